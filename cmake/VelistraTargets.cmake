@@ -1,0 +1,88 @@
+# Project functions: one static library per source folder, tests, fuzz targets and benchmarks.
+# The include root is the repository root, so code includes "tovo/math/Point.h".
+
+set(VELISTRA_ROOT ${CMAKE_SOURCE_DIR})
+
+set(VELISTRA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+if(VELISTRA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Headers that almost every source includes; each target precompiles them once.
+set(VELISTRA_PCH_HEADERS
+  <QString> <QStringList> <QByteArray> <QVector> <QList> <QMap> <QHash> <QObject>
+  <QDir> <QFile> <QFileInfo> <QDebug>
+  <vector> <string> <map> <memory> <algorithm> <cstdint> <cstring> <cmath>)
+
+# velistra_add_library(NAME SOURCES ... [DEPENDS ...])
+# Builds the static library of one source folder. DEPENDS lists the libraries (ours and
+# Qt's) that the folder may use; the build keeps the layers apart through these lists.
+function(velistra_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${VELISTRA_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  target_compile_options(${name} PRIVATE ${VELISTRA_WARNINGS})
+  target_precompile_headers(${name} PRIVATE ${VELISTRA_PCH_HEADERS})
+endfunction()
+
+# velistra_add_test(NAME SOURCES ... LIBS ... [GUI] [LABELS ...])
+# One GoogleTest executable per library; every test case becomes one CTest entry.
+# Tests run with the offscreen platform unless labelled "gl" (those need a real X display).
+function(velistra_add_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE velistra_test_main_gui)
+  else()
+    target_link_libraries(${name} PRIVATE velistra_test_main_core)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_compile_options(${name} PRIVATE ${VELISTRA_WARNINGS})
+  target_precompile_headers(${name} PRIVATE ${VELISTRA_PCH_HEADERS} <gtest/gtest.h>)
+  target_compile_definitions(${name} PRIVATE
+    VELISTRA_SOURCE_DIR="${VELISTRA_ROOT}" VELISTRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+          "LSAN_OPTIONS=suppressions=${VELISTRA_ROOT}/tests/support/lsan.supp:print_suppressions=0"
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  if(NOT "gl" IN_LIST ARG_LABELS)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}" TIMEOUT 600)
+endfunction()
+
+# velistra_add_fuzzer(NAME SOURCES ... LIBS ...)
+# A fuzz target defines LLVMFuzzerTestOneInput. With VELISTRA_FUZZ it links libFuzzer for long
+# runs by hand; otherwise it links a driver that replays the saved corpus in fuzz/corpus/NAME,
+# which CTest runs on every build.
+function(velistra_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${VELISTRA_WARNINGS})
+  if(VELISTRA_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${name} PRIVATE velistra_fuzz_replay)
+    if(VELISTRA_TESTS)
+      add_test(NAME fuzz_replay.${name}
+        COMMAND ${name} ${VELISTRA_ROOT}/fuzz/corpus/${name})
+      set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS "fuzz"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    endif()
+  endif()
+endfunction()
+
+# velistra_add_benchmark(NAME SOURCES ... LIBS ...)
+function(velistra_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_compile_options(${name} PRIVATE ${VELISTRA_WARNINGS})
+endfunction()

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing Velistra 3D need.
+# Only what is missing is installed; run as root or with sudo available.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config
+  # libraries
+  qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5svg5-dev qttools5-dev-tools
+  zlib1g-dev libopenjp2-7-dev libdcmtk-dev qtkeychain-qt5-dev
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth libxml2-utils openssl
+  python3 python3-aiosmtpd
+  dbus gnome-keyring libsecret-tools
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,43 @@
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramCase {
+    const char* name;
+    const char* path;
+};
+
+class ProgramStart : public testing::TestWithParam<ProgramCase> {};
+
+// The program starts with an empty home, stays up (no crash during start-up) and quits
+// cleanly when the window system asks it to close.
+TEST_P(ProgramStart, StartsWithEmptyHomeAndQuitsOnTerminate)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_DOCUMENTS_DIR", home.path() + "/Documents");
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    env.remove("QT_QPA_PLATFORM");
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home.path());
+    process.start(QString::fromUtf8(GetParam().path), QStringList());
+    ASSERT_TRUE(process.waitForStarted(10000));
+    EXPECT_FALSE(process.waitForFinished(3000)) << process.readAllStandardError().toStdString();
+    ASSERT_EQ(process.state(), QProcess::Running);
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(10000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramStart,
+                         testing::Values(ProgramCase{"velistra3d", VELISTRA_MAIN_PROGRAM},
+                                         ProgramCase{"velistra3dupload", VELISTRA_UPLOAD_PROGRAM}),
+                         [](const testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
+
+} // namespace

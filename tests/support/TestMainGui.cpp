@@ -1,0 +1,11 @@
+// Test main for widget and OpenGL tests. Widget tests run on the offscreen platform;
+// OpenGL tests are labelled "gl" and run on the X display of the test command.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

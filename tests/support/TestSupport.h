@@ -1,0 +1,19 @@
+#pragma once
+// Helpers shared by the tests.
+#include <QString>
+#include <QTemporaryDir>
+
+namespace Tovo::Test {
+
+/// Folder of the repository's sources (for test data kept in the tree).
+QString SourceDir();
+
+/// Debian's own python3 (with the python3-* packages), not whatever "python3" is on PATH.
+QString SystemPython();
+
+/// Runs a program and returns its exit code; standard output goes to *out when given.
+/// A program that does not finish within timeoutMs is killed and -1 is returned.
+int RunProgram(const QString& program, const QStringList& arguments, QByteArray* out = nullptr,
+               int timeoutMs = 60000);
+
+} // namespace Tovo::Test
