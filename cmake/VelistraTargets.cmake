@@ -10,6 +10,11 @@ if(VELISTRA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(VELISTRA_FUZZ)
+  # Coverage for libFuzzer in every library the targets link, not only in the targets.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Headers that almost every source includes; each target precompiles them once.
 set(VELISTRA_PCH_HEADERS
   <QString> <QStringList> <QByteArray> <QVector> <QList> <QMap> <QHash> <QObject>
@@ -30,7 +35,8 @@ endfunction()
 
 # velistra_add_test(NAME SOURCES ... LIBS ... [GUI] [LABELS ...])
 # One GoogleTest executable per library; every test case becomes one CTest entry.
-# Tests run with the offscreen platform unless labelled "gl" (those need a real X display).
+# Tests run on the offscreen platform unless labelled "gl" (those need a real X display).
+# Give at most one label: CTest discovery does not keep lists.
 function(velistra_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -44,16 +50,19 @@ function(velistra_add_test name)
   target_precompile_headers(${name} PRIVATE ${VELISTRA_PCH_HEADERS} <gtest/gtest.h>)
   target_compile_definitions(${name} PRIVATE
     VELISTRA_SOURCE_DIR="${VELISTRA_ROOT}" VELISTRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
-          "LSAN_OPTIONS=suppressions=${VELISTRA_ROOT}/tests/support/lsan.supp:print_suppressions=0"
-          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-  if(NOT "gl" IN_LIST ARG_LABELS)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  # The test mains pick the Qt platform (offscreen unless VELISTRA_TEST_DISPLAY is set) and
+  # the sanitizer options themselves.
+  set(properties TIMEOUT 600)
+  if(ARG_LABELS)
+    list(APPEND properties LABELS ${ARG_LABELS})
+  endif()
+  if("gl" IN_LIST ARG_LABELS)
+    list(APPEND properties ENVIRONMENT VELISTRA_TEST_DISPLAY=1)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}" TIMEOUT 600)
+    PROPERTIES ${properties})
 endfunction()
 
 # velistra_add_fuzzer(NAME SOURCES ... LIBS ...)
@@ -74,7 +83,7 @@ function(velistra_add_fuzzer name)
       add_test(NAME fuzz_replay.${name}
         COMMAND ${name} ${VELISTRA_ROOT}/fuzz/corpus/${name})
       set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS "fuzz"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${VELISTRA_ROOT}/tests/support/lsan.supp")
     endif()
   endif()
 endfunction()

@@ -12,8 +12,9 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libxml2-utils openssl
-  python3 python3-aiosmtpd
+  xvfb xauth libxml2-utils openssl admesh
+  python3 python3-aiosmtpd python3-numpy
+  dcmtk libgdcm-tools libopenjp2-tools python3-pydicom
   dbus gnome-keyring libsecret-tools
 )
 

@@ -1,12 +1,20 @@
 // Start-up of the uploader program.
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/utils/Log.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
+using Tovo::ApplicationSettings::Settings;
+
 int main(int argc, char* argv[])
 {
+    const Settings& settings = Settings::Instance();
+    Tovo::Utils::SetLogPrefix(settings.GetLogsFolder() + Settings::GetApplicationName());
+
     QApplication app(argc, argv);
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velistra 3D uploader"));
+    window.setWindowTitle(QString::fromStdWString(Settings::GetProductName()) + QStringLiteral(" uploader"));
     window.show();
     return app.exec();
 }

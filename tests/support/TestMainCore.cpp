@@ -2,8 +2,11 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "tests/support/TestEnvironment.h"
+
 int main(int argc, char** argv)
 {
+    Tovo::Test::ChooseQtPlatform();
     testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();

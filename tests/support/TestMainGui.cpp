@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "tests/support/TestEnvironment.h"
+
 int main(int argc, char** argv)
 {
+    Tovo::Test::ChooseQtPlatform();
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -29,6 +29,9 @@ public:
 
 private:
     SecretStore();
+    ~SecretStore();
+    SecretStore(const SecretStore&) = delete;
+    SecretStore& operator=(const SecretStore&) = delete;
     struct Private;
     Private* d;
 };

@@ -1,0 +1,131 @@
+// The account password and the SMS credentials stay out of the settings file; older files that
+// held them hand them over to the secret store.
+#include "SettingsFixture.h"
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using Tovo::ApplicationSettings::Settings;
+using Tovo::Test::SettingsFixture;
+
+class SettingsSecrets : public SettingsFixture
+{
+protected:
+    /// The attribute text an older program wrote for the password: each UTF-8 byte XORed with
+    /// the key byte at the same position (modulo the key length), one character per byte.
+    static QString ObfuscatedByPython(const std::string& key, const QString& password)
+    {
+        const QString script = QStringLiteral(
+            "import sys\n"
+            "key = sys.argv[1].encode('ascii'); data = sys.argv[2].encode('utf-8')\n"
+            "out = bytes(b ^ key[i % len(key)] for i, b in enumerate(data))\n"
+            "print(''.join('&#x%02X;' % b for b in out))\n");
+        QByteArray out;
+        Tovo::Test::RunProgram(Tovo::Test::SystemPython(),
+                               {QStringLiteral("-c"), script, QString::fromStdString(key), password},
+                               &out);
+        return QString::fromUtf8(out).trimmed();
+    }
+};
+
+TEST_F(SettingsSecrets, PasswordAndSmsCredentialsNeverReachTheFile)
+{
+    {
+        auto store = MakeStore();
+        store->SetAccountPassword(L"Pa55-w\u00f6rd");
+        store->SmsApiLogin = L"sms-user-4711";
+        store->SmsApiPass = L"sms-pass-0815";
+        store->RememberAccount = true;
+        store->AccountEmail = L"ann@example.org";
+        ASSERT_TRUE(store->Save());
+    }
+    const QByteArray file = ReadFile();
+    for (const char* secret : {"Pa55", "sms-user-4711", "sms-pass-0815", "AccountPassword",
+                               "SmsApi"})
+        EXPECT_FALSE(file.contains(secret)) << secret;
+    EXPECT_TRUE(file.contains("ann@example.org"));
+
+    auto store = MakeStore();
+    EXPECT_EQ(store->GetAccountPassword(), L"Pa55-w\u00f6rd");
+    EXPECT_EQ(store->SmsApiLogin, L"sms-user-4711");
+    EXPECT_EQ(store->SmsApiPass, L"sms-pass-0815");
+}
+
+TEST_F(SettingsSecrets, PasswordChangesReachTheSecretStoreOnlyOnSave)
+{
+    auto store = MakeStore();
+    store->SetAccountPassword(L"first");
+    EXPECT_EQ(Tovo::Utils::SecretStore::Instance().Read(QStringLiteral("AccountPassword")), QString());
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(Tovo::Utils::SecretStore::Instance().Read(QStringLiteral("AccountPassword")),
+              QStringLiteral("first"));
+
+    store->SetDefaults();
+    EXPECT_EQ(store->GetAccountPassword(), L"");
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(Tovo::Utils::SecretStore::Instance().Read(QStringLiteral("AccountPassword")), QString());
+}
+
+TEST_F(SettingsSecrets, LegacyObfuscatedPasswordMovesToTheSecretStore)
+{
+    const std::string key = MakeStore()->LegacyPasswordKey;
+    ASSERT_EQ(key.size(), 30u);
+    const QString cases[] = {
+        QStringLiteral("Sekret-1"),
+        QStringLiteral("a password longer than the thirty characters of the key"),
+        QString::fromUtf8("za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85"),
+    };
+    for (const QString& password : cases) {
+        SCOPED_TRACE(password.toStdString());
+        ForgetSecrets();
+        WriteSections(("<General><AccountEmail Value=\"ann@example.org\"/><AccountPassword Value=\"" +
+                       ObfuscatedByPython(key, password) + "\"/></General>")
+                          .toUtf8());
+        {
+            auto store = MakeStore();
+            EXPECT_EQ(QString::fromStdWString(store->GetAccountPassword()), password);
+            ASSERT_TRUE(store->Save());
+        }
+        EXPECT_FALSE(ReadFile().contains("AccountPassword"));
+        EXPECT_EQ(Tovo::Utils::SecretStore::Instance().Read(QStringLiteral("AccountPassword")), password);
+        auto next = MakeStore();
+        EXPECT_EQ(QString::fromStdWString(next->GetAccountPassword()), password);
+        EXPECT_EQ(next->AccountEmail, L"ann@example.org");
+    }
+}
+
+TEST_F(SettingsSecrets, LegacyPasswordKeyMayComeFromTheFile)
+{
+    const std::string key = "0123456789abcdefghijABCDEFGHIJ";
+    WriteSections(("<General><AccountPassword Value=\"" + ObfuscatedByPython(key, QStringLiteral("Other")) +
+                   "\"/><LegacyPasswordKey Value=\"" + QString::fromStdString(key) + "\"/></General>")
+                      .toUtf8());
+    auto store = MakeStore();
+    EXPECT_EQ(store->GetAccountPassword(), L"Other");
+    ASSERT_TRUE(store->Save());
+    EXPECT_FALSE(ReadFile().contains("LegacyPasswordKey")) << "the key is only read";
+}
+
+TEST_F(SettingsSecrets, LegacyClearSmsCredentialsMoveToTheSecretStore)
+{
+    WriteSections("<SmsApiLogin Value=\"login-1\"/><SmsApiPass Value=\"pass-2\"/>");
+    {
+        auto store = MakeStore();
+        EXPECT_EQ(store->SmsApiLogin, L"login-1");
+        EXPECT_EQ(store->SmsApiPass, L"pass-2");
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_FALSE(ReadFile().contains("login-1"));
+    EXPECT_FALSE(ReadFile().contains("pass-2"));
+    EXPECT_EQ(Tovo::Utils::SecretStore::Instance().Read(QStringLiteral("SmsApiPass")),
+              QStringLiteral("pass-2"));
+
+    // The empty elements an older program always wrote do not wipe a stored secret.
+    WriteSections("<SmsApiLogin Value=\"\"/><SmsApiPass Value=\"\"/>");
+    auto store = MakeStore();
+    EXPECT_EQ(store->SmsApiLogin, L"login-1");
+    EXPECT_EQ(store->SmsApiPass, L"pass-2");
+}
+
+} // namespace
