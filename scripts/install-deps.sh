@@ -12,7 +12,7 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libxml2-utils openssl admesh
+  xvfb xauth libxml2-utils openssl admesh libcgal-dev
   python3 python3-aiosmtpd python3-numpy
   dcmtk libgdcm-tools libopenjp2-tools python3-pydicom
   dbus gnome-keyring libsecret-tools
