@@ -12,9 +12,10 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libxml2-utils openssl admesh libcgal-dev
+  xvfb xauth libxml2-utils openssl admesh libcgal-dev libnanoflann-dev
+  assimp-utils assimp-testmodels libassimp-dev python3-meshio python3-vtk9
   python3 python3-aiosmtpd python3-numpy
-  dcmtk libgdcm-tools libopenjp2-tools python3-pydicom
+  dcmtk libgdcm-tools libopenjp2-tools python3-pydicom python3-vtk9
   dbus gnome-keyring libsecret-tools
 )
 

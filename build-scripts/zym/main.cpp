@@ -28,12 +28,14 @@ QString WindowTitle(const Settings& settings)
 
 int main(int argc, char* argv[])
 {
+    // The application object comes first: the settings store reads its secrets from the
+    // desktop secret service, which answers through the event loop.
+    QApplication app(argc, argv);
     Settings& settings = Settings::Instance();
     settings.CreateFolders();
     Tovo::Utils::SetLogPrefix(settings.GetLogsFolder() + Settings::GetApplicationName());
     Tovo::Math::RegisterMetaTypes();
 
-    QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(WindowTitle(settings));
     window.resize(1024, 768);

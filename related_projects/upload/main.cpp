@@ -9,10 +9,10 @@ using Tovo::ApplicationSettings::Settings;
 
 int main(int argc, char* argv[])
 {
+    QApplication app(argc, argv);
     const Settings& settings = Settings::Instance();
     Tovo::Utils::SetLogPrefix(settings.GetLogsFolder() + Settings::GetApplicationName());
 
-    QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QString::fromStdWString(Settings::GetProductName()) + QStringLiteral(" uploader"));
     window.show();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tovo/math/Plane.h"
+
 #include <cfloat>
+#include <random>
 
 using namespace Tovo::Math;
 
@@ -110,6 +113,85 @@ TEST(MathBoundingBox, IntersectsUnderMatrices)
         EXPECT_EQ(unit.Intersects(identity, cases[k].other, m), cases[k].intersects);
         EXPECT_EQ(cases[k].other.Intersects(m, unit, identity), cases[k].intersects);
     }
+}
+
+namespace {
+
+// The face-plane test written out plainly: planes through the transformed corners, and a pair
+// of opposite face planes separates when it has all eight corners of the other box in front
+// of both planes or all eight behind both.
+bool ReferenceSeparates(const Point c[8], const Point other[8]) {
+  const int planeCorners[3][2][3] = {{{0, 1, 2}, {4, 5, 6}}, {{0, 3, 4}, {1, 2, 5}}, {{0, 1, 4}, {3, 2, 7}}};
+  for (const auto& pair : planeCorners) {
+    Plane first, second;
+    first.SetFromPoints(c[pair[0][0]], c[pair[0][1]], c[pair[0][2]]);
+    second.SetFromPoints(c[pair[1][0]], c[pair[1][1]], c[pair[1][2]]);
+    int inFront = 0, behind = 0;
+    for (int k = 0; k < 8; ++k) {
+      const bool a = first.IsInFront(other[k], DBL_EPSILON);
+      const bool b = second.IsInFront(other[k], DBL_EPSILON);
+      if (a == b)
+        ++(a ? inFront : behind);
+    }
+    if (inFront == 8 || behind == 8)
+      return true;
+  }
+  return false;
+}
+
+bool ReferenceIntersects(const BoundingBox& a, const Matrix& ma, const BoundingBox& b, const Matrix& mb) {
+  Point ca[8], cb[8];
+  a.GetCorners(ca);
+  b.GetCorners(cb);
+  for (int k = 0; k < 8; ++k) {
+    ca[k] = ca[k].Transform(ma);
+    cb[k] = cb[k].Transform(mb);
+  }
+  return !ReferenceSeparates(ca, cb) && !ReferenceSeparates(cb, ca);
+}
+
+} // namespace
+
+// Random turned, scaled and flat boxes, near and far, touching face to face: the placed form
+// and Intersects give the plain test's answers, and both answers occur.
+TEST(MathBoundingBox, IntersectsAnswersLikeThePlainFacePlaneTest) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-2.0f, 2.0f);
+  std::uniform_real_distribution<float> angle(-180.0f, 180.0f);
+  std::uniform_int_distribution<int> kind(0, 3);
+  int intersecting = 0, separate = 0;
+  for (int trial = 0; trial < 4000; ++trial) {
+    SCOPED_TRACE(trial);
+    BoundingBox boxes[2];
+    Matrix matrices[2];
+    for (int n = 0; n < 2; ++n) {
+      Point p(coordinate(random), coordinate(random), coordinate(random));
+      BoundingBox& box = boxes[n];
+      box.Reset(p);
+      box.IncludePoint(Point(coordinate(random), coordinate(random), coordinate(random)));
+      switch (kind(random)) {
+      case 0: // flat box: zero planes on one axis
+        box.max.z = box.min.z;
+        break;
+      case 1: // unit grid cell, so that neighbours touch face to face
+        box = BoundingBox(Point(float(trial % 3), 0, 0), Point(float(trial % 3) + 1.0f, 1, 1));
+        break;
+      case 2:
+        matrices[n].RotateZ(angle(random));
+        matrices[n].RotateX(angle(random));
+        break;
+      default:
+        matrices[n].Scale(0.5, 2.0, 1.0);
+        break;
+      }
+    }
+    const bool expected = ReferenceIntersects(boxes[0], matrices[0], boxes[1], matrices[1]);
+    ++(expected ? intersecting : separate);
+    EXPECT_EQ(boxes[0].Intersects(matrices[0], boxes[1], matrices[1]), expected);
+    EXPECT_EQ(boxes[0].Place(matrices[0]).Intersects(boxes[1].Place(matrices[1])), expected);
+  }
+  EXPECT_GT(intersecting, 400);
+  EXPECT_GT(separate, 400);
 }
 
 TEST(MathBoundingBox, CopiesCarryTheHierarchyLists)

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -8,12 +9,13 @@ namespace {
 struct ProgramCase {
     const char* name;
     const char* path;
+    const char* createdFolder; ///< folder under the home that start-up creates, or null
 };
 
 class ProgramStart : public testing::TestWithParam<ProgramCase> {};
 
-// The program starts with an empty home, stays up (no crash during start-up) and quits
-// cleanly when the window system asks it to close.
+// The program starts with an empty home, gets through start-up (the data folders exist),
+// stays up and ends when it is told to.
 TEST_P(ProgramStart, StartsWithEmptyHomeAndQuitsOnTerminate)
 {
     QTemporaryDir home;
@@ -31,13 +33,17 @@ TEST_P(ProgramStart, StartsWithEmptyHomeAndQuitsOnTerminate)
     ASSERT_TRUE(process.waitForStarted(10000));
     EXPECT_FALSE(process.waitForFinished(3000)) << process.readAllStandardError().toStdString();
     ASSERT_EQ(process.state(), QProcess::Running);
+    if (GetParam().createdFolder) {
+        EXPECT_TRUE(QFileInfo(home.path() + '/' + GetParam().createdFolder).isDir());
+    }
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(10000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramStart,
-                         testing::Values(ProgramCase{"velistra3d", VELISTRA_MAIN_PROGRAM},
-                                         ProgramCase{"velistra3dupload", VELISTRA_UPLOAD_PROGRAM}),
+                         testing::Values(ProgramCase{"velistra3d", VELISTRA_MAIN_PROGRAM,
+                                                     "Documents/Velistra3D/logs"},
+                                         ProgramCase{"velistra3dupload", VELISTRA_UPLOAD_PROGRAM, nullptr}),
                          [](const testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,9 @@ int main(int argc, char** argv)
 {
     Tovo::Test::ChooseQtPlatform();
     testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(list_tests)) {
+        return RUN_ALL_TESTS(); // listing needs no application object (and no display)
+    }
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

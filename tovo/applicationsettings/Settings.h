@@ -406,6 +406,22 @@ public:
     /// Key with which older settings files obfuscated the account password; used only to read
     /// such files (may be given in the file, never written).
     std::string LegacyPasswordKey;
+    /// XOR key of the compressed bytes of STLX files (byte i with key byte i mod 16). Every
+    /// STLX writer and the receiving service share it; it obscures the data, it protects nothing.
+    /// Stored only when it differs from the default.
+    std::array<std::uint8_t, 16> StlxScrambleKey{};
+    /// The STLX key that files have always been written with.
+    static constexpr std::array<std::uint8_t, 16> kDefaultStlxScrambleKey = {
+        0x5A, 0x3C, 0x96, 0xE1, 0x27, 0x8D, 0x4B, 0xF0, 0x19, 0xC6, 0x72, 0xAD, 0x3E, 0x85, 0xD4, 0x6B};
+
+    /// XOR table of the names and bytes of the implant and scan-body library archives (byte k of
+    /// a run with table byte k mod 16). It only obscures the files, it protects nothing; a
+    /// library file opens only with the table it was written with. Stored only when it differs
+    /// from the default.
+    std::array<std::uint8_t, 16> ArchiveScrambleKey{};
+    /// The archive table that library files have always been written with.
+    static constexpr std::array<std::uint8_t, 16> kDefaultArchiveScrambleKey = {
+        0xA7, 0x1E, 0x5C, 0x93, 0x2B, 0xF4, 0x68, 0x0D, 0xC1, 0x7A, 0x36, 0xE9, 0x52, 0xBF, 0x04, 0x8E};
 
     std::map<int, Tovo::Math::Color> Colors;
     std::map<int, int> Thickness;

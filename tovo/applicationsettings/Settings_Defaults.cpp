@@ -171,6 +171,8 @@ void Settings::SetDefaults()
     RememberAccount = false;
     TextCodec = Tovo::Utils::StringUtils::kDefault8BitCodec;
     LegacyPasswordKey = kLegacyPasswordKey;
+    StlxScrambleKey = kDefaultStlxScrambleKey;
+    ArchiveScrambleKey = kDefaultArchiveScrambleKey;
     SetAccountPassword(std::wstring());
     AccountEmail.clear();
 }

@@ -3,6 +3,7 @@
 #include "tovo/utils/Log.h"
 #include "tovo/utils/StringUtils.h"
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QFile>
 #include <QSaveFile>
@@ -208,6 +209,24 @@ void WriteValueElement(QXmlStreamWriter& xml, const QString& name, const QString
     WriteAttribute(xml, attribute, value);
 }
 
+// A 16-byte table as 32 hex digits (library archive table).
+QString KeyText(const std::array<std::uint8_t, 16>& key)
+{
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(key.data()), static_cast<int>(key.size())).toHex());
+}
+
+// Takes a 16-byte table from exactly 32 hex digits; false (table unchanged) for any other text.
+bool ReadKeyText(const QString& text, std::array<std::uint8_t, 16>& key)
+{
+    const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
+    if (bytes.size() != static_cast<int>(key.size()) ||
+        bytes.toHex().compare(text.toLatin1(), Qt::CaseInsensitive) != 0)
+        return false;
+    std::copy(bytes.cbegin(), bytes.cend(), key.begin());
+    return true;
+}
+
 QString Flag(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
@@ -379,6 +398,20 @@ void Settings::ReadGeneral(const QDomElement& section)
         }
         if (name == QLatin1String("LegacyPasswordKey")) {
             LegacyPasswordKey = value.toLatin1().toStdString();
+            return;
+        }
+        if (name == QLatin1String("StlxScrambleKey")) {
+            const QByteArray key = QByteArray::fromHex(value.toLatin1());
+            if (key.size() == static_cast<int>(StlxScrambleKey.size()) &&
+                key.toHex().compare(value.toLatin1(), Qt::CaseInsensitive) == 0)
+                std::copy(key.cbegin(), key.cend(), StlxScrambleKey.begin());
+            else
+                Tovo::Utils::WriteLog("Settings::Load bad STLX scramble key");
+            return;
+        }
+        if (name == QLatin1String("ArchiveScrambleKey")) {
+            if (!ReadKeyText(value, ArchiveScrambleKey))
+                Tovo::Utils::WriteLog("Settings::Load bad archive scramble key");
             return;
         }
         if (name == QLatin1String("TextCodec")) {
@@ -553,6 +586,13 @@ void Settings::WriteGeneral(QXmlStreamWriter& xml) const
     WriteAttribute(xml, QStringLiteral("X"), FormatGeneral(Import3DRotation.x));
     WriteAttribute(xml, QStringLiteral("Y"), FormatGeneral(Import3DRotation.y));
     WriteAttribute(xml, QStringLiteral("Z"), FormatGeneral(Import3DRotation.z));
+    if (StlxScrambleKey != kDefaultStlxScrambleKey)
+        WriteValueElement(xml, QStringLiteral("StlxScrambleKey"),
+                          QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(StlxScrambleKey.data()),
+                                                         static_cast<int>(StlxScrambleKey.size()))
+                                                  .toHex()));
+    if (ArchiveScrambleKey != kDefaultArchiveScrambleKey)
+        WriteValueElement(xml, QStringLiteral("ArchiveScrambleKey"), KeyText(ArchiveScrambleKey));
     if (TextCodec != Tovo::Utils::StringUtils::kDefault8BitCodec)
         WriteValueElement(xml, QStringLiteral("TextCodec"), QString::fromStdString(TextCodec));
     xml.writeEndElement();

@@ -1,255 +1,159 @@
 #include "tovo/geometry/GeometryObject.h"
 
-#include "tovo/utils/MemoryPool.h"
-#include "tovo/utils/Progress.h"
+#include "tovo/geometry/Geometry.h"
 
-#include <memory>
+#include <algorithm>
 
 namespace Tovo::Geometry {
 
-namespace {
-
-// Block size of the adjacency arena used by the separation job.
-constexpr int AdjacencyBlockSize = 10000000;
-
-bool IsFaceBitSet(const std::vector<uint32_t>& bits, int face)
-{
-    const size_t word = static_cast<size_t>(face) / 32;
-    return word < bits.size() && ((bits[word] >> (face % 32)) & 1u) != 0;
-}
-
-} // namespace
-
 GeometryObject::GeometryObject(Geometry* owner, bool userCreated)
-    : m_Owner(owner)
+    : Moveable(owner)
+    , NamedMatricesOwner(owner)
     , m_UserCreated(userCreated)
 {
+    xAxisHandle = Math::Point(20.0f, 0.0f, 0.0f);
+    yAxisHandle = Math::Point(0.0f, 20.0f, 0.0f);
+    zAxisHandle = Math::Point(0.0f, 0.0f, -20.0f);
 }
 
-GeometryObject::~GeometryObject() = default;
-
-void GeometryObject::CalculateNormals()
+GeometryObject::~GeometryObject()
 {
-    Vertex* vertices = m_Vertices.get();
-    for (int i = 0; i < m_VertexCount; ++i)
-        vertices[i].normal = Math::Point();
-    for (int f = 0; f < m_FaceCount; ++f) {
-        Face& face = m_Faces[f];
-        const Math::Point& p0 = vertices[face.corners[0]].position;
-        const Math::Point& p1 = vertices[face.corners[1]].position;
-        const Math::Point& p2 = vertices[face.corners[2]].position;
-        Math::Vector normal = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
-        if (face.flags & Face::SmoothFlag) {
-            for (int corner : face.corners) {
-                Math::Point& vertexNormal = vertices[corner].normal;
-                vertexNormal += normal;
-            }
-        }
-        normal.Normalize();
-        face.normal = normal;
-    }
-    for (int i = 0; i < m_VertexCount; ++i) {
-        Math::Vector normal(vertices[i].normal);
-        normal.Normalize();
-        vertices[i].normal = normal;
-    }
+    delete m_PartnerPart;
 }
 
-void GeometryObject::UpdateBoundingBox()
+void GeometryObject::AddRef()
 {
-    if (m_VertexCount == 0) {
-        m_BoundingBox = Math::BoundingBox();
+    ++m_ReferenceCount;
+}
+
+bool GeometryObject::Release()
+{
+    --m_ReferenceCount;
+    return m_ReferenceCount == 0;
+}
+
+void GeometryObject::AddObserver(GeometryObjectObserver* observer)
+{
+    if (observer)
+        m_Observers.push_back(observer);
+}
+
+void GeometryObject::RemoveAllObservers()
+{
+    m_Observers.clear();
+}
+
+int GeometryObject::GetObjectId() const
+{
+    return m_Id;
+}
+
+std::wstring GeometryObject::GetName() const
+{
+    return m_Parameters.name;
+}
+
+void GeometryObject::SetNameAndId(const std::wstring& name, int id)
+{
+    m_Parameters.name = name;
+    m_Id = id;
+}
+
+bool GeometryObject::IsTooth()
+{
+    return IsToothId(m_Id);
+}
+
+bool GeometryObject::IsJawObject() const
+{
+    return IsJawObjectId(m_Id);
+}
+
+int GeometryObject::GetPartKind() const
+{
+    if (IsWaferId(m_Id))
+        return 1;
+    if (IsDrillGuideId(m_Id))
+        return 2;
+    return 0;
+}
+
+bool GeometryObject::IsVisible()
+{
+    return m_Parameters.visible;
+}
+
+bool GeometryObject::IsJawShown() const
+{
+    const Geometry* scene = GetOwner();
+    if (!scene)
+        return true;
+    if (scene->IsComparisonScene()) {
+        if (IsComparisonMaxillaId(m_Id))
+            return scene->IsMaxillaVisible();
+        if (IsComparisonMandibleId(m_Id))
+            return scene->IsMandibleVisible();
+        return true;
+    }
+    if (IsMaxillaId(m_Id))
+        return scene->IsMaxillaVisible();
+    if (IsMandibleId(m_Id))
+        return scene->IsMandibleVisible();
+    return true;
+}
+
+GeometryObjectParameters* GeometryObject::GetParameters()
+{
+    return &m_Parameters;
+}
+
+const GeometryObjectParameters* GeometryObject::GetParameters() const
+{
+    return &m_Parameters;
+}
+
+void GeometryObject::SetParameters(const GeometryObjectParameters& parameters)
+{
+    m_Parameters = parameters;
+}
+
+std::vector<Math::Point>& GeometryObject::GetNervePoints()
+{
+    return m_Parameters.nervePoints;
+}
+
+void GeometryObject::GetOcclusionStatistics(int counts[OcclusionClassCount], float areas[OcclusionClassCount]) const
+{
+    std::copy(m_OcclusionCounts, m_OcclusionCounts + OcclusionClassCount, counts);
+    std::copy(m_OcclusionAreas, m_OcclusionAreas + OcclusionClassCount, areas);
+}
+
+void GeometryObject::ResetOcclusionStatistics()
+{
+    std::fill(m_OcclusionCounts, m_OcclusionCounts + OcclusionClassCount, 0);
+    std::fill(m_OcclusionAreas, m_OcclusionAreas + OcclusionClassCount, 0.0f);
+}
+
+void GeometryObject::SetOcclusionStatistics(int distanceClass, int count, float area)
+{
+    if (distanceClass < 0 || distanceClass >= OcclusionClassCount)
         return;
-    }
-    m_BoundingBox.Reset(m_Vertices[0].position);
-    for (int i = 0; i < m_VertexCount; ++i)
-        m_BoundingBox.IncludePoint(m_Vertices[i].position);
+    m_OcclusionCounts[distanceClass] = count;
+    m_OcclusionAreas[distanceClass] = area;
 }
 
-Math::BoundingBox GeometryObject::GetBoundingBox() const
+void GeometryObject::InvalidateRenderData(bool rebuild)
 {
-    return Math::BoundingBox(m_BoundingBox.min, m_BoundingBox.max, 0);
+    m_MeshChanged = rebuild;
+    m_ColorsChanged = !rebuild;
 }
 
-bool GeometryObject::BuildVertexFaces(std::vector<VertexConnections>& lists) const
+void GeometryObject::SetPartnerPart(GeometryObject* part)
 {
-    for (int f = 0; f < m_FaceCount; ++f) {
-        for (int corner : m_Faces[f].corners)
-            lists[static_cast<size_t>(corner)].SetCount(lists[static_cast<size_t>(corner)].GetCount() + 1);
-    }
-    bool allocated = true;
-    for (VertexConnections& list : lists) {
-        if (!list.MemoryAlloc())
-            allocated = false;
-        list.SetCount(0);
-    }
-    if (!allocated)
-        return false;
-    for (int f = 0; f < m_FaceCount; ++f) {
-        for (int corner : m_Faces[f].corners) {
-            VertexConnections& list = lists[static_cast<size_t>(corner)];
-            list.GetItems()[list.GetCount()] = f;
-            list.SetCount(list.GetCount() + 1);
-        }
-    }
-    return true;
-}
-
-GeometryObject* GeometryObject::CreateObjectFromFaceMask(const std::vector<uint32_t>& faceBits, bool wanted) const
-{
-    auto part = std::make_unique<GeometryObject>(m_Owner, false);
-    unsigned faceCount = 0;
-    for (int f = 0; f < m_FaceCount; ++f) {
-        if (IsFaceBitSet(faceBits, f) == wanted)
-            ++faceCount;
-    }
-    if (!part->CreateFaces(faceCount))
-        return nullptr;
-    std::vector<int> newIndex(static_cast<size_t>(m_VertexCount), -1);
-    int written = 0;
-    for (int f = 0; f < m_FaceCount; ++f) {
-        if (IsFaceBitSet(faceBits, f) != wanted)
-            continue;
-        part->m_Faces[written++] = m_Faces[f];
-        for (int corner : m_Faces[f].corners)
-            newIndex[static_cast<size_t>(corner)] = 0;
-    }
-    unsigned vertexCount = 0;
-    for (int& index : newIndex) {
-        if (index == 0)
-            index = static_cast<int>(vertexCount++);
-    }
-    if (!part->CreateVertices(vertexCount))
-        return nullptr;
-    for (int v = 0; v < m_VertexCount; ++v) {
-        if (newIndex[static_cast<size_t>(v)] >= 0)
-            part->m_Vertices[newIndex[static_cast<size_t>(v)]] = m_Vertices[v];
-    }
-    for (int f = 0; f < part->m_FaceCount; ++f) {
-        for (int& corner : part->m_Faces[f].corners)
-            corner = newIndex[static_cast<size_t>(corner)];
-    }
-    part->m_SourceId = m_Id;
-    part->m_Id = -1;
-    part->CalculateNormals();
-    part->UpdateBoundingBox();
-    return part.release();
-}
-
-void GeometryObject::SetProgress(Utils::Progress* progress, const std::wstring& text)
-{
-    m_Progress = progress;
-    SetJobText(text);
-}
-
-bool GeometryObject::RunJob()
-{
-    if (m_Progress)
-        return m_Progress->RunJob(this);
-    DoThreadJob();
-    return true;
-}
-
-bool GeometryObject::RunSeparateJob(int startFace, std::vector<GeometryObject*>& parts,
-                                    std::vector<GeometryGroup*>& groups)
-{
-    m_StartFace = startFace;
-    m_Parts = &parts;
-    m_Groups = &groups;
-    m_SeparateResult = false;
-    m_JobKind = SeparateJob;
-    RunJob();
-    return m_SeparateResult;
-}
-
-void GeometryObject::DoThreadJob()
-{
-    if (m_JobKind == SeparateJob)
-        m_SeparateResult = SeparateConnectedPart();
-}
-
-bool GeometryObject::SeparateConnectedPart()
-{
-    Utils::ProgressScope scope(m_Progress, 5);
-    int value = 0;
-    auto setValue = [this, &value](int next) {
-        value = next;
-        if (m_Progress)
-            m_Progress->SetValue(value);
-    };
-    if (m_Progress)
-        m_Progress->SetRange(0, 5);
-    setValue(0);
-
-    const int start = m_StartFace;
-    if (start < 0 || start >= m_FaceCount || !m_Parts)
-        return false;
-
-    Utils::MemoryPool pool(AdjacencyBlockSize);
-    std::vector<VertexConnections> faceLists(static_cast<size_t>(m_VertexCount));
-    for (VertexConnections& list : faceLists)
-        list.SetPool(&pool);
-    if (!BuildVertexFaces(faceLists))
-        return false;
-    setValue(1);
-
-    // Depth-first walk over faces sharing a vertex. Each face remembers its parent and how far
-    // through its corners' face lists it has looked, so a return continues where it left off
-    // (faces only ever gain parents, so nothing skipped could have become eligible again).
-    std::vector<int> parent(static_cast<size_t>(m_FaceCount), -1);
-    std::vector<int> cursorCorner(static_cast<size_t>(m_FaceCount), 0);
-    std::vector<int> cursorOffset(static_cast<size_t>(m_FaceCount), 0);
-    std::vector<uint32_t> reached((static_cast<size_t>(m_FaceCount) + 31) / 32, 0);
-    int reachedCount = 0;
-    auto reach = [&reached, &reachedCount](int face) {
-        reached[static_cast<size_t>(face) / 32] |= 1u << (face % 32);
-        ++reachedCount;
-    };
-    parent[static_cast<size_t>(start)] = start;
-    reach(start);
-    int current = start;
-    for (;;) {
-        int found = -1;
-        int& corner = cursorCorner[static_cast<size_t>(current)];
-        int& offset = cursorOffset[static_cast<size_t>(current)];
-        while (found < 0 && corner < 3) {
-            const VertexConnections& list = faceLists[static_cast<size_t>(m_Faces[current].corners[corner])];
-            while (offset < list.GetCount() && parent[static_cast<size_t>(list[offset])] >= 0)
-                ++offset;
-            if (offset < list.GetCount()) {
-                found = list[offset];
-            } else {
-                ++corner;
-                offset = 0;
-            }
-        }
-        if (found >= 0) {
-            parent[static_cast<size_t>(found)] = current;
-            reach(found);
-            current = found;
-        } else if (current == start) {
-            break;
-        } else {
-            current = parent[static_cast<size_t>(current)];
-        }
-    }
-    setValue(2);
-
-    bool separated = false;
-    if (reachedCount < m_FaceCount) {
-        std::unique_ptr<GeometryObject> first(CreateObjectFromFaceMask(reached, true));
-        std::unique_ptr<GeometryObject> second(first ? CreateObjectFromFaceMask(reached, false) : nullptr);
-        if (first && second) {
-            m_Parts->push_back(first.release());
-            setValue(3);
-            m_Parts->push_back(second.release());
-            setValue(4);
-            separated = true;
-        }
-    }
-    pool.FreeAll();
-    setValue(value + 1);
-    return separated;
+    if (part == m_PartnerPart)
+        return;
+    delete m_PartnerPart;
+    m_PartnerPart = part;
 }
 
 } // namespace Tovo::Geometry

@@ -1,14 +1,24 @@
 #include "tovo/geometry/Renderable.h"
 
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/geometry/exporters/StlxFormat.h"
+#include "tovo/math/Plane.h"
+#include "tovo/utils/Compression.h"
 #include "tovo/utils/Log.h"
 
-#include <cstdint>
+#include <QString>
+
+#include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 namespace Tovo::Geometry {
 
 namespace {
+
+// Identification text 3 of the export blob: the writer's class.
+constexpr const char* BlobText3 = "Tovo::Geometry::Renderable";
 
 // New array of count records; null on failure, also when the byte size does not fit 32 bits.
 template <typename Record>
@@ -19,42 +29,177 @@ std::unique_ptr<Record[]> AllocateRecords(unsigned count)
     return std::unique_ptr<Record[]>(new (std::nothrow) Record[count]);
 }
 
+// Replaces array and count by count records filled with value; logs and keeps both on failure.
+template <typename Record>
+bool ReplaceArray(std::unique_ptr<Record[]>& array, int& arrayCount, unsigned count, const Record& value,
+                  const char* logFormat)
+{
+    if (count == 0) {
+        array.reset();
+        arrayCount = 0;
+        return true;
+    }
+    auto records = AllocateRecords<Record>(count);
+    if (!records) {
+        Utils::WriteLog(logFormat, static_cast<int>(count));
+        return false;
+    }
+    for (unsigned i = 0; i < count; ++i)
+        records[i] = value;
+    array = std::move(records);
+    arrayCount = static_cast<int>(count);
+    return true;
+}
+
 } // namespace
 
-Renderable::~Renderable() = default;
+Renderable::~Renderable()
+{
+    ReleaseTexture();
+}
+
+int Renderable::GetPartKind() const
+{
+    return 0;
+}
+
+int Renderable::GetObjectId() const
+{
+    return 0;
+}
 
 bool Renderable::CreateVertices(unsigned count)
 {
-    if (count == 0) {
-        m_Vertices.reset();
-        m_VertexCount = 0;
-        return true;
-    }
-    auto vertices = AllocateRecords<Vertex>(count);
-    if (!vertices) {
-        Utils::WriteLog("Renderable::CreateVertices memory error [%d]", static_cast<int>(count));
-        return false;
-    }
-    m_Vertices = std::move(vertices);
-    m_VertexCount = static_cast<int>(count);
-    return true;
+    return ReplaceArray(m_Vertices, m_VertexCount, count, Vertex(), "Renderable::CreateVertices memory error [%d]");
 }
 
 bool Renderable::CreateFaces(unsigned count)
 {
-    if (count == 0) {
-        m_Faces.reset();
-        m_FaceCount = 0;
-        return true;
-    }
-    auto faces = AllocateRecords<Face>(count);
-    if (!faces) {
-        Utils::WriteLog("Renderable::CreateFaces memory error [%d]", static_cast<int>(count));
+    return ReplaceArray(m_Faces, m_FaceCount, count, Face(), "Renderable::CreateFaces memory error [%d]");
+}
+
+bool Renderable::CreateTextureCooridnates(unsigned count)
+{
+    return ReplaceArray(m_TextureCoordinates, m_TextureCoordinateCount, count, FaceTextureCoordinates(),
+                        "Renderable::CreateTextureCooridnates memory error [%d]");
+}
+
+bool Renderable::CreateVertexPrimaryColors(unsigned count)
+{
+    return ReplaceArray(m_PrimaryColors, m_PrimaryColorCount, count, Math::Color(1.0f, 1.0f, 1.0f, 1.0f),
+                        "Renderable::CreateVertexPrimaryColors memory error [%d]");
+}
+
+bool Renderable::CreateVertexSecondaryColors(unsigned count)
+{
+    return ReplaceArray(m_SecondaryColors, m_SecondaryColorCount, count, Math::Color(1.0f, 1.0f, 1.0f, 1.0f),
+                        "Renderable::CreateVertexSecondaryColors memory error [%d]");
+}
+
+void Renderable::ClearTextureCoordinates()
+{
+    m_TextureCoordinates.reset();
+    m_TextureCoordinateCount = 0;
+}
+
+void Renderable::ClearSecondaryColors()
+{
+    m_SecondaryColors.reset();
+    m_SecondaryColorCount = 0;
+}
+
+bool Renderable::LoadTextureImage(const std::wstring& path)
+{
+    QImage image;
+    if (!image.load(QString::fromStdWString(path)))
+        return false;
+    SetTextureImage(image);
+    return true;
+}
+
+void Renderable::SetTextureImage(const QImage& image)
+{
+    m_TextureImage = image.convertToFormat(QImage::Format_RGBA8888);
+    UploadTextureIfPossible();
+}
+
+bool Renderable::NeedsTextureUpload() const
+{
+    return m_TextureCoordinateCount != 0 && m_TextureName == 0;
+}
+
+bool Renderable::PickFace(float x, float y, float& depth, const Math::Matrix& view, Math::GeometryObjectPoint& result,
+                          const std::function<bool(const Math::Point&)>& filter) const
+{
+    if (!filter) {
+        Utils::WriteLog("Renderable::PickFace no face filter");
         return false;
     }
-    m_Faces = std::move(faces);
-    m_FaceCount = static_cast<int>(count);
-    return true;
+    // Kept between calls so that picking on every mouse move does not allocate; one array per
+    // thread, so picks on different threads cannot overwrite each other's projection.
+    thread_local std::vector<Math::Point> projected;
+    projected.resize(static_cast<size_t>(m_VertexCount));
+    for (int v = 0; v < m_VertexCount; ++v)
+        projected[static_cast<size_t>(v)] = m_Vertices[v].position.Transform(view);
+
+    const Math::Point lineStart(x, y, 0.0f);
+    const Math::Point lineEnd(x, y, 1.0f);
+    bool found = false;
+    for (int f = 0; f < m_FaceCount; ++f) {
+        const Face& face = m_Faces[f];
+        const Math::Point& a = projected[static_cast<size_t>(face.corners[0])];
+        const Math::Point& b = projected[static_cast<size_t>(face.corners[1])];
+        const Math::Point& c = projected[static_cast<size_t>(face.corners[2])];
+        if ((a.x < x && b.x < x && c.x < x) || (a.x > x && b.x > x && c.x > x) ||
+            (a.y < y && b.y < y && c.y < y) || (a.y > y && b.y > y && c.y > y))
+            continue;
+        Math::Plane plane;
+        plane.SetFromPoints(a, b, c);
+        const Math::Point hit = plane.IntersectLine(lineStart, lineEnd);
+        if (!(hit.z < depth))
+            continue;
+        Math::Vector lift(plane.normal);
+        lift.Abs();
+        const Math::Point* corners[3] = {&a, &b, &c};
+        double sides[3];
+        for (int e = 0; e < 3; ++e) {
+            const Math::Point& from = *corners[e];
+            const Math::Point& to = *corners[(e + 1) % 3];
+            Math::Plane edgePlane;
+            edgePlane.SetFromPoints(from, to, to + lift);
+            sides[e] = edgePlane.Evaluate(hit);
+        }
+        const bool inside = (sides[0] > 0.0 && sides[1] > 0.0 && sides[2] > 0.0) ||
+                            (sides[0] < 0.0 && sides[1] < 0.0 && sides[2] < 0.0);
+        if (!inside || !filter(hit))
+            continue;
+        Math::Matrix inverse = view;
+        inverse.Invert();
+        result.point = hit.Transform(inverse);
+        result.index = f;
+        depth = hit.z;
+        found = true;
+    }
+    return found;
+}
+
+void Renderable::SetStlOutputs(unsigned char** data, uint32_t* size)
+{
+    m_StlDataOut = data;
+    m_StlSizeOut = size;
+}
+
+bool Renderable::GetStlData()
+{
+    if (!m_StlDataOut || !m_StlSizeOut) {
+        Utils::WriteLog("Renderable::GetStlData no output locations");
+        return false;
+    }
+    const Exporters::StlxMesh mesh{this, GetWorldMatrix(), static_cast<uint32_t>(GetObjectId())};
+    const Exporters::StlxMessages messages{"Renderable::ExportToSTL error (1)", "Renderable::ExportToSTL error (2)",
+                                           "Renderable::GetStlData compression error"};
+    return Exporters::StlxFormat::Write({mesh}, static_cast<uint32_t>(GetPartKind()), BlobText3, messages,
+                                        m_StlDataOut, m_StlSizeOut);
 }
 
 } // namespace Tovo::Geometry

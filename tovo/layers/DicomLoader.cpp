@@ -730,22 +730,27 @@ void DicomLoader::ToOffsetBinary(int bitsStored)
 {
   // Stored = signed value + 32768. Signed data narrower than 16 bits are sign-extended from
   // their top stored bit; unsigned values that do not fit saturate at 65535 instead of wrapping.
+  // Both are written in 16-bit arithmetic so that the loops vectorize: a signed result always
+  // lies in 0..65535, so wrapping arithmetic gives it exactly.
   const int bits = bitsStored >= 1 && bitsStored < 16 ? bitsStored : 16;
   const bool isSigned = m_nPixelRepresentation == 1;
-  const uint32_t mask = (1u << bits) - 1;
-  const uint32_t sign = 1u << (bits - 1);
+  const uint16_t mask = static_cast<uint16_t>((1u << bits) - 1);
+  const uint16_t sign = static_cast<uint16_t>(1u << (bits - 1));
+  const uint16_t bias = static_cast<uint16_t>(32768 - sign);
   for (DicomFrame& frame : m_vecFrames) {
     uint16_t* s = frame.pSamples.get();
-    for (uint32_t i = 0; i < frame.nSampleCount; ++i) {
-      int32_t value;
-      if (isSigned) {
-        const uint32_t raw = s[i] & mask;
-        value = (raw & sign) ? static_cast<int32_t>(raw) - static_cast<int32_t>(mask + 1)
-                             : static_cast<int32_t>(raw);
-      } else {
-        value = s[i];
+    const uint32_t count = frame.nSampleCount;
+    if (isSigned) {
+      // (raw ^ sign) - sign sign-extends; adding 32768 makes it offset binary.
+      for (uint32_t i = 0; i < count; ++i) {
+        s[i] = static_cast<uint16_t>(((s[i] & mask) ^ sign) + bias);
       }
-      s[i] = static_cast<uint16_t>(std::min(value + 32768, 65535));
+    } else {
+      // Below 32768 the sum is s | 0x8000; from 32768 on it saturates to 0xFFFF.
+      for (uint32_t i = 0; i < count; ++i) {
+        const uint16_t top = static_cast<uint16_t>(-(s[i] >> 15));
+        s[i] = static_cast<uint16_t>(s[i] | 0x8000u | top);
+      }
     }
   }
 }

@@ -1,52 +1,27 @@
 #include "tovo/math/BoundingBox.h"
 
-#include "tovo/math/Plane.h"
-
-#include <cfloat>
-
 namespace Tovo::Math {
 
 namespace {
 
-// The six face planes of a transformed box, as three pairs of opposite faces.
-struct FacePlanes {
-  Plane pairs[3][2];
-
-  explicit FacePlanes(const Point c[8]) {
-    pairs[0][0].SetFromPoints(c[0], c[1], c[2]);
-    pairs[0][1].SetFromPoints(c[4], c[5], c[6]);
-    pairs[1][0].SetFromPoints(c[0], c[3], c[4]);
-    pairs[1][1].SetFromPoints(c[1], c[2], c[5]);
-    pairs[2][0].SetFromPoints(c[0], c[1], c[4]);
-    pairs[2][1].SetFromPoints(c[3], c[2], c[7]);
+// True when all eight corners lie on the same side of both planes of the pair, i.e. wholly
+// outside the slab between them. Stops at the first corner that shows otherwise.
+bool SlabSeparates(const PlaneFrontTest pair[2], const Point corners[8]) {
+  const bool side = pair[0].IsInFront(corners[0]);
+  for (int k = 0; k < 8; ++k) {
+    if ((k > 0 && pair[0].IsInFront(corners[k]) != side) || pair[1].IsInFront(corners[k]) != side)
+      return false;
   }
+  return true;
+}
 
-  // True when all eight corners lie on the same side of both planes of some pair, i.e. the
-  // corners lie wholly outside the slab between them.
-  bool Separates(const Point corners[8]) const {
-    for (const auto& pair : pairs) {
-      int inFront = 0, behind = 0;
-      for (int k = 0; k < 8; ++k) {
-        const bool first = pair[0].IsInFront(corners[k], DBL_EPSILON);
-        const bool second = pair[1].IsInFront(corners[k], DBL_EPSILON);
-        if (first != second)
-          continue;
-        if (first)
-          ++inFront;
-        else
-          ++behind;
-      }
-      if (inFront == 8 || behind == 8)
-        return true;
-    }
-    return false;
+// True when some pair of face planes of the placed box separates the corners.
+bool FacesSeparate(const BoundingBox::Placement& box, const Point corners[8]) {
+  for (const auto& pair : box.faces) {
+    if (SlabSeparates(pair, corners))
+      return true;
   }
-};
-
-void TransformedCorners(const BoundingBox& box, const Matrix& matrix, Point out[8]) {
-  box.GetCorners(out);
-  for (int k = 0; k < 8; ++k)
-    out[k] = out[k].Transform(matrix);
+  return false;
 }
 
 } // namespace
@@ -62,14 +37,35 @@ void BoundingBox::GetCorners(Point corners[8]) const {
   corners[7] = Point(min.x, max.y, max.z);
 }
 
+BoundingBox::Placement BoundingBox::Place(const Matrix& matrix) const {
+  Placement placed;
+  Point* c = placed.corners;
+  GetCorners(c);
+  for (int k = 0; k < 8; ++k)
+    c[k] = c[k].Transform(matrix);
+  // The face planes through three corners each: z = min, z = max; x = min, x = max;
+  // y = min, y = max (a flat box gives zero planes, which count every corner in front).
+  const int planeCorners[3][2][3] = {{{0, 1, 2}, {4, 5, 6}},
+                                     {{0, 3, 4}, {1, 2, 5}},
+                                     {{0, 1, 4}, {3, 2, 7}}};
+  for (int p = 0; p < 3; ++p) {
+    for (int s = 0; s < 2; ++s) {
+      const int* i = planeCorners[p][s];
+      Plane plane;
+      plane.SetFromPoints(c[i[0]], c[i[1]], c[i[2]]);
+      placed.faces[p][s] = PlaneFrontTest(plane);
+    }
+  }
+  return placed;
+}
+
+bool BoundingBox::Placement::Intersects(const Placement& other) const {
+  return !FacesSeparate(*this, other.corners) && !FacesSeparate(other, corners);
+}
+
 bool BoundingBox::Intersects(const Matrix& thisMatrix, const BoundingBox& other,
                              const Matrix& otherMatrix) const {
-  Point thisCorners[8], otherCorners[8];
-  TransformedCorners(*this, thisMatrix, thisCorners);
-  TransformedCorners(other, otherMatrix, otherCorners);
-  if (FacePlanes(thisCorners).Separates(otherCorners))
-    return false;
-  return !FacePlanes(otherCorners).Separates(thisCorners);
+  return Place(thisMatrix).Intersects(other.Place(otherMatrix));
 }
 
 } // namespace Tovo::Math

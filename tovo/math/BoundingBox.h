@@ -1,5 +1,6 @@
 #pragma once
 // Axis-aligned box; its lists carry the bounding-box hierarchy of meshes.
+#include "tovo/math/PlaneFrontTest.h"
 #include "tovo/math/Point.h"
 
 #include <cstdint>
@@ -86,6 +87,20 @@ struct BoundingBox {
   /// (other separating directions are not tested, so some separated boxes give true).
   bool Intersects(const Matrix& thisMatrix, const BoundingBox& other,
                   const Matrix& otherMatrix) const;
+
+  /// A box placed by a matrix: its transformed corners and face planes, made once for a box
+  /// that is tested against many others.
+  struct Placement {
+    /// The corners in GetCorners order, each transformed by the matrix.
+    Point corners[8];
+    /// The face planes as three pairs of opposite faces.
+    PlaneFrontTest faces[3][2];
+
+    /// Intersects of the two boxes under their matrices.
+    bool Intersects(const Placement& other) const;
+  };
+  /// This box placed by matrix.
+  Placement Place(const Matrix& matrix) const;
 };
 
 } // namespace Tovo::Math

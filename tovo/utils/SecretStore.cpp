@@ -2,6 +2,7 @@
 
 #include "tovo/utils/Log.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHash>
 #include <QTimer>
@@ -22,6 +23,12 @@ constexpr int kJobTimeoutMs = 10000;
 template <typename JobType>
 QKeychain::Error RunJob(std::unique_ptr<JobType>& job, QString* errorText)
 {
+    if (!QCoreApplication::instance()) {
+        // The secret service answers through the event loop; without an application object
+        // a job would never end.
+        *errorText = QStringLiteral("no application object");
+        return QKeychain::OtherError;
+    }
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     QEventLoop loop;

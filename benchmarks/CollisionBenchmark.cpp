@@ -1,0 +1,241 @@
+// Box hierarchy and object collision on two 500,000-face jaw-like meshes (noisy tori, the
+// upper arch around the lower one as upper teeth close over the lower ones), against CGAL's
+// AABB tree and its mesh-intersection test on the same triangles. Two placements: a near miss
+// (the arches 0.1 to 0.2 apart along their whole length, so that the boxes overlap widely and
+// every close leaf pair is compared) and a bite (the arches cut each other all along).
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/utils/Log.h"
+
+#include "tests/geometry/NoisyTorusMesh.h"
+
+#include <CGAL/AABB_traits.h>
+#include <CGAL/AABB_tree.h>
+#include <CGAL/AABB_triangle_primitive.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/intersection.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using CgalTriangle = Kernel::Triangle_3;
+using CgalPoint = Kernel::Point_3;
+using TriangleIterator = std::vector<CgalTriangle>::const_iterator;
+using CgalTree = CGAL::AABB_tree<CGAL::AABB_traits<Kernel, CGAL::AABB_triangle_primitive<Kernel, TriangleIterator>>>;
+using CgalMesh = CGAL::Surface_mesh<CgalPoint>;
+
+using Tovo::Geometry::Geometry;
+using Tovo::Geometry::GeometryObject;
+
+// 1000 × 250 × 2 = 500,000 faces per arch.
+Tovo::Test::NoisyTorus Arch(float majorRadius, unsigned seed)
+{
+    Tovo::Test::NoisyTorus shape;
+    shape.majorRadius = majorRadius;
+    shape.minorRadius = 5.0f;
+    shape.rings = 1000;
+    shape.sides = 250;
+    shape.noise = 0.05f;
+    shape.seed = seed;
+    return shape;
+}
+
+enum Placement { NearMiss = 0, Bite = 1 };
+
+// The upper arch's radius: the lower arch's 25 plus both tubes (10) plus a gap of 0.2 (less up
+// to 0.1 of noise), or 0.3 into the lower arch.
+float UpperArchRadius(Placement placement)
+{
+    return placement == NearMiss ? 35.2f : 34.7f;
+}
+
+struct Scene {
+    std::unique_ptr<GeometryObject> lower;
+    std::unique_ptr<GeometryObject> upper;
+    std::vector<CgalTriangle> lowerTriangles;
+    std::vector<CgalTriangle> upperTriangles;
+    CgalMesh lowerMesh;
+    CgalMesh upperMesh;
+};
+
+std::vector<CgalTriangle> Triangles(const GeometryObject& object)
+{
+    std::vector<CgalTriangle> triangles;
+    triangles.reserve(static_cast<size_t>(object.GetFaceCount()));
+    auto point = [&](int index) {
+        const Tovo::Math::Point& p = object.GetVertices()[index].position;
+        return CgalPoint(p.x, p.y, p.z);
+    };
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const auto& corners = object.GetFaces()[f].corners;
+        triangles.emplace_back(point(corners[0]), point(corners[1]), point(corners[2]));
+    }
+    return triangles;
+}
+
+CgalMesh Mesh(const GeometryObject& object)
+{
+    CgalMesh mesh;
+    std::vector<CgalMesh::Vertex_index> indices;
+    for (int v = 0; v < object.GetVertexCount(); ++v) {
+        const Tovo::Math::Point& p = object.GetVertices()[v].position;
+        indices.push_back(mesh.add_vertex(CgalPoint(p.x, p.y, p.z)));
+    }
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const auto& c = object.GetFaces()[f].corners;
+        mesh.add_face(indices[c[0]], indices[c[1]], indices[c[2]]);
+    }
+    return mesh;
+}
+
+Scene& SceneOf(Placement placement)
+{
+    static std::unique_ptr<Scene> scenes[2];
+    std::unique_ptr<Scene>& scene = scenes[placement];
+    if (!scene) {
+        scene = std::make_unique<Scene>();
+        scene->lower = std::make_unique<GeometryObject>(nullptr, false);
+        scene->upper = std::make_unique<GeometryObject>(nullptr, false);
+        Tovo::Test::BuildNoisyTorus(*scene->lower, Arch(25.0f, 1));
+        Tovo::Test::BuildNoisyTorus(*scene->upper, Arch(UpperArchRadius(placement), 2));
+        scene->lowerTriangles = Triangles(*scene->lower);
+        scene->upperTriangles = Triangles(*scene->upper);
+        scene->lowerMesh = Mesh(*scene->lower);
+        scene->upperMesh = Mesh(*scene->upper);
+    }
+    return *scene;
+}
+
+bool VelistraCollision(Scene& scene)
+{
+    const Tovo::Math::Matrix identity;
+    return Geometry::CheckBoundBoxesCollision(scene.lower.get(), scene.lower->GetBoundBox(), identity,
+                                              scene.upper.get(), scene.upper->GetBoundBox(), identity);
+}
+
+bool CgalTreeCollision(const CgalTree& lowerTree, const std::vector<CgalTriangle>& upperTriangles)
+{
+    for (const CgalTriangle& triangle : upperTriangles) {
+        if (lowerTree.do_intersect(triangle))
+            return true;
+    }
+    return false;
+}
+
+void Check(benchmark::State& state, bool answer, Placement placement)
+{
+    if (answer != (placement == Bite))
+        state.SkipWithError("wrong collision answer");
+}
+
+void BM_VelistraBuildHierarchy(benchmark::State& state)
+{
+    GeometryObject& lower = *SceneOf(NearMiss).lower;
+    for (auto _ : state) {
+        lower.ResetBoundBox();
+        lower.CalculateBoundBox();
+        benchmark::DoNotOptimize(lower.GetBoundBox().children.data());
+    }
+}
+
+void BM_CgalBuildTree(benchmark::State& state)
+{
+    const Scene& scene = SceneOf(NearMiss);
+    for (auto _ : state) {
+        CgalTree tree(scene.lowerTriangles.begin(), scene.lowerTriangles.end());
+        tree.build();
+        benchmark::DoNotOptimize(tree.size());
+    }
+}
+
+void BM_VelistraCollision(benchmark::State& state)
+{
+    const auto placement = static_cast<Placement>(state.range(0));
+    Scene& scene = SceneOf(placement);
+    scene.lower->CalculateBoundBox();
+    scene.upper->CalculateBoundBox();
+    for (auto _ : state) {
+        const bool answer = VelistraCollision(scene);
+        Check(state, answer, placement);
+    }
+}
+
+void BM_CgalTreeCollision(benchmark::State& state)
+{
+    const auto placement = static_cast<Placement>(state.range(0));
+    const Scene& scene = SceneOf(placement);
+    CgalTree tree(scene.lowerTriangles.begin(), scene.lowerTriangles.end());
+    tree.build();
+    for (auto _ : state) {
+        const bool answer = CgalTreeCollision(tree, scene.upperTriangles);
+        Check(state, answer, placement);
+    }
+}
+
+// Both hierarchies built anew and tested, as the first collision test of two fresh objects.
+void BM_VelistraBuildAndCollide(benchmark::State& state)
+{
+    const auto placement = static_cast<Placement>(state.range(0));
+    Scene& scene = SceneOf(placement);
+    for (auto _ : state) {
+        scene.lower->ResetBoundBox();
+        scene.upper->ResetBoundBox();
+        scene.lower->CalculateBoundBox();
+        scene.upper->CalculateBoundBox();
+        const bool answer = VelistraCollision(scene);
+        Check(state, answer, placement);
+    }
+}
+
+void BM_CgalBuildAndCollide(benchmark::State& state)
+{
+    const auto placement = static_cast<Placement>(state.range(0));
+    const Scene& scene = SceneOf(placement);
+    for (auto _ : state) {
+        CgalTree tree(scene.lowerTriangles.begin(), scene.lowerTriangles.end());
+        tree.build();
+        const bool answer = CgalTreeCollision(tree, scene.upperTriangles);
+        Check(state, answer, placement);
+    }
+}
+
+// CGAL's mesh against mesh test (its own box intersection over both meshes).
+void BM_CgalMeshDoIntersect(benchmark::State& state)
+{
+    const auto placement = static_cast<Placement>(state.range(0));
+    const Scene& scene = SceneOf(placement);
+    for (auto _ : state) {
+        const bool answer = CGAL::Polygon_mesh_processing::do_intersect(scene.lowerMesh, scene.upperMesh);
+        Check(state, answer, placement);
+    }
+}
+
+BENCHMARK(BM_VelistraBuildHierarchy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalBuildTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VelistraCollision)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalTreeCollision)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VelistraBuildAndCollide)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalBuildAndCollide)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalMeshDoIntersect)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The hierarchy build logs two lines per call; keep them out of the working folder.
+    QTemporaryDir logFolder;
+    Tovo::Utils::SetLogPrefix((logFolder.path() + "/CollisionBenchmark").toStdWString());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,152 @@
+// Import of a 1,000,000-triangle binary STL file and of a binary PLY file with the same mesh
+// (a noisy grid of 501,001 shared vertices), against assimp's importer (in process) and VTK's
+// readers (python3-vtk9, timed inside a subprocess, so that start-up is not counted).
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/importers/ImporterFactory.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtEndian>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 708; // (708 - 1)^2 x 2 = 999,698 triangles, close to one million.
+
+struct Files
+{
+    QString stl;
+    QString ply;
+    int triangles = 0;
+};
+
+// Writes both files once into the temporary folder.
+const Files& TestFiles()
+{
+    static const Files files = [] {
+        Files f;
+        const QString folder = QDir::tempPath();
+        f.stl = folder + QStringLiteral("/velistra-import-bench.stl");
+        f.ply = folder + QStringLiteral("/velistra-import-bench.ply");
+        std::vector<float> points;
+        uint32_t state = 2463534242u;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                points.insert(points.end(), {x * 0.1f, y * 0.1f, (state & 1023) * 1e-4f});
+            }
+        std::vector<std::array<uint32_t, 3>> triangles;
+        for (int y = 0; y + 1 < kSide; ++y)
+            for (int x = 0; x + 1 < kSide; ++x) {
+                const uint32_t a = y * kSide + x, b = a + 1, c = a + kSide, d = c + 1;
+                triangles.push_back({a, b, d});
+                triangles.push_back({a, d, c});
+            }
+        f.triangles = static_cast<int>(triangles.size());
+
+        QByteArray stl(80, ' ');
+        auto putLe = [](QByteArray& out, auto value) {
+            uchar bytes[sizeof(value)];
+            qToLittleEndian(value, bytes);
+            out.append(reinterpret_cast<const char*>(bytes), sizeof(value));
+        };
+        putLe(stl, static_cast<uint32_t>(triangles.size()));
+        for (const auto& t : triangles) {
+            for (int k = 0; k < 3; ++k)
+                putLe(stl, 0.0f);
+            for (uint32_t v : t)
+                for (int k = 0; k < 3; ++k)
+                    putLe(stl, points[3 * v + k]);
+            putLe(stl, static_cast<uint16_t>(0));
+        }
+        QByteArray ply = "ply\nformat binary_little_endian 1.0\nelement vertex " +
+                         QByteArray::number(kSide * kSide) +
+                         "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                         QByteArray::number(f.triangles) + "\nproperty list uchar int vertex_indices\nend_header\n";
+        for (float value : points)
+            putLe(ply, value);
+        for (const auto& t : triangles) {
+            ply.append('\3');
+            for (uint32_t v : t)
+                putLe(ply, static_cast<int32_t>(v));
+        }
+        for (const auto& [path, bytes] : {std::pair{f.stl, stl}, std::pair{f.ply, ply}}) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                std::abort();
+        }
+        return f;
+    }();
+    return files;
+}
+
+void Ours(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        auto importer = Tovo::Geometry::Importers::CreateImporter(path.toStdWString(), nullptr, nullptr, nullptr);
+        auto objects = importer->Import();
+        if (objects.size() != 1 || objects[0]->GetFaceCount() != TestFiles().triangles)
+            state.SkipWithError("import failed");
+        Tovo::Geometry::Importers::GeometryObjectImporter::DeleteObjects(objects);
+    }
+}
+
+void Assimp(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(path.toStdString(), 0);
+        if (!scene || scene->mNumMeshes != 1 || static_cast<int>(scene->mMeshes[0]->mNumFaces) != TestFiles().triangles)
+            state.SkipWithError("assimp failed");
+    }
+}
+
+// Runs VTK's reader in python3 and takes the time the script measured around Update().
+void Vtk(benchmark::State& state, const QString& path, const char* reader)
+{
+    const QString script = QStringLiteral(
+        "import sys, time, vtk\nr = vtk.%1()\nr.SetFileName(sys.argv[1])\nt = time.perf_counter()\nr.Update()\n"
+        "print(time.perf_counter() - t, r.GetOutput().GetNumberOfCells())\n").arg(QLatin1String(reader));
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+            state.SkipWithError("python3-vtk9 failed");
+            return;
+        }
+        const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != 2 || fields[1].toInt() != TestFiles().triangles) {
+            state.SkipWithError("VTK read a different mesh");
+            return;
+        }
+        state.SetIterationTime(fields[0].toDouble());
+    }
+}
+
+void BM_StlOurs(benchmark::State& state) { Ours(state, TestFiles().stl); }
+void BM_StlAssimp(benchmark::State& state) { Assimp(state, TestFiles().stl); }
+void BM_StlVtk(benchmark::State& state) { Vtk(state, TestFiles().stl, "vtkSTLReader"); }
+void BM_PlyOurs(benchmark::State& state) { Ours(state, TestFiles().ply); }
+void BM_PlyAssimp(benchmark::State& state) { Assimp(state, TestFiles().ply); }
+void BM_PlyVtk(benchmark::State& state) { Vtk(state, TestFiles().ply, "vtkPLYReader"); }
+
+BENCHMARK(BM_StlOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StlAssimp)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StlVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_PlyOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlyAssimp)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlyVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,123 @@
+// Loading a 400-slice 512 x 512 16-bit series from disk into the volume container, next to dcmtk
+// (every file's pixel data read into one buffer, in this process), pydicom + numpy stacking and
+// VTK's DICOM reader on the same folder. The series is the one DicomBenchmark uses
+// ($TMPDIR/velistra-dicom-series, written once by make_dicom_series.py). The Python figures
+// include starting the interpreter and importing the modules; BM_PythonStartup measures that
+// alone.
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerDICOMLoader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+#include <dcmtk/dcmdata/dctk.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QString SeriesDir()
+{
+  static const QString dir = [] {
+    const QString path = QDir::temp().filePath("velistra-dicom-series");
+    if (!QFileInfo::exists(path + "/complete")) {
+      QProcess::execute("/usr/bin/python3", {QStringLiteral(VELISTRA_SOURCE_DIR "/benchmarks/make_dicom_series.py"), path});
+    }
+    return path;
+  }();
+  return dir;
+}
+
+void LoadSeries(benchmark::State& state, const char* kind)
+{
+  const std::wstring first = (SeriesDir() + "/" + kind + "/slice000.dcm").toStdWString();
+  for (auto _ : state) {
+    Tovo::Layers::LayerContainer volume;
+    Tovo::Layers::LayerContainerDICOMLoader loader;
+    loader.SetFolder(first, nullptr);
+    if (!loader.Execute(&volume) || volume.GetLayerCount() != 400) {
+      state.SkipWithError("loading failed");
+      return;
+    }
+    benchmark::DoNotOptimize(volume.GetLayer(0)->GetData());
+  }
+  state.SetBytesProcessed(state.iterations() * 400LL * 512 * 512 * 2);
+}
+
+void BM_Container_Uncompressed(benchmark::State& state) { LoadSeries(state, "raw"); }
+void BM_Container_JPEG2000(benchmark::State& state) { LoadSeries(state, "j2k"); }
+
+void BM_Dcmtk_OneBuffer_Uncompressed(benchmark::State& state)
+{
+  QDir dir(SeriesDir() + "/raw");
+  const QStringList names = dir.entryList({"*.dcm"}, QDir::Files, QDir::Name);
+  std::vector<Uint16> buffer(static_cast<size_t>(names.size()) * 512 * 512);
+  for (auto _ : state) {
+    size_t at = 0;
+    for (const QString& name : names) {
+      DcmFileFormat file;
+      const Uint16* pixels = nullptr;
+      unsigned long count = 0;
+      if (file.loadFile(dir.filePath(name).toLocal8Bit().constData()).bad() ||
+          file.getDataset()->findAndGetUint16Array(DCM_PixelData, pixels, &count).bad()) {
+        state.SkipWithError("dcmtk failed");
+        return;
+      }
+      std::memcpy(buffer.data() + at, pixels, count * 2);
+      at += count;
+    }
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetBytesProcessed(state.iterations() * 400LL * 512 * 512 * 2);
+}
+
+void RunPython(benchmark::State& state, const QString& script)
+{
+  for (auto _ : state) {
+    if (QProcess::execute("/usr/bin/python3", {"-c", script, SeriesDir() + "/raw"}) != 0) {
+      state.SkipWithError("python failed");
+      return;
+    }
+  }
+}
+
+void BM_PydicomNumpy_Uncompressed(benchmark::State& state)
+{
+  RunPython(state, "import sys,os,numpy as np,pydicom\n"
+                   "d=sys.argv[1]; s=[pydicom.dcmread(os.path.join(d,f)) for f in sorted(os.listdir(d))]\n"
+                   "s.sort(key=lambda x: float(x.ImagePositionPatient[2]))\n"
+                   "v=np.stack([x.pixel_array.astype(np.float64)*float(getattr(x,'RescaleSlope',1))"
+                   "+float(getattr(x,'RescaleIntercept',0))+32768 for x in s]).clip(0,65535).astype(np.uint16)\n"
+                   "assert v.shape==(400,512,512)\n");
+}
+
+void BM_VtkDicomReader_Uncompressed(benchmark::State& state)
+{
+  RunPython(state, "import sys,vtk\n"
+                   "r=vtk.vtkDICOMImageReader(); r.SetDirectoryName(sys.argv[1]); r.Update()\n"
+                   "assert r.GetOutput().GetDimensions()==(512,512,400)\n");
+}
+
+void BM_PythonStartup(benchmark::State& state) { RunPython(state, "import numpy,pydicom,vtk\n"); }
+
+} // namespace
+
+BENCHMARK(BM_Container_Uncompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dcmtk_OneBuffer_Uncompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PydicomNumpy_Uncompressed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_VtkDicomReader_Uncompressed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_PythonStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Container_JPEG2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The container reads the settings store, whose secret store needs an application object.
+int main(int argc, char** argv)
+{
+  QCoreApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

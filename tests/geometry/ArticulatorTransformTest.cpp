@@ -1,0 +1,154 @@
+#include "tovo/geometry/ArticulatorTransform.h"
+
+#include "tovo/geometry/GeometryParameters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tovo::Geometry::ArticulatorTransform;
+using Tovo::Geometry::GeometryParameters;
+using Tovo::Math::Matrix;
+using Tovo::Math::Point;
+
+void ExpectPointNear(const Point& actual, const Point& expected, float tolerance = 1e-3f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+bool IsIdentity(const Matrix& m)
+{
+    const Matrix identity;
+    for (int k = 0; k < 16; ++k) {
+        if (std::fabs(m.m[k] - identity.m[k]) > 1e-6)
+            return false;
+    }
+    return true;
+}
+
+TEST(ArticulatorTransform, DefaultValuesGiveIdentity)
+{
+    const GeometryParameters p;
+    EXPECT_TRUE(IsIdentity(ArticulatorTransform::ComputeArticulatorMatrix(p, nullptr)));
+    const ArticulatorTransform withoutScene(nullptr, ArticulatorTransform::ArticulatorFlag);
+    EXPECT_TRUE(IsIdentity(withoutScene.GetObjectMatrix(nullptr)));
+}
+
+TEST(ArticulatorTransform, MotionsKeepTheirFixedPoints)
+{
+    struct Case {
+        const char* label;
+        void (*set)(GeometryParameters&);
+        bool rightFixed;
+        bool leftFixed;
+    } cases[] = {
+        {"hinge keeps both condyles", [](GeometryParameters& p) { p.articulatorRotationAngle = 12.0f; }, true, true},
+        {"mode 1 swing keeps left condyle",
+         [](GeometryParameters& p) {
+             p.articulatorRotationMode = 1;
+             p.leftCondyleRotationAngle = 8.0f;
+         },
+         false, true},
+        {"mode 2 swing keeps right condyle",
+         [](GeometryParameters& p) {
+             p.articulatorRotationMode = 2;
+             p.rightCondyleRotationAngle = 8.0f;
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        GeometryParameters p;
+        c.set(p);
+        const Matrix m = ArticulatorTransform::ComputeArticulatorMatrix(p, nullptr);
+        EXPECT_FALSE(IsIdentity(m));
+        EXPECT_EQ(p.rightCondylePoint.Transform(m).Distance(p.rightCondylePoint) < 1e-3f, c.rightFixed);
+        EXPECT_EQ(p.leftCondylePoint.Transform(m).Distance(p.leftCondylePoint) < 1e-3f, c.leftFixed);
+        // A rigid motion: the distance between incisal point and a condyle is kept.
+        EXPECT_NEAR(p.incisalPoint.Transform(m).Distance(p.leftCondylePoint.Transform(m)),
+                    p.incisalPoint.Distance(p.leftCondylePoint), 1e-3f);
+    }
+}
+
+TEST(ArticulatorTransform, HingeOpensIncisalPointDownward)
+{
+    GeometryParameters p;
+    p.sceneMatrix.SetIdentity();
+    p.articulatorRotationAngle = 10.0f;
+    const Matrix m = ArticulatorTransform::ComputeArticulatorMatrix(p, nullptr);
+    // The hinge axis is x through the condyles (y 25, z 36); the incisal point turns on a
+    // circle about it in the yz plane.
+    const Point moved = p.incisalPoint.Transform(m);
+    EXPECT_NEAR(moved.x, 0.0f, 1e-3f);
+    const float radius = std::hypot(p.incisalPoint.y - 25.0f, p.incisalPoint.z - 36.0f);
+    EXPECT_NEAR(std::hypot(moved.y - 25.0f, moved.z - 36.0f), radius, 1e-3f);
+    EXPECT_GT(moved.Distance(p.incisalPoint), 1.0f);
+}
+
+TEST(ArticulatorTransform, ProtrusionTranslatesAlongTiltedPlaneNormal)
+{
+    GeometryParameters p;
+    p.sceneMatrix.SetIdentity();
+    p.bothCondylesProtrusion = 3.0f;
+    p.leftCondyleEminenceAngle = p.rightCondyleEminenceAngle = 0.0f;
+    const Matrix m = ArticulatorTransform::ComputeArticulatorMatrix(p, nullptr);
+    // Without eminence the motion is 3 mm along the front-back normal of the condylar plane (y).
+    const Point shift = Point(0, 0, 0).Transform(m);
+    EXPECT_NEAR(std::fabs(shift.y), 3.0f, 1e-4f);
+    EXPECT_NEAR(shift.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(shift.z, 0.0f, 1e-4f);
+    p.leftCondyleEminenceAngle = p.rightCondyleEminenceAngle = 40.0f;
+    const Point tilted = Point(0, 0, 0).Transform(ArticulatorTransform::ComputeArticulatorMatrix(p, nullptr));
+    EXPECT_NEAR(Point(0, 0, 0).Distance(tilted), 3.0f, 1e-4f);
+    EXPECT_GT(std::fabs(tilted.z), 1.0f);
+}
+
+TEST(ArticulatorTransform, RecordedFrameMovesSceneFrameOntoIt)
+{
+    GeometryParameters p;
+    p.sceneMatrix.SetIdentity();
+    // The recorded jaw moved 2 mm forward along the incisal direction.
+    const Point frame[3] = {Point(45, 23, 36), Point(-45, 23, 36), Point(0, -17, 0)};
+    const Matrix m = ArticulatorTransform::ComputeArticulatorMatrix(p, frame);
+    EXPECT_FALSE(IsIdentity(m));
+    // A rigid motion of the jaw.
+    EXPECT_NEAR(p.incisalPoint.Transform(m).Distance(p.rightCondylePoint.Transform(m)),
+                p.incisalPoint.Distance(p.rightCondylePoint), 1e-3f);
+}
+
+TEST(ArticulatorTransform, RegistrationRangesById)
+{
+    const int mandiblePoint = 0x10005;
+    const int maxillaPoint = 0x0005;
+    const int otherPoint = 0x20010;
+    struct Case {
+        const char* label;
+        unsigned id;
+        bool comparison;
+        bool separately;
+        const int* first;
+        bool applies;
+    } cases[] = {
+        {"comparison first study", 0x20001, true, false, nullptr, true},
+        {"comparison beyond first study", 0x20201, true, false, nullptr, false},
+        {"comparison base model", 0x100, true, false, nullptr, false},
+        {"default maxilla", 0x100, false, false, nullptr, true},
+        {"default top of mandible range", 0x1FF00, false, false, nullptr, true},
+        {"default beyond", 0x1FF01, false, false, nullptr, false},
+        {"separately mandible", 0x10100, false, true, &mandiblePoint, true},
+        {"separately mandible skips maxilla", 0x100, false, true, &mandiblePoint, false},
+        {"separately maxilla", 0xFF00, false, true, &maxillaPoint, true},
+        {"separately maxilla skips mandible", 0x10000, false, true, &maxillaPoint, false},
+        {"separately single id", 0x20010, false, true, &otherPoint, true},
+        {"separately other id", 0x20011, false, true, &otherPoint, false},
+        {"separately without points", 0x100, false, true, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ArticulatorTransform::RegistrationAppliesToId(c.id, c.comparison, c.separately, c.first), c.applies);
+    }
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+// The scene's collision answer against CGAL's exact mesh-intersection test on randomly placed
+// closed meshes (generic placements, where touching and coplanar faces do not occur).
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+
+#include "tests/geometry/NoisyTorusMesh.h"
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/intersection.h>
+#include <CGAL/Surface_mesh.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using Tovo::Geometry::Geometry;
+using Tovo::Geometry::GeometryObject;
+using Tovo::Math::Matrix;
+using Tovo::Math::Point;
+
+namespace {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using CgalMesh = CGAL::Surface_mesh<Kernel::Point_3>;
+
+// The object's mesh with every vertex placed by matrix exactly as the collision test places it.
+CgalMesh PlacedMesh(const GeometryObject& object, const Matrix& matrix)
+{
+    CgalMesh mesh;
+    std::vector<CgalMesh::Vertex_index> indices;
+    for (int v = 0; v < object.GetVertexCount(); ++v) {
+        const Point p = object.GetVertices()[v].position.Transform(matrix);
+        indices.push_back(mesh.add_vertex(Kernel::Point_3(p.x, p.y, p.z)));
+    }
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const auto& c = object.GetFaces()[f].corners;
+        mesh.add_face(indices[c[0]], indices[c[1]], indices[c[2]]);
+    }
+    return mesh;
+}
+
+TEST(CheckBoundBoxesCollisionAgainstCgal, SameAnswerAsExactMeshIntersection)
+{
+    int collisions = 0;
+    int misses = 0;
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        Tovo::Test::NoisyTorus shape;
+        shape.rings = 120;
+        shape.sides = 30;
+        shape.seed = seed;
+        GeometryObject a(nullptr, false);
+        GeometryObject b(nullptr, false);
+        ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(a, shape));
+        shape.seed += 1000;
+        shape.majorRadius = 15.0f + 20.0f * unit(random);
+        ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(b, shape));
+
+        Matrix matrixA;
+        matrixA.RotateX(90.0f * unit(random));
+        Matrix matrixB;
+        matrixB.Translate(100.0f * unit(random) - 50.0f, 100.0f * unit(random) - 50.0f, 20.0f * unit(random) - 10.0f);
+        matrixB.RotateY(180.0f * unit(random));
+        matrixB.RotateZ(180.0f * unit(random));
+
+        a.CalculateBoundBox();
+        b.CalculateBoundBox();
+        const bool answer = Geometry::CheckBoundBoxesCollision(&a, a.GetBoundBox(), matrixA, &b, b.GetBoundBox(), matrixB);
+        const bool expected = CGAL::Polygon_mesh_processing::do_intersect(PlacedMesh(a, matrixA), PlacedMesh(b, matrixB));
+        EXPECT_EQ(answer, expected);
+        (expected ? collisions : misses) += 1;
+    }
+    EXPECT_GT(collisions, 2);
+    EXPECT_GT(misses, 2);
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/TrianglePlanes.h"
+
+#include "tests/geometry/NoisyTorusMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+using Tovo::Geometry::Face;
+using Tovo::Geometry::Geometry;
+using Tovo::Geometry::GeometryObject;
+using Tovo::Geometry::TrianglePlanes;
+using Tovo::Math::Matrix;
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+using Tovo::Test::NoisyTorus;
+
+namespace {
+
+std::vector<Point> WorldCorners(const GeometryObject& object, const Matrix& matrix)
+{
+    std::vector<Point> corners;
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        for (int corner : object.GetFaces()[f].corners)
+            corners.push_back(object.GetVertices()[corner].position.Transform(matrix));
+    }
+    return corners;
+}
+
+// Whether the boxes of two triangles come within margin of each other; triangles farther
+// apart cannot cross, so the brute force skips them only to save time.
+bool Near(const Point* f, const Point* g, float margin)
+{
+    auto low = [](const Point* t, float Point::*axis) {
+        return std::min({t[0].*axis, t[1].*axis, t[2].*axis});
+    };
+    auto high = [](const Point* t, float Point::*axis) {
+        return std::max({t[0].*axis, t[1].*axis, t[2].*axis});
+    };
+    for (float Point::*axis : {&Point::x, &Point::y, &Point::z}) {
+        if (low(f, axis) > high(g, axis) + margin || low(g, axis) > high(f, axis) + margin)
+            return false;
+    }
+    return true;
+}
+
+// Every face of a against every face of b with the face-against-face test.
+bool BruteForceCollision(const GeometryObject& a, const Matrix& matrixA, const GeometryObject& b,
+                         const Matrix& matrixB)
+{
+    const std::vector<Point> cornersA = WorldCorners(a, matrixA);
+    const std::vector<Point> cornersB = WorldCorners(b, matrixB);
+    for (size_t f = 0; f < cornersA.size(); f += 3) {
+        const TrianglePlanes planes(cornersA[f], cornersA[f + 1], cornersA[f + 2]);
+        for (size_t g = 0; g < cornersB.size(); g += 3) {
+            if (Near(&cornersA[f], &cornersB[g], 0.01f) && planes.Crosses(&cornersB[g]))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool HierarchyCollision(GeometryObject& a, const Matrix& matrixA, GeometryObject& b, const Matrix& matrixB)
+{
+    a.CalculateBoundBox();
+    b.CalculateBoundBox();
+    return Geometry::CheckBoundBoxesCollision(&a, a.GetBoundBox(), matrixA, &b, b.GetBoundBox(), matrixB);
+}
+
+std::unique_ptr<GeometryObject> Torus(const NoisyTorus& shape, Geometry* owner = nullptr)
+{
+    auto object = std::make_unique<GeometryObject>(owner, false);
+    EXPECT_TRUE(Tovo::Test::BuildNoisyTorus(*object, shape));
+    return object;
+}
+
+TEST(CheckBoundBoxesCollision, EqualsBruteForceOnRandomlyPlacedMeshes)
+{
+    int collisions = 0;
+    int misses = 0;
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        NoisyTorus shapeA;
+        shapeA.seed = seed;
+        shapeA.majorRadius = 10.0f + 20.0f * unit(random);
+        shapeA.rings = 60;
+        shapeA.sides = 20;
+        NoisyTorus shapeB = shapeA;
+        shapeB.seed = seed + 100;
+        shapeB.majorRadius = 10.0f + 20.0f * unit(random);
+        shapeB.centre = Point(5.0f * unit(random), 0, 0);
+        auto a = Torus(shapeA);
+        auto b = Torus(shapeB);
+
+        Matrix matrixA;
+        matrixA.Translate(unit(random), 2.0f * unit(random), -unit(random));
+        matrixA.RotateZ(360.0f * unit(random));
+        Matrix matrixB;
+        matrixB.Translate(120.0f * unit(random) - 60.0f, 120.0f * unit(random) - 60.0f, 20.0f * unit(random) - 10.0f);
+        matrixB.RotateX(180.0f * unit(random));
+        matrixB.RotateY(180.0f * unit(random));
+
+        const bool expected = BruteForceCollision(*a, matrixA, *b, matrixB);
+        EXPECT_EQ(HierarchyCollision(*a, matrixA, *b, matrixB), expected);
+        EXPECT_EQ(HierarchyCollision(*b, matrixB, *a, matrixA), expected);
+        (expected ? collisions : misses) += 1;
+    }
+    // The table holds both answers.
+    EXPECT_GT(collisions, 2);
+    EXPECT_GT(misses, 2);
+}
+
+TEST(CheckBoundBoxesCollision, StackedJawsCollideOnlyWhenTheGapIsSmallerThanTheNoise)
+{
+    const struct {
+        float gap;
+        bool certainMiss;
+    } cases[] = {
+        {-0.5f, false}, {0.0f, false}, {0.2f, false}, {0.45f, false}, {0.601f, true}, {2.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gap);
+        NoisyTorus lower;
+        lower.rings = 80;
+        lower.sides = 24;
+        lower.noise = 0.3f;
+        lower.seed = 21;
+        NoisyTorus upper = lower;
+        upper.seed = 22;
+        upper.centre = Point(0, 0, 2.0f * lower.minorRadius + c.gap);
+        auto a = Torus(lower);
+        auto b = Torus(upper);
+        const Matrix identity;
+        const bool expected = BruteForceCollision(*a, identity, *b, identity);
+        if (c.certainMiss) {
+            EXPECT_FALSE(expected);
+        }
+        EXPECT_EQ(HierarchyCollision(*a, identity, *b, identity), expected);
+    }
+}
+
+// A thin tetrahedron whose apex lies at the centroid of one face of the torus, moved by
+// offset along that face's normal, and whose base lies 3 units away on the normal's side.
+std::unique_ptr<GeometryObject> Spike(const GeometryObject& torus, int face, float offset)
+{
+    const Face& f = torus.GetFaces()[face];
+    const Point& p0 = torus.GetVertices()[f.corners[0]].position;
+    const Point& p1 = torus.GetVertices()[f.corners[1]].position;
+    const Point& p2 = torus.GetVertices()[f.corners[2]].position;
+    Vector normal = Vector(p2, p1).Cross(Vector(p0, p1));
+    normal.Normalize();
+    const Point centroid((p0.x + p1.x + p2.x) / 3.0f, (p0.y + p1.y + p2.y) / 3.0f,
+                         (p0.z + p1.z + p2.z) / 3.0f);
+    Vector side = normal.Cross(Vector(p1, p0));
+    side.Normalize();
+    Vector across = normal.Cross(side);
+    const Point apex = centroid + normal * offset;
+    const Point base = centroid + normal * 3.0f;
+    auto spike = std::make_unique<GeometryObject>(nullptr, false);
+    EXPECT_TRUE(spike->CreateVertices(4));
+    EXPECT_TRUE(spike->CreateFaces(4));
+    spike->GetVertices()[0].position = apex;
+    spike->GetVertices()[1].position = base + side * 0.2f;
+    spike->GetVertices()[2].position = base + across * 0.2f;
+    spike->GetVertices()[3].position = base + side * -0.2f;
+    spike->GetFaces()[0] = Face(0, 1, 2);
+    spike->GetFaces()[1] = Face(0, 2, 3);
+    spike->GetFaces()[2] = Face(0, 3, 1);
+    spike->GetFaces()[3] = Face(1, 3, 2);
+    spike->UpdateBoundingBox();
+    return spike;
+}
+
+TEST(CheckBoundBoxesCollision, SpikeTouchingOrMissingAFaceAnswersLikeBruteForce)
+{
+    NoisyTorus shape;
+    shape.rings = 90;
+    shape.sides = 30;
+    auto torus = Torus(shape);
+    const Matrix identity;
+    const struct {
+        float offset;
+        int expected; // 1 collides, 0 misses, -1 whatever the brute force says (touching)
+    } cases[] = {{-0.01f, 1}, {-0.001f, 1}, {0.0f, -1}, {0.001f, 0}, {0.01f, 0}};
+    for (int face : {0, 17, 1000, 2500, 5399}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "face " << face << " offset " << c.offset);
+            auto spike = Spike(*torus, face, c.offset);
+            const bool expected = BruteForceCollision(*torus, identity, *spike, identity);
+            if (c.expected >= 0) {
+                EXPECT_EQ(expected, c.expected == 1);
+            }
+            EXPECT_EQ(HierarchyCollision(*torus, identity, *spike, identity), expected);
+            EXPECT_EQ(HierarchyCollision(*spike, identity, *torus, identity), expected);
+        }
+    }
+}
+
+TEST(CheckObjectsCollision, MissingObjectAnswersFalse)
+{
+    Geometry scene;
+    auto object = Torus(NoisyTorus(), &scene);
+    EXPECT_FALSE(scene.CheckObjectsCollision(nullptr, object.get()));
+    EXPECT_FALSE(scene.CheckObjectsCollision(object.get(), nullptr));
+    EXPECT_FALSE(object->IsBoundBoxCalculated());
+}
+
+TEST(CheckObjectsCollision, PlacesObjectsByTheirWorldMatrices)
+{
+    Geometry scene;
+    scene.GetParameters().sceneMatrix.RotateY(30.0f);
+    scene.GetParameters().sceneMatrix.Scale(2.0, 2.0, 2.0);
+    NoisyTorus shape;
+    shape.noise = 0.1f;
+    auto a = Torus(shape, &scene);
+    auto b = Torus(shape, &scene);
+    // The same torus in the same place: the faces cross their noisy twins.
+    EXPECT_TRUE(scene.CheckObjectsCollision(a.get(), b.get()));
+    EXPECT_TRUE(a->IsBoundBoxCalculated());
+    EXPECT_TRUE(b->IsBoundBoxCalculated());
+
+    const struct {
+        Vector move;
+        bool collides;
+    } moves[] = {
+        {{0, 0, 11}, false},  // stacked, 1 unit apart
+        {{0, 0, 9}, true},    // stacked, 1 unit into each other
+        {{80, 0, 0}, false},  // side by side
+        {{0, 25, 0}, true},   // arches crossing
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(testing::Message() << m.move.x << " " << m.move.y << " " << m.move.z);
+        Matrix objectMatrix;
+        objectMatrix.Translate(m.move.x, m.move.y, m.move.z);
+        b->GetParameters()->objectMatrix = objectMatrix;
+        EXPECT_EQ(scene.CheckObjectsCollision(a.get(), b.get()), m.collides);
+        EXPECT_EQ(BruteForceCollision(*a, a->GetWorldMatrix(), *b, b->GetWorldMatrix()), m.collides);
+    }
+}
+
+} // namespace

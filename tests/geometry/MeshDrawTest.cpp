@@ -1,0 +1,317 @@
+// Draws meshes into an offscreen framebuffer and reads back their colours; picks faces against
+// analytic ray hits.
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/opengl/GLExtensions.h"
+#include "tovo/opengl/VertexBuffer.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QSurfaceFormat>
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Tovo::Geometry::Face;
+using Tovo::Geometry::GeometryObject;
+using Tovo::Math::Color;
+using Tovo::Math::GeometryObjectPoint;
+using Tovo::Math::Matrix;
+using Tovo::Math::Point;
+using Tovo::OpenGL::GLExtensions;
+
+constexpr int Size = 200;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Two triangles side by side in z = 0: face 0 covers the left square (x −10..0), face 1 the
+// right one (x 0..10), both y −10..10.
+void MakeTwoSquares(GeometryObject& object)
+{
+    object.CreateVertices(6);
+    object.CreateFaces(2);
+    const Point p[] = {Point(-10, -10, 0), Point(0, -10, 0), Point(-10, 10, 0),
+                       Point(0, -10, 0), Point(10, -10, 0), Point(10, 10, 0)};
+    for (int v = 0; v < 6; ++v)
+        object.GetVertices()[v].position = p[v];
+    object.GetFaces()[0] = Face(0, 1, 2);
+    object.GetFaces()[1] = Face(3, 4, 5);
+    object.RecalculateGeometry();
+}
+
+class MeshDraw : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSurfaceFormat format;
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setDepthBufferSize(24);
+        context = std::make_unique<QOpenGLContext>();
+        context->setFormat(format);
+        ASSERT_TRUE(context->create());
+        surface = std::make_unique<QOffscreenSurface>();
+        surface->setFormat(context->format());
+        surface->create();
+        ASSERT_TRUE(context->makeCurrent(surface.get()));
+        framebuffer = std::make_unique<QOpenGLFramebufferObject>(Size, Size, QOpenGLFramebufferObject::Depth);
+        ASSERT_TRUE(framebuffer->bind());
+        glViewport(0, 0, Size, Size);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        Clear();
+        view.Scale(0.05, 0.05, 0.05);
+    }
+    void TearDown() override
+    {
+        GLExtensions::Instance().SetColorFactors(1.0f, 1.0f, 1.0f);
+        object.reset();
+        scene.reset();
+        if (framebuffer)
+            framebuffer->release();
+        framebuffer.reset();
+        if (context)
+            context->doneCurrent();
+    }
+    void Clear()
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // Paints with lighting off, as the painting code does for flat colours.
+    void Paint(GeometryObject& mesh, bool forceColors = true)
+    {
+        glDisable(GL_LIGHTING);
+        mesh.Paint(Matrix(), view, 0, false, forceColors, 1.0f);
+        glDisable(GL_LIGHTING);
+    }
+    Rgb PixelAt(float x, float y)
+    {
+        glFinish();
+        const int px = static_cast<int>((x + 1.0f) * 0.5f * Size);
+        const int py = static_cast<int>((y + 1.0f) * 0.5f * Size);
+        unsigned char pixel[4];
+        glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        return Rgb{pixel[0], pixel[1], pixel[2]};
+    }
+    void ExpectColor(const char* label, float x, float y, Rgb expected)
+    {
+        SCOPED_TRACE(label);
+        const Rgb p = PixelAt(x, y);
+        EXPECT_NEAR(p.r, expected.r, 2);
+        EXPECT_NEAR(p.g, expected.g, 2);
+        EXPECT_NEAR(p.b, expected.b, 2);
+    }
+    GeometryObject& MakeObject()
+    {
+        object = std::make_unique<GeometryObject>(nullptr, false);
+        MakeTwoSquares(*object);
+        object->GetParameters()->color = Color(0.8f, 0.4f, 0.2f, 1.0f);
+        return *object;
+    }
+
+    std::unique_ptr<QOpenGLContext> context;
+    std::unique_ptr<QOffscreenSurface> surface;
+    std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
+    std::unique_ptr<Tovo::Geometry::Geometry> scene;
+    std::unique_ptr<GeometryObject> object;
+    Matrix view;
+};
+
+TEST_F(MeshDraw, ObjectColourSelectionColourAndStereoFactorsThroughTheVertexBuffer)
+{
+    ASSERT_TRUE(GLExtensions::Instance().HasVertexBuffers());
+    GeometryObject& mesh = MakeObject();
+    mesh.GetFaces()[1].flags |= Face::SelectedFlag;
+    Paint(mesh);
+    EXPECT_TRUE(mesh.IsVertexBufferInUse());
+    EXPECT_FALSE(mesh.IsMeshChanged());
+    ExpectColor("object colour", -0.3f, -0.2f, Rgb{204, 102, 51});
+    ExpectColor("selection colour", 0.4f, -0.2f, Rgb{13, 179, 230});
+    ExpectColor("background", 0.7f, 0.7f, Rgb{0, 0, 0});
+
+    // Red-cyan stereo factors scale every colour channel of the rebuilt buffer.
+    GLExtensions::Instance().SetColorFactors(1.0f, 0.5f, 0.0f);
+    mesh.SetMeshChanged(true);
+    Clear();
+    Paint(mesh);
+    ExpectColor("object colour with factors", -0.3f, -0.2f, Rgb{204, 51, 0});
+    ExpectColor("selection colour with factors", 0.4f, -0.2f, Rgb{13, 89, 0});
+}
+
+TEST_F(MeshDraw, SelectionChangeRepaintsOnlyColoursAndKeepsNewSelection)
+{
+    GeometryObject& mesh = MakeObject();
+    Paint(mesh);
+    ExpectColor("unselected", -0.3f, -0.2f, Rgb{204, 102, 51});
+    mesh.GetFaces()[0].flags |= Face::SelectedFlag;
+    mesh.SetColorsChanged(true);
+    Clear();
+    Paint(mesh);
+    ExpectColor("newly selected", -0.3f, -0.2f, Rgb{13, 179, 230});
+    ExpectColor("right face", 0.4f, -0.2f, Rgb{204, 102, 51});
+    // Uploading gives the client arrays up, so a colour refresh rebuilds the whole buffer: a
+    // face that is no longer selected gets its own colour back at once.
+    mesh.GetFaces()[0].flags &= static_cast<uint16_t>(~Face::SelectedFlag);
+    mesh.SetColorsChanged(true);
+    Clear();
+    Paint(mesh);
+    ExpectColor("deselected", -0.3f, -0.2f, Rgb{204, 102, 51});
+}
+
+TEST_F(MeshDraw, PerVertexColoursOnSmoothAndFlatFaces)
+{
+    GeometryObject& mesh = MakeObject();
+    ASSERT_TRUE(mesh.CreateVertexPrimaryColors(6));
+    for (int v = 0; v < 6; ++v)
+        mesh.GetPrimaryColors()[v] = Color(0.0f, 1.0f, 0.0f, 1.0f);
+    // Face 0 flat: the mean of red, green and blue corners; face 1 smooth: all green corners.
+    mesh.GetPrimaryColors()[0] = Color(0.9f, 0.0f, 0.0f, 1.0f);
+    mesh.GetPrimaryColors()[2] = Color(0.0f, 0.0f, 0.6f, 1.0f);
+    mesh.GetFaces()[1].flags |= Face::SmoothFlag;
+    Paint(mesh, false);
+    ExpectColor("flat face mean", -0.3f, -0.2f, Rgb{77, 85, 51});
+    ExpectColor("smooth face corners", 0.4f, -0.2f, Rgb{0, 255, 0});
+}
+
+TEST_F(MeshDraw, InvisibleObjectDrawsNothingAndLeavesPointSizeThree)
+{
+    GeometryObject& mesh = MakeObject();
+    mesh.GetParameters()->visible = false;
+    glPointSize(1.0f);
+    Paint(mesh);
+    ExpectColor("nothing drawn", -0.3f, -0.2f, Rgb{0, 0, 0});
+    GLfloat pointSize = 0.0f;
+    glGetFloatv(GL_POINT_SIZE, &pointSize);
+    EXPECT_EQ(pointSize, 3.0f);
+    EXPECT_TRUE(mesh.IsMeshChanged());
+}
+
+TEST_F(MeshDraw, CurrentObjectIsOutlinedByItsBoxUnlessTheArchesTabIsShown)
+{
+    scene = std::make_unique<Tovo::Geometry::Geometry>();
+    GeometryObject* mesh = scene->AddGeometryObject(0x20001, L"Mesh");
+    // One triangle: the box's right edge (x = 0) is uncovered near the top.
+    mesh->CreateVertices(3);
+    mesh->CreateFaces(1);
+    mesh->GetVertices()[0].position = Point(-10, -10, 0);
+    mesh->GetVertices()[1].position = Point(0, -10, 0);
+    mesh->GetVertices()[2].position = Point(-10, 10, 0);
+    mesh->GetFaces()[0] = Face(0, 1, 2);
+    mesh->RecalculateGeometry();
+    scene->GetParameters().currentItemIsObject = true;
+    scene->GetParameters().currentObjectId = 0x20001;
+    Paint(*mesh);
+    ExpectColor("outline", -0.001f, 0.4f, Rgb{102, 179, 102});
+    scene->SetArchesTabShown(true);
+    Clear();
+    Paint(*mesh);
+    ExpectColor("no outline", -0.001f, 0.4f, Rgb{0, 0, 0});
+    scene->SetArchesTabShown(false);
+    scene->GetParameters().currentObjectId = 0x20002;
+    Clear();
+    Paint(*mesh);
+    ExpectColor("not current", -0.001f, 0.4f, Rgb{0, 0, 0});
+}
+
+TEST_F(MeshDraw, VertexBufferGivesItsBufferNamesBack)
+{
+    Tovo::OpenGL::VertexBuffer buffer;
+    ASSERT_TRUE(buffer.Create(Tovo::OpenGL::VertexBuffer::Vertices | Tovo::OpenGL::VertexBuffer::Normals, 4));
+    const GLuint name = buffer.GetBufferName(Tovo::OpenGL::VertexBuffer::Vertices);
+    ASSERT_NE(name, 0u);
+    EXPECT_NE(buffer.GetBufferName(Tovo::OpenGL::VertexBuffer::Normals), name);
+    EXPECT_EQ(buffer.GetBufferName(Tovo::OpenGL::VertexBuffer::Colors), 0u);
+    buffer.SetTriangleCount(4);
+    buffer.Upload();
+    EXPECT_EQ(buffer.GetVertices(), nullptr);
+    EXPECT_TRUE(context->functions()->glIsBuffer(name));
+    buffer.Release();
+    EXPECT_FALSE(context->functions()->glIsBuffer(name));
+    EXPECT_EQ(buffer.GetBufferName(Tovo::OpenGL::VertexBuffer::Vertices), 0u);
+
+    Tovo::OpenGL::VertexBuffer empty;
+    EXPECT_TRUE(empty.Create(Tovo::OpenGL::VertexBuffer::Vertices, 0));
+    EXPECT_EQ(empty.GetVertices(), nullptr);
+    EXPECT_EQ(empty.GetBufferName(Tovo::OpenGL::VertexBuffer::Vertices), 0u);
+}
+
+// Picking needs no context: the mesh is projected on the CPU.
+TEST(MeshPick, NearestAcceptedFaceMatchesTheAnalyticRayHit)
+{
+    // Two parallel squares, z = 2 and z = −3 in object space, the object moved by (1, 2, 0).
+    GeometryObject mesh(nullptr, false);
+    mesh.CreateVertices(8);
+    mesh.CreateFaces(4);
+    const float zs[2] = {2.0f, -3.0f};
+    for (int layer = 0; layer < 2; ++layer) {
+        Tovo::Geometry::Vertex* v = mesh.GetVertices() + 4 * layer;
+        v[0].position = Point(-5, -5, zs[layer]);
+        v[1].position = Point(5, -5, zs[layer]);
+        v[2].position = Point(5, 5, zs[layer]);
+        v[3].position = Point(-5, 5, zs[layer]);
+        mesh.GetFaces()[2 * layer] = Face(4 * layer, 4 * layer + 1, 4 * layer + 2);
+        mesh.GetFaces()[2 * layer + 1] = Face(4 * layer, 4 * layer + 2, 4 * layer + 3);
+    }
+    mesh.RecalculateGeometry();
+    mesh.SetObjectId(0x20005);
+    mesh.GetParameters()->objectMatrix.Translate(1.0f, 2.0f, 0.0f);
+    Matrix view;
+    view.Scale(0.1, 0.1, 0.1);
+
+    struct Case {
+        const char* name;
+        float x, y;
+        bool acceptNear;
+        bool hit;
+        float z;
+        int face;
+    };
+    const Case cases[] = {{"nearest layer", 0.3f, 0.5f, true, true, -3.0f, 3},
+                          {"filter rejects nearest", 0.3f, 0.5f, false, true, 2.0f, 1},
+                          {"lower-right triangle", 0.5f, 0.0f, true, true, -3.0f, 2},
+                          {"outside", 0.9f, 0.1f, true, false, 0.0f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float depth = 1000.0f;
+        GeometryObjectPoint result(Point(9, 9, 9), -7, -7);
+        const auto filter = [&c](const Point& hit) { return c.acceptNear || hit.z > -0.25f; };
+        const bool hit = mesh.PickFace(c.x, c.y, depth, view, result, filter);
+        ASSERT_EQ(hit, c.hit);
+        if (!c.hit) {
+            EXPECT_EQ(depth, 1000.0f);
+            EXPECT_EQ(result.objectId, -7);
+            continue;
+        }
+        // The ray through (x, y) along z meets the layer at object point (x/0.1 − 1, y/0.1 − 2, z).
+        EXPECT_NEAR(result.point.x, c.x / 0.1f - 1.0f, 1e-4f);
+        EXPECT_NEAR(result.point.y, c.y / 0.1f - 2.0f, 1e-4f);
+        EXPECT_NEAR(result.point.z, c.z, 1e-4f);
+        EXPECT_NEAR(depth, c.z * 0.1f, 1e-6f);
+        EXPECT_EQ(result.objectId, 0x20005);
+        EXPECT_EQ(result.index, c.face);
+    }
+
+    // A hidden object answers false and leaves depth and result as they were.
+    mesh.GetParameters()->visible = false;
+    float depth = 1000.0f;
+    GeometryObjectPoint result(Point(9, 9, 9), -7, -7);
+    EXPECT_FALSE(mesh.PickFace(0.3f, 0.5f, depth, view, result, [](const Point&) { return true; }));
+    EXPECT_EQ(depth, 1000.0f);
+    EXPECT_EQ(result.index, -7);
+}
+
+} // namespace

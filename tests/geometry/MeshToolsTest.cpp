@@ -1,0 +1,393 @@
+// Measures, merging, smoothing, duplicate vertices, border loops and adjacency of mesh objects,
+// checked against VTK and admesh where an independent answer exists.
+#include "tests/geometry/NoisyTorusMesh.h"
+#include "tests/geometry/SceneFixture.h"
+#include "tests/support/MeshCheck.h"
+#include "tests/support/TestSupport.h"
+
+#include "tovo/geometry/ArticulatorTransform.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/utils/MemoryPool.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <set>
+
+namespace {
+
+using Tovo::Geometry::Face;
+using Tovo::Geometry::GeometryObject;
+using Tovo::Geometry::Vertex;
+using Tovo::Geometry::VertexConnections;
+using Tovo::Math::Matrix;
+using Tovo::Math::MeshEdge;
+using Tovo::Math::Point;
+using Tovo::Test::StlTriangle;
+
+// Closed cube of side size at corner, faces facing outwards (12 triangles, 8 vertices).
+void MakeCube(GeometryObject& object, const Point& corner, float size)
+{
+    object.CreateVertices(8);
+    object.CreateFaces(12);
+    Vertex* v = object.GetVertices();
+    for (int i = 0; i < 8; ++i)
+        v[i].position = Point(corner.x + ((i & 1) ? size : 0.0f), corner.y + ((i & 2) ? size : 0.0f),
+                              corner.z + ((i & 4) ? size : 0.0f));
+    static const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                     {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    Face* f = object.GetFaces();
+    for (int i = 0; i < 12; ++i)
+        f[i] = Face(faces[i][0], faces[i][1], faces[i][2]);
+    object.RecalculateGeometry();
+}
+
+std::vector<StlTriangle> Triangles(const GeometryObject& object)
+{
+    std::vector<StlTriangle> triangles;
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        StlTriangle triangle;
+        for (int k = 0; k < 3; ++k) {
+            const Point& p = object.GetVertices()[object.GetFaces()[f].corners[k]].position;
+            triangle[static_cast<size_t>(k)] = {p.x, p.y, p.z};
+        }
+        triangles.push_back(triangle);
+    }
+    return triangles;
+}
+
+// A triangle soup: every face gets three vertices of its own (as an STL file gives them).
+void MakeSoup(GeometryObject& object, const std::vector<StlTriangle>& triangles)
+{
+    object.CreateVertices(static_cast<unsigned>(3 * triangles.size()));
+    object.CreateFaces(static_cast<unsigned>(triangles.size()));
+    for (size_t t = 0; t < triangles.size(); ++t) {
+        for (int k = 0; k < 3; ++k) {
+            const auto& c = triangles[t][static_cast<size_t>(k)];
+            object.GetVertices()[3 * t + static_cast<size_t>(k)].position = Point(c[0], c[1], c[2]);
+        }
+        object.GetFaces()[t] = Face(static_cast<int>(3 * t), static_cast<int>(3 * t + 1), static_cast<int>(3 * t + 2));
+    }
+}
+
+TEST(MeshMeasures, CubeOfSideTenHasVolumeThousandAnywhereAndWhenReversed)
+{
+    const Point corners[] = {Point(0, 0, 0), Point(-55.5f, 20.25f, 7.0f), Point(100, -100, 300)};
+    for (const Point& corner : corners) {
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(corner.ToString().toStdString() + (reversed ? " reversed" : ""));
+            GeometryObject cube(nullptr, false);
+            MakeCube(cube, corner, 10.0f);
+            if (reversed)
+                cube.ReverseFaces();
+            EXPECT_NEAR(cube.GetVolume(), 1000.0f, 0.05f);
+            EXPECT_NEAR(cube.GetSurfaceArea(), 600.0f, 1e-3f);
+            EXPECT_NEAR(cube.GetFaceArea(0), 50.0f, 1e-4f);
+        }
+    }
+    GeometryObject empty(nullptr, false);
+    EXPECT_EQ(empty.GetVolume(), 0.0f);
+    EXPECT_EQ(empty.GetSurfaceArea(), 0.0f);
+}
+
+TEST(MeshMeasures, VolumeAndAreaAgreeWithVtkAndAdmeshOnATorus)
+{
+    GeometryObject torus(nullptr, false);
+    Tovo::Test::NoisyTorus shape;
+    shape.majorRadius = 10.0f;
+    shape.minorRadius = 3.0f;
+    shape.rings = 24;
+    shape.noise = 0.3f;
+    ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(torus, shape));
+    const std::vector<StlTriangle> triangles = Triangles(torus);
+    const Tovo::Test::VtkMeshReport report = Tovo::Test::CheckMeshWithVtk(triangles);
+    ASSERT_TRUE(report.ran);
+    EXPECT_EQ(report.boundaryEdges, 0);
+    EXPECT_NEAR(torus.GetVolume(), report.volume, report.volume * 1e-4);
+
+    const QString admesh = QStandardPaths::findExecutable("admesh");
+    ASSERT_FALSE(admesh.isEmpty()) << "admesh is missing (scripts/install-deps.sh installs it)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("torus.stl");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Tovo::Test::BinaryStl(triangles));
+    file.close();
+    QByteArray out;
+    ASSERT_EQ(Tovo::Test::RunProgram(admesh, {path}, &out), 0) << out.constData();
+    double admeshVolume = -1.0;
+    double admeshArea = -1.0;
+    for (const QByteArray& line : out.split('\n')) {
+        for (const char* label : {"Volume", "Surface area"}) {
+            const int at = line.indexOf(label);
+            if (at < 0)
+                continue;
+            const QByteArray rest = line.mid(line.indexOf(':', at) + 1).simplified();
+            (QByteArray(label) == "Volume" ? admeshVolume : admeshArea) = rest.split(' ').first().toDouble();
+        }
+    }
+    EXPECT_NEAR(torus.GetVolume(), admeshVolume, admeshVolume * 1e-4) << out.constData();
+    if (admeshArea > 0.0) {
+        EXPECT_NEAR(torus.GetSurfaceArea(), admeshArea, admeshArea * 1e-4) << out.constData();
+    }
+}
+
+TEST(MeshMergeDuplicateVertices, SoupOfAClosedCubeBecomesEightVerticesAndStaysClosed)
+{
+    GeometryObject source(nullptr, false);
+    MakeCube(source, Point(1, 2, 3), 10.0f);
+    GeometryObject soup(nullptr, false);
+    MakeSoup(soup, Triangles(source));
+    ASSERT_EQ(soup.GetVertexCount(), 36);
+    ASSERT_TRUE(soup.MergeDuplicateVertices());
+    EXPECT_EQ(soup.GetVertexCount(), 8);
+    EXPECT_EQ(soup.GetFaceCount(), 12);
+    // Every face still has the same three corner positions in the same order.
+    for (int f = 0; f < 12; ++f) {
+        for (int k = 0; k < 3; ++k) {
+            const int corner = soup.GetFaces()[f].corners[k];
+            ASSERT_GE(corner, 0);
+            ASSERT_LT(corner, 8);
+            EXPECT_TRUE(soup.GetVertices()[corner].position ==
+                        source.GetVertices()[source.GetFaces()[f].corners[k]].position);
+        }
+    }
+    std::vector<MeshEdge> loop;
+    EXPECT_FALSE(soup.GetLargestBorderLoop(loop)) << "merged cube must be closed";
+    EXPECT_NEAR(soup.GetVolume(), 1000.0f, 0.05f);
+}
+
+TEST(MeshMergeDuplicateVertices, JoinsWithinFltEpsilonAndKeepsFartherPointsApart)
+{
+    struct Case {
+        const char* name;
+        float offset;
+        int expectedVertices;
+    };
+    const Case cases[] = {{"exact duplicates", 0.0f, 4}, {"half an epsilon apart", 0.5f * FLT_EPSILON, 4},
+                          {"two epsilons apart", 2.0f * FLT_EPSILON, 6}, {"a millimetre apart", 1.0f, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two triangles sharing the edge (0.5, 0, 0)-(0, 0.5, 0) through duplicated vertices.
+        GeometryObject mesh(nullptr, false);
+        MakeSoup(mesh, {{{{0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}}},
+                        {{{0.5f + c.offset, 0, 0}, {0.5f, 0.5f, 0}, {0, 0.5f + c.offset, 0}}}});
+        ASSERT_TRUE(mesh.MergeDuplicateVertices());
+        EXPECT_EQ(mesh.GetVertexCount(), c.expectedVertices);
+        std::set<int> used;
+        for (int f = 0; f < mesh.GetFaceCount(); ++f)
+            used.insert(mesh.GetFaces()[f].corners, mesh.GetFaces()[f].corners + 3);
+        EXPECT_EQ(static_cast<int>(used.size()), c.expectedVertices);
+        EXPECT_EQ(*used.rbegin(), c.expectedVertices - 1);
+    }
+}
+
+TEST(MeshMergeDuplicateVertices, KeepsPerVertexColoursWithTheirVertices)
+{
+    GeometryObject mesh(nullptr, false);
+    MakeSoup(mesh, {{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, {{{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}});
+    ASSERT_TRUE(mesh.CreateVertexPrimaryColors(6));
+    for (int v = 0; v < 6; ++v)
+        mesh.GetPrimaryColors()[v] = Tovo::Math::Color(mesh.GetVertices()[v].position.x,
+                                                       mesh.GetVertices()[v].position.y, 0.5f, 1.0f);
+    ASSERT_TRUE(mesh.MergeDuplicateVertices());
+    ASSERT_EQ(mesh.GetPrimaryColorCount(), 4);
+    for (int v = 0; v < 4; ++v) {
+        EXPECT_EQ(mesh.GetPrimaryColors()[v].r, mesh.GetVertices()[v].position.x);
+        EXPECT_EQ(mesh.GetPrimaryColors()[v].g, mesh.GetVertices()[v].position.y);
+    }
+}
+
+TEST(MeshSmooth, MovesVerticesToTheMeanOfTheirFaceCentroidsAndLeavesUnusedOnes)
+{
+    // A fan of two triangles around vertex 0 plus one vertex no face uses.
+    GeometryObject mesh(nullptr, false);
+    mesh.CreateVertices(5);
+    mesh.CreateFaces(2);
+    const Point positions[] = {Point(0, 0, 3), Point(3, 0, 0), Point(0, 3, 0), Point(-3, 0, 0), Point(7, 8, 9)};
+    for (int v = 0; v < 5; ++v)
+        mesh.GetVertices()[v].position = positions[v];
+    mesh.GetFaces()[0] = Face(0, 1, 2);
+    mesh.GetFaces()[1] = Face(0, 2, 3);
+    mesh.Smooth(1);
+    // Centroids: (1, 1, 1) and (-1, 1, 1).
+    const Point expected[] = {Point(0, 1, 1), Point(1, 1, 1), Point(0, 1, 1), Point(-1, 1, 1), Point(7, 8, 9)};
+    for (int v = 0; v < 5; ++v) {
+        SCOPED_TRACE(v);
+        EXPECT_NEAR(mesh.GetVertices()[v].position.x, expected[v].x, 1e-6f);
+        EXPECT_NEAR(mesh.GetVertices()[v].position.y, expected[v].y, 1e-6f);
+        EXPECT_NEAR(mesh.GetVertices()[v].position.z, expected[v].z, 1e-6f);
+    }
+}
+
+TEST(MeshBorderLoop, ClosedMeshHasNoneAndTwoHolesGiveTheLargerAsAChain)
+{
+    GeometryObject torus(nullptr, false);
+    Tovo::Test::NoisyTorus shape;
+    shape.rings = 12;
+    shape.sides = 8;
+    ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(torus, shape));
+    std::vector<MeshEdge> loop;
+    EXPECT_FALSE(torus.GetLargestBorderLoop(loop));
+    EXPECT_TRUE(loop.empty());
+
+    // A 4 x 4 grid of squares with two holes: one square (4 border edges) and a 2 x 2 block
+    // (8 border edges); the outer border (16 edges) is the largest.
+    const int n = 5;
+    GeometryObject grid(nullptr, false);
+    grid.CreateVertices(n * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            grid.GetVertices()[y * n + x].position = Point(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    std::vector<Face> faces;
+    for (int y = 0; y < n - 1; ++y)
+        for (int x = 0; x < n - 1; ++x) {
+            if (x == 0 && y == 0)
+                continue;
+            if (x >= 2 && y >= 2)
+                continue;
+            const int a = y * n + x;
+            faces.emplace_back(a, a + 1, a + n + 1);
+            faces.emplace_back(a, a + n + 1, a + n);
+        }
+    grid.CreateFaces(static_cast<unsigned>(faces.size()));
+    std::copy(faces.begin(), faces.end(), grid.GetFaces());
+    ASSERT_TRUE(grid.GetLargestBorderLoop(loop));
+    // The outer border now runs around both notches: 16 edges.
+    ASSERT_EQ(loop.size(), 16u);
+    for (size_t i = 0; i < loop.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(loop[i].secondVertex, loop[(i + 1) % loop.size()].firstVertex);
+    }
+    // Border edges run against their face's winding (faces are counter-clockwise from +z), so
+    // the loop turns clockwise: its signed area is negative.
+    double area = 0.0;
+    for (const MeshEdge& e : loop) {
+        const Point& a = grid.GetVertices()[e.firstVertex].position;
+        const Point& b = grid.GetVertices()[e.secondVertex].position;
+        area += a.x * b.y - b.x * a.y;
+    }
+    EXPECT_LT(area, 0.0);
+}
+
+TEST(MeshBorderLoop, SeparateHolesKeepTheLongerOne)
+{
+    // A cylinder open at the bottom (8 rim edges) whose top is capped by a fan except for two
+    // sectors, leaving a second hole of two rim edges and two spokes.
+    GeometryObject tube(nullptr, false);
+    const int segments = 8;
+    tube.CreateVertices(2 * segments + 1);
+    for (int i = 0; i < segments; ++i) {
+        const float a = static_cast<float>(i) * 6.2831853f / segments;
+        tube.GetVertices()[i].position = Point(std::cos(a), std::sin(a), 0.0f);
+        tube.GetVertices()[segments + i].position = Point(std::cos(a), std::sin(a), 1.0f);
+    }
+    tube.GetVertices()[2 * segments].position = Point(0, 0, 1);
+    std::vector<Face> faces;
+    for (int i = 0; i < segments; ++i) {
+        const int j = (i + 1) % segments;
+        faces.emplace_back(i, j, segments + j);
+        faces.emplace_back(i, segments + j, segments + i);
+    }
+    for (int i = 0; i < segments - 2; ++i)
+        faces.emplace_back(2 * segments, segments + i, segments + (i + 1) % segments);
+    tube.CreateFaces(static_cast<unsigned>(faces.size()));
+    std::copy(faces.begin(), faces.end(), tube.GetFaces());
+    std::vector<MeshEdge> loop;
+    ASSERT_TRUE(tube.GetLargestBorderLoop(loop));
+    ASSERT_EQ(loop.size(), static_cast<size_t>(segments));
+    for (const MeshEdge& e : loop) {
+        EXPECT_LT(e.firstVertex, segments);
+        EXPECT_LT(e.secondVertex, segments);
+    }
+}
+
+TEST(MeshAdjacency, EdgeConnectionsAndNeighboursOfATetrahedron)
+{
+    GeometryObject tetra(nullptr, false);
+    Tovo::Test::MakeTetrahedron(&tetra, Point(0, 0, 0));
+    Tovo::Utils::MemoryPool pool(1000);
+    for (bool directed : {false, true}) {
+        SCOPED_TRACE(directed ? "directed" : "undirected");
+        std::vector<VertexConnections> lists(4);
+        for (VertexConnections& list : lists)
+            list.SetPool(&pool);
+        ASSERT_TRUE(tetra.BuildEdgeConnections(lists, directed));
+        int pairs = 0;
+        for (int v = 0; v < 4; ++v) {
+            for (int i = 0; i < lists[static_cast<size_t>(v)].GetCount(); i += 2) {
+                const int other = lists[static_cast<size_t>(v)][i];
+                const int face = lists[static_cast<size_t>(v)][i + 1];
+                if (!directed) {
+                    EXPECT_LT(v, other);
+                }
+                // The face really has the edge, and in the directed form it runs from v.
+                const int* c = tetra.GetFaces()[face].corners;
+                bool found = false;
+                for (int e = 0; e < 3; ++e) {
+                    found = found || (c[e] == v && c[(e + 1) % 3] == other) ||
+                            (!directed && c[e] == other && c[(e + 1) % 3] == v);
+                }
+                EXPECT_TRUE(found);
+                ++pairs;
+            }
+        }
+        EXPECT_EQ(pairs, 12); // 4 faces × 3 edges, each listed once
+    }
+    std::vector<VertexConnections> neighbours(4);
+    ASSERT_TRUE(tetra.BuildVertexNeighbours(neighbours));
+    for (int v = 0; v < 4; ++v) {
+        std::set<int> seen;
+        for (int i = 0; i < neighbours[static_cast<size_t>(v)].GetCount(); ++i)
+            seen.insert(neighbours[static_cast<size_t>(v)][i]);
+        EXPECT_EQ(neighbours[static_cast<size_t>(v)].GetCount(), 3);
+        EXPECT_EQ(seen.size(), 3u);
+        EXPECT_EQ(seen.count(v), 0u);
+    }
+}
+
+TEST(MeshMergeMeshes, PlacesEachObjectByItsMatrixAndVisibleOnlyFiltersHidden)
+{
+    GeometryObject a(nullptr, false);
+    GeometryObject b(nullptr, false);
+    MakeCube(a, Point(0, 0, 0), 10.0f);
+    MakeCube(b, Point(0, 0, 0), 10.0f);
+    b.GetParameters()->objectMatrix.Translate(20.0f, 0.0f, 0.0f);
+    GeometryObject merged(nullptr, false);
+    ASSERT_TRUE(merged.MergeMeshes({&a, &b}));
+    EXPECT_EQ(merged.GetVertexCount(), 16);
+    EXPECT_EQ(merged.GetFaceCount(), 24);
+    EXPECT_NEAR(merged.GetVolume(), 2000.0f, 0.1f);
+    EXPECT_NEAR(merged.GetBoundingBox().max.x, 30.0f, 1e-4f);
+    EXPECT_EQ(merged.GetFaces()[12].corners[0], b.GetFaces()[0].corners[0] + 8);
+
+    b.GetParameters()->visible = false;
+    Tovo::Geometry::ArticulatorTransform articulator(nullptr, 0);
+    Matrix extra;
+    extra.Translate(0.0f, 0.0f, 5.0f);
+    ASSERT_TRUE(merged.MergeVisibleMeshes({&a, &b}, articulator, extra));
+    EXPECT_EQ(merged.GetFaceCount(), 12);
+    EXPECT_NEAR(merged.GetBoundingBox().min.z, 5.0f, 1e-4f);
+}
+
+TEST(MeshFlipFaces, IsOneUndoStepThatReversesAgain)
+{
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    GeometryObject cube(nullptr, false);
+    MakeCube(cube, Point(0, 0, 0), 2.0f);
+    const Point normal = cube.GetFaces()[0].normal;
+    cube.FlipFaces();
+    EXPECT_NEAR(cube.GetFaces()[0].normal.z, -normal.z, 1e-6f);
+    ASSERT_TRUE(Tovo::History::HistoryManager::GetInstance()->CanUndo());
+    Tovo::History::HistoryManager::GetInstance()->Undo();
+    EXPECT_NEAR(cube.GetFaces()[0].normal.z, normal.z, 1e-6f);
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+}
+
+} // namespace

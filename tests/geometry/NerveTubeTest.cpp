@@ -1,0 +1,211 @@
+// Drawn nerves: the tube's counts and closedness (checked by VTK) and the undoable point edits.
+#include "tests/geometry/SceneFixture.h"
+#include "tests/support/MeshCheck.h"
+
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Tovo::Geometry::GeometryObject;
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+using Tovo::Test::StlTriangle;
+
+std::vector<StlTriangle> Triangles(const GeometryObject& object)
+{
+    std::vector<StlTriangle> triangles;
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        StlTriangle triangle;
+        for (int k = 0; k < 3; ++k) {
+            const Point& p = object.GetVertices()[object.GetFaces()[f].corners[k]].position;
+            triangle[static_cast<size_t>(k)] = {p.x, p.y, p.z};
+        }
+        triangles.push_back(triangle);
+    }
+    return triangles;
+}
+
+// Signed volume of the mesh: positive when the faces face outwards.
+double SignedVolume(const GeometryObject& object)
+{
+    double sum = 0.0;
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const int* c = object.GetFaces()[f].corners;
+        const Point& a = object.GetVertices()[c[0]].position;
+        const Point& b = object.GetVertices()[c[1]].position;
+        const Point& d = object.GetVertices()[c[2]].position;
+        sum += (static_cast<double>(a.x) * (b.y * d.z - b.z * d.y) - a.y * (b.x * d.z - b.z * d.x) +
+                a.z * (b.x * d.y - b.y * d.x)) /
+               6.0;
+    }
+    return sum;
+}
+
+struct TubeCase {
+    const char* name;
+    std::vector<Point> points;
+    float diameter;
+    int samples;
+};
+
+class NerveTube : public ::testing::TestWithParam<TubeCase> {};
+
+TEST_P(NerveTube, IsClosedWithTheRingAndFaceCountsOfItsSamples)
+{
+    const TubeCase& c = GetParam();
+    GeometryObject nerve(nullptr, true);
+    nerve.GetParameters()->nervePoints = c.points;
+    nerve.GetParameters()->nerveDiameter = c.diameter;
+    nerve.BuildNerveTube();
+    ASSERT_EQ(nerve.GetVertexCount(), c.samples * 18 + 2);
+    ASSERT_EQ(nerve.GetFaceCount(), c.samples * 36);
+    EXPECT_TRUE(nerve.GetVertices()[0].position == c.points.front());
+    EXPECT_TRUE(nerve.GetVertices()[nerve.GetVertexCount() - 1].position == c.points.back());
+    // Every ring vertex lies at the diameter value from its ring centre: check the first ring
+    // around the first point.
+    for (int j = 1; j <= 18; ++j)
+        EXPECT_NEAR(nerve.GetVertices()[j].position.Distance(c.points.front()), c.diameter, 1e-4f);
+
+    const Tovo::Test::VtkMeshReport report = Tovo::Test::CheckMeshWithVtk(Triangles(nerve));
+    ASSERT_TRUE(report.ran);
+    EXPECT_EQ(report.triangles, c.samples * 36);
+    EXPECT_EQ(report.boundaryEdges, 0);
+    EXPECT_EQ(report.nonManifoldEdges, 0);
+    // Consistently oriented: the signed sum equals VTK's volume up to the sign.
+    EXPECT_NEAR(std::fabs(SignedVolume(nerve)), report.volume, report.volume * 1e-3 + 1e-6);
+    EXPECT_GT(report.volume, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, NerveTube,
+    ::testing::Values(TubeCase{"TwoPointsOneApart", {Point(0, 0, 0), Point(1, 0, 0)}, 1.5f, 2},
+                      TubeCase{"TwoPointsTenApart", {Point(0, 0, 0), Point(0, 10, 0)}, 1.5f, 7},
+                      TubeCase{"AlongZ", {Point(0, 0, 0), Point(0, 0, 6)}, 1.0f, 6},
+                      TubeCase{"ThreeCollinear", {Point(0, 0, 0), Point(3, 0, 0), Point(6, 0, 0)}, 1.5f, 4},
+                      TubeCase{"CurvedCanal",
+                               {Point(0, 0, 0), Point(10, 2, 1), Point(20, 8, -1), Point(26, 18, 2)},
+                               1.2f, 9 + 10 + 10}),
+    [](const ::testing::TestParamInfo<TubeCase>& info) { return std::string(info.param.name); });
+
+TEST(NerveTubeBuild, FewerThanTwoPointsOrAnotherObjectGiveNoTube)
+{
+    GeometryObject nerve(nullptr, true);
+    nerve.GetParameters()->nervePoints = {Point(1, 2, 3)};
+    nerve.BuildNerveTube();
+    EXPECT_EQ(nerve.GetVertexCount(), 0);
+    EXPECT_EQ(nerve.GetFaceCount(), 0);
+    EXPECT_TRUE(nerve.IsMeshChanged());
+
+    GeometryObject model(nullptr, false);
+    Tovo::Test::MakeTetrahedron(&model, Point(0, 0, 0));
+    model.GetParameters()->nervePoints = {Point(0, 0, 0), Point(5, 0, 0)};
+    model.BuildNerveTube();
+    EXPECT_EQ(model.GetVertexCount(), 4);
+}
+
+TEST(NerveTubeBuild, DiameterThatIsNotPositiveTakesOneSamplePerSpan)
+{
+    for (float diameter : {0.0f, -2.0f}) {
+        SCOPED_TRACE(diameter);
+        GeometryObject nerve(nullptr, true);
+        nerve.GetParameters()->nervePoints = {Point(0, 0, 0), Point(5, 0, 0), Point(9, 3, 0)};
+        nerve.GetParameters()->nerveDiameter = diameter;
+        nerve.BuildNerveTube();
+        EXPECT_EQ(nerve.GetVertexCount(), 2 * 18 + 2);
+        for (int v = 0; v < nerve.GetVertexCount(); ++v)
+            ASSERT_TRUE(std::isfinite(nerve.GetVertices()[v].position.x));
+    }
+}
+
+TEST(NerveSideVector, StaysPerpendicularToTheNewDirection)
+{
+    Vector side(Point(0, 0, 1));
+    GeometryObject::PropagateSideVector(side, Vector(Point(1, 0, 0)), Vector(Point(1, 1, 0)));
+    Vector next(Point(1, 1, 0));
+    next.Normalize();
+    EXPECT_NEAR(side.Dot(next), 0.0f, 1e-6f);
+    EXPECT_NEAR(side.Length(), 1.0f, 1e-6f);
+}
+
+class NerveEdits : public Tovo::Test::SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        nerve = new GeometryObject(scene.get(), true);
+        nerve->AddObserver(scene.get());
+        scene->GetObjectList().push_back(nerve);
+        nerve->SetObjectId(0x20010);
+        nerve->GetParameters()->nervePoints = {Point(0, 0, 0), Point(4, 0, 0), Point(8, 0, 0)};
+        nerve->BuildNerveTube();
+    }
+    std::vector<Point>& Points() { return nerve->GetNervePoints(); }
+    GeometryObject* nerve = nullptr;
+};
+
+TEST_F(NerveEdits, InsertBeforeFirstAndAfterLastDoubleTheEndPointsAndUndoRestores)
+{
+    auto* history = Tovo::History::HistoryManager::GetInstance();
+    nerve->EditNervePoints(0, 1);
+    ASSERT_EQ(Points().size(), 4u);
+    EXPECT_TRUE(Points()[0] == Points()[1]);
+    nerve->EditNervePoints(3, 2);
+    ASSERT_EQ(Points().size(), 5u);
+    EXPECT_TRUE(Points()[3] == Points()[4]);
+    nerve->EditNervePoints(2, 1);
+    ASSERT_EQ(Points().size(), 6u);
+    EXPECT_TRUE(Points()[2] == Point(2, 0, 0));
+    EXPECT_EQ(recorder.Count("UpdateViews"), 3);
+
+    const int faces = nerve->GetFaceCount();
+    history->Undo();
+    history->Undo();
+    history->Undo();
+    ASSERT_EQ(Points().size(), 3u);
+    // The tube follows the restored points.
+    EXPECT_NE(nerve->GetFaceCount(), faces);
+    GeometryObject fresh(nullptr, true);
+    fresh.GetParameters()->nervePoints = Points();
+    fresh.BuildNerveTube();
+    EXPECT_EQ(nerve->GetFaceCount(), fresh.GetFaceCount());
+}
+
+TEST_F(NerveEdits, SetMoveDiameterAndRemoveRecordOnlyWhenAsked)
+{
+    auto* history = Tovo::History::HistoryManager::GetInstance();
+    nerve->SetNervePoint(1, Point(4, 3, 0), false);
+    EXPECT_FALSE(history->CanUndo());
+    nerve->MoveNervePoint(1, Vector(Point(0, 1, 0)), true);
+    EXPECT_TRUE(Points()[1] == Point(4, 4, 0));
+    nerve->SetNerveDiameter(2.5f);
+    EXPECT_NEAR(nerve->GetVertices()[1].position.Distance(Points()[0]), 2.5f, 1e-4f);
+    history->Undo();
+    EXPECT_EQ(nerve->GetParameters()->nerveDiameter, 1.5f);
+    EXPECT_NEAR(nerve->GetVertices()[1].position.Distance(Points()[0]), 1.5f, 1e-4f);
+    history->Undo();
+    EXPECT_TRUE(Points()[1] == Point(4, 3, 0));
+
+    // Out of range and foreign objects change and record nothing.
+    history->ClearHistory();
+    nerve->EditNervePoints(3, 0);
+    nerve->SetNervePoint(7, Point(), true);
+    GeometryObject* model = Mesh(Tovo::Test::ExtraObjectId);
+    model->AddNervePoint(Point(1, 1, 1));
+    model->EditNervePoints(0, 0);
+    EXPECT_TRUE(model->GetNervePoints().empty());
+    EXPECT_EQ(model->GetVertexCount(), 4);
+    EXPECT_FALSE(history->CanUndo());
+
+    nerve->EditNervePoints(0, 0);
+    nerve->EditNervePoints(0, 0);
+    nerve->EditNervePoints(0, 0);
+    EXPECT_TRUE(Points().empty());
+    EXPECT_EQ(nerve->GetFaceCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,382 @@
+// The shared mesh rules and the error handling of each format, on small files written here.
+
+#include "tests/geometry/importers/ImportTestSupport.h"
+
+#include <QImage>
+#include <QtEndian>
+
+namespace Tovo::Test {
+namespace {
+
+using Geometry::GeometryObject;
+using Geometry::Importers::ImportParameters;
+
+// A binary STL file of the facets (three corners each), normal and attribute filled with noise.
+QByteArray StlFile(const std::vector<std::array<float, 9>>& facets, quint32 count)
+{
+    QByteArray bytes(80, 'h');
+    uchar word[4];
+    qToLittleEndian<quint32>(count, word);
+    bytes.append(reinterpret_cast<const char*>(word), 4);
+    for (const auto& facet : facets) {
+        for (float n : {0.3f, -7.0f, 1e9f}) {
+            qToLittleEndian<float>(n, word);
+            bytes.append(reinterpret_cast<const char*>(word), 4);
+        }
+        for (float value : facet) {
+            qToLittleEndian<float>(value, word);
+            bytes.append(reinterpret_cast<const char*>(word), 4);
+        }
+        bytes.append("\x12\x34", 2);
+    }
+    return bytes;
+}
+
+// One triangle (1, 2, 3), (4, 5, 6), (7, 8, 9) in every format.
+struct FormatCase
+{
+    const char* name;
+    QByteArray content;
+};
+
+std::vector<FormatCase> OneTriangleFiles()
+{
+    return {
+        {"t.stl", StlFile({{1, 2, 3, 4, 5, 6, 7, 8, 9}}, 1)},
+        {"t.obj", "v 1 2 3\nv 4 5 6\nv 7 8 9\nvt 0.25 0.75\nvt 0.5 0.5\nvt 1 0\nf 1/1 2/2 3/3\n"},
+        {"t.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+                  "element face 1\nproperty list uchar int vertex_indices\nproperty list uchar float texcoord\n"
+                  "end_header\n1 2 3\n4 5 6\n7 8 9\n3 0 1 2 6 0.25 0.75 0.5 0.5 1 0\n"},
+        {"t.wrl", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet {\n coord Coordinate { point [ 1 2 3, 4 5 6, 7 8 9 ] }\n"
+                  " coordIndex [ 0 1 2 -1 ]\n texCoord TextureCoordinate { point [ 0.25 0.75, 0.5 0.5, 1 0 ] }\n"
+                  " texCoordIndex [ 0 1 2 -1 ] } }\n"},
+    };
+}
+
+TEST(ImportMeshRules, EveryFormatMirrorsScalesOffsetsAndInverts)
+{
+    QTemporaryDir folder;
+    // A texture beside the PLY model, so that its texture coordinates are kept.
+    ASSERT_TRUE(QImage(2, 2, QImage::Format_RGB32).save(folder.filePath(QStringLiteral("t.png"))));
+    for (const FormatCase& format : OneTriangleFiles()) {
+        const QString path = folder.filePath(QString::fromLatin1(format.name));
+        WriteFile(path, format.content);
+        for (bool invert : {false, true}) {
+            SCOPED_TRACE(std::string(format.name) + (invert ? " inverted" : ""));
+            ImportParameters options;
+            options.scale = 2.0f;
+            options.offset = Math::Vector(10.0f, 0.0f, 0.0f);
+            options.invert = invert;
+            const auto imported = ImportPath(path, &options);
+            ASSERT_EQ(imported->size(), 1u);
+            GeometryObject* object = (*imported)[0];
+            ASSERT_EQ(object->GetVertexCount(), 3);
+            ASSERT_EQ(object->GetFaceCount(), 1);
+            const Math::Point& p = object->GetVertices()[0].position;
+            EXPECT_FLOAT_EQ(p.x, 8.0f);
+            EXPECT_FLOAT_EQ(p.y, 4.0f);
+            EXPECT_FLOAT_EQ(p.z, 6.0f);
+            const auto& corners = object->GetFaces()[0].corners;
+            EXPECT_EQ(corners[0], invert ? 2 : 0);
+            EXPECT_EQ(corners[2], invert ? 0 : 2);
+            EXPECT_EQ(object->GetFaces()[0].flags, 0);
+            if (QByteArray(format.name) == "t.stl") {
+                EXPECT_EQ(object->GetTextureCoordinateCount(), 0);
+                continue;
+            }
+            // Corner texture coordinates follow the corners, with v turned into 1 - v.
+            ASSERT_EQ(object->GetTextureCoordinateCount(), 1);
+            const float* uv = object->GetTextureCoordinates()[0].values;
+            const float first[2] = {0.25f, 0.25f}, last[2] = {1.0f, 1.0f};
+            EXPECT_FLOAT_EQ(uv[0], invert ? last[0] : first[0]);
+            EXPECT_FLOAT_EQ(uv[1], invert ? last[1] : first[1]);
+            EXPECT_FLOAT_EQ(uv[4], invert ? first[0] : last[0]);
+            EXPECT_FLOAT_EQ(uv[5], invert ? first[1] : last[1]);
+        }
+    }
+}
+
+TEST(StlImporter, SizeRuleDecidesValidity)
+{
+    QTemporaryDir folder;
+    const std::array<float, 9> facet{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QByteArray oneFacet = StlFile({facet}, 1);
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool valid;
+    } cases[] = {
+        {"count 0, 84 bytes", StlFile({}, 0), false},
+        {"one facet, 134 bytes", oneFacet, true},
+        {"one extra byte", oneFacet + "x", false},
+        // 50 x 2147483649 wraps to 50 in 32 bits: only a 64-bit size rule refuses it.
+        {"count that wraps", StlFile({facet}, 2147483649u), false},
+        {"text STL", "solid t\n facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 1 0 0\n"
+                     "   vertex 0 1 0\n  endloop\n endfacet\nendsolid t\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("case.stl"));
+        WriteFile(path, c.content);
+        LogCapture log;
+        RecordingProgress progress;
+        const auto imported = ImportPath(path, nullptr, &progress);
+        EXPECT_EQ(imported->size(), c.valid ? 1u : 0u);
+        EXPECT_EQ(log.Text().contains(QLatin1String("Geometry::LoadSTLFile Not valid STL file")), !c.valid);
+        EXPECT_EQ(progress.GetValue(), c.content.size());
+    }
+}
+
+TEST(StlImporter, TruncatedOrMissingFileGivesNothing)
+{
+    EXPECT_EQ(ImportPath(QStringLiteral("/nonexistent/x.stl"))->size(), 0u);
+    // Ten facets give 30 unshared vertices; normal and attribute bytes have no effect.
+    QTemporaryDir folder;
+    std::vector<std::array<float, 9>> facets(10, {0, 0, 0, 1, 0, 0, 0, 1, 0});
+    const QString path = folder.filePath(QStringLiteral("ten.stl"));
+    WriteFile(path, StlFile(facets, 10));
+    const auto imported = ImportPath(path);
+    ASSERT_EQ(imported->size(), 1u);
+    EXPECT_EQ((*imported)[0]->GetVertexCount(), 30);
+    EXPECT_EQ((*imported)[0]->GetFaces()[9].corners[2], 29);
+}
+
+struct ObjCase
+{
+    const char* name;
+    const char* obj;
+    std::vector<std::wstring> names;
+    std::vector<int> vertexCounts;
+    std::vector<std::array<int, 3>> firstObjectFaces;
+};
+
+TEST(ObjImporter, ObjectsNamesAndFaces)
+{
+    const ObjCase cases[] = {
+        {"no o line", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {L""}, {3}, {{0, 1, 2}}},
+        {"two objects", "o a\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\no b\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 4 5 6\n",
+         {L"a", L"b"}, {3, 3}, {{0, 1, 2}}},
+        {"vertices before the first o", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\no b\nv 1 1 1\nv 2 0 0\nv 0 2 0\nf 4 5 6\n",
+         {L"", L"b"}, {3, 3}, {{0, 1, 2}}},
+        {"o before any vertex is dropped", "o empty\no full\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {L"full"}, {3},
+         {{0, 1, 2}}},
+        {"negative indices", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", {L""}, {3}, {{0, 1, 2}}},
+        {"quad", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n", {L""}, {4}, {{0, 1, 2}, {0, 2, 3}}},
+        {"five corners give one triangle", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 2 0\nf 1 2 3 4 5\n", {L""}, {5},
+         {{0, 1, 2}}},
+        {"index beyond the object drops it", "o bad\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\no good\nv 0 0 0\nv 1 0 0\n"
+                                              "v 0 1 0\nf 4 5 6\n",
+         {L"good"}, {3}, {{0, 1, 2}}},
+        {"name keeps its first word", "o upper jaw\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//2 3//3\n", {L"upper"}, {3},
+         {{0, 1, 2}}},
+        {"short lines", "v 1\nv 1 0 0\nv 0 1 0\nf 1 2\nf 1 2 3\n", {L""}, {3}, {{0, 1, 2}}},
+    };
+    QTemporaryDir folder;
+    for (const ObjCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("case.obj"));
+        WriteFile(path, c.obj);
+        const auto imported = ImportPath(path);
+        ASSERT_EQ(imported->size(), c.names.size());
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ((*imported)[i]->GetName(), c.names[i]);
+            EXPECT_EQ((*imported)[i]->GetVertexCount(), c.vertexCounts[i]);
+            EXPECT_EQ((*imported)[i]->GetTextureCoordinateCount(), 0);
+        }
+        GeometryObject* first = (*imported)[0];
+        ASSERT_EQ(first->GetFaceCount(), static_cast<int>(c.firstObjectFaces.size()));
+        for (size_t f = 0; f < c.firstObjectFaces.size(); ++f)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(first->GetFaces()[f].corners[k], c.firstObjectFaces[f][k]);
+    }
+}
+
+TEST(ObjImporter, ColoursAndTextureOfTheLastMaterial)
+{
+    QTemporaryDir folder;
+    QImage skin(4, 4, QImage::Format_RGB32), bone(8, 2, QImage::Format_RGB32);
+    skin.fill(Qt::red);
+    bone.fill(Qt::blue);
+    ASSERT_TRUE(skin.save(folder.filePath(QStringLiteral("skin.png"))));
+    ASSERT_TRUE(bone.save(folder.filePath(QStringLiteral("bone map.png"))));
+    WriteFile(folder.filePath(QStringLiteral("my materials.mtl")),
+              "newmtl skin\nKd 1 0 0\nmap_Kd skin.png\n\nnewmtl bone\nmap_Kd bone map.png\n");
+    WriteFile(folder.filePath(QStringLiteral("m.obj")),
+              "mtllib my materials.mtl\no jaw\nv 1 2 3 1 0 0\nv 0 0 0 0 1 0\nv 0 1 0 0 0 1\nv 5 5 5\nvt 0.25 0.75\n"
+              "usemtl skin\nf 1/1 2/1 3/1\nusemtl bone\nusemtl missing\nf 4 1 2\n");
+    LogCapture log;
+    const auto imported = ImportPath(folder.filePath(QStringLiteral("m.obj")));
+    ASSERT_EQ(imported->size(), 1u);
+    GeometryObject* object = (*imported)[0];
+    EXPECT_EQ(object->GetTextureImage().size(), QSize(8, 2));
+    ASSERT_EQ(object->GetPrimaryColorCount(), 3);
+    EXPECT_FLOAT_EQ(object->GetPrimaryColors()[1].g, 1.0f);
+    EXPECT_FLOAT_EQ(object->GetPrimaryColors()[1].a, 1.0f);
+    EXPECT_FALSE(object->GetRenderWithColor());
+    // One record per face, so that the records stay aligned with the faces.
+    ASSERT_EQ(object->GetTextureCoordinateCount(), 2);
+    EXPECT_FLOAT_EQ(object->GetTextureCoordinates()[0].values[1], 0.25f);
+    EXPECT_FLOAT_EQ(object->GetTextureCoordinates()[1].values[0], 0.0f);
+    EXPECT_TRUE(log.Text().contains(QLatin1String("Material not found in mtl file")));
+}
+
+TEST(PlyImporter, ErrorsAreLoggedWithTheirCause)
+{
+    const QByteArray vertexHeader = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                                    "property float z\n";
+    const QByteArray faceHeader = "element face 1\nproperty list uchar int vertex_indices\nend_header\n";
+    const QByteArray vertices = "0 0 0\n1 0 0\n0 1 0\n";
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* message;
+    } cases[] = {
+        {"no ply line", "plx\n" + vertexHeader.mid(4) + faceHeader + vertices + "3 0 1 2\n", "Wrong file header"},
+        {"index out of range", vertexHeader + faceHeader + vertices + "3 0 1 3\n", "Vertex index out of range"},
+        {"five indices", vertexHeader + faceHeader + vertices + "5 0 1 2 0 1\n", "Unsupported number of face indexes"},
+        {"face property red", vertexHeader + "element face 1\nproperty uchar red\nend_header\n" + vertices + "1\n",
+         "Unknown component name: red"},
+        {"unknown type", vertexHeader + "element face 1\nproperty list uchar int24 vertex_indices\nend_header\n",
+         "Unknown type: int24"},
+        {"truncated data", vertexHeader + faceHeader + vertices + "3 0 1\n", "Unexpected end of file"},
+        {"no end_header", vertexHeader, "Unexpected end of file"},
+        {"count beyond the file", "ply\nformat binary_little_endian 1.0\nelement vertex 4000000000\nproperty float x\n"
+                                  "end_header\n",
+         "Unexpected end of file"},
+        {"binary short", "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty short x\nend_header\nab",
+         "Unsupported type"},
+        {"unknown format", "ply\nformat binary_middle_endian 1.0\nend_header\n", "Unknown file format"},
+    };
+    QTemporaryDir folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("case.ply"));
+        WriteFile(path, c.content);
+        LogCapture log;
+        RecordingProgress progress;
+        EXPECT_EQ(ImportPath(path, nullptr, &progress)->size(), 0u);
+        EXPECT_TRUE(log.Text().contains(QStringLiteral("Exception \"%1\" while reading file: %2")
+                                            .arg(QLatin1String(c.message), path)))
+            << log.Text().toStdString();
+        EXPECT_EQ(progress.GetMaximum(), 1);
+        EXPECT_EQ(progress.GetValue(), 1);
+    }
+}
+
+TEST(PlyImporter, ElementsAreReadInHeaderOrderAndOthersSkipped)
+{
+    // Faces before vertices and an unknown element with a list in front: every record is read in
+    // the order the header lists it. Short values of an element not read are skipped by size.
+    QByteArray content = "ply\nformat binary_big_endian 1.0\nelement extra 2\nproperty list uchar short values\n"
+                         "property double weight\nelement face 1\nproperty list uchar uint vertex_indices\n"
+                         "element vertex 4\nproperty double x\nproperty float y\nproperty float z\n"
+                         "property float quality\nend_header\n";
+    auto append = [&content](auto value) {
+        uchar bytes[sizeof(value)];
+        qToBigEndian(value, bytes);
+        content.append(reinterpret_cast<const char*>(bytes), sizeof(value));
+    };
+    for (int e = 0; e < 2; ++e) {
+        append(quint8(2));
+        append(qint16(-1));
+        append(qint16(7));
+        append(double(e));
+    }
+    append(quint8(4));
+    for (quint32 i : {0u, 1u, 2u, 3u})
+        append(i);
+    for (int v = 0; v < 4; ++v) {
+        append(double(v));
+        append(float(v * 2));
+        append(float(v * 3));
+        append(float(99));
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("ordered.ply"));
+    WriteFile(path, content);
+    ImportParameters options;
+    options.invert = true;
+    const auto imported = ImportPath(path, &options);
+    ASSERT_EQ(imported->size(), 1u);
+    GeometryObject* object = (*imported)[0];
+    ASSERT_EQ(object->GetVertexCount(), 4);
+    EXPECT_FLOAT_EQ(object->GetVertices()[3].position.x, -3.0f);
+    EXPECT_FLOAT_EQ(object->GetVertices()[3].position.z, 9.0f);
+    ASSERT_EQ(object->GetFaceCount(), 2);
+    const std::array<int, 3> expected[2] = {{2, 1, 0}, {3, 2, 0}};
+    for (int f = 0; f < 2; ++f)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(object->GetFaces()[f].corners[k], expected[f][k]);
+    EXPECT_FALSE(object->GetRenderWithColor());
+}
+
+TEST(VrmlImporter, ShapesAtAnyDepth)
+{
+    const QByteArray shape = "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } }\n"
+                             " geometry IndexedFaceSet { solid FALSE creaseAngle 0.5\n"
+                             "  coord DEF pts Coordinate { point [ 0 0 0, 1 0 0, 1 1 0 .5 .5 1 ] }\n"
+                             "  coordIndex [ 0, 1, 2, -1, 0, 2, 3, -1 ] } }\n";
+    const QByteArray file = "#VRML V2.0 utf8\n# comment Shape { }\nGroup { children [\n Transform { translation 5 5 5\n"
+                            "  children [ " + shape + " ] }\n " + shape + "] }\n";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("nested.wrl"));
+    WriteFile(path, file);
+    RecordingProgress progress;
+    const auto imported = ImportPath(path, nullptr, &progress);
+    ASSERT_EQ(imported->size(), 2u);
+    for (GeometryObject* object : imported->objects) {
+        ASSERT_EQ(object->GetVertexCount(), 4);
+        ASSERT_EQ(object->GetFaceCount(), 2);
+        EXPECT_FLOAT_EQ(object->GetVertices()[3].position.x, -0.5f);
+        EXPECT_FLOAT_EQ(object->GetVertices()[3].position.z, 1.0f);
+        EXPECT_EQ(object->GetFaces()[1].corners[2], 3);
+    }
+    EXPECT_EQ(progress.GetValue(), file.size());
+}
+
+TEST(VrmlImporter, ErrorsAreLoggedWithTheirCause)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* message;
+    } cases[] = {
+        {"not VRML", "#X3D V3.0\n", "Wrong file type"},
+        {"quad face", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0 1 0 0 0 1 0 "
+                      "1 1 0 ] } coordIndex [ 0, 1, 2, 3, -1 ] } }\n",
+         "Malformed coord index array at position: 1"},
+        {"index beyond the points", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0 "
+                                    "] } coordIndex [ 0 1 2 -1 ] } }\n",
+         "Coord index out of range"},
+        {"texture indices differ from faces", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { "
+                                              "point [ 0 0 0 1 0 0 0 1 0 ] } coordIndex [ 0 1 2 -1 ] texCoord "
+                                              "TextureCoordinate { point [ 0 0 ] } texCoordIndex [ 0 0 0 -1 0 0 0 -1 ] } }\n",
+         "Number of texture coordinate indexes doesn't match number of faces"},
+        {"texture index beyond the pairs", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { "
+                                           "point [ 0 0 0 1 0 0 0 1 0 ] } coordIndex [ 0 1 2 -1 ] texCoord "
+                                           "TextureCoordinate { point [ 0 0 ] } texCoordIndex [ 0 0 5 -1 ] } }\n",
+         "Texture coordinate index out of range"},
+        {"input ends in points", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0",
+         "Malformed end of vertex array"},
+        {"input ends before a coord body", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate",
+         "Malformed coordinate data"},
+        {"points without bracket", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point 0 } } }",
+         "Malformed vertex array"},
+    };
+    QTemporaryDir folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("case.wrl"));
+        WriteFile(path, c.content);
+        LogCapture log;
+        RecordingProgress progress;
+        EXPECT_EQ(ImportPath(path, nullptr, &progress)->size(), 0u);
+        EXPECT_TRUE(log.Text().contains(QStringLiteral("Exception \"%1\" while reading file: %2")
+                                            .arg(QLatin1String(c.message), path)))
+            << log.Text().toStdString();
+        EXPECT_EQ(progress.GetValue(), 1);
+    }
+}
+
+} // namespace
+} // namespace Tovo::Test

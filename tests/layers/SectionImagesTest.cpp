@@ -1,0 +1,144 @@
+// Section pictures against VTK's vtkImageReslice on the asymmetric phantom, and the placement of
+// panoramic cross-sections.
+#include "tests/layers/VolumePhantom.h"
+#include "tests/support/TestSupport.h"
+#include "tovo/images/ImageBuffer.h"
+#include "tovo/layers/LayerContainer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Tovo::Layers::LayerContainer;
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+
+QJsonArray Json(const Point& p) { return QJsonArray{p.x, p.y, p.z}; }
+
+TEST(SectionImages, PlaneViewsMatchVtkReslice)
+{
+  const uint32_t W = 24, H = 24, N = 12;
+  const float vx = 0.5f, vy = 0.5f, vz = 1.0f;
+  LayerContainer volume;
+  Tovo::Test::MakePhantom(volume, W, H, N, vx, vy, vz);
+  volume.GetParameters().m_nImageRangeLow = 0;
+  volume.GetParameters().m_nImageRangeHigh = 65535;
+  QTemporaryDir dir;
+  QFile raw(dir.filePath("volume.raw"));
+  ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+  for (uint32_t l = 0; l < N; ++l) {
+    raw.write(reinterpret_cast<const char*>(volume.GetLayer(l)->GetData()), W * H * 2);
+  }
+  raw.close();
+
+  const float c30 = std::cos(0.5235988f), s30 = std::sin(0.5235988f);
+  const struct {
+    const char* name;
+    Vector u, v;
+    Point centre;
+    float thickness;
+    float offsets[2];
+  } cases[] = {
+      {"axial", Vector(1, 0, 0), Vector(0, 1, 0), Point(0.3f, -0.7f, 1.2f), 0.0f, {0, 0}},
+      {"coronal", Vector(1, 0, 0), Vector(0, 0, -1), Point(-0.4f, 0.9f, 0.5f), 0.0f, {2, -1}},
+      {"sagittal", Vector(0, 1, 0), Vector(0, 0, -1), Point(1.1f, 0.2f, -0.3f), 0.0f, {0, 0}},
+      {"oblique", Vector(c30, s30, 0), Vector(0, c30, -s30) , Point(0.2f, 0.1f, 0.4f), 0.0f, {-1, 1}},
+      {"axial slab", Vector(1, 0, 0), Vector(0, 1, 0), Point(0.3f, 0.2f, -0.6f), 4.0f, {0, 0}},
+  };
+  const int w = 20, h = 16;
+  const float scale = 0.3f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    volume.GetParameters().m_fSliceThickness = c.thickness;
+    Vector v = c.v;
+    v.Normalize();
+    Vector n = c.u.Cross(v);
+    n.Normalize();
+    const Vector slab = n * c.thickness;
+    const Vector slabVoxels(slab.x / vx, slab.y / vy, slab.z / vz);
+    const int samples = std::max(1, static_cast<int>(std::min(20.0f, slabVoxels.Length())));
+    const QJsonObject parameters{{"size", QJsonArray{int(W), int(H), int(N)}},
+                                 {"voxel", QJsonArray{vx, vy, vz}},
+                                 {"picture", QJsonArray{w, h}},
+                                 {"scale", scale},
+                                 {"offsets", QJsonArray{c.offsets[0], c.offsets[1]}},
+                                 {"centre", Json(c.centre)},
+                                 {"u", Json(c.u)},
+                                 {"v", Json(v)},
+                                 {"slab", Json(slab)},
+                                 {"samples", samples}};
+    QFile json(dir.filePath("parameters.json"));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(QJsonDocument(parameters).toJson());
+    json.close();
+    QByteArray reference;
+    ASSERT_EQ(Tovo::Test::RunProgram(Tovo::Test::SystemPython(),
+                                     {Tovo::Test::SourceDir() + "/tests/layers/reslice_reference.py",
+                                      raw.fileName(), json.fileName()},
+                                     &reference),
+              0);
+    ASSERT_EQ(reference.size(), w * h * 8);
+    const double* expected = reinterpret_cast<const double*>(reference.constData());
+
+    Tovo::Images::ImageBuffer picture;
+    ASSERT_TRUE(picture.Create(w, h));
+    volume.RenderPlaneView(picture, c.centre, c.u, v, scale, c.offsets, 0);
+    for (int r = 0; r < h; ++r) {
+      for (int col = 0; col < w; ++col) {
+        const uint8_t* pixel = picture.GetData() + (r * w + col) * 4;
+        const int grey = static_cast<int>(expected[r * w + col] * 255.0 / 65535.0);
+        ASSERT_NEAR(pixel[0], grey, 1) << "pixel " << col << ", " << r;
+        ASSERT_EQ(pixel[0], pixel[2]);
+        ASSERT_EQ(pixel[3], 255);
+      }
+    }
+  }
+}
+
+TEST(PanoramicSlices, CurveOfFortyAndAHalfMillimetresGivesFortyCrossSections)
+{
+  LayerContainer volume;
+  Tovo::Test::MakePhantom(volume, 24, 24, 12, 0.5f, 0.5f, 1.0f);
+  Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
+  p.m_Curves.m_nActiveCurve = 0;
+  p.m_Curves.m_vecPoints[0] = {Point(0, 0, 0), Point(40.5f, 0, 0)};
+  p.m_Curves.m_StartAxisU[0] = Vector(1, 0, 0);
+  p.m_Curves.m_StartAxisV[0] = Vector(0, 1, 0);
+  p.m_fSliceStep = 1.0f;
+  const float offsets[2] = {0, 0};
+  std::vector<Tovo::Layers::SectionPlacement> placements;
+  volume.CreatePanoramicSlices(nullptr, 0.2f, offsets, placements, 0, false);
+  ASSERT_EQ(placements.size(), 40u);
+  for (size_t i = 0; i < placements.size(); ++i) {
+    // Centred between boundaries i and i + 1 millimetres along the (x-negated) curve.
+    EXPECT_NEAR(placements[i].centre.x, -(static_cast<float>(i) + 0.5f), 1e-3f) << i;
+  }
+
+  // A page of 2 x 1 cells starting at the current cross-section 5 shows the 6th and 7th.
+  p.m_nCurrentSlice = 5;
+  p.m_nSlicesColumns = 2;
+  p.m_nSlicesRows = 1;
+  Tovo::Images::ImageBuffer page;
+  ASSERT_TRUE(page.Create(40, 20));
+  volume.CreatePanoramicSlices(&page, 0.2f, offsets, placements, 0, false);
+  ASSERT_EQ(placements.size(), 2u);
+  EXPECT_NEAR(placements[0].centre.x, -5.5f, 1e-3f);
+  EXPECT_NEAR(placements[1].centre.x, -6.5f, 1e-3f);
+  EXPECT_EQ(placements[1].x, 20);
+  EXPECT_EQ(placements[1].width, 20);
+
+  // One control point: nothing.
+  p.m_Curves.m_vecPoints[0].resize(1);
+  volume.CreatePanoramicSlices(nullptr, 0.2f, offsets, placements, 0, false);
+  EXPECT_TRUE(placements.empty());
+}
+
+} // namespace

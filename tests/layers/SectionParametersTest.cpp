@@ -1,0 +1,114 @@
+// Section geometry: matrices, view mapping, wheel steps and fitting.
+
+#include "tovo/layers/SectionParameters.h"
+
+#include <gtest/gtest.h>
+
+using Tovo::Layers::SectionParameters;
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+
+namespace {
+
+void ExpectNear(const Point& a, const Point& b, float eps = 1e-4f)
+{
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+} // namespace
+
+TEST(SectionParameters, AxialViewWithZeroAnglesIsIdentity)
+{
+    SectionParameters s;
+    Vector a(1, 0, 0), b(0, 1, 0);
+    const Tovo::Math::Matrix m = s.ComputeMatrix(a, b);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(m.m[i], (i % 5 == 0) ? 1.0 : 0.0, 1e-9) << i;
+    ExpectNear(a, Point(1, 0, 0));
+    ExpectNear(b, Point(0, 1, 0));
+    s.m_Center = Point(10, 20, 30);
+    ExpectNear(s.CenterToView(Vector(1, 0, 0), Vector(0, 1, 0), 0.5f), Point(20, 40, 0));
+}
+
+TEST(SectionParameters, SettersClampAndMirrorTheYAngle)
+{
+    SectionParameters s;
+    s.SetThickness(Vector(-3, 7, 25));
+    ExpectNear(s.m_Thickness, Point(0, 7, 20));
+    s.SetAngles(Vector(10, 20, 30));
+    ExpectNear(s.m_Angles, Point(10, 20, 30));
+    ExpectNear(s.m_ViewAngles, Point(10, -20, 30));
+    s.Reset();
+    ExpectNear(s.m_Angles, Point());
+    ExpectNear(s.m_Thickness, Point());
+}
+
+TEST(SectionParameters, WheelStepsMoveOneVoxelAlongTheViewNormal)
+{
+    const struct { Vector a, b; Point move; } cases[] = {
+        {Vector(1, 0, 0), Vector(0, 1, 0), Point(0, 0, -1.2f)},  // axial: z
+        {Vector(1, 0, 0), Vector(0, 0, 1), Point(0, 0.9f, 0)},   // coronal: y
+        {Vector(0, 1, 0), Vector(0, 0, 1), Point(-0.6f, 0, 0)},  // sagittal: x
+    };
+    for (const auto& t : cases) {
+        SectionParameters s;
+        s.MoveAlongNormal(t.a, t.b, 3, 99.0f, 0.2f, 0.3f, 0.4f);
+        ExpectNear(s.m_Center, t.move);
+    }
+}
+
+TEST(SectionParameters, ExtentFitsTheVolumeBox)
+{
+    SectionParameters s;
+    EXPECT_FLOAT_EQ(s.GetExtent(400, 300, Vector(1, 0, 0), Vector(0, 1, 0), Vector(200, 150, 80)), 0.5f);
+    EXPECT_FLOAT_EQ(s.GetExtent(100, 300, Vector(1, 0, 0), Vector(0, 0, 1), Vector(200, 150, 80)), 2.0f);
+}
+
+TEST(SectionParameters, ViewPositionRoundTripsUnderRotation)
+{
+    SectionParameters s;
+    s.SetAngles(Vector(15, -25, 40));
+    s.m_Center = Point(3, -4, 5);
+    const Vector axes[][2] = {{Vector(1, 0, 0), Vector(0, 1, 0)}, {Vector(1, 0, 0), Vector(0, 0, 1)},
+                              {Vector(0, 1, 0), Vector(0, 0, 1)}};
+    for (const auto& ax : axes) {
+        s.SetCenterFromView(ax[0], ax[1], 17, -9, 0.25f);
+        ExpectNear(s.CenterToView(ax[0], ax[1], 0.25f), Point(17, -9, 0), 1e-2f);
+    }
+}
+
+TEST(SectionParameters, ViewFrameIsOrthonormalWithSlabAlongTheNormal)
+{
+    SectionParameters s;
+    s.SetAngles(Vector(0, 0, 30));
+    s.SetThickness(Vector(0, 0, 4));
+    s.m_Center = Point(1, 2, 3);
+    Point offset;
+    Vector frame[4];
+    s.GetViewFrame(offset, Vector(1, 0, 0), Vector(0, 1, 0), frame);
+    EXPECT_NEAR(frame[0].Dot(frame[1]), 0, 1e-5);
+    EXPECT_NEAR(frame[3].Length(), 1, 1e-5);
+    EXPECT_NEAR(frame[2].Length(), 4, 1e-4);
+    EXPECT_NEAR(frame[2].Dot(frame[3]), 4, 1e-4);
+    // A turn about z keeps the axial normal, so the offset is the centre's z.
+    ExpectNear(offset, Point(0, 0, 3));
+}
+
+TEST(SectionParameters, RotateInViewKeepsTheTurningViewUpright)
+{
+    SectionParameters s;
+    const Vector a(1, 0, 0), b(0, 1, 0);
+    s.RotateInView(a, b, Vector(0, 0, 30));
+    EXPECT_NEAR(s.m_ViewAngles.z, 30, 1e-4);
+    // The view that turned the section subtracts its own turn: its axes are unchanged.
+    Vector u = a, v = b;
+    s.ComputeMatrix(u, v);
+    ExpectNear(u, Point(1, 0, 0), 1e-3f);
+    ExpectNear(v, Point(0, 1, 0), 1e-3f);
+    // Another view sees the plane turned.
+    Vector cu(1, 0, 0), cv(0, 0, 1);
+    s.ComputeMatrix(cu, cv);
+    EXPECT_GT(std::fabs(cu.y), 0.1f);
+}

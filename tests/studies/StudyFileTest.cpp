@@ -1,0 +1,355 @@
+// The study file container: header, chunk walk, unknown and cut chunks, atomic save.
+#include "tests/studies/StudyTestSupport.h"
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/studies/ClientAccount.h"
+#include "tovo/studies/StudyChunkReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sstream>
+
+namespace Tovo::Studies::Test {
+namespace {
+
+QByteArray U32(std::uint32_t v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (8 * i)) & 0xFF);
+    return b;
+}
+
+QByteArray StudyString(const std::wstring& text)
+{
+    QByteArray b = U32(std::uint32_t(text.size()));
+    for (wchar_t c : text)
+        b += U32(std::uint32_t(c));
+    return b;
+}
+
+QByteArray Chunk(std::uint32_t id, const QByteArray& payload)
+{
+    return U32(id) + U32(std::uint32_t(payload.size())) + payload;
+}
+
+const QByteArray Header("T3S\x02", 4);
+
+std::uint32_t ReadU32(const QByteArray& b, int at)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | std::uint8_t(b[at + i]);
+    return v;
+}
+
+// The chunks of a study file after its header, as (id, payload).
+std::vector<std::pair<std::uint32_t, QByteArray>> ChunksOf(const QByteArray& file)
+{
+    std::vector<std::pair<std::uint32_t, QByteArray>> chunks;
+    int at = 4;
+    while (at + 8 <= file.size()) {
+        const std::uint32_t length = ReadU32(file, at + 4);
+        chunks.emplace_back(ReadU32(file, at), file.mid(at + 8, int(length)));
+        at += 8 + int(length);
+    }
+    EXPECT_EQ(at, file.size());
+    return chunks;
+}
+
+ClientAccount SampleAccount()
+{
+    ClientAccount account;
+    account.namePart1 = L"Anna";
+    account.namePart2 = L"Berg";
+    account.jaw = L"LJ";
+    account.code1 = L"abc";
+    account.code2 = L"xyz";
+    account.displayName = L"Anna Berg \u00c5BC";
+    account.year = 2026;
+    account.month = 12;
+    account.day = 14;
+    account.hour = 7;
+    account.minute = 30;
+    account.second = 5;
+    return account;
+}
+
+using StudyFileContainer = StudyFileFixture;
+
+TEST_F(StudyFileContainer, HeaderDecidesWhetherTheFileIsRead)
+{
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        bool loads;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"header only", Header, true, "Study loaded"},
+        {"version 1", QByteArray("T3S\x01", 4), false, "Unsupported study file"},
+        {"version 3", QByteArray("T3S\x03", 4), false, "Unsupported study file"},
+        {"other tag", QByteArray("XYZ\x02", 4), false, "Unknown study file"},
+        {"three bytes", QByteArray("T3S", 3), false, "Unknown study file"},
+        {"empty", QByteArray(), false, "Unknown study file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_LogStart = QFileInfo(QString::fromStdWString(Utils::GetLogFileName())).size();
+        Study study(false);
+        EXPECT_EQ(LoadInto(study, WriteFile("case.t3s", c.bytes)), c.loads);
+        EXPECT_TRUE(NewLog().contains(c.log)) << NewLog().toStdString();
+        // A header-only file lists its one (scratch) scene; a failed load keeps none.
+        EXPECT_EQ(study.GetGeometryCount(), c.loads ? 1u : 0u);
+        EXPECT_EQ(study.GetCurrentGeometry() != nullptr, c.loads);
+        EXPECT_EQ(study.IsSaved(), c.loads);
+    }
+}
+
+TEST_F(StudyFileContainer, CutOrOverlongChunksFailTheLoad)
+{
+    const QByteArray scene = Chunk(0x1871, StudyString(L"A") + StudyString(L"n"));
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"cut inside an id", Header + scene + QByteArray("\x70\x18", 2)},
+        {"cut inside a length", Header + scene + U32(0x1890) + QByteArray("\x04\x00", 2)},
+        {"cut inside a payload", Header + scene + U32(0x1890) + U32(4) + QByteArray("\x01\x00", 2)},
+        {"length past the end", Header + U32(0x7777) + U32(0xFFFFFFF0u) + QByteArray(16, 'x')},
+        {"string count past its chunk", Header + Chunk(0x1870, U32(0x40000000u) + QByteArray(8, 'a'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Study study(false);
+        EXPECT_FALSE(LoadInto(study, WriteFile("cut.t3s", c.bytes)));
+        EXPECT_EQ(study.GetGeometryCount(), 0u);
+        EXPECT_EQ(study.GetCurrentGeometry(), nullptr);
+        EXPECT_FALSE(study.IsLoaded());
+    }
+}
+
+TEST_F(StudyFileContainer, ReaderThatLeavesBytesContinuesAtItsChunkEnd)
+{
+    // FC_ZEROMODEL with four extra bytes, then a scene: the scene must still be read.
+    const QByteArray bytes = Header + Chunk(0x1890, U32(1) + U32(0xDEADBEEF)) + Chunk(0x1870, StudyString(L"Model"));
+    Study study(false);
+    ASSERT_TRUE(LoadInto(study, WriteFile("drift.t3s", bytes)));
+    EXPECT_TRUE(study.IsZeroModel());
+    ASSERT_EQ(study.GetGeometryCount(), 1u);
+    EXPECT_EQ(study.GetGeometry(0)->GetName(), L"Model");
+    EXPECT_EQ(study.GetGeometry(0)->GetNote(), L"");
+    EXPECT_TRUE(NewLog().contains("Chunk 1890 length 8 [offset calc 20, real 16, diff 4]")) << NewLog().toStdString();
+}
+
+TEST_F(StudyFileContainer, SceneStartChunksOpenScenesInFileOrder)
+{
+    const QByteArray bytes = Header + Chunk(0x1871, StudyString(L"First") + StudyString(L"note one")) +
+                             Chunk(0x1890, U32(1)) + Chunk(0x1870, StudyString(L"Second"));
+    Study study(false);
+    ASSERT_TRUE(LoadInto(study, WriteFile("scenes.t3s", bytes)));
+    ASSERT_EQ(study.GetGeometryCount(), 2u);
+    EXPECT_EQ(study.GetGeometry(0)->GetName(), L"First");
+    EXPECT_EQ(study.GetGeometry(0)->GetNote(), L"note one");
+    EXPECT_EQ(study.GetGeometry(1)->GetName(), L"Second");
+    EXPECT_EQ(study.GetCurrentGeometry(), study.GetGeometry(1));
+    EXPECT_EQ(study.GetActiveGeometryIndex(), 0u);
+}
+
+TEST_F(StudyFileContainer, ZeroModelFlagIsSetOnlyByOne)
+{
+    for (std::uint32_t value : {0u, 1u, 2u}) {
+        SCOPED_TRACE(value);
+        Study study(false);
+        ASSERT_TRUE(LoadInto(study, WriteFile("zero.t3s", Header + Chunk(0x1890, U32(value)))));
+        EXPECT_EQ(study.IsZeroModel(), value == 1);
+    }
+}
+
+TEST_F(StudyFileContainer, ShortClientAccountKeepsTheMissingFieldsEmpty)
+{
+    const QByteArray bytes = Header + Chunk(0x1b70, StudyString(L"Anna") + StudyString(L"Berg"));
+    Study study(false);
+    ASSERT_TRUE(LoadInto(study, WriteFile("account.t3s", bytes)));
+    ASSERT_NE(study.GetClientAccount(), nullptr);
+    ClientAccount expected;
+    expected.namePart1 = L"Anna";
+    expected.namePart2 = L"Berg";
+    EXPECT_TRUE(*study.GetClientAccount() == expected);
+}
+
+TEST_F(StudyFileContainer, FailedReaderLogsItsReadNumber)
+{
+    // The name is whole, the note's count runs past the chunk.
+    const QByteArray bytes = Header + Chunk(0x1871, StudyString(L"A") + U32(50));
+    Study study(false);
+    EXPECT_FALSE(LoadInto(study, WriteFile("bad.t3s", bytes)));
+    EXPECT_TRUE(NewLog().contains("Study::FC_NEXTGEOMETRY read error(2)"));
+}
+
+TEST_F(StudyFileContainer, SavedFileStartsWithHeaderAndLoadsBackEqual)
+{
+    Study study(true);
+    study.SetClientAccount(SampleAccount());
+    study.SetSavePath(PathOf("saved"), nullptr, true);
+    ASSERT_TRUE(study.SaveStudyFile());
+    const std::wstring path = PathOf("saved.t3s");
+    EXPECT_EQ(study.GetStudyPath(), path);
+    EXPECT_TRUE(study.IsSaved());
+    EXPECT_FALSE(study.IsModified());
+    const QByteArray first = ReadFile(path);
+    ASSERT_GE(first.size(), 4);
+    EXPECT_EQ(first.left(4), Header);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(path + L".save")));
+
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, path));
+    ASSERT_NE(loaded.GetClientAccount(), nullptr);
+    EXPECT_TRUE(*loaded.GetClientAccount() == SampleAccount());
+    loaded.SetSavePath(PathOf("again"), nullptr, false);
+    ASSERT_TRUE(loaded.SaveStudyFile());
+    // Byte-identical but for each scene's save counter (the first u32 of CHECKSUM), raised by one.
+    const auto before = ChunksOf(first);
+    const auto after = ChunksOf(ReadFile(PathOf("again.t3s")));
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(before[i].first, after[i].first);
+        if (before[i].first == 0xb00) {
+            EXPECT_EQ(ReadU32(after[i].second, 0), ReadU32(before[i].second, 0) + 1);
+            EXPECT_EQ(after[i].second.mid(4), before[i].second.mid(4));
+        } else {
+            EXPECT_EQ(after[i].second, before[i].second);
+        }
+    }
+}
+
+TEST_F(StudyFileContainer, IndependentReaderAgreesWithTheWriter)
+{
+    Study study(true);
+    study.SetClientAccount(SampleAccount());
+    study.SetSavePath(PathOf("py"), nullptr, false);
+    ASSERT_TRUE(study.SaveStudyFile());
+    QByteArray out;
+    ASSERT_EQ(RunPython({"read", QString::fromStdWString(PathOf("py.t3s"))}, &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("1b70 "));
+    EXPECT_TRUE(QString::fromUtf8(out).contains(
+        QString::fromStdWString(L"account Anna|Berg|LJ|abc|xyz|Anna Berg \u00c5BC|2026 12 14 7 30 5")))
+        << out.toStdString();
+}
+
+TEST_F(StudyFileContainer, FilesOfTheIndependentWriterLoad)
+{
+    struct Case {
+        const char* kind;
+        bool loads;
+        std::uint32_t scenes;
+    };
+    const Case cases[] = {
+        {"two-scenes", true, 2},
+        {"unknown-chunk", true, 2},
+        {"truncated-tail", false, 0},
+        {"overlong-chunk", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        m_LogStart = QFileInfo(QString::fromStdWString(Utils::GetLogFileName())).size();
+        const std::wstring path = PathOf("python.t3s");
+        ASSERT_EQ(RunPython({"write", c.kind, QString::fromStdWString(path)}), 0);
+        Study study(false);
+        EXPECT_EQ(LoadInto(study, path), c.loads);
+        ASSERT_EQ(study.GetGeometryCount(), c.scenes);
+        if (!c.loads)
+            continue;
+        EXPECT_EQ(study.GetGeometry(0)->GetName(), L"Upper model");
+        EXPECT_EQ(study.GetGeometry(0)->GetNote(), L"first note");
+        EXPECT_EQ(study.GetGeometry(1)->GetName(), L"Lower \u00e9t\u00e9");
+        ASSERT_NE(study.GetClientAccount(), nullptr);
+        EXPECT_EQ(study.GetClientAccount()->displayName, L"Anna Berg ABC");
+        EXPECT_EQ(study.GetClientAccount()->second, 5u);
+        // The unknown chunk is skipped by its length: no drift is reported.
+        EXPECT_FALSE(NewLog().contains("Chunk ")) << NewLog().toStdString();
+    }
+}
+
+TEST_F(StudyFileContainer, SaveCutHalfWayLeavesThePreviousFileIntact)
+{
+    // Large texts make the save span several writes, so half of it really reaches the disk.
+    ClientAccount big = SampleAccount();
+    big.displayName.assign(1500000, L'x');
+    Study study(true);
+    study.SetClientAccount(big);
+    study.SetSavePath(PathOf("probe"), nullptr, false);
+    ASSERT_TRUE(study.SaveStudyFile());
+    const qint64 total = QFileInfo(QString::fromStdWString(PathOf("probe.t3s"))).size();
+
+    const QByteArray previous("previous study bytes");
+    const std::wstring target = WriteFile("target.t3s", previous);
+    std::uint64_t written = 0;
+    study.SetSaveWriteHook([&](std::uint64_t offset, std::uint64_t size) {
+        if (offset + size > std::uint64_t(total / 2))
+            return false;
+        written = offset + size;
+        return true;
+    });
+    study.SetSavePath(PathOf("target"), nullptr, false);
+    EXPECT_FALSE(study.SaveStudyFile());
+    EXPECT_GT(written, 0u);
+    EXPECT_FALSE(study.IsSaved());
+    EXPECT_EQ(ReadFile(target), previous);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(target + L".save")));
+
+    study.SetSaveWriteHook({});
+    EXPECT_TRUE(study.SaveStudyFile());
+    EXPECT_EQ(QFileInfo(QString::fromStdWString(target)).size(), total);
+}
+
+TEST_F(StudyFileContainer, SaveWithoutUsablePathWritesNothing)
+{
+    Study study(true);
+    EXPECT_FALSE(study.SaveStudyFile());
+    EXPECT_TRUE(NewLog().contains("Study name not set"));
+    study.SetSavePath(PathOf("missing/folder/study"), nullptr, true);
+    EXPECT_FALSE(study.SaveStudyFile());
+    EXPECT_TRUE(NewLog().contains("Can not open file"));
+    EXPECT_TRUE(study.GetStudyPath().empty());
+    EXPECT_TRUE(QDir(m_Folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(StudyChunkReaderFields, CountsBeyondTheChunkFailWithoutReading)
+{
+    struct Case {
+        const char* label;
+        std::string bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"whole string", std::string("\x01\x00\x00\x00" "A\x00\x00\x00", 8), true},
+        {"count past chunk", std::string("\xff\xff\xff\x7f" "A\x00\x00\x00", 8), false},
+        {"no valid character", std::string("\x01\x00\x00\x00" "\x00\x00\x11\x00", 8), false},
+        {"cut count", std::string("\x01\x00", 2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::istringstream in(c.bytes);
+        StudyChunkReader chunk(in, c.bytes.size());
+        std::wstring text = L"kept";
+        EXPECT_EQ(chunk.ReadStudyString(text), c.ok);
+        if (c.ok)
+            EXPECT_EQ(text, L"A");
+    }
+    // Optional fields past the end keep their defaults and succeed.
+    std::istringstream empty("");
+    StudyChunkReader chunk(empty, 0);
+    std::wstring text = L"kept";
+    std::uint32_t number = 7;
+    EXPECT_TRUE(chunk.OptionalStudyString(text));
+    EXPECT_TRUE(chunk.OptionalU32(number));
+    EXPECT_EQ(text, L"kept");
+    EXPECT_EQ(number, 0u);
+}
+
+} // namespace
+} // namespace Tovo::Studies::Test

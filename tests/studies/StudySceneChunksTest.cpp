@@ -1,0 +1,408 @@
+// The scene, mesh-object, group and patient chunks: a two-scene study saved, checked by the
+// independent reader (tests/studies/scene_chunks.py), loaded back and saved again; and files in
+// the older forms written by that script, read by the program.
+
+#include "tests/studies/StudyTestSupport.h"
+
+#include "tests/support/TestSupport.h"
+#include "tovo/geometry/Face.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryGroup.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/Grid.h"
+#include "tovo/geometry/Vertex.h"
+#include "tovo/studies/PersonalInformation.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstring>
+
+namespace Tovo::Studies::Test {
+namespace {
+
+using Geometry::GeometryObject;
+
+class StudySceneChunksTest : public StudyFileFixture {
+protected:
+    // Runs the independent scene-chunk script; its exit code, output into *out.
+    static int RunSceneScript(const QStringList& arguments, QByteArray* out = nullptr)
+    {
+        const QString script = QStringLiteral(VELISTRA_SOURCE_DIR "/tests/studies/scene_chunks.py");
+        return Tovo::Test::RunProgram(Tovo::Test::SystemPython(), QStringList{script} + arguments, out);
+    }
+    // The independent reader's view of a study file.
+    static QJsonObject Dump(const std::wstring& path)
+    {
+        QByteArray out;
+        EXPECT_EQ(RunSceneScript({"dump", QString::fromStdWString(path)}, &out), 0) << out.constData();
+        return QJsonDocument::fromJson(out).object();
+    }
+    // A file the independent writer made.
+    std::wstring Written(const char* kind)
+    {
+        const std::wstring path = PathOf(kind);
+        EXPECT_EQ(RunSceneScript({"write", kind, QString::fromStdWString(path)}), 0);
+        return path;
+    }
+    bool Save(Study& study, const char* name)
+    {
+        study.SetSavePath(PathOf(name), nullptr, true);
+        return study.SaveStudyFile();
+    }
+};
+
+// A triangle mesh with one face whose flag word uses both bytes.
+void MakeTriangle(GeometryObject& object, float offset)
+{
+    ASSERT_TRUE(object.CreateVertices(3));
+    ASSERT_TRUE(object.CreateFaces(1));
+    object.GetVertices()[0].position = Math::Point(offset, 0.0f, 0.0f);
+    object.GetVertices()[1].position = Math::Point(offset + 1.0f, 0.0f, 0.0f);
+    object.GetVertices()[2].position = Math::Point(offset, 2.0f, 0.5f);
+    object.GetFaces()[0] = Geometry::Face(0, 1, 2);
+    object.GetFaces()[0].flags = 0x0105;
+}
+
+// Everything the chunks of the first scene carry, set to values other than the defaults.
+void FillFirstScene(Geometry::Geometry& scene)
+{
+    scene.GetParameters().name = L"Upper \u0141uk";
+    scene.SetNote(L"note\nline 2");
+    GeometryObject* textured = scene.AddGeometryObject(0x20001, L"Jaw \u00fc");
+    ASSERT_TRUE(textured);
+    MakeTriangle(*textured, 0.0f);
+    ASSERT_TRUE(textured->CreateTextureCooridnates(1));
+    for (int k = 0; k < 6; ++k)
+        textured->GetTextureCoordinates()[0].values[k] = 0.125f * float(k);
+    QImage texture(16, 8, QImage::Format_RGBA8888);
+    texture.fill(QColor(200, 40, 10));
+    textured->SetTextureImage(texture);
+    auto& p = *textured->GetParameters();
+    p.color = Math::Color(1.0f, 0.0f, 0.0f, 1.0f);
+    p.placementMatrix.m[12] = 4.0;
+    p.waxUp = true;
+    p.locked = true;
+    p.beforeTreatment = false;
+    p.afterTreatment = true;
+    p.groupId = 4;
+    p.manipulatorPoints[0] = Math::Point(1.0f, 2.0f, 3.0f);
+    Math::Matrix named;
+    named.m[12] = 3.0;
+    textured->GetNamedMatrixMap()[7] = named;
+
+    GeometryObject* coloured = scene.AddGeometryObject(0x20002, L"coloured");
+    ASSERT_TRUE(coloured);
+    MakeTriangle(*coloured, 5.0f);
+    ASSERT_TRUE(coloured->CreateVertexPrimaryColors(3));
+    coloured->GetPrimaryColors()[1] = Math::Color(0.25f, 0.5f, 0.75f, 1.0f);
+    coloured->SetRenderWithColor(true);
+    coloured->SetUserCreated(true);
+    coloured->GetParameters()->nerveDiameter = 2.5f;
+    coloured->GetParameters()->nervePoints = {Math::Point(1, 1, 1), Math::Point(2, 2, 2)};
+
+    Geometry::GeometryGroup* group = scene.AddGeometryGroup();
+    ASSERT_TRUE(group);
+    Geometry::GeometryGroupParameters gp = group->GetGroupParameters();
+    gp.name = L"pair";
+    gp.groupId = 4;
+    gp.item.locked = true;
+    gp.item.color = Math::Color(0.0f, 1.0f, 0.0f, 1.0f);
+    gp.afterTreatment = true;
+    group->SetGroupParameters(gp);
+
+    scene.CreateImplantsLock("secret", "owner");
+    Geometry::GridState& grid = scene.GetGrid()->GetState();
+    grid.showXY = true;
+    grid.showZX = true;
+    grid.position = Math::Point(1.0f, -2.0f, 3.0f);
+    grid.rotation[1] = 30.0f;
+
+    Geometry::GeometryParameters& sp = scene.GetParameters();
+    sp.sceneMatrix.m[13] = 5.0;
+    sp.articulatorRotationAngle = 12.5f;
+    sp.articulatorRotationMode = 2;
+    sp.frontXRayImagePositionZ = 3.25f;
+    sp.insertDiameter = 3.5f;
+    sp.insertHeightToStopper = 8.0f;
+    sp.segmentationStage = 3;
+    sp.setupStep = 4;
+    sp.teethSegmented = true;
+    sp.xRayPlaneImageIndices[2] = 1;
+    OpenGL::BigImageWithMatrix& plane = *scene.GetPicturePlane(2);
+    plane.SetOpacity(0.35f);
+    plane.SetHandlesVisible(false);
+    plane.GetBaseMatrix().m[12] = 1.0;
+    plane.GetPlacementMatrix().m[13] = 2.0;
+    NamedMatrices::NamedMatricesRecord record;
+    record.names[7] = L"Initial position";
+    record.initialId = 7;
+    scene.SetNamedMatricesRecord(record);
+    scene.SetModelInfoText(L"model text");
+    scene.SetIpaValue(42);
+    scene.SetModificationCounter(10);
+    const std::uint8_t digest[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    scene.SetModelDigest(digest);
+
+    GeometryObject* source = scene.AddGeometryObjectBeforeSegmentation(0x20010, L"before");
+    ASSERT_TRUE(source);
+    MakeTriangle(*source, 9.0f);
+    source->SetUserCreated(true);
+    source->GetParameters()->nervePoints = {Math::Point(7, 8, 9)};
+}
+
+// The file with each scene's modification counter set to 0, and the counters seen.
+QByteArray WithoutCounters(QByteArray bytes, std::vector<std::uint32_t>& counters)
+{
+    int at = 4;
+    while (at + 8 <= bytes.size()) {
+        std::uint32_t id = 0;
+        std::uint32_t length = 0;
+        std::memcpy(&id, bytes.constData() + at, 4);
+        std::memcpy(&length, bytes.constData() + at + 4, 4);
+        if (id == 0xb00 && length == 20) {
+            std::uint32_t counter = 0;
+            std::memcpy(&counter, bytes.constData() + at + 8, 4);
+            counters.push_back(counter);
+            std::memset(bytes.data() + at + 8, 0, 4);
+        }
+        at += 8 + static_cast<int>(length);
+    }
+    return bytes;
+}
+
+TEST_F(StudySceneChunksTest, TwoSceneStudyIsReadByTheIndependentReaderLoadsBackAndSavesAgainAlike)
+{
+    Study study(true);
+    study.GetLayerContainer().SetPatientFirstName("Jan");
+    study.GetLayerContainer().SetPatientBirthDate("1970.01.02");
+    study.GetLayerContainer().SetDicomInfo(Layers::LayerContainer::InfoStudyTime, "10:11:12");
+    FillFirstScene(*study.GetGeometry(0));
+    auto* second = new Geometry::Geometry();
+    second->AddObserver(&study);
+    study.AddGeometry(second);
+    second->GetParameters().name = L"Lower";
+    GeometryObject* lone = second->AddGeometryObject(0x10001, L"lower jaw");
+    ASSERT_TRUE(lone);
+    MakeTriangle(*lone, -3.0f);
+    // An object without a mesh still gets its chunk (an empty blob) and comes back.
+    ASSERT_TRUE(second->AddGeometryObject(0x10002, L"empty"));
+    ASSERT_TRUE(Save(study, "first"));
+    const std::wstring firstPath = study.GetSavePath();
+
+    const QJsonObject dump = Dump(firstPath);
+    EXPECT_EQ(dump["first"].toString(), "Jan");
+    EXPECT_EQ(dump["birth"].toString(), "1970.01.02");
+    EXPECT_EQ(dump["scan"].toArray()[1].toString(), "10:11:12");
+    EXPECT_EQ(dump["comparison"].toInt(), 0);
+    const QJsonArray scenes = dump["scenes"].toArray();
+    ASSERT_EQ(scenes.size(), 2);
+    const QJsonObject a = scenes[0].toObject();
+    EXPECT_EQ(a["name"].toString(), QString::fromWCharArray(L"Upper \u0141uk"));
+    EXPECT_EQ(a["notes"].toString(), "note\nline 2");
+    const QJsonArray objects = a["objects"].toArray();
+    ASSERT_EQ(objects.size(), 2);
+    const QJsonObject textured = objects[0].toObject();
+    EXPECT_EQ(textured["name"].toString(), QString::fromWCharArray(L"Jaw \u00fc"));
+    EXPECT_EQ(textured["colour"].toDouble(), double(0xff0000ffu));
+    EXPECT_EQ(textured["faces"].toArray()[0].toArray(), (QJsonArray{0, 1, 2, 0x0105}));
+    EXPECT_EQ(textured["vertices"].toArray()[2].toArray(), (QJsonArray{0.0, 2.0, 0.5}));
+    EXPECT_TRUE(textured["texture"].toObject()["jpeg"].toBool());
+    EXPECT_EQ(textured["texture"].toObject()["records"].toArray()[0].toArray()[5].toDouble(), 0.625);
+    EXPECT_EQ(textured["placement"].toArray()[12].toDouble(), 4.0);
+    EXPECT_TRUE(textured["waxup"].toBool());
+    EXPECT_TRUE(textured["locked"].toBool());
+    EXPECT_FALSE(textured["before"].toBool());
+    EXPECT_TRUE(textured["after"].toBool());
+    EXPECT_EQ(textured["group"].toInt(), 4);
+    EXPECT_EQ(textured["named"].toObject()["7"].toArray()[12].toDouble(), 3.0);
+    const QJsonObject coloured = objects[1].toObject();
+    EXPECT_EQ(coloured["colours"].toArray()[1].toArray(), (QJsonArray{0.25, 0.5, 0.75, 1.0}));
+    EXPECT_EQ(coloured["render_with_colour"].toInt(), 1);
+    EXPECT_EQ(coloured["nerve"].toObject()["points"].toArray().size(), 2);
+    EXPECT_EQ(coloured["nerve"].toObject()["diameter"].toDouble(), 2.5);
+    const QJsonObject group = a["groups"].toArray()[0].toObject();
+    EXPECT_EQ(group["name"].toString(), "pair");
+    EXPECT_EQ(group["id"].toInt(), 4);
+    EXPECT_TRUE(group["locked"].toBool());
+    EXPECT_TRUE(group["after"].toBool());
+    EXPECT_EQ(group["parent"].toInt(), -1);
+    EXPECT_EQ(a["locks"].toArray()[0].toString().size(), 32);
+    EXPECT_EQ(a["locks"].toArray()[3].toString().size(), 32);
+    EXPECT_EQ(a["locks"].toArray()[1].toString(), "");
+    EXPECT_EQ(a["grid"].toObject()["planes"].toArray(), (QJsonArray{true, false, true}));
+    EXPECT_EQ(a["grid"].toObject()["rotation"].toArray()[1].toDouble(), 30.0);
+    const QJsonObject geometry = a["geometry"].toObject();
+    EXPECT_EQ(geometry["matrix"].toArray()[13].toDouble(), 5.0);
+    EXPECT_EQ(geometry["angle"].toDouble(), 12.5);
+    EXPECT_EQ(geometry["mode"].toInt(), 2);
+    EXPECT_EQ(geometry["condyles"].toArray()[0].toArray(), (QJsonArray{45.0, 25.0, 36.0}));
+    EXPECT_EQ(geometry["front"].toArray()[4].toDouble(), 3.25);
+    const QJsonObject plane = a["pictures"].toObject()["planes"].toArray()[2].toObject();
+    EXPECT_EQ(a["pictures"].toObject()["indices"].toArray()[2].toInt(), 1);
+    EXPECT_EQ(plane["opacity"].toDouble(), double(0.35f));
+    EXPECT_FALSE(plane["handles"].toBool());
+    EXPECT_EQ(a["insert"].toArray(), (QJsonArray{3.5, 8.0}));
+    EXPECT_EQ(a["names"].toObject()["names"].toObject()["7"].toString(), "Initial position");
+    EXPECT_EQ(a["names"].toObject()["initial"].toInt(), 7);
+    EXPECT_EQ(a["stage"].toInt(), 3);
+    EXPECT_EQ(a["setup_step"].toInt(), 4);
+    EXPECT_EQ(a["segmented"].toInt(), 1);
+    EXPECT_EQ(a["counter"].toInt(), 11);
+    EXPECT_EQ(a["digest"].toString(), "0102030405060708090a0b0c0d0e0f10");
+    EXPECT_EQ(a["model_text"].toString(), "model text");
+    EXPECT_EQ(a["ipa"].toInt(), 42);
+    const QJsonObject source = a["sources"].toArray()[0].toObject();
+    EXPECT_EQ(source["id"].toInt(), 0x20010);
+    EXPECT_EQ(source["nerve"].toObject()["points"].toArray().size(), 1);
+    const QJsonObject b = scenes[1].toObject();
+    EXPECT_EQ(b["name"].toString(), "Lower");
+    EXPECT_EQ(b["objects"].toArray()[0].toObject()["id"].toInt(), 0x10001);
+    EXPECT_EQ(b["objects"].toArray()[1].toObject()["faces"].toArray().size(), 0);
+
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, firstPath)) << NewLog().constData();
+    ASSERT_EQ(loaded.GetGeometryCount(), 2u);
+    ASSERT_TRUE(loaded.GetGeometry(1)->GetGeometryObject(0x10002));
+    EXPECT_EQ(loaded.GetGeometry(1)->GetGeometryObject(0x10002)->GetName(), L"empty");
+    Geometry::Geometry& scene = *loaded.GetGeometry(0);
+    GeometryObject* object = scene.GetGeometryObject(0x20001);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->GetTextureImage().size(), QSize(16, 8));
+    EXPECT_EQ(scene.GetGeometryObject(0x20002)->GetPrimaryColors()[1].b, 0.75f);
+    EXPECT_TRUE(scene.GetGeometryObject(0x20002)->IsUserCreated());
+    EXPECT_EQ(scene.GetObjectSnapshot().size(), 1u);
+    EXPECT_TRUE(scene.HasImplantsLock());
+    EXPECT_EQ(scene.GetPicturePlane(2)->GetOpacity(), 0.35f);
+    EXPECT_FALSE(scene.GetPicturePlane(2)->GetRotateManipulator().xRingEnabled);
+    EXPECT_TRUE(scene.GetPicturePlane(2)->GetRotateManipulator().yRingEnabled);
+    EXPECT_TRUE(scene.GetPicturePlane(3)->GetRotateManipulator().xRingEnabled);
+
+    ASSERT_TRUE(Save(loaded, "second"));
+    std::vector<std::uint32_t> firstCounters;
+    std::vector<std::uint32_t> secondCounters;
+    const QByteArray firstBytes = WithoutCounters(ReadFile(firstPath), firstCounters);
+    const QByteArray secondBytes = WithoutCounters(ReadFile(loaded.GetSavePath()), secondCounters);
+    EXPECT_TRUE(firstBytes == secondBytes) << "the second save differs beyond the save counters";
+    EXPECT_EQ(firstCounters, (std::vector<std::uint32_t>{11, 1}));
+    EXPECT_EQ(secondCounters, (std::vector<std::uint32_t>{12, 2}));
+}
+
+TEST_F(StudySceneChunksTest, OlderChunkFormsWrittenIndependentlyAreReadWithTheirDefaults)
+{
+    Study study(false);
+    ASSERT_TRUE(LoadInto(study, Written("older-forms"))) << NewLog().constData();
+    const Layers::LayerContainer& volume = study.GetLayerContainer();
+    EXPECT_EQ(volume.GetPatientFirstName(), "Jan");
+    EXPECT_EQ(volume.GetPatientLastName(), "");
+    EXPECT_EQ(volume.GetPatientBirthDate(), "1970.01.02");
+    EXPECT_EQ(volume.GetStudyDate(), "2020.05.06");
+    EXPECT_EQ(volume.GetStudyTime(), "10:11:12");
+    EXPECT_EQ(volume.GetDoseAreaProduct(), "10:11:12");
+    EXPECT_EQ(study.GetScanDescription(), "10:11:12");
+
+    Geometry::Geometry* scene = study.GetGeometry(0);
+    ASSERT_TRUE(scene);
+    GeometryObject* shortFaces = scene->GetGeometryObject(0x20001);
+    GeometryObject* longFaces = scene->GetGeometryObject(0x20002);
+    ASSERT_TRUE(shortFaces && longFaces);
+    for (GeometryObject* object : {shortFaces, longFaces}) {
+        ASSERT_EQ(object->GetFaceCount(), 1);
+        EXPECT_EQ(object->GetFaces()[0].flags, 1);
+        EXPECT_EQ(object->GetFaces()[0].corners[2], 2);
+        EXPECT_EQ(object->GetVertices()[2].position.y, 2.0f);
+    }
+    EXPECT_FALSE(shortFaces->GetParameters()->waxUp);
+    EXPECT_FALSE(shortFaces->GetParameters()->locked);
+    EXPECT_EQ(shortFaces->GetParameters()->placementMatrix.m[12], 0.0);
+
+    ASSERT_EQ(scene->GetGroups().size(), 1u);
+    const Geometry::GeometryGroupParameters& group = scene->GetGroups()[0]->GetGroupParameters();
+    EXPECT_EQ(group.groupId, 5);
+    EXPECT_TRUE(group.item.locked);
+    EXPECT_TRUE(group.item.waxUp);
+    EXPECT_TRUE(group.beforeTreatment);
+    EXPECT_FALSE(group.afterTreatment);
+    EXPECT_EQ(group.item.groupId, -1);
+
+    const Geometry::GeometryParameters& p = scene->GetParameters();
+    EXPECT_EQ(p.articulatorRotationAngle, 7.5f);
+    EXPECT_EQ(p.leftCondylePoint.z, 6.0f);
+    EXPECT_EQ(p.leftCondyleEminenceAngle, 40.0f);
+    EXPECT_EQ(p.currentImageIndex, -1);
+    EXPECT_EQ(p.xRayPlaneImageIndices[0], -1);
+    EXPECT_EQ(p.xRayPlaneImageIndices[4], 4);
+    EXPECT_TRUE(p.teethSegmented);
+    EXPECT_EQ(p.setupStep, 3);
+}
+
+TEST_F(StudySceneChunksTest, RotationModeOutsideOneAndTwoReadsAsOne)
+{
+    Study study(false);
+    ASSERT_TRUE(LoadInto(study, Written("rotation-mode"))) << NewLog().constData();
+    EXPECT_EQ(study.GetGeometry(0)->GetParameters().articulatorRotationMode, 1);
+    EXPECT_EQ(study.GetGeometry(0)->GetParameters().rightCondyleEminenceAngle, 40.0f);
+}
+
+TEST_F(StudySceneChunksTest, InconsistentMeshChunksFailTheLoadWithTheirLogLine)
+{
+    struct Case {
+        const char* kind;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"vertexcolor-mismatch", "Study::LoadChunkGEOMETRYOBJECT_VERTEXCOLOR read error(9)"},
+        {"face-index-out-of-range", "Study::LoadChunkGEOMETRYOBJECT create faces error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Study study(false);
+        EXPECT_FALSE(LoadInto(study, Written(c.kind)));
+        EXPECT_TRUE(NewLog().contains(c.logLine)) << NewLog().constData();
+    }
+}
+
+TEST_F(StudySceneChunksTest, PersonalInformationOfAnOlderFileIsWrittenBackInTheNewestLayout)
+{
+    Study study(false);
+    if (!study.GetPersonalInformation())
+        GTEST_SKIP() << "the study builds no personal-information record";
+    ASSERT_TRUE(LoadInto(study, Written("personal"))) << NewLog().constData();
+    const PersonalInformation& record = *study.GetPersonalInformation();
+    EXPECT_EQ(record.city, L"Krakow");
+    EXPECT_EQ(record.street, L"");
+    EXPECT_EQ(record.birthDate, QDate(1980, 3, 2));
+    EXPECT_FALSE(record.treatmentCompleted);
+    ASSERT_TRUE(Save(study, "resaved"));
+    const QJsonObject personal = Dump(study.GetSavePath())["personal"].toObject();
+    EXPECT_EQ(personal["texts"].toArray()[0].toString(), "ID7");
+    EXPECT_EQ(personal["texts"].toArray()[7].toString(), "Krakow");
+    EXPECT_EQ(personal["birth"].toArray(), (QJsonArray{2, 3, 1980}));
+}
+
+TEST(StudyTubeValues, KvAndMaFromTheScanDescription)
+{
+    struct Case {
+        const char* description;
+        const char* kv;
+        const char* ma;
+        bool both;
+    };
+    const Case cases[] = {
+        {"CBCT scan (90kV 8mA)", "90", "8", true},
+        {"no values here", "", "", false},
+        {"CBCT (120kV only", "120", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        std::string kv;
+        std::string ma;
+        EXPECT_EQ(Study::ParseTubeValues(kv, ma, c.description), c.both);
+        EXPECT_EQ(kv, c.kv);
+        EXPECT_EQ(ma, c.ma);
+    }
+}
+
+} // namespace
+} // namespace Tovo::Studies::Test

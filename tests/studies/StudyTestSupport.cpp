@@ -1,0 +1,65 @@
+#include "tests/studies/StudyTestSupport.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QStringList>
+
+namespace Tovo::Studies::Test {
+
+namespace {
+
+qint64 LogSize()
+{
+    QFile file(QString::fromStdWString(Utils::GetLogFileName()));
+    return file.exists() ? file.size() : 0;
+}
+
+} // namespace
+
+void StudyFileFixture::SetUp()
+{
+    ASSERT_TRUE(m_Folder.isValid());
+    m_LogStart = LogSize();
+}
+
+std::wstring StudyFileFixture::PathOf(const char* name) const
+{
+    return m_Folder.filePath(QString::fromUtf8(name)).toStdWString();
+}
+
+std::wstring StudyFileFixture::WriteFile(const char* name, const QByteArray& bytes) const
+{
+    QFile file(m_Folder.filePath(QString::fromUtf8(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return PathOf(name);
+}
+
+QByteArray StudyFileFixture::ReadFile(const std::wstring& path)
+{
+    QFile file(QString::fromStdWString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray StudyFileFixture::NewLog() const
+{
+    QFile file(QString::fromStdWString(Utils::GetLogFileName()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    file.seek(m_LogStart);
+    return file.readAll();
+}
+
+int StudyFileFixture::RunPython(const QStringList& arguments, QByteArray* out)
+{
+    const QString script = QStringLiteral(VELISTRA_SOURCE_DIR "/tests/studies/study_file.py");
+    return Tovo::Test::RunProgram(Tovo::Test::SystemPython(), QStringList{script} + arguments, out);
+}
+
+bool StudyFileFixture::LoadInto(Study& study, const std::wstring& path)
+{
+    study.SetStudyToLoad(path, nullptr);
+    return study.Load(nullptr);
+}
+
+} // namespace Tovo::Studies::Test

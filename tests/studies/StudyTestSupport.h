@@ -1,0 +1,40 @@
+#pragma once
+// Helpers of the study tests: temporary study files, the independent Python reader and writer,
+// and the log written during a test.
+
+#include "tovo/studies/Study.h"
+#include "tovo/utils/Log.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Tovo::Studies::Test {
+
+/// A temporary folder and the log lines written since the fixture began.
+class StudyFileFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    /// A path inside the temporary folder.
+    std::wstring PathOf(const char* name) const;
+    /// Writes bytes to a file of the temporary folder; its path.
+    std::wstring WriteFile(const char* name, const QByteArray& bytes) const;
+    /// The bytes of a file (empty when missing).
+    static QByteArray ReadFile(const std::wstring& path);
+    /// Everything logged since SetUp.
+    QByteArray NewLog() const;
+    /// Runs tests/studies/study_file.py with the arguments; its exit code, output into *out.
+    static int RunPython(const QStringList& arguments, QByteArray* out = nullptr);
+    /// Loads the file into a new study (load kind 1); the load's result.
+    static bool LoadInto(Study& study, const std::wstring& path);
+
+    QTemporaryDir m_Folder;
+    qint64 m_LogStart = 0;
+};
+
+} // namespace Tovo::Studies::Test

@@ -1,0 +1,31 @@
+#pragma once
+// Checks meshes with independent tools: the test writes a binary STL, VTK (through Debian's
+// python3-vtk9) and admesh read it back.
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace Tovo::Test {
+
+/// A triangle soup as written to STL: three corners of three floats per triangle.
+using StlTriangle = std::array<std::array<float, 3>, 3>;
+
+/// Binary STL bytes of the triangles (zero normals; readers recompute them).
+QByteArray BinaryStl(const std::vector<StlTriangle>& triangles);
+
+/// What VTK finds in a mesh after merging coincident points.
+struct VtkMeshReport {
+    bool ran = false;          ///< the checker ran and answered
+    int triangles = -1;
+    int boundaryEdges = -1;    ///< edges used by one triangle only (holes)
+    int nonManifoldEdges = -1; ///< edges used by more than two triangles
+    double volume = 0.0;       ///< enclosed volume (vtkMassProperties)
+};
+
+/// Writes the triangles to a temporary STL file and runs the VTK checker on it.
+VtkMeshReport CheckMeshWithVtk(const std::vector<StlTriangle>& triangles);
+
+} // namespace Tovo::Test

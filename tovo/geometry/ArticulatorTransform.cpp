@@ -1,0 +1,171 @@
+#include "tovo/geometry/ArticulatorTransform.h"
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
+#include "tovo/geometry/GeometryParameters.h"
+#include "tovo/math/Plane.h"
+#include "tovo/math/Vector.h"
+
+namespace Tovo::Geometry {
+
+namespace {
+
+using Math::Matrix;
+using Math::Point;
+using Math::Vector;
+
+Matrix Translation(const Point& p)
+{
+    Matrix t;
+    t.Translate(p.x, p.y, p.z);
+    return t;
+}
+
+Matrix Inverse(const Matrix& m)
+{
+    Matrix inverse = m;
+    inverse.Invert();
+    return inverse;
+}
+
+Point Midpoint(const Point& a, const Point& b)
+{
+    return Point((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f);
+}
+
+// T(c) x R' x steps x R x T(-c): steps given in the condylar frame R about the point c.
+Matrix AboutPoint(const Point& c, const Matrix& frame, const Matrix& steps)
+{
+    Matrix m = Translation(c);
+    m.Multiply(Inverse(frame));
+    m.Multiply(steps);
+    m.Multiply(frame);
+    m.Translate(-c.x, -c.y, -c.z);
+    return m;
+}
+
+// rotation-from-axes(x, x × u) x T(-m) of the frame spanned by two condyles and the incisal point.
+Matrix JawFrame(const Point& rightCondyle, const Point& leftCondyle, const Point& incisal)
+{
+    const Point m = Midpoint(rightCondyle, leftCondyle);
+    const Vector u = rightCondyle - m;
+    const Vector x = incisal - m;
+    Matrix frame;
+    frame.SetRotationFromAxes(x, x.Cross(u));
+    frame.Translate(-m.x, -m.y, -m.z);
+    return frame;
+}
+
+bool InRange(unsigned id, unsigned lo, unsigned hi) { return id >= lo && id <= hi; }
+
+} // namespace
+
+ArticulatorTransform::ArticulatorTransform(Geometry* owner, int flags) : owner(owner)
+{
+    if ((flags & ArticulatorFlag) && owner)
+        articulatorMatrix = ComputeArticulatorMatrix(owner->GetParameters(), nullptr);
+}
+
+Matrix ArticulatorTransform::ComputeArticulatorMatrix(const GeometryParameters& parameters,
+                                                      const Point* recordedFrame)
+{
+    const Point& rc = parameters.rightCondylePoint;
+    const Point& lc = parameters.leftCondylePoint;
+    const Matrix& scene = parameters.sceneMatrix;
+    Vector up = Point(0.0f, 0.0f, 1.0f).Transform(scene) - Point(0.0f, 0.0f, 0.0f).Transform(scene);
+    up.Normalize();
+    Math::Plane plane;
+    plane.SetFromPoints(rc, lc, lc + up);
+    Matrix frame;
+    frame.SetRotationFromAxes(rc - lc, Vector(plane.normal));
+
+    const float eminence = (parameters.leftCondyleEminenceAngle + parameters.rightCondyleEminenceAngle) * 0.5f;
+    Matrix protrusion;
+    protrusion.RotateY(eminence);
+    protrusion.Translate(0.0f, 0.0f, parameters.bothCondylesProtrusion);
+    protrusion.RotateY(-eminence);
+    Matrix m = AboutPoint(lc, frame, protrusion);
+
+    Matrix hinge;
+    hinge.RotateY(parameters.articulatorRotationAngle);
+    m.Multiply(AboutPoint(lc, frame, hinge));
+
+    Matrix swing;
+    if (parameters.articulatorRotationMode == 2) {
+        swing.RotateY(parameters.leftCondyleEminenceAngle);
+        swing.RotateX(-parameters.rightCondyleRotationAngle);
+        swing.RotateY(-parameters.leftCondyleEminenceAngle);
+        m.Multiply(AboutPoint(rc, frame, swing));
+    } else if (parameters.articulatorRotationMode == 1) {
+        swing.RotateY(parameters.rightCondyleEminenceAngle);
+        swing.RotateX(parameters.leftCondyleRotationAngle);
+        swing.RotateY(-parameters.rightCondyleEminenceAngle);
+        m.Multiply(AboutPoint(lc, frame, swing));
+    }
+
+    if (recordedFrame) {
+        const Matrix b = JawFrame(recordedFrame[0], recordedFrame[1], recordedFrame[2]);
+        const Matrix a = JawFrame(rc, lc, parameters.incisalPoint);
+        Matrix motion = Inverse(a);
+        motion.Multiply(b);
+        motion.Multiply(a);
+        m.Multiply(motion);
+    }
+    return m;
+}
+
+Matrix ArticulatorTransform::GetArticulatorMatrix(const Moveable* item) const
+{
+    if (item && item->GetParameters()->movesWithArticulator)
+        return articulatorMatrix;
+    return Matrix();
+}
+
+bool ArticulatorTransform::RegistrationAppliesToId(unsigned objectId, bool comparisonScene,
+                                                   bool superimposeSeparately, const int* firstModelPointId)
+{
+    if (comparisonScene)
+        return InRange(objectId, 0x20001, 0x20200);
+    if (superimposeSeparately && firstModelPointId) {
+        const int r = *firstModelPointId;
+        if (GeometryObjectTypes::IsMandibleId(r))
+            return InRange(objectId, 0x10000, 0x1FF00);
+        if (GeometryObjectTypes::IsMaxillaId(r))
+            return InRange(objectId, 0, 0xFF00);
+        return objectId == static_cast<unsigned>(r);
+    }
+    return InRange(objectId, 0, 0x1FF00);
+}
+
+Matrix ArticulatorTransform::GetObjectMatrix(GeometryObject* object) const
+{
+    Matrix result;
+    if (!owner || !object)
+        return result;
+    if (!object->IsWaxUp()) {
+        const Moveable* outermost = owner->GetOutermostGroup(object);
+        if (outermost && outermost->GetParameters()->movesWithArticulator)
+            result = articulatorMatrix;
+    }
+    if (!registrationApplied)
+        return result;
+    const GeometryParameters& parameters = owner->GetParameters();
+    bool applies;
+    const auto& points = parameters.registrationModelPoints;
+    GeometryObject* pointObject = nullptr;
+    if (!owner->IsComparisonScene() && parameters.superimposeSeparately && !points.empty())
+        pointObject = owner->GetGeometryObject(points.front().objectId);
+    if (pointObject && pointObject->GetGroupId() != -1) {
+        applies = owner->GetOutermostGroup(object) == owner->GetOutermostGroup(pointObject);
+    } else {
+        const int firstId = points.empty() ? 0 : points.front().objectId;
+        applies = RegistrationAppliesToId(static_cast<unsigned>(object->GetObjectId()), owner->IsComparisonScene(),
+                                          parameters.superimposeSeparately, points.empty() ? nullptr : &firstId);
+    }
+    if (applies)
+        result.Multiply(registrationMatrix);
+    return result;
+}
+
+} // namespace Tovo::Geometry

@@ -1,0 +1,48 @@
+#pragma once
+// Extra matrices that move parts of a scene: the articulator's lower-jaw motion and the
+// registration of the jaw models on the volume.
+
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Point.h"
+
+namespace Tovo::Geometry {
+
+class Geometry;
+class GeometryObject;
+class Moveable;
+struct GeometryParameters;
+
+/// Short-lived value built by a scene operation; world = extra matrix x scene x object matrix.
+/// It keeps no state between uses and changes nothing.
+class ArticulatorTransform
+{
+public:
+    /// Flag: compute the articulator matrix.
+    static constexpr int ArticulatorFlag = 1;
+    /// Flag: take the scene's registration matrix while its superimposition is applied.
+    static constexpr int RegistrationFlag = 2;
+
+    /// Both matrices identity; the flags select what is computed from owner (may be null).
+    ArticulatorTransform(Geometry* owner, int flags);
+
+    /// The articulator matrix when item moves with the articulator, else identity.
+    Math::Matrix GetArticulatorMatrix(const Moveable* item) const;
+    /// The extra matrix of a mesh object (articulator of its outermost group, registration).
+    Math::Matrix GetObjectMatrix(GeometryObject* object) const;
+    /// The lower-jaw motion of the articulator values; recordedFrame (may be null) holds the
+    /// recorded right condyle, left condyle and incisal points of a jaw-motion frame.
+    static Math::Matrix ComputeArticulatorMatrix(const GeometryParameters& parameters,
+                                                 const Math::Point* recordedFrame);
+    /// Whether the registration applies to objectId when the superimposition is shown, for the
+    /// cases decided by ids alone (comparison scene, first model point's jaw, default range).
+    static bool RegistrationAppliesToId(unsigned objectId, bool comparisonScene, bool superimposeSeparately,
+                                        const int* firstModelPointId);
+
+private:
+    Geometry* owner;
+    Math::Matrix articulatorMatrix;
+    Math::Matrix registrationMatrix;
+    bool registrationApplied = false;
+};
+
+} // namespace Tovo::Geometry

@@ -1,0 +1,1048 @@
+#pragma once
+// The 3D scene of one model: its items, its undoable parameter block and the hub of its change
+// notifications.
+//
+// The class is large, so its public part is grouped by area, each area opened by a banner that
+// names the source implementing it. Areas, in order:
+//   Construction, container and ownership ..... Geometry.cpp
+//   Notifications and observers ............... Geometry_Notify.cpp
+//   Registry, look-ups and current item ....... Geometry_Registry.cpp
+//   Groups .................................... Geometry_Groups.cpp
+//   Locks ..................................... Geometry_Locks.cpp
+//   Digest and distance maps .................. Geometry_Digest.cpp
+//   Jobs ...................................... Geometry_Jobs.cpp
+//   Collision ................................. Geometry_Collision.cpp
+//   Model file and jaw mesh loaders ........... Geometry_ModelFile.cpp, Geometry_JawMeshLoaders.cpp
+//   Model import .............................. Geometry_Import.cpp
+//   Contact distances, queries, wafer plane ... Geometry_ContactDistances.cpp, Geometry_SceneQueries.cpp,
+//                                               Geometry_WaferPlane.cpp
+// The member data at the end of the class follows the same order.
+
+#include "tovo/arches/FiorelliArch.h"
+#include "tovo/geometry/GeometryGroupObserver.h"
+#include "tovo/geometry/GeometryObjectObserver.h"
+#include "tovo/geometry/FindBestOcclusionParameters.h"
+#include "tovo/geometry/GeometryParameters.h"
+#include "tovo/geometry/Text3D.h"
+#include "tovo/history/HistoryUpdateCounter.h"
+#include "tovo/images/ExternalImageObserver.h"
+#include "tovo/images/InternalImageObserver.h"
+#include "tovo/math/BoundingBox.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Point.h"
+#include "tovo/math/Point4.h"
+#include "tovo/namedmatrices/NamedMatricesManager.h"
+#include "tovo/opengl/BigImage.h"
+#include "tovo/opengl/BigImageWithMatrix.h"
+#include "tovo/utils/ThreadJob.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tovo::History {
+class HistorySet;
+}
+namespace Tovo::Utils {
+class Progress;
+}
+namespace Tovo::Arches {
+class ArchCurve;
+class ArchMandible;
+class ArchMaxilla;
+}
+namespace Tovo::Brackets {
+class BracketTooth;
+}
+namespace Tovo::Cephalometry {
+class Cephalometry;
+}
+namespace Tovo::Contours {
+class ToothContour;
+}
+namespace Tovo::Images {
+class InternalImage;
+}
+namespace Tovo::Implants {
+class Implant;
+}
+namespace Tovo::Geometry::Importers {
+struct ImportParameters;
+}
+namespace Tovo::Math {
+class MD5;
+}
+namespace Tovo::Measurements {
+class AirwaysMeasurement;
+class Analyse;
+class CustomPlane;
+class GuideLine;
+class GuideLine2D;
+class MacroPrograms;
+class Measurement;
+class Symetry;
+}
+namespace Tovo::Notes {
+class RegionNote;
+}
+namespace Tovo::Studies {
+class RusianCardData;
+class Study;
+}
+namespace Tovo::Zebris {
+class Zebris;
+}
+
+namespace Tovo::Geometry {
+
+class ArticulatorTransform;
+class AttachedFile;
+struct Face;
+class GeometryGroup;
+class GeometryObject;
+class GeometryObserver;
+class Grid;
+struct MissingTexture;
+class Moveable;
+class Selection;
+
+/// The 3D scene of one model of a study: the jaw meshes, groups and everything planned on them.
+/// It owns its items, passes their notifications on (filtered) to its observers and runs its own
+/// long computations as a thread job. A scene is never subclassed.
+class Geometry : public GeometryObjectObserver,
+                 public GeometryGroupObserver,
+                 public History::HistoryUpdateCounter,
+                 public Utils::ThreadJob,
+                 public Images::InternalImageObserver,
+                 public Images::ExternalImageObserver,
+                 public NamedMatrices::NamedMatricesManager {
+public:
+    /// Number of picture planes placed around the model.
+    static constexpr int PicturePlaneCount = 5;
+    /// Number of analyses every scene holds.
+    static constexpr int AnalyseCount = 8;
+    /// Tooth indices run from 0 to ToothCount - 1.
+    static constexpr unsigned ToothCount = 32;
+    /// GetToothIndexOfObjectId's answer for an id that is no tooth.
+    static constexpr unsigned NoToothIndex = 99999;
+
+    // ==== Construction, container and ownership (Geometry.cpp) ====
+
+    /// Builds an empty scene with its analyses, arches, grid, selection and picture planes.
+    Geometry();
+    /// Empties the scene with Clear and frees everything it owns.
+    ~Geometry() override;
+
+    Geometry(const Geometry&) = delete;
+    Geometry& operator=(const Geometry&) = delete;
+
+    /// Deletes or releases every implant, bracket tooth, tooth contour, object, group, measurement,
+    /// reference plane, picture, region note and attached file; no history, no notification.
+    void Clear();
+    /// Switches UpdateState, UpdateGeometry and StateModified off (true) or on again.
+    void SetNotificationsOff(bool off);
+    /// Whether UpdateState, UpdateGeometry and StateModified are switched off.
+    bool AreNotificationsOff() const;
+
+    /// The undoable parameter block (scene commands capture and restore it whole).
+    GeometryParameters& GetParameters();
+    /// The undoable parameter block.
+    const GeometryParameters& GetParameters() const;
+    /// Replaces the parameter block whole (scene commands only).
+    void SetParameters(const GeometryParameters& parameters);
+
+    /// The meshes in ascending id order (the scene holds one reference of each).
+    const std::vector<GeometryObject*>& GetObjects() const;
+    /// The meshes, editable: history commands put removed meshes back and take them out.
+    std::vector<GeometryObject*>& GetObjectList();
+    /// Sorts the mesh list by ascending id, ids compared as unsigned 32-bit numbers.
+    void OrderObjects();
+    /// The groups in creation order (owned).
+    const std::vector<GeometryGroup*>& GetGroups() const;
+    /// The groups, editable: history commands put removed groups back and take them out.
+    std::vector<GeometryGroup*>& GetGroupList();
+    /// Meshes kept aside while teeth are segmented (the scene holds one reference of each).
+    std::vector<GeometryObject*>& GetObjectSnapshot();
+    /// The orthodontic analyses, in their fixed order (owned).
+    const std::vector<Measurements::Analyse*>& GetAnalyses() const;
+    /// The arch of the upper jaw.
+    Arches::ArchMaxilla* GetMaxillaArch() const;
+    /// The arch of the lower jaw.
+    Arches::ArchMandible* GetMandibleArch() const;
+    /// The editable arch curve of the upper jaw.
+    Arches::ArchCurve* GetUpperArchCurve() const;
+    /// The editable arch curve of the lower jaw.
+    Arches::ArchCurve* GetLowerArchCurve() const;
+    /// The scene grid.
+    Grid* GetGrid() const;
+    /// The Fiorelli arch.
+    Arches::FiorelliArch& GetFiorelliArch();
+    /// The state of the 3D-text tool.
+    Text3D& GetText3D();
+    /// The symmetry analysis.
+    Measurements::Symetry* GetSymetry() const;
+    /// The measurement programs.
+    Measurements::MacroPrograms* GetMacroPrograms() const;
+    /// Picture plane 0..4 (null for another index).
+    OpenGL::BigImageWithMatrix* GetPicturePlane(int index);
+    /// Picture 0..2 drawn as textured tiles (null for another index).
+    OpenGL::BigImage* GetBigImage(int index);
+    /// The pictures (owned).
+    std::vector<Images::InternalImage*>& GetInternalImages();
+    /// The implants (owned).
+    std::vector<Implants::Implant*>& GetImplants();
+    /// The free measurements (owned).
+    std::vector<Measurements::Measurement*>& GetMeasurements();
+    /// The reference planes (owned).
+    std::vector<Measurements::CustomPlane*>& GetCustomPlanes();
+    /// The guide lines (their creators own them).
+    std::vector<Measurements::GuideLine*>& GetGuideLines();
+    /// The 2D guide lines (their creators own them).
+    std::vector<Measurements::GuideLine2D*>& GetGuideLines2D();
+    /// The airway measurements (their creators own them).
+    std::vector<Measurements::AirwaysMeasurement*>& GetAirwaysMeasurements();
+    /// The tooth measurements by measurement kind (owned).
+    std::map<int, Measurements::Measurement*>& GetToothMeasurements();
+    /// The region notes by key 0..254 (owned).
+    std::map<std::uint8_t, Notes::RegionNote*>& GetRegionNotes();
+    /// The attached files (owned).
+    std::vector<AttachedFile*>& GetAttachedFiles();
+    /// The tooth contours by tooth index (owned).
+    std::map<int, Contours::ToothContour*>& GetToothContours();
+    /// The bracket teeth by tooth index (owned).
+    std::map<int, Brackets::BracketTooth*>& GetBracketTeeth();
+    /// The two tooth-contour work buffers (owned, null when not filled); Clear frees them.
+    void SetToothContourBuffers(std::vector<std::uint8_t>* first, std::vector<std::uint8_t>* second);
+    /// Tooth-contour work buffer 0 or 1 (null when not filled).
+    std::vector<std::uint8_t>* GetToothContourBuffer(int index) const;
+    /// The saved copies 0 and 1 of the tooth-contour map (owned).
+    std::map<int, Contours::ToothContour*>& GetSavedToothContours(int index);
+    /// Whether the scene belongs to a comparison study (its jaws use the additional id ranges).
+    bool IsComparisonScene() const;
+    /// Marks the scene as one of a comparison study.
+    void SetComparisonScene(bool comparison);
+    /// Whether the maxilla is shown.
+    bool IsMaxillaVisible() const;
+    /// Whether the mandible is shown.
+    bool IsMandibleVisible() const;
+    /// Shows or hides the jaws (no history).
+    void SetJawsVisible(bool maxilla, bool mandible);
+    /// Both images-changed flags; painting reads and lowers them.
+    void GetImagesChanged(bool& first, bool& second) const;
+    /// Lowers both images-changed flags.
+    void ResetImagesChanged();
+    /// Marks the picture textures for rebuilding before the next painting.
+    void SetPictureTexturesStale();
+    /// The meshes, in list order, as the items the named matrices place.
+    std::vector<NamedMatrices::NamedMatricesOwner*> GetNamedMatricesOwners() override;
+    /// Chooses the initial named matrix with a parameter snapshot, dropping the set-up's contacts;
+    /// without a set as its own undo step, then StateModified, UpdateGeometry and UpdateState.
+    void SetInitialMatrix(std::uint32_t id, History::HistorySet* set) override;
+    /// The same for the final named matrix.
+    void SetFinalMatrix(std::uint32_t id, History::HistorySet* set) override;
+
+    // ==== Notifications and observers (Geometry_Notify.cpp) ====
+
+    /// Repaint request, forwarded unless a history command applies.
+    void UpdateDrawing() override;
+    /// State change, forwarded unless notifications are off or a history command applies.
+    void UpdateState() override;
+    /// Mesh shapes changed; muted as UpdateState.
+    void UpdateGeometry() override;
+    /// The slice and volume views must refresh; forwarded unless a history command applies.
+    void UpdateViews() override;
+    /// The scene changed; forwarded unless notifications are off.
+    void StateModified() override;
+    /// The pictures changed: unless a history command applies, sends UpdatePictures, raises both
+    /// images-changed flags and repaints.
+    void UpdatePictures() override;
+    /// Forwarded to every observer, never muted.
+    void ShowCephalometryHelp(int pointIndex);
+    /// Forwarded to every observer, never muted.
+    void NotifyTabWidgets();
+    /// Forwarded unless a history command applies.
+    void SetViewCameraFit(Math::Point centre, Math::Point rotation, float zoom, History::HistorySet* set);
+    /// Forwarded unless a history command applies.
+    void SetViewCameraOfView(Math::Point centre, Math::Point rotation, float zoom, int viewIndex,
+                             History::HistorySet* set);
+    /// Forwarded unless a history command applies.
+    void SetViewCamera(Math::Point centre, Math::Point rotation, float zoom, History::HistorySet* set);
+    /// Forwarded unless a history command applies.
+    void SetViewJawsOfView(bool maxilla, bool mandible, int viewIndex, History::HistorySet* set);
+    /// Forwarded unless a history command applies.
+    void SetViewJaws(bool maxilla, bool mandible, History::HistorySet* set);
+    /// Asks every observer in turn; outputs left as they are while a history command applies.
+    void GetViewCamera(Math::Point* centre, Math::Point* rotation, float* zoom);
+    /// Forwarded to every observer, never muted.
+    void DrawTextNormalized(float x, float y, const QString& text, int color);
+    /// Forwarded to every observer, never muted.
+    void DrawText(int x, int y, const QString& text, int color);
+    /// The first observer's answer; 0 without observers.
+    int GetTextWidth(const QString& text);
+    /// Tells every observer that the current implant changed (never muted).
+    void UpdateCurrentImplant(int index);
+    /// Appends an observer; null is ignored, the same observer twice is called twice.
+    void AddObserver(GeometryObserver* observer);
+    /// The number of observers.
+    int GetObserverCount() const;
+
+    // ==== Registry, look-ups and current item (Geometry_Registry.cpp) ====
+
+    /// Creates a mesh with this id, name and object matrix, observed by the scene and appended to
+    /// the mesh list; null when it cannot be allocated. No history, no notification. An id that
+    /// another mesh already has is replaced by the next free one (logged): ids name meshes
+    /// everywhere, so two meshes never share one.
+    GeometryObject* AddGeometryObject(int id, const std::wstring& name, const Math::Matrix& matrix = Math::Matrix());
+
+    /// The first mesh with this id; null when none.
+    GeometryObject* GetGeometryObject(int id) const;
+    /// Every mesh, then every group, whose parent group id is groupId.
+    std::vector<Moveable*> GetGroupMembers(int groupId) const;
+    /// The meshes whose parent group id is groupId.
+    std::vector<GeometryObject*> GetGroupObjects(int groupId) const;
+    /// Number of meshes with parent group id -1.
+    int GetUngroupedObjectCount() const;
+    /// Number of hidden meshes with parent group id -1.
+    int GetHiddenUngroupedObjectCount() const;
+    /// Visible meshes plus visible groups with parent group id -1.
+    int GetVisibleTopLevelItemCount() const;
+
+    /// One more than the largest mesh id in use, never below 0x20001.
+    int GetNextFreeObjectId() const;
+    /// One more than the largest drill-guide id in use, never below 0x1F500.
+    int GetNextFreeDrillGuideId() const;
+    /// One more than the largest wafer id in use, never below 0x1F400.
+    int GetNextFreeWaferId() const;
+    /// The first unused id from id upwards within id's kind; GetNextFreeObjectId when the kind is
+    /// exhausted or id is 0x20000 or above.
+    int GetFreeObjectIdFrom(int id) const;
+
+    /// Scene matrix x object matrix of the mesh (identity for -1 or an unknown id).
+    Math::Matrix GetObjectSceneMatrix(int id) const;
+    /// Scene matrix x the item's matrix; identity for null.
+    Math::Matrix GetItemMatrix(const Moveable* item) const;
+    /// Rotation angles and translation of the item's object matrix placed by the scene matrix;
+    /// false for null.
+    bool GetObjectTransform(const Moveable* item, Math::Point& rotation, Math::Point& position) const;
+
+    /// The box of every mesh's own box corners, untransformed (cut parts use their uncut mesh).
+    Math::BoundingBox GetLocalBoundingBox() const;
+
+    /// The current object or group as an item; null when there is none.
+    Moveable* GetCurrentItem() const;
+    /// The current mesh when the current item is a mesh; null otherwise.
+    GeometryObject* GetCurrentGeometryObject() const;
+    /// The current group when the current item is a group; null otherwise.
+    GeometryGroup* GetCurrentGroup() const;
+    /// Whether the current item is a mesh, and its id (mesh or group id accordingly).
+    void GetCurrentItemId(bool& isObject, int& id) const;
+    /// Keeps the current item valid, recording a parameter snapshot into set (may be null) when
+    /// it has to change it.
+    void CheckCurrentItem(History::HistorySet* set);
+
+    /// The mesh id of a tooth index (index >= 32 gives (index + 256) x 256).
+    static int GetToothObjectId(unsigned toothIndex);
+    /// The tooth index 0..31 of a mesh id; NoToothIndex for an id that is no tooth.
+    static unsigned GetToothIndexOfObjectId(unsigned objectId);
+    /// The tooth's mesh, else its jaw's model or gingiva mesh; null for an index of 32 or more.
+    GeometryObject* GetObjectOfTooth(unsigned toothIndex) const;
+    /// The bracket tooth stored under a tooth index; null when none.
+    Brackets::BracketTooth* GetTooth(int toothIndex) const;
+    /// The same as GetTooth.
+    Brackets::BracketTooth* GetToothAt(int toothIndex) const;
+    /// The bracket tooth of a mesh id; null when none.
+    Brackets::BracketTooth* GetToothOfObject(int objectId) const;
+    /// The tooth index of a mesh id when a bracket tooth is stored under it, else 0.
+    int GetToothIndex(int objectId) const;
+    /// The tooth contour stored under a tooth index; null when none.
+    Contours::ToothContour* GetToothContour(int toothIndex) const;
+    /// The same as GetToothContour.
+    Contours::ToothContour* GetToothContourAt(int toothIndex) const;
+    /// The tooth contour of a mesh id; null when none.
+    Contours::ToothContour* GetToothContourOfObject(int objectId) const;
+    /// The tooth index of a mesh id when a tooth contour is stored under it, else 0.
+    int GetToothContourIndex(int objectId) const;
+
+    /// The reference plane at index; null when out of range.
+    Measurements::CustomPlane* GetCustomPlane(unsigned index) const;
+    /// The reference plane at the current plane index; null when out of range.
+    Measurements::CustomPlane* GetCurrentCustomPlane() const;
+    /// The free measurement at the current measurement index; null when out of range.
+    Measurements::Measurement* GetCurrentMeasurement() const;
+    /// The guide line at index; null when out of range.
+    Measurements::GuideLine* GetGuideLine(int index) const;
+    /// The 2D guide line at index; null when out of range.
+    Measurements::GuideLine2D* GetGuideLine2D(int index) const;
+    /// The airway measurement at index; null when out of range.
+    Measurements::AirwaysMeasurement* GetAirwaysMeasurement(int index) const;
+    /// The region note under the low 8 bits of key; null when none.
+    Notes::RegionNote* GetRegionNote(int key) const;
+    /// The smallest unused key 0..254; false when all 255 are used.
+    bool GetFreeRegionNoteKey(std::uint8_t& key) const;
+    /// The implant at the current implant index; null when out of range.
+    Implants::Implant* GetCurrentImplant() const;
+    /// The current cephalometry (not owned, may be null).
+    Cephalometry::Cephalometry* GetCurrentCephalometry() const;
+
+    /// The scene's (model's) name.
+    std::wstring GetName() const;
+    /// The scene's note.
+    std::wstring GetNote() const;
+    /// The progress object of the scene's jobs (may be null).
+    Utils::Progress* GetProgress() const;
+    /// The face selection.
+    Selection* GetSelection() const;
+    /// The jaw-motion recording; null when none.
+    Zebris::Zebris* GetZebris() const;
+    /// Replaces the jaw-motion recording pointer (no history; its command keeps the old one).
+    void SetZebris(Zebris::Zebris* zebris);
+    /// The code of the tool that has taken over the 3D view.
+    int GetEditContext() const;
+    /// The manipulator bit set (8, 16, 32: active rotation ring).
+    int GetManipulatorRingFlags() const;
+    /// Whether the items' manipulator handles are offered (rotation rings or pivot moving).
+    bool IsManipulatorShown() const;
+
+    /// Takes over a picture (null is ignored): records its adding at the end of the picture list
+    /// into set (its own undo step without a set), makes the scene its only observer, appends it,
+    /// sends UpdateState, with notifyPictures the picture notification, then StateModified.
+    void AddInternalImage(Images::InternalImage* picture, History::HistorySet* set, bool notifyPictures);
+
+    /// World matrix of the mesh with this id: articulator and registration x scene x object
+    /// matrix; identity for -1 or an unknown id.
+    void GetObjectMatrix(Math::Matrix& matrix, int id) const;
+    /// As GetObjectMatrix; visible receives the mesh's visible flag (true for -1, false for an
+    /// unknown id).
+    void GetObjectMatrix(Math::Matrix& matrix, int id, bool& visible) const;
+    /// matrix x articulator matrix of the mandible model x its object matrix (the mandible model,
+    /// else the mandible gingiva); matrix unchanged when neither exists.
+    void GetMandibleMatrix(Math::Matrix& matrix) const;
+
+    /// The box of every mesh's box corners under its world matrix (cut parts use their uncut
+    /// mesh's box); the box at the origin without meshes.
+    Math::BoundingBox GetBoundingBox() const;
+    /// The box of the box corners, under their world matrices, of the meshes with first <= id <=
+    /// last; count receives how many meshes were taken.
+    Math::BoundingBox GetBoundingBoxOfIdRange(std::uint32_t first, std::uint32_t last, int& count) const;
+    /// GetBoundingBoxOfIdRange over every mesh but one with id -1.
+    Math::BoundingBox GetObjectsBoundingBox() const;
+    /// As GetBoundingBoxOfIdRange for the visible meshes whose outermost group is visible (or
+    /// that are ungrouped), each corner under view x world matrix.
+    Math::BoundingBox GetVisibleBoundingBox(std::uint32_t first, std::uint32_t last, int& count,
+                                            const Math::Matrix& view) const;
+    /// As GetVisibleBoundingBox with every vertex of the meshes instead of their box corners.
+    Math::BoundingBox GetVisibleExactBoundingBox(std::uint32_t first, std::uint32_t last, int& count,
+                                                 const Math::Matrix& view) const;
+
+    /// The first reference plane chosen for projecting free measurements; null when none.
+    Measurements::CustomPlane* GetMeasurementsProjectionPlane() const;
+    /// The first reference plane chosen for projecting maxilla tooth measurements; null when none.
+    Measurements::CustomPlane* GetMaxillaTeethProjectionPlane() const;
+    /// The first reference plane chosen for projecting mandible tooth measurements; null when none.
+    Measurements::CustomPlane* GetMandibleTeethProjectionPlane() const;
+    /// The first implant flagged as leading; null when none.
+    Implants::Implant* GetLeadingImplant() const;
+    /// The first implant flagged as leading abutment; null when none.
+    Implants::Implant* GetLeadingAbutmentImplant() const;
+    /// The cephalometry of the picture at the current picture index; null when out of range.
+    Cephalometry::Cephalometry* GetCurrentImageCephalometry() const;
+    /// Minimum tooth distance of a tooth mesh for the "Set minimum tooth distance" dialog:
+    /// source 1 from the virtual set-up's contacts, other sources 0.
+    float GetMinimumToothDistance(int objectId, int source, int which) const;
+    /// The text naming the current item and the current implant with its body sizes; the
+    /// translated "None" when there is neither.
+    std::wstring GetCurrentItemDescription() const;
+    /// Whether the mesh list is not empty and its first mesh's active manipulator point is the second.
+    bool IsFirstObjectSecondPointActive() const;
+    /// The number of picked points of the current mesh; 0 when the current item is no mesh.
+    unsigned GetCurrentObjectPickedPointCount() const;
+
+    /// Cone size of the tooth-contour tools (0..10).
+    int GetConeSize() const;
+    /// The tooth-segmentation view 1..7.
+    int GetContourView() const;
+    /// The tooth-segmentation stage (0, 2..5; 5 finished).
+    int GetSegmentationStage() const;
+    /// Whether the teeth segmentation has run.
+    bool IsTeethSegmented() const;
+    /// The set-up step shown again when the set-up tab returns.
+    int GetSavedSetupStep() const;
+    /// count: entries of the required set-up steps; position: 1 + the index of the shown set-up
+    /// step among them, 0 when it is not one of them.
+    void GetSetupStepPosition(int& position, int& count) const;
+    /// The option of the virtual set-up record.
+    bool IsSetupRecordValid() const;
+    /// Rotation angle of the lower jaw in the articulator.
+    float GetArticulatorRotationAngle() const;
+    /// Rotation angle about the left condyle.
+    float GetLeftCondyleRotationAngle() const;
+    /// Rotation angle about the right condyle.
+    float GetRightCondyleRotationAngle() const;
+    /// Protrusion of both condyles.
+    float GetBothCondylesProtrusion() const;
+    /// Index of the current frame within the current jaw-motion recording.
+    int GetArticulatorSampleIndex() const;
+    /// Index of the current jaw-motion recording.
+    int GetArticulatorRecordingIndex() const;
+    /// Eminence angle of the left condyle.
+    float GetLeftEminenceAngle() const;
+    /// Eminence angle of the right condyle.
+    float GetRightEminenceAngle() const;
+    /// Gamma of the pictures shown in the scene.
+    int GetPictureGamma() const;
+    /// Brightness of the pictures shown in the scene.
+    int GetPictureBrightness() const;
+    /// Contrast of the pictures shown in the scene.
+    int GetPictureContrast() const;
+    /// Whether the pick mode is the cephalometry tab's picking tool (35).
+    bool IsCephalometryToolPickMode() const;
+    /// Whether the occlusion map shows only the contacts.
+    bool IsOcclusionOptionOn() const;
+    /// Whether a tooth is being edited in the set-up.
+    bool IsSetupToolOn() const;
+
+    // ==== Groups (Geometry_Groups.cpp) ====
+
+    /// Builds one group, as one undo step, from the visible ungrouped meshes that the jaw flags
+    /// select and every visible top-level group; with bake the scene matrix is baked into the
+    /// meshes' vertices. Null (nothing created or recorded) when no mesh or group is accepted.
+    GeometryGroup* AddGroup(const QString& label, bool bake, bool upperJaw, bool lowerJaw);
+    /// The first group with this id; null when none.
+    GeometryGroup* GetGroup(int groupId) const;
+    /// The rotation angles and position shared by every mesh of the group; false when they
+    /// differ by more than 0.001 or the group has no mesh.
+    bool GetGroupTransform(const GeometryGroup* group, Math::Point& rotation, Math::Point& position) const;
+    /// The outermost group holding the item, or the item itself; a parent id that names no group
+    /// (or closes a cycle) is repaired to -1.
+    Moveable* GetOutermostItem(Moveable* item);
+    /// The outermost group holding the item, or the item itself when ungrouped; null when a
+    /// parent id names no group (or closes a cycle). Repairs nothing.
+    Moveable* GetOutermostGroup(Moveable* item) const;
+    /// The id of the item's outermost group; the item's own parent id when it is ungrouped.
+    int GetItemGroupId(Moveable* item);
+    /// As GetItemGroupId, through GetOutermostGroup.
+    int GetOutermostGroupId(Moveable* item) const;
+    /// The largest group id present plus one; 0 without groups.
+    int GetNextFreeGroupId() const;
+
+    // ==== Locks (Geometry_Locks.cpp) ====
+
+    /// Creates (or replaces) the implants lock, open until the program ends; marks the study modified.
+    void CreateImplantsLock(const QByteArray& password, const QByteArray& owner);
+    /// Creates (or replaces) the object-movements lock, open until the program ends; marks the study modified.
+    void CreateObjectMovementsLock(const QByteArray& password, const QByteArray& owner);
+    /// Creates (or replaces) the object-grouping lock, open until the program ends; marks the study modified.
+    void CreateObjectGroupingLock(const QByteArray& password, const QByteArray& owner);
+    /// Whether the scene has an implants lock.
+    bool HasImplantsLock() const;
+    /// Whether the scene has an object-movements lock.
+    bool HasObjectMovementsLock() const;
+    /// Whether the scene has an object-grouping lock.
+    bool HasObjectGroupingLock() const;
+    /// Whether the implants lock is in force (present, not opened by password or by its owner).
+    bool IsImplantsLocked() const;
+    /// Whether the object-movements lock is in force.
+    bool IsObjectMovementsLocked() const;
+    /// Whether the object-grouping lock is in force.
+    bool IsObjectGroupingLocked() const;
+    /// Copy of the implants lock's password digest (empty when there is no lock).
+    QByteArray GetImplantsLockPassword() const;
+    /// Copy of the object-movements lock's password digest.
+    QByteArray GetObjectMovementsLockPassword() const;
+    /// Copy of the object-grouping lock's password digest.
+    QByteArray GetObjectGroupingLockPassword() const;
+    /// Digests the password entered for the implants lock; sends UpdateState and UpdateGeometry.
+    void SetImplantsEnteredPassword(const QByteArray& password);
+    /// Digests the password entered for the object-movements lock; sends UpdateState and UpdateGeometry.
+    void SetObjectMovementsEnteredPassword(const QByteArray& password);
+    /// Digests the password entered for the object-grouping lock; sends UpdateState and UpdateGeometry.
+    void SetObjectGroupingEnteredPassword(const QByteArray& password);
+    /// Digests the running user's identity text (an empty text is no identity); sends nothing.
+    void SetUserIdentity(const QByteArray& identity);
+    /// The six stored lock texts in study-file order: the three lock digests (implants, object
+    /// movements, object grouping), then the three owner digests in the same order.
+    std::array<QByteArray, 6> GetStoredLockDigests() const;
+    /// Restores the six stored lock texts (order as GetStoredLockDigests); entered digests are cleared.
+    void SetStoredLockDigests(const std::array<QByteArray, 6>& digests);
+
+    // ==== Digest and distance maps (Geometry_Digest.cpp) ====
+
+    /// Values of the parameter block's distance-map kind.
+    enum DistanceMapKind { NoDistanceMap = 0, OcclusionDistanceMap = 1, CollisionDistanceMap = 2 };
+
+    /// Feeds the model into the accumulator: articulator values, scene matrix, every mesh, then
+    /// every group (implants, measurements and names take no part); the caller finishes it.
+    void CalculateMD5(Math::MD5& digest) const;
+    /// Keeps the scene's current digest as the digest of the model as loaded (model file reader).
+    void KeepModelDigest();
+    /// Whether the scene's digest equals the one kept when the model was loaded.
+    bool IsModelOriginal() const;
+    /// Switches the occlusion map on or off, recording into set, or as its own undo step (with
+    /// UpdateDrawing and UpdateState) when set is null.
+    void CalculateOcclusionMap(bool on, History::HistorySet* set);
+    /// Switches the collision map on or off as its own undo step; sends UpdateDrawing, UpdateState.
+    void CalculateCollisionMap(bool on);
+    /// Sets the occlusion map option (the parameter block's contacts-only switch) as one undo step
+    /// and switches the occlusion map with it; nothing when the option already has the value.
+    void ShowOcclusionMap(bool on);
+    /// Shows the occlusion map for a printed report, remembering the shown flag; no history.
+    void ShowOcclusionMapForPrinting();
+    /// After printing: restores the shown flag saved by ShowOcclusionMapForPrinting and
+    /// recomputes the collision map when that is the kind shown.
+    void RestoreDistanceMapAfterPrinting();
+    /// Whether the occlusion map is shown.
+    bool IsOcclusionMapShown() const;
+    /// While a map is shown, puts into set the command that recomputes it on undo and redo.
+    void RecordDistanceMapUpdate(History::HistorySet* set);
+    /// Hides the shown distance map without history (the set is not used).
+    void ClearDistanceMapFlag(History::HistorySet* set);
+    /// Rebuilds the manipulator axes of every mesh (after a study was loaded).
+    void UpdateObjectsManipulatorAxes();
+    /// Frees every mesh's distance colours and asks for a full rebuild of its vertex buffer.
+    void ClearDistanceMapColors();
+
+    // ==== Jobs (Geometry_Jobs.cpp) ====
+
+    /// Job kinds of the scene's own job, read by DoThreadJob.
+    enum JobKind { WaferJob = 0, ObjectsCutJob = 1, BestOcclusionJob = 2, OcclusionJob = 3, CollisionsJob = 4,
+                   TeethOnWiresJob = 5 };
+    /// The three options of the wafer job.
+    struct WaferOptions {
+        bool optionA = false;
+        bool optionB = false;
+        bool optionC = false;
+    };
+
+    /// Sets the runner of the scene's jobs (null: jobs run on the calling thread).
+    void SetProgress(Utils::Progress* progress);
+    /// Sets the runner and the progress text of the scene's own job.
+    void SetProgressWithText(Utils::Progress* progress, const std::wstring& text);
+    /// Runs the computation chosen by the scene's job kind; another kind does nothing.
+    void DoThreadJob() override;
+    /// The kind of the scene's last own job.
+    int GetJobKind() const;
+    /// The wafer job's last options.
+    const WaferOptions& GetWaferOptions() const;
+    /// The name of the wafer the wafer job creates.
+    const std::wstring& GetWaferName() const;
+    /// The last best-occlusion settings.
+    const FindBestOcclusionParameters& GetBestOcclusionParameters() const;
+    /// Stores which side of the objects cut stays visible (the surgery cut buttons pass true or false).
+    void SetCutSide(bool side);
+    /// The side of the objects cut that stays visible.
+    bool GetCutSide() const;
+
+    /// Builds a wafer from the plane points (at least three) with the text set by the caller;
+    /// false without running when fewer than three plane points exist.
+    bool CreateWafer(bool optionA, bool optionB, bool optionC, const std::wstring& name);
+    /// Cuts the objects along the cut polyline on the stored cut side; the cut's result.
+    bool CutObjects();
+    /// Searches the best occlusion with these settings, then recomputes the occlusion.
+    void FindBestOcclusion(const FindBestOcclusionParameters& parameters);
+    /// Empties the occlusion-object set and runs the occlusion job.
+    void StartOcclusionCalculation();
+    /// Runs the collision job.
+    void StartCollisionCalculation();
+    /// While the occlusion map is shown: recomputes it on the calling thread (runner set aside),
+    /// then sends UpdateDrawing and UpdateState.
+    void RecalculateOcclusionIfShown();
+    /// Builds a drill guide from the drill-guide region and adds it as one undo step; false when no
+    /// guide was built. partial (may be null) receives whether some step failed on the way.
+    bool CreateDrillGuide(bool optionA, bool optionB, bool* partial);
+    /// Replaces the current object by a copy with holes cut by the implants; false when none was made.
+    bool CutObjectByImplants();
+    /// Replaces the current object by a copy cut by (cut) or united with the implants' insert
+    /// (inserts) or abutment layers; false when none was made.
+    bool CutObjectByInserts(bool cut, bool inserts);
+    /// Prints the medical card into "<study file name without extension>_card.pdf"; false when the
+    /// study has no usable file path.
+    bool GenerateRusianCard(Studies::Study* study);
+    /// The medical-card record handed to the card job (not owned; may be null).
+    Studies::RusianCardData* GetRusianCardData() const;
+    /// Sets the medical-card record handed to the card job (not owned; may be null).
+    void SetRusianCardData(Studies::RusianCardData* cardData);
+    /// The card file path of a study path: its extension (a dot and three characters) replaced by
+    /// "_card.pdf"; empty when the path has no such extension.
+    static std::wstring GetRusianCardPath(const std::wstring& studyPath);
+    /// Adds a new drill guide (taking ownership) under the next free drill-guide id as one undo
+    /// step that also brings the drill-guide region and pick mode back; the region is cleared.
+    void AddDrillGuide(GeometryObject* guide);
+    /// Puts replacement (taking ownership) in the place of object as one undo step; the step
+    /// keeps the old object. False (nothing changed) when object is not in the scene.
+    bool ReplaceObject(GeometryObject* object, GeometryObject* replacement);
+
+    /// Wafer job body: creates the wafer object; false when none was made.
+    bool CalculateWafer();
+    /// Objects-cut job body: cuts the objects along the cut polyline; false when nothing was cut.
+    bool CalculateObjectsCut();
+    /// Best-occlusion job body: moves the moving jaw to the best pose found.
+    bool CalculateBestOcclusion();
+    /// Occlusion job body: the jaw objects' occlusion distances and colours.
+    bool CalculateOcclusion();
+    /// Collision job body: the objects' collision colours.
+    bool CalculateCollisions();
+    /// Teeth-on-wires job body: places the teeth on the bracket wires into the remembered set.
+    bool CalculateTeethOnWires();
+
+    // ==== Collision (Geometry_Collision.cpp) ====
+
+    /// True when a face of a and a face of b cross, each object placed by its world matrix;
+    /// builds both box hierarchies first; false when either object is null.
+    bool CheckObjectsCollision(GeometryObject* a, GeometryObject* b) const;
+    /// Walk over boxA of a's hierarchy placed by matrixA and boxB of b's placed by matrixB:
+    /// descends a's children first, then b's, and compares the faces of two leaves.
+    static bool CheckBoundBoxesCollision(const GeometryObject* a, const Math::BoundingBox& boxA,
+                                         const Math::Matrix& matrixA, const GeometryObject* b,
+                                         const Math::BoundingBox& boxB, const Math::Matrix& matrixB);
+
+    // ==== Model file and jaw mesh loaders (Geometry_ModelFile.cpp, Geometry_JawMeshLoaders.cpp) ====
+
+    /// Reads a model file ("T3M", version 1, 3 or 4, then tagged chunks) into this new scene;
+    /// true when every chunk was read and the integrity pass ran to the end.
+    bool LoadTOVOFile(const std::wstring& path, Utils::Progress* progress);
+    /// Reads the mesh chunk whose payload (size bytes) starts at the stream position, its header
+    /// at chunkOffset: one object per object code; oldFaceLayout for 13-byte face records.
+    bool LoadCompressedTOVOData(std::istream& stream, std::int32_t size, std::int64_t chunkOffset,
+                                Utils::Progress* progress, bool oldFaceLayout);
+    /// Reads one record by the layout ((kind, count) pairs ended by kind 0; kind 1 floats, 2
+    /// 32-bit integers, others single bytes) into the digest; false when a read fails.
+    static bool UpdateMD5FromStream(std::istream& stream, Math::MD5& digest, const int* layout);
+    /// While a model file loads: for each face of its mesh chunk (file order), the face's index in
+    /// its object after sorting; empty otherwise.
+    const std::vector<int>& GetModelFileFaceIndices() const;
+    /// While a model file loads: for each face of its mesh chunk (file order), its object's id.
+    const std::vector<int>& GetModelFileFaceObjects() const;
+    /// While a model file loads: for the k-th face of the object (file order) its sorted index;
+    /// null when the load made no such object.
+    const std::vector<int>* GetModelFileFaceOrder(int objectId) const;
+    /// The file name of the model file the scene was read from (empty when none).
+    const std::wstring& GetModelFileName() const;
+    /// Imports a mesh file as the maxilla (every object gets id 0), replacing the old maxilla
+    /// objects as one undo step; false (scene unchanged) when no importer takes the file or the
+    /// import yields no object.
+    bool LoadMaxillaFile(const std::wstring& path, const Importers::ImportParameters& options,
+                         Utils::Progress* progress);
+    /// The same as LoadMaxillaFile for the mandible (id 0x10000).
+    bool LoadMandibleFile(const std::wstring& path, const Importers::ImportParameters& options,
+                          Utils::Progress* progress);
+
+    // ==== Model import (Geometry_Import.cpp) ====
+
+    /// Imports the meshes of a mesh file as new objects at the end of the object list, each with
+    /// an id of its own (objectId -1: the next free ids; else objectId for the first mesh and the
+    /// name "Tooth: " + objectId), a name, the next named colour, the rotations of the options
+    /// and, when set is given, one added-object command per mesh in it. False, with the scene
+    /// and set untouched, when no importer takes the file or a mesh has no vertex or no face.
+    bool ImportModelFile(const std::wstring& path, const Importers::ImportParameters* options,
+                         Utils::Progress* progress, int objectId, const std::wstring& name,
+                         History::HistorySet* set);
+    /// The objects with texture coordinates but no texture image, each with the question and
+    /// file dialog texts for the user (the widget layer asks, then calls ResolveMissingTexture).
+    std::vector<MissingTexture> CheckTextureFiles() const;
+    /// The user's answer for one such object: an empty path drops its texture coordinates;
+    /// otherwise the image is loaded as its texture and its folder becomes the open folder.
+    /// True when an image was loaded.
+    bool ResolveMissingTexture(GeometryObject* object, const std::wstring& imagePath);
+    /// Takes over every object of other (from the front of its list) with the scene as observer
+    /// and owner, as one undo step; then sorts the object list by id. No notification.
+    void AppendGeometryObjects(Geometry* other);
+    /// Where imported meshes are placed: the inverse scene matrix turned by the options'
+    /// rotations about x, y and z (the rotations alone when the scene matrix does not invert).
+    Math::Matrix GetImportPlacement(const Importers::ImportParameters& options) const;
+    /// Readies a freshly imported mesh for the scene: the next named colour, the placement as its
+    /// matrix, no group, the scene as observer, duplicate vertices merged, centred at the origin
+    /// or just boxed, normals and manipulator axes.
+    void PrepareImportedObject(GeometryObject* object, const Math::Matrix& placement, bool centre);
+
+    // ==== Contact distances (Geometry_ContactDistances.cpp) ====
+
+    /// Lowers the distance (fourth float of the secondary arrays, which hold the world positions)
+    /// of vertices of a and b that face each other closer than 1.5 (negative where the surfaces
+    /// overlap), walking the two box hierarchies placed by their world matrices.
+    static void CalculateOcclusionDistances(GeometryObject* a, const Math::BoundingBox& boxA,
+                                            const Math::Matrix& matrixA, bool updateA, GeometryObject* b,
+                                            const Math::BoundingBox& boxB, const Math::Matrix& matrixB, bool updateB);
+    /// The same with the limits 1.2 and 0.3, positions and distances in both working arrays.
+    static void CalculateTrialDistances(const GeometryObject* a, const Math::BoundingBox& boxA,
+                                        const Math::Matrix& matrixA, const GeometryObject* b,
+                                        const Math::BoundingBox& boxB, const Math::Matrix& matrixB,
+                                        std::vector<Math::Point4>& trialA, std::vector<Math::Point4>& trialB);
+    /// Trial distances of a's working array against b's secondary array (only a's array changes).
+    static void CalculateTrialDistancesOfFirst(const GeometryObject* a, const Math::BoundingBox& boxA,
+                                               const Math::Matrix& matrixA, const GeometryObject* b,
+                                               const Math::BoundingBox& boxB, const Math::Matrix& matrixB,
+                                               std::vector<Math::Point4>& trialA);
+    /// Trial distances of b's working array against a's secondary array (only b's array changes).
+    static void CalculateTrialDistancesOfSecond(const GeometryObject* a, const Math::BoundingBox& boxA,
+                                                const Math::Matrix& matrixA, const GeometryObject* b,
+                                                const Math::BoundingBox& boxB, const Math::Matrix& matrixB,
+                                                std::vector<Math::Point4>& trialB);
+    /// Flags (fourth float 0) the corners of every pair of crossing faces of a and b (positions
+    /// from the secondary arrays, created when missing) and raises the colliding-face count by 2
+    /// per pair.
+    void CalculateCollidingFaces(GeometryObject* a, const Math::BoundingBox& boxA, const Math::Matrix& matrixA,
+                                 GeometryObject* b, const Math::BoundingBox& boxB, const Math::Matrix& matrixB);
+    /// The colliding-face counter.
+    int GetCollidingFaceCount() const { return m_CollidingFaceCount; }
+    /// Sets the colliding-face counter (the collision job starts it at 0).
+    void SetCollidingFaceCount(int count) { m_CollidingFaceCount = count; }
+
+    // ==== Scene geometric queries (Geometry_SceneQueries.cpp) ====
+
+    /// The rigid motion that carries the comparison model onto the base model, estimated from the
+    /// comparison and base point pairs; identity when either list is empty.
+    Math::Matrix GetSuperimpositionMatrix() const;
+    /// The given id and the ids of the other jaw's candidate objects whose placed boxes overlap it.
+    std::set<int> GetOverlappingJawObjects(int objectId);
+    /// Direction angle (degrees, 0 to 360) against reference of the wire at P1 + t·(P2 − P1),
+    /// blending the segment's direction with its neighbours' near the segment's ends.
+    static float GetWireDirectionAngle(const Math::Point& p0, const Math::Point& p1, const Math::Point& p2,
+                                       const Math::Point& p3, float t, const Math::Vector& reference);
+
+    // ==== Wafer plane (Geometry_WaferPlane.cpp) ====
+
+    /// Replaces the wafer plane points by up to three points estimated from the jaw meshes.
+    void CalculateWaferPlanePoints();
+    /// Keeps the first three wafer plane points and appends the four corners of the rectangle on
+    /// their plane that covers the jaw vertices near it; nothing with fewer than three points.
+    void CalculateWaferPlaneOutline();
+    /// With three or more wafer plane points: empties the list as one undo step and notifies.
+    void ClearWaferPlanePoints();
+
+    // ==== End of contact distances, scene queries and wafer plane ====
+
+    // ==== Duplicating and creating items, mesh drawing flags (Geometry_Duplicate.cpp) ====
+
+    /// Copies the current object (mirror: in x) as one undo step; the copy becomes current.
+    void DuplicateCurrentObject(bool mirror);
+    /// Copies the current group with its members (mirror: in x) as one undo step; the top copy
+    /// becomes current.
+    void DuplicateCurrentGroup(bool mirror);
+    /// Copies of the group with this id and of all its ancestors, parent ids pointing along the
+    /// chain, hidden, with fresh ids and named colours (the caller owns and adds them); empty
+    /// when no group has the id.
+    std::vector<GeometryGroup*> CopyGroupChain(int groupId);
+    /// New object without owner or id from vertex positions (each transformed by matrix) and
+    /// face records; null when an array cannot be had or a corner names no vertex.
+    static GeometryObject* CreateObjectFromMesh(int vertexCount, int faceCount, const Math::Point* vertices,
+                                                const Face* faces, const Math::Matrix& matrix);
+    /// Whether the arches tab is shown (objects then draw no current-item outline).
+    bool IsArchesTabShown() const { return m_ArchesTabShown; }
+    /// Sets the arches-tab flag.
+    void SetArchesTabShown(bool shown) { m_ArchesTabShown = shown; }
+    /// The display flag the study sets on all its scenes (objects then draw no outline).
+    bool GetStudyDisplayFlag() const { return m_StudyDisplayFlag; }
+    /// Sets the study's display flag.
+    void SetStudyDisplayFlag(bool flag) { m_StudyDisplayFlag = flag; }
+
+    // ==== End of duplicating and creating items ====
+
+    // ==== Editing locks and scene-wide flags (Geometry_EditLocks.cpp) ====
+
+    /// Makes no implant current; with record the parameter block is first recorded as one undo
+    /// step. Nothing (and no record) when no implant is current. Sends no notification.
+    void ClearSelectedImplant(bool record);
+    /// On every mesh: rebuild the vertex buffer (true) or only refresh its colours (false) at
+    /// the next paint.
+    void InvalidateObjectsRenderData(bool rebuild);
+    /// On every mesh: the visibility snapshot takes the visible flag.
+    void SaveObjectsVisibility();
+
+    // ==== End of editing locks and scene-wide flags ====
+
+    // ==== Study-file records of the scene (Geometry_StudyRecords.cpp) ====
+
+    /// Creates an empty group observed by the scene and appends it to the group list; null when
+    /// it cannot be allocated. No history, no notification.
+    GeometryGroup* AddGeometryGroup();
+    /// Creates a mesh observed by the scene and appends it to the segmentation-source list (the
+    /// meshes kept aside while teeth are segmented); null when it cannot be allocated.
+    GeometryObject* AddGeometryObjectBeforeSegmentation(int id, const std::wstring& name);
+    /// The model's modification counter (raised by every save of the study).
+    int GetModificationCounter() const;
+    /// Sets the model's modification counter.
+    void SetModificationCounter(int counter);
+    /// The 16-byte reference digest of the model as loaded.
+    const std::uint8_t* GetModelDigest() const;
+    /// Replaces the 16-byte reference digest.
+    void SetModelDigest(const std::uint8_t* digest);
+    /// The IPA value a model file carries.
+    int GetIpaValue() const;
+    /// Sets the IPA value.
+    void SetIpaValue(int value);
+    /// The model text a model file carries.
+    const std::wstring& GetModelInfoText() const;
+    /// Sets the model text.
+    void SetModelInfoText(const std::wstring& text);
+    /// Sets the scene's note (no history).
+    void SetNote(const std::wstring& note);
+
+    // ==== End of study-file records of the scene ====
+
+private:
+    // ---- Construction, container and ownership ----
+    // Places the five picture planes around the model at the parameter block's distance.
+    void PlacePicturePlanes();
+    // Drops the scene's reference of each mesh, deleting those that were the last reference.
+    static void ReleaseObjects(std::vector<GeometryObject*>& objects);
+    // Deletes every contour of a tooth-contour map and empties it.
+    static void DeleteToothContours(std::map<int, Contours::ToothContour*>& contours);
+    // Wraps a choice of a named-matrix role (SetInitialMatrix, SetFinalMatrix) in its undo step.
+    void ChooseNamedMatrix(std::uint32_t id, History::HistorySet* set, bool final);
+
+    int m_EditContext = 0;
+    std::vector<Measurements::Analyse*> m_Analyses;
+    Arches::ArchMaxilla* m_MaxillaArch = nullptr;
+    Arches::ArchMandible* m_MandibleArch = nullptr;
+    Arches::ArchCurve* m_UpperArchCurve = nullptr;
+    Arches::ArchCurve* m_LowerArchCurve = nullptr;
+    Grid* m_Grid = nullptr;
+    Arches::FiorelliArch m_FiorelliArch;
+    Zebris::Zebris* m_Zebris = nullptr;
+    std::vector<std::uint32_t> m_SetupWorkList1;
+    std::vector<std::uint32_t> m_ToothSequence;
+    std::vector<std::uint32_t> m_SetupWorkList2;
+    int m_SelectedContourTooth = 0;
+    std::vector<Images::InternalImage*> m_InternalImages;
+    std::vector<GeometryGroup*> m_Groups;
+    std::vector<GeometryObject*> m_Objects;
+    Text3D m_Text3D;
+    std::vector<Measurements::Measurement*> m_Measurements;
+    std::vector<Measurements::CustomPlane*> m_CustomPlanes;
+    std::vector<Measurements::GuideLine*> m_GuideLines;
+    std::vector<Measurements::GuideLine2D*> m_GuideLines2D;
+    std::vector<Measurements::AirwaysMeasurement*> m_AirwaysMeasurements;
+    std::map<int, Measurements::Measurement*> m_ToothMeasurements;
+    std::map<std::uint8_t, Notes::RegionNote*> m_RegionNotes;
+    std::vector<AttachedFile*> m_AttachedFiles;
+    int m_IpaValue = 0;
+    std::wstring m_ModelFilePath;
+    GeometryParameters m_Parameters;
+    bool m_MaxillaVisible = true;
+    bool m_MandibleVisible = true;
+    bool m_ViewOption = false;
+    bool m_ShiftHeld = false;
+    int m_ManipulatorRingFlags = 0;
+    Utils::Progress* m_Progress = nullptr;
+    std::wstring m_WaferName;
+    bool m_ComparisonScene = false;
+    Measurements::Symetry* m_Symetry = nullptr;
+    Measurements::MacroPrograms* m_MacroPrograms = nullptr;
+    std::map<int, Contours::ToothContour*> m_ToothContours;
+    std::vector<std::uint8_t>* m_ToothContourBuffers[2] = {nullptr, nullptr};
+    std::map<int, Brackets::BracketTooth*> m_BracketTeeth;
+    OpenGL::BigImage m_BigImages[3];
+    OpenGL::BigImageWithMatrix m_PicturePlanes[PicturePlaneCount];
+    bool m_ImagesChanged = false;
+    bool m_ImagesChanged2 = true;
+    std::wstring m_ModelFileName;
+    int m_ModificationCounter = 0;
+    std::uint8_t m_ModelDigest[16] = {};
+    std::vector<Implants::Implant*> m_Implants;
+    std::vector<GeometryObject*> m_ObjectSnapshot;
+    std::map<int, Contours::ToothContour*> m_SavedToothContours[2];
+    Cephalometry::Cephalometry* m_CurrentCephalometry = nullptr;
+    std::wstring m_Note;
+    Selection* m_Selection = nullptr;
+
+    // ---- Registry, look-ups and current item ----
+    // Extra matrix of transform x scene matrix x the mesh's matrix.
+    Math::Matrix GetWorldMatrix(const ArticulatorTransform& transform, GeometryObject* object) const;
+    // The box of the meshes with first <= id <= last under view x world matrix (world matrix
+    // alone for null): the visible ones only when a view is given, their box corners or every
+    // vertex; count receives how many meshes were taken.
+    Math::BoundingBox CollectBoundingBox(std::uint32_t first, std::uint32_t last, int& count,
+                                         const Math::Matrix* view, bool everyVertex) const;
+
+    // ---- Groups ----
+    // Bakes scene matrix x object matrix into the object's vertices (recorded into set) and
+    // leaves the object matrix at the inverse scene matrix, so its world placement is unchanged.
+    void BakeSceneMatrix(GeometryObject* object, const Math::Matrix& inverseScene, bool resetPlacement,
+                         History::HistorySet& set);
+    // Walks parent group ids up to the outermost group; a parent that names no group or closes a
+    // cycle ends the walk: repaired to -1 (item reached so far returned) or null without repair.
+    Moveable* FollowParentGroups(Moveable* item, bool repair) const;
+
+    // ---- Notifications and observers ----
+    std::vector<GeometryObserver*> m_Observers;
+    bool m_NotificationsOff = false;
+
+    // ---- Locks ----
+    // Digests of one password lock; an empty text is a value that is not set.
+    struct PasswordLock {
+        QByteArray lockDigest;
+        QByteArray enteredDigest;
+        QByteArray ownerDigest;
+    };
+    // Sets a lock's three digests from a new password and owner and marks the study modified.
+    void CreateLock(PasswordLock& lock, const QByteArray& password, const QByteArray& owner);
+    // Whether the lock is in force for the current user digest.
+    bool IsLockInForce(const PasswordLock& lock) const;
+    // Stores the digest of an entered password and refreshes the state.
+    void SetEnteredPassword(PasswordLock& lock, const QByteArray& password);
+
+    PasswordLock m_ImplantsLock;
+    PasswordLock m_ObjectMovementsLock;
+    PasswordLock m_ObjectGroupingLock;
+    QByteArray m_CurrentUserDigest;
+
+    // ---- Digest and distance maps ----
+    bool m_SavedDistanceMapShown = false;
+
+    // ---- Jobs ----
+    // Runs the scene's own job through the runner, or directly without one.
+    void RunOwnJob();
+
+    int m_JobKind = WaferJob;
+    WaferOptions m_WaferOptions;
+    bool m_WaferResult = false;
+    bool m_CutResult = false;
+    bool m_CutSide = false;
+    FindBestOcclusionParameters m_BestOcclusionParameters;
+    Studies::RusianCardData* m_RusianCardData = nullptr;
+    // Ids of the objects the occlusion job restricts itself to (all jaw objects while empty).
+    std::set<int> m_OcclusionObjects;
+
+    // ---- Collision ----
+
+    // ---- Contact distances, scene queries and wafer plane ----
+    // The objects that count for the wafer plane, each with true for the upper jaw.
+    std::vector<std::pair<GeometryObject*, bool>> GetWaferPlaneObjects() const;
+
+    int m_CollidingFaceCount = 0;
+    // ---- End of contact distances, scene queries and wafer plane ----
+
+    // ---- Model file and jaw mesh loaders ----
+    // Replaces the objects of one jaw by the objects imported from the file (see LoadMaxillaFile).
+    bool LoadJawMeshFile(const std::wstring& path, const Importers::ImportParameters& options,
+                         Utils::Progress* progress, bool mandible);
+    // Drops the face-mapping tables of the mesh chunk (they live while a model file loads).
+    void FreeModelFileTables();
+
+    std::vector<int> m_ModelFileFaceIndices;
+    std::vector<int> m_ModelFileFaceObjects;
+    std::map<int, std::vector<int>> m_ModelFileFaceOrders;
+    bool m_ModelFileMeshRead = false;
+
+    // ---- Duplicating and creating items, mesh drawing flags ----
+    // Gives every object with id -1 the first free id from its source id.
+    void AssignPendingObjectIds();
+
+    bool m_ArchesTabShown = false;
+    bool m_StudyDisplayFlag = false;
+    // ---- End of duplicating and creating items ----
+
+    // ---- Study-file records of the scene ----
+    std::wstring m_ModelInfoText;
+    // ---- End of study-file records of the scene ----
+};
+
+} // namespace Tovo::Geometry

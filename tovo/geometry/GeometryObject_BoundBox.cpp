@@ -1,0 +1,89 @@
+#include "tovo/geometry/GeometryObject.h"
+
+#include "tovo/geometry/BoundBoxGrid.h"
+#include "tovo/utils/Log.h"
+
+#include <QElapsedTimer>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+// Cell sizes of the first two levels of the hierarchy; deeper levels halve the second.
+constexpr float FirstLevelCellSize = 40.0f;
+constexpr float SecondLevelCellSize = 20.0f;
+// Depth of the halving levels below the second (cells 10, 5 and 2.5).
+constexpr int DeeperLevels = 3;
+// Margin added around the object's box on every side before the first split, so that the
+// grid's rounding never leaves a vertex on the box's own border outside every cell.
+constexpr float FirstLevelMargin = 0.001f;
+// Boxes with fewer vertices or fewer faces are not worth another level.
+constexpr size_t MinimumSplitCount = 50;
+
+bool IsWorthSplitting(const Math::BoundingBox& box)
+{
+    return box.vertices.size() >= MinimumSplitCount && box.faces.size() >= MinimumSplitCount;
+}
+
+} // namespace
+
+void GeometryObject::CalculateBoundBox()
+{
+    if (m_BoundBoxCalculated)
+        return;
+    m_BoundBoxCalculated = true;
+
+    Math::BoundingBox& root = m_BoundingBox;
+    root.children.clear();
+    root.vertices.clear();
+    root.faces.clear();
+    QElapsedTimer timer;
+    timer.start();
+    Utils::WriteLog("Calculate bound box %d faces %d vertices", m_FaceCount, m_VertexCount);
+
+    root.vertices.reserve(static_cast<size_t>(m_VertexCount));
+    for (int v = 0; v < m_VertexCount; ++v)
+        root.vertices.push_back(v);
+    root.faces.reserve(static_cast<size_t>(m_FaceCount));
+    for (int f = 0; f < m_FaceCount; ++f)
+        root.faces.push_back(f);
+
+    Math::Point gridMin = root.min;
+    gridMin -= Math::Vector(FirstLevelMargin, FirstLevelMargin, FirstLevelMargin);
+    const Math::Vector gridSize = Math::Vector(root.max, root.min)
+        + Math::Vector(2.0f * FirstLevelMargin, 2.0f * FirstLevelMargin, 2.0f * FirstLevelMargin);
+    const int firstLevelTag = SplitBoundBoxIntoGrid(root, gridMin, gridSize, FirstLevelCellSize, root.tag + 1,
+                                                    m_Vertices.get(), m_Faces.get());
+
+    for (Math::BoundingBox& child : root.children) {
+        if (!IsWorthSplitting(child))
+            continue;
+        const int secondLevelTag = SplitBoundBoxIntoGrid(child, child.min, Math::Vector(child.max, child.min),
+                                                         SecondLevelCellSize, firstLevelTag, m_Vertices.get(),
+                                                         m_Faces.get());
+        for (Math::BoundingBox& grandchild : child.children)
+            SplitBoundBox(grandchild, SecondLevelCellSize * 0.5f, secondLevelTag, DeeperLevels);
+    }
+
+    Utils::WriteLog("Bound box calculated in %d ms", static_cast<int>(timer.elapsed()));
+}
+
+void GeometryObject::SplitBoundBox(Math::BoundingBox& box, float cellSize, int tag, int depth)
+{
+    if (depth == 0 || !IsWorthSplitting(box))
+        return;
+    const int childTag = SplitBoundBoxIntoGrid(box, box.min, Math::Vector(box.max, box.min), cellSize, tag,
+                                               m_Vertices.get(), m_Faces.get());
+    for (Math::BoundingBox& child : box.children)
+        SplitBoundBox(child, cellSize * 0.5f, childTag, depth - 1);
+}
+
+void GeometryObject::ResetBoundBox()
+{
+    m_BoundingBox.children.clear();
+    m_BoundingBox.vertices.clear();
+    m_BoundingBox.faces.clear();
+    m_BoundBoxCalculated = false;
+}
+
+} // namespace Tovo::Geometry

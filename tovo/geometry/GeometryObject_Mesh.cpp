@@ -1,0 +1,220 @@
+// Mesh upkeep of GeometryObject: normals, box, copies, the digest and the raw mesh reader.
+#include "tovo/geometry/GeometryObject.h"
+
+#include "tovo/geometry/DuplicationContext.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+#include "tovo/math/MD5.h"
+#include "tovo/utils/Log.h"
+#include "tovo/utils/NamedColors.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+uint32_t ReadU32(const unsigned char* data)
+{
+    return static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
+           (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
+}
+
+float ReadF32(const unsigned char* data)
+{
+    const uint32_t bits = ReadU32(data);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
+
+void GeometryObject::CalculateNormals()
+{
+    Vertex* vertices = m_Vertices.get();
+    for (int i = 0; i < m_VertexCount; ++i)
+        vertices[i].normal = Math::Point();
+    for (int f = 0; f < m_FaceCount; ++f) {
+        Face& face = m_Faces[f];
+        const Math::Point& p0 = vertices[face.corners[0]].position;
+        const Math::Point& p1 = vertices[face.corners[1]].position;
+        const Math::Point& p2 = vertices[face.corners[2]].position;
+        Math::Vector normal = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
+        if (face.flags & Face::SmoothFlag) {
+            for (int corner : face.corners)
+                vertices[corner].normal += normal;
+        }
+        normal.Normalize();
+        face.normal = normal;
+    }
+    for (int i = 0; i < m_VertexCount; ++i) {
+        Math::Vector normal(vertices[i].normal);
+        normal.Normalize();
+        vertices[i].normal = normal;
+    }
+}
+
+void GeometryObject::UpdateBoundingBox()
+{
+    if (m_VertexCount == 0) {
+        m_BoundingBox = Math::BoundingBox();
+        return;
+    }
+    m_BoundingBox.Reset(m_Vertices[0].position);
+    for (int i = 0; i < m_VertexCount; ++i)
+        m_BoundingBox.IncludePoint(m_Vertices[i].position);
+}
+
+Math::BoundingBox GeometryObject::GetBoundingBox() const
+{
+    return Math::BoundingBox(m_BoundingBox.min, m_BoundingBox.max, 0);
+}
+
+void GeometryObject::RecalculateGeometry()
+{
+    ResetBoundBox();
+    CalculateNormals();
+    UpdateBoundingBox();
+    m_MeshChanged = true;
+}
+
+void GeometryObject::FinishBuiltMesh()
+{
+    CalculateNormals();
+    UpdateBoundingBox();
+    UpdateManipulatorAxes();
+}
+
+bool GeometryObject::CopyMesh(const GeometryObject* source, int mirror)
+{
+    if (!source)
+        return false;
+    if (!CreateVertices(static_cast<unsigned>(source->m_VertexCount)))
+        return false;
+    for (int v = 0; v < m_VertexCount; ++v) {
+        m_Vertices[v] = source->m_Vertices[v];
+        if (mirror == 1)
+            m_Vertices[v].position.x = -m_Vertices[v].position.x;
+    }
+    if (!CreateFaces(static_cast<unsigned>(source->m_FaceCount)))
+        return false;
+    for (int f = 0; f < m_FaceCount; ++f) {
+        m_Faces[f] = source->m_Faces[f];
+        if (mirror == 1)
+            std::swap(m_Faces[f].corners[0], m_Faces[f].corners[2]);
+    }
+    if (source->m_TextureCoordinateCount != 0) {
+        if (!CreateTextureCooridnates(static_cast<unsigned>(source->m_TextureCoordinateCount)))
+            return false;
+        for (int t = 0; t < m_TextureCoordinateCount; ++t)
+            m_TextureCoordinates[t] = source->m_TextureCoordinates[t];
+        SetTextureImage(source->m_TextureImage);
+    }
+    CalculateNormals();
+    return true;
+}
+
+Item3D* GeometryObject::Duplicate(DuplicationContext* context)
+{
+    if (!context)
+        return nullptr;
+    auto copy = std::unique_ptr<GeometryObject>(new (std::nothrow) GeometryObject(GetOwner(), false));
+    if (!copy)
+        return nullptr;
+    copy->m_Parameters = m_Parameters;
+    copy->m_Parameters.name =
+        m_Parameters.name + L" " + QCoreApplication::translate("QLabel", "Duplicate").toStdWString();
+    std::wstring colorName;
+    copy->m_Parameters.color.SetRGB(static_cast<uint32_t>(Utils::NextNamedColor(colorName)));
+    copy->m_Id = -1;
+    copy->m_SourceId = m_Id;
+    if (!copy->CopyMesh(this, context->mirror))
+        return nullptr;
+    copy->m_Parameters.groupId = context->parentGroupId;
+    // The added command goes in last, so that a failed copy leaves nothing recorded.
+    if (context->set)
+        context->set->AddCommand(new History::Geometry::HistoryCommandGeometryObject(
+            context->set, History::Geometry::HistoryCommandGeometryObject::Added, GetOwner(), copy.get(), nullptr));
+    context->newObjects.push_back(copy.get());
+    return copy.release();
+}
+
+void GeometryObject::AddToDigest(Math::MD5& digest) const
+{
+    digest.UpdateByte(m_Parameters.visible ? 1 : 0);
+    digest.UpdateByte(m_Parameters.movesWithArticulator ? 1 : 0);
+    for (double element : m_Parameters.objectMatrix.m)
+        digest.UpdateFloat(static_cast<float>(element));
+    digest.UpdateInt(m_Parameters.groupId);
+    for (int f = 0; f < m_FaceCount; ++f) {
+        for (int corner : m_Faces[f].corners)
+            digest.UpdateInt(corner);
+    }
+    for (int v = 0; v < m_VertexCount; ++v) {
+        digest.UpdateFloat(m_Vertices[v].position.x);
+        digest.UpdateFloat(m_Vertices[v].position.y);
+        digest.UpdateFloat(m_Vertices[v].position.z);
+    }
+}
+
+void GeometryObject::ReverseFaces()
+{
+    for (int f = 0; f < m_FaceCount; ++f)
+        std::swap(m_Faces[f].corners[0], m_Faces[f].corners[2]);
+    for (int t = 0; t < m_TextureCoordinateCount; ++t) {
+        float* values = m_TextureCoordinates[t].values;
+        std::swap(values[0], values[4]);
+        std::swap(values[1], values[5]);
+    }
+    CalculateNormals();
+    m_MeshChanged = true;
+}
+
+bool GeometryObject::LoadRawMesh(const unsigned char* buffer, size_t length)
+{
+    // The buffer comes from files users import: check every count and every corner before the
+    // object changes, so a bad buffer leaves the mesh as it was.
+    if (!buffer || length <= 7)
+        return false;
+    const uint64_t vertexCount = ReadU32(buffer);
+    if (length < 12 * vertexCount + 8)
+        return false;
+    const unsigned char* faceData = buffer + 4 + 12 * vertexCount;
+    const uint64_t faceCount = ReadU32(faceData);
+    if (length < 12 * (vertexCount + faceCount) + 8)
+        return false;
+    faceData += 4;
+    for (uint64_t i = 0; i < 3 * faceCount; ++i) {
+        if (ReadU32(faceData + 4 * i) >= vertexCount) {
+            Tovo::Utils::WriteLog("GeometryObject::LoadRawMesh corner out of range (%u)", static_cast<unsigned>(i / 3));
+            return false;
+        }
+    }
+    GeometryObject loaded(nullptr, false);
+    if (!loaded.CreateVertices(static_cast<unsigned>(vertexCount)) ||
+        !loaded.CreateFaces(static_cast<unsigned>(faceCount)))
+        return false;
+    const unsigned char* vertexData = buffer + 4;
+    for (int v = 0; v < loaded.m_VertexCount; ++v) {
+        const unsigned char* record = vertexData + 12 * static_cast<size_t>(v);
+        loaded.m_Vertices[v].position = Math::Point(ReadF32(record), ReadF32(record + 4), ReadF32(record + 8));
+    }
+    for (int f = 0; f < loaded.m_FaceCount; ++f) {
+        for (int k = 0; k < 3; ++k)
+            loaded.m_Faces[f].corners[k] = static_cast<int32_t>(ReadU32(faceData + 12 * static_cast<size_t>(f) + 4 * k));
+    }
+    std::swap(m_Vertices, loaded.m_Vertices);
+    std::swap(m_VertexCount, loaded.m_VertexCount);
+    std::swap(m_Faces, loaded.m_Faces);
+    std::swap(m_FaceCount, loaded.m_FaceCount);
+    CalculateNormals();
+    return true;
+}
+
+} // namespace Tovo::Geometry

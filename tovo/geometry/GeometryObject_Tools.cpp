@@ -1,0 +1,437 @@
+// Smaller mesh operations of GeometryObject: measures, merged meshes, smoothing, duplicate
+// vertices, face reversal as an undo step, the largest border loop and adjacency lists.
+#include "tovo/geometry/GeometryObject.h"
+
+#include "tovo/geometry/ArticulatorTransform.h"
+#include "tovo/history/CommandsSet.h"
+#include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+#include "tovo/math/PointPtrGreater.h"
+#include "tovo/utils/Log.h"
+#include "tovo/utils/MemoryPool.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <memory>
+#include <new>
+#include <numeric>
+#include <utility>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+// Block size of the adjacency arena of the border-loop search.
+constexpr int AdjacencyBlockSize = 10000000;
+
+// Root of a vertex in a union-find forest (with path halving).
+int FindRoot(std::vector<int>& parent, int v)
+{
+    while (parent[static_cast<size_t>(v)] != v) {
+        parent[static_cast<size_t>(v)] = parent[static_cast<size_t>(parent[static_cast<size_t>(v)])];
+        v = parent[static_cast<size_t>(v)];
+    }
+    return v;
+}
+
+} // namespace
+
+float GeometryObject::GetFaceArea(int face) const
+{
+    if (face < 0 || face >= m_FaceCount)
+        return 0.0f;
+    const Face& f = m_Faces[face];
+    const Math::Point& p0 = m_Vertices[f.corners[0]].position;
+    const Math::Point& p1 = m_Vertices[f.corners[1]].position;
+    const Math::Point& p2 = m_Vertices[f.corners[2]].position;
+    return (p1 - p0).Cross(p2 - p0).Length() * 0.5f;
+}
+
+float GeometryObject::GetSurfaceArea() const
+{
+    double area = 0.0;
+    for (int f = 0; f < m_FaceCount; ++f)
+        area += GetFaceArea(f);
+    return static_cast<float>(area);
+}
+
+float GeometryObject::GetVolume() const
+{
+    if (m_FaceCount == 0)
+        return 0.0f;
+    float sum = 0.0f;
+    for (int f = 0; f < m_FaceCount; ++f) {
+        const Face& face = m_Faces[f];
+        const Math::Point& p0 = m_Vertices[face.corners[0]].position;
+        const Math::Point& p1 = m_Vertices[face.corners[1]].position;
+        const Math::Point& p2 = m_Vertices[face.corners[2]].position;
+        sum += (p2.y * p1.x * p0.z - p1.y * p2.x * p0.z + p0.y * p2.x * p1.z - p0.x * p2.y * p1.z -
+                p0.y * p1.x * p2.z + p0.x * p1.y * p2.z) *
+               0.16666667f;
+    }
+    return std::fabs(sum);
+}
+
+bool GeometryObject::MergeMeshes(const std::vector<GeometryObject*>& objects)
+{
+    std::vector<std::pair<const GeometryObject*, Math::Matrix>> placed;
+    for (const GeometryObject* object : objects) {
+        if (object)
+            placed.emplace_back(object, object->GetMatrix());
+    }
+    return MergePlacedMeshes(placed);
+}
+
+bool GeometryObject::MergeVisibleMeshes(const std::vector<GeometryObject*>& objects,
+                                        const ArticulatorTransform& articulator, const Math::Matrix& extra)
+{
+    std::vector<std::pair<const GeometryObject*, Math::Matrix>> placed;
+    for (GeometryObject* object : objects) {
+        if (!object || !object->IsVisible())
+            continue;
+        Math::Matrix matrix = articulator.GetObjectMatrix(object);
+        matrix.Multiply(extra);
+        matrix.Multiply(object->GetMatrix());
+        placed.emplace_back(object, matrix);
+    }
+    return MergePlacedMeshes(placed);
+}
+
+bool GeometryObject::MergePlacedMeshes(const std::vector<std::pair<const GeometryObject*, Math::Matrix>>& placed)
+{
+    unsigned faceCount = 0;
+    unsigned vertexCount = 0;
+    for (const auto& entry : placed) {
+        faceCount += static_cast<unsigned>(entry.first->m_FaceCount);
+        vertexCount += static_cast<unsigned>(entry.first->m_VertexCount);
+    }
+    // Built aside and swapped in, so that a failed allocation leaves this mesh as it was.
+    GeometryObject merged(nullptr, false);
+    if (!merged.CreateFaces(faceCount) || !merged.CreateVertices(vertexCount))
+        return false;
+    int vertexBase = 0;
+    int faceBase = 0;
+    for (const auto& [object, matrix] : placed) {
+        for (int v = 0; v < object->m_VertexCount; ++v)
+            merged.m_Vertices[vertexBase + v].position = object->m_Vertices[v].position.Transform(matrix);
+        for (int f = 0; f < object->m_FaceCount; ++f) {
+            Face& face = merged.m_Faces[faceBase + f];
+            face = object->m_Faces[f];
+            for (int& corner : face.corners)
+                corner += vertexBase;
+        }
+        vertexBase += object->m_VertexCount;
+        faceBase += object->m_FaceCount;
+    }
+    std::swap(m_Vertices, merged.m_Vertices);
+    std::swap(m_VertexCount, merged.m_VertexCount);
+    std::swap(m_Faces, merged.m_Faces);
+    std::swap(m_FaceCount, merged.m_FaceCount);
+    CalculateNormals();
+    UpdateBoundingBox();
+    UpdateManipulatorAxes();
+    m_MeshChanged = true;
+    return true;
+}
+
+void GeometryObject::Smooth(int iterations)
+{
+    std::vector<int> counts(static_cast<size_t>(m_VertexCount), 0);
+    for (int v = 0; v < m_VertexCount; ++v)
+        m_Vertices[v].normal = Math::Point();
+    for (int iteration = 0; iteration < iterations; ++iteration) {
+        for (int f = 0; f < m_FaceCount; ++f) {
+            const Face& face = m_Faces[f];
+            const Math::Point& p0 = m_Vertices[face.corners[0]].position;
+            const Math::Point& p1 = m_Vertices[face.corners[1]].position;
+            const Math::Point& p2 = m_Vertices[face.corners[2]].position;
+            const Math::Vector sum(Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z));
+            for (int corner : face.corners) {
+                counts[static_cast<size_t>(corner)] += 3;
+                m_Vertices[corner].normal += sum;
+            }
+        }
+        // A vertex no face uses keeps its place (its accumulator stays zero).
+        for (int v = 0; v < m_VertexCount; ++v) {
+            const int count = counts[static_cast<size_t>(v)];
+            if (count > 0) {
+                const float factor = static_cast<float>(1.0 / count);
+                const Math::Point& sum = m_Vertices[v].normal;
+                m_Vertices[v].position = Math::Point(sum.x * factor, sum.y * factor, sum.z * factor);
+            }
+            m_Vertices[v].normal = Math::Point();
+            counts[static_cast<size_t>(v)] = 0;
+        }
+    }
+    CalculateNormals();
+    m_MeshChanged = true;
+}
+
+bool GeometryObject::MergeDuplicateVertices()
+{
+    const size_t n = static_cast<size_t>(m_VertexCount);
+    std::unique_ptr<int[]> order(new (std::nothrow) int[n]);
+    std::unique_ptr<int[]> target(new (std::nothrow) int[n]);
+    if (n > 0 && (!order || !target)) {
+        Utils::WriteLog("GeometryObject::MergeDuplicateVertices memory error (%d)", m_VertexCount);
+        return false;
+    }
+    // An exact lexicographic order (a strict weak order, as std::sort needs) puts equal
+    // positions next to each other; positions equal within FLT_EPSILON are joined by the walk.
+    std::iota(order.get(), order.get() + n, 0);
+    const Vertex* vertices = m_Vertices.get();
+    const Math::PointPtrGreater greater;
+    std::sort(order.get(), order.get() + n, [vertices, &greater](int a, int b) {
+        return greater(&vertices[a].position, &vertices[b].position);
+    });
+    // Exactly equal positions are neighbours in that order; positions equal within FLT_EPSILON
+    // need not be (another point may sort between them), so each group's first vertex is also
+    // kept in a grid of FLT_EPSILON cells, where such a point finds it in a neighbouring cell.
+    struct Cell {
+        double x, y, z;
+        bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct CellHash {
+        size_t operator()(const Cell& c) const
+        {
+            const std::hash<double> h;
+            return h(c.x) ^ (h(c.y) * 0x9E3779B97F4A7C15ull) ^ (h(c.z) * 0xC2B2AE3D27D4EB4Full);
+        }
+    };
+    auto cellOf = [](const Math::Point& p) {
+        return Cell{std::floor(p.x / static_cast<double>(FLT_EPSILON)), std::floor(p.y / static_cast<double>(FLT_EPSILON)),
+                    std::floor(p.z / static_cast<double>(FLT_EPSILON))};
+    };
+    std::unordered_map<Cell, std::vector<int>, CellHash> groups;
+    groups.reserve(n / 4 + 1);
+    std::vector<int> rank(n);
+    for (size_t k = 0; k < n; ++k)
+        rank[static_cast<size_t>(order[k])] = static_cast<int>(k);
+    for (size_t k = 0; k < n; ++k) {
+        const int v = order[k];
+        const Math::Point& p = vertices[v].position;
+        if (k > 0) {
+            const int previous = order[k - 1];
+            const Math::Point& q = vertices[previous].position;
+            if (p.x == q.x && p.y == q.y && p.z == q.z) {
+                target[static_cast<size_t>(v)] = target[static_cast<size_t>(previous)];
+                continue;
+            }
+        }
+        const Cell cell = cellOf(p);
+        int found = -1;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dz = -1; dz <= 1; ++dz) {
+                    const auto it = groups.find(Cell{cell.x + dx, cell.y + dy, cell.z + dz});
+                    if (it == groups.end())
+                        continue;
+                    for (int first : it->second) {
+                        if (vertices[first].position == p &&
+                            (found < 0 || rank[static_cast<size_t>(first)] < rank[static_cast<size_t>(found)]))
+                            found = first;
+                    }
+                }
+        if (found >= 0) {
+            target[static_cast<size_t>(v)] = found;
+        } else {
+            target[static_cast<size_t>(v)] = v;
+            groups[cell].push_back(v);
+        }
+    }
+    // Keep the survivors in index order at the front; target becomes the new index.
+    int kept = 0;
+    std::unique_ptr<int[]>& newIndex = order;
+    for (size_t v = 0; v < n; ++v) {
+        if (target[v] == static_cast<int>(v)) {
+            newIndex[v] = kept;
+            m_Vertices[kept] = m_Vertices[v];
+            // Per-vertex colours follow their vertices, so they stay aligned with the array.
+            if (m_PrimaryColorCount == m_VertexCount)
+                m_PrimaryColors[kept] = m_PrimaryColors[v];
+            if (m_SecondaryColorCount == m_VertexCount)
+                m_SecondaryColors[kept] = m_SecondaryColors[v];
+            ++kept;
+        }
+    }
+    for (int f = 0; f < m_FaceCount; ++f) {
+        for (int& corner : m_Faces[f].corners)
+            corner = newIndex[static_cast<size_t>(target[static_cast<size_t>(corner)])];
+    }
+    if (m_PrimaryColorCount == m_VertexCount)
+        m_PrimaryColorCount = kept;
+    if (m_SecondaryColorCount == m_VertexCount)
+        m_SecondaryColorCount = kept;
+    m_VertexCount = kept;
+    m_MeshChanged = true;
+    return true;
+}
+
+void GeometryObject::FlipFaces()
+{
+    History::CommandsSet scope(true);
+    RecordCommand(&scope, History::Geometry::HistoryCommandGeometryObject::FlippedFaces);
+    ReverseFaces();
+    scope.NotifyVolumeAndSceneChanged();
+}
+
+bool GeometryObject::BuildEdgeConnections(std::vector<VertexConnections>& lists, bool directed) const
+{
+    for (VertexConnections& list : lists)
+        list.SetCount(0);
+    for (int f = 0; f < m_FaceCount; ++f) {
+        for (int corner : m_Faces[f].corners)
+            lists[static_cast<size_t>(corner)].SetCount(lists[static_cast<size_t>(corner)].GetCount() + 4);
+    }
+    bool allocated = true;
+    for (VertexConnections& list : lists) {
+        allocated = list.MemoryAlloc() && allocated;
+        list.SetCount(0);
+    }
+    if (!allocated)
+        return false;
+    for (int f = 0; f < m_FaceCount; ++f) {
+        const int* c = m_Faces[f].corners;
+        for (int e = 0; e < 3; ++e) {
+            const int a = c[e];
+            const int b = c[(e + 1) % 3];
+            if (directed)
+                lists[static_cast<size_t>(a)].AddConnection(b, f);
+            else
+                lists[static_cast<size_t>(std::min(a, b))].AddConnection(std::max(a, b), f);
+        }
+    }
+    return true;
+}
+
+bool GeometryObject::BuildVertexNeighbours(std::vector<VertexConnections>& lists) const
+{
+    for (VertexConnections& list : lists)
+        list.SetCount(0);
+    for (int f = 0; f < m_FaceCount; ++f) {
+        for (int corner : m_Faces[f].corners)
+            lists[static_cast<size_t>(corner)].SetCount(lists[static_cast<size_t>(corner)].GetCount() + 2);
+    }
+    bool allocated = true;
+    for (VertexConnections& list : lists) {
+        allocated = list.MemoryAlloc() && allocated;
+        list.SetCount(0);
+    }
+    if (!allocated)
+        return false;
+    auto addOnce = [&lists](int vertex, int neighbour) {
+        VertexConnections& list = lists[static_cast<size_t>(vertex)];
+        for (int i = 0; i < list.GetCount(); ++i) {
+            if (list[i] == neighbour)
+                return;
+        }
+        list.AddConnection(neighbour);
+    };
+    for (int f = 0; f < m_FaceCount; ++f) {
+        const int a = m_Faces[f].corners[0];
+        const int b = m_Faces[f].corners[1];
+        const int c = m_Faces[f].corners[2];
+        addOnce(a, b);
+        addOnce(a, c);
+        addOnce(b, a);
+        addOnce(b, c);
+        addOnce(c, b);
+        addOnce(c, a);
+    }
+    return true;
+}
+
+bool GeometryObject::GetLargestBorderLoop(std::vector<Math::MeshEdge>& edges) const
+{
+    edges.clear();
+    Utils::MemoryPool pool(AdjacencyBlockSize);
+    std::vector<VertexConnections> lists(static_cast<size_t>(m_VertexCount));
+    for (VertexConnections& list : lists)
+        list.SetPool(&pool);
+    if (!BuildEdgeConnections(lists, false))
+        return false;
+
+    std::vector<Math::MeshEdge> border;
+    for (int v = 0; v < m_VertexCount; ++v) {
+        const VertexConnections& list = lists[static_cast<size_t>(v)];
+        for (int i = 0; i < list.GetCount(); i += 2) {
+            const int u = list[i];
+            int uses = 0;
+            for (int j = 0; j < list.GetCount(); j += 2)
+                uses += list[j] == u ? 1 : 0;
+            if (uses != 1)
+                continue;
+            const int* c = m_Faces[list[i + 1]].corners;
+            bool runsFromV = false;
+            for (int e = 0; e < 3; ++e)
+                runsFromV = runsFromV || (c[e] == v && c[(e + 1) % 3] == u);
+            border.push_back(runsFromV ? Math::MeshEdge(u, v) : Math::MeshEdge(v, u));
+        }
+    }
+    if (border.empty())
+        return false;
+
+    // Loops are the sets of border edges connected through shared vertices; labels follow the
+    // order in which each loop's first edge appears.
+    std::vector<int> parent(static_cast<size_t>(m_VertexCount));
+    std::iota(parent.begin(), parent.end(), 0);
+    for (const Math::MeshEdge& edge : border)
+        parent[static_cast<size_t>(FindRoot(parent, edge.firstVertex))] = FindRoot(parent, edge.secondVertex);
+    std::vector<int> labelOfRoot(static_cast<size_t>(m_VertexCount), 0);
+    std::vector<int> labelSizes(1, 0);
+    for (Math::MeshEdge& edge : border) {
+        int& label = labelOfRoot[static_cast<size_t>(FindRoot(parent, edge.firstVertex))];
+        if (label == 0) {
+            label = static_cast<int>(labelSizes.size());
+            labelSizes.push_back(0);
+        }
+        edge.data = label;
+        ++labelSizes[static_cast<size_t>(label)];
+    }
+    const int largest =
+        static_cast<int>(std::max_element(labelSizes.begin() + 1, labelSizes.end()) - labelSizes.begin());
+    std::vector<Math::MeshEdge> kept;
+    for (const Math::MeshEdge& edge : border) {
+        if (edge.data == largest)
+            kept.emplace_back(edge.firstVertex, edge.secondVertex);
+    }
+
+    // Chain: repeated passes over the kept edges append each unchained edge that starts where
+    // the chain ends. The next edge is the first such edge after the scan position, else (next
+    // pass) the first such edge at all; found through the edges grouped by first vertex.
+    std::vector<std::pair<int, int>> byFirst;
+    byFirst.reserve(kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        byFirst.emplace_back(kept[i].firstVertex, static_cast<int>(i));
+    std::sort(byFirst.begin(), byFirst.end());
+    std::vector<bool> chained(kept.size(), false);
+    chained[0] = true;
+    edges.push_back(kept[0]);
+    int position = 0;
+    for (;;) {
+        const int end = edges.back().secondVertex;
+        auto it = std::lower_bound(byFirst.begin(), byFirst.end(), std::make_pair(end, -1));
+        int after = -1;
+        int first = -1;
+        for (; it != byFirst.end() && it->first == end; ++it) {
+            if (chained[static_cast<size_t>(it->second)])
+                continue;
+            if (first < 0)
+                first = it->second;
+            if (after < 0 && it->second > position)
+                after = it->second;
+        }
+        const int next = after >= 0 ? after : first;
+        if (next < 0)
+            break;
+        chained[static_cast<size_t>(next)] = true;
+        edges.push_back(kept[static_cast<size_t>(next)]);
+        position = next;
+    }
+    pool.FreeAll();
+    return true;
+}
+
+} // namespace Tovo::Geometry

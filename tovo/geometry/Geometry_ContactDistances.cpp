@@ -1,0 +1,249 @@
+// Contact distances and crossing faces between two meshes, found by walking their box
+// hierarchies side by side: the occlusion map, the trial poses of the best-occlusion search and
+// the collision map measure only the vertex or face pairs of leaf boxes that can touch.
+
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/TrianglePlanes.h"
+
+#include <vector>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+// Distance limit (excluded) and normal-direction limit of one kind of contact measure.
+struct ContactLimits {
+    float distance;
+    float direction;
+};
+constexpr ContactLimits OcclusionLimits{1.5f, 0.7f};
+constexpr ContactLimits TrialLimits{1.2f, 0.3f};
+
+// The records that carry a world position and a distance: the secondary colours (r, g, b, a)
+// and the trial working arrays (x, y, z, w).
+Math::Point PositionOf(const Math::Color& record) { return Math::Point(record.r, record.g, record.b); }
+Math::Point PositionOf(const Math::Point4& record) { return Math::Point(record.x, record.y, record.z); }
+float& DistanceOf(Math::Color& record) { return record.a; }
+float& DistanceOf(Math::Point4& record) { return record.w; }
+
+// Whether two placed boxes may hold a pair closer than reach. Both boxes are grown by half the
+// reach first: two surfaces a little apart sit in leaf boxes that do not overlap, and comparing
+// only overlapping leaves would leave such vertices without the distance they are measured for.
+// (Growing both also keeps a flat leaf box from giving degenerate face planes.)
+bool MayTouch(const Math::BoundingBox& boxA, const Math::Matrix& matrixA, const Math::BoundingBox& boxB,
+              const Math::Matrix& matrixB, float reach)
+{
+    if (reach <= 0.0f)
+        return boxA.Intersects(matrixA, boxB, matrixB);
+    Math::BoundingBox grownA(boxA.min, boxA.max);
+    grownA.Expand(0.5f * reach);
+    Math::BoundingBox grownB(boxB.min, boxB.max);
+    grownB.Expand(0.5f * reach);
+    return grownA.Intersects(matrixA, grownB, matrixB);
+}
+
+// The dual walk over two hierarchies: descends a's children first, then b's; visits a pair
+// whose boxes both list faces when neither has children, or also after descending when
+// visitAfterDescent is set.
+template <typename Visit>
+void WalkBoxPairs(const Math::BoundingBox& boxA, const Math::Matrix& matrixA, const Math::BoundingBox& boxB,
+                  const Math::Matrix& matrixB, float reach, bool visitAfterDescent, Visit& visit)
+{
+    if (!MayTouch(boxA, matrixA, boxB, matrixB, reach))
+        return;
+    bool descended = false;
+    if (!boxA.children.empty()) {
+        for (const Math::BoundingBox& child : boxA.children)
+            WalkBoxPairs(child, matrixA, boxB, matrixB, reach, visitAfterDescent, visit);
+        descended = true;
+    } else if (!boxB.children.empty()) {
+        for (const Math::BoundingBox& child : boxB.children)
+            WalkBoxPairs(boxA, matrixA, child, matrixB, reach, visitAfterDescent, visit);
+        descended = true;
+    }
+    if (descended && !visitAfterDescent)
+        return;
+    if (!boxA.faces.empty() && !boxB.faces.empty())
+        visit(boxA, boxB);
+}
+
+// One side of a contact measure: the object (vertex normals), its world matrix, the records it
+// reads positions from and the records whose distances it lowers (null: none).
+template <typename Record>
+struct ContactSide {
+    const GeometryObject* object;
+    const Math::Matrix& matrix;
+    const Record* positions;
+    Record* distances;
+
+    // Unit world direction of vertex v's normal, relative to its world position p.
+    Math::Vector WorldNormal(int32_t v, const Math::Point& p) const
+    {
+        const Vertex& vertex = object->GetVertices()[v];
+        Math::Vector n = (vertex.position + Math::Vector(vertex.normal)).Transform(matrix) - p;
+        n.Normalize();
+        return n;
+    }
+};
+
+// Leaf pair of a contact measure: every vertex of box a against every vertex of box b.
+template <typename RecordA, typename RecordB>
+struct VertexPairs {
+    ContactSide<RecordA> a;
+    ContactSide<RecordB> b;
+    ContactLimits limits;
+
+    void operator()(const Math::BoundingBox& boxA, const Math::BoundingBox& boxB) const
+    {
+        // Squared lengths reject far pairs cheaply; the slack keeps every pair whose float
+        // length could still fall below the limit for the exact comparison below.
+        const float coarse = limits.distance * limits.distance * 1.0001f;
+        for (int32_t va : boxA.vertices) {
+            const Math::Point pa = PositionOf(a.positions[va]);
+            bool haveNormalA = false;
+            Math::Vector normalA;
+            for (int32_t vb : boxB.vertices) {
+                const Math::Point pb = PositionOf(b.positions[vb]);
+                Math::Vector d = pb - pa;
+                if (d.x * d.x + d.y * d.y + d.z * d.z > coarse)
+                    continue;
+                const float length = d.Length();
+                if (length >= limits.distance)
+                    continue;
+                if (!haveNormalA) {
+                    normalA = a.WorldNormal(va, pa);
+                    haveNormalA = true;
+                }
+                const Math::Vector normalB = b.WorldNormal(vb, pb);
+                d.Normalize();
+                const float dotA = normalA.Dot(d);
+                const float dotB = normalB.Dot(d);
+                float value;
+                if (dotA <= limits.direction && dotB <= limits.direction)
+                    value = length;
+                else if (dotA > limits.direction && dotB > limits.direction)
+                    value = -length;
+                else
+                    continue;
+                if (a.distances && value < DistanceOf(a.distances[va]))
+                    DistanceOf(a.distances[va]) = value;
+                if (b.distances && value < DistanceOf(b.distances[vb]))
+                    DistanceOf(b.distances[vb]) = value;
+            }
+        }
+    }
+};
+
+template <typename RecordA, typename RecordB>
+void MeasureContacts(const Math::BoundingBox& boxA, const Math::BoundingBox& boxB, bool visitAfterDescent,
+                     const VertexPairs<RecordA, RecordB>& pairs)
+{
+    WalkBoxPairs(boxA, pairs.a.matrix, boxB, pairs.b.matrix, pairs.limits.distance, visitAfterDescent, pairs);
+}
+
+bool HasSecondaryPositions(const GeometryObject* object)
+{
+    return object && object->GetSecondaryColors() && object->GetSecondaryColorCount() == object->GetVertexCount();
+}
+
+bool HasTrialPositions(const GeometryObject* object, const std::vector<Math::Point4>& trial)
+{
+    return object && trial.size() >= static_cast<size_t>(object->GetVertexCount());
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CalculateOcclusionDistances(GeometryObject* a, const Math::BoundingBox& boxA,
+                                           const Math::Matrix& matrixA, bool updateA, GeometryObject* b,
+                                           const Math::BoundingBox& boxB, const Math::Matrix& matrixB, bool updateB)
+{
+    if ((!updateA && !updateB) || !HasSecondaryPositions(a) || !HasSecondaryPositions(b))
+        return;
+    const VertexPairs<Math::Color, Math::Color> pairs{
+        {a, matrixA, a->GetSecondaryColors(), updateA ? a->GetSecondaryColors() : nullptr},
+        {b, matrixB, b->GetSecondaryColors(), updateB ? b->GetSecondaryColors() : nullptr},
+        OcclusionLimits};
+    MeasureContacts(boxA, boxB, false, pairs);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CalculateTrialDistances(const GeometryObject* a, const Math::BoundingBox& boxA,
+                                       const Math::Matrix& matrixA, const GeometryObject* b,
+                                       const Math::BoundingBox& boxB, const Math::Matrix& matrixB,
+                                       std::vector<Math::Point4>& trialA, std::vector<Math::Point4>& trialB)
+{
+    if (!HasTrialPositions(a, trialA) || !HasTrialPositions(b, trialB))
+        return;
+    const VertexPairs<Math::Point4, Math::Point4> pairs{
+        {a, matrixA, trialA.data(), trialA.data()}, {b, matrixB, trialB.data(), trialB.data()}, TrialLimits};
+    MeasureContacts(boxA, boxB, true, pairs);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CalculateTrialDistancesOfFirst(const GeometryObject* a, const Math::BoundingBox& boxA,
+                                              const Math::Matrix& matrixA, const GeometryObject* b,
+                                              const Math::BoundingBox& boxB, const Math::Matrix& matrixB,
+                                              std::vector<Math::Point4>& trialA)
+{
+    if (!HasTrialPositions(a, trialA) || !HasSecondaryPositions(b))
+        return;
+    const VertexPairs<Math::Point4, Math::Color> pairs{
+        {a, matrixA, trialA.data(), trialA.data()}, {b, matrixB, b->GetSecondaryColors(), nullptr}, TrialLimits};
+    MeasureContacts(boxA, boxB, true, pairs);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CalculateTrialDistancesOfSecond(const GeometryObject* a, const Math::BoundingBox& boxA,
+                                               const Math::Matrix& matrixA, const GeometryObject* b,
+                                               const Math::BoundingBox& boxB, const Math::Matrix& matrixB,
+                                               std::vector<Math::Point4>& trialB)
+{
+    if (!HasSecondaryPositions(a) || !HasTrialPositions(b, trialB))
+        return;
+    const VertexPairs<Math::Color, Math::Point4> pairs{
+        {a, matrixA, a->GetSecondaryColors(), nullptr}, {b, matrixB, trialB.data(), trialB.data()}, TrialLimits};
+    MeasureContacts(boxA, boxB, true, pairs);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CalculateCollidingFaces(GeometryObject* a, const Math::BoundingBox& boxA, const Math::Matrix& matrixA,
+                                       GeometryObject* b, const Math::BoundingBox& boxB, const Math::Matrix& matrixB)
+{
+    if (!a || !b)
+        return;
+    auto visit = [&](const Math::BoundingBox& leafA, const Math::BoundingBox& leafB) {
+        for (GeometryObject* object : {a, b}) {
+            if (object->GetSecondaryColorCount() != object->GetVertexCount())
+                object->CreateVertexSecondaryColors(static_cast<unsigned>(object->GetVertexCount()));
+        }
+        Math::Color* recordsA = a->GetSecondaryColors();
+        Math::Color* recordsB = b->GetSecondaryColors();
+        if (!recordsA || !recordsB)
+            return;
+        const Face* facesA = a->GetFaces();
+        const Face* facesB = b->GetFaces();
+        for (int32_t f : leafA.faces) {
+            const int32_t* cf = facesA[f].corners;
+            const TrianglePlanes planes(PositionOf(recordsA[cf[0]]), PositionOf(recordsA[cf[1]]),
+                                        PositionOf(recordsA[cf[2]]));
+            for (int32_t g : leafB.faces) {
+                const int32_t* cg = facesB[g].corners;
+                const Math::Point corners[3] = {PositionOf(recordsB[cg[0]]), PositionOf(recordsB[cg[1]]),
+                                                PositionOf(recordsB[cg[2]])};
+                if (!planes.Crosses(corners))
+                    continue;
+                m_CollidingFaceCount += 2;
+                for (int k = 0; k < 3; ++k) {
+                    recordsA[cf[k]].a = 0.0f;
+                    recordsB[cg[k]].a = 0.0f;
+                }
+            }
+        }
+    };
+    WalkBoxPairs(boxA, matrixA, boxB, matrixB, 0.0f, false, visit);
+}
+
+} // namespace Tovo::Geometry

@@ -1,0 +1,374 @@
+// The scene's long computations: the launchers that start them from the GUI thread, the dispatch
+// of the scene's own job, and the turning of a job's output into scene changes, history and
+// notifications (always on the launcher's thread, after the job has ended).
+
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/geometry/GeometryJobCreateDrillGuide.h"
+#include "tovo/geometry/GeometryJobCutObjectByImplants.h"
+#include "tovo/geometry/GeometryJobCutObjectByInserts.h"
+#include "tovo/geometry/GeometryJobGenerateRusianCard.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/geometry/HistoryCommandGeometry.h"
+#include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+#include "tovo/studies/Study.h"
+#include "tovo/utils/Log.h"
+#include "tovo/utils/Progress.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+// Progress texts share the translation context of the label that shows them.
+std::wstring TranslatedText(const char* text)
+{
+    return QCoreApplication::translate("QLabel", text).toStdWString();
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetProgress(Utils::Progress* progress)
+{
+    m_Progress = progress;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetProgressWithText(Utils::Progress* progress, const std::wstring& text)
+{
+    m_Progress = progress;
+    SetJobText(text);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::DoThreadJob()
+{
+    switch (m_JobKind) {
+    case WaferJob:
+        m_WaferResult = CalculateWafer();
+        break;
+    case ObjectsCutJob:
+        m_CutResult = CalculateObjectsCut();
+        break;
+    case BestOcclusionJob:
+        CalculateBestOcclusion();
+        break;
+    case OcclusionJob:
+        CalculateOcclusion();
+        break;
+    case CollisionsJob:
+        CalculateCollisions();
+        break;
+    case TeethOnWiresJob:
+        CalculateTeethOnWires();
+        break;
+    default:
+        break;
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+int Geometry::GetJobKind() const
+{
+    return m_JobKind;
+}
+
+// ----------------------------------------------------------------------------------------------
+const Geometry::WaferOptions& Geometry::GetWaferOptions() const
+{
+    return m_WaferOptions;
+}
+
+// ----------------------------------------------------------------------------------------------
+const std::wstring& Geometry::GetWaferName() const
+{
+    return m_WaferName;
+}
+
+// ----------------------------------------------------------------------------------------------
+const FindBestOcclusionParameters& Geometry::GetBestOcclusionParameters() const
+{
+    return m_BestOcclusionParameters;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetCutSide(bool side)
+{
+    m_CutSide = side;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::GetCutSide() const
+{
+    return m_CutSide;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::CreateWafer(bool optionA, bool optionB, bool optionC, const std::wstring& name)
+{
+    if (m_Parameters.pickedPoints.size() < 3)
+        return false;
+    m_WaferOptions = {optionA, optionB, optionC};
+    m_WaferName = name;
+    m_JobKind = WaferJob;
+    // The caller chose the progress text (SetProgressWithText); it is left as it is.
+    RunOwnJob();
+    UpdateGeometry();
+    UpdateState();
+    return m_WaferResult;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::CutObjects()
+{
+    m_CutResult = false;
+    m_JobKind = ObjectsCutJob;
+    SetJobText(TranslatedText("Cutting objects..."));
+    RunOwnJob();
+    StateModified();
+    UpdateDrawing();
+    UpdateState();
+    return m_CutResult;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::FindBestOcclusion(const FindBestOcclusionParameters& parameters)
+{
+    m_BestOcclusionParameters = parameters;
+    m_JobKind = BestOcclusionJob;
+    SetJobText(TranslatedText("Finding the best occlusion..."));
+    RunOwnJob();
+    // The jaw moved: the occlusion shown must match its new position.
+    StartOcclusionCalculation();
+    StateModified();
+    UpdateDrawing();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::StartOcclusionCalculation()
+{
+    m_OcclusionObjects.clear();
+    SetJobText(TranslatedText("Calculating occlusion..."));
+    m_JobKind = OcclusionJob;
+    RunOwnJob();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::StartCollisionCalculation()
+{
+    SetJobText(TranslatedText("Calculating collisions..."));
+    m_JobKind = CollisionsJob;
+    RunOwnJob();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::RecalculateOcclusionIfShown()
+{
+    if (!m_Parameters.distanceMapShown || m_Parameters.distanceMapKind != OcclusionDistanceMap)
+        return;
+    // Undo and redo recompute in place: no progress dialog while a history step applies.
+    Utils::Progress* runner = m_Progress;
+    m_Progress = nullptr;
+    m_OcclusionObjects.clear();
+    CalculateOcclusion();
+    UpdateDrawing();
+    UpdateState();
+    m_Progress = runner;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::CreateDrillGuide(bool optionA, bool optionB, bool* partial)
+{
+    GeometryJobCreateDrillGuide job(this);
+    job.SetInput(m_Parameters.drillGuideRegion, optionA, optionB);
+    job.Run(m_Progress, TranslatedText("Creating drill guide..."));
+    GeometryObject* guide = job.TakeGuide();
+    if (!guide)
+        return false;
+    AddDrillGuide(guide);
+    if (partial)
+        *partial = job.GetPartialFailure();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::AddDrillGuide(GeometryObject* guide)
+{
+    guide->SetNameAndId(TranslatedText("Drill guide"), GetNextFreeDrillGuideId());
+    guide->GetParameters()->color = Math::Color{1.0f, 0.0f, 0.0f, 1.0f};
+    guide->AddObserver(this);
+
+    // The parameter snapshot is taken before the region is cleared, so that undo brings back
+    // the region's points and the pick mode together with removing the guide.
+    auto* set = new History::HistorySet();
+    set->AddCommand(new History::Geometry::HistoryCommandGeometryObject(
+        set, History::Geometry::HistoryCommandGeometryObject::Added, this, guide, guide->GetParameters()));
+    set->AddCommand(new History::Geometry::HistoryCommandGeometry(
+        set, History::Geometry::HistoryCommandGeometry::ParametersChanged, this, &m_Parameters));
+    History::HistoryManager::GetInstance()->PushSet(set);
+
+    m_Parameters.drillGuideRegion = DrillGuideRegion();
+    m_Parameters.pickMode = 0;
+    m_Objects.push_back(guide);
+    OrderObjects();
+    UpdateDrawing();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::CutObjectByImplants()
+{
+    GeometryJobCutObjectByImplants job(this);
+    GeometryObject* object = GetCurrentGeometryObject();
+    job.SetObjectToCut(object);
+    job.Run(m_Progress, TranslatedText("Cutting holes in object..."));
+    GeometryObject* result = job.TakeResult();
+    if (!result)
+        return false;
+    return ReplaceObject(object, result);
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::CutObjectByInserts(bool cut, bool inserts)
+{
+    GeometryJobCutObjectByInserts job(this);
+    GeometryObject* object = GetCurrentGeometryObject();
+    job.SetObjectToCut(object, cut, inserts);
+    const char* text = cut ? "Cutting holes in object..."
+                           : (inserts ? "Adding inserts to object..." : "Adding abutments to object...");
+    job.Run(m_Progress, TranslatedText(text));
+    GeometryObject* result = job.TakeResult();
+    if (!result)
+        return false;
+    return ReplaceObject(object, result);
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::ReplaceObject(GeometryObject* object, GeometryObject* replacement)
+{
+    auto position = std::find(m_Objects.begin(), m_Objects.end(), object);
+    if (!object || !replacement || position == m_Objects.end()) {
+        Utils::WriteLog("Geometry::ReplaceObject object not in scene (1)");
+        delete replacement;
+        return false;
+    }
+    // The removal command takes over the scene's reference of the old object: the undo step
+    // owns it from now on.
+    auto* set = new History::HistorySet();
+    set->AddCommand(new History::Geometry::HistoryCommandGeometryObject(
+        set, History::Geometry::HistoryCommandGeometryObject::Removed, this, object, object->GetParameters()));
+    set->AddCommand(new History::Geometry::HistoryCommandGeometryObject(
+        set, History::Geometry::HistoryCommandGeometryObject::Added, this, replacement,
+        replacement->GetParameters()));
+    History::HistoryManager::GetInstance()->PushSet(set);
+
+    object->RemoveAllObservers();
+    replacement->AddObserver(this);
+    m_Objects.erase(position);
+    m_Objects.push_back(replacement);
+    OrderObjects();
+    UpdateGeometry();
+    UpdateState();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+Studies::RusianCardData* Geometry::GetRusianCardData() const
+{
+    return m_RusianCardData;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetRusianCardData(Studies::RusianCardData* cardData)
+{
+    m_RusianCardData = cardData;
+}
+
+// ----------------------------------------------------------------------------------------------
+std::wstring Geometry::GetRusianCardPath(const std::wstring& studyPath)
+{
+    // Only a path ending in a dot and a three-letter extension after a non-empty name has a card
+    // path; anything else would make the card overwrite or hide unrelated files.
+    const std::size_t length = studyPath.size();
+    if (length < 5 || studyPath[length - 4] != L'.')
+        return std::wstring();
+    const wchar_t beforeDot = studyPath[length - 5];
+    if (beforeDot == L'/' || beforeDot == L'\\')
+        return std::wstring();
+    return studyPath.substr(0, length - 4) + L"_card.pdf";
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::GenerateRusianCard(Studies::Study* study)
+{
+    const std::wstring path = study ? GetRusianCardPath(study->GetStudyPath()) : std::wstring();
+    if (path.empty()) {
+        Utils::WriteLog("Geometry::GenerateRusianCard no study file path (1)");
+        return false;
+    }
+    GeometryJobGenerateRusianCard job(this);
+    job.SetParameters(path, m_RusianCardData, study->GetPersonalInformation());
+    job.Run(m_Progress, TranslatedText("Generating medical card..."));
+    UpdateDrawing();
+    UpdateState();
+    StateModified();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::RunOwnJob()
+{
+    if (m_Progress)
+        m_Progress->RunJob(this);
+    else
+        DoThreadJob();
+}
+
+// ----------------------------------------------------------------------------------------------
+// Job bodies. They belong to the occlusion and wafer area and to the orthodontic area, which are
+// not part of this build yet; until they are, each body does nothing and reports failure.
+
+bool Geometry::CalculateWafer()
+{
+    Utils::WriteLog("Geometry::CalculateWafer not available (1)");
+    return false;
+}
+
+bool Geometry::CalculateObjectsCut()
+{
+    Utils::WriteLog("Geometry::CalculateObjectsCut not available (1)");
+    return false;
+}
+
+bool Geometry::CalculateBestOcclusion()
+{
+    Utils::WriteLog("Geometry::CalculateBestOcclusion not available (1)");
+    return false;
+}
+
+bool Geometry::CalculateOcclusion()
+{
+    Utils::WriteLog("Geometry::CalculateOcclusion not available (1)");
+    return false;
+}
+
+bool Geometry::CalculateCollisions()
+{
+    Utils::WriteLog("Geometry::CalculateCollisions not available (1)");
+    return false;
+}
+
+bool Geometry::CalculateTeethOnWires()
+{
+    Utils::WriteLog("Geometry::CalculateTeethOnWires not available (1)");
+    return false;
+}
+
+} // namespace Tovo::Geometry

@@ -1,0 +1,68 @@
+#pragma once
+// Reader of Wavefront OBJ files with their MTL material libraries.
+
+#include "tovo/geometry/Face.h"
+#include "tovo/geometry/Renderable.h"
+#include "tovo/geometry/importers/GeometryObjectImporter.h"
+#include "tovo/math/Color.h"
+#include "tovo/math/Point.h"
+
+#include <QByteArray>
+
+#include <string>
+#include <vector>
+
+class QIODevice;
+
+namespace Tovo::Geometry::Importers {
+
+/// Reads an OBJ file into one mesh object per "o" line (and one for the vertices before the
+/// first): positions with optional vertex colours, texture coordinates, triangles and quads,
+/// object names and one diffuse texture per object from the MTL files.
+class ObjImporter : public GeometryObjectImporter
+{
+public:
+    /// A material of an MTL file: its name and its diffuse texture file ("map_Kd").
+    struct Material
+    {
+        std::wstring name;
+        std::wstring textureFile;
+    };
+
+    using GeometryObjectImporter::GeometryObjectImporter;
+
+    /// The objects in file order; empty when the file cannot be opened or holds no mesh.
+    std::vector<GeometryObject*> Import() override;
+
+private:
+    // Line handlers; tokens are the line's parts, the prefix word included.
+    void ReadVertex(const std::vector<QByteArray>& tokens);
+    void ReadTextureCoordinate(const std::vector<QByteArray>& tokens);
+    void ReadFace(const std::vector<QByteArray>& tokens);
+    void StartObject(const std::vector<QByteArray>& tokens);
+    void FinishObject();
+    void UseMaterial(const std::wstring& name);
+    void LoadMaterialLibrary(const std::wstring& name);
+    void ReadMaterialFile(QIODevice& file);
+    const Material* FindMaterial(const std::wstring& name) const;
+    // One face corner "v", "v/t", "v/t/n" or "v//n": the object-relative vertex index and the
+    // (u, v) pair; textured tells whether the corner named texture coordinates.
+    void ReadCorner(const QByteArray& token, int32_t& vertex, float uv[2], bool& textured) const;
+
+    std::wstring m_Folder;
+    std::vector<Math::Point> m_Vertices;
+    std::vector<Math::Color> m_Colors;
+    size_t m_VerticesHandedOut = 0;
+    size_t m_ColorsHandedOut = 0;
+    std::vector<Face> m_Faces;
+    std::vector<std::pair<float, float>> m_TextureCoordinates;
+    // One record per face of the current object (zeros for faces without texture coordinates),
+    // so that the records stay aligned with the faces.
+    std::vector<FaceTextureCoordinates> m_FaceTextures;
+    bool m_AnyFaceTextured = false;
+    std::vector<Material> m_Materials;
+    Material m_CurrentMaterial;
+    std::vector<GeometryObject*> m_Objects;
+};
+
+} // namespace Tovo::Geometry::Importers

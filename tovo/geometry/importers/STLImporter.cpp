@@ -1,0 +1,120 @@
+#include "tovo/geometry/importers/STLImporter.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/utils/Files.h"
+#include "tovo/utils/Log.h"
+#include "tovo/utils/Progress.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <climits>
+
+namespace Tovo::Geometry::Importers {
+
+namespace {
+
+constexpr qint64 kHeaderSize = 84;
+constexpr qint64 kFacetSize = 50;
+// Facets read per block: about 1 MB, so that a large file costs few reads and little memory.
+constexpr qint64 kFacetsPerBlock = 20000;
+
+// Copies a resource into the temporary folder's "tmp.stl"; the copy's path, empty on failure.
+std::wstring CopyResourceToTemporaryFile(const std::wstring& resourcePath)
+{
+    QFile resource(QString::fromStdWString(resourcePath));
+    if (!resource.open(QIODevice::ReadOnly))
+        return std::wstring();
+    const std::wstring target =
+        Utils::WithTrailingSeparator(ApplicationSettings::Settings::Instance().GetTemporaryFolder()) + L"tmp.stl";
+    QFile copy(QString::fromStdWString(target));
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return std::wstring();
+    const QByteArray bytes = resource.readAll();
+    if (copy.write(bytes) != bytes.size() || !copy.flush())
+        return std::wstring();
+    return target;
+}
+
+} // namespace
+
+std::vector<GeometryObject*> STLImporter::Import()
+{
+    std::vector<GeometryObject*> result;
+    // 64-bit size: the size rule 84 + 50 n must not wrap for a crafted count.
+    const qint64 size = QFileInfo(QString::fromStdWString(m_Path)).size();
+    const int progressMaximum = static_cast<int>(std::min<qint64>(size, INT_MAX));
+    Utils::ProgressScope scope(m_Progress, progressMaximum);
+    if (m_Progress) {
+        m_Progress->SetRange(0, progressMaximum);
+        m_Progress->SetValue(0);
+    }
+
+    std::wstring path = m_Path;
+    bool temporaryCopy = false;
+    if (!path.empty() && path[0] == L':') {
+        path = CopyResourceToTemporaryFile(m_Path);
+        if (path.empty())
+            return result;
+        temporaryCopy = true;
+    }
+
+    QFile file(QString::fromStdWString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    uchar countBytes[4];
+    if (!file.seek(80) || file.read(reinterpret_cast<char*>(countBytes), 4) != 4)
+        return result;
+    const quint32 count = qFromLittleEndian<quint32>(countBytes);
+    if (count == 0 || size != kHeaderSize + kFacetSize * count) {
+        Utils::WriteLog("Geometry::LoadSTLFile Not valid STL file");
+        return result;
+    }
+    // The mesh counts are ints: 3 n vertices must fit.
+    GeometryObject* object = static_cast<qint64>(count) * 3 <= INT_MAX ? NewObject() : nullptr;
+    if (!object) {
+        Utils::WriteLog("Geometry::LoadSTLFile Memory error");
+        return result;
+    }
+    result.push_back(object);
+    if (!object->CreateFaces(count) || !object->CreateVertices(count * 3)) {
+        DeleteObjects(result);
+        return result;
+    }
+
+    Vertex* vertices = object->GetVertices();
+    Face* faces = object->GetFaces();
+    std::vector<char> block(static_cast<size_t>(kFacetsPerBlock * kFacetSize));
+    quint32 facet = 0;
+    while (facet < count) {
+        const quint32 facetsInBlock = static_cast<quint32>(std::min<qint64>(kFacetsPerBlock, count - facet));
+        const qint64 bytes = facetsInBlock * kFacetSize;
+        if (file.read(block.data(), bytes) != bytes) {
+            Utils::WriteLog("Geometry::LoadSTLFile error");
+            DeleteObjects(result);
+            return result;
+        }
+        const char* record = block.data();
+        for (quint32 i = 0; i < facetsInBlock; ++i, ++facet, record += kFacetSize) {
+            // Bytes 0-11 hold the facet normal and 48-49 the attribute word: both are dropped.
+            const char* corner = record + 12;
+            for (int k = 0; k < 3; ++k, corner += 12) {
+                vertices[3 * facet + k].position =
+                    ToScenePoint(qFromLittleEndian<float>(corner), qFromLittleEndian<float>(corner + 4),
+                                 qFromLittleEndian<float>(corner + 8));
+            }
+            const int32_t first = static_cast<int32_t>(3 * facet);
+            faces[facet] = OrientedFace(first, first + 1, first + 2);
+            if (m_Progress && facet % 1000 == 0)
+                m_Progress->SetValue(static_cast<int>(std::min<qint64>((facet + 1) * kFacetSize, INT_MAX)));
+        }
+    }
+    file.close();
+    if (temporaryCopy)
+        Utils::DeleteFile(path);
+    return result;
+}
+
+} // namespace Tovo::Geometry::Importers

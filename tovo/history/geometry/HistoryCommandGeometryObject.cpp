@@ -1,0 +1,212 @@
+#include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+
+#include <algorithm>
+
+namespace Tovo::History::Geometry {
+
+using Tovo::Geometry::GeometryObject;
+using Tovo::Geometry::GeometryObjectParameters;
+
+HistoryCommandGeometryObject::HistoryCommandGeometryObject(HistorySet* owner, int kind,
+                                                           Tovo::Geometry::Geometry* scene, GeometryObject* object,
+                                                           const GeometryObjectParameters* parameters)
+    : HistoryCommand(owner)
+    , scene(scene)
+    , object(object)
+    , kind(kind)
+    , parameters(parameters ? std::make_unique<GeometryObjectParameters>(*parameters)
+                            : std::make_unique<GeometryObjectParameters>())
+{
+    // The command keeps its own reference, so the mesh outlives the scene's list (a cleared
+    // scene) for as long as a step still refers to it.
+    if (object)
+        object->AddRef();
+    if (object && (kind == Removed || kind == SectionRemoved))
+        object->RemoveAllObservers();
+}
+
+HistoryCommandGeometryObject::HistoryCommandGeometryObject(HistorySet* owner, Tovo::Geometry::Geometry* scene,
+                                                           GeometryObject* object,
+                                                           const GeometryObjectParameters* parameters,
+                                                           const Tovo::Math::Matrix& matrix)
+    : HistoryCommandGeometryObject(owner, BakedTransform, scene, object, parameters)
+{
+    this->matrix = matrix;
+}
+
+HistoryCommandGeometryObject::HistoryCommandGeometryObject(HistorySet* owner, int kind,
+                                                           Tovo::Geometry::Geometry* scene, void* pointer)
+    : HistoryCommandGeometryObject(owner, kind, scene, nullptr, nullptr)
+{
+    this->pointer = pointer;
+}
+
+HistoryCommandGeometryObject::~HistoryCommandGeometryObject()
+{
+    Release();
+}
+
+bool HistoryCommandGeometryObject::EditsObjectOnly() const
+{
+    return kind == Parameters || kind == BakedTransform || kind == ControlPoints || kind == FlippedFaces;
+}
+
+void HistoryCommandGeometryObject::BeginUpdate()
+{
+    if (scene)
+        scene->BeginHistoryUpdate();
+    else if (object && EditsObjectOnly())
+        object->BeginHistoryUpdate();
+}
+
+void HistoryCommandGeometryObject::EndUpdate()
+{
+    if (scene) {
+        scene->EndHistoryUpdate();
+        scene->UpdateState();
+        scene->UpdateGeometry();
+    } else if (object && EditsObjectOnly()) {
+        object->EndHistoryUpdate();
+        object->UpdateState();
+        object->UpdateGeometry();
+    }
+}
+
+void HistoryCommandGeometryObject::SwapParameters()
+{
+    const GeometryObjectParameters current = *object->GetParameters();
+    object->SetParameters(*parameters);
+    *parameters = current;
+}
+
+void HistoryCommandGeometryObject::PutBack()
+{
+    if (scene) {
+        object->AddObserver(scene);
+        scene->GetObjectList().push_back(object);
+        scene->OrderObjects();
+    }
+    kind = kind == Removed ? Added : SectionAdded;
+}
+
+void HistoryCommandGeometryObject::TakeOut()
+{
+    if (scene) {
+        std::vector<GeometryObject*>& list = scene->GetObjectList();
+        const auto found = std::find(list.begin(), list.end(), object);
+        if (found != list.end()) {
+            list.erase(found);
+            object->RemoveAllObservers();
+        }
+    }
+    kind = kind == Added ? Removed : SectionRemoved;
+}
+
+void HistoryCommandGeometryObject::SwapReplacement()
+{
+    if (!scene)
+        return;
+    std::vector<GeometryObject*>& list = scene->GetObjectList();
+    const auto found = std::find(list.begin(), list.end(), object);
+    GeometryObject* replacement = object->GetReplacedObject();
+    if (found == list.end() || !replacement)
+        return;
+    object->SetReplacedObject(nullptr);
+    replacement->SetReplacedObject(object);
+    *found = replacement;
+    object = replacement;
+}
+
+void HistoryCommandGeometryObject::Swap()
+{
+    if (kind == JawMotion) {
+        if (scene) {
+            auto* old = static_cast<Tovo::Zebris::Zebris*>(pointer);
+            pointer = scene->GetZebris();
+            scene->SetZebris(old);
+        }
+        return;
+    }
+    if (!object)
+        return;
+    switch (kind) {
+    case Parameters:
+        SwapParameters();
+        break;
+    case ControlPoints:
+        // The nerve tube is derived from the control points: rebuilt from the restored ones.
+        SwapParameters();
+        object->BuildNerveTube();
+        break;
+    case Removed:
+    case SectionRemoved:
+        PutBack();
+        break;
+    case Added:
+    case SectionAdded:
+        TakeOut();
+        break;
+    case BakedTransform: {
+        SwapParameters();
+        matrix.Invert();
+        Tovo::Geometry::Vertex* vertices = object->GetVertices();
+        for (int v = 0; v < object->GetVertexCount(); ++v)
+            vertices[v].position = vertices[v].position.Transform(matrix);
+        object->RecalculateGeometry();
+        break;
+    }
+    case Replaced:
+        SwapReplacement();
+        break;
+    case FaceFlags: {
+        Tovo::Geometry::Face* faces = object->GetFaces();
+        for (FaceFlag& record : faceFlags) {
+            if (record.faceIndex < 0 || record.faceIndex >= object->GetFaceCount())
+                continue;
+            std::swap(faces[record.faceIndex].flags, record.flags);
+        }
+        object->SetMeshChanged(true);
+        break;
+    }
+    case FlippedFaces:
+        object->ReverseFaces();
+        break;
+    case Deformation:
+        SwapParameters();
+        object->SetDeformation(object->GetParameters()->deformation, nullptr, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void HistoryCommandGeometryObject::Release()
+{
+    if (!object)
+        return;
+    // A removal holds the reference the scene gave up, besides the command's own.
+    if (kind == Removed)
+        object->Release();
+    if (object->Release()) {
+        bool linked = false;
+        if (scene) {
+            for (GeometryObject* other : scene->GetObjects())
+                linked = linked || other->GetReplacedObject() == object;
+        }
+        if (!linked)
+            delete object;
+    }
+    object = nullptr;
+}
+
+void HistoryCommandGeometryObject::RecordFaceFlags(int faceIndex)
+{
+    if (!object || faceIndex < 0 || faceIndex >= object->GetFaceCount())
+        return;
+    faceFlags.push_back({faceIndex, object->GetFaces()[faceIndex].flags});
+}
+
+} // namespace Tovo::History::Geometry

@@ -1,0 +1,66 @@
+#include "tovo/history/images/HistoryCommandInternalImage.h"
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/images/InternalImage.h"
+
+#include <algorithm>
+
+namespace Tovo::History::Images {
+
+HistoryCommandInternalImage::HistoryCommandInternalImage(HistorySet* owner, int kind, Tovo::Geometry::Geometry* scene,
+                                                         Tovo::Images::InternalImage* picture, int index)
+    : HistoryCommand(owner), scene(scene), picture(picture), kind(kind), index(index)
+{
+    if (kind == Removed && picture)
+        picture->RemoveAllObservers();
+}
+
+void HistoryCommandInternalImage::BeginUpdate()
+{
+    if (scene)
+        scene->BeginHistoryUpdate();
+}
+
+void HistoryCommandInternalImage::Swap()
+{
+    if (!scene || !picture)
+        return;
+    std::vector<Tovo::Images::InternalImage*>& pictures = scene->GetInternalImages();
+    if (kind == Removed) {
+        picture->AddObserver(scene);
+        // An index past the end (the list changed since) appends, as -1 does.
+        if (index >= 0 && index <= static_cast<int>(pictures.size()))
+            pictures.insert(pictures.begin() + index, picture);
+        else
+            pictures.push_back(picture);
+        kind = Added;
+    } else {
+        pictures.erase(std::remove(pictures.begin(), pictures.end(), picture), pictures.end());
+        picture->RemoveAllObservers();
+        kind = Removed;
+    }
+}
+
+void HistoryCommandInternalImage::EndUpdate()
+{
+    if (!scene)
+        return;
+    scene->EndHistoryUpdate();
+    scene->UpdateState();
+    scene->UpdatePictures();
+    scene->UpdateGeometry();
+}
+
+void HistoryCommandInternalImage::Release()
+{
+    if (kind == Removed)
+        delete picture;
+    picture = nullptr;
+}
+
+int HistoryCommandInternalImage::GetKind() const
+{
+    return kind;
+}
+
+} // namespace Tovo::History::Images

@@ -1,0 +1,200 @@
+// Section images: the one renderer behind every 2D picture of the volume.
+#include "tovo/images/ImageBuffer.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerFilterRange.h"
+#include "tovo/layers/LayerFilterSharpen.h"
+#include "tovo/layers/LayerMask.h"
+#include "tovo/layers/LayerMaskContainer.h"
+#include "tovo/layers/LayerPool.h"
+#include "tovo/math/Color.h"
+#include "tovo/utils/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Tovo::Layers {
+
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+
+namespace {
+
+Vector Unit(const Vector& v)
+{
+  Vector u = v;
+  u.Normalize();
+  return u;
+}
+
+// A millimetre direction as a step in voxel coordinates: columns run against x, layers
+// against z (the convention at the top of LayerContainer.h).
+Vector ToVoxelStep(const Vector& v, float ivx, float ivy, float ivz)
+{
+  return Vector(-v.x * ivx, v.y * ivy, -v.z * ivz);
+}
+
+} // namespace
+
+void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const SectionFrame& frame, float scaleU,
+                                        float scaleV, const float offsets[2], const Point& centre, int sharpen) const
+{
+  std::uint32_t W = 0, H = 0, N = 0;
+  GetNormalizedSize(W, H, N);
+  const int w = static_cast<int>(out.GetWidth()), h = static_cast<int>(out.GetHeight());
+  if (N == 0 || w <= 0 || h <= 0) {
+    return;
+  }
+  const float ivx = m_fVoxelSizeX > 0.000001f ? 1.0f / m_fVoxelSizeX : 1.0f;
+  const float ivy = m_fVoxelSizeY > 0.000001f ? 1.0f / m_fVoxelSizeY : 1.0f;
+  const float ivz = m_fVoxelSizeZ > 0.000001f ? 1.0f / m_fVoxelSizeZ : 1.0f;
+
+  LayerPool& pool = LayerPool::Instance();
+  const std::uint32_t bits = m_lstLayers.front()->GetBitsStored();
+  Layer* work = pool.Acquire(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), bits);
+  if (!work) {
+    return;
+  }
+  LayerMask maskPicture;
+  if (!maskPicture.Create(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h))) {
+    Tovo::Utils::WriteLog("Error during mask creation");
+    pool.Release(work);
+    return;
+  }
+  maskPicture.Clear();
+
+  LayerMaskContainer* activeSet = GetActiveMask();
+  Tovo::Math::Color tint(1, 1, 1, 1);
+  std::vector<const std::uint16_t*> samples(N);
+  std::vector<const std::uint8_t*> masks(N, nullptr);
+  for (std::uint32_t i = 0; i < N; ++i) {
+    samples[i] = m_lstLayers[i]->GetData();
+    if (activeSet) {
+      const LayerMask* mask = activeSet->GetLayerMask(m_lstLayers[i].get());
+      masks[i] = mask && mask->GetWidth() == W && mask->GetHeight() == H ? mask->GetData() : nullptr;
+    }
+  }
+  if (activeSet) {
+    tint = activeSet->GetColor();
+  }
+
+  const Vector stepU = ToVoxelStep(frame.axisU * scaleU, ivx, ivy, ivz);
+  const Vector stepV = ToVoxelStep(frame.axisV * scaleV, ivx, ivy, ivz);
+  Vector t0 = ToVoxelStep(frame.thicknessFrom, ivx, ivy, ivz);
+  Vector t1 = ToVoxelStep(frame.thicknessTo, ivx, ivy, ivz);
+  // Voxel coordinates of the top-left pixel; sample (c, r, l) has its centre at c + 0.5.
+  Point start = PointToVoxel(centre);
+  start -= stepU * (w * 0.5f + offsets[0]);
+  start -= stepV * (h * 0.5f + offsets[1]);
+  start -= Vector(0.5f, 0.5f, 0.5f);
+
+  // The slab: up to 20 samples spread over the slab vector and centred on the pixel.
+  const float slabLength = std::min(20.0f, t0.Length());
+  int k = static_cast<int>(slabLength);
+  if (k == 0) {
+    k = 1;
+  }
+  if (k > 1) {
+    t0 *= 1.0f / static_cast<float>(k - 1);
+    t1 *= 1.0f / static_cast<float>(k - 1);
+  }
+  const float lead = 0.5f * static_cast<float>(k - 1);
+
+  std::uint16_t* outSamples = work->GetData();
+  std::uint8_t* outMask = maskPicture.GetData();
+  const std::size_t plane = static_cast<std::size_t>(W);
+  Point rowStart = start;
+  for (int r = 0; r < h; ++r) {
+    Point pos = rowStart;
+    for (int c = 0; c < w; ++c) {
+      const float f = w == 1 ? 0.0f : static_cast<float>(c) / static_cast<float>(w - 1);
+      const Vector d = t0 * (1.0f - f) + t1 * f;
+      Point q = pos - d * lead;
+      float sum = 0.0f;
+      int count = 0;
+      bool masked = false;
+      for (int s = 0; s < k; ++s) {
+        const float fxf = std::floor(q.x), fyf = std::floor(q.y), fzf = std::floor(q.z);
+        if (!(fxf >= 0.0f && fxf + 1.0f < static_cast<float>(W) && fyf >= 0.0f &&
+              fyf + 1.0f < static_cast<float>(H) && fzf >= 0.0f && fzf + 1.0f < static_cast<float>(N))) {
+          break;
+        }
+        const std::uint32_t X = static_cast<std::uint32_t>(fxf), Y = static_cast<std::uint32_t>(fyf),
+                            Z = static_cast<std::uint32_t>(fzf);
+        const float fx = q.x - fxf, fy = q.y - fyf, fz = q.z - fzf;
+        const std::size_t i00 = Y * plane + X, i01 = i00 + 1, i10 = i00 + plane, i11 = i10 + 1;
+        const std::uint16_t* a = samples[Z];
+        const std::uint16_t* b = samples[Z + 1];
+        const float va = (a[i00] * (1 - fx) + a[i01] * fx) * (1 - fy) + (a[i10] * (1 - fx) + a[i11] * fx) * fy;
+        const float vb = (b[i00] * (1 - fx) + b[i01] * fx) * (1 - fy) + (b[i10] * (1 - fx) + b[i11] * fx) * fy;
+        sum += va * (1 - fz) + vb * fz;
+        ++count;
+        for (int layer = 0; layer < 2 && !masked; ++layer) {
+          const std::uint8_t* m = masks[Z + static_cast<std::uint32_t>(layer)];
+          if (m) {
+            for (std::size_t i : {i00, i01, i10, i11}) {
+              masked = masked || ((m[i / 8] >> (i % 8)) & 1);
+            }
+          }
+        }
+        q += d;
+      }
+      const std::size_t index = static_cast<std::size_t>(r) * w + c;
+      outSamples[index] = count > 0 ? static_cast<std::uint16_t>(sum / static_cast<float>(count)) : 0;
+      if (masked) {
+        outMask[index / 8] = static_cast<std::uint8_t>(outMask[index / 8] | (1u << (index % 8)));
+      }
+      pos += stepU;
+    }
+    rowStart += stepV;
+  }
+
+  const LayerContainerParameters& p = *m_Parameters;
+  Layer* shown = work;
+  Layer* sharpened = nullptr;
+  if (sharpen != 0) {
+    sharpened = pool.Acquire(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), bits);
+    if (sharpened) {
+      LayerFilterRange range;
+      range.AddRange(p.m_nImageRangeLow, p.m_nImageRangeHigh);
+      range.SetMode(true);
+      range.Apply(*work, *work);
+      LayerFilterSharpen filter;
+      filter.SetType(static_cast<std::int8_t>(sharpen));
+      if (filter.Apply(*work, *sharpened)) {
+        shown = sharpened;
+      }
+    }
+  }
+  out.CreateFromLayerWindow(*shown, p.m_nImageRangeLow, p.m_nImageRangeHigh, outMask, tint);
+  if (sharpened) {
+    pool.Release(sharpened);
+  }
+  pool.Release(work);
+}
+
+void LayerContainer::RenderPlaneView(Tovo::Images::ImageBuffer& out, const Point& centre, const Vector& axisU,
+                                     const Vector& axisV, float scale, const float offsets[2], int sharpen) const
+{
+  if (m_lstLayers.empty()) {
+    return;
+  }
+  // The same slab at both edges, so the thickness does not change across the picture.
+  const Vector slab = Unit(axisU.Cross(axisV)) * m_Parameters->m_fSliceThickness;
+  RenderSectionImage(out, SectionFrame{axisU, axisV, slab, slab}, scale, scale, offsets, centre, sharpen);
+}
+
+void LayerContainer::RenderSectionView(Tovo::Images::ImageBuffer& out, const Vector& axisA, const Vector& axisB,
+                                       float scale, const float offsets[2], int sharpen, bool useCurve) const
+{
+  if (m_lstLayers.empty()) {
+    return;
+  }
+  Point centre;
+  Vector frame[4];
+  m_Parameters->GetSection(useCurve).GetViewFrame(centre, axisA, axisB, frame);
+  RenderSectionImage(out, SectionFrame{frame[0], frame[1], frame[2], frame[2]}, scale, scale, offsets, centre,
+                     sharpen);
+}
+
+} // namespace Tovo::Layers

@@ -1,0 +1,205 @@
+// The panoramic picture and the cross-sections along the active panoramic curve.
+#include "tovo/images/ImageBuffer.h"
+#include "tovo/layers/LayerContainer.h"
+
+#include <cmath>
+#include <functional>
+
+namespace Tovo::Layers {
+
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+
+namespace {
+
+Vector Unit(const Vector& v)
+{
+  Vector u = v;
+  u.Normalize();
+  return u;
+}
+
+// Where the walk along the curve ended: the remaining arc decides the panoramic's last strip.
+struct CurveWalk {
+  float arc = 0.0f;      ///< total arc length of the samples
+  float next = 0.0f;     ///< arc length of the boundary that was not reached
+  Point lastSample;
+  Point lastBoundary;    ///< K after the last boundary
+};
+
+// Walks the active curve, its control points with x and z negated and projected onto the plane
+// through the origin with normal n, and calls boundary(B, K) every `step` millimetres of arc
+// (K: the previous boundary, first the curve's start). The walk stops when boundary returns false.
+CurveWalk WalkCurve(PanoramicCurves curves, const Vector& n, float step,
+                    const std::function<bool(const Point& b, const Point& k)>& boundary)
+{
+  CurveWalk walk;
+  for (Point& p : curves.GetActivePoints()) {
+    const Vector flipped(-p.x, p.y, -p.z);
+    p = flipped - n * flipped.Dot(n);
+  }
+  walk.lastBoundary = curves.GetActivePoints().front();
+  walk.next = step;
+  bool going = step > 0.0f;
+  curves.ForEachCurvePoint([&](int index, const Point* samples) {
+    walk.lastSample = samples[0];
+    if (index == 0 || !going) {
+      return;
+    }
+    const Point& current = samples[0];
+    const Point& previous = samples[1];
+    const float s = previous.Distance(current);
+    const Vector direction = Unit(current - previous);
+    while (going && walk.arc + s > walk.next) {
+      const Point b = previous + direction * (walk.next - walk.arc);
+      walk.next += step;
+      going = boundary(b, walk.lastBoundary);
+      walk.lastBoundary = b;
+    }
+    walk.arc += s;
+  });
+  return walk;
+}
+
+} // namespace
+
+void LayerContainer::CreatePanoramicImage(Tovo::Images::ImageBuffer& out, float scale, const float offsets[2],
+                                          std::vector<SectionPlacement>& placements) const
+{
+  placements.clear();
+  const LayerContainerParameters& p = *m_Parameters;
+  const PanoramicCurves& curves = p.m_Curves;
+  if (curves.GetActivePoints().size() < 2 || scale <= 0.0f) {
+    return;
+  }
+  const int curve = curves.GetActiveIndex();
+  const Vector U = curves.m_StartAxisU[curve], V = curves.m_StartAxisV[curve];
+  const Vector n = Unit(U.Cross(V));
+  const float step = p.m_fSliceStep;
+  const int narrow = static_cast<int>(step / scale);
+  const int height = static_cast<int>(out.GetHeight());
+  const int xStart = static_cast<int>((static_cast<int>(out.GetWidth()) / 2 + offsets[0]) -
+                                      (curves.GetLength() * 0.5f) / scale);
+  const int yOffset = static_cast<int>(offsets[1]);
+  float exact = 0.0f;
+  int placed = 0;
+  Vector g = U;
+  const CurveWalk walk = WalkCurve(curves, n, step, [&](const Point& b, const Point& k) {
+    g = Unit(b - k);
+    SectionPlacement strip;
+    strip.axisU = g;
+    strip.axisV = V;
+    strip.centre = k + (b - k) * 0.5f;
+    strip.offset = Point(0, static_cast<float>(yOffset), 0);
+    strip.x = xStart + placed;
+    strip.height = height;
+    strip.width = step / scale + exact - static_cast<float>(placed) - static_cast<float>(narrow) >= 1.0f ? narrow + 1
+                                                                                                         : narrow;
+    if (strip.x + strip.width != 0) {
+      placements.push_back(strip);
+    }
+    placed += strip.width;
+    exact += step / scale;
+    return true;
+  });
+  const float remaining = walk.arc - (walk.next - step);
+  if (remaining >= 1.0f) {
+    SectionPlacement last;
+    last.axisU = g;
+    last.axisV = V;
+    last.centre = walk.lastBoundary + (walk.lastSample - walk.lastBoundary) * 0.5f;
+    last.offset = Point(0, static_cast<float>(yOffset), 0);
+    last.x = xStart + placed;
+    last.width = static_cast<int>(remaining / scale);
+    last.height = height;
+    placements.push_back(last);
+  }
+
+  Tovo::Images::ImageBuffer narrowStrip, wideStrip, lastStrip;
+  narrowStrip.Create(static_cast<std::uint32_t>(std::max(narrow, 0)), static_cast<std::uint32_t>(height));
+  wideStrip.Create(static_cast<std::uint32_t>(narrow + 1), static_cast<std::uint32_t>(height));
+  const float stripOffsets[2] = {0.0f, static_cast<float>(yOffset)};
+  for (std::size_t i = 0; i < placements.size(); ++i) {
+    const SectionPlacement& s = placements[i];
+    // The slab of a strip leans towards its neighbours' so that the strips meet without gaps.
+    const Vector r = Unit(s.axisU.Cross(s.axisV));
+    const Vector from = i == 0 ? r : Unit(Unit(placements[i - 1].axisU.Cross(placements[i - 1].axisV)) + r);
+    const Vector to = i + 1 < placements.size() ? Unit(r + Unit(placements[i + 1].axisU.Cross(placements[i + 1].axisV))) : r;
+    Tovo::Images::ImageBuffer* target = nullptr;
+    if (s.width == narrow) {
+      target = &narrowStrip;
+    } else if (s.width == narrow + 1) {
+      target = &wideStrip;
+    } else if (i + 1 == placements.size() && s.width > 0) {
+      lastStrip.Create(static_cast<std::uint32_t>(s.width), static_cast<std::uint32_t>(height));
+      target = &lastStrip;
+    }
+    if (!target || target->GetWidth() == 0) {
+      continue;
+    }
+    const SectionFrame frame{s.axisU, s.axisV, from * p.m_fPanoramicThickness, to * p.m_fPanoramicThickness};
+    RenderSectionImage(*target, frame, scale, scale, stripOffsets, s.centre, 0);
+    out.Blit(s.x, 0, *target);
+  }
+}
+
+void LayerContainer::CreatePanoramicSlices(Tovo::Images::ImageBuffer* out, float scale, const float offsets[2],
+                                           std::vector<SectionPlacement>& placements, int sharpen,
+                                           bool useCurve) const
+{
+  placements.clear();
+  const LayerContainerParameters& p = *m_Parameters;
+  const PanoramicCurves& curves = p.m_Curves;
+  if (curves.GetActivePoints().size() < 2) {
+    return;
+  }
+  const int curve = curves.GetActiveIndex();
+  const Vector n = Unit(curves.m_StartAxisU[curve].Cross(curves.m_StartAxisV[curve]));
+  const Vector depth = n * n.Dot(Vector(p.GetSection(useCurve).m_Center));
+
+  int cellWidth = 0, cellHeight = 0, column = 0, row = 0, skip = 0;
+  Tovo::Images::ImageBuffer cell;
+  if (out) {
+    cellWidth = p.m_nSlicesColumns > 0 ? static_cast<int>(out->GetWidth()) / p.m_nSlicesColumns : 0;
+    cellHeight = p.m_nSlicesRows > 0 ? static_cast<int>(out->GetHeight()) / p.m_nSlicesRows : 0;
+    cell.Create(static_cast<std::uint32_t>(cellWidth), static_cast<std::uint32_t>(cellHeight));
+    skip = p.m_nCurrentSlice;
+  }
+  // 3.1415 as pi: stored cross-section directions depend on it.
+  const float angle = static_cast<float>(p.m_nSlicesRotation) * 3.1415f / 180.0f;
+  WalkCurve(curves, n, p.m_fSliceStep, [&](const Point& b, const Point& k) {
+    Vector across = Unit(Unit(b - k).Cross(n));
+    const Vector up = n;
+    const Vector t = across.Cross(up);
+    across = across * std::cos(angle) - t * std::sin(angle);
+    if (skip > 0) {
+      --skip;
+      return true;
+    }
+    SectionPlacement placement;
+    placement.axisU = across;
+    placement.axisV = up;
+    placement.centre = k + (b - k) * 0.5f + depth;
+    if (out) {
+      placement.offset = Point(offsets[0], offsets[1], 0);
+      placement.x = cellWidth * column;
+      placement.y = cellHeight * row;
+      placement.width = cellWidth;
+      placement.height = cellHeight;
+    }
+    placements.push_back(placement);
+    if (!out) {
+      return true;
+    }
+    const Vector slab = Unit(across.Cross(up)) * p.m_fSliceThickness;
+    RenderSectionImage(cell, SectionFrame{across, up, slab, slab}, scale, scale, offsets, placement.centre, sharpen);
+    out->Blit(placement.x, placement.y, cell);
+    if (++column >= p.m_nSlicesColumns) {
+      column = 0;
+      ++row;
+    }
+    return row < p.m_nSlicesRows;
+  });
+}
+
+} // namespace Tovo::Layers

@@ -1,0 +1,493 @@
+#pragma once
+// One open study: the patient's volume, models and planning, saved as one chunked file.
+//
+// The class is a hub; its parts live in partial sources:
+//   Study.cpp               construction, scene list, accessors
+//   Study_Notify.cpp        observer relay (volume and scenes -> StudyObserver)
+//   Study_Load.cpp          loading kinds
+//   StudyFile.cpp           the study file: header, chunk loop, save sequence, chunk catalogue
+//   StudyFile_Study.cpp     scene-start, zero-model and client-account chunks
+// and the chunk readers and writers of the other areas in their own StudyFile_<Area>.cpp.
+
+#include "tovo/geometry/GeometryObserver.h"
+#include "tovo/geometry/importers/ImportParameters.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerDICOMLoader.h"
+#include "tovo/layers/LayerContainerObserver.h"
+#include "tovo/math/Color.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Point.h"
+#include "tovo/studies/StudySaveFile.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QObject;
+
+namespace Tovo::Geometry {
+class Geometry;
+class GeometryGroup;
+class GeometryObject;
+}
+namespace Tovo::History {
+class HistorySet;
+}
+namespace Tovo::Utils {
+class Progress;
+}
+
+namespace Tovo::Studies {
+
+class ClientAccount;
+class PersonalInformation;
+class StudyChunkReader;
+class StudyChunkWriter;
+class StudyObserver;
+
+/// An open study: one volume, its scenes (one per model, one of them active), the patient's
+/// records. It observes its volume and its scenes and relays their notifications to its own
+/// observers; notifications raised on another thread (a load or save worker) are queued to the
+/// thread that built the study.
+class Study : public Layers::LayerContainerObserver, public Geometry::GeometryObserver {
+public:
+    /// The header's version byte (the only one read).
+    static constexpr std::uint32_t FileVersion = 2;
+
+    /// Reads one chunk's payload (bounded by the chunk) into the study; id is the chunk's id.
+    using ChunkReader = bool (Study::*)(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes one top-level part of the study file.
+    using ChunkWriter = bool (Study::*)(StudyChunkWriter& out);
+
+    /// One line of the chunk catalogue: the ids first..last are read by reader.
+    struct ChunkReaderEntry {
+        std::uint32_t first;
+        std::uint32_t last;
+        const char* name;
+        ChunkReader reader;
+    };
+
+    // ==== Construction, scene list and accessors (Study.cpp) ====
+
+    /// An empty study; with createScene one listed, current scene.
+    explicit Study(bool createScene = false);
+    /// Deletes the scenes, the volume and every record of the study.
+    ~Study() override;
+
+    Study(const Study&) = delete;
+    Study& operator=(const Study&) = delete;
+
+    /// The scene at index (-1: the active one); null past the end.
+    Geometry::Geometry* GetGeometry(int index) const;
+    /// The scene at the active index; null past the end.
+    Geometry::Geometry* GetActiveGeometry() const;
+    /// The active index.
+    std::uint32_t GetActiveGeometryIndex() const { return m_ActiveIndex; }
+    /// Stores the index, relays ViewsChanged, StudyChanged, PicturesChanged and ViewHook, then
+    /// refreshes the scene when the index is valid.
+    void SetActiveGeometry(std::uint32_t index);
+    /// Appends a scene (which has the study as observer already); it becomes current when there is none.
+    void AddGeometry(Geometry::Geometry* scene);
+    /// Deletes the scene at index and removes it from the list (the active index becomes 0 when it was active).
+    void RemoveGeometry(std::uint32_t index);
+    /// Swaps two list entries.
+    void SwapGeometries(std::uint32_t a, std::uint32_t b);
+    /// The number of listed scenes.
+    std::uint32_t GetGeometryCount() const { return static_cast<std::uint32_t>(m_Scenes.size()); }
+    /// The scene loading and the chunk readers write into (may be unlisted or null).
+    Geometry::Geometry* GetCurrentGeometry() const { return m_CurrentScene; }
+
+    /// Appends an observer (null is ignored; never removed).
+    void AddObserver(StudyObserver* observer);
+    /// The path of the study file (empty while the study was never saved or loaded).
+    const std::wstring& GetStudyPath() const { return m_StudyPath; }
+    /// The target path of the next save.
+    const std::wstring& GetSavePath() const { return m_SavePath; }
+    /// The patient's personal-information record of the study.
+    PersonalInformation* GetPersonalInformation() const { return m_PersonalInformation; }
+    /// The client-account record; null when the study has none.
+    ClientAccount* GetClientAccount() const { return m_ClientAccount.get(); }
+    /// Copies the record into the study's own (created on first use).
+    void SetClientAccount(const ClientAccount& account);
+    /// Save path = basePath + "." + the study extension; stores the progress and whether a
+    /// successful save makes the save path the study path.
+    void SetSavePath(const std::wstring& basePath, Utils::Progress* progress, bool takeAsStudyPath);
+    /// The object id the next model import (load kind 7) gives its object.
+    void SetImportedObjectCode(int code) { m_ImportedObjectCode = code; }
+    /// The object id of the next model import; -1 when none.
+    int GetImportedObjectCode() const { return m_ImportedObjectCode; }
+    /// The study file reader skips the volume's layer chunks.
+    void SetSkipVolumeOnLoad() { m_SkipVolumeOnLoad = true; }
+    /// The old object chunk reader does not prepare the objects.
+    void SetSkipObjectPreparationOnLoad() { m_SkipObjectPreparationOnLoad = true; }
+    /// Whether the old object chunk reader skips object preparation.
+    bool GetSkipObjectPreparationOnLoad() const { return m_SkipObjectPreparationOnLoad; }
+    /// Calls CreateInitialAndFinalPositions of every scene's named matrices, in list order.
+    void CreateInitialAndFinalPositions();
+
+    /// The study's volume.
+    Layers::LayerContainer& GetLayerContainer() { return m_Volume; }
+    /// The study's volume.
+    const Layers::LayerContainer& GetLayerContainer() const { return m_Volume; }
+    /// Whether a DICOM series, study or model file was loaded.
+    bool IsLoaded() const { return m_Loaded; }
+    /// Whether the study has unsaved changes.
+    bool IsModified() const { return m_Modified; }
+    /// Whether the study corresponds to a file on disk.
+    bool IsSaved() const { return m_Saved; }
+    /// Whether the file set the zero-model flag.
+    bool IsZeroModel() const { return m_ZeroModel; }
+    /// Whether the study is a comparison or superimposition study.
+    bool IsComparison() const { return m_Comparison; }
+    /// Marks the study as a comparison study (or not).
+    void SetComparison(bool comparison) { m_Comparison = comparison; }
+    /// Whether the study was made as a superimposition.
+    bool IsSuperimposition() const { return m_Superimposition; }
+    /// The four loaded filter ranges: image low, image high, volume low, volume high (0xFFFF: none).
+    const std::uint16_t* GetFilterRanges() const { return m_FilterRanges; }
+    /// The scan description (the fourth text of the scan data chunk).
+    const std::string& GetScanDescription() const { return m_ScanDescription; }
+    /// The load kind Load runs next.
+    int GetLoadKind() const { return m_LoadKind; }
+
+    /// Lets a caller watch or refuse the bytes a save writes (tests cut a save half-way with it).
+    void SetSaveWriteHook(StudySaveFile::WriteHook hook) { m_SaveWriteHook = std::move(hook); }
+
+    // ==== Volume notifications (Study_Notify.cpp) ====
+
+    /// Relays StudyChanged.
+    void NotifyControls() override;
+    /// Relays VolumeImagesChanged.
+    void NotifyVolumeImages() override;
+    /// Relays SliceImagesChanged.
+    void NotifySliceImages() override;
+    /// Relays View3DChanged.
+    void Notify3DView() override;
+    /// Marks the study modified.
+    void NotifyModified() override;
+    /// Rebuilds the active scene's render data.
+    void NotifyGeometry() override;
+    /// Relays ViewHook.
+    void NotifyViewHook() override;
+    /// Relays ViewHookValue.
+    void NotifyViewHookValue(int value) override;
+
+    // ==== Scene notifications (Study_Notify.cpp) ====
+
+    /// Relays SceneChanged.
+    void UpdateDrawing() override;
+    /// Relays ViewsChanged.
+    void UpdateGeometry() override;
+    /// Relays StudyChanged.
+    void UpdateState() override;
+    /// Relays VolumeImagesChanged.
+    void UpdateViews() override;
+    /// Relays PicturesChanged then ViewHook to each observer in turn.
+    void UpdatePictures() override;
+    /// Relays SetViewCameraFit.
+    void SetViewCameraFit(Math::Point centre, Math::Point rotation, float zoom, History::HistorySet* set) override;
+    /// Relays SetViewCamera.
+    void SetViewCamera(Math::Point centre, Math::Point rotation, float zoom, History::HistorySet* set) override;
+    /// Relays SetViewCameraOfView.
+    void SetViewCameraOfView(Math::Point centre, Math::Point rotation, float zoom, int viewIndex,
+                             History::HistorySet* set) override;
+    /// Relays SetViewJawsOfView.
+    void SetViewJawsOfView(bool maxilla, bool mandible, int viewIndex, History::HistorySet* set) override;
+    /// Relays SetViewJaws.
+    void SetViewJaws(bool maxilla, bool mandible, History::HistorySet* set) override;
+    /// Relays GetViewCamera (directly: the caller needs the answer).
+    void GetViewCamera(Math::Point* centre, Math::Point* rotation, float* zoom) override;
+    /// Relays DrawTextNormalized.
+    void DrawTextNormalized(float x, float y, const QString& text, int color) override;
+    /// Relays DrawText.
+    void DrawText(int x, int y, const QString& text, int color) override;
+    /// The first observer's answer; 0 without observers.
+    int GetTextWidth(const QString& text) override;
+    /// Marks the study modified.
+    void StateModified() override;
+    /// Relays TabsChanged.
+    void NotifyTabWidgets() override;
+    /// Relays ShowCephalometryHelp.
+    void ShowCephalometryHelp(int pointIndex) override;
+    /// Relays UpdateCurrentImplant.
+    void UpdateCurrentImplant(int index) override;
+
+    // ==== Loading kinds (Study_Load.cpp) ====
+
+    /// Load kind 0 with the DICOM loader in folder mode.
+    void SetDicomFolderToLoad(const std::wstring& path, Utils::Progress* progress);
+    /// Load kind 0 with the DICOM loader in single-file mode.
+    void SetDicomFilesToLoad(const std::wstring& path, Utils::Progress* progress);
+    /// Load kind 1: the study file at path (also the save path).
+    void SetStudyToLoad(const std::wstring& path, Utils::Progress* progress);
+    /// Load kind 3: a study or model file, chosen by its first bytes.
+    void SetFileToOpen(const std::wstring& path, Utils::Progress* progress);
+    /// Load kind 4: a mesh file as maxilla objects of the active scene.
+    void SetMaxillaMeshToImport(const std::wstring& path, const Geometry::Importers::ImportParameters& settings,
+                                Utils::Progress* progress);
+    /// Load kind 5: a mesh file as mandible objects of the active scene.
+    void SetMandibleMeshToImport(const std::wstring& path, const Geometry::Importers::ImportParameters& settings,
+                                 Utils::Progress* progress);
+    /// Load kind 7: a model file imported into the active scene under name.
+    void SetModelToImport(const std::wstring& path, const Geometry::Importers::ImportParameters& settings,
+                          const std::wstring& name, Utils::Progress* progress);
+    /// Runs the prepared load kind; set is used by the model import only.
+    bool Load(History::HistorySet* set);
+    /// Whether the file at the open path starts with the study type tag.
+    bool IsStudyFile() const;
+    /// The model-file branch of load kind 3.
+    bool LoadModelFile();
+    /// Load kind 4.
+    bool ImportMaxillaMesh();
+    /// Load kind 5.
+    bool ImportMandibleMesh();
+    /// Load kind 7.
+    bool ImportModel(History::HistorySet* set);
+    /// Whether the last model-file load succeeded.
+    bool IsModelFileLoaded() const { return m_ModelFileLoaded; }
+    /// Whether the last import succeeded.
+    bool IsImportDone() const { return m_ImportDone; }
+
+    // ==== Study file (StudyFile.cpp) ====
+
+    /// Reads the study file at the study path into the study; false when the file is not a
+    /// study file of this edition, ends inside a chunk or a chunk reader fails.
+    bool LoadStudyFile();
+    /// Writes the study through "<save path>.save" and replaces the target only when every byte
+    /// is on disk; false (the target untouched) on any failure.
+    bool SaveStudyFile();
+    /// The known chunk ids and their readers.
+    static const std::vector<ChunkReaderEntry>& GetChunkCatalogue();
+    /// The top-level writers of a save, in file order.
+    static const std::vector<ChunkWriter>& GetSaveSequence();
+
+    // ==== Scene-start, zero-model and client-account chunks (StudyFile_Study.cpp) ====
+
+    /// Reads FC_NEXTGEOMETRY (0x1870 name, 0x1871 name and note): opens a new listed scene.
+    bool FC_NEXTGEOMETRY(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads FC_ZEROMODEL: the zero-model flag.
+    bool LoadChunkFC_ZEROMODEL(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads the client-account chunk (fields optional from the end).
+    bool LoadChunkClientAccount(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes the 0x1871 chunk that opens a scene's run (its name and note).
+    static bool SaveSceneStart(StudyChunkWriter& out, const Geometry::Geometry& scene);
+    /// Writes the client-account chunk when the study has a record; true otherwise.
+    bool SaveClientAccount(StudyChunkWriter& out);
+
+    // ==== patient and study-level chunks ====
+    /// Reads COMPARISON: the comparison flag (and marks the current scene as a comparison scene).
+    bool LoadChunkCOMPARISON(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads FIRSTNAME: the volume's patient-name text before the first comma.
+    bool LoadChunkFIRSTNAME(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads LASTNAME: the volume's patient-name text after the first comma.
+    bool LoadChunkLASTNAME(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads BIRTHDATE: the volume's patient birth-date text.
+    bool LoadChunkBIRTHDATE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads SCANDATA: study date, time, dose-area product and the scan description.
+    bool LoadChunkSCANDATA(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads CHECKSUM: the current scene's modification counter and reference digest.
+    bool LoadChunkCHECKSUM(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads MODEL_INFO_TEXT: the current scene's model text.
+    bool LoadChunkMODEL_INFO_TEXT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads IPA: the current scene's IPA value.
+    bool LoadChunkIPA(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads PersonalInformation (0x1880-0x1882; the id is the version) into the study's record.
+    bool LoadChunkPersonalInformation(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes COMPARISON (u32 1 or 0).
+    bool SaveComparison(StudyChunkWriter& out);
+    /// Writes FIRSTNAME, LASTNAME, BIRTHDATE and SCANDATA of the volume, in this order.
+    bool SavePatientTexts(StudyChunkWriter& out);
+    /// Writes the personal-information record back (0x1882) when it holds patient data, so that a
+    /// save never drops what an older file brought; true without writing otherwise.
+    bool SavePersonalInformation(StudyChunkWriter& out);
+    /// Raises the current scene's modification counter and writes CHECKSUM; nothing without a scene.
+    bool SaveChecksum(StudyChunkWriter& out);
+    /// Writes MODEL_INFO_TEXT of the current scene; nothing without a scene.
+    bool SaveModelInfoText(StudyChunkWriter& out);
+    /// Writes IPA of the current scene; nothing without a scene.
+    bool SaveIPA(StudyChunkWriter& out);
+    /// Fills the kV and mA texts from a scan description such as "... (90kV 8mA)"; a text whose
+    /// pattern does not match is left as it was. True when both matched.
+    static bool ParseTubeValues(std::string& kv, std::string& ma, const std::string& description);
+
+    // ==== mesh object and group chunks ====
+    /// Reads GEOMETRYOBJECT_OLD (0x300): an object with a legacy name and short faces.
+    bool LoadChunkGEOMETRYOBJECT_OLD(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRYOBJECT 0x310-0x312 and the segmentation-source form 0x1650.
+    bool LoadChunkGEOMETRYOBJECT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRYOBJECT_SURGERY (0x331), the current object form.
+    bool LoadChunkGEOMETRYOBJECT_SURGERY(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRYOBJECT_SURGERY_SCALE: wax-up, placement matrix, locked.
+    bool LoadChunkGEOMETRYOBJECT_SURGERY_SCALE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRYOBJECT_RENDERWITHCOLOR: the render-with-vertex-colours flag.
+    bool LoadChunkGEOMETRYOBJECT_RENDERWITHCOLOR(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRYOBJECT_NAMEDMATRICES: the object's transform per named-matrix id.
+    bool LoadChunkGEOMETRYOBJECT_NAMEDMATRICES(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRYOBJECT_TEXTURES: texture coordinates and the texture picture.
+    bool LoadChunkGEOMETRYOBJECT_TEXTURES(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRYOBJECT_VERTEXCOLOR: one colour per vertex.
+    bool LoadChunkGEOMETRYOBJECT_VERTEXCOLOR(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRYOBJECT_NERVEPOINT: drawn-nerve flag, diameter and points (appended).
+    bool LoadChunkGEOMETRYOBJECT_NERVEPOINT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRYOBJECT_BEFORETREATMENT 0xe30/0xe31: the treatment flags.
+    bool LoadChunkGEOMETRYOBJECT_BEFORETREATMENT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRYGROUP_OLD (0x301).
+    bool LoadChunkGEOMETRYGROUP_OLD(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRYGROUP 0x320-0x324.
+    bool LoadChunkGEOMETRYGROUP(StudyChunkReader& chunk, std::uint32_t id);
+
+    // ==== scene chunks and the scene writer ====
+    /// Writes every scene of the study, one run of chunks each; true when there are none.
+    bool SaveGeometry(StudyChunkWriter& out);
+    /// Writes MODEL_STATE of the current scene.
+    bool SaveModelState(StudyChunkWriter& out);
+    /// Writes GRID of the current scene when it has a grid.
+    bool SaveGrid(StudyChunkWriter& out);
+    /// Writes GEOMETRY_NOTES of the current scene.
+    bool SaveGeometryNotes(StudyChunkWriter& out);
+    /// Writes SEGMENTATION_STEP, then each segmentation-source object (0x1650, 0xe20).
+    bool SaveSegmentationData(StudyChunkWriter& out);
+    /// Reads GEOMETRY 0x302/0x303: the scene's parameter block.
+    bool LoadChunkGEOMETRY(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRY_PICTURES: the five picture planes.
+    bool LoadChunkGEOMETRY_PICTURES(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRY_NAMEDMATRICES: the named-matrix names and the two role ids.
+    bool LoadChunkGEOMETRY_NAMEDMATRICES(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRY_INSERT_PARAMETERS: drill-guide insert diameter and height to stopper.
+    bool LoadChunkGEOMETRY_INSERT_PARAMETERS(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRY_EDIT_LOCKS: the six stored lock digests.
+    bool LoadChunkGEOMETRY_EDIT_LOCKS(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GRID into the current scene's grid.
+    bool LoadChunkGRID(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GEOMETRY_NOTES: the current scene's notes text.
+    bool LoadChunkGEOMETRY_NOTES(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads MODEL_STATE: the segmentation stage.
+    bool LoadChunkMODEL_STATE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads SEGMENTATION_STEP: set-up step and teeth-segmented flag.
+    bool LoadChunkSEGMENTATION_STEP(StudyChunkReader& chunk, std::uint32_t id);
+
+
+    // ==== volume chunks ====
+    /// Reads DICOMBITMAP: one layer's samples (zlib), appended to the volume.
+    bool LoadChunkDICOMBITMAP(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads VOXELSIZE: the volume's voxel sizes.
+    bool LoadChunkVOXELSIZE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads FILTERRANGE: one value range for the image and the volume display alike.
+    bool LoadChunkFILTERRANGE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads FILTERRANGE2: image range and volume range.
+    bool LoadChunkFILTERRANGE2(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads LAYER_CONTAINER_PARAMETERS_OLD: the parameter block with one curve for both jaws.
+    bool LoadChunkLAYER_CONTAINER_PARAMETERS_OLD(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads LAYER_CONTAINER_FILES: the paths the volume was read from, appended.
+    bool LoadChunkLAYER_CONTAINER_FILES(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads LAYER_CONTAINER_PARAMETERS: sections, both curves with their marks, slice values.
+    bool LoadChunkLAYER_CONTAINER_PARAMETERS(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads LAYER_CONTAINER_PARAMETERS_MANDIBLE_OLD: the mandible's curve alone.
+    bool LoadChunkLAYER_CONTAINER_PARAMETERS_MANDIBLE_OLD(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes one DICOMBITMAP per layer, VOXELSIZE, FILTERRANGE2, LAYER_CONTAINER_PARAMETERS,
+    /// the patient texts and LAYER_CONTAINER_FILES, in this order.
+    bool SaveLayerContainer(StudyChunkWriter& out);
+
+
+private:
+    // Calls deliver for each observer, on the thread that built the study (queued when raised elsewhere).
+    void Relay(std::function<void(StudyObserver*)> deliver);
+    // Makes a new scene observed by the study (progress handed over) the current scene.
+    Geometry::Geometry* StartCurrentScene();
+    // Deletes the current scene when it is not listed.
+    void DropUnlistedCurrentScene();
+    // Lists the unlisted current scene and makes it active.
+    void ListCurrentScene();
+    // Deletes every listed scene and the unlisted current one.
+    void DeleteAllScenes();
+    // Reads the chunks after the header; false on a cut or failed chunk.
+    bool LoadChunks(std::istream& in, std::uint64_t size);
+    // The closing steps after a successful chunk loop, on the current scene.
+    void FinishLoad();
+    // The study-file branch of kinds 1 and 3 after the scratch scene was made.
+    bool LoadStudyFileIntoScratch();
+    // Makes the active scene (null past the end) the current scene, dropping an unlisted one.
+    void MakeActiveSceneCurrent();
+    // Marks a successful file load: loaded, saved, not modified, recent studies.
+    void MarkFileLoaded();
+
+    Utils::Progress* m_Progress = nullptr;
+    std::wstring m_StudyPath;
+    bool m_ZeroModel = false;
+    std::wstring m_OpenPath;
+    std::wstring m_SavePath;
+    std::wstring m_ImportPath;
+    std::wstring m_ImportName;
+    Geometry::Importers::ImportParameters m_ImportSettings;
+    bool m_TakeSavePathAsStudyPath = false;
+    std::uint16_t m_FilterRanges[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    std::string m_ScanDescription;
+    int m_LoadKind = 1;
+    std::uint32_t m_StudyTypeTag = 0;
+    Layers::LayerContainer m_Volume;
+    Layers::LayerContainerDICOMLoader m_DicomLoader;
+    std::vector<Geometry::Geometry*> m_Scenes;
+    Geometry::Geometry* m_CurrentScene = nullptr;
+    std::uint32_t m_ActiveIndex = 0;
+    bool m_Loaded = false;
+    bool m_Modified = true;
+    bool m_Saved = false;
+    bool m_ModelFileLoaded = false;
+    bool m_ImportDone = false;
+    std::vector<StudyObserver*> m_Observers;
+    bool m_Comparison = false;
+    bool m_SkipVolumeOnLoad = false;
+    bool m_SkipObjectPreparationOnLoad = false;
+    std::unique_ptr<ClientAccount> m_ClientAccount;
+    bool m_CurrentSceneNotListed = true;
+    bool m_Superimposition = false;
+    PersonalInformation* m_PersonalInformation = nullptr;
+    int m_ImportedObjectCode = -1;
+    StudySaveFile::WriteHook m_SaveWriteHook;
+    // Lives on the thread that built the study; queued notifications are posted to it.
+    std::unique_ptr<QObject> m_NotifyContext;
+
+    // ==== private members ====
+    // How one of the object chunk forms lays out its fields.
+    struct ObjectChunkForm;
+    // Reads the main chunk of one mesh object in the given form into a new object.
+    bool ReadGeometryObjectChunk(StudyChunkReader& chunk, const ObjectChunkForm& form);
+    // Writes the main object chunk (0x331, or 0x1650 for a segmentation-source object).
+    bool SaveGeometryObject(StudyChunkWriter& out, const Geometry::GeometryObject& object, bool segmentationSource);
+    // Writes the follow-up chunks of an object, in file order.
+    bool SaveGeometryObjectFollowUps(StudyChunkWriter& out, const Geometry::GeometryObject& object);
+    // Writes GEOMETRYOBJECT_NERVEPOINT for a drawn object.
+    static bool SaveNervePoints(StudyChunkWriter& out, const Geometry::GeometryObject& object);
+    // Writes GEOMETRYGROUP (0x324).
+    static bool SaveGeometryGroup(StudyChunkWriter& out, const Geometry::GeometryGroup& group);
+    // Writes GEOMETRY, GEOMETRY_PICTURES, GEOMETRY_INSERT_PARAMETERS, GEOMETRY_EDIT_LOCKS and
+    // GEOMETRY_NAMEDMATRICES of the current scene.
+    bool SaveSceneParameters(StudyChunkWriter& out);
+    // Writes one scene's whole run of chunks (the scene is the current scene).
+    bool SaveSceneRun(StudyChunkWriter& out);
+    // Reads a Matrix (sixteen f64) / Point (three f32) / colour (u32 0xAABBGGRR).
+    static bool ReadMatrix(StudyChunkReader& chunk, Math::Matrix& matrix);
+    static bool ReadPoint(StudyChunkReader& chunk, Math::Point& point);
+    static bool ReadColor(StudyChunkReader& chunk, Math::Color& color);
+    static bool WriteMatrix(StudyChunkWriter& out, const Math::Matrix& matrix);
+    static bool WritePoint(StudyChunkWriter& out, const Math::Point& point);
+
+    // Buffers the scene writer keeps for a whole save and grows only when an object needs more.
+    std::vector<std::uint8_t> m_SaveSource;
+    std::vector<std::uint8_t> m_SaveCompressed;
+    // The stored bytes of each texture read or written, by the image's cache key: a texture that
+    // did not change is written back with the same bytes instead of being encoded again.
+    std::map<qint64, QByteArray> m_TextureBytes;
+    // The segmentation-source object read last and its scene: a drawn-nerve chunk that follows it
+    // belongs to it, not to the object of the same id in the scene's object list.
+    Geometry::GeometryObject* m_LastSegmentationSource = nullptr;
+    Geometry::Geometry* m_LastSegmentationSourceScene = nullptr;
+
+};
+
+} // namespace Tovo::Studies

@@ -1,0 +1,273 @@
+// The study file: header, chunk loop with its catalogue, and the save sequence.
+#include "tovo/studies/Study.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryGroup.h"
+#include "tovo/history/DumbCommandsSet.h"
+#include "tovo/studies/StudyChunkReader.h"
+#include "tovo/studies/StudyChunkWriter.h"
+#include "tovo/utils/Files.h"
+#include "tovo/utils/Log.h"
+#include "tovo/utils/Progress.h"
+
+#include <QFile>
+#include <QString>
+
+#include <fstream>
+
+namespace Tovo::Studies {
+
+const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
+{
+    // Every id not listed here is skipped by its length, so files of later editions still open.
+    static const std::vector<ChunkReaderEntry> catalogue = {
+        // ==== scene-start, zero-model and client-account chunks ====
+        {0x1870, 0x1871, "FC_NEXTGEOMETRY", &Study::FC_NEXTGEOMETRY},
+        {0x1890, 0x1890, "FC_ZEROMODEL", &Study::LoadChunkFC_ZEROMODEL},
+        {0x1b70, 0x1b70, "ClientAccount", &Study::LoadChunkClientAccount},
+
+        // ==== catalogue rows ====
+        {0x202, 0x202, "COMPARISON", &Study::LoadChunkCOMPARISON},
+        {0x203, 0x203, "FIRSTNAME", &Study::LoadChunkFIRSTNAME},
+        {0x204, 0x204, "LASTNAME", &Study::LoadChunkLASTNAME},
+        {0x205, 0x205, "BIRTHDATE", &Study::LoadChunkBIRTHDATE},
+        {0x209, 0x209, "SCANDATA", &Study::LoadChunkSCANDATA},
+        {0xb00, 0xb00, "CHECKSUM", &Study::LoadChunkCHECKSUM},
+        {0xe00, 0xe00, "MODEL_INFO_TEXT", &Study::LoadChunkMODEL_INFO_TEXT},
+        {0xe10, 0xe10, "IPA", &Study::LoadChunkIPA},
+        {0x1880, 0x1882, "PersonalInformation", &Study::LoadChunkPersonalInformation},
+        {0x300, 0x300, "GEOMETRYOBJECT_OLD", &Study::LoadChunkGEOMETRYOBJECT_OLD},
+        {0x310, 0x312, "GEOMETRYOBJECT", &Study::LoadChunkGEOMETRYOBJECT},
+        {0x1650, 0x1650, "GEOMETRYOBJECT", &Study::LoadChunkGEOMETRYOBJECT},
+        {0x331, 0x331, "GEOMETRYOBJECT_SURGERY", &Study::LoadChunkGEOMETRYOBJECT_SURGERY},
+        {0x340, 0x340, "GEOMETRYOBJECT_SURGERY_SCALE", &Study::LoadChunkGEOMETRYOBJECT_SURGERY_SCALE},
+        {0x341, 0x341, "GEOMETRYOBJECT_RENDERWITHCOLOR", &Study::LoadChunkGEOMETRYOBJECT_RENDERWITHCOLOR},
+        {0x350, 0x350, "GEOMETRYOBJECT_NAMEDMATRICES", &Study::LoadChunkGEOMETRYOBJECT_NAMEDMATRICES},
+        {0x360, 0x360, "GEOMETRYOBJECT_TEXTURES", &Study::LoadChunkGEOMETRYOBJECT_TEXTURES},
+        {0x370, 0x370, "GEOMETRYOBJECT_VERTEXCOLOR", &Study::LoadChunkGEOMETRYOBJECT_VERTEXCOLOR},
+        {0xe20, 0xe20, "GEOMETRYOBJECT_NERVEPOINT", &Study::LoadChunkGEOMETRYOBJECT_NERVEPOINT},
+        {0xe30, 0xe31, "GEOMETRYOBJECT_BEFORETREATMENT", &Study::LoadChunkGEOMETRYOBJECT_BEFORETREATMENT},
+        {0x301, 0x301, "GEOMETRYGROUP_OLD", &Study::LoadChunkGEOMETRYGROUP_OLD},
+        {0x320, 0x324, "GEOMETRYGROUP", &Study::LoadChunkGEOMETRYGROUP},
+        {0x302, 0x303, "GEOMETRY", &Study::LoadChunkGEOMETRY},
+        {0x4c1, 0x4c1, "GEOMETRY_PICTURES", &Study::LoadChunkGEOMETRY_PICTURES},
+        {0x4d0, 0x4d0, "GEOMETRY_NAMEDMATRICES", &Study::LoadChunkGEOMETRY_NAMEDMATRICES},
+        {0x1a00, 0x1a00, "GEOMETRY_INSERT_PARAMETERS", &Study::LoadChunkGEOMETRY_INSERT_PARAMETERS},
+        {0x1b00, 0x1b00, "GEOMETRY_EDIT_LOCKS", &Study::LoadChunkGEOMETRY_EDIT_LOCKS},
+        {0xa00, 0xa00, "GRID", &Study::LoadChunkGRID},
+        {0xa10, 0xa10, "GEOMETRY_NOTES", &Study::LoadChunkGEOMETRY_NOTES},
+        {0x960, 0x960, "MODEL_STATE", &Study::LoadChunkMODEL_STATE},
+        {0x1600, 0x1600, "SEGMENTATION_STEP", &Study::LoadChunkSEGMENTATION_STEP},
+
+        // ==== catalogue rows ====
+        {0x100, 0x100, "DICOMBITMAP", &Study::LoadChunkDICOMBITMAP},
+        {0x200, 0x200, "VOXELSIZE", &Study::LoadChunkVOXELSIZE},
+        {0x201, 0x201, "FILTERRANGE", &Study::LoadChunkFILTERRANGE},
+        {0x210, 0x210, "FILTERRANGE2", &Study::LoadChunkFILTERRANGE2},
+        {0x1c00, 0x1c00, "LAYER_CONTAINER_PARAMETERS_OLD", &Study::LoadChunkLAYER_CONTAINER_PARAMETERS_OLD},
+        {0x1c10, 0x1c10, "LAYER_CONTAINER_FILES", &Study::LoadChunkLAYER_CONTAINER_FILES},
+        {0x1d00, 0x1d00, "LAYER_CONTAINER_PARAMETERS", &Study::LoadChunkLAYER_CONTAINER_PARAMETERS},
+        {0x1d10, 0x1d10, "LAYER_CONTAINER_PARAMETERS_MANDIBLE_OLD",
+         &Study::LoadChunkLAYER_CONTAINER_PARAMETERS_MANDIBLE_OLD},
+    };
+    return catalogue;
+}
+
+const std::vector<Study::ChunkWriter>& Study::GetSaveSequence()
+{
+    // File order: volume and patient chunks, COMPARISON, one run per scene, the client account.
+    static const std::vector<ChunkWriter> sequence = {
+        // ==== save sequence (volume and patient chunks) ====
+        &Study::SaveLayerContainer,
+
+        // ==== save sequence (COMPARISON, then the scenes' runs) ====
+        &Study::SaveComparison,
+        &Study::SavePersonalInformation,
+        &Study::SaveGeometry,
+
+        &Study::SaveClientAccount,
+    };
+    return sequence;
+}
+
+namespace {
+
+// The DICOMBITMAP chunk id: skipped unread while the study skips its volume.
+constexpr std::uint32_t DicomBitmapChunk = 0x100;
+
+const Study::ChunkReaderEntry* FindReader(std::uint32_t id)
+{
+    for (const Study::ChunkReaderEntry& entry : Study::GetChunkCatalogue())
+        if (id >= entry.first && id <= entry.last)
+            return &entry;
+    return nullptr;
+}
+
+bool IsKnownTag(std::uint32_t tag)
+{
+    for (const auto& type : ApplicationSettings::Settings::Instance().GetStudyFileTypes())
+        if (type.Tag == tag)
+            return true;
+    return false;
+}
+
+// Reads up to n bytes; the number read.
+std::size_t ReadUpTo(std::istream& in, void* data, std::size_t n)
+{
+    in.read(static_cast<char*>(data), static_cast<std::streamsize>(n));
+    return static_cast<std::size_t>(in.gcount());
+}
+
+std::uint32_t LittleEndian(const std::uint8_t* b)
+{
+    return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+}
+
+} // namespace
+
+bool Study::LoadStudyFile()
+{
+    History::DumbCommandsSet noHistory;
+    if (m_StudyPath.empty()) {
+        Utils::WriteLog("Study name not set");
+        return false;
+    }
+    const int size = Utils::GetFileSize(m_StudyPath);
+    Utils::WriteLog("File size '%d'", size);
+    Utils::ProgressScope progressScope(m_Progress, size);
+    if (m_Progress && size != 0)
+        m_Progress->SetRange(0, size);
+
+    std::ifstream in(QFile::encodeName(QString::fromStdWString(m_StudyPath)).constData(), std::ios::binary);
+    if (!in) {
+        Utils::WriteLog("Can not open file '%ls' for reading", m_StudyPath.c_str());
+        if (m_Progress) {
+            if (size == 0)
+                m_Progress->SetRange(0, 100);
+            m_Progress->SetValue(size == 0 ? 100 : size);
+        }
+        return false;
+    }
+    Utils::WriteLog("Loading study from '%ls'", m_StudyPath.c_str());
+    std::uint8_t header[4];
+    const bool headerRead = ReadUpTo(in, header, 4) == 4;
+    const std::uint32_t value = headerRead ? LittleEndian(header) : 0;
+    bool ok = false;
+    if (!headerRead || !IsKnownTag(value & 0xFFFFFF))
+        Utils::WriteLog("Unknown study file");
+    else if ((value >> 24) != FileVersion)
+        Utils::WriteLog("Unsupported study file");
+    else
+        ok = LoadChunks(in, static_cast<std::uint64_t>(size < 0 ? 0 : size));
+    in.close();
+    if (!ok) {
+        if (m_Progress)
+            m_Progress->SetValue(size);
+        return false;
+    }
+    FinishLoad();
+    Utils::WriteLog("Study loaded");
+    if (m_Progress)
+        m_Progress->SetValue(size);
+    UpdateGeometry();
+    return true;
+}
+
+bool Study::LoadChunks(std::istream& in, std::uint64_t size)
+{
+    std::uint64_t offset = 4;
+    for (;;) {
+        std::uint8_t head[8];
+        const std::size_t got = ReadUpTo(in, head, 8);
+        if (got == 0)
+            return true;
+        if (got < 8) {
+            // A file cut inside a chunk header lost data: that is a failed load, not a short success.
+            Utils::WriteLog("Study::LoadStudyFile chunk header cut at offset %llu", static_cast<unsigned long long>(offset));
+            return false;
+        }
+        const std::uint32_t id = LittleEndian(head);
+        const std::uint32_t length = LittleEndian(head + 4);
+        const std::uint64_t start = offset + 8;
+        if (length > size - std::min(size, start)) {
+            Utils::WriteLog("Study::LoadStudyFile chunk %x length %u runs past the end of the file", id, length);
+            return false;
+        }
+        const std::uint64_t end = start + length;
+        const ChunkReaderEntry* entry = FindReader(id);
+        if (entry == nullptr || (id == DicomBitmapChunk && m_SkipVolumeOnLoad)) {
+            in.seekg(static_cast<std::streamoff>(end));
+        } else {
+            StudyChunkReader chunk(in, length);
+            if (!(this->*(entry->reader))(chunk, id))
+                return false;
+            // Whatever the reader consumed, the next chunk starts where this one's length says.
+            const std::uint64_t position = start + (length - chunk.Remaining());
+            if (position != end)
+                Utils::WriteLog("Chunk %x length %d [offset calc %d, real %d, diff %d]", id, int(length), int(end),
+                                int(position), int(end) - int(position));
+            in.clear();
+            in.seekg(static_cast<std::streamoff>(end));
+        }
+        if (!in)
+            return false;
+        offset = end;
+        if (m_Progress)
+            m_Progress->SetValue(static_cast<int>(offset));
+    }
+}
+
+void Study::FinishLoad()
+{
+    Geometry::Geometry* scene = m_CurrentScene;
+    m_Volume.InitDisplayRanges(m_FilterRanges[0], m_FilterRanges[1], m_FilterRanges[2], m_FilterRanges[3], false);
+    if (scene == nullptr)
+        return;
+    scene->CheckCurrentItem(nullptr);
+    scene->SaveObjectsVisibility();
+}
+
+bool Study::SaveStudyFile()
+{
+    m_Saved = false;
+    int total = static_cast<int>(m_Volume.GetLayerCount()) + 1;
+    for (const Geometry::Geometry* scene : m_Scenes)
+        if (scene)
+            total += static_cast<int>(scene->GetObjects().size());
+    Utils::ProgressScope progressScope(m_Progress, total);
+    if (m_Progress) {
+        m_Progress->SetRange(0, total);
+        m_Progress->SetValue(0);
+    }
+    if (m_SavePath.empty()) {
+        Utils::WriteLog("Study name not set");
+        return false;
+    }
+    StudySaveFile file(m_SavePath, m_SaveWriteHook);
+    if (!file.Open()) {
+        Utils::WriteLog("Can not open file '%ls' for writting", file.GetTemporaryPath().c_str());
+        return false;
+    }
+    StudyChunkWriter out(file.Stream());
+    out.WriteU32(m_StudyTypeTag | (FileVersion << 24));
+    for (ChunkWriter writer : GetSaveSequence()) {
+        if (!(this->*writer)(out) || !out.Good()) {
+            Utils::WriteLog("Study::SaveStudyFile write error '%ls'", file.GetTemporaryPath().c_str());
+            return false;
+        }
+    }
+    if (!file.Commit())
+        return false;
+    Utils::WriteLog("Study saved to '%ls'", m_SavePath.c_str());
+    if (m_TakeSavePathAsStudyPath)
+        m_StudyPath = m_SavePath;
+    m_Modified = false;
+    m_Saved = true;
+    if (m_Progress)
+        m_Progress->Step();
+    return true;
+}
+
+} // namespace Tovo::Studies
