@@ -1,60 +1,26 @@
 // The study loader on outside bytes: the input is written to a file and loaded into a fresh
 // study (header, chunk walk, every chunk reader of the catalogue, closing steps).
-#include "tovo/applicationsettings/Settings.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/Log.h"
 
-#include <QCoreApplication>
+#include "fuzz/FuzzSupport.h"
+
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-// The study reads the settings store, whose first use needs an application object.
-void PrepareProcess()
-{
-    static int argc = 1;
-    static char name[] = "StudyFileFuzzer";
-    static char* argv[] = {name, nullptr};
-    static const bool ready = [] {
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-        Tovo::ApplicationSettings::Settings::Instance();
-        return true;
-    }();
-    (void)ready;
-}
-
-} // namespace
-
 // Runs the slow first use before inputs are timed (libFuzzer calls this; the replay does not).
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    PrepareProcess();
+    Tovo::Fuzz::PrepareProcess();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    PrepareProcess();
-    static QTemporaryDir dir;
-    if (!dir.isValid())
+    const QString path = Tovo::Fuzz::WriteInput(QStringLiteral("input.t3s"), data, size);
+    if (path.isEmpty())
         return 0;
-    static const bool logMoved = [] {
-        Tovo::Utils::SetLogPrefix(dir.filePath(QStringLiteral("log")).toStdWString());
-        return true;
-    }();
-    (void)logMoved;
-    const QString path = dir.filePath(QStringLiteral("input.t3s"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
     Tovo::Studies::Study study(false);
     study.SetStudyToLoad(path.toStdWString(), nullptr);
     study.Load(nullptr);
