@@ -95,6 +95,37 @@ const Geometry::GeometryObject& WholeObject(const Geometry::GeometryObject& obje
     return object.GetWholeObject() ? *object.GetWholeObject() : object;
 }
 
+// Reads the head shared by the per-object record chunks (object id, record count, blob size,
+// compressed size) and inflates the blob of count records of recordSize bytes each. 0 when all
+// went well, else the chunk's read-error number.
+int ReadObjectRecords(StudyChunkReader& chunk, Geometry::Geometry& scene, std::size_t recordSize,
+                      Geometry::GeometryObject*& object, std::uint32_t& count, std::vector<std::uint8_t>& blob)
+{
+    std::int32_t objectId = 0;
+    std::uint32_t blobSize = 0;
+    std::uint32_t compressedSize = 0;
+    if (chunk.Remaining() && !chunk.ReadI32(objectId))
+        return 1;
+    object = scene.GetGeometryObject(objectId);
+    if (!object)
+        return 2;
+    if (chunk.Remaining() && !chunk.ReadU32(count))
+        return 3;
+    if (chunk.Remaining() && !chunk.ReadU32(blobSize))
+        return 4;
+    if (chunk.Remaining() && !chunk.ReadU32(compressedSize))
+        return 5;
+    if (compressedSize > chunk.Remaining() || std::uint64_t(count) * recordSize != blobSize ||
+        !PlausibleInflatedSize(blobSize, compressedSize))
+        return 6;
+    std::vector<std::uint8_t> compressed;
+    if (!chunk.ReadBlock(compressed, compressedSize))
+        return 7;
+    if (blobSize && !Inflate(blob, blobSize, compressed))
+        return 8;
+    return 0;
+}
+
 } // namespace
 
 // How one of the object chunk forms lays out its fields.
@@ -395,30 +426,11 @@ bool Study::LoadChunkGEOMETRYOBJECT_TEXTURES(StudyChunkReader& chunk, std::uint3
         Utils::WriteLog("Study::LoadChunkGEOMETRYOBJECT_TEXTURES read error(%d)", number);
         return false;
     };
-    std::int32_t objectId = 0;
+    Geometry::GeometryObject* object = nullptr;
     std::uint32_t count = 0;
-    std::uint32_t blobSize = 0;
-    std::uint32_t compressedSize = 0;
-    if (chunk.Remaining() && !chunk.ReadI32(objectId))
-        return fail(1);
-    Geometry::GeometryObject* object = m_CurrentScene->GetGeometryObject(objectId);
-    if (!object)
-        return fail(2);
-    if (chunk.Remaining() && !chunk.ReadU32(count))
-        return fail(3);
-    if (chunk.Remaining() && !chunk.ReadU32(blobSize))
-        return fail(4);
-    if (chunk.Remaining() && !chunk.ReadU32(compressedSize))
-        return fail(5);
-    if (compressedSize > chunk.Remaining() || std::uint64_t(count) * TextureRecordSize != blobSize ||
-        !PlausibleInflatedSize(blobSize, compressedSize))
-        return fail(6);
-    std::vector<std::uint8_t> compressed;
     std::vector<std::uint8_t> blob;
-    if (!chunk.ReadBlock(compressed, compressedSize))
-        return fail(7);
-    if (blobSize && !Inflate(blob, blobSize, compressed))
-        return fail(8);
+    if (const int error = ReadObjectRecords(chunk, *m_CurrentScene, TextureRecordSize, object, count, blob))
+        return fail(error);
     if (!object->CreateTextureCooridnates(count))
         return fail(9);
     Geometry::FaceTextureCoordinates* records = object->GetTextureCoordinates();
@@ -452,30 +464,11 @@ bool Study::LoadChunkGEOMETRYOBJECT_VERTEXCOLOR(StudyChunkReader& chunk, std::ui
         Utils::WriteLog("Study::LoadChunkGEOMETRYOBJECT_VERTEXCOLOR read error(%d)", number);
         return false;
     };
-    std::int32_t objectId = 0;
+    Geometry::GeometryObject* object = nullptr;
     std::uint32_t count = 0;
-    std::uint32_t blobSize = 0;
-    std::uint32_t compressedSize = 0;
-    if (chunk.Remaining() && !chunk.ReadI32(objectId))
-        return fail(1);
-    Geometry::GeometryObject* object = m_CurrentScene->GetGeometryObject(objectId);
-    if (!object)
-        return fail(2);
-    if (chunk.Remaining() && !chunk.ReadU32(count))
-        return fail(3);
-    if (chunk.Remaining() && !chunk.ReadU32(blobSize))
-        return fail(4);
-    if (chunk.Remaining() && !chunk.ReadU32(compressedSize))
-        return fail(5);
-    if (compressedSize > chunk.Remaining() || std::uint64_t(count) * ColorRecordSize != blobSize ||
-        !PlausibleInflatedSize(blobSize, compressedSize))
-        return fail(6);
-    std::vector<std::uint8_t> compressed;
     std::vector<std::uint8_t> blob;
-    if (!chunk.ReadBlock(compressed, compressedSize))
-        return fail(7);
-    if (blobSize && !Inflate(blob, blobSize, compressed))
-        return fail(8);
+    if (const int error = ReadObjectRecords(chunk, *m_CurrentScene, ColorRecordSize, object, count, blob))
+        return fail(error);
     if (count != static_cast<std::uint32_t>(object->GetVertexCount()))
         return fail(9);
     if (object->GetPrimaryColorCount() != object->GetVertexCount() && !object->CreateVertexPrimaryColors(count))
