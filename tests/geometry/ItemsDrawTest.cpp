@@ -1,11 +1,7 @@
 // Renders a manipulator into an offscreen framebuffer and reads back its colours.
 #include "tovo/geometry/Moveable.h"
 #include "tovo/opengl/GLExtensions.h"
-
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
+#include "tests/support/GLTestSurface.h"
 
 #include <GL/gl.h>
 
@@ -20,8 +16,8 @@ using Tovo::Geometry::Moveable;
 using Tovo::Geometry::MoveableParameters;
 using Tovo::Math::Matrix;
 using Tovo::Math::Point;
-
-constexpr int Size = 200;
+using Tovo::Test::GLTestSurface;
+using Tovo::Test::Rgb;
 
 class DrawnItem : public Moveable
 {
@@ -46,75 +42,21 @@ public:
     MoveableParameters parameters;
 };
 
-struct Rgb {
-    int r, g, b;
-};
-
 class ItemsDraw : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        QSurfaceFormat format;
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setDepthBufferSize(24);
-        context = std::make_unique<QOpenGLContext>();
-        context->setFormat(format);
-        ASSERT_TRUE(context->create());
-        surface = std::make_unique<QOffscreenSurface>();
-        surface->setFormat(context->format());
-        surface->create();
-        ASSERT_TRUE(context->makeCurrent(surface.get()));
-        framebuffer = std::make_unique<QOpenGLFramebufferObject>(Size, Size, QOpenGLFramebufferObject::Depth);
-        ASSERT_TRUE(framebuffer->bind());
-        glViewport(0, 0, Size, Size);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnable(GL_DEPTH_TEST);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ASSERT_TRUE(surface.IsValid());
         view.Scale(0.05, 0.05, 0.05);
     }
-    void TearDown() override
-    {
-        Tovo::OpenGL::GLExtensions::Instance().SetColorFactors(1.0f, 1.0f, 1.0f);
-        if (framebuffer)
-            framebuffer->release();
-        framebuffer.reset();
-        if (context)
-            context->doneCurrent();
-    }
-    // The brightest pixel in a 5 x 5 block around the normalised device point.
-    Rgb PixelAt(float x, float y)
-    {
-        glFinish();
-        const int cx = static_cast<int>((x + 1.0f) * 0.5f * Size);
-        const int cy = static_cast<int>((y + 1.0f) * 0.5f * Size);
-        unsigned char pixels[5 * 5 * 4];
-        glReadPixels(cx - 2, cy - 2, 5, 5, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        Rgb best{0, 0, 0};
-        for (int k = 0; k < 25; ++k) {
-            const Rgb p{pixels[4 * k], pixels[4 * k + 1], pixels[4 * k + 2]};
-            if (p.r + p.g + p.b > best.r + best.g + best.b)
-                best = p;
-        }
-        return best;
-    }
+    void TearDown() override { Tovo::OpenGL::GLExtensions::Instance().SetColorFactors(1.0f, 1.0f, 1.0f); }
     void ExpectColor(const char* label, float x, float y, Rgb expected)
     {
-        SCOPED_TRACE(label);
-        const Rgb p = PixelAt(x, y);
-        EXPECT_NEAR(p.r, expected.r, 3);
-        EXPECT_NEAR(p.g, expected.g, 3);
-        EXPECT_NEAR(p.b, expected.b, 3);
+        Tovo::Test::ExpectColor(label, surface.PixelAt(x, y, 5), expected, 3);
     }
 
-    std::unique_ptr<QOpenGLContext> context;
-    std::unique_ptr<QOffscreenSurface> surface;
-    std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
+    GLTestSurface surface{200};
     Matrix view;
     DrawnItem item;
 };

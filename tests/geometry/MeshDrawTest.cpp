@@ -4,12 +4,10 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/opengl/VertexBuffer.h"
+#include "tests/support/GLTestSurface.h"
 
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <QSurfaceFormat>
 
 #include <GL/gl.h>
 
@@ -26,12 +24,8 @@ using Tovo::Math::GeometryObjectPoint;
 using Tovo::Math::Matrix;
 using Tovo::Math::Point;
 using Tovo::OpenGL::GLExtensions;
-
-constexpr int Size = 200;
-
-struct Rgb {
-    int r, g, b;
-};
+using Tovo::Test::GLTestSurface;
+using Tovo::Test::Rgb;
 
 // Two triangles side by side in z = 0: face 0 covers the left square (x −10..0), face 1 the
 // right one (x 0..10), both y −10..10.
@@ -52,26 +46,7 @@ class MeshDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSurfaceFormat format;
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setDepthBufferSize(24);
-        context = std::make_unique<QOpenGLContext>();
-        context->setFormat(format);
-        ASSERT_TRUE(context->create());
-        surface = std::make_unique<QOffscreenSurface>();
-        surface->setFormat(context->format());
-        surface->create();
-        ASSERT_TRUE(context->makeCurrent(surface.get()));
-        framebuffer = std::make_unique<QOpenGLFramebufferObject>(Size, Size, QOpenGLFramebufferObject::Depth);
-        ASSERT_TRUE(framebuffer->bind());
-        glViewport(0, 0, Size, Size);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        Clear();
+        ASSERT_TRUE(surface.IsValid());
         view.Scale(0.05, 0.05, 0.05);
     }
     void TearDown() override
@@ -79,18 +54,8 @@ protected:
         GLExtensions::Instance().SetColorFactors(1.0f, 1.0f, 1.0f);
         object.reset();
         scene.reset();
-        if (framebuffer)
-            framebuffer->release();
-        framebuffer.reset();
-        if (context)
-            context->doneCurrent();
     }
-    void Clear()
-    {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    void Clear() { surface.Clear(); }
     // Paints with lighting off, as the painting code does for flat colours.
     void Paint(GeometryObject& mesh, bool forceColors = true)
     {
@@ -98,22 +63,9 @@ protected:
         mesh.Paint(Matrix(), view, 0, false, forceColors, 1.0f);
         glDisable(GL_LIGHTING);
     }
-    Rgb PixelAt(float x, float y)
-    {
-        glFinish();
-        const int px = static_cast<int>((x + 1.0f) * 0.5f * Size);
-        const int py = static_cast<int>((y + 1.0f) * 0.5f * Size);
-        unsigned char pixel[4];
-        glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        return Rgb{pixel[0], pixel[1], pixel[2]};
-    }
     void ExpectColor(const char* label, float x, float y, Rgb expected)
     {
-        SCOPED_TRACE(label);
-        const Rgb p = PixelAt(x, y);
-        EXPECT_NEAR(p.r, expected.r, 2);
-        EXPECT_NEAR(p.g, expected.g, 2);
-        EXPECT_NEAR(p.b, expected.b, 2);
+        Tovo::Test::ExpectColor(label, surface.PixelAt(x, y), expected, 2);
     }
     GeometryObject& MakeObject()
     {
@@ -123,9 +75,7 @@ protected:
         return *object;
     }
 
-    std::unique_ptr<QOpenGLContext> context;
-    std::unique_ptr<QOffscreenSurface> surface;
-    std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
+    GLTestSurface surface{200};
     std::unique_ptr<Tovo::Geometry::Geometry> scene;
     std::unique_ptr<GeometryObject> object;
     Matrix view;
@@ -238,9 +188,9 @@ TEST_F(MeshDraw, VertexBufferGivesItsBufferNamesBack)
     buffer.SetTriangleCount(4);
     buffer.Upload();
     EXPECT_EQ(buffer.GetVertices(), nullptr);
-    EXPECT_TRUE(context->functions()->glIsBuffer(name));
+    EXPECT_TRUE(surface.Context()->functions()->glIsBuffer(name));
     buffer.Release();
-    EXPECT_FALSE(context->functions()->glIsBuffer(name));
+    EXPECT_FALSE(surface.Context()->functions()->glIsBuffer(name));
     EXPECT_EQ(buffer.GetBufferName(Tovo::OpenGL::VertexBuffer::Vertices), 0u);
 
     Tovo::OpenGL::VertexBuffer empty;
