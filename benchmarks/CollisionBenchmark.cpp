@@ -7,14 +7,13 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/utils/Log.h"
 
-#include "tests/geometry/NoisyTorusMesh.h"
+#include "benchmarks/JawMeshes.h"
 
 #include <CGAL/AABB_traits.h>
 #include <CGAL/AABB_tree.h>
 #include <CGAL/AABB_triangle_primitive.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/intersection.h>
-#include <CGAL/Surface_mesh.h>
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -37,14 +36,7 @@ using Tovo::Geometry::GeometryObject;
 // 1000 × 250 × 2 = 500,000 faces per arch.
 Tovo::Test::NoisyTorus Arch(float majorRadius, unsigned seed)
 {
-    Tovo::Test::NoisyTorus shape;
-    shape.majorRadius = majorRadius;
-    shape.minorRadius = 5.0f;
-    shape.rings = 1000;
-    shape.sides = 250;
-    shape.noise = 0.05f;
-    shape.seed = seed;
-    return shape;
+    return Tovo::Bench::JawArch(1000, 250, majorRadius, seed);
 }
 
 enum Placement { NearMiss = 0, Bite = 1 };
@@ -65,36 +57,6 @@ struct Scene {
     CgalMesh upperMesh;
 };
 
-std::vector<CgalTriangle> Triangles(const GeometryObject& object)
-{
-    std::vector<CgalTriangle> triangles;
-    triangles.reserve(static_cast<size_t>(object.GetFaceCount()));
-    auto point = [&](int index) {
-        const Tovo::Math::Point& p = object.GetVertices()[index].position;
-        return CgalPoint(p.x, p.y, p.z);
-    };
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        const auto& corners = object.GetFaces()[f].corners;
-        triangles.emplace_back(point(corners[0]), point(corners[1]), point(corners[2]));
-    }
-    return triangles;
-}
-
-CgalMesh Mesh(const GeometryObject& object)
-{
-    CgalMesh mesh;
-    std::vector<CgalMesh::Vertex_index> indices;
-    for (int v = 0; v < object.GetVertexCount(); ++v) {
-        const Tovo::Math::Point& p = object.GetVertices()[v].position;
-        indices.push_back(mesh.add_vertex(CgalPoint(p.x, p.y, p.z)));
-    }
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        const auto& c = object.GetFaces()[f].corners;
-        mesh.add_face(indices[c[0]], indices[c[1]], indices[c[2]]);
-    }
-    return mesh;
-}
-
 Scene& SceneOf(Placement placement)
 {
     static std::unique_ptr<Scene> scenes[2];
@@ -105,10 +67,10 @@ Scene& SceneOf(Placement placement)
         scene->upper = std::make_unique<GeometryObject>(nullptr, false);
         Tovo::Test::BuildNoisyTorus(*scene->lower, Arch(25.0f, 1));
         Tovo::Test::BuildNoisyTorus(*scene->upper, Arch(UpperArchRadius(placement), 2));
-        scene->lowerTriangles = Triangles(*scene->lower);
-        scene->upperTriangles = Triangles(*scene->upper);
-        scene->lowerMesh = Mesh(*scene->lower);
-        scene->upperMesh = Mesh(*scene->upper);
+        scene->lowerTriangles = Tovo::Bench::CgalTriangles<Kernel>(*scene->lower);
+        scene->upperTriangles = Tovo::Bench::CgalTriangles<Kernel>(*scene->upper);
+        scene->lowerMesh = Tovo::Bench::CgalSurfaceMesh<Kernel>(*scene->lower);
+        scene->upperMesh = Tovo::Bench::CgalSurfaceMesh<Kernel>(*scene->upper);
     }
     return *scene;
 }

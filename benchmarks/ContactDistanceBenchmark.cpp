@@ -6,7 +6,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/utils/Log.h"
 
-#include "tests/geometry/NoisyTorusMesh.h"
+#include "benchmarks/JawMeshes.h"
 
 #include <CGAL/AABB_traits.h>
 #include <CGAL/AABB_tree.h>
@@ -36,13 +36,7 @@ using Tovo::Geometry::GeometryObject;
 // 1500 × 200 = 300,000 vertices per arch.
 Tovo::Test::NoisyTorus Arch(float majorRadius, unsigned seed)
 {
-    Tovo::Test::NoisyTorus shape;
-    shape.majorRadius = majorRadius;
-    shape.rings = 1500;
-    shape.sides = 200;
-    shape.noise = 0.05f;
-    shape.seed = seed;
-    return shape;
+    return Tovo::Bench::JawArch(1500, 200, majorRadius, seed);
 }
 
 struct Jaws {
@@ -87,26 +81,13 @@ void BM_VelistraOcclusionDistances(benchmark::State& state)
     }
 }
 
-std::vector<CgalTriangle> Triangles(const GeometryObject& object)
-{
-    std::vector<CgalTriangle> triangles;
-    const auto point = [&](int index) {
-        const Tovo::Math::Point& p = object.GetVertices()[index].position;
-        return CgalPoint(p.x, p.y, p.z);
-    };
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        const auto& c = object.GetFaces()[f].corners;
-        triangles.emplace_back(point(c[0]), point(c[1]), point(c[2]));
-    }
-    return triangles;
-}
-
 // Closest point on the other arch for every vertex of both arches (trees built beforehand, as
 // the box hierarchies are).
 void BM_CgalClosestPoints(benchmark::State& state)
 {
     Jaws& jaws = TheJaws();
-    const std::vector<CgalTriangle> lower = Triangles(*jaws.lower), upper = Triangles(*jaws.upper);
+    const std::vector<CgalTriangle> lower = Tovo::Bench::CgalTriangles<Kernel>(*jaws.lower),
+                                    upper = Tovo::Bench::CgalTriangles<Kernel>(*jaws.upper);
     CgalTree lowerTree(lower.begin(), lower.end()), upperTree(upper.begin(), upper.end());
     lowerTree.accelerate_distance_queries();
     upperTree.accelerate_distance_queries();
@@ -153,11 +134,11 @@ def load(path):
     return poly
 a, b = load(sys.argv[1]), load(sys.argv[2])
 f = vtk.vtkDistancePolyDataFilter(); f.SetInputData(0, a); f.SetInputData(1, b); f.SignedDistanceOff()
-start = time.perf_counter(); f.Update(); print(time.perf_counter() - start)
+start = time.process_time(); f.Update(); print(time.process_time() - start)
 )";
 
-// VTK's distance of every vertex of each arch to the other arch, timed inside the script (the
-// filter's Update only; loading the meshes is left out).
+// VTK's distance of every vertex of each arch to the other arch, the processor time taken inside
+// the script (the filter's Update only; loading the meshes is left out).
 void BM_VtkDistancePolyData(benchmark::State& state)
 {
     Jaws& jaws = TheJaws();

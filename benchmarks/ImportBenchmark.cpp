@@ -111,12 +111,17 @@ void Assimp(benchmark::State& state, const QString& path)
     }
 }
 
-// Runs VTK's reader in python3 and takes the time the script measured around Update().
+// Runs VTK's reader in python3 and takes the wall time the script measured around Update();
+// the reader's CPU time (the subprocess's own, which the benchmark's CPU column cannot see) is
+// the counter "vtk_cpu_ms".
 void Vtk(benchmark::State& state, const QString& path, const char* reader)
 {
     const QString script = QStringLiteral(
-        "import sys, time, vtk\nr = vtk.%1()\nr.SetFileName(sys.argv[1])\nt = time.perf_counter()\nr.Update()\n"
-        "print(time.perf_counter() - t, r.GetOutput().GetNumberOfCells())\n").arg(QLatin1String(reader));
+        "import sys, time, vtk\nr = vtk.%1()\nr.SetFileName(sys.argv[1])\n"
+        "t = time.perf_counter()\nc = time.process_time()\nr.Update()\n"
+        "print(time.perf_counter() - t, time.process_time() - c, r.GetOutput().GetNumberOfCells())\n")
+                               .arg(QLatin1String(reader));
+    double cpu = 0.0;
     for (auto _ : state) {
         QProcess process;
         process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
@@ -125,12 +130,14 @@ void Vtk(benchmark::State& state, const QString& path, const char* reader)
             return;
         }
         const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() != 2 || fields[1].toInt() != TestFiles().triangles) {
+        if (fields.size() != 3 || fields[2].toInt() != TestFiles().triangles) {
             state.SkipWithError("VTK read a different mesh");
             return;
         }
         state.SetIterationTime(fields[0].toDouble());
+        cpu += fields[1].toDouble();
     }
+    state.counters["vtk_cpu_ms"] = benchmark::Counter(cpu * 1000.0 / static_cast<double>(state.iterations()));
 }
 
 void BM_StlOurs(benchmark::State& state) { Ours(state, TestFiles().stl); }

@@ -1,16 +1,23 @@
 // Plane cut and thinning of a 1,000,000-face jaw-like mesh (a noisy torus, 1000 × 500 vertices),
 // against CGAL (Polygon Mesh Processing clip of both halves, edge-collapse simplification) and
-// VTK through python3-vtk9 (vtkClipClosedSurface of both halves, vtkQuadricDecimation) on the
-// same mesh. CGAL and VTK start from their own mesh structure (copied outside the timing; VTK's
-// time is measured inside the script around the filter), and are asked for what our call gives:
-// both capped halves, and the face count our thinning reaches.
+// VTK through python3-vtk9 (vtkClipClosedSurface of both halves, vtkQuadricDecimation and
+// vtkDecimatePro) on the same mesh. CGAL and VTK start from their own mesh structure (copied
+// outside the timing; VTK's processor time is measured inside the script around the filter), and
+// are asked for what our call gives: both capped halves, and the face count our thinning
+// reaches. Every thinning reports its face count and its symmetric Hausdorff distance to the
+// source mesh (CGAL's bounded-error Hausdorff distance, computed outside the timing).
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/utils/Log.h"
 
-#include "tests/geometry/NoisyTorusMesh.h"
+#include "benchmarks/JawMeshes.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/clip.h>
+#include <CGAL/Polygon_mesh_processing/distance.h>
+#include <CGAL/IO/OFF.h>
+#include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
+#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Polygon_mesh_processing/repair_polygon_soup.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/Count_stop_predicate.h>
 #include <CGAL/Surface_mesh_simplification/edge_collapse.h>
@@ -49,66 +56,32 @@ struct Meshes {
     QTemporaryDir folder;
     QString stl;
     int thinnedFaces = 0;
+    double thinnedHausdorff = 0.0;
 };
 
-bool WriteStl(const GeometryObject& object, const QString& path)
+// Symmetric Hausdorff distance between two meshes, within 0.001.
+double HausdorffDistance(const CgalMesh& a, const CgalMesh& b)
 {
-    QByteArray bytes(80, '\0');
-    const uint32_t count = static_cast<uint32_t>(object.GetFaceCount());
-    bytes.append(reinterpret_cast<const char*>(&count), 4);
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        float record[12] = {};
-        for (int k = 0; k < 3; ++k) {
-            const Point& p = object.GetVertices()[object.GetFaces()[f].corners[k]].position;
-            record[3 + 3 * k] = p.x;
-            record[4 + 3 * k] = p.y;
-            record[5 + 3 * k] = p.z;
-        }
-        bytes.append(reinterpret_cast<const char*>(record), sizeof(record));
-        bytes.append(2, '\0');
-    }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return CGAL::Polygon_mesh_processing::bounded_error_symmetric_Hausdorff_distance<CGAL::Sequential_tag>(a, b,
+                                                                                                          0.001);
 }
 
 std::unique_ptr<Meshes> BuildMeshes()
 {
-        auto meshes = std::make_unique<Meshes>();
-        Meshes& m = *meshes;
-        // The log of the operations goes to a folder of its own.
-        Tovo::Utils::SetLogPrefix((m.folder.path() + "/MeshCutBenchmark").toStdWString());
-        m.jaw = std::make_unique<GeometryObject>(nullptr, false);
-        Tovo::Test::NoisyTorus shape;
-        shape.rings = 1000;
-        shape.sides = 500;
-        shape.noise = 0.02f;
-        Tovo::Test::BuildNoisyTorus(*m.jaw, shape);
-        // Outward facing, as scanned jaws are: positive enclosed volume.
-        double volume = 0.0;
-        for (int f = 0; f < m.jaw->GetFaceCount(); ++f) {
-            const auto& c = m.jaw->GetFaces()[f].corners;
-            const Tovo::Math::Vector a(m.jaw->GetVertices()[c[0]].position);
-            volume += a.Dot(Tovo::Math::Vector(m.jaw->GetVertices()[c[1]].position)
-                                .Cross(Tovo::Math::Vector(m.jaw->GetVertices()[c[2]].position)));
-        }
-        if (volume < 0.0)
-            m.jaw->ReverseFaces();
-        std::vector<CgalMesh::Vertex_index> indices;
-        for (int v = 0; v < m.jaw->GetVertexCount(); ++v) {
-            const Point& p = m.jaw->GetVertices()[v].position;
-            indices.push_back(m.cgal.add_vertex(Kernel::Point_3(p.x, p.y, p.z)));
-        }
-        for (int f = 0; f < m.jaw->GetFaceCount(); ++f) {
-            const auto& c = m.jaw->GetFaces()[f].corners;
-            m.cgal.add_face(indices[c[0]], indices[c[1]], indices[c[2]]);
-        }
-        m.stl = m.folder.filePath("jaw.stl");
-        WriteStl(*m.jaw, m.stl);
-        GeometryObject thinned(nullptr, false);
-        thinned.CopyMesh(m.jaw.get(), 0);
-        thinned.OptimizeTriangles(ThinLength, ThinAngle, nullptr);
-        m.thinnedFaces = thinned.GetFaceCount();
-        return meshes;
+    auto meshes = std::make_unique<Meshes>();
+    Meshes& m = *meshes;
+    // The log of the operations goes to a folder of its own.
+    Tovo::Utils::SetLogPrefix((m.folder.path() + "/MeshCutBenchmark").toStdWString());
+    m.jaw = Tovo::Bench::BuildJaw(Tovo::Bench::JawArch(1000, 500, 25.0f, 1, 0.02f));
+    m.cgal = Tovo::Bench::CgalSurfaceMesh<Kernel>(*m.jaw);
+    m.stl = m.folder.filePath("jaw.stl");
+    Tovo::Bench::WriteBinaryStl(*m.jaw, m.stl);
+    GeometryObject thinned(nullptr, false);
+    thinned.CopyMesh(m.jaw.get(), 0);
+    thinned.OptimizeTriangles(ThinLength, ThinAngle, nullptr);
+    m.thinnedFaces = thinned.GetFaceCount();
+    m.thinnedHausdorff = HausdorffDistance(m.cgal, Tovo::Bench::CgalSurfaceMesh<Kernel>(thinned));
+    return meshes;
 }
 
 Meshes& TestMeshes()
@@ -162,8 +135,11 @@ void BM_CutCgal(benchmark::State& state)
     }
 }
 
-// Runs a VTK filter script on the jaw in python3 and takes the time it measured around Update().
-void RunVtk(benchmark::State& state, const QString& body, const QStringList& arguments)
+// Runs a VTK filter script on the jaw in python3 and takes the processor time it measured around
+// Update(). The script prints that time and a face count; a thinning script also writes its
+// result as an OFF file to outputOff, whose Hausdorff distance to the jaw is then reported.
+void RunVtk(benchmark::State& state, const QString& body, const QStringList& arguments,
+            const QString& outputOff = QString())
 {
     const QString script = QStringLiteral(
         "import sys, time, vtk\n"
@@ -184,6 +160,18 @@ void RunVtk(benchmark::State& state, const QString& body, const QStringList& arg
         state.SetIterationTime(fields[0].toDouble());
         state.counters["faces"] = fields[1].toDouble();
     }
+    if (outputOff.isEmpty())
+        return;
+    // Read as a polygon soup and made a mesh: a thinning may leave non-manifold edges.
+    std::vector<Kernel::Point_3> points;
+    std::vector<std::vector<std::size_t>> polygons;
+    CgalMesh result;
+    if (CGAL::IO::read_OFF(outputOff.toStdString(), points, polygons)) {
+        CGAL::Polygon_mesh_processing::repair_polygon_soup(points, polygons);
+        CGAL::Polygon_mesh_processing::orient_polygon_soup(points, polygons);
+        CGAL::Polygon_mesh_processing::polygon_soup_to_polygon_mesh(points, polygons, result);
+    }
+    state.counters["hausdorff"] = result.is_empty() ? -1.0 : HausdorffDistance(TestMeshes().cgal, result);
 }
 
 void BM_CutVtk(benchmark::State& state)
@@ -192,13 +180,13 @@ void BM_CutVtk(benchmark::State& state)
     n.Normalize();
     const QString body = QStringLiteral(
         "o = [float(v) for v in sys.argv[2:5]]\nn = [float(v) for v in sys.argv[5:8]]\n"
-        "t = time.perf_counter()\nfaces = 0\n"
+        "t = time.process_time()\nfaces = 0\n"
         "for s in (1.0, -1.0):\n"
         "    p = vtk.vtkPlane()\n    p.SetOrigin(o)\n    p.SetNormal([s * c for c in n])\n"
         "    planes = vtk.vtkPlaneCollection()\n    planes.AddItem(p)\n"
         "    c = vtk.vtkClipClosedSurface()\n    c.SetInputData(mesh)\n    c.SetClippingPlanes(planes)\n"
         "    c.Update()\n    faces += c.GetOutput().GetNumberOfCells()\n"
-        "print(time.perf_counter() - t, faces)\n");
+        "print(time.process_time() - t, faces)\n");
     RunVtk(state, body,
            {QString::number(PlaneOrigin.x), QString::number(PlaneOrigin.y), QString::number(PlaneOrigin.z),
             QString::number(n.x), QString::number(n.y), QString::number(n.z)});
@@ -216,30 +204,59 @@ void BM_ThinOurs(benchmark::State& state)
             state.SkipWithError("thinning failed");
         state.counters["faces"] = copy.GetFaceCount();
     }
+    state.counters["hausdorff"] = m.thinnedHausdorff;
 }
 
 void BM_ThinCgal(benchmark::State& state)
 {
     Meshes& m = TestMeshes();
+    CgalMesh result;
     for (auto _ : state) {
         state.PauseTiming();
-        CgalMesh copy = m.cgal;
+        result = m.cgal;
         state.ResumeTiming();
+        // The stop counts edges: 3 per 2 faces on a closed mesh.
         CGAL::Surface_mesh_simplification::Count_stop_predicate<CgalMesh> stop(
             static_cast<size_t>(m.thinnedFaces) * 3 / 2);
-        CGAL::Surface_mesh_simplification::edge_collapse(copy, stop);
-        state.counters["faces"] = static_cast<double>(copy.number_of_faces());
+        CGAL::Surface_mesh_simplification::edge_collapse(result, stop);
+        state.counters["faces"] = static_cast<double>(result.number_of_faces());
     }
+    result.collect_garbage();
+    state.counters["hausdorff"] = HausdorffDistance(m.cgal, result);
 }
 
-void BM_ThinVtk(benchmark::State& state)
+// VTK thinning filter (its class name) asked for the face count our thinning reaches; the
+// result is written as OFF for the Hausdorff distance.
+void ThinVtk(benchmark::State& state, const QString& filter, const QString& options)
 {
     const double reduction = 1.0 - static_cast<double>(TestMeshes().thinnedFaces) / TestMeshes().jaw->GetFaceCount();
+    const QString off = TestMeshes().folder.filePath(filter + QStringLiteral(".off"));
     const QString body = QStringLiteral(
-        "d = vtk.vtkQuadricDecimation()\nd.SetInputData(mesh)\nd.SetTargetReduction(float(sys.argv[2]))\n"
-        "t = time.perf_counter()\nd.Update()\n"
-        "print(time.perf_counter() - t, d.GetOutput().GetNumberOfCells())\n");
-    RunVtk(state, body, {QString::number(reduction, 'f', 6)});
+        "import numpy as np\nfrom vtk.util import numpy_support as ns\n"
+        "d = vtk.%1()\nd.SetInputData(mesh)\nd.SetTargetReduction(float(sys.argv[2]))\n%2"
+        "t = time.process_time()\nd.Update()\nt = time.process_time() - t\n"
+        "out = d.GetOutput()\n"
+        "points = ns.vtk_to_numpy(out.GetPoints().GetData())\n"
+        "cells = ns.vtk_to_numpy(out.GetPolys().GetConnectivityArray()).reshape(-1, 3)\n"
+        "with open(sys.argv[3], 'w') as f:\n"
+        "    f.write('OFF\\n%d %d 0\\n' % (len(points), len(cells)))\n"
+        "    np.savetxt(f, points, fmt='%.9g')\n"
+        "    np.savetxt(f, np.hstack([np.full((len(cells), 1), 3), cells]), fmt='%d')\n"
+        "print(t, out.GetNumberOfCells())\n")
+                             .arg(filter, options);
+    RunVtk(state, body, {QString::number(reduction, 'f', 6), off}, off);
+}
+
+void BM_ThinVtkQuadric(benchmark::State& state)
+{
+    ThinVtk(state, QStringLiteral("vtkQuadricDecimation"), QString());
+}
+
+void BM_ThinVtkDecimatePro(benchmark::State& state)
+{
+    // With its topology kept it stops far above the face count asked for (about 320,000 faces
+    // here), so it may change the topology, as it does by default.
+    ThinVtk(state, QStringLiteral("vtkDecimatePro"), QStringLiteral("d.PreserveTopologyOff()\n"));
 }
 
 } // namespace
@@ -249,6 +266,7 @@ BENCHMARK(BM_CutCgal)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CutVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_ThinOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ThinCgal)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ThinVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ThinVtkQuadric)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ThinVtkDecimatePro)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 BENCHMARK_MAIN();

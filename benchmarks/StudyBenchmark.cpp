@@ -1,6 +1,7 @@
 // Saving and loading a study with a 512 x 512 x 400 volume and a one-million-triangle mesh,
 // against the physical floor: the same volume and mesh bytes written raw (synced) plus
-// `gzip -1` of them.
+// `gzip -1` of them. Times are wall clock; the counter cpu_ms is the processor time per
+// iteration of this process and its children (gzip), which a loaded machine does not inflate.
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/layers/Layer.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +78,26 @@ Tovo::Studies::Study& MakeStudy()
     return *study;
 }
 
+// User and system time of this process and its finished children, in milliseconds.
+double CpuMilliseconds()
+{
+    double total = 0.0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage = {};
+        getrusage(who, &usage);
+        total += usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
+                 usage.ru_stime.tv_usec / 1e3;
+    }
+    return total;
+}
+
+// Sets the cpu_ms counter from the processor time spent since start.
+void ReportCpu(benchmark::State& state, double start)
+{
+    if (state.iterations() > 0)
+        state.counters["cpu_ms"] = (CpuMilliseconds() - start) / double(state.iterations());
+}
+
 std::uint64_t PayloadBytes()
 {
     const std::uint64_t volume = std::uint64_t(kSide) * kSide * kLayers * 2;
@@ -88,9 +110,11 @@ void BM_StudySave(benchmark::State& state)
 {
     Tovo::Studies::Study& study = MakeStudy();
     study.SetSavePath(PathOf("bench"), nullptr, false);
+    const double cpu = CpuMilliseconds();
     for (auto _ : state)
         if (!study.SaveStudyFile())
             state.SkipWithError("save failed");
+    ReportCpu(state, cpu);
     struct stat info = {};
     if (stat(Folder().filePath("bench.t3s").toLocal8Bit().constData(), &info) == 0)
         state.counters["file_MiB"] = double(info.st_size) / (1 << 20);
@@ -106,12 +130,14 @@ void BM_StudyLoad(benchmark::State& state)
         state.SkipWithError("save failed");
         return;
     }
+    const double cpu = CpuMilliseconds();
     for (auto _ : state) {
         Tovo::Studies::Study study(false);
         study.SetStudyToLoad(PathOf("load.t3s"), nullptr);
         if (!study.Load(nullptr))
             state.SkipWithError("load failed");
     }
+    ReportCpu(state, cpu);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(PayloadBytes()));
 }
 BENCHMARK(BM_StudyLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -122,6 +148,7 @@ void BM_RawPlusGzipFloor(benchmark::State& state)
     Tovo::Studies::Study& study = MakeStudy();
     const QByteArray raw = Folder().filePath("floor.raw").toLocal8Bit();
     const std::string command = "gzip -1 -c '" + raw.toStdString() + "' > '" + raw.toStdString() + ".gz'";
+    const double cpu = CpuMilliseconds();
     for (auto _ : state) {
         const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
@@ -140,6 +167,7 @@ void BM_RawPlusGzipFloor(benchmark::State& state)
         if (!ok || std::system(command.c_str()) != 0)
             state.SkipWithError("floor write failed");
     }
+    ReportCpu(state, cpu);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(PayloadBytes()));
 }
 BENCHMARK(BM_RawPlusGzipFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -57,7 +57,9 @@ function(velistra_add_test name)
     list(APPEND properties LABELS ${ARG_LABELS})
   endif()
   if("gl" IN_LIST ARG_LABELS)
-    list(APPEND properties ENVIRONMENT VELISTRA_TEST_DISPLAY=1)
+    # One X server serves every GL test; under load it drops connections opened in bursts, so
+    # GL tests take turns while the others run alongside.
+    list(APPEND properties ENVIRONMENT VELISTRA_TEST_DISPLAY=1 RESOURCE_LOCK velistra_x_display)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -193,6 +193,9 @@ TEST_F(StudyFileContainer, SavedFileStartsWithHeaderAndLoadsBackEqual)
 {
     Study study(true);
     study.SetClientAccount(SampleAccount());
+    // Every loaded study gets its initial and final positions: give them before the first save,
+    // so that the loaded copy saves alike.
+    study.CreateInitialAndFinalPositions();
     study.SetSavePath(PathOf("saved"), nullptr, true);
     ASSERT_TRUE(study.SaveStudyFile());
     const std::wstring path = PathOf("saved.t3s");
@@ -337,8 +340,9 @@ TEST(StudyChunkReaderFields, CountsBeyondTheChunkFailWithoutReading)
         StudyChunkReader chunk(in, c.bytes.size());
         std::wstring text = L"kept";
         EXPECT_EQ(chunk.ReadStudyString(text), c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(text, L"A");
+        }
     }
     // Optional fields past the end keep their defaults and succeed.
     std::istringstream empty("");

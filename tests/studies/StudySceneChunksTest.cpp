@@ -188,6 +188,9 @@ TEST_F(StudySceneChunksTest, TwoSceneStudyIsReadByTheIndependentReaderLoadsBackA
     MakeTriangle(*lone, -3.0f);
     // An object without a mesh still gets its chunk (an empty blob) and comes back.
     ASSERT_TRUE(second->AddGeometryObject(0x10002, L"empty"));
+    // Every loaded study gets its initial and final positions: give them before the first save,
+    // so that the loaded copy saves alike.
+    study.CreateInitialAndFinalPositions();
     ASSERT_TRUE(Save(study, "first"));
     const std::wstring firstPath = study.GetSavePath();
 

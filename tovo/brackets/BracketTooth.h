@@ -1,17 +1,25 @@
 #pragma once
 // A tooth with its bracket on the arch wire.
 
+#include "tovo/math/GeometryObjectPoint.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Point.h"
+
+#include <map>
+
 namespace Tovo::Geometry {
 class Geometry;
 }
 
 namespace Tovo::Brackets {
 
-/// A bracket tooth of a scene, kept under its tooth index; the scene owns it.
+/// A bracket tooth of a scene, kept under its tooth index (0..31: (FDI quadrant − 1) × 8 + FDI
+/// tooth number − 1); the scene owns it. Points are kept in the coordinates of the tooth object.
 class BracketTooth {
 public:
-    /// An empty bracket tooth of the owning scene (may be null).
-    explicit BracketTooth(Geometry::Geometry* owner) : m_Owner(owner) {}
+    /// A tooth of the owning scene (may be null) for a tooth slot; the bracket number starts as
+    /// the tooth index.
+    explicit BracketTooth(Geometry::Geometry* owner, int toothIndex = 0, int torque = 0);
     virtual ~BracketTooth() = default;
 
     BracketTooth(const BracketTooth&) = delete;
@@ -19,9 +27,56 @@ public:
 
     /// The owning scene.
     Geometry::Geometry* GetOwner() const { return m_Owner; }
+    /// The tooth slot (0..31).
+    int GetToothIndex() const { return m_ToothIndex; }
+    /// The tooth position the bracket is made for (same numbering as the tooth index).
+    int GetBracketNumber() const { return m_BracketNumber; }
+    /// The torque variant of the bracket.
+    int GetTorque() const { return m_Torque; }
+
+    /// Reference point i (0..3) placed with matrix; the zero point above 3.
+    Math::Point GetReferencePoint(int i, const Math::Matrix& matrix) const;
+    /// Axis end point i (0 on the crown, 1 along the axis) placed with matrix; the zero point
+    /// for any other index.
+    Math::Point GetAxisPoint(int i, const Math::Matrix& matrix) const;
+    /// Stores picked reference point i (0..3; ignored otherwise).
+    void SetReferencePoint(int i, const Math::GeometryObjectPoint& point);
+    /// Stores axis point i (an index of 2 or more writes point 1).
+    void SetAxisPoint(int i, const Math::GeometryObjectPoint& point);
+    /// Marks the axis as computed (or not) from the picked points.
+    void SetAxisComputed(bool computed) { m_AxisComputed = computed; }
+    /// Both axis points are away from the zero point and the axis is computed.
+    bool HasAxis() const;
+    /// The bracket number is an incisor or a canine (0-2, 8-10, 16-18, 24-26).
+    bool IsIncisorOrCanine() const;
+    /// Measurement point i (0..3); the zero point out of range.
+    Math::GeometryObjectPoint GetMeasurementPoint(int i) const;
+    /// Whether measurement point i (0..3) is set.
+    bool IsMeasurementPointSet(int i) const;
+    /// Stores measurement point i (0..3; ignored otherwise) with its set flag.
+    void SetMeasurementPoint(int i, const Math::GeometryObjectPoint& point, bool set);
+    /// All four measurement points are set.
+    bool HasMeasurementPoints() const;
+    /// Exchanges measurement points 0 and 1 with their set flags.
+    void SwapFirstMeasurementPoints();
+
+    /// The tooth's movement in object coordinates at a set-up step: the matrix stored for the
+    /// largest step at or below it, the identity when none is (step 0 is the start position).
+    Math::Matrix GetSetupMatrix(int step) const;
+    /// Stores the tooth's movement reached at a set-up step (100 is the final position).
+    void SetSetupMatrix(int step, const Math::Matrix& matrix);
 
 private:
     Geometry::Geometry* m_Owner;
+    int m_ToothIndex;
+    int m_BracketNumber;
+    int m_Torque;
+    Math::GeometryObjectPoint m_AxisPoints[2];
+    Math::GeometryObjectPoint m_ReferencePoints[4];
+    Math::GeometryObjectPoint m_MeasurementPoints[4];
+    bool m_MeasurementPointSet[4] = {false, false, false, false};
+    bool m_AxisComputed = false;
+    std::map<int, Math::Matrix> m_SetupMatrices;
 };
 
 } // namespace Tovo::Brackets

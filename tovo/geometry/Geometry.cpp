@@ -30,6 +30,7 @@
 #include "tovo/measurements/TeethHeightsAnalyse.h"
 #include "tovo/measurements/TonnAnalyse.h"
 #include "tovo/notes/RegionNote.h"
+#include "tovo/zebris/Zebris.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -109,6 +110,8 @@ Geometry::~Geometry()
     delete m_Selection;
     delete m_LowerArchCurve;
     delete m_UpperArchCurve;
+    // The scene owns its current jaw-motion recording (undo steps own the ones they keep).
+    delete m_Zebris;
 }
 
 // ----------------------------------------------------------------------------------------------

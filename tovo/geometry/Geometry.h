@@ -14,8 +14,12 @@
 //   Collision ................................. Geometry_Collision.cpp
 //   Model file and jaw mesh loaders ........... Geometry_ModelFile.cpp, Geometry_JawMeshLoaders.cpp
 //   Model import .............................. Geometry_Import.cpp
+//   Jaw-motion import, tooth-measurement upkeep  Geometry_JawMotion.cpp, Geometry_ToothMeasurements.cpp
 //   Contact distances, queries, wafer plane ... Geometry_ContactDistances.cpp, Geometry_SceneQueries.cpp,
 //                                               Geometry_WaferPlane.cpp
+//   Display switches, model-file replacement,
+//   clip region ............................... Geometry_DisplaySwitches.cpp, Geometry_ModelFileObjects.cpp,
+//                                               Geometry_ClipRegion.cpp
 // The member data at the end of the class follows the same order.
 
 #include "tovo/arches/FiorelliArch.h"
@@ -41,6 +45,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <set>
@@ -73,6 +78,7 @@ class InternalImage;
 }
 namespace Tovo::Implants {
 class Implant;
+class ImplantSettings;
 }
 namespace Tovo::Geometry::Importers {
 struct ImportParameters;
@@ -762,6 +768,27 @@ public:
     /// or just boxed, normals and manipulator axes.
     void PrepareImportedObject(GeometryObject* object, const Math::Matrix& placement, bool centre);
 
+    // ==== Jaw-motion recording import and tooth-measurement upkeep (Geometry_JawMotion.cpp,
+    //      Geometry_ToothMeasurements.cpp) ====
+
+    /// Reads a jaw-motion recording file and makes it the scene's recording as one undo step
+    /// (progress 0 and 100 around the read); false, with scene and history untouched, when the
+    /// recording cannot be created or read.
+    bool ImportJawMotionFile(const std::wstring& path, Utils::Progress* progress);
+    /// Takes recording as the scene's jaw-motion recording in one undo step (a parameter snapshot
+    /// and the command keeping the previous recording), with playback frame and record reset to
+    /// 0. The scene owns its current recording; the step owns the one it keeps.
+    void UpdateJawMotionData(Zebris::Zebris* recording);
+    /// Fills the empty PAR segments (tooth-measurement kinds 54-75) from the teeth measurements
+    /// when the setting "CreateParIndexSegments" is on, recording into set (may be null).
+    void CalculateParIndexSegments(History::HistorySet* set);
+    /// For every bracket tooth with all four measurement points set and a computed axis: swaps
+    /// its measurement points 0 and 1 (with their set flags) when point 0 lies behind the plane
+    /// through its reference points 0, 1 and 2 (incisors and canines) or 0, 1 and 3.
+    void CheckTeethAxes();
+
+    // ==== End of jaw-motion recording import and tooth-measurement upkeep ====
+
     // ==== Contact distances (Geometry_ContactDistances.cpp) ====
 
     /// Lowers the distance (fourth float of the secondary arrays, which hold the world positions)
@@ -886,6 +913,114 @@ public:
     void SetNote(const std::wstring& note);
 
     // ==== End of study-file records of the scene ====
+
+    // ==== Implant creation and set-up movement (Geometry_Implants.cpp, Geometry_SceneQueries.cpp) ====
+
+    /// A new implant of the library entry at placement (world coordinates) as one undo step; it
+    /// becomes the current implant. False, with the scene unchanged, when there is no entry or
+    /// its meshes cannot be generated.
+    bool CreateImplant(const Implants::ImplantSettings* libraryEntry, Math::Matrix placement);
+    /// How far the bracket teeth move between set-up step 0 and the current step: the smallest
+    /// and largest reference-point displacement of the current object and of all teeth, and the
+    /// smallest cosine between the start and current axis planes of each (1 when unturned).
+    void GetSetupMovementRange(float& currentMin, float& currentMax, float& overallMin, float& overallMax,
+                               float& currentMinCosine, float& overallMinCosine);
+
+    // ==== End of implant creation and set-up movement ====
+
+    // ==== Display switches of the study, model-file replacement and the clip region
+    //      (Geometry_DisplaySwitches.cpp, Geometry_ModelFileObjects.cpp, Geometry_ClipRegion.cpp) ====
+
+    /// Stores the section-display switch; sends UpdateGeometry and UpdateState.
+    void SetSectionDisplay(bool on);
+    /// Whether the section-display switch is on.
+    bool IsSectionDisplayOn() const { return m_SectionDisplay; }
+    /// Puts every whole object back in the place of the section part that replaced it (the
+    /// whole object gets the scene as its only observer). With record, each swap goes into set,
+    /// or into a set of its own that is pushed (then UpdateDrawing and UpdateState; an empty one
+    /// is dropped); without record the parts are released. The number of objects put back.
+    int RestoreSectionedObjects(History::HistorySet* set, bool record);
+    /// Forgets every section plane of the scene (their records belong to the section code); with
+    /// record, the parameter block is first recorded into set or into its own pushed set.
+    void ClearSections(History::HistorySet* set, bool record);
+    /// Stores the analysis-tab flag; sends UpdateDrawing and UpdateState.
+    void SetAnalysisTabActive(bool active);
+    /// Whether the analysis tab is shown.
+    bool IsAnalysisTabActive() const { return m_AnalysisTabActive; }
+    /// Stores the arches-tab flag (IsArchesTabShown); sends UpdateGeometry and UpdateState.
+    void SetArchesTabActive(bool active);
+    /// Sets the parameter block's show-brackets flag (no history).
+    void SetShowBrackets(bool show) { m_Parameters.showBrackets = show; }
+    /// Stores the cephalometry-tab flag; sends UpdateGeometry and UpdateState.
+    void SetCephalometryTabActive(bool active);
+    /// Whether the cephalometry tab is shown.
+    bool IsCephalometryTabActive() const { return m_CephalometryTabActive; }
+    /// Stores the contour-view flag; sends UpdateDrawing and UpdateState.
+    void SetContourViewFlag(bool on);
+    /// Whether the contour view flag is on.
+    bool GetContourViewFlag() const { return m_ContourViewFlag; }
+    /// Stores the contour (set-up) tab flag of the parameter block; sends UpdateDrawing.
+    void SetContourTabActive(bool active);
+    /// Whether the contour (set-up) tab is shown.
+    bool IsContourTabActive() const { return m_Parameters.contourTabShown; }
+    /// Remembers the set-up step shown again when the set-up tab returns (no history).
+    void SetRememberedSetupStep(int step) { m_Parameters.savedSetupStep = step; }
+    /// Shows a set-up step (100: the final position) and stops tooth editing; with record as one
+    /// undo step that also hides the distance map and puts the sectioned objects back. Clears the
+    /// set-up's contacts; sends UpdateDrawing, UpdateGeometry and UpdateState.
+    void SetSetupStep(int step, bool record);
+    /// The set-up step shown (100: the final position).
+    int GetSetupStep() const { return m_Parameters.setupStep; }
+    /// Stores the implant-display switch; sends UpdateGeometry and UpdateState.
+    void SetImplantDisplay(bool on);
+    /// Whether the implant-display switch is on.
+    bool IsImplantDisplayOn() const { return m_ImplantDisplay; }
+    /// Stores the measurements-tab and measurement-programs flags; sends UpdateGeometry and UpdateState.
+    void SetMeasurementsTabActive(bool measurements, bool programs);
+    /// Whether the measurements tab is shown.
+    bool IsMeasurementsTabActive() const { return m_MeasurementsTabActive; }
+    /// Whether the measurement programs are shown.
+    bool IsMeasurementProgramsTabActive() const { return m_MeasurementProgramsTabActive; }
+    /// Stores the notes-tab flag; sends UpdateGeometry and UpdateState.
+    void SetNotesTabActive(bool active);
+    /// Whether the notes tab is shown.
+    bool IsNotesTabActive() const { return m_NotesTabActive; }
+    /// Stores the articulator flag and raises the update flag; sends UpdateDrawing and UpdateState.
+    void SetArticulatorTabActive(bool active);
+    /// Whether the articulator tab is shown.
+    bool IsArticulatorTabActive() const { return m_ArticulatorActive; }
+    /// Raises the update flag that the next drawing pass consumes.
+    void SetUpdateFlag() { m_UpdateFlag = true; }
+    /// Whether the update flag is raised; lowers it.
+    bool TakeUpdateFlag();
+
+    /// Takes over every object of other (its list is left empty) in place of this scene's jaw
+    /// objects (ids below 0x20000, the objects a model file holds), which are released; objects
+    /// of other kinds stay. No history, no notification.
+    void ReplaceModelFileObjects(Geometry* other);
+
+    /// Whether the point, taken back through matrix (inverse), survives the scene's display
+    /// clipping: the two jaw-split planes while the bases are hidden and the side plane x = 0
+    /// while the extra clip plane is on (+x kept for 1, -x otherwise). True when none is on.
+    bool IsPointInsideClipRegion(const Math::Point& point, const Math::Matrix& matrix) const;
+    /// The point filter the scene's ray hit tests hand to their searches: IsPointInsideClipRegion
+    /// of this scene with matrix.
+    std::function<bool(const Math::Point&)> MakeClipPointFilter(const Math::Matrix& matrix) const;
+
+    // ==== End of display switches, model-file replacement and the clip region ====
+
+    // ==== Picture planes under the cursor (Geometry_Pictures.cpp) ====
+
+    /// The picture plane hit by the cursor (as the 3D view passes it to picking) under view x
+    /// scene matrix that lies nearest the viewer: depth receives the hit's z under view alone;
+    /// null and depth -1 when no plane is hit. At equal depths the first plane wins.
+    OpenGL::BigImageWithMatrix* GetPictureUnderCursor(const Math::Point& cursor, const Math::Matrix& view,
+                                                      float& depth);
+    /// The unit normal of the plane through the first three corners of the second picture (the
+    /// zero vector while its corners do not span a plane).
+    Math::Vector GetSecondPictureNormal() const;
+
+    // ==== End of picture planes under the cursor ====
 
 private:
     // ---- Construction, container and ownership ----
@@ -1043,6 +1178,19 @@ private:
     // ---- Study-file records of the scene ----
     std::wstring m_ModelInfoText;
     // ---- End of study-file records of the scene ----
+
+    // ---- Display switches of the study ----
+    bool m_SectionDisplay = false;
+    bool m_AnalysisTabActive = false;
+    bool m_CephalometryTabActive = false;
+    bool m_ContourViewFlag = false;
+    bool m_ImplantDisplay = false;
+    bool m_MeasurementsTabActive = false;
+    bool m_MeasurementProgramsTabActive = false;
+    bool m_NotesTabActive = false;
+    bool m_ArticulatorActive = false;
+    bool m_UpdateFlag = false;
+    // ---- End of display switches of the study ----
 };
 
 } // namespace Tovo::Geometry

@@ -138,33 +138,57 @@ bool GeometryObject::MergePlacedMeshes(const std::vector<std::pair<const Geometr
 
 void GeometryObject::Smooth(int iterations)
 {
-    std::vector<int> counts(static_cast<size_t>(m_VertexCount), 0);
-    for (int v = 0; v < m_VertexCount; ++v)
-        m_Vertices[v].normal = Math::Point();
+    // The passes run over packed copies of the corner indices, positions and sums (less than
+    // half the size of the face and vertex records, which matters for meshes of millions of
+    // faces), each vertex's weight taken once. The sums are formed in the same order as over
+    // the records, so the result is the same to the bit.
+    const size_t n = static_cast<size_t>(m_VertexCount);
+    std::vector<Math::Point> positions;
+    std::vector<Math::Point> sums;
+    std::vector<int> counts;
+    std::vector<int32_t> corners;
+    try {
+        positions.resize(n);
+        sums.resize(n);
+        counts.assign(n, 0);
+        corners.resize(static_cast<size_t>(m_FaceCount) * 3);
+    } catch (const std::bad_alloc&) {
+        Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
+        return;
+    }
+    for (size_t v = 0; v < n; ++v)
+        positions[v] = m_Vertices[v].position;
+    for (int f = 0; f < m_FaceCount; ++f)
+        for (int k = 0; k < 3; ++k) {
+            const int32_t corner = m_Faces[f].corners[k];
+            corners[static_cast<size_t>(f) * 3 + static_cast<size_t>(k)] = corner;
+            counts[static_cast<size_t>(corner)] += 3;
+        }
     for (int iteration = 0; iteration < iterations; ++iteration) {
-        for (int f = 0; f < m_FaceCount; ++f) {
-            const Face& face = m_Faces[f];
-            const Math::Point& p0 = m_Vertices[face.corners[0]].position;
-            const Math::Point& p1 = m_Vertices[face.corners[1]].position;
-            const Math::Point& p2 = m_Vertices[face.corners[2]].position;
-            const Math::Vector sum(Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z));
-            for (int corner : face.corners) {
-                counts[static_cast<size_t>(corner)] += 3;
-                m_Vertices[corner].normal += sum;
+        for (size_t f = 0; f < corners.size(); f += 3) {
+            const int32_t* face = &corners[f];
+            const Math::Point& p0 = positions[static_cast<size_t>(face[0])];
+            const Math::Point& p1 = positions[static_cast<size_t>(face[1])];
+            const Math::Point& p2 = positions[static_cast<size_t>(face[2])];
+            const float x = p0.x + p1.x + p2.x, y = p0.y + p1.y + p2.y, z = p0.z + p1.z + p2.z;
+            for (int k = 0; k < 3; ++k) {
+                Math::Point& sum = sums[static_cast<size_t>(face[k])];
+                sum.x += x;
+                sum.y += y;
+                sum.z += z;
             }
         }
-        // A vertex no face uses keeps its place (its accumulator stays zero).
-        for (int v = 0; v < m_VertexCount; ++v) {
-            const int count = counts[static_cast<size_t>(v)];
-            if (count > 0) {
-                const float factor = static_cast<float>(1.0 / count);
-                const Math::Point& sum = m_Vertices[v].normal;
-                m_Vertices[v].position = Math::Point(sum.x * factor, sum.y * factor, sum.z * factor);
+        // A vertex no face uses keeps its place (its sum stays zero).
+        for (size_t v = 0; v < n; ++v) {
+            if (counts[v] > 0) {
+                const float factor = static_cast<float>(1.0 / counts[v]);
+                positions[v] = Math::Point(sums[v].x * factor, sums[v].y * factor, sums[v].z * factor);
             }
-            m_Vertices[v].normal = Math::Point();
-            counts[static_cast<size_t>(v)] = 0;
+            sums[v] = Math::Point();
         }
     }
+    for (size_t v = 0; v < n; ++v)
+        m_Vertices[v].position = positions[v];
     CalculateNormals();
     m_MeshChanged = true;
 }

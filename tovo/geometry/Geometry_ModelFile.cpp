@@ -3,6 +3,7 @@
 
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/math/MD5.h"
 #include "tovo/utils/Compression.h"
 #include "tovo/utils/Files.h"
@@ -294,9 +295,15 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
     file.close();
 
     CheckCurrentItem(nullptr);
+    {
+        // The PAR segments are filled, but the commands collected are not kept as an undo step.
+        std::unique_ptr<History::HistorySet> segments(new (std::nothrow) History::HistorySet());
+        CalculateParIndexSegments(segments.get());
+    }
     if (std::memcmp(computed, expected, sizeof computed) == 0)
         KeepModelDigest();
     FreeModelFileTables();
+    CheckTeethAxes();
     m_ModelFilePath = path;
     m_ModelFileName = Utils::GetFileName(path);
     return true;

@@ -1,9 +1,10 @@
 // Geometric questions the scene answers from several look-ups: the superimposition of the
-// comparison model, the objects of the other jaw that can touch a moving object, and the
-// direction of a bracket wire.
+// comparison model, the objects of the other jaw that can touch a moving object, the
+// direction of a bracket wire and how far the teeth of the virtual set-up move.
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/brackets/BracketTooth.h"
 #include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
@@ -172,6 +173,75 @@ float Geometry::GetWireDirectionAngle(const Math::Point& p0, const Math::Point& 
     const float angle = static_cast<float>(std::acos(cosine) * 180.0 / 3.141592653589793);
     const Math::Vector m = reference.Cross(Math::Vector(0.0f, 0.0f, 1.0f));
     return w.Dot(m) < 0.0f ? angle : 360.0f - angle;
+}
+
+// ---- Set-up movement range ----
+
+namespace {
+
+// Placement of a tooth at the scene's current set-up step: the item matrix followed by the
+// tooth's set-up movement for that step.
+Math::Matrix SetupPlacement(GeometryObject* object, const Brackets::BracketTooth& tooth, int step)
+{
+    Math::Matrix placement = object->GetMatrix();
+    placement.Multiply(tooth.GetSetupMatrix(step));
+    return placement;
+}
+
+// Unit normal of the plane through the tooth's two axis points and reference point 0, placed.
+Math::Vector AxisPlaneNormal(const Brackets::BracketTooth& tooth, const Math::Matrix& placement)
+{
+    Math::Plane plane;
+    plane.SetFromPoints(tooth.GetAxisPoint(0, placement), tooth.GetAxisPoint(1, placement),
+                        tooth.GetReferencePoint(0, placement));
+    return Math::Vector(plane.normal);
+}
+
+} // namespace
+
+void Geometry::GetSetupMovementRange(float& currentMin, float& currentMax, float& overallMin, float& overallMax,
+                                     float& currentMinCosine, float& overallMinCosine)
+{
+    currentMin = 100000.0f;
+    currentMax = 0.0f;
+    overallMin = 100000.0f;
+    overallMax = 0.0f;
+    currentMinCosine = 1.0f;
+    overallMinCosine = 1.0f;
+    const int step = m_Parameters.setupStep;
+    for (const auto& [toothIndex, tooth] : m_BracketTeeth) {
+        GeometryObject* object = GetObjectOfTooth(static_cast<unsigned>(toothIndex));
+        if (!tooth || !object || !GeometryObjectTypes::IsToothId(object->GetObjectId()))
+            continue;
+        // The placement reads the parameter block's step: step 0 for the start position.
+        m_Parameters.setupStep = 0;
+        const Math::Matrix start = SetupPlacement(object, *tooth, m_Parameters.setupStep);
+        m_Parameters.setupStep = step;
+        const Math::Matrix current = SetupPlacement(object, *tooth, m_Parameters.setupStep);
+        const bool isCurrent =
+            m_Parameters.currentItemIsObject && m_Parameters.currentObjectId == object->GetObjectId();
+        const int pointCount = tooth->IsIncisorOrCanine() ? 3 : 4;
+        for (int i = 0; i < pointCount; ++i) {
+            if (i == 0 && tooth->HasAxis()) {
+                const float c = AxisPlaneNormal(*tooth, start).Dot(AxisPlaneNormal(*tooth, current));
+                overallMinCosine = std::min(overallMinCosine, c);
+                if (isCurrent)
+                    currentMinCosine = std::min(currentMinCosine, c);
+            }
+            const float d = tooth->GetReferencePoint(i, start).Distance(tooth->GetReferencePoint(i, current));
+            overallMin = std::min(overallMin, d);
+            overallMax = std::max(overallMax, d);
+            if (isCurrent) {
+                currentMin = std::min(currentMin, d);
+                currentMax = std::max(currentMax, d);
+            }
+        }
+    }
+    m_Parameters.setupStep = step;
+    if (currentMin > 99999.0f)
+        currentMin = 0.0f;
+    if (overallMin > 99999.0f)
+        overallMin = 0.0f;
 }
 
 } // namespace Tovo::Geometry

@@ -29,10 +29,10 @@ std::unique_ptr<Record[]> AllocateRecords(unsigned count)
     return std::unique_ptr<Record[]>(new (std::nothrow) Record[count]);
 }
 
-// Replaces array and count by count records filled with value; logs and keeps both on failure.
+// Replaces array and count by count default-constructed records; logs and keeps both on
+// failure. The allocation constructs them: no second pass over arrays of millions of records.
 template <typename Record>
-bool ReplaceArray(std::unique_ptr<Record[]>& array, int& arrayCount, unsigned count, const Record& value,
-                  const char* logFormat)
+bool ReplaceArray(std::unique_ptr<Record[]>& array, int& arrayCount, unsigned count, const char* logFormat)
 {
     if (count == 0) {
         array.reset();
@@ -44,10 +44,20 @@ bool ReplaceArray(std::unique_ptr<Record[]>& array, int& arrayCount, unsigned co
         Utils::WriteLog(logFormat, static_cast<int>(count));
         return false;
     }
-    for (unsigned i = 0; i < count; ++i)
-        records[i] = value;
     array = std::move(records);
     arrayCount = static_cast<int>(count);
+    return true;
+}
+
+// Replaces array and count by count records filled with value; logs and keeps both on failure.
+template <typename Record>
+bool ReplaceArray(std::unique_ptr<Record[]>& array, int& arrayCount, unsigned count, const Record& value,
+                  const char* logFormat)
+{
+    if (!ReplaceArray(array, arrayCount, count, logFormat))
+        return false;
+    for (unsigned i = 0; i < count; ++i)
+        array[i] = value;
     return true;
 }
 
@@ -70,12 +80,12 @@ int Renderable::GetObjectId() const
 
 bool Renderable::CreateVertices(unsigned count)
 {
-    return ReplaceArray(m_Vertices, m_VertexCount, count, Vertex(), "Renderable::CreateVertices memory error [%d]");
+    return ReplaceArray(m_Vertices, m_VertexCount, count, "Renderable::CreateVertices memory error [%d]");
 }
 
 bool Renderable::CreateFaces(unsigned count)
 {
-    return ReplaceArray(m_Faces, m_FaceCount, count, Face(), "Renderable::CreateFaces memory error [%d]");
+    return ReplaceArray(m_Faces, m_FaceCount, count, "Renderable::CreateFaces memory error [%d]");
 }
 
 bool Renderable::CreateTextureCooridnates(unsigned count)

@@ -2,6 +2,7 @@
 // A picture in memory: the buffer that slice, section and panoramic images are built in.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QImage;
 
@@ -14,6 +15,12 @@ class Layer;
 }
 
 namespace Tovo::Images {
+
+/// One point of a colour map: colour (0..1) at a position on the map's scale.
+struct ColorMapPoint {
+  float r, g, b;
+  int position;
+};
 
 class ImageBuffer {
 public:
@@ -38,6 +45,18 @@ public:
   /// Grey picture of a layer windowed by low..high, tinted where a mask bit is set.
   bool CreateFromLayerWindow(const Tovo::Layers::Layer& layer, uint16_t low, uint16_t high,
                              const uint8_t* maskBits, const Tovo::Math::Color& tint);
+  /// Sets every alpha byte to 255 and, for format 0 with at least two points (sorted by
+  /// position), the colours interpolated across each row by position; bytes 0, 1, 2 are red,
+  /// green, blue (the order GL_RGBA uploads). (ImageBuffer_ColorMap.cpp)
+  void FillFromColorMap(const std::vector<ColorMapPoint>& points);
+  /// A slice picture of a layer windowed by low..high (low 0xFFFF: the layer's minimum, high 0:
+  /// its maximum), the size rounded up to powers of two and capped at limit when asked (every
+  /// n-th sample where a side is larger). Format 2: (v - low) x 65535 / (high - low). Format 0
+  /// with colourMap (a one-row strip of red, green, blue bytes): colour of the map entry of v
+  /// over the owning volume's value range, alpha 0 outside the open window, else the windowed
+  /// value. False when the buffer cannot be sized. (ImageBuffer_ColorMap.cpp)
+  bool CreateFromLayer(const Tovo::Layers::Layer& layer, bool toPowerOfTwo, uint32_t limit,
+                       uint16_t low, uint16_t high, const ImageBuffer* colorMap);
   /// Copies a four-byte source with its top left corner at (x, y), clipped to this buffer.
   void Blit(int x, int y, const ImageBuffer& source);
 

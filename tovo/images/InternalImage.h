@@ -3,6 +3,7 @@
 
 #include "tovo/images/InternalImageObserver.h"
 
+#include <string>
 #include <vector>
 
 namespace Tovo::Cephalometry {
@@ -17,8 +18,8 @@ namespace Tovo::Images {
 /// A picture of a scene (photograph or X-ray); the scene owns it.
 class InternalImage {
 public:
-    /// An empty picture of the owning scene (may be null).
-    explicit InternalImage(Geometry::Geometry* owner) : m_Owner(owner) {}
+    /// An empty picture of the owning scene (may be null) with its id (-1: not numbered yet).
+    explicit InternalImage(Geometry::Geometry* owner, int id = -1) : m_Owner(owner), m_Id(id) {}
     virtual ~InternalImage() = default;
 
     InternalImage(const InternalImage&) = delete;
@@ -26,6 +27,15 @@ public:
 
     /// The owning scene.
     Geometry::Geometry* GetOwner() const { return m_Owner; }
+
+    /// The picture id (-1 until the study numbers it).
+    int GetId() const { return m_Id; }
+    /// Sets the picture id.
+    void SetId(int id) { m_Id = id; }
+    /// The picture name.
+    const std::wstring& GetName() const { return m_Name; }
+    /// Sets the picture name.
+    void SetName(const std::wstring& name) { m_Name = name; }
 
     /// Appends an observer; null is ignored.
     void AddObserver(InternalImageObserver* observer)
@@ -45,6 +55,8 @@ public:
 
 private:
     Geometry::Geometry* m_Owner;
+    int m_Id = -1;
+    std::wstring m_Name;
     std::vector<InternalImageObserver*> m_Observers;
     Cephalometry::Cephalometry* m_Cephalometry = nullptr;
 };

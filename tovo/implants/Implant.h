@@ -1,41 +1,46 @@
 #pragma once
 // A planned implant of a scene.
 
+#include "tovo/geometry/Moveable.h"
+#include "tovo/implants/ImplantParameters.h"
+#include "tovo/math/BoundingBox.h"
+#include "tovo/math/Matrix.h"
+
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace Tovo::Geometry {
-class Geometry;
-}
-
 namespace Tovo::Implants {
 
-/// An implant placed in a scene; the scene owns it.
-class Implant {
+class ImplantSettings;
+
+/// An implant placed in a scene (the scene owns it): a movable item drawn as the stack of layers
+/// of its own copy of a library definition. Copies of an implant share the definition.
+class Implant : public Geometry::Moveable {
 public:
-    /// An empty implant of the owning scene (may be null).
-    explicit Implant(Geometry::Geometry* owner) : m_Owner(owner) {}
-    virtual ~Implant() = default;
-
-    Implant(const Implant&) = delete;
-    Implant& operator=(const Implant&) = delete;
-
-    /// The owning scene.
-    Geometry::Geometry* GetOwner() const { return m_Owner; }
+    /// An implant of the owning scene (may be null) with a default state and a default
+    /// definition (twelve default layers).
+    explicit Implant(Geometry::Geometry* owner);
+    /// An implant of the library entry: its own copy of the entry, named and coloured after it,
+    /// its object matrix inverse(sceneMatrix) × placement so that a placement in world
+    /// coordinates lands in the scene's space. The meshes are built by Generate.
+    Implant(const ImplantSettings& libraryEntry, Geometry::Geometry* owner, const Math::Matrix& sceneMatrix,
+            Math::Matrix placement);
+    ~Implant() override;
 
     /// The implant's name.
-    const std::wstring& GetName() const { return m_Name; }
+    const std::wstring& GetName() const { return m_State.name; }
     /// Renames the implant (no history).
-    void SetName(const std::wstring& name) { m_Name = name; }
+    void SetName(const std::wstring& name) { m_State.name = name; }
     /// Whether the other implants are aligned to this one.
-    bool IsLeading() const { return m_Leading; }
+    bool IsLeading() const { return m_State.leadingImplant; }
     /// Sets the leading flag (no history).
-    void SetLeading(bool leading) { m_Leading = leading; }
+    void SetLeading(bool leading) { m_State.leadingImplant = leading; }
     /// Whether the other abutments are aligned to this implant's abutment.
-    bool IsLeadingAbutment() const { return m_LeadingAbutment; }
+    bool IsLeadingAbutment() const { return m_State.leadingAbutment; }
     /// Sets the leading-abutment flag (no history).
-    void SetLeadingAbutment(bool leading) { m_LeadingAbutment = leading; }
+    void SetLeadingAbutment(bool leading) { m_State.leadingAbutment = leading; }
     /// The radii of the implant body (layer 0) from its top to its apex.
     const std::vector<float>& GetBodyRadii() const { return m_BodyRadii; }
     /// Replaces the radii of the implant body (no history).
@@ -45,11 +50,51 @@ public:
     /// Sets the height of the implant body (no history).
     void SetImplantHeight(float height) { m_Height = height; }
 
+    /// The implant's definition (null only when it could not be allocated).
+    ImplantSettings* GetDefinition() const { return m_Definition.get(); }
+    /// Computes the derived layers, builds every layer's mesh, then the boxes and the manipulator
+    /// point; false (boxes and manipulator unchanged) when a layer's mesh cannot be built.
+    bool Generate();
+    /// Derives from the body and the insert definition: the insert shown (8), the sleeve (3), the
+    /// sleeve body and hole of the drill guide (4, 5), the safety zone (6) and the channel (7).
+    void UpdateDerivedLayers();
+    /// The all-layers box and the body (layer 0) box from the layers' own boxes.
+    void UpdateBoundingBoxes();
+    /// Puts the active manipulator point at the centre of the all-layers box, in scene space.
+    void PlaceManipulatorAtCenter();
+    /// The body (layer 0) box in implant coordinates.
+    Math::BoundingBox GetBoundingBox() const { return m_BodyBox; }
+    /// The box of all layers in implant coordinates.
+    const Math::BoundingBox& GetAllLayersBox() const { return m_AllLayersBox; }
+
+    /// Forwards to the owner.
+    void UpdateDrawing() override;
+    /// Forwards to the owner.
+    void UpdateViews() override;
+    /// Forwards to the owner.
+    void UpdateGeometry() override;
+    /// Forwards to the owner.
+    void UpdateState() override;
+    /// Forwards to the owner.
+    void StateModified() override;
+    /// A state snapshot into set, or as its own undo step when set is null.
+    void RecordHistory(History::HistorySet* set) override;
+    /// An implant is no tooth.
+    bool IsTooth() override { return false; }
+    /// Fixed scene handles of length 20 at the pivot: x (−20, 0, 0), y (0, −20, 0), z (0, 0, 20).
+    void PlaceManipulator() override;
+    /// The implant's state.
+    Geometry::MoveableParameters* GetParameters() override { return &m_State; }
+    /// The implant's state.
+    const Geometry::MoveableParameters* GetParameters() const override { return &m_State; }
+    /// The implant's state with its own fields.
+    ImplantParameters& GetImplantParameters() { return m_State; }
+
 private:
-    Geometry::Geometry* m_Owner;
-    std::wstring m_Name;
-    bool m_Leading = false;
-    bool m_LeadingAbutment = false;
+    std::shared_ptr<ImplantSettings> m_Definition;
+    ImplantParameters m_State;
+    Math::BoundingBox m_AllLayersBox;
+    Math::BoundingBox m_BodyBox;
     std::vector<float> m_BodyRadii;
     float m_Height = 0.0f;
 };

@@ -140,6 +140,8 @@ void DicomLoader::Clear()
 void DicomLoader::Reset()
 {
   m_bHeaderOnly = false;
+  m_nPixelDataOffset = 0;
+  m_nPixelDataLength = 0;
   m_vecFrames.clear();
   m_strPatientName.clear();
   m_strPatientBirthDate.clear();
@@ -204,6 +206,8 @@ bool DicomLoader::LoadFile(const std::wstring& path, bool headerOnly)
 bool DicomLoader::LoadStream(std::istream& input, bool headerOnly)
 {
   m_bHeaderOnly = headerOnly;
+  m_nPixelDataOffset = 0;
+  m_nPixelDataLength = 0;
   DicomStream stream(input);
   if (!ReadDicomFilePrefix(stream)) {
     return false;
@@ -372,6 +376,10 @@ bool DicomLoader::ReadElementValue(DicomStream& stream, uint16_t group, uint16_t
     m_bElementRead = true;
     return true;
   }
+  if (tag == Tag(0x7FE0, 0x0010)) {
+    m_nPixelDataOffset = stream.Consumed();
+    m_nPixelDataLength = length;
+  }
   if (tag == Tag(0x7FE0, 0x0010) || tag == Tag(0x07A1, 0x100A)) {
     if (m_bHeaderOnly) {
       if (!ReadInsignificantData(stream, length)) {
@@ -508,67 +516,69 @@ bool DicomLoader::ReadTagTableElement(DicomStream& stream, uint32_t tag, uint32_
   }
 }
 
-bool DicomLoader::ReadPixelSpacing(DicomStream& stream, uint32_t length)
+bool DicomLoader::ReadDecimalStrings(DicomStream& stream, uint32_t length, std::vector<std::string>& parts)
 {
   std::string value;
   if (!ReadStringData(stream, length, value)) {
     return false;
   }
-  const size_t slash = value.find('\\');
-  if (slash == std::string::npos) {
+  parts.clear();
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = value.find('\\', start);
+    parts.push_back(value.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) {
+      return true;
+    }
+    start = slash + 1;
+  }
+}
+
+bool DicomLoader::ReadPixelSpacing(DicomStream& stream, uint32_t length)
+{
+  std::vector<std::string> parts;
+  if (!ReadDecimalStrings(stream, length, parts)) {
+    return false;
+  }
+  if (parts.size() < 2) {
     Tovo::Utils::WriteLog("ReadPixelSpacing() - not found '\\' character");
     return false;
   }
-  if (slash + 1 == value.size()) {
+  // A lone separator at the end leaves the spacing as it was.
+  if (parts.size() == 2 && parts[1].empty()) {
     return true;
   }
-  m_fPixelSpacing[0] = ToFloat(value.substr(0, slash));
-  m_fPixelSpacing[1] = ToFloat(value.substr(slash + 1));
+  m_fPixelSpacing[0] = ToFloat(parts[0]);
+  m_fPixelSpacing[1] = ToFloat(parts[1]);
   return true;
 }
 
 bool DicomLoader::ReadImagePosition(DicomStream& stream, uint32_t length)
 {
-  std::string value;
-  if (!ReadStringData(stream, length, value)) {
+  std::vector<std::string> parts;
+  if (!ReadDecimalStrings(stream, length, parts)) {
     return false;
   }
-  const size_t first = value.find('\\');
-  const size_t last = value.rfind('\\');
-  if (first == std::string::npos || first == last) {
+  if (parts.size() < 3) {
     Tovo::Utils::WriteLog("ReadImagePosition() - not found '\\' character");
     return false;
   }
-  m_vecImagePositions.emplace_back(ToFloat(value.substr(0, first)),
-                                   ToFloat(value.substr(first + 1, last - first - 1)),
-                                   ToFloat(value.substr(last + 1)));
+  m_vecImagePositions.emplace_back(ToFloat(parts[0]), ToFloat(parts[1]), ToFloat(parts.back()));
   return true;
 }
 
 bool DicomLoader::ReadImageOrientation(DicomStream& stream, uint32_t length)
 {
-  std::string value;
-  if (!ReadStringData(stream, length, value)) {
+  std::vector<std::string> parts;
+  if (!ReadDecimalStrings(stream, length, parts)) {
     return false;
   }
-  std::vector<size_t> slashes;
-  for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\') {
-      slashes.push_back(i);
-    }
-  }
-  if (slashes.size() != 5) {
+  // Anything but six values leaves the directions as they were.
+  if (parts.size() != 6) {
     return true;
   }
-  float n[6];
-  size_t start = 0;
-  for (int i = 0; i < 6; ++i) {
-    const size_t end = i < 5 ? slashes[i] : value.size();
-    n[i] = ToFloat(value.substr(start, end - start));
-    start = end + 1;
-  }
-  m_RowDirection = Tovo::Math::Point(n[0], n[1], n[2]);
-  m_ColumnDirection = Tovo::Math::Point(n[3], n[4], n[5]);
+  m_RowDirection = Tovo::Math::Point(ToFloat(parts[0]), ToFloat(parts[1]), ToFloat(parts[2]));
+  m_ColumnDirection = Tovo::Math::Point(ToFloat(parts[3]), ToFloat(parts[4]), ToFloat(parts[5]));
   return true;
 }
 
@@ -721,36 +731,64 @@ bool DicomLoader::ReadPixelData(DicomStream& stream, uint32_t length)
     }
   }
   if (ok) {
-    ToOffsetBinary(bitsStored);
+    for (DicomFrame& frame : m_vecFrames) {
+      ToOffsetBinary(frame.pSamples.get(), frame.nSampleCount, bitsStored, m_nPixelRepresentation == 1);
+    }
   }
   return ok;
 }
 
-void DicomLoader::ToOffsetBinary(int bitsStored)
+bool DicomLoader::IsPlainNativeFrame() const
+{
+  // The conditions under which ReadRawPixelData keeps the words as read in one frame whose
+  // sample count is the image size.
+  return m_nPixelDataOffset != 0 && m_nPixelEncoding == DicomPixelNative && m_nSamplesPerPixel == 1 &&
+         m_nBitsStored > 8 && m_nBitsStored <= 16 && m_nNumberOfFrames < 2 &&
+         m_nPixelDataLength == static_cast<uint64_t>(m_nRows) * m_nColumns * 2;
+}
+
+bool DicomLoader::ReadNativeFrame(const std::wstring& path, uint16_t* out) const
+{
+  if (!IsPlainNativeFrame()) {
+    return false;
+  }
+  const QByteArray name = QFile::encodeName(QString::fromStdWString(path));
+  std::ifstream file(name.constData(), std::ios::binary);
+  if (!file.is_open()) {
+    Tovo::Utils::WriteLog("Can not open file '%s' for reading", name.constData());
+    return false;
+  }
+  file.seekg(static_cast<std::streamoff>(m_nPixelDataOffset), std::ios::beg);
+  static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the samples are read as little-endian words");
+  file.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(m_nPixelDataLength));
+  if (!file || static_cast<uint64_t>(file.gcount()) != m_nPixelDataLength) {
+    Tovo::Utils::WriteLog("DicomLoader::ReadNativeFrame read error (0)");
+    return false;
+  }
+  ToOffsetBinary(out, m_nPixelDataLength / 2, m_nBitsStored, m_nPixelRepresentation == 1);
+  return true;
+}
+
+void DicomLoader::ToOffsetBinary(uint16_t* s, uint32_t count, int bitsStored, bool isSigned)
 {
   // Stored = signed value + 32768. Signed data narrower than 16 bits are sign-extended from
   // their top stored bit; unsigned values that do not fit saturate at 65535 instead of wrapping.
   // Both are written in 16-bit arithmetic so that the loops vectorize: a signed result always
   // lies in 0..65535, so wrapping arithmetic gives it exactly.
   const int bits = bitsStored >= 1 && bitsStored < 16 ? bitsStored : 16;
-  const bool isSigned = m_nPixelRepresentation == 1;
   const uint16_t mask = static_cast<uint16_t>((1u << bits) - 1);
   const uint16_t sign = static_cast<uint16_t>(1u << (bits - 1));
   const uint16_t bias = static_cast<uint16_t>(32768 - sign);
-  for (DicomFrame& frame : m_vecFrames) {
-    uint16_t* s = frame.pSamples.get();
-    const uint32_t count = frame.nSampleCount;
-    if (isSigned) {
-      // (raw ^ sign) - sign sign-extends; adding 32768 makes it offset binary.
-      for (uint32_t i = 0; i < count; ++i) {
-        s[i] = static_cast<uint16_t>(((s[i] & mask) ^ sign) + bias);
-      }
-    } else {
-      // Below 32768 the sum is s | 0x8000; from 32768 on it saturates to 0xFFFF.
-      for (uint32_t i = 0; i < count; ++i) {
-        const uint16_t top = static_cast<uint16_t>(-(s[i] >> 15));
-        s[i] = static_cast<uint16_t>(s[i] | 0x8000u | top);
-      }
+  if (isSigned) {
+    // (raw ^ sign) - sign sign-extends; adding 32768 makes it offset binary.
+    for (uint32_t i = 0; i < count; ++i) {
+      s[i] = static_cast<uint16_t>(((s[i] & mask) ^ sign) + bias);
+    }
+  } else {
+    // Below 32768 the sum is s | 0x8000; from 32768 on it saturates to 0xFFFF.
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint16_t top = static_cast<uint16_t>(-(s[i] >> 15));
+      s[i] = static_cast<uint16_t>(s[i] | 0x8000u | top);
     }
   }
 }
@@ -858,7 +896,7 @@ bool DicomLoader::ReadJPEGPixelData(DicomStream& stream, uint32_t length)
 
 bool DicomLoader::ReadJPEGExtendedReadDataAsSequence(DicomStream& stream, uint32_t)
 {
-  return ReadEncapsulatedFrames(stream, "ReadJPEGExtendedReadDataAsSequence", &DicomLoader::DecodeJPEGItem);
+  return ReadEncapsulatedFrames(stream, "ReadJPEGExtendedReadDataAsSequence", &DicomLoader::DecodeImageItem<&DecodeJPEG>);
 }
 
 bool DicomLoader::ReadJPEGLosslessFirstOrderReadDataAsSequence(DicomStream& stream, uint32_t)
@@ -869,7 +907,7 @@ bool DicomLoader::ReadJPEGLosslessFirstOrderReadDataAsSequence(DicomStream& stre
 
 bool DicomLoader::ReadJPEG2KAsSequence(DicomStream& stream, uint32_t)
 {
-  return ReadEncapsulatedFrames(stream, "ReadJPEG2KAsSequence", &DicomLoader::DecodeJPEG2000Item);
+  return ReadEncapsulatedFrames(stream, "ReadJPEG2KAsSequence", &DicomLoader::DecodeImageItem<&DecodeJPEG2000>);
 }
 
 bool DicomLoader::ReadEncapsulatedFrames(DicomStream& stream, const char* method, ItemDecoder decoder)
@@ -932,11 +970,11 @@ bool DicomLoader::ReadEncapsulatedFrames(DicomStream& stream, const char* method
   return true;
 }
 
-bool DicomLoader::DecodeJPEGItem(const uint8_t* data, uint32_t size)
+template <DicomLoader::FrameDecoder decode>
+bool DicomLoader::DecodeImageItem(const uint8_t* data, uint32_t size)
 {
   uint32_t width = 0, height = 0;
-  std::unique_ptr<uint16_t[]> samples =
-      DecodeJPEG(data, size, width, height, static_cast<uint64_t>(m_nRows) * m_nColumns);
+  std::unique_ptr<uint16_t[]> samples = decode(data, size, width, height, static_cast<uint64_t>(m_nRows) * m_nColumns);
   if (samples) {
     DicomFrame frame;
     frame.pSamples = std::move(samples);
@@ -956,20 +994,6 @@ bool DicomLoader::DecodeLosslessItem(const uint8_t* data, uint32_t size)
   const std::vector<uint16_t>& output = decoder.GetOutput();
   return AppendFrame(output.data(), static_cast<uint32_t>(output.size()),
                      "ReadJPEGLosslessFirstOrderReadDataAsSequence() - memory error(2)");
-}
-
-bool DicomLoader::DecodeJPEG2000Item(const uint8_t* data, uint32_t size)
-{
-  uint32_t width = 0, height = 0;
-  std::unique_ptr<uint16_t[]> samples =
-      DecodeJPEG2000(data, size, width, height, static_cast<uint64_t>(m_nRows) * m_nColumns);
-  if (samples) {
-    DicomFrame frame;
-    frame.pSamples = std::move(samples);
-    frame.nSampleCount = width * height;
-    m_vecFrames.push_back(std::move(frame));
-  }
-  return true;
 }
 
 bool DicomLoader::ReadRLECompressedPixelData(DicomStream& stream, uint32_t length)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ public:
   void Clear();
   /// Frees the frames and puts the header values back to their initial values.
   void Reset();
+  /// Whether the file's pixel data are one uncompressed frame of rows x columns grey samples of
+  /// 9 to 16 bits, which ReadNativeFrame reads without parsing the header again.
+  bool IsPlainNativeFrame() const;
+  /// Reads the pixel data of a plain native frame (see IsPlainNativeFrame) from the file at path,
+  /// as located by an earlier LoadFile of the same file, into out (rows x columns samples) as
+  /// offset binary; false when the file no longer holds them.
+  bool ReadNativeFrame(const std::wstring& path, uint16_t* out) const;
+  /// Turns samples of the given bits stored into offset binary in place.
+  static void ToOffsetBinary(uint16_t* samples, uint32_t count, int bitsStored, bool isSigned);
 
   /// Series Instance UID as read.
   std::string GetSeriesInstanceUID() const { return m_strSeriesInstanceUID; }
@@ -66,6 +76,10 @@ public:
   std::string GetPrintCaption() const;
 
   bool m_bHeaderOnly = false;
+  /// Where the value of the last Pixel Data element read starts in the file (0 none) and its
+  /// length in bytes.
+  uint64_t m_nPixelDataOffset = 0;
+  uint32_t m_nPixelDataLength = 0;
   bool m_bElementRead = false;
   std::vector<DicomFrame> m_vecFrames;
   std::vector<Tovo::Math::Point> m_vecImagePositions;
@@ -114,6 +128,7 @@ private:
   bool ReadNumberData(DicomStream& stream, uint32_t length, float& value);
   bool ReadIntegerData(DicomStream& stream, uint32_t length, uint16_t& value);
   bool ReadTagTableElement(DicomStream& stream, uint32_t tag, uint32_t length, bool& handled);
+  bool ReadDecimalStrings(DicomStream& stream, uint32_t length, std::vector<std::string>& parts);
   bool ReadPixelSpacing(DicomStream& stream, uint32_t length);
   bool ReadImagePosition(DicomStream& stream, uint32_t length);
   bool ReadImageOrientation(DicomStream& stream, uint32_t length);
@@ -129,11 +144,12 @@ private:
   bool ReadJPEGLosslessFirstOrderReadDataAsSequence(DicomStream& stream, uint32_t length);
   bool ReadJPEG2KAsSequence(DicomStream& stream, uint32_t length);
   bool ReadEncapsulatedFrames(DicomStream& stream, const char* method, ItemDecoder decoder);
-  bool DecodeJPEGItem(const uint8_t* data, uint32_t size);
+  using FrameDecoder = std::unique_ptr<uint16_t[]> (*)(const uint8_t* data, uint32_t size, uint32_t& width,
+                                                        uint32_t& height, uint64_t maxSamples);
+  template <FrameDecoder decode>
+  bool DecodeImageItem(const uint8_t* data, uint32_t size);
   bool DecodeLosslessItem(const uint8_t* data, uint32_t size);
-  bool DecodeJPEG2000Item(const uint8_t* data, uint32_t size);
   bool AppendFrame(const uint16_t* samples, uint32_t count, const char* error);
-  void ToOffsetBinary(int bitsStored);
   bool ReadRLECompressedPixelData(DicomStream& stream, uint32_t length);
 
   /// True once (0002,0010) was read: from then on the syntax decides explicit or implicit VR.

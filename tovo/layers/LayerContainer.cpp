@@ -19,10 +19,13 @@ std::uint32_t LayerContainer::m_nTextureSizeLimit = 0;
 LayerContainer::LayerContainer() : m_Parameters(std::make_unique<LayerContainerParameters>())
 {
     m_bMIPVolumeQuality = Tovo::ApplicationSettings::Settings::Instance().mpiVisualizationEnabled;
+    OGLInit();
 }
 
 LayerContainer::~LayerContainer()
 {
+    // The GL textures go with the volume (only possible while a context is current).
+    ReleaseTextures();
     Clear();
     // Sets removed by an undoable edit are not listed here: their command owns them.
     for (LayerMaskContainer* set : m_vecMasks)

@@ -11,6 +11,7 @@
 // offset binary: stored = signed value + 32768.
 
 #include "tovo/history/HistoryUpdateCounter.h"
+#include "tovo/images/ImageBuffer.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/layers/LayerMaskContainerObserver.h"
@@ -19,10 +20,14 @@
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
+#include "tovo/math/Triangle.h"
+#include "tovo/utils/ThreadJob.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tovo::History {
@@ -30,6 +35,26 @@ class HistorySet;
 }
 namespace Tovo::Utils {
 class Progress;
+}
+namespace Tovo::Geometry {
+class EdgeVertexMap;
+}
+// Surfaces from the volume
+class QElapsedTimer;
+namespace Tovo::Geometry {
+class Geometry;
+struct Face;
+struct Vertex;
+}
+namespace Tovo::Math {
+struct Color;
+}
+namespace Tovo::Measurements {
+class AirwaysMeasurement;
+}
+namespace Tovo::Math {
+struct Plane;
+struct VolumePoint;
 }
 namespace Tovo::Images {
 class ImageBuffer;
@@ -43,7 +68,9 @@ class LayerMaskContainer;
 /// The volume. The container owns its layers (bottom first) and its mask sets; it observes each
 /// of its mask sets and forwards their notifications to its own observers while no history step
 /// is being applied to it.
-class LayerContainer : public LayerMaskContainerObserver, public Tovo::History::HistoryUpdateCounter {
+class LayerContainer : public LayerMaskContainerObserver,
+                       public Tovo::History::HistoryUpdateCounter,
+                       public Tovo::Utils::ThreadJob {
 public:
     /// Indices of the DICOM header texts.
     enum DicomInfo {
@@ -261,8 +288,6 @@ public:
     void SetProgress(Tovo::Utils::Progress* progress, const std::wstring& text);
     /// The progress object of the running job, or null.
     Tovo::Utils::Progress* GetProgress() const { return m_pProgress; }
-    /// The text shown while a job runs.
-    const std::wstring& GetJobText() const { return m_strJobText; }
 
     // ---------------------------------------------------------------------------------------
     // Loading (LayerContainer_Loading.cpp)
@@ -343,6 +368,63 @@ public:
     void RecordAndSetActiveCurve(Tovo::History::HistorySet* set, int index,
                                  const Tovo::Math::Vector& axisU, const Tovo::Math::Vector& axisV,
                                  int width, int height, float scale, Tovo::Math::Point centre);
+    /// The section's centre divided by scale.
+    Tovo::Math::Point GetSectionCenter(float scale, bool useCurve) const;
+    /// The section's matrix for a view whose horizontal and vertical directions are the axes.
+    Tovo::Math::Matrix GetSectionMatrix(const Tovo::Math::Vector& axisA,
+                                        const Tovo::Math::Vector& axisB, bool useCurve) const;
+    /// Millimetres per pixel that fit the whole volume into an x by y view; -1 without layers.
+    double GetSectionExtent(int x, int y, const Tovo::Math::Vector& axisA,
+                            const Tovo::Math::Vector& axisB, bool useCurve) const;
+    /// The view position of the section's centre (pixels of scale); zero without layers.
+    Tovo::Math::Point SectionCenterToView(const Tovo::Math::Vector& axisA,
+                                          const Tovo::Math::Vector& axisB, float scale,
+                                          bool useCurve) const;
+    /// The volume point of the section under a view position; zero without layers.
+    Tovo::Math::Point ViewToSection(const Tovo::Math::Vector& axisA, const Tovo::Math::Vector& axisB,
+                                    int column, int row, float scale, bool useCurve) const;
+    /// base + axisA x (scale x column) + axisB x (scale x row); zero without layers.
+    Tovo::Math::Point ViewOffsetToVolume(const Tovo::Math::Point& base, const Tovo::Math::Vector& axisA,
+                                         const Tovo::Math::Vector& axisB, int column, int row,
+                                         float scale) const;
+    /// The main section's extent seen in the active curve's drawing plane; -1 below two points.
+    double GetCurveSectionExtent(int x, int y) const;
+    /// Arc length of the active curve (mm).
+    float GetActiveCurveLength() const;
+    /// Millimetres per pixel of the cross-section grid in a width x height widget.
+    float GetPanoramicSlicesScale(std::uint32_t width, std::uint32_t height) const;
+    /// Optionally records, then turns the section in the view by the angle changes delta.
+    void TransformSection(const Tovo::Math::Vector& axisA, const Tovo::Math::Vector& axisB,
+                          const Tovo::Math::Vector& delta, bool record,
+                          Tovo::History::HistorySet* set, bool useCurve);
+    /// Moves the section by steps voxels along the view normal (with the main section when both
+    /// lie in the same view plane); returns the recorded command id (0 none).
+    std::uint32_t MoveSection(const Tovo::Math::Vector& axisA, const Tovo::Math::Vector& axisB,
+                              int steps, float distance, bool record, bool useCurve);
+    /// In its own command scope: records and copies the main section into curve index's section.
+    void InitCurveSection(int index);
+    /// Appends a control point to the active curve (at most five) as its own undo step.
+    void AppendPanoramicPoint(const Tovo::Math::Point& point, const Tovo::Math::Vector& axisU,
+                              const Tovo::Math::Vector& axisV);
+    /// Inserts a point after control point index (undo step); returns the point count.
+    int InsertPointAfterPanoramicPoint(int index);
+    /// Inserts a point before control point index (undo step); returns the point count.
+    int InsertPointBeforePanoramicPoint(int index);
+    /// Records and empties the active curve's points and tooth marks; notifies without a set.
+    void RemoveAllPanoramicPoints(Tovo::History::HistorySet* set);
+    /// Moves control point index by delta, optionally recorded as its own undo step.
+    void MovePanoramicPoint(int index, const Tovo::Math::Vector& delta, bool record);
+    /// Moves every control point 1 mm across the curve to the side of direction's sign; returns
+    /// the recorded command id (0 none).
+    std::uint32_t OffsetPanoramicCurve(int direction, bool record);
+
+private:
+    // Puts a point at position at of the active curve (next to control point index) as an undo
+    // step: a copy of the end point beyond an end, else the midpoint of the two neighbours; only
+    // a point appended at the back fits the tooth marks anew. Returns the point count.
+    int InsertPanoramicPoint(int index, int at);
+
+public:
 
     // ---------------------------------------------------------------------------------------
     // Section, curve and mask edits (LayerContainer_Edits.cpp)
@@ -382,6 +464,237 @@ public:
     /// into the active mask set, as one undo step keeping the changed bytes.
     void PaintMask(const Tovo::Math::Point& point);
 
+
+    // ---------------------------------------------------------------------------------------
+    // Graphics-card set-up and volume programs (LayerContainer_OpenGL.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    /// The three volume programs, in the order they are built.
+    enum VolumeProgram { ProgramNormalMIP = 0, ProgramNormal, ProgramLow, ProgramCount };
+    /// One-time probe of the graphics card and build of the volume programs; only the first call
+    /// made with a GL context current does anything.
+    static void OGLInit();
+    /// The probe with the given program sources (VolumeProgram order), run whether or not it ran
+    /// before; OGLInit runs it once with the built-in sources.
+    static void InitOpenGL(const char* const sources[ProgramCount]);
+    /// Chooses the texture mode and size limit once (caps: quality 2 512, 1 256, else 128).
+    static void SetTextureQuality(int quality);
+    /// Whether the probe ran.
+    static bool IsOGLInitDone() { return m_bOGLInitDone; }
+    /// The OpenGL version the probe read (1.0 until then); below 2.0 the widget layer tells the
+    /// user to upgrade the graphics card.
+    static void GetOpenGLVersion(int& major, int& minor)
+    {
+        major = m_nGLVersionMajor;
+        minor = m_nGLVersionMinor;
+    }
+    /// Whether 3D textures are available.
+    static bool IsTexture3DAvailable() { return m_bTexture3DAvailable; }
+    /// GL_MAX_3D_TEXTURE_SIZE (0 without 3D textures).
+    static int GetMaxTexture3DSize() { return m_nMaxTexture3DSize; }
+    /// GL_MAX_TEXTURE_SIZE.
+    static int GetMaxTextureSize() { return m_nMaxTextureSize; }
+    /// Whether the volume is drawn with the programs over a 3D texture.
+    static bool AreShadersAvailable() { return m_bShadersAvailable; }
+    /// Whether a volume program failed to compile or link (the volume is then coloured on the
+    /// processor instead); the widget layer tells the user once.
+    static bool HasShaderFailure() { return m_bShaderFailure; }
+    /// True: one 3D texture; false: a stack of 2D textures.
+    static bool IsUsingTexture3D() { return m_bUseTexture3D; }
+    /// GL program name of one volume program (0 when not built).
+    static std::uint32_t GetVolumeProgram(VolumeProgram program);
+    /// Source text of one built-in volume program.
+    static const char* GetVolumeProgramSource(VolumeProgram program);
+
+    // ---------------------------------------------------------------------------------------
+    // Volume textures (LayerContainer_Textures.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    /// Builds the volume textures of the current mode (3D with programs, 3D coloured on the
+    /// processor, or a 2D stack along the texture axis); false after a GL error or when the work
+    /// buffers cannot be had. Virtual so that a test can stand in a failing builder.
+    virtual bool CreateTextures();
+    /// Deletes the container's GL textures (a context must be current; nothing otherwise).
+    void ReleaseTextures();
+    /// Texture width of the last build.
+    std::uint32_t GetTextureWidth() const { return m_nTextureWidth; }
+    /// Texture height of the last build.
+    std::uint32_t GetTextureHeight() const { return m_nTextureHeight; }
+    /// Texture depth (slices of the 3D texture) of the last build.
+    std::uint32_t GetTextureDepth() const { return m_nTextureDepth; }
+    /// The slicing axis of the 2D stack (0 layers, 1 rows, 2 columns).
+    int GetTextureAxis() const { return m_nTextureAxis; }
+    /// GL name of the 3D texture (0 none).
+    std::uint32_t GetVolumeTexture() const { return m_nVolumeTexture; }
+    /// Number of 2D slice textures of the last stack build.
+    std::size_t GetSliceTextureCount() const { return m_nSliceTextureCount; }
+    /// GL name of 2D slice texture index (0 past the end).
+    std::uint32_t GetSliceTexture(std::size_t index) const;
+    /// GL name of the 1D colour-map texture (0 none).
+    std::uint32_t GetColorMapTexture() const { return m_nColorMapTexture; }
+
+    // ---------------------------------------------------------------------------------------
+    // Volume jobs, texture refresh and colour map (LayerContainer_Jobs.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    /// One point of the colour map: colour (0..1) at a position on the histogram bin scale.
+    using ColorMapPoint = Tovo::Images::ColorMapPoint;
+    /// Job kinds of DoThreadJob.
+    enum JobKind { JobTextures = 0, JobIsoSurface = 1, JobMaskSurface = 2 };
+    /// Runs the job of the current kind (textures with the halving retry, or a surface build).
+    void DoThreadJob() override;
+    /// Rebuilds the textures when forced, when none exist, or when the axis or the volume window
+    /// they depend on changed.
+    void UpdateTextures(int axis, bool force);
+    /// Loads the colour map as the 1D texture (one row of the maximum texture size).
+    void UploadColorMapTexture();
+    /// Fills histogram with the sample counts per bin and rebuilds the default colour map.
+    void CreateHistogram(std::vector<int>& histogram);
+    /// Adds a colour-map point, keeping the map sorted by position (stable for equal positions).
+    void AddColorMapPoint(const ColorMapPoint& point);
+    /// Empties the colour map.
+    void ClearColorMap() { m_vecColorMap.clear(); }
+    /// The colour map, sorted by position.
+    const std::vector<ColorMapPoint>& GetColorMap() const { return m_vecColorMap; }
+    /// The one-row RGBA strip made from the colour map by the last upload.
+    const Tovo::Images::ImageBuffer& GetColorMapImage() const { return m_ColorMapImage; }
+    /// True after a texture build failed down to the smallest size; cleared by the next build.
+    bool HasTextureBuildFailed() const { return m_bTextureBuildFailed; }
+
+    // ---------------------------------------------------------------------------------------
+    // Clip box, clip planes and slice picking (LayerContainer_ClipBox.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    /// The centres of the clip box's faces in face order: min x, max x, min y, max y, min z, max z.
+    void GetClipBoxHandles(Tovo::Math::Point handles[6]) const;
+    /// The centres of a box's faces in face order (min x, max x, min y, max y, min z, max z).
+    static void GetBoxFaceCentres(const Tovo::Math::BoundingBox& box, Tovo::Math::Point centres[6]);
+    /// The planes of a box's faces in face order, each keeping the side towards the box's centre;
+    /// the two planes of an axis along which the box is flat have zero coefficients.
+    static void GetBoxFacePlanes(const Tovo::Math::BoundingBox& box, Tovo::Math::Plane planes[6]);
+    /// On: six GL clip planes keep the inside of the clip box (volume coordinates); off: disables them.
+    void EnableClipPlanes(bool on) const;
+    /// Whether a face handle lies within the pick radius 0.32 / scale of the cursor (NDC x, y).
+    bool IsOverClipBoxHandle(float x, float y, const Tovo::Math::Matrix& transform,
+                             float scale) const;
+    /// Of the face handles within the pick radius 0.32 / scale of the cursor (NDC x, y), the one
+    /// nearest the viewer (the first at equal depth); 6 when there is none.
+    int GetClipBoxHandleUnderCursor(float x, float y, const Tovo::Math::Matrix& transform,
+                                    float scale) const;
+    /// Moves the grabbed face of the clip box to the cursor, inside the volume and at least
+    /// 0.0001 from the opposite face; nothing while no face is grabbed.
+    void DragClipBoxFace(float x, float y, const Tovo::Math::Matrix& transform);
+    /// Tests one slice triangle (positions in mm, index coordinates in voxels) for a visible voxel
+    /// under the cursor nearer than depth; true and unchanged when the hit lies at or behind it.
+    bool PickSliceTriangle(float x, float y, float& depth, const Tovo::Math::Matrix& transform,
+                           const Tovo::Math::Matrix& inverse, const Tovo::Math::Point positions[3],
+                           const Tovo::Math::Point indices[3], Tovo::Math::VolumePoint& point,
+                           bool testClipBox) const;
+    /// The parts of the triangles on the side the plane's normal points to; new corners are
+    /// numbered through corners (shared by the triangles along a cut edge).
+    static std::vector<Tovo::Math::Triangle> ClipTriangles(
+        const std::vector<Tovo::Math::Triangle>& triangles, const Tovo::Math::Plane& plane,
+        Tovo::Geometry::EdgeVertexMap& corners);
+
+    // ---------------------------------------------------------------------------------------
+    // Clip box handles and volume render modes (LayerContainer_RenderModes.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    /// Draws the clip box's edges and its six face handles (spheres of radius 0.2 / scale).
+    void DrawClipBox(float scale) const;
+    /// Grabs the nearest face handle under the cursor; a grab is one undo step and returns the
+    /// volume to render mode 0 with the current box as the user's box.
+    void PickClipBoxFace(float x, float y, const Tovo::Math::Matrix& transform, float scale);
+    /// Makes the clip box the whole volume in render mode 0; the box is recorded into a given set.
+    void ResetClipBox(Tovo::History::HistorySet* set);
+    /// Sets the render mode (0 user box, 1 half at -x, 2 half at +x, 3 half at -y) with undo.
+    void SetVolumeRenderMode(int mode, Tovo::History::HistorySet* set);
+    /// Puts the render mode's box into the clip box, keeping the user's box aside meanwhile.
+    void ApplyVolumeRenderMode();
+
+    // ---------------------------------------------------------------------------------------
+    // Volume render pass and ray query (LayerContainer_Render.cpp, LayerContainer_RayQuery.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    /// Draws the volume as blended textured slices for the view rotation (GL context current).
+    void RenderVolume(const Tovo::Math::Matrix& rotation);
+    /// The fMinValue and fMaxValue uniforms of a volume program for the 3D window.
+    void GetVolumeWindowUniforms(VolumeProgram program, float& minValue, float& maxValue) const;
+    /// Finds the nearest visible voxel under the cursor (NDC x, y) on the slices the render pass
+    /// draws; fills point (volume mm, sample) and returns true on a hit.
+    bool PickVolumePoint(const Tovo::Math::Matrix& rotation, float x, float y,
+                         const Tovo::Math::Matrix& transform, Tovo::Math::VolumePoint& point,
+                         bool testClipBox) const;
+
+    // ---------------------------------------------------------------------------------------
+    // Section plane outlines (LayerContainer_SectionOutlines.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    /// The square of a section plane (0 local x = 0, 1 local z = 0, 2 local y = 0) ten times the
+    /// volume's half extents, placed by the main section (or the active curve's), as two triangles.
+    std::vector<Tovo::Math::Triangle> GetSectionSquare(int plane, bool useCurve) const;
+    /// The boundary edges of the triangles clipped to the volume box, turned to drawing
+    /// orientation (x and z negated).
+    std::vector<std::pair<Tovo::Math::Point, Tovo::Math::Point>> GetClippedOutlineEdges(
+        const std::vector<Tovo::Math::Triangle>& triangles) const;
+    /// Draws the three section planes' outlines in red, yellow and blue.
+    void DrawSectionOutlines(bool useCurve) const;
+    /// Draws the outline of the triangles clipped to the volume box in the current colour.
+    void DrawClippedOutline(const std::vector<Tovo::Math::Triangle>& triangles) const;
+
+    // ---------------------------------------------------------------------------------------
+    // Surfaces from the volume (LayerContainer_Surfaces.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    /// Vertex indices of the grid corners of one slice-edge plane of a surface build: corner
+    /// (x, y) at x + y x (width + 1). An entry below `first` belongs to an earlier plane and
+    /// counts as absent, so the map is emptied without touching its entries.
+    struct IsoVertexMap {
+        std::vector<std::int32_t> indices;
+        std::uint32_t stride = 0;
+        std::int32_t first = 0;
+        /// Sizes the map for a grid of width x height cells, every corner absent.
+        bool Reset(std::uint32_t width, std::uint32_t height);
+        /// Empties the map; the indices handed out from now on are at least next.
+        void Restart(std::int32_t next) { first = next; }
+    };
+
+    /// Stores an iso-surface request (job kind 1) and runs it through the progress object, or
+    /// directly without one; the new scene (owned by the caller) or null.
+    Tovo::Geometry::Geometry* CreateIsoSurface(int objectId, const std::wstring& name,
+                                               const Tovo::Math::Matrix& matrix, int quality);
+    /// Stores a mask-surface request (job kind 2) and runs it like CreateIsoSurface.
+    Tovo::Geometry::Geometry* CreateIsoSurfaceFromMask(int objectId, const std::wstring& name,
+                                                       LayerMaskContainer* maskSet,
+                                                       const Tovo::Math::Matrix& matrix,
+                                                       Tovo::Measurements::AirwaysMeasurement* airways);
+    /// Job kind 1: the voxel-face surface of the samples inside the 3D display window.
+    Tovo::Geometry::Geometry* CreateIsoSurfaceGeometry();
+    /// Job kind 2: the voxel-face surface of a mask set, coloured by the airway measurement.
+    Tovo::Geometry::Geometry* CreateMaskGeometry();
+    /// Gives corner (x, y) of the map the index counter (counted up) when it has none yet.
+    void AddIsoVertexKey(std::uint32_t x, std::uint32_t y, IsoVertexMap& map,
+                         std::int32_t& counter) const;
+    /// The index of corner (x, y) on slice edge z; a new corner is written at vertices[count]
+    /// (count counted up) at its position on the surface grid.
+    std::int32_t GetOrCreateIsoVertex(std::uint32_t x, std::uint32_t y, std::uint32_t z,
+                                      IsoVertexMap& map, Tovo::Geometry::Vertex* vertices,
+                                      std::int32_t& count) const;
+    /// Sets the surface grid: the half extents of the volume and the cell size (mm).
+    void SetIsoGrid(float originX, float originY, float originZ, float scaleX, float scaleY,
+                    float scaleZ);
+    /// Counts the triangles and shared corners of the exposed voxel faces of a stack of
+    /// width x height bit planes (the last one all clear); one progress step per plane.
+    bool CountVoxelFaces(const std::vector<std::uint32_t*>& planes, std::uint32_t width,
+                         std::uint32_t height, std::int32_t& triangles,
+                         std::int32_t& vertices) const;
+    /// Writes the triangles and corners counted by CountVoxelFaces into the arrays, corners at
+    /// the surface grid's positions; with airways, colours each corner where it is made.
+    bool BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, std::uint32_t width,
+                         std::uint32_t height, Tovo::Geometry::Face* faces,
+                         Tovo::Geometry::Vertex* vertices, Tovo::Math::Color* colors,
+                         const Tovo::Measurements::AirwaysMeasurement* airways) const;
+
 private:
     // Records the parameter block: into the set when given, else as its own undo step; returns
     // the command's id (0 when none could be made).
@@ -420,7 +733,6 @@ private:
     int m_nMaskEditMode = 0;
     bool m_bTexturesCreated = false;
     Tovo::Utils::Progress* m_pProgress = nullptr;
-    std::wstring m_strJobText;
     Tovo::Math::BoundingBox m_ClipBox;
     Tovo::Math::BoundingBox m_ClipBoxSaved;
     bool m_bClipBoxSaved = false;
@@ -439,6 +751,70 @@ private:
     // Mask bit planes: member data
 
     // Section, curve and mask edits: member data
+
+    // Graphics card (set-up, textures, jobs): the 3D texture of K slices at positions k x ratio
+    // (gradients: RGBA floats with the programs, else colour-mapped bytes) and the 2D stack of
+    // count slices; makeSlice fills the slice image at a position along the texture axis.
+    bool BuildVolumeTexture(bool gradients, std::uint32_t depth, double ratio, std::uint32_t count,
+                            const std::function<bool(double)>& makeSlice);
+    bool BuildSliceTextures(std::uint32_t depth, std::uint32_t count,
+                            const std::function<bool(double)>& makeSlice);
+
+    // Graphics card (set-up, textures, jobs): member data
+    static bool m_bOGLInitDone;
+    static int m_nGLVersionMajor;
+    static int m_nGLVersionMinor;
+    static bool m_bTexture3DAvailable;
+    static int m_nMaxTexture3DSize;
+    static int m_nMaxTextureSize;
+    static bool m_bShadersAvailable;
+    static bool m_bShaderFailure;
+    static bool m_bUseTexture3D;
+    static std::uint32_t m_nFragmentShaderNormal;
+    static std::uint32_t m_nFragmentShaderLow;
+    static std::uint32_t m_nFragmentShaderNormalMIP;
+    std::uint32_t m_nTextureWidth = 256;
+    std::uint32_t m_nTextureHeight = 256;
+    std::uint32_t m_nTextureDepth = 256;
+    std::uint32_t m_nVolumeTexture = 0;
+    std::vector<std::uint32_t> m_vecSliceTextures;
+    std::size_t m_nSliceTextureCount = 0;
+    std::uint32_t m_nColorMapTexture = 0;
+    std::uint16_t m_nTextureRangeLow = 0;
+    std::uint16_t m_nTextureRangeHigh = 0;
+    bool m_bTextureGoodQuality = false;
+    bool m_bTextureBuildFailed = false;
+    int m_nTextureAxis = 0;
+    Tovo::Images::ImageBuffer m_SliceImage16{Tovo::Images::ImageBuffer::FormatGrey16};
+    Tovo::Images::ImageBuffer m_SliceImageRGBA{Tovo::Images::ImageBuffer::FormatBGRA};
+    Tovo::Images::ImageBuffer m_ColorMapImage{Tovo::Images::ImageBuffer::FormatBGRA};
+    std::vector<ColorMapPoint> m_vecColorMap;
+    int m_nJobKind = JobTextures;
+
+    // Surfaces from the volume: the frame both surface jobs share. selectSlice gives the bit
+    // plane of grid slice i (null on failure), with two work layers to use; airways colours the
+    // corners; optimise thins the smoothed mesh. The new scene, or null.
+    Tovo::Geometry::Geometry* BuildVoxelSurface(
+        std::uint32_t width, std::uint32_t height, std::uint32_t count, std::uint32_t bits,
+        std::uint16_t fillValue, const std::wstring& name,
+        const std::function<std::unique_ptr<std::uint32_t[]>(std::uint32_t, Layer&, Layer&)>& selectSlice,
+        const Tovo::Measurements::AirwaysMeasurement* airways, bool optimise,
+        const QElapsedTimer& timer);
+
+    // Surfaces from the volume: member data
+    Tovo::Geometry::Geometry* m_pJobResult = nullptr;
+    int m_nJobObjectId = 0;
+    std::wstring m_strJobObjectName;
+    Tovo::Math::Matrix m_JobMatrix;
+    int m_nJobValue = 0;
+    LayerMaskContainer* m_pJobMaskSet = nullptr;
+    Tovo::Measurements::AirwaysMeasurement* m_pJobAirways = nullptr;
+    float m_fIsoOriginX = 0.0f;
+    float m_fIsoOriginY = 0.0f;
+    float m_fIsoOriginZ = 0.0f;
+    float m_fIsoScaleX = 1.0f;
+    float m_fIsoScaleY = 1.0f;
+    float m_fIsoScaleZ = 1.0f;
 };
 
 } // namespace Tovo::Layers

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <new>
 
 #if defined(__SSE2__)
@@ -398,8 +399,9 @@ void LayerContainerDICOMLoader::LayOutAxes(int sliceCount, bool stepC, bool step
   }
 }
 
-bool LayerContainerDICOMLoader::CopySlice(const DicomLoader* slice, int frames, const std::vector<uint16_t*>& layers,
-                                          const std::wstring& path, int index) const
+bool LayerContainerDICOMLoader::CopySlice(const DicomLoader* slice, const std::vector<FrameSamples>& samples,
+                                          int frames, const std::vector<uint16_t*>& layers, const std::wstring& path,
+                                          int index) const
 {
   double slope = slice ? slice->m_fRescaleSlope : 1.0;
   if (std::fabs(slope) < 1e-4) {
@@ -496,17 +498,17 @@ bool LayerContainerDICOMLoader::CopySlice(const DicomLoader* slice, int frames, 
   }
   bool copied = false;
   int a = index;
-  for (const DicomFrame& frame : slice->m_vecFrames) {
+  for (const FrameSamples& frame : samples) {
     const bool inside = a >= 0 && a < frameAxisSize;
     int bits = 0;
     if (!Layer::IsValidBitsStored(slice->m_nBitsStored, bits)) {
       WriteLog("LayerContainerDICOMLoader::Execute Unknown bits format (%d) in %ls", slice->m_nBitsStored, path.c_str());
     } else if (slice->m_nColumns != columns || slice->m_nRows != rows ||
-               frame.nSampleCount != static_cast<uint32_t>(rows) * static_cast<uint32_t>(columns) || !inside) {
+               frame.count != static_cast<uint32_t>(rows) * static_cast<uint32_t>(columns) || !inside) {
       // The frame is indexed with the file's own size, which must be the series' size.
       WriteLog("LayerContainerDICOMLoader::Execute Error inside file %ls", path.c_str());
     } else {
-      writeFrame(frame.pSamples.get(), a);
+      writeFrame(frame.samples, a);
       copied = true;
       ++a;
       continue;
@@ -595,18 +597,56 @@ bool LayerContainerDICOMLoader::Execute(LayerContainer* container)
   }
 
   CopyHeaderTexts(container, *slices.front().header);
-  // The slices are read in full and copied in parallel: each writes its own samples of the
-  // layers, and its decoded frames are freed as soon as they are copied.
+  // The slices are copied in parallel, each into its own samples of the layers. A plain
+  // uncompressed frame is read from its place in the file, found by the header pass, into a
+  // buffer that the jobs pass on to each other (no second header parse, no allocation per
+  // file); any other file is read in full and its decoded frames are freed once copied.
+  const size_t frameSamples = static_cast<size_t>(m_nRows) * static_cast<size_t>(m_nColumns);
+  std::mutex buffersLock;
+  std::vector<std::unique_ptr<uint16_t[]>> buffers;
+  auto takeBuffer = [&]() -> std::unique_ptr<uint16_t[]> {
+    {
+      std::lock_guard<std::mutex> lock(buffersLock);
+      if (!buffers.empty()) {
+        std::unique_ptr<uint16_t[]> buffer = std::move(buffers.back());
+        buffers.pop_back();
+        return buffer;
+      }
+    }
+    return std::unique_ptr<uint16_t[]>(new (std::nothrow) uint16_t[frameSamples]);
+  };
+  auto giveBuffer = [&](std::unique_ptr<uint16_t[]> buffer) {
+    std::lock_guard<std::mutex> lock(buffersLock);
+    buffers.push_back(std::move(buffer));
+  };
   std::vector<char> copied(slices.size(), 0);
   std::vector<char> loaded(slices.size(), 0);
   std::vector<QFuture<void>> jobs;
   jobs.reserve(slices.size());
   for (size_t i = 0; i < slices.size(); ++i) {
     jobs.push_back(QtConcurrent::run([&, i] {
+      const Slice& slice = slices[i];
+      const int frames = slice.header->m_nNumberOfFrames;
+      const int index = static_cast<int>(i);
+      if (!multiFrame && slice.header->IsPlainNativeFrame()) {
+        std::unique_ptr<uint16_t[]> buffer = takeBuffer();
+        loaded[i] = buffer && slice.header->ReadNativeFrame(slice.path, buffer.get());
+        const std::vector<FrameSamples> samples{{buffer.get(), static_cast<uint32_t>(frameSamples)}};
+        copied[i] = CopySlice(loaded[i] ? slice.header.get() : nullptr, samples, frames, layers, slice.path, index);
+        if (buffer) {
+          giveBuffer(std::move(buffer));
+        }
+        return;
+      }
       std::unique_ptr<DicomLoader> loader(new (std::nothrow) DicomLoader);
-      loaded[i] = loader && loader->LoadFile(slices[i].path, false);
-      const int frames = slices[i].header->m_nNumberOfFrames;
-      copied[i] = CopySlice(loaded[i] ? loader.get() : nullptr, frames, layers, slices[i].path, static_cast<int>(i));
+      loaded[i] = loader && loader->LoadFile(slice.path, false);
+      std::vector<FrameSamples> samples;
+      if (loaded[i]) {
+        for (const DicomFrame& frame : loader->m_vecFrames) {
+          samples.push_back({frame.pSamples.get(), frame.nSampleCount});
+        }
+      }
+      copied[i] = CopySlice(loaded[i] ? loader.get() : nullptr, samples, frames, layers, slice.path, index);
     }));
   }
   bool result = true;

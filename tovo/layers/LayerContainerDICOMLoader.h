@@ -66,6 +66,11 @@ public:
 
 private:
   struct Slice;
+  // The samples of one frame to copy and their count.
+  struct FrameSamples {
+    const uint16_t* samples = nullptr;
+    uint32_t count = 0;
+  };
 
   bool ScanFiles(const std::wstring& folder, const std::vector<std::wstring>& names,
                  std::vector<Slice>& slices, bool& multiFrame);
@@ -73,11 +78,11 @@ private:
   bool FindSliceDirection(const std::vector<Slice>& slices, bool multiFrame, bool& stepC,
                           bool& stepR, bool& stepN);
   void LayOutAxes(int sliceCount, bool stepC, bool stepR, bool stepN);
-  // Copies the frames of a read slice into the layers from frame position index on, clearing
-  // the positions of frames that cannot be copied (all frames positions when slice is null);
-  // true when at least one frame was copied.
-  bool CopySlice(const DicomLoader* slice, int frames, const std::vector<uint16_t*>& layers,
-                 const std::wstring& path, int index) const;
+  // Copies the frames of a read slice (its header values and the frames' samples) into the
+  // layers from frame position index on, clearing the positions of frames that cannot be copied
+  // (all frames positions when slice is null); true when at least one frame was copied.
+  bool CopySlice(const DicomLoader* slice, const std::vector<FrameSamples>& samples, int frames,
+                 const std::vector<uint16_t*>& layers, const std::wstring& path, int index) const;
 };
 
 } // namespace Tovo::Layers

@@ -233,7 +233,7 @@ int LayerContainer::RemoveCurvePoint(int index)
 void LayerContainer::SetProgress(Tovo::Utils::Progress* progress, const std::wstring& text)
 {
     m_pProgress = progress;
-    m_strJobText = text;
+    SetJobText(text);
 }
 
 } // namespace Tovo::Layers

@@ -50,8 +50,10 @@ void Study::SetActiveGeometry(std::uint32_t index)
     UpdateGeometry();
     NotifyControls();
     UpdatePictures();
-    if (Geometry::Geometry* scene = GetActiveGeometry())
+    if (Geometry::Geometry* scene = GetActiveGeometry()) {
         scene->InvalidateObjectsRenderData(true);
+        scene->SetUpdateFlag();
+    }
 }
 
 void Study::AddGeometry(Geometry::Geometry* scene)
@@ -105,6 +107,9 @@ void Study::SetSavePath(const std::wstring& basePath, Utils::Progress* progress,
 
 void Study::CreateInitialAndFinalPositions()
 {
+    for (Geometry::Geometry* scene : m_Scenes)
+        if (scene)
+            scene->CreateInitialAndFinalPositions();
 }
 
 Geometry::Geometry* Study::StartCurrentScene()

@@ -7,6 +7,9 @@
 //   Study_Load.cpp          loading kinds
 //   StudyFile.cpp           the study file: header, chunk loop, save sequence, chunk catalogue
 //   StudyFile_Study.cpp     scene-start, zero-model and client-account chunks
+//   Study_Display.cpp       display switches broadcast to every scene
+//   Study_Pictures.cpp      picture ids across the scenes
+//   Study_LoadKinds.cpp     model replacement, jaw motion, study folders, wax-up teeth
 // and the chunk readers and writers of the other areas in their own StudyFile_<Area>.cpp.
 
 #include "tovo/geometry/GeometryObserver.h"
@@ -37,6 +40,9 @@ class GeometryObject;
 }
 namespace Tovo::History {
 class HistorySet;
+}
+namespace Tovo::Images {
+class InternalImage;
 }
 namespace Tovo::Utils {
 class Progress;
@@ -394,6 +400,72 @@ public:
     bool SaveLayerContainer(StudyChunkWriter& out);
 
 
+    // ==== Display switches, pictures and the remaining loading kinds (Study_Display.cpp,
+    //      Study_Pictures.cpp, Study_LoadKinds.cpp) ====
+
+    /// Every scene: section display on or off, sectioned objects put back and sections cleared
+    /// (no history); then relays SceneChanged.
+    void SetSectionDisplay(bool on);
+    /// Every scene: the analysis-tab flag.
+    void SetAnalysisTabActive(bool active);
+    /// Every scene: the arches-tab flag, and show brackets when the setting ShowBracketsInArchTab
+    /// is on and the tab is shown.
+    void SetArchesTabActive(bool active);
+    /// Every scene: both jaws hidden when the tab is shown over a picture with a cephalometry,
+    /// else both shown; then the cephalometry-tab flag.
+    void SetCephalometryTabActive(bool active);
+    /// Every scene: contour flags; a hidden tab remembers step and shows the final set-up (step
+    /// not 0), a shown tab shows the remembered step (no history).
+    void SetContourTabActive(bool active, int setupStep);
+    /// Every scene: the implant-display switch.
+    void SetImplantDisplay(bool on);
+    /// Every scene: the measurements-tab and measurement-programs flags.
+    void SetMeasurementsTabActive(bool measurements, bool programs);
+    /// Every scene: the notes-tab flag.
+    void SetNotesTabActive(bool active);
+    /// Every scene: the articulator flag.
+    void SetArticulatorTabActive(bool active);
+
+    /// The largest picture id of all scenes; -1 when there is no picture.
+    int GetHighestPictureId() const;
+    /// The first picture of all scenes with this id; null when none.
+    Images::InternalImage* FindPicture(int id) const;
+    /// Gives every picture without an id (-1) the next ids after the highest, in list order.
+    void NumberPictures();
+
+    /// What Load runs next (GetLoadKind).
+    enum LoadKind {
+        DicomKind = 0,
+        StudyFileKind = 1,
+        ReplaceModelKind = 2,
+        OpenFileKind = 3,
+        MaxillaKind = 4,
+        MandibleKind = 5,
+        JawMotionKind = 6,
+        ModelKind = 7,
+        StudyFolderKind = 8
+    };
+
+    /// Load kind 2: the model file at path replaces the model objects of the current scene.
+    void SetModelFileToReplace(const std::wstring& path, Utils::Progress* progress);
+    /// Load kind 6: the jaw-motion recording at path into the current scene.
+    void SetJawMotionToImport(const std::wstring& path, Utils::Progress* progress);
+    /// Load kind 8: every "*.zyq" study file of the folder of path, read one after the other
+    /// into scratch scenes that are dropped again (the load reports false).
+    void SetStudyFolderToLoad(const std::wstring& path);
+    /// Load kind 2: reads the model file into a temporary scene and hands its objects to the
+    /// current scene in place of the model objects; false when the file does not read.
+    bool ReplaceTOVOFile();
+    /// Load kind 6.
+    bool ImportJawMotion();
+    /// Whether the last jaw-motion import succeeded.
+    bool IsJawMotionDone() const { return m_JawMotionDone; }
+    /// Puts the library tooth (FDI number text "11".."48") into the active scene as one undo
+    /// step: wax-up, shown or hidden, named after the tooth, placed by placement lifted to height.
+    void AddWaxUpTooth(const std::wstring& tooth, const Math::Matrix& placement, float height, bool visible);
+
+    // ==== End of display switches, pictures and the remaining loading kinds ====
+
 private:
     // Calls deliver for each observer, on the thread that built the study (queued when raised elsewhere).
     void Relay(std::function<void(StudyObserver*)> deliver);
@@ -451,6 +523,17 @@ private:
     StudySaveFile::WriteHook m_SaveWriteHook;
     // Lives on the thread that built the study; queued notifications are posted to it.
     std::unique_ptr<QObject> m_NotifyContext;
+
+    // ---- Display switches, pictures and the remaining loading kinds ----
+    // Load kind 8: reads every study file of the open path's folder; always false.
+    bool LoadStudyFolder();
+    // Closing step of a load: the first visible ungrouped object, else the first visible group,
+    // becomes the scene's current item; nothing changes when there is neither.
+    static void SelectFirstVisibleItem(Geometry::Geometry& scene);
+
+    std::wstring m_JawMotionPath;
+    bool m_JawMotionDone = false;
+    // ---- End of display switches, pictures and the remaining loading kinds ----
 
     // ==== private members ====
     // How one of the object chunk forms lays out its fields.

@@ -6,6 +6,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/history/DumbCommandsSet.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/studies/StudyChunkReader.h"
 #include "tovo/studies/StudyChunkWriter.h"
 #include "tovo/utils/Files.h"
@@ -225,8 +226,32 @@ void Study::FinishLoad()
     m_Volume.InitDisplayRanges(m_FilterRanges[0], m_FilterRanges[1], m_FilterRanges[2], m_FilterRanges[3], false);
     if (scene == nullptr)
         return;
+    {
+        History::HistorySet scratch;
+        scene->CalculateParIndexSegments(&scratch);
+    }
     scene->CheckCurrentItem(nullptr);
     scene->SaveObjectsVisibility();
+    SelectFirstVisibleItem(*scene);
+}
+
+void Study::SelectFirstVisibleItem(Geometry::Geometry& scene)
+{
+    Geometry::GeometryParameters& parameters = scene.GetParameters();
+    for (Geometry::GeometryObject* object : scene.GetObjects()) {
+        if (object && object->GetGroupId() == -1 && object->IsVisible()) {
+            parameters.currentObjectId = object->GetObjectId();
+            parameters.currentItemIsObject = true;
+            return;
+        }
+    }
+    for (Geometry::GeometryGroup* group : scene.GetGroups()) {
+        if (group && group->IsVisible()) {
+            parameters.currentGroupId = group->GetId();
+            parameters.currentItemIsObject = false;
+            return;
+        }
+    }
 }
 
 bool Study::SaveStudyFile()

@@ -253,9 +253,7 @@ bool Study::LoadChunkGEOMETRY_PICTURES(StudyChunkReader& chunk, std::uint32_t /*
             EnablePlaneRings(plane, i);
             plane.GetBaseMatrix() = base;
             plane.GetPlacementMatrix() = placement;
-            Math::Matrix drawing = base;
-            drawing.Multiply(placement);
-            plane.SetMatrix(drawing);
+            plane.UpdateMatrix();
             plane.SetOpacity(static_cast<float>(opacity));
             plane.SetHandlesVisible(handlesVisible);
         }
@@ -276,7 +274,7 @@ bool Study::LoadChunkGEOMETRY_PICTURES(StudyChunkReader& chunk, std::uint32_t /*
         OpenGL::BigImageWithMatrix& plane = *scene.GetPicturePlane(i);
         plane.GetBaseMatrix() = base;
         plane.GetPlacementMatrix().SetIdentity();
-        plane.SetMatrix(base);
+        plane.UpdateMatrix();
     }
     return chunk.SkipRest();
 }

@@ -11,9 +11,14 @@
 #include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <new>
+#include <thread>
+#include <vector>
 
 // Samples go to and from the file as the layer holds them in memory.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the study file stores little-endian samples");
@@ -32,6 +37,36 @@ constexpr std::uint64_t kMaxInflateRatio = 1032;
 
 constexpr std::uint32_t kPointSize = 12;
 constexpr std::uint32_t kMarkSize = 36;
+
+// One layer compressed for its DICOMBITMAP chunk; failure names the log line when it failed.
+struct PackedLayer {
+    const Layers::Layer* layer = nullptr;
+    std::vector<std::uint8_t> bytes;
+    const char* failure = nullptr;
+};
+
+// Compresses a layer's samples (null layer: nothing to write).
+PackedLayer PackLayer(const Layers::Layer* layer)
+{
+    PackedLayer packed;
+    if (!layer)
+        return packed;
+    packed.layer = layer;
+    const std::size_t raw = layer->GetSampleCount() * 2;
+    try {
+        packed.bytes.resize(raw + Utils::CompressMargin());
+    } catch (const std::bad_alloc&) {
+        packed.failure = "Study::SaveLayerContainer Memory allocation error";
+        return packed;
+    }
+    std::size_t packedSize = packed.bytes.size();
+    if (!Utils::Compress(packed.bytes.data(), &packedSize, layer->GetData(), raw) || packedSize > UINT32_MAX - 12) {
+        packed.failure = "Study::SaveLayerContainer compression error";
+        return packed;
+    }
+    packed.bytes.resize(packedSize);
+    return packed;
+}
 
 // Field reader of the three parameter chunks: a field is read only while bytes of the chunk
 // remain (else it keeps its value, a count reads 0); list elements must be whole. A failure
@@ -426,34 +461,37 @@ bool Study::LoadChunkLAYER_CONTAINER_FILES(StudyChunkReader& chunk, std::uint32_
 
 bool Study::SaveLayerContainer(StudyChunkWriter& out)
 {
-    // One compress buffer serves every layer; it grows only when a layer needs more.
-    std::vector<std::uint8_t> packed;
-    for (std::uint32_t i = 0; i < m_Volume.GetLayerCount(); ++i) {
-        const Layers::Layer* layer = m_Volume.GetLayer(i);
-        if (!layer)
+    // Each layer is compressed on its own, so several layers are compressed at once while the
+    // finished ones are written in layer order: the bytes are those of one layer after another.
+    const std::uint32_t layerCount = m_Volume.GetLayerCount();
+    const std::size_t window = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::deque<std::future<PackedLayer>> pending;
+    // Deferred when no thread can be started: the layer is then compressed on this thread.
+    std::uint32_t next = 0;
+    bool ok = true;
+    while (ok && (next < layerCount || !pending.empty())) {
+        while (next < layerCount && pending.size() < window) {
+            const Layers::Layer* layer = m_Volume.GetLayer(next++);
+            pending.push_back(std::async(std::launch::async | std::launch::deferred, PackLayer, layer));
+        }
+        PackedLayer packed = pending.front().get();
+        pending.pop_front();
+        if (packed.failure) {
+            Utils::WriteLog(packed.failure);
+            ok = false;
+            break;
+        }
+        if (!packed.layer)
             continue;
-        const std::size_t raw = layer->GetSampleCount() * 2;
-        if (packed.size() < raw + Utils::CompressMargin()) {
-            try {
-                packed.resize(raw + Utils::CompressMargin());
-            } catch (const std::bad_alloc&) {
-                Utils::WriteLog("Study::SaveLayerContainer Memory allocation error");
-                return false;
-            }
-        }
-        std::size_t packedSize = packed.size();
-        if (!Utils::Compress(packed.data(), &packedSize, layer->GetData(), raw) || packedSize > UINT32_MAX - 12) {
-            Utils::WriteLog("Study::SaveLayerContainer compression error");
-            return false;
-        }
-        if (!out.WriteChunkHeader(kDicomBitmap, static_cast<std::uint32_t>(12 + packedSize)) ||
-            !out.WriteU32(layer->GetWidth()) || !out.WriteU32(layer->GetHeight()) ||
-            !out.WriteU32(layer->GetBitsStored()) || !out.WriteBytes(packed.data(), packedSize))
-            return false;
+        ok = out.WriteChunkHeader(kDicomBitmap, static_cast<std::uint32_t>(12 + packed.bytes.size())) &&
+             out.WriteU32(packed.layer->GetWidth()) && out.WriteU32(packed.layer->GetHeight()) &&
+             out.WriteU32(packed.layer->GetBitsStored()) && out.WriteBytes(packed.bytes.data(), packed.bytes.size());
         if (m_Progress)
             m_Progress->Step();
     }
-    packed = std::vector<std::uint8_t>();
+    // Layers still being compressed are waited for (and dropped) when the futures go.
+    if (!ok)
+        return false;
 
     float vx = 0.0f, vy = 0.0f, vz = 0.0f;
     m_Volume.GetVoxelSizes(0, vx, vy, vz);

@@ -13,12 +13,6 @@
 
 namespace Tovo::Studies {
 
-namespace {
-
-enum LoadKind { DicomKind = 0, StudyFileKind = 1, OpenFileKind = 3, MaxillaKind = 4, MandibleKind = 5, ModelKind = 7 };
-
-} // namespace
-
 void Study::SetDicomFolderToLoad(const std::wstring& path, Utils::Progress* progress)
 {
     m_DicomLoader.SetFolder(path, progress);
@@ -127,16 +121,22 @@ bool Study::Load(History::HistorySet* set)
         MarkFileLoaded();
         return true;
     }
+    case ReplaceModelKind:
+    case JawMotionKind:
     case MaxillaKind:
     case MandibleKind:
     case ModelKind: {
-        const bool ok = m_LoadKind == MaxillaKind    ? ImportMaxillaMesh()
-                        : m_LoadKind == MandibleKind ? ImportMandibleMesh()
-                                                     : ImportModel(set);
+        const bool ok = m_LoadKind == ReplaceModelKind ? ReplaceTOVOFile()
+                        : m_LoadKind == JawMotionKind  ? ImportJawMotion()
+                        : m_LoadKind == MaxillaKind    ? ImportMaxillaMesh()
+                        : m_LoadKind == MandibleKind   ? ImportMandibleMesh()
+                                                       : ImportModel(set);
         if (ok)
             m_Modified = true;
         return ok;
     }
+    case StudyFolderKind:
+        return LoadStudyFolder();
     default:
         return false;
     }
@@ -158,6 +158,7 @@ void Study::MarkFileLoaded()
     m_Modified = false;
     m_Saved = true;
     ApplicationSettings::Settings::Instance().AddLastOpenedModel(m_StudyPath);
+    NumberPictures();
     CreateInitialAndFinalPositions();
 }
 

@@ -53,6 +53,36 @@ std::vector<FormatCase> OneTriangleFiles()
     };
 }
 
+// A file that the importer refuses, and the cause its log line must name.
+struct ErrorCase
+{
+    const char* name;
+    QByteArray content;
+    const char* message;
+};
+
+// Imports each case from a file of that name: nothing is imported, the log names the cause and
+// the file, and the progress ends at 1 (with rangeOfOne, its range is 1 too).
+void ExpectEachErrorLogged(const QString& fileName, const std::vector<ErrorCase>& cases, bool rangeOfOne)
+{
+    QTemporaryDir folder;
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(fileName);
+        WriteFile(path, c.content);
+        LogCapture log;
+        RecordingProgress progress;
+        EXPECT_EQ(ImportPath(path, nullptr, &progress)->size(), 0u);
+        EXPECT_TRUE(log.Text().contains(QStringLiteral("Exception \"%1\" while reading file: %2")
+                                            .arg(QLatin1String(c.message), path)))
+            << log.Text().toStdString();
+        if (rangeOfOne) {
+            EXPECT_EQ(progress.GetMaximum(), 1);
+        }
+        EXPECT_EQ(progress.GetValue(), 1);
+    }
+}
+
 TEST(ImportMeshRules, EveryFormatMirrorsScalesOffsetsAndInverts)
 {
     QTemporaryDir folder;
@@ -226,11 +256,7 @@ TEST(PlyImporter, ErrorsAreLoggedWithTheirCause)
                                     "property float z\n";
     const QByteArray faceHeader = "element face 1\nproperty list uchar int vertex_indices\nend_header\n";
     const QByteArray vertices = "0 0 0\n1 0 0\n0 1 0\n";
-    const struct {
-        const char* name;
-        QByteArray content;
-        const char* message;
-    } cases[] = {
+    const std::vector<ErrorCase> cases = {
         {"no ply line", "plx\n" + vertexHeader.mid(4) + faceHeader + vertices + "3 0 1 2\n", "Wrong file header"},
         {"index out of range", vertexHeader + faceHeader + vertices + "3 0 1 3\n", "Vertex index out of range"},
         {"five indices", vertexHeader + faceHeader + vertices + "5 0 1 2 0 1\n", "Unsupported number of face indexes"},
@@ -247,20 +273,7 @@ TEST(PlyImporter, ErrorsAreLoggedWithTheirCause)
          "Unsupported type"},
         {"unknown format", "ply\nformat binary_middle_endian 1.0\nend_header\n", "Unknown file format"},
     };
-    QTemporaryDir folder;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = folder.filePath(QStringLiteral("case.ply"));
-        WriteFile(path, c.content);
-        LogCapture log;
-        RecordingProgress progress;
-        EXPECT_EQ(ImportPath(path, nullptr, &progress)->size(), 0u);
-        EXPECT_TRUE(log.Text().contains(QStringLiteral("Exception \"%1\" while reading file: %2")
-                                            .arg(QLatin1String(c.message), path)))
-            << log.Text().toStdString();
-        EXPECT_EQ(progress.GetMaximum(), 1);
-        EXPECT_EQ(progress.GetValue(), 1);
-    }
+    ExpectEachErrorLogged(QStringLiteral("case.ply"), cases, true);
 }
 
 TEST(PlyImporter, ElementsAreReadInHeaderOrderAndOthersSkipped)
@@ -336,11 +349,7 @@ TEST(VrmlImporter, ShapesAtAnyDepth)
 
 TEST(VrmlImporter, ErrorsAreLoggedWithTheirCause)
 {
-    const struct {
-        const char* name;
-        QByteArray content;
-        const char* message;
-    } cases[] = {
+    const std::vector<ErrorCase> cases = {
         {"not VRML", "#X3D V3.0\n", "Wrong file type"},
         {"quad face", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0 1 0 0 0 1 0 "
                       "1 1 0 ] } coordIndex [ 0, 1, 2, 3, -1 ] } }\n",
@@ -363,19 +372,7 @@ TEST(VrmlImporter, ErrorsAreLoggedWithTheirCause)
         {"points without bracket", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point 0 } } }",
          "Malformed vertex array"},
     };
-    QTemporaryDir folder;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = folder.filePath(QStringLiteral("case.wrl"));
-        WriteFile(path, c.content);
-        LogCapture log;
-        RecordingProgress progress;
-        EXPECT_EQ(ImportPath(path, nullptr, &progress)->size(), 0u);
-        EXPECT_TRUE(log.Text().contains(QStringLiteral("Exception \"%1\" while reading file: %2")
-                                            .arg(QLatin1String(c.message), path)))
-            << log.Text().toStdString();
-        EXPECT_EQ(progress.GetValue(), 1);
-    }
+    ExpectEachErrorLogged(QStringLiteral("case.wrl"), cases, false);
 }
 
 } // namespace

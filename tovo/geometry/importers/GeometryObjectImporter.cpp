@@ -18,18 +18,6 @@ GeometryObjectImporter::GeometryObjectImporter(const std::wstring& path, Utils::
 
 GeometryObjectImporter::~GeometryObjectImporter() = default;
 
-Math::Point GeometryObjectImporter::ToScenePoint(float x, float y, float z) const
-{
-    const float s = m_Options->scale;
-    const Math::Vector& o = m_Options->offset;
-    return Math::Point(-x * s + o.x, y * s + o.y, z * s + o.z);
-}
-
-Face GeometryObjectImporter::OrientedFace(int32_t a, int32_t b, int32_t c) const
-{
-    return m_Options->invert ? Face(c, b, a) : Face(a, b, c);
-}
-
 FaceTextureCoordinates GeometryObjectImporter::OrientedTexture(const float corners[6]) const
 {
     FaceTextureCoordinates record;

@@ -64,4 +64,17 @@ private:
     const ImportParameters* m_Options;
 };
 
+// Inline: the importers call these for every vertex and face of files of millions of them.
+inline Math::Point GeometryObjectImporter::ToScenePoint(float x, float y, float z) const
+{
+    const float s = m_Options->scale;
+    const Math::Vector& o = m_Options->offset;
+    return Math::Point(-x * s + o.x, y * s + o.y, z * s + o.z);
+}
+
+inline Face GeometryObjectImporter::OrientedFace(int32_t a, int32_t b, int32_t c) const
+{
+    return m_Options->invert ? Face(c, b, a) : Face(a, b, c);
+}
+
 } // namespace Tovo::Geometry::Importers

@@ -2,6 +2,7 @@
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/zebris/Zebris.h"
 
 #include <algorithm>
 
@@ -185,6 +186,11 @@ void HistoryCommandGeometryObject::Swap()
 
 void HistoryCommandGeometryObject::Release()
 {
+    // The recording a jaw-motion step keeps is in no scene: the step is its only owner.
+    if (kind == JawMotion) {
+        delete static_cast<Tovo::Zebris::Zebris*>(pointer);
+        pointer = nullptr;
+    }
     if (!object)
         return;
     // A removal holds the reference the scene gave up, besides the command's own.

@@ -1,0 +1,97 @@
+// The volume's histogram (4096 bins over the value range) of a 512 x 512 x 400 volume, against
+// numpy computing the same bins (integer bin formula and bincount) on the same samples.
+// Both report processor time: ours of this process, numpy's as measured inside python.
+
+#include "tovo/layers/Layer.h"
+#include "tovo/layers/LayerContainer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kWidth = 512, kHeight = 512, kLayers = 400;
+
+Tovo::Layers::LayerContainer& Volume()
+{
+    static Tovo::Layers::LayerContainer volume;
+    if (volume.GetLayerCount() == 0) {
+        std::uint32_t seed = 12345;
+        for (std::uint32_t l = 0; l < kLayers; ++l) {
+            Tovo::Layers::Layer* layer = volume.AddLayer();
+            layer->Allocate(kWidth, kHeight, 16);
+            std::uint16_t* data = layer->GetData();
+            for (std::size_t i = 0; i < layer->GetSampleCount(); ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                data[i] = static_cast<std::uint16_t>(31000 + (seed >> 18));
+            }
+        }
+        volume.UpdateValueRange();
+    }
+    return volume;
+}
+
+void BM_CreateHistogram(benchmark::State& state)
+{
+    Tovo::Layers::LayerContainer& volume = Volume();
+    std::vector<int> histogram;
+    for (auto _ : state) {
+        volume.CreateHistogram(histogram);
+        benchmark::DoNotOptimize(histogram.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight * kLayers);
+}
+BENCHMARK(BM_CreateHistogram)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_NumpyHistogram(benchmark::State& state)
+{
+    Tovo::Layers::LayerContainer& volume = Volume();
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/volume.raw");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("cannot write the samples");
+        return;
+    }
+    for (std::uint32_t l = 0; l < kLayers; ++l)
+        file.write(reinterpret_cast<const char*>(volume.GetLayer(l)->GetData()), qint64(kWidth) * kHeight * 2);
+    file.close();
+    const QString script = QStringLiteral(
+        "import sys, time\n"
+        "import numpy as np\n"
+        "v = np.fromfile(sys.argv[1], dtype='<u2')\n"
+        "lo, hi, n = int(v.min()), int(v.max()), 4096\n"
+        "t = time.process_time()\n"
+        "idx = (n - 1) * (v.astype(np.int64) - lo) // (hi - lo)\n"
+        "h = np.bincount(idx, minlength=n)\n"
+        "print(time.process_time() - t)\n");
+    for (auto _ : state) {
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+        if (!python.waitForFinished(600000) || python.exitCode() != 0) {
+            state.SkipWithError("python3 with numpy failed");
+            return;
+        }
+        state.SetIterationTime(python.readAllStandardOutput().trimmed().toDouble());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight * kLayers);
+}
+BENCHMARK(BM_NumpyHistogram)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
+
+// The volume reads the settings store, which needs an application object.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

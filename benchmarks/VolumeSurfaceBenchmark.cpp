@@ -1,0 +1,235 @@
+// Surfaces from a 512 x 512 x 400 CT phantom: the volume's voxel-face iso-surface (the sweeps
+// alone, the whole job without and with the triangle optimisation) against VTK's
+// vtkFlyingEdges3D and vtkMarchingCubes on the same samples through python3-vtk9.
+//
+// Processor time throughout: our runs measure the process's CPU time, the VTK runs the CPU time
+// python measures around Update(). Run with --benchmark_repetitions=3
+// --benchmark_enable_random_interleaving=true so that the competitors share the same minutes.
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/layers/Layer.h"
+#include "tovo/layers/LayerContainer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kWidth = 512, kHeight = 512, kLayers = 400;
+constexpr float kVoxel = 0.3f;
+// The bone window: 300 to 3071 in display units.
+constexpr std::uint16_t kLow = 32768 + 300, kHigh = 32768 + 3071;
+
+// Display units of the phantom at a voxel: a head of soft tissue (40) inside air (-1000) with a
+// skull shell (1200), a mandible arch of bone and sixteen teeth (2500), with a little noise.
+int PhantomUnits(std::uint32_t c, std::uint32_t r, std::uint32_t l, std::uint32_t& seed)
+{
+    seed = seed * 1664525u + 1013904223u;
+    const int noise = int(seed >> 27) - 16;
+    const float x = (c - 256.0f) / 220.0f, y = (r - 256.0f) / 240.0f, z = (l - 200.0f) / 190.0f;
+    const float head = x * x + y * y + z * z;
+    if (head > 1.0f)
+        return -1000 + noise;
+    int units = 40 + noise;
+    if (head > 0.82f)
+        units = 1200 + noise;
+    // The arch: a half ring in the lower part of the head.
+    const float ax = (c - 256.0f) / 150.0f, ay = (r - 330.0f) / 120.0f;
+    const float ring = std::sqrt(ax * ax + ay * ay);
+    if (r < 330 && l > 60 && l < 140 && ring > 0.78f && ring < 1.0f) {
+        units = 1300 + noise;
+        const float angle = std::atan2(ay, ax);
+        const float tooth = std::fmod(angle + 6.2832f, 3.14159f / 8.0f);
+        if (l > 110 && tooth > 0.04f && tooth < 0.16f)
+            units = 2500 + noise;
+    }
+    return units;
+}
+
+// The phantom volume (built once) and its samples written to a raw file for VTK.
+struct Phantom {
+    Tovo::Layers::LayerContainer volume;
+    QString rawPath;
+
+    Phantom()
+    {
+        volume.SetVoxelSizes(kVoxel, kVoxel, kVoxel);
+        rawPath = QDir::temp().filePath(QStringLiteral("velistra-surface-phantom.raw"));
+        QFile raw(rawPath);
+        raw.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        std::uint32_t seed = 2026;
+        for (std::uint32_t l = 0; l < kLayers; ++l) {
+            Tovo::Layers::Layer* layer = volume.AddLayer();
+            layer->Allocate(kWidth, kHeight, 16, false);
+            std::uint16_t* data = layer->GetData();
+            for (std::uint32_t r = 0; r < kHeight; ++r)
+                for (std::uint32_t c = 0; c < kWidth; ++c)
+                    data[r * kWidth + c] = static_cast<std::uint16_t>(PhantomUnits(c, r, l, seed) + 32768);
+            layer->UpdateMinMax();
+            raw.write(reinterpret_cast<const char*>(data), qint64(kWidth) * kHeight * 2);
+        }
+        volume.UpdateValueRange();
+        volume.GetParameters().m_nVolumeRangeLow = kLow;
+        volume.GetParameters().m_nVolumeRangeHigh = kHigh;
+    }
+    ~Phantom() { QFile::remove(rawPath); }
+};
+
+Phantom& GetPhantom()
+{
+    static Phantom phantom;
+    return phantom;
+}
+
+// Edges used by one face (holes) and by more than two faces (non-manifold) of a mesh.
+void CountOpenEdges(const Tovo::Geometry::GeometryObject& object, double& boundary, double& nonManifold)
+{
+    std::vector<std::uint64_t> edges;
+    edges.reserve(std::size_t(object.GetFaceCount()) * 3);
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const std::int32_t* c = object.GetFaces()[f].corners;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint64_t a = std::uint32_t(c[k]), b = std::uint32_t(c[(k + 1) % 3]);
+            edges.push_back(a < b ? (a << 32 | b) : (b << 32 | a));
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    boundary = nonManifold = 0;
+    for (std::size_t i = 0; i < edges.size();) {
+        std::size_t j = i;
+        while (j < edges.size() && edges[j] == edges[i])
+            ++j;
+        boundary += j - i == 1;
+        nonManifold += j - i > 2;
+        i = j;
+    }
+}
+
+// The sweeps alone: bit planes of the window, thinning, counting and building the mesh. The
+// mesh of the last run is checked for holes and non-manifold edges (outside the timing).
+void BM_VoxelFaceSweeps(benchmark::State& state)
+{
+    Tovo::Layers::LayerContainer& volume = GetPhantom().volume;
+    std::int64_t triangles = 0;
+    Tovo::Geometry::GeometryObject object(nullptr, false);
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<std::uint32_t[]>> owned;
+        std::vector<std::uint32_t*> planes;
+        std::vector<std::uint16_t> window(std::size_t(kWidth) * kHeight);
+        for (std::uint32_t l = 0; l <= kLayers; ++l) {
+            if (l < kLayers) {
+                const std::uint16_t* data = volume.GetLayer(l)->GetData();
+                for (std::size_t i = 0; i < window.size(); ++i)
+                    window[i] = data[i] >= kLow && data[i] <= kHigh ? data[i] : kLow;
+            } else {
+                std::fill(window.begin(), window.end(), kLow);
+            }
+            owned.push_back(Tovo::Layers::LayerContainer::CreateLayerBitBuffer(window.data(), kLow, kWidth, kHeight));
+            planes.push_back(owned.back().get());
+        }
+        const auto clear = Tovo::Layers::LayerContainer::CreateLayerBitBuffer(nullptr, 0, kWidth, kHeight);
+        Tovo::Layers::LayerContainer::FilterBitmaps(planes, clear.get(), kWidth, kHeight);
+        volume.SetIsoGrid(kWidth * kVoxel / 2, kHeight * kVoxel / 2, kLayers * kVoxel / 2, kVoxel, kVoxel, kVoxel);
+        std::int32_t faces = 0, vertices = 0;
+        volume.CountVoxelFaces(planes, kWidth, kHeight, faces, vertices);
+        object.CreateFaces(unsigned(faces));
+        object.CreateVertices(unsigned(vertices));
+        volume.BuildVoxelFaces(planes, kWidth, kHeight, object.GetFaces(), object.GetVertices(), nullptr, nullptr);
+        triangles = faces;
+    }
+    state.counters["triangles"] = double(triangles);
+    double boundary = 0, nonManifold = 0;
+    CountOpenEdges(object, boundary, nonManifold);
+    state.counters["boundary_edges"] = boundary;
+    state.counters["non_manifold_edges"] = nonManifold;
+}
+
+// The whole iso-surface job of one quality (4: smoothed; 3: smoothed and optimised).
+void BM_IsoSurfaceJob(benchmark::State& state)
+{
+    Tovo::Layers::LayerContainer& volume = GetPhantom().volume;
+    std::int64_t triangles = 0;
+    for (auto _ : state) {
+        std::unique_ptr<Tovo::Geometry::Geometry> scene(
+            volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), int(state.range(0))));
+        if (!scene) {
+            state.SkipWithError("no surface");
+            return;
+        }
+        triangles = scene->GetObjects().front()->GetFaceCount();
+    }
+    state.counters["triangles"] = double(triangles);
+}
+
+// One VTK contour filter on the phantom's samples at the window's low end; the CPU time python
+// measures around Update().
+void RunVtk(benchmark::State& state, const char* filter)
+{
+    const QString script = QStringLiteral(
+        "import sys, time, numpy, vtk\n"
+        "from vtk.util import numpy_support\n"
+        "a = numpy.fromfile(sys.argv[1], dtype=numpy.uint16)\n"
+        "image = vtk.vtkImageData()\n"
+        "image.SetDimensions(%1, %2, %3)\n"
+        "image.SetSpacing(%4, %4, %4)\n"
+        "image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(a, deep=1, array_type=vtk.VTK_UNSIGNED_SHORT))\n"
+        "f = vtk.%5()\n"
+        "f.SetInputData(image)\n"
+        "f.SetValue(0, %6)\n"
+        "f.ComputeNormalsOff()\n"
+        "start = time.process_time()\n"
+        "f.Update()\n"
+        "print(time.process_time() - start, f.GetOutput().GetNumberOfPolys())\n")
+                               .arg(kWidth)
+                               .arg(kHeight)
+                               .arg(kLayers)
+                               .arg(double(kVoxel))
+                               .arg(QLatin1String(filter))
+                               .arg(kLow + 0.5);
+    const QString path = GetPhantom().rawPath;
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script, path});
+        if (!process.waitForFinished(1800000) || process.exitCode() != 0) {
+            state.SkipWithError("python3-vtk9 failed");
+            return;
+        }
+        const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != 2 || fields[1].toLongLong() <= 0) {
+            state.SkipWithError("VTK gave no surface");
+            return;
+        }
+        state.SetIterationTime(fields[0].toDouble());
+        state.counters["triangles"] = fields[1].toDouble();
+    }
+}
+
+void BM_VtkFlyingEdges3D(benchmark::State& state) { RunVtk(state, "vtkFlyingEdges3D"); }
+void BM_VtkMarchingCubes(benchmark::State& state) { RunVtk(state, "vtkMarchingCubes"); }
+
+BENCHMARK(BM_VoxelFaceSweeps)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+BENCHMARK(BM_IsoSurfaceJob)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+BENCHMARK(BM_VtkFlyingEdges3D)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_VtkMarchingCubes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    GetPhantom();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,432 @@
+// The volume drawn on the graphics card (Mesa under Xvfb): the three programs, the render modes,
+// the clip planes, the clip-box handles and the section outlines, on an asymmetric phantom of
+// blocks. The maximum-intensity image is compared with numpy's maximum over the layers.
+//
+// Phantom: 32 x 16 x 16 voxels of 0.5 x 0.75 x 0.5 mm (box x +-8, y +-6, z +-4 mm), air -1000
+// around three blocks: A (+1000) on the +x side low down, B (+2000) on the -x side high up, C
+// (+1500) a short one near +z on the -x side low down. The view is orthographic down z with
+// NDC = 0.1 x mm (view z away from the viewer).
+
+#include "VolumeTestFixture.h"
+
+#include "tests/support/GLTestSurface.h"
+#include "tests/support/TestSupport.h"
+
+#include "tovo/history/HistoryManager.h"
+#include "tovo/layers/Layer.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/opengl/GLExtensions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QOpenGLContext>
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+
+using namespace Tovo::Layers;
+using Tovo::Math::Matrix;
+using Tovo::Math::Point;
+using Tovo::Test::GLTestSurface;
+using Tovo::Test::Rgb;
+
+namespace {
+
+constexpr int kSize = 128;
+constexpr std::uint32_t kWidth = 32, kHeight = 16, kLayers = 16;
+constexpr float kVx = 0.5f, kVy = 0.75f, kVz = 0.5f;
+constexpr float kNdcPerMm = 0.1f;
+constexpr std::uint16_t kAir = 32768 - 1000;
+
+struct Block {
+    std::uint32_t c0, c1, r0, r1, l0, l1; // inclusive voxel ranges
+    std::uint16_t value;
+};
+const Block kBlockA{4, 13, 2, 9, 3, 12, 32768 + 1000};
+const Block kBlockB{20, 27, 9, 13, 5, 10, 32768 + 2000};
+const Block kBlockC{22, 27, 1, 4, 1, 3, 32768 + 1500};
+
+std::uint16_t PhantomSample(std::uint32_t c, std::uint32_t r, std::uint32_t l)
+{
+    for (const Block* b : {&kBlockB, &kBlockC, &kBlockA})
+        if (c >= b->c0 && c <= b->c1 && r >= b->r0 && r <= b->r1 && l >= b->l0 && l <= b->l1)
+            return b->value;
+    return kAir;
+}
+
+// The NDC position of a voxel's centre seen straight down z.
+Point BlockCentreNdc(const LayerContainer& volume, const Block& b)
+{
+    const Point centre = volume.VoxelToPoint(Point((b.c0 + b.c1 + 1) * 0.5f, (b.r0 + b.r1 + 1) * 0.5f,
+                                                   (b.l0 + b.l1 + 1) * 0.5f));
+    return Point(centre.x * kNdcPerMm, centre.y * kNdcPerMm, 0.0f);
+}
+
+int Grey(const Rgb& c)
+{
+    return std::max({c.r, c.g, c.b});
+}
+
+QString ShotDir()
+{
+    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/layers/VolumeRenderGLTest-screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Whether the view ray through an NDC point meets a block voxel of the phantom.
+bool RayMeetsBlock(const LayerContainer& volume, const Matrix& view, float x, float y)
+{
+    Matrix inverse = view;
+    inverse.Invert();
+    for (int k = 0; k <= 800; ++k) {
+        const Point v = volume.PointToVoxel(Point(x, y, -1.0f + k * 0.0025f).Transform(inverse));
+        if (v.x >= 0 && v.y >= 0 && v.z >= 0 && v.x < kWidth && v.y < kHeight && v.z < kLayers &&
+            PhantomSample(std::uint32_t(v.x), std::uint32_t(v.y), std::uint32_t(v.z)) != kAir)
+            return true;
+    }
+    return false;
+}
+
+// Every pixel whose neighbourhood of rays (six pixels around, more than the one texel of
+// 0.75 mm = 4.8 pixels over which the texture filter blends) agrees shows something exactly
+// where its ray meets a block: the blocks appear where they are, not mirrored or turned.
+void ExpectSilhouette(const LayerContainer& volume, const QImage& image, const Matrix& view)
+{
+    const float pixel = 2.0f / kSize;
+    int compared = 0, wrong = 0;
+    for (int py = 0; py < kSize; py += 2)
+        for (int px = 0; px < kSize; px += 2) {
+            const float x = (px + 0.5f) * pixel - 1.0f, y = 1.0f - (py + 0.5f) * pixel;
+            const bool expected = RayMeetsBlock(volume, view, x, y);
+            bool agree = true;
+            for (const auto& d : {std::pair(6, 0), std::pair(-6, 0), std::pair(0, 6), std::pair(0, -6),
+                                  std::pair(6, 6), std::pair(-6, 6), std::pair(6, -6), std::pair(-6, -6)})
+                agree = agree && RayMeetsBlock(volume, view, x + d.first * pixel, y + d.second * pixel) == expected;
+            if (!agree)
+                continue;
+            ++compared;
+            const QRgb c = image.pixel(px, py);
+            const bool shown = std::max({qRed(c), qGreen(c), qBlue(c)}) > 8;
+            if (shown != expected && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << px << ", " << py << (expected ? " should show a block" : " should be empty");
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(compared, kSize * kSize / 8);
+}
+
+// The three slicing axes: down z, turned about x (y slices), turned about y (x slices).
+struct View {
+    const char* name;
+    float aboutY, aboutX;
+};
+const View kViews[] = {{"z", 0, 0}, {"y", 0, 80}, {"x", 100, 0}, {"oblique", 30, 20}};
+
+Matrix ViewRotation(const View& v)
+{
+    return Tovo::Test::RotationYX(v.aboutY, v.aboutX);
+}
+
+Matrix ViewTransform(const Matrix& rotation)
+{
+    return Tovo::Test::ScaledView(rotation, kNdcPerMm);
+}
+
+class VolumeRenderGL : public testing::Test {
+protected:
+    // One context for the whole suite: the volume programs are built once per process.
+    static void SetUpTestSuite()
+    {
+        surface = new GLTestSurface(kSize);
+        // The texture mode is left unchosen: the first paint of the process (every test runs in
+        // a process of its own under CTest) lets the first texture update choose it.
+        if (surface->IsValid())
+            LayerContainer::OGLInit();
+    }
+    static void TearDownTestSuite()
+    {
+        delete surface;
+        surface = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(surface->IsValid());
+        ASSERT_TRUE(LayerContainer::AreShadersAvailable());
+        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+        volume.SetVoxelSizes(kVx, kVy, kVz);
+        for (std::uint32_t l = 0; l < kLayers; ++l) {
+            Layer* layer = volume.AddLayer();
+            ASSERT_TRUE(layer && layer->Allocate(kWidth, kHeight, 16));
+            for (std::uint32_t r = 0; r < kHeight; ++r)
+                for (std::uint32_t c = 0; c < kWidth; ++c)
+                    layer->GetData()[r * kWidth + c] = PhantomSample(c, r, l);
+            layer->UpdateMinMax();
+        }
+        volume.UpdateValueRange();
+        volume.SetVolumeRange(volume.GetMinValue(), volume.GetMaxValue());
+        std::vector<int> histogram;
+        volume.CreateHistogram(histogram);
+        volume.ResetClipBox(nullptr);
+        LayerContainer::SetMIPVolumeQuality(false);
+        LayerContainer::SetGoodVolumeQuality(true);
+    }
+    void TearDown() override
+    {
+        volume.ReleaseTextures();
+        LayerContainer::SetMIPVolumeQuality(false);
+        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    // Clears the surface and sets the view: the rotation, then NDC = kNdcPerMm x mm.
+    static void ClearAndLoadView(const Matrix& rotation)
+    {
+        surface->Clear();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glScalef(kNdcPerMm, kNdcPerMm, kNdcPerMm);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(rotation.m);
+    }
+
+    // Paints the volume as the 3D view does: render mode, clip planes on, the pass, planes off.
+    QImage Render(const Matrix& rotation, const char* name)
+    {
+        ClearAndLoadView(rotation);
+        glEnable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        volume.ApplyVolumeRenderMode();
+        volume.EnableClipPlanes(true);
+        volume.RenderVolume(rotation);
+        volume.EnableClipPlanes(false);
+        glFinish();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+        const QImage image = surface->Grab();
+        image.save(ShotDir() + "/" + name + ".png");
+        return image;
+    }
+    int GreyAt(const Point& ndc) const { return Grey(surface->PixelAt(ndc.x, ndc.y, 3)); }
+
+    static GLTestSurface* surface;
+    LayerContainer volume;
+};
+
+GLTestSurface* VolumeRenderGL::surface = nullptr;
+
+} // namespace
+
+TEST_F(VolumeRenderGL, MaximumProjectionMatchesNumpy)
+{
+    LayerContainer::SetMIPVolumeQuality(true);
+    const QImage image = Render(Matrix(), "mip").convertToFormat(QImage::Format_RGB888);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile raw(dir.filePath("phantom.raw"));
+    ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+    for (std::uint32_t l = 0; l < kLayers; ++l)
+        raw.write(reinterpret_cast<const char*>(volume.GetLayer(l)->GetData()),
+                  kWidth * kHeight * sizeof(std::uint16_t));
+    raw.close();
+    QFile shot(dir.filePath("shot.rgb"));
+    ASSERT_TRUE(shot.open(QIODevice::WriteOnly));
+    for (int y = 0; y < kSize; ++y)
+        shot.write(reinterpret_cast<const char*>(image.constScanLine(y)), kSize * 3);
+    shot.close();
+
+    // Tolerance: 3 grey levels of 255 (8-bit texels and blending) on pixels away from edges.
+    QByteArray out;
+    const int code = Tovo::Test::RunProgram(
+        Tovo::Test::SystemPython(),
+        {Tovo::Test::SourceDir() + "/tests/layers/mip_reference.py", raw.fileName(),
+         QString::number(kWidth), QString::number(kHeight), QString::number(kLayers),
+         QString::number(kVx), QString::number(kVy), QString::number(volume.GetMinValue()),
+         QString::number(volume.GetMaxValue()), shot.fileName(), QString::number(kSize),
+         QString::number(kNdcPerMm), "3"},
+        &out);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    RecordProperty("numpy_reference", out.trimmed().toStdString());
+}
+
+TEST_F(VolumeRenderGL, MaximumProjectionShowsTheBlocksWhereTheyAreAlongEveryAxis)
+{
+    LayerContainer::SetMIPVolumeQuality(true);
+    for (const View& v : kViews) {
+        SCOPED_TRACE(v.name);
+        const Matrix rotation = ViewRotation(v);
+        const QImage image = Render(rotation, (std::string("mip-view-") + v.name).c_str());
+        ExpectSilhouette(volume, image, ViewTransform(rotation));
+    }
+}
+
+TEST_F(VolumeRenderGL, MaximumProjectionDoesNotDependOnTheSliceOrder)
+{
+    LayerContainer::SetMIPVolumeQuality(true);
+    const QImage front = Render(Matrix(), "mip-front");
+    Matrix behind;
+    behind.RotateY(180.0f);
+    const QImage back = Render(behind, "mip-back");
+    // Seen from behind, x is mirrored; the same set of samples gives the same maximum.
+    int worst = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            worst = std::max(worst, std::abs(qGray(front.pixel(x, y)) - qGray(back.pixel(kSize - 1 - x, y))));
+    EXPECT_LE(worst, 2);
+}
+
+TEST_F(VolumeRenderGL, NormalAndLowProgramsShowTheBlocksAndNothingAround)
+{
+    struct Case {
+        const char* name;
+        bool good;
+    } cases[] = {{"normal", true}, {"low", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayerContainer::SetGoodVolumeQuality(c.good);
+        Render(Matrix(), c.name);
+        // Lit block faces show; the air and the space around the volume stay black.
+        EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockB)), 20);
+        EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockA)), 20);
+        EXPECT_EQ(GreyAt(Point(0.95f, 0.95f, 0)), 0);
+        EXPECT_EQ(GreyAt(Point(0.0f, -0.55f, 0)), 0); // air inside the volume
+    }
+}
+
+TEST_F(VolumeRenderGL, RenderModesAndTheClipBoxCutWhereTheyShould)
+{
+    LayerContainer::SetMIPVolumeQuality(true);
+    const Point a = BlockCentreNdc(volume, kBlockA); // +x side, y < 0
+    const Point b = BlockCentreNdc(volume, kBlockB); // -x side, y > 0
+    const Point c = BlockCentreNdc(volume, kBlockC); // -x side, y < 0, z > 0
+    struct Case {
+        const char* name;
+        int mode;
+        bool a, b;
+    } cases[] = {{"mode-0", 0, true, true},
+                 {"mode-1", 1, false, true},
+                 {"mode-2", 2, true, false},
+                 {"mode-3", 3, true, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        volume.SetVolumeRenderMode(k.mode, nullptr);
+        Render(Matrix(), k.name);
+        EXPECT_EQ(GreyAt(a) > 100, k.a) << GreyAt(a);
+        EXPECT_EQ(GreyAt(b) > 100, k.b) << GreyAt(b);
+    }
+
+    // A user box that keeps z <= 0 removes block C (z > 0) and keeps the others.
+    volume.SetVolumeRenderMode(0, nullptr);
+    volume.ApplyVolumeRenderMode();
+    Render(Matrix(), "box-full");
+    EXPECT_GT(GreyAt(c), 150);
+    volume.SetClipBoxDragFace(5); // max z face, dragged to z = 0 through the depth plane
+    Matrix side;
+    side.Scale(kNdcPerMm, kNdcPerMm, kNdcPerMm);
+    side.RotateY(90.0f);
+    volume.DragClipBoxFace(0.0f, 0.0f, side);
+    EXPECT_NEAR(volume.GetClipBox().max.z, 0.0f, 1e-3f);
+    Render(Matrix(), "box-z-cut");
+    EXPECT_EQ(GreyAt(c), 0);
+    EXPECT_GT(GreyAt(b), 100);
+}
+
+TEST_F(VolumeRenderGL, EmptyVolumeDrawsNothingAndLeavesCullingOn)
+{
+    volume.Clear();
+    const QImage image = Render(Matrix(), "empty");
+    EXPECT_EQ(GreyAt(Point(0, 0, 0)), 0);
+}
+
+TEST_F(VolumeRenderGL, ClipBoxHandlesAndSectionOutlinesAreDrawn)
+{
+    ClearAndLoadView(Matrix());
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_LIGHT0);
+    volume.SetClipBoxDragFace(1);
+    volume.DrawClipBox(0.2f); // handle spheres of 1 mm
+    glDisable(GL_LIGHTING);
+    surface->Grab().save(ShotDir() + "/clip-box.png");
+    // Handle 1 (max x, grabbed) is green, handle 0 (min x) red (looked at just inside the box,
+    // beside the edge line through their centres); a box edge is drawn at y = 6.
+    const Rgb grabbed = surface->PixelAt(0.76f, 0.0f);
+    const Rgb other = surface->PixelAt(-0.76f, 0.0f);
+    EXPECT_GT(grabbed.g, 100);
+    EXPECT_LT(grabbed.r, 50);
+    EXPECT_GT(other.r, 100);
+    EXPECT_LT(other.g, 50);
+    EXPECT_GT(surface->PixelAt(0.3f, 0.6f, 3).g, 100);
+
+    surface->Clear();
+    volume.DrawSectionOutlines(false);
+    surface->Grab().save(ShotDir() + "/section-outlines.png");
+    // Seen down z: the z = 0 plane's outline (yellow) is the box's rim, the x = 0 plane (red)
+    // a vertical line, the y = 0 plane (blue) a horizontal one.
+    const Rgb rim = surface->PixelAt(0.8f, 0.3f, 3);
+    EXPECT_GT(rim.r, 200);
+    EXPECT_GT(rim.g, 200);
+    EXPECT_LT(rim.b, 50);
+    const Rgb vertical = surface->PixelAt(0.0f, 0.3f, 3);
+    EXPECT_GT(vertical.r, 200);
+    const Rgb horizontal = surface->PixelAt(0.4f, 0.0f, 3);
+    EXPECT_GT(horizontal.b, 200);
+}
+
+TEST_F(VolumeRenderGL, AllZeroClipBoxKeepsEverything)
+{
+    // Before the display ranges are first set up the box is all zero: its six planes have zero
+    // coefficients and cut nothing.
+    LayerContainer::SetMIPVolumeQuality(true);
+    Tovo::Test::SetClipBox(volume, Point(), Point());
+    Render(Matrix(), "box-zero");
+    EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockA)), 100);
+    EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockB)), 100);
+    EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockC)), 100);
+}
+
+namespace {
+
+// Entry points of the current context, without the 3D-texture calls.
+void* WithoutTexture3D(const char* name)
+{
+    if (std::strstr(name, "Image3D"))
+        return nullptr;
+    return reinterpret_cast<void*>(QOpenGLContext::currentContext()->getProcAddress(name));
+}
+
+} // namespace
+
+// Kept last: it switches the process to the stack of 2D textures.
+TEST_F(VolumeRenderGL, StackOfTwoDimensionalTexturesShowsTheBlocksWhereTheyAre)
+{
+    if (LayerContainer::HasTextureSizeLimit())
+        GTEST_SKIP() << "the texture mode was already chosen in this process";
+    Tovo::OpenGL::GLExtensions& table = Tovo::OpenGL::GLExtensions::Instance();
+    table.SetProcAddressResolver(&WithoutTexture3D);
+    const char* sources[LayerContainer::ProgramCount];
+    for (int k = 0; k < LayerContainer::ProgramCount; ++k)
+        sources[k] = LayerContainer::GetVolumeProgramSource(LayerContainer::VolumeProgram(k));
+    LayerContainer::InitOpenGL(sources);
+    table.SetProcAddressResolver(nullptr);
+    LayerContainer::SetTextureQuality(1);
+    ASSERT_FALSE(LayerContainer::IsUsingTexture3D());
+
+    // Blended, not MIP: these textures carry the window in their alpha (the maximum blend would
+    // show the air's colour-map colour). The window's upper end lies above block B's value,
+    // which would otherwise be transparent as the window's own end.
+    volume.SetVolumeRange(volume.GetMinValue(), volume.GetMaxValue() + 1);
+    for (const View& v : kViews) {
+        SCOPED_TRACE(v.name);
+        const Matrix rotation = ViewRotation(v);
+        const QImage image = Render(rotation, (std::string("stack-view-") + v.name).c_str());
+        ExpectSilhouette(volume, image, ViewTransform(rotation));
+    }
+    table.Reload();
+}

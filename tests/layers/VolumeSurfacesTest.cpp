@@ -1,0 +1,787 @@
+// Voxel-face surfaces of the volume: the sweeps against a literal reference, closed and manifold
+// meshes checked by VTK, enclosed volumes, placement in the volume's frame, the quality grids,
+// mask surfaces with their colours, progress and failures.
+
+#include "DicomCorpus.h"
+
+#include "tests/support/MeshCheck.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/layers/Layer.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerMask.h"
+#include "tovo/layers/LayerMaskContainer.h"
+#include "tovo/math/Color.h"
+#include "tovo/measurements/AirwaysMeasurement.h"
+#include "tovo/utils/Progress.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <tuple>
+#include <vector>
+
+using namespace Tovo::Layers;
+using Tovo::Geometry::Face;
+using Tovo::Geometry::GeometryObject;
+using Tovo::Geometry::Vertex;
+using Tovo::Math::Point;
+
+namespace {
+
+constexpr std::uint16_t Bone = 32768 + 1500;
+constexpr std::uint16_t Air = 32768 - 1000;
+constexpr std::uint16_t WindowLow = 32768 + 300;
+constexpr std::uint16_t WindowHigh = 32768 + 3071;
+
+using Selector = std::function<bool(std::uint32_t c, std::uint32_t r, std::uint32_t l)>;
+
+// A volume of w x h x n voxels: Bone where the selector says so, Air elsewhere; the 3D display
+// window selects Bone.
+void MakeVolume(LayerContainer& volume, std::uint32_t w, std::uint32_t h, std::uint32_t n, float vx, float vy,
+                float vz, const Selector& selected)
+{
+    volume.Clear();
+    volume.SetVoxelSizes(vx, vy, vz);
+    for (std::uint32_t l = 0; l < n; ++l) {
+        Layer* layer = volume.AddLayer();
+        ASSERT_TRUE(layer->Allocate(w, h, 16));
+        for (std::uint32_t r = 0; r < h; ++r)
+            for (std::uint32_t c = 0; c < w; ++c)
+                layer->GetData()[r * w + c] = selected(c, r, l) ? Bone : Air;
+        layer->UpdateMinMax();
+    }
+    volume.UpdateValueRange();
+    volume.GetParameters().m_nVolumeRangeLow = WindowLow;
+    volume.GetParameters().m_nVolumeRangeHigh = WindowHigh;
+}
+
+// A ball of radius rad voxels around a centre given in voxel units.
+Selector Ball(float cc, float cr, float cl, float rad)
+{
+    return [=](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+        const float dc = c + 0.5f - cc, dr = r + 0.5f - cr, dl = l + 0.5f - cl;
+        return dc * dc + dr * dr + dl * dl <= rad * rad;
+    };
+}
+
+// A stack of packed bit planes (one per slice and the all-clear plane on top), as the surface
+// jobs build it, with plain access for the reference and the test's own selections.
+struct Stack {
+    std::uint32_t w, h;
+    std::vector<std::unique_ptr<std::uint32_t[]>> owned;
+
+    Stack(std::uint32_t w, std::uint32_t h, std::size_t n) : w(w), h(h)
+    {
+        for (std::size_t i = 0; i <= n; ++i)
+            owned.emplace_back(new std::uint32_t[std::size_t(w) * h / 32 + 1]());
+    }
+    std::vector<std::uint32_t*> Planes() const
+    {
+        std::vector<std::uint32_t*> planes;
+        for (const auto& plane : owned)
+            planes.push_back(plane.get());
+        return planes;
+    }
+    std::size_t Slices() const { return owned.size() - 1; }
+    bool Get(std::size_t s, std::int64_t r, std::int64_t c) const
+    {
+        if (s >= owned.size() || r < 0 || c < 0 || r >= h || c >= w)
+            return false;
+        const std::size_t i = std::size_t(r) * w + std::size_t(c);
+        return (owned[s][i / 32] >> (i % 32)) & 1u;
+    }
+    void Set(std::size_t s, std::uint32_t r, std::uint32_t c, bool on = true)
+    {
+        const std::size_t i = std::size_t(r) * w + c;
+        if (on)
+            owned[s][i / 32] |= 1u << (i % 32);
+        else
+            owned[s][i / 32] &= ~(1u << (i % 32));
+    }
+    long Count() const
+    {
+        long n = 0;
+        for (std::size_t s = 0; s < owned.size(); ++s)
+            for (std::uint32_t r = 0; r < h; ++r)
+                for (std::uint32_t c = 0; c < w; ++c)
+                    n += Get(s, r, c);
+        return n;
+    }
+    // Runs the container's thinning over the stack, with a separate all-clear outside.
+    void Filter()
+    {
+        const std::unique_ptr<std::uint32_t[]> clear(new std::uint32_t[std::size_t(w) * h / 32 + 1]());
+        LayerContainer::FilterBitmaps(Planes(), clear.get(), w, h);
+    }
+};
+
+// The stack the iso-surface job of quality 3 or 4 builds: one bit where the sample lies in
+// lo + 1 .. hi, then thinned.
+Stack WindowStack(const LayerContainer& volume)
+{
+    const Layer* first = volume.GetLayer(0);
+    Stack stack(first->GetWidth(), first->GetHeight(), volume.GetLayerCount());
+    const std::uint16_t lo = volume.GetParameters().m_nVolumeRangeLow, hi = volume.GetParameters().m_nVolumeRangeHigh;
+    for (std::uint32_t l = 0; l < volume.GetLayerCount(); ++l)
+        for (std::uint32_t r = 0; r < stack.h; ++r)
+            for (std::uint32_t c = 0; c < stack.w; ++c) {
+                const std::uint16_t v = volume.GetLayer(l)->GetData()[r * stack.w + c];
+                stack.Set(l, r, c, v > lo && v <= hi);
+            }
+    stack.Filter();
+    return stack;
+}
+
+// The mesh before smoothing: the container's two sweeps over a stack into a free mesh object,
+// on the volume's own grid.
+struct RawMesh {
+    GeometryObject object{nullptr, false};
+    std::vector<Tovo::Math::Color> colors;
+};
+
+bool BuildRaw(LayerContainer& volume, const Stack& stack, RawMesh& mesh,
+              const Tovo::Measurements::AirwaysMeasurement* airways = nullptr)
+{
+    float vx = 0, vy = 0, vz = 0;
+    volume.GetVoxelSizes(0, vx, vy, vz);
+    volume.SetIsoGrid(stack.w * vx * 0.5f, stack.h * vy * 0.5f, stack.Slices() * vz * 0.5f, vx, vy, vz);
+    std::int32_t triangles = -1, vertices = -1;
+    if (!volume.CountVoxelFaces(stack.Planes(), stack.w, stack.h, triangles, vertices))
+        return false;
+    if (!mesh.object.CreateFaces(unsigned(triangles)) || !mesh.object.CreateVertices(unsigned(vertices)))
+        return false;
+    mesh.colors.assign(std::size_t(vertices), Tovo::Math::Color(0.5f, 0.5f, 0.5f, 0.5f));
+    return volume.BuildVoxelFaces(stack.Planes(), stack.w, stack.h, mesh.object.GetFaces(),
+                                  mesh.object.GetVertices(), mesh.colors.data(), airways);
+}
+
+std::vector<Tovo::Test::StlTriangle> Triangles(const GeometryObject& object)
+{
+    std::vector<Tovo::Test::StlTriangle> out;
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        Tovo::Test::StlTriangle t;
+        for (int k = 0; k < 3; ++k) {
+            const Point& p = object.GetVertices()[object.GetFaces()[f].corners[k]].position;
+            t[k] = {p.x, p.y, p.z};
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
+// Sum of p0 . (p1 x p2) / 6 in double: the enclosed volume with the sign of the facing
+// (positive when the corners run counter-clockwise seen from outside).
+double SignedVolume(const GeometryObject& object)
+{
+    double sum = 0.0;
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const Face& face = object.GetFaces()[f];
+        const Point& a = object.GetVertices()[face.corners[0]].position;
+        const Point& b = object.GetVertices()[face.corners[1]].position;
+        const Point& c = object.GetVertices()[face.corners[2]].position;
+        sum += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) + double(a.y) * (double(b.z) * c.x - double(b.x) * c.z) +
+                double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) / 6.0;
+    }
+    return sum;
+}
+
+// Positions after moving every vertex, iterations times, to the mean of the corners of the
+// faces around it (each face counted once per corner it shares), in double.
+std::vector<Point> SmoothReference(const GeometryObject& object, int iterations)
+{
+    const std::size_t n = std::size_t(object.GetVertexCount());
+    std::vector<std::array<double, 3>> p(n), sum(n);
+    std::vector<int> count(n, 0);
+    for (std::size_t v = 0; v < n; ++v) {
+        const Point& q = object.GetVertices()[v].position;
+        p[v] = {q.x, q.y, q.z};
+    }
+    for (int i = 0; i < iterations; ++i) {
+        std::fill(sum.begin(), sum.end(), std::array<double, 3>{0, 0, 0});
+        std::fill(count.begin(), count.end(), 0);
+        for (int f = 0; f < object.GetFaceCount(); ++f) {
+            const Face& face = object.GetFaces()[f];
+            for (int a : face.corners)
+                for (int b : face.corners) {
+                    for (int k = 0; k < 3; ++k)
+                        sum[a][k] += p[b][k];
+                    ++count[a];
+                }
+        }
+        for (std::size_t v = 0; v < n; ++v)
+            if (count[v] > 0)
+                for (int k = 0; k < 3; ++k)
+                    p[v][k] = sum[v][k] / count[v];
+    }
+    std::vector<Point> out;
+    for (const auto& q : p)
+        out.emplace_back(float(q[0]), float(q[1]), float(q[2]));
+    return out;
+}
+
+void ExpectClosedAndManifold(const GeometryObject& object, double expectedVolume)
+{
+    const Tovo::Test::VtkMeshReport report = Tovo::Test::CheckMeshWithVtk(Triangles(object));
+    ASSERT_TRUE(report.ran) << "the VTK checker did not run";
+    EXPECT_EQ(report.triangles, object.GetFaceCount());
+    EXPECT_EQ(report.boundaryEdges, 0);
+    EXPECT_EQ(report.nonManifoldEdges, 0);
+    if (expectedVolume > 0) {
+        EXPECT_NEAR(std::fabs(report.volume), expectedVolume, expectedVolume * 1e-5);
+    }
+}
+
+// The sweeps as written out in plain terms: every voxel, its six neighbours, the two triangles
+// of each exposed face with the corner triples of the face table, and one ordered map from
+// (corner column + 10000 x corner row) to a vertex index per slice edge.
+struct Reference {
+    std::vector<Face> faces;
+    std::vector<Point> positions;
+};
+
+Reference ReferenceSweep(const Stack& stack, float ox, float oy, float oz, float sx, float sy, float sz)
+{
+    // (column, row, slice) offsets of the six corners of the two triangles of each face.
+    static const int table[6][6][3] = {
+        {{0, 0, 1}, {0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}, {0, 1, 0}},
+        {{1, 0, 1}, {1, 1, 0}, {1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}},
+        {{0, 1, 1}, {0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}, {1, 1, 0}},
+        {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 0}},
+        {{0, 1, 1}, {1, 0, 1}, {0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}},
+    };
+    Reference out;
+    std::map<std::uint32_t, std::map<unsigned, int>> maps; // slice edge -> key -> index
+    for (std::uint32_t s = 0; s <= stack.Slices(); ++s) {
+        for (std::uint32_t r = 0; r < stack.h; ++r)
+            for (std::uint32_t c = 0; c < stack.w; ++c) {
+                if (!stack.Get(s, r, c))
+                    continue;
+                const bool neighbour[6] = {stack.Get(s, r, std::int64_t(c) - 1), stack.Get(s, r, c + 1),
+                                           stack.Get(s, std::int64_t(r) - 1, c), stack.Get(s, r + 1, c),
+                                           s > 0 && stack.Get(s - 1, r, c), stack.Get(s + 1, r, c)};
+                for (int d = 0; d < 6; ++d) {
+                    if (neighbour[d])
+                        continue;
+                    int index[6];
+                    for (int k = 0; k < 6; ++k) {
+                        const std::uint32_t x = c + table[d][k][0], y = r + table[d][k][1], z = s + table[d][k][2];
+                        auto& map = maps[z];
+                        const unsigned key = x + y * 10000u;
+                        const auto it = map.find(key);
+                        if (it != map.end()) {
+                            index[k] = it->second;
+                        } else {
+                            index[k] = int(out.positions.size());
+                            map[key] = index[k];
+                            out.positions.emplace_back(ox - float(x) * sx, float(y) * sy - oy, oz - float(z) * sz);
+                        }
+                    }
+                    out.faces.emplace_back(index[0], index[1], index[2]);
+                    out.faces.emplace_back(index[3], index[4], index[5]);
+                }
+            }
+        maps.erase(s); // edge s is touched by no later slice
+    }
+    return out;
+}
+
+class ColorByPosition : public Tovo::Measurements::AirwaysMeasurement {
+public:
+    ColorByPosition() : AirwaysMeasurement(nullptr) {}
+    void ColorPoint(const Point& p, Tovo::Math::Color& color) const override { color = Tovo::Math::Color(p.x, p.y, p.z, 1.0f); }
+};
+
+class RecordingProgress : public Tovo::Utils::Progress {
+public:
+    void SetRange(int start, int end) override
+    {
+        Progress::SetRange(start, end);
+        ranges.emplace_back(start, end);
+    }
+    void SetValue(int value) override
+    {
+        Progress::SetValue(value);
+        values.push_back(value);
+    }
+    std::vector<std::pair<int, int>> ranges;
+    std::vector<int> values;
+};
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// The sweeps
+
+TEST(VolumeSurfaceSweeps, MatchTheLiteralReferenceOnRandomStacks)
+{
+    struct Case {
+        std::uint32_t w, h, n;
+        double density;
+    };
+    // Widths below, at and across the 32-bit word size, rows that start inside a word.
+    const Case cases[] = {{1, 1, 1, 1.0}, {1, 7, 3, 0.5}, {5, 3, 4, 0.5},  {31, 4, 3, 0.4},
+                          {32, 3, 2, 0.6}, {33, 5, 3, 0.3}, {37, 11, 4, 0.5}, {64, 2, 3, 0.9},
+                          {70, 9, 5, 0.1}, {13, 13, 6, 0.97}};
+    std::mt19937 random(20261214);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.w << " x " << k.h << " x " << k.n << " density " << k.density);
+        Stack stack(k.w, k.h, k.n);
+        std::bernoulli_distribution pick(k.density);
+        for (std::uint32_t s = 0; s < k.n; ++s)
+            for (std::uint32_t r = 0; r < k.h; ++r)
+                for (std::uint32_t c = 0; c < k.w; ++c)
+                    stack.Set(s, r, c, pick(random));
+        LayerContainer volume;
+        const float ox = 7.25f, oy = 3.5f, oz = 11.0f, sx = 0.3f, sy = 0.35f, sz = 0.5f;
+        volume.SetIsoGrid(ox, oy, oz, sx, sy, sz);
+        std::int32_t triangles = -1, vertices = -1;
+        ASSERT_TRUE(volume.CountVoxelFaces(stack.Planes(), k.w, k.h, triangles, vertices));
+        const Reference ref = ReferenceSweep(stack, ox, oy, oz, sx, sy, sz);
+        ASSERT_EQ(std::size_t(triangles), ref.faces.size());
+        ASSERT_EQ(std::size_t(vertices), ref.positions.size());
+        std::vector<Face> faces(ref.faces.size() + 1);
+        std::vector<Vertex> verts(ref.positions.size() + 1);
+        ASSERT_TRUE(volume.BuildVoxelFaces(stack.Planes(), k.w, k.h, faces.data(), verts.data(), nullptr, nullptr));
+        for (std::size_t f = 0; f < ref.faces.size(); ++f)
+            for (int j = 0; j < 3; ++j)
+                ASSERT_EQ(faces[f].corners[j], ref.faces[f].corners[j]) << "face " << f;
+        for (std::size_t v = 0; v < ref.positions.size(); ++v) {
+            ASSERT_FLOAT_EQ(verts[v].position.x, ref.positions[v].x) << "vertex " << v;
+            ASSERT_FLOAT_EQ(verts[v].position.y, ref.positions[v].y) << "vertex " << v;
+            ASSERT_FLOAT_EQ(verts[v].position.z, ref.positions[v].z) << "vertex " << v;
+        }
+    }
+}
+
+TEST(VolumeSurfaceSweeps, SmallSelectionsGiveTheirFaceAndCornerCounts)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t w, h, n;
+        std::vector<std::array<std::uint32_t, 3>> voxels; // (slice, row, column)
+        int triangles, vertices;
+    };
+    const Case cases[] = {
+        {"one voxel", 1, 1, 1, {{0, 0, 0}}, 12, 8},
+        {"one voxel inside a larger grid", 4, 3, 3, {{1, 1, 2}}, 12, 8},
+        {"two neighbours in a row", 4, 3, 2, {{0, 1, 1}, {0, 1, 2}}, 20, 12},
+        {"two neighbours across slices", 2, 2, 3, {{1, 0, 0}, {2, 0, 0}}, 20, 12},
+        {"two neighbours across rows", 3, 3, 1, {{0, 0, 2}, {0, 1, 2}}, 20, 12},
+        {"a 2 x 2 x 2 block touching the last slice", 3, 3, 2,
+         {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0}, {1, 0, 1}, {1, 1, 0}, {1, 1, 1}}, 48, 26},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Stack stack(k.w, k.h, k.n);
+        for (const auto& v : k.voxels)
+            stack.Set(v[0], v[1], v[2]);
+        LayerContainer volume;
+        std::int32_t triangles = -1, vertices = -1;
+        ASSERT_TRUE(volume.CountVoxelFaces(stack.Planes(), k.w, k.h, triangles, vertices));
+        EXPECT_EQ(triangles, k.triangles);
+        EXPECT_EQ(vertices, k.vertices);
+    }
+}
+
+TEST(VolumeSurfaceSweeps, VertexMapGivesEachCornerOneIndex)
+{
+    LayerContainer volume;
+    volume.SetIsoGrid(10.0f, 5.0f, 2.0f, 0.5f, 0.25f, 1.0f);
+    LayerContainer::IsoVertexMap map;
+    ASSERT_TRUE(map.Reset(4, 3));
+    std::vector<Vertex> vertices(4);
+    std::int32_t count = 0;
+    EXPECT_EQ(volume.GetOrCreateIsoVertex(4, 3, 2, map, vertices.data(), count), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_FLOAT_EQ(vertices[0].position.x, 10.0f - 4 * 0.5f);
+    EXPECT_FLOAT_EQ(vertices[0].position.y, 3 * 0.25f - 5.0f);
+    EXPECT_FLOAT_EQ(vertices[0].position.z, 2.0f - 2 * 1.0f);
+    // A corner already in the map keeps its index and writes no vertex.
+    vertices[1].position = Point(-1, -1, -1);
+    EXPECT_EQ(volume.GetOrCreateIsoVertex(4, 3, 7, map, vertices.data(), count), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_FLOAT_EQ(vertices[1].position.x, -1.0f);
+    EXPECT_EQ(volume.GetOrCreateIsoVertex(0, 0, 2, map, vertices.data(), count), 1);
+    // After a restart every corner is new again.
+    map.Restart(count);
+    EXPECT_EQ(volume.GetOrCreateIsoVertex(4, 3, 3, map, vertices.data(), count), 2);
+
+    LayerContainer::IsoVertexMap keys;
+    ASSERT_TRUE(keys.Reset(2, 2));
+    std::int32_t counter = 5;
+    volume.AddIsoVertexKey(1, 2, keys, counter);
+    volume.AddIsoVertexKey(1, 2, keys, counter);
+    volume.AddIsoVertexKey(2, 1, keys, counter);
+    EXPECT_EQ(counter, 7);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Iso-surfaces
+
+TEST(VolumeIsoSurface, OneVoxelGivesTwelveTrianglesOverEightVertices)
+{
+    LayerContainer volume;
+    MakeVolume(volume, 1, 1, 1, 0.3f, 0.4f, 0.5f, [](auto, auto, auto) { return true; });
+    std::unique_ptr<Tovo::Geometry::Geometry> scene(
+        volume.CreateIsoSurface(0x10700, L"ignored", Tovo::Math::Matrix(), 4));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->GetObjects().size(), 1u);
+    const GeometryObject& object = *scene->GetObjects().front();
+    EXPECT_EQ(object.GetFaceCount(), 12);
+    EXPECT_EQ(object.GetVertexCount(), 8);
+    ExpectClosedAndManifold(object, 0.0);
+}
+
+TEST(VolumeIsoSurface, BallIsClosedManifoldAndEnclosesItsVoxels)
+{
+    LayerContainer volume;
+    // Asymmetric sizes, voxel sizes and placement, so that a swapped axis shows.
+    MakeVolume(volume, 30, 26, 22, 0.3f, 0.35f, 0.5f, Ball(13.2f, 14.1f, 10.3f, 8.3f));
+    const Stack stack = WindowStack(volume);
+    const long voxels = stack.Count();
+    ASSERT_GT(voxels, 1500);
+    const double voxelVolume = 0.3 * 0.35 * 0.5;
+
+    RawMesh raw;
+    ASSERT_TRUE(BuildRaw(volume, stack, raw));
+    // Before smoothing: exactly the selected voxels' volume, every triangle clockwise seen from
+    // outside (a negative signed volume), closed and manifold by VTK's count.
+    EXPECT_NEAR(SignedVolume(raw.object), -voxels * voxelVolume, voxels * voxelVolume * 1e-6);
+    EXPECT_NEAR(raw.object.GetVolume(), voxels * voxelVolume, voxels * voxelVolume * 1e-5);
+    ExpectClosedAndManifold(raw.object, voxels * voxelVolume);
+
+    for (int quality : {4, 3}) {
+        SCOPED_TRACE(quality);
+        std::unique_ptr<Tovo::Geometry::Geometry> scene(
+            volume.CreateIsoSurface(0x10700, L"", Tovo::Math::Matrix(), quality));
+        ASSERT_NE(scene, nullptr);
+        const GeometryObject& object = *scene->GetObjects().front();
+        if (quality == 4) {
+            // No optimisation: the smoothed mesh keeps the sweeps' faces, corners and facing,
+            // and each corner went ten times to the mean of the corners of its faces.
+            EXPECT_EQ(object.GetFaceCount(), raw.object.GetFaceCount());
+            EXPECT_EQ(object.GetVertexCount(), raw.object.GetVertexCount());
+            for (int f = 0; f < object.GetFaceCount(); ++f)
+                ASSERT_EQ(object.GetFaces()[f].corners[2], raw.object.GetFaces()[f].corners[2]);
+            const std::vector<Point> smoothed = SmoothReference(raw.object, 10);
+            for (int v = 0; v < object.GetVertexCount(); ++v) {
+                const Point& p = object.GetVertices()[v].position;
+                ASSERT_NEAR(p.x, smoothed[v].x, 1e-4) << "vertex " << v;
+                ASSERT_NEAR(p.y, smoothed[v].y, 1e-4) << "vertex " << v;
+                ASSERT_NEAR(p.z, smoothed[v].z, 1e-4) << "vertex " << v;
+            }
+        } else {
+            EXPECT_LT(object.GetFaceCount(), raw.object.GetFaceCount());
+        }
+        for (int f = 0; f < object.GetFaceCount(); ++f)
+            ASSERT_TRUE(object.GetFaces()[f].flags & Face::SmoothFlag);
+        ExpectClosedAndManifold(object, 0.0);
+        // Smoothing shrinks a ball a little but not much.
+        EXPECT_LT(object.GetVolume(), voxels * voxelVolume);
+        EXPECT_GT(object.GetVolume(), 0.8 * voxels * voxelVolume);
+    }
+}
+
+TEST(VolumeIsoSurface, BoxCornersLieWhereTheVolumeFramePutsThem)
+{
+    LayerContainer volume;
+    // A box of voxels columns 3..8, rows 2..5, layers 1..6 in an 17 x 11 x 9 volume.
+    MakeVolume(volume, 17, 11, 9, 0.3f, 0.45f, 0.8f, [](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+        return c >= 3 && c <= 8 && r >= 2 && r <= 5 && l >= 1 && l <= 6;
+    });
+    RawMesh raw;
+    ASSERT_TRUE(BuildRaw(volume, WindowStack(volume), raw));
+    raw.object.UpdateBoundingBox();
+    const Tovo::Math::BoundingBox box = raw.object.GetBoundingBox();
+    const Point a = volume.VoxelToPoint(Point(3, 2, 1));
+    const Point b = volume.VoxelToPoint(Point(9, 6, 7));
+    EXPECT_NEAR(box.min.x, std::min(a.x, b.x), 1e-5);
+    EXPECT_NEAR(box.max.x, std::max(a.x, b.x), 1e-5);
+    EXPECT_NEAR(box.min.y, std::min(a.y, b.y), 1e-5);
+    EXPECT_NEAR(box.max.y, std::max(a.y, b.y), 1e-5);
+    EXPECT_NEAR(box.min.z, std::min(a.z, b.z), 1e-5);
+    EXPECT_NEAR(box.max.z, std::max(a.z, b.z), 1e-5);
+    // Every corner is a grid corner of the volume: its voxel coordinates are whole numbers.
+    for (int v = 0; v < raw.object.GetVertexCount(); ++v) {
+        const Point p = volume.PointToVoxel(raw.object.GetVertices()[v].position);
+        ASSERT_NEAR(p.x, std::round(p.x), 1e-3);
+        ASSERT_NEAR(p.y, std::round(p.y), 1e-3);
+        ASSERT_NEAR(p.z, std::round(p.z), 1e-3);
+    }
+    EXPECT_EQ(raw.object.GetFaceCount(), 2 * 2 * (6 * 4 + 6 * 6 + 4 * 6));
+}
+
+TEST(VolumeIsoSurface, RequestNamesPlacesAndNumbersTheObject)
+{
+    LayerContainer volume;
+    MakeVolume(volume, 12, 12, 8, 0.5f, 0.5f, 0.5f, Ball(6, 6, 4, 3.5f));
+    volume.GetParameters().m_nVolumeRangeLow = 33068;
+    volume.GetParameters().m_nVolumeRangeHigh = 35839;
+    Tovo::Math::Matrix placement;
+    placement.Translate(1.5f, -2.0f, 3.0f);
+    Tovo::Test::LogCapture log;
+    std::unique_ptr<Tovo::Geometry::Geometry> first(volume.CreateIsoSurface(0x10700, L"Bone", placement, 4));
+    std::unique_ptr<Tovo::Geometry::Geometry> second(volume.CreateIsoSurface(0x10700, L"Bone", placement, 4));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const GeometryObject& object = *first->GetObjects().front();
+    EXPECT_EQ(object.GetName(), L"300 3071");
+    EXPECT_EQ(object.GetObjectId(), 0x10700);
+    EXPECT_EQ(second->GetObjects().front()->GetObjectId(), 0x10700); // each request brings its id
+    for (int i = 0; i < 16; ++i)
+        EXPECT_DOUBLE_EQ(object.GetMatrix().m[i], placement.m[i]);
+    EXPECT_EQ(volume.GetJobText(), L"Creating 3D object");
+    const QStringList lines = log.Lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Filter bitmaps started")));
+    const QString created = QStringLiteral("Created geometry in ");
+    int found = 0;
+    for (const QString& line : lines)
+        if (line.startsWith(created)) {
+            ++found;
+            EXPECT_TRUE(line.endsWith(QStringLiteral("ms. Faces: %1, Vertices: %2")
+                                          .arg(object.GetFaceCount())
+                                          .arg(object.GetVertexCount())))
+                << line.toStdString();
+        }
+    EXPECT_EQ(found, 2);
+}
+
+TEST(VolumeIsoSurface, EmptyOrInvertedWindowSelectsNothing)
+{
+    LayerContainer volume;
+    MakeVolume(volume, 6, 5, 4, 0.5f, 0.5f, 0.5f, Ball(3, 2.5f, 2, 2.0f));
+    struct Window {
+        const char* name;
+        std::uint16_t lo, hi;
+    };
+    const Window windows[] = {{"lo = hi at the bone value", Bone, Bone},
+                              {"ends swapped around the bone value", WindowHigh, WindowLow},
+                              {"window below every sample", 100, 200}};
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        volume.GetParameters().m_nVolumeRangeLow = w.lo;
+        volume.GetParameters().m_nVolumeRangeHigh = w.hi;
+        std::unique_ptr<Tovo::Geometry::Geometry> scene(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 3));
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->GetObjects().front()->GetFaceCount(), 0);
+        EXPECT_EQ(scene->GetObjects().front()->GetVertexCount(), 0);
+    }
+}
+
+TEST(VolumeIsoSurface, SelectsTheSamplesAboveTheLowEndUpToTheHighEnd)
+{
+    struct Case {
+        std::uint16_t lo, hi;
+        std::uint32_t w;
+    };
+    // Windows at the ends of the sample range, of one and two values; widths on and off the
+    // 32-sample words.
+    const Case cases[] = {{0, 65535, 64}, {0, 65535, 37}, {1000, 1000, 64}, {32767, 32769, 64},
+                          {32767, 32769, 37}, {65534, 65535, 96}, {0, 1, 33}, {0, 0, 64}, {40000, 30000, 64}};
+    std::mt19937 random(8);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.lo << " .. " << k.hi << ", width " << k.w);
+        // Samples at and next to both ends of the window and of the sample range, mostly inside
+        // the window (so that thinning leaves a selection to compare).
+        const int lo = k.lo, hi = k.hi;
+        std::vector<std::uint16_t> inside, outside;
+        for (int v : {0, 1, lo - 1, lo, lo + 1, hi - 1, hi, hi + 1, 65534, 65535}) {
+            if (v >= 0 && v <= 65535)
+                (v > lo && v <= hi ? inside : outside).push_back(std::uint16_t(v));
+        }
+        std::bernoulli_distribution fromInside(inside.empty() ? 0.0 : 0.7);
+        LayerContainer volume;
+        MakeVolume(volume, k.w, 6, 5, 0.5f, 0.5f, 0.5f, [](auto, auto, auto) { return false; });
+        for (std::uint32_t l = 0; l < 5; ++l) {
+            for (std::uint32_t i = 0; i < k.w * 6; ++i) {
+                const std::vector<std::uint16_t>& values = fromInside(random) ? inside : outside;
+                volume.GetLayer(l)->GetData()[i] = values[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random)];
+            }
+        }
+        volume.GetParameters().m_nVolumeRangeLow = k.lo;
+        volume.GetParameters().m_nVolumeRangeHigh = k.hi;
+        const Stack stack = WindowStack(volume);
+        RawMesh raw;
+        ASSERT_TRUE(BuildRaw(volume, stack, raw));
+        std::unique_ptr<Tovo::Geometry::Geometry> scene(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
+        ASSERT_NE(scene, nullptr);
+        const GeometryObject& object = *scene->GetObjects().front();
+        ASSERT_EQ(object.GetFaceCount(), raw.object.GetFaceCount());
+        ASSERT_EQ(object.GetVertexCount(), raw.object.GetVertexCount());
+        for (int f = 0; f < object.GetFaceCount(); ++f)
+            for (int j = 0; j < 3; ++j)
+                ASSERT_EQ(object.GetFaces()[f].corners[j], raw.object.GetFaces()[f].corners[j]);
+        EXPECT_EQ(object.GetFaceCount() > 0, !inside.empty());
+    }
+}
+
+TEST(VolumeIsoSurface, QualityGridsCoarsenTheCellsAroundTheSameBall)
+{
+    LayerContainer volume;
+    MakeVolume(volume, 40, 36, 30, 0.3f, 0.3f, 0.6f, Ball(20.5f, 17.5f, 15.2f, 12.0f));
+    const Stack stack = WindowStack(volume);
+    const double ballVolume = stack.Count() * 0.3 * 0.3 * 0.6;
+    std::map<int, int> faces;
+    std::map<int, double> volumes;
+    // Cells of 2, 1.5 and 1 times the mean voxel size (0.4 mm), then the volume's own grid.
+    for (int quality : {0, 1, 2, 4}) {
+        SCOPED_TRACE(quality);
+        std::unique_ptr<Tovo::Geometry::Geometry> scene(volume.CreateIsoSurface(9, L"", Tovo::Math::Matrix(), quality));
+        ASSERT_NE(scene, nullptr);
+        const GeometryObject& object = *scene->GetObjects().front();
+        faces[quality] = object.GetFaceCount();
+        ExpectClosedAndManifold(object, 0.0);
+        // Smoothing shrinks the ball the more the coarser the cells are.
+        volumes[quality] = object.GetVolume();
+        EXPECT_LT(object.GetVolume(), ballVolume);
+        EXPECT_GT(object.GetVolume(), 0.5 * ballVolume);
+        // The ball stays where it is in the volume's frame.
+        const Tovo::Math::BoundingBox box = object.GetBoundingBox();
+        const Point centre = volume.VoxelToPoint(Point(20.5f, 17.5f, 15.2f));
+        EXPECT_NEAR((box.min.x + box.max.x) / 2, centre.x, 0.6);
+        EXPECT_NEAR((box.min.y + box.max.y) / 2, centre.y, 0.6);
+        EXPECT_NEAR((box.min.z + box.max.z) / 2, centre.z, 0.6);
+    }
+    // Finer cells give more faces and less shrinkage.
+    EXPECT_LT(faces[0], faces[1]);
+    EXPECT_LT(faces[1], faces[2]);
+    EXPECT_LT(faces[2], faces[4]);
+    EXPECT_LT(volumes[0], volumes[1]);
+    EXPECT_LT(volumes[1], volumes[2]);
+    EXPECT_LT(volumes[2], volumes[4]);
+}
+
+TEST(VolumeIsoSurface, ReportsProgressOverTheWholeRange)
+{
+    LayerContainer volume;
+    MakeVolume(volume, 10, 9, 7, 0.5f, 0.5f, 0.5f, Ball(5, 4.5f, 3.5f, 3.0f));
+    RecordingProgress progress;
+    volume.SetProgress(&progress, L"");
+    std::unique_ptr<Tovo::Geometry::Geometry> scene(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 3));
+    volume.SetProgress(nullptr, L"");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(progress.ranges.size(), 1u);
+    EXPECT_EQ(progress.ranges[0], std::make_pair(0, 3 * 7 + 27));
+    ASSERT_FALSE(progress.values.empty());
+    EXPECT_EQ(progress.values.back(), 3 * 7 + 27);
+    // Three sweeps of 8 planes and the smoothing step, then 22 more.
+    EXPECT_EQ(progress.values[progress.values.size() - 2], 3 * 8 + 1 + 22);
+    for (std::size_t i = 1; i < progress.values.size(); ++i)
+        EXPECT_GE(progress.values[i], progress.values[i - 1]);
+}
+
+TEST(VolumeIsoSurface, EmptyVolumeOrVoxelsWithoutSizeGiveNothing)
+{
+    LayerContainer volume;
+    EXPECT_EQ(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 3), nullptr);
+    ColorByPosition airways;
+    EXPECT_EQ(volume.CreateIsoSurfaceFromMask(1, L"", nullptr, Tovo::Math::Matrix(), &airways), nullptr);
+    // Voxel sizes of 0 leave no cell size for the quality grids (they would be infinitely fine).
+    MakeVolume(volume, 4, 4, 4, 0.0f, 0.0f, 0.0f, [](auto, auto, auto) { return true; });
+    for (int quality : {0, 1, 2}) {
+        SCOPED_TRACE(quality);
+        EXPECT_EQ(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), quality), nullptr);
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Mask surfaces
+
+namespace {
+
+// A mask set of the volume with the bits of the selector set (owned by the volume).
+LayerMaskContainer* AddMaskSet(LayerContainer& volume, const Selector& selected)
+{
+    auto* set = new LayerMaskContainer(&volume);
+    volume.InsertMaskSet(volume.GetMaskSets().size(), set);
+    for (std::uint32_t l = 0; l < volume.GetLayerCount(); ++l) {
+        const Layer* layer = volume.GetLayer(l);
+        EXPECT_TRUE(set->AddLayerMask(layer, nullptr));
+        LayerMask* mask = set->GetLayerMask(layer);
+        for (std::uint32_t r = 0; r < layer->GetHeight(); ++r)
+            for (std::uint32_t c = 0; c < layer->GetWidth(); ++c)
+                mask->SetBit(c, r, selected(c, r, l));
+    }
+    return set;
+}
+
+Stack MaskStack(const LayerContainer& volume, const Selector& selected)
+{
+    const Layer* first = volume.GetLayer(0);
+    Stack stack(first->GetWidth(), first->GetHeight(), volume.GetLayerCount());
+    for (std::uint32_t l = 0; l < volume.GetLayerCount(); ++l)
+        for (std::uint32_t r = 0; r < stack.h; ++r)
+            for (std::uint32_t c = 0; c < stack.w; ++c)
+                stack.Set(l, r, c, selected(c, r, l) && volume.GetLayer(l)->GetData()[r * stack.w + c] != 0);
+    stack.Filter();
+    return stack;
+}
+
+} // namespace
+
+TEST(VolumeMaskSurface, MaskBallIsClosedAndColouredAtItsCorners)
+{
+    LayerContainer volume;
+    // Every sample is air except one slab: the mask, not the samples, chooses the voxels.
+    MakeVolume(volume, 24, 20, 16, 0.3f, 0.35f, 0.5f, [](auto, auto, std::uint32_t l) { return l == 3; });
+    const Selector ball = Ball(11.2f, 9.7f, 8.1f, 6.2f);
+    AddMaskSet(volume, [](auto, auto, auto) { return false; });
+    LayerMaskContainer* set = AddMaskSet(volume, ball);
+    ColorByPosition airways;
+    std::unique_ptr<Tovo::Geometry::Geometry> scene(
+        volume.CreateIsoSurfaceFromMask(0x10800, L"Airway", set, Tovo::Math::Matrix(), &airways));
+    ASSERT_NE(scene, nullptr);
+    const GeometryObject& object = *scene->GetObjects().front();
+    EXPECT_EQ(object.GetName(), L"");
+    EXPECT_EQ(object.GetObjectId(), 0x10800);
+
+    const Stack stack = MaskStack(volume, ball);
+    RawMesh raw;
+    ASSERT_TRUE(BuildRaw(volume, stack, raw, &airways));
+    const double voxelVolume = 0.3 * 0.35 * 0.5;
+    EXPECT_NEAR(raw.object.GetVolume(), stack.Count() * voxelVolume, stack.Count() * voxelVolume * 1e-5);
+    ExpectClosedAndManifold(raw.object, stack.Count() * voxelVolume);
+    // Not optimised: the job's mesh has the sweeps' faces; every corner took the colour of its
+    // position before smoothing.
+    ASSERT_EQ(object.GetFaceCount(), raw.object.GetFaceCount());
+    ASSERT_EQ(object.GetPrimaryColorCount(), raw.object.GetVertexCount());
+    for (int v = 0; v < object.GetVertexCount(); ++v) {
+        const Point& p = raw.object.GetVertices()[v].position;
+        const Tovo::Math::Color& c = object.GetPrimaryColors()[v];
+        ASSERT_FLOAT_EQ(c.r, p.x);
+        ASSERT_FLOAT_EQ(c.g, p.y);
+        ASSERT_FLOAT_EQ(c.b, p.z);
+        ASSERT_FLOAT_EQ(c.a, 1.0f);
+    }
+    ExpectClosedAndManifold(object, 0.0);
+
+    // Without a set the first set of the volume is used: it is empty here.
+    std::unique_ptr<Tovo::Geometry::Geometry> first(
+        volume.CreateIsoSurfaceFromMask(1, L"", nullptr, Tovo::Math::Matrix(), &airways));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetObjects().front()->GetFaceCount(), 0);
+}
+
+TEST(VolumeMaskSurface, NeedsAnAirwayMeasurementAndAMaskSet)
+{
+    LayerContainer volume;
+    MakeVolume(volume, 8, 8, 4, 0.5f, 0.5f, 0.5f, [](auto, auto, auto) { return true; });
+    ColorByPosition airways;
+    // No mask set in the volume and none given.
+    EXPECT_EQ(volume.CreateIsoSurfaceFromMask(1, L"", nullptr, Tovo::Math::Matrix(), &airways), nullptr);
+    LayerMaskContainer* set = AddMaskSet(volume, [](auto c, auto r, auto) { return c > 2 && r > 2; });
+    // No airway measurement.
+    EXPECT_EQ(volume.CreateIsoSurfaceFromMask(1, L"", set, Tovo::Math::Matrix(), nullptr), nullptr);
+    std::unique_ptr<Tovo::Geometry::Geometry> scene(
+        volume.CreateIsoSurfaceFromMask(1, L"", set, Tovo::Math::Matrix(), &airways));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_GT(scene->GetObjects().front()->GetFaceCount(), 0);
+}

@@ -1,0 +1,95 @@
+#include "tovo/brackets/BracketTooth.h"
+
+#include <iterator>
+#include <utility>
+
+namespace Tovo::Brackets {
+
+BracketTooth::BracketTooth(Geometry::Geometry* owner, int toothIndex, int torque)
+    : m_Owner(owner)
+    , m_ToothIndex(toothIndex)
+    , m_BracketNumber(toothIndex)
+    , m_Torque(torque)
+{
+}
+
+Math::Point BracketTooth::GetReferencePoint(int i, const Math::Matrix& matrix) const
+{
+    if (i < 0 || i > 3)
+        return Math::Point();
+    return m_ReferencePoints[i].point.Transform(matrix);
+}
+
+Math::Point BracketTooth::GetAxisPoint(int i, const Math::Matrix& matrix) const
+{
+    if (i < 0 || i > 1)
+        return Math::Point();
+    return m_AxisPoints[i].point.Transform(matrix);
+}
+
+void BracketTooth::SetReferencePoint(int i, const Math::GeometryObjectPoint& point)
+{
+    if (i < 0 || i > 3)
+        return;
+    m_ReferencePoints[i] = point;
+}
+
+void BracketTooth::SetAxisPoint(int i, const Math::GeometryObjectPoint& point)
+{
+    m_AxisPoints[i >= 1 ? 1 : 0] = point;
+}
+
+bool BracketTooth::HasAxis() const
+{
+    const Math::Point zero;
+    return m_AxisComputed && m_AxisPoints[0].point != zero && m_AxisPoints[1].point != zero;
+}
+
+bool BracketTooth::IsIncisorOrCanine() const
+{
+    return m_BracketNumber >= 0 && m_BracketNumber < 32 && m_BracketNumber % 8 <= 2;
+}
+
+Math::GeometryObjectPoint BracketTooth::GetMeasurementPoint(int i) const
+{
+    return i >= 0 && i < 4 ? m_MeasurementPoints[i] : Math::GeometryObjectPoint();
+}
+
+bool BracketTooth::IsMeasurementPointSet(int i) const
+{
+    return i >= 0 && i < 4 && m_MeasurementPointSet[i];
+}
+
+void BracketTooth::SetMeasurementPoint(int i, const Math::GeometryObjectPoint& point, bool set)
+{
+    if (i < 0 || i > 3)
+        return;
+    m_MeasurementPoints[i] = point;
+    m_MeasurementPointSet[i] = set;
+}
+
+bool BracketTooth::HasMeasurementPoints() const
+{
+    return m_MeasurementPointSet[0] && m_MeasurementPointSet[1] && m_MeasurementPointSet[2] && m_MeasurementPointSet[3];
+}
+
+void BracketTooth::SwapFirstMeasurementPoints()
+{
+    std::swap(m_MeasurementPoints[0], m_MeasurementPoints[1]);
+    std::swap(m_MeasurementPointSet[0], m_MeasurementPointSet[1]);
+}
+
+Math::Matrix BracketTooth::GetSetupMatrix(int step) const
+{
+    auto found = m_SetupMatrices.upper_bound(step);
+    if (found == m_SetupMatrices.begin())
+        return Math::Matrix();
+    return std::prev(found)->second;
+}
+
+void BracketTooth::SetSetupMatrix(int step, const Math::Matrix& matrix)
+{
+    m_SetupMatrices[step] = matrix;
+}
+
+} // namespace Tovo::Brackets

@@ -1,0 +1,197 @@
+// The display switches the study broadcasts to all its scenes (which tool tab is shown), the
+// set-up step shown, and putting sectioned objects back.
+
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/geometry/HistoryCommandGeometry.h"
+#include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+
+#include <new>
+
+namespace Tovo::Geometry {
+
+using History::Geometry::HistoryCommandGeometry;
+using History::Geometry::HistoryCommandGeometryObject;
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetSectionDisplay(bool on)
+{
+    m_SectionDisplay = on;
+    UpdateGeometry();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+int Geometry::RestoreSectionedObjects(History::HistorySet* set, bool record)
+{
+    History::HistorySet* own = nullptr;
+    if (record && set == nullptr)
+        set = own = new (std::nothrow) History::HistorySet();
+    if (record && set == nullptr)
+        return 0;
+    int count = 0;
+    for (GeometryObject*& entry : m_Objects) {
+        GeometryObject* part = entry;
+        GeometryObject* whole = part ? part->GetWholeObject() : nullptr;
+        if (whole == nullptr)
+            continue;
+        if (record) {
+            set->AddCommand(new HistoryCommandGeometryObject(set, HistoryCommandGeometryObject::SectionAdded, this,
+                                                             whole, whole->GetParameters()));
+            // The removal command owns the part while the restore is in effect.
+            set->AddCommand(new HistoryCommandGeometryObject(set, HistoryCommandGeometryObject::Removed, this, part,
+                                                             part->GetParameters()));
+        } else {
+            // Nothing keeps the part once it leaves the list: drop the scene's reference of it.
+            part->RemoveAllObservers();
+            if (part->Release())
+                delete part;
+        }
+        whole->RemoveAllObservers();
+        whole->AddObserver(this);
+        entry = whole;
+        ++count;
+    }
+    if (own == nullptr)
+        return count;
+    if (own->GetCommandCount() == 0) {
+        delete own;
+        return count;
+    }
+    History::HistoryManager::GetInstance()->PushSet(own);
+    UpdateDrawing();
+    UpdateState();
+    return count;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::ClearSections(History::HistorySet* set, bool record)
+{
+    History::HistorySet* own = nullptr;
+    if (record) {
+        if (set == nullptr)
+            set = own = new (std::nothrow) History::HistorySet();
+        if (set)
+            set->AddCommand(new HistoryCommandGeometry(set, HistoryCommandGeometry::ParametersChanged, this,
+                                                       &m_Parameters));
+    }
+    // Parameter snapshots keep these lists by pointer, so the records stay with their owner.
+    m_Parameters.sectionPlanes.clear();
+    m_Parameters.sectionClippingPlanes.clear();
+    if (own)
+        History::HistoryManager::GetInstance()->PushSet(own);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetAnalysisTabActive(bool active)
+{
+    m_AnalysisTabActive = active;
+    UpdateDrawing();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetArchesTabActive(bool active)
+{
+    m_ArchesTabShown = active;
+    UpdateGeometry();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetCephalometryTabActive(bool active)
+{
+    m_CephalometryTabActive = active;
+    UpdateGeometry();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetContourViewFlag(bool on)
+{
+    m_ContourViewFlag = on;
+    UpdateDrawing();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetContourTabActive(bool active)
+{
+    m_Parameters.contourTabShown = active;
+    UpdateDrawing();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetSetupStep(int step, bool record)
+{
+    History::HistorySet* set = nullptr;
+    if (record) {
+        set = new (std::nothrow) History::HistorySet();
+        if (set) {
+            RecordDistanceMapUpdate(set);
+            set->AddCommand(new HistoryCommandGeometry(set, HistoryCommandGeometry::ParametersChanged, this,
+                                                       &m_Parameters));
+            if (m_Parameters.distanceMapShown) {
+                m_Parameters.distanceMapShown = false;
+                m_Parameters.distanceMapKind = NoDistanceMap;
+            }
+            RestoreSectionedObjects(set, true);
+        }
+    }
+    m_Parameters.toothEditing = false;
+    m_Parameters.setupStep = step;
+    if (set)
+        History::HistoryManager::GetInstance()->PushSet(set);
+    m_Parameters.virtualSetup.contacts.clear();
+    m_Parameters.virtualSetup.contactIndex.clear();
+    UpdateDrawing();
+    UpdateGeometry();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetImplantDisplay(bool on)
+{
+    m_ImplantDisplay = on;
+    UpdateGeometry();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetMeasurementsTabActive(bool measurements, bool programs)
+{
+    m_MeasurementsTabActive = measurements;
+    m_MeasurementProgramsTabActive = programs;
+    UpdateGeometry();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetNotesTabActive(bool active)
+{
+    m_NotesTabActive = active;
+    UpdateGeometry();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetArticulatorTabActive(bool active)
+{
+    m_ArticulatorActive = active;
+    m_UpdateFlag = true;
+    UpdateDrawing();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::TakeUpdateFlag()
+{
+    const bool raised = m_UpdateFlag;
+    m_UpdateFlag = false;
+    return raised;
+}
+
+} // namespace Tovo::Geometry

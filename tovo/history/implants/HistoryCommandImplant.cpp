@@ -1,0 +1,75 @@
+#include "tovo/history/implants/HistoryCommandImplant.h"
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/implants/Implant.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace Tovo::History::Implants {
+
+HistoryCommandImplant::HistoryCommandImplant(HistorySet* owner, int kind, Tovo::Geometry::Geometry* scene,
+                                             Tovo::Implants::Implant* implant)
+    : HistoryCommand(owner)
+    , scene(scene)
+    , implant(implant)
+    , kind(kind)
+{
+    if (kind == State && implant)
+        state = implant->GetImplantParameters();
+}
+
+HistoryCommandImplant::~HistoryCommandImplant()
+{
+    Release();
+}
+
+void HistoryCommandImplant::BeginUpdate()
+{
+    if (scene)
+        scene->BeginHistoryUpdate();
+}
+
+void HistoryCommandImplant::Swap()
+{
+    if (!implant)
+        return;
+    switch (kind) {
+    case State:
+        std::swap(state, implant->GetImplantParameters());
+        break;
+    case Removed:
+        if (scene)
+            scene->GetImplants().push_back(implant);
+        kind = Added;
+        break;
+    case Added:
+        if (scene) {
+            std::vector<Tovo::Implants::Implant*>& list = scene->GetImplants();
+            list.erase(std::remove(list.begin(), list.end(), implant), list.end());
+        }
+        kind = Removed;
+        break;
+    default:
+        break;
+    }
+}
+
+void HistoryCommandImplant::EndUpdate()
+{
+    if (!scene)
+        return;
+    scene->EndHistoryUpdate();
+    scene->UpdateState();
+    scene->UpdateGeometry();
+}
+
+void HistoryCommandImplant::Release()
+{
+    if (kind == Removed)
+        delete implant;
+    implant = nullptr;
+}
+
+} // namespace Tovo::History::Implants

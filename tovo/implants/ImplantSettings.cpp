@@ -1,0 +1,57 @@
+#include "tovo/implants/ImplantSettings.h"
+
+#include "tovo/implants/AbutmentLayer.h"
+#include "tovo/implants/GuidingLayer.h"
+
+namespace Tovo::Implants {
+
+namespace {
+
+constexpr int DefaultLayerCount = 12;
+constexpr int AbutmentIndex = 1;
+constexpr int GuidingIndex = 9;
+
+} // namespace
+
+ImplantSettings::ImplantSettings()
+{
+    CreateDefaultLayers();
+}
+
+std::unique_ptr<ImplantLayer> ImplantSettings::CreateLayer(int index)
+{
+    if (index == AbutmentIndex)
+        return std::make_unique<AbutmentLayer>();
+    if (index == GuidingIndex)
+        return std::make_unique<GuidingLayer>();
+    return std::make_unique<ImplantLayer>();
+}
+
+void ImplantSettings::CreateDefaultLayers()
+{
+    ClearLayers();
+    for (int index = 0; index < DefaultLayerCount; ++index)
+        m_Layers[index] = CreateLayer(index);
+}
+
+void ImplantSettings::CopyFrom(const ImplantSettings& other)
+{
+    if (&other == this)
+        return;
+    m_Name = other.m_Name;
+    m_Color = other.m_Color;
+    ClearLayers();
+    for (const auto& [index, layer] : other.m_Layers) {
+        std::unique_ptr<ImplantLayer> copy = CreateLayer(index);
+        copy->CopyFrom(*layer);
+        m_Layers[index] = std::move(copy);
+    }
+}
+
+ImplantLayer* ImplantSettings::GetLayer(int index) const
+{
+    const auto found = m_Layers.find(index);
+    return found == m_Layers.end() ? nullptr : found->second.get();
+}
+
+} // namespace Tovo::Implants

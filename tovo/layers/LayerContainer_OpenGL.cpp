@@ -1,0 +1,253 @@
+#include "tovo/layers/LayerContainer.h"
+
+#include "tovo/opengl/GLExtensions.h"
+#include "tovo/utils/Log.h"
+
+#include <QOpenGLContext>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#ifndef GL_MAX_3D_TEXTURE_SIZE
+#define GL_MAX_3D_TEXTURE_SIZE 0x8073
+#endif
+#ifndef GL_FRAGMENT_SHADER
+#define GL_FRAGMENT_SHADER 0x8B30
+#endif
+#ifndef GL_COMPILE_STATUS
+#define GL_COMPILE_STATUS 0x8B81
+#endif
+#ifndef GL_LINK_STATUS
+#define GL_LINK_STATUS 0x8B82
+#endif
+#ifndef GL_INFO_LOG_LENGTH
+#define GL_INFO_LOG_LENGTH 0x8B84
+#endif
+
+namespace Tovo::Layers {
+
+using Tovo::OpenGL::GLExtensions;
+using Tovo::Utils::WriteLog;
+
+bool LayerContainer::m_bOGLInitDone = false;
+int LayerContainer::m_nGLVersionMajor = 1;
+int LayerContainer::m_nGLVersionMinor = 0;
+bool LayerContainer::m_bTexture3DAvailable = false;
+int LayerContainer::m_nMaxTexture3DSize = 0;
+int LayerContainer::m_nMaxTextureSize = 0;
+bool LayerContainer::m_bShadersAvailable = false;
+bool LayerContainer::m_bShaderFailure = false;
+bool LayerContainer::m_bUseTexture3D = false;
+std::uint32_t LayerContainer::m_nFragmentShaderNormal = 0;
+std::uint32_t LayerContainer::m_nFragmentShaderLow = 0;
+std::uint32_t LayerContainer::m_nFragmentShaderNormalMIP = 0;
+
+namespace {
+
+// The three volume programs are fragment shaders only: the fixed pipeline supplies the 3D
+// texture coordinate in set 0. Texel rgb holds the gradient normal mapped to [0, 1], alpha the
+// normalised intensity; the light is a head-light along lightDir.
+#define VOLUME_PROGRAM_HEADER                                                                      \
+    "#version 110\n"                                                                               \
+    "uniform sampler3D volumeTex;\n"                                                               \
+    "uniform sampler1D transformTex;\n"                                                            \
+    "uniform float fMinValue;\n"                                                                   \
+    "uniform float fMaxValue;\n"                                                                   \
+    "uniform vec3 lightDir;\n"                                                                     \
+    "uniform vec3 colorMask;\n"                                                                    \
+    "void main()\n"                                                                                \
+    "{\n"                                                                                          \
+    "    vec4 v = texture3D(volumeTex, gl_TexCoord[0].stp);\n"                                     \
+    "    if (v.a < fMinValue || v.a > fMaxValue)\n"                                                \
+    "        discard;\n"
+
+#define VOLUME_PROGRAM_LIGHTING                                                                    \
+    "    vec3 n = vec3(2.0 * v.r - 1.0, 2.0 * v.g - 1.0, 2.0 * v.b - 1.0);\n"                      \
+    "    vec4 c = texture1D(transformTex, v.a);\n"                                                 \
+    "    c = c * dot(lightDir, n);\n"                                                              \
+    "    vec3 r = normalize(2.0 * n * dot(n, lightDir) - lightDir);\n"                             \
+    "    float q = dot(r, lightDir);\n"                                                            \
+    "    if (q > 0.0)\n"                                                                           \
+    "        c = c + vec4(pow(q, 100.0));\n"                                                       \
+    "    c.rgb = c.rgb * colorMask;\n"
+
+constexpr const char* ProgramSources[LayerContainer::ProgramCount] = {
+    // Normal MIP: grey of the windowed intensity (the blend equation takes the maximum).
+    VOLUME_PROGRAM_HEADER
+    "    float g = (v.a - fMinValue) / (fMaxValue - fMinValue);\n"
+    "    gl_FragColor = vec4(g, g, g, g);\n"
+    "}\n",
+    // Normal: lit, alpha from the window.
+    VOLUME_PROGRAM_HEADER VOLUME_PROGRAM_LIGHTING
+    "    c.a = (v.a - fMinValue) / (fMaxValue - fMinValue);\n"
+    "    gl_FragColor = c;\n"
+    "}\n",
+    // Low: lit, opaque.
+    VOLUME_PROGRAM_HEADER VOLUME_PROGRAM_LIGHTING
+    "    c.a = 1.0;\n"
+    "    gl_FragColor = c;\n"
+    "}\n"};
+
+#undef VOLUME_PROGRAM_HEADER
+#undef VOLUME_PROGRAM_LIGHTING
+
+constexpr const char* ProgramNames[LayerContainer::ProgramCount] = {"Normal MIP", "Normal", "Low"};
+
+// Logs a pending GL error after one call of a program build ("...() : 0x%x").
+void LogCallError(bool logged, const char* call)
+{
+    if (!logged)
+        return;
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        WriteLog("LayerContainer::OGLInit() %s : 0x%x", call, error);
+}
+
+// Compiles and links one fragment program; logs its compile and link status lines. Returns the
+// program name (stored even when it failed) and whether both steps succeeded.
+bool BuildProgram(const GLExtensions& table, const char* source, const char* name, bool logCalls,
+                  std::uint32_t& program)
+{
+    const std::uint32_t shader = table.CreateShader(GL_FRAGMENT_SHADER);
+    LogCallError(logCalls, "glCreateShader(GL_FRAGMENT_SHADER)");
+    table.ShaderSource(shader, 1, &source, nullptr);
+    LogCallError(logCalls, "glShaderSource()");
+    table.CompileShader(shader);
+    LogCallError(logCalls, "glCompileShader()");
+    GLint compiled = 0;
+    table.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    WriteLog("%s shader compile status: %s", name, compiled == 1 ? "true" : "false");
+    GLint length = 0;
+    table.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    if (length > 1)
+        WriteLog("Compilation errors:");
+
+    program = table.CreateProgram();
+    LogCallError(logCalls, "glCreateProgram()");
+    table.AttachShader(program, shader);
+    LogCallError(logCalls, "glAttachShader()");
+    table.LinkProgram(program);
+    LogCallError(logCalls, "glLinkProgram()");
+    GLint linked = 0;
+    table.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    WriteLog("%s shader link status: %s", name, linked == 1 ? "true" : "false");
+    length = 0;
+    table.GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    if (length > 1)
+        WriteLog("Linking errors:");
+    return compiled == 1 && linked == 1 && shader != 0 && program != 0;
+}
+
+} // namespace
+
+const char* LayerContainer::GetVolumeProgramSource(VolumeProgram program)
+{
+    return program >= 0 && program < ProgramCount ? ProgramSources[program] : "";
+}
+
+std::uint32_t LayerContainer::GetVolumeProgram(VolumeProgram program)
+{
+    switch (program) {
+    case ProgramNormalMIP:
+        return m_nFragmentShaderNormalMIP;
+    case ProgramNormal:
+        return m_nFragmentShaderNormal;
+    case ProgramLow:
+        return m_nFragmentShaderLow;
+    default:
+        return 0;
+    }
+}
+
+void LayerContainer::OGLInit()
+{
+    // Without a current context the probe would record a card without any feature for the
+    // whole run; it waits for the first call that has one.
+    if (m_bOGLInitDone || !QOpenGLContext::currentContext())
+        return;
+    InitOpenGL(ProgramSources);
+}
+
+void LayerContainer::InitOpenGL(const char* const sources[ProgramCount])
+{
+    m_bOGLInitDone = true;
+    GLExtensions& table = GLExtensions::Instance();
+    GLExtensions::CheckError("LayerContainer::OGLInit After creation of instance");
+    table.Reload();
+
+    GLExtensions::GetVersion(m_nGLVersionMajor, m_nGLVersionMinor);
+    WriteLog("OpenGL version %d.%d", m_nGLVersionMajor, m_nGLVersionMinor);
+    WriteLog("OpenGL renderer %s", GLExtensions::GetRenderer().c_str());
+    WriteLog("OpenGL vendor %s", GLExtensions::GetVendor().c_str());
+
+    GLExtensions::CheckError("LayerContainer::OGLInit After checking extensions");
+    table.LogGpuMemory();
+
+    if (table.Has3DTextures()) {
+        WriteLog("Texture 3D is available on this hardware");
+        m_bTexture3DAvailable = true;
+        GLint size = 0;
+        glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &size);
+        m_nMaxTexture3DSize = size;
+        WriteLog("Max texture 3D size: %dx%dx%d", size, size, size);
+    } else {
+        m_bTexture3DAvailable = false;
+        WriteLog("Texture 3D is NOT available on this hardware");
+    }
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    m_nMaxTextureSize = size;
+    WriteLog("Max texture size: %dx%d", size, size);
+
+    WriteLog(table.HasActiveTexture() ? "Multitexturing available" : "Multitexturing NOT available");
+    GLExtensions::CheckError("LayerContainer::OGLInit After checking multitexturing");
+
+    m_bShadersAvailable = false;
+    m_bShaderFailure = false;
+    m_bGoodVolumeQuality = false;
+    if (!table.HasShaders()) {
+        WriteLog("Shaders NOT available!");
+        return;
+    }
+    WriteLog("Shaders available");
+    const GLenum pending = glGetError();
+    if (pending != GL_NO_ERROR)
+        WriteLog("Error flag set before shader creation : 0x%x", pending);
+
+    std::uint32_t* programs[ProgramCount] = {&m_nFragmentShaderNormalMIP, &m_nFragmentShaderNormal,
+                                             &m_nFragmentShaderLow};
+    bool built = true;
+    for (int k = 0; k < ProgramCount; ++k) {
+        // Every program is built (and logged) even after a failure, so the log tells them apart.
+        if (!BuildProgram(table, sources[k], ProgramNames[k], k != ProgramLow, *programs[k]))
+            built = false;
+    }
+    // A program that did not compile or link would draw nothing (or garbage); the volume is
+    // coloured on the processor instead, and the widget layer tells the user once.
+    if (!built) {
+        m_bShaderFailure = true;
+        WriteLog("LayerContainer::OGLInit volume programs failed, the volume is drawn without shaders");
+        return;
+    }
+    m_bShadersAvailable = table.HasActiveTexture();
+}
+
+void LayerContainer::SetTextureQuality(int quality)
+{
+    if (m_nTextureSizeLimit != 0)
+        return;
+    int base = 0;
+    if (m_bTexture3DAvailable) {
+        base = m_nMaxTexture3DSize;
+        m_bUseTexture3D = true;
+    } else {
+        base = m_nMaxTextureSize;
+        m_bUseTexture3D = false;
+        m_bShadersAvailable = false;
+    }
+    const int cap = quality == 2 ? 512 : quality == 1 ? 256 : 128;
+    m_nTextureSizeLimit = static_cast<std::uint32_t>(std::max(0, std::min(base, cap)));
+}
+
+} // namespace Tovo::Layers

@@ -1,0 +1,563 @@
+#include "tovo/layers/LayerContainer.h"
+
+#include "tovo/geometry/Face.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/Vertex.h"
+#include "tovo/layers/Layer.h"
+#include "tovo/layers/LayerContainerResizer.h"
+#include "tovo/layers/LayerFilterFill.h"
+#include "tovo/layers/LayerFilterMask.h"
+#include "tovo/layers/LayerMaskContainer.h"
+#include "tovo/layers/LayerPool.h"
+#include "tovo/math/Color.h"
+#include "tovo/measurements/AirwaysMeasurement.h"
+#include "tovo/utils/Log.h"
+#include "tovo/utils/Progress.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Tovo::Layers {
+
+using Tovo::Geometry::Face;
+using Tovo::Geometry::Vertex;
+
+namespace {
+
+// The six faces of a voxel in the order they are visited: column - 1, column + 1, row - 1,
+// row + 1, previous slice, next slice.
+constexpr int FaceDirections = 6;
+
+// Corners of one voxel face as (column edge, row edge, slice edge) offsets from the voxel, in the
+// order in which its two triangles first use them (so that new corners get their indices in
+// triangle order), and the two triangles as positions in that list. Seen from outside the
+// selected voxels the corners of every triangle run clockwise, as every mesh of the scene does
+// (the scene's x axis is mirrored).
+struct FaceCorners {
+    std::uint8_t corner[4][3];
+    std::uint8_t triangle[2][3];
+};
+
+constexpr FaceCorners FaceTable[FaceDirections] = {
+    // column - 1: (c, r, s+1) (c, r, s) (c, r+1, s) | (c, r+1, s+1) (c, r, s+1) (c, r+1, s)
+    {{{0, 0, 1}, {0, 0, 0}, {0, 1, 0}, {0, 1, 1}}, {{0, 1, 2}, {3, 0, 2}}},
+    // column + 1: (c+1, r, s+1) (c+1, r+1, s) (c+1, r, s) | (c+1, r, s+1) (c+1, r+1, s+1) (c+1, r+1, s)
+    {{{1, 0, 1}, {1, 1, 0}, {1, 0, 0}, {1, 1, 1}}, {{0, 1, 2}, {0, 3, 1}}},
+    // row - 1: (c, r, s+1) (c+1, r, s) (c, r, s) | (c, r, s+1) (c+1, r, s+1) (c+1, r, s)
+    {{{0, 0, 1}, {1, 0, 0}, {0, 0, 0}, {1, 0, 1}}, {{0, 1, 2}, {0, 3, 1}}},
+    // row + 1: (c, r+1, s+1) (c, r+1, s) (c+1, r+1, s) | (c+1, r+1, s+1) (c, r+1, s+1) (c+1, r+1, s)
+    {{{0, 1, 1}, {0, 1, 0}, {1, 1, 0}, {1, 1, 1}}, {{0, 1, 2}, {3, 0, 2}}},
+    // previous slice: (c, r+1, s) (c, r, s) (c+1, r, s) | (c+1, r+1, s) (c, r+1, s) (c+1, r, s)
+    {{{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 1, 2}, {3, 0, 2}}},
+    // next slice: (c, r+1, s+1) (c+1, r, s+1) (c, r, s+1) | (c, r+1, s+1) (c+1, r+1, s+1) (c+1, r, s+1)
+    {{{0, 1, 1}, {1, 0, 1}, {0, 0, 1}, {1, 1, 1}}, {{0, 1, 2}, {0, 3, 1}}},
+};
+
+// 32 bits of a plane of wordCount words starting at bit offset (which may lie before the plane
+// or run past its end; such bits read as clear).
+inline std::uint32_t Bits32(const std::uint32_t* plane, std::int64_t wordCount, std::int64_t offset)
+{
+    const std::int64_t word = offset >> 5; // floor, also for negative offsets
+    const unsigned shift = static_cast<unsigned>(offset & 31);
+    const std::uint32_t low = (word >= 0 && word < wordCount) ? plane[word] : 0u;
+    if (shift == 0)
+        return low;
+    const std::uint32_t high = (word + 1 >= 0 && word + 1 < wordCount) ? plane[word + 1] : 0u;
+    return (low >> shift) | (high << (32 - shift));
+}
+
+// Walks the exposed faces of a stack of bit planes (the last plane all clear) in the order
+// slice, row, column, face direction, and calls visit(direction, column, row, slice) for each;
+// endPlane(slice) after each slice. A whole word of voxels whose six neighbours are all set is
+// skipped at once, so the interior of a large selection costs a few word operations.
+template <typename Visit, typename EndPlane>
+void SweepVoxelFaces(const std::vector<std::uint32_t*>& planes, std::uint32_t width,
+                     std::uint32_t height, const std::vector<std::uint32_t>& firstColumn,
+                     const std::vector<std::uint32_t>& lastColumn, Visit&& visit, EndPlane&& endPlane)
+{
+    const std::size_t count = std::size_t(width) * height;
+    const std::int64_t words = static_cast<std::int64_t>(count / 32 + 1);
+    const std::uint32_t* none = planes.back();
+    for (std::size_t s = 0; s < planes.size(); ++s) {
+        const std::uint32_t* plane = planes[s];
+        const std::uint32_t* prev = s == 0 ? none : planes[s - 1];
+        const std::uint32_t* next = s + 1 == planes.size() ? none : planes[s + 1];
+        for (std::int64_t k = 0; k < words; ++k) {
+            const std::uint32_t bits = plane[k];
+            if (bits == 0)
+                continue;
+            const std::int64_t base = k * 32;
+            // Neighbour bits at each voxel's position; the first and last columns have no
+            // in-row neighbour on their outer side.
+            const std::uint32_t left = ((bits << 1) | (k > 0 ? plane[k - 1] >> 31 : 0u)) & ~firstColumn[k];
+            const std::uint32_t right = ((bits >> 1) | (k + 1 < words ? plane[k + 1] << 31 : 0u)) & ~lastColumn[k];
+            const std::uint32_t up = Bits32(plane, words, base - width);
+            const std::uint32_t down = Bits32(plane, words, base + width);
+            const std::uint32_t before = prev[k];
+            const std::uint32_t after = next[k];
+            const std::uint32_t exposed = bits & ~(left & right & up & down & before & after);
+            for (std::uint32_t m = exposed; m != 0; m &= m - 1) {
+                const unsigned p = static_cast<unsigned>(__builtin_ctz(m));
+                const std::size_t i = static_cast<std::size_t>(base) + p;
+                const std::uint32_t r = static_cast<std::uint32_t>(i / width);
+                const std::uint32_t c = static_cast<std::uint32_t>(i - std::size_t(r) * width);
+                const std::uint32_t sl = static_cast<std::uint32_t>(s);
+                if (!((left >> p) & 1u))
+                    visit(0, c, r, sl);
+                if (!((right >> p) & 1u))
+                    visit(1, c, r, sl);
+                if (!((up >> p) & 1u))
+                    visit(2, c, r, sl);
+                if (!((down >> p) & 1u))
+                    visit(3, c, r, sl);
+                if (!((before >> p) & 1u))
+                    visit(4, c, r, sl);
+                if (!((after >> p) & 1u))
+                    visit(5, c, r, sl);
+            }
+        }
+        endPlane(static_cast<std::uint32_t>(s));
+    }
+}
+
+// Per word of a width x height plane: the bits that lie in the first (and the last) column of
+// their row; false when the memory cannot be had.
+bool ColumnMasks(std::uint32_t width, std::uint32_t height, std::vector<std::uint32_t>& first,
+                 std::vector<std::uint32_t>& last)
+{
+    const std::size_t count = std::size_t(width) * height;
+    try {
+        first.assign(count / 32 + 1, 0u);
+        last.assign(count / 32 + 1, 0u);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::size_t r = 0; r < height; ++r) {
+        const std::size_t a = r * width, b = a + width - 1;
+        first[a >> 5] |= 1u << (a & 31);
+        last[b >> 5] |= 1u << (b & 31);
+    }
+    return true;
+}
+
+// The two slice-edge maps of a sweep: the map of edge s and the map of edge s + 1.
+struct EdgeMaps {
+    LayerContainer::IsoVertexMap maps[2];
+
+    bool Reset(std::uint32_t width, std::uint32_t height)
+    {
+        return maps[0].Reset(width, height) && maps[1].Reset(width, height);
+    }
+    LayerContainer::IsoVertexMap& Of(std::uint32_t edge, std::uint32_t slice)
+    {
+        return maps[edge == slice ? 0 : 1];
+    }
+    // The map of edge s + 1 becomes the map of edge s; the other one is emptied for edge s + 2.
+    void Advance(std::int32_t next)
+    {
+        std::swap(maps[0], maps[1]);
+        maps[1].Restart(next);
+    }
+};
+
+// The bit plane of a width x height slice with the bit of every sample in lo + 1 .. hi set (the
+// samples that the window lo .. hi keeps and that differ from its low end), laid out as
+// CreateLayerBitBuffer lays it out; null when out of memory.
+std::unique_ptr<std::uint32_t[]> WindowBitBuffer(const std::uint16_t* samples, std::uint16_t lo,
+                                                 std::uint16_t hi, std::uint32_t width,
+                                                 std::uint32_t height)
+{
+    const std::size_t count = std::size_t(width) * height;
+    std::unique_ptr<std::uint32_t[]> plane(new (std::nothrow) std::uint32_t[count / 32 + 1]());
+    if (!plane) {
+        Tovo::Utils::WriteLog("LayerContainer::CreateIsoSurfaceGeometry memory error (%u)", width);
+        return nullptr;
+    }
+    // One unsigned compare per sample: v - lo - 1 wraps above the span for v <= lo.
+    const std::uint16_t span = static_cast<std::uint16_t>(hi - lo);
+    if (span == 0)
+        return plane;
+    std::size_t w = 0;
+#if defined(__SSE2__)
+    // 32 samples to a word: d = v - (lo + 1) wrapping, selected when d <= span - 1, which is
+    // when the saturating difference d - (span - 1) is 0.
+    const __m128i base = _mm_set1_epi16(static_cast<short>(lo + 1));
+    const __m128i last = _mm_set1_epi16(static_cast<short>(span - 1));
+    const __m128i zero = _mm_setzero_si128();
+    const auto select8 = [&](const std::uint16_t* p) {
+        const __m128i d = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), base);
+        return _mm_cmpeq_epi16(_mm_subs_epu16(d, last), zero);
+    };
+    for (; (w + 1) * 32 <= count; ++w) {
+        const std::uint16_t* p = samples + w * 32;
+        const int low = _mm_movemask_epi8(_mm_packs_epi16(select8(p), select8(p + 8)));
+        const int high = _mm_movemask_epi8(_mm_packs_epi16(select8(p + 16), select8(p + 24)));
+        plane[w] = std::uint32_t(low) | std::uint32_t(high) << 16;
+    }
+#endif
+    for (; w * 32 < count; ++w) {
+        const std::size_t end = std::min(count, w * 32 + 32);
+        std::uint32_t word = 0;
+        for (std::size_t i = w * 32; i < end; ++i)
+            word |= std::uint32_t(static_cast<std::uint16_t>(samples[i] - lo - 1) < span) << (i & 31);
+        plane[w] = word;
+    }
+    return plane;
+}
+
+// Steps a progress when there is one.
+void StepProgress(Tovo::Utils::Progress* progress)
+{
+    if (progress)
+        progress->Step();
+}
+
+} // namespace
+
+bool LayerContainer::IsoVertexMap::Reset(std::uint32_t width, std::uint32_t height)
+{
+    stride = width + 1;
+    first = 0;
+    try {
+        indices.assign(std::size_t(width + 1) * (height + 1), -1);
+    } catch (const std::bad_alloc&) {
+        indices.clear();
+        return false;
+    }
+    return true;
+}
+
+void LayerContainer::AddIsoVertexKey(std::uint32_t x, std::uint32_t y, IsoVertexMap& map,
+                                     std::int32_t& counter) const
+{
+    std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride];
+    if (entry < map.first)
+        entry = counter++;
+}
+
+std::int32_t LayerContainer::GetOrCreateIsoVertex(std::uint32_t x, std::uint32_t y, std::uint32_t z,
+                                                  IsoVertexMap& map, Vertex* vertices,
+                                                  std::int32_t& count) const
+{
+    std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride];
+    if (entry >= map.first)
+        return entry;
+    vertices[count].position =
+        Tovo::Math::Point(m_fIsoOriginX - static_cast<float>(x) * m_fIsoScaleX,
+                          static_cast<float>(y) * m_fIsoScaleY - m_fIsoOriginY,
+                          m_fIsoOriginZ - static_cast<float>(z) * m_fIsoScaleZ);
+    entry = count++;
+    return entry;
+}
+
+void LayerContainer::SetIsoGrid(float originX, float originY, float originZ, float scaleX,
+                                float scaleY, float scaleZ)
+{
+    m_fIsoOriginX = originX;
+    m_fIsoOriginY = originY;
+    m_fIsoOriginZ = originZ;
+    m_fIsoScaleX = scaleX;
+    m_fIsoScaleY = scaleY;
+    m_fIsoScaleZ = scaleZ;
+}
+
+bool LayerContainer::CountVoxelFaces(const std::vector<std::uint32_t*>& planes, std::uint32_t width,
+                                     std::uint32_t height, std::int32_t& triangles,
+                                     std::int32_t& vertices) const
+{
+    triangles = 0;
+    vertices = 0;
+    std::vector<std::uint32_t> firstColumn, lastColumn;
+    EdgeMaps edges;
+    if (planes.empty() || width == 0 || height == 0 || !ColumnMasks(width, height, firstColumn, lastColumn) ||
+        !edges.Reset(width, height)) {
+        Tovo::Utils::WriteLog("LayerContainer::CountVoxelFaces memory error (%u)", width);
+        return false;
+    }
+    std::int32_t counter = 0;
+    std::int64_t faces = 0;
+    SweepVoxelFaces(
+        planes, width, height, firstColumn, lastColumn,
+        [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s) {
+            for (const auto& corner : FaceTable[direction].corner)
+                AddIsoVertexKey(c + corner[0], r + corner[1], edges.Of(s + corner[2], s), counter);
+            ++faces;
+        },
+        [&](std::uint32_t) {
+            edges.Advance(counter);
+            StepProgress(m_pProgress);
+        });
+    // Face indices are 32-bit: a selection beyond that is refused rather than wrapped.
+    if (faces * 2 > INT32_MAX) {
+        Tovo::Utils::WriteLog("LayerContainer::CountVoxelFaces too many faces (%lld)",
+                              static_cast<long long>(faces));
+        return false;
+    }
+    triangles = static_cast<std::int32_t>(faces * 2);
+    vertices = counter;
+    return true;
+}
+
+bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, std::uint32_t width,
+                                     std::uint32_t height, Face* faces, Vertex* vertices,
+                                     Tovo::Math::Color* colors,
+                                     const Tovo::Measurements::AirwaysMeasurement* airways) const
+{
+    std::vector<std::uint32_t> firstColumn, lastColumn;
+    EdgeMaps edges;
+    if (planes.empty() || width == 0 || height == 0 || !ColumnMasks(width, height, firstColumn, lastColumn) ||
+        !edges.Reset(width, height)) {
+        Tovo::Utils::WriteLog("LayerContainer::BuildVoxelFaces memory error (%u)", width);
+        return false;
+    }
+    std::int32_t count = 0;
+    Face* face = faces;
+    SweepVoxelFaces(
+        planes, width, height, firstColumn, lastColumn,
+        [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s) {
+            const FaceCorners& table = FaceTable[direction];
+            const std::int32_t before = count;
+            std::int32_t index[4];
+            for (int k = 0; k < 4; ++k) {
+                const auto& corner = table.corner[k];
+                index[k] = GetOrCreateIsoVertex(c + corner[0], r + corner[1], s + corner[2],
+                                                edges.Of(s + corner[2], s), vertices, count);
+                // The colour depends on the corner's position only, so a corner is coloured
+                // once, when it is made, rather than for every triangle that uses it.
+                if (colors && airways && index[k] >= before)
+                    airways->ColorPoint(vertices[index[k]].position, colors[index[k]]);
+            }
+            for (const auto& triangle : table.triangle)
+                *face++ = Face(index[triangle[0]], index[triangle[1]], index[triangle[2]]);
+        },
+        [&](std::uint32_t) {
+            edges.Advance(count);
+            StepProgress(m_pProgress);
+        });
+    return true;
+}
+
+Tovo::Geometry::Geometry* LayerContainer::CreateIsoSurface(int objectId, const std::wstring& name,
+                                                           const Tovo::Math::Matrix& matrix, int quality)
+{
+    m_nJobKind = JobIsoSurface;
+    SetJobText(QCoreApplication::translate("LayerContainer", "Creating 3D object").toStdWString());
+    m_nJobObjectId = objectId;
+    m_strJobObjectName = name;
+    m_JobMatrix = matrix;
+    m_nJobValue = quality;
+    m_pJobResult = nullptr;
+    if (m_pProgress)
+        m_pProgress->RunJob(this);
+    else
+        DoThreadJob();
+    return m_pJobResult;
+}
+
+Tovo::Geometry::Geometry* LayerContainer::CreateIsoSurfaceFromMask(
+    int objectId, const std::wstring& name, LayerMaskContainer* maskSet,
+    const Tovo::Math::Matrix& matrix, Tovo::Measurements::AirwaysMeasurement* airways)
+{
+    m_nJobKind = JobMaskSurface;
+    SetJobText(QCoreApplication::translate("LayerContainer", "Creating 3D object").toStdWString());
+    m_nJobObjectId = objectId;
+    m_strJobObjectName = name;
+    m_pJobMaskSet = maskSet;
+    m_JobMatrix = matrix;
+    m_pJobAirways = airways;
+    m_pJobResult = nullptr;
+    if (m_pProgress)
+        m_pProgress->RunJob(this);
+    else
+        DoThreadJob();
+    return m_pJobResult;
+}
+
+Tovo::Geometry::Geometry* LayerContainer::CreateIsoSurfaceGeometry()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const Layer* firstLayer = GetLayer(0);
+    if (!firstLayer)
+        return nullptr;
+    std::uint32_t width = firstLayer->GetWidth();
+    std::uint32_t height = firstLayer->GetHeight();
+    std::uint32_t count = GetLayerCount();
+    const std::uint16_t lo = m_Parameters->m_nVolumeRangeLow;
+    const std::uint16_t hi = m_Parameters->m_nVolumeRangeHigh;
+    const int quality = m_nJobValue;
+
+    SetIsoGrid(width * m_fVoxelSizeX * 0.5f, height * m_fVoxelSizeY * 0.5f, count * m_fVoxelSizeZ * 0.5f,
+               m_fVoxelSizeX, m_fVoxelSizeY, m_fVoxelSizeZ);
+    LayerContainerResizer resizer;
+    const bool resample = quality >= 0 && quality <= 2;
+    if (resample) {
+        static const float factors[3] = {2.0f, 1.5f, 1.0f};
+        const float cell = (m_fVoxelSizeX + m_fVoxelSizeY + m_fVoxelSizeZ) / 3.0f * factors[quality];
+        // Voxel sizes that sum to nothing would make the cell counts infinite.
+        if (!(cell > 0.0f) || !std::isfinite(cell)) {
+            Tovo::Utils::WriteLog("LayerContainer::CreateIsoSurfaceGeometry bad voxel size (%d)", quality);
+            return nullptr;
+        }
+        width = static_cast<std::uint32_t>(m_fVoxelSizeX / cell * width);
+        height = static_cast<std::uint32_t>(m_fVoxelSizeY / cell * height);
+        count = static_cast<std::uint32_t>(m_fVoxelSizeZ / cell * count);
+        SetIsoGrid(m_fIsoOriginX, m_fIsoOriginY, m_fIsoOriginZ, cell, cell, cell);
+        resizer.Setup(this, width, height, count);
+    }
+
+    // A voxel is selected when the window keeps its sample and the sample differs from the
+    // window's low end (what a range filter to lo followed by a bit plane keyed by lo selects),
+    // computed in one pass over the samples. A window whose ends are swapped selects nothing.
+    const std::uint16_t top = hi < lo ? lo : hi;
+    const auto selectSlice = [&](std::uint32_t slice, Layer& scratch, Layer&) -> std::unique_ptr<std::uint32_t[]> {
+        const Layer* layer = resample ? (resizer.Resample(slice, scratch) ? &scratch : nullptr) : GetLayer(slice);
+        if (!layer || layer->GetWidth() != width || layer->GetHeight() != height || !layer->GetData())
+            return nullptr;
+        return WindowBitBuffer(layer->GetData(), lo, top, width, height);
+    };
+    // The object is named after the window in display units.
+    m_strJobObjectName = std::to_wstring(int(lo) - 32768) + L" " + std::to_wstring(int(hi) - 32768);
+    return BuildVoxelSurface(width, height, count, firstLayer->GetBitsStored(), lo, m_strJobObjectName,
+                             selectSlice, nullptr, quality != 4, timer);
+}
+
+Tovo::Geometry::Geometry* LayerContainer::CreateMaskGeometry()
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!m_pJobAirways)
+        return nullptr;
+    const Layer* firstLayer = GetLayer(0);
+    if (!firstLayer)
+        return nullptr;
+    LayerMaskContainer* maskSet = m_pJobMaskSet ? m_pJobMaskSet : (m_vecMasks.empty() ? nullptr : m_vecMasks.front());
+    if (!maskSet) {
+        Tovo::Utils::WriteLog("LayerContainer::CreateMaskGeometry no mask set (%u)", GetLayerCount());
+        return nullptr;
+    }
+    const std::uint32_t width = firstLayer->GetWidth();
+    const std::uint32_t height = firstLayer->GetHeight();
+    const std::uint32_t count = GetLayerCount();
+    SetIsoGrid(width * m_fVoxelSizeX * 0.5f, height * m_fVoxelSizeY * 0.5f, count * m_fVoxelSizeZ * 0.5f,
+               m_fVoxelSizeX, m_fVoxelSizeY, m_fVoxelSizeZ);
+    LayerFilterMask filter;
+    filter.SetFillValue(0);
+    const auto selectSlice = [&](std::uint32_t slice, Layer&, Layer& out) -> std::unique_ptr<std::uint32_t[]> {
+        const Layer* layer = GetLayer(slice);
+        const LayerMask* mask = layer ? maskSet->GetLayerMask(layer) : nullptr;
+        if (!mask || !filter.ApplyWithMask(*layer, *mask, out))
+            return nullptr;
+        return CreateLayerBitBuffer(out.GetData(), 0, width, height);
+    };
+    return BuildVoxelSurface(width, height, count, firstLayer->GetBitsStored(), 0, std::wstring(), selectSlice,
+                             m_pJobAirways, false, timer);
+}
+
+Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
+    std::uint32_t width, std::uint32_t height, std::uint32_t count, std::uint32_t bits,
+    std::uint16_t fillValue, const std::wstring& name,
+    const std::function<std::unique_ptr<std::uint32_t[]>(std::uint32_t, Layer&, Layer&)>& selectSlice,
+    const Tovo::Measurements::AirwaysMeasurement* airways, bool optimise, const QElapsedTimer& timer)
+{
+    std::unique_ptr<Tovo::Geometry::Geometry> scene(new (std::nothrow) Tovo::Geometry::Geometry());
+    if (!scene) {
+        Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface memory error (1)");
+        return nullptr;
+    }
+    LayerPool& pool = LayerPool::Instance();
+    Layer* work[3] = {pool.Acquire(width, height, bits), pool.Acquire(width, height, bits),
+                      pool.Acquire(width, height, bits)};
+    const auto releaseWork = [&]() {
+        for (Layer*& layer : work) {
+            pool.Release(layer);
+            layer = nullptr;
+        }
+    };
+    if (!work[0] || !work[1] || !work[2] || width == 0 || height == 0 || count == 0) {
+        Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface no work layers (%u x %u x %u)", width,
+                              height, count);
+        releaseWork();
+        return nullptr;
+    }
+    LayerFilterFill fill;
+    fill.SetValue(fillValue);
+    for (Layer* layer : work)
+        fill.Apply(*layer);
+
+    const int finalValue = 3 * static_cast<int>(count) + 27;
+    Tovo::Utils::ProgressScope scope(m_pProgress, finalValue);
+    if (m_pProgress)
+        m_pProgress->SetRange(0, finalValue);
+
+    // The bit planes of the grid slices and the all-clear plane above the last one; clear stands
+    // for every missing neighbour.
+    std::vector<std::unique_ptr<std::uint32_t[]>> owned;
+    owned.reserve(count + 2);
+    const std::unique_ptr<std::uint32_t[]> clear =
+        CreateLayerBitBuffer(work[0]->GetData(), fillValue, width, height);
+    bool ok = clear != nullptr;
+    for (std::uint32_t i = 0; ok && i <= count; ++i) {
+        owned.push_back(i < count ? selectSlice(i, *work[2], *work[1])
+                                  : CreateLayerBitBuffer(work[0]->GetData(), fillValue, width, height));
+        ok = owned.back() != nullptr;
+        if (!ok)
+            Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface slice failed (%u)", i);
+        StepProgress(m_pProgress);
+    }
+    releaseWork();
+    if (!ok)
+        return nullptr;
+    std::vector<std::uint32_t*> planes;
+    planes.reserve(owned.size());
+    for (const auto& plane : owned)
+        planes.push_back(plane.get());
+    FilterBitmaps(planes, clear.get(), width, height);
+
+    std::int32_t triangles = 0, vertices = 0;
+    if (!CountVoxelFaces(planes, width, height, triangles, vertices))
+        return nullptr;
+    Tovo::Geometry::GeometryObject* object = scene->AddGeometryObject(m_nJobObjectId, name, m_JobMatrix);
+    if (!object)
+        return nullptr;
+    ++m_nJobObjectId;
+    if (!object->CreateFaces(static_cast<unsigned>(triangles)) ||
+        !object->CreateVertices(static_cast<unsigned>(vertices)) ||
+        (airways && !object->CreateVertexPrimaryColors(static_cast<unsigned>(vertices))))
+        return nullptr;
+    if (!BuildVoxelFaces(planes, width, height, object->GetFaces(), object->GetVertices(),
+                         airways ? object->GetPrimaryColors() : nullptr, airways))
+        return nullptr;
+    owned.clear();
+    planes.clear();
+
+    Face* faces = object->GetFaces();
+    for (std::int32_t f = 0; f < triangles; ++f)
+        faces[f].flags |= Face::SmoothFlag;
+    // Smooth ends by computing the normals of the smoothed mesh.
+    object->Smooth(10);
+    object->UpdateBoundingBox();
+    StepProgress(m_pProgress);
+
+    if (optimise) {
+        object->OptimizeTriangles((m_fIsoScaleX + m_fIsoScaleY + m_fIsoScaleZ) / 3.0f, 5.0f, nullptr);
+        object->CalculateNormals();
+        object->UpdateBoundingBox();
+    }
+    if (m_pProgress)
+        m_pProgress->SetValue(m_pProgress->GetValue() + 22);
+    Tovo::Utils::WriteLog("Created geometry in %d ms. Faces: %d, Vertices: %d", static_cast<int>(timer.elapsed()),
+                          object->GetFaceCount(), object->GetVertexCount());
+    return scene.release();
+}
+
+} // namespace Tovo::Layers
