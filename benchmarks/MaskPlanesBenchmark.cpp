@@ -1,9 +1,11 @@
 // Bit planes of a 512 x 512 x 400 segmentation: packing the layers and thinning the stack (the
 // surface builders do both before they turn the voxels into a mesh).
 
+#include "BenchmarkApplication.h"
+#include "BenchmarkVolume.h"
+
 #include "tovo/layers/LayerContainer.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 namespace {
 
-constexpr std::uint32_t kWidth = 512, kHeight = 512, kLayers = 400;
+using Tovo::Bench::kHeight, Tovo::Bench::kLayers, Tovo::Bench::kWidth;
 
 // A ball of radius 180 voxels with a rough surface, as label samples (0 outside).
 const std::vector<std::uint16_t>& Labels()
@@ -72,9 +74,5 @@ BENCHMARK(BM_FilterBitmaps)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Tovo::Bench::RunWithApplication(argc, argv);
 }

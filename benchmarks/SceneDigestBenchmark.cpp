@@ -1,10 +1,11 @@
 // The scene digest (IsModelOriginal) of two 500,000-face jaw meshes, against plain MD5 of the same
 // number of fed bytes: the difference is the cost of the number encodings and the feed order.
+#include "BenchmarkApplication.h"
+
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/math/MD5.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -87,9 +88,5 @@ BENCHMARK(BM_PlainMd5SameBytes)->Unit(benchmark::kMillisecond);
 // The scene reads the settings store, which needs the application object.
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Tovo::Bench::RunWithApplication(argc, argv);
 }

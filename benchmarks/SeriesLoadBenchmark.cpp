@@ -8,10 +8,11 @@
 // process (the container reads with several threads). On a shared machine run the programs
 // interleaved and repeated:
 //   SeriesLoadBenchmark --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+#include "BenchmarkApplication.h"
+
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerDICOMLoader.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -169,9 +170,5 @@ BENCHMARK(BM_PydicomNumpy_JPEG2000)->Unit(benchmark::kMillisecond)->UseRealTime(
 // The container reads the settings store, whose secret store needs an application object.
 int main(int argc, char** argv)
 {
-  QCoreApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+    return Tovo::Bench::RunWithApplication(argc, argv);
 }

@@ -2,6 +2,8 @@
 // against the physical floor: the same volume and mesh bytes written raw (synced) plus
 // `gzip -1` of them. Times are wall clock; the counter cpu_ms is the processor time per
 // iteration of this process and its children (gzip), which a loaded machine does not inflate.
+#include "BenchmarkApplication.h"
+
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/layers/Layer.h"
@@ -9,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -176,9 +177,5 @@ BENCHMARK(BM_RawPlusGzipFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Tovo::Bench::RunWithApplication(argc, argv);
 }

@@ -2,10 +2,9 @@
 // numpy computing the same bins (integer bin formula and bincount) on the same samples.
 // Both report processor time: ours of this process, numpy's as measured inside python.
 
-#include "tovo/layers/Layer.h"
-#include "tovo/layers/LayerContainer.h"
+#include "BenchmarkApplication.h"
+#include "BenchmarkVolume.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,22 +15,13 @@
 
 namespace {
 
-constexpr std::uint32_t kWidth = 512, kHeight = 512, kLayers = 400;
+using Tovo::Bench::kHeight, Tovo::Bench::kLayers, Tovo::Bench::kWidth;
 
 Tovo::Layers::LayerContainer& Volume()
 {
     static Tovo::Layers::LayerContainer volume;
     if (volume.GetLayerCount() == 0) {
-        std::uint32_t seed = 12345;
-        for (std::uint32_t l = 0; l < kLayers; ++l) {
-            Tovo::Layers::Layer* layer = volume.AddLayer();
-            layer->Allocate(kWidth, kHeight, 16);
-            std::uint16_t* data = layer->GetData();
-            for (std::size_t i = 0; i < layer->GetSampleCount(); ++i) {
-                seed = seed * 1664525u + 1013904223u;
-                data[i] = static_cast<std::uint16_t>(31000 + (seed >> 18));
-            }
-        }
+        Tovo::Bench::AddVolumeLayers(volume, Tovo::Bench::NoiseSamples(18));
         volume.UpdateValueRange();
     }
     return volume;
@@ -86,12 +76,7 @@ BENCHMARK(BM_NumpyHistogram)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
-// The volume reads the settings store, which needs an application object.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Tovo::Bench::RunWithApplication(argc, argv);
 }

@@ -1,31 +1,23 @@
 // Picking the volume under the cursor, as the 3D view does on every mouse move: two triangle
 // tests per slice of a 512 x 512 x 400 volume (400 slices looking down z, 512 turned about y).
 
-#include "tovo/layers/Layer.h"
-#include "tovo/layers/LayerContainer.h"
+#include "BenchmarkVolume.h"
+
 #include "tovo/math/VolumePoint.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
-
-constexpr std::uint32_t kWidth = 512, kHeight = 512, kLayers = 400;
 
 Tovo::Layers::LayerContainer& Volume()
 {
     static Tovo::Layers::LayerContainer volume;
     if (volume.GetLayerCount() == 0) {
         volume.SetVoxelSizes(0.3f, 0.3f, 0.3f);
-        for (std::uint32_t l = 0; l < kLayers; ++l) {
-            Tovo::Layers::Layer* layer = volume.AddLayer();
-            layer->Allocate(kWidth, kHeight, 16);
-            std::uint16_t* data = layer->GetData();
-            for (std::size_t i = 0; i < layer->GetSampleCount(); ++i)
-                data[i] = static_cast<std::uint16_t>(32768 + (i % 4096));
-        }
+        Tovo::Bench::AddVolumeLayers(volume,
+                                     [](std::size_t i) { return static_cast<std::uint16_t>(32768 + (i % 4096)); });
         volume.UpdateValueRange();
         // Only the upper half of the values is visible: most slices are tested to the end.
         volume.InitDisplayRanges(0, 65535, 32768 + 3000, 65535, false);

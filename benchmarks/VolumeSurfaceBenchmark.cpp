@@ -6,12 +6,14 @@
 // python measures around Update(). Run with --benchmark_repetitions=3
 // --benchmark_enable_random_interleaving=true so that the competitors share the same minutes.
 
+#include "BenchmarkApplication.h"
+#include "BenchmarkVolume.h"
+
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr std::uint32_t kWidth = 512, kHeight = 512, kLayers = 400;
+using Tovo::Bench::kHeight, Tovo::Bench::kLayers, Tovo::Bench::kWidth;
 constexpr float kVoxel = 0.3f;
 // The bone window: 300 to 3071 in display units.
 constexpr std::uint16_t kLow = 32768 + 300, kHigh = 32768 + 3071;
@@ -226,10 +228,5 @@ BENCHMARK(BM_VtkMarchingCubes)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    GetPhantom();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Tovo::Bench::RunWithApplication(argc, argv, [] { GetPhantom(); });
 }

@@ -11,13 +11,6 @@ using Tovo::Geometry::GeometryParameters;
 using Tovo::Math::Matrix;
 using Tovo::Math::Point;
 
-void ExpectPointNear(const Point& actual, const Point& expected, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 bool IsIdentity(const Matrix& m)
 {
     const Matrix identity;

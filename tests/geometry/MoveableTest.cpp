@@ -6,6 +6,8 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/utils/KeyboardState.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +23,7 @@ using Tovo::History::HistorySet;
 using Tovo::Math::Matrix;
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
+using Tovo::Test::ExpectPointNear;
 
 // Snapshot command of a test item: swaps the held block with the item's.
 class SnapshotCommand : public Tovo::History::HistoryCommand
@@ -97,13 +100,6 @@ void ExpectMatrixNear(const Matrix& actual, const Matrix& expected, double toler
 {
     for (int k = 0; k < 16; ++k)
         EXPECT_NEAR(actual.m[k], expected.m[k], tolerance) << "element " << k;
-}
-
-void ExpectPointNear(const Point& actual, const Point& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 class MoveableFixture : public ::testing::Test

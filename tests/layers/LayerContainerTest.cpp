@@ -1,10 +1,10 @@
 // The volume container: defaults, queries, the coordinate convention, flips and the image window.
 
+#include "CountingObserver.h"
 #include "VolumePhantom.h"
 
 #include "tovo/history/HistoryManager.h"
 #include "tovo/layers/LayerContainer.h"
-#include "tovo/layers/LayerContainerObserver.h"
 #include "tovo/layers/LayerMaskContainer.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +14,9 @@
 using Tovo::Layers::Layer;
 using Tovo::Layers::LayerContainer;
 using Tovo::Math::Point;
+using Tovo::Test::CountingObserver;
 using Tovo::Test::MakePhantom;
 using Tovo::Test::PhantomValue;
-
-namespace {
-
-struct CountingObserver : Tovo::Layers::LayerContainerObserver {
-    int controls = 0, images = 0, slices = 0, view3d = 0, modified = 0;
-    void NotifyControls() override { ++controls; }
-    void NotifyVolumeImages() override { ++images; }
-    void NotifySliceImages() override { ++slices; }
-    void Notify3DView() override { ++view3d; }
-    void NotifyModified() override { ++modified; }
-    void NotifyGeometry() override {}
-    void NotifyViewHook() override {}
-    void NotifyViewHookValue(int) override {}
-};
-
-} // namespace
 
 TEST(LayerContainerDefaults, NewVolumeHasDocumentedParameters)
 {

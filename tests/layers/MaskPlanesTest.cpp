@@ -1,12 +1,12 @@
 // Bit planes made from layers, the thinning of a stack of them, and new empty mask sets.
 
+#include "CountingObserver.h"
 #include "DicomCorpus.h"
 #include "VolumePhantom.h"
 
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/layers/LayerContainer.h"
-#include "tovo/layers/LayerContainerObserver.h"
 #include "tovo/layers/LayerMaskContainer.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 using namespace Tovo::Layers;
 using Tovo::History::HistoryManager;
 using Tovo::History::HistorySet;
+using Tovo::Test::CountingObserver;
 
 namespace {
 
@@ -132,18 +133,6 @@ private:
         } while (total > 100);
     }
     int w, h, n;
-};
-
-struct CountingObserver : LayerContainerObserver {
-    int controls = 0, images = 0, modified = 0;
-    void NotifyControls() override { ++controls; }
-    void NotifyVolumeImages() override { ++images; }
-    void NotifySliceImages() override {}
-    void Notify3DView() override {}
-    void NotifyModified() override { ++modified; }
-    void NotifyGeometry() override {}
-    void NotifyViewHook() override {}
-    void NotifyViewHookValue(int) override {}
 };
 
 } // namespace

@@ -2,22 +2,14 @@
 
 #include "tovo/layers/SectionParameters.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using Tovo::Layers::SectionParameters;
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
-
-namespace {
-
-void ExpectNear(const Point& a, const Point& b, float eps = 1e-4f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-
-} // namespace
+using Tovo::Test::ExpectPointNear;
 
 TEST(SectionParameters, AxialViewWithZeroAnglesIsIdentity)
 {
@@ -26,23 +18,23 @@ TEST(SectionParameters, AxialViewWithZeroAnglesIsIdentity)
     const Tovo::Math::Matrix m = s.ComputeMatrix(a, b);
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(m.m[i], (i % 5 == 0) ? 1.0 : 0.0, 1e-9) << i;
-    ExpectNear(a, Point(1, 0, 0));
-    ExpectNear(b, Point(0, 1, 0));
+    ExpectPointNear(a, Point(1, 0, 0));
+    ExpectPointNear(b, Point(0, 1, 0));
     s.m_Center = Point(10, 20, 30);
-    ExpectNear(s.CenterToView(Vector(1, 0, 0), Vector(0, 1, 0), 0.5f), Point(20, 40, 0));
+    ExpectPointNear(s.CenterToView(Vector(1, 0, 0), Vector(0, 1, 0), 0.5f), Point(20, 40, 0));
 }
 
 TEST(SectionParameters, SettersClampAndMirrorTheYAngle)
 {
     SectionParameters s;
     s.SetThickness(Vector(-3, 7, 25));
-    ExpectNear(s.m_Thickness, Point(0, 7, 20));
+    ExpectPointNear(s.m_Thickness, Point(0, 7, 20));
     s.SetAngles(Vector(10, 20, 30));
-    ExpectNear(s.m_Angles, Point(10, 20, 30));
-    ExpectNear(s.m_ViewAngles, Point(10, -20, 30));
+    ExpectPointNear(s.m_Angles, Point(10, 20, 30));
+    ExpectPointNear(s.m_ViewAngles, Point(10, -20, 30));
     s.Reset();
-    ExpectNear(s.m_Angles, Point());
-    ExpectNear(s.m_Thickness, Point());
+    ExpectPointNear(s.m_Angles, Point());
+    ExpectPointNear(s.m_Thickness, Point());
 }
 
 TEST(SectionParameters, WheelStepsMoveOneVoxelAlongTheViewNormal)
@@ -55,7 +47,7 @@ TEST(SectionParameters, WheelStepsMoveOneVoxelAlongTheViewNormal)
     for (const auto& t : cases) {
         SectionParameters s;
         s.MoveAlongNormal(t.a, t.b, 3, 99.0f, 0.2f, 0.3f, 0.4f);
-        ExpectNear(s.m_Center, t.move);
+        ExpectPointNear(s.m_Center, t.move);
     }
 }
 
@@ -75,7 +67,7 @@ TEST(SectionParameters, ViewPositionRoundTripsUnderRotation)
                               {Vector(0, 1, 0), Vector(0, 0, 1)}};
     for (const auto& ax : axes) {
         s.SetCenterFromView(ax[0], ax[1], 17, -9, 0.25f);
-        ExpectNear(s.CenterToView(ax[0], ax[1], 0.25f), Point(17, -9, 0), 1e-2f);
+        ExpectPointNear(s.CenterToView(ax[0], ax[1], 0.25f), Point(17, -9, 0), 1e-2f);
     }
 }
 
@@ -93,7 +85,7 @@ TEST(SectionParameters, ViewFrameIsOrthonormalWithSlabAlongTheNormal)
     EXPECT_NEAR(frame[2].Length(), 4, 1e-4);
     EXPECT_NEAR(frame[2].Dot(frame[3]), 4, 1e-4);
     // A turn about z keeps the axial normal, so the offset is the centre's z.
-    ExpectNear(offset, Point(0, 0, 3));
+    ExpectPointNear(offset, Point(0, 0, 3));
 }
 
 TEST(SectionParameters, RotateInViewKeepsTheTurningViewUpright)
@@ -105,8 +97,8 @@ TEST(SectionParameters, RotateInViewKeepsTheTurningViewUpright)
     // The view that turned the section subtracts its own turn: its axes are unchanged.
     Vector u = a, v = b;
     s.ComputeMatrix(u, v);
-    ExpectNear(u, Point(1, 0, 0), 1e-3f);
-    ExpectNear(v, Point(0, 1, 0), 1e-3f);
+    ExpectPointNear(u, Point(1, 0, 0), 1e-3f);
+    ExpectPointNear(v, Point(0, 1, 0), 1e-3f);
     // Another view sees the plane turned.
     Vector cu(1, 0, 0), cv(0, 0, 1);
     s.ComputeMatrix(cu, cv);

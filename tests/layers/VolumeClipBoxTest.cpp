@@ -9,6 +9,8 @@
 #include "tovo/math/Plane.h"
 #include "tovo/math/VolumePoint.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +23,7 @@ using Tovo::Math::Point;
 using Tovo::Math::Triangle;
 using Tovo::Math::Vector;
 using Tovo::Math::VolumePoint;
+using Tovo::Test::ExpectPointNear;
 using Tovo::Test::PhantomValue;
 using Tovo::Test::Sample16;
 using Tovo::Test::ScaledView;
@@ -37,13 +40,6 @@ class VolumeClipBox : public Tovo::Test::PhantomVolumeTest {
 protected:
     void SetClipBox(const Point& lo, const Point& hi) { Tovo::Test::SetClipBox(volume, lo, hi); }
 };
-
-void ExpectPointNear(const Point& actual, const Point& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 } // namespace
 

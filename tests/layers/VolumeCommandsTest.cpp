@@ -1,5 +1,6 @@
 // Undo and redo of the volume's edits: parameter block, mirrors, clip box, brush bytes, mask sets.
 
+#include "CountingObserver.h"
 #include "VolumePhantom.h"
 
 #include "tovo/history/HistoryManager.h"
@@ -9,7 +10,6 @@
 #include "tovo/history/layers/HistoryCommandLayerMask.h"
 #include "tovo/history/layers/HistoryCommandLayerMaskContainer.h"
 #include "tovo/layers/LayerContainer.h"
-#include "tovo/layers/LayerContainerObserver.h"
 #include "tovo/layers/LayerMask.h"
 #include "tovo/layers/LayerMaskContainer.h"
 
@@ -21,22 +21,11 @@
 using namespace Tovo::Layers;
 using namespace Tovo::History::Layers;
 using Tovo::History::HistoryManager;
+using Tovo::Test::CountingObserver;
 using Tovo::Test::MakePhantom;
 using Tovo::Test::PhantomValue;
 
 namespace {
-
-struct Observer : LayerContainerObserver {
-    int controls = 0, images = 0, view3d = 0;
-    void NotifyControls() override { ++controls; }
-    void NotifyVolumeImages() override { ++images; }
-    void NotifySliceImages() override {}
-    void Notify3DView() override { ++view3d; }
-    void NotifyModified() override {}
-    void NotifyGeometry() override {}
-    void NotifyViewHook() override {}
-    void NotifyViewHookValue(int) override {}
-};
 
 class VolumeCommands : public testing::Test {
 protected:
@@ -60,11 +49,11 @@ std::vector<std::uint16_t> Samples(const LayerContainer& volume)
 TEST_F(VolumeCommands, ParameterBlockUndoRedoNotifiesOnce)
 {
     LayerContainer volume;
-    Observer observer;
+    CountingObserver observer;
     volume.AddObserver(&observer);
     volume.GetParameters().m_Curves.m_vecPoints[0] = {{1, 2, 3}, {4, 5, 6}};
     volume.SetSliceStep(2.5f);
-    observer = Observer();
+    observer = CountingObserver();
     history->Undo();
     EXPECT_FLOAT_EQ(volume.GetParameters().m_fSliceStep, 1.0f);
     EXPECT_EQ(volume.GetParameters().m_Curves.m_vecPoints[0].size(), 2u);

@@ -5,6 +5,7 @@
 #include "DicomCorpus.h"
 
 #include "tests/support/MeshCheck.h"
+#include "tests/support/RecordingProgress.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/layers/Layer.h"
@@ -13,7 +14,6 @@
 #include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/math/Color.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
-#include "tovo/utils/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ using Tovo::Geometry::Face;
 using Tovo::Geometry::GeometryObject;
 using Tovo::Geometry::Vertex;
 using Tovo::Math::Point;
+using Tovo::Test::RecordingProgress;
 
 namespace {
 
@@ -297,22 +298,6 @@ class ColorByPosition : public Tovo::Measurements::AirwaysMeasurement {
 public:
     ColorByPosition() : AirwaysMeasurement(nullptr) {}
     void ColorPoint(const Point& p, Tovo::Math::Color& color) const override { color = Tovo::Math::Color(p.x, p.y, p.z, 1.0f); }
-};
-
-class RecordingProgress : public Tovo::Utils::Progress {
-public:
-    void SetRange(int start, int end) override
-    {
-        Progress::SetRange(start, end);
-        ranges.emplace_back(start, end);
-    }
-    void SetValue(int value) override
-    {
-        Progress::SetValue(value);
-        values.push_back(value);
-    }
-    std::vector<std::pair<int, int>> ranges;
-    std::vector<int> values;
 };
 
 } // namespace

@@ -3,11 +3,11 @@
 // the views they look through, the picked sample, the clip box set without undo, an observer
 // that counts, and a phantom volume with an empty history around each test.
 
+#include "CountingObserver.h"
 #include "VolumePhantom.h"
 
 #include "tovo/history/HistoryManager.h"
 #include "tovo/layers/LayerContainer.h"
-#include "tovo/layers/LayerContainerObserver.h"
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
@@ -56,19 +56,6 @@ inline void SetClipBox(Tovo::Layers::LayerContainer& volume, const Tovo::Math::P
     bool saved = volume.IsClipBoxSaved();
     volume.SwapClipBox(box, saved);
 }
-
-/// Counts the notifications the volume tests read; the others are ignored.
-struct CountingObserver : Tovo::Layers::LayerContainerObserver {
-    int controls = 0, images = 0, view3d = 0;
-    void NotifyControls() override { ++controls; }
-    void NotifyVolumeImages() override { ++images; }
-    void NotifySliceImages() override {}
-    void Notify3DView() override { ++view3d; }
-    void NotifyModified() override {}
-    void NotifyGeometry() override {}
-    void NotifyViewHook() override {}
-    void NotifyViewHookValue(int) override {}
-};
 
 /// The phantom of kPhantomWidth x kPhantomHeight x kPhantomLayers voxels with its value range
 /// scanned, the whole value range shown and the clip box around the whole volume; the

@@ -10,6 +10,8 @@
 #include "tovo/math/Vector.h"
 #include "tovo/opengl/BigImageWithMatrix.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +23,7 @@ using Tovo::Math::Matrix;
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
 using Tovo::OpenGL::BigImageWithMatrix;
+using Tovo::Test::ExpectPointNear;
 using Tovo::Test::FrontCursor;
 using Tovo::Test::FrontView;
 using Tovo::Test::SideView;
@@ -38,13 +41,6 @@ public:
         m_nFirstTexture = 1;
     }
 };
-
-void ExpectPointNear(const Point& actual, const Point& expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 void ExpectMatrixEq(const Matrix& actual, const Matrix& expected)
 {

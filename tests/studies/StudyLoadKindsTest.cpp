@@ -2,6 +2,7 @@
 // folder of study files (8), the closing steps of a study-file load, and the wax-up teeth.
 #include "tests/studies/StudyTestSupport.h"
 
+#include "tests/geometry/exporters/ExportersTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/geometry/Geometry.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -26,14 +26,7 @@ namespace Tovo::Studies::Test {
 namespace {
 
 using Geometry::GeometryObject;
-
-QJsonArray Row(std::initializer_list<double> values)
-{
-    QJsonArray row;
-    for (double value : values)
-        row.append(value);
-    return row;
-}
+using Tovo::Test::JsonRow;
 
 // Gives a mesh one triangle at height z.
 void MakeTriangle(GeometryObject* object, float z)
@@ -67,17 +60,12 @@ protected:
     std::wstring WriteModelFile(const char* name)
     {
         const QJsonObject mesh{
-            {"vertices", QJsonArray{Row({0, 0, 0}), Row({5, 0, 0}), Row({0, 5, 0}), Row({0, 0, 5})}},
-            {"faces", QJsonArray{Row({0, 1, 2, 0x00, 0}), Row({0, 2, 3, 0x01, 0})}}};
+            {"vertices", QJsonArray{JsonRow({0, 0, 0}), JsonRow({5, 0, 0}), JsonRow({0, 5, 0}), JsonRow({0, 0, 5})}},
+            {"faces", QJsonArray{JsonRow({0, 1, 2, 0x00, 0}), JsonRow({0, 2, 3, 0x01, 0})}}};
         const QJsonObject description{{"version", 4}, {"chunks", QJsonArray{QJsonObject{{"mesh", mesh}}}}};
-        const std::wstring json = WriteFile("model.json", QJsonDocument(description).toJson());
         const std::wstring path = PathOf(name);
-        QProcess python;
-        python.start(Tovo::Test::SystemPython(),
-                     {QString::fromUtf8(VELISTRA_SOURCE_DIR "/tests/geometry/exporters/make_model_file.py"),
-                      QString::fromStdWString(json), QString::fromStdWString(path)});
-        EXPECT_TRUE(python.waitForFinished(30000));
-        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        Tovo::Test::WriteModelFile(QString::fromStdWString(PathOf("model.json")), QString::fromStdWString(path),
+                                   description);
         return path;
     }
 

@@ -2,6 +2,7 @@
 // Helpers shared by the tests.
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace Tovo::Test {
 
@@ -15,5 +16,14 @@ QString SystemPython();
 /// A program that does not finish within timeoutMs is killed and -1 is returned.
 int RunProgram(const QString& program, const QStringList& arguments, QByteArray* out = nullptr,
                int timeoutMs = 60000);
+
+/// Expects each coordinate (x, y, z) of actual within tolerance of expected's.
+template <typename ActualPoint, typename ExpectedPoint>
+void ExpectPointNear(const ActualPoint& actual, const ExpectedPoint& expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
 
 } // namespace Tovo::Test

@@ -18,33 +18,27 @@ constexpr int RingSize = 18;
 // instead of asking for an absurd allocation.
 constexpr double MaxSamplesPerSpan = 1000000.0;
 
-Math::Vector Unit(Math::Vector v)
-{
-    v.Normalize();
-    return v;
-}
-
 // The handle direction at the middle of three points: T = unit(unit(a + c) × N).
 Math::Vector HandleDirection(const Math::Point& before, const Math::Point& at, const Math::Point& after)
 {
     Math::Plane plane;
     plane.SetFromPoints(before, at, after);
     const Math::Vector normal(plane.normal);
-    const Math::Vector a = Unit((at - before).Cross(normal));
-    const Math::Vector c = Unit((after - at).Cross(normal));
-    return Unit(Unit(a + c).Cross(normal));
+    const Math::Vector a = Math::Normalized((at - before).Cross(normal));
+    const Math::Vector c = Math::Normalized((after - at).Cross(normal));
+    return Math::Normalized(Math::Normalized(a + c).Cross(normal));
 }
 
 } // namespace
 
 void GeometryObject::PropagateSideVector(Math::Vector& side, const Math::Vector& previous, const Math::Vector& next)
 {
-    const Math::Vector s = Unit(side);
-    const Math::Vector p = Unit(previous);
-    const Math::Vector n = Unit(next);
+    const Math::Vector s = Math::Normalized(side);
+    const Math::Vector p = Math::Normalized(previous);
+    const Math::Vector n = Math::Normalized(next);
     Math::Plane plane;
     plane.SetFromPoints(s, Math::Point(), p);
-    const Math::Vector w = Unit(Math::Vector(plane.ProjectPoint(n)));
+    const Math::Vector w = Math::Normalized(Math::Vector(plane.ProjectPoint(n)));
     side = w.Cross(Math::Vector(plane.normal));
 }
 
@@ -121,8 +115,8 @@ void GeometryObject::BuildNerveTube()
     int previousRing = -1;
     // Writes one ring around centre into the next vertices and the band to the previous ring.
     auto addRing = [&](const Math::Point& centre, const Math::Vector& side, const Math::Vector& forward) {
-        const Math::Vector d = Unit(side) * s;
-        const Math::Vector w = Unit(forward.Cross(side)) * s;
+        const Math::Vector d = Math::Normalized(side) * s;
+        const Math::Vector w = Math::Normalized(forward.Cross(side)) * s;
         const int ring = nextVertex;
         for (int j = 0; j < RingSize; ++j) {
             const float theta = static_cast<float>(20 * j) * 3.1415f / 180.0f;
@@ -146,13 +140,13 @@ void GeometryObject::BuildNerveTube()
     Math::Vector forward;
     for (size_t m = 1; m < samples.size(); ++m) {
         const Math::Point& centre = samples[m - 1];
-        const Math::Vector next = Unit(samples[m] - centre);
+        const Math::Vector next = Math::Normalized(samples[m] - centre);
         if (m == 1) {
             const Math::Vector reference = (next.z > next.x && next.z > next.y) ? Math::Vector(Math::Point(1, 0, 0))
                                                                                  : Math::Vector(Math::Point(0, 0, 1));
             Math::Plane plane;
             plane.SetFromPointAndNormal(centre, next);
-            side = Unit(plane.ProjectPoint(centre + reference) - centre);
+            side = Math::Normalized(plane.ProjectPoint(centre + reference) - centre);
         } else {
             PropagateSideVector(side, forward, next);
         }

@@ -30,4 +30,12 @@ void ManipulatorHandle::SetAxisColor(Axis axis, float alpha)
     }
 }
 
+void ManipulatorHandle::PaintFrontThenHidden(const std::function<void(float alpha)>& paint)
+{
+    glDepthFunc(GL_LESS);
+    paint(1.0f);
+    glDepthFunc(GL_GREATER);
+    paint(0.5f);
+}
+
 } // namespace Tovo::Geometry

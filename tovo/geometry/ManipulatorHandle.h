@@ -1,12 +1,16 @@
 #pragma once
-// What the three picture-plane handles share: their origin and the colours of their axes.
+// What the manipulator handles share: their origin, the colours of their axes and the two
+// drawing passes.
 
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 
+#include <functional>
+
 namespace Tovo::Geometry {
 
-/// Helpers shared by MoveManipulator, RotateManipulator and FrameManipulator.
+/// Helpers shared by MoveManipulator, RotateManipulator, FrameManipulator and the moveable's
+/// manipulator.
 class ManipulatorHandle {
 public:
     /// Axis numbers of the handles' parts: X 1, Y 2, Z 3.
@@ -19,6 +23,9 @@ public:
     static float Radians(float degrees);
     /// Sets the GL colour of an axis with alpha: X red (sagittal), Y blue (coronal), Z yellow (axial).
     static void SetAxisColor(Axis axis, float alpha);
+    /// Calls paint twice: with alpha 1 under depth test GL_LESS (the parts in front), then with
+    /// alpha 0.5 under GL_GREATER (the hidden parts, faintly); the depth test is left GL_GREATER.
+    static void PaintFrontThenHidden(const std::function<void(float alpha)>& paint);
 };
 
 } // namespace Tovo::Geometry

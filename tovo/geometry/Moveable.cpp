@@ -16,6 +16,7 @@ namespace Tovo::Geometry {
 namespace {
 
 using Math::Matrix;
+using Math::Normalized;
 using Math::Point;
 using Math::Vector;
 
@@ -29,13 +30,6 @@ double ToRadians(double degrees) { return degrees * ItemPi / 180.0; }
 double ToDegrees(double radians) { return radians * 180.0 / ItemPi; }
 
 bool IsArrow(int handle) { return handle == Moveable::XArrow || handle == Moveable::ZArrow || handle == Moveable::YArrow; }
-
-Vector Normalized(const Vector& v)
-{
-    Vector n = v;
-    n.Normalize();
-    return n;
-}
 
 Point ToScreen(const Point& p, const Matrix& view)
 {

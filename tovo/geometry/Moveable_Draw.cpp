@@ -3,6 +3,7 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/ManipulatorHandle.h"
 #include "tovo/opengl/GLExtensions.h"
 
 #include <GL/gl.h>
@@ -101,26 +102,21 @@ void Moveable::DrawManipulator(const Matrix& m1, const Matrix& m2, bool rotateMo
     if (!longAxisOnly)
         DrawAxisLabels();
 
-    const struct {
-        GLenum depthFunction;
-        float alpha;
-    } passes[] = {{GL_LESS, 1.0f}, {GL_GREATER, 0.5f}};
-    for (const auto& pass : passes) {
-        glDepthFunc(pass.depthFunction);
+    ManipulatorHandle::PaintFrontThenHidden([&](float alpha) {
         glLineWidth(2.0f);
-        DrawManipulatorAxes(rotateMode, longAxisOnly, ManipulatorRingRadius, pass.alpha);
+        DrawManipulatorAxes(rotateMode, longAxisOnly, ManipulatorRingRadius, alpha);
         if (!longAxisOnly && !waxUpOnly)
-            DrawArrowHeads(pass.alpha);
+            DrawArrowHeads(alpha);
         glLineWidth(1.0f);
         if ((rotateMode || longAxisOnly) && ringDragging) {
             switch (activeHandle) {
-            case XRing: DrawRotationArc(Vector(yAxisHandle), Vector(zAxisHandle), ArcRadius, SagittalColor, pass.alpha); break;
-            case ZRing: DrawRotationArc(-Vector(xAxisHandle), Vector(yAxisHandle), ArcRadius, CoronalColor, pass.alpha); break;
-            case YRing: DrawRotationArc(Vector(xAxisHandle), Vector(zAxisHandle), ArcRadius, AxialColor, pass.alpha); break;
+            case XRing: DrawRotationArc(Vector(yAxisHandle), Vector(zAxisHandle), ArcRadius, SagittalColor, alpha); break;
+            case ZRing: DrawRotationArc(-Vector(xAxisHandle), Vector(yAxisHandle), ArcRadius, CoronalColor, alpha); break;
+            case YRing: DrawRotationArc(Vector(xAxisHandle), Vector(zAxisHandle), ArcRadius, AxialColor, alpha); break;
             default: break;
             }
         }
-    }
+    });
     DrawText(owner, GetPivot(), GetManipulatorText(rotateMode),
              ApplicationSettings::Settings::Instance().GetContrastColor(0));
     glDepthFunc(GL_LESS);

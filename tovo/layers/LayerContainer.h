@@ -791,6 +791,12 @@ private:
     std::vector<ColorMapPoint> m_vecColorMap;
     int m_nJobKind = JobTextures;
 
+    // Runs a job of the kind under the text: through the progress object, or directly without one.
+    void RunJob(JobKind kind, const std::wstring& text);
+
+    // Stores the request fields both surface jobs share and runs the job; the new scene or null.
+    Tovo::Geometry::Geometry* RunSurfaceJob(JobKind kind, int objectId, const std::wstring& name,
+                                            const Tovo::Math::Matrix& matrix);
     // Surfaces from the volume: the frame both surface jobs share. selectSlice gives the bit
     // plane of grid slice i (null on failure), with two work layers to use; airways colours the
     // corners; optimise thins the smoothed mesh. The new scene, or null.

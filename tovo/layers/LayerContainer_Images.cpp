@@ -20,13 +20,6 @@ using Tovo::Math::Vector;
 
 namespace {
 
-Vector Unit(const Vector& v)
-{
-  Vector u = v;
-  u.Normalize();
-  return u;
-}
-
 // A millimetre direction as a step in voxel coordinates: columns run against x, layers
 // against z (the convention at the top of LayerContainer.h).
 Vector ToVoxelStep(const Vector& v, float ivx, float ivy, float ivz)
@@ -180,7 +173,7 @@ void LayerContainer::RenderPlaneView(Tovo::Images::ImageBuffer& out, const Point
     return;
   }
   // The same slab at both edges, so the thickness does not change across the picture.
-  const Vector slab = Unit(axisU.Cross(axisV)) * m_Parameters->m_fSliceThickness;
+  const Vector slab = Math::Normalized(axisU.Cross(axisV)) * m_Parameters->m_fSliceThickness;
   RenderSectionImage(out, SectionFrame{axisU, axisV, slab, slab}, scale, scale, offsets, centre, sharpen);
 }
 

@@ -75,8 +75,13 @@ void LayerContainer::UpdateTextures(int axis, bool force)
     }
     if (!changed && !force)
         return;
-    m_nJobKind = JobTextures;
-    SetJobText(QCoreApplication::translate("LayerContainer", "Updating textures").toStdWString());
+    RunJob(JobTextures, QCoreApplication::translate("LayerContainer", "Updating textures").toStdWString());
+}
+
+void LayerContainer::RunJob(JobKind kind, const std::wstring& text)
+{
+    m_nJobKind = kind;
+    SetJobText(text);
     if (m_pProgress)
         m_pProgress->RunJob(this);
     else

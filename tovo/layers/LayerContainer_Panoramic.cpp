@@ -12,13 +12,6 @@ using Tovo::Math::Vector;
 
 namespace {
 
-Vector Unit(const Vector& v)
-{
-  Vector u = v;
-  u.Normalize();
-  return u;
-}
-
 // Where the walk along the curve ended: the remaining arc decides the panoramic's last strip.
 struct CurveWalk {
   float arc = 0.0f;      ///< total arc length of the samples
@@ -49,7 +42,7 @@ CurveWalk WalkCurve(PanoramicCurves curves, const Vector& n, float step,
     const Point& current = samples[0];
     const Point& previous = samples[1];
     const float s = previous.Distance(current);
-    const Vector direction = Unit(current - previous);
+    const Vector direction = Math::Normalized(current - previous);
     while (going && walk.arc + s > walk.next) {
       const Point b = previous + direction * (walk.next - walk.arc);
       walk.next += step;
@@ -74,7 +67,7 @@ void LayerContainer::CreatePanoramicImage(Tovo::Images::ImageBuffer& out, float 
   }
   const int curve = curves.GetActiveIndex();
   const Vector U = curves.m_StartAxisU[curve], V = curves.m_StartAxisV[curve];
-  const Vector n = Unit(U.Cross(V));
+  const Vector n = Math::Normalized(U.Cross(V));
   const float step = p.m_fSliceStep;
   const int narrow = static_cast<int>(step / scale);
   const int height = static_cast<int>(out.GetHeight());
@@ -85,7 +78,7 @@ void LayerContainer::CreatePanoramicImage(Tovo::Images::ImageBuffer& out, float 
   int placed = 0;
   Vector g = U;
   const CurveWalk walk = WalkCurve(curves, n, step, [&](const Point& b, const Point& k) {
-    g = Unit(b - k);
+    g = Math::Normalized(b - k);
     SectionPlacement strip;
     strip.axisU = g;
     strip.axisV = V;
@@ -122,9 +115,9 @@ void LayerContainer::CreatePanoramicImage(Tovo::Images::ImageBuffer& out, float 
   for (std::size_t i = 0; i < placements.size(); ++i) {
     const SectionPlacement& s = placements[i];
     // The slab of a strip leans towards its neighbours' so that the strips meet without gaps.
-    const Vector r = Unit(s.axisU.Cross(s.axisV));
-    const Vector from = i == 0 ? r : Unit(Unit(placements[i - 1].axisU.Cross(placements[i - 1].axisV)) + r);
-    const Vector to = i + 1 < placements.size() ? Unit(r + Unit(placements[i + 1].axisU.Cross(placements[i + 1].axisV))) : r;
+    const Vector r = Math::Normalized(s.axisU.Cross(s.axisV));
+    const Vector from = i == 0 ? r : Math::Normalized(Math::Normalized(placements[i - 1].axisU.Cross(placements[i - 1].axisV)) + r);
+    const Vector to = i + 1 < placements.size() ? Math::Normalized(r + Math::Normalized(placements[i + 1].axisU.Cross(placements[i + 1].axisV))) : r;
     Tovo::Images::ImageBuffer* target = nullptr;
     if (s.width == narrow) {
       target = &narrowStrip;
@@ -154,7 +147,7 @@ void LayerContainer::CreatePanoramicSlices(Tovo::Images::ImageBuffer* out, float
     return;
   }
   const int curve = curves.GetActiveIndex();
-  const Vector n = Unit(curves.m_StartAxisU[curve].Cross(curves.m_StartAxisV[curve]));
+  const Vector n = Math::Normalized(curves.m_StartAxisU[curve].Cross(curves.m_StartAxisV[curve]));
   const Vector depth = n * n.Dot(Vector(p.GetSection(useCurve).m_Center));
 
   int cellWidth = 0, cellHeight = 0, column = 0, row = 0, skip = 0;
@@ -168,7 +161,7 @@ void LayerContainer::CreatePanoramicSlices(Tovo::Images::ImageBuffer* out, float
   // 3.1415 as pi: stored cross-section directions depend on it.
   const float angle = static_cast<float>(p.m_nSlicesRotation) * 3.1415f / 180.0f;
   WalkCurve(curves, n, p.m_fSliceStep, [&](const Point& b, const Point& k) {
-    Vector across = Unit(Unit(b - k).Cross(n));
+    Vector across = Math::Normalized(Math::Normalized(b - k).Cross(n));
     const Vector up = n;
     const Vector t = across.Cross(up);
     across = across * std::cos(angle) - t * std::sin(angle);
@@ -191,7 +184,7 @@ void LayerContainer::CreatePanoramicSlices(Tovo::Images::ImageBuffer* out, float
     if (!out) {
       return true;
     }
-    const Vector slab = Unit(across.Cross(up)) * p.m_fSliceThickness;
+    const Vector slab = Math::Normalized(across.Cross(up)) * p.m_fSliceThickness;
     RenderSectionImage(cell, SectionFrame{across, up, slab, slab}, scale, scale, offsets, placement.centre, sharpen);
     out->Blit(placement.x, placement.y, cell);
     if (++column >= p.m_nSlicesColumns) {

@@ -36,12 +36,6 @@ void NotifyControlsAndImages(LayerContainer& volume)
     volume.NotifyVolumeImages();
 }
 
-Vector Unit(Vector v)
-{
-    v.Normalize();
-    return v;
-}
-
 Point Midpoint(const Point& a, const Point& b)
 {
     return Point((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, (a.z + b.z) / 2.0f);
@@ -51,7 +45,7 @@ Point Midpoint(const Point& a, const Point& b)
 Vector ActiveCurveNormal(const PanoramicCurves& curves)
 {
     const int c = curves.GetActiveIndex();
-    return Unit(curves.m_StartAxisU[c].Cross(curves.m_StartAxisV[c]));
+    return Math::Normalized(curves.m_StartAxisU[c].Cross(curves.m_StartAxisV[c]));
 }
 
 } // namespace
@@ -273,8 +267,8 @@ std::uint32_t LayerContainer::OffsetPanoramicCurve(int direction, bool record)
     for (std::size_t k = 0; k < p.size(); ++k) {
         const Point here = p[k];
         const Point next = k + 1 < p.size() ? p[k + 1] : here;
-        const Vector t = Unit(Unit(prev - here) + Unit(here - next)) * static_cast<float>(direction);
-        p[k] = here + Unit(up.Cross(Unit(t)));
+        const Vector t = Math::Normalized(Math::Normalized(prev - here) + Math::Normalized(here - next)) * static_cast<float>(direction);
+        p[k] = here + Math::Normalized(up.Cross(Math::Normalized(t)));
         prev = here;
     }
     curves.Update();

@@ -349,36 +349,27 @@ bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, 
 Tovo::Geometry::Geometry* LayerContainer::CreateIsoSurface(int objectId, const std::wstring& name,
                                                            const Tovo::Math::Matrix& matrix, int quality)
 {
-    m_nJobKind = JobIsoSurface;
-    SetJobText(QCoreApplication::translate("LayerContainer", "Creating 3D object").toStdWString());
-    m_nJobObjectId = objectId;
-    m_strJobObjectName = name;
-    m_JobMatrix = matrix;
     m_nJobValue = quality;
-    m_pJobResult = nullptr;
-    if (m_pProgress)
-        m_pProgress->RunJob(this);
-    else
-        DoThreadJob();
-    return m_pJobResult;
+    return RunSurfaceJob(JobIsoSurface, objectId, name, matrix);
 }
 
 Tovo::Geometry::Geometry* LayerContainer::CreateIsoSurfaceFromMask(
     int objectId, const std::wstring& name, LayerMaskContainer* maskSet,
     const Tovo::Math::Matrix& matrix, Tovo::Measurements::AirwaysMeasurement* airways)
 {
-    m_nJobKind = JobMaskSurface;
-    SetJobText(QCoreApplication::translate("LayerContainer", "Creating 3D object").toStdWString());
+    m_pJobMaskSet = maskSet;
+    m_pJobAirways = airways;
+    return RunSurfaceJob(JobMaskSurface, objectId, name, matrix);
+}
+
+Tovo::Geometry::Geometry* LayerContainer::RunSurfaceJob(JobKind kind, int objectId, const std::wstring& name,
+                                                        const Tovo::Math::Matrix& matrix)
+{
     m_nJobObjectId = objectId;
     m_strJobObjectName = name;
-    m_pJobMaskSet = maskSet;
     m_JobMatrix = matrix;
-    m_pJobAirways = airways;
     m_pJobResult = nullptr;
-    if (m_pProgress)
-        m_pProgress->RunJob(this);
-    else
-        DoThreadJob();
+    RunJob(kind, QCoreApplication::translate("LayerContainer", "Creating 3D object").toStdWString());
     return m_pJobResult;
 }
 

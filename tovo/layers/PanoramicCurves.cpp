@@ -16,12 +16,6 @@ namespace {
 constexpr float kHalfWidths[2][8] = {{3.9f, 3.9f, 3.9f, 3.9f, 3.9f, 5.2f, 5.2f, 5.2f},
                                      {2.8f, 3.0f, 3.4f, 4.0f, 4.0f, 5.6f, 5.6f, 5.6f}};
 
-Vector Unit(Vector v)
-{
-    v.Normalize();
-    return v;
-}
-
 } // namespace
 
 Vector PanoramicCurves::GetUpDirection() const
@@ -50,17 +44,18 @@ void PanoramicCurves::ForEachCurvePoint(const PointVisitor& visitor) const
         if (i != 0) {
             const float d0 = (prev - cur).Length(), d1 = (cur - next).Length();
             if (d0 + d1 > 0.0f)
-                h0 = Unit(Unit(prev - cur) + Unit(cur - next)) * ((1.0f - d0 / (d0 + d1)) * d0 * -0.7f);
+                h0 = Math::Normalized(Math::Normalized(prev - cur) + Math::Normalized(cur - next)) * ((1.0f - d0 / (d0 + d1)) * d0 * -0.7f);
         }
         if (i + 2 != n) {
             const float e0 = (next - cur).Length(), e1 = (after - next).Length();
             if (e0 + e1 > 0.0f)
-                h1 = Unit(Unit(next - cur) + Unit(after - next)) * ((1.0f - e1 / (e0 + e1)) * e1 * -0.7f);
+                h1 = Math::Normalized(Math::Normalized(next - cur) + Math::Normalized(after - next)) * ((1.0f - e1 / (e0 + e1)) * e1 * -0.7f);
         }
         // One sample per 5 mm, at least 10; points from a damaged file must not turn into an
-        // endless span (or a float that does not fit an int).
+        // endless span (or a float that does not fit an int). No real segment reaches the cap
+        // of 1000 samples (5 m).
         const float span = (cur - next).Length();
-        const int m = std::isfinite(span) ? static_cast<int>(std::clamp(span / 5.0f, 10.0f, 100000.0f)) : 10;
+        const int m = std::isfinite(span) ? static_cast<int>(std::clamp(span / 5.0f, 10.0f, 1000.0f)) : 10;
         const Point c1 = cur + h0;
         const Point c2 = next + h1;
         for (int k = 0; k < m; ++k) {
@@ -174,7 +169,7 @@ void PanoramicCurves::Update()
     m_fHalfLength[c] = h;
     FitToothMarks();
 
-    const Vector up = Unit(GetUpDirection());
+    const Vector up = Math::Normalized(GetUpDirection());
     float run = 0.0f;
     ForEachCurvePoint([&](int step, const Point* s) {
         if (step == 0)
@@ -185,8 +180,8 @@ void PanoramicCurves::Update()
         for (ToothMark& mark : marks) {
             const float p = mark.m_fPosition;
             if (run <= p && p < run + len) {
-                mark.m_Point = previous + Unit(current - previous) * (p - run);
-                mark.m_Normal = up.Cross(Unit(previous - current));
+                mark.m_Point = previous + Math::Normalized(current - previous) * (p - run);
+                mark.m_Normal = up.Cross(Math::Normalized(previous - current));
             }
         }
         run += len;
@@ -202,8 +197,8 @@ void PanoramicCurves::CreateDefaultCurve(int columns, int rows, float voxelSize,
     const float r = static_cast<float>(std::min(columns, rows)) * 0.4f * voxelSize;
     m_AxisV[c] = axisV;
     m_AxisU[c] = axisU;
-    const Vector u = Unit(axisU) * r;
-    const Vector v = Unit(axisV) * r;
+    const Vector u = Math::Normalized(axisU) * r;
+    const Vector v = Math::Normalized(axisV) * r;
     const Vector offsets[5] = {(v - u) * 0.5f, (u + v) * -0.5f, -v, (u - v) * 0.5f, (u + v) * 0.5f};
     for (const Vector& offset : offsets) {
         Point p = centre + offset;
@@ -233,7 +228,7 @@ void PanoramicCurves::ProjectOntoCurve(ToothMark& mark, const Point& point) cons
             const float distance = std::fabs(normal.Dot(point - current));
             if (distance < best) {
                 best = distance;
-                mark.m_fPosition = run + std::fabs(Unit(seg).Dot(point - previous));
+                mark.m_fPosition = run + std::fabs(Math::Normalized(seg).Dot(point - previous));
             }
         }
         run += seg.Length();

@@ -28,12 +28,6 @@ Vector TurnDirection(const Matrix& m, const Vector& v)
     return d;
 }
 
-Vector Unit(Vector v)
-{
-    v.Normalize();
-    return v;
-}
-
 } // namespace
 
 void SectionParameters::Reset()
@@ -101,7 +95,7 @@ void SectionParameters::GetViewFrame(Point& offset, const Vector& axisA, const V
     const int component = ViewComponent(axisA, axisB);
     Vector u = axisA, v = axisB;
     ComputeMatrix(u, v);
-    const Vector normal = Unit(u.Cross(v));
+    const Vector normal = Math::Normalized(u.Cross(v));
     frame[0] = u;
     frame[1] = v;
     frame[2] = component < 0 ? normal : normal * Component(m_Thickness, component);
@@ -145,7 +139,7 @@ Point SectionParameters::ViewToPoint(const Vector& axisA, const Vector& axisB, i
 {
     Vector u = axisA, v = axisB;
     ComputeMatrix(u, v);
-    const Vector normal = Unit(v.Cross(u));
+    const Vector normal = Math::Normalized(v.Cross(u));
     return Point(normal * Vector(m_Center).Dot(normal)) + u * (scale * static_cast<float>(column)) +
            v * (scale * static_cast<float>(row));
 }
@@ -161,7 +155,7 @@ void SectionParameters::MoveAlongNormal(const Vector& axisA, const Vector& axisB
 {
     Vector u = axisA, v = axisB;
     ComputeMatrix(u, v);
-    const Vector normal = Unit(v.Cross(u));
+    const Vector normal = Math::Normalized(v.Cross(u));
     const float s = static_cast<float>(steps);
     m_Center += Vector(normal.x * s * vx, normal.y * s * vy, normal.z * s * vz);
 }

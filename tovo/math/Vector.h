@@ -64,6 +64,12 @@ struct Vector : Point {
   }
 };
 
+/// v divided by its length (a copy); the zero vector stays zero.
+inline Vector Normalized(Vector v) {
+  v.Normalize();
+  return v;
+}
+
 inline Point Point::operator+(const Vector& v) const { return Point(x + v.x, y + v.y, z + v.z); }
 inline Vector Point::operator-(const Point& o) const { return Vector(x - o.x, y - o.y, z - o.z); }
 inline Point& Point::operator+=(const Vector& v) {

@@ -20,13 +20,6 @@ constexpr double RingPi = 3.1415;
 // 60 degrees in radians as the ring plane has always been built (pi written as 3.1415).
 constexpr double SixtyDegrees = 1.0471666666666668;
 
-// unit(v); the zero vector stays zero.
-Math::Vector Unit(Math::Vector v)
-{
-    v.Normalize();
-    return v;
-}
-
 // T(offset) x matrix: a move in scene axes applied after the matrix.
 void PreTranslate(Math::Matrix& matrix, const Math::Vector& offset)
 {
@@ -168,8 +161,8 @@ float BigImageWithMatrix::RotateByHandle(const Math::Matrix& view, const Math::P
     Math::Point h;
     if (!IntersectCursorRay(view, cursor, plane, h))
         return m_fCurrentAngle;
-    const Math::Vector u = Unit(h - c);
-    const double dot = static_cast<double>(Unit(b).Dot(u));
+    const Math::Vector u = Math::Normalized(h - c);
+    const double dot = static_cast<double>(Math::Normalized(b).Dot(u));
     double angle = dot > 1.0 ? 0.0 : dot < -1.0 ? 180.0 : std::acos(dot) * 180.0 / RingPi;
     if (u.Dot(a) < 0.0f)
         angle = 360.0 - angle;
@@ -232,9 +225,9 @@ void BigImageWithMatrix::ResizeByHandle(const Math::Matrix& view, int edge, cons
 
     // The foot of H on the edge's line; H lies outside the rectangle when it is no nearer than
     // the foot to a point far across.
-    const Math::Vector direction = Unit(side);
+    const Math::Vector direction = Math::Normalized(side);
     const Math::Point f = e0 + direction * (h - e0).Dot(direction);
-    const Math::Point g = f + Unit(across) * 1000.0f;
+    const Math::Point g = f + Math::Normalized(across) * 1000.0f;
     const float distance = (h - f).Length();
     const float k = g.Distance(f) <= g.Distance(h) ? distance : -distance;
     const float extent = a + k;
@@ -246,8 +239,8 @@ void BigImageWithMatrix::ResizeByHandle(const Math::Matrix& view, int edge, cons
     m_Base.Scale(scale, 1.0, scale);
     const float sign = scale >= 1.0f ? 1.0f : -1.0f;
     Math::Matrix moved;
-    const Math::Vector outward = Unit(h - f) * (0.5f * std::fabs(extent - a));
-    const Math::Vector sideways = Unit(along) * (sign * 0.5f * std::fabs(scale * s - s));
+    const Math::Vector outward = Math::Normalized(h - f) * (0.5f * std::fabs(extent - a));
+    const Math::Vector sideways = Math::Normalized(along) * (sign * 0.5f * std::fabs(scale * s - s));
     moved.Translate(outward.x, outward.y, outward.z);
     moved.Translate(sideways.x, sideways.y, sideways.z);
     moved.Multiply(m_Placement);

@@ -2,6 +2,7 @@
 
 #include "tovo/opengl/BigImageWithMatrix.h"
 
+#include "tovo/geometry/ManipulatorHandle.h"
 #include "tovo/opengl/GLExtensions.h"
 
 #include <GL/gl.h>
@@ -24,17 +25,11 @@ void BigImageWithMatrix::Draw(float x, float y, float z, float angle, bool smoot
 
     if (m_bHandlesVisible) {
         glDisable(GL_LIGHTING);
-        // In front at full alpha, then the hidden parts faintly.
-        const struct {
-            GLenum depthFunction;
-            float alpha;
-        } passes[] = {{GL_LESS, 1.0f}, {GL_GREATER, 0.5f}};
-        for (const auto& pass : passes) {
-            glDepthFunc(pass.depthFunction);
-            m_MoveHandle.Paint(pass.alpha);
-            m_RotateHandle.Paint(m_fStartAngle, m_fCurrentAngle, pass.alpha);
-            m_FrameHandle.Paint(pass.alpha);
-        }
+        Geometry::ManipulatorHandle::PaintFrontThenHidden([this](float alpha) {
+            m_MoveHandle.Paint(alpha);
+            m_RotateHandle.Paint(m_fStartAngle, m_fCurrentAngle, alpha);
+            m_FrameHandle.Paint(alpha);
+        });
     }
     glEnable(GL_LIGHTING);
     glDepthFunc(GL_LESS);

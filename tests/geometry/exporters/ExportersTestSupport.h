@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -14,9 +15,40 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace Tovo::Test {
+
+/// The numbers as a JSON array (a row of the vertex or face table of a model-file description).
+inline QJsonArray JsonRow(std::initializer_list<double> values)
+{
+    QJsonArray row;
+    for (double value : values)
+        row.append(value);
+    return row;
+}
+
+/// Runs one of the Python tools beside the tests; its standard output as JSON (null on failure).
+inline QJsonObject RunExportersTool(const char* tool, const QStringList& arguments)
+{
+    const QString script = SourceDir() + QStringLiteral("/tests/geometry/exporters/") + QLatin1String(tool);
+    QByteArray out;
+    const int code = RunProgram(SystemPython(), QStringList{script} + arguments, &out);
+    EXPECT_EQ(code, 0) << tool << " failed";
+    return code == 0 ? QJsonDocument::fromJson(out).object() : QJsonObject();
+}
+
+/// Writes the description (see make_model_file.py) to jsonPath and the model file made from it
+/// by the independent writer to path; the file's chunk table.
+inline QJsonObject WriteModelFile(const QString& jsonPath, const QString& path, const QJsonObject& description)
+{
+    QFile file(jsonPath);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(description).toJson());
+    file.close();
+    return RunExportersTool("make_model_file.py", {jsonPath, path});
+}
 
 /// A temporary folder that also receives the log, so that a test can read the lines it caused.
 class ExportersFixture : public ::testing::Test {
@@ -52,21 +84,13 @@ protected:
     /// Runs one of the Python tools beside the tests; its standard output as JSON (null on failure).
     QJsonObject RunTool(const char* tool, const QStringList& arguments) const
     {
-        const QString script = SourceDir() + QStringLiteral("/tests/geometry/exporters/") + QLatin1String(tool);
-        QByteArray out;
-        const int code = RunProgram(SystemPython(), QStringList{script} + arguments, &out);
-        EXPECT_EQ(code, 0) << tool << " failed";
-        return code == 0 ? QJsonDocument::fromJson(out).object() : QJsonObject();
+        return RunExportersTool(tool, arguments);
     }
 
     /// Writes a model file from the description (see make_model_file.py); its chunk table.
     QJsonObject WriteModelFile(const QString& name, const QJsonObject& description) const
     {
-        QFile file(Path(name + QStringLiteral(".json")));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(description).toJson());
-        file.close();
-        return RunTool("make_model_file.py", {file.fileName(), Path(name)});
+        return Tovo::Test::WriteModelFile(Path(name + QStringLiteral(".json")), Path(name), description);
     }
 
     QTemporaryDir folder;

@@ -13,25 +13,17 @@ namespace {
 
 using Geometry::GeometryObject;
 
-QJsonArray Row(std::initializer_list<double> values)
-{
-    QJsonArray row;
-    for (double value : values)
-        row.append(value);
-    return row;
-}
-
 // Seven vertices; vertex 6 is used by no face. Faces of the current layout: (a, b, c, jaw, index).
 QJsonObject SampleMesh()
 {
-    QJsonArray vertices{Row({1, 2, 3}),   Row({4, 5, 6}),   Row({7, 8, 9}),    Row({10, 11, 12}),
-                        Row({-1, -2, -3}), Row({20, 0, 0}), Row({99, 99, 99})};
+    QJsonArray vertices{JsonRow({1, 2, 3}),   JsonRow({4, 5, 6}),   JsonRow({7, 8, 9}),    JsonRow({10, 11, 12}),
+                        JsonRow({-1, -2, -3}), JsonRow({20, 0, 0}), JsonRow({99, 99, 99})};
     QJsonArray faces{
-        Row({0, 1, 2, 0x00, 0}),   // code 0: maxilla
-        Row({3, 4, 5, 0x81, 0}),   // code 256, smooth: mandible
-        Row({0, 2, 3, 0x01, 41}),  // code 297: lower tooth 41 (shares vertices with the others)
-        Row({1, 2, 3, 0x80, 7}),   // code 7: maxilla gum, smooth
-        Row({2, 3, 4, 0x01, 0}),   // code 256
+        JsonRow({0, 1, 2, 0x00, 0}),   // code 0: maxilla
+        JsonRow({3, 4, 5, 0x81, 0}),   // code 256, smooth: mandible
+        JsonRow({0, 2, 3, 0x01, 41}),  // code 297: lower tooth 41 (shares vertices with the others)
+        JsonRow({1, 2, 3, 0x80, 7}),   // code 7: maxilla gum, smooth
+        JsonRow({2, 3, 4, 0x01, 0}),   // code 256
     };
     return QJsonObject{{"vertices", vertices}, {"faces", faces}};
 }
@@ -262,7 +254,7 @@ TEST_F(ModelFileTest, DamagedMeshChunkFailsWithItsReadError)
     };
     QJsonObject badIndex = SampleMesh();
     QJsonArray faces = badIndex["faces"].toArray();
-    faces.append(Row({0, 1, 7, 0, 0}));
+    faces.append(JsonRow({0, 1, 7, 0, 0}));
     badIndex["faces"] = faces;
 
     struct Case {
@@ -340,10 +332,10 @@ TEST_F(ModelFileTest, FaceTablesAddressEveryFileFaceAfterSorting)
     const int count = 24;
     for (int i = 0; i < count; ++i) {
         const double d = 100.0 - 4.0 * i;
-        vertices.append(Row({d, 0, 0}));
-        vertices.append(Row({d + 1, 1, 0}));
-        vertices.append(Row({d, 1, 1}));
-        faces.append(Row({3.0 * i, 3.0 * i + 1, 3.0 * i + 2, i % 3 == 0 ? 1.0 : 0.0, i % 2 == 0 ? 5.0 : 0.0}));
+        vertices.append(JsonRow({d, 0, 0}));
+        vertices.append(JsonRow({d + 1, 1, 0}));
+        vertices.append(JsonRow({d, 1, 1}));
+        faces.append(JsonRow({3.0 * i, 3.0 * i + 1, 3.0 * i + 2, i % 3 == 0 ? 1.0 : 0.0, i % 2 == 0 ? 5.0 : 0.0}));
     }
     const QJsonObject table = WriteModelFile(
         "tables.t3m", {{"chunks", QJsonArray{MeshChunk({{"vertices", vertices}, {"faces", faces}})}}});

@@ -6,6 +6,7 @@
 #include "tovo/geometry/importers/ImporterFactory.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -86,24 +87,6 @@ public:
 private:
     QTemporaryDir m_Folder;
     std::wstring m_OldPrefix;
-};
-
-/// Records the range and every value a progress receives.
-class RecordingProgress : public Utils::Progress
-{
-public:
-    void SetRange(int start, int end) override
-    {
-        Progress::SetRange(start, end);
-        ranges.emplace_back(start, end);
-    }
-    void SetValue(int value) override
-    {
-        Progress::SetValue(value);
-        values.push_back(value);
-    }
-    std::vector<std::pair<int, int>> ranges;
-    std::vector<int> values;
 };
 
 /// One count of the "assimp info" report ("Vertices", "Faces"); -1 when the tool fails. raw
