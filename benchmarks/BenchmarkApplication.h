@@ -2,7 +2,10 @@
 // The main of the benchmark programs whose code needs a Qt application object (the volume and
 // the scenes read the settings store).
 
+#include "tovo/utils/Log.h"
+
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -15,11 +18,22 @@ inline int RunWithApplication(int argc, char** argv, const std::function<void()>
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     if (prepare)
         prepare();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+/// The same with the log written into a temporary folder named after the program, for code
+/// that logs on every call (the scene's box hierarchy). The exit code.
+inline int RunWithTemporaryLog(int argc, char** argv, const char* name)
+{
+    QTemporaryDir logFolder;
+    Utils::SetLogPrefix((logFolder.path() + "/" + name).toStdWString());
+    return RunWithApplication(argc, argv);
 }
 
 } // namespace Tovo::Bench

@@ -5,8 +5,8 @@
 // every close leaf pair is compared) and a bite (the arches cut each other all along).
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
-#include "tovo/utils/Log.h"
 
+#include "benchmarks/BenchmarkApplication.h"
 #include "benchmarks/JawMeshes.h"
 
 #include <CGAL/AABB_traits.h>
@@ -15,7 +15,6 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/intersection.h>
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -191,13 +190,5 @@ BENCHMARK(BM_CgalMeshDoIntersect)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    // The hierarchy build logs two lines per call; keep them out of the working folder.
-    QTemporaryDir logFolder;
-    Tovo::Utils::SetLogPrefix((logFolder.path() + "/CollisionBenchmark").toStdWString());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Tovo::Bench::RunWithTemporaryLog(argc, argv, "CollisionBenchmark");
 }

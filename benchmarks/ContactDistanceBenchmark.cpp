@@ -4,8 +4,8 @@
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
-#include "tovo/utils/Log.h"
 
+#include "benchmarks/BenchmarkApplication.h"
 #include "benchmarks/JawMeshes.h"
 
 #include <CGAL/AABB_traits.h>
@@ -173,13 +173,5 @@ BENCHMARK(BM_VtkDistancePolyData)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 int main(int argc, char** argv)
 {
-    // The hierarchy build logs its lines; keep them out of the working folder.
-    QTemporaryDir logFolder;
-    Tovo::Utils::SetLogPrefix((logFolder.path() + "/ContactDistanceBenchmark").toStdWString());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Tovo::Bench::RunWithTemporaryLog(argc, argv, "ContactDistanceBenchmark");
 }

@@ -5,24 +5,15 @@
 // call; once per file for gdcmconv, which takes one).
 #include "tovo/layers/DicomLoader.h"
 
+#include "benchmarks/DicomSeriesFolder.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QString SeriesDir()
-{
-  static const QString dir = [] {
-    const QString path = QDir::temp().filePath("velistra-dicom-series");
-    if (!QFileInfo::exists(path + "/complete")) {
-      QProcess::execute("/usr/bin/python3", {QStringLiteral(VELISTRA_SOURCE_DIR "/benchmarks/make_dicom_series.py"), path});
-    }
-    return path;
-  }();
-  return dir;
-}
+using Tovo::Bench::SeriesDir;
 
 QStringList Files(const char* kind)
 {

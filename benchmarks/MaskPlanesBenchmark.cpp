@@ -1,8 +1,8 @@
 // Bit planes of a 512 x 512 x 400 segmentation: packing the layers and thinning the stack (the
 // surface builders do both before they turn the voxels into a mesh).
 
-#include "BenchmarkApplication.h"
-#include "BenchmarkVolume.h"
+#include "benchmarks/BenchmarkApplication.h"
+#include "benchmarks/BenchmarkVolume.h"
 
 #include "tovo/layers/LayerContainer.h"
 

@@ -1,6 +1,6 @@
 // The scene digest (IsModelOriginal) of two 500,000-face jaw meshes, against plain MD5 of the same
 // number of fed bytes: the difference is the cost of the number encodings and the feed order.
-#include "BenchmarkApplication.h"
+#include "benchmarks/BenchmarkApplication.h"
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"

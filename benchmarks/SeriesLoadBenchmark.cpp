@@ -8,13 +8,13 @@
 // process (the container reads with several threads). On a shared machine run the programs
 // interleaved and repeated:
 //   SeriesLoadBenchmark --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
-#include "BenchmarkApplication.h"
+#include "benchmarks/BenchmarkApplication.h"
+#include "benchmarks/DicomSeriesFolder.h"
 
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerDICOMLoader.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <dcmtk/dcmdata/dctk.h>
@@ -27,17 +27,7 @@
 
 namespace {
 
-QString SeriesDir()
-{
-  static const QString dir = [] {
-    const QString path = QDir::temp().filePath("velistra-dicom-series");
-    if (!QFileInfo::exists(path + "/complete")) {
-      QProcess::execute("/usr/bin/python3", {QStringLiteral(VELISTRA_SOURCE_DIR "/benchmarks/make_dicom_series.py"), path});
-    }
-    return path;
-  }();
-  return dir;
-}
+using Tovo::Bench::SeriesDir;
 
 void LoadSeries(benchmark::State& state, const char* kind)
 {

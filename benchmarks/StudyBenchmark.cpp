@@ -2,7 +2,7 @@
 // against the physical floor: the same volume and mesh bytes written raw (synced) plus
 // `gzip -1` of them. Times are wall clock; the counter cpu_ms is the processor time per
 // iteration of this process and its children (gzip), which a loaded machine does not inflate.
-#include "BenchmarkApplication.h"
+#include "benchmarks/BenchmarkApplication.h"
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"

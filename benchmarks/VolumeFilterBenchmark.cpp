@@ -1,8 +1,8 @@
 // Layer filters over a 512 x 512 x 400 volume: sharpening every layer, and the maximum
 // projection across columns (the strided orientation of the cross layers).
 
-#include "BenchmarkApplication.h"
-#include "BenchmarkVolume.h"
+#include "benchmarks/BenchmarkApplication.h"
+#include "benchmarks/BenchmarkVolume.h"
 
 #include "tovo/layers/LayerFilterMIPMax.h"
 #include "tovo/layers/LayerFilterSharpen.h"

@@ -2,8 +2,8 @@
 // numpy computing the same bins (integer bin formula and bincount) on the same samples.
 // Both report processor time: ours of this process, numpy's as measured inside python.
 
-#include "BenchmarkApplication.h"
-#include "BenchmarkVolume.h"
+#include "benchmarks/BenchmarkApplication.h"
+#include "benchmarks/BenchmarkVolume.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,7 +1,7 @@
 // Picking the volume under the cursor, as the 3D view does on every mouse move: two triangle
 // tests per slice of a 512 x 512 x 400 volume (400 slices looking down z, 512 turned about y).
 
-#include "BenchmarkVolume.h"
+#include "benchmarks/BenchmarkVolume.h"
 
 #include "tovo/math/VolumePoint.h"
 

@@ -6,8 +6,8 @@
 // python measures around Update(). Run with --benchmark_repetitions=3
 // --benchmark_enable_random_interleaving=true so that the competitors share the same minutes.
 
-#include "BenchmarkApplication.h"
-#include "BenchmarkVolume.h"
+#include "benchmarks/BenchmarkApplication.h"
+#include "benchmarks/BenchmarkVolume.h"
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"

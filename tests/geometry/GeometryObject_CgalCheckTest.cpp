@@ -4,7 +4,6 @@
 #include "tovo/geometry/GeometryObject.h"
 
 #include "tests/geometry/MeshCutTestSupport.h"
-#include "tests/geometry/NoisyTorusMesh.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/clip.h>
@@ -56,19 +55,6 @@ CgalMesh ToCgal(const GeometryObject& object, const Matrix& matrix = Matrix())
     return mesh;
 }
 
-std::unique_ptr<GeometryObject> Torus(int rings, int sides, float noise)
-{
-    auto object = std::make_unique<GeometryObject>(nullptr, false);
-    Tovo::Test::NoisyTorus shape;
-    shape.rings = rings;
-    shape.sides = sides;
-    shape.noise = noise;
-    EXPECT_TRUE(Tovo::Test::BuildNoisyTorus(*object, shape));
-    if (Tovo::Test::SignedVolume(*object) < 0.0)
-        object->ReverseFaces();
-    return object;
-}
-
 // Symmetric Hausdorff distance estimated from 4 samples per square unit of each surface.
 double Hausdorff(const CgalMesh& a, const CgalMesh& b)
 {
@@ -108,7 +94,7 @@ TEST(GeometryObjectCutByPlaneAgainstCgal, PartsAreCgalsClippedHalves)
         {"along the ring", Point(0, 0, 0.7f), Point(0, 0, 1), Matrix()},
         {"slanted through the placed object", Point(4, 1, 0), Point(0.6f, 0.2f, 0.3f), turned},
     };
-    auto torus = Torus(160, 40, 0.3f);
+    auto torus = Tovo::Test::OutwardNoisyTorus(160, 40, 0.3f);
     const double volume = Tovo::Test::SignedVolume(*torus);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +138,7 @@ TEST(GeometryObjectClipByPrismAgainstCgal, PartsAreCgalsIntersectionAndDifferenc
     };
     // Through one arm of the arch, and across its ring where the box holds a stretch of it.
     const Case cases[] = {{"arm", 25.0f, 0.0f, 3.0f}, {"off-axis", 17.0f, 17.0f, 4.5f}};
-    auto torus = Torus(160, 40, 0.3f);
+    auto torus = Tovo::Test::OutwardNoisyTorus(160, 40, 0.3f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const float h = c.halfWidth;
@@ -193,8 +179,8 @@ TEST(GeometryObjectOptimizeTrianglesAgainstCgal, StaysAsNearTheSurfaceAsCgalDeci
 {
     // A dense, slightly rough arch (edges about 0.5 mm) thinned with 1 mm and 5 degrees, and
     // CGAL's edge collapse (Lindstrom-Turk) stopped at the same number of edges.
-    auto original = Torus(300, 60, 0.05f);
-    auto thinned = Torus(300, 60, 0.05f);
+    auto original = Tovo::Test::OutwardNoisyTorus(300, 60, 0.05f);
+    auto thinned = Tovo::Test::OutwardNoisyTorus(300, 60, 0.05f);
     ASSERT_TRUE(thinned->OptimizeTriangles(1.0f, 5.0f, nullptr));
     const CgalMesh source = ToCgal(*original);
     const CgalMesh ours = ToCgal(*thinned);

@@ -2,7 +2,6 @@
 #include "tovo/geometry/GeometryObject.h"
 
 #include "tests/geometry/MeshCutTestSupport.h"
-#include "tests/geometry/NoisyTorusMesh.h"
 #include "tovo/utils/MemoryPool.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +15,6 @@ using Tovo::Geometry::GeometryObject;
 using Tovo::Math::Point;
 
 namespace {
-
-std::unique_ptr<GeometryObject> Torus(int rings, int sides, float noise)
-{
-    auto object = std::make_unique<GeometryObject>(nullptr, false);
-    Tovo::Test::NoisyTorus shape;
-    shape.rings = rings;
-    shape.sides = sides;
-    shape.noise = noise;
-    EXPECT_TRUE(Tovo::Test::BuildNoisyTorus(*object, shape));
-    if (Tovo::Test::SignedVolume(*object) < 0.0)
-        object->ReverseFaces();
-    return object;
-}
 
 // A flat n × n grid of unit squares in z = 0 (two triangles each), facing +z.
 std::unique_ptr<GeometryObject> Plate(int n, float step)
@@ -70,8 +56,8 @@ float VertexDistance(const GeometryObject& from, const GeometryObject& to)
 
 TEST(GeometryObjectOptimizeTriangles, DenseTorusThinsToAClosedSurfaceNearTheOriginal)
 {
-    auto dense = Torus(240, 60, 0.0f); // edges about 0.65 mm around the arch, 0.52 around the tube
-    auto original = Torus(240, 60, 0.0f);
+    auto dense = Tovo::Test::OutwardNoisyTorus(240, 60, 0.0f); // edges about 0.65 mm around the arch, 0.52 around the tube
+    auto original = Tovo::Test::OutwardNoisyTorus(240, 60, 0.0f);
     const double volume = Tovo::Test::SignedVolume(*dense);
     ASSERT_TRUE(dense->OptimizeTriangles(1.0f, 5.0f, nullptr));
     EXPECT_LT(dense->GetFaceCount(), original->GetFaceCount() * 3 / 4);
@@ -97,7 +83,7 @@ TEST(GeometryObjectOptimizeTriangles, TextureCoordinatesAndColoursFollowTheirFac
 {
     // Records left in place while faces and vertices are compacted would describe corners far
     // along the torus; kept ones are off by no more than the collapses moved their corners.
-    auto dense = Torus(240, 60, 0.0f);
+    auto dense = Tovo::Test::OutwardNoisyTorus(240, 60, 0.0f);
     ASSERT_TRUE(Tovo::Test::MarkPositions(*dense));
     const int faces = dense->GetFaceCount();
     ASSERT_TRUE(dense->OptimizeTriangles(1.0f, 5.0f, nullptr));
@@ -110,8 +96,8 @@ TEST(GeometryObjectOptimizeTriangles, TextureCoordinatesAndColoursFollowTheirFac
 
 TEST(GeometryObjectOptimizeTriangles, CoarseCurvedMeshOnlyLosesUnusedVertices)
 {
-    auto torus = Torus(24, 8, 0.3f);
-    auto original = Torus(24, 8, 0.3f);
+    auto torus = Tovo::Test::OutwardNoisyTorus(24, 8, 0.3f);
+    auto original = Tovo::Test::OutwardNoisyTorus(24, 8, 0.3f);
     // An extra vertex no face uses is dropped; every face and position stays.
     const int count = torus->GetVertexCount();
     std::vector<Tovo::Geometry::Vertex> vertices(torus->GetVertices(), torus->GetVertices() + count);
@@ -154,7 +140,7 @@ TEST(GeometryObjectOptimizeTriangles, FlatRegionsCollapseWithinTheAngle)
         EXPECT_EQ(maxY, 20.0f);
     }
     // A curved surface with angle 0 keeps every vertex.
-    auto torus = Torus(24, 8, 0.0f);
+    auto torus = Tovo::Test::OutwardNoisyTorus(24, 8, 0.0f);
     const int faces = torus->GetFaceCount();
     ASSERT_TRUE(torus->OptimizeTriangles(0.1f, 0.0f, nullptr));
     EXPECT_EQ(torus->GetFaceCount(), faces);
@@ -191,7 +177,7 @@ TEST(GeometryObjectShowConcavity, FoldsAwayFromTheNormalsStayBelowTheMiddle)
     // normals point into the tube and every fold turns toward them (concave: above 0.5).
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "normals inward" : "normals outward");
-        auto torus = Torus(48, 16, 0.0f);
+        auto torus = Tovo::Test::OutwardNoisyTorus(48, 16, 0.0f);
         if (reversed)
             torus->ReverseFaces();
         ASSERT_EQ(torus->GetConcavity(), nullptr);
@@ -226,7 +212,7 @@ TEST(GeometryObjectShowConcavity, FlatMeshAndUnusedVerticesAreNeutral)
         EXPECT_EQ(plate->GetSecondaryColors()[v].a, 0.0f);
     }
     // A vertex no face uses on a curved mesh also ends at 0.5.
-    auto torus = Torus(24, 8, 0.0f);
+    auto torus = Tovo::Test::OutwardNoisyTorus(24, 8, 0.0f);
     const int count = torus->GetVertexCount();
     std::vector<Tovo::Geometry::Vertex> vertices(torus->GetVertices(), torus->GetVertices() + count);
     vertices.emplace_back(Point(100, 0, 0));
@@ -238,7 +224,7 @@ TEST(GeometryObjectShowConcavity, FlatMeshAndUnusedVerticesAreNeutral)
 
 TEST(GeometryObjectEdgeIds, SharedEdgesShareOneId)
 {
-    auto torus = Torus(8, 6, 0.0f);
+    auto torus = Tovo::Test::OutwardNoisyTorus(8, 6, 0.0f);
     Tovo::Utils::MemoryPool pool(10000000);
     std::vector<Tovo::Geometry::VertexConnections> connections(static_cast<size_t>(torus->GetVertexCount()));
     for (auto& list : connections)

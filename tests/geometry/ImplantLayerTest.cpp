@@ -18,21 +18,6 @@ using Implants::ImplantLayer;
 
 constexpr double Pi = 3.141592653589793;
 
-std::vector<StlTriangle> Triangles(const ImplantLayer& layer)
-{
-    std::vector<StlTriangle> triangles;
-    const Geometry::Vertex* v = layer.GetVertices();
-    for (int f = 0; f < layer.GetFaceCount(); ++f) {
-        StlTriangle t;
-        for (int c = 0; c < 3; ++c) {
-            const Math::Point& p = v[layer.GetFaces()[f].corners[c]].position;
-            t[c] = {p.x, p.y, p.z};
-        }
-        triangles.push_back(t);
-    }
-    return triangles;
-}
-
 // Area of the regular polygon of n corners on a circle of radius r.
 double PolygonArea(double r, int n)
 {
@@ -101,7 +86,7 @@ TEST(ImplantLayerMesh, SolidAndHollowLayersAreClosedWithTheirCountsAndVolumes)
             height += h;
         EXPECT_FLOAT_EQ(layer.GetBoundingBox().max.z, 10.0f);
         EXPECT_NEAR(layer.GetBoundingBox().min.z, 10.0 - height, 1e-5);
-        const VtkMeshReport report = CheckMeshWithVtk(Triangles(layer));
+        const VtkMeshReport report = CheckMeshWithVtk(StlTriangles(layer));
         ASSERT_TRUE(report.ran);
         EXPECT_EQ(report.boundaryEdges, 0);
         EXPECT_EQ(report.nonManifoldEdges, 0);
@@ -142,7 +127,7 @@ TEST(ImplantLayerMesh, AbutmentClosesItsFirstSegmentOnItsOwn)
     EXPECT_EQ(abutment.GetFirstPartFaceCount(), 160 + 80 * 3);
     // The two extra caps (one each way) and the second part: one step and the bottom cap.
     EXPECT_EQ(abutment.GetFaceCount(), 160 + 80 * 3 + 80 + 80 + 80);
-    const VtkMeshReport report = CheckMeshWithVtk(Triangles(abutment));
+    const VtkMeshReport report = CheckMeshWithVtk(StlTriangles(abutment));
     ASSERT_TRUE(report.ran);
     EXPECT_EQ(report.boundaryEdges, 0);
 

@@ -1,9 +1,10 @@
 #pragma once
-// Measures and independent checks shared by the cut, clip and thinning tests: enclosed volume,
-// the STL soup of a mesh object and admesh's report on it.
+// Measures and independent checks shared by the cut, clip and thinning tests: enclosed volume
+// and admesh's report on a mesh object.
 
 #include "tovo/geometry/GeometryObject.h"
 
+#include "tests/geometry/NoisyTorusMesh.h"
 #include "tests/support/MeshCheck.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace Tovo::Test {
@@ -33,19 +35,18 @@ inline double SignedVolume(const Geometry::GeometryObject& object)
     return volume;
 }
 
-/// The object's faces as an STL triangle soup (object space).
-inline std::vector<StlTriangle> StlTriangles(const Geometry::GeometryObject& object)
+/// A noisy torus with its faces turned outward (positive enclosed volume).
+inline std::unique_ptr<Geometry::GeometryObject> OutwardNoisyTorus(int rings, int sides, float noise)
 {
-    std::vector<StlTriangle> triangles;
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        StlTriangle t;
-        for (int k = 0; k < 3; ++k) {
-            const Math::Point& p = object.GetVertices()[object.GetFaces()[f].corners[k]].position;
-            t[static_cast<size_t>(k)] = {p.x, p.y, p.z};
-        }
-        triangles.push_back(t);
-    }
-    return triangles;
+    auto object = std::make_unique<Geometry::GeometryObject>(nullptr, false);
+    NoisyTorus shape;
+    shape.rings = rings;
+    shape.sides = sides;
+    shape.noise = noise;
+    EXPECT_TRUE(BuildNoisyTorus(*object, shape));
+    if (SignedVolume(*object) < 0.0)
+        object->ReverseFaces();
+    return object;
 }
 
 /// What admesh reports on the object written as binary STL (exact vertex matching).

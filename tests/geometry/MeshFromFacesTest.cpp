@@ -25,20 +25,6 @@ using Tovo::Math::Vector;
 namespace {
 
 // The object's faces in object space (corner order as stored), as written to STL.
-std::vector<Tovo::Test::StlTriangle> Triangles(const GeometryObject& object)
-{
-    std::vector<Tovo::Test::StlTriangle> triangles;
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        Tovo::Test::StlTriangle triangle;
-        for (int k = 0; k < 3; ++k) {
-            const Point& p = object.GetVertices()[object.GetFaces()[f].corners[k]].position;
-            triangle[k] = {p.x, p.y, p.z};
-        }
-        triangles.push_back(triangle);
-    }
-    return triangles;
-}
-
 struct AdmeshReport {
     int facets = -1;
     int disconnectedFacets = -1;
@@ -60,7 +46,7 @@ AdmeshReport RunAdmesh(const GeometryObject& object)
     const QString path = dir.filePath(QStringLiteral("mesh.stl"));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Tovo::Test::BinaryStl(Triangles(object)));
+    file.write(Tovo::Test::BinaryStl(Tovo::Test::StlTriangles(object)));
     file.close();
     QByteArray out;
     EXPECT_EQ(Test::RunProgram(QStringLiteral("admesh"), {path}, &out), 0);
@@ -115,7 +101,7 @@ TEST(MeshFromFacesBox, IsClosedConsistentlyOrientedWithTheParallelepipedVolume)
         EXPECT_EQ(box.GetFaceCount(), 12);
         const double expected = std::fabs(Vector(c.u).Dot(c.v.Cross(c.w)));
         EXPECT_NEAR(SignedVolume(box), -expected, 1e-4 * expected);
-        const Tovo::Test::VtkMeshReport vtkReport = Tovo::Test::CheckMeshWithVtk(Triangles(box));
+        const Tovo::Test::VtkMeshReport vtkReport = Tovo::Test::CheckMeshWithVtk(Tovo::Test::StlTriangles(box));
         ASSERT_TRUE(vtkReport.ran);
         EXPECT_EQ(vtkReport.boundaryEdges, 0);
         EXPECT_EQ(vtkReport.nonManifoldEdges, 0);
@@ -181,7 +167,7 @@ TEST(MeshFromFacesWorkFaces, ChosenSideGivesClosedMeshWithOnlyUsedVertices)
     EXPECT_EQ(part->GetSectionEdges()[1].firstVertex, 0);
     EXPECT_EQ(part->GetSectionEdges()[1].secondVertex, 1);
     EXPECT_NEAR(SignedVolume(*part), -24.0, 1e-4);
-    const Tovo::Test::VtkMeshReport vtkReport = Tovo::Test::CheckMeshWithVtk(Triangles(*part));
+    const Tovo::Test::VtkMeshReport vtkReport = Tovo::Test::CheckMeshWithVtk(Tovo::Test::StlTriangles(*part));
     ASSERT_TRUE(vtkReport.ran);
     EXPECT_EQ(vtkReport.boundaryEdges, 0);
     EXPECT_EQ(vtkReport.nonManifoldEdges, 0);

@@ -48,20 +48,6 @@ void MakeCube(GeometryObject& object, const Point& corner, float size)
     object.RecalculateGeometry();
 }
 
-std::vector<StlTriangle> Triangles(const GeometryObject& object)
-{
-    std::vector<StlTriangle> triangles;
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        StlTriangle triangle;
-        for (int k = 0; k < 3; ++k) {
-            const Point& p = object.GetVertices()[object.GetFaces()[f].corners[k]].position;
-            triangle[static_cast<size_t>(k)] = {p.x, p.y, p.z};
-        }
-        triangles.push_back(triangle);
-    }
-    return triangles;
-}
-
 // A triangle soup: every face gets three vertices of its own (as an STL file gives them).
 void MakeSoup(GeometryObject& object, const std::vector<StlTriangle>& triangles)
 {
@@ -105,7 +91,7 @@ TEST(MeshMeasures, VolumeAndAreaAgreeWithVtkAndAdmeshOnATorus)
     shape.rings = 24;
     shape.noise = 0.3f;
     ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(torus, shape));
-    const std::vector<StlTriangle> triangles = Triangles(torus);
+    const std::vector<StlTriangle> triangles = Tovo::Test::StlTriangles(torus);
     const Tovo::Test::VtkMeshReport report = Tovo::Test::CheckMeshWithVtk(triangles);
     ASSERT_TRUE(report.ran);
     EXPECT_EQ(report.boundaryEdges, 0);
@@ -143,7 +129,7 @@ TEST(MeshMergeDuplicateVertices, SoupOfAClosedCubeBecomesEightVerticesAndStaysCl
     GeometryObject source(nullptr, false);
     MakeCube(source, Point(1, 2, 3), 10.0f);
     GeometryObject soup(nullptr, false);
-    MakeSoup(soup, Triangles(source));
+    MakeSoup(soup, Tovo::Test::StlTriangles(source));
     ASSERT_EQ(soup.GetVertexCount(), 36);
     ASSERT_TRUE(soup.MergeDuplicateVertices());
     EXPECT_EQ(soup.GetVertexCount(), 8);

@@ -14,21 +14,6 @@ namespace {
 using Tovo::Geometry::GeometryObject;
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
-using Tovo::Test::StlTriangle;
-
-std::vector<StlTriangle> Triangles(const GeometryObject& object)
-{
-    std::vector<StlTriangle> triangles;
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        StlTriangle triangle;
-        for (int k = 0; k < 3; ++k) {
-            const Point& p = object.GetVertices()[object.GetFaces()[f].corners[k]].position;
-            triangle[static_cast<size_t>(k)] = {p.x, p.y, p.z};
-        }
-        triangles.push_back(triangle);
-    }
-    return triangles;
-}
 
 // Signed volume of the mesh: positive when the faces face outwards.
 double SignedVolume(const GeometryObject& object)
@@ -71,7 +56,7 @@ TEST_P(NerveTube, IsClosedWithTheRingAndFaceCountsOfItsSamples)
     for (int j = 1; j <= 18; ++j)
         EXPECT_NEAR(nerve.GetVertices()[j].position.Distance(c.points.front()), c.diameter, 1e-4f);
 
-    const Tovo::Test::VtkMeshReport report = Tovo::Test::CheckMeshWithVtk(Triangles(nerve));
+    const Tovo::Test::VtkMeshReport report = Tovo::Test::CheckMeshWithVtk(Tovo::Test::StlTriangles(nerve));
     ASSERT_TRUE(report.ran);
     EXPECT_EQ(report.triangles, c.samples * 36);
     EXPECT_EQ(report.boundaryEdges, 0);

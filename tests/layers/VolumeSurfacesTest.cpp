@@ -163,20 +163,6 @@ bool BuildRaw(LayerContainer& volume, const Stack& stack, RawMesh& mesh,
                                   mesh.object.GetVertices(), mesh.colors.data(), airways);
 }
 
-std::vector<Tovo::Test::StlTriangle> Triangles(const GeometryObject& object)
-{
-    std::vector<Tovo::Test::StlTriangle> out;
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        Tovo::Test::StlTriangle t;
-        for (int k = 0; k < 3; ++k) {
-            const Point& p = object.GetVertices()[object.GetFaces()[f].corners[k]].position;
-            t[k] = {p.x, p.y, p.z};
-        }
-        out.push_back(t);
-    }
-    return out;
-}
-
 // Sum of p0 . (p1 x p2) / 6 in double: the enclosed volume with the sign of the facing
 // (positive when the corners run counter-clockwise seen from outside).
 double SignedVolume(const GeometryObject& object)
@@ -229,7 +215,7 @@ std::vector<Point> SmoothReference(const GeometryObject& object, int iterations)
 
 void ExpectClosedAndManifold(const GeometryObject& object, double expectedVolume)
 {
-    const Tovo::Test::VtkMeshReport report = Tovo::Test::CheckMeshWithVtk(Triangles(object));
+    const Tovo::Test::VtkMeshReport report = Tovo::Test::CheckMeshWithVtk(Tovo::Test::StlTriangles(object));
     ASSERT_TRUE(report.ran) << "the VTK checker did not run";
     EXPECT_EQ(report.triangles, object.GetFaceCount());
     EXPECT_EQ(report.boundaryEdges, 0);

@@ -258,8 +258,9 @@ TEST_F(SceneDisplaySwitches, FaceHitsCutAwayByTheSidePlaneAreNotTaken)
         Math::GeometryObjectPoint hit;
         const bool taken = object->PickFace(x, 0.0f, depth, view, hit, filter);
         EXPECT_EQ(taken, x > 0.0f);
-        if (taken)
+        if (taken) {
             EXPECT_NEAR(hit.point.x, 2.0f * x, 1e-5f);
+        }
     }
 }
 

@@ -12,7 +12,6 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/Grid.h"
 #include "tovo/geometry/Selection.h"
-#include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/geometry/HistoryCommandGeometry.h"
 #include "tovo/images/InternalImage.h"
@@ -458,13 +457,7 @@ void Geometry::ChooseNamedMatrix(std::uint32_t id, History::HistorySet* set, boo
         NamedMatricesManager::SetFinalMatrix(id, target);
     else
         NamedMatricesManager::SetInitialMatrix(id, target);
-    if (set)
-        return;
-    if (own)
-        History::HistoryManager::GetInstance()->PushSet(own);
-    StateModified();
-    UpdateGeometry();
-    UpdateState();
+    Finish(set, own);
 }
 
 } // namespace Tovo::Geometry

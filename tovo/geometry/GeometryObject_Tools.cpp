@@ -36,6 +36,24 @@ int FindRoot(std::vector<int>& parent, int v)
     return v;
 }
 
+// Sizes every vertex's list for perCorner entries per face corner it has, then empties them;
+// false when a list cannot be had.
+bool ReserveConnections(std::vector<VertexConnections>& lists, const Face* faces, int faceCount, int perCorner)
+{
+    for (VertexConnections& list : lists)
+        list.SetCount(0);
+    for (int f = 0; f < faceCount; ++f) {
+        for (int corner : faces[f].corners)
+            lists[static_cast<size_t>(corner)].SetCount(lists[static_cast<size_t>(corner)].GetCount() + perCorner);
+    }
+    bool allocated = true;
+    for (VertexConnections& list : lists) {
+        allocated = list.MemoryAlloc() && allocated;
+        list.SetCount(0);
+    }
+    return allocated;
+}
+
 } // namespace
 
 float GeometryObject::GetFaceArea(int face) const
@@ -303,18 +321,7 @@ void GeometryObject::FlipFaces()
 
 bool GeometryObject::BuildEdgeConnections(std::vector<VertexConnections>& lists, bool directed) const
 {
-    for (VertexConnections& list : lists)
-        list.SetCount(0);
-    for (int f = 0; f < m_FaceCount; ++f) {
-        for (int corner : m_Faces[f].corners)
-            lists[static_cast<size_t>(corner)].SetCount(lists[static_cast<size_t>(corner)].GetCount() + 4);
-    }
-    bool allocated = true;
-    for (VertexConnections& list : lists) {
-        allocated = list.MemoryAlloc() && allocated;
-        list.SetCount(0);
-    }
-    if (!allocated)
+    if (!ReserveConnections(lists, m_Faces.get(), m_FaceCount, 4))
         return false;
     for (int f = 0; f < m_FaceCount; ++f) {
         const int* c = m_Faces[f].corners;
@@ -332,18 +339,7 @@ bool GeometryObject::BuildEdgeConnections(std::vector<VertexConnections>& lists,
 
 bool GeometryObject::BuildVertexNeighbours(std::vector<VertexConnections>& lists) const
 {
-    for (VertexConnections& list : lists)
-        list.SetCount(0);
-    for (int f = 0; f < m_FaceCount; ++f) {
-        for (int corner : m_Faces[f].corners)
-            lists[static_cast<size_t>(corner)].SetCount(lists[static_cast<size_t>(corner)].GetCount() + 2);
-    }
-    bool allocated = true;
-    for (VertexConnections& list : lists) {
-        allocated = list.MemoryAlloc() && allocated;
-        list.SetCount(0);
-    }
-    if (!allocated)
+    if (!ReserveConnections(lists, m_Faces.get(), m_FaceCount, 2))
         return false;
     auto addOnce = [&lists](int vertex, int neighbour) {
         VertexConnections& list = lists[static_cast<size_t>(vertex)];

@@ -84,11 +84,13 @@ public:
     /// Takes names and role ids as they are (loading, undo); no item moves, nothing recorded.
     void SetNamedMatricesRecord(const NamedMatricesRecord& record) { m_Record = record; }
 
+protected:
+    // Pushes own (when made here) and sends the three notifications; nothing when the caller gave a set.
+    void Finish(History::HistorySet* given, History::HistorySet* own);
+
 private:
     // Puts the manager's undo command into set.
     void RecordNamesStep(History::HistorySet* set);
-    // Pushes own (when made here) and sends the three notifications; nothing when the caller gave a set.
-    void Finish(History::HistorySet* given, History::HistorySet* own);
     // The first id in ascending order other than id (kNoNamedMatrix when none).
     std::uint32_t FirstOtherId(std::uint32_t id) const;
     // One more than the largest id.
