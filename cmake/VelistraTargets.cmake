@@ -5,6 +5,16 @@ set(VELISTRA_ROOT ${CMAKE_SOURCE_DIR})
 
 set(VELISTRA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# GCC's straight-line vectorizer (on from -O2 since GCC 12) pairs two lanes that round a double
+# to float and back, and a later fold then drops the pair: the compiler treats (double)(float)x of
+# a two-lane vector as x, because it compares the vectors' lane counts where it means their
+# element precision. Code that rounds to float on purpose (VectorD::Transform, every Point built
+# from doubles) then gets the unrounded double. Loop vectorization widens these conversions
+# differently and is not affected.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-tree-slp-vectorize)
+endif()
+
 if(VELISTRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
