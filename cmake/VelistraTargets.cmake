@@ -15,8 +15,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-tree-slp-vectorize)
 endif()
 
+set(VELISTRA_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 if(VELISTRA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${VELISTRA_SANITIZE_OPTIONS})
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -75,6 +76,19 @@ function(velistra_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})
+endfunction()
+
+# velistra_add_peer_test(NAME SOURCES ... LIBS ... [GUI] [LABELS ...])
+# A test that checks our answers against a peer library's (CGAL's). The peer's templates are
+# the slowest code of the whole build under the sanitizers and are not ours to check, so this
+# target's own sources are compiled at -O2 without them; the project libraries it links keep
+# the build's sanitizers, so the code under test is still checked.
+function(velistra_add_peer_test name)
+  velistra_add_test(${name} ${ARGN})
+  get_target_property(options ${name} COMPILE_OPTIONS)
+  list(REMOVE_ITEM options ${VELISTRA_SANITIZE_OPTIONS})
+  set_target_properties(${name} PROPERTIES COMPILE_OPTIONS "${options}")
+  target_compile_options(${name} PRIVATE -O2)
 endfunction()
 
 # velistra_add_fuzzer(NAME SOURCES ... LIBS ...)
