@@ -58,7 +58,15 @@ function(velistra_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${VELISTRA_WARNINGS})
-  target_precompile_headers(${name} PRIVATE ${VELISTRA_PCH_HEADERS} <gtest/gtest.h>)
+  # All test targets share the first one's precompiled header: built once per target it cost
+  # more than most test targets' own sources.
+  get_property(pch_owner GLOBAL PROPERTY VELISTRA_TEST_PCH_OWNER)
+  if(pch_owner)
+    target_precompile_headers(${name} REUSE_FROM ${pch_owner})
+  else()
+    target_precompile_headers(${name} PRIVATE ${VELISTRA_PCH_HEADERS} <gtest/gtest.h>)
+    set_property(GLOBAL PROPERTY VELISTRA_TEST_PCH_OWNER ${name})
+  endif()
   target_compile_definitions(${name} PRIVATE
     VELISTRA_SOURCE_DIR="${VELISTRA_ROOT}" VELISTRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # The test mains pick the Qt platform (offscreen unless VELISTRA_TEST_DISPLAY is set) and
@@ -87,7 +95,8 @@ function(velistra_add_peer_test name)
   velistra_add_test(${name} ${ARGN})
   get_target_property(options ${name} COMPILE_OPTIONS)
   list(REMOVE_ITEM options ${VELISTRA_SANITIZE_OPTIONS})
-  set_target_properties(${name} PROPERTIES COMPILE_OPTIONS "${options}")
+  # Other flags than the shared precompiled header's, and one source: no precompiled header.
+  set_target_properties(${name} PROPERTIES COMPILE_OPTIONS "${options}" DISABLE_PRECOMPILE_HEADERS ON)
   target_compile_options(${name} PRIVATE -O2)
 endfunction()
 
