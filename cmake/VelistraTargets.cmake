@@ -75,6 +75,10 @@ function(velistra_add_test name)
   if(ARG_LABELS)
     list(APPEND properties LABELS ${ARG_LABELS})
   endif()
+  if("large" IN_LIST ARG_LABELS)
+    # Tests of files of several GiB take the disk and memory for themselves.
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
   if("gl" IN_LIST ARG_LABELS)
     # One X server serves every GL test; under load it drops connections opened in bursts, so
     # GL tests take turns while the others run alongside.
@@ -115,8 +119,10 @@ function(velistra_add_fuzzer name)
   else()
     target_link_libraries(${name} PRIVATE velistra_fuzz_replay)
     if(VELISTRA_TESTS)
+      # Each replay gets a temporary folder of its own, which it must leave empty.
       add_test(NAME fuzz_replay.${name}
-        COMMAND ${name} ${VELISTRA_ROOT}/fuzz/corpus/${name})
+        COMMAND ${CMAKE_COMMAND} -DTARGET=$<TARGET_FILE:${name}> -DCORPUS=${VELISTRA_ROOT}/fuzz/corpus/${name}
+                -DTEMP=${CMAKE_CURRENT_BINARY_DIR}/${name}.tmp -P ${VELISTRA_ROOT}/fuzz/ReplayLeavesNoFiles.cmake)
       set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS "fuzz"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${VELISTRA_ROOT}/tests/support/lsan.supp")
     endif()

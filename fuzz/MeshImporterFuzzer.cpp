@@ -2,34 +2,29 @@
 // format, the rest is the file. Every mesh that comes back must index only its own vertices.
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/importers/ImporterFactory.h"
-#include "tovo/utils/Log.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include "fuzz/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Tovo::Fuzz::PrepareProcess();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Tovo::Geometry;
     if (size == 0)
         return 0;
-    static const QString folder = [] {
-        const QString path = QDir::tempPath() + QStringLiteral("/velistra-mesh-fuzz-%1").arg(QCoreApplication::applicationPid());
-        QDir().mkpath(path);
-        Tovo::Utils::SetLogPrefix((path + QStringLiteral("/log")).toStdWString());
-        return path;
-    }();
+    // The input goes to the process's temporary folder, which is removed when the process ends.
     static const char* const extensions[] = {"stl", "obj", "ply", "wrl"};
-    const QString path = folder + QStringLiteral("/input.") + QLatin1String(extensions[data[0] % 4]);
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char*>(data + 1), static_cast<qint64>(size - 1));
-    }
+    const QString path = Tovo::Fuzz::WriteInput(QStringLiteral("input.") + QLatin1String(extensions[data[0] % 4]),
+                                                data + 1, size - 1);
+    if (path.isEmpty())
+        return 0;
     Importers::ImportParameters options;
     options.invert = (data[0] & 4) != 0;
     auto importer = Importers::CreateImporter(path.toStdWString(), nullptr, nullptr, &options);

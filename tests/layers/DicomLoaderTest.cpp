@@ -1,4 +1,5 @@
 #include "tests/layers/DicomCorpus.h"
+#include "tovo/layers/DecodeJPEG2000.h"
 #include "tovo/layers/DicomLoader.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,42 @@ public:
 private:
   std::string m_str = "DICM";
 };
+
+// A DICOM file of one JPEG 2000 frame that claims rows x columns.
+std::string JPEG2000Dicom(uint16_t rows, uint16_t columns, const std::string& codestream)
+{
+  DicomBytes file;
+  file.Short(0x0002, 0x0010, "UI", "1.2.840.10008.1.2.4.90").Geometry(rows, columns);
+  file.U16(0x7FE0).U16(0x0010).Text("OB").U16(0).U32(0xFFFFFFFF);
+  file.U16(0xFFFE).U16(0xE000).U32(0);
+  file.U16(0xFFFE).U16(0xE000).U32(uint32_t(codestream.size())).Text(codestream);
+  return file.U16(0xFFFE).U16(0xE0DD).U32(0).Str();
+}
+
+// A JPEG 2000 codestream of one 16-bit component whose headers declare the given image and
+// tile sizes, followed by one empty tile: enough for OpenJPEG to read the header and start.
+std::string Codestream(uint32_t width, uint32_t height, uint32_t tileWidth, uint32_t tileHeight)
+{
+  std::string s;
+  const auto u8 = [&s](uint32_t v) { s.push_back(static_cast<char>(v & 0xFF)); };
+  const auto u16 = [&u8](uint32_t v) { u8(v >> 8); u8(v); };
+  const auto u32 = [&u16](uint32_t v) { u16(v >> 16); u16(v & 0xFFFF); };
+  u16(0xFF4F);                                         // SOC
+  u16(0xFF51); u16(41); u16(0);                        // SIZ
+  u32(width); u32(height); u32(0); u32(0);
+  u32(tileWidth); u32(tileHeight); u32(0); u32(0);
+  u16(1); u8(15); u8(1); u8(1);
+  u16(0xFF52); u16(12); u8(0); u8(0); u16(1); u8(0);   // COD: 5 levels, 64 x 64 blocks, reversible
+  u8(5); u8(4); u8(4); u8(0); u8(1);
+  u16(0xFF5C); u16(19); u8(0x40);                      // QCD: no quantisation, 16 subbands
+  for (int i = 0; i < 16; ++i) {
+    u8(0x50);
+  }
+  u16(0xFF90); u16(10); u16(0); u32(0); u8(0); u8(1);  // SOT, SOD, EOC
+  u16(0xFF93);
+  u16(0xFFD9);
+  return s;
+}
 
 bool Load(DicomLoader& loader, const std::string& bytes, bool headerOnly = false)
 {
@@ -361,4 +398,61 @@ TEST(DicomLoaderNative, FramesDividePixelDataAndPixelRepresentationMapsValues)
                        .Short(0x7FE0, 0x0010, "OB", std::string("\x00\xff", 2)).Str()));
   EXPECT_EQ(AllSamples(bytes8), (std::vector<uint16_t>{32768, 33023}));
   EXPECT_EQ(bytes8.m_nBitsStored, 16);
+}
+
+// The codestream's own sizes are checked before OpenJPEG allocates anything for them: a tile
+// count far beyond what the image needs, an image larger than the frame may be, or one that
+// needs more memory than all decodes together may take, fails at once.
+TEST(DicomLoaderJPEG2000, DeclaredSizesAreCheckedBeforeDecoding)
+{
+  using Tovo::Layers::DecodeJPEG2000;
+  using Tovo::Layers::JPEG2000Header;
+  JPEG2000Header header;
+  const std::string tiles = Codestream(65535, 1, 1, 1);
+  ASSERT_TRUE(Tovo::Layers::ReadJPEG2000Header(reinterpret_cast<const uint8_t*>(tiles.data()),
+                                               uint32_t(tiles.size()), header));
+  EXPECT_EQ(header.width, 65535u);
+  EXPECT_EQ(header.height, 1u);
+  EXPECT_EQ(header.components, 1u);
+  EXPECT_EQ(header.tiles, 65535u);
+
+  const struct {
+    const char* name;
+    std::string codestream;
+    uint64_t maxSamples;
+  } refused[] = {
+    {"65535 tiles of one sample", tiles, 512 * 512},
+    {"larger than the frame", Codestream(513, 512, 513, 512), 512 * 512},
+    {"more memory than all decodes may take", Codestream(20000, 20000, 20000, 20000), uint64_t(1) << 32},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    uint32_t width = 1, height = 1;
+    EXPECT_EQ(DecodeJPEG2000(reinterpret_cast<const uint8_t*>(c.codestream.data()), uint32_t(c.codestream.size()),
+                             width, height, c.maxSamples),
+              nullptr);
+    EXPECT_EQ(width, 0u);
+  }
+}
+
+// Full mode decodes no frame larger than a layer can hold, nor one whose codestream declares
+// another size than the DICOM header: a 65535 x 65535 claim fails without any large allocation.
+TEST(DicomLoaderJPEG2000, FramesBeyondALayerOrTheHeaderAreNotDecoded)
+{
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+    {"65535 x 65535 frame", JPEG2000Dicom(65535, 65535, Codestream(65535, 65535, 65535, 65535))},
+    {"codestream larger than the header", JPEG2000Dicom(64, 64, Codestream(4096, 4096, 4096, 4096))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    DicomLoader loader;
+    EXPECT_FALSE(Load(loader, c.bytes));
+    EXPECT_TRUE(loader.m_vecFrames.empty());
+    EXPECT_TRUE(log.Lines().contains(QStringLiteral("ReadJPEG2KAsSequence() - number of frames are not valid! ")))
+        << log.Lines().join('\n').toStdString();
+  }
 }

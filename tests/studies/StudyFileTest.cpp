@@ -2,13 +2,20 @@
 #include "tests/studies/StudyTestSupport.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/layers/DicomLoader.h"
+#include "tovo/studies/ArchiveFile.h"
 #include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/StudyChunkReader.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Tovo::Studies::Test {
 namespace {
@@ -307,6 +314,82 @@ TEST_F(StudyFileContainer, SaveCutHalfWayLeavesThePreviousFileIntact)
     study.SetSaveWriteHook({});
     EXPECT_TRUE(study.SaveStudyFile());
     EXPECT_EQ(QFileInfo(QString::fromStdWString(target)).size(), total);
+}
+
+TEST_F(StudyFileContainer, SaveKeepsPermissionsSavesThroughALinkAndRefusesAReadOnlyFile)
+{
+    Study study(true);
+    study.SetClientAccount(SampleAccount());
+    const QByteArray previous("previous study bytes");
+    const auto modeOf = [](const std::wstring& path) {
+        struct stat status {};
+        EXPECT_EQ(::lstat(QFile::encodeName(QString::fromStdWString(path)).constData(), &status), 0);
+        return status.st_mode;
+    };
+
+    // A private study stays private.
+    const std::wstring kept = WriteFile("kept.t3s", previous);
+    ASSERT_EQ(::chmod(QFile::encodeName(QString::fromStdWString(kept)).constData(), 0600), 0);
+    study.SetSavePath(PathOf("kept"), nullptr, false);
+    ASSERT_TRUE(study.SaveStudyFile());
+    EXPECT_NE(ReadFile(kept), previous);
+    EXPECT_EQ(modeOf(kept) & 07777, 0600u);
+
+    // Through a link: the linked file gets the study, the link stays a link.
+    const std::wstring linked = WriteFile("linked.t3s", previous);
+    const std::wstring link = PathOf("link.t3s");
+    ASSERT_TRUE(QFile::link(QString::fromStdWString(linked), QString::fromStdWString(link)));
+    study.SetSavePath(PathOf("link"), nullptr, false);
+    ASSERT_TRUE(study.SaveStudyFile());
+    EXPECT_TRUE(S_ISLNK(modeOf(link)));
+    EXPECT_EQ(ReadFile(linked), ReadFile(kept));
+
+    // A read-only study is refused with a log line and left as it was; Save As still works.
+    const std::wstring locked = WriteFile("locked.t3s", previous);
+    ASSERT_EQ(::chmod(QFile::encodeName(QString::fromStdWString(locked)).constData(), 0444), 0);
+    NewLog();
+    study.SetSavePath(PathOf("locked"), nullptr, false);
+    EXPECT_FALSE(study.SaveStudyFile());
+    EXPECT_TRUE(NewLog().contains("is read-only: it is not replaced"));
+    EXPECT_EQ(ReadFile(locked), previous);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(locked + L".save")));
+    study.SetSavePath(PathOf("copy"), nullptr, false);
+    EXPECT_TRUE(study.SaveStudyFile());
+}
+
+// A damaged disk or a sparse file gives long runs of zeros: to the study, model-file and archive
+// readers after their header, and to the DICOM reader as a whole (implicit elements of tag 0
+// and length 0), millions of empty 8-byte records. Each reader walks them with one read of the
+// file and gives its answer; none reads the bytes again for every record.
+TEST_F(StudyFileContainer, ReadersWalkFilesOfZerosOnce)
+{
+    const std::int64_t zeros = std::int64_t(64) << 20;
+    const auto sparse = [&](const char* name, const QByteArray& header) {
+        const std::wstring path = WriteFile(name, header);
+        const int fd = ::open(QFile::encodeName(QString::fromStdWString(path)).constData(), O_WRONLY);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::ftruncate(fd, off_t(header.size() + zeros)), 0);
+        ::close(fd);
+        return path;
+    };
+    const struct {
+        const char* name;
+        QByteArray header;
+        std::function<bool(const std::wstring&)> read;
+        bool result;
+    } cases[] = {
+        {"study.t3s", Header, [](const std::wstring& path) { Study study(false); return LoadInto(study, path); }, true},
+        {"model.t3m", QByteArray("T3M\x04", 4),
+         [](const std::wstring& path) { Geometry::Geometry scene; return scene.LoadTOVOFile(path, nullptr); }, true},
+        {"library.kpx", QByteArray("KPX\0", 4),
+         [](const std::wstring& path) { ArchiveFile archive; return archive.Open(path, true); }, true},
+        {"slice.dcm", QByteArray(),
+         [](const std::wstring& path) { Layers::DicomLoader loader; return loader.LoadFile(path, false); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.read(sparse(c.name, c.header)), c.result) << NewLog().toStdString();
+    }
 }
 
 TEST_F(StudyFileContainer, SaveWithoutUsablePathWritesNothing)

@@ -6,6 +6,7 @@
 #include "tests/geometry/importers/ImportTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -349,7 +350,7 @@ TEST(ZebrisTransform, WithoutCalibrationTheFramesKeepTheirCoordinates)
     ExpectPoint(zebris.GetPoint(1), 0, 0, 0);
 }
 
-TEST(ZebrisLoadFile, ReadsAndTransformsAFileAndFailsOnlyWhenItCannotBeOpened)
+TEST(ZebrisLoadFile, ReadsAndTransformsAFileAndFailsWhenItCannotBeOpened)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("recording.txt"));
@@ -368,6 +369,37 @@ TEST(ZebrisLoadFile, ReadsAndTransformsAFileAndFailsOnlyWhenItCannotBeOpened)
     EXPECT_FALSE(missing.LoadFile(folder.filePath(QStringLiteral("none.txt")).toStdWString()));
     EXPECT_TRUE(missing.GetRecordings().empty());
     EXPECT_TRUE(log.Text().contains(QStringLiteral("Zebris::LoadFile can't open file")));
+}
+
+// A folder (its stream fails on the first read), an empty file, a file of zeros and a header
+// without any data row hold no recording: each is a failed import with one log line, and none
+// may end the program.
+TEST(ZebrisLoadFile, AnUnreadableOrFramelessFileIsAFailedImport)
+{
+    QTemporaryDir folder;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* logged;
+    } cases[] = {
+        {"folder", QByteArray(), "Zebris::Read read error"},
+        {"empty.txt", QByteArray(), "Zebris::Read no recording frame"},
+        {"zeros.txt", QByteArray(64 * 1024, '\0'), "Zebris::Read no recording frame"},
+        {"header.txt", QByteArray::fromStdString(kTexts + Calibration(kTurnedCalibration)), "Zebris::Read no recording frame"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        if (QByteArray(c.name) == "folder")
+            ASSERT_TRUE(QDir().mkdir(path));
+        else
+            WriteFile(path, c.bytes);
+        LogCapture log;
+        Zebris zebris;
+        EXPECT_FALSE(zebris.LoadFile(path.toStdWString()));
+        EXPECT_EQ(log.Text().count(QStringLiteral("Zebris::")), 1) << log.Text().toStdString();
+        EXPECT_TRUE(log.Text().contains(QLatin1String(c.logged)));
+    }
 }
 
 } // namespace

@@ -6,19 +6,18 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/math/MD5.h"
 #include "tovo/utils/Compression.h"
+#include "tovo/utils/BufferedFileReader.h"
 #include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QString>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <numeric>
@@ -189,7 +188,7 @@ void Geometry::FreeModelFileTables()
 
 bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
 {
-    const int fileSizeForProgress = Utils::GetFileSize(path);
+    const std::int64_t fileSizeForProgress = Utils::GetFileSize(path);
     if (fileSizeForProgress == 0) {
         Utils::ProgressScope scope(progress, 0);
         if (progress) {
@@ -198,18 +197,16 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
         }
         return false;
     }
-    Utils::ProgressScope scope(progress, fileSizeForProgress);
+    Utils::ProgressScope scope(progress, ProgressValue(fileSizeForProgress));
     if (progress)
-        progress->SetRange(0, fileSizeForProgress);
+        progress->SetRange(0, ProgressValue(fileSizeForProgress));
 
-    std::ifstream file(QFile::encodeName(QString::fromStdWString(path)).toStdString(), std::ios::binary);
+    Utils::BufferedFileReader file(path);
     if (!file) {
         Utils::WriteLog("Can not open file '%s' for reading", QString::fromStdWString(path).toUtf8().constData());
         return false;
     }
-    file.seekg(0, std::ios::end);
-    const std::int64_t fileSize = static_cast<std::int64_t>(file.tellg());
-    file.seekg(0, std::ios::beg);
+    const std::int64_t fileSize = file.Size();
     Utils::WriteLog("Loading Tovo model from '%ls'", path.c_str());
 
     unsigned char header[4];
@@ -292,7 +289,7 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
         file.seekg(offset, std::ios::beg);
     }
     md5.Final(computed);
-    file.close();
+    file.Close();
 
     CheckCurrentItem(nullptr);
     {

@@ -3,7 +3,9 @@
 #include "tovo/layers/DecodeJPEG.h"
 #include "tovo/layers/DecodeJPEG2000.h"
 #include "tovo/layers/DicomStream.h"
+#include "tovo/layers/Layer.h"
 #include "tovo/layers/LosslessJPEGDecoder.h"
+#include "tovo/utils/BufferedFileReader.h"
 #include "tovo/utils/Log.h"
 
 #include <QFile>
@@ -194,10 +196,9 @@ std::string DicomLoader::GetPrintCaption() const
 bool DicomLoader::LoadFile(const std::wstring& path, bool headerOnly)
 {
   m_bHeaderOnly = headerOnly;
-  const QByteArray name = QFile::encodeName(QString::fromStdWString(path));
-  std::ifstream file(name.constData(), std::ios::binary);
-  if (!file.is_open()) {
-    Tovo::Utils::WriteLog("Can not open file '%s' for reading", name.constData());
+  Tovo::Utils::BufferedFileReader file(path);
+  if (!file.IsOpen()) {
+    Tovo::Utils::WriteLog("Can not open file '%s' for reading", QFile::encodeName(QString::fromStdWString(path)).constData());
     return false;
   }
   return LoadStream(file, headerOnly);
@@ -907,7 +908,7 @@ bool DicomLoader::ReadJPEGLosslessFirstOrderReadDataAsSequence(DicomStream& stre
 
 bool DicomLoader::ReadJPEG2KAsSequence(DicomStream& stream, uint32_t)
 {
-  return ReadEncapsulatedFrames(stream, "ReadJPEG2KAsSequence", &DicomLoader::DecodeImageItem<&DecodeJPEG2000>);
+  return ReadEncapsulatedFrames(stream, "ReadJPEG2KAsSequence", &DicomLoader::DecodeJPEG2000Item);
 }
 
 bool DicomLoader::ReadEncapsulatedFrames(DicomStream& stream, const char* method, ItemDecoder decoder)
@@ -974,7 +975,9 @@ template <DicomLoader::FrameDecoder decode>
 bool DicomLoader::DecodeImageItem(const uint8_t* data, uint32_t size)
 {
   uint32_t width = 0, height = 0;
-  std::unique_ptr<uint16_t[]> samples = decode(data, size, width, height, static_cast<uint64_t>(m_nRows) * m_nColumns);
+  // No frame larger than a layer of the volume can hold is decoded.
+  const uint64_t maxSamples = std::min<uint64_t>(static_cast<uint64_t>(m_nRows) * m_nColumns, Layer::MaxSampleCount);
+  std::unique_ptr<uint16_t[]> samples = decode(data, size, width, height, maxSamples);
   if (samples) {
     DicomFrame frame;
     frame.pSamples = std::move(samples);
@@ -982,6 +985,19 @@ bool DicomLoader::DecodeImageItem(const uint8_t* data, uint32_t size)
     m_vecFrames.push_back(std::move(frame));
   }
   return true;
+}
+
+bool DicomLoader::DecodeJPEG2000Item(const uint8_t* data, uint32_t size)
+{
+  // The codestream must declare the frame the DICOM header does before OpenJPEG reads it; an
+  // item that does not gives no frame, as any item that does not decode.
+  JPEG2000Header header;
+  const uint32_t samplesPerPixel = m_nSamplesPerPixel == 0 ? 1 : m_nSamplesPerPixel;
+  if (!ReadJPEG2000Header(data, size, header) || header.width != m_nColumns || header.height != m_nRows ||
+      header.components != samplesPerPixel) {
+    return true;
+  }
+  return DecodeImageItem<&DecodeJPEG2000>(data, size);
 }
 
 bool DicomLoader::DecodeLosslessItem(const uint8_t* data, uint32_t size)

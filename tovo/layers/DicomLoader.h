@@ -148,6 +148,7 @@ private:
                                                         uint32_t& height, uint64_t maxSamples);
   template <FrameDecoder decode>
   bool DecodeImageItem(const uint8_t* data, uint32_t size);
+  bool DecodeJPEG2000Item(const uint8_t* data, uint32_t size);
   bool DecodeLosslessItem(const uint8_t* data, uint32_t size);
   bool AppendFrame(const uint16_t* samples, uint32_t count, const char* error);
   bool ReadRLECompressedPixelData(DicomStream& stream, uint32_t length);

@@ -34,12 +34,11 @@ bool Layer::HasSameGeometry(const Layer& a, const Layer& b)
 bool Layer::Allocate(std::uint32_t width, std::uint32_t height, std::uint32_t bits, bool zeroFill)
 {
     if (width != m_nWidth || height != m_nHeight) {
-        // The byte count must fit 32 bits, as the stored formats count in 32-bit sizes.
-        const std::uint64_t bytes = std::uint64_t(width) * height * sizeof(std::uint16_t);
-        if (bytes > UINT32_MAX)
+        const std::uint64_t samples = std::uint64_t(width) * height;
+        if (samples > MaxSampleCount)
             return false;
         std::unique_ptr<std::uint16_t[]> data;
-        if (bytes > 0) {
+        if (samples > 0) {
             data.reset(new (std::nothrow) std::uint16_t[std::size_t(width) * height]);
             if (!data)
                 return false;

@@ -19,6 +19,10 @@ public:
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
 
+    /// The most samples a layer holds: its byte count must fit 32 bits, as the stored formats
+    /// count in 32-bit sizes.
+    static constexpr std::uint64_t MaxSampleCount = UINT32_MAX / sizeof(std::uint16_t);
+
     /// Stores bits in out and answers true for 8 to 16; false otherwise.
     static bool IsValidBitsStored(std::uint32_t bits, int& out);
     /// Width, height and bits stored are equal.

@@ -76,10 +76,10 @@ ArchiveFile::~ArchiveFile()
 bool ArchiveFile::IsArchiveFile(const std::wstring& path)
 {
     m_Input.clear();
-    m_Input.open(NativePath(path), std::ios::binary);
+    m_Input.Open(path);
     std::uint32_t header = 0;
-    const bool ok = m_Input.is_open() && ReadU32(m_Input, header) && header == kHeader;
-    m_Input.close();
+    const bool ok = m_Input.IsOpen() && ReadU32(m_Input, header) && header == kHeader;
+    m_Input.Close();
     m_Input.clear();
     return ok;
 }
@@ -92,11 +92,11 @@ bool ArchiveFile::Open(const std::wstring& path, bool forReading)
 bool ArchiveFile::OpenForRead(const std::wstring& path)
 {
     m_Entries.clear();
-    if (m_Input.is_open())
-        m_Input.close();
+    if (m_Input.IsOpen())
+        m_Input.Close();
     m_Input.clear();
-    m_Input.open(NativePath(path), std::ios::binary);
-    if (!m_Input.is_open()) {
+    m_Input.Open(path);
+    if (!m_Input.IsOpen()) {
         Utils::WriteLog("ArchiveFile::OpenForRead open file error");
         return false;
     }
@@ -104,7 +104,7 @@ bool ArchiveFile::OpenForRead(const std::wstring& path)
     const std::streamoff end = m_Input.tellg();
     if (end < 0) {
         Utils::WriteLog("ArchiveFile::OpenForRead open file error");
-        m_Input.close();
+        m_Input.Close();
         return false;
     }
     m_InputSize = static_cast<std::uint64_t>(end);
@@ -112,12 +112,12 @@ bool ArchiveFile::OpenForRead(const std::wstring& path)
     std::uint32_t header = 0;
     if (!ReadU32(m_Input, header)) {
         Utils::WriteLog("ArchiveFile::OpenForRead read header error");
-        m_Input.close();
+        m_Input.Close();
         return false;
     }
     if (header != kHeader) {
         Utils::WriteLog("ArchiveFile::OpenForRead unknown header error");
-        m_Input.close();
+        m_Input.Close();
         return false;
     }
     for (;;) {
@@ -149,7 +149,7 @@ bool ArchiveFile::OpenForRead(const std::wstring& path)
             break;
         }
     }
-    m_Input.close();
+    m_Input.Close();
     return false;
 }
 
@@ -449,7 +449,7 @@ bool ArchiveFile::WriteCompressFileChunk(const std::wstring& name, const std::ui
 
 bool ArchiveFile::SaveCopyAs(const std::wstring& path)
 {
-    if (m_Mode != 1 || !m_Input.is_open())
+    if (m_Mode != 1 || !m_Input.IsOpen())
         return false;
     ArchiveFile copy;
     if (!copy.OpenForWrite(path))
@@ -483,21 +483,21 @@ bool ArchiveFile::SaveCopyAs(const std::wstring& path)
 
 void ArchiveFile::Close()
 {
-    if (m_Mode == 1 && m_Input.is_open()) {
+    if (m_Mode == 1 && m_Input.IsOpen()) {
         bool changed = m_Removed;
         for (const Entry& entry : m_Entries)
             changed = changed || entry.inMemory;
         if (changed) {
             const std::wstring copy = Utils::ChangeFileExtension(m_FileName, L".tmpiil");
             if (SaveCopyAs(copy)) {
-                m_Input.close();
+                m_Input.Close();
                 if (!ReplaceWithCopy(copy, m_FileName)) {
                     Utils::WriteLog("ArchiveFile::Close replace error");
                     Utils::DeleteFile(copy);
                 }
             }
         }
-        m_Input.close();
+        m_Input.Close();
     } else if (m_Output.is_open()) {
         m_Output.close();
     }
@@ -506,8 +506,8 @@ void ArchiveFile::Close()
 
 std::uint8_t* ArchiveFile::ReadWholeFile(const std::wstring& path, std::uint32_t& size)
 {
-    const int fileSize = Utils::GetFileSize(path);
-    if (fileSize <= 0)
+    const std::int64_t fileSize = Utils::GetFileSize(path);
+    if (fileSize <= 0 || fileSize > std::int64_t{UINT32_MAX})
         return nullptr;
     std::ifstream file(NativePath(path), std::ios::binary);
     if (!file.is_open())

@@ -7,6 +7,8 @@
 //         and the scrambled data. Every run (the bytes of one name, the data of one record) is
 //         XORed with the settings' 16-byte archive table, byte k with table byte k mod 16.
 
+#include "tovo/utils/BufferedFileReader.h"
+
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -96,7 +98,7 @@ private:
     std::uint64_t BytesLeft();
 
     std::ofstream m_Output;
-    std::ifstream m_Input;
+    Utils::BufferedFileReader m_Input;
     std::wstring m_FileName;
     int m_Mode = 0;
     std::vector<Entry> m_Entries;

@@ -478,7 +478,7 @@ private:
     // Deletes every listed scene and the unlisted current one.
     void DeleteAllScenes();
     // Reads the chunks after the header; false on a cut or failed chunk.
-    bool LoadChunks(std::istream& in, std::uint64_t size);
+    bool LoadChunks(std::istream& in, std::uint64_t size, int progressShift);
     // The closing steps after a successful chunk loop, on the current scene.
     void FinishLoad();
     // The study-file branch of kinds 1 and 3 after the scratch scene was made.

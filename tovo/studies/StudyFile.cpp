@@ -9,14 +9,12 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/studies/StudyChunkReader.h"
 #include "tovo/studies/StudyChunkWriter.h"
+#include "tovo/utils/BufferedFileReader.h"
 #include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
 
-#include <QFile>
-#include <QString>
-
-#include <fstream>
+#include <climits>
 
 namespace Tovo::Studies {
 
@@ -135,19 +133,24 @@ bool Study::LoadStudyFile()
         Utils::WriteLog("Study name not set");
         return false;
     }
-    const int size = Utils::GetFileSize(m_StudyPath);
-    Utils::WriteLog("File size '%d'", size);
-    Utils::ProgressScope progressScope(m_Progress, size);
+    const std::int64_t size = Utils::GetFileSize(m_StudyPath);
+    Utils::WriteLog("File size '%lld'", static_cast<long long>(size));
+    // Progress values are ints: a study past 2 GiB counts in units of 2, 4, ... bytes.
+    int progressShift = 0;
+    while ((size >> progressShift) > INT_MAX)
+        ++progressShift;
+    const int progressEnd = static_cast<int>(size >> progressShift);
+    Utils::ProgressScope progressScope(m_Progress, progressEnd);
     if (m_Progress && size != 0)
-        m_Progress->SetRange(0, size);
+        m_Progress->SetRange(0, progressEnd);
 
-    std::ifstream in(QFile::encodeName(QString::fromStdWString(m_StudyPath)).constData(), std::ios::binary);
+    Utils::BufferedFileReader in(m_StudyPath);
     if (!in) {
         Utils::WriteLog("Can not open file '%ls' for reading", m_StudyPath.c_str());
         if (m_Progress) {
             if (size == 0)
                 m_Progress->SetRange(0, 100);
-            m_Progress->SetValue(size == 0 ? 100 : size);
+            m_Progress->SetValue(size == 0 ? 100 : progressEnd);
         }
         return false;
     }
@@ -161,22 +164,22 @@ bool Study::LoadStudyFile()
     else if ((value >> 24) != FileVersion)
         Utils::WriteLog("Unsupported study file");
     else
-        ok = LoadChunks(in, static_cast<std::uint64_t>(size < 0 ? 0 : size));
-    in.close();
+        ok = LoadChunks(in, static_cast<std::uint64_t>(in.Size()), progressShift);
+    in.Close();
     if (!ok) {
         if (m_Progress)
-            m_Progress->SetValue(size);
+            m_Progress->SetValue(progressEnd);
         return false;
     }
     FinishLoad();
     Utils::WriteLog("Study loaded");
     if (m_Progress)
-        m_Progress->SetValue(size);
+        m_Progress->SetValue(progressEnd);
     UpdateGeometry();
     return true;
 }
 
-bool Study::LoadChunks(std::istream& in, std::uint64_t size)
+bool Study::LoadChunks(std::istream& in, std::uint64_t size, int progressShift)
 {
     std::uint64_t offset = 4;
     for (;;) {
@@ -207,8 +210,9 @@ bool Study::LoadChunks(std::istream& in, std::uint64_t size)
             // Whatever the reader consumed, the next chunk starts where this one's length says.
             const std::uint64_t position = start + (length - chunk.Remaining());
             if (position != end)
-                Utils::WriteLog("Chunk %x length %d [offset calc %d, real %d, diff %d]", id, int(length), int(end),
-                                int(position), int(end) - int(position));
+                Utils::WriteLog("Chunk %x length %u [offset calc %llu, real %llu, diff %lld]", id, length,
+                                static_cast<unsigned long long>(end), static_cast<unsigned long long>(position),
+                                static_cast<long long>(end - position));
             in.clear();
             in.seekg(static_cast<std::streamoff>(end));
         }
@@ -216,7 +220,7 @@ bool Study::LoadChunks(std::istream& in, std::uint64_t size)
             return false;
         offset = end;
         if (m_Progress)
-            m_Progress->SetValue(static_cast<int>(offset));
+            m_Progress->SetValue(static_cast<int>(offset >> progressShift));
     }
 }
 

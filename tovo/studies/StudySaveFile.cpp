@@ -4,12 +4,14 @@
 #include "tovo/utils/Log.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <streambuf>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,6 +22,15 @@ namespace {
 QByteArray NativePath(const std::wstring& path)
 {
     return QFile::encodeName(QString::fromStdWString(path));
+}
+
+// The file a save replaces: a symbolic link is saved through, into the file it names (the link
+// stays a link); any other path is itself.
+std::wstring ReplacedFile(const std::wstring& target)
+{
+    const QFileInfo info(QString::fromStdWString(target));
+    const QString linked = info.isSymLink() ? info.canonicalFilePath() : QString();
+    return linked.isEmpty() ? target : linked.toStdWString();
 }
 
 } // namespace
@@ -101,7 +112,7 @@ private:
 };
 
 StudySaveFile::StudySaveFile(const std::wstring& target, WriteHook hook)
-    : m_Target(target), m_TemporaryPath(target + L".save"), m_Hook(std::move(hook))
+    : m_Target(ReplacedFile(target)), m_TemporaryPath(m_Target + L".save"), m_Hook(std::move(hook))
 {
 }
 
@@ -114,10 +125,23 @@ StudySaveFile::~StudySaveFile()
 bool StudySaveFile::Open()
 {
     Discard();
-    m_Fd = ::open(NativePath(m_TemporaryPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The new file keeps the permissions of the one it replaces; a read-only file is not replaced.
+    struct stat replaced {};
+    const bool exists = ::stat(NativePath(m_Target).constData(), &replaced) == 0;
+    const mode_t permissions = exists ? (replaced.st_mode & 07777) : 0644;
+    if (exists && (permissions & 0222) == 0) {
+        Utils::WriteLog("Study file '%ls' is read-only: it is not replaced (save it under another name)", m_Target.c_str());
+        return false;
+    }
+    m_Fd = ::open(NativePath(m_TemporaryPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
     if (m_Fd < 0)
         return false;
     m_Created = true;
+    // Set again on the descriptor: the file-creation mask may have narrowed them at open.
+    if (exists && ::fchmod(m_Fd, permissions) != 0) {
+        Discard();
+        return false;
+    }
     m_Buffer = std::make_unique<Buffer>(m_Fd, m_Hook);
     m_Stream = std::make_unique<std::ostream>(m_Buffer.get());
     return true;

@@ -12,7 +12,9 @@ namespace Tovo::Studies {
 /// The output file of a study save. Open creates "<target>.save"; Commit flushes it to disk
 /// (fsync), then renames it over the target in one step, so the target is at every moment
 /// either the old file or the complete new one. Destroying an uncommitted file deletes the
-/// temporary file and leaves the target as it was.
+/// temporary file and leaves the target as it was. A target that is a symbolic link is saved
+/// into the file it names; the new file keeps the permissions of the file it replaces, and a
+/// read-only file is not replaced.
 class StudySaveFile {
 public:
     /// Called before each block of bytes is written with the offset of the block and its size;
@@ -27,11 +29,12 @@ public:
     StudySaveFile(const StudySaveFile&) = delete;
     StudySaveFile& operator=(const StudySaveFile&) = delete;
 
-    /// Creates (truncates) the temporary file; false when it cannot be created.
+    /// Creates (truncates) the temporary file; false when it cannot be created or the file to
+    /// replace is read-only (one log line).
     bool Open();
     /// The stream that writes into the temporary file.
     std::ostream& Stream();
-    /// The temporary file's path: target + ".save".
+    /// The temporary file's path: the replaced file + ".save".
     const std::wstring& GetTemporaryPath() const { return m_TemporaryPath; }
     /// Flushes, syncs and closes the temporary file, then renames it over the target; false (the
     /// target untouched, the temporary file deleted) when any step fails.

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <climits>
 
 namespace Tovo::Utils {
 
@@ -125,10 +124,9 @@ bool RenameFile(const std::wstring& oldPath, const std::wstring& newPath)
     return QFile::rename(ToQtPath(oldPath), ToQtPath(newPath));
 }
 
-int GetFileSize(const std::wstring& path)
+std::int64_t GetFileSize(const std::wstring& path)
 {
-    const qint64 size = QFileInfo(ToQtPath(path)).size();
-    return size > INT_MAX ? INT_MAX : static_cast<int>(size);
+    return QFileInfo(ToQtPath(path)).size();
 }
 
 bool MakeFolder(const std::wstring& path) { return QDir().mkdir(ToQtPath(path)); }

@@ -2,6 +2,7 @@
 // Paths, files and folders on wide strings, and the data roots. Every helper accepts both "/"
 // and "\" as separators on input; the separators it adds are native ("/").
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,8 @@ bool CopyFile(const std::wstring& source, const std::wstring& target);
 /// Renames (moves) a file; false on failure.
 bool RenameFile(const std::wstring& oldPath, const std::wstring& newPath);
 
-/// The size of a file in bytes; 0 for a missing file (sizes above INT_MAX read as INT_MAX).
-int GetFileSize(const std::wstring& path);
+/// The size of a file in bytes; 0 for a missing file.
+std::int64_t GetFileSize(const std::wstring& path);
 
 /// Creates one folder level (the parent must exist); false when it fails or already exists.
 bool MakeFolder(const std::wstring& path);

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <streambuf>
 
 namespace Tovo::Zebris {
 
@@ -30,26 +29,25 @@ constexpr int RowColumns = 28;
 constexpr int CalibrationValues = 24;
 
 // Whitespace-separated tokens of a byte stream (the "C" locale's blanks, whatever the machine
-// locale says).
+// locale says). Bytes are taken through the stream, which turns a read error of its buffer (a
+// folder, a failing disk) into its bad state instead of an exception.
 class TokenReader {
 public:
-    explicit TokenReader(std::istream& stream) : m_Buffer(stream.rdbuf()) {}
+    explicit TokenReader(std::istream& stream) : m_Stream(stream) {}
 
-    // The next token; false at the end of the stream.
+    // The next token; false at the end of the stream or on a read error.
     bool Next(std::string& token)
     {
         token.clear();
-        if (!m_Buffer)
-            return false;
-        int c = m_Buffer->sbumpc();
+        int c = m_Stream.get();
         while (c != EOF && IsBlank(c))
-            c = m_Buffer->sbumpc();
+            c = m_Stream.get();
         if (c == EOF)
             return false;
         while (c != EOF && !IsBlank(c)) {
             if (token.size() < MaxTokenLength)
                 token.push_back(static_cast<char>(c));
-            c = m_Buffer->sbumpc();
+            c = m_Stream.get();
         }
         return true;
     }
@@ -57,7 +55,7 @@ public:
 private:
     static bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-    std::streambuf* m_Buffer;
+    std::istream& m_Stream;
 };
 
 // Splits an optional sign off the token; false when no digit or point follows it.
@@ -345,12 +343,13 @@ bool Zebris::LoadFile(const std::wstring& path)
         return false;
     }
     const std::string& codec = ApplicationSettings::Settings::Instance().TextCodec;
-    Read(file, codec.empty() ? Utils::StringUtils::kDefault8BitCodec : codec.c_str());
+    if (!Read(file, codec.empty() ? Utils::StringUtils::kDefault8BitCodec : codec.c_str()))
+        return false;
     TranslateSpace();
     return true;
 }
 
-void Zebris::Read(std::istream& stream, const char* codec)
+bool Zebris::Read(std::istream& stream, const char* codec)
 {
     m_StaticStored = false;
     m_Texts = {};
@@ -359,12 +358,21 @@ void Zebris::Read(std::istream& stream, const char* codec)
     TokenReader tokens(stream);
     RecordingReader reader(*this, m_Recordings, m_StaticStored, tokens, codec);
     std::string first;
-    if (!tokens.Next(first))
-        return;
-    if (first == TextKeys[Person])
-        reader.ReadHeader();
-    else
-        reader.ReadData(first, true);
+    if (tokens.Next(first)) {
+        if (first == TextKeys[Person])
+            reader.ReadHeader();
+        else
+            reader.ReadData(first, true);
+    }
+    if (stream.bad()) {
+        Utils::WriteLog("Zebris::Read read error");
+        return false;
+    }
+    for (const Frames& frames : m_Recordings)
+        if (!frames.empty())
+            return true;
+    Utils::WriteLog("Zebris::Read no recording frame");
+    return false;
 }
 
 bool Zebris::TranslateSpace()

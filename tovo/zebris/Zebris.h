@@ -32,12 +32,13 @@ public:
     Zebris();
 
     /// Reads the recording file at path (see Read), then transforms it (TranslateSpace); false,
-    /// with one log line, only when the file cannot be opened.
+    /// with one log line, when the file cannot be opened or Read fails.
     bool LoadFile(const std::wstring& path);
     /// Replaces this recording by the one read from stream (header when the first token is
     /// "Person", then data rows; the end of the stream ends it in any state); header texts are
-    /// decoded with codec. Does not transform.
-    void Read(std::istream& stream, const char* codec);
+    /// decoded with codec. Does not transform. False, with one log line, on a read error of the
+    /// stream or when the recording holds no frame (an empty file, a file of zeros).
+    bool Read(std::istream& stream, const char* codec);
     /// Moves the reference points 0-4 and every frame point into articulator space, from the
     /// calibration points 6-8; always true.
     bool TranslateSpace();

@@ -272,6 +272,11 @@ TEST(PlyImporter, ErrorsAreLoggedWithTheirCause)
         {"binary short", "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty short x\nend_header\nab",
          "Unsupported type"},
         {"unknown format", "ply\nformat binary_middle_endian 1.0\nend_header\n", "Unknown file format"},
+        // Three ASCII values take five bytes at least: four bytes per vertex cannot hold a
+        // million vertices, and nothing is allocated for them.
+        {"ascii count beyond the file", "ply\nformat ascii 1.0\nelement vertex 1000000\nproperty float x\n"
+                                        "property float y\nproperty float z\nend_header\n" + QByteArray(4000000, '\0'),
+         "Unexpected end of file"},
     };
     ExpectEachErrorLogged(QStringLiteral("case.ply"), cases, true);
 }
@@ -371,8 +376,26 @@ TEST(VrmlImporter, ErrorsAreLoggedWithTheirCause)
          "Malformed coordinate data"},
         {"points without bracket", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point 0 } } }",
          "Malformed vertex array"},
+        {"a line of zeros longer than a line may be", "#VRML V2.0 utf8\n" + QByteArray((16 << 20) + 1, '\0'),
+         "Line too long"},
     };
     ExpectEachErrorLogged(QStringLiteral("case.wrl"), cases, false);
+}
+
+TEST(ObjImporter, ALineLongerThanALineMayBeFailsTheImport)
+{
+    // A damaged file of zeros is one endless line: it is refused once a line passes 1 MiB,
+    // without holding the rest; a long line below that is read.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("zeros.obj"));
+    WriteFile(path, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n" + QByteArray((1 << 20) + 1, '\0'));
+    LogCapture log;
+    EXPECT_EQ(ImportPath(path)->size(), 0u);
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("ObjImporter::Import line longer than 1048576 bytes")))
+        << log.Text().toStdString();
+
+    WriteFile(path, "# " + QByteArray(1 << 19, 'x') + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    EXPECT_EQ(ImportPath(path)->size(), 1u);
 }
 
 } // namespace

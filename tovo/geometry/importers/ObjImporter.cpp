@@ -15,6 +15,19 @@ namespace Tovo::Geometry::Importers {
 
 namespace {
 
+// The longest line read (a face of tens of thousands of corners): a longer one is a damaged
+// file, never held whole (a large file of zeros would otherwise be one line in memory).
+constexpr qint64 kMaxLineLength = 1 << 20;
+
+// The next line, trimmed; false when it is longer than kMaxLineLength.
+bool ReadLine(QIODevice& file, QByteArray& line)
+{
+    line = file.readLine(kMaxLineLength);
+    const bool whole = line.endsWith('\n') || file.atEnd();
+    line = line.trimmed();
+    return whole;
+}
+
 std::string_view View(const QByteArray& bytes)
 {
     return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -57,8 +70,13 @@ std::vector<GeometryObject*> ObjImporter::Import()
         m_Progress->SetRange(0, fileSize);
 
     int linesSinceProgress = 0;
+    QByteArray line;
     while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
+        if (!ReadLine(file, line)) {
+            Utils::WriteLog("ObjImporter::Import line longer than %lld bytes", static_cast<long long>(kMaxLineLength));
+            DeleteObjects(m_Objects);
+            return {};
+        }
         if (line.startsWith('#'))
             continue;
         if (line.startsWith("mtllib "))
@@ -264,8 +282,12 @@ void ObjImporter::LoadMaterialLibrary(const std::wstring& name)
 
 void ObjImporter::ReadMaterialFile(QIODevice& file)
 {
+    QByteArray line;
     while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
+        if (!ReadLine(file, line)) {
+            Utils::WriteLog("ObjImporter::ReadMaterialFile line longer than %lld bytes", static_cast<long long>(kMaxLineLength));
+            return;
+        }
         const std::vector<QByteArray> tokens = SplitAtSpaces(line, false);
         if (tokens.empty())
             continue;

@@ -243,15 +243,23 @@ void PlyImporter::FindDefaultTexture()
 
 void PlyImporter::PrepareBody(qint64 bytesLeft)
 {
-    // Every record takes at least this many bytes, so counts beyond the file's size are refused
-    // before anything is allocated for them.
-    qint64 needed = 0;
+    // Every record takes at least this many bytes (an ASCII value is one character and a
+    // separator, the last one of the file may lack its separator), so counts beyond the file's
+    // size are refused before anything is allocated for them.
+    const bool ascii = m_Format == DataStream::Ascii;
+    const auto leastBytes = [ascii](const SkippedProperty& property) -> qint64 {
+        return ascii ? 2 : BinarySize(property.countType != NoList ? property.countType : property.valueType);
+    };
+    qint64 needed = ascii ? -1 : 0;
+    qint64 leastTriangleBytes = 1;
     for (const Element& element : m_Elements) {
         qint64 recordBytes = 0;
-        for (const SkippedProperty& property : element.skipped)
-            recordBytes += m_Format == DataStream::Ascii
-                               ? 1
-                               : BinarySize(property.countType != NoList ? property.countType : property.valueType);
+        for (const SkippedProperty& property : element.skipped) {
+            recordBytes += leastBytes(property);
+            // A stored face has three corners at least.
+            if (element.kind == ElementKind::Face && property.countType != NoList)
+                leastTriangleBytes = std::max<qint64>(leastTriangleBytes, ascii ? 8 : leastBytes(property) + 3 * BinarySize(property.valueType));
+        }
         needed += std::max<qint64>(recordBytes, 1) * element.count;
         if (needed > bytesLeft)
             Fail("Unexpected end of file");
@@ -264,7 +272,8 @@ void PlyImporter::PrepareBody(qint64 bytesLeft)
         Fail("Memory error");
     if (m_HasVertexTextureCoordinates)
         m_VertexTextureCoordinates.assign(static_cast<size_t>(m_VertexCount) * 2, 0.0f);
-    m_Faces.reserve(m_FaceCount);
+    // Faces of fewer corners are not kept: no more triangles than the file can hold are reserved.
+    m_Faces.reserve(static_cast<size_t>(std::min<qint64>(m_FaceCount, bytesLeft / leastTriangleBytes + 1)));
 }
 
 void PlyImporter::ReadBody(QIODevice& file)

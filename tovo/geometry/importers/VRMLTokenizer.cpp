@@ -2,9 +2,24 @@
 
 #include <QTextStream>
 
+#include <stdexcept>
+
 namespace Tovo::Geometry::Importers {
 
 namespace {
+
+// The longest line read (exporters may write a whole point list on one line); a longer one is a
+// damaged file, never held whole (a large file of zeros would otherwise be one line in memory).
+constexpr qint64 kMaxLineLength = 16 << 20;
+
+// The next line of the stream; a line longer than kMaxLineLength fails the import.
+QString ReadLine(QTextStream& stream)
+{
+    QString line = stream.readLine(kMaxLineLength + 1);
+    if (line.size() > kMaxLineLength)
+        throw std::runtime_error("Line too long");
+    return line;
+}
 bool IsNumberCharacter(QChar c)
 {
     return c.isNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
@@ -31,10 +46,10 @@ void VRMLImporter::Tokenizer::FillLine()
                 m_MoreInput = false;
                 return;
             }
-            m_Line = m_Stream.readLine();
+            m_Line = ReadLine(m_Stream);
             m_Consumed += m_Line.size() + 1;
             while (m_CommentLines && m_Line.startsWith(QLatin1Char('#')) && !m_Stream.atEnd()) {
-                m_Line = m_Stream.readLine();
+                m_Line = ReadLine(m_Stream);
                 m_Consumed += m_Line.size() + 1;
             }
             m_Position = 0;

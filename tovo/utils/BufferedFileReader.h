@@ -1,0 +1,70 @@
+#pragma once
+// Input stream over one file that keeps a read buffer across seeks: a seek that lands inside the
+// bytes already read moves in the buffer instead of reading them again, and a forward skip past
+// them reads nothing until the next read. Chunk and element walks over damaged or sparse files
+// (millions of empty records) therefore read each byte once. Large reads go straight from the
+// file into the caller's memory. Positions and sizes are 64-bit.
+
+#include <cstdint>
+#include <istream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace Tovo::Utils {
+
+class BufferedFileReader : public std::istream {
+public:
+    /// A reader with no file open (every read fails until Open).
+    BufferedFileReader();
+    /// A reader of the file at path; the stream has failbit set when it cannot be opened.
+    explicit BufferedFileReader(const std::wstring& path);
+    ~BufferedFileReader() override;
+    BufferedFileReader(const BufferedFileReader&) = delete;
+    BufferedFileReader& operator=(const BufferedFileReader&) = delete;
+
+    /// Opens the regular file at path for reading from its start (closing any file open before)
+    /// and clears the stream state; false (failbit set) when it is missing, unreadable or no
+    /// regular file (a folder).
+    bool Open(const std::wstring& path);
+    /// True while a file is open.
+    bool IsOpen() const { return m_Buffer.IsOpen(); }
+    /// Closes the file; the stream state is kept.
+    void Close() { m_Buffer.Close(); }
+    /// The file's size in bytes when it was opened (0 when none is open).
+    std::int64_t Size() const { return m_Buffer.Size(); }
+
+private:
+    class Buffer : public std::streambuf {
+    public:
+        Buffer();
+        ~Buffer() override;
+        bool Open(const std::string& nativePath);
+        void Close();
+        bool IsOpen() const { return m_File >= 0; }
+        std::int64_t Size() const { return m_Size; }
+
+    protected:
+        int_type underflow() override;
+        std::streamsize xsgetn(char_type* data, std::streamsize count) override;
+        pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode which) override;
+        pos_type seekpos(pos_type position, std::ios::openmode which) override;
+
+    private:
+        // The file position of the next byte handed out.
+        std::int64_t Position() const { return m_BufferStart + (gptr() - eback()); }
+        // Empties the buffer and puts the next read at position.
+        void Restart(std::int64_t position);
+        // Reads up to count bytes at position into data; the number read (0 at the end or on an error).
+        std::int64_t ReadAt(char* data, std::int64_t count, std::int64_t position);
+
+        int m_File = -1;
+        std::int64_t m_Size = 0;
+        std::int64_t m_BufferStart = 0; // file position of the buffer's first byte
+        std::vector<char> m_Bytes;
+    };
+
+    Buffer m_Buffer;
+};
+
+} // namespace Tovo::Utils
