@@ -114,6 +114,12 @@ TEST(DoubleSpinBox, ValidatorsStopStepsTowardsRefusedValues)
     EXPECT_EQ(box.validate(text, pos), QValidator::Intermediate);
     text = QStringLiteral("2");
     EXPECT_EQ(box.validate(text, pos), QValidator::Acceptable);
+    box.setSuffix(QStringLiteral(" mm"));
+    text = QStringLiteral("2.00 mm");
+    pos = 4;
+    EXPECT_EQ(box.validate(text, pos), QValidator::Acceptable) << "the unit is not part of the number";
+    text = QStringLiteral("7.00 mm");
+    EXPECT_EQ(box.validate(text, pos), QValidator::Intermediate);
 }
 
 TEST(DoubleSpinBox, ClickOnTheUpArrowStepsUnlessRefused)

@@ -54,10 +54,17 @@ QValidator::State DoubleSpinBox::validate(QString& text, int& pos) const
     const QValidator::State state = QDoubleSpinBox::validate(text, pos);
     if (state != QValidator::Acceptable)
         return state;
+    // The number alone: a box with a unit suffix would otherwise never accept a typed value.
+    QString number = text;
+    if (!prefix().isEmpty() && number.startsWith(prefix()))
+        number.remove(0, prefix().size());
+    if (!suffix().isEmpty() && number.endsWith(suffix()))
+        number.chop(suffix().size());
+    number = number.trimmed();
     bool parsed = false;
-    double value = QLocale().toDouble(text, &parsed);
+    double value = QLocale().toDouble(number, &parsed);
     if (!parsed)
-        value = text.toDouble(&parsed);
+        value = number.toDouble(&parsed);
     if (!parsed)
         return QValidator::Intermediate;
     for (const auto& predicate : validators)
