@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config
   # libraries
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5svg5-dev qttools5-dev-tools
+  qttranslations5-l10n
   zlib1g-dev libopenjp2-7-dev libdcmtk-dev qtkeychain-qt5-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   # tests and benchmarks

@@ -1,0 +1,139 @@
+// The resources of the skins, languages and pictures: every icon the code names exists in every
+// skin, every style sheet holds the collapsible group-box block, every catalogue loads.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+const char* const kSkins[] = {"dark", "light", "beige", "moon", "grey", "kurna"};
+
+/// Every icon file name that the program's sources hand to the skin's icon folder.
+std::set<QString> IconNamesInSources()
+{
+    std::set<QString> names;
+    const QRegularExpression iconName(
+        QStringLiteral("\"(toolbar/[A-Za-z0-9_.-]+\\.png|arrow_(up|down)_ic\\.png)\""));
+    for (const char* folder : {"/tovo", "/build-scripts"}) {
+        QDirIterator files(QStringLiteral(VELISTRA_SOURCE_DIR) + QLatin1String(folder),
+                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            auto matches = iconName.globalMatch(text);
+            while (matches.hasNext())
+                names.insert(matches.next().captured(1));
+        }
+    }
+    return names;
+}
+
+/// Every drawing kept in the tree, by the icon file name it is rendered to.
+std::set<QString> IconNamesOfDrawings()
+{
+    std::set<QString> names;
+    const QString root = QStringLiteral(VELISTRA_SOURCE_DIR "/tovo/components/resources/icons/");
+    QDirIterator files(root, {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QString name = files.next().mid(root.size());
+        name.replace(QRegularExpression(QStringLiteral("\\.svg$")), QStringLiteral(".png"));
+        names.insert(name);
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(SkinResources, EveryIconTheCodeNamesExistsInEverySkin)
+{
+    const std::set<QString> drawn = IconNamesOfDrawings();
+    ASSERT_GE(drawn.size(), 120u);
+    std::set<QString> wanted = IconNamesInSources();
+    // The skin actions' icons and the lock icons that are named by folder and file separately.
+    for (const char* name : {"toolbar/fourview.png", "toolbar/undo.png", "toolbar/3planes.png",
+                             "toolbar/lock.png", "toolbar/unlock.png"})
+        wanted.insert(QString::fromLatin1(name));
+    wanted.insert(drawn.begin(), drawn.end());
+    for (const char* skin : kSkins) {
+        for (const QString& name : wanted) {
+            const QString path = QStringLiteral(":/layout_%1/%2").arg(QLatin1String(skin), name);
+            const QPixmap icon(path);
+            EXPECT_FALSE(icon.isNull()) << path.toStdString();
+            EXPECT_EQ(icon.size(), QSize(32, 32)) << path.toStdString();
+        }
+    }
+}
+
+TEST(SkinResources, SkinsDrawTheSameGlyphInTheirOwnColours)
+{
+    const QImage moon(QStringLiteral(":/layout_moon/toolbar/save.png"));
+    const QImage beige(QStringLiteral(":/layout_beige/toolbar/save.png"));
+    ASSERT_FALSE(moon.isNull());
+    ASSERT_FALSE(beige.isNull());
+    EXPECT_NE(moon, beige);
+    // Moon is a dark skin with light glyphs, beige a light one with dark glyphs.
+    auto brightness = [](const QImage& image) {
+        long long sum = 0, count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255) {
+                    sum += qGray(image.pixel(x, y));
+                    ++count;
+                }
+        return count ? sum / count : 0;
+    };
+    EXPECT_GT(brightness(moon), 150);
+    EXPECT_LT(brightness(beige), 110);
+}
+
+TEST(SkinResources, EveryStyleSheetHasTheCollapsibleGroupBoxBlock)
+{
+    for (const char* skin : kSkins) {
+        QFile file(QStringLiteral(":/%1.qss").arg(QLatin1String(skin)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << skin;
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_FALSE(text.contains(QLatin1Char('@'))) << skin << ": a palette role was left unset";
+        const int block = text.indexOf(QStringLiteral("QGroupBox#COLLAPSE_EXPAND"));
+        ASSERT_GE(block, 0) << skin;
+        const int open = text.indexOf(QLatin1Char('{'), block);
+        const int close = text.indexOf(QLatin1Char('}'), block);
+        EXPECT_LT(block, open);
+        EXPECT_LT(open, close);
+    }
+}
+
+TEST(LanguageResources, EveryCatalogueLoadsAndQtsOwnTranslateItsButtons)
+{
+    for (const char* name : {"surgery_en", "surgery_pl", "surgery_it", "surgery_ar", "surgery_rus",
+                             "surgery_uk", "surgery_svk", "surgery_cz", "surgery_dk", "surgery_vn",
+                             "surgery_fr", "surgery_es", "surgery_tr", "surgery_de"}) {
+        QTranslator translator;
+        EXPECT_TRUE(translator.load(QStringLiteral(":/language/") + QLatin1String(name))) << name;
+    }
+    for (const char* code : {"it", "ru", "uk", "sk"}) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QStringLiteral(":/language/qtbase_") + QLatin1String(code))) << code;
+        // Debian's Slovak catalogue has no standard-button context; every one has the progress
+        // dialog's button.
+        const QString cancel = translator.translate("QProgressDialog", "Cancel");
+        EXPECT_FALSE(cancel.isEmpty()) << code;
+        EXPECT_NE(cancel, QStringLiteral("Cancel")) << code;
+    }
+}
+
+TEST(PictureResources, SplashTrayIconAndAboutPicturesArePresent)
+{
+    EXPECT_EQ(QPixmap(QStringLiteral(":/resources/splash.png")).size(), QSize(600, 360));
+    EXPECT_EQ(QPixmap(QStringLiteral(":/resources/trayicon.png")).size(), QSize(64, 64));
+    EXPECT_EQ(QPixmap(QStringLiteral(":/resources/about.png")).size(), QSize(500, 200));
+    EXPECT_EQ(QPixmap(QStringLiteral(":/resources/pictures/manufacturer.png")).size(), QSize(48, 48));
+}

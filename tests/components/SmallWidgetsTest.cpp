@@ -1,0 +1,143 @@
+// Small widget classes: read-only check box, unselectable button group, colour swatch,
+// collapsible group box, shortcut capture, list view and text edit.
+
+#include "tests/components/WidgetEvents.h"
+#include "tovo/components/CheckBox.h"
+#include "tovo/components/ColorPickWidget.h"
+#include "tovo/components/GroupBox.h"
+#include "tovo/components/GroupButton.h"
+#include "tovo/components/LineEdit.h"
+#include "tovo/components/ListView.h"
+#include "tovo/components/ShortcutsDialog.h"
+#include "tovo/components/TextEdit.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Tovo::Components;
+using namespace Tovo::Test;
+
+TEST(CheckBox, ReadOnlyIgnoresTheMouseButNotTheSpaceKey)
+{
+    CheckBox box;
+    box.resize(100, 20);
+    box.SetReadOnly(true);
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+    QTest::mouseDClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+    EXPECT_FALSE(box.isChecked());
+    QTest::keyClick(&box, Qt::Key_Space);
+    EXPECT_TRUE(box.isChecked());
+    box.SetReadOnly(false);
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+    EXPECT_FALSE(box.isChecked());
+}
+
+TEST(GroupButton, KeepsAtMostOneCheckedAndLetsItBeUnchecked)
+{
+    QPushButton a, b;
+    a.setCheckable(true);
+    b.setCheckable(true);
+    GroupButton group;
+    group.addButton(&a);
+    group.addButton(&b);
+    a.click();
+    EXPECT_TRUE(a.isChecked());
+    b.click();
+    EXPECT_FALSE(a.isChecked());
+    EXPECT_TRUE(b.isChecked());
+    b.click();
+    EXPECT_FALSE(a.isChecked());
+    EXPECT_FALSE(b.isChecked());
+}
+
+TEST(ColorPickWidget, ClampsTheColourAndEmitsClickedEvenWhenNotPickable)
+{
+    ColorPickWidget swatch(nullptr, false);
+    swatch.resize(20, 20);
+    swatch.SetColor(300, -5, 128);
+    EXPECT_EQ(swatch.styleSheet(), QStringLiteral("background-color: rgb( 255, 0, 128 )"));
+    EXPECT_EQ(swatch.grab().toImage().pixelColor(10, 10), QColor(255, 0, 128));
+    QSignalSpy clicked(&swatch, &ColorPickWidget::clicked);
+    QTest::mouseClick(&swatch, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(GroupBox, CollapsesByTheTitleStripAndExpandsByAClickAnywhere)
+{
+    QWidget content;
+    GroupBox box;
+    box.resize(200, 100);
+    box.SetContentWidget(&content);
+    QSignalSpy changed(&box, &GroupBox::ColapseChanged);
+
+    Hover(&box, QPoint(50, 50)); // below the title: no collapse
+    Press(&box, QPoint(50, 50));
+    EXPECT_TRUE(box.IsExpanded());
+    EXPECT_EQ(changed.count(), 0);
+
+    GroupBox::SetHoverStyleSheet(QStringLiteral("QGroupBox{border: 1px solid red;}"));
+    Hover(&box, QPoint(50, 5));
+    EXPECT_EQ(box.styleSheet(), GroupBox::GetHoverStyleSheet());
+    EXPECT_EQ(box.cursor().shape(), Qt::PointingHandCursor);
+    Press(&box, QPoint(50, 5));
+    EXPECT_FALSE(box.IsExpanded());
+    EXPECT_TRUE(content.isHidden());
+    EXPECT_EQ(changed.count(), 1);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&box, &leave);
+    EXPECT_TRUE(box.styleSheet().isEmpty());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&box, &enter);
+    Press(&box, QPoint(50, 80));
+    EXPECT_TRUE(box.IsExpanded());
+    EXPECT_FALSE(content.isHidden());
+    EXPECT_EQ(changed.count(), 2);
+    GroupBox::SetHoverStyleSheet(QString());
+}
+
+TEST(LineEdit, CapturesOneKeyCombinationAsShortcutText)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Exclam, Qt::ShiftModifier, QStringLiteral("!"), QStringLiteral("Shift+1")},
+        {Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), QStringLiteral("Ctrl+S")},
+        {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x01"),
+         QStringLiteral("Shift+Ctrl+A")},
+        {Qt::Key_Underscore, Qt::ShiftModifier | Qt::AltModifier, QStringLiteral("_"),
+         QStringLiteral("Shift+Alt+-")},
+        {Qt::Key_Left, Qt::NoModifier, QString(), QStringLiteral("Left")},
+        {Qt::Key_F5, Qt::NoModifier, QString(), QStringLiteral("Left")}, // ignored: unchanged
+    };
+    ShortcutsDialog dialog(nullptr);
+    LineEdit edit(&dialog);
+    for (const Case& c : cases) {
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        QApplication::sendEvent(&edit, &press);
+        EXPECT_EQ(edit.text(), c.expected) << c.expected.toStdString();
+    }
+    EXPECT_FALSE(dialog.GetShiftCheckBox()->isChecked()); // from the Left key, the last taken
+    LineEdit alone(nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+    QApplication::sendEvent(&alone, &press);
+    EXPECT_EQ(alone.text(), QStringLiteral("S"));
+}
+
+TEST(ListViewAndTextEdit, DoubleClickSignalAndSizeHints)
+{
+    ListView list;
+    EXPECT_EQ(list.sizeHint(), QSize(200, 100));
+    QSignalSpy doubleClicked(&list, &ListView::mouseDoubleClicked);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton);
+    EXPECT_EQ(doubleClicked.count(), 1);
+    TextEdit text;
+    EXPECT_EQ(text.sizeHint(), QSize(150, 0));
+}
