@@ -101,7 +101,8 @@ function(velistra_add_peer_test name)
   list(REMOVE_ITEM options ${VELISTRA_SANITIZE_OPTIONS})
   # Other flags than the shared precompiled header's, and one source: no precompiled header.
   set_target_properties(${name} PROPERTIES COMPILE_OPTIONS "${options}" DISABLE_PRECOMPILE_HEADERS ON)
-  target_compile_options(${name} PRIVATE -O2)
+  # At -O2 GCC reports maybe-uninitialized values inside CGAL's own headers.
+  target_compile_options(${name} PRIVATE -O2 -Wno-maybe-uninitialized)
 endfunction()
 
 # velistra_add_fuzzer(NAME SOURCES ... LIBS ...)
