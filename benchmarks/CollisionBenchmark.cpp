@@ -3,6 +3,11 @@
 // AABB tree and its mesh-intersection test on the same triangles. Two placements: a near miss
 // (the arches 0.1 to 0.2 apart along their whole length, so that the boxes overlap widely and
 // every close leaf pair is compared) and a bite (the arches cut each other all along).
+// The scene's test keeps each mesh's hierarchy with the mesh: BM_VelistraCollision is every
+// test after the first, against CGAL's tree queries with the tree built
+// (BM_CgalTreeCollision); BM_VelistraFirstCollisionAfterLoad is the first test after both
+// meshes were loaded or edited (both hierarchies built), against CGAL's tree build plus
+// queries (BM_CgalBuildAndCollide).
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 
@@ -48,6 +53,7 @@ float UpperArchRadius(Placement placement)
 }
 
 struct Scene {
+    Geometry geometry;
     std::unique_ptr<GeometryObject> lower;
     std::unique_ptr<GeometryObject> upper;
     std::vector<CgalTriangle> lowerTriangles;
@@ -74,11 +80,10 @@ Scene& SceneOf(Placement placement)
     return *scene;
 }
 
+// The scene's collision test of the two objects (hierarchies built when the meshes changed).
 bool VelistraCollision(Scene& scene)
 {
-    const Tovo::Math::Matrix identity;
-    return Geometry::CheckBoundBoxesCollision(scene.lower.get(), scene.lower->GetBoundBox(), identity,
-                                              scene.upper.get(), scene.upper->GetBoundBox(), identity);
+    return scene.geometry.CheckObjectsCollision(scene.lower.get(), scene.upper.get());
 }
 
 bool CgalTreeCollision(const CgalTree& lowerTree, const std::vector<CgalTriangle>& upperTriangles)
@@ -120,8 +125,7 @@ void BM_VelistraCollision(benchmark::State& state)
 {
     const auto placement = static_cast<Placement>(state.range(0));
     Scene& scene = SceneOf(placement);
-    scene.lower->CalculateBoundBox();
-    scene.upper->CalculateBoundBox();
+    VelistraCollision(scene);
     for (auto _ : state) {
         const bool answer = VelistraCollision(scene);
         Check(state, answer, placement);
@@ -140,16 +144,14 @@ void BM_CgalTreeCollision(benchmark::State& state)
     }
 }
 
-// Both hierarchies built anew and tested, as the first collision test of two fresh objects.
-void BM_VelistraBuildAndCollide(benchmark::State& state)
+// The first test after both meshes were loaded or edited: both hierarchies are built anew.
+void BM_VelistraFirstCollisionAfterLoad(benchmark::State& state)
 {
     const auto placement = static_cast<Placement>(state.range(0));
     Scene& scene = SceneOf(placement);
     for (auto _ : state) {
-        scene.lower->ResetBoundBox();
-        scene.upper->ResetBoundBox();
-        scene.lower->CalculateBoundBox();
-        scene.upper->CalculateBoundBox();
+        scene.lower->MeshEdited();
+        scene.upper->MeshEdited();
         const bool answer = VelistraCollision(scene);
         Check(state, answer, placement);
     }
@@ -182,7 +184,7 @@ BENCHMARK(BM_VelistraBuildHierarchy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalBuildTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VelistraCollision)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalTreeCollision)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VelistraBuildAndCollide)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VelistraFirstCollisionAfterLoad)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalBuildAndCollide)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalMeshDoIntersect)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
 

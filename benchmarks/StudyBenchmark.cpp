@@ -1,7 +1,9 @@
 // Saving and loading a study with a 512 x 512 x 400 volume and a one-million-triangle mesh,
 // against the physical floor: the same volume and mesh bytes written raw (synced) plus
-// `gzip -1` of them. Times are wall clock; the counter cpu_ms is the processor time per
-// iteration of this process and its children (gzip), which a loaded machine does not inflate.
+// `gzip -1` of them. Loading is measured for the study with only the volume and with the
+// mesh too, each against `gzip -dc` of the same payload bytes (stored at level 1, as the study
+// stores them). Times are wall clock; the counter cpu_ms is the processor time per iteration
+// of this process and its children (gzip), which a loaded machine does not inflate.
 #include "benchmarks/BenchmarkApplication.h"
 
 #include "tovo/geometry/Geometry.h"
@@ -39,27 +41,44 @@ std::wstring PathOf(const char* name)
     return Folder().filePath(QString::fromUtf8(name)).toStdWString();
 }
 
-// A smooth density ramp with a few bits of scanner noise, and a wavy height-field mesh.
+// A smooth density ramp with a few bits of scanner noise.
+void FillVolume(Tovo::Studies::Study* s)
+{
+    Tovo::Layers::LayerContainer& volume = s->GetLayerContainer();
+    volume.SetVoxelSizes(0.2f, 0.2f, 0.2f);
+    std::uint32_t state = 2463534242u;
+    for (std::uint32_t z = 0; z < kLayers; ++z) {
+        Tovo::Layers::Layer* layer = volume.AddLayer();
+        layer->Allocate(kSide, kSide, 16);
+        std::uint16_t* data = layer->GetData();
+        for (std::uint32_t y = 0; y < kSide; ++y)
+            for (std::uint32_t x = 0; x < kSide; ++x) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                data[y * kSide + x] = static_cast<std::uint16_t>(1000 + 2 * x + y + z / 2 + (state & 15));
+            }
+        layer->UpdateMinMax();
+    }
+}
+
+// The study with the volume only.
+Tovo::Studies::Study& MakeVolumeStudy()
+{
+    static Tovo::Studies::Study* study = [] {
+        auto* s = new Tovo::Studies::Study(true);
+        FillVolume(s);
+        return s;
+    }();
+    return *study;
+}
+
+// The volume and a wavy height-field mesh.
 Tovo::Studies::Study& MakeStudy()
 {
     static Tovo::Studies::Study* study = [] {
         auto* s = new Tovo::Studies::Study(true);
-        Tovo::Layers::LayerContainer& volume = s->GetLayerContainer();
-        volume.SetVoxelSizes(0.2f, 0.2f, 0.2f);
-        std::uint32_t state = 2463534242u;
-        for (std::uint32_t z = 0; z < kLayers; ++z) {
-            Tovo::Layers::Layer* layer = volume.AddLayer();
-            layer->Allocate(kSide, kSide, 16);
-            std::uint16_t* data = layer->GetData();
-            for (std::uint32_t y = 0; y < kSide; ++y)
-                for (std::uint32_t x = 0; x < kSide; ++x) {
-                    state ^= state << 13;
-                    state ^= state >> 17;
-                    state ^= state << 5;
-                    data[y * kSide + x] = static_cast<std::uint16_t>(1000 + 2 * x + y + z / 2 + (state & 15));
-                }
-            layer->UpdateMinMax();
-        }
+        FillVolume(s);
         Tovo::Geometry::GeometryObject* mesh = s->GetGeometry(0)->AddGeometryObject(0, L"Maxilla");
         mesh->CreateVertices(kGrid * kGrid);
         mesh->CreateFaces(2 * (kGrid - 1) * (kGrid - 1));
@@ -99,12 +118,35 @@ void ReportCpu(benchmark::State& state, double start)
         state.counters["cpu_ms"] = (CpuMilliseconds() - start) / double(state.iterations());
 }
 
-std::uint64_t PayloadBytes()
+constexpr std::uint64_t kVolumeBytes = std::uint64_t(kSide) * kSide * kLayers * 2;
+
+std::uint64_t PayloadBytes(bool withMesh = true)
 {
-    const std::uint64_t volume = std::uint64_t(kSide) * kSide * kLayers * 2;
     const std::uint64_t mesh = std::uint64_t(kGrid) * kGrid * sizeof(Tovo::Geometry::Vertex) +
                                std::uint64_t(2) * (kGrid - 1) * (kGrid - 1) * sizeof(Tovo::Geometry::Face);
-    return volume + mesh;
+    return kVolumeBytes + (withMesh ? mesh : 0);
+}
+
+// Writes the study's volume layers, and its mesh arrays when it has a mesh, raw to path and
+// synced; false when writing failed.
+bool WriteRawPayload(Tovo::Studies::Study& study, const QByteArray& path, bool withMesh)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
+    bool ok = fd >= 0;
+    for (std::uint32_t i = 0; ok && i < volume.GetLayerCount(); ++i)
+        ok = ::write(fd, volume.GetLayer(i)->GetData(), kSide * kSide * 2) == ssize_t(kSide * kSide * 2);
+    if (withMesh) {
+        const Tovo::Geometry::GeometryObject* mesh = study.GetGeometry(0)->GetObjects().front();
+        const std::size_t vertexBytes = std::size_t(mesh->GetVertexCount()) * sizeof(Tovo::Geometry::Vertex);
+        const std::size_t faceBytes = std::size_t(mesh->GetFaceCount()) * sizeof(Tovo::Geometry::Face);
+        ok = ok && ::write(fd, mesh->GetVertices(), vertexBytes) == ssize_t(vertexBytes);
+        ok = ok && ::write(fd, mesh->GetFaces(), faceBytes) == ssize_t(faceBytes);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
 }
 
 void BM_StudySave(benchmark::State& state)
@@ -123,25 +165,53 @@ void BM_StudySave(benchmark::State& state)
 }
 BENCHMARK(BM_StudySave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// Argument 0: the study with the volume only; 1: with the mesh too.
 void BM_StudyLoad(benchmark::State& state)
 {
-    Tovo::Studies::Study& source = MakeStudy();
-    source.SetSavePath(PathOf("load"), nullptr, false);
+    const bool withMesh = state.range(0) != 0;
+    const char* name = withMesh ? "load" : "volume";
+    Tovo::Studies::Study& source = withMesh ? MakeStudy() : MakeVolumeStudy();
+    source.SetSavePath(PathOf(name), nullptr, false);
     if (!source.SaveStudyFile()) {
         state.SkipWithError("save failed");
         return;
     }
+    const std::wstring path = PathOf(name) + L".t3s";
     const double cpu = CpuMilliseconds();
     for (auto _ : state) {
         Tovo::Studies::Study study(false);
-        study.SetStudyToLoad(PathOf("load.t3s"), nullptr);
+        study.SetStudyToLoad(path, nullptr);
         if (!study.Load(nullptr))
             state.SkipWithError("load failed");
     }
     ReportCpu(state, cpu);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(PayloadBytes()));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(PayloadBytes(withMesh)));
 }
-BENCHMARK(BM_StudyLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StudyLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The floor of a load: `gzip -dc` of the same payload bytes stored by `gzip -1` (argument as
+// for BM_StudyLoad), written to /dev/null.
+void BM_GunzipFloor(benchmark::State& state)
+{
+    const bool withMesh = state.range(0) != 0;
+    Tovo::Studies::Study& study = withMesh ? MakeStudy() : MakeVolumeStudy();
+    const QByteArray raw = Folder().filePath(withMesh ? "unzip-study.raw" : "unzip-volume.raw").toLocal8Bit();
+    // Fixed paths of our own making; nothing from outside reaches the commands.
+    const std::string pack = "gzip -1 -f '" + raw.toStdString() + "'";
+    if (!WriteRawPayload(study, raw, withMesh) || std::system(pack.c_str()) != 0) {
+        state.SkipWithError("floor file failed");
+        return;
+    }
+    const std::string command = "gzip -dc '" + raw.toStdString() + ".gz' > /dev/null";
+    const double cpu = CpuMilliseconds();
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("gzip -dc failed");
+    }
+    ReportCpu(state, cpu);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(PayloadBytes(withMesh)));
+}
+BENCHMARK(BM_GunzipFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The floor: write the volume layers and mesh arrays raw and synced, then `gzip -1` that file.
 void BM_RawPlusGzipFloor(benchmark::State& state)
@@ -151,19 +221,7 @@ void BM_RawPlusGzipFloor(benchmark::State& state)
     const std::string command = "gzip -1 -c '" + raw.toStdString() + "' > '" + raw.toStdString() + ".gz'";
     const double cpu = CpuMilliseconds();
     for (auto _ : state) {
-        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
-        bool ok = fd >= 0;
-        for (std::uint32_t i = 0; ok && i < volume.GetLayerCount(); ++i)
-            ok = ::write(fd, volume.GetLayer(i)->GetData(), kSide * kSide * 2) == ssize_t(kSide * kSide * 2);
-        const Tovo::Geometry::GeometryObject* mesh = study.GetGeometry(0)->GetObjects().front();
-        const std::size_t vertexBytes = std::size_t(mesh->GetVertexCount()) * sizeof(Tovo::Geometry::Vertex);
-        const std::size_t faceBytes = std::size_t(mesh->GetFaceCount()) * sizeof(Tovo::Geometry::Face);
-        ok = ok && ::write(fd, mesh->GetVertices(), vertexBytes) == ssize_t(vertexBytes);
-        ok = ok && ::write(fd, mesh->GetFaces(), faceBytes) == ssize_t(faceBytes);
-        ok = ok && ::fsync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
+        const bool ok = WriteRawPayload(study, raw, true);
         // Fixed paths of our own making; nothing from outside reaches the command.
         if (!ok || std::system(command.c_str()) != 0)
             state.SkipWithError("floor write failed");

@@ -1,12 +1,17 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/TrianglePlanes.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/geometry/HistoryCommandGeometryObject.h"
 
 #include "tests/geometry/NoisyTorusMesh.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -242,6 +247,128 @@ TEST(CheckObjectsCollision, PlacesObjectsByTheirWorldMatrices)
         b->GetParameters()->objectMatrix = objectMatrix;
         EXPECT_EQ(scene.CheckObjectsCollision(a.get(), b.get()), m.collides);
         EXPECT_EQ(BruteForceCollision(*a, a->GetWorldMatrix(), *b, b->GetWorldMatrix()), m.collides);
+    }
+}
+
+// Moves every vertex (setting a mesh up, before any hierarchy is built).
+void MoveVertices(GeometryObject& object, const Vector& move)
+{
+    for (int v = 0; v < object.GetVertexCount(); ++v)
+        object.GetVertices()[v].position += move;
+}
+
+// The mesh as the raw import buffer: u32 n, n x 3 f32, u32 m, m x 3 u32.
+std::vector<unsigned char> RawMesh(const GeometryObject& object, const Vector& move)
+{
+    std::vector<unsigned char> raw;
+    const auto put = [&raw](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        raw.insert(raw.end(), bytes, bytes + size);
+    };
+    const uint32_t vertexCount = static_cast<uint32_t>(object.GetVertexCount());
+    put(&vertexCount, 4);
+    for (int v = 0; v < object.GetVertexCount(); ++v) {
+        const Point p = object.GetVertices()[v].position + move;
+        put(&p.x, 4);
+        put(&p.y, 4);
+        put(&p.z, 4);
+    }
+    const uint32_t faceCount = static_cast<uint32_t>(object.GetFaceCount());
+    put(&faceCount, 4);
+    for (int f = 0; f < object.GetFaceCount(); ++f)
+        put(object.GetFaces()[f].corners, 12);
+    return raw;
+}
+
+// The hierarchy stays with the mesh: moving the object keeps it, and an edit of the mesh
+// after it was built (in place, by swapped arrays or by an undo) has the next test use the new
+// vertices. Each edit changes the answer, so a stale hierarchy would give the old one.
+TEST(CheckObjectsCollision, MeshEditedAfterItsHierarchyWasBuiltIsTestedWithItsNewVertices)
+{
+    auto* history = Tovo::History::HistoryManager::GetInstance();
+    using Step = std::function<void(GeometryObject& b, Geometry& scene)>;
+    struct Row {
+        const char* name;
+        float startHeight; // b's vertices stacked this far above a's
+        Step edit;
+        Step prepare; // before the first test (may be empty)
+    };
+    const Row rows[] = {
+        {"vertices moved, geometry recalculated", 11.0f,
+         [](GeometryObject& b, Geometry&) {
+             MoveVertices(b, Vector(0, 0, -2));
+             b.RecalculateGeometry();
+         },
+         {}},
+        {"undo of a baked transform (2 up, out of a)", 9.0f, [history](GeometryObject&, Geometry&) { history->Undo(); },
+         [history](GeometryObject& b, Geometry& scene) {
+             Matrix up;
+             up.Translate(0, 0, 2);
+             history->AddCommand(new Tovo::History::Geometry::HistoryCommandGeometryObject(
+                 nullptr, &scene, &b, b.GetParameters(), up));
+             MoveVertices(b, Vector(0, 0, 2));
+             b.RecalculateGeometry();
+         }},
+        {"smoothed (the tube shrinks away from a)", 9.6f, [](GeometryObject& b, Geometry&) { b.Smooth(30); }, {}},
+        {"centred at the origin", 11.0f, [](GeometryObject& b, Geometry&) { b.CenterAtOrigin(); }, {}},
+        {"raw mesh loaded", 11.0f,
+         [](GeometryObject& b, Geometry&) {
+             const std::vector<unsigned char> raw = RawMesh(b, Vector(0, 0, -2));
+             ASSERT_TRUE(b.LoadRawMesh(raw.data(), raw.size()));
+         },
+         {}},
+        {"merged with a moved copy of itself", 11.0f,
+         [](GeometryObject& b, Geometry&) {
+             GeometryObject copy(nullptr, false);
+             ASSERT_TRUE(copy.CopyMesh(&b, 0));
+             copy.GetParameters()->objectMatrix.Translate(0, 0, -2);
+             ASSERT_TRUE(b.MergeMeshes({&copy}));
+         },
+         {}},
+        {"faces and vertices replaced", 11.0f,
+         [](GeometryObject& b, Geometry&) {
+             NoisyTorus shape;
+             shape.noise = 0.1f;
+             shape.seed = 7;
+             ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(b, shape));
+         },
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Geometry scene;
+        NoisyTorus shape;
+        shape.noise = 0.1f;
+        GeometryObject* a = scene.AddGeometryObject(0x20001, L"a");
+        GeometryObject* b = scene.AddGeometryObject(0x20002, L"b");
+        ASSERT_TRUE(a && b);
+        ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(*a, shape));
+        shape.seed = 2;
+        ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(*b, shape));
+        MoveVertices(*b, Vector(0, 0, row.startHeight));
+        b->RecalculateGeometry();
+        if (row.prepare)
+            row.prepare(*b, scene);
+
+        const bool before = scene.CheckObjectsCollision(a, b);
+        EXPECT_EQ(before, BruteForceCollision(*a, a->GetWorldMatrix(), *b, b->GetWorldMatrix()));
+        ASSERT_TRUE(b->IsBoundBoxCalculated());
+        // Moving the object is no edit of its mesh: the hierarchy is kept.
+        const uint64_t generation = b->GetMeshGeneration();
+        b->GetParameters()->objectMatrix.Translate(100, 0, 0);
+        EXPECT_FALSE(scene.CheckObjectsCollision(a, b));
+        EXPECT_EQ(b->GetMeshGeneration(), generation);
+        EXPECT_TRUE(b->IsBoundBoxCalculated());
+        b->GetParameters()->objectMatrix = Matrix();
+
+        row.edit(*b, scene);
+        EXPECT_FALSE(b->IsBoundBoxCalculated());
+        const bool after = BruteForceCollision(*a, a->GetWorldMatrix(), *b, b->GetWorldMatrix());
+        EXPECT_NE(after, before);
+        EXPECT_EQ(scene.CheckObjectsCollision(a, b), after);
+        EXPECT_EQ(scene.CheckObjectsCollision(b, a), after);
+        // The steps refer to the scene's objects: dropped before the scene goes.
+        history->ClearHistory();
     }
 }
 

@@ -351,6 +351,7 @@ TEST_F(VolumeChunks, BrokenLayersStopTheLoadWithTheirLogLine)
         Study study(false);
         EXPECT_FALSE(LoadInto(study, WriteChunks("layers.t3s", row.chunks)));
         EXPECT_TRUE(NewLog().contains(row.log)) << NewLog().constData();
+        EXPECT_EQ(study.GetLayerContainer().GetLayerCount(), 0u);
     }
     Study study(false);
     ASSERT_TRUE(LoadInto(study, WriteChunks("good.t3s", {Chunk(0x100, {Field("u32", {4, 3, 12}), Field("zlib16", twelve)})})));
@@ -359,6 +360,54 @@ TEST_F(VolumeChunks, BrokenLayersStopTheLoadWithTheirLogLine)
     EXPECT_EQ(layer->GetBitsStored(), 12u);
     EXPECT_EQ(layer->GetData()[4 * 2 + 3], 1011);
     EXPECT_EQ(layer->GetLayerMaxValue(), 1011);
+}
+
+// Layers inflate several at a time while the file is read on: a damaged layer early, late or
+// last (met only when the load waits for the last layers) fails the load with its own log line
+// once, and the volume keeps none of the layers read before or after it.
+TEST_F(VolumeChunks, DamagedLayerAmongManyFailsTheLoadAndKeepsNoLayer)
+{
+    Study saved(true);
+    Tovo::Test::MakePhantom(saved.GetLayerContainer(), 64, 48, 40);
+    const QByteArray file = ReadFile(Save(saved, "many"));
+    // Offsets of the layer chunks' zlib streams (after the three u32 fields) and their lengths.
+    std::vector<std::pair<int, int>> streams;
+    for (int pos = 4; pos + 8 <= file.size();) {
+        std::uint32_t head[2];
+        std::memcpy(head, file.constData() + pos, 8);
+        if (head[0] == 0x100)
+            streams.emplace_back(pos + 8 + 12, static_cast<int>(head[1]) - 12);
+        pos += 8 + static_cast<int>(head[1]);
+    }
+    ASSERT_EQ(streams.size(), 40u);
+    const struct {
+        const char* name;
+        std::vector<int> damaged;
+    } rows[] = {{"third", {2}}, {"third and twentieth", {2, 19}}, {"last", {39}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        QByteArray broken = file;
+        for (int layer : row.damaged) {
+            // The middle of the deflate data: the stream no longer inflates to its checksum.
+            const auto [offset, length] = streams[static_cast<std::size_t>(layer)];
+            for (int i = length / 2; i < length / 2 + 8; ++i)
+                broken[offset + i] = static_cast<char>(broken[offset + i] ^ 0x5a);
+        }
+        Study study(false);
+        EXPECT_FALSE(LoadInto(study, WriteFile("broken.t3s", broken)));
+        EXPECT_EQ(NewLog().count("Study::LoadChunkDICOMBITMAP Uncompress error"), 1) << NewLog().constData();
+        EXPECT_EQ(study.GetLayerContainer().GetLayerCount(), 0u);
+    }
+    Study study(false);
+    ASSERT_TRUE(LoadInto(study, WriteFile("whole.t3s", file)));
+    ASSERT_EQ(study.GetLayerContainer().GetLayerCount(), 40u);
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        const Layers::Layer* x = saved.GetLayerContainer().GetLayer(i);
+        const Layers::Layer* y = study.GetLayerContainer().GetLayer(i);
+        ASSERT_EQ(std::memcmp(x->GetData(), y->GetData(), x->GetSampleCount() * 2), 0) << "layer " << i;
+        EXPECT_EQ(y->GetLayerMaxValue(), x->GetLayerMaxValue());
+    }
 }
 
 TEST_F(VolumeChunks, OlderParameterChunksAndShortOrLongerBlocksLoad)

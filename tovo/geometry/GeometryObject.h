@@ -244,6 +244,10 @@ public:
     Math::BoundingBox GetBoundingBox() const;
     /// After vertices moved in place: clears the box hierarchy, recomputes normals and box.
     void RecalculateGeometry();
+    /// Every edit of the vertices or faces in place, or swap of the arrays, ends here: the mesh
+    /// generation goes up, so the drawing rebuilds and the box hierarchy is built anew at its
+    /// next use.
+    void MeshEdited();
     /// Replaces the mesh by a copy of source's (mirror 1: x negated, faces reversed).
     bool CopyMesh(const GeometryObject* source, int mirror);
     /// A copy of this object for the same scene (id −1, source id this id); null on failure.
@@ -299,7 +303,9 @@ public:
     // Reserved for the box hierarchy and collision tests; its members are declared here and in
     // the matching private section below.
 
-    /// Builds the box hierarchy of the mesh in object space unless it is built already.
+    /// Builds the box hierarchy of the mesh in object space (the transform plays no part)
+    /// unless it is built already for the mesh generation of now; the object's box is
+    /// recomputed from the vertices first. The first-level boxes are split in parallel.
     void CalculateBoundBox();
     /// Splits box into a grid of about cellSize (children tagged from tag on), then each child
     /// with half the cell size and depth − 1; nothing at depth 0 or under 50 vertices or faces.
@@ -307,8 +313,9 @@ public:
     /// Empties the root's child, vertex and face lists and clears the built flag, so that the
     /// next CalculateBoundBox builds the hierarchy anew (call after the vertices changed).
     void ResetBoundBox();
-    /// True once CalculateBoundBox built the hierarchy and until ResetBoundBox.
-    bool IsBoundBoxCalculated() const { return m_BoundBoxCalculated; }
+    /// True once CalculateBoundBox built the hierarchy, until ResetBoundBox or the next edit
+    /// of the mesh.
+    bool IsBoundBoxCalculated() const { return m_BoundBoxCalculated && m_BoundBoxGeneration == m_MeshGeneration; }
     /// The box hierarchy: the object's box with its child boxes and vertex and face lists.
     const Math::BoundingBox& GetBoundBox() const { return m_BoundingBox; }
 
@@ -516,6 +523,8 @@ private:
 
     // ---- Box hierarchy ----
     bool m_BoundBoxCalculated = false;
+    // The mesh generation the hierarchy was built at.
+    std::uint64_t m_BoundBoxGeneration = 0;
     // ---- End of box hierarchy ----
     // ---- Plane cut, clipping, optimisation and concavity ----
     // Faces whose normals OptimizeTriangles recomputes: normalise((p2 − p1) × (p0 − p1)).

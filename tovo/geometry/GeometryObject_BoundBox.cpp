@@ -4,6 +4,9 @@
 #include "tovo/utils/Log.h"
 
 #include <QElapsedTimer>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
 
 namespace Tovo::Geometry {
 
@@ -19,6 +22,8 @@ constexpr int DeeperLevels = 3;
 constexpr float FirstLevelMargin = 0.001f;
 // Boxes with fewer vertices or fewer faces are not worth another level.
 constexpr size_t MinimumSplitCount = 50;
+// Meshes with fewer faces build their hierarchy on the calling thread.
+constexpr int MinimumParallelFaces = 20000;
 
 bool IsWorthSplitting(const Math::BoundingBox& box)
 {
@@ -29,14 +34,17 @@ bool IsWorthSplitting(const Math::BoundingBox& box)
 
 void GeometryObject::CalculateBoundBox()
 {
-    if (m_BoundBoxCalculated)
+    if (IsBoundBoxCalculated())
         return;
     m_BoundBoxCalculated = true;
+    m_BoundBoxGeneration = m_MeshGeneration;
 
     Math::BoundingBox& root = m_BoundingBox;
     root.children.clear();
     root.vertices.clear();
     root.faces.clear();
+    // The grid covers the vertices as they are, whatever box an edit left behind.
+    UpdateBoundingBox();
     QElapsedTimer timer;
     timer.start();
     Utils::WriteLog("Calculate bound box %d faces %d vertices", m_FaceCount, m_VertexCount);
@@ -55,15 +63,21 @@ void GeometryObject::CalculateBoundBox()
     const int firstLevelTag = SplitBoundBoxIntoGrid(root, gridMin, gridSize, FirstLevelCellSize, root.tag + 1,
                                                     m_Vertices.get(), m_Faces.get());
 
-    for (Math::BoundingBox& child : root.children) {
+    // Each first-level box's subtree depends on that box alone (its tags included), so the
+    // subtrees are built side by side; a small mesh is not worth the threads.
+    const auto splitChild = [this, firstLevelTag](Math::BoundingBox& child) {
         if (!IsWorthSplitting(child))
-            continue;
+            return;
         const int secondLevelTag = SplitBoundBoxIntoGrid(child, child.min, Math::Vector(child.max, child.min),
                                                          SecondLevelCellSize, firstLevelTag, m_Vertices.get(),
                                                          m_Faces.get());
         for (Math::BoundingBox& grandchild : child.children)
             SplitBoundBox(grandchild, SecondLevelCellSize * 0.5f, secondLevelTag, DeeperLevels);
-    }
+    };
+    if (m_FaceCount < MinimumParallelFaces || root.children.size() < 2)
+        std::for_each(root.children.begin(), root.children.end(), splitChild);
+    else
+        QtConcurrent::blockingMap(root.children, splitChild);
 
     Utils::WriteLog("Bound box calculated in %d ms", static_cast<int>(timer.elapsed()));
 }

@@ -183,7 +183,7 @@ bool GeometryObject::CreateBox(const Math::Point& origin, const Math::Vector& u,
     std::swap(m_VertexCount, box.m_VertexCount);
     std::swap(m_Faces, box.m_Faces);
     std::swap(m_FaceCount, box.m_FaceCount);
-    m_MeshChanged = true;
+    MeshEdited();
     CalculateNormals();
     return true;
 }
@@ -198,7 +198,7 @@ void GeometryObject::CenterAtOrigin()
         m_Vertices[i].position -= centre;
     UpdateBoundingBox();
     UpdateManipulatorAxes();
-    m_MeshChanged = true;
+    MeshEdited();
 }
 
 } // namespace Tovo::Geometry

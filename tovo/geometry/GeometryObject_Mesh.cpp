@@ -81,6 +81,12 @@ void GeometryObject::RecalculateGeometry()
     ResetBoundBox();
     CalculateNormals();
     UpdateBoundingBox();
+    MeshEdited();
+}
+
+void GeometryObject::MeshEdited()
+{
+    ++m_MeshGeneration;
     m_MeshChanged = true;
 }
 
@@ -173,7 +179,7 @@ void GeometryObject::ReverseFaces()
         std::swap(values[1], values[5]);
     }
     CalculateNormals();
-    m_MeshChanged = true;
+    MeshEdited();
 }
 
 bool GeometryObject::LoadRawMesh(const unsigned char* buffer, size_t length)
@@ -214,6 +220,7 @@ bool GeometryObject::LoadRawMesh(const unsigned char* buffer, size_t length)
     std::swap(m_Faces, loaded.m_Faces);
     std::swap(m_FaceCount, loaded.m_FaceCount);
     CalculateNormals();
+    MeshEdited();
     return true;
 }
 

@@ -175,7 +175,7 @@ void GeometryObject::BuildNerveTube()
     m_BoundBoxCalculated = false;
     CalculateNormals();
     UpdateBoundingBox();
-    m_MeshChanged = true;
+    MeshEdited();
 }
 
 void GeometryObject::RecordNerveCommand()

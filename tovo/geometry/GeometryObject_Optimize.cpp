@@ -376,6 +376,7 @@ bool GeometryObject::OptimizeTriangles(float lengthThreshold, float angleThresho
             corner = newIndex[static_cast<size_t>(corner)];
     }
     m_VertexCount = newVertexCount;
+    MeshEdited();
 
     CalculateNormals();
     CheckEdges(false);

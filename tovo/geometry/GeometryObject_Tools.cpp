@@ -150,7 +150,7 @@ bool GeometryObject::MergePlacedMeshes(const std::vector<std::pair<const Geometr
     CalculateNormals();
     UpdateBoundingBox();
     UpdateManipulatorAxes();
-    m_MeshChanged = true;
+    MeshEdited();
     return true;
 }
 
@@ -208,7 +208,7 @@ void GeometryObject::Smooth(int iterations)
     for (size_t v = 0; v < n; ++v)
         m_Vertices[v].position = positions[v];
     CalculateNormals();
-    m_MeshChanged = true;
+    MeshEdited();
 }
 
 bool GeometryObject::MergeDuplicateVertices()
@@ -307,7 +307,7 @@ bool GeometryObject::MergeDuplicateVertices()
     if (m_SecondaryColorCount == m_VertexCount)
         m_SecondaryColorCount = kept;
     m_VertexCount = kept;
-    m_MeshChanged = true;
+    MeshEdited();
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/TrianglePlanes.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -194,6 +196,13 @@ bool Geometry::CheckObjectsCollision(GeometryObject* a, GeometryObject* b) const
         return false;
     const Math::Matrix matrixA = a->GetWorldMatrix();
     const Math::Matrix matrixB = b->GetWorldMatrix();
+    // Each hierarchy is kept with its mesh and built only after the mesh changed; when both
+    // must be built, they are built side by side.
+    if (a != b && !a->IsBoundBoxCalculated() && !b->IsBoundBoxCalculated()) {
+        QFuture<void> buildB = QtConcurrent::run([b] { b->CalculateBoundBox(); });
+        a->CalculateBoundBox();
+        buildB.waitForFinished();
+    }
     a->CalculateBoundBox();
     b->CalculateBoundBox();
     return CheckBoundBoxesCollision(a, a->GetBoundBox(), matrixA, b, b->GetBoundBox(), matrixB);

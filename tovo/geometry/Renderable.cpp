@@ -80,12 +80,18 @@ int Renderable::GetObjectId() const
 
 bool Renderable::CreateVertices(unsigned count)
 {
-    return ReplaceArray(m_Vertices, m_VertexCount, count, "Renderable::CreateVertices memory error [%d]");
+    if (!ReplaceArray(m_Vertices, m_VertexCount, count, "Renderable::CreateVertices memory error [%d]"))
+        return false;
+    ++m_MeshGeneration;
+    return true;
 }
 
 bool Renderable::CreateFaces(unsigned count)
 {
-    return ReplaceArray(m_Faces, m_FaceCount, count, "Renderable::CreateFaces memory error [%d]");
+    if (!ReplaceArray(m_Faces, m_FaceCount, count, "Renderable::CreateFaces memory error [%d]"))
+        return false;
+    ++m_MeshGeneration;
+    return true;
 }
 
 bool Renderable::CreateTextureCooridnates(unsigned count)

@@ -72,6 +72,10 @@ public:
     Face* GetFaces() { return m_Faces.get(); }
     /// The face array (null when empty).
     const Face* GetFaces() const { return m_Faces.get(); }
+    /// Edit count of the vertex and face arrays: raised whenever one is replaced and by the
+    /// in-place edits of the mesh (GeometryObject::MeshEdited). What is derived from the
+    /// vertices, such as the box hierarchy, holds while the count is the one it was made at.
+    std::uint64_t GetMeshGeneration() const { return m_MeshGeneration; }
     /// Number of texture-coordinate records (one per face when textured).
     int GetTextureCoordinateCount() const { return m_TextureCoordinateCount; }
     /// The texture coordinates (null when none).
@@ -127,6 +131,7 @@ protected:
     int m_TextureCoordinateCount = 0;
     int m_PrimaryColorCount = 0;
     int m_SecondaryColorCount = 0;
+    std::uint64_t m_MeshGeneration = 0;
     std::unique_ptr<Vertex[]> m_Vertices;
     std::unique_ptr<Face[]> m_Faces;
     std::unique_ptr<FaceTextureCoordinates[]> m_TextureCoordinates;

@@ -55,6 +55,12 @@ void LayerContainer::Clear()
     m_lstFileNames.clear();
 }
 
+void LayerContainer::RemoveLayersFrom(std::uint32_t first)
+{
+    if (first < m_lstLayers.size())
+        m_lstLayers.erase(m_lstLayers.begin() + first, m_lstLayers.end());
+}
+
 Layer* LayerContainer::GetLayer(std::size_t index) const
 {
     return index < m_lstLayers.size() ? m_lstLayers[index].get() : nullptr;

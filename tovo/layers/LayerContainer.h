@@ -107,6 +107,8 @@ public:
     void AddObserver(LayerContainerObserver* observer);
     /// Deletes every layer and forgets the file names; nothing else changes.
     void Clear();
+    /// Deletes the layers from index first on (a failed load drops the layers it added).
+    void RemoveLayersFrom(std::uint32_t first);
     /// The layer at a 0-based index, or null past the end.
     Layer* GetLayer(std::size_t index) const;
     /// The number of layers.

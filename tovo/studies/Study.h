@@ -20,6 +20,7 @@
 #include "tovo/math/Color.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
+#include "tovo/studies/StudyLayerInflater.h"
 #include "tovo/studies/StudySaveFile.h"
 
 #include <QByteArray>
@@ -502,6 +503,8 @@ private:
     int m_LoadKind = 1;
     std::uint32_t m_StudyTypeTag = 0;
     Layers::LayerContainer m_Volume;
+    // Declared after the volume, so that it goes first: its layers may still be inflating.
+    StudyLayerInflater m_LayerInflater;
     Layers::LayerContainerDICOMLoader m_DicomLoader;
     std::vector<Geometry::Geometry*> m_Scenes;
     Geometry::Geometry* m_CurrentScene = nullptr;

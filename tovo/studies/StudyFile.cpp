@@ -155,6 +155,7 @@ bool Study::LoadStudyFile()
         return false;
     }
     Utils::WriteLog("Loading study from '%ls'", m_StudyPath.c_str());
+    const std::uint32_t layersBefore = m_Volume.GetLayerCount();
     std::uint8_t header[4];
     const bool headerRead = ReadUpTo(in, header, 4) == 4;
     const std::uint32_t value = headerRead ? LittleEndian(header) : 0;
@@ -166,7 +167,12 @@ bool Study::LoadStudyFile()
     else
         ok = LoadChunks(in, static_cast<std::uint64_t>(in.Size()), progressShift);
     in.Close();
+    // The layers inflate while the file is read; waited for even after a failure, as they
+    // write into the volume. A failed load keeps none of the layers it added.
+    const bool inflated = m_LayerInflater.Finish();
+    ok = ok && inflated;
     if (!ok) {
+        m_Volume.RemoveLayersFrom(layersBefore);
         if (m_Progress)
             m_Progress->SetValue(progressEnd);
         return false;

@@ -3,7 +3,6 @@
 #include "tovo/studies/Study.h"
 
 #include "tovo/layers/Layer.h"
-#include "tovo/layers/LayerFilterDICOMBuffer.h"
 #include "tovo/math/Vector.h"
 #include "tovo/studies/StudyChunkReader.h"
 #include "tovo/studies/StudyChunkWriter.h"
@@ -285,57 +284,36 @@ bool Study::LoadChunkDICOMBITMAP(StudyChunkReader& chunk, std::uint32_t /*id*/)
     }
     const std::uint64_t compressedSize = chunk.Remaining();
     const std::uint64_t samples = std::uint64_t{width} * height;
+    // The stream cannot hold more than kMaxInflateRatio times its size, and the layer's
+    // memory is sized in 32 bits.
+    if (samples > INT_MAX || samples * 2 > compressedSize * kMaxInflateRatio) {
+        Utils::WriteLog("Study::LoadChunkDICOMBITMAP Memory error (2)");
+        return false;
+    }
     std::vector<std::uint8_t> compressed;
-    std::vector<std::uint16_t> buffer;
     try {
         compressed.resize(compressedSize);
     } catch (const std::bad_alloc&) {
         Utils::WriteLog("Study::LoadChunkDICOMBITMAP Memory error");
         return false;
     }
-    // The stream cannot hold more than kMaxInflateRatio times its size, and the buffer filter
-    // counts samples in an int.
-    if (samples > INT_MAX || samples * 2 > compressedSize * kMaxInflateRatio) {
-        Utils::WriteLog("Study::LoadChunkDICOMBITMAP Memory error (2)");
-        return false;
-    }
-    try {
-        buffer.resize(samples);
-    } catch (const std::bad_alloc&) {
-        Utils::WriteLog("Study::LoadChunkDICOMBITMAP Memory error (2)");
-        return false;
-    }
     if (!chunk.ReadBytes(compressed.data(), compressedSize)) {
         Utils::WriteLog("Study::LoadChunkDICOMBITMAP read error(4)");
         return false;
     }
-    std::size_t size = samples * 2;
-    if (!Utils::Uncompress(buffer.data(), &size, compressed.data(), compressedSize)) {
-        Utils::WriteLog("Study::LoadChunkDICOMBITMAP Uncompress error");
-        return false;
-    }
-    if (size != samples * 2) {
-        Utils::WriteLog("Study::LoadChunkDICOMBITMAP Uncompress error. Expected size = %d but get %d",
-                        static_cast<int>(samples * 2), static_cast<int>(size));
-        return false;
-    }
-    compressed = std::vector<std::uint8_t>();
     Layers::Layer* layer = m_Volume.AddLayer();
     if (!layer) {
         Utils::WriteLog("Study::LoadChunkDICOMBITMAP Layer memory error");
         return false;
     }
+    // Every sample is written by the inflation (or the load fails and drops the layer).
     if (!layer->Allocate(width, height, static_cast<std::uint32_t>(bitsStored), false)) {
         Utils::WriteLog("Study::LoadChunkDICOMBITMAP Memory error in layer creation");
         return false;
     }
-    Layers::LayerFilterDICOMBuffer filter;
-    filter.SetBuffer(buffer.data(), static_cast<int>(samples));
-    if (!filter.Apply(*layer)) {
-        Utils::WriteLog("Study::LoadChunkDICOMBITMAP Create layer data error");
-        return false;
-    }
-    return true;
+    // Inflated on another thread while the file is read on; the study file's load waits for
+    // it and fails when it failed.
+    return m_LayerInflater.Add(*layer, std::move(compressed));
 }
 
 bool Study::LoadChunkVOXELSIZE(StudyChunkReader& chunk, std::uint32_t /*id*/)
