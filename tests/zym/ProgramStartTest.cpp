@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kRefusal = "another copy is running";
 
-class ProgramSingleInstance : public testing::Test
+class ProgramRun : public testing::Test
 {
 protected:
     void SetUp() override
@@ -37,6 +37,7 @@ protected:
         settings.CreateFolders();
         ASSERT_TRUE(settings.Save());
         logsFolder = QString::fromStdWString(settings.GetLogsFolder());
+        settingsFile = QString::fromStdWString(settings.GetSettingsFilePath());
     }
 
     std::unique_ptr<QProcess> Start()
@@ -51,17 +52,21 @@ protected:
         return process;
     }
 
-    /// Refusals written to the logs so far.
-    int Refusals() const
+    /// Log lines written so far that contain the text: in the logs folder, and in the working
+    /// folder where the log goes until start-up has read the settings.
+    int LogLines(const QString& text) const
     {
         int count = 0;
-        for (const QFileInfo& log : QDir(logsFolder).entryInfoList({"*.log"}, QDir::Files)) {
+        QFileInfoList logs = QDir(logsFolder).entryInfoList({"*.log"}, QDir::Files);
+        logs += QDir(home.path()).entryInfoList({"Log*.log"}, QDir::Files);
+        for (const QFileInfo& log : logs) {
             QFile file(log.filePath());
             if (file.open(QIODevice::ReadOnly))
-                count += QString::fromUtf8(file.readAll()).count(kRefusal);
+                count += QString::fromUtf8(file.readAll()).count(text);
         }
         return count;
     }
+    int Refusals() const { return LogLines(kRefusal); }
 
     static void Kill(QProcess& process)
     {
@@ -72,10 +77,11 @@ protected:
     QTemporaryDir home;
     QString program;
     QString logsFolder;
+    QString settingsFile;
     QProcessEnvironment environment;
 };
 
-TEST_F(ProgramSingleInstance, SecondCopyIsRefusedAndAKilledCopyBlocksNothing)
+TEST_F(ProgramRun, SecondCopyIsRefusedAndAKilledCopyBlocksNothing)
 {
     std::unique_ptr<QProcess> first = Start();
     EXPECT_EQ(Refusals(), 0);
@@ -87,6 +93,18 @@ TEST_F(ProgramSingleInstance, SecondCopyIsRefusedAndAKilledCopyBlocksNothing)
     std::unique_ptr<QProcess> next = Start();
     EXPECT_EQ(Refusals(), 1) << "a copy killed earlier must not block the next start";
     Kill(*next);
+}
+
+TEST_F(ProgramRun, BrokenSettingsFileLeavesAWorkingProgramAndOneLogLine)
+{
+    QFile file(settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<?xml version=\"1.0\"?><ApplicationSettings><General><Layout value=");
+    file.close();
+    std::unique_ptr<QProcess> program = Start();
+    EXPECT_EQ(program->state(), QProcess::Running);
+    EXPECT_EQ(LogLines("unreadable settings file"), 1);
+    Kill(*program);
 }
 
 } // namespace
