@@ -87,7 +87,7 @@ TEST_F(SettingsStore, MissingIndicesGiveFallbacksWithoutAddingRows)
     EXPECT_EQ(store->GetShortcut(0), QStringLiteral("Ctrl+O"));
     EXPECT_EQ(store->GetShortcut(13), QString());
     EXPECT_EQ(store->GetShortcut(60), QString());
-    EXPECT_EQ(store->GetShortcut(119), QString());
+    EXPECT_EQ(store->GetShortcut(135), QString());
     EXPECT_EQ(store->Thickness.count(7), 0u);
     EXPECT_EQ(store->PlanesSize.count(4), 0u);
     EXPECT_EQ(store->PivotMeasurements.count(7), 0u);
