@@ -63,7 +63,10 @@ int main(int argc, char* argv[])
     LanguageTable::Install(settings);
 
     {
-        Tovo::Components::SplashScreen splash(QPixmap(QStringLiteral(":/resources/splash.png")));
+        const QPixmap picture(QStringLiteral(":/resources/splash.png"));
+        if (picture.isNull())
+            Tovo::Utils::WriteLog("Start-up: the splash picture :/resources/splash.png is missing");
+        Tovo::Components::SplashScreen splash(picture);
         if (!MainWindow::IsStartedFromContainer()) {
             splash.ShowMessage(QCoreApplication::translate("main", "Software initialization. Please wait..."));
             splash.show();
