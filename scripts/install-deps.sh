@@ -18,6 +18,8 @@ packages=(
   python3 python3-aiosmtpd python3-numpy
   dcmtk libgdcm-tools libopenjp2-tools python3-pydicom python3-vtk9 libgdcm-dev python3-gdcm
   dbus gnome-keyring libsecret-tools
+  # 3D mouse (spacenavd client library)
+  libspnav-dev
 )
 
 missing=()

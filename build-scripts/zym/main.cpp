@@ -1,45 +1,91 @@
 // Start-up of the main program.
+#include "LanguageTable.h"
+#include "MainWindow.h"
+#include "SingleInstance.h"
+#include "SkinTable.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/SplashScreen.h"
 #include "tovo/math/MetaTypes.h"
 #include "tovo/utils/Log.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QMainWindow>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPixmap>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 
 using Tovo::ApplicationSettings::Settings;
 
 namespace {
 
-/// "Velistra 3D version 2.4.0_2020 <ownership>": product name, version and ownership text.
-QString WindowTitle(const Settings& settings)
+/// The executable's folder, its "platforms" and its "imageformats" as plug-in folders; they
+/// must be known before the application object exists.
+void AddPluginPaths()
 {
-    return QString::fromStdWString(Settings::GetProductName()) + ' ' +
-           QCoreApplication::translate("MainWindow", "version") + ' ' +
-           QString("%1.%2.%3_%4")
-               .arg(settings.VersionMajor)
-               .arg(settings.VersionMinor)
-               .arg(settings.VersionRevision)
-               .arg(settings.VersionBuild) +
-           ' ' + QString::fromStdWString(Settings::GetOwnershipText());
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return;
+    const QString folder = QString::fromStdString(program.parent_path().string());
+    QCoreApplication::addLibraryPath(folder);
+    QCoreApplication::addLibraryPath(folder + QStringLiteral("/platforms"));
+    QCoreApplication::addLibraryPath(folder + QStringLiteral("/imageformats"));
+}
+
+/// The system's number format when "DecimalSeparator" is 0, else always a decimal point.
+void ChooseNumberFormat(const Settings& settings, QWidget& window)
+{
+    if (settings.DecimalSeparator == 0)
+        QLocale::setDefault(QLocale::system());
+    else
+        QLocale::setDefault(QLocale(QLocale::C, QLocale::AnyCountry));
+    window.setLocale(QLocale());
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // The application object comes first: the settings store reads its secrets from the
-    // desktop secret service, which answers through the event loop.
+    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    AddPluginPaths();
+    // The application object comes before the settings store: the store reads its secrets
+    // from the desktop secret service, which answers through the event loop.
     QApplication app(argc, argv);
     Settings& settings = Settings::Instance();
     settings.CreateFolders();
     Tovo::Utils::SetLogPrefix(settings.GetLogsFolder() + Settings::GetApplicationName());
     Tovo::Math::RegisterMetaTypes();
 
-    QMainWindow window;
-    window.setWindowTitle(WindowTitle(settings));
-    window.resize(1024, 768);
-    window.show();
+    SingleInstance instance(QString::fromLatin1(SingleInstance::kProgramKey));
+    SkinTable::ApplyStyleSheet(settings.Layout);
+    LanguageTable::Install(settings);
+
+    {
+        const QPixmap picture(QStringLiteral(":/resources/splash.png"));
+        if (picture.isNull())
+            Tovo::Utils::WriteLog("Start-up: the splash picture :/resources/splash.png is missing");
+        Tovo::Components::SplashScreen splash(picture);
+        if (!MainWindow::IsStartedFromContainer()) {
+            splash.ShowMessage(QCoreApplication::translate("main", "Software initialization. Please wait..."));
+            splash.show();
+            app.processEvents();
+        }
+        splash.close();
+    }
+
+    MainWindow window;
+    if (!instance.Create() && settings.AllowOnly1Copy) {
+        Tovo::Utils::WriteLog("Start-up: another copy is running, this one ends");
+        QMessageBox::critical(&window, QString::fromStdWString(Settings::GetProductName()),
+                              QCoreApplication::translate("main", "Application is already running!"),
+                              QMessageBox::Ok);
+        return -1;
+    }
+    QObject::connect(&app, &QApplication::focusChanged, &window, &MainWindow::FocusChangedSlot);
+    ChooseNumberFormat(settings, window);
+    window.Show();
     const int result = app.exec();
     settings.Save();
     return result;

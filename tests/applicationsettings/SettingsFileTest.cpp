@@ -87,7 +87,7 @@ TEST_F(SettingsFile, FirstSaveWritesTheWholeDefaultTree)
     EXPECT_EQ(tree[2], QLatin1String(kGeneralOrder));
 
     const std::pair<const char*, const char*> values[] = {
-        {"count(//Shortcut)", "76"},
+        {"count(//Shortcut)", "92"},
         {"count(//Colors/*)", "29"},
         {"count(//Thickness/*)", "17"},
         {"count(//Arches/*)", "96"},
@@ -177,7 +177,7 @@ TEST_F(SettingsFile, SaveLoadSaveGivesTheSameBytes)
     const QByteArray changed = ReadFile();
     EXPECT_EQ(XPath(QStringLiteral("string(//ImagePath/@Value)")),
               QString::fromStdWString(L"/data/\u0141\u00f3d\u017a & <x> \"q\" 'a'\n\ttab"));
-    EXPECT_EQ(XPath(QStringLiteral("count(//Shortcut)")), QStringLiteral("77"));
+    EXPECT_EQ(XPath(QStringLiteral("count(//Shortcut)")), QStringLiteral("93"));
     {
         auto store = MakeStore();
         EXPECT_EQ(store->ImagePath, L"/data/\u0141\u00f3d\u017a & <x> \"q\" 'a'\n\ttab");
@@ -300,7 +300,7 @@ TEST_F(SettingsFile, HiddenShortcutFromTheFileIsAppliedButNotWrittenBack)
     ASSERT_TRUE(store->Save());
     EXPECT_EQ(XPath(QStringLiteral("count(//Shortcut[@Index='0'])")), QStringLiteral("0"));
     EXPECT_EQ(XPath(QStringLiteral("string(//Shortcut[@Index='13']/@Value)")), QStringLiteral("Ctrl+M"));
-    EXPECT_EQ(XPath(QStringLiteral("count(//Shortcut)")), QStringLiteral("76"));
+    EXPECT_EQ(XPath(QStringLiteral("count(//Shortcut)")), QStringLiteral("92"));
 
     auto next = MakeStore();
     EXPECT_EQ(next->GetShortcut(0), QStringLiteral("Ctrl+O")) << "back to its default";

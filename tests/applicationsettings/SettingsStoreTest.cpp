@@ -87,7 +87,7 @@ TEST_F(SettingsStore, MissingIndicesGiveFallbacksWithoutAddingRows)
     EXPECT_EQ(store->GetShortcut(0), QStringLiteral("Ctrl+O"));
     EXPECT_EQ(store->GetShortcut(13), QString());
     EXPECT_EQ(store->GetShortcut(60), QString());
-    EXPECT_EQ(store->GetShortcut(119), QString());
+    EXPECT_EQ(store->GetShortcut(135), QString());
     EXPECT_EQ(store->Thickness.count(7), 0u);
     EXPECT_EQ(store->PlanesSize.count(4), 0u);
     EXPECT_EQ(store->PivotMeasurements.count(7), 0u);
@@ -383,10 +383,13 @@ TEST_F(SettingsStore, DefaultShortcutTableMatchesItsCounts)
         listed += row.Membership != 1;
         withSequence += !row.Sequence.isEmpty();
     }
-    EXPECT_EQ(store->Shortcuts.size(), 96u);
-    EXPECT_EQ(listed, 76);
-    EXPECT_EQ(withSequence, 51);
-    for (const int missing : {51, 60, 68, 85, 86, 113, 114, 118, 119, 134})
+    // 96 rows of commands, then the 16 keyboard movements of objects and implants (119-134).
+    EXPECT_EQ(store->Shortcuts.size(), 112u);
+    EXPECT_EQ(listed, 92);
+    EXPECT_EQ(withSequence, 67);
+    EXPECT_EQ(store->GetShortcut(119), QStringLiteral("Ctrl+Right"));
+    EXPECT_EQ(store->GetShortcut(134), QStringLiteral("Alt+Shift+Left"));
+    for (const int missing : {51, 60, 68, 85, 86, 113, 114, 118, 135})
         EXPECT_EQ(store->Shortcuts.count(missing), 0u) << missing;
     EXPECT_EQ(store->GetShortcut(95), QStringLiteral("Ctrl+H"));
     EXPECT_EQ(store->Shortcuts.at(36).Membership, 1);

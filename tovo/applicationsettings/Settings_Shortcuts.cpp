@@ -46,6 +46,13 @@ constexpr ShortcutRow kDefaultShortcuts[] = {
     {108, "", 2}, {91, "", 2}, {92, "", 2},
     {93, "", 0}, {95, "Ctrl+H", 0}, {96, "", 1},
     {99, "", 1}, {116, "Ctrl+U", 1}, {117, "Ctrl+N", 1},
+    // The keyboard movement of the selected object or implant.
+    {119, "Ctrl+Right", 0}, {120, "Ctrl+Left", 0}, {121, "Ctrl+Up", 0},
+    {122, "Ctrl+Down", 0}, {123, "Alt+Right", 0}, {124, "Alt+Left", 0},
+    {125, "Alt+Up", 0}, {126, "Alt+Down", 0}, {127, "Shift+Up", 0},
+    {128, "Shift+Down", 0}, {129, "Shift+Right", 0}, {130, "Shift+Left", 0},
+    {131, "Alt+Shift+Up", 0}, {132, "Alt+Shift+Down", 0}, {133, "Alt+Shift+Right", 0},
+    {134, "Alt+Shift+Left", 0},
 };
 
 } // namespace

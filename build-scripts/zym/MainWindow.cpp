@@ -1,0 +1,130 @@
+#include "MainWindow.h"
+
+#include "EditionGenerators.h"
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/SpaceMouse.h"
+#include "tovo/utils/Files.h"
+
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStackedLayout>
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QTabBar>
+
+using Tovo::ApplicationSettings::Settings;
+
+MainWindow::MainWindow() : QMainWindow(nullptr)
+{
+    dockTabs.reserve(14);
+    if (Settings::IsTestBuild())
+        QMessageBox::critical(this, QStringLiteral("BETA VERSION"), QStringLiteral("This is beta version. Only for tests"),
+                              QMessageBox::Ok);
+    Settings::Instance().CreateFolders();
+    BuildTitle();
+    setMinimumSize(800, 700);
+
+    actions = std::make_shared<MainActionsGeneratorImpl>(this);
+    WindowGeneratorImpl windows(this);
+    WireActions();
+    CreateDockTabs(windows);
+    CreateMenus();
+    CreateToolBars();
+    ApplySkin();
+
+    auto* central = new QWidget(this);
+    viewStack = new QStackedLayout(central);
+    setCentralWidget(central);
+
+    RestoreWindowState();
+    for (QTabBar* bar : findChildren<QTabBar*>())
+        KeepTabTitlesWhole(bar);
+    LaunchUploader();
+    setMouseTracking(true);
+    SetupSpaceMouse(Tovo::Components::SpaceMouse::Open());
+}
+
+MainWindow::~MainWindow()
+{
+    delete translateMenu;
+    delete scaleMenu;
+}
+
+QAction* MainWindow::GetAction(const QByteArray& key) const
+{
+    return actions->GetAction(key);
+}
+
+bool MainWindow::IsStartedFromContainer()
+{
+    return Tovo::ApplicationSettings::MainActionsGenerator::IsStartedFromContainer(
+        QCoreApplication::applicationDirPath());
+}
+
+QSettings::Scope MainWindow::PlatformSettingsScope()
+{
+    return Tovo::Utils::IsPerUserDataFolder() ? QSettings::UserScope : QSettings::SystemScope;
+}
+
+void MainWindow::RestoreWindowState()
+{
+    Settings& settings = Settings::Instance();
+    if (settings.ResetSoftwareGUI) {
+        // Written with the other settings at exit.
+        settings.ResetSoftwareGUI = false;
+        return;
+    }
+    QSettings store(PlatformSettingsScope(), QString::fromStdWString(Settings::GetCompanyName()),
+                    QString::fromStdWString(Settings::GetApplicationName()));
+    const QByteArray geometry = store.value(QStringLiteral("geometry")).toByteArray();
+    if (!geometry.isEmpty())
+        geometryRestored = restoreGeometry(geometry);
+    const QByteArray state = store.value(QStringLiteral("state")).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state, 0);
+}
+
+void MainWindow::KeepTabTitlesWhole(QTabBar* bar)
+{
+    bar->setDrawBase(false);
+    bar->setElideMode(Qt::ElideNone);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // The window makes the tab bars of tabbed docks when it lays them out (again after every
+    // re-docking) and gives them its own look then; dock tab titles are never shortened.
+    if (event->type() == QEvent::ChildPolished) {
+        if (auto* bar = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(event)->child()))
+            KeepTabTitlesWhole(bar);
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::Show()
+{
+    if (geometryRestored)
+        show();
+    else
+        showMaximized();
+}
+
+void MainWindow::LaunchUploader()
+{
+    QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/velistra3dupload"), QStringList());
+}
+
+void MainWindow::BuildTitle()
+{
+    const Settings& settings = Settings::Instance();
+    titleBase = QString::fromStdWString(Settings::GetProductName()) + ' ' + tr("version") + ' ' +
+                QString("%1.%2.%3_%4")
+                    .arg(settings.VersionMajor)
+                    .arg(settings.VersionMinor)
+                    .arg(settings.VersionRevision)
+                    .arg(settings.VersionBuild) +
+                ' ' + QString::fromStdWString(Settings::GetOwnershipText());
+    setWindowTitle(titleBase);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The dock tab classes of this edition, for the main window sources that handle its tabs.
+#include "tovo/components/tabwidgets/AirwaysTabWidget.h"
+#include "tovo/components/tabwidgets/CephalometryTabWidget.h"
+#include "tovo/components/tabwidgets/DrillGuideTabWidget.h"
+#include "tovo/components/tabwidgets/FilterTabWidget.h"
+#include "tovo/components/tabwidgets/ImplantsTabWidget.h"
+#include "tovo/components/tabwidgets/MeasurementsTabWidget.h"
+#include "tovo/components/tabwidgets/Objects3DTabWidget.h"
+#include "tovo/components/tabwidgets/OrientationTabWidget.h"
+#include "tovo/components/tabwidgets/PictureTabWidget.h"
+#include "tovo/components/tabwidgets/SurgeryTabWidget.h"
+#include "tovo/components/tabwidgets/TextTabWidget.h"
+#include "tovo/components/tabwidgets/VirtualArticulatorTabWidget.h"
+#include "tovo/components/tabwidgets/WaferTabWidget.h"
+#include "tovo/components/tabwidgets/WaxUpTabWidget.h"

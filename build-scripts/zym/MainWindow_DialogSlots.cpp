@@ -1,0 +1,113 @@
+// Dialog and dock-tab commands.
+#include "MainWindow.h"
+
+#include "MainWindowTabs.h"
+
+#include "tovo/components/AboutDialog.h"
+#include "tovo/components/TabVisibility.h"
+
+#include <QTabBar>
+
+void MainWindow::AboutActionTriggered()
+{
+    Tovo::Components::AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::ShowAllTabsActionTriggered()
+{
+    setUpdatesEnabled(false);
+    QDockWidget* previous = nullptr;
+    QDockWidget* first = nullptr;
+    for (QDockWidget* tab : dockTabs) {
+        if (!tab)
+            continue;
+        tab->setVisible(true);
+        if (previous) {
+            tabifyDockWidget(previous, tab);
+            tab->setFloating(false);
+        } else {
+            first = tab;
+        }
+        previous = tab;
+    }
+    if (first)
+        first->raise();
+    setUpdatesEnabled(true);
+}
+
+void MainWindow::HideShowActionTriggered()
+{
+    const bool anyShown = IsAnyDockTabVisible();
+    setUpdatesEnabled(false);
+    for (Tovo::Components::TabVisibility* tab : ShowHideTabs())
+        tab->ShowHideTab(!anyShown);
+    setUpdatesEnabled(true);
+}
+
+std::vector<Tovo::Components::TabVisibility*> MainWindow::ShowHideTabs() const
+{
+    std::vector<Tovo::Components::TabVisibility*> tabs;
+    for (QDockWidget* tab : std::initializer_list<QDockWidget*>{
+             objects3DTab, measurementsTab, articulatorTab, picturesTab, filtersTab, surgeryTab, orientationTab, waferTab,
+             drillGuideTab, cephalometryTab, implantsTab, waxUpTab, textTab}) {
+        if (auto* visibility = qobject_cast<Tovo::Components::TabVisibility*>(tab))
+            tabs.push_back(visibility);
+    }
+    return tabs;
+}
+
+void MainWindow::MoveDockTabUp(QDockWidget* tab)
+{
+    MoveDockTab(tab, -1);
+}
+
+void MainWindow::MoveDockTabDown(QDockWidget* tab)
+{
+    MoveDockTab(tab, 1);
+}
+
+void MainWindow::MoveDockTab(QDockWidget* tab, int step)
+{
+    const int groupSize = tabifiedDockWidgets(tab).size() + 1;
+    if (groupSize == 1)
+        return;
+    // The group in its tab order, as the window's tab bar for it shows it (each tab carries
+    // its dock widget; bars the window no longer uses may still hold old tabs).
+    QList<QDockWidget*> order;
+    for (const QTabBar* bar : findChildren<QTabBar*>()) {
+        QList<QDockWidget*> members;
+        for (int i = 0; i < bar->count(); ++i)
+            members.append(reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()));
+        if (members.size() == groupSize && members.contains(tab)) {
+            order = members;
+            break;
+        }
+    }
+    const int at = order.indexOf(tab);
+    const int to = at + step;
+    if (at < 0 || to < 0 || to >= order.size())
+        return;
+    setUpdatesEnabled(false);
+    order.swapItemsAt(at, to);
+    for (int i = 0; i + 1 < order.size(); ++i)
+        tabifyDockWidget(order[i], order[i + 1]);
+    tab->raise();
+    setUpdatesEnabled(true);
+}
+
+// The commands below open dialogs of the study, settings and cephalometry workflows and have
+// no effect until those dialogs exist.
+void MainWindow::HelpActionTriggered() {}
+void MainWindow::SendFeedbackActionTriggered() {}
+void MainWindow::MenageModelsActionTriggered() {}
+void MainWindow::ImportCephalometryActionTiggered() {}
+void MainWindow::ExportCephalometryActionTiggered() {}
+void MainWindow::DeleteCephalometryActionTiggered() {}
+void MainWindow::ApplicationSettingsActionTriggered() {}
+void MainWindow::ShortcutsSettingsActionTriggered() {}
+void MainWindow::ModelPropertiesActionTriggered() {}
+void MainWindow::LockStudyActionTriggered() {}
+void MainWindow::VersionHistoryActionTriggered() {}
+void MainWindow::ResetSoftwareGUIActionTriggered() {}
+void MainWindow::AccountActionTriggered() {}

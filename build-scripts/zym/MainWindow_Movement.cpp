@@ -1,0 +1,55 @@
+// The keyboard movement commands and the view layout helpers.
+#include "MainWindow.h"
+
+#include "MainWindowTabs.h"
+
+#include "tovo/components/BaseViewWidget.h"
+
+#include <QStackedLayout>
+
+void MainWindow::KeyboardMove(int movement)
+{
+    if (currentView)
+        currentView->KeyboardMove(movement);
+}
+
+void MainWindow::MoveObjectRightTriggered() { KeyboardMove(0); }
+void MainWindow::MoveObjectLeftTriggered() { KeyboardMove(1); }
+void MainWindow::MoveObjectUpTriggered() { KeyboardMove(2); }
+void MainWindow::MoveObjectDownTriggered() { KeyboardMove(3); }
+void MainWindow::MoveImplantRightTriggered() { KeyboardMove(4); }
+void MainWindow::MoveImplantLeftTriggered() { KeyboardMove(5); }
+void MainWindow::MoveImplantUpTriggered() { KeyboardMove(6); }
+void MainWindow::MoveImplantDownTriggered() { KeyboardMove(7); }
+void MainWindow::RotateObjectRightTriggered() { KeyboardMove(8); }
+void MainWindow::RotateObjectLeftTriggered() { KeyboardMove(9); }
+void MainWindow::RotateObjectSlightlyRightTriggered() { KeyboardMove(10); }
+void MainWindow::RotateObjectSlightlyLeftTriggered() { KeyboardMove(11); }
+void MainWindow::RotateImplantRightTriggered() { KeyboardMove(12); }
+void MainWindow::RotateImplantLeftTriggered() { KeyboardMove(13); }
+void MainWindow::RotateImplantSlightlyRightTriggered() { KeyboardMove(14); }
+void MainWindow::RotateImplantSlightlyLeftTriggered() { KeyboardMove(15); }
+
+void MainWindow::SetCurrentView(Tovo::Components::BaseViewWidget* view)
+{
+    for (int i = 0; i < viewStack->count(); ++i) {
+        if (auto* layout = qobject_cast<Tovo::Components::BaseViewWidget*>(viewStack->widget(i)))
+            layout->SetActive(layout == view);
+    }
+    if (view) {
+        viewStack->setCurrentWidget(view);
+        view->Activate();
+    }
+    currentView = view;
+}
+
+bool MainWindow::IsAnyDockTabVisible() const
+{
+    for (const QDockWidget* tab : std::initializer_list<const QDockWidget*>{
+             objects3DTab, measurementsTab, articulatorTab, picturesTab, filtersTab, surgeryTab, orientationTab,
+             waferTab, drillGuideTab}) {
+        if (tab && tab->isVisible())
+            return true;
+    }
+    return false;
+}

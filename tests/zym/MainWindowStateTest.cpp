@@ -1,0 +1,277 @@
+#include "MainWindow.h"
+#include "tests/zym/ShellTestSupport.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/SpaceMouse.h"
+#include "tovo/components/TabVisibility.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QStackedLayout>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tovo::ApplicationSettings::Settings;
+using Tovo::Components::BaseViewWidget;
+using Tovo::Components::SpaceMouse;
+
+/// A view layout that records what the window asks of it.
+class FakeLayout : public BaseViewWidget
+{
+public:
+    bool active = false;
+    int activations = 0;
+    int retranslations = 0;
+    std::vector<int> moves;
+    std::vector<SpaceMouse::ViewMotion> motions;
+
+    void SetActive(bool flag) override { active = flag; }
+    void Activate() override { ++activations; }
+    void Retranslate() override { ++retranslations; }
+    void KeyboardMove(int movement) override { moves.push_back(movement); }
+    bool Apply3DMouseMotion(const SpaceMouse::ViewMotion& motion) override
+    {
+        motions.push_back(motion);
+        return true;
+    }
+};
+
+/// A 3D mouse driven by the test.
+class FakeSpaceMouse : public SpaceMouse
+{
+public:
+    bool IsOpen() const override { return true; }
+    void Move(int tx, int ty, int tz, int rx, int ry, int rz) { emit Motion(tx, ty, tz, rx, ry, rz); }
+};
+
+FakeLayout* AddLayout(MainWindow& window)
+{
+    auto* layout = new FakeLayout;
+    static_cast<QStackedLayout*>(window.centralWidget()->layout())->addWidget(layout);
+    return layout;
+}
+
+using MainWindowState = Tovo::Test::ShellFixture;
+
+TEST_F(MainWindowState, GeometryAndDockStateSurviveARestart)
+{
+    QRect geometry;
+    {
+        MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.setGeometry(40, 60, 1000, 760);
+        QDockWidget* measurements = window.DockTabs()[6];
+        window.addDockWidget(Qt::RightDockWidgetArea, measurements);
+        QTest::qWait(50);
+        geometry = window.geometry();
+        window.close();
+    }
+    const QString file = PlatformStore().fileName();
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_FALSE(PlatformStore().value("geometry").toByteArray().isEmpty());
+    EXPECT_FALSE(PlatformStore().value("state").toByteArray().isEmpty());
+
+    MainWindow restarted;
+    restarted.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&restarted));
+    EXPECT_EQ(restarted.geometry().size(), geometry.size());
+    EXPECT_FALSE(restarted.isMaximized());
+    EXPECT_EQ(restarted.dockWidgetArea(restarted.DockTabs()[6]), Qt::RightDockWidgetArea);
+    EXPECT_EQ(restarted.dockWidgetArea(restarted.DockTabs()[0]), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(MainWindowState, ResetSoftwareGuiIgnoresTheSavedStateOnce)
+{
+    {
+        MainWindow window;
+        window.show();
+        window.addDockWidget(Qt::RightDockWidgetArea, window.DockTabs()[6]);
+        window.close();
+    }
+    Settings::Instance().ResetSoftwareGUI = true;
+    MainWindow fresh;
+    EXPECT_FALSE(Settings::Instance().ResetSoftwareGUI);
+    EXPECT_EQ(fresh.dockWidgetArea(fresh.DockTabs()[6]), Qt::LeftDockWidgetArea);
+    fresh.Show();
+    EXPECT_TRUE(fresh.isMaximized()) << "nothing restored: the first start is maximised";
+}
+
+TEST_F(MainWindowState, DefaultShortcutsTriggerTheirActions)
+{
+    MainWindow window;
+    FakeLayout* layout = AddLayout(window);
+    window.SetCurrentView(layout);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // The movement commands are in no menu, yet their keys work anywhere in the window.
+    QTest::keyClick(&window, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(&window, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(layout->moves, std::vector<int>({0, 15, 8}));
+
+    // A changed sequence replaces the old one; an empty one removes it.
+    Settings::Instance().Shortcuts[119].Sequence = "Ctrl+K";
+    Settings::Instance().Shortcuts[120].Sequence = "";
+    window.ApplyShortcuts();
+    QTest::keyClick(&window, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(layout->moves, std::vector<int>({0, 15, 8, 0}));
+    EXPECT_TRUE(window.MovementActions().Action(1)->shortcut().isEmpty());
+
+    // "Close application" (Ctrl+Q) closes the window.
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowState, MovementTableNamesItsKindsOnly)
+{
+    MainWindow window;
+    const MovementActionTable& table = window.MovementActions();
+    EXPECT_EQ(table.GetText(119), QStringLiteral("Move object right"));
+    EXPECT_EQ(table.GetText(134), QStringLiteral("Rotate implant slightly left"));
+    EXPECT_TRUE(table.GetText(118).isEmpty());
+    EXPECT_TRUE(table.GetText(135).isEmpty());
+    // Without a layout the commands do nothing.
+    table.Action(3)->trigger();
+}
+
+TEST_F(MainWindowState, CurrentViewIsTheOnlyActiveLayout)
+{
+    MainWindow window;
+    FakeLayout* first = AddLayout(window);
+    FakeLayout* second = AddLayout(window);
+    window.SetCurrentView(second);
+    EXPECT_FALSE(first->active);
+    EXPECT_TRUE(second->active);
+    EXPECT_EQ(second->activations, 1);
+    EXPECT_EQ(static_cast<QStackedLayout*>(window.centralWidget()->layout())->currentWidget(), second);
+    window.SetCurrentView(first);
+    EXPECT_TRUE(first->active);
+    EXPECT_FALSE(second->active);
+    window.SetCurrentView(nullptr);
+    EXPECT_EQ(window.CurrentView(), nullptr);
+    EXPECT_FALSE(first->active);
+}
+
+TEST_F(MainWindowState, SpaceMouseMotionReachesTheCurrentLayoutScaled)
+{
+    MainWindow window;
+    auto device = std::make_unique<FakeSpaceMouse>();
+    FakeSpaceMouse* mouse = device.get();
+    window.SetupSpaceMouse(std::move(device));
+    mouse->Move(100, 0, 100, 0, 0, 0); // no layout yet: nothing happens
+    FakeLayout* layout = AddLayout(window);
+    window.SetCurrentView(layout);
+    mouse->Move(100, 0, 100, 0, 0, 0);
+    ASSERT_EQ(layout->motions.size(), 1u);
+    const SpaceMouse::ViewMotion expected = {0.05f, 0.0f, -0.05f, 0.0f, 0.0f, 0.0f};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_FLOAT_EQ(layout->motions[0][i], expected[i]);
+}
+
+TEST_F(MainWindowState, RussianTranslatesQtsOwnButtonsAndEnglishTakesThatBack)
+{
+    MainWindow window;
+    FakeLayout* layout = AddLayout(window);
+    auto& settings = Settings::Instance();
+    settings.Language = 5;
+    window.ApplyLanguage();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
+    EXPECT_EQ(layout->retranslations, 1);
+    settings.Language = 1;
+    window.ApplyLanguage();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    // The window's own texts after a language change.
+    EXPECT_EQ(window.GetAction("Replace model file")->text(), QStringLiteral("Open model file"));
+    EXPECT_EQ(window.GetAction("Show MPI")->text(), QStringLiteral("Show MIP"));
+    EXPECT_EQ(window.GetAction("Scale Single")->text(), QStringLiteral("Single"));
+    EXPECT_EQ(window.GetAction("Translate All")->text(), QStringLiteral("All"));
+    EXPECT_EQ(window.GetAction("Print wafer report")->text(), QStringLiteral("Print surgical guide report"));
+    EXPECT_EQ(window.DockTabs()[0]->windowTitle(), QStringLiteral("Filters"));
+    EXPECT_EQ(window.DockTabs()[12]->toggleViewAction()->text(), QStringLiteral("Airways"));
+    EXPECT_TRUE(window.windowTitle().startsWith("Velistra 3D version 2.4.0_2020"));
+}
+
+TEST_F(MainWindowState, SkinActionsStoreTheSkinThisEditionOffers)
+{
+    MainWindow window;
+    auto& settings = Settings::Instance();
+    EXPECT_FALSE(window.SkinBeigeActionTriggered());
+    EXPECT_EQ(settings.Layout, 2);
+    EXPECT_FALSE(window.SkinMoonActionTriggered());
+    EXPECT_EQ(settings.Layout, 3);
+    // Dark is not offered by this edition: the store keeps Moon.
+    EXPECT_FALSE(window.SkinDarkActionTriggered());
+    EXPECT_EQ(settings.Layout, 3);
+    EXPECT_EQ(window.GetAction("Dark")->parent(), &window);
+}
+
+TEST_F(MainWindowState, ShowHideAllTabsRestoresEachTabsOwnVisibility)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const std::vector<QDockWidget*>& tabs = window.DockTabs();
+    QDockWidget* airways = tabs[12];
+    tabs[3]->close(); // Surgery closed by the user
+    EXPECT_TRUE(window.IsAnyDockTabVisible());
+    std::vector<bool> before;
+    for (QDockWidget* tab : tabs)
+        before.push_back(!tab->isHidden());
+    window.HideShowActionTriggered();
+    EXPECT_FALSE(window.IsAnyDockTabVisible());
+    window.HideShowActionTriggered();
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        EXPECT_EQ(!tabs[i]->isHidden(), before[i]) << tabs[i]->windowTitle().toStdString();
+    EXPECT_TRUE(airways->toggleViewAction()->isChecked()) << "the Airways tab is never hidden by the command";
+}
+
+TEST_F(MainWindowState, OnlyImplantsOrAirwaysShownCountsAsNoTabShown)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const std::vector<QDockWidget*>& tabs = window.DockTabs();
+    for (QDockWidget* tab : tabs) {
+        if (tab != tabs[7] && tab != tabs[12])
+            tab->close();
+    }
+    EXPECT_FALSE(window.IsAnyDockTabVisible());
+    window.ShowAllTabsActionTriggered();
+    EXPECT_TRUE(window.IsAnyDockTabVisible());
+    EXPECT_EQ(window.tabifiedDockWidgets(tabs[0]).size(), 13);
+}
+
+TEST_F(MainWindowState, DockTabsMoveInsideTheirGroup)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const std::vector<QDockWidget*>& tabs = window.DockTabs();
+    window.MoveDockTabUp(tabs[1]); // Orientation before Filters
+    QTest::qWait(20);
+    QTabBar* bar = Tovo::Test::DockTabBar(window, tabs[1]);
+    ASSERT_NE(bar, nullptr);
+    QList<QDockWidget*> order = Tovo::Test::TabOrder(bar);
+    ASSERT_EQ(order.size(), 14);
+    EXPECT_EQ(order[0], tabs[1]);
+    EXPECT_EQ(order[1], tabs[0]);
+    window.MoveDockTabDown(order.back()); // the last one stays last
+    QTest::qWait(20);
+    EXPECT_EQ(Tovo::Test::TabOrder(Tovo::Test::DockTabBar(window, tabs[1])), order);
+    // The tab's own context action reaches the window.
+    qobject_cast<Tovo::Components::TabVisibility*>(tabs[1])->MoveTabDown();
+    QTest::qWait(20);
+    order = Tovo::Test::TabOrder(Tovo::Test::DockTabBar(window, tabs[1]));
+    EXPECT_EQ(order[0], tabs[0]);
+    EXPECT_EQ(order[1], tabs[1]);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// The program itself, started as users start it (offscreen), with "AllowOnly1Copy" on.
+#include "tovo/applicationsettings/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kRefusal = "another copy is running";
+
+class ProgramRun : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        // A copy of the program on its own, so that no uploader is found beside it.
+        program = home.filePath("bin/velistra3d");
+        ASSERT_TRUE(QDir(home.path()).mkpath("bin"));
+        ASSERT_TRUE(QFile::copy(VELISTRA_MAIN_PROGRAM, program));
+        ASSERT_TRUE(QDir(home.path()).mkpath("tmp"));
+        ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_DOCUMENTS_DIR", home.filePath("Documents"));
+        environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+        // The single-instance key lives in the temporary folder: copies of other tests never meet it.
+        environment.insert("TMPDIR", home.filePath("tmp"));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        const std::wstring root = home.filePath("Documents").toStdWString();
+        Tovo::ApplicationSettings::Settings settings(root, root);
+        settings.AllowOnly1Copy = true;
+        settings.CreateFolders();
+        ASSERT_TRUE(settings.Save());
+        logsFolder = QString::fromStdWString(settings.GetLogsFolder());
+        settingsFile = QString::fromStdWString(settings.GetSettingsFilePath());
+    }
+
+    std::unique_ptr<QProcess> Start()
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(home.path());
+        process->start(program, QStringList());
+        EXPECT_TRUE(process->waitForStarted(10000));
+        // Past start-up: running the event loop, or showing the refusal.
+        EXPECT_FALSE(process->waitForFinished(4000)) << process->readAllStandardError().toStdString();
+        return process;
+    }
+
+    /// Log lines written so far that contain the text: in the logs folder, and in the working
+    /// folder where the log goes until start-up has read the settings.
+    int LogLines(const QString& text) const
+    {
+        int count = 0;
+        QFileInfoList logs = QDir(logsFolder).entryInfoList({"*.log"}, QDir::Files);
+        logs += QDir(home.path()).entryInfoList({"Log*.log"}, QDir::Files);
+        for (const QFileInfo& log : logs) {
+            QFile file(log.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                count += QString::fromUtf8(file.readAll()).count(text);
+        }
+        return count;
+    }
+    int Refusals() const { return LogLines(kRefusal); }
+
+    static void Kill(QProcess& process)
+    {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+
+    QTemporaryDir home;
+    QString program;
+    QString logsFolder;
+    QString settingsFile;
+    QProcessEnvironment environment;
+};
+
+TEST_F(ProgramRun, SecondCopyIsRefusedAndAKilledCopyBlocksNothing)
+{
+    std::unique_ptr<QProcess> first = Start();
+    EXPECT_EQ(Refusals(), 0);
+    std::unique_ptr<QProcess> second = Start();
+    EXPECT_EQ(Refusals(), 1) << "the second copy shows \"Application is already running!\"";
+    Kill(*second);
+
+    Kill(*first); // SIGKILL: the segment stays behind
+    std::unique_ptr<QProcess> next = Start();
+    EXPECT_EQ(Refusals(), 1) << "a copy killed earlier must not block the next start";
+    Kill(*next);
+}
+
+TEST_F(ProgramRun, BrokenSettingsFileLeavesAWorkingProgramAndOneLogLine)
+{
+    QFile file(settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<?xml version=\"1.0\"?><ApplicationSettings><General><Layout value=");
+    file.close();
+    std::unique_ptr<QProcess> program = Start();
+    EXPECT_EQ(program->state(), QProcess::Running);
+    EXPECT_EQ(LogLines("unreadable settings file"), 1);
+    Kill(*program);
+}
+
+} // namespace

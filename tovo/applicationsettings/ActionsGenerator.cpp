@@ -1,0 +1,71 @@
+#include "tovo/applicationsettings/ActionsGenerator.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include <QAction>
+#include <QIcon>
+
+namespace Tovo::ApplicationSettings {
+
+ActionsGenerator::ActionsGenerator(QObject* parent) : m_Parent(parent) {}
+
+ActionsGenerator::~ActionsGenerator() = default;
+
+QAction* ActionsGenerator::GetAction(const QByteArray& key) const
+{
+    return m_Actions.value(key, nullptr);
+}
+
+QAction* ActionsGenerator::File(const QByteArray& key, QAction* action)
+{
+    // A key filed again replaces the entry; the earlier action stays a child of the owner.
+    m_Actions.insert(key, action);
+    return action;
+}
+
+QAction* ActionsGenerator::CreateAction(const QByteArray& key, const QString& text)
+{
+    return File(key, new QAction(text, m_Parent));
+}
+
+QAction* ActionsGenerator::CreateAction(const QByteArray& key, const QString& text, const std::wstring& icon)
+{
+    const QString path = QString::fromStdWString(Settings::Instance().GetLayoutPath(icon));
+    return File(key, new QAction(QIcon(path), text, m_Parent));
+}
+
+QAction* ActionsGenerator::Connect(QAction* action, const char* slot)
+{
+    QObject::connect(action, SIGNAL(triggered()), m_Parent, slot);
+    return action;
+}
+
+QAction* ActionsGenerator::AddAction(const QByteArray& key, const QString& text, const char* slot)
+{
+    return Connect(CreateAction(key, text), slot);
+}
+
+QAction* ActionsGenerator::AddAction(const QByteArray& key, const QString& text, const std::wstring& icon,
+                                     const char* slot)
+{
+    return Connect(CreateAction(key, text, icon), slot);
+}
+
+QAction* ActionsGenerator::AddCheckableAction(const QByteArray& key, const QString& text, const std::wstring& icon,
+                                              bool checked, const char* slot)
+{
+    QAction* action = AddAction(key, text, icon, slot);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    return action;
+}
+
+QAction* ActionsGenerator::AddCheckableAction(const QByteArray& key, const QString& text, bool checked,
+                                              const char* slot)
+{
+    QAction* action = AddAction(key, text, slot);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    return action;
+}
+
+} // namespace Tovo::ApplicationSettings

@@ -1,0 +1,96 @@
+#include "tovo/components/TabVisibility.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace Tovo::Components {
+
+TabVisibility::TabVisibility(const QString& title, QWidget* parent, Qt::WindowFlags flags)
+    : QDockWidget(title, parent, flags)
+{
+    // The main window class lives in the program; it is recognised by its class name and
+    // reached through its MoveTabUp/MoveTabDown slots.
+    if (parent && parent->inherits("MainWindow"))
+        m_MainWindow = parent;
+    connect(this, SIGNAL(dockLocationChanged(Qt::DockWidgetArea)), this,
+            SLOT(dockLocationChanged(Qt::DockWidgetArea)));
+    connect(this, &QWidget::customContextMenuRequested, this, &TabVisibility::ContextTabMenuRequestedSlot);
+}
+
+void TabVisibility::SetTabVisible(bool visible)
+{
+    m_TabVisible = visible;
+}
+
+void TabVisibility::ShowHideTab(bool show)
+{
+    if (!show) {
+        m_RememberedVisibility = isVisible();
+        hide();
+    } else {
+        setVisible(m_RememberedVisibility);
+    }
+}
+
+QToolBar* TabVisibility::CreateContentsWithToolBar()
+{
+    auto* contents = new QWidget(this);
+    auto* layout = new QVBoxLayout(contents);
+    layout->setContentsMargins(ContentsMargins());
+    layout->setSpacing(ContentsSpacing());
+    auto* toolBar = new QToolBar(contents);
+    toolBar->setIconSize(QSize(32, 32));
+    layout->addWidget(toolBar);
+    layout->addStretch(1);
+    setWidget(contents);
+    return toolBar;
+}
+
+void TabVisibility::AddToolBarGroup(QToolBar* toolBar, std::initializer_list<QAction*> actions)
+{
+    QList<QAction*> found;
+    for (QAction* action : actions) {
+        if (action)
+            found.append(action);
+    }
+    if (found.isEmpty())
+        return;
+    if (!toolBar->actions().isEmpty())
+        toolBar->addSeparator();
+    toolBar->addActions(found);
+}
+
+void TabVisibility::dockLocationChanged(Qt::DockWidgetArea area)
+{
+    m_DockArea = area;
+}
+
+void TabVisibility::ContextTabMenuRequestedSlot(const QPoint& pos)
+{
+    // The entries of an earlier menu are replaced, so repeated right-clicks do not pile them up.
+    delete m_MoveUpAction;
+    delete m_MoveDownAction;
+    m_MoveUpAction = new QAction(QCoreApplication::translate("Tovo::Components::TabVisibility", "Move tab up"), this);
+    connect(m_MoveUpAction, &QAction::triggered, this, &TabVisibility::MoveTabUp);
+    m_MoveDownAction =
+        new QAction(QCoreApplication::translate("Tovo::Components::TabVisibility", "Move tab down"), this);
+    connect(m_MoveDownAction, &QAction::triggered, this, &TabVisibility::MoveTabDown);
+    QMenu menu(this);
+    menu.addAction(m_MoveUpAction);
+    menu.addAction(m_MoveDownAction);
+    menu.exec(mapToGlobal(pos));
+}
+
+void TabVisibility::MoveTab(const char* operation)
+{
+    if (m_MainWindow)
+        QMetaObject::invokeMethod(m_MainWindow, operation, Q_ARG(QDockWidget*, this));
+}
+
+void TabVisibility::MoveTabUp() { MoveTab("MoveDockTabUp"); }
+void TabVisibility::MoveTabDown() { MoveTab("MoveDockTabDown"); }
+
+} // namespace Tovo::Components

@@ -1,0 +1,61 @@
+#pragma once
+// Base of every dock tab of the main window: the tab-visible flag that the window consults
+// before refreshing a tab, the "Move tab up/down" menu, the last dock area, hide-and-restore,
+// and the margins and spacing of the tabs' layouts.
+#include <QDockWidget>
+#include <QMargins>
+#include <initializer_list>
+
+class QAction;
+class QToolBar;
+
+namespace Tovo::Components {
+
+class TabVisibility : public QDockWidget
+{
+    Q_OBJECT
+public:
+    /// The main window member is the parent when that is the program's main window, else null.
+    TabVisibility(const QString& title, QWidget* parent, Qt::WindowFlags flags);
+
+    /// Stores the flag; a tab that refreshes its content when it becomes visible extends it.
+    virtual void SetTabVisible(bool visible);
+    bool IsTabVisible() const { return m_TabVisible; }
+
+    /// false: remembers whether the tab is visible now and hides it; true: restores that.
+    void ShowHideTab(bool show);
+
+    /// The dock area the tab was last moved to.
+    Qt::DockWidgetArea DockArea() const { return m_DockArea; }
+
+    static QMargins ContentsMargins() { return QMargins(5, 3, 5, 3); }
+    static int ContentsSpacing() { return 2; }
+
+public slots:
+    void dockLocationChanged(Qt::DockWidgetArea area);
+    void ContextTabMenuRequestedSlot(const QPoint& pos);
+    void MoveTabUp();
+    void MoveTabDown();
+
+protected:
+    /// Gives the tab a contents widget (tab margins and spacing) with a tool bar at its top;
+    /// returns the tool bar.
+    QToolBar* CreateContentsWithToolBar();
+    /// Puts the non-null actions on the tab's tool bar as one group, after a separator when the
+    /// bar already holds actions.
+    static void AddToolBarGroup(QToolBar* toolBar, std::initializer_list<QAction*> actions);
+
+    bool m_TabVisible = false;
+
+private:
+    /// Asks the main window to move this tab inside its tabified group.
+    void MoveTab(const char* operation);
+
+    QWidget* m_MainWindow = nullptr;
+    bool m_RememberedVisibility = false;
+    Qt::DockWidgetArea m_DockArea = Qt::NoDockWidgetArea;
+    QAction* m_MoveUpAction = nullptr;
+    QAction* m_MoveDownAction = nullptr;
+};
+
+} // namespace Tovo::Components
