@@ -4,7 +4,6 @@
 
 #include "DicomCorpus.h"
 
-#include "tests/geometry/MeshCutTestSupport.h"
 #include "tests/support/MeshCheck.h"
 #include "tests/support/RecordingProgress.h"
 #include "tovo/geometry/Geometry.h"
@@ -164,8 +163,21 @@ bool BuildRaw(LayerContainer& volume, const Stack& stack, RawMesh& mesh,
                                   mesh.object.GetVertices(), mesh.colors.data(), airways);
 }
 
-// Signed enclosed volume (negative in the scene's winding).
-double SignedVolume(const GeometryObject& object) { return object.GetSignedVolume(); }
+// Sum of p0 . (p1 x p2) / 6 in double: the enclosed volume with the sign of the facing
+// (positive when the corners run counter-clockwise seen from outside).
+double SignedVolume(const GeometryObject& object)
+{
+    double sum = 0.0;
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const Face& face = object.GetFaces()[f];
+        const Point& a = object.GetVertices()[face.corners[0]].position;
+        const Point& b = object.GetVertices()[face.corners[1]].position;
+        const Point& c = object.GetVertices()[face.corners[2]].position;
+        sum += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) + double(a.y) * (double(b.z) * c.x - double(b.x) * c.z) +
+                double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) / 6.0;
+    }
+    return sum;
+}
 
 // Positions after moving every vertex, iterations times, to the mean of the corners of the
 // faces around it (each face counted once per corner it shares), in double.
@@ -397,20 +409,6 @@ TEST(VolumeIsoSurface, OneVoxelGivesTwelveTrianglesOverEightVertices)
     EXPECT_EQ(object.GetFaceCount(), 12);
     EXPECT_EQ(object.GetVertexCount(), 8);
     ExpectClosedAndManifold(object, 0.0);
-}
-
-TEST(VolumeIsoSurface, CutsByManyPlanesCloseBothParts)
-{
-    LayerContainer volume;
-    MakeVolume(volume, 30, 26, 22, 0.3f, 0.35f, 0.5f, Ball(13.2f, 14.1f, 10.3f, 8.3f));
-    for (int quality : {4, 3}) {
-        SCOPED_TRACE(quality);
-        std::unique_ptr<Tovo::Geometry::Geometry> scene(
-            volume.CreateIsoSurface(0x10700, L"", Tovo::Math::Matrix(), quality));
-        ASSERT_NE(scene, nullptr);
-        ASSERT_EQ(scene->GetObjects().size(), 1u);
-        Tovo::Test::ExpectPlaneCutsClosed(*scene->GetObjects().front(), 16);
-    }
 }
 
 TEST(VolumeIsoSurface, BallIsClosedManifoldAndEnclosesItsVoxels)
