@@ -1,10 +1,14 @@
-// Import of a 1,000,000-triangle binary STL file and of a binary PLY file with the same mesh
-// (a noisy grid of 501,001 shared vertices), against assimp's importer (in process) and VTK's
-// readers (python3-vtk9, timed inside a subprocess, so that start-up is not counted).
+// What a user waits for when a mesh file is imported: a 1,000,000-triangle binary STL file and a
+// binary PLY file with the same mesh (a noisy grid of 501,001 shared vertices) read into a scene
+// object ready to draw (the scene's model import: reading, welding, centring, normals), against
+// assimp's importer with its vertex join and smooth normals (in process) and VTK's readers
+// (merging points) followed by its point normals (python3-vtk9, timed inside a subprocess, so that
+// start-up is not counted).
+#include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
-#include "tovo/geometry/importers/ImporterFactory.h"
 
 #include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 
@@ -93,11 +97,11 @@ const Files& TestFiles()
 void Ours(benchmark::State& state, const QString& path)
 {
     for (auto _ : state) {
-        auto importer = Tovo::Geometry::Importers::CreateImporter(path.toStdWString(), nullptr, nullptr, nullptr);
-        auto objects = importer->Import();
-        if (objects.size() != 1 || objects[0]->GetFaceCount() != TestFiles().triangles)
+        Tovo::Geometry::Geometry scene;
+        if (!scene.ImportModelFile(path.toStdWString(), nullptr, nullptr, -1, L"", nullptr) ||
+            scene.GetObjects().size() != 1 || scene.GetObjects().front()->GetFaceCount() != TestFiles().triangles)
             state.SkipWithError("import failed");
-        Tovo::Geometry::Importers::GeometryObjectImporter::DeleteObjects(objects);
+        state.counters["vertices"] = scene.GetObjects().empty() ? 0 : scene.GetObjects().front()->GetVertexCount();
     }
 }
 
@@ -105,21 +109,24 @@ void Assimp(benchmark::State& state, const QString& path)
 {
     for (auto _ : state) {
         Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(path.toStdString(), 0);
+        const aiScene* scene =
+            importer.ReadFile(path.toStdString(), aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals);
         if (!scene || scene->mNumMeshes != 1 || static_cast<int>(scene->mMeshes[0]->mNumFaces) != TestFiles().triangles)
             state.SkipWithError("assimp failed");
     }
 }
 
-// Runs VTK's reader in python3 and takes the wall time the script measured around Update();
-// the reader's CPU time (the subprocess's own, which the benchmark's CPU column cannot see) is
-// the counter "vtk_cpu_ms".
+// Runs VTK's reader and point normals in python3 and takes the wall time the script measured
+// around Update(); the CPU time (the subprocess's own, which the benchmark's CPU column cannot
+// see) is the counter "vtk_cpu_ms".
 void Vtk(benchmark::State& state, const QString& path, const char* reader)
 {
     const QString script = QStringLiteral(
         "import sys, time, vtk\nr = vtk.%1()\nr.SetFileName(sys.argv[1])\n"
-        "t = time.perf_counter()\nc = time.process_time()\nr.Update()\n"
-        "print(time.perf_counter() - t, time.process_time() - c, r.GetOutput().GetNumberOfCells())\n")
+        "n = vtk.vtkPolyDataNormals()\nn.SetInputConnection(r.GetOutputPort())\n"
+        "n.SplittingOff()\nn.ConsistencyOff()\n"
+        "t = time.perf_counter()\nc = time.process_time()\nn.Update()\n"
+        "print(time.perf_counter() - t, time.process_time() - c, n.GetOutput().GetNumberOfCells())\n")
                                .arg(QLatin1String(reader));
     double cpu = 0.0;
     for (auto _ : state) {

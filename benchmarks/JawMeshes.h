@@ -32,21 +32,11 @@ inline Test::NoisyTorus JawArch(int rings, int sides, float majorRadius, unsigne
     return shape;
 }
 
-/// A mesh object without owner holding the arch, faces turned outward (positive enclosed
-/// volume) as scanned jaws are.
+/// A mesh object without owner holding the arch, in the scene's winding as an imported jaw.
 inline std::unique_ptr<Geometry::GeometryObject> BuildJaw(const Test::NoisyTorus& shape)
 {
     auto jaw = std::make_unique<Geometry::GeometryObject>(nullptr, false);
     Test::BuildNoisyTorus(*jaw, shape);
-    double volume = 0.0;
-    for (int f = 0; f < jaw->GetFaceCount(); ++f) {
-        const auto& c = jaw->GetFaces()[f].corners;
-        const Math::Vector a(jaw->GetVertices()[c[0]].position);
-        volume += a.Dot(Math::Vector(jaw->GetVertices()[c[1]].position)
-                            .Cross(Math::Vector(jaw->GetVertices()[c[2]].position)));
-    }
-    if (volume < 0.0)
-        jaw->ReverseFaces();
     return jaw;
 }
 
@@ -67,7 +57,8 @@ std::vector<typename Kernel::Triangle_3> CgalTriangles(const Geometry::GeometryO
     return triangles;
 }
 
-/// The mesh as a CGAL surface mesh of the kernel's points (same vertex and face order).
+/// The mesh as a CGAL surface mesh of the kernel's points (same vertex and face order). CGAL
+/// wants outward faces: the scene's winding goes to it with the corners in the other order.
 template <typename Kernel>
 CGAL::Surface_mesh<typename Kernel::Point_3> CgalSurfaceMesh(const Geometry::GeometryObject& object)
 {
@@ -81,7 +72,7 @@ CGAL::Surface_mesh<typename Kernel::Point_3> CgalSurfaceMesh(const Geometry::Geo
     }
     for (int f = 0; f < object.GetFaceCount(); ++f) {
         const auto& c = object.GetFaces()[f].corners;
-        mesh.add_face(indices[c[0]], indices[c[1]], indices[c[2]]);
+        mesh.add_face(indices[c[2]], indices[c[1]], indices[c[0]]);
     }
     return mesh;
 }

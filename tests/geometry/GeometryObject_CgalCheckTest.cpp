@@ -1,5 +1,5 @@
 // Plane cuts, prism clips and mesh thinning against CGAL's Polygon Mesh Processing on the same
-// jaw-like meshes: the parts must be closed, outward facing, of CGAL's volumes and shapes, and
+// jaw-like meshes: the parts must be closed, in the scene's winding, of CGAL's volumes and shapes, and
 // the thinned mesh must stay as near the original as CGAL's own decimation to the same count.
 #include "tovo/geometry/GeometryObject.h"
 
@@ -16,6 +16,7 @@
 #include <CGAL/Surface_mesh_simplification/edge_collapse.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,8 @@ struct Parts {
     }
 };
 
-// The object's mesh with every vertex placed by matrix.
+// The object's mesh with every vertex placed by matrix. CGAL wants outward faces: a scene mesh
+// goes to it with its corners in the other order (SceneOrientation.h), as an export writes it.
 CgalMesh ToCgal(const GeometryObject& object, const Matrix& matrix = Matrix())
 {
     CgalMesh mesh;
@@ -50,7 +52,7 @@ CgalMesh ToCgal(const GeometryObject& object, const Matrix& matrix = Matrix())
     }
     for (int f = 0; f < object.GetFaceCount(); ++f) {
         const auto& c = object.GetFaces()[f].corners;
-        EXPECT_NE(mesh.add_face(indices[c[0]], indices[c[1]], indices[c[2]]), CgalMesh::null_face());
+        EXPECT_NE(mesh.add_face(indices[c[2]], indices[c[1]], indices[c[0]]), CgalMesh::null_face());
     }
     return mesh;
 }
@@ -63,8 +65,8 @@ double Hausdorff(const CgalMesh& a, const CgalMesh& b)
         CGAL::parameters::number_of_points_per_area_unit(4.0));
 }
 
-// A part (in the space matrix places it) and CGAL's answer for it: closed, outward facing, same
-// volume and surface.
+// A part (in the space matrix places it) and CGAL's answer for it: closed, in the scene's winding
+// (outward once handed to CGAL), same volume and surface.
 void ExpectSamePart(const GeometryObject& part, const Matrix& matrix, const CgalMesh& expected)
 {
     const CgalMesh mesh = ToCgal(part, matrix);
@@ -94,7 +96,7 @@ TEST(GeometryObjectCutByPlaneAgainstCgal, PartsAreCgalsClippedHalves)
         {"along the ring", Point(0, 0, 0.7f), Point(0, 0, 1), Matrix()},
         {"slanted through the placed object", Point(4, 1, 0), Point(0.6f, 0.2f, 0.3f), turned},
     };
-    auto torus = Tovo::Test::OutwardNoisyTorus(160, 40, 0.3f);
+    auto torus = Tovo::Test::SceneNoisyTorus(160, 40, 0.3f);
     const double volume = Tovo::Test::SignedVolume(*torus);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +114,7 @@ TEST(GeometryObjectCutByPlaneAgainstCgal, PartsAreCgalsClippedHalves)
         ASSERT_TRUE(torus->CutByPlane(Matrix(), c.extra, plane, parts.list));
         ASSERT_EQ(parts.list.size(), 2u);
         EXPECT_NEAR(Tovo::Test::SignedVolume(*parts.list[0]) + Tovo::Test::SignedVolume(*parts.list[1]), volume,
-                    1e-4 * volume);
+                    1e-4 * std::fabs(volume));
 
         // CGAL keeps the side opposite to the plane's normal: the back part, then with the normal
         // reversed the front part. The parts are in object space; the cut ran in placed space.
@@ -138,7 +140,7 @@ TEST(GeometryObjectClipByPrismAgainstCgal, PartsAreCgalsIntersectionAndDifferenc
     };
     // Through one arm of the arch, and across its ring where the box holds a stretch of it.
     const Case cases[] = {{"arm", 25.0f, 0.0f, 3.0f}, {"off-axis", 17.0f, 17.0f, 4.5f}};
-    auto torus = Tovo::Test::OutwardNoisyTorus(160, 40, 0.3f);
+    auto torus = Tovo::Test::SceneNoisyTorus(160, 40, 0.3f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const float h = c.halfWidth;
@@ -179,8 +181,8 @@ TEST(GeometryObjectOptimizeTrianglesAgainstCgal, StaysAsNearTheSurfaceAsCgalDeci
 {
     // A dense, slightly rough arch (edges about 0.5 mm) thinned with 1 mm and 5 degrees, and
     // CGAL's edge collapse (Lindstrom-Turk) stopped at the same number of edges.
-    auto original = Tovo::Test::OutwardNoisyTorus(300, 60, 0.05f);
-    auto thinned = Tovo::Test::OutwardNoisyTorus(300, 60, 0.05f);
+    auto original = Tovo::Test::SceneNoisyTorus(300, 60, 0.05f);
+    auto thinned = Tovo::Test::SceneNoisyTorus(300, 60, 0.05f);
     ASSERT_TRUE(thinned->OptimizeTriangles(1.0f, 5.0f, nullptr));
     const CgalMesh source = ToCgal(*original);
     const CgalMesh ours = ToCgal(*thinned);

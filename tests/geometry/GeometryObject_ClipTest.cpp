@@ -1,11 +1,13 @@
 // Plane cut, plane clip, prism clip, the edge-split cache and the edge check of mesh objects.
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/SceneOrientation.h"
 
 #include "tests/geometry/MeshCutTestSupport.h"
 #include "tests/geometry/NoisyTorusMesh.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -31,18 +33,10 @@ struct Parts {
     }
 };
 
-// A closed, outward-facing noisy torus around the origin in the z = 0 plane.
+// A closed noisy torus around the origin in the z = 0 plane, wound as an imported jaw.
 std::unique_ptr<GeometryObject> Torus(int rings = 64, int sides = 16)
 {
-    auto object = std::make_unique<GeometryObject>(nullptr, false);
-    Tovo::Test::NoisyTorus shape;
-    shape.rings = rings;
-    shape.sides = sides;
-    shape.noise = 0.3f;
-    EXPECT_TRUE(Tovo::Test::BuildNoisyTorus(*object, shape));
-    if (Tovo::Test::SignedVolume(*object) < 0.0)
-        object->ReverseFaces();
-    return object;
+    return Tovo::Test::SceneNoisyTorus(rings, sides, 0.3f);
 }
 
 // A horizontal cut plane at height z, its front side above.
@@ -184,6 +178,7 @@ TEST(GeometryObjectCutByPlane, PartsAreClosedAndKeepTheVolume)
     };
     auto torus = Torus();
     const double volume = Tovo::Test::SignedVolume(*torus);
+    ASSERT_TRUE(Tovo::Geometry::HasSceneOrientation(volume));
     torus->SetObjectId(0x1234);
     for (Case c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,10 +191,10 @@ TEST(GeometryObjectCutByPlane, PartsAreClosedAndKeepTheVolume)
             EXPECT_EQ(part->GetObjectId(), 0x1234);
             EXPECT_TRUE(part->CheckEdges(false));
             const double partVolume = Tovo::Test::SignedVolume(*part);
-            EXPECT_GT(partVolume, 0.0);
+            EXPECT_TRUE(Tovo::Geometry::HasSceneOrientation(partVolume)) << partVolume;
             sum += partVolume;
         }
-        EXPECT_NEAR(sum, volume, 1e-3 * volume);
+        EXPECT_NEAR(sum, volume, 1e-3 * std::fabs(volume));
     }
 }
 
@@ -305,7 +300,7 @@ TEST(GeometryObjectClipInsideByPlane, KeepsTheFrontPartCappedOrLeavesTheSectionI
         EXPECT_TRUE(front->GetBadEdges().empty());
         for (int v = 0; v < front->GetVertexCount(); ++v)
             EXPECT_GE(front->GetVertices()[v].position.x, 10.0f - 1e-4f);
-        EXPECT_GT(Tovo::Test::SignedVolume(*front), 0.0);
+        EXPECT_TRUE(Tovo::Geometry::HasSceneOrientation(Tovo::Test::SignedVolume(*front)));
     }
     {
         ClippingPlane plane = VerticalPlane(10.0f);
@@ -358,7 +353,7 @@ TEST(GeometryObjectClipByPrism, CutsTheArchIntoClosedInsideAndOutsideParts)
             EXPECT_TRUE(part->CheckEdges(false));
             sum += Tovo::Test::SignedVolume(*part);
         }
-        EXPECT_NEAR(sum, volume, 1e-3 * volume);
+        EXPECT_NEAR(sum, volume, 1e-3 * std::fabs(volume));
         // The inside part is the piece of the arm within the square.
         for (int v = 0; v < parts.list[0]->GetVertexCount(); ++v) {
             const Point& p = parts.list[0]->GetVertices()[v].position;

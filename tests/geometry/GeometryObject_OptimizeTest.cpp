@@ -56,14 +56,14 @@ float VertexDistance(const GeometryObject& from, const GeometryObject& to)
 
 TEST(GeometryObjectOptimizeTriangles, DenseTorusThinsToAClosedSurfaceNearTheOriginal)
 {
-    auto dense = Tovo::Test::OutwardNoisyTorus(240, 60, 0.0f); // edges about 0.65 mm around the arch, 0.52 around the tube
-    auto original = Tovo::Test::OutwardNoisyTorus(240, 60, 0.0f);
+    auto dense = Tovo::Test::SceneNoisyTorus(240, 60, 0.0f); // edges about 0.65 mm around the arch, 0.52 around the tube
+    auto original = Tovo::Test::SceneNoisyTorus(240, 60, 0.0f);
     const double volume = Tovo::Test::SignedVolume(*dense);
     ASSERT_TRUE(dense->OptimizeTriangles(1.0f, 5.0f, nullptr));
     EXPECT_LT(dense->GetFaceCount(), original->GetFaceCount() * 3 / 4);
     EXPECT_GT(dense->GetFaceCount(), 0);
     EXPECT_TRUE(dense->CheckEdges(false));
-    EXPECT_NEAR(Tovo::Test::SignedVolume(*dense), volume, 0.03 * volume);
+    EXPECT_NEAR(Tovo::Test::SignedVolume(*dense), volume, 0.03 * std::fabs(volume));
     EXPECT_LT(VertexDistance(*dense, *original), 0.5f);
 
     const Tovo::Test::AdmeshReport admesh = Tovo::Test::CheckMeshWithAdmesh(*dense);
@@ -76,14 +76,14 @@ TEST(GeometryObjectOptimizeTriangles, DenseTorusThinsToAClosedSurfaceNearTheOrig
     ASSERT_TRUE(vtk.ran);
     EXPECT_EQ(vtk.boundaryEdges, 0);
     EXPECT_EQ(vtk.nonManifoldEdges, 0);
-    EXPECT_NEAR(vtk.volume, volume, 0.03 * volume);
+    EXPECT_NEAR(vtk.volume, std::fabs(volume), 0.03 * std::fabs(volume));
 }
 
 TEST(GeometryObjectOptimizeTriangles, TextureCoordinatesAndColoursFollowTheirFacesAndVertices)
 {
     // Records left in place while faces and vertices are compacted would describe corners far
     // along the torus; kept ones are off by no more than the collapses moved their corners.
-    auto dense = Tovo::Test::OutwardNoisyTorus(240, 60, 0.0f);
+    auto dense = Tovo::Test::SceneNoisyTorus(240, 60, 0.0f);
     ASSERT_TRUE(Tovo::Test::MarkPositions(*dense));
     const int faces = dense->GetFaceCount();
     ASSERT_TRUE(dense->OptimizeTriangles(1.0f, 5.0f, nullptr));
@@ -96,8 +96,8 @@ TEST(GeometryObjectOptimizeTriangles, TextureCoordinatesAndColoursFollowTheirFac
 
 TEST(GeometryObjectOptimizeTriangles, CoarseCurvedMeshOnlyLosesUnusedVertices)
 {
-    auto torus = Tovo::Test::OutwardNoisyTorus(24, 8, 0.3f);
-    auto original = Tovo::Test::OutwardNoisyTorus(24, 8, 0.3f);
+    auto torus = Tovo::Test::SceneNoisyTorus(24, 8, 0.3f);
+    auto original = Tovo::Test::SceneNoisyTorus(24, 8, 0.3f);
     // An extra vertex no face uses is dropped; every face and position stays.
     const int count = torus->GetVertexCount();
     std::vector<Tovo::Geometry::Vertex> vertices(torus->GetVertices(), torus->GetVertices() + count);
@@ -140,7 +140,7 @@ TEST(GeometryObjectOptimizeTriangles, FlatRegionsCollapseWithinTheAngle)
         EXPECT_EQ(maxY, 20.0f);
     }
     // A curved surface with angle 0 keeps every vertex.
-    auto torus = Tovo::Test::OutwardNoisyTorus(24, 8, 0.0f);
+    auto torus = Tovo::Test::SceneNoisyTorus(24, 8, 0.0f);
     const int faces = torus->GetFaceCount();
     ASSERT_TRUE(torus->OptimizeTriangles(0.1f, 0.0f, nullptr));
     EXPECT_EQ(torus->GetFaceCount(), faces);
@@ -171,36 +171,28 @@ TEST(GeometryObjectCanCollapseEdge, EdgeOfThreeFacesIsNeverCollapsed)
     EXPECT_EQ(object.GetFaceCount(), 3);
 }
 
-TEST(GeometryObjectShowConcavity, FoldsAwayFromTheNormalsStayBelowTheMiddle)
+TEST(GeometryObjectShowConcavity, ConvexFoldsOfASceneMeshRiseAboveTheMiddle)
 {
-    // The tube bends away from outward normals (convex: below 0.5); with the faces reversed the
-    // normals point into the tube and every fold turns toward them (concave: above 0.5).
-    for (bool reversed : {false, true}) {
-        SCOPED_TRACE(reversed ? "normals inward" : "normals outward");
-        auto torus = Tovo::Test::OutwardNoisyTorus(48, 16, 0.0f);
-        if (reversed)
-            torus->ReverseFaces();
-        ASSERT_EQ(torus->GetConcavity(), nullptr);
-        ASSERT_TRUE(torus->ShowConcavity());
-        const double* values = torus->GetConcavity();
-        ASSERT_NE(values, nullptr);
-        ASSERT_EQ(torus->GetSecondaryColorCount(), torus->GetVertexCount());
-        for (int v = 0; v < torus->GetVertexCount(); ++v) {
-            EXPECT_GE(values[v], 0.0);
-            EXPECT_FLOAT_EQ(torus->GetSecondaryColors()[v].a, static_cast<float>(values[v] - 0.5));
-            if (reversed) {
-                EXPECT_GT(values[v], 0.5);
-            } else {
-                EXPECT_LT(values[v], 0.5);
-            }
-        }
-        // A second call keeps the first result.
-        const double first = values[0];
-        torus->GetVertices()[0].position = Point(0, 0, 0);
-        EXPECT_TRUE(torus->ShowConcavity());
-        EXPECT_EQ(torus->GetConcavity(), values);
-        EXPECT_EQ(values[0], first);
+    // In the scene's winding the normals point into the body, so the convex tube folds toward
+    // them everywhere (above 0.5); the grooves between teeth, folding away, come out low, where
+    // the segmentation's paths run.
+    auto torus = Tovo::Test::SceneNoisyTorus(48, 16, 0.0f);
+    ASSERT_EQ(torus->GetConcavity(), nullptr);
+    ASSERT_TRUE(torus->ShowConcavity());
+    const double* values = torus->GetConcavity();
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(torus->GetSecondaryColorCount(), torus->GetVertexCount());
+    for (int v = 0; v < torus->GetVertexCount(); ++v) {
+        EXPECT_GE(values[v], 0.0);
+        EXPECT_FLOAT_EQ(torus->GetSecondaryColors()[v].a, static_cast<float>(values[v] - 0.5));
+        EXPECT_GT(values[v], 0.5);
     }
+    // A second call keeps the first result.
+    const double first = values[0];
+    torus->GetVertices()[0].position = Point(0, 0, 0);
+    EXPECT_TRUE(torus->ShowConcavity());
+    EXPECT_EQ(torus->GetConcavity(), values);
+    EXPECT_EQ(values[0], first);
 }
 
 TEST(GeometryObjectShowConcavity, FlatMeshAndUnusedVerticesAreNeutral)
@@ -212,7 +204,7 @@ TEST(GeometryObjectShowConcavity, FlatMeshAndUnusedVerticesAreNeutral)
         EXPECT_EQ(plate->GetSecondaryColors()[v].a, 0.0f);
     }
     // A vertex no face uses on a curved mesh also ends at 0.5.
-    auto torus = Tovo::Test::OutwardNoisyTorus(24, 8, 0.0f);
+    auto torus = Tovo::Test::SceneNoisyTorus(24, 8, 0.0f);
     const int count = torus->GetVertexCount();
     std::vector<Tovo::Geometry::Vertex> vertices(torus->GetVertices(), torus->GetVertices() + count);
     vertices.emplace_back(Point(100, 0, 0));
@@ -224,7 +216,7 @@ TEST(GeometryObjectShowConcavity, FlatMeshAndUnusedVerticesAreNeutral)
 
 TEST(GeometryObjectEdgeIds, SharedEdgesShareOneId)
 {
-    auto torus = Tovo::Test::OutwardNoisyTorus(8, 6, 0.0f);
+    auto torus = Tovo::Test::SceneNoisyTorus(8, 6, 0.0f);
     Tovo::Utils::MemoryPool pool(10000000);
     std::vector<Tovo::Geometry::VertexConnections> connections(static_cast<size_t>(torus->GetVertexCount()));
     for (auto& list : connections)

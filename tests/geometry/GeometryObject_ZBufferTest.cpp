@@ -269,7 +269,7 @@ TEST(ZBufferSolid, BlockGivesTheClosedVoxelSurfaceWithTheColumnVolume)
     EXPECT_EQ(solid->GetFaceCount(), 2 * (40 + 54));
     EXPECT_EQ(solid->GetVertexCount(), 2 * 30 + 18 * 2);
     const double columnSum = 20 * 3 * 0.5 * 0.4 * 0.25;
-    EXPECT_NEAR(std::fabs(Tovo::Test::SignedVolume(*solid)), columnSum, 1e-4);
+    EXPECT_NEAR(solid->GetSignedVolume(), -columnSum, 1e-4) << "a solid in the scene's winding";
     ExpectClosedByVtkAndAdmesh(*solid, columnSum, 1e-3);
     // Levels are shifted back to the depths: the block runs from 10 to 10.75.
     const Tovo::Math::BoundingBox box = solid->GetBoundingBox();
@@ -293,7 +293,7 @@ TEST(ZBufferSolid, SmoothedSolidKeepsTheCountsAndStaysClosed)
         ASSERT_TRUE(smooth->GetFaces()[f].flags & Tovo::Geometry::Face::SmoothFlag);
     // Ten smoothing passes round a block only three voxels high strongly; it must not collapse.
     const double columnSum = 20 * 3 * 0.5 * 0.4 * 0.25;
-    const double volume = std::fabs(Tovo::Test::SignedVolume(*smooth));
+    const double volume = -smooth->GetSignedVolume();
     EXPECT_LT(volume, columnSum);
     EXPECT_GT(volume, 0.05 * columnSum);
     ExpectClosedByVtkAndAdmesh(*smooth, volume, 1e-3 * columnSum);

@@ -1,6 +1,7 @@
 // Meshes of implant layers: counts, closedness and volume (through VTK), the leaning top
 // segment, the turn about the axis and profiles that cannot be built.
 #include "tests/support/MeshCheck.h"
+#include "tovo/geometry/SceneOrientation.h"
 #include "tovo/implants/AbutmentLayer.h"
 #include "tovo/implants/GuidingLayer.h"
 #include "tovo/implants/ImplantLayer.h"
@@ -91,6 +92,9 @@ TEST(ImplantLayerMesh, SolidAndHollowLayersAreClosedWithTheirCountsAndVolumes)
         EXPECT_EQ(report.boundaryEdges, 0);
         EXPECT_EQ(report.nonManifoldEdges, 0);
         EXPECT_NEAR(report.volume, c.volume, c.volume * 1e-4);
+        // Generated solids are wound as every closed mesh of the scene.
+        EXPECT_NEAR(Geometry::SignedVolume(layer.GetVertices(), layer.GetFaces(), layer.GetFaceCount()), -report.volume,
+                    report.volume * 1e-4);
     }
 }
 

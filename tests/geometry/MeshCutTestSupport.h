@@ -3,6 +3,8 @@
 // and admesh's report on a mesh object.
 
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/SceneOrientation.h"
+#include "tovo/math/ClippingPlane.h"
 
 #include "tests/geometry/NoisyTorusMesh.h"
 #include "tests/support/MeshCheck.h"
@@ -15,28 +17,16 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Tovo::Test {
 
-/// Signed enclosed volume (divergence theorem; positive for outward-facing closed meshes).
-inline double SignedVolume(const Geometry::GeometryObject& object)
-{
-    double volume = 0.0;
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        const auto& c = object.GetFaces()[f].corners;
-        const Math::Point& a = object.GetVertices()[c[0]].position;
-        const Math::Point& b = object.GetVertices()[c[1]].position;
-        const Math::Point& d = object.GetVertices()[c[2]].position;
-        volume += (double(a.x) * (double(b.y) * d.z - double(b.z) * d.y) -
-                   double(a.y) * (double(b.x) * d.z - double(b.z) * d.x) +
-                   double(a.z) * (double(b.x) * d.y - double(b.y) * d.x)) / 6.0;
-    }
-    return volume;
-}
+/// Signed enclosed volume (negative for closed meshes in the scene's winding).
+inline double SignedVolume(const Geometry::GeometryObject& object) { return object.GetSignedVolume(); }
 
-/// A noisy torus with its faces turned outward (positive enclosed volume).
-inline std::unique_ptr<Geometry::GeometryObject> OutwardNoisyTorus(int rings, int sides, float noise)
+/// A noisy torus as an imported jaw arrives: in the scene's winding (negative signed volume).
+inline std::unique_ptr<Geometry::GeometryObject> SceneNoisyTorus(int rings, int sides, float noise)
 {
     auto object = std::make_unique<Geometry::GeometryObject>(nullptr, false);
     NoisyTorus shape;
@@ -44,9 +34,48 @@ inline std::unique_ptr<Geometry::GeometryObject> OutwardNoisyTorus(int rings, in
     shape.sides = sides;
     shape.noise = noise;
     EXPECT_TRUE(BuildNoisyTorus(*object, shape));
-    if (SignedVolume(*object) < 0.0)
-        object->ReverseFaces();
     return object;
+}
+
+/// Cuts the mesh by planes near its box centre in directions spread over the sphere: each cut
+/// must close both parts (no open or over-used edge), keep the scene's winding in both and give
+/// parts whose volumes add up to the whole within 1e-4.
+inline void ExpectPlaneCutsClosed(Geometry::GeometryObject& mesh, int planes)
+{
+    mesh.UpdateBoundingBox();
+    const Math::BoundingBox box = mesh.GetBoundingBox();
+    const Math::Point centre((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
+                             (box.min.z + box.max.z) * 0.5f);
+    const double volume = mesh.GetSignedVolume();
+    ASSERT_TRUE(Geometry::HasSceneOrientation(volume));
+    for (int i = 0; i < planes; ++i) {
+        SCOPED_TRACE("plane " + std::to_string(i));
+        // Directions on a Fibonacci spiral; offsets of a third of a millimetre either way.
+        const double z = 1.0 - (2.0 * i + 1.0) / planes;
+        const double r = std::sqrt(1.0 - z * z);
+        const double angle = 2.399963229728653 * i;
+        Math::Vector n(static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle)),
+                       static_cast<float>(z));
+        n.Normalize();
+        const Math::Point origin = centre + n * (0.33f * static_cast<float>(i % 3 - 1));
+        Math::Vector u = n.Cross(std::fabs(n.x) < 0.9f ? Math::Vector(1, 0, 0) : Math::Vector(0, 1, 0));
+        u.Normalize();
+        const Math::Vector w = n.Cross(u);
+        Math::ClippingPlane plane;
+        plane.SetPlane(origin, origin + w, origin + u);
+        std::vector<Geometry::GeometryObject*> parts;
+        EXPECT_TRUE(mesh.CutByPlane(Math::Matrix(), Math::Matrix(), plane, parts));
+        double sum = 0.0;
+        for (Geometry::GeometryObject* part : parts) {
+            if (part->GetFaceCount() > 0) {
+                EXPECT_TRUE(part->CheckEdges(false)) << part->GetBadEdges().size() << " bad edges";
+                EXPECT_TRUE(Geometry::HasSceneOrientation(part->GetSignedVolume()));
+            }
+            sum += part->GetSignedVolume();
+            delete part;
+        }
+        EXPECT_NEAR(sum, volume, 1e-4 * std::fabs(volume));
+    }
 }
 
 /// What admesh reports on the object written as binary STL (exact vertex matching).

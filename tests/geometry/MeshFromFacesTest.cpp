@@ -62,20 +62,8 @@ AdmeshReport RunAdmesh(const GeometryObject& object)
     return report;
 }
 
-// Signed volume of a closed mesh (divergence theorem), the second oracle beside admesh.
-double SignedVolume(const GeometryObject& object)
-{
-    double sum = 0.0;
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        const auto& c = object.GetFaces()[f].corners;
-        const Point& a = object.GetVertices()[c[0]].position;
-        const Point& b = object.GetVertices()[c[1]].position;
-        const Point& d = object.GetVertices()[c[2]].position;
-        sum += (static_cast<double>(a.x) * (b.y * d.z - b.z * d.y) - a.y * (b.x * d.z - b.z * d.x) +
-                a.z * (b.x * d.y - b.y * d.x)) / 6.0;
-    }
-    return sum;
-}
+// Signed enclosed volume (negative in the scene's winding).
+double SignedVolume(const GeometryObject& object) { return object.GetSignedVolume(); }
 
 } // namespace
 

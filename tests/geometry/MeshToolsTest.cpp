@@ -7,6 +7,7 @@
 
 #include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/SceneOrientation.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/utils/MemoryPool.h"
 
@@ -17,8 +18,15 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <map>
+#include <numeric>
+#include <random>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -73,6 +81,9 @@ TEST(MeshMeasures, CubeOfSideTenHasVolumeThousandAnywhereAndWhenReversed)
             if (reversed)
                 cube.ReverseFaces();
             EXPECT_NEAR(cube.GetVolume(), 1000.0f, 0.05f);
+            // Reversed, the cube has the scene's winding: the sign alone says so.
+            EXPECT_NEAR(cube.GetSignedVolume(), reversed ? -1000.0 : 1000.0, 1e-6);
+            EXPECT_EQ(Tovo::Geometry::HasSceneOrientation(cube.GetSignedVolume()), reversed);
             EXPECT_NEAR(cube.GetSurfaceArea(), 600.0f, 1e-3f);
             EXPECT_NEAR(cube.GetFaceArea(0), 50.0f, 1e-4f);
         }
@@ -174,6 +185,90 @@ TEST(MeshMergeDuplicateVertices, JoinsWithinFltEpsilonAndKeepsFartherPointsApart
     }
 }
 
+TEST(MeshMergeDuplicateVertices, JoinsEveryClusterWhereverItLiesAndNothingElse)
+{
+    // Clusters of points within 0.6 FLT_EPSILON of each other, their centres 3 FLT_EPSILON apart
+    // along small coordinates (so that clusters straddle any grid the weld may use), exact
+    // duplicates at large coordinates, where neighbouring floats are farther apart than
+    // FLT_EPSILON, and NaN points, which equal nothing.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> jitter(-0.3f * FLT_EPSILON, 0.3f * FLT_EPSILON);
+    std::uniform_int_distribution<int> lattice(-40, 40);
+    std::uniform_int_distribution<int> members(1, 5);
+    std::vector<Point> points;
+    std::vector<int> cluster;
+    int clusters = 0;
+    std::set<std::tuple<int, int, int>> used;
+    while (clusters < 3000) {
+        const std::tuple<int, int, int> cell{lattice(random), lattice(random), lattice(random)};
+        if (!used.insert(cell).second)
+            continue;
+        const Point centre(std::get<0>(cell) * 3.0f * FLT_EPSILON, 0.1f + std::get<1>(cell) * 3.0f * FLT_EPSILON,
+                           -0.2f + std::get<2>(cell) * 3.0f * FLT_EPSILON);
+        for (int m = members(random); m > 0; --m) {
+            points.emplace_back(centre.x + jitter(random), centre.y + jitter(random), centre.z + jitter(random));
+            cluster.push_back(clusters);
+        }
+        ++clusters;
+    }
+    for (int i = 0; i < 300; ++i, ++clusters)
+        for (int m = members(random); m > 0; --m) {
+            points.emplace_back(100.0f + i * 0.001f, -250.0f, 3.0f + (i % 7));
+            cluster.push_back(clusters);
+        }
+    for (int i = 0; i < 3; ++i, ++clusters) {
+        points.emplace_back(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f);
+        cluster.push_back(clusters);
+    }
+    while (points.size() % 3 != 0) {
+        points.push_back(points.front());
+        cluster.push_back(cluster.front());
+    }
+    // Shuffled, so that cluster members are far apart in the array.
+    std::vector<size_t> order(points.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::shuffle(order.begin(), order.end(), random);
+
+    GeometryObject mesh(nullptr, false);
+    const int n = static_cast<int>(points.size());
+    ASSERT_TRUE(mesh.CreateVertices(static_cast<unsigned>(n)));
+    ASSERT_TRUE(mesh.CreateFaces(static_cast<unsigned>(n / 3)));
+    for (int v = 0; v < n; ++v)
+        mesh.GetVertices()[v].position = points[order[static_cast<size_t>(v)]];
+    for (int f = 0; f < n / 3; ++f)
+        mesh.GetFaces()[f] = Face(3 * f, 3 * f + 1, 3 * f + 2);
+    ASSERT_TRUE(mesh.MergeDuplicateVertices());
+
+    EXPECT_EQ(mesh.GetVertexCount(), clusters);
+    std::map<int, int> vertexOfCluster;
+    for (int f = 0; f < n / 3; ++f)
+        for (int k = 0; k < 3; ++k) {
+            const int corner = mesh.GetFaces()[f].corners[k];
+            const int c = cluster[order[static_cast<size_t>(3 * f + k)]];
+            const auto inserted = vertexOfCluster.emplace(c, corner);
+            ASSERT_EQ(inserted.first->second, corner) << "cluster " << c << " split";
+        }
+    std::set<int> distinct;
+    for (const auto& entry : vertexOfCluster)
+        distinct.insert(entry.second);
+    EXPECT_EQ(static_cast<int>(distinct.size()), clusters) << "clusters joined";
+}
+
+TEST(MeshMergeDuplicateVertices, IndexedMeshWithoutSharedPositionsIsLeftAsItIs)
+{
+    auto torus = std::make_unique<GeometryObject>(nullptr, false);
+    ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(*torus, Tovo::Test::NoisyTorus()));
+    const std::vector<Vertex> vertices(torus->GetVertices(), torus->GetVertices() + torus->GetVertexCount());
+    const std::vector<Face> faces(torus->GetFaces(), torus->GetFaces() + torus->GetFaceCount());
+    ASSERT_TRUE(torus->MergeDuplicateVertices());
+    ASSERT_EQ(torus->GetVertexCount(), static_cast<int>(vertices.size()));
+    for (size_t v = 0; v < vertices.size(); ++v)
+        EXPECT_TRUE(torus->GetVertices()[v].position == vertices[v].position);
+    for (size_t f = 0; f < faces.size(); ++f)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(torus->GetFaces()[f].corners[k], faces[f].corners[k]);
+}
+
 TEST(MeshMergeDuplicateVertices, KeepsPerVertexColoursWithTheirVertices)
 {
     GeometryObject mesh(nullptr, false);
@@ -209,6 +304,49 @@ TEST(MeshSmooth, MovesVerticesToTheMeanOfTheirFaceCentroidsAndLeavesUnusedOnes)
         EXPECT_NEAR(mesh.GetVertices()[v].position.x, expected[v].x, 1e-6f);
         EXPECT_NEAR(mesh.GetVertices()[v].position.y, expected[v].y, 1e-6f);
         EXPECT_NEAR(mesh.GetVertices()[v].position.z, expected[v].z, 1e-6f);
+    }
+}
+
+TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
+{
+    // Large enough to be split across threads; the reference is the plain walk over the faces
+    // adding every face's corner sum to its corners, all vertices moved at once.
+    GeometryObject mesh(nullptr, false);
+    Tovo::Test::NoisyTorus shape;
+    shape.rings = 400;
+    shape.sides = 300;
+    shape.noise = 0.4f;
+    ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(mesh, shape));
+    const int n = mesh.GetVertexCount();
+    std::vector<Point> expected(static_cast<size_t>(n));
+    for (int v = 0; v < n; ++v)
+        expected[static_cast<size_t>(v)] = mesh.GetVertices()[v].position;
+    for (int iteration = 0; iteration < 3; ++iteration) {
+        std::vector<Point> sums(static_cast<size_t>(n));
+        std::vector<int> counts(static_cast<size_t>(n), 0);
+        for (int f = 0; f < mesh.GetFaceCount(); ++f) {
+            const int* c = mesh.GetFaces()[f].corners;
+            const Point& p0 = expected[static_cast<size_t>(c[0])];
+            const Point& p1 = expected[static_cast<size_t>(c[1])];
+            const Point& p2 = expected[static_cast<size_t>(c[2])];
+            const float x = p0.x + p1.x + p2.x, y = p0.y + p1.y + p2.y, z = p0.z + p1.z + p2.z;
+            for (int k = 0; k < 3; ++k) {
+                Point& sum = sums[static_cast<size_t>(c[k])];
+                sum = Point(sum.x + x, sum.y + y, sum.z + z);
+                counts[static_cast<size_t>(c[k])] += 3;
+            }
+        }
+        for (size_t v = 0; v < expected.size(); ++v) {
+            const float factor = static_cast<float>(1.0 / counts[v]);
+            expected[v] = Point(sums[v].x * factor, sums[v].y * factor, sums[v].z * factor);
+        }
+    }
+    mesh.Smooth(3);
+    for (int v = 0; v < n; ++v) {
+        const Point& p = mesh.GetVertices()[v].position;
+        ASSERT_EQ(p.x, expected[static_cast<size_t>(v)].x) << v;
+        ASSERT_EQ(p.y, expected[static_cast<size_t>(v)].y) << v;
+        ASSERT_EQ(p.z, expected[static_cast<size_t>(v)].z) << v;
     }
 }
 

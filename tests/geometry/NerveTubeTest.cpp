@@ -3,6 +3,7 @@
 #include "tests/support/MeshCheck.h"
 
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/SceneOrientation.h"
 #include "tovo/history/HistoryManager.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +15,6 @@ namespace {
 using Tovo::Geometry::GeometryObject;
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
-
-// Signed volume of the mesh: positive when the faces face outwards.
-double SignedVolume(const GeometryObject& object)
-{
-    double sum = 0.0;
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        const int* c = object.GetFaces()[f].corners;
-        const Point& a = object.GetVertices()[c[0]].position;
-        const Point& b = object.GetVertices()[c[1]].position;
-        const Point& d = object.GetVertices()[c[2]].position;
-        sum += (static_cast<double>(a.x) * (b.y * d.z - b.z * d.y) - a.y * (b.x * d.z - b.z * d.x) +
-                a.z * (b.x * d.y - b.y * d.x)) /
-               6.0;
-    }
-    return sum;
-}
 
 struct TubeCase {
     const char* name;
@@ -61,8 +46,9 @@ TEST_P(NerveTube, IsClosedWithTheRingAndFaceCountsOfItsSamples)
     EXPECT_EQ(report.triangles, c.samples * 36);
     EXPECT_EQ(report.boundaryEdges, 0);
     EXPECT_EQ(report.nonManifoldEdges, 0);
-    // Consistently oriented: the signed sum equals VTK's volume up to the sign.
-    EXPECT_NEAR(std::fabs(SignedVolume(nerve)), report.volume, report.volume * 1e-3 + 1e-6);
+    // Consistently oriented in the scene's winding: the signed sum is minus VTK's volume.
+    EXPECT_TRUE(Tovo::Geometry::HasSceneOrientation(nerve.GetSignedVolume()));
+    EXPECT_NEAR(-nerve.GetSignedVolume(), report.volume, report.volume * 1e-3 + 1e-6);
     EXPECT_GT(report.volume, 0.0);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Closed, jaw-like test meshes: a torus (the dental arch) whose vertices are pushed along
-// the tube's normal by seeded random noise.
+// the tube's normal by seeded random noise, in the scene's winding.
 
 #include "tovo/geometry/GeometryObject.h"
 
@@ -22,7 +22,9 @@ struct NoisyTorus {
 };
 
 /// Replaces the object's mesh by the torus (normals and box recomputed); false when the
-/// arrays cannot be had.
+/// arrays cannot be had. The faces are wound outward, as a file holds a scan, and x is mirrored
+/// about the centre, as the importers mirror a file's points: the mesh arrives in the scene's
+/// winding (negative signed volume) the way an imported jaw does.
 inline bool BuildNoisyTorus(Geometry::GeometryObject& object, const NoisyTorus& shape)
 {
     const int vertexCount = shape.rings * shape.sides;
@@ -40,7 +42,7 @@ inline bool BuildNoisyTorus(Geometry::GeometryObject& object, const NoisyTorus& 
             const double tube = shape.minorRadius + push(random);
             const double radial = shape.majorRadius + tube * std::cos(v);
             vertices[ring * shape.sides + side].position =
-                Math::Point(shape.centre.x + static_cast<float>(radial * std::cos(u)),
+                Math::Point(shape.centre.x - static_cast<float>(radial * std::cos(u)),
                             shape.centre.y + static_cast<float>(radial * std::sin(u)),
                             shape.centre.z + static_cast<float>(tube * std::sin(v)));
         }

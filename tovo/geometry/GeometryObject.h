@@ -408,6 +408,9 @@ public:
     float GetSurfaceArea() const;
     /// Enclosed volume: |sum of signed tetrahedra p0 · (p1 × p2) / 6|; 0 without faces.
     float GetVolume() const;
+    /// Signed enclosed volume (SceneOrientation.h): negative for a closed mesh wound as the
+    /// scene's meshes are.
+    double GetSignedVolume() const;
     /// Replaces the mesh by the meshes of objects, each placed by its GetMatrix; false (mesh
     /// unchanged) when an array cannot be had.
     bool MergeMeshes(const std::vector<GeometryObject*>& objects);

@@ -107,8 +107,8 @@ WorkFace PieceOf(const WorkFace& source, int a, int b, int c, int32_t side)
 // Splits the first faceCount work faces by one plane (vertex flags already set): faces wholly in
 // front get code 10, wholly behind 11, crossing faces are replaced by pieces. The back pieces are
 // built only when withBack is set; each piece's origin (the mesh face it came from) is appended
-// to origins. Each section edge runs along the front part's border reversed: the section builder
-// links and fills outlines of that turn (see CloseSection).
+// to origins. Each section edge runs along the front part's border in the scene's winding
+// (SceneOrientation.h), which is the turn the section builder links and fills.
 void SplitByPlane(const Math::Plane& plane, std::vector<ClipVertex>& vertices, std::vector<WorkFace>& faces,
                   int faceCount, bool withBack, std::vector<Math::MeshEdge>& segments, std::vector<int>& origins)
 {
@@ -137,7 +137,7 @@ void SplitByPlane(const Math::Plane& plane, std::vector<ClipVertex>& vertices, s
         face.split = true;
         const int p = GeometryObject::GetEdgeSplitVertex(cache, plane, vertices, lone, next);
         const int q = GeometryObject::GetEdgeSplitVertex(cache, plane, vertices, lone, last);
-        segments.emplace_back(front ? q : p, front ? p : q);
+        segments.emplace_back(front ? p : q, front ? q : p);
         const int32_t loneSide = front ? WorkFace::FrontSide : WorkFace::BackSide;
         const int32_t otherSide = front ? WorkFace::BackSide : WorkFace::FrontSide;
         const WorkFace source = face; // faces may reallocate below
@@ -154,21 +154,13 @@ void SplitByPlane(const Math::Plane& plane, std::vector<ClipVertex>& vertices, s
 }
 
 // Links, joins and fills the plane's section; false when an outline could not be closed or filled.
-// The builder gives each cap triangle the winding of the reversed outline to the front part and
-// the other to the back part, so that each part's cap would face into it; the codes of the cap
-// faces are exchanged, which makes every cap face out of its part with the same winding as the
-// faces around it.
+// The builder gives each part cap triangles of the scene's winding, so that each cap closes its
+// part with the same winding as the faces around it.
 bool CloseSection(Math::ClippingPlane& plane, const std::vector<ClipVertex>& vertices, std::vector<WorkFace>& faces)
 {
     bool closed = plane.BuildShapes(vertices);
     closed = plane.MergeShapes(vertices) && closed;
-    const size_t firstCap = faces.size();
-    closed = plane.FillShapes(vertices, faces) && closed;
-    for (size_t f = firstCap; f < faces.size(); ++f) {
-        WorkFace& cap = faces[f];
-        cap.sideCode = cap.sideCode == WorkFace::FrontSide ? WorkFace::BackSide : WorkFace::FrontSide;
-    }
-    return closed;
+    return plane.FillShapes(vertices, faces) && closed;
 }
 
 // The prism of a polygon swept along a direction, in the object's own space.
@@ -552,8 +544,8 @@ bool GeometryObject::ClipByPrism(const Math::Matrix& sceneMatrix, const Math::Ma
             const bool loneInFront = (flagOf(lone) & InFrontBit) != 0;
             const int p = GetEdgeSplitVertex(cache, wallPlane, vertices, lone, next);
             const int q = GetEdgeSplitVertex(cache, wallPlane, vertices, lone, last);
-            // Reversed, as in SplitByPlane; the split marks follow the reversal.
-            Math::MeshEdge section(loneInFront ? q : p, loneInFront ? p : q);
+            // In the scene's winding, as in SplitByPlane.
+            Math::MeshEdge section(loneInFront ? p : q, loneInFront ? q : p);
 
             // Where this wall's cut crosses a neighbouring wall's section, both share the vertex.
             const struct {
@@ -567,7 +559,7 @@ bool GeometryObject::ClipByPrism(const Math::Matrix& sceneMatrix, const Math::Ma
                           {(i + 1) % n, last, q, p}};
             for (const auto& call : calls) {
                 Math::ClippingPlane& neighbour = prism.sides[static_cast<size_t>(call.neighbour)];
-                if (!neighbour.SplitSectionEdge(i, lone, call.corner, call.vertex, !loneInFront))
+                if (!neighbour.SplitSectionEdge(i, lone, call.corner, call.vertex, loneInFront))
                     continue;
                 wall.AddCornerVertex(Math::ClippingPlane::CornerRecord(call.vertex, 1, call.neighbour));
                 section.data = call.neighbour;

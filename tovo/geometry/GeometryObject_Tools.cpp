@@ -3,17 +3,17 @@
 #include "tovo/geometry/GeometryObject.h"
 
 #include "tovo/geometry/ArticulatorTransform.h"
+#include "tovo/geometry/SceneOrientation.h"
+#include "tovo/geometry/VertexWeld.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
-#include "tovo/math/PointPtrGreater.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/MemoryPool.h"
+#include "tovo/utils/ParallelSlabs.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <functional>
-#include <unordered_map>
 #include <memory>
 #include <new>
 #include <numeric>
@@ -92,6 +92,11 @@ float GeometryObject::GetVolume() const
     return std::fabs(sum);
 }
 
+double GeometryObject::GetSignedVolume() const
+{
+    return SignedVolume(m_Vertices.get(), m_Faces.get(), m_FaceCount);
+}
+
 bool GeometryObject::MergeMeshes(const std::vector<GeometryObject*>& objects)
 {
     std::vector<std::pair<const GeometryObject*, Math::Matrix>> placed;
@@ -156,54 +161,66 @@ bool GeometryObject::MergePlacedMeshes(const std::vector<std::pair<const Geometr
 
 void GeometryObject::Smooth(int iterations)
 {
-    // The passes run over packed copies of the corner indices, positions and sums (less than
-    // half the size of the face and vertex records, which matters for meshes of millions of
-    // faces), each vertex's weight taken once. The sums are formed in the same order as over
-    // the records, so the result is the same to the bit.
+    // Each pass sums, per vertex, the corner sums of its faces in face order, through a flat
+    // table of the faces around each vertex: the same additions in the same order as one walk
+    // over the faces adding to every corner, so the result is the same to the bit whichever way
+    // the work is split. The faces' sums and then the vertices run as slabs on parallel threads.
     const size_t n = static_cast<size_t>(m_VertexCount);
+    const size_t faceCount = static_cast<size_t>(m_FaceCount);
     std::vector<Math::Point> positions;
-    std::vector<Math::Point> sums;
-    std::vector<int> counts;
-    std::vector<int32_t> corners;
+    std::vector<Math::Point> faceSums;
+    std::vector<uint32_t> firstFace;
+    std::vector<uint32_t> vertexFaces;
     try {
         positions.resize(n);
-        sums.resize(n);
-        counts.assign(n, 0);
-        corners.resize(static_cast<size_t>(m_FaceCount) * 3);
+        faceSums.resize(faceCount);
+        firstFace.assign(n + 1, 0u);
+        vertexFaces.resize(faceCount * 3);
     } catch (const std::bad_alloc&) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
     for (size_t v = 0; v < n; ++v)
         positions[v] = m_Vertices[v].position;
-    for (int f = 0; f < m_FaceCount; ++f)
-        for (int k = 0; k < 3; ++k) {
-            const int32_t corner = m_Faces[f].corners[k];
-            corners[static_cast<size_t>(f) * 3 + static_cast<size_t>(k)] = corner;
-            counts[static_cast<size_t>(corner)] += 3;
-        }
+    for (size_t f = 0; f < faceCount; ++f)
+        for (int corner : m_Faces[f].corners)
+            ++firstFace[static_cast<size_t>(corner) + 1];
+    for (size_t v = 0; v < n; ++v)
+        firstFace[v + 1] += firstFace[v];
+    {
+        std::vector<uint32_t> next(firstFace.begin(), firstFace.end() - 1);
+        for (size_t f = 0; f < faceCount; ++f)
+            for (int corner : m_Faces[f].corners)
+                vertexFaces[next[static_cast<size_t>(corner)]++] = static_cast<uint32_t>(f);
+    }
+    const Face* faces = m_Faces.get();
     for (int iteration = 0; iteration < iterations; ++iteration) {
-        for (size_t f = 0; f < corners.size(); f += 3) {
-            const int32_t* face = &corners[f];
-            const Math::Point& p0 = positions[static_cast<size_t>(face[0])];
-            const Math::Point& p1 = positions[static_cast<size_t>(face[1])];
-            const Math::Point& p2 = positions[static_cast<size_t>(face[2])];
-            const float x = p0.x + p1.x + p2.x, y = p0.y + p1.y + p2.y, z = p0.z + p1.z + p2.z;
-            for (int k = 0; k < 3; ++k) {
-                Math::Point& sum = sums[static_cast<size_t>(face[k])];
-                sum.x += x;
-                sum.y += y;
-                sum.z += z;
+        Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
+            for (size_t f = from; f < to; ++f) {
+                const Math::Point& p0 = positions[static_cast<size_t>(faces[f].corners[0])];
+                const Math::Point& p1 = positions[static_cast<size_t>(faces[f].corners[1])];
+                const Math::Point& p2 = positions[static_cast<size_t>(faces[f].corners[2])];
+                faceSums[f] = Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z);
             }
-        }
-        // A vertex no face uses keeps its place (its sum stays zero).
-        for (size_t v = 0; v < n; ++v) {
-            if (counts[v] > 0) {
-                const float factor = static_cast<float>(1.0 / counts[v]);
-                positions[v] = Math::Point(sums[v].x * factor, sums[v].y * factor, sums[v].z * factor);
+        });
+        // A vertex no face uses keeps its place.
+        Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+            for (size_t v = from; v < to; ++v) {
+                const uint32_t begin = firstFace[v];
+                const uint32_t end = firstFace[v + 1];
+                if (begin == end)
+                    continue;
+                float x = 0.0f, y = 0.0f, z = 0.0f;
+                for (uint32_t i = begin; i < end; ++i) {
+                    const Math::Point& sum = faceSums[vertexFaces[i]];
+                    x += sum.x;
+                    y += sum.y;
+                    z += sum.z;
+                }
+                const float factor = static_cast<float>(1.0 / (3.0 * (end - begin)));
+                positions[v] = Math::Point(x * factor, y * factor, z * factor);
             }
-            sums[v] = Math::Point();
-        }
+        });
     }
     for (size_t v = 0; v < n; ++v)
         m_Vertices[v].position = positions[v];
@@ -213,79 +230,27 @@ void GeometryObject::Smooth(int iterations)
 
 bool GeometryObject::MergeDuplicateVertices()
 {
-    const size_t n = static_cast<size_t>(m_VertexCount);
-    std::unique_ptr<int[]> order(new (std::nothrow) int[n]);
-    std::unique_ptr<int[]> target(new (std::nothrow) int[n]);
-    if (n > 0 && (!order || !target)) {
+    std::vector<int32_t> target;
+    std::vector<int32_t> newIndex;
+    bool allocated = WeldVertices(m_Vertices.get(), m_VertexCount, target);
+    try {
+        newIndex.resize(target.size());
+    } catch (const std::bad_alloc&) {
+        allocated = false;
+    }
+    if (!allocated) {
         Utils::WriteLog("GeometryObject::MergeDuplicateVertices memory error (%d)", m_VertexCount);
         return false;
     }
-    // An exact lexicographic order (a strict weak order, as std::sort needs) puts equal
-    // positions next to each other; positions equal within FLT_EPSILON are joined by the walk.
-    std::iota(order.get(), order.get() + n, 0);
-    const Vertex* vertices = m_Vertices.get();
-    const Math::PointPtrGreater greater;
-    std::sort(order.get(), order.get() + n, [vertices, &greater](int a, int b) {
-        return greater(&vertices[a].position, &vertices[b].position);
-    });
-    // Exactly equal positions are neighbours in that order; positions equal within FLT_EPSILON
-    // need not be (another point may sort between them), so each group's first vertex is also
-    // kept in a grid of FLT_EPSILON cells, where such a point finds it in a neighbouring cell.
-    struct Cell {
-        double x, y, z;
-        bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
-    };
-    struct CellHash {
-        size_t operator()(const Cell& c) const
-        {
-            const std::hash<double> h;
-            return h(c.x) ^ (h(c.y) * 0x9E3779B97F4A7C15ull) ^ (h(c.z) * 0xC2B2AE3D27D4EB4Full);
-        }
-    };
-    auto cellOf = [](const Math::Point& p) {
-        return Cell{std::floor(p.x / static_cast<double>(FLT_EPSILON)), std::floor(p.y / static_cast<double>(FLT_EPSILON)),
-                    std::floor(p.z / static_cast<double>(FLT_EPSILON))};
-    };
-    std::unordered_map<Cell, std::vector<int>, CellHash> groups;
-    groups.reserve(n / 4 + 1);
-    std::vector<int> rank(n);
-    for (size_t k = 0; k < n; ++k)
-        rank[static_cast<size_t>(order[k])] = static_cast<int>(k);
-    for (size_t k = 0; k < n; ++k) {
-        const int v = order[k];
-        const Math::Point& p = vertices[v].position;
-        if (k > 0) {
-            const int previous = order[k - 1];
-            const Math::Point& q = vertices[previous].position;
-            if (p.x == q.x && p.y == q.y && p.z == q.z) {
-                target[static_cast<size_t>(v)] = target[static_cast<size_t>(previous)];
-                continue;
-            }
-        }
-        const Cell cell = cellOf(p);
-        int found = -1;
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dz = -1; dz <= 1; ++dz) {
-                    const auto it = groups.find(Cell{cell.x + dx, cell.y + dy, cell.z + dz});
-                    if (it == groups.end())
-                        continue;
-                    for (int first : it->second) {
-                        if (vertices[first].position == p &&
-                            (found < 0 || rank[static_cast<size_t>(first)] < rank[static_cast<size_t>(found)]))
-                            found = first;
-                    }
-                }
-        if (found >= 0) {
-            target[static_cast<size_t>(v)] = found;
-        } else {
-            target[static_cast<size_t>(v)] = v;
-            groups[cell].push_back(v);
-        }
-    }
+    const size_t n = target.size();
+    // An indexed mesh without shared positions stays as it is.
+    bool welded = false;
+    for (size_t v = 0; v < n && !welded; ++v)
+        welded = target[v] != static_cast<int32_t>(v);
+    if (!welded)
+        return true;
     // Keep the survivors in index order at the front; target becomes the new index.
     int kept = 0;
-    std::unique_ptr<int[]>& newIndex = order;
     for (size_t v = 0; v < n; ++v) {
         if (target[v] == static_cast<int>(v)) {
             newIndex[v] = kept;

@@ -1,6 +1,9 @@
 // Meshes written by other programs: assimp's test models and exports, meshio's and VTK's PLY.
 
+#include "tests/geometry/MeshCutTestSupport.h"
 #include "tests/geometry/importers/ImportTestSupport.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/SceneOrientation.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -176,6 +179,37 @@ TEST(ImporterRealFiles, PlyOfMeshioAndVtkInEveryEncoding)
     EXPECT_EQ(std::memcmp(little->GetVertices(), big->GetVertices(), sizeof(Geometry::Vertex) * 6), 0);
     EXPECT_EQ(std::memcmp(little->GetFaces(), big->GetFaces(), sizeof(Geometry::Face) * 5), 0);
     EXPECT_EQ(std::memcmp(little->GetPrimaryColors(), big->GetPrimaryColors(), sizeof(Math::Color) * 6), 0);
+}
+
+TEST(ImporterRealFiles, ClosedMeshesOfOtherWritersArriveInTheScenesWindingWithVtksVolume)
+{
+    // An outward torus as VTK and meshio write it: imported into a scene, every format gives a
+    // closed mesh of VTK's enclosed volume whose sign is the scene's (the importers mirror x).
+    QTemporaryDir folder;
+    QByteArray out;
+    ASSERT_EQ(RunProgram(SystemPython(),
+                         {SourceDir() + QStringLiteral("/tests/geometry/importers/make_closed_meshes.py"),
+                          folder.path()},
+                         &out),
+              0)
+        << out.constData();
+    bool parsed = false;
+    const double vtkVolume = out.trimmed().split('\n').last().toDouble(&parsed);
+    ASSERT_TRUE(parsed) << out.constData();
+    for (const char* file : {"vtk.stl", "vtk.ply", "vtk.obj", "meshio.obj", "meshio.ply"}) {
+        SCOPED_TRACE(file);
+        Geometry::Geometry scene;
+        ASSERT_TRUE(scene.ImportModelFile(folder.filePath(QString::fromLatin1(file)).toStdWString(), nullptr, nullptr,
+                                          -1, L"", nullptr));
+        ASSERT_EQ(scene.GetObjects().size(), 1u);
+        GeometryObject& object = *scene.GetObjects().front();
+        EXPECT_TRUE(object.CheckEdges(false)) << "open or over-used edges after the weld";
+        EXPECT_TRUE(Geometry::HasSceneOrientation(object.GetSignedVolume()));
+        EXPECT_NEAR(-object.GetSignedVolume(), vtkVolume, 1e-4 * vtkVolume);
+        // The imported jaw cut by many planes: both caps close every time.
+        if (QByteArray(file) == "vtk.stl")
+            ExpectPlaneCutsClosed(object, 24);
+    }
 }
 
 } // namespace
