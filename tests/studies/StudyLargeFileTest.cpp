@@ -62,7 +62,7 @@ TEST_F(LargeStudyFile, StudyPastTwoGibibytesSavesAndOpensAgainEqual)
         layer->UpdateMinMax();
     }
     saved.SetSavePath(PathOf("large"), nullptr, true);
-    ASSERT_TRUE(saved.SaveStudyFile());
+    ASSERT_TRUE(saved.SaveStudyFile()) << NewLog().toStdString();
     const std::wstring path = PathOf("large") + L".t3s";
     ASSERT_GT(Utils::GetFileSize(path), std::int64_t(INT32_MAX));
 
