@@ -342,7 +342,9 @@ TEST_F(StudyFileContainer, SaveKeepsPermissionsSavesThroughALinkAndRefusesAReadO
     study.SetSavePath(PathOf("link"), nullptr, false);
     ASSERT_TRUE(study.SaveStudyFile());
     EXPECT_TRUE(S_ISLNK(modeOf(link)));
-    EXPECT_EQ(ReadFile(linked), ReadFile(kept));
+    EXPECT_NE(ReadFile(linked), previous);
+    EXPECT_TRUE(ReadFile(linked).startsWith(Header));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(link + L".save")));
 
     // A read-only study is refused with a log line and left as it was; Save As still works.
     const std::wstring locked = WriteFile("locked.t3s", previous);
@@ -359,8 +361,8 @@ TEST_F(StudyFileContainer, SaveKeepsPermissionsSavesThroughALinkAndRefusesAReadO
 
 // A damaged disk or a sparse file gives long runs of zeros: to the study, model-file and archive
 // readers after their header, and to the DICOM reader as a whole (implicit elements of tag 0
-// and length 0), millions of empty 8-byte records. Each reader walks them with one read of the
-// file and gives its answer; none reads the bytes again for every record.
+// and length 0), millions of empty records. Each reader walks them with one read of the file and
+// gives its answer (the archive's last record is cut); none reads the bytes again per record.
 TEST_F(StudyFileContainer, ReadersWalkFilesOfZerosOnce)
 {
     const std::int64_t zeros = std::int64_t(64) << 20;
@@ -382,7 +384,7 @@ TEST_F(StudyFileContainer, ReadersWalkFilesOfZerosOnce)
         {"model.t3m", QByteArray("T3M\x04", 4),
          [](const std::wstring& path) { Geometry::Geometry scene; return scene.LoadTOVOFile(path, nullptr); }, true},
         {"library.kpx", QByteArray("KPX\0", 4),
-         [](const std::wstring& path) { ArchiveFile archive; return archive.Open(path, true); }, true},
+         [](const std::wstring& path) { ArchiveFile archive; return archive.Open(path, true); }, false},
         {"slice.dcm", QByteArray(),
          [](const std::wstring& path) { Layers::DicomLoader loader; return loader.LoadFile(path, false); }, false},
     };

@@ -1,6 +1,6 @@
-// A study larger than 2 GiB saves and opens again equal. The volume's samples are random, so
-// the compressed layers keep the file above 2 GiB; the test is skipped, with a message, when
-// the disk or the memory cannot hold it.
+// A study larger than 2 GiB saves and opens again equal. The volume's samples are random 14-bit
+// values, which compress to about 7/8, so the compressed layers keep the file above 2 GiB; the
+// test is skipped, with a message, when the disk or the memory cannot hold it.
 #include "tests/studies/StudyTestSupport.h"
 
 #include "tovo/layers/Layer.h"
@@ -17,7 +17,7 @@ namespace Tovo::Studies::Test {
 namespace {
 
 constexpr std::uint32_t kSide = 1024;
-constexpr std::uint32_t kLayers = 1100; // 1024 x 1024 x 2 bytes each: 2.15 GiB of samples
+constexpr std::uint32_t kLayers = 1250; // 1024 x 1024 x 2 bytes each: 2.4 GiB of samples
 
 // The memory the system can still give, from /proc/meminfo (0 when unknown).
 qint64 AvailableMemory()
@@ -57,12 +57,12 @@ TEST_F(LargeStudyFile, StudyPastTwoGibibytesSavesAndOpensAgainEqual)
             state ^= state << 13;
             state ^= state >> 7;
             state ^= state << 17;
-            words[i] = state;
+            words[i] = state & 0x3FFF3FFF3FFF3FFFull;
         }
         layer->UpdateMinMax();
     }
     saved.SetSavePath(PathOf("large"), nullptr, true);
-    ASSERT_TRUE(saved.SaveStudyFile());
+    ASSERT_TRUE(saved.SaveStudyFile()) << NewLog().toStdString();
     const std::wstring path = PathOf("large") + L".t3s";
     ASSERT_GT(Utils::GetFileSize(path), std::int64_t(INT32_MAX));
 
