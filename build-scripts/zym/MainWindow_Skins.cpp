@@ -4,6 +4,9 @@
 #include "LanguageTable.h"
 #include "SkinTable.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/GroupBox.h"
+#include "tovo/components/LanguageDialog.h"
+#include "tovo/components/MakeIcon.h"
 
 #include <QAction>
 #include <QIcon>
@@ -13,7 +16,7 @@ using Tovo::ApplicationSettings::Settings;
 void MainWindow::SetActionIcon(QAction* action, const QString& fileName)
 {
     if (action)
-        action->setIcon(QIcon(QString::fromStdWString(Settings::Instance().GetLayoutPath(fileName.toStdWString()))));
+        action->setIcon(Tovo::Components::MakeIcon(QString::fromStdWString(Settings::Instance().GetLayoutPath(fileName.toStdWString()))));
 }
 
 void MainWindow::ApplySkin()
@@ -29,8 +32,10 @@ void MainWindow::ApplySkin()
         SetActionIcon(GetAction(key), QString::fromLatin1(file));
     // A style sheet without the group-box block keeps the previous hover style.
     const QString hoverStyle = SkinTable::GroupBoxHoverStyle(SkinTable::ReadStyleSheet(Settings::Instance().Layout));
-    if (!hoverStyle.isEmpty())
+    if (!hoverStyle.isEmpty()) {
         groupBoxHoverStyle = hoverStyle;
+        Tovo::Components::GroupBox::SetHoverStyleSheet(groupBoxHoverStyle);
+    }
 }
 
 void MainWindow::ChangeSkin(int layout, bool applyIcons)
@@ -75,7 +80,9 @@ bool MainWindow::SkinGreyActionTriggered()
 
 void MainWindow::LanguageChangingActionTriggered()
 {
-    ApplyLanguage();
+    Tovo::Components::LanguageDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        ApplyLanguage();
 }
 
 void MainWindow::ApplyLanguage()

@@ -4,6 +4,7 @@
 #include "SingleInstance.h"
 #include "SkinTable.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/LanguageDialog.h"
 #include "tovo/components/SplashScreen.h"
 #include "tovo/math/MetaTypes.h"
 #include "tovo/utils/Log.h"
@@ -60,6 +61,11 @@ int main(int argc, char* argv[])
 
     SingleInstance instance(QString::fromLatin1(SingleInstance::kProgramKey));
     SkinTable::ApplyStyleSheet(settings.Layout);
+    if (settings.Language == 0) {
+        // First start: the dialog stores the chosen language in the settings.
+        Tovo::Components::LanguageDialog dialog(nullptr);
+        dialog.exec();
+    }
     LanguageTable::Install(settings);
 
     {

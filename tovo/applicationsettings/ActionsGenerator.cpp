@@ -1,6 +1,7 @@
 #include "tovo/applicationsettings/ActionsGenerator.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/MakeIcon.h"
 #include <QAction>
 #include <QIcon>
 
@@ -30,7 +31,7 @@ QAction* ActionsGenerator::CreateAction(const QByteArray& key, const QString& te
 QAction* ActionsGenerator::CreateAction(const QByteArray& key, const QString& text, const std::wstring& icon)
 {
     const QString path = QString::fromStdWString(Settings::Instance().GetLayoutPath(icon));
-    return File(key, new QAction(QIcon(path), text, m_Parent));
+    return File(key, new QAction(Tovo::Components::MakeIcon(path), text, m_Parent));
 }
 
 QAction* ActionsGenerator::Connect(QAction* action, const char* slot)
