@@ -292,7 +292,7 @@ TEST(AttachedFile, InvertDataFlipsEveryBitAndTwiceRestores)
     Geometry::AttachedFile empty;
     empty.InvertData();
     EXPECT_EQ(empty.GetData(), nullptr);
-    EXPECT_EQ(empty.GetLength(), 0);
+    EXPECT_EQ(empty.GetLength(), 0u);
 
     Geometry::AttachedFile file;
     ASSERT_TRUE(file.Allocate(3, L"notes.txt"));
@@ -308,15 +308,14 @@ TEST(AttachedFile, InvertDataFlipsEveryBitAndTwiceRestores)
     EXPECT_EQ(file.GetName(), L"notes.txt");
 }
 
-TEST(AttachedFile, AllocateRefusesANegativeLengthAndDropsOldData)
+TEST(AttachedFile, AllocateReplacesTheOldDataAndNameEvenForNoBytes)
 {
     Geometry::AttachedFile file;
     ASSERT_TRUE(file.Allocate(5, L"a"));
-    EXPECT_FALSE(file.Allocate(-1, L"b"));
-    EXPECT_EQ(file.GetData(), nullptr);
-    EXPECT_EQ(file.GetLength(), 0);
+    EXPECT_EQ(file.GetLength(), 5u);
     EXPECT_TRUE(file.Allocate(0, L"c"));
-    EXPECT_EQ(file.GetLength(), 0);
+    EXPECT_EQ(file.GetLength(), 0u);
+    EXPECT_EQ(file.GetName(), L"c");
 }
 
 } // namespace

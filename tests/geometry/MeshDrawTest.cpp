@@ -2,6 +2,7 @@
 // analytic ray hits.
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/notes/RegionNote.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/opengl/VertexBuffer.h"
 #include "tests/support/GLTestSurface.h"
@@ -100,6 +101,35 @@ TEST_F(MeshDraw, ObjectColourSelectionColourAndStereoFactorsThroughTheVertexBuff
     Paint(mesh);
     ExpectColor("object colour with factors", -0.3f, -0.2f, Rgb{204, 51, 0});
     ExpectColor("selection colour with factors", 0.4f, -0.2f, Rgb{13, 89, 0});
+}
+
+TEST_F(MeshDraw, FacesPaintedForAShownRegionNoteTakeTheNotesColour)
+{
+    scene = std::make_unique<Tovo::Geometry::Geometry>();
+    GeometryObject* mesh = scene->AddGeometryObject(0, L"Maxilla");
+    ASSERT_TRUE(mesh);
+    MakeTwoSquares(*mesh);
+    mesh->GetParameters()->color = Color(0.8f, 0.4f, 0.2f, 1.0f);
+    mesh->GetFaces()[0].flags |= static_cast<std::uint16_t>(Face::SegmentFlag | 3 << 8);
+    auto* note = new Tovo::Notes::RegionNote(scene.get());
+    note->SetStoredColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    note->SetStoredVisible(true);
+    scene->GetRegionNotes()[3] = note;
+
+    const auto paint = [&](bool showSegments) {
+        Clear();
+        mesh->SetMeshChanged(true);
+        glDisable(GL_LIGHTING);
+        mesh->Paint(Matrix(), view, 0, showSegments, true, 1.0f);
+    };
+    paint(true);
+    ExpectColor("painted face", -0.3f, -0.2f, Rgb{0, 255, 0});
+    ExpectColor("unpainted face", 0.4f, -0.2f, Rgb{204, 102, 51});
+    paint(false);
+    ExpectColor("segments not shown", -0.3f, -0.2f, Rgb{204, 102, 51});
+    note->SetStoredVisible(false);
+    paint(true);
+    ExpectColor("note hidden", -0.3f, -0.2f, Rgb{204, 102, 51});
 }
 
 TEST_F(MeshDraw, SelectionChangeRepaintsOnlyColoursAndKeepsNewSelection)

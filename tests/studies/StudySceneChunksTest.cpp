@@ -69,7 +69,8 @@ void MakeTriangle(GeometryObject& object, float offset)
 void FillFirstScene(Geometry::Geometry& scene)
 {
     scene.GetParameters().name = L"Upper \u0141uk";
-    scene.SetNote(L"note\nline 2");
+    scene.SetNote(L"scene note");
+    scene.SetNotesText(L"note\nline 2");
     GeometryObject* textured = scene.AddGeometryObject(0x20001, L"Jaw \u00fc");
     ASSERT_TRUE(textured);
     MakeTriangle(*textured, 0.0f);
@@ -175,6 +176,7 @@ QByteArray WithoutCounters(QByteArray bytes, std::vector<std::uint32_t>& counter
 TEST_F(StudySceneChunksTest, TwoSceneStudyIsReadByTheIndependentReaderLoadsBackAndSavesAgainAlike)
 {
     Study study(true);
+    study.GetLayerContainer().SetPatientLastName("Nowak");
     study.GetLayerContainer().SetPatientFirstName("Jan");
     study.GetLayerContainer().SetPatientBirthDate("1970.01.02");
     study.GetLayerContainer().SetDicomInfo(Layers::LayerContainer::InfoStudyTime, "10:11:12");
@@ -195,7 +197,9 @@ TEST_F(StudySceneChunksTest, TwoSceneStudyIsReadByTheIndependentReaderLoadsBackA
     const std::wstring firstPath = study.GetSavePath();
 
     const QJsonObject dump = Dump(firstPath);
-    EXPECT_EQ(dump["first"].toString(), "Jan");
+    // FIRSTNAME carries the part before the comma (the last name), LASTNAME the part after it.
+    EXPECT_EQ(dump["before_comma"].toString(), "Nowak");
+    EXPECT_EQ(dump["after_comma"].toString(), "Jan");
     EXPECT_EQ(dump["birth"].toString(), "1970.01.02");
     EXPECT_EQ(dump["scan"].toArray()[1].toString(), "10:11:12");
     EXPECT_EQ(dump["comparison"].toInt(), 0);
@@ -203,6 +207,8 @@ TEST_F(StudySceneChunksTest, TwoSceneStudyIsReadByTheIndependentReaderLoadsBackA
     ASSERT_EQ(scenes.size(), 2);
     const QJsonObject a = scenes[0].toObject();
     EXPECT_EQ(a["name"].toString(), QString::fromWCharArray(L"Upper \u0141uk"));
+    // The scene-start note and the notes-tab text are two texts, each in its own chunk.
+    EXPECT_EQ(a["note"].toString(), "scene note");
     EXPECT_EQ(a["notes"].toString(), "note\nline 2");
     const QJsonArray objects = a["objects"].toArray();
     ASSERT_EQ(objects.size(), 2);
@@ -297,8 +303,9 @@ TEST_F(StudySceneChunksTest, OlderChunkFormsWrittenIndependentlyAreReadWithTheir
     Study study(false);
     ASSERT_TRUE(LoadInto(study, Written("older-forms"))) << NewLog().constData();
     const Layers::LayerContainer& volume = study.GetLayerContainer();
-    EXPECT_EQ(volume.GetPatientFirstName(), "Jan");
-    EXPECT_EQ(volume.GetPatientLastName(), "");
+    // FIRSTNAME "Jan" is the part before the comma, LASTNAME (empty) the part after it.
+    EXPECT_EQ(volume.GetPatientLastName(), "Jan");
+    EXPECT_EQ(volume.GetPatientFirstName(), "");
     EXPECT_EQ(volume.GetPatientBirthDate(), "1970.01.02");
     EXPECT_EQ(volume.GetStudyDate(), "2020.05.06");
     EXPECT_EQ(volume.GetStudyTime(), "10:11:12");

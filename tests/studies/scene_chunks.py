@@ -107,7 +107,8 @@ def dump(path):
         elif cid == 0x202:
             study['comparison'] = p.take('I')
         elif cid in (0x203, 0x204, 0x205):
-            study[{0x203: 'first', 0x204: 'last', 0x205: 'birth'}[cid]] = p.raw(length).decode('latin-1')
+            # FIRSTNAME holds the patient-name part before the first comma, LASTNAME the part after it.
+            study[{0x203: 'before_comma', 0x204: 'after_comma', 0x205: 'birth'}[cid]] = p.raw(length).decode('latin-1')
         elif cid == 0x209:
             study['scan'] = [p.bytestring().decode('latin-1') for _ in range(4)]
         elif cid == 0x1882:

@@ -19,8 +19,9 @@ public:
     AttachedFile& operator=(const AttachedFile&) = delete;
 
     /// Frees any old data, then obtains length bytes (not cleared) and stores length and name;
-    /// false (no data, length 0) when the buffer cannot be had or length is negative.
-    bool Allocate(int length, const std::wstring& name);
+    /// false (no data, length 0) when the buffer cannot be had. The length is the u32 count the
+    /// model and study files store.
+    bool Allocate(std::uint32_t length, const std::wstring& name);
     /// Replaces every byte by its bitwise NOT (twice gives the bytes back).
     void InvertData();
 
@@ -31,12 +32,12 @@ public:
     /// The bytes (null when there are none).
     const std::uint8_t* GetData() const { return m_Data.get(); }
     /// The number of bytes.
-    int GetLength() const { return m_Length; }
+    std::uint32_t GetLength() const { return m_Length; }
 
 private:
     std::wstring m_Name;
     std::unique_ptr<std::uint8_t[]> m_Data;
-    int m_Length = 0;
+    std::uint32_t m_Length = 0;
 };
 
 } // namespace Tovo::Geometry

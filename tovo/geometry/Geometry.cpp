@@ -8,6 +8,7 @@
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/AttachedFile.h"
+#include "tovo/geometry/GeometryAttachementFile.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/Grid.h"
@@ -172,6 +173,7 @@ void Geometry::Clear()
     DeleteAll(m_InternalImages);
     DeleteAll(m_RegionNotes);
     DeleteAll(m_AttachedFiles);
+    DeleteAll(m_AttachementFiles);
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -111,6 +111,7 @@ namespace Tovo::Geometry {
 
 class ArticulatorTransform;
 class AttachedFile;
+class GeometryAttachementFile;
 struct Face;
 class GeometryGroup;
 class GeometryObject;
@@ -221,6 +222,8 @@ public:
     std::map<std::uint8_t, Notes::RegionNote*>& GetRegionNotes();
     /// The attached files (owned).
     std::vector<AttachedFile*>& GetAttachedFiles();
+    /// The attachments of the notes tab (owned).
+    std::vector<GeometryAttachementFile*>& GetAttachementFiles() { return m_AttachementFiles; }
     /// The tooth contours by tooth index (owned).
     std::map<int, Contours::ToothContour*>& GetToothContours();
     /// The bracket teeth by tooth index (owned).
@@ -400,8 +403,10 @@ public:
 
     /// The scene's (model's) name.
     std::wstring GetName() const;
-    /// The scene's note.
+    /// The scene's note (the one the scene-start chunk carries).
     std::wstring GetNote() const;
+    /// The text of the notes tab (the GEOMETRY_NOTES chunk), kept apart from the scene's note.
+    const std::wstring& GetNotesText() const { return m_NotesText; }
     /// The progress object of the scene's jobs (may be null).
     Utils::Progress* GetProgress() const;
     /// The face selection.
@@ -718,6 +723,15 @@ public:
     /// at chunkOffset: one object per object code; oldFaceLayout for 13-byte face records.
     bool LoadCompressedTOVOData(std::istream& stream, std::int32_t size, std::int64_t chunkOffset,
                                 Utils::Progress* progress, bool oldFaceLayout);
+    /// Reads the picture chunk (6100, size bytes at the stream position): a picture kept in the
+    /// scene, its bytes as stored; false with one log line when the record does not fit.
+    bool LoadTOVOImageData(std::istream& stream, std::int32_t size);
+    /// Reads the attached-file chunk (6400): a file attached to the model, stored inverted and
+    /// kept plain; false with one log line when the record does not fit.
+    bool LoadTOVOAttachedFile(std::istream& stream, std::int32_t size);
+    /// Reads the regions chunk (5200): region notes under the smallest free keys, and the faces
+    /// they cover painted with their keys; false with one log line when a record does not fit.
+    bool LoadTOVORegions(std::istream& stream, std::int32_t size);
     /// Reads one record by the layout ((kind, count) pairs ended by kind 0; kind 1 floats, 2
     /// 32-bit integers, others single bytes) into the digest; false when a read fails.
     static bool UpdateMD5FromStream(std::istream& stream, Math::MD5& digest, const int* layout);
@@ -911,6 +925,8 @@ public:
     void SetModelInfoText(const std::wstring& text);
     /// Sets the scene's note (no history).
     void SetNote(const std::wstring& note);
+    /// Sets the text of the notes tab (no history).
+    void SetNotesText(const std::wstring& text) { m_NotesText = text; }
 
     // ==== End of study-file records of the scene ====
 
@@ -1058,6 +1074,7 @@ private:
     std::map<int, Measurements::Measurement*> m_ToothMeasurements;
     std::map<std::uint8_t, Notes::RegionNote*> m_RegionNotes;
     std::vector<AttachedFile*> m_AttachedFiles;
+    std::vector<GeometryAttachementFile*> m_AttachementFiles;
     int m_IpaValue = 0;
     std::wstring m_ModelFilePath;
     GeometryParameters m_Parameters;
@@ -1086,6 +1103,7 @@ private:
     std::map<int, Contours::ToothContour*> m_SavedToothContours[2];
     Cephalometry::Cephalometry* m_CurrentCephalometry = nullptr;
     std::wstring m_Note;
+    std::wstring m_NotesText;
     Selection* m_Selection = nullptr;
 
     // ---- Registry, look-ups and current item ----

@@ -4,6 +4,7 @@
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryGroup.h"
+#include "tovo/notes/RegionNote.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/utils/SharedValues.h"
 
@@ -168,10 +169,8 @@ void GeometryObject::DrawImmediate(const Math::Color* colors, bool withColors, f
     glEnd();
 }
 
-void GeometryObject::FillVertexBuffer(int /*renderWithColor*/, bool /*showSegments*/)
+void GeometryObject::FillVertexBuffer(int /*renderWithColor*/, bool showSegments)
 {
-    // Segment faces (flag 0x02) keep their colours here: region notes carry no colour or shown
-    // flag yet, so there is nothing for showSegments to paint.
     const GLExtensions& table = GLExtensions::Instance();
     const float alpha = GetDrawingAlpha();
     const bool textured = m_TextureCoordinateCount != 0;
@@ -243,6 +242,17 @@ void GeometryObject::FillVertexBuffer(int /*renderWithColor*/, bool /*showSegmen
             for (auto& corner : cornerColors) {
                 for (int channel = 0; channel < 3; ++channel)
                     corner[channel] = mean[channel];
+            }
+        }
+        // A face painted for a region note shows the note's colour while the note is shown.
+        const Notes::RegionNote* note = showSegments && owner && (face.flags & Face::SegmentFlag)
+                                            ? owner->GetRegionNote(face.flags >> 8)
+                                            : nullptr;
+        if (note && note->IsVisible()) {
+            for (auto& corner : cornerColors) {
+                corner[0] = note->GetColor().r;
+                corner[1] = note->GetColor().g;
+                corner[2] = note->GetColor().b;
             }
         }
         float* color = colorArray + 12 * static_cast<size_t>(f);

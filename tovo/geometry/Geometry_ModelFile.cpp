@@ -28,6 +28,9 @@ namespace {
 
 constexpr std::int32_t MeshChunkId = 256;
 constexpr std::int32_t DigestChunkId = 10000;
+constexpr std::int32_t RegionsChunkId = 5200;
+constexpr std::int32_t PictureChunkId = 6100;
+constexpr std::int32_t AttachedFileChunkId = 6400;
 // The file's faces carry this bit in the jaw byte for faces drawn smooth.
 constexpr std::uint8_t SmoothJawBit = 0x80;
 // Object codes are below 512: the index byte plus 256 for the mandible.
@@ -240,6 +243,12 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
         bool read = true;
         if (id == MeshChunkId)
             read = LoadCompressedTOVOData(file, size, offset, progress, oldFaceLayout);
+        else if (id == RegionsChunkId)
+            read = LoadTOVORegions(file, size);
+        else if (id == PictureChunkId)
+            read = LoadTOVOImageData(file, size);
+        else if (id == AttachedFileChunkId)
+            read = LoadTOVOAttachedFile(file, size);
         if (!read) {
             FreeModelFileTables();
             return false;

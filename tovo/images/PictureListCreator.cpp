@@ -4,6 +4,8 @@
 #include "tovo/images/InternalImage.h"
 #include "tovo/studies/Study.h"
 
+#include <QString>
+
 namespace Tovo::Images {
 
 std::vector<InternalImage*> PictureListCreator::GetInternalImageList(const Studies::Study* study, bool onlyActive,
@@ -17,9 +19,18 @@ std::vector<InternalImage*> PictureListCreator::GetInternalImageList(const Studi
         Geometry::Geometry* scene = study->GetGeometry(static_cast<int>(index));
         if (scene == nullptr || (onlyActive && index != study->GetActiveGeometryIndex()))
             continue;
-        for (InternalImage* picture : scene->GetInternalImages())
-            if (picture && (nameFilter.empty() || picture->GetName().find(nameFilter) != std::wstring::npos))
-                list.push_back(picture);
+        const QString filter = QString::fromStdWString(nameFilter);
+        // The active scene's list filters by exact letters, the list of every scene ignores case.
+        const Qt::CaseSensitivity sensitivity = onlyActive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        const std::vector<InternalImage*>& pictures = scene->GetInternalImages();
+        for (std::size_t position = 0; position < pictures.size(); ++position) {
+            InternalImage* picture = pictures[position];
+            if (!picture ||
+                (!filter.isEmpty() && !QString::fromStdWString(picture->GetName()).contains(filter, sensitivity)))
+                continue;
+            picture->SetListPlace(static_cast<int>(index), static_cast<int>(position));
+            list.push_back(picture);
+        }
     }
     return list;
 }

@@ -17,7 +17,8 @@ class PictureListCreator {
 public:
     /// The pictures of the study's scenes (only the active one when onlyActive), scene by scene
     /// in list order, each scene's in its own order; with a non-empty filter only the pictures
-    /// whose name contains it. Empty for a null study.
+    /// whose name contains it (exact letters for the active scene, any case for every scene).
+    /// Each listed picture gets its scene's index and its list position. Empty for a null study.
     static std::vector<InternalImage*> GetInternalImageList(const Studies::Study* study, bool onlyActive,
                                                             const std::wstring& nameFilter);
 };

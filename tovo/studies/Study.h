@@ -379,6 +379,32 @@ public:
     bool LoadChunkSEGMENTATION_STEP(StudyChunkReader& chunk, std::uint32_t id);
 
 
+    // ==== picture, attached-file, region-note and attachment chunks (StudyFile_Pictures.cpp) ====
+    /// Reads INTERNALIMAGE 0x600-0x603 (the id is the version): a picture of the current scene;
+    /// its bytes are kept as stored, also when they do not decode (reported). A record cut by the
+    /// chunk's end is dropped with one log line and the load goes on.
+    bool LoadChunkINTERNALIMAGE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads INTERNALIMAGE_NOTE: a note put at its stored place in a picture's note list; a note
+    /// of a picture the scene does not have is dropped with one log line.
+    bool LoadChunkINTERNALIMAGE_NOTE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads ATTACHEDFILES: a file attached to the model (stored inverted, kept plain); a record
+    /// longer than its chunk is dropped with one log line.
+    bool LoadChunkATTACHEDFILES(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads REGIONNOTES 0x620-0x623 (the id is the version) into the scene's region-note map; a
+    /// later note under the same key replaces the earlier one.
+    bool LoadChunkREGIONNOTES(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads GeometryAttachementFiles: an attachment of the notes tab.
+    bool LoadChunkGeometryAttachementFiles(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes one INTERNALIMAGE (0x603) per picture of the current scene, then every picture's
+    /// notes (INTERNALIMAGE_NOTE), both in list order.
+    bool SaveGeometryImages(StudyChunkWriter& out);
+    /// Writes one ATTACHEDFILES per attached file of the current scene.
+    bool SaveGeometryAttachedFiles(StudyChunkWriter& out);
+    /// Writes one REGIONNOTES (0x623) per region note of the current scene, ascending keys.
+    bool SaveRegionNotes(StudyChunkWriter& out);
+    /// Writes one GeometryAttachementFiles per attachment of the current scene.
+    bool SaveGeometryAttachementFiles(StudyChunkWriter& out);
+
     // ==== volume chunks ====
     /// Reads DICOMBITMAP: one layer's samples (zlib), appended to the volume.
     bool LoadChunkDICOMBITMAP(StudyChunkReader& chunk, std::uint32_t id);

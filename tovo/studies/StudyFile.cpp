@@ -60,6 +60,13 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x960, 0x960, "MODEL_STATE", &Study::LoadChunkMODEL_STATE},
         {0x1600, 0x1600, "SEGMENTATION_STEP", &Study::LoadChunkSEGMENTATION_STEP},
 
+        // ==== pictures, attached files, region notes and notes-tab attachments ====
+        {0x600, 0x603, "INTERNALIMAGE", &Study::LoadChunkINTERNALIMAGE},
+        {0x604, 0x604, "INTERNALIMAGE_NOTE", &Study::LoadChunkINTERNALIMAGE_NOTE},
+        {0x610, 0x610, "ATTACHEDFILES", &Study::LoadChunkATTACHEDFILES},
+        {0x620, 0x623, "REGIONNOTES", &Study::LoadChunkREGIONNOTES},
+        {0x1900, 0x1900, "GeometryAttachementFiles", &Study::LoadChunkGeometryAttachementFiles},
+
         // ==== catalogue rows ====
         {0x100, 0x100, "DICOMBITMAP", &Study::LoadChunkDICOMBITMAP},
         {0x200, 0x200, "VOXELSIZE", &Study::LoadChunkVOXELSIZE},

@@ -87,7 +87,7 @@ bool Study::LoadChunkFIRSTNAME(StudyChunkReader& chunk, std::uint32_t /*id*/)
     std::string text;
     if (!ReadChunkText(chunk, text, "FIRSTNAME"))
         return false;
-    m_Volume.SetPatientFirstName(text);
+    m_Volume.SetPatientLastName(text);
     return true;
 }
 
@@ -96,7 +96,7 @@ bool Study::LoadChunkLASTNAME(StudyChunkReader& chunk, std::uint32_t /*id*/)
     std::string text;
     if (!ReadChunkText(chunk, text, "LASTNAME"))
         return false;
-    m_Volume.SetPatientLastName(text);
+    m_Volume.SetPatientFirstName(text);
     return true;
 }
 
@@ -161,8 +161,8 @@ bool Study::ParseTubeValues(std::string& kv, std::string& ma, const std::string&
 
 bool Study::SavePatientTexts(StudyChunkWriter& out)
 {
-    WriteChunkText(out, 0x203, m_Volume.GetPatientFirstName());
-    WriteChunkText(out, 0x204, m_Volume.GetPatientLastName());
+    WriteChunkText(out, 0x203, m_Volume.GetPatientLastName());
+    WriteChunkText(out, 0x204, m_Volume.GetPatientFirstName());
     WriteChunkText(out, 0x205, m_Volume.GetPatientBirthDate());
     const std::string texts[4] = {m_Volume.GetStudyDate(), m_Volume.GetStudyTime(), m_Volume.GetDoseAreaProduct(),
                                   m_ScanDescription};

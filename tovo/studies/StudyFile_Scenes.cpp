@@ -58,8 +58,10 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
     for (const Geometry::GeometryGroup* group : scene.GetGroups())
         if (group && !SaveGeometryGroup(out, *group))
             return false;
-    return SaveSceneParameters(out) && SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) &&
-           SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) && SaveSegmentationData(out);
+    return SaveRegionNotes(out) && SaveSceneParameters(out) && SaveGeometryImages(out) &&
+           SaveGeometryAttachedFiles(out) && SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) &&
+           SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) && SaveSegmentationData(out) &&
+           SaveGeometryAttachementFiles(out);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -152,9 +154,9 @@ bool Study::SaveGrid(StudyChunkWriter& out)
 
 bool Study::SaveGeometryNotes(StudyChunkWriter& out)
 {
-    const std::wstring note = m_CurrentScene->GetNote();
-    out.WriteChunkHeader(0xa10, StudyChunkWriter::StudyStringSize(note));
-    out.WriteStudyString(note);
+    const std::wstring& text = m_CurrentScene->GetNotesText();
+    out.WriteChunkHeader(0xa10, StudyChunkWriter::StudyStringSize(text));
+    out.WriteStudyString(text);
     return out.Good();
 }
 
@@ -378,7 +380,7 @@ bool Study::LoadChunkGEOMETRY_NOTES(StudyChunkReader& chunk, std::uint32_t /*id*
     std::wstring note;
     if (!m_CurrentScene || !chunk.ReadStudyString(note))
         return false;
-    m_CurrentScene->SetNote(note);
+    m_CurrentScene->SetNotesText(note);
     return true;
 }
 

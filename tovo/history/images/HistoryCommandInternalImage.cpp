@@ -4,6 +4,7 @@
 #include "tovo/images/InternalImage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tovo::History::Images {
 
@@ -15,6 +16,13 @@ HistoryCommandInternalImage::HistoryCommandInternalImage(HistorySet* owner, int 
         picture->RemoveAllObservers();
 }
 
+HistoryCommandInternalImage::HistoryCommandInternalImage(HistorySet* owner, int kind, Tovo::Geometry::Geometry* scene,
+                                                         Tovo::Images::InternalImage* picture,
+                                                         const Tovo::Images::InternalImageData& data)
+    : HistoryCommand(owner), scene(scene), picture(picture), kind(kind), index(-1), data(data)
+{
+}
+
 void HistoryCommandInternalImage::BeginUpdate()
 {
     if (scene)
@@ -23,6 +31,12 @@ void HistoryCommandInternalImage::BeginUpdate()
 
 void HistoryCommandInternalImage::Swap()
 {
+    if (picture && (kind == DataChanged || kind == DataReplaced)) {
+        std::swap(picture->GetMutableData(), data);
+        if (kind == DataReplaced)
+            picture->DropCaches();
+        return;
+    }
     if (!scene || !picture)
         return;
     std::vector<Tovo::Images::InternalImage*>& pictures = scene->GetInternalImages();
@@ -43,8 +57,14 @@ void HistoryCommandInternalImage::Swap()
 
 void HistoryCommandInternalImage::EndUpdate()
 {
-    if (!scene)
+    if (!scene) {
+        if (picture && (kind == DataChanged || kind == DataReplaced)) {
+            picture->NotifyStateModified();
+            picture->NotifyUpdateState();
+            picture->NotifyUpdatePictures();
+        }
         return;
+    }
     scene->EndHistoryUpdate();
     scene->UpdateState();
     scene->UpdatePictures();
