@@ -62,6 +62,16 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x960, 0x960, "MODEL_STATE", &Study::LoadChunkMODEL_STATE},
         {0x1600, 0x1600, "SEGMENTATION_STEP", &Study::LoadChunkSEGMENTATION_STEP},
 
+        // ==== measurement chunks ====
+        {0x400, 0x400, "POINT_TO_POINT_MEASUREMENT_OLD", &Study::LoadChunkPOINT_TO_POINT_MEASUREMENT},
+        {0x401, 0x401, "ANGLE_MEASUREMENT_OLD", &Study::LoadChunkANGLE_MEASUREMENT},
+        {0x410, 0x410, "POINT_TO_POINT_MEASUREMENT", &Study::LoadChunkPOINT_TO_POINT_MEASUREMENT},
+        {0x420, 0x420, "ANGLE_MEASUREMENT", &Study::LoadChunkANGLE_MEASUREMENT},
+        {0x490, 0x490, "SEGMENT_MEASUREMENT", &Study::LoadChunkSEGMENT_MEASUREMENT},
+        {0x4a0, 0x4a0, "SEGMENT_AREA_MEASUREMENT", &Study::LoadChunkSEGMENT_MEASUREMENT},
+        {0x4b0, 0x4b0, "REFERENC_POINT_MEASUREMENT", &Study::LoadChunkREFERENC_POINT_MEASUREMENT},
+        {0x4b1, 0x4b1, "AIRWAYS_MEASUREMENT", &Study::LoadChunkAIRWAYS_MEASUREMENT},
+
         // ==== catalogue rows ====
         {0x100, 0x100, "DICOMBITMAP", &Study::LoadChunkDICOMBITMAP},
         {0x200, 0x200, "VOXELSIZE", &Study::LoadChunkVOXELSIZE},

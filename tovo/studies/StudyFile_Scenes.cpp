@@ -58,7 +58,7 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
     for (const Geometry::GeometryGroup* group : scene.GetGroups())
         if (group && !SaveGeometryGroup(out, *group))
             return false;
-    return SaveSceneParameters(out) && SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) &&
+    return SaveSceneParameters(out) && SaveMeasurements(out) && SaveAirwaysMeasurements(out) && SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) &&
            SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) && SaveSegmentationData(out);
 }
 
