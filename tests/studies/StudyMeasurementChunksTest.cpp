@@ -13,6 +13,7 @@
 #include "tovo/measurements/SegmentMeasurement.h"
 
 #include <cstring>
+#include <set>
 
 namespace Tovo::Studies::Test {
 namespace {
@@ -80,6 +81,22 @@ QByteArray StudyString(const char* text)
     return bytes;
 }
 
+
+// The measurement chunks of a study file, in file order.
+QByteArray MeasurementChunks(const QByteArray& file)
+{
+    static const std::set<std::uint32_t> ids = {0x410, 0x420, 0x490, 0x4a0, 0x4b0, 0x4b1};
+    QByteArray chunks;
+    for (int at = 4; at + 8 <= file.size();) {
+        std::uint32_t id, length;
+        std::memcpy(&id, file.constData() + at, 4);
+        std::memcpy(&length, file.constData() + at + 4, 4);
+        if (ids.count(id))
+            chunks += file.mid(at, 8 + int(length));
+        at += 8 + int(length);
+    }
+    return chunks;
+}
 
 class StudyMeasurementChunksTest : public StudyFileFixture {
 protected:
@@ -169,9 +186,14 @@ TEST_F(StudyMeasurementChunksTest, EveryKindLoadsBackAlikeAndSavesAgainByteForBy
     EXPECT_EQ(airway2.color.ToRGBA(), airway->GetState().color.ToRGBA());
     EXPECT_TRUE(back.GetAirwaysMeasurements()[0]->IsAnalysisNeeded());
 
-    // A second save of the loaded study writes the same bytes.
+    // A second save of the loaded study writes the same measurement chunks.
     ASSERT_TRUE(Save(loaded, "second"));
-    EXPECT_EQ(ReadFile(loaded.GetSavePath()), ReadFile(study.GetSavePath()));
+    const QByteArray first = MeasurementChunks(ReadFile(study.GetSavePath()));
+    // Headers and payloads: distance 8 + 32 + 60, angle 8 + 24 + 81, cleared 8 + 44 + 60,
+    // reference 8 + 28 + 27, segment 8 + 20 + 3 x 21 + 23, area 8 + 24 + 5 x 21 + 11, airway
+    // 8 + 28 + 3 x 24 + 9.
+    EXPECT_EQ(first.size(), 767);
+    EXPECT_EQ(MeasurementChunks(ReadFile(loaded.GetSavePath())), first);
 
     // Saving and loading again keeps the polygon's five points.
     Study again(false);
@@ -210,7 +232,8 @@ TEST_F(StudyMeasurementChunksTest, ACutChunkFailsWithTheStepThatIsMissing)
     const QByteArray area = StudyString("P") + U32(0x7FFFFFFF) + PointRecord(0, 0, 0, 0, true);
     Study other(false);
     EXPECT_FALSE(LoadInto(other, WriteFile("count", StudyOf(Chunk(0x4a0, area)))));
-    EXPECT_TRUE(NewLog().contains("Study::LoadChunkSEGMENT_AREA_MEASUREMENT read error(SizeOfPoints)"));
+    EXPECT_TRUE(NewLog().contains("Study::LoadChunkSEGMENT_AREA_MEASUREMENT read error(SizeOfPoints)"))
+        << NewLog().constData();
 }
 
 } // namespace

@@ -28,7 +28,7 @@ constexpr std::uint32_t AirwayPointSize = 24;
 
 bool Fail(const char* chunk, const char* step)
 {
-    Utils::WriteLog("Study::LoadChunk%s read error(%s)", chunk, step);
+    Utils::WriteLog("Study::LoadChunk%s read error%s", chunk, step);
     return false;
 }
 
@@ -53,20 +53,20 @@ void WritePosition(StudyChunkWriter& out, const Math::Point& position)
     out.WriteF32(position.z);
 }
 
-// Reads one point record; the failing step's number ("3" to "6") or null.
+// Reads one point record; the failing step ("(3)" to "(6)") or null.
 const char* ReadPointRecord(StudyChunkReader& chunk, Math::GeometryObjectPoint& point, bool& picked)
 {
     if (!ReadPosition(chunk, point.point))
-        return "3";
+        return "(3)";
     std::int32_t value = 0;
     if (!chunk.ReadI32(value))
-        return "4";
+        return "(4)";
     point.objectId = value;
     if (!chunk.ReadI32(value))
-        return "5";
+        return "(5)";
     point.index = value;
     if (!chunk.ReadFlag(picked))
-        return "6";
+        return "(6)";
     return nullptr;
 }
 
@@ -87,13 +87,13 @@ Math::Point Midpoint(const Math::Point& a, const Math::Point& b)
 bool ReadName(StudyChunkReader& chunk, bool legacy, std::wstring& name, const char* chunkName)
 {
     if (!legacy)
-        return chunk.ReadStudyString(name) || Fail(chunkName, "1-2");
+        return chunk.ReadStudyString(name) || Fail(chunkName, "(1-2)");
     std::uint8_t count[2];
     if (!chunk.ReadBytes(count, 2))
-        return Fail(chunkName, "1");
+        return Fail(chunkName, "(1)");
     std::string bytes(static_cast<std::size_t>(count[0] | count[1] << 8), '\0');
     if (!chunk.ReadBytes(bytes.data(), bytes.size()))
-        return Fail(chunkName, "2");
+        return Fail(chunkName, "(2)");
     name = Utils::StringUtils::FromLocal8Bit(bytes);
     return true;
 }
@@ -115,11 +115,11 @@ static bool ReadPointMeasurement(StudyChunkReader& chunk, Kind& measurement, boo
         state.MarkSet(i, picked);
     }
     if (!chunk.ReadFlag(state.visible))
-        return Fail(chunkName, "7");
+        return Fail(chunkName, "(7)");
     if (!legacy && !chunk.ReadFlag(state.cleared))
-        return Fail(chunkName, "7.1");
+        return Fail(chunkName, "(7.1)");
     if (!ReadRGBA(chunk, state.color))
-        return Fail(chunkName, "8");
+        return Fail(chunkName, "(8)");
     return true;
 }
 
@@ -134,7 +134,7 @@ static bool ReadLabelAnchor(StudyChunkReader& chunk, Kind& measurement, int firs
     }
     Math::Point anchor;
     if (!ReadPosition(chunk, anchor))
-        return Fail(chunkName, "9");
+        return Fail(chunkName, "(9)");
     measurement.SetLabelPosition(anchor, false);
     return true;
 }
@@ -216,7 +216,7 @@ static Kind* ReadPolyline(StudyChunkReader& chunk, Geometry::Geometry* scene, co
     for (std::uint32_t i = 0; i < count; ++i) {
         Measurements::SegmentPoint& entry = state.points[i];
         if (const char* step = ReadPointRecord(chunk, entry.point, entry.picked))
-            return Fail(chunkName, words[*step - '3']), nullptr;
+            return Fail(chunkName, words[step[1] - '3']), nullptr;
     }
     if (!chunk.ReadFlag(state.visible))
         return Fail(chunkName, "( Visible )"), nullptr;
@@ -230,7 +230,7 @@ static Kind* ReadPolyline(StudyChunkReader& chunk, Geometry::Geometry* scene, co
         if (chunk.Remaining() > 0) {
             Math::Point anchor;
             if (!ReadPosition(chunk, anchor))
-                return Fail(chunkName, "9"), nullptr;
+                return Fail(chunkName, "(9)"), nullptr;
             measurement->SetLabelPosition(anchor, false);
         } else if (state.points.size() > 1) {
             const std::size_t last = state.points.size() - 1;
