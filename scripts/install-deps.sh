@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxml2-utils openssl admesh libcgal-dev libnanoflann-dev
   assimp-utils assimp-testmodels libassimp-dev python3-meshio python3-vtk9
-  python3 python3-aiosmtpd python3-numpy
+  python3 python3-aiosmtpd python3-numpy python3-scipy
   imagemagick libjpeg-turbo-progs pngcheck
   dcmtk libgdcm-tools libopenjp2-tools python3-pydicom python3-vtk9 libgdcm-dev python3-gdcm
   dbus gnome-keyring libsecret-tools

@@ -14,7 +14,7 @@
 #include "tovo/measurements/PopovithAnalyse.h"
 #include "tovo/measurements/TeethHeightsAnalyse.h"
 #include "tovo/measurements/TonnAnalyse.h"
-#include "tovo/measurements/Measurement.h"
+#include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/notes/RegionNote.h"
 
 #include <functional>
@@ -193,8 +193,8 @@ TEST_F(GeometryContainer, ClearEmptiesTheItemsAndKeepsTheSceneParts)
     GroupAll();
     scene->GetAttachedFiles().push_back(new Geometry::AttachedFile());
     scene->GetRegionNotes()[4] = new Notes::RegionNote(scene.get());
-    scene->GetMeasurements().push_back(new Measurements::Measurement(scene.get()));
-    scene->GetToothMeasurements()[2] = new Measurements::Measurement(scene.get());
+    scene->GetMeasurements().push_back(new Measurements::PointToPointMeasurement(scene.get(), 0));
+    scene->GetToothMeasurements()[2] = new Measurements::PointToPointMeasurement(scene.get(), 0);
     scene->SetToothContourBuffers(new std::vector<std::uint8_t>(8), new std::vector<std::uint8_t>(4));
     History::HistoryManager::GetInstance()->ClearHistory();
     recorder.calls.clear();

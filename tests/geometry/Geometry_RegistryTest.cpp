@@ -526,7 +526,7 @@ TEST(GeometryRegistry, FlaggedItemLookUpsTakeTheFirstFlagged)
     EXPECT_EQ(scene.GetMeasurementsProjectionPlane(), nullptr);
     for (int i = 0; i < 3; ++i) {
         scene.GetImplants().push_back(new Implants::Implant(&scene));
-        scene.GetCustomPlanes().push_back(new Measurements::CustomPlane(&scene));
+        scene.GetCustomPlanes().push_back(new Measurements::CustomPlane(&scene, L"Plane", Math::GeometryObjectPoint(), 3));
     }
     scene.GetImplants()[1]->SetLeading(true);
     scene.GetImplants()[2]->SetLeading(true);
@@ -534,11 +534,11 @@ TEST(GeometryRegistry, FlaggedItemLookUpsTakeTheFirstFlagged)
     EXPECT_EQ(scene.GetLeadingImplant(), scene.GetImplants()[1]);
     EXPECT_EQ(scene.GetLeadingAbutmentImplant(), scene.GetImplants()[2]);
 
-    using Plane = Measurements::CustomPlane;
-    scene.GetCustomPlanes()[1]->SetProjectionPlane(Plane::MaxillaTeethMeasurements, true);
-    scene.GetCustomPlanes()[2]->SetProjectionPlane(Plane::MaxillaTeethMeasurements, true);
-    scene.GetCustomPlanes()[2]->SetProjectionPlane(Plane::MandibleTeethMeasurements, true);
-    scene.GetCustomPlanes()[0]->SetProjectionPlane(Plane::FreeMeasurements, true);
+    History::HistorySet set;
+    scene.GetCustomPlanes()[1]->SetProjectMaxillaTeethMeasurements(true, &set);
+    scene.GetCustomPlanes()[2]->SetProjectMaxillaTeethMeasurements(true, &set);
+    scene.GetCustomPlanes()[2]->SetProjectMandibleTeethMeasurements(true, &set);
+    scene.GetCustomPlanes()[0]->SetProjectMeasurements(true, &set);
     EXPECT_EQ(scene.GetMeasurementsProjectionPlane(), scene.GetCustomPlanes()[0]);
     EXPECT_EQ(scene.GetMaxillaTeethProjectionPlane(), scene.GetCustomPlanes()[1]);
     EXPECT_EQ(scene.GetMandibleTeethProjectionPlane(), scene.GetCustomPlanes()[2]);

@@ -17,6 +17,7 @@
 #include "tovo/history/geometry/HistoryCommandGeometry.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/implants/Implant.h"
+#include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/AnterioAnalyse.h"
 #include "tovo/measurements/BoltonAnalyse.h"
 #include "tovo/measurements/CustomPlane.h"
@@ -170,6 +171,7 @@ void Geometry::Clear()
     DeleteAll(m_ToothMeasurements);
     DeleteAll(m_Measurements);
     DeleteAll(m_CustomPlanes);
+    DeleteAll(m_AirwaysMeasurements);
     DeleteAll(m_InternalImages);
     DeleteAll(m_RegionNotes);
     DeleteAll(m_AttachedFiles);

@@ -214,7 +214,7 @@ public:
     std::vector<Measurements::GuideLine*>& GetGuideLines();
     /// The 2D guide lines (their creators own them).
     std::vector<Measurements::GuideLine2D*>& GetGuideLines2D();
-    /// The airway measurements (their creators own them).
+    /// The airway measurements (owned).
     std::vector<Measurements::AirwaysMeasurement*>& GetAirwaysMeasurements();
     /// The tooth measurements by measurement kind (owned).
     std::map<int, Measurements::Measurement*>& GetToothMeasurements();
@@ -802,6 +802,34 @@ public:
     void CheckTeethAxes();
 
     // ==== End of jaw-motion recording import and tooth-measurement upkeep ====
+
+    // ==== Measurements, reference planes and guides added by picking (Geometry_Measurements.cpp) ====
+
+    /// Pick mode 7: the point completes the first point-to-point measurement without both points,
+    /// or starts a new "Point to point" measurement (one undo step with a parameter snapshot).
+    bool AppendPointToPointPoint(const Math::GeometryObjectPoint& point);
+    /// Pick mode 8: the point goes to the first segment measurement whose selection is not
+    /// finished, or starts a new "Segment".
+    bool AppendSegmentPoint(const Math::GeometryObjectPoint& point);
+    /// Pick mode 9: as mode 8 for segment-area measurements ("Segment Area").
+    bool AppendSegmentAreaPoint(const Math::GeometryObjectPoint& point);
+    /// Pick mode 10: the point goes to the first angle measurement without all three points, or
+    /// starts a new "Angle".
+    bool AddAngleMeasurementPoint(const Math::GeometryObjectPoint& point);
+    /// Pick modes 26 (record) and 38 (no undo step): a new "Reference point".
+    bool AddReferencePointMeasurement(const Math::GeometryObjectPoint& point, bool record);
+    /// Pick modes 12 (sagittal), 13 (frontal), 14 (custom: offered to every plane first) and 15
+    /// (horizontal): a new reference plane through the point, which becomes the current plane.
+    bool AddCustomPlanePoint(const Math::GeometryObjectPoint& point);
+    /// The axis planes "XZ", "XY" and "YZ" through the origin that the scene does not have yet,
+    /// as one undo step; no notification.
+    void AddAxisPlanes();
+    /// Whether the plane is one of the scene's reference planes.
+    bool HasCustomPlane(const Measurements::CustomPlane* plane) const;
+    /// The plane's position in the reference-plane list; false and -1 when it is not there.
+    bool GetCustomPlaneIndex(const Measurements::CustomPlane* plane, int& index) const;
+
+    // ==== End of measurements, reference planes and guides ====
 
     // ==== Contact distances (Geometry_ContactDistances.cpp) ====
 

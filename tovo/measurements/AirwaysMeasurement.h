@@ -1,26 +1,148 @@
 #pragma once
 // An airway measured in the study's volume.
 
+#include "tovo/math/Color.h"
+#include "tovo/math/GeometryObjectPoint.h"
+#include "tovo/math/Plane.h"
 #include "tovo/measurements/Measurement.h"
 
-namespace Tovo::Math {
-struct Color;
-struct Point;
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tovo::Layers {
+class LayerContainer;
 }
 
 namespace Tovo::Measurements {
 
-/// An airway measurement of a scene: cross-section planes along the airway with the colour of
-/// each section's area. The volume's mask surface of the airway takes its colours from it.
+/// A point of the airway path: the voxel that holds it and the point (object 0 coordinates).
+struct AirwayPathPoint {
+    int voxel[3] = {0, 0, 0};
+    Math::GeometryObjectPoint point;
+};
+
+/// What undo restores of an airway measurement.
+struct AirwaysMeasurementState {
+    std::wstring name;
+    std::vector<AirwayPathPoint> controlPoints;
+    int addedPointCount = 0;
+    bool visible = true;
+    Math::Color color{0.0f, 1.0f, 1.0f, 1.0f};
+};
+
+/// An airway measurement of a scene: a smooth centre path through control points placed in the
+/// volume, sampled every 0.3 mm with a section plane perpendicular to the path at each sample,
+/// and the cross-section area of the airway at each sample. The volume's mask surface of the
+/// airway takes its colours from the areas through a colour gradient.
 class AirwaysMeasurement : public Measurement {
 public:
-    /// An empty airway measurement of the owning scene (may be null).
-    explicit AirwaysMeasurement(Geometry::Geometry* owner) : Measurement(owner) {}
+    using State = AirwaysMeasurementState;
 
-    /// Writes the colour of a point of the airway surface into color; leaves it unchanged while
-    /// the measurement holds no cross-section (as here). Virtual so that a test can stand in a
-    /// measurement with sections.
-    virtual void ColorPoint(const Math::Point& /*position*/, Math::Color& /*color*/) const {}
+    /// An empty airway measurement of the owning scene (may be null).
+    explicit AirwaysMeasurement(Geometry::Geometry* owner);
+
+    /// The name.
+    std::wstring GetDisplayText() const override { return m_State.name; }
+    /// Empty: the airway has no value of its own.
+    std::wstring GetText() const override { return std::wstring(); }
+    std::wstring GetName() const override { return m_State.name; }
+    std::wstring GetUnit() const override { return std::wstring(); }
+    float GetValue() const override { return 0.0f; }
+    bool HasValue() const override { return false; }
+    bool IsVisible() const override { return m_State.visible; }
+    /// Sets the flag without recording; UpdateDrawing.
+    void SetVisible(bool visible, History::HistorySet* set) override;
+    void SetName(const std::wstring& name) override { SetName(name, nullptr); }
+    bool IsCleared() const override { return false; }
+    void Clear() override {}
+    /// Whether the analysis ran since the control points last changed.
+    bool IsComplete() const override { return m_Analysed; }
+    /// The analysis segments (outlines blue and green, widths red to green).
+    void Draw(bool current) const override;
+    /// Control point index through its mesh's world matrix.
+    bool GetWorldPoint(int index, Math::Point& point) const override;
+    /// The stored control point index.
+    bool GetPoint(int index, Math::Point& point) const override;
+    /// Always 0.
+    int PickPoint(float x, float y, const Math::Matrix& view, bool record) override { return 0; }
+    /// As SetPoint (no history).
+    void SetPointWithHistory(int index, const Math::GeometryObjectPoint& point, bool record) override
+    {
+        SetPoint(index, point);
+    }
+    /// Control point index = point with voxel (0, 0, 0); the path is kept until recalculated.
+    void SetPoint(int index, const Math::GeometryObjectPoint& point) override;
+    /// False: control points are added with their voxels (AddControlPoint).
+    bool AppendPoint(const Math::GeometryObjectPoint& point) override { return false; }
+    int GetPointCount() const override { return static_cast<int>(m_State.controlPoints.size()); }
+    /// Empties the control points and every result; no history, no notification.
+    void ClearPoints() override;
+    void ReplaceObject(int newMandibleId, int newMaxillaId, History::HistorySet* set) override;
+
+    /// Writes the gradient colour of the interpolated area at a point of the airway surface into
+    /// color; leaves it unchanged while the measurement holds no analysed sections. Virtual so that
+    /// a test can stand in a measurement with sections.
+    virtual void ColorPoint(const Math::Point& position, Math::Color& color) const { GetColorAtPoint(position, color); }
+
+    /// The colour.
+    Math::Color GetColor() const { return m_State.color; }
+    /// Records into set (the history when null) and stores the colour when it packs differently.
+    void SetColor(const Math::Color& color, History::HistorySet* set);
+    /// Records into set (the history when null) and renames when the name changes.
+    void SetName(const std::wstring& name, History::HistorySet* set);
+    /// Appends a control point (without the history), then recalculates the path in volume.
+    void AddControlPoint(const AirwayPathPoint& point, const Layers::LayerContainer* volume);
+    /// Rebuilds the path samples and their section planes through the control points.
+    void CalculatePath(const Layers::LayerContainer* volume);
+    /// The voxel of a point of the volume's world space.
+    static void VoxelOf(const Layers::LayerContainer& volume, const Math::Point& point, int voxel[3]);
+    /// The path samples, 0.3 mm apart.
+    const std::vector<AirwayPathPoint>& GetSamples() const { return m_Samples; }
+    /// One plane per sample, through it and perpendicular to the path.
+    const std::vector<Math::Plane>& GetSectionPlanes() const { return m_SectionPlanes; }
+    /// The point of sample index; false out of range.
+    bool GetSamplePoint(int index, Math::Point& point) const;
+    /// The cross-section areas per sample (mm^2), as the analysis leaves them.
+    std::vector<float>& GetAreas() { return m_Areas; }
+    /// The analysis box (inclusive voxel limits).
+    void SetBox(const AirwayPathPoint& boxMin, const AirwayPathPoint& boxMax);
+    /// The colour gradient over the area, stops in ascending area order.
+    void SetGradientStops(const std::vector<std::pair<float, Math::Color>>& stops) { m_GradientStops = stops; }
+    /// The area and section plane interpolated at a path point inside the box; false otherwise.
+    bool GetSectionAtPoint(const AirwayPathPoint& pathPoint, Math::Plane& plane, float& area) const;
+    /// The gradient colour of the area interpolated at a point.
+    void GetColorAtPoint(const Math::Point& point, Math::Color& color) const;
+    /// Whether the study was just loaded and the analysis must run.
+    bool IsAnalysisNeeded() const { return m_AnalysisNeeded; }
+    void SetAnalysisNeeded(bool needed) { m_AnalysisNeeded = needed; }
+    /// The live record (its history command exchanges it).
+    State& GetState() { return m_State; }
+    const State& GetState() const { return m_State; }
+    /// The scene list of airway measurements.
+    static std::vector<AirwaysMeasurement*>& SceneList(Geometry::Geometry& scene);
+
+private:
+    // Whether the sample, plane and area arrays are filled and parallel.
+    bool HasSections() const;
+    // The bracketing samples of a point and the area interpolated between them.
+    float InterpolatedArea(const Math::Point& point, std::size_t& first, std::size_t& second) const;
+    void RecordState(History::HistorySet* set);
+    void Notify(bool geometry) const;
+
+    State m_State;
+    float m_Step = 0.3f;
+    std::vector<float> m_Areas;
+    AirwayPathPoint m_BoxMin;
+    AirwayPathPoint m_BoxMax;
+    std::vector<std::pair<Math::Point, Math::Point>> m_OutlineSegmentsA;
+    std::vector<std::pair<Math::Point, Math::Point>> m_OutlineSegmentsB;
+    std::vector<std::pair<Math::Point, Math::Point>> m_WidthSegments;
+    std::vector<std::pair<float, Math::Color>> m_GradientStops;
+    std::vector<AirwayPathPoint> m_Samples;
+    std::vector<Math::Plane> m_SectionPlanes;
+    bool m_AnalysisNeeded = false;
+    bool m_Analysed = false;
 };
 
 } // namespace Tovo::Measurements

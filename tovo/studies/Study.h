@@ -405,6 +405,22 @@ public:
     /// Writes one GeometryAttachementFiles per attachment of the current scene.
     bool SaveGeometryAttachementFiles(StudyChunkWriter& out);
 
+    // ==== Measurement chunks (StudyFile_Measurements.cpp) ====
+    /// Reads POINT_TO_POINT_MEASUREMENT (0x410) and its older form (0x400) into the measurements.
+    bool LoadChunkPOINT_TO_POINT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads ANGLE_MEASUREMENT (0x420) and its older form (0x401) into the measurements.
+    bool LoadChunkANGLE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads REFERENC_POINT_MEASUREMENT (0x4b0) into the measurements.
+    bool LoadChunkREFERENC_POINT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads SEGMENT_MEASUREMENT (0x490) and SEGMENT_AREA_MEASUREMENT (0x4a0) into the measurements.
+    bool LoadChunkSEGMENT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads AIRWAYS_MEASUREMENT (0x4b1) into the airway measurements; the path is rebuilt.
+    bool LoadChunkAIRWAYS_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes one chunk per free measurement of a kind the file stores, in list order.
+    bool SaveMeasurements(StudyChunkWriter& out);
+    /// Writes one AIRWAYS_MEASUREMENT per airway measurement.
+    bool SaveAirwaysMeasurements(StudyChunkWriter& out);
+
     // ==== volume chunks ====
     /// Reads DICOMBITMAP: one layer's samples (zlib), appended to the volume.
     bool LoadChunkDICOMBITMAP(StudyChunkReader& chunk, std::uint32_t id);

@@ -66,6 +66,15 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x610, 0x610, "ATTACHEDFILES", &Study::LoadChunkATTACHEDFILES},
         {0x620, 0x623, "REGIONNOTES", &Study::LoadChunkREGIONNOTES},
         {0x1900, 0x1900, "GeometryAttachementFiles", &Study::LoadChunkGeometryAttachementFiles},
+        // ==== measurement chunks ====
+        {0x400, 0x400, "POINT_TO_POINT_MEASUREMENT_OLD", &Study::LoadChunkPOINT_TO_POINT_MEASUREMENT},
+        {0x401, 0x401, "ANGLE_MEASUREMENT_OLD", &Study::LoadChunkANGLE_MEASUREMENT},
+        {0x410, 0x410, "POINT_TO_POINT_MEASUREMENT", &Study::LoadChunkPOINT_TO_POINT_MEASUREMENT},
+        {0x420, 0x420, "ANGLE_MEASUREMENT", &Study::LoadChunkANGLE_MEASUREMENT},
+        {0x490, 0x490, "SEGMENT_MEASUREMENT", &Study::LoadChunkSEGMENT_MEASUREMENT},
+        {0x4a0, 0x4a0, "SEGMENT_AREA_MEASUREMENT", &Study::LoadChunkSEGMENT_MEASUREMENT},
+        {0x4b0, 0x4b0, "REFERENC_POINT_MEASUREMENT", &Study::LoadChunkREFERENC_POINT_MEASUREMENT},
+        {0x4b1, 0x4b1, "AIRWAYS_MEASUREMENT", &Study::LoadChunkAIRWAYS_MEASUREMENT},
 
         // ==== catalogue rows ====
         {0x100, 0x100, "DICOMBITMAP", &Study::LoadChunkDICOMBITMAP},

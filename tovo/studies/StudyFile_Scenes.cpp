@@ -58,10 +58,10 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
     for (const Geometry::GeometryGroup* group : scene.GetGroups())
         if (group && !SaveGeometryGroup(out, *group))
             return false;
-    return SaveRegionNotes(out) && SaveSceneParameters(out) && SaveGeometryImages(out) &&
-           SaveGeometryAttachedFiles(out) && SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) &&
-           SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) && SaveSegmentationData(out) &&
-           SaveGeometryAttachementFiles(out);
+    return SaveRegionNotes(out) && SaveSceneParameters(out) && SaveMeasurements(out) &&
+           SaveAirwaysMeasurements(out) && SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) &&
+           SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveChecksum(out) &&
+           SaveModelInfoText(out) && SaveIPA(out) && SaveSegmentationData(out) && SaveGeometryAttachementFiles(out);
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -1,0 +1,358 @@
+// Values of the measurement kinds against an independent numpy computation on the same points,
+// meshes and matrices (tests/measurements/measurement_values.py), and the texts shown for them.
+
+#include "tests/geometry/SceneFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/measurements/AngleMeasurement.h"
+#include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/PointToPointMeasurement.h"
+#include "tovo/measurements/ReferencePointMeasurement.h"
+#include "tovo/measurements/SegmentAreaMeasurement.h"
+#include "tovo/measurements/SegmentMeasurement.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+namespace Tovo::Test {
+namespace {
+
+using Math::GeometryObjectPoint;
+using Math::Point;
+using namespace Measurements;
+
+// The values are floats: besides the 1e-6 tolerance, allow the float rounding of the value itself.
+void ExpectValueNear(double actual, double expected, const std::string& what)
+{
+    EXPECT_NEAR(actual, expected, 1e-6 + 2.0 * FLT_EPSILON * std::fabs(expected)) << what;
+}
+
+QJsonArray ToJson(const Math::Matrix& m)
+{
+    QJsonArray values;
+    for (double v : m.m)
+        values.append(v);
+    return values;
+}
+
+QJsonArray ToJson(const Point& p)
+{
+    return QJsonArray{double(p.x), double(p.y), double(p.z)};
+}
+
+class MeasurementValuesTest : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        History::HistorySet scratch;
+        Math::Matrix moved;
+        moved.Translate(3.5f, -2.25f, 7.0f);
+        moved.RotateZ(33.0f);
+        moved.RotateX(-12.5f);
+        Mesh(MandibleModelId)->SetMatrix(moved, &scratch);
+        Math::Matrix tooth;
+        tooth.RotateY(71.0f);
+        tooth.Translate(-1.0f, 0.5f, 2.0f);
+        Mesh(ToothElevenId)->SetMatrix(tooth, &scratch);
+    }
+
+    // Adds a three-point plane in world axes that projects free measurements.
+    void AddProjectionPlane(const Point& a, const Point& b, const Point& c)
+    {
+        auto* plane = new CustomPlane(scene.get(), L"P", GeometryObjectPoint(a, -1), CustomPlane::Custom);
+        History::HistorySet scratch;
+        plane->AppendPoint(GeometryObjectPoint(b, -1), &scratch);
+        plane->AppendPoint(GeometryObjectPoint(c, -1), &scratch);
+        plane->SetProjectMeasurements(true, &scratch);
+        scene->GetCustomPlanes().push_back(plane);
+        planePoints = QJsonArray{ToJson(a), ToJson(b), ToJson(c)};
+    }
+
+    // The case of points on meshes ids for the independent script.
+    QJsonObject Case(const char* kind, const std::vector<GeometryObjectPoint>& points, bool projected) const
+    {
+        QJsonArray coordinates, matrices;
+        for (const GeometryObjectPoint& p : points) {
+            coordinates.append(ToJson(p.point));
+            Math::Matrix m;
+            scene->GetObjectMatrix(m, p.objectId);
+            matrices.append(ToJson(m));
+        }
+        QJsonObject c{{"kind", kind}, {"points", coordinates}, {"matrices", matrices}};
+        if (projected)
+            c["plane"] = planePoints;
+        return c;
+    }
+
+    // The independent values of the cases.
+    static QJsonArray Expected(const QJsonArray& cases)
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("cases.json");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(cases).toJson());
+        file.close();
+        QByteArray out;
+        const QString script = QStringLiteral(VELISTRA_SOURCE_DIR "/tests/measurements/measurement_values.py");
+        EXPECT_EQ(RunProgram(SystemPython(), {script, path}, &out), 0) << out.constData();
+        return QJsonDocument::fromJson(out).array();
+    }
+
+    QJsonArray planePoints;
+};
+
+struct PointCase {
+    const char* kind;
+    std::vector<GeometryObjectPoint> points;
+    bool projected;
+};
+
+std::vector<PointCase> PointCases()
+{
+    const GeometryObjectPoint a(Point(1.25f, -3.5f, 0.75f), MaxillaModelId, 3);
+    const GeometryObjectPoint b(Point(-14.125f, 22.0f, 9.5f), MaxillaModelId, 1);
+    const GeometryObjectPoint c(Point(0.3f, 0.7f, -41.9f), MandibleModelId, 2);
+    const GeometryObjectPoint d(Point(8.0f, 5.5f, 3.25f), ToothElevenId, 0);
+    const GeometryObjectPoint e(Point(-2.0f, 11.0f, 6.0f), -1, 0);
+    return {
+        {"distance", {a, b}, false},  // one mesh, one matrix
+        {"distance", {a, c}, false},  // two meshes, moved mandible
+        {"distance", {d, c}, false},  // rotated tooth against moved mandible
+        {"distance", {b, e}, true},   // feet on the projection plane
+        {"angle", {a, b, c}, false},
+        {"angle", {c, d, e}, false},
+        {"angle", {d, b, a}, true},
+        {"angle", {a, GeometryObjectPoint(Point(0, 0, 0), MaxillaModelId), GeometryObjectPoint(Point(-5, 0, 0), MaxillaModelId)}, false},
+        {"polyline", {a, b}, false},
+        {"polyline", {a, b, c, d, e}, false},
+        {"polyline", {e, d, c}, true},
+    };
+}
+
+std::unique_ptr<Measurement> Build(Geometry::Geometry* scene, const PointCase& c)
+{
+    const std::string kind = c.kind;
+    std::unique_ptr<Measurement> m;
+    if (kind == "distance")
+        m = std::make_unique<PointToPointMeasurement>(scene, L"D", c.points[0], 1);
+    else if (kind == "angle")
+        m = std::make_unique<AngleMeasurement>(scene, L"A", c.points[0]);
+    else
+        m = std::make_unique<SegmentMeasurement>(scene, L"S", c.points[0], 1);
+    for (std::size_t i = 1; i < c.points.size(); ++i)
+        m->AppendPoint(c.points[i]);
+    return m;
+}
+
+TEST_F(MeasurementValuesTest, DistancesAnglesAndPolylinesEqualTheIndependentComputation)
+{
+    AddProjectionPlane(Point(0, 0, 1.5f), Point(3, 1, 2.5f), Point(-1, 4, 0.5f));
+    QJsonArray cases;
+    std::vector<double> values;
+    for (const PointCase& c : PointCases()) {
+        // The plane projects every free measurement: build the unprojected cases without it.
+        scene->GetCustomPlanes()[0]->SetProjectMeasurements(c.projected, nullptr);
+        const std::unique_ptr<Measurement> m = Build(scene.get(), c);
+        ASSERT_TRUE(m->IsComplete());
+        EXPECT_TRUE(m->HasValue()) << c.kind;
+        values.push_back(m->GetValue());
+        cases.append(Case(c.kind, c.points, c.projected));
+    }
+    const QJsonArray expected = Expected(cases);
+    ASSERT_EQ(expected.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i)
+        ExpectValueNear(values[static_cast<std::size_t>(i)], expected[i].toDouble(),
+                        "case " + std::to_string(i) + " " + PointCases()[static_cast<std::size_t>(i)].kind);
+}
+
+// Height of the bump mesh at (x, y).
+float Bump(float x, float y)
+{
+    return 6.0f * std::exp(-(x * x + y * y) / 30.0f);
+}
+
+// A bump on a grid of 1 mm cells as the scene's current mesh.
+Geometry::GeometryObject* MakeGrid(Geometry::Geometry& scene, int id)
+{
+    Geometry::GeometryObject* mesh = scene.AddGeometryObject(id, L"Grid");
+    const int n = 24;
+    mesh->CreateVertices((n + 1) * (n + 1));
+    mesh->CreateFaces(2 * n * n);
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            const float x = float(i) - 12.0f, y = float(j) - 12.0f;
+            mesh->GetVertices()[j * (n + 1) + i].position = Point(x, y, Bump(x, y));
+        }
+    }
+    int f = 0;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const int v = j * (n + 1) + i;
+            mesh->GetFaces()[f++] = Geometry::Face(v, v + 1, v + n + 2);
+            mesh->GetFaces()[f++] = Geometry::Face(v, v + n + 2, v + n + 1);
+        }
+    }
+    mesh->RecalculateGeometry();
+    scene.GetParameters().currentObjectId = id;
+    scene.GetParameters().currentItemIsObject = true;
+    return mesh;
+}
+
+// Points picked on the bump around (cx, cy), clockwise seen from above so that the cap lies in
+// front of the planes.
+std::vector<Point> Outline(float cx, float cy, float radius, int count)
+{
+    std::vector<Point> points;
+    for (int k = 0; k < count; ++k) {
+        const float a = -2.0f * 3.14159265f * float(k) / float(count) + 0.3f;
+        const float x = cx + radius * std::cos(a), y = cy + radius * std::sin(a);
+        points.emplace_back(x, y, Bump(x, y));
+    }
+    return points;
+}
+
+TEST_F(MeasurementValuesTest, AreaInsideAPickedPolygonEqualsTheIndependentComputation)
+{
+    Geometry::GeometryObject* grid = MakeGrid(*scene, 0x20002);
+    const std::vector<std::vector<Point>> outlines = {Outline(0.3f, -0.2f, 4.5f, 4), Outline(-0.7f, 0.4f, 5.2f, 7),
+                                                      Outline(0.0f, 0.0f, 6.1f, 12)};
+    QJsonArray cases;
+    std::vector<double> values;
+    QJsonArray vertices, faces;
+    for (int v = 0; v < grid->GetVertexCount(); ++v)
+        vertices.append(ToJson(grid->GetVertices()[v].position));
+    for (int f = 0; f < grid->GetFaceCount(); ++f) {
+        const auto& c = grid->GetFaces()[f].corners;
+        faces.append(QJsonArray{c[0], c[1], c[2]});
+    }
+    for (const auto& outline : outlines) {
+        SegmentAreaMeasurement area(scene.get(), L"Area", GeometryObjectPoint(outline[0], 0x20002), 1);
+        QJsonArray points;
+        points.append(ToJson(outline[0]));
+        for (std::size_t i = 1; i < outline.size(); ++i) {
+            area.AppendPoint(GeometryObjectPoint(outline[i], 0x20002));
+            points.append(ToJson(outline[i]));
+        }
+        EXPECT_TRUE(area.HasValue());
+        values.push_back(area.GetValue());
+        cases.append(QJsonObject{{"kind", "area"}, {"points", points}, {"vertices", vertices}, {"faces", faces}});
+    }
+    const QJsonArray expected = Expected(cases);
+    ASSERT_EQ(expected.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i) {
+        EXPECT_GT(expected[i].toDouble(), 5.0);
+        ExpectValueNear(values[static_cast<std::size_t>(i)], expected[i].toDouble(), "outline " + std::to_string(i));
+    }
+}
+
+TEST_F(MeasurementValuesTest, ReferencePointCoordinatesEqualTheIndependentComputation)
+{
+    History::HistorySet scratch;
+    Math::Matrix sceneMatrix;
+    sceneMatrix.RotateX(20.0f);
+    sceneMatrix.Translate(1.0f, 2.0f, 3.0f);
+    scene->GetParameters().sceneMatrix = sceneMatrix;
+    const GeometryObjectPoint p(Point(4.5f, -1.25f, 8.0f), MandibleModelId);
+    ReferencePointMeasurement reference(scene.get(), L"R", p, 0);
+    float out[6];
+    reference.GetCoordinates(out[0], out[1], out[2], out[3], out[4], out[5]);
+    QJsonObject c = Case("reference", {p}, false);
+    c["scene"] = ToJson(sceneMatrix);
+    const QJsonArray expected = Expected(QJsonArray{c})[0].toArray();
+    ASSERT_EQ(expected.size(), 6);
+    for (int k = 0; k < 6; ++k)
+        ExpectValueNear(out[k], expected[k].toDouble(), "coordinate " + std::to_string(k));
+}
+
+TEST_F(MeasurementValuesTest, TextsGiveTwoDecimalsUnitAndNameAndNoNumberWithoutAValue)
+{
+    const GeometryObjectPoint origin(Point(0, 0, 0), -1);
+    PointToPointMeasurement distance(scene.get(), L"Width", origin, 1);
+    EXPECT_EQ(distance.GetText(), L"- mm. Width");
+    distance.AppendPoint(GeometryObjectPoint(Point(3.0f, 4.0f, 0.0f), -1));
+    EXPECT_EQ(distance.GetText(), L"5.00 mm. Width");
+    EXPECT_EQ(distance.GetDisplayText(), distance.GetText());
+    EXPECT_EQ(distance.GetUnit(), L"mm");
+
+    AngleMeasurement angle(scene.get(), L"Gonial", GeometryObjectPoint(Point(1, 0, 0), -1));
+    angle.AppendPoint(origin);
+    EXPECT_EQ(angle.GetText(), L"- deg. Gonial");
+    angle.AppendPoint(GeometryObjectPoint(Point(1, 1.7320508f, 0), -1));
+    EXPECT_EQ(angle.GetText(), L"60.00 deg. Gonial");
+    EXPECT_EQ(angle.GetUnit(), L"deg");
+
+    SegmentMeasurement segment(scene.get(), L"Arch", origin, 1);
+    EXPECT_EQ(segment.GetText(), L"- mm. Arch");
+    segment.AppendPoint(GeometryObjectPoint(Point(0, 2.004f, 0), -1));
+    EXPECT_EQ(segment.GetText(), L"2.00 mm. Arch");
+    SegmentAreaMeasurement area(scene.get(), L"Patch", origin, 1);
+    EXPECT_EQ(area.GetUnit(), L"mm^2");
+    EXPECT_EQ(area.GetText(), L"- mm. Patch");
+
+    scene->GetParameters().sceneMatrix = Math::Matrix();
+    ReferencePointMeasurement reference(scene.get(), L"Nasion", GeometryObjectPoint(Point(1.5f, -2.25f, 3.0f), -1), 0);
+    EXPECT_EQ(reference.GetText(), L"Nasion\nX:-1.50 (offset:0.00)\nY:3.00 (offset:0.00)\nZ:2.25 (offset:0.00)");
+    EXPECT_EQ(reference.GetValue(), 0.0f);
+}
+
+TEST_F(MeasurementValuesTest, DegenerateInputShowsNoNumberAndNoNaN)
+{
+    const GeometryObjectPoint p(Point(2.5f, 1.0f, -3.0f), MaxillaModelId);
+    PointToPointMeasurement same(scene.get(), L"Same", p, 1);
+    same.AppendPoint(p);
+    EXPECT_FALSE(same.HasValue());
+    EXPECT_EQ(same.GetValue(), 0.0f);
+    EXPECT_EQ(same.GetText(), L"- mm. Same");
+
+    AngleMeasurement zeroArm(scene.get(), L"Arm", p);
+    zeroArm.AppendPoint(p);
+    zeroArm.AppendPoint(GeometryObjectPoint(Point(0, 0, 0), MaxillaModelId));
+    EXPECT_FALSE(zeroArm.HasValue());
+    EXPECT_FALSE(std::isnan(zeroArm.GetValue()));
+    EXPECT_EQ(zeroArm.GetText(), L"- deg. Arm");
+
+    MakeGrid(*scene, 0x20002);
+    SegmentAreaMeasurement line(scene.get(), L"Line", GeometryObjectPoint(Point(-5, 0, 0), 0x20002), 1);
+    line.AppendPoint(GeometryObjectPoint(Point(0, 0, 0), 0x20002));
+    line.AppendPoint(GeometryObjectPoint(Point(5, 0, 0), 0x20002));
+    EXPECT_FALSE(line.HasValue());
+    EXPECT_EQ(line.GetValue(), 0.0f);
+    EXPECT_EQ(line.GetText(), L"- mm. Line");
+
+    // A cleared measurement is complete with value 0 but shows no number either.
+    PointToPointMeasurement cleared(scene.get(), L"Gone", p, 1);
+    cleared.AppendPoint(GeometryObjectPoint(Point(9, 9, 9), MaxillaModelId));
+    cleared.Clear();
+    EXPECT_TRUE(cleared.IsComplete());
+    EXPECT_EQ(cleared.GetValue(), 0.0f);
+    EXPECT_EQ(cleared.GetText(), L"- mm. Gone");
+}
+
+TEST_F(MeasurementValuesTest, ProjectionSelectorWithoutItsPlaneMeasuresUnprojected)
+{
+    AddProjectionPlane(Point(0, 0, 0), Point(1, 0, 0), Point(0, 1, 0));
+    const GeometryObjectPoint a(Point(0, 0, 0), -1), b(Point(3, 0, 4), -1);
+    PointToPointMeasurement free(scene.get(), L"F", a, 1);
+    free.AppendPoint(b);
+    EXPECT_FLOAT_EQ(free.GetValue(), 3.0f);
+    PointToPointMeasurement maxilla(scene.get(), L"M", a, 2);
+    maxilla.AppendPoint(b);
+    EXPECT_FLOAT_EQ(maxilla.GetValue(), 5.0f);
+    // The angle always uses the measurements plane, whatever its selector.
+    AngleMeasurement angle(scene.get(), L"A", GeometryObjectPoint(Point(1, 0, 5), -1));
+    angle.AppendPoint(a);
+    angle.AppendPoint(GeometryObjectPoint(Point(0, 1, -5), -1));
+    EXPECT_NEAR(angle.GetValue(), 90.0f, 1e-4f);
+}
+
+} // namespace
+} // namespace Tovo::Test

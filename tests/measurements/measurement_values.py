@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""Independent values of the measurement kinds, computed with numpy.
+
+Reads a JSON list of cases (argument 1) and prints a JSON list with one value per case. Points
+are stored in float32 as the program stores them; each is placed by its 4x4 world matrix (column
+major, as the program keeps matrices) in float64 and rounded to float32, as the program does.
+"""
+import json
+import sys
+
+import numpy as np
+
+
+def world(point, matrix):
+    m = np.array(matrix, dtype=np.float64).reshape(4, 4).T  # column-major storage
+    p = np.append(np.array(point, dtype=np.float32).astype(np.float64), 1.0)
+    r = m @ p
+    return (r[:3] / r[3]).astype(np.float32).astype(np.float64)
+
+
+def plane_through(a, b, c):
+    a, b, c = (np.array(p, dtype=np.float32).astype(np.float64) for p in (a, b, c))
+    n = np.cross(c - a, b - a)
+    return n, -np.dot(n, a)
+
+
+def foot(p, plane):
+    n, d = plane
+    return (p - n * (np.dot(n, p) + d) / np.dot(n, n)).astype(np.float32).astype(np.float64)
+
+
+def placed(case):
+    points = [world(p, case["matrices"][i]) for i, p in enumerate(case["points"])]
+    if case.get("plane"):
+        plane = plane_through(*case["plane"])
+        points = [foot(p, plane) for p in points]
+    return points
+
+
+def angle(a, b, c):
+    u, v = a - b, c - b
+    u = u / np.linalg.norm(u)
+    v = v / np.linalg.norm(v)
+    return float(np.degrees(np.arccos(np.clip(np.dot(u, v), -1.0, 1.0))))
+
+
+def area(case):
+    outline = [np.array(p, dtype=np.float32).astype(np.float64) for p in case["points"]]
+    count = len(outline)
+    planes = [plane_through(outline[i], outline[(i + 1) % count], outline[(i + 2) % count]) for i in range(count)]
+    vertices = np.array(case["vertices"], dtype=np.float32).astype(np.float64)
+    total = 0.0
+    for face in case["faces"]:
+        corners = vertices[face]
+        inside = all(np.dot(n, corners[k]) + d >= 0.0 for n, d in planes if np.any(n) for k in range(3))
+        if inside:
+            total += 0.5 * np.linalg.norm(np.cross(corners[1] - corners[0], corners[2] - corners[0]))
+    return total
+
+
+def reference(case):
+    scene = np.array(case["scene"], dtype=np.float64).reshape(4, 4).T
+    inverse = np.linalg.inv(scene)
+    obj = np.array(case["matrices"][0], dtype=np.float64).reshape(4, 4).T
+    p = np.append(np.array(case["points"][0], dtype=np.float32).astype(np.float64), 1.0)
+    c = inverse @ (obj @ p)
+    c2 = inverse @ p
+    d = c - c2
+    return [-c[0], c[2], -c[1], -d[0], d[2], -d[1]]
+
+
+def value(case):
+    kind = case["kind"]
+    if kind == "area":
+        return area(case)
+    if kind == "reference":
+        return reference(case)
+    p = placed(case)
+    if kind == "distance":
+        return float(np.linalg.norm(p[1] - p[0]))
+    if kind == "angle":
+        return angle(p[0], p[1], p[2])
+    if kind == "polyline":
+        return float(sum(np.linalg.norm(p[i + 1] - p[i]) for i in range(len(p) - 1)))
+    raise ValueError(kind)
+
+
+with open(sys.argv[1]) as source:
+    cases = json.load(source)
+print(json.dumps([value(c) for c in cases]))

@@ -1,0 +1,354 @@
+// The measurement chunks of a scene's run: the point-based free measurements, the polylines and
+// the airway measurements. Every measurement point is one 21-byte record (position, object id,
+// face index, picked flag); the point kinds end with the visible and cleared flags and the
+// colour, the distance and angle kinds with their label anchor.
+
+#include "tovo/studies/Study.h"
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/measurements/AirwaysMeasurement.h"
+#include "tovo/measurements/AngleMeasurement.h"
+#include "tovo/measurements/PointToPointMeasurement.h"
+#include "tovo/measurements/ReferencePointMeasurement.h"
+#include "tovo/measurements/SegmentAreaMeasurement.h"
+#include "tovo/measurements/SegmentMeasurement.h"
+#include "tovo/studies/StudyChunkReader.h"
+#include "tovo/studies/StudyChunkWriter.h"
+#include "tovo/utils/Log.h"
+#include "tovo/utils/StringUtils.h"
+
+#include <memory>
+
+namespace Tovo::Studies {
+
+namespace {
+
+constexpr std::uint32_t PointRecordSize = 21;
+constexpr std::uint32_t AirwayPointSize = 24;
+
+bool Fail(const char* chunk, const char* step)
+{
+    Utils::WriteLog("Study::LoadChunk%s read error%s", chunk, step);
+    return false;
+}
+
+bool ReadPosition(StudyChunkReader& chunk, Math::Point& position)
+{
+    return chunk.ReadF32(position.x) && chunk.ReadF32(position.y) && chunk.ReadF32(position.z);
+}
+
+bool ReadRGBA(StudyChunkReader& chunk, Math::Color& color)
+{
+    std::uint32_t packed = 0;
+    if (!chunk.ReadU32(packed))
+        return false;
+    color.SetRGBA(packed);
+    return true;
+}
+
+void WritePosition(StudyChunkWriter& out, const Math::Point& position)
+{
+    out.WriteF32(position.x);
+    out.WriteF32(position.y);
+    out.WriteF32(position.z);
+}
+
+// Reads one point record; the failing step ("(3)" to "(6)") or null.
+const char* ReadPointRecord(StudyChunkReader& chunk, Math::GeometryObjectPoint& point, bool& picked)
+{
+    if (!ReadPosition(chunk, point.point))
+        return "(3)";
+    std::int32_t value = 0;
+    if (!chunk.ReadI32(value))
+        return "(4)";
+    point.objectId = value;
+    if (!chunk.ReadI32(value))
+        return "(5)";
+    point.index = value;
+    if (!chunk.ReadFlag(picked))
+        return "(6)";
+    return nullptr;
+}
+
+void WritePointRecord(StudyChunkWriter& out, const Math::GeometryObjectPoint& point, bool picked)
+{
+    WritePosition(out, point.point);
+    out.WriteI32(point.objectId);
+    out.WriteI32(point.index);
+    out.WriteFlag(picked);
+}
+
+Math::Point Midpoint(const Math::Point& a, const Math::Point& b)
+{
+    return Math::Point((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f);
+}
+
+// The name of a current chunk (wide string) or of an older one (byte-counted local text).
+bool ReadName(StudyChunkReader& chunk, bool legacy, std::wstring& name, const char* chunkName)
+{
+    if (!legacy)
+        return chunk.ReadStudyString(name) || Fail(chunkName, "(1-2)");
+    std::uint8_t count[2];
+    if (!chunk.ReadBytes(count, 2))
+        return Fail(chunkName, "(1)");
+    std::string bytes(static_cast<std::size_t>(count[0] | count[1] << 8), '\0');
+    if (!chunk.ReadBytes(bytes.data(), bytes.size()))
+        return Fail(chunkName, "(2)");
+    name = Utils::StringUtils::FromLocal8Bit(bytes);
+    return true;
+}
+
+} // namespace
+
+// Name, the points of a fixed-point kind and the tail (the older forms carry no cleared flag);
+// the reader of each kind adds what follows.
+template <class Kind>
+static bool ReadPointMeasurement(StudyChunkReader& chunk, Kind& measurement, bool legacy, const char* chunkName)
+{
+    typename Kind::State& state = measurement.GetState();
+    if (!ReadName(chunk, legacy, state.name, chunkName))
+        return false;
+    for (int i = 0; i < state.Count(); ++i) {
+        bool picked = false;
+        if (const char* step = ReadPointRecord(chunk, state.At(i), picked))
+            return Fail(chunkName, step);
+        state.MarkSet(i, picked);
+    }
+    if (!chunk.ReadFlag(state.visible))
+        return Fail(chunkName, "(7)");
+    if (!legacy && !chunk.ReadFlag(state.cleared))
+        return Fail(chunkName, "(7.1)");
+    if (!ReadRGBA(chunk, state.color))
+        return Fail(chunkName, "(8)");
+    return true;
+}
+
+// The label anchor when the chunk still holds one, else the midpoint of two of the points.
+template <class Kind>
+static bool ReadLabelAnchor(StudyChunkReader& chunk, Kind& measurement, int first, const char* chunkName)
+{
+    if (chunk.Remaining() == 0) {
+        const auto& state = measurement.GetState();
+        measurement.SetLabelPosition(Midpoint(state.At(first).point, state.At(first + 1).point), false);
+        return true;
+    }
+    Math::Point anchor;
+    if (!ReadPosition(chunk, anchor))
+        return Fail(chunkName, "(9)");
+    measurement.SetLabelPosition(anchor, false);
+    return true;
+}
+
+template <class Kind>
+static void WritePointMeasurement(StudyChunkWriter& out, std::uint32_t id, std::uint32_t tail, const Kind& measurement)
+{
+    const typename Kind::State& state = measurement.GetState();
+    out.WriteChunkHeader(id, StudyChunkWriter::StudyStringSize(state.name) +
+                                 PointRecordSize * static_cast<std::uint32_t>(state.Count()) + 6 + tail);
+    out.WriteStudyString(state.name);
+    for (int i = 0; i < state.Count(); ++i)
+        WritePointRecord(out, state.At(i), state.IsSet(i));
+    out.WriteFlag(state.visible);
+    out.WriteFlag(state.cleared);
+    out.WriteU32(state.color.ToRGBA());
+}
+
+bool Study::LoadChunkPOINT_TO_POINT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id)
+{
+    if (!m_CurrentScene)
+        return false;
+    const bool legacy = id == 0x400;
+    const char* name = legacy ? "POINT_TO_POINT_MEASUREMENT_OLD" : "POINT_TO_POINT_MEASUREMENT";
+    auto measurement = std::make_unique<Measurements::PointToPointMeasurement>(m_CurrentScene, 1);
+    if (!ReadPointMeasurement(chunk, *measurement, legacy, name))
+        return false;
+    if (legacy)
+        chunk.SkipRest();
+    if (!ReadLabelAnchor(chunk, *measurement, 0, name))
+        return false;
+    m_CurrentScene->GetMeasurements().push_back(measurement.release());
+    return true;
+}
+
+bool Study::LoadChunkANGLE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id)
+{
+    if (!m_CurrentScene)
+        return false;
+    const bool legacy = id == 0x401;
+    const char* name = legacy ? "ANGLE_MEASUREMENT_OLD" : "ANGLE_MEASUREMENT";
+    auto measurement = std::make_unique<Measurements::AngleMeasurement>(m_CurrentScene);
+    if (!ReadPointMeasurement(chunk, *measurement, legacy, name))
+        return false;
+    if (legacy)
+        chunk.SkipRest();
+    if (!ReadLabelAnchor(chunk, *measurement, 1, name))
+        return false;
+    m_CurrentScene->GetMeasurements().push_back(measurement.release());
+    return true;
+}
+
+bool Study::LoadChunkREFERENC_POINT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t /*id*/)
+{
+    if (!m_CurrentScene)
+        return false;
+    auto measurement = std::make_unique<Measurements::ReferencePointMeasurement>(m_CurrentScene, 0);
+    if (!ReadPointMeasurement(chunk, *measurement, false, "REFERENC_POINT_MEASUREMENT"))
+        return false;
+    m_CurrentScene->GetMeasurements().push_back(measurement.release());
+    return true;
+}
+
+// Both polyline kinds: the list of n point records, the tail, the adding-finished flag and, for
+// the segment kind, the label anchor.
+template <class Kind>
+static Kind* ReadPolyline(StudyChunkReader& chunk, Geometry::Geometry* scene, const char* chunkName)
+{
+    auto measurement = std::make_unique<Kind>(scene, std::wstring(), Math::GeometryObjectPoint(), 1);
+    Measurements::SegmentMeasurementState& state = measurement->GetState();
+    std::uint32_t count = 0;
+    if (!chunk.ReadStudyString(state.name))
+        return Fail(chunkName, "( Name )"), nullptr;
+    if (!chunk.ReadU32(count) || count > chunk.Remaining() / PointRecordSize)
+        return Fail(chunkName, "(SizeOfPoints)"), nullptr;
+    if (count >= 1)
+        state.points.resize(count);
+    static const char* const words[] = {"( Point xyz)", "( GeometryObject )", "( FaceIndex)", "( Point Picked)"};
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Measurements::SegmentPoint& entry = state.points[i];
+        if (const char* step = ReadPointRecord(chunk, entry.point, entry.picked))
+            return Fail(chunkName, words[step[1] - '3']), nullptr;
+    }
+    if (!chunk.ReadFlag(state.visible))
+        return Fail(chunkName, "( Visible )"), nullptr;
+    if (!chunk.ReadFlag(state.cleared))
+        return Fail(chunkName, "( Unavailable )"), nullptr;
+    if (!ReadRGBA(chunk, state.color))
+        return Fail(chunkName, "( RGBA )"), nullptr;
+    if (!chunk.ReadFlag(state.selectionFinished))
+        return Fail(chunkName, "( AllFinish )"), nullptr;
+    if (!Kind::ClosesOutline) {
+        if (chunk.Remaining() > 0) {
+            Math::Point anchor;
+            if (!ReadPosition(chunk, anchor))
+                return Fail(chunkName, "(9)"), nullptr;
+            measurement->SetLabelPosition(anchor, false);
+        } else if (state.points.size() > 1) {
+            const std::size_t last = state.points.size() - 1;
+            measurement->SetLabelPosition(Midpoint(state.At(static_cast<int>(last)).point,
+                                                   state.At(static_cast<int>(last - 1)).point),
+                                          false);
+        }
+    }
+    return measurement.release();
+}
+
+bool Study::LoadChunkSEGMENT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id)
+{
+    if (!m_CurrentScene)
+        return false;
+    Measurements::Measurement* measurement =
+        id == 0x4a0 ? static_cast<Measurements::Measurement*>(ReadPolyline<Measurements::SegmentAreaMeasurement>(
+                          chunk, m_CurrentScene, "SEGMENT_AREA_MEASUREMENT"))
+                    : ReadPolyline<Measurements::SegmentMeasurement>(chunk, m_CurrentScene, "SEGMENT_MEASUREMENT");
+    if (!measurement)
+        return false;
+    m_CurrentScene->GetMeasurements().push_back(measurement);
+    return true;
+}
+
+bool Study::LoadChunkAIRWAYS_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t /*id*/)
+{
+    if (!m_CurrentScene)
+        return false;
+    const char* name = "AIRWAYS_MEASUREMENT";
+    auto airway = std::make_unique<Measurements::AirwaysMeasurement>(m_CurrentScene);
+    Measurements::AirwaysMeasurementState& state = airway->GetState();
+    if (!chunk.ReadStudyString(state.name))
+        return Fail(name, "( Name )");
+    std::uint32_t count = 0;
+    if (!chunk.ReadU32(count) || count > chunk.Remaining() / AirwayPointSize)
+        return Fail(name, "(SizeOfPoints)");
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Measurements::AirwayPathPoint control;
+        Math::Point position;
+        if (!ReadPosition(chunk, position))
+            return Fail(name, "( Point xyz)");
+        control.point = Math::GeometryObjectPoint(position, 0, 0);
+        static const char* const words[] = {"( Point x)", "( Point y)", "( Point z)"};
+        for (int axis = 0; axis < 3; ++axis) {
+            std::int32_t voxel = 0;
+            if (!chunk.ReadI32(voxel))
+                return Fail(name, words[axis]);
+            control.voxel[axis] = voxel;
+        }
+        state.controlPoints.push_back(control);
+    }
+    if (!chunk.ReadFlag(state.visible))
+        return Fail(name, "( Visible )");
+    if (!ReadRGBA(chunk, state.color))
+        return Fail(name, "( RGBA )");
+    state.addedPointCount = static_cast<int>(state.controlPoints.size());
+    if (state.controlPoints.size() >= 2)
+        airway->CalculatePath(&m_Volume);
+    airway->SetAnalysisNeeded(true);
+    m_CurrentScene->GetAirwaysMeasurements().push_back(airway.release());
+    return true;
+}
+
+// The polyline chunks; tail is the size of what the caller writes after them.
+static void WritePolyline(StudyChunkWriter& out, std::uint32_t id, std::uint32_t tail,
+                          const Measurements::SegmentMeasurementState& state)
+{
+    const auto count = static_cast<std::uint32_t>(state.points.size());
+    out.WriteChunkHeader(id, StudyChunkWriter::StudyStringSize(state.name) + 4 + PointRecordSize * count + 7 + tail);
+    out.WriteStudyString(state.name);
+    out.WriteU32(count);
+    for (const Measurements::SegmentPoint& entry : state.points)
+        WritePointRecord(out, entry.point, entry.picked);
+    out.WriteFlag(state.visible);
+    out.WriteFlag(state.cleared);
+    out.WriteU32(state.color.ToRGBA());
+    out.WriteFlag(state.selectionFinished);
+}
+
+bool Study::SaveMeasurements(StudyChunkWriter& out)
+{
+    for (const Measurements::Measurement* measurement : m_CurrentScene->GetMeasurements()) {
+        if (const auto* distance = dynamic_cast<const Measurements::PointToPointMeasurement*>(measurement)) {
+            WritePointMeasurement(out, 0x410, 12, *distance);
+            WritePosition(out, distance->GetLabelPosition());
+        } else if (const auto* angle = dynamic_cast<const Measurements::AngleMeasurement*>(measurement)) {
+            WritePointMeasurement(out, 0x420, 12, *angle);
+            WritePosition(out, angle->GetLabelPosition());
+        } else if (const auto* reference = dynamic_cast<const Measurements::ReferencePointMeasurement*>(measurement)) {
+            WritePointMeasurement(out, 0x4b0, 0, *reference);
+        } else if (const auto* segment = dynamic_cast<const Measurements::SegmentMeasurement*>(measurement)) {
+            WritePolyline(out, 0x490, 12, segment->GetState());
+            WritePosition(out, segment->GetLabelPosition());
+        } else if (const auto* area = dynamic_cast<const Measurements::SegmentAreaMeasurement*>(measurement)) {
+            WritePolyline(out, 0x4a0, 0, area->GetState());
+        }
+    }
+    return out.Good();
+}
+
+bool Study::SaveAirwaysMeasurements(StudyChunkWriter& out)
+{
+    for (const Measurements::AirwaysMeasurement* airway : m_CurrentScene->GetAirwaysMeasurements()) {
+        const Measurements::AirwaysMeasurementState& state = airway->GetState();
+        const auto count = static_cast<std::uint32_t>(state.controlPoints.size());
+        out.WriteChunkHeader(0x4b1, StudyChunkWriter::StudyStringSize(state.name) + AirwayPointSize * count + 9);
+        out.WriteStudyString(state.name);
+        out.WriteU32(count);
+        for (const Measurements::AirwayPathPoint& control : state.controlPoints) {
+            WritePosition(out, control.point.point);
+            for (int voxel : control.voxel)
+                out.WriteI32(voxel);
+        }
+        out.WriteFlag(state.visible);
+        out.WriteU32(state.color.ToRGBA());
+    }
+    return out.Good();
+}
+
+} // namespace Tovo::Studies
