@@ -76,8 +76,9 @@ function(velistra_add_test name)
     list(APPEND properties LABELS ${ARG_LABELS})
   endif()
   if("large" IN_LIST ARG_LABELS)
-    # Tests of files of several GiB take the disk and memory for themselves.
-    list(APPEND properties RUN_SERIAL TRUE)
+    # Tests of files of several GiB take the disk and memory for themselves, and their time.
+    list(REMOVE_ITEM properties TIMEOUT 600)
+    list(APPEND properties RUN_SERIAL TRUE TIMEOUT 3600)
   endif()
   if("gl" IN_LIST ARG_LABELS)
     # One X server serves every GL test; under load it drops connections opened in bursts, so
