@@ -43,7 +43,7 @@ size_t VolumeBytes() { return Volume().size() * sizeof(std::uint16_t); }
 void BM_CompressLevel1(benchmark::State& state)
 {
     const std::vector<std::uint16_t>& volume = Volume();
-    std::vector<unsigned char> packed(VolumeBytes() + Tovo::Utils::CompressMargin());
+    std::vector<unsigned char> packed(Tovo::Utils::CompressBound(VolumeBytes()));
     size_t packedLength = 0;
     for (auto _ : state)
     {

@@ -11,7 +11,7 @@
 namespace {
 
 using Tovo::Utils::Compress;
-using Tovo::Utils::CompressMargin;
+using Tovo::Utils::CompressBound;
 using Tovo::Utils::Uncompress;
 
 // A volume-like payload: a smooth 16-bit ramp with some noise (compressible, not trivially).
@@ -52,7 +52,7 @@ TEST(Compression, OutputEqualsPythonZlibLevel1AndRoundTrips)
     {
         SCOPED_TRACE(size);
         const std::vector<unsigned char> data = Payload(size);
-        std::vector<unsigned char> packed(size + CompressMargin());
+        std::vector<unsigned char> packed(CompressBound(size));
         size_t packedLength = packed.size();
         ASSERT_TRUE(Compress(packed.data(), &packedLength, data.data(), data.size()));
         ASSERT_LE(packedLength, packed.size());
@@ -68,13 +68,34 @@ TEST(Compression, OutputEqualsPythonZlibLevel1AndRoundTrips)
         EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin()));
         EXPECT_EQ(back[size], 0xAA) << "nothing written beyond the stated length";
     }
-    EXPECT_EQ(CompressMargin(), 200u);
+}
+
+TEST(Compression, DataThatDoesNotCompressFitsTheBound)
+{
+    // Random bytes grow under deflate by more than a fixed margin (about 650 bytes for 2 MiB);
+    // a layer like this must still save.
+    for (size_t size : {size_t{1}, size_t{65536}, size_t{2} << 20}) {
+        SCOPED_TRACE(size);
+        std::vector<unsigned char> data(size);
+        unsigned state = 99;
+        for (unsigned char& byte : data) {
+            state = state * 1103515245u + 12345u;
+            byte = static_cast<unsigned char>(state >> 23);
+        }
+        std::vector<unsigned char> packed(CompressBound(size));
+        size_t packedLength = packed.size();
+        ASSERT_TRUE(Compress(packed.data(), &packedLength, data.data(), data.size()));
+        std::vector<unsigned char> back(size);
+        size_t backLength = size;
+        ASSERT_TRUE(Uncompress(back.data(), &backLength, packed.data(), packedLength));
+        EXPECT_EQ(back, data);
+    }
 }
 
 TEST(Compression, TooSmallBuffersAndDamagedDataFail)
 {
     const std::vector<unsigned char> data = Payload(5000);
-    std::vector<unsigned char> packed(data.size() + CompressMargin());
+    std::vector<unsigned char> packed(CompressBound(data.size()));
     size_t packedLength = 10;
     EXPECT_FALSE(Compress(packed.data(), &packedLength, data.data(), data.size()));
 

@@ -413,7 +413,7 @@ bool ArchiveFile::WriteFileChunk(const std::wstring& name, const std::uint8_t* b
 
 bool ArchiveFile::WriteCompressFileChunk(const std::wstring& name, const std::uint8_t* bytes, std::uint32_t length)
 {
-    std::size_t packedLength = std::size_t{length} + Utils::CompressMargin();
+    std::size_t packedLength = Utils::CompressBound(length);
     std::unique_ptr<std::uint8_t[]> packed(new (std::nothrow) std::uint8_t[packedLength]);
     if (!packed) {
         Utils::WriteLog("ArchiveFile::WriteCompressFileChunk memory error");

@@ -82,7 +82,7 @@ bool Inflate(std::vector<std::uint8_t>& out, std::uint64_t size, const std::vect
 bool Deflate(const std::vector<std::uint8_t>& source, std::size_t size, std::vector<std::uint8_t>& compressed,
              std::size_t& compressedSize)
 {
-    const std::size_t capacity = size + Utils::CompressMargin();
+    const std::size_t capacity = Utils::CompressBound(size);
     if (compressed.size() < capacity)
         compressed.resize(capacity);
     compressedSize = compressed.size();

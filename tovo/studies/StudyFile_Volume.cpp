@@ -53,7 +53,7 @@ PackedLayer PackLayer(const Layers::Layer* layer)
     packed.layer = layer;
     const std::size_t raw = layer->GetSampleCount() * 2;
     try {
-        packed.bytes.resize(raw + Utils::CompressMargin());
+        packed.bytes.resize(Utils::CompressBound(raw));
     } catch (const std::bad_alloc&) {
         packed.failure = "Study::SaveLayerContainer Memory allocation error";
         return packed;

@@ -6,7 +6,7 @@ namespace Tovo::Utils {
 
 static_assert(sizeof(uLongf) >= sizeof(std::size_t), "zlib lengths must hold every buffer size");
 
-std::size_t CompressMargin() { return 200; }
+std::size_t CompressBound(std::size_t sourceLength) { return compressBound(sourceLength); }
 
 bool Compress(void* destination, std::size_t* destinationLength, const void* source, std::size_t sourceLength)
 {

@@ -5,8 +5,9 @@
 
 namespace Tovo::Utils {
 
-/// Extra bytes beyond the source size that callers give the compression buffer: 200.
-std::size_t CompressMargin();
+/// The buffer size that Compress needs at most for sourceLength bytes (zlib's bound, which also
+/// holds data that does not compress at all).
+std::size_t CompressBound(std::size_t sourceLength);
 
 /// Compresses at zlib level 1; *destinationLength is the buffer size in, the compressed size out.
 bool Compress(void* destination, std::size_t* destinationLength, const void* source, std::size_t sourceLength);

@@ -75,14 +75,14 @@ bool StlxFormat::Write(const std::vector<StlxMesh>& meshes, std::uint32_t partKi
     const std::uint64_t blobSize64 = 32 + 12 * vertexCount + 20 * faceCount + text1.size() + text2.size() +
                                      text3.size() + productName.size() + version.size();
     // Sizes and indices are 32-bit fields, and the file adds 8 bytes to the compressed stream.
-    const bool fits = blobSize64 + Utils::CompressMargin() + 8 <= std::numeric_limits<std::uint32_t>::max();
+    const bool fits = Utils::CompressBound(blobSize64) + 8 <= std::numeric_limits<std::uint32_t>::max();
     std::unique_ptr<unsigned char[]> blob(fits ? new (std::nothrow) unsigned char[blobSize64] : nullptr);
     if (!blob) {
         Utils::WriteLog("%s", messages.blobMemory);
         return false;
     }
     const std::size_t blobSize = static_cast<std::size_t>(blobSize64);
-    std::size_t compressedSize = blobSize + Utils::CompressMargin();
+    std::size_t compressedSize = Utils::CompressBound(blobSize);
     std::unique_ptr<unsigned char[]> compressed(new (std::nothrow) unsigned char[compressedSize]);
     if (!compressed) {
         Utils::WriteLog("%s", messages.compressedMemory);
