@@ -5,7 +5,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/utils/Log.h"
 
-#include <QDir>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +30,10 @@ size_t CountListedVertices(const Tovo::Math::BoundingBox& box)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The log goes to a folder of the process's own, removed when it ends.
+    static QTemporaryDir logFolder;
     static const bool logMoved = [] {
-        Tovo::Utils::SetLogPrefix((QDir::tempPath() + "/BoundBoxCollisionFuzzer").toStdWString());
+        Tovo::Utils::SetLogPrefix(logFolder.filePath(QStringLiteral("log")).toStdWString());
         return true;
     }();
     (void)logMoved;
