@@ -46,16 +46,6 @@ bool ChunkLength(std::uint64_t length, std::uint32_t& out, const char* what)
     return true;
 }
 
-bool WritePoint(StudyChunkWriter& out, const Math::Point& point)
-{
-    return out.WriteF32(point.x) && out.WriteF32(point.y) && out.WriteF32(point.z);
-}
-
-bool ReadPoint(StudyChunkReader& chunk, Math::Point& point)
-{
-    return chunk.ReadF32(point.x) && chunk.ReadF32(point.y) && chunk.ReadF32(point.z);
-}
-
 bool OptionalPoint(StudyChunkReader& chunk, Math::Point& point)
 {
     return chunk.OptionalBytes(&point.x, 4) && chunk.OptionalBytes(&point.y, 4) && chunk.OptionalBytes(&point.z, 4);
