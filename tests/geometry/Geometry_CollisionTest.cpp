@@ -122,6 +122,37 @@ TEST(CheckBoundBoxesCollision, EqualsBruteForceOnRandomlyPlacedMeshes)
     EXPECT_GT(misses, 2);
 }
 
+// The test keeps its working lists on the thread between calls: meshes of other sizes, the
+// same meshes moved, and the two roles swapped, one after another, each answer as brute force.
+TEST(CheckBoundBoxesCollision, TestsInARowOfMeshesOfOtherSizesAnswerLikeBruteForce)
+{
+    struct Case {
+        int ringsA;
+        int ringsB;
+        float shiftB;
+    };
+    const Case cases[] = {{90, 30, 0.0f}, {20, 20, 80.0f}, {90, 30, 80.0f}, {30, 90, 0.0f}, {20, 60, 0.0f}, {90, 30, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ringsA << " " << c.ringsB << " " << c.shiftB);
+        NoisyTorus shapeA;
+        shapeA.rings = c.ringsA;
+        shapeA.sides = 16;
+        NoisyTorus shapeB = shapeA;
+        shapeB.rings = c.ringsB;
+        shapeB.seed = 7;
+        shapeB.majorRadius = 17.0f;
+        auto a = Torus(shapeA);
+        auto b = Torus(shapeB);
+        Matrix matrixA;
+        Matrix matrixB;
+        matrixB.Translate(c.shiftB, 1.0f, 0.5f);
+        const bool expected = BruteForceCollision(*a, matrixA, *b, matrixB);
+        EXPECT_EQ(HierarchyCollision(*a, matrixA, *b, matrixB), expected);
+        EXPECT_EQ(HierarchyCollision(*b, matrixB, *a, matrixA), expected);
+        EXPECT_EQ(expected, c.shiftB == 0.0f);
+    }
+}
+
 TEST(CheckBoundBoxesCollision, StackedJawsCollideOnlyWhenTheGapIsSmallerThanTheNoise)
 {
     const struct {

@@ -6,186 +6,277 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <array>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace Tovo::Geometry {
 
 namespace {
 
-// A hierarchy box placed by its object's matrix. The walk tests every leaf of a against b's
-// boxes from the root down, so b's boxes are met again and again: each is placed once, its
-// children and (for a leaf) the world positions of its faces on first need, and kept until
-// the walk ends.
+// A face of a leaf placed by its object's matrix: its world corners and their box, widened by
+// far more than the rounding of the face-against-face test, so that two faces whose boxes are
+// apart can never be found to cross.
+struct PlacedFace {
+    Math::Point corners[3];
+    float min[3];
+    float max[3];
+};
+
+float Coordinate(const Math::Point& p, int axis)
+{
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
+// The boxes overlap in y and z (the sweep along x has matched them in x).
+bool BoxesOverlap(const PlacedFace& a, const PlacedFace& b)
+{
+    return a.min[1] <= b.max[1] && b.min[1] <= a.max[1] && a.min[2] <= b.max[2] && b.min[2] <= a.max[2];
+}
+
+// A hierarchy box placed by its object's matrix, with its children and (for a leaf) its faces
+// once the walk needed them: ranges in its side's lists of placed boxes and placed faces.
 struct PlacedBox {
-    explicit PlacedBox(const Math::BoundingBox& source, const Math::Matrix& matrix)
+    PlacedBox(const Math::BoundingBox& source, const Math::Matrix& matrix, int boxDepth)
         : box(&source)
         , placement(source.Place(matrix))
+        , depth(boxDepth)
     {
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = high[axis] = Coordinate(placement.corners[0], axis);
+            for (const Math::Point& corner : placement.corners) {
+                low[axis] = std::min(low[axis], Coordinate(corner, axis));
+                high[axis] = std::max(high[axis], Coordinate(corner, axis));
+            }
+        }
+    }
+
+    // Two placed boxes whose world boxes are apart cannot intersect; most pairs the walk
+    // meets are told apart by this before the plane test.
+    bool Intersects(const PlacedBox& other) const
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (high[axis] < other.low[axis] || other.high[axis] < low[axis])
+                return false;
+        }
+        return placement.Intersects(other.placement);
     }
 
     const Math::BoundingBox* box;
     Math::BoundingBox::Placement placement;
-    bool childrenPlaced = false;
-    std::vector<PlacedBox> children;
-    bool facesPlaced = false;
-    // The world positions of the vertices that the listed faces use, each once, and the
-    // faces as three indices into them, in list order.
-    std::vector<Math::Point> faceVertices;
-    std::vector<std::array<int32_t, 3>> faces;
+    // The world box of the placed corners.
+    float low[3];
+    float high[3];
+    int depth;
+    size_t firstChild = NotPlaced;
+    size_t firstFace = NotPlaced;
+
+    static constexpr size_t NotPlaced = SIZE_MAX;
 };
 
-// One walk over two hierarchies placed by their matrices: descends a's children first, then
-// b's, and compares the faces of two overlapping leaves.
+// The lists one side of a walk fills. A collision test places most of two large meshes'
+// faces; the lists keep their memory on their thread for the next test, because fresh memory
+// of that size costs more than the test itself (the occlusion searches test thousands of
+// times).
+struct PlacementLists {
+    std::vector<PlacedBox> boxes;
+    std::vector<PlacedFace> faces;
+    // A leaf's faces before sorting and their order by low x.
+    std::vector<PlacedFace> unsorted;
+    std::vector<uint32_t> order;
+    // World positions of the vertices placed in the current walk: a vertex is placed once
+    // though six faces use it. A vertex's position is current when its stamp is the walk's.
+    std::vector<Math::Point> vertices;
+    std::vector<uint32_t> stamps;
+    uint32_t walk = 0;
+};
+
+// One object's side of a walk: the boxes and faces placed so far, kept until the walk ends
+// because the walk meets the same boxes again and again.
+class PlacedHierarchy
+{
+public:
+    PlacedHierarchy(const GeometryObject* object, const Math::BoundingBox& root, const Math::Matrix& matrix,
+                    PlacementLists& lists)
+        : m_Object(object)
+        , m_Matrix(matrix)
+        , m_Boxes(lists.boxes)
+        , m_Faces(lists.faces)
+        , m_Unsorted(lists.unsorted)
+        , m_Order(lists.order)
+    {
+        m_Boxes.clear();
+        m_Faces.clear();
+        m_Boxes.emplace_back(root, matrix, 0);
+        const size_t vertexCount = static_cast<size_t>(std::max(object->GetVertexCount(), 0));
+        if (++lists.walk == 0) {
+            lists.stamps.assign(lists.stamps.size(), 0);
+            lists.walk = 1;
+        }
+        if (lists.stamps.size() < vertexCount) {
+            lists.stamps.resize(vertexCount, 0);
+            lists.vertices.resize(vertexCount);
+        }
+        m_PlacedVertices = lists.vertices.data();
+        m_Stamps = lists.stamps.data();
+        m_Walk = lists.walk;
+    }
+
+    PlacedBox& Box(size_t index) { return m_Boxes[index]; }
+
+    // The index of the box's first child; its children follow it in order.
+    size_t FirstChild(size_t index)
+    {
+        if (m_Boxes[index].firstChild == PlacedBox::NotPlaced) {
+            const size_t first = m_Boxes.size();
+            const int depth = m_Boxes[index].depth + 1;
+            for (const Math::BoundingBox& child : m_Boxes[index].box->children)
+                m_Boxes.emplace_back(child, m_Matrix, depth);
+            m_Boxes[index].firstChild = first;
+        }
+        return m_Boxes[index].firstChild;
+    }
+
+    // Places the leaf's faces in world space, sorted by the low x of their boxes, on first need.
+    void PlaceFaces(size_t index)
+    {
+        PlacedBox& leaf = m_Boxes[index];
+        if (leaf.firstFace != PlacedBox::NotPlaced)
+            return;
+        leaf.firstFace = m_Faces.size();
+        const Vertex* vertices = m_Object->GetVertices();
+        const Face* faces = m_Object->GetFaces();
+        m_Unsorted.clear();
+        for (int32_t f : leaf.box->faces) {
+            PlacedFace placed;
+            for (int k = 0; k < 3; ++k)
+                placed.corners[k] = PlacedVertex(vertices, faces[f].corners[k]);
+            for (int axis = 0; axis < 3; ++axis) {
+                const auto [low, high] = std::minmax({Coordinate(placed.corners[0], axis), Coordinate(placed.corners[1], axis),
+                                                      Coordinate(placed.corners[2], axis)});
+                placed.min[axis] = Widened(low, -1.0f);
+                placed.max[axis] = Widened(high, 1.0f);
+            }
+            m_Unsorted.push_back(placed);
+        }
+        m_Order.resize(m_Unsorted.size());
+        for (uint32_t k = 0; k < m_Order.size(); ++k)
+            m_Order[k] = k;
+        std::sort(m_Order.begin(), m_Order.end(),
+                  [this](uint32_t l, uint32_t r) { return m_Unsorted[l].min[0] < m_Unsorted[r].min[0]; });
+        for (uint32_t k : m_Order)
+            m_Faces.push_back(m_Unsorted[k]);
+    }
+
+    const PlacedFace* Faces(size_t index) const { return m_Faces.data() + m_Boxes[index].firstFace; }
+
+private:
+    const Math::Point& PlacedVertex(const Vertex* vertices, int32_t v)
+    {
+        if (m_Stamps[v] != m_Walk) {
+            m_PlacedVertices[v] = vertices[v].position.Transform(m_Matrix);
+            m_Stamps[v] = m_Walk;
+        }
+        return m_PlacedVertices[v];
+    }
+
+    // A box bound moved outwards by 1e-4 plus 1e-6 of its size: the crossing test works in
+    // double on these float corners, so its rounding stays many orders of magnitude smaller.
+    static float Widened(float value, float direction)
+    {
+        return value + direction * (1e-4f + 1e-6f * std::fabs(value));
+    }
+
+    const GeometryObject* m_Object;
+    const Math::Matrix& m_Matrix;
+    std::vector<PlacedBox>& m_Boxes;
+    std::vector<PlacedFace>& m_Faces;
+    std::vector<PlacedFace>& m_Unsorted;
+    std::vector<uint32_t>& m_Order;
+    Math::Point* m_PlacedVertices;
+    uint32_t* m_Stamps;
+    uint32_t m_Walk;
+};
+
+// One walk over two placed hierarchies. Two overlapping boxes are split where the hierarchy
+// is coarser (a's first when both are as deep), and two overlapping leaves compare only the
+// faces whose boxes overlap, found by a sweep along x.
 class CollisionWalk
 {
 public:
-    CollisionWalk(const GeometryObject* a, const Math::Matrix& matrixA, const GeometryObject* b,
-                  const Math::Matrix& matrixB)
+    CollisionWalk(PlacedHierarchy& a, PlacedHierarchy& b)
         : m_A(a)
-        , m_MatrixA(matrixA)
         , m_B(b)
-        , m_MatrixB(matrixB)
     {
     }
 
-    bool Collides(PlacedBox& boxA, PlacedBox& boxB)
+    bool Collides(size_t a, size_t b)
     {
-        if (!boxA.placement.Intersects(boxB.placement))
+        const PlacedBox& boxA = m_A.Box(a);
+        const PlacedBox& boxB = m_B.Box(b);
+        if (!boxA.Intersects(boxB))
             return false;
-        if (!boxA.box->children.empty()) {
-            for (PlacedBox& child : Children(boxA, m_MatrixA)) {
-                if (Collides(child, boxB))
+        const size_t childrenA = boxA.box->children.size();
+        const size_t childrenB = boxB.box->children.size();
+        if (childrenA != 0 && (childrenB == 0 || boxA.depth <= boxB.depth)) {
+            const size_t first = m_A.FirstChild(a);
+            for (size_t child = first; child < first + childrenA; ++child) {
+                if (Collides(child, b))
                     return true;
             }
             return false;
         }
-        if (!boxB.box->children.empty()) {
-            for (PlacedBox& child : Children(boxB, m_MatrixB)) {
-                if (Collides(boxA, child))
+        if (childrenB != 0) {
+            const size_t first = m_B.FirstChild(b);
+            for (size_t child = first; child < first + childrenB; ++child) {
+                if (Collides(a, child))
                     return true;
             }
             return false;
         }
-        if (boxA.box->faces.empty() || boxB.box->faces.empty())
+        const size_t facesA = boxA.box->faces.size();
+        const size_t facesB = boxB.box->faces.size();
+        if (facesA == 0 || facesB == 0)
             return false;
-        return LeavesCollide(boxA, boxB);
+        m_A.PlaceFaces(a);
+        m_B.PlaceFaces(b);
+        return LeavesCollide(m_A.Faces(a), facesA, m_B.Faces(b), facesB);
     }
 
 private:
-    static std::vector<PlacedBox>& Children(PlacedBox& placed, const Math::Matrix& matrix)
+    // Every pair of faces whose boxes overlap, a's face taking the role of the plane as the
+    // face-against-face test defines it. The two lists are swept in order of their low x; a
+    // face meets the faces of the other list that start before it ends.
+    static bool LeavesCollide(const PlacedFace* facesA, size_t countA, const PlacedFace* facesB, size_t countB)
     {
-        if (!placed.childrenPlaced) {
-            placed.children.reserve(placed.box->children.size());
-            for (const Math::BoundingBox& child : placed.box->children)
-                placed.children.emplace_back(child, matrix);
-            placed.childrenPlaced = true;
-        }
-        return placed.children;
-    }
-
-    // Every face of a's leaf against every face of b's leaf. A pair can only cross when
-    // b's face has corners on both sides of a's face plane, so each of b's vertices is put on
-    // its side once per face of a, and only the faces it leaves on both sides are tested.
-    bool LeavesCollide(const PlacedBox& leafA, PlacedBox& leafB)
-    {
-        const std::vector<TrianglePlanes>& planesA = FacePlanesOfA(leafA);
-        PlaceFacesOfB(leafB);
-        const std::vector<Math::Point>& vertices = leafB.faceVertices;
-        m_Sides.resize(vertices.size());
-        for (const TrianglePlanes& planes : planesA) {
-            if (!PutOnSides(planes.GetPlaneTest(), vertices))
-                continue;
-            for (const std::array<int32_t, 3>& face : leafB.faces) {
-                if (m_Sides[face[0]] == m_Sides[face[1]] && m_Sides[face[1]] == m_Sides[face[2]])
-                    continue;
-                const Math::Point corners[3] = {vertices[face[0]], vertices[face[1]], vertices[face[2]]};
-                if (planes.Crosses(corners))
-                    return true;
+        size_t i = 0;
+        size_t j = 0;
+        while (i < countA && j < countB) {
+            if (facesA[i].min[0] <= facesB[j].min[0]) {
+                const PlacedFace& a = facesA[i++];
+                for (size_t k = j; k < countB && facesB[k].min[0] <= a.max[0]; ++k) {
+                    if (BoxesOverlap(a, facesB[k]) && Cross(a, facesB[k]))
+                        return true;
+                }
+            } else {
+                const PlacedFace& b = facesB[j++];
+                for (size_t k = i; k < countA && facesA[k].min[0] <= b.max[0]; ++k) {
+                    if (BoxesOverlap(facesA[k], b) && Cross(facesA[k], b))
+                        return true;
+                }
             }
         }
         return false;
     }
 
-    // Fills m_Sides with the side of the plane of each vertex; false when all lie on one side.
-    // The sides are taken without branches and asked one by one only when some vertex lies
-    // too near the plane to tell at once.
-    bool PutOnSides(const Math::PlaneFrontTest& plane, const std::vector<Math::Point>& vertices)
+    static bool Cross(const PlacedFace& a, const PlacedFace& b)
     {
-        size_t inFront = 0;
-        bool unsure = false;
-        for (size_t v = 0; v < vertices.size(); ++v) {
-            const double value = plane.GetPlane().Evaluate(vertices[v]);
-            const bool front = plane.IsSurelyInFront(value);
-            unsure |= !front & !plane.IsSurelyBehind(value);
-            m_Sides[v] = front;
-            inFront += front;
-        }
-        if (unsure) {
-            inFront = 0;
-            for (size_t v = 0; v < vertices.size(); ++v) {
-                m_Sides[v] = plane.IsInFront(vertices[v]);
-                inFront += m_Sides[v];
-            }
-        }
-        return inFront != 0 && inFront != vertices.size();
+        return TrianglePlanes(a.corners[0], a.corners[1], a.corners[2]).Crosses(b.corners);
     }
 
-    // The planes of a leaf of a's faces. A leaf of a meets all of b's leaves before the walk
-    // moves on, so only the latest leaf's planes are kept.
-    const std::vector<TrianglePlanes>& FacePlanesOfA(const PlacedBox& leaf)
-    {
-        if (m_PlanesLeaf != &leaf) {
-            const Vertex* vertices = m_A->GetVertices();
-            const Face* faces = m_A->GetFaces();
-            m_PlanesA.clear();
-            m_PlanesA.reserve(leaf.box->faces.size());
-            for (int32_t f : leaf.box->faces) {
-                const int32_t* corners = faces[f].corners;
-                m_PlanesA.emplace_back(vertices[corners[0]].position.Transform(m_MatrixA),
-                                       vertices[corners[1]].position.Transform(m_MatrixA),
-                                       vertices[corners[2]].position.Transform(m_MatrixA));
-            }
-            m_PlanesLeaf = &leaf;
-        }
-        return m_PlanesA;
-    }
-
-    void PlaceFacesOfB(PlacedBox& leaf) const
-    {
-        if (leaf.facesPlaced)
-            return;
-        const Face* faces = m_B->GetFaces();
-        std::vector<int32_t> used;
-        used.reserve(leaf.box->faces.size() * 3);
-        for (int32_t f : leaf.box->faces)
-            used.insert(used.end(), faces[f].corners, faces[f].corners + 3);
-        std::sort(used.begin(), used.end());
-        used.erase(std::unique(used.begin(), used.end()), used.end());
-        const Vertex* vertices = m_B->GetVertices();
-        leaf.faceVertices.reserve(used.size());
-        for (int32_t v : used)
-            leaf.faceVertices.push_back(vertices[v].position.Transform(m_MatrixB));
-        leaf.faces.reserve(leaf.box->faces.size());
-        for (int32_t f : leaf.box->faces) {
-            std::array<int32_t, 3> local;
-            for (int k = 0; k < 3; ++k) {
-                const auto at = std::lower_bound(used.begin(), used.end(), faces[f].corners[k]);
-                local[k] = static_cast<int32_t>(at - used.begin());
-            }
-            leaf.faces.push_back(local);
-        }
-        leaf.facesPlaced = true;
-    }
-
-    const GeometryObject* m_A;
-    const Math::Matrix& m_MatrixA;
-    const GeometryObject* m_B;
-    const Math::Matrix& m_MatrixB;
-    const PlacedBox* m_PlanesLeaf = nullptr;
-    std::vector<TrianglePlanes> m_PlanesA;
-    // Side of a's face plane per vertex of the current leaf of b (reused to save allocations).
-    std::vector<char> m_Sides;
+    PlacedHierarchy& m_A;
+    PlacedHierarchy& m_B;
 };
 
 } // namespace
@@ -212,9 +303,11 @@ bool Geometry::CheckBoundBoxesCollision(const GeometryObject* a, const Math::Bou
                                         const Math::Matrix& matrixA, const GeometryObject* b,
                                         const Math::BoundingBox& boxB, const Math::Matrix& matrixB)
 {
-    PlacedBox placedA(boxA, matrixA);
-    PlacedBox placedB(boxB, matrixB);
-    return CollisionWalk(a, matrixA, b, matrixB).Collides(placedA, placedB);
+    static thread_local PlacementLists listsA;
+    static thread_local PlacementLists listsB;
+    PlacedHierarchy placedA(a, boxA, matrixA, listsA);
+    PlacedHierarchy placedB(b, boxB, matrixB, listsB);
+    return CollisionWalk(placedA, placedB).Collides(0, 0);
 }
 
 } // namespace Tovo::Geometry
