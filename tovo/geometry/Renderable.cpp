@@ -5,6 +5,7 @@
 #include "tovo/math/Plane.h"
 #include "tovo/utils/Compression.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/ImageDecoding.h"
 
 #include <QString>
 
@@ -126,8 +127,8 @@ void Renderable::ClearSecondaryColors()
 
 bool Renderable::LoadTextureImage(const std::wstring& path)
 {
-    QImage image;
-    if (!image.load(QString::fromStdWString(path)))
+    const QImage image = Utils::DecodeImageFile(QString::fromStdWString(path));
+    if (image.isNull())
         return false;
     SetTextureImage(image);
     return true;

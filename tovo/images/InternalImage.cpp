@@ -6,6 +6,7 @@
 #include "tovo/history/images/HistoryCommandInternalImage.h"
 #include "tovo/images/ImageAdjuster.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/ImageDecoding.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QTransform>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -207,8 +207,8 @@ bool InternalImage::LoadFromFile(const std::wstring& path, const std::wstring& n
         return false;
     }
     DropCaches();
-    QImage decoded;
-    if (!decoded.loadFromData(m_Data.bytes.data(), static_cast<int>(m_Data.bytes.size()))) {
+    const QImage decoded = Utils::DecodeImage(m_Data.bytes.data(), m_Data.bytes.size());
+    if (decoded.isNull()) {
         Utils::WriteLog("InternalImage::LoadFromFile load image error");
         return false;
     }
@@ -264,9 +264,8 @@ QImage* InternalImage::GetImage()
 {
     if (m_Image)
         return m_Image.get();
-    auto decoded = std::make_unique<QImage>();
-    if (m_Data.bytes.empty() ||
-        !decoded->loadFromData(m_Data.bytes.data(), static_cast<int>(std::min<std::size_t>(m_Data.bytes.size(), INT_MAX)))) {
+    auto decoded = std::make_unique<QImage>(Utils::DecodeImage(m_Data.bytes.data(), m_Data.bytes.size()));
+    if (decoded->isNull()) {
         Utils::WriteLog("InternalImage::GetImage load image error");
         return nullptr;
     }
@@ -278,9 +277,8 @@ QImage* InternalImage::GetSmallImageVersion()
 {
     if (m_Thumbnail)
         return m_Thumbnail.get();
-    QImage decoded;
-    if (m_Data.bytes.empty() ||
-        !decoded.loadFromData(m_Data.bytes.data(), static_cast<int>(std::min<std::size_t>(m_Data.bytes.size(), INT_MAX)))) {
+    const QImage decoded = Utils::DecodeImage(m_Data.bytes.data(), m_Data.bytes.size());
+    if (decoded.isNull()) {
         Utils::WriteLog("InternalImage::GetSmallImageVersion load image error");
         return nullptr;
     }

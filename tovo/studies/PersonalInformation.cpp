@@ -1,4 +1,5 @@
 #include "tovo/studies/PersonalInformation.h"
+#include "tovo/utils/ImageDecoding.h"
 
 #include <QBuffer>
 
@@ -29,8 +30,8 @@ bool PersonalInformation::SetPhotoData(const QByteArray& data)
 {
     // The bytes are kept even when they do not decode, so that a save writes them back unchanged.
     m_PhotoData = data;
-    QImage image;
-    if (!image.loadFromData(data)) {
+    const QImage image = Utils::DecodeImage(data.constData(), static_cast<std::size_t>(data.size()));
+    if (image.isNull()) {
         m_Photo.reset();
         return false;
     }

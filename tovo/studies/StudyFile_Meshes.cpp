@@ -14,6 +14,7 @@
 #include "tovo/utils/Compression.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/StringUtils.h"
+#include "tovo/utils/ImageDecoding.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -445,9 +446,7 @@ bool Study::LoadChunkGEOMETRYOBJECT_TEXTURES(StudyChunkReader& chunk, std::uint3
     std::vector<std::uint8_t> imageBytes;
     if (!chunk.ReadBlock(imageBytes, imageSize))
         return fail(13);
-    QImage image;
-    if (imageSize)
-        image.loadFromData(imageBytes.data(), static_cast<int>(imageSize));
+    const QImage image = Utils::DecodeImage(imageBytes.data(), imageBytes.size());
     object->SetTextureImage(image);
     if (!object->GetTextureImage().isNull())
         m_TextureBytes[object->GetTextureImage().cacheKey()] =

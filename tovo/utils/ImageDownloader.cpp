@@ -2,6 +2,7 @@
 
 #include "tovo/utils/Log.h"
 #include "tovo/utils/SecureRequest.h"
+#include "tovo/utils/ImageDecoding.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -48,8 +49,9 @@ void ImageDownloader::replyReceived(QNetworkReply* reply)
         m_Loaded = false;
         return;
     }
-    QImage picture;
-    m_Loaded = m_Image && picture.loadFromData(reply->readAll());
+    const QByteArray bytes = reply->readAll();
+    const QImage picture = DecodeImage(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    m_Loaded = m_Image && !picture.isNull();
     if (m_Loaded) {
         *m_Image = picture;
     } else {
