@@ -63,7 +63,7 @@ double PairValue(const WorldVertex& a, const WorldVertex& b, double limit, doubl
     double dotA = 0, dotB = 0;
     for (int k = 0; k < 3; ++k) {
         dotA += a.n[k] * d[k] / l;
-        dotB += b.n[k] * d[k] / l;
+        dotB -= b.n[k] * d[k] / l;
     }
     if (dotA <= direction && dotB <= direction)
         return l;
@@ -250,7 +250,9 @@ INSTANTIATE_TEST_SUITE_P(MeshSizes, ContactDistances,
                                            SizeCase{400, 48, true}));
 
 // One triangle per mesh, corners 10 apart, b's lifted by lift over a's: only corresponding
-// corners pair up; the vertex normals are set by the case.
+// corners pair up; the vertex normals are set by the case. Scene normals point into the body:
+// a with normal -z and b with +z are two jaws facing each other across the gap; a with +z and
+// b with -z reach into each other.
 struct PairCase {
     const char* name;
     float lift;
@@ -298,14 +300,15 @@ TEST_P(ContactDistancePair, CountsOnlyCloseFacingPairsAndOnlyLowers)
 // The boxes of two flat triangles 1.4 apart do not overlap; the pair still counts.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContactDistancePair,
-    ::testing::Values(PairCase{"at the limit", 1.5f, -1, -1, Untouched, Untouched},
-                      PairCase{"just inside", 1.4999f, -1, -1, Untouched, 1.4999f},
-                      PairCase{"facing away", 1.0f, -1, -1, Untouched, 1.0f},
-                      PairCase{"overlapping", 1.0f, 1, 1, Untouched, -1.0f},
-                      PairCase{"mixed", 1.0f, 1, -1, Untouched, Untouched},
-                      PairCase{"keeps smaller", 1.0f, -1, -1, 0.2f, 0.2f},
-                      PairCase{"separate boxes", 1.4f, -1, -1, Untouched, 1.4f},
-                      PairCase{"far apart", 1.6f, 1, 1, Untouched, Untouched}),
+    ::testing::Values(PairCase{"at the limit", 1.5f, -1, 1, Untouched, Untouched},
+                      PairCase{"just inside", 1.4999f, -1, 1, Untouched, 1.4999f},
+                      PairCase{"facing", 1.0f, -1, 1, Untouched, 1.0f},
+                      PairCase{"overlapping", 1.0f, 1, -1, Untouched, -1.0f},
+                      PairCase{"mixed", 1.0f, 1, 1, Untouched, Untouched},
+                      PairCase{"mixed other side", 1.0f, -1, -1, Untouched, Untouched},
+                      PairCase{"keeps smaller", 1.0f, -1, 1, 0.2f, 0.2f},
+                      PairCase{"separate boxes", 1.4f, -1, 1, Untouched, 1.4f},
+                      PairCase{"far apart", 1.6f, 1, -1, Untouched, Untouched}),
     [](const ::testing::TestParamInfo<PairCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)

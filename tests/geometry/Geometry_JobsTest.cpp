@@ -162,8 +162,10 @@ TEST_F(GeometryJobs, LaunchersRunOnTheWorkerAndNotifyOnTheCallingThread)
         }
         EXPECT_EQ(observer.calls, c.notifications);
         EXPECT_TRUE(observer.allOnCreatingThread);
-        EXPECT_EQ(scene->GetObjects(), objectsBefore) << "the job bodies of this build make nothing";
-        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+        EXPECT_EQ(scene->GetObjects(), objectsBefore) << "no job body of these launchers adds a mesh here";
+        // The best-occlusion search applies its pose as an undo step; the others make none here.
+        EXPECT_EQ(HistoryManager::GetInstance()->CanUndo(), std::string(c.name) == "FindBestOcclusion");
+        HistoryManager::GetInstance()->ClearHistory();
         scene->SetProgress(nullptr);
     }
 }

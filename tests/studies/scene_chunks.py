@@ -183,6 +183,13 @@ def dump(path):
             scene['grid'] = {'planes': [p.flag(), p.flag(), p.flag()], 'position': p.point(), 'rotation': p.point()}
         elif cid == 0xa10:
             scene['notes'] = p.text()
+        elif cid == 0x1000:
+            motion = {'texts': [p.text() for _ in range(8)], 'points': [p.point() for _ in range(9)],
+                      'records': []}
+            for _ in range(p.take('I')):
+                motion['records'].append([{'frame': p.take('i'), 'positions': [p.point() for _ in range(5)],
+                                           'values': list(p.take('3f'))} for _ in range(p.take('I'))])
+            scene.setdefault('jaw_motion', []).append(motion)
         elif cid == 0x960:
             scene['stage'] = p.take('i')
         elif cid == 0x1600:

@@ -111,6 +111,7 @@ namespace Tovo::Geometry {
 
 class ArticulatorTransform;
 class AttachedFile;
+struct FindBestOcclusionStepData;
 class GeometryAttachementFile;
 struct Face;
 class GeometryGroup;
@@ -660,8 +661,14 @@ public:
     void FindBestOcclusion(const FindBestOcclusionParameters& parameters);
     /// Empties the occlusion-object set and runs the occlusion job.
     void StartOcclusionCalculation();
+    /// Restricts the next occlusion run to the objects with these ids (empty: every jaw object);
+    /// the others keep their distances and only get their colours and statistics rebuilt.
+    void SetOcclusionObjects(const std::set<int>& ids);
     /// Runs the collision job.
     void StartCollisionCalculation();
+    /// Pick mode 6 (Geometry_ObjectSplit.cpp): splits the picked mesh into the part connected to
+    /// the picked face and the rest, shows the parts alone and ends the pick mode, as one undo step.
+    void SplitObject(const Math::GeometryObjectPoint& point);
     /// While the occlusion map is shown: recomputes it on the calling thread (runner set aside),
     /// then sends UpdateDrawing and UpdateState.
     void RecalculateOcclusionIfShown();
@@ -694,11 +701,17 @@ public:
     bool CalculateWafer();
     /// Objects-cut job body: cuts the objects along the cut polyline; false when nothing was cut.
     bool CalculateObjectsCut();
-    /// Best-occlusion job body: moves the moving jaw to the best pose found.
+    /// Best-occlusion job body (Geometry_BestOcclusion.cpp): moves the moving jaw to the best
+    /// pose of the search grid as one undo step; false when the moving item is missing.
     bool CalculateBestOcclusion();
-    /// Occlusion job body: the jaw objects' occlusion distances and colours.
+    /// Scores the pose of one record of the best-occlusion search (run on its worker threads
+    /// while the search's job waits; reads the scene only).
+    void SingleStepFindBestOcclusion(FindBestOcclusionStepData& record) const;
+    /// Occlusion job body (Geometry_Occlusion.cpp): the jaw objects' occlusion distances, colours
+    /// and distance-band statistics; the objects outside the jaws turn white.
     bool CalculateOcclusion();
-    /// Collision job body: the objects' collision colours.
+    /// Collision job body (Geometry_Occlusion.cpp): red corners of crossing faces of two visible
+    /// objects (parts of one group excepted), white elsewhere.
     bool CalculateCollisions();
     /// Teeth-on-wires job body: places the teeth on the bracket wires into the remembered set.
     bool CalculateTeethOnWires();
@@ -1191,6 +1204,11 @@ private:
     Studies::RusianCardData* m_RusianCardData = nullptr;
     // Ids of the objects the occlusion job restricts itself to (all jaw objects while empty).
     std::set<int> m_OcclusionObjects;
+    // Whether an object takes part in the occlusion and collision pairs: it and its outermost
+    // group are visible and (with excludeGingiva, once segmentation finished) it is no gingiva.
+    bool IsInOcclusionPair(GeometryObject* object, bool excludeGingiva);
+    // Extra x scene matrix of every mesh (list order) while a best-occlusion search runs.
+    std::vector<Math::Matrix> m_BestOcclusionBase;
 
     // ---- Collision ----
 

@@ -118,8 +118,11 @@ struct VertexPairs {
                 }
                 const Math::Vector normalB = b.WorldNormal(vb, pb);
                 d.Normalize();
+                // Scene normals point into the body: facing surfaces have opposite normals, so
+                // b's normal is taken against -d. Both pointing at the other vertex means each
+                // lies inside the other's body.
                 const float dotA = normalA.Dot(d);
-                const float dotB = normalB.Dot(d);
+                const float dotB = -normalB.Dot(d);
                 float value;
                 if (dotA <= limits.direction && dotB <= limits.direction)
                     value = length;

@@ -333,7 +333,9 @@ void Geometry::RunOwnJob()
 
 // ----------------------------------------------------------------------------------------------
 // Job bodies. They belong to the occlusion and wafer area and to the orthodontic area, which are
-// not part of this build yet; until they are, each body does nothing and reports failure.
+// not part of this build yet; until they are, each body does nothing and reports failure. The
+// occlusion and collision bodies are in Geometry_Occlusion.cpp, the best-occlusion search in
+// Geometry_BestOcclusion.cpp.
 
 bool Geometry::CalculateWafer()
 {
@@ -344,24 +346,6 @@ bool Geometry::CalculateWafer()
 bool Geometry::CalculateObjectsCut()
 {
     Utils::WriteLog("Geometry::CalculateObjectsCut not available (1)");
-    return false;
-}
-
-bool Geometry::CalculateBestOcclusion()
-{
-    Utils::WriteLog("Geometry::CalculateBestOcclusion not available (1)");
-    return false;
-}
-
-bool Geometry::CalculateOcclusion()
-{
-    Utils::WriteLog("Geometry::CalculateOcclusion not available (1)");
-    return false;
-}
-
-bool Geometry::CalculateCollisions()
-{
-    Utils::WriteLog("Geometry::CalculateCollisions not available (1)");
     return false;
 }
 

@@ -45,6 +45,9 @@ class HistorySet;
 namespace Tovo::Images {
 class InternalImage;
 }
+namespace Tovo::Zebris {
+class Zebris;
+}
 namespace Tovo::Utils {
 class Progress;
 }
@@ -359,6 +362,17 @@ public:
     bool SaveGeometryNotes(StudyChunkWriter& out);
     /// Writes SEGMENTATION_STEP, then each segmentation-source object (0x1650, 0xe20).
     bool SaveSegmentationData(StudyChunkWriter& out);
+
+    // ==== jaw-motion recording chunk (StudyFile_JawMotion.cpp) ====
+    /// Reads the jaw-motion chunk into a new recording; none without a current scene or when a
+    /// header text cannot be read. Values past the chunk's end stay zero.
+    std::unique_ptr<Zebris::Zebris> LoadZerbisData(StudyChunkReader& chunk);
+    /// Reads the jaw-motion chunk and gives the recording to the current scene (replacing its
+    /// recording, playback frame and record back to 0); an unreadable recording is skipped.
+    bool LoadChunkZEBRIS(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes the jaw-motion chunk of the current scene when it holds a recording.
+    bool SaveZebrisData(StudyChunkWriter& out);
+    // ==== end of jaw-motion recording chunk ====
     /// Reads GEOMETRY 0x302/0x303: the scene's parameter block.
     bool LoadChunkGEOMETRY(StudyChunkReader& chunk, std::uint32_t id);
     /// Reads GEOMETRY_PICTURES: the five picture planes.

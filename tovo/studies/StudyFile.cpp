@@ -59,6 +59,7 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0xa10, 0xa10, "GEOMETRY_NOTES", &Study::LoadChunkGEOMETRY_NOTES},
         {0x960, 0x960, "MODEL_STATE", &Study::LoadChunkMODEL_STATE},
         {0x1600, 0x1600, "SEGMENTATION_STEP", &Study::LoadChunkSEGMENTATION_STEP},
+        {0x1000, 0x1000, "ZEBRIS", &Study::LoadChunkZEBRIS},
 
         // ==== pictures, attached files, region notes and notes-tab attachments ====
         {0x600, 0x603, "INTERNALIMAGE", &Study::LoadChunkINTERNALIMAGE},

@@ -61,7 +61,8 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
     return SaveRegionNotes(out) && SaveSceneParameters(out) && SaveMeasurements(out) &&
            SaveAirwaysMeasurements(out) && SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) &&
            SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveChecksum(out) &&
-           SaveModelInfoText(out) && SaveIPA(out) && SaveSegmentationData(out) && SaveGeometryAttachementFiles(out);
+           SaveModelInfoText(out) && SaveIPA(out) && SaveSegmentationData(out) && SaveGeometryAttachementFiles(out) &&
+           SaveZebrisData(out);
 }
 
 // ----------------------------------------------------------------------------------------------
