@@ -20,6 +20,10 @@
 //   Display switches, model-file replacement,
 //   clip region ............................... Geometry_DisplaySwitches.cpp, Geometry_ModelFileObjects.cpp,
 //                                               Geometry_ClipRegion.cpp
+//   Parameter setters, current item, removal,
+//   coordinate system, transforms ............. Geometry_ParameterSetters.cpp, Geometry_CurrentItem.cpp,
+//                                               Geometry_Removal.cpp, Geometry_CoordinateSystem.cpp,
+//                                               Geometry_Transforms.cpp
 // The member data at the end of the class follows the same order.
 
 #include "tovo/arches/FiorelliArch.h"
