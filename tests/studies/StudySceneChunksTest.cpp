@@ -188,6 +188,10 @@ TEST_F(StudySceneChunksTest, TwoSceneStudyIsReadByTheIndependentReaderLoadsBackA
     GeometryObject* lone = second->AddGeometryObject(0x10001, L"lower jaw");
     ASSERT_TRUE(lone);
     MakeTriangle(*lone, -3.0f);
+    // The loaded current scene offers each manipulator at its mesh's box centre: put it there
+    // before the first save, so that the loaded copy saves alike.
+    lone->UpdateBoundingBox();
+    lone->UpdateManipulatorAxes();
     // An object without a mesh still gets its chunk (an empty blob) and comes back.
     ASSERT_TRUE(second->AddGeometryObject(0x10002, L"empty"));
     // Every loaded study gets its initial and final positions: give them before the first save,
@@ -345,6 +349,24 @@ TEST_F(StudySceneChunksTest, OlderChunkFormsWrittenIndependentlyAreReadWithTheir
     EXPECT_EQ(p.xRayPlaneImageIndices[4], 4);
     EXPECT_TRUE(p.teethSegmented);
     EXPECT_EQ(p.setupStep, 3);
+}
+
+TEST_F(StudySceneChunksTest, LoadedSceneOffersEachManipulatorAtItsBoxCentre)
+{
+    Study study(true);
+    GeometryObject* object = study.GetGeometry(0)->AddGeometryObject(0x20001, L"jaw");
+    ASSERT_TRUE(object);
+    MakeTriangle(*object, 2.0f);
+    object->GetParameters()->objectMatrix.Translate(0.0f, 0.0f, 10.0f);
+    object->GetParameters()->manipulatorPoints[0] = Math::Point(40.0f, 40.0f, 40.0f);
+    ASSERT_TRUE(Save(study, "pivot"));
+
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+    const GeometryObject* read = loaded.GetGeometry(0)->GetGeometryObject(0x20001);
+    ASSERT_TRUE(read);
+    // The triangle's box runs from (2, 0, 0) to (3, 2, 0.5); the object matrix lifts it by 10.
+    Tovo::Test::ExpectPointNear(read->GetParameters()->manipulatorPoints[0], Math::Point(2.5f, 1.0f, 10.25f));
 }
 
 TEST_F(StudySceneChunksTest, RotationModeOutsideOneAndTwoReadsAsOne)

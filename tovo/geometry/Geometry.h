@@ -20,6 +20,10 @@
 //   Display switches, model-file replacement,
 //   clip region ............................... Geometry_DisplaySwitches.cpp, Geometry_ModelFileObjects.cpp,
 //                                               Geometry_ClipRegion.cpp
+//   Parameter setters, current item, removal,
+//   coordinate system, transforms ............. Geometry_ParameterSetters.cpp, Geometry_CurrentItem.cpp,
+//                                               Geometry_Removal.cpp, Geometry_CoordinateSystem.cpp,
+//                                               Geometry_Transforms.cpp
 // The member data at the end of the class follows the same order.
 
 #include "tovo/arches/FiorelliArch.h"
@@ -48,6 +52,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -1079,6 +1084,172 @@ public:
 
     // ==== End of picture planes under the cursor ====
 
+    // ==== Parameter setters and current item (Geometry_ParameterSetters.cpp, Geometry_CurrentItem.cpp) ====
+    // A setter that records takes the parameter snapshot before it assigns: as its own undo step,
+    // into the caller's set (then, as a rule, without notifications), or as a new set.
+
+    /// Makes the implant at index current; nothing for an index out of range or already current.
+    /// Records into set (no scene notification) or as its own step (UpdateGeometry, UpdateState);
+    /// with notifyObservers every observer then gets UpdateCurrentImplant.
+    void SetActiveImplantIndex(int index, History::HistorySet* set, bool notifyObservers);
+    /// SetActiveImplantIndex at the implant's position, observers told; nothing for an implant
+    /// that is not the scene's.
+    void SetActiveImplantObject(const Implants::Implant* implant, History::HistorySet* set);
+    /// Current free measurement, own undo step unless equal; UpdateGeometry, StateModified, UpdateState.
+    void SetActiveMeasurementIndex(int index);
+    /// Current reference plane, own undo step unless equal; UpdateGeometry, StateModified, UpdateState.
+    void SetActivePlaneIndex(int index);
+    /// Articulator frame examined. With record one step that also holds the distance-map command
+    /// and switches the map off; StateModified, UpdateDrawing, UpdateState.
+    void SetArticulatorExamine(int frame, bool record);
+    /// Jaw-motion recording examined, recorded as SetArticulatorExamine; true.
+    bool SetArticulatorExamineType(int recording, bool record);
+    /// Protrusion of both condyles (articulator shown), recorded as SetArticulatorExamine.
+    void SetCondylesProtrusion(float protrusion, bool record);
+    /// Left eminence angle (articulator shown), recorded as SetArticulatorExamine.
+    void SetLeftCondyleEmminenceAngle(float angle, bool record);
+    /// Right eminence angle (articulator shown), recorded as SetArticulatorExamine.
+    void SetRightCondyleEmminenceAngle(float angle, bool record);
+    /// Lower-jaw rotation angle (articulator shown), recorded as SetArticulatorExamine.
+    void SetRotationAngle(float angle, bool record);
+    /// Rotation angle about the left condyle (articulator shown), recorded as SetArticulatorExamine.
+    void SetRotationAngleOfLeftCondyle(float angle, bool record);
+    /// Rotation angle about the right condyle (articulator shown), recorded as SetArticulatorExamine.
+    void SetRotationAngleOfRightCondyle(float angle, bool record);
+    /// Rotation about the left (1) or right (2) condyle, unless equal; with record into set, or as
+    /// its own step followed by UpdateState and UpdateGeometry.
+    void UpdateArticulatorRotationMode(int mode, History::HistorySet* set, bool record);
+    /// The articulator's lateral picture: texturesStale marks the picture textures stale; a new
+    /// index (with record into set or as its own step) then sends StateModified, UpdateState,
+    /// UpdateGeometry.
+    void UpdateCurrentImage(int index, bool record, bool texturesStale, History::HistorySet* set);
+    /// Lateral picture placement values, as SetFrontXRayImagePositionX.
+    void UpdateCurrentImagePositionY(float y, bool record);
+    void UpdateCurrentImagePositionZ(float z, bool record);
+    void UpdateCurrentImageRotation(float rotation, bool record);
+    /// One bool display flag of the parameter block, own step unless equal; StateModified,
+    /// UpdateGeometry, UpdateState.
+    void SetBooleanFlag(bool* flag, bool value);
+    /// The set-up option, own step unless equal; UpdateState.
+    void SetCalculationOption(bool option);
+    /// Cone size clamped to 0..10 (with record as its own step); the settings keep the size as
+    /// given. StateModified, UpdateDrawing, UpdateState.
+    void SetConeSize(int size, bool record);
+    /// Drill-guide region additional height (with record as own step); UpdateDrawing.
+    void SetDrillGuideAdditionalHeight(float height, bool record);
+    /// Drill-guide region height (with record as own step); UpdateDrawing.
+    void SetDrillGuideHeight(float height, bool record);
+    /// Drill-guide region thickness (with record as own step); UpdateDrawing.
+    void SetDrillGuideThickness(float thickness, bool record);
+    /// Picture of the front X-ray (unless equal; with record as own step); the picture textures
+    /// go stale; StateModified, UpdateState, UpdateGeometry.
+    void SetFrontXRayImageIndex(int index, bool record);
+    /// Front X-ray placement values: nothing unless the value moves by more than 0.001; with
+    /// record as own step; StateModified, UpdateState, UpdateGeometry.
+    void SetFrontXRayImagePositionX(float x, bool record);
+    void SetFrontXRayImagePositionY(float y, bool record);
+    void SetFrontXRayImagePositionZ(float z, bool record);
+    void SetFrontXRayImageRotation(float rotation, bool record);
+    /// Insert diameter (with record as own step); every implant regenerates; UpdateGeometry.
+    void SetInsertDiameter(float diameter, bool record);
+    /// Insert height to the stopper, as SetInsertDiameter.
+    void SetInsertHeightToStopper(float height, bool record);
+    /// The teeth-segmented flag, recorded into set or as own step; StateModified.
+    void SetIsTeethSegmented(bool segmented, History::HistorySet* set);
+    /// Current arch recorded into set; nothing without an arch or set or when already current.
+    void SetCurrentArch(Arches::Arch* arch, History::HistorySet* set);
+    /// Makes the maxilla's or mandible's arch current with that jaw alone shown and the camera
+    /// turned to it, one undo step; UpdateGeometry, UpdateState. Nothing when already current.
+    void SetCurrentArchJaw(bool maxilla);
+    /// Whether the articulator has been shown by a condyle setter.
+    bool IsArticulatorShown() const { return m_ArticulatorShown; }
+    /// The contour-curves tab flag (no history); UpdateGeometry, UpdateState unless equal.
+    void SetCurvesTabShown(bool shown);
+    /// Whether the contour-curves tab is shown.
+    bool IsCurvesTabShown() const { return m_CurvesTabShown; }
+    /// Whether Shift was held when a 2D guide point was picked (no history).
+    void SetDoubleGuideModifier(bool held);
+    bool GetDoubleGuideModifier() const;
+    /// The scene (model) name, no history.
+    void SetGeometryName(const std::wstring& name);
+    /// The tooth the set-up tab's next-tooth step continues from (no history).
+    void SetJumpStartTooth(int toothIndex);
+    int GetJumpStartTooth() const { return m_JumpStartTooth; }
+    /// The code of the tool that takes over the 3D view (no history).
+    void SetKindOfTools(int context);
+
+
+    /// Makes the item of the mesh with this id current (its outermost group when it is grouped;
+    /// the group of this id when no mesh has it) as one undo step, the rotation rings offered and
+    /// no bracket tooth selected; UpdateGeometry, UpdateState. Nothing when already current.
+    void SelectItemById(int id);
+    /// Makes the mesh (isObject) or group with this id current without look-up, recorded into set
+    /// or as its own step; UpdateGeometry, UpdateState. Nothing when already current.
+    void SelectItemByIdAndKind(int id, bool isObject, History::HistorySet* set);
+    /// Makes the index-th item current counting the groups first, then the meshes, as one undo
+    /// step; UpdateGeometry, UpdateState. Nothing out of range or when already current.
+    void SelectItemByIndex(int index);
+
+
+    // ==== Item removal (Geometry_Removal.cpp) ====
+    // The removal command of a step owns the removed item while the removal is in effect.
+
+    /// Removes the airway measurement at index, recorded into set or as its own step; UpdateDrawing,
+    /// StateModified, UpdateState. False for an index outside the list.
+    bool RemoveAirwaysMeasurement(int index, History::HistorySet* set);
+    /// Removes every group as one undo step, their meshes ungrouped; a mesh (or none) becomes
+    /// current; UpdateGeometry, UpdateState.
+    void RemoveAllGroups();
+    /// Removes the first mesh with this id, the current item kept valid: into set (no push, no
+    /// notification) or as its own step with UpdateGeometry and UpdateState. False when no mesh
+    /// has the id.
+    bool RemoveObjectById(int id, History::HistorySet* set);
+    /// Removes the implant (only one of the scene's) as one undo step that puts it back at its
+    /// place; when it was current the first implant becomes current, otherwise the current
+    /// implant stays current. StateModified.
+    void RemoveImplant(Implants::Implant* implant);
+    /// RemoveImplant of the current implant, when there is one.
+    void RemoveCurrentImplant();
+
+
+    // ==== Scene coordinate system (Geometry_CoordinateSystem.cpp) ====
+
+    /// SetCoordinateSystemMatrix of the frame at origin whose axes are built from a and b (the
+    /// rows normalised a x b, a, b); nothing (logged) when they span no frame.
+    void SetCoordinateSystem(const Math::Point& origin, const Math::Vector& a, const Math::Vector& b);
+    /// Makes system the scene matrix as one undo step while every mesh and implant keeps its world
+    /// placement and pivots; the orientation points are dropped and picking ends. False (nothing
+    /// changed) when system does not invert.
+    bool SetCoordinateSystemMatrix(const Math::Matrix& system);
+
+
+    // ==== Transforms of the current item (Geometry_Transforms.cpp) ====
+    // A world matrix M acts on an item as S^-1 x M x S in scene space (S the scene matrix), so
+    // that its world placement becomes M x the old one.
+
+    /// Moves the current item's pivot by the world matrix (also of a locked item); with record as
+    /// one undo step. UpdateState, UpdateGeometry.
+    void SetActivePoseManipulator(const Math::Matrix& world, bool record);
+    /// Moves the current mesh, or every mesh of the current group and the group's pivot, by the
+    /// world matrix; nothing for a locked item, while three points are picked or while movements
+    /// are disabled. With record as one undo step with the parameter block. The set-up contacts
+    /// are dropped; UpdateState, UpdateGeometry.
+    void SetActivePoseMatrix(const Math::Matrix& world, bool record);
+    /// Places the current item by angles (degrees, applied z, y, x) and position: absolute (the
+    /// object matrix becomes pose x S^-1) or relative to its pivot (a mesh in its manipulator
+    /// frame). With record as one undo step; the set-up contacts are dropped; UpdateState,
+    /// UpdateGeometry.
+    void SetActivePoseValues(const Math::Vector& angles, const Math::Vector& position, bool relative, bool record);
+    /// Gives the mesh the identity world placement as one undo step; false for null.
+    bool ResetTransformOfObject(GeometryObject* object);
+    /// Resets every mesh of the group (object matrix S^-1, pivot at the origin) as one undo step;
+    /// false for null.
+    bool ResetTransformOfGroup(GeometryGroup* group);
+    /// Allows or refuses the transforms of the current item (allowed at first).
+    void SetMovementsEnabled(bool enabled) { m_MovementsEnabled = enabled; }
+
+    // ==== End of parameter setters, item removal, coordinate system and transforms ====
+
 private:
     // ---- Construction, container and ownership ----
     // Places the five picture planes around the model at the parameter block's distance.
@@ -1255,6 +1426,40 @@ private:
     bool m_ArticulatorActive = false;
     bool m_UpdateFlag = false;
     // ---- End of display switches of the study ----
+
+    // ---- Parameter setters ----
+    // Records the parameter snapshot into set, or as its own undo step without one.
+    void RecordParameters(History::HistorySet* set, History::HistorySet* owner);
+    // The new set of the articulator setters: distance-map command, snapshot, map switched off.
+    void RecordArticulatorStep();
+    // Bodies shared by families of setters.
+    void SetArticulatorValue(int& field, int value, bool record);
+    void SetArticulatorValue(float& field, float value, bool record);
+    void SetDrillGuideRegionValue(float& field, float value, bool record);
+    void SetPicturePlacementValue(float& field, float value, bool record);
+    void SetInsertValue(float& field, float value, bool record);
+    // Sets the current item's kind and id, the id of the other kind to its "unused" marker.
+    void MakeItemCurrent(bool isObject, int id);
+    // Whether the item of this kind and id is current.
+    bool IsItemCurrent(bool isObject, int id) const;
+
+    // ---- Transforms of the current item ----
+    // S^-1 x world x S.
+    Math::Matrix GetSceneLocalMatrix(const Math::Matrix& world) const;
+    // Not locked, at most two points picked, movements enabled.
+    bool IsTransformAllowed(Moveable* item) const;
+    // The meshes whose outermost group is group.
+    std::vector<GeometryObject*> GetOutermostGroupMeshes(const GeometryGroup* group) const;
+    // Records the group's state into set and moves its active pivot by change.
+    void TransformGroupPivot(GeometryGroup* group, const Math::Matrix& change, History::HistorySet* set);
+    // With record: adds the parameter snapshot and pushes the set; else drops it.
+    void FinishTransformSet(std::unique_ptr<History::HistorySet> set, bool record);
+
+    bool m_MovementsEnabled = true;
+    bool m_ArticulatorShown = false;
+    bool m_CurvesTabShown = false;
+    int m_JumpStartTooth = 0;
+    // ---- End of parameter setters ----
 };
 
 } // namespace Tovo::Geometry

@@ -259,6 +259,8 @@ void Study::FinishLoad()
     }
     scene->CheckCurrentItem(nullptr);
     scene->SaveObjectsVisibility();
+    // Every mesh offers its manipulator at the centre of its box.
+    scene->UpdateObjectsManipulatorAxes();
     SelectFirstVisibleItem(*scene);
 }
 

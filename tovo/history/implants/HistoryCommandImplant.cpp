@@ -20,6 +20,13 @@ HistoryCommandImplant::HistoryCommandImplant(HistorySet* owner, int kind, Tovo::
         state = implant->GetImplantParameters();
 }
 
+HistoryCommandImplant::HistoryCommandImplant(HistorySet* owner, int kind, Tovo::Geometry::Geometry* scene,
+                                             Tovo::Implants::Implant* implant, int index)
+    : HistoryCommandImplant(owner, kind, scene, implant)
+{
+    this->index = index;
+}
+
 HistoryCommandImplant::~HistoryCommandImplant()
 {
     Release();
@@ -40,8 +47,13 @@ void HistoryCommandImplant::Swap()
         std::swap(state, implant->GetImplantParameters());
         break;
     case Removed:
-        if (scene)
-            scene->GetImplants().push_back(implant);
+        if (scene) {
+            std::vector<Tovo::Implants::Implant*>& list = scene->GetImplants();
+            if (index < 0 || index > static_cast<int>(list.size()))
+                list.push_back(implant);
+            else
+                list.insert(list.begin() + index, implant);
+        }
         kind = Added;
         break;
     case Added:

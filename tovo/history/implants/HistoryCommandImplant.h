@@ -28,6 +28,9 @@ public:
     /// implant's state now.
     HistoryCommandImplant(HistorySet* owner, int kind, Tovo::Geometry::Geometry* scene,
                           Tovo::Implants::Implant* implant);
+    /// A removed implant that goes back to index of the implant list (-1: the end).
+    HistoryCommandImplant(HistorySet* owner, int kind, Tovo::Geometry::Geometry* scene,
+                          Tovo::Implants::Implant* implant, int index);
     ~HistoryCommandImplant() override;
 
     /// Raises the scene's counter.
@@ -46,6 +49,7 @@ private:
     Tovo::Geometry::Geometry* scene;
     Tovo::Implants::Implant* implant;
     int kind;
+    int index = -1;
     Tovo::Implants::ImplantParameters state;
 };
 

@@ -1,0 +1,174 @@
+// Removal of scene items as undo steps: meshes, all groups, implants and airway measurements go
+// and come back through undo and redo, the current item and implant stay meaningful, and the
+// step owns a removed item (the sanitizers check that it is freed exactly once, also when the
+// history is cleared while the removal is in effect).
+
+#include "SceneFixture.h"
+
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/measurements/AirwaysMeasurement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Tovo::Test {
+namespace {
+
+using History::HistoryManager;
+using Calls = std::vector<std::string>;
+
+bool HasMesh(const Geometry::Geometry& scene, const Geometry::GeometryObject* object)
+{
+    const auto& objects = scene.GetObjects();
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
+}
+
+using GeometryRemoval = SceneFixture;
+
+TEST_F(GeometryRemoval, MeshGoesAndComesBackWithTheCurrentItem)
+{
+    Geometry::GeometryObject* extra = Mesh(ExtraObjectId);
+    scene->GetParameters().currentItemIsObject = true;
+    scene->GetParameters().currentObjectId = ExtraObjectId;
+
+    EXPECT_TRUE(scene->RemoveObjectById(ExtraObjectId, nullptr));
+    EXPECT_FALSE(HasMesh(*scene, extra));
+    EXPECT_EQ(scene->GetObjects().size(), 3u);
+    EXPECT_EQ(scene->GetParameters().currentObjectId, MaxillaModelId) << "the current item was repaired";
+    EXPECT_EQ(recorder.calls, (Calls{"UpdateGeometry", "UpdateState"}));
+
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(HasMesh(*scene, extra));
+    EXPECT_EQ(scene->GetParameters().currentObjectId, ExtraObjectId);
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_FALSE(HasMesh(*scene, extra));
+    // TearDown clears the history while the removal is in effect: the step frees the mesh.
+}
+
+TEST_F(GeometryRemoval, MeshIntoTheCallersSetPushesAndSendsNothing)
+{
+    auto* set = new History::HistorySet();
+    EXPECT_FALSE(scene->RemoveObjectById(12345, set));
+    EXPECT_EQ(set->GetCommandCount(), 0);
+    EXPECT_TRUE(scene->RemoveObjectById(ToothElevenId, set));
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    EXPECT_EQ(scene->GetGeometryObject(ToothElevenId), nullptr);
+
+    HistoryManager::GetInstance()->PushSet(set);
+    HistoryManager::GetInstance()->Undo();
+    ASSERT_NE(scene->GetGeometryObject(ToothElevenId), nullptr);
+    // Undone removal: the scene owns the mesh again and frees it with itself.
+}
+
+TEST_F(GeometryRemoval, AllGroupsGoTheirMeshesAreUngroupedAndUndoRestoresBoth)
+{
+    Geometry::GeometryGroup* group = GroupAll();
+    ASSERT_NE(group, nullptr);
+    const int groupId = group->GetId();
+    HistoryManager::GetInstance()->ClearHistory();
+    scene->GetParameters().currentItemIsObject = false;
+    scene->GetParameters().currentGroupId = groupId;
+    std::vector<int> groupIds;
+    for (const Geometry::GeometryObject* object : scene->GetObjects())
+        groupIds.push_back(object->GetGroupId());
+    ASSERT_NE(std::count(groupIds.begin(), groupIds.end(), groupId), 0);
+    recorder.calls.clear();
+
+    scene->RemoveAllGroups();
+    EXPECT_TRUE(scene->GetGroups().empty());
+    for (const Geometry::GeometryObject* object : scene->GetObjects())
+        EXPECT_EQ(object->GetGroupId(), -1);
+    EXPECT_TRUE(scene->GetParameters().currentItemIsObject);
+    EXPECT_NE(scene->GetCurrentGeometryObject(), nullptr);
+    EXPECT_EQ(recorder.calls, (Calls{"UpdateGeometry", "UpdateState"}));
+
+    HistoryManager::GetInstance()->Undo();
+    ASSERT_EQ(scene->GetGroups().size(), 1u);
+    EXPECT_EQ(scene->GetGroups()[0], group);
+    EXPECT_FALSE(scene->GetParameters().currentItemIsObject);
+    EXPECT_EQ(scene->GetCurrentGroup(), group);
+    for (size_t i = 0; i < scene->GetObjects().size(); ++i)
+        EXPECT_EQ(scene->GetObjects()[i]->GetGroupId(), groupIds[i]) << "mesh " << i;
+
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_TRUE(scene->GetGroups().empty());
+}
+
+// A scene with three implants.
+class GeometryImplantRemoval : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        for (int i = 0; i < 3; ++i)
+            implants.push_back(new Implants::Implant(scene.get()));
+        scene->GetImplants() = implants;
+    }
+
+    std::vector<Implants::Implant*> implants;
+};
+
+TEST_F(GeometryImplantRemoval, EarlierImplantKeepsTheCurrentImplantAndUndoPutsItBackInPlace)
+{
+    scene->GetParameters().currentImplantIndex = 2;
+    scene->RemoveImplant(implants[0]);
+    EXPECT_EQ(scene->GetImplants(), (std::vector<Implants::Implant*>{implants[1], implants[2]}));
+    EXPECT_EQ(scene->GetCurrentImplant(), implants[2]);
+    EXPECT_EQ(recorder.Count("StateModified"), 1);
+
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(scene->GetImplants(), implants);
+    EXPECT_EQ(scene->GetParameters().currentImplantIndex, 2);
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(scene->GetImplants().size(), 2u);
+}
+
+TEST_F(GeometryImplantRemoval, CurrentImplantGoesAndTheFirstBecomesCurrent)
+{
+    scene->GetParameters().currentImplantIndex = 1;
+    scene->RemoveCurrentImplant();
+    EXPECT_EQ(scene->GetImplants(), (std::vector<Implants::Implant*>{implants[0], implants[2]}));
+    EXPECT_EQ(scene->GetParameters().currentImplantIndex, 0);
+
+    Implants::Implant foreign(nullptr);
+    scene->RemoveImplant(&foreign);
+    scene->RemoveImplant(nullptr);
+    scene->GetParameters().currentImplantIndex = 5;
+    scene->RemoveCurrentImplant();
+    EXPECT_EQ(scene->GetImplants().size(), 2u);
+
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(scene->GetImplants(), implants);
+    EXPECT_EQ(scene->GetParameters().currentImplantIndex, 1);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(GeometryRemoval, AirwaysMeasurementByIndex)
+{
+    std::vector<Measurements::AirwaysMeasurement*> airways;
+    for (int i = 0; i < 3; ++i)
+        airways.push_back(new Measurements::AirwaysMeasurement(scene.get()));
+    scene->GetAirwaysMeasurements() = airways;
+
+    EXPECT_FALSE(scene->RemoveAirwaysMeasurement(3, nullptr));
+    EXPECT_FALSE(scene->RemoveAirwaysMeasurement(-1, nullptr));
+    EXPECT_TRUE(recorder.calls.empty());
+
+    EXPECT_TRUE(scene->RemoveAirwaysMeasurement(1, nullptr));
+    EXPECT_EQ(scene->GetAirwaysMeasurements(),
+              (std::vector<Measurements::AirwaysMeasurement*>{airways[0], airways[2]}));
+    EXPECT_EQ(recorder.calls, (Calls{"UpdateDrawing", "StateModified", "UpdateState"}));
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(scene->GetAirwaysMeasurements(), airways);
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(scene->GetAirwaysMeasurements().size(), 2u);
+}
+
+} // namespace
+} // namespace Tovo::Test
