@@ -1,6 +1,11 @@
 #pragma once
 // The contour of one tooth on the jaw model.
 
+#include "tovo/math/GeometryObjectPoint.h"
+
+#include <string>
+#include <vector>
+
 namespace Tovo::Geometry {
 class Geometry;
 }
@@ -20,8 +25,31 @@ public:
     /// The owning scene.
     Geometry::Geometry* GetOwner() const { return m_Owner; }
 
+    /// The contour's points: object coordinates, the mesh object and the face under each.
+    std::vector<Math::GeometryObjectPoint>& GetPoints() { return m_Points; }
+    const std::vector<Math::GeometryObjectPoint>& GetPoints() const { return m_Points; }
+
+    /// The contour's name.
+    const std::wstring& GetName() const { return m_Name; }
+    /// Names the contour "Tooth:" and the FDI number of the tooth index (0-31: (quadrant - 1) x 8
+    /// + number - 1); an index outside that range leaves the name as it is.
+    void SetNameByToothIndex(int toothIndex)
+    {
+        if (toothIndex < 0 || toothIndex > 31)
+            return;
+        m_Name = L"Tooth: " + std::to_wstring((toothIndex / 8 + 1) * 10 + toothIndex % 8 + 1);
+    }
+
+    /// Whether the contour is closed and complete.
+    bool IsFinished() const { return m_Finished; }
+    /// Sets the finished flag.
+    void SetFinished(bool finished) { m_Finished = finished; }
+
 private:
     Geometry::Geometry* m_Owner;
+    std::vector<Math::GeometryObjectPoint> m_Points;
+    std::wstring m_Name;
+    bool m_Finished = false;
 };
 
 } // namespace Tovo::Contours

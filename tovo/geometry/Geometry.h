@@ -741,6 +741,9 @@ public:
     /// at chunkOffset: one object per object code; oldFaceLayout for 13-byte face records.
     bool LoadCompressedTOVOData(std::istream& stream, std::int32_t size, std::int64_t chunkOffset,
                                 Utils::Progress* progress, bool oldFaceLayout);
+    /// Reads one chunk of a version 3 or 4 model file (payload of size bytes at the stream
+    /// position) by its id; true for an id without a reader.
+    bool LoadTOVOChunk(std::istream& stream, std::int32_t id, std::int32_t size);
     /// Reads the picture chunk (6100, size bytes at the stream position): a picture kept in the
     /// scene, its bytes as stored; false with one log line when the record does not fit.
     bool LoadTOVOImageData(std::istream& stream, std::int32_t size);
@@ -750,6 +753,27 @@ public:
     /// Reads the regions chunk (5200): region notes under the smallest free keys, and the faces
     /// they cover painted with their keys; false with one log line when a record does not fit.
     bool LoadTOVORegions(std::istream& stream, std::int32_t size);
+    /// Reads the tooth geometry chunk (770, records of 86 bytes): each record's fourth point
+    /// becomes its object's tooth point; records of absent objects are dropped.
+    bool LoadTOVOToothGeometry(std::istream& stream, std::int32_t size);
+    /// Reads the object name and colour chunk (801, records of 50 bytes).
+    bool LoadTOVOObjectNameAndColor(std::istream& stream, std::int32_t size);
+    /// Reads the object state chunk (1400, records of 6 bytes): state 1 hides the object.
+    bool LoadTOVOObjectState(std::istream& stream, std::int32_t size);
+    /// Reads the grid chunk (5300): the grid's rotation and position in file axes.
+    bool LoadTOVOGrid(std::istream& stream, std::int32_t size);
+    /// Reads the X-ray picture plane chunk (2020): picture index and three placement values.
+    bool LoadTOVOXRayImage(std::istream& stream, std::int32_t size);
+    /// Reads the front X-ray picture plane chunk (2021): picture index and the first, second and
+    /// fourth placement values.
+    bool LoadTOVOFrontXRayImage(std::istream& stream, std::int32_t size);
+    /// Reads the tooth contour chunk (6054): one contour on the faces of the mesh chunk; false
+    /// when there was no mesh chunk or a face number lies beyond it.
+    bool LoadTOVOToothContours(std::istream& stream, std::int32_t size);
+    /// Reads the IPA value chunk (9991).
+    bool LoadTOVOIPA(std::istream& stream, std::int32_t size);
+    /// Reads the modification counter chunk (9998).
+    bool LoadTOVOModificationCounter(std::istream& stream, std::int32_t size);
     /// Reads one record by the layout ((kind, count) pairs ended by kind 0; kind 1 floats, 2
     /// 32-bit integers, others single bytes) into the digest; false when a read fails.
     static bool UpdateMD5FromStream(std::istream& stream, Math::MD5& digest, const int* layout);
@@ -969,6 +993,10 @@ public:
     const std::wstring& GetModelInfoText() const;
     /// Sets the model text.
     void SetModelInfoText(const std::wstring& text);
+    /// The second model text a model file carries.
+    const std::wstring& GetSecondModelText() const;
+    /// Sets the second model text.
+    void SetSecondModelText(const std::wstring& text);
     /// Sets the scene's note (no history).
     void SetNote(const std::wstring& note);
     /// Sets the text of the notes tab (no history).
@@ -1412,6 +1440,7 @@ private:
 
     // ---- Study-file records of the scene ----
     std::wstring m_ModelInfoText;
+    std::wstring m_SecondModelText;
     // ---- End of study-file records of the scene ----
 
     // ---- Display switches of the study ----

@@ -37,6 +37,8 @@ struct GeometryObjectParameters : MoveableParameters {
     std::vector<Math::GeometryObjectPoint> pickedPoints;
     /// Displacement of each deformation control point, by control id.
     std::map<int32_t, Math::Point> deformation;
+    /// The tooth's reference point a model file gives (object coordinates).
+    Math::Point toothPoint;
 };
 
 } // namespace Tovo::Geometry

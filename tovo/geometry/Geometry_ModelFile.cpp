@@ -10,6 +10,7 @@
 #include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
+#include "tovo/utils/StringUtils.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -28,9 +29,6 @@ namespace {
 
 constexpr std::int32_t MeshChunkId = 256;
 constexpr std::int32_t DigestChunkId = 10000;
-constexpr std::int32_t RegionsChunkId = 5200;
-constexpr std::int32_t PictureChunkId = 6100;
-constexpr std::int32_t AttachedFileChunkId = 6400;
 // The file's faces carry this bit in the jaw byte for faces drawn smooth.
 constexpr std::uint8_t SmoothJawBit = 0x80;
 // Object codes are below 512: the index byte plus 256 for the mandible.
@@ -243,12 +241,8 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
         bool read = true;
         if (id == MeshChunkId)
             read = LoadCompressedTOVOData(file, size, offset, progress, oldFaceLayout);
-        else if (id == RegionsChunkId)
-            read = LoadTOVORegions(file, size);
-        else if (id == PictureChunkId)
-            read = LoadTOVOImageData(file, size);
-        else if (id == AttachedFileChunkId)
-            read = LoadTOVOAttachedFile(file, size);
+        else if (!oldFaceLayout)
+            read = LoadTOVOChunk(file, id, size);
         if (!read) {
             FreeModelFileTables();
             return false;
@@ -313,6 +307,49 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
     m_ModelFilePath = path;
     m_ModelFileName = Utils::GetFileName(path);
     return true;
+}
+
+bool Geometry::LoadTOVOChunk(std::istream& stream, std::int32_t id, std::int32_t size)
+{
+    switch (id) {
+    case 770:
+        return LoadTOVOToothGeometry(stream, size);
+    case 801:
+        return LoadTOVOObjectNameAndColor(stream, size);
+    case 1400:
+        return LoadTOVOObjectState(stream, size);
+    case 2020:
+        return LoadTOVOXRayImage(stream, size);
+    case 2021:
+        return LoadTOVOFrontXRayImage(stream, size);
+    case 5200:
+        return LoadTOVORegions(stream, size);
+    case 5300:
+        return LoadTOVOGrid(stream, size);
+    case 6054:
+        return LoadTOVOToothContours(stream, size);
+    case 6100:
+        return LoadTOVOImageData(stream, size);
+    case 6200:
+    case 9990: {
+        std::wstring text;
+        if (!Utils::StringUtils::ReadStringFromStream(stream, static_cast<std::uint64_t>(size), text))
+            return false;
+        if (id == 6200)
+            m_ModelInfoText = text;
+        else
+            m_SecondModelText = text;
+        return true;
+    }
+    case 6400:
+        return LoadTOVOAttachedFile(stream, size);
+    case 9991:
+        return LoadTOVOIPA(stream, size);
+    case 9998:
+        return LoadTOVOModificationCounter(stream, size);
+    default:
+        return true;
+    }
 }
 
 bool Geometry::LoadCompressedTOVOData(std::istream& stream, std::int32_t size, std::int64_t chunkOffset,

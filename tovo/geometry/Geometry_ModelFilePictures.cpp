@@ -1,11 +1,13 @@
-// The model file's picture, attached-file and regions chunks. Each reader takes its chunk's
-// payload whole (the chunk walk has checked that it lies inside the file) and reads the record
-// from that copy, so no field can reach into the next chunk.
+// The model file's object, picture and scene chunks. Each reader takes its chunk's payload whole
+// (the chunk walk has checked that it lies inside the file) and reads its records from that copy,
+// so no field can reach into the next chunk.
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/AttachedFile.h"
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/Grid.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/notes/RegionNote.h"
 #include "tovo/utils/Log.h"
@@ -46,10 +48,59 @@ bool ReadI32(std::istream& stream, std::int32_t& value)
     return true;
 }
 
+bool ReadF32(std::istream& stream, float& value)
+{
+    std::int32_t bits = 0;
+    if (!ReadI32(stream, bits))
+        return false;
+    std::memcpy(&value, &bits, sizeof value);
+    return true;
+}
+
+bool ReadFloats(std::istream& stream, float* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!ReadF32(stream, values[i]))
+            return false;
+    }
+    return true;
+}
+
+// A point in file axes, turned a quarter about z into the scene's: (x, y, z) -> (-y, x, z).
+bool ReadPoint(std::istream& stream, Math::Point& point)
+{
+    float p[3] = {};
+    if (!ReadFloats(stream, p, 3))
+        return false;
+    point = Math::Point(-p[1], p[0], p[2]);
+    return true;
+}
+
+// The object id of an object code: the index byte, plus 256 when the jaw byte's low seven bits
+// are 1, shifted left by 8.
+int ObjectIdOfCode(unsigned char jaw, unsigned char index)
+{
+    return (((jaw & 0x7F) == 1 ? 256 : 0) + index) << 8;
+}
+
 // Bytes left in a payload stream.
 std::int64_t Left(std::istringstream& payload)
 {
     return static_cast<std::int64_t>(payload.str().size()) - static_cast<std::int64_t>(payload.tellg());
+}
+
+// Reads the two bytes of an object code; logs "<reader> read error (1)" or "(2)".
+bool ReadObjectCode(std::istream& stream, const char* reader, int& objectId)
+{
+    unsigned char code[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        if (!stream.read(reinterpret_cast<char*>(&code[i]), 1)) {
+            Utils::WriteLog("Geometry::%s read error (%d)", reader, i + 1);
+            return false;
+        }
+    }
+    objectId = ObjectIdOfCode(code[0], code[1]);
+    return true;
 }
 
 } // namespace
@@ -170,7 +221,7 @@ bool Geometry::LoadTOVORegions(std::istream& stream, std::int32_t size)
                 Utils::WriteLog("Geometry::LoadTOVORegions read error (5)");
                 return false;
             }
-            const int objectId = ((code[0] == 1 ? 256 : 0) + code[1]) << 8;
+            const int objectId = ObjectIdOfCode(code[0], code[1]);
             GeometryObject* object = created ? GetGeometryObject(objectId) : nullptr;
             const std::vector<int>* order = object ? GetModelFileFaceOrder(objectId) : nullptr;
             if (!order || k < 0 || static_cast<std::size_t>(k) >= order->size())
@@ -182,6 +233,246 @@ bool Geometry::LoadTOVORegions(std::istream& stream, std::int32_t size)
             flags = static_cast<std::uint16_t>((flags & 0x00FF) | Face::SegmentFlag | (key << 8));
         }
     }
+    return true;
+}
+
+bool Geometry::LoadTOVOToothGeometry(std::istream& stream, std::int32_t size)
+{
+    std::istringstream payload;
+    if (!TakePayload(stream, size, payload)) {
+        Utils::WriteLog("Geometry::LoadTOVOToothGeometry read error (1)");
+        return false;
+    }
+    while (Left(payload) > 0) {
+        int objectId = 0;
+        if (!ReadObjectCode(payload, "LoadTOVOToothGeometry", objectId))
+            return false;
+        Math::Point points[7];
+        for (int i = 0; i < 7; ++i) {
+            if (!ReadPoint(payload, points[i])) {
+                Utils::WriteLog("Geometry::LoadTOVOToothGeometry read error (%d)", i + 3);
+                return false;
+            }
+        }
+        if (GeometryObject* object = GetGeometryObject(objectId))
+            object->GetParameters()->toothPoint = points[3];
+    }
+    return true;
+}
+
+bool Geometry::LoadTOVOObjectNameAndColor(std::istream& stream, std::int32_t size)
+{
+    std::istringstream payload;
+    if (!TakePayload(stream, size, payload)) {
+        Utils::WriteLog("Geometry::LoadTOVOObjectNameAndColor read error (1)");
+        return false;
+    }
+    while (Left(payload) > 0) {
+        int objectId = 0;
+        if (!ReadObjectCode(payload, "LoadTOVOObjectNameAndColor", objectId))
+            return false;
+        std::string name(32, '\0');
+        if (!payload.read(name.data(), 32)) {
+            Utils::WriteLog("Geometry::LoadTOVOObjectNameAndColor read error (3)");
+            return false;
+        }
+        name.resize(std::strlen(name.c_str()));
+        float color[4] = {};
+        if (!ReadFloats(payload, color, 4)) {
+            Utils::WriteLog("Geometry::LoadTOVOObjectNameAndColor read error (4)");
+            return false;
+        }
+        if (GeometryObject* object = GetGeometryObject(objectId)) {
+            object->GetParameters()->name = Utils::StringUtils::FromLocal8Bit(name);
+            object->GetParameters()->color = Math::Color(color[0], color[1], color[2], color[3]);
+        }
+    }
+    return true;
+}
+
+bool Geometry::LoadTOVOObjectState(std::istream& stream, std::int32_t size)
+{
+    std::istringstream payload;
+    if (!TakePayload(stream, size, payload)) {
+        Utils::WriteLog("Geometry::LoadTOVOObjectState read error (1)");
+        return false;
+    }
+    while (Left(payload) > 0) {
+        int objectId = 0;
+        if (!ReadObjectCode(payload, "LoadTOVOObjectState", objectId))
+            return false;
+        std::int32_t state = 0;
+        if (!ReadI32(payload, state)) {
+            Utils::WriteLog("Geometry::LoadTOVOObjectState read error (3)");
+            return false;
+        }
+        GeometryObject* object = GetGeometryObject(objectId);
+        if (object && state == 1)
+            object->GetParameters()->visible = false;
+    }
+    return true;
+}
+
+bool Geometry::LoadTOVOGrid(std::istream& stream, std::int32_t size)
+{
+    std::istringstream payload;
+    float rotation[3] = {};
+    float position[3] = {};
+    if (!TakePayload(stream, size, payload) || !ReadFloats(payload, rotation, 3)) {
+        Utils::WriteLog("Geometry::LoadTOVOGrid read error (1)");
+        return false;
+    }
+    if (!ReadFloats(payload, position, 3)) {
+        Utils::WriteLog("Geometry::LoadTOVOGrid read error (2)");
+        return false;
+    }
+    if (!m_Grid)
+        return true;
+    Math::Matrix m;
+    m.Translate(-position[1], position[0], position[2]);
+    m.RotateY(rotation[1]);
+    m.RotateX(rotation[0]);
+    m.RotateZ(rotation[2]);
+    m.RotateZ(90.0f);
+    const Math::Point angles = m.GetRotationAngles();
+    GridState& state = m_Grid->GetState();
+    state.position = m.GetTranslation();
+    state.rotation[0] = -angles.x;
+    state.rotation[1] = -angles.y;
+    state.rotation[2] = angles.z;
+    return true;
+}
+
+namespace {
+
+// Reads an X-ray plane chunk: the picture index and three floats; logs "(1)" to "(4)" by field.
+bool ReadXRayPlane(std::istream& stream, std::int32_t size, const char* reader, int& index, float values[3])
+{
+    std::istringstream payload;
+    std::int32_t picture = -1;
+    if (!TakePayload(stream, size, payload) || !ReadI32(payload, picture)) {
+        Utils::WriteLog("Geometry::%s read error (1)", reader);
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!ReadF32(payload, values[i])) {
+            Utils::WriteLog("Geometry::%s read error (%d)", reader, i + 2);
+            return false;
+        }
+    }
+    index = picture;
+    return true;
+}
+
+} // namespace
+
+bool Geometry::LoadTOVOXRayImage(std::istream& stream, std::int32_t size)
+{
+    int index = -1;
+    float values[3] = {};
+    if (!ReadXRayPlane(stream, size, "LoadTOVOXRayImage", index, values))
+        return false;
+    m_Parameters.currentImageIndex = index;
+    m_Parameters.xRayImagePositionY = values[0];
+    m_Parameters.xRayImagePositionZ = values[1];
+    m_Parameters.xRayImageRotation = values[2];
+    return true;
+}
+
+bool Geometry::LoadTOVOFrontXRayImage(std::istream& stream, std::int32_t size)
+{
+    int index = -1;
+    float values[3] = {};
+    if (!ReadXRayPlane(stream, size, "LoadTOVOFrontXRayImage", index, values))
+        return false;
+    m_Parameters.currentFrontXRayImageIndex = index;
+    m_Parameters.frontXRayImagePositionY = values[0];
+    m_Parameters.frontXRayImagePositionX = values[1];
+    m_Parameters.frontXRayImageRotation = values[2];
+    return true;
+}
+
+bool Geometry::LoadTOVOToothContours(std::istream& stream, std::int32_t size)
+{
+    const bool read = [&] {
+        if (size == 0)
+            return true;
+        std::unique_ptr<Contours::ToothContour> contour(new (std::nothrow) Contours::ToothContour(this));
+        if (!contour) {
+            Utils::WriteLog("Geometry::LoadTOVOToothContours memory error");
+            return false;
+        }
+        std::istringstream payload;
+        std::int32_t tooth = 0;
+        std::int32_t count = 0;
+        if (!TakePayload(stream, size, payload) || !ReadI32(payload, tooth)) {
+            Utils::WriteLog("Geometry::LoadTOVOToothContours read error (1)");
+            return false;
+        }
+        if (!ReadI32(payload, count) || count < 0) {
+            Utils::WriteLog("Geometry::LoadTOVOToothContours read error (2)");
+            return false;
+        }
+        if (static_cast<std::int64_t>(count) * 16 > Left(payload)) {
+            Utils::WriteLog("Geometry::LoadTOVOToothContours read error (3)");
+            return false;
+        }
+        if (count == 0)
+            return true;
+        std::vector<Math::GeometryObjectPoint>& points = contour->GetPoints();
+        points.resize(static_cast<std::size_t>(count));
+        for (Math::GeometryObjectPoint& point : points) {
+            if (!ReadPoint(payload, point.point)) {
+                Utils::WriteLog("Geometry::LoadTOVOToothContours read error (3)");
+                return false;
+            }
+            std::int32_t face = 0;
+            if (!ReadI32(payload, face)) {
+                Utils::WriteLog("Geometry::LoadTOVOToothContours read error (4)");
+                return false;
+            }
+            // The face number indexes the mesh chunk's faces, which must have been read.
+            if (face < 0 || static_cast<std::size_t>(face) >= m_ModelFileFaceIndices.size()) {
+                Utils::WriteLog("Geometry::LoadTOVOToothContours face error");
+                return false;
+            }
+            point.objectId = m_ModelFileFaceObjects[static_cast<std::size_t>(face)];
+            point.index = m_ModelFileFaceIndices[static_cast<std::size_t>(face)];
+        }
+        contour->SetNameByToothIndex(tooth);
+        contour->SetFinished(true);
+        // A later contour of the same tooth replaces the earlier one.
+        Contours::ToothContour*& slot = m_ToothContours[tooth];
+        delete slot;
+        slot = contour.release();
+        return true;
+    }();
+    if (!m_ToothContours.empty() && m_Parameters.segmentationStage != 5)
+        m_Parameters.segmentationStage = 1;
+    return read;
+}
+
+bool Geometry::LoadTOVOIPA(std::istream& stream, std::int32_t size)
+{
+    std::istringstream payload;
+    std::int32_t value = 0;
+    if (!TakePayload(stream, size, payload) || !ReadI32(payload, value)) {
+        Utils::WriteLog("Geometry::LoadTOVOIPA read error (1)");
+        return false;
+    }
+    m_IpaValue = value;
+    return true;
+}
+
+bool Geometry::LoadTOVOModificationCounter(std::istream& stream, std::int32_t size)
+{
+    std::istringstream payload;
+    std::int32_t value = 0;
+    if (!TakePayload(stream, size, payload) || !ReadI32(payload, value)) {
+        Utils::WriteLog("Geometry::LoadTOVOModificationCounter read error");
+        return false;
+    }
+    m_ModificationCounter = value;
     return true;
 }
 

@@ -80,6 +80,16 @@ void Geometry::SetModelInfoText(const std::wstring& text)
     m_ModelInfoText = text;
 }
 
+const std::wstring& Geometry::GetSecondModelText() const
+{
+    return m_SecondModelText;
+}
+
+void Geometry::SetSecondModelText(const std::wstring& text)
+{
+    m_SecondModelText = text;
+}
+
 void Geometry::SetNote(const std::wstring& note)
 {
     m_Note = note;

@@ -150,4 +150,103 @@ void ImageBuffer::Blit(int x, int y, const ImageBuffer& source)
   }
 }
 
+void ImageBuffer::SetAlpha(uint8_t value)
+{
+  if (!m_pData || (m_nFormat != FormatBGRA && m_nFormat != FormatTwoBytes)) {
+    return;
+  }
+  const uint32_t step = GetBytesPerPixel();
+  const size_t bytes = static_cast<size_t>(m_nWidth) * m_nHeight * step;
+  for (size_t i = step - 1; i < bytes; i += step) {
+    m_pData[i] = value;
+  }
+}
+
+namespace {
+
+bool IsThirtyTwoBit(const QImage& picture)
+{
+  return picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+}
+
+} // namespace
+
+bool ImageBuffer::CopyToQImage(QImage& picture) const
+{
+  if (!IsThirtyTwoBit(picture) || picture.width() != static_cast<int64_t>(m_nWidth) ||
+      picture.height() != static_cast<int64_t>(m_nHeight)) {
+    return false;
+  }
+  if (!m_pData || (m_nFormat != FormatBGRA && m_nFormat != FormatTwoBytes)) {
+    return true;
+  }
+  for (uint32_t y = 0; y < m_nHeight; ++y) {
+    uchar* line = picture.scanLine(static_cast<int>(y));
+    if (m_nFormat == FormatBGRA) {
+      std::memcpy(line, m_pData.get() + static_cast<size_t>(y) * m_nWidth * 4, static_cast<size_t>(m_nWidth) * 4);
+      continue;
+    }
+    const uint8_t* in = m_pData.get() + static_cast<size_t>(y) * m_nWidth * 2;
+    for (uint32_t x = 0; x < m_nWidth; ++x) {
+      std::memset(line + 4 * x, in[2 * x], 4);
+    }
+  }
+  return true;
+}
+
+bool ImageBuffer::DrawIntoQImage(QImage& picture, int x, int y) const
+{
+  if (!IsThirtyTwoBit(picture)) {
+    return false;
+  }
+  if (m_nFormat != FormatBGRA || !m_pData) {
+    return true;
+  }
+  const int64_t left = std::max<int64_t>(0, x), top = std::max<int64_t>(0, y);
+  const int64_t right = std::min<int64_t>(picture.width(), static_cast<int64_t>(x) + m_nWidth);
+  const int64_t bottom = std::min<int64_t>(picture.height(), static_cast<int64_t>(y) + m_nHeight);
+  for (int64_t row = top; row < bottom && left < right; ++row) {
+    const uint8_t* in = m_pData.get() + ((row - y) * m_nWidth + (left - x)) * 4;
+    std::memcpy(picture.scanLine(static_cast<int>(row)) + left * 4, in, static_cast<size_t>(right - left) * 4);
+  }
+  return true;
+}
+
+std::unique_ptr<ImageBuffer> ImageBuffer::CreateSharpened(char level) const
+{
+  if (m_nFormat != FormatBGRA) {
+    return nullptr;
+  }
+  // Neighbours weigh -a and the centre a x b, so each kernel sums to one.
+  double a = 0.125, b = 16.0;
+  switch (level) {
+  case 2: a = 1.0 / 6.0; b = 14.0; break;
+  case 3: a = 0.25; b = 12.0; break;
+  case 4: a = 0.5; b = 10.0; break;
+  case 5: a = 1.0; b = 9.0; break;
+  default: break;
+  }
+  std::unique_ptr<ImageBuffer> sharpened(new (std::nothrow) ImageBuffer(FormatBGRA));
+  if (!sharpened || !sharpened->Create(m_nWidth, m_nHeight)) {
+    return nullptr;
+  }
+  const auto at = [this](int64_t px, int64_t py) { return m_pData[(py * m_nWidth + px) * 4]; };
+  for (int64_t py = 1; py + 1 < static_cast<int64_t>(m_nHeight); ++py) {
+    for (int64_t px = 1; px + 1 < static_cast<int64_t>(m_nWidth); ++px) {
+      double s = a * b * at(px, py);
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          if (dx != 0 || dy != 0) {
+            s -= a * at(px + dx, py + dy);
+          }
+        }
+      }
+      uint8_t* out = sharpened->m_pData.get() + (py * m_nWidth + px) * 4;
+      out[0] = out[1] = out[2] = static_cast<uint8_t>(std::min(255.0, std::max(0.0, s)));
+      out[3] = m_pData[(py * m_nWidth + px) * 4 + 3];
+    }
+  }
+  return sharpened;
+}
+
 } // namespace Tovo::Images

@@ -59,6 +59,19 @@ public:
                        uint16_t low, uint16_t high, const ImageBuffer* colorMap);
   /// Copies a four-byte source with its top left corner at (x, y), clipped to this buffer.
   void Blit(int x, int y, const ImageBuffer& source);
+  /// Sets the alpha byte of every pixel (formats 0 and 3; nothing for the others).
+  void SetAlpha(uint8_t value);
+  /// Copies the buffer into an RGB32/ARGB32 picture of exactly its size: format 0 byte for
+  /// byte, format 3 its luminance into all four bytes, formats 1 and 2 nothing. False for a
+  /// picture of another size or format.
+  bool CopyToQImage(QImage& picture) const;
+  /// Draws a format-0 buffer into an RGB32/ARGB32 picture with its top left pixel at (x, y),
+  /// clipped to the picture; false for another picture format.
+  bool DrawIntoQImage(QImage& picture, int x, int y) const;
+  /// A format-0 copy sharpened with a 3 x 3 kernel of the level (2 to 5, anything else the
+  /// mildest) on byte 0, the border pixels zero; null when this buffer is not format 0 or the
+  /// copy cannot be had.
+  std::unique_ptr<ImageBuffer> CreateSharpened(char level) const;
 
   /// The pixel bytes (null while empty).
   uint8_t* GetData() { return m_pData.get(); }

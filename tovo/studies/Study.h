@@ -10,6 +10,7 @@
 //   Study_Display.cpp       display switches broadcast to every scene
 //   Study_Pictures.cpp      picture ids across the scenes
 //   Study_LoadKinds.cpp     model replacement, jaw motion, study folders, wax-up teeth
+//   Study_Derived.cpp       projection pictures, note-cell texts, the implant slice frame
 // and the chunk readers and writers of the other areas in their own StudyFile_<Area>.cpp.
 
 #include "tovo/geometry/GeometryObserver.h"
@@ -44,6 +45,9 @@ class HistorySet;
 }
 namespace Tovo::Images {
 class InternalImage;
+}
+namespace Tovo::Layers {
+class LayerFilterMIP;
 }
 namespace Tovo::Zebris {
 class Zebris;
@@ -522,6 +526,36 @@ public:
     void AddWaxUpTooth(const std::wstring& tooth, const Math::Matrix& placement, float height, bool visible);
 
     // ==== End of display switches, pictures and the remaining loading kinds ====
+
+    // ==== What the study derives: projection pictures, note texts, the implant slice frame
+    //      (Study_Derived.cpp) ====
+
+    /// A projection of the volume along orientation 2 through the filter, rendered grey between
+    /// its minimum and maximum and scaled to four pixels per millimetre: a new calibrated picture
+    /// (id -1, "Generated"); null when the volume gives none or it cannot be stored.
+    Images::InternalImage* CreateProjectionPicture(Layers::LayerFilterMIP& filter);
+    /// Average- and maximum-intensity projection pictures, mirrored left to right and marked as
+    /// cephalometry pictures, into the active scene (one undo step with history); nothing when
+    /// either cannot be made.
+    void GenerateCephalometryPictures(bool withHistory);
+    /// GenerateCephalometryPictures without history unless the active scene has a calibrated
+    /// picture.
+    void EnsureCephalometryPictures();
+    /// Index into the first scene's note list of its earliest note (by date, time and text); 0
+    /// when it has none.
+    int GetEarliestRegionNoteIndex() const;
+    /// As GetEarliestRegionNoteIndex, of the latest note.
+    int GetLatestRegionNoteIndex() const;
+    /// The text of a note cell: date "y.m.d", title and text. Key 255 (254): the first scene's
+    /// earliest (latest) note when it has notes; else the note with the key of the scene at
+    /// sceneIndex (-1: the active one); empty when there is none.
+    std::wstring GetRegionNoteText(std::uint8_t key, int sceneIndex) const;
+    /// The cross-section frame through the current implant, in the volume's axes: centre and two
+    /// points (along the implant axis and across it in the section's rotation) lowered by half
+    /// the implant body's height, and that height; false without a current implant.
+    bool GetImplantSliceFrame(Math::Point& centre, Math::Point& first, Math::Point& second, float& height) const;
+
+    // ==== End of what the study derives ====
 
 private:
     // Calls deliver for each observer, on the thread that built the study (queued when raised elsewhere).

@@ -86,6 +86,7 @@ bool Study::Load(History::HistorySet* set)
         m_Loaded = true;
         m_Modified = true;
         m_Saved = false;
+        EnsureCephalometryPictures();
         CreateInitialAndFinalPositions();
         return true;
     }
@@ -93,6 +94,7 @@ bool Study::Load(History::HistorySet* set)
         StartCurrentScene();
         if (!LoadStudyFileIntoScratch())
             return false;
+        EnsureCephalometryPictures();
         MarkFileLoaded();
         return true;
     case OpenFileKind: {

@@ -16,6 +16,18 @@ Description keys:
               "drop_block_bytes": bytes cut from the end of the block before compressing}}
     {"id": N, "records": n, "seed": s}   digested kinds: n records of random field values
     {"id": N, "hex": "0a0b..."}          any chunk with this payload
+    Object and scene chunks, laid out from their record tables (text in Windows-1252):
+    {"tooth_geometry": [[jaw, index, [[x, y, z] x 7]]...]}               770
+    {"name_color": [[jaw, index, "name", [r, g, b, a]]...]}              801
+    {"object_state": [[jaw, index, state]...]}                           1400
+    {"xray": [picture, a, b, c]}, {"front_xray": [picture, a, b, c]}     2020, 2021
+    {"regions": [{"position": [x, y, z], "text": t, "faces": [[k, jaw, index]...]}...]}  5200
+    {"grid": {"rotation": [x, y, z], "position": [x, y, z]}}             5300
+    {"tooth_contour": {"tooth": t, "points": [[x, y, z, face]...]}}      6054
+    {"picture": {"name": n, "description": d, "hex": bytes}}             6100
+    {"text": {"id": 6200 or 9990, "text": t}}                            whole payload
+    {"attached": {"name": n, "hex": bytes}}                              6400, bytes stored inverted
+    {"int32": {"id": 9991 or 9998, "value": v}}
     "size" in any chunk overrides the size field written in its header.
   digest: "good" (default), "bad" or "none": the chunk 10000 appended at the end.
   truncate: number of bytes cut from the end of the finished file.
@@ -84,6 +96,59 @@ def mesh_payload(mesh, version):
     return struct.pack("<iiii", len(vertices), len(faces), u, c) + packed
 
 
+def text8(text):
+    return text.encode("cp1252")
+
+
+def counted(text):
+    data = text8(text)
+    return struct.pack("<i", len(data)) + data
+
+
+def code(jaw, index):
+    return bytes([jaw, index])
+
+
+def scene_chunk(chunk):
+    """(id, payload) of an object or scene chunk, or None for other descriptions."""
+    if "tooth_geometry" in chunk:
+        return 770, b"".join(code(j, i) + b"".join(struct.pack("<fff", *p) for p in points)
+                             for j, i, points in chunk["tooth_geometry"])
+    if "name_color" in chunk:
+        return 801, b"".join(code(j, i) + text8(name).ljust(32, b"\0")[:32] + struct.pack("<4f", *rgba)
+                             for j, i, name, rgba in chunk["name_color"])
+    if "object_state" in chunk:
+        return 1400, b"".join(code(j, i) + struct.pack("<i", state) for j, i, state in chunk["object_state"])
+    if "xray" in chunk or "front_xray" in chunk:
+        cid, values = (2020, chunk["xray"]) if "xray" in chunk else (2021, chunk["front_xray"])
+        return cid, struct.pack("<i3f", *values)
+    if "regions" in chunk:
+        out = b""
+        for region in chunk["regions"]:
+            out += struct.pack("<3f", *region["position"]) + text8(region["text"]).ljust(511, b"\0")[:511]
+            out += struct.pack("<i", len(region["faces"]))
+            out += b"".join(struct.pack("<i", k) + code(j, i) for k, j, i in region["faces"])
+        return 5200, out
+    if "grid" in chunk:
+        return 5300, struct.pack("<3f", *chunk["grid"]["rotation"]) + struct.pack("<3f", *chunk["grid"]["position"])
+    if "tooth_contour" in chunk:
+        contour = chunk["tooth_contour"]
+        out = struct.pack("<ii", contour["tooth"], len(contour["points"]))
+        return 6054, out + b"".join(struct.pack("<3fi", *p) for p in contour["points"])
+    if "picture" in chunk:
+        picture = chunk["picture"]
+        data = bytes.fromhex(picture["hex"])
+        return 6100, counted(picture["name"]) + counted(picture["description"]) + struct.pack("<i", len(data)) + data
+    if "text" in chunk:
+        return chunk["text"]["id"], text8(chunk["text"]["text"])
+    if "attached" in chunk:
+        data = bytes(b ^ 0xFF for b in bytes.fromhex(chunk["attached"]["hex"]))
+        return 6400, counted(chunk["attached"]["name"]) + struct.pack("<i", len(data)) + data
+    if "int32" in chunk:
+        return chunk["int32"]["id"], struct.pack("<i", chunk["int32"]["value"])
+    return None
+
+
 def main():
     with open(sys.argv[1]) as f:
         desc = json.load(f)
@@ -99,6 +164,8 @@ def main():
             size, layout, _ = DIGESTED[cid]
             rng = random.Random(chunk.get("seed", 1))
             payload = b"".join(random_record(layout, rng) for _ in range(chunk["records"]))
+        elif scene_chunk(chunk):
+            cid, payload = scene_chunk(chunk)
         else:
             cid, payload = chunk["id"], bytes.fromhex(chunk["hex"])
         size = chunk.get("size", len(payload))

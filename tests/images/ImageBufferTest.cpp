@@ -1,0 +1,167 @@
+// The image buffer's alpha setting, its exchange with 32-bit pictures and its sharpening filter.
+
+#include "tovo/images/ImageBuffer.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace Tovo::Images::Test {
+namespace {
+
+// A buffer of the format whose byte i is (i x 7 + 3) mod 256.
+ImageBuffer Patterned(int format, uint32_t width, uint32_t height)
+{
+    ImageBuffer buffer(format);
+    EXPECT_TRUE(buffer.Create(width, height));
+    const size_t bytes = static_cast<size_t>(width) * height * buffer.GetBytesPerPixel();
+    for (size_t i = 0; i < bytes; ++i)
+        buffer.GetData()[i] = static_cast<uint8_t>(i * 7 + 3);
+    return buffer;
+}
+
+TEST(ImageBuffer, SetAlphaWritesTheAlphaByteOfFormatsZeroAndThreeOnly)
+{
+    struct Row {
+        int format;
+        std::vector<uint8_t> expected; // the first two pixels after SetAlpha(200)
+    };
+    const Row rows[] = {
+        {ImageBuffer::FormatBGRA, {3, 10, 17, 200, 31, 38, 45, 200}},
+        {ImageBuffer::FormatTwoBytes, {3, 200, 17, 200}},
+        {ImageBuffer::FormatGrey16, {3, 10, 17, 24}},
+        {1, {3, 10}},
+    };
+    for (const Row& row : rows) {
+        ImageBuffer buffer = Patterned(row.format, 2, 1);
+        buffer.SetAlpha(200);
+        EXPECT_EQ(std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + row.expected.size()), row.expected)
+            << row.format;
+    }
+}
+
+TEST(ImageBuffer, CopyToQImageNeedsAThirtyTwoBitPictureOfTheBuffersSize)
+{
+    const ImageBuffer colour = Patterned(ImageBuffer::FormatBGRA, 3, 2);
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    ASSERT_TRUE(colour.CopyToQImage(picture));
+    for (int y = 0; y < 2; ++y)
+        EXPECT_EQ(std::memcmp(picture.constScanLine(y), colour.GetData() + y * 12, 12), 0) << y;
+    // The pixel (1, 0) holds bytes 4..7: blue 31, green 38, red 45, alpha 52.
+    EXPECT_EQ(picture.pixel(1, 0), qRgba(45, 38, 31, 52));
+
+    const ImageBuffer luminance = Patterned(ImageBuffer::FormatTwoBytes, 3, 2);
+    QImage grey(3, 2, QImage::Format_RGB32);
+    ASSERT_TRUE(luminance.CopyToQImage(grey));
+    EXPECT_EQ(grey.pixel(2, 1), qRgb(73, 73, 73)); // luminance byte 10: 10 x 7 + 3
+    EXPECT_EQ(reinterpret_cast<const QRgb*>(grey.constScanLine(1))[2], 0x49494949u);
+
+    QImage untouched(3, 2, QImage::Format_RGB32);
+    untouched.fill(qRgb(1, 2, 3));
+    EXPECT_TRUE(Patterned(ImageBuffer::FormatGrey16, 3, 2).CopyToQImage(untouched));
+    EXPECT_EQ(untouched.pixel(0, 0), qRgb(1, 2, 3));
+
+    QImage wrongSize(3, 3, QImage::Format_RGB32);
+    QImage wrongFormat(3, 2, QImage::Format_RGB888);
+    EXPECT_FALSE(colour.CopyToQImage(wrongSize));
+    EXPECT_FALSE(colour.CopyToQImage(wrongFormat));
+}
+
+TEST(ImageBuffer, DrawIntoQImageClipsToThePicture)
+{
+    ImageBuffer white(ImageBuffer::FormatBGRA);
+    ASSERT_TRUE(white.Create(100, 100));
+    std::memset(white.GetData(), 0xFF, 100 * 100 * 4);
+    QImage picture(120, 120, QImage::Format_RGB32);
+    picture.fill(0xFF000000u);
+    ASSERT_TRUE(white.DrawIntoQImage(picture, 50, 50));
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            const bool inside = x >= 50 && y >= 50;
+            ASSERT_EQ(picture.pixel(x, y), inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+        }
+    }
+
+    // Above and left of the picture: picture pixel (c, r) takes buffer pixel (c + 2, r + 1).
+    const ImageBuffer pattern = Patterned(ImageBuffer::FormatBGRA, 4, 3);
+    QImage small(3, 3, QImage::Format_ARGB32);
+    small.fill(0u);
+    ASSERT_TRUE(pattern.DrawIntoQImage(small, -2, -1));
+    const auto bufferPixel = [&](int x, int y) {
+        QRgb value;
+        std::memcpy(&value, pattern.GetData() + (y * 4 + x) * 4, 4);
+        return value;
+    };
+    EXPECT_EQ(small.pixel(0, 0), bufferPixel(2, 1));
+    EXPECT_EQ(small.pixel(1, 1), bufferPixel(3, 2));
+    EXPECT_EQ(small.pixel(2, 0), 0u);
+    EXPECT_EQ(small.pixel(0, 2), 0u);
+
+    // Wholly outside, or a buffer of another format: nothing drawn, still true.
+    QImage clean(3, 3, QImage::Format_ARGB32);
+    clean.fill(0u);
+    EXPECT_TRUE(pattern.DrawIntoQImage(clean, 4, 0));
+    EXPECT_TRUE(pattern.DrawIntoQImage(clean, -5, 0));
+    EXPECT_TRUE(Patterned(1, 3, 3).DrawIntoQImage(clean, 0, 0));
+    EXPECT_EQ(clean, [] { QImage c(3, 3, QImage::Format_ARGB32); c.fill(0u); return c; }());
+    QImage indexed(3, 3, QImage::Format_Indexed8);
+    EXPECT_FALSE(pattern.DrawIntoQImage(indexed, 0, 0));
+}
+
+// A 3 x 3 format-0 buffer: centre value c (alpha 77), the eight neighbours value n.
+ImageBuffer Cross(uint8_t c, uint8_t n)
+{
+    ImageBuffer buffer(ImageBuffer::FormatBGRA);
+    EXPECT_TRUE(buffer.Create(3, 3));
+    for (int i = 0; i < 9; ++i) {
+        uint8_t* p = buffer.GetData() + 4 * i;
+        p[0] = i == 4 ? c : n;
+        p[1] = p[2] = 1; // only byte 0 is filtered
+        p[3] = i == 4 ? 77 : 255;
+    }
+    return buffer;
+}
+
+TEST(ImageBuffer, SharpeningWeighsTheCentreAgainstItsEightNeighbours)
+{
+    struct Row {
+        char level;
+        uint8_t centre, neighbours, expected;
+    };
+    const Row rows[] = {
+        {5, 60, 50, 140}, // 9 x 60 - 8 x 50
+        {4, 60, 50, 100}, // 0.5 x (10 x 60 - 8 x 50)
+        {3, 60, 50, 80},  // 0.25 x (12 x 60 - 400)
+        {2, 60, 50, 73},  // (14 x 60 - 400) / 6 = 73.3
+        {1, 60, 50, 70},  // 0.125 x (16 x 60 - 400)
+        {9, 60, 50, 70},
+        {5, 50, 50, 50},  // a flat picture stays flat
+        {5, 200, 50, 255},
+        {5, 0, 255, 0},
+    };
+    for (const Row& row : rows) {
+        const std::unique_ptr<ImageBuffer> sharp = Cross(row.centre, row.neighbours).CreateSharpened(row.level);
+        ASSERT_TRUE(sharp);
+        ASSERT_EQ(sharp->GetFormat(), ImageBuffer::FormatBGRA);
+        const uint8_t* centre = sharp->GetData() + 16;
+        EXPECT_EQ(centre[0], row.expected) << int(row.level) << " " << int(row.centre);
+        EXPECT_EQ(centre[1], row.expected);
+        EXPECT_EQ(centre[2], row.expected);
+        EXPECT_EQ(centre[3], 77);
+        for (int i = 0; i < 9; ++i) {
+            if (i != 4) {
+                EXPECT_EQ(std::memcmp(sharp->GetData() + 4 * i, "\0\0\0\0", 4), 0) << i;
+            }
+        }
+    }
+
+    const std::unique_ptr<ImageBuffer> flat = Patterned(ImageBuffer::FormatBGRA, 5, 2).CreateSharpened(5);
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(std::vector<uint8_t>(flat->GetData(), flat->GetData() + 40), std::vector<uint8_t>(40, 0));
+    EXPECT_FALSE(Patterned(ImageBuffer::FormatTwoBytes, 3, 3).CreateSharpened(5));
+}
+
+} // namespace
+} // namespace Tovo::Images::Test
