@@ -511,7 +511,8 @@ void Settings::ReadLists(const QDomElement& root)
     const QDomElement upload = root.firstChildElement(QStringLiteral("UploadServer"));
     if (!upload.isNull()) {
         UploadServer.Host = upload.attribute(QStringLiteral("Host")).toStdWString();
-        UploadServer.Port = upload.attribute(QStringLiteral("Port"), QStringLiteral("21")).toInt();
+        const int port = upload.attribute(QStringLiteral("Port")).toInt();
+        UploadServer.Port = port > 0 && port <= 65535 ? port : 21;
         UploadServer.User = upload.attribute(QStringLiteral("User")).toStdWString();
         UploadServer.AllowPlainFtp = upload.attribute(QStringLiteral("AllowPlainFtp")) == QLatin1String("1");
         UploadServer.CaFile = upload.attribute(QStringLiteral("CaFile")).toStdWString();
