@@ -8,14 +8,14 @@ packages=(
   cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config
   # libraries
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5svg5-dev qttools5-dev-tools
-  qttranslations5-l10n
+  qttranslations5-l10n libcurl4-openssl-dev
   zlib1g-dev libopenjp2-7-dev libdcmtk-dev qtkeychain-qt5-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxml2-utils openssl admesh libcgal-dev libnanoflann-dev
   assimp-utils assimp-testmodels libassimp-dev python3-meshio python3-vtk9
-  python3 python3-aiosmtpd python3-numpy python3-scipy
+  python3 python3-aiosmtpd python3-numpy python3-scipy python3-pyftpdlib python3-openssl
   imagemagick libjpeg-turbo-progs pngcheck
   dcmtk libgdcm-tools libopenjp2-tools python3-pydicom python3-vtk9 libgdcm-dev python3-gdcm
   dbus gnome-keyring libsecret-tools

@@ -1,20 +1,45 @@
-// Start-up of the uploader program.
+// Start-up of the uploader program: one copy at a time, in the tray, sending the upload
+// folder's files to the production server.
+#include "SurgeryUploadWindow.h"
+
+#include "SingleInstance.h"
+#include "SkinTable.h"
+
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/utils/Log.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 using Tovo::ApplicationSettings::Settings;
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    const Settings& settings = Settings::Instance();
-    Tovo::Utils::SetLogPrefix(settings.GetLogsFolder() + Settings::GetApplicationName());
+namespace {
+// The uploader's own lock; the main program's key differs, so neither blocks the other.
+constexpr const char* kUploaderKey = "61BB200D-3579-453e-9050-";
+} // namespace
 
-    QMainWindow window;
-    window.setWindowTitle(QString::fromStdWString(Settings::GetProductName()) + QStringLiteral(" uploader"));
-    window.show();
-    return app.exec();
+int main(int, char* argv[])
+{
+    // The command line is not read.
+    int argc = 1;
+    char* arguments[] = {argv[0], nullptr};
+
+    int exitCode = -1;
+    {
+        SingleInstance instance(QString::fromLatin1(kUploaderKey) +
+                                QString::fromStdWString(Settings::GetApplicationName()));
+        if (!instance.Create())
+            return -1;
+        // The application object comes before the settings store: the store reads the server
+        // password from the desktop secret service, which answers through the event loop.
+        QApplication app(argc, arguments);
+        Settings& settings = Settings::Instance();
+        settings.CreateFolders();
+        Tovo::Utils::SetLogPrefix(settings.GetLogsFolder() + Settings::GetApplicationName());
+        SkinTable::ApplyStyleSheet(settings.Layout);
+        {
+            SurgeryUploadWindow window(settings);
+            exitCode = app.exec();
+        }
+    }
+    return exitCode;
 }

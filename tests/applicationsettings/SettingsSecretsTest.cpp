@@ -38,18 +38,28 @@ TEST_F(SettingsSecrets, PasswordAndSmsCredentialsNeverReachTheFile)
         store->SmsApiPass = L"sms-pass-0815";
         store->RememberAccount = true;
         store->AccountEmail = L"ann@example.org";
+        store->UploadServer = {L"ftp.lab.example", 2121, L"lab-user", L"ftp-pass-2231", true,
+                               L"/etc/lab-ca.pem"};
         ASSERT_TRUE(store->Save());
     }
     const QByteArray file = ReadFile();
     for (const char* secret : {"Pa55", "sms-user-4711", "sms-pass-0815", "AccountPassword",
-                               "SmsApi"})
+                               "SmsApi", "ftp-pass-2231", "Password"})
         EXPECT_FALSE(file.contains(secret)) << secret;
     EXPECT_TRUE(file.contains("ann@example.org"));
+    EXPECT_TRUE(file.contains("lab-user"));
 
     auto store = MakeStore();
     EXPECT_EQ(store->GetAccountPassword(), L"Pa55-w\u00f6rd");
     EXPECT_EQ(store->SmsApiLogin, L"sms-user-4711");
     EXPECT_EQ(store->SmsApiPass, L"sms-pass-0815");
+    const Settings::UploadServerAccount& upload = store->UploadServer;
+    EXPECT_EQ(upload.Host, L"ftp.lab.example");
+    EXPECT_EQ(upload.Port, 2121);
+    EXPECT_EQ(upload.User, L"lab-user");
+    EXPECT_EQ(upload.Password, L"ftp-pass-2231");
+    EXPECT_TRUE(upload.AllowPlainFtp);
+    EXPECT_EQ(upload.CaFile, L"/etc/lab-ca.pem");
 }
 
 TEST_F(SettingsSecrets, PasswordChangesReachTheSecretStoreOnlyOnSave)

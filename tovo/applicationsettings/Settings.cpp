@@ -22,7 +22,8 @@ constexpr const wchar_t* kLayoutPrefixes[] = {L":/layout_dark/",  L":/layout_lig
                                               L":/layout_grey/",  L":/layout_kurna/"};
 
 // The secrets the store keeps outside the settings file (keys of the secret store).
-constexpr const char* kSecretKeys[] = {"AccountPassword", "SmsApiLogin", "SmsApiPass"};
+constexpr const char* kSecretKeys[] = {"AccountPassword", "SmsApiLogin", "SmsApiPass",
+                                       "UploadServerPassword"};
 
 } // namespace
 
@@ -301,6 +302,8 @@ std::wstring& Settings::SecretValue(const QString& key)
         return SmsApiLogin;
     if (key == QLatin1String("SmsApiPass"))
         return SmsApiPass;
+    if (key == QLatin1String("UploadServerPassword"))
+        return UploadServer.Password;
     return m_AccountPassword;
 }
 

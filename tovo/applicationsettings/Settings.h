@@ -49,6 +49,20 @@ public:
         std::wstring Path;
     };
 
+    /// The production server that the uploader program sends the upload folder's files to.
+    struct UploadServerAccount
+    {
+        std::wstring Host; ///< empty: no server, the uploader sends nothing
+        int Port = 21;
+        std::wstring User;
+        std::wstring Password; ///< kept in the secret store, never in the file
+        /// Plain FTP when the server offers no TLS; off: patients' scans and the password only
+        /// travel encrypted.
+        bool AllowPlainFtp = false;
+        /// Certificate file (PEM) the server's certificate must chain to; empty: the system's.
+        std::wstring CaFile;
+    };
+
     /// A study file kind: extension (lower case, no dot) and the type tag in the file's first word.
     struct StudyFileType
     {
@@ -437,6 +451,7 @@ public:
     std::wstring DatabaseServer;
     std::wstring SmsApiLogin; ///< kept in the secret store, never in the file
     std::wstring SmsApiPass;  ///< kept in the secret store, never in the file
+    UploadServerAccount UploadServer;
     bool ResetSoftwareGUI = false;
     std::wstring WorkingDirectory;
     std::map<int, Shortcut> Shortcuts;

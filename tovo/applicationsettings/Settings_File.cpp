@@ -508,6 +508,15 @@ void Settings::ReadLists(const QDomElement& root)
     const QDomElement server = root.firstChildElement(QStringLiteral("DatabaseServer"));
     if (server.hasAttribute(kValue))
         DatabaseServer = server.attribute(kValue).toStdWString();
+    const QDomElement upload = root.firstChildElement(QStringLiteral("UploadServer"));
+    if (!upload.isNull()) {
+        UploadServer.Host = upload.attribute(QStringLiteral("Host")).toStdWString();
+        const int port = upload.attribute(QStringLiteral("Port")).toInt();
+        UploadServer.Port = port > 0 && port <= 65535 ? port : 21;
+        UploadServer.User = upload.attribute(QStringLiteral("User")).toStdWString();
+        UploadServer.AllowPlainFtp = upload.attribute(QStringLiteral("AllowPlainFtp")) == QLatin1String("1");
+        UploadServer.CaFile = upload.attribute(QStringLiteral("CaFile")).toStdWString();
+    }
 
     const QDomElement gradient = root.firstChildElement(QStringLiteral("AirwayGradient"));
     if (!gradient.isNull()) {
@@ -639,6 +648,14 @@ void Settings::WriteLists(QXmlStreamWriter& xml) const
 
     if (!DatabaseServer.empty())
         WriteValueElement(xml, QStringLiteral("DatabaseServer"), QString::fromStdWString(DatabaseServer));
+    if (!UploadServer.Host.empty()) {
+        xml.writeEmptyElement(QStringLiteral("UploadServer"));
+        WriteAttribute(xml, QStringLiteral("Host"), QString::fromStdWString(UploadServer.Host));
+        WriteAttribute(xml, QStringLiteral("Port"), QString::number(UploadServer.Port));
+        WriteAttribute(xml, QStringLiteral("User"), QString::fromStdWString(UploadServer.User));
+        WriteAttribute(xml, QStringLiteral("AllowPlainFtp"), Flag(UploadServer.AllowPlainFtp));
+        WriteAttribute(xml, QStringLiteral("CaFile"), QString::fromStdWString(UploadServer.CaFile));
+    }
     WriteValueElement(xml, QStringLiteral("ResetSoftwareGUI"), Flag(ResetSoftwareGUI));
     if (!WorkingDirectory.empty())
         WriteValueElement(xml, QStringLiteral("WorkingDirectory"),

@@ -19,6 +19,8 @@ public:
     bool IsValid() const { return m_Valid; }
     /// The CA that the clients under test are told to trust.
     QList<QSslCertificate> CaCertificates() const;
+    /// The same CA as a PEM file.
+    QString CaFile() const { return m_Dir.filePath("ca.pem"); }
     QString ServerCertificate() const { return m_Dir.filePath("server.pem"); }
     QString ServerKey() const { return m_Dir.filePath("server.key"); }
     QString RogueCertificate() const { return m_Dir.filePath("rogue.pem"); }

@@ -1,0 +1,120 @@
+#include "SurgeryUploadWindow.h"
+
+#include "UploadAccess.h"
+
+#include "tovo/applicationsettings/Settings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using Tovo::ApplicationSettings::Settings;
+
+SurgeryUploadWindow::SurgeryUploadWindow(const Settings& settings, QWidget* parent) : QDialog(parent)
+{
+    setWindowModality(Qt::WindowModal);
+    setMinimumSize(450, 250);
+    setMaximumSize(450, 250);
+    setWindowTitle(QString::fromStdWString(Settings::GetProductName()) + QLatin1Char(' ') + tr("upload"));
+
+    m_HideButton = new QPushButton(tr("Hide"), this);
+    m_HideButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    m_TrayMenu = new QMenu();
+    m_ShowAction = new QAction(tr("Show"), m_TrayMenu);
+    m_ExitAction = new QAction(tr("Exit"), m_TrayMenu);
+    m_TrayMenu->addAction(m_ShowAction);
+    m_TrayMenu->addAction(m_ExitAction);
+
+    m_TrayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/resources/trayicon.png")), this);
+    m_TrayIcon->setContextMenu(m_TrayMenu);
+
+    m_Messages = new QListWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_Messages, 1000);
+    layout->addWidget(m_HideButton, 0, Qt::AlignHCenter);
+
+    connect(m_HideButton, &QPushButton::clicked, this, &SurgeryUploadWindow::clickedSlot);
+    connect(m_ShowAction, &QAction::triggered, this, &SurgeryUploadWindow::ShowActionTriggered);
+    connect(m_ExitAction, &QAction::triggered, this, &SurgeryUploadWindow::ExitActionTriggered);
+    connect(m_TrayIcon, &QSystemTrayIcon::messageClicked, this, &SurgeryUploadWindow::ShowActionTriggered);
+    connect(m_TrayIcon, &QSystemTrayIcon::activated, this, &SurgeryUploadWindow::activatedSlot);
+
+    m_Worker = new Uploader(this);
+    connect(m_Worker, &Uploader::NewMessage, this, &SurgeryUploadWindow::NewMessageSlot);
+    connect(m_Worker, &Uploader::NewTrayMessage, this, &SurgeryUploadWindow::NewTrayMessageSlot);
+
+    const UploadAccess access = UploadAccess::FromSettings(settings);
+    if (access.IsComplete()) {
+        UploadAccess::Set(access);
+        m_Worker->start();
+    } else {
+        NewMessageSlot(tr("No upload server is set up (host, user and password): nothing is sent"));
+    }
+
+    m_TrayIcon->setVisible(true);
+    const QPoint corner = m_TrayIcon->geometry().bottomRight();
+    move(corner.x() - 400, corner.y() - 300);
+}
+
+SurgeryUploadWindow::~SurgeryUploadWindow()
+{
+    m_Worker->Stop();
+    m_Worker->wait();
+    delete m_Worker;
+    delete m_TrayMenu;
+}
+
+QString SurgeryUploadWindow::MessageRow(const QDateTime& time, const QString& text)
+{
+    return time.toString(QStringLiteral("HH:mm::ss ")) + text;
+}
+
+void SurgeryUploadWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_Exit)
+        return;
+    hide();
+    event->ignore();
+}
+
+void SurgeryUploadWindow::ShowActionTriggered()
+{
+    show();
+}
+
+void SurgeryUploadWindow::ExitActionTriggered()
+{
+    m_Exit = true;
+    close();
+}
+
+void SurgeryUploadWindow::activatedSlot(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::DoubleClick)
+        show();
+}
+
+void SurgeryUploadWindow::clickedSlot()
+{
+    hide();
+}
+
+void SurgeryUploadWindow::NewMessageSlot(QString text)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    while (m_Messages->count() > kMaxRows - 1)
+        delete m_Messages->takeItem(0);
+    m_Messages->addItem(MessageRow(now, text));
+    m_Messages->setCurrentRow(m_Messages->count() - 1);
+}
+
+void SurgeryUploadWindow::NewTrayMessageSlot(QString text)
+{
+    m_TrayIcon->showMessage(tr("%1 upload").arg(QString::fromStdWString(Settings::GetProductName())), text,
+                            QSystemTrayIcon::Information, 10000);
+}

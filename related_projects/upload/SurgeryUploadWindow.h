@@ -1,0 +1,58 @@
+#pragma once
+// The uploader's only window: the rows the upload worker reports and a Hide button; it lives in
+// the tray (Show and Exit entries, balloons) and closing it only hides it until Exit.
+
+#include "Uploader.h"
+
+#include <QDialog>
+#include <QSystemTrayIcon>
+
+class QAction;
+class QCloseEvent;
+class QDateTime;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace Tovo::ApplicationSettings {
+class Settings;
+}
+
+class SurgeryUploadWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    /// Builds the window (hidden) and its tray icon; starts the upload worker when the settings
+    /// hold the server's access data, otherwise says in the message list why nothing is sent.
+    explicit SurgeryUploadWindow(const Tovo::ApplicationSettings::Settings& settings,
+                                 QWidget* parent = nullptr);
+    /// Stops the worker and waits for its thread.
+    ~SurgeryUploadWindow() override;
+
+    /// A message row: the time as "HH:mm::ss " followed by the text.
+    static QString MessageRow(const QDateTime& time, const QString& text);
+
+    /// The most rows the message list keeps.
+    static constexpr int kMaxRows = 31;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+public slots:
+    void ShowActionTriggered();
+    void ExitActionTriggered();
+    void activatedSlot(QSystemTrayIcon::ActivationReason reason);
+    void clickedSlot();
+    void NewMessageSlot(QString text);
+    void NewTrayMessageSlot(QString text);
+
+private:
+    bool m_Exit = false;
+    Uploader* m_Worker = nullptr;
+    QPushButton* m_HideButton = nullptr;
+    QSystemTrayIcon* m_TrayIcon = nullptr;
+    QMenu* m_TrayMenu = nullptr;
+    QAction* m_ShowAction = nullptr;
+    QAction* m_ExitAction = nullptr;
+    QListWidget* m_Messages = nullptr;
+};

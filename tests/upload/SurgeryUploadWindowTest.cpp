@@ -1,0 +1,149 @@
+// The uploader's window, offscreen: hidden start, tray entries, close-to-tray, the message list
+// and a screenshot.
+#include "SurgeryUploadWindow.h"
+
+#include "SkinTable.h"
+
+#include "tovo/applicationsettings/Settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tovo::ApplicationSettings::Settings;
+
+class UploadWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // No server in the settings: the window starts no worker.
+        window = std::make_unique<SurgeryUploadWindow>(Settings::Instance());
+        tray = window->findChild<QSystemTrayIcon*>();
+        list = window->findChild<QListWidget*>();
+        ASSERT_NE(tray, nullptr);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(tray->contextMenu(), nullptr);
+    }
+
+    QAction* TrayEntry(const QString& text) const
+    {
+        for (QAction* action : tray->contextMenu()->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+
+    std::unique_ptr<SurgeryUploadWindow> window;
+    QSystemTrayIcon* tray = nullptr;
+    QListWidget* list = nullptr;
+};
+
+TEST_F(UploadWindow, StartsHiddenInTheTrayWithItsFixedLook)
+{
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(tray->isVisible());
+    EXPECT_FALSE(tray->icon().isNull()) << "the tray icon resource is missing";
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velistra 3D upload"));
+    EXPECT_EQ(window->minimumSize(), QSize(450, 250));
+    EXPECT_EQ(window->maximumSize(), QSize(450, 250));
+    QStringList entries;
+    for (QAction* action : tray->contextMenu()->actions())
+        entries << action->text();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Show"), QStringLiteral("Exit")}));
+    const QPoint corner = tray->geometry().bottomRight();
+    EXPECT_EQ(window->pos(), QPoint(corner.x() - 400, corner.y() - 300));
+    // Without access data nothing is sent, and the list says why.
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->item(0)->text().contains(QStringLiteral("No upload server")));
+}
+
+TEST_F(UploadWindow, TrayAndButtonsShowAndHideAndOnlyExitCloses)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        bool visible;
+    } steps[] = {
+        {"single click", [&] { emit tray->activated(QSystemTrayIcon::Trigger); }, false},
+        {"middle click", [&] { emit tray->activated(QSystemTrayIcon::MiddleClick); }, false},
+        {"double click", [&] { emit tray->activated(QSystemTrayIcon::DoubleClick); }, true},
+        {"Hide button", [&] { QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton); }, false},
+        {"Show entry", [&] { TrayEntry(QStringLiteral("Show"))->trigger(); }, true},
+        {"close button", [&] { EXPECT_FALSE(window->close()); }, false},
+        {"balloon click", [&] { emit tray->messageClicked(); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(window->isVisible(), step.visible);
+    }
+
+    // Exit closes the window for real: with its last window closed the program's event loop
+    // ends (exit code 0); the program would otherwise run on until the time-out's code 7.
+    QTimer::singleShot(0, [&] { TrayEntry(QStringLiteral("Exit"))->trigger(); });
+    QTimer::singleShot(5000, [] { qApp->exit(7); });
+    EXPECT_EQ(qApp->exec(), 0);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(UploadWindow, HiddenWindowDoesNotEndTheProgram)
+{
+    window->show();
+    QTimer::singleShot(0, [&] { window->close(); });
+    QTimer::singleShot(300, [] { qApp->exit(7); });
+    EXPECT_EQ(qApp->exec(), 7);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(UploadWindow, MessageListKeepsTheNewest31RowsWithTheirTime)
+{
+    EXPECT_EQ(SurgeryUploadWindow::MessageRow(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9)),
+                                              QStringLiteral("File uploaded")),
+              QStringLiteral("14:05::09 File uploaded"));
+    EXPECT_EQ(SurgeryUploadWindow::MessageRow(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 0)), QString()),
+              QStringLiteral("00:00::00 "));
+
+    for (int i = 0; i < 40; ++i)
+        window->NewMessageSlot(QStringLiteral("message %1").arg(i));
+    ASSERT_EQ(list->count(), 31);
+    const QRegularExpression row(QStringLiteral("^\\d\\d:\\d\\d::\\d\\d message (\\d+)$"));
+    for (int i = 0; i < list->count(); ++i) {
+        const QRegularExpressionMatch match = row.match(list->item(i)->text());
+        ASSERT_TRUE(match.hasMatch()) << list->item(i)->text().toStdString();
+        EXPECT_EQ(match.captured(1).toInt(), 9 + i);
+    }
+    EXPECT_EQ(list->currentRow(), 30);
+}
+
+TEST_F(UploadWindow, Screenshot)
+{
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(SkinTable::ReadStyleSheet(3));
+    ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the moon style sheet is missing";
+    for (const char* text : {"Found file to upload: scan.rev 2019-12-27.stlx", "File uploaded",
+                             "Found file to upload: lower jaw.stlx", "Server login error"})
+        window->NewMessageSlot(QString::fromLatin1(text));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/upload/UploadTest-screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/SurgeryUploadWindow_moon.png");
+    const QImage picture = window->grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(450, 250));
+    EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    qApp->setStyleSheet(before);
+}
+
+} // namespace
