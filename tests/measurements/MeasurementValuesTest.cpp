@@ -6,6 +6,11 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/AngleMeasurement.h"
 #include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/OverbiteMeasurement.h"
+#include "tovo/measurements/OverjetMeasurement.h"
+#include "tovo/measurements/PlaneToPlaneMeasurement.h"
+#include "tovo/measurements/PointToLineMeasurement.h"
+#include "tovo/measurements/PointToPlaneMeasurement.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/measurements/SegmentAreaMeasurement.h"
@@ -18,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <cfloat>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -352,6 +358,143 @@ TEST_F(MeasurementValuesTest, ProjectionSelectorWithoutItsPlaneMeasuresUnproject
     angle.AppendPoint(a);
     angle.AppendPoint(GeometryObjectPoint(Point(0, 1, -5), -1));
     EXPECT_NEAR(angle.GetValue(), 90.0f, 1e-4f);
+}
+
+// A reference plane through three world points (not projecting anything).
+CustomPlane* AddPlane(Geometry::Geometry& scene, const std::array<Point, 3>& p)
+{
+    auto* plane = new CustomPlane(&scene, L"P", GeometryObjectPoint(p[0], -1), CustomPlane::Custom);
+    History::HistorySet scratch;
+    plane->AppendPoint(GeometryObjectPoint(p[1], -1), &scratch);
+    plane->AppendPoint(GeometryObjectPoint(p[2], -1), &scratch);
+    scene.GetCustomPlanes().push_back(plane);
+    return plane;
+}
+
+QJsonArray ToJson(const std::array<Point, 3>& p)
+{
+    return QJsonArray{ToJson(p[0]), ToJson(p[1]), ToJson(p[2])};
+}
+
+TEST_F(MeasurementValuesTest, PointToLinePointToPlaneAndPlaneToPlaneEqualTheIndependentComputation)
+{
+    const GeometryObjectPoint a(Point(1.25f, -3.5f, 0.75f), MaxillaModelId, 3);
+    const GeometryObjectPoint b(Point(-14.125f, 22.0f, 9.5f), MaxillaModelId, 1);
+    const GeometryObjectPoint c(Point(0.3f, 0.7f, -41.9f), MandibleModelId, 2);
+    const GeometryObjectPoint d(Point(8.0f, 5.5f, 3.25f), ToothElevenId, 0);
+    const GeometryObjectPoint e(Point(-2.0f, 11.0f, 6.0f), -1, 0);
+    QJsonArray cases;
+    std::vector<double> values;
+    // Point to line: one mesh, moved meshes, and a point on the line itself (distance 0).
+    const GeometryObjectPoint onLine(Point(-6.4375f, 9.25f, 5.125f), MaxillaModelId);
+    for (const auto& points : std::vector<std::vector<GeometryObjectPoint>>{{a, b, d}, {c, d, e}, {e, c, a}, {a, b, onLine}}) {
+        PointToLineMeasurement line(scene.get(), L"L", points[0], 2);
+        line.AppendPoint(points[1]);
+        line.AppendPoint(points[2]);
+        ASSERT_TRUE(line.HasValue());
+        values.push_back(line.GetValue());
+        cases.append(Case("point_to_line", points, false));
+    }
+    // Overbite and overjet: point 0 only turns the view; the meshes are moved and rotated.
+    for (const auto& points : std::vector<std::vector<GeometryObjectPoint>>{{e, a, c}, {a, d, c}, {c, b, d}}) {
+        OverbiteMeasurement overbite(scene.get(), L"OB", points[0]);
+        OverjetMeasurement overjet(scene.get(), L"OJ", points[0]);
+        for (std::size_t k = 1; k < 3; ++k) {
+            overbite.AppendPointWithHistorySet(points[k], nullptr);
+            overjet.AppendPointWithHistorySet(points[k], nullptr);
+        }
+        ASSERT_TRUE(overbite.HasValue());
+        values.push_back(overbite.GetValue());
+        cases.append(Case("overbite", points, false));
+        values.push_back(overjet.GetValue());
+        cases.append(Case("overjet", points, false));
+    }
+    // Point to plane: a tilted plane, with the point on moved meshes.
+    const std::array<Point, 3> tilted = {Point(0, 0, 1.5f), Point(3, 1, 2.5f), Point(-1, 4, 0.5f)};
+    const std::array<Point, 3> steep = {Point(2, -1, 0), Point(2.5f, 7, 1), Point(1, 0.5f, 9)};
+    CustomPlane* planeA = AddPlane(*scene, tilted);
+    CustomPlane* planeB = AddPlane(*scene, steep);
+    for (const GeometryObjectPoint& p : {a, c, d, e}) {
+        PointToPlaneMeasurement toPlane(scene.get(), L"P", p, planeA);
+        ASSERT_TRUE(toPlane.HasValue());
+        values.push_back(toPlane.GetValue());
+        QJsonObject one = Case("point_to_plane", {p}, false);
+        one["planeA"] = ToJson(tilted);
+        cases.append(one);
+    }
+    // Plane to plane, both orders (the folded angle is the same).
+    for (const auto& pair : {std::make_pair(planeA, planeB), std::make_pair(planeB, planeA)}) {
+        PlaneToPlaneMeasurement planes(scene.get(), L"PP", pair.first, pair.second);
+        ASSERT_TRUE(planes.HasValue());
+        values.push_back(planes.GetValue());
+        cases.append(QJsonObject{{"kind", "plane_to_plane"},
+                                 {"planeA", ToJson(pair.first == planeA ? tilted : steep)},
+                                 {"planeB", ToJson(pair.first == planeA ? steep : tilted)}});
+    }
+    const QJsonArray expected = Expected(cases);
+    ASSERT_EQ(expected.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i)
+        ExpectValueNear(values[static_cast<std::size_t>(i)], expected[i].toDouble(),
+                        "case " + std::to_string(i) + " " + cases[i].toObject()["kind"].toString().toStdString());
+    EXPECT_NEAR(values[3], 0.0, 1e-5); // on the line
+    EXPECT_GT(values[4], 1.0);          // overbite across the jaws
+}
+
+TEST_F(MeasurementValuesTest, PlaneToPlaneAnglesAreExactAndFoldedIntoARightAngle)
+{
+    // Normals at 0, 60, 90 and 120 degrees from the first plane's (0, 0, 1).
+    const std::array<Point, 3> flat = {Point(0, 0, 0), Point(0, 1, 0), Point(1, 0, 0)};
+    CustomPlane* base = AddPlane(*scene, flat);
+    struct Row {
+        float turn;
+        double expected;
+    } rows[] = {{0.0f, 0.0}, {60.0f, 60.0}, {90.0f, 90.0}, {120.0f, 60.0}, {180.0f, 0.0}};
+    for (const Row& row : rows) {
+        const double r = row.turn * M_PI / 180.0;
+        const float cy = float(std::cos(r)), sz = float(std::sin(r));
+        // The plane through the x axis turned about it.
+        const std::array<Point, 3> turned = {Point(0, 0, 0), Point(0, cy, sz), Point(1, 0, 0)};
+        CustomPlane* other = AddPlane(*scene, turned);
+        PlaneToPlaneMeasurement planes(scene.get(), L"Planes", base, other);
+        EXPECT_NEAR(planes.GetValue(), row.expected, 1e-4) << row.turn;
+        EXPECT_TRUE(planes.IsComplete());
+    }
+    PlaneToPlaneMeasurement right(scene.get(), L"Right", base, scene->GetCustomPlanes()[3]);
+    EXPECT_EQ(right.GetText(), L"90.00 deg. Right");
+    EXPECT_EQ(right.GetUnit(), L"deg");
+}
+
+TEST_F(MeasurementValuesTest, DegenerateLinesAndPlanesShowNoNumber)
+{
+    const GeometryObjectPoint p(Point(2.5f, 1.0f, -3.0f), MaxillaModelId);
+    PointToLineMeasurement noLine(scene.get(), L"NoLine", p, 0);
+    noLine.AppendPoint(p);
+    noLine.AppendPoint(GeometryObjectPoint(Point(9, 9, 9), MaxillaModelId));
+    EXPECT_TRUE(noLine.IsComplete());
+    EXPECT_FALSE(noLine.HasValue());
+    EXPECT_EQ(noLine.GetValue(), 0.0f);
+    EXPECT_EQ(noLine.GetText(), L"- mm. NoLine");
+
+    // A plane from collinear points is no plane.
+    CustomPlane* collinear = AddPlane(*scene, {Point(0, 0, 0), Point(1, 1, 1), Point(2, 2, 2)});
+    CustomPlane* flat = AddPlane(*scene, {Point(0, 0, 0), Point(0, 1, 0), Point(1, 0, 0)});
+    PointToPlaneMeasurement toNothing(scene.get(), L"ToNothing", p, collinear);
+    EXPECT_FALSE(toNothing.HasValue());
+    EXPECT_FALSE(std::isnan(toNothing.GetValue()));
+    EXPECT_EQ(toNothing.GetText(), L"- mm. ToNothing");
+    PlaneToPlaneMeasurement planes(scene.get(), L"Planes", flat, collinear);
+    EXPECT_FALSE(planes.HasValue());
+    EXPECT_FALSE(std::isnan(planes.GetValue()));
+    EXPECT_EQ(planes.GetText(), L"- deg. Planes");
+    PointToPlaneMeasurement noPlane(scene.get(), L"NoPlane", p, nullptr);
+    EXPECT_EQ(noPlane.GetText(), L"- mm. NoPlane");
+
+    PointToLineMeasurement line(scene.get(), L"Line", GeometryObjectPoint(Point(0, 0, 0), -1), 0);
+    line.AppendPoint(GeometryObjectPoint(Point(10, 0, 0), -1));
+    line.AppendPoint(GeometryObjectPoint(Point(4, 3, 4), -1));
+    EXPECT_EQ(line.GetText(), L"5.00 mm. Line");
+    PointToPlaneMeasurement above(scene.get(), L"Above", GeometryObjectPoint(Point(7, -2, 2.5f), -1), flat);
+    EXPECT_EQ(above.GetText(), L"2.50 mm. Above");
 }
 
 } // namespace

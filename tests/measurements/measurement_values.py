@@ -69,8 +69,35 @@ def reference(case):
     return [-c[0], c[2], -c[1], -d[0], d[2], -d[1]]
 
 
+def unit(v):
+    return v / np.linalg.norm(v)
+
+
+def world_plane(points):
+    """The plane through three world points, as the program's reference planes store it."""
+    return plane_through(*points)
+
+
 def value(case):
     kind = case["kind"]
+    if kind == "point_to_line":
+        p0, p1, p2 = placed(case)
+        u = p1 - p0
+        f = p0 + u * np.dot(p2 - p0, u) / np.dot(u, u)
+        return float(np.linalg.norm(p2 - f))
+    if kind in ("overbite", "overjet"):
+        p = placed(case)
+        n = np.array([0.0, 0.0, 1.0]) if kind == "overbite" else np.array([0.0, 1.0, 0.0])
+        return float(abs(np.dot(n, p[2] - p[1])))
+    if kind == "point_to_plane":
+        p = placed(case)[0]
+        n, d = world_plane(case["planeA"])
+        return float(abs(np.dot(n, p) + d) / np.linalg.norm(n))
+    if kind == "plane_to_plane":
+        na, _ = world_plane(case["planeA"])
+        nb, _ = world_plane(case["planeB"])
+        degrees = float(np.degrees(np.arccos(np.clip(np.dot(unit(na), unit(nb)), -1.0, 1.0))))
+        return 180.0 - degrees if degrees > 90.0 else degrees
     if kind == "area":
         return area(case)
     if kind == "reference":

@@ -7,6 +7,12 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/AngleMeasurement.h"
+#include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/OverbiteMeasurement.h"
+#include "tovo/measurements/OverjetMeasurement.h"
+#include "tovo/measurements/PlaneToPlaneMeasurement.h"
+#include "tovo/measurements/PointToLineMeasurement.h"
+#include "tovo/measurements/PointToPlaneMeasurement.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/measurements/SegmentAreaMeasurement.h"
@@ -85,7 +91,8 @@ QByteArray StudyString(const char* text)
 // The measurement chunks of a study file, in file order.
 QByteArray MeasurementChunks(const QByteArray& file)
 {
-    static const std::set<std::uint32_t> ids = {0x410, 0x420, 0x490, 0x4a0, 0x4b0, 0x4b1};
+    static const std::set<std::uint32_t> ids = {0x410, 0x420, 0x490, 0x4a0, 0x4b0, 0x4b1,
+                                                0x430, 0x480, 0x440, 0x1b20, 0x460, 0x470};
     QByteArray chunks;
     for (int at = 4; at + 8 <= file.size();) {
         std::uint32_t id, length;
@@ -234,6 +241,200 @@ TEST_F(StudyMeasurementChunksTest, ACutChunkFailsWithTheStepThatIsMissing)
     EXPECT_FALSE(LoadInto(other, WriteFile("count", StudyOf(Chunk(0x4a0, area)))));
     EXPECT_TRUE(NewLog().contains("Study::LoadChunkSEGMENT_AREA_MEASUREMENT read error(SizeOfPoints)"))
         << NewLog().constData();
+}
+
+QByteArray F64(double d)
+{
+    std::uint64_t v;
+    std::memcpy(&v, &d, 8);
+    return U32(std::uint32_t(v)) + U32(std::uint32_t(v >> 32));
+}
+
+// The first chunk with this id in a study file (header included), or empty.
+QByteArray FirstChunk(const QByteArray& file, std::uint32_t wanted)
+{
+    for (int at = 4; at + 8 <= file.size();) {
+        std::uint32_t id, length;
+        std::memcpy(&id, file.constData() + at, 4);
+        std::memcpy(&length, file.constData() + at + 4, 4);
+        if (id == wanted)
+            return file.mid(at, 8 + int(length));
+        at += 8 + int(length);
+    }
+    return QByteArray();
+}
+
+TEST_F(StudyMeasurementChunksTest, PlaneKindsAndToothMeasurementsLoadBackAndSaveAgainByteForByte)
+{
+    Study study(true);
+    Geometry::Geometry& scene = *study.GetGeometry(0);
+    // Planes that are not in the scene's list: the chunks carry index -1 and the copies.
+    CustomPlane floor(&scene, L"Floor", At(0, 0, 1.5f, -1, 0), CustomPlane::Custom);
+    floor.AppendPoint(At(0, 1, 1.5f, -1, 0), nullptr);
+    floor.AppendPoint(At(1, 0, 1.5f, -1, 0), nullptr);
+    CustomPlane wall(&scene, L"Wall", At(0, 0, 0, -1, 0), CustomPlane::Custom);
+    wall.AppendPoint(At(0, 0, 1, -1, 0), nullptr);
+    wall.AppendPoint(At(1, 1, 0, -1, 0), nullptr);
+    auto* toPlane = new PointToPlaneMeasurement(&scene, L"Height", At(3, 4, 9.5f, 0x100, 2), &floor);
+    toPlane->GetState().color = Math::Color(0.2f, 0.4f, 0.6f, 1.0f);
+    auto* planes = new PlaneToPlaneMeasurement(&scene, L"Planes", &floor, &wall);
+    planes->SetVisible(false, nullptr);
+    auto* overjet = new OverjetMeasurement(&scene, L"Overjet", At(0, 0, 0, 0, 1));
+    overjet->AppendPoint(At(0, 2, 0, 0, 2));
+    overjet->AppendPoint(At(0, 5, 1, 0x10000, 3));
+    auto* overbite = new OverbiteMeasurement(&scene, L"Overbite", At(0, 0, 0, 0, 1));
+    overbite->Clear();
+    for (Measurement* m : std::vector<Measurement*>{toPlane, planes, overjet, overbite})
+        scene.GetMeasurements().push_back(m);
+    const float height = toPlane->GetValue();
+    const float angle = planes->GetValue();
+    EXPECT_FLOAT_EQ(height, 8.0f);
+    EXPECT_NEAR(angle, 90.0f, 1e-4f);
+
+    // Tooth measurements: a maxilla kind, a mandible kind, a kind of neither jaw, a point-to-line.
+    auto& teeth = scene.GetToothMeasurements();
+    auto* upper = new PointToPointMeasurement(&scene, 2);
+    upper->AppendPoint(At(1, 0, 0, 0, 1));
+    upper->AppendPoint(At(1, 6, 0, 0, 2));
+    teeth[3] = upper;
+    auto* lower = new PointToPointMeasurement(&scene, 3);
+    lower->AppendPoint(At(0, 0, -1, 0x10000, 1));
+    teeth[20] = lower;
+    teeth[100] = new PointToPointMeasurement(&scene, 0);
+    auto* line = new PointToLineMeasurement(&scene, 3);
+    line->AppendPoint(At(0, 0, 0, 0x10000, 4));
+    line->AppendPoint(At(10, 0, 0, 0x10000, 5));
+    line->AppendPoint(At(5, 2, 0, 0x10000, 6));
+    line->SetName(L"Curve of Spee");
+    teeth[40] = line;
+    study.CreateInitialAndFinalPositions();
+    ASSERT_TRUE(Save(study, "planes"));
+
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+    Geometry::Geometry& back = *loaded.GetGeometry(0);
+    ASSERT_EQ(back.GetMeasurements().size(), 4u);
+    auto* overjet2 = dynamic_cast<OverjetMeasurement*>(back.GetMeasurements()[2]);
+    auto* overbite2 = dynamic_cast<OverbiteMeasurement*>(back.GetMeasurements()[3]);
+    ASSERT_TRUE(overjet2 && overbite2);
+    ExpectSameState(overjet->GetState(), overjet2->GetState());
+    ExpectSameState(overbite->GetState(), overbite2->GetState());
+    EXPECT_FLOAT_EQ(overjet2->GetValue(), 3.0f);
+    EXPECT_TRUE(overbite2->IsCleared());
+    auto* toPlane2 = dynamic_cast<PointToPlaneMeasurement*>(back.GetMeasurements()[0]);
+    auto* planes2 = dynamic_cast<PlaneToPlaneMeasurement*>(back.GetMeasurements()[1]);
+    ASSERT_TRUE(toPlane2 && planes2);
+    ExpectSameState(toPlane->GetState(), toPlane2->GetState());
+    ExpectSameState(planes->GetState(), planes2->GetState());
+    EXPECT_EQ(toPlane2->GetCustomPlane(), nullptr);
+    EXPECT_EQ(planes2->GetPlaneA(), nullptr);
+    // The kept copies measure as before.
+    EXPECT_EQ(toPlane2->GetValue(), height);
+    EXPECT_EQ(planes2->GetValue(), angle);
+
+    const auto& teeth2 = back.GetToothMeasurements();
+    ASSERT_EQ(teeth2.size(), 4u);
+    const struct {
+        int kind;
+        int selector;
+    } rows[] = {{3, 2}, {20, 3}, {100, 0}, {40, 3}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(teeth2.count(row.kind)) << row.kind;
+        EXPECT_EQ(teeth2.at(row.kind)->GetProjectionPlane(), row.selector) << row.kind;
+    }
+    auto* upper2 = dynamic_cast<PointToPointMeasurement*>(teeth2.at(3));
+    auto* line2 = dynamic_cast<PointToLineMeasurement*>(teeth2.at(40));
+    ASSERT_TRUE(upper2 && line2);
+    ExpectSameState(upper->GetState(), upper2->GetState());
+    ExpectSameState(line->GetState(), line2->GetState());
+    EXPECT_FLOAT_EQ(line2->GetValue(), 2.0f);
+
+    ASSERT_TRUE(Save(loaded, "planes-again"));
+    const QByteArray first = MeasurementChunks(ReadFile(study.GetSavePath()));
+    // Point to plane 8 + 28 + 63, plane to plane 8 + 28 + 78, overjet 8 + 32 + 69, overbite
+    // 8 + 36 + 69; tooth measurements 3 x (8 + 4 + 52) and 8 + 56 + 73.
+    EXPECT_EQ(first.size(), 99 + 114 + 109 + 113 + 3 * 64 + 137);
+    EXPECT_EQ(MeasurementChunks(ReadFile(loaded.GetSavePath())), first);
+}
+
+TEST_F(StudyMeasurementChunksTest, PlaneIndicesNameThePlanesOfTheScene)
+{
+    Study study(true);
+    Geometry::Geometry& scene = *study.GetGeometry(0);
+    auto* first = new CustomPlane(&scene, L"First", At(0, 0, 0, -1, 0), CustomPlane::Horizontal);
+    auto* second = new CustomPlane(&scene, L"Second", At(0, 0, 2, -1, 0), CustomPlane::Horizontal);
+    scene.GetCustomPlanes() = {first, second};
+    scene.GetMeasurements().push_back(new PointToPlaneMeasurement(&scene, L"P", At(0, 0, 5, -1, 0), second));
+    scene.GetMeasurements().push_back(new PlaneToPlaneMeasurement(&scene, L"PP", second, first));
+    study.CreateInitialAndFinalPositions();
+    ASSERT_TRUE(Save(study, "indices"));
+    const QByteArray file = ReadFile(study.GetSavePath());
+    const QByteArray toPlane = FirstChunk(file, 0x430);
+    ASSERT_EQ(toPlane.size(), 8 + 8 + 63);
+    EXPECT_EQ(toPlane.mid(8, 4), U32(1));
+    const Math::Plane copy = second->GetPlane();
+    EXPECT_EQ(toPlane.right(32), F64(copy.a) + F64(copy.b) + F64(copy.c) + F64(copy.d));
+    const QByteArray planes = FirstChunk(file, 0x480);
+    ASSERT_EQ(planes.size(), 8 + 12 + 78);
+    EXPECT_EQ(planes.mid(8 + 12 + 6, 4), U32(1));
+    EXPECT_EQ(planes.mid(8 + 12 + 6 + 36, 4), U32(0));
+
+    // The reader resolves an index against the planes read so far; -1 and indices past the end
+    // give no plane, and the stored coefficients remain.
+    const QByteArray coefficients = F64(0) + F64(0) + F64(2) + F64(-4); // z = 2
+    const QByteArray tail = QByteArray(1, 1) + QByteArray(1, 0) + U32(0xFFFFFFFF);
+    const QByteArray point = PointRecord(1, 1, 7, -1, true);
+    Study read(false);
+    const std::wstring path = WriteFile(
+        "indices-read", StudyOf(Chunk(0x430, U32(std::uint32_t(-1)) + StudyString("A") + point + tail + coefficients) +
+                                Chunk(0x430, U32(5) + StudyString("B") + point + tail + coefficients)));
+    ASSERT_TRUE(LoadInto(read, path)) << NewLog().constData();
+    const auto& list = read.GetGeometry(0)->GetMeasurements();
+    ASSERT_EQ(list.size(), 2u);
+    for (const Measurement* m : list) {
+        const auto* p = dynamic_cast<const PointToPlaneMeasurement*>(m);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->GetCustomPlane(), nullptr);
+        EXPECT_FLOAT_EQ(p->GetValue(), 5.0f);
+    }
+}
+
+TEST_F(StudyMeasurementChunksTest, OlderPointToPlaneFormAndCutPlaneChunksAreReportedByStep)
+{
+    // 0x402: plane index, byte-counted name, one point, visible, colour, coefficients.
+    const QByteArray coefficients = F64(1) + F64(0) + F64(0) + F64(-1); // x = 1
+    const QByteArray old = U32(std::uint32_t(-1)) + QByteArray("\x03\x00Old", 5) + PointRecord(4, 0, 0, -1, true) +
+                           QByteArray(1, 1) + U32(0xFF0000FF) + coefficients;
+    Study study(false);
+    ASSERT_TRUE(LoadInto(study, WriteFile("old-plane", StudyOf(Chunk(0x402, old))))) << NewLog().constData();
+    const auto& list = study.GetGeometry(0)->GetMeasurements();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->GetName(), L"Old");
+    EXPECT_FLOAT_EQ(list[0]->GetValue(), 3.0f);
+
+    const struct {
+        std::uint32_t id;
+        QByteArray payload;
+        const char* message;
+    } rows[] = {
+        {0x430, U32(0) + StudyString("P") + PointRecord(0, 0, 0, 0, true) + QByteArray(6, 1) + F64(1),
+         "Study::LoadChunkPOINT_TO_PLANE_MEASUREMENT read error(10)"},
+        {0x402, QByteArray(2, 0), "Study::LoadChunkPOINT_TO_PLANE_MEASUREMENT_OLD read error(0)"},
+        {0x480, StudyString("PP") + QByteArray(6, 1) + U32(0) + F64(1) + F64(0) + F64(0) + F64(0) + U32(1) + F64(1),
+         "Study::LoadChunkPLANE_TO_PLANE_MEASUREMENT read error(12)"},
+        {0x480, StudyString("PP") + QByteArray(2, 1), "Study::LoadChunkPLANE_TO_PLANE_MEASUREMENT read error(4)"},
+        {0x440, QByteArray(3, 0), "Study::LoadChunkTOOTH_MEASUREMENT read error(0)"},
+        {0x460, StudyString("J") + PointRecord(0, 0, 0, 0, true), "Study::LoadChunkOVERJET_MEASUREMENT read error(3)"},
+        {0x470, StudyString("B") + PointRecord(0, 0, 0, 0, true).repeated(3) + QByteArray(2, 1),
+         "Study::LoadChunkOVERBITE_MEASUREMENT read error(8)"},
+        {0x1b20, U32(7) + StudyString("L") + PointRecord(0, 0, 0, 0, true) + PointRecord(0, 0, 0, 0, true),
+         "Study::LoadChunkTOOTH_MEASUREMENT read error(3)"},
+    };
+    for (const auto& row : rows) {
+        Study cut(false);
+        EXPECT_FALSE(LoadInto(cut, WriteFile("cut-plane", StudyOf(Chunk(row.id, row.payload))))) << row.message;
+        EXPECT_TRUE(NewLog().contains(row.message)) << row.message;
+    }
 }
 
 } // namespace

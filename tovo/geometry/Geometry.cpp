@@ -21,6 +21,8 @@
 #include "tovo/measurements/AnterioAnalyse.h"
 #include "tovo/measurements/BoltonAnalyse.h"
 #include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/GuideLine.h"
+#include "tovo/measurements/GuideLine2D.h"
 #include "tovo/measurements/KorkhausAnalyse.h"
 #include "tovo/measurements/LundstromAnalyse.h"
 #include "tovo/measurements/MacroPrograms.h"
@@ -172,6 +174,8 @@ void Geometry::Clear()
     DeleteAll(m_Measurements);
     DeleteAll(m_CustomPlanes);
     DeleteAll(m_AirwaysMeasurements);
+    DeleteAll(m_GuideLines);
+    DeleteAll(m_GuideLines2D);
     DeleteAll(m_InternalImages);
     DeleteAll(m_RegionNotes);
     DeleteAll(m_AttachedFiles);

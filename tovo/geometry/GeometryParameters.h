@@ -33,6 +33,13 @@ struct GeometryParameters {
     /// Scene matrix, identity translated by (0, 0, 60).
     GeometryParameters();
 
+    /// Whether a tooth-measurement kind is measured on the maxilla (0-15, 32-37, 44, 45, 48, 49,
+    /// 53-64).
+    static bool IsMaxillaToothMeasurement(int kind);
+    /// Whether a tooth-measurement kind is measured on the mandible (16-31, 38-43, 46, 47,
+    /// 50-52, 65-75).
+    static bool IsMandibleToothMeasurement(int kind);
+
     float waferMaxillaHeight = 4.0f;
     float waferMandibleHeight = 4.0f;
     /// Points picked for planes and view orientation (at most three are used).

@@ -380,7 +380,15 @@ void CustomPlane::Draw(bool active) const
     gl.Color(color.r, color.g, color.b, 0.5f);
     Math::Plane target;
     target.SetFromPoints(q[0], q[1], q[2]);
-    const Math::Matrix r = AxisRotation();
+    Math::Point quad[4];
+    BoxQuad(box, AxisRotation(), target, quad);
+    DrawQuad(quad);
+}
+
+void CustomPlane::BoxQuad(const Math::BoundingBox& box, const Math::Matrix& rotation, const Math::Plane& target,
+                          Math::Point quad[4])
+{
+    const Math::Matrix& r = rotation;
     const Math::Point& lo = box.min;
     const Math::Point& hi = box.max;
     const Math::Point c[8] = {
@@ -392,7 +400,8 @@ void CustomPlane::Draw(bool active) const
                              {6, 3, 2, 2, 3, 7, 6}, {3, 4, 0, 0, 3, 7, 4}, {5, 2, 1, 1, 2, 6, 5}};
     const Math::Vector targetNormal(target.normal);
     double best = -1.0;
-    Math::Point quad[4];
+    for (int k = 0; k < 4; ++k)
+        quad[k] = c[k];
     for (const auto& face : faces) {
         Math::Plane facePlane;
         facePlane.SetFromPoints(c[face[0]], c[face[1]], c[face[2]]);
@@ -404,6 +413,10 @@ void CustomPlane::Draw(bool active) const
                 quad[k] = target.IntersectLine(c[face[3 + k]], c[face[3 + k]] + faceNormal);
         }
     }
+}
+
+void CustomPlane::DrawQuad(const Math::Point quad[4])
+{
     const int order[12] = {0, 1, 2, 2, 3, 0, 2, 1, 0, 0, 3, 2};
     glBegin(GL_TRIANGLES);
     for (int k : order)

@@ -15,6 +15,7 @@ namespace Tovo::History {
 class HistorySet;
 }
 namespace Tovo::Math {
+struct BoundingBox;
 class Matrix;
 }
 
@@ -88,6 +89,13 @@ public:
     const State& GetState() const { return m_State; }
     /// The scene list of reference planes.
     static std::vector<CustomPlane*>& SceneList(Geometry::Geometry& scene);
+
+    /// The corners where the plane meets the face of the box (its corners turned by rotation)
+    /// whose normal is nearest to the plane's, each taken along that face's normal.
+    static void BoxQuad(const Math::BoundingBox& box, const Math::Matrix& rotation, const Math::Plane& target,
+                        Math::Point quad[4]);
+    /// The quad as triangles seen from both sides.
+    static void DrawQuad(const Math::Point quad[4]);
 
 private:
     // World matrices of the three points (one look-up when all three share a mesh).

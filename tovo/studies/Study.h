@@ -428,16 +428,31 @@ public:
     bool LoadChunkPOINT_TO_POINT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
     /// Reads ANGLE_MEASUREMENT (0x420) and its older form (0x401) into the measurements.
     bool LoadChunkANGLE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads OVERJET_MEASUREMENT (0x460) into the measurements.
+    bool LoadChunkOVERJET_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads OVERBITE_MEASUREMENT (0x470) into the measurements.
+    bool LoadChunkOVERBITE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
     /// Reads REFERENC_POINT_MEASUREMENT (0x4b0) into the measurements.
     bool LoadChunkREFERENC_POINT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
     /// Reads SEGMENT_MEASUREMENT (0x490) and SEGMENT_AREA_MEASUREMENT (0x4a0) into the measurements.
     bool LoadChunkSEGMENT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads POINT_TO_PLANE_MEASUREMENT (0x430) and its older form (0x402) into the measurements;
+    /// the plane index is looked up in the planes read so far.
+    bool LoadChunkPOINT_TO_PLANE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads PLANE_TO_PLANE_MEASUREMENT (0x480) into the measurements.
+    bool LoadChunkPLANE_TO_PLANE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads TOOTH_MEASUREMENT (0x440, point to point) and TOOTH_MEASUREMENT_POINT_TO_LINE
+    /// (0x1b20) into the tooth-measurement map under their kind.
+    bool LoadChunkTOOTH_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
     /// Reads AIRWAYS_MEASUREMENT (0x4b1) into the airway measurements; the path is rebuilt.
     bool LoadChunkAIRWAYS_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);
     /// Writes one chunk per free measurement of a kind the file stores, in list order.
     bool SaveMeasurements(StudyChunkWriter& out);
     /// Writes one AIRWAYS_MEASUREMENT per airway measurement.
     bool SaveAirwaysMeasurements(StudyChunkWriter& out);
+    /// Writes one chunk per tooth measurement in ascending kind order: 0x440 for a point-to-point
+    /// entry, 0x1b20 for a point-to-line entry.
+    bool SaveToothMeasurements(StudyChunkWriter& out);
 
     // ==== volume chunks ====
     /// Reads DICOMBITMAP: one layer's samples (zlib), appended to the volume.

@@ -76,6 +76,13 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x4a0, 0x4a0, "SEGMENT_AREA_MEASUREMENT", &Study::LoadChunkSEGMENT_MEASUREMENT},
         {0x4b0, 0x4b0, "REFERENC_POINT_MEASUREMENT", &Study::LoadChunkREFERENC_POINT_MEASUREMENT},
         {0x4b1, 0x4b1, "AIRWAYS_MEASUREMENT", &Study::LoadChunkAIRWAYS_MEASUREMENT},
+        {0x460, 0x460, "OVERJET_MEASUREMENT", &Study::LoadChunkOVERJET_MEASUREMENT},
+        {0x470, 0x470, "OVERBITE_MEASUREMENT", &Study::LoadChunkOVERBITE_MEASUREMENT},
+        {0x402, 0x402, "POINT_TO_PLANE_MEASUREMENT_OLD", &Study::LoadChunkPOINT_TO_PLANE_MEASUREMENT},
+        {0x430, 0x430, "POINT_TO_PLANE_MEASUREMENT", &Study::LoadChunkPOINT_TO_PLANE_MEASUREMENT},
+        {0x480, 0x480, "PLANE_TO_PLANE_MEASUREMENT", &Study::LoadChunkPLANE_TO_PLANE_MEASUREMENT},
+        {0x440, 0x440, "TOOTH_MEASUREMENT", &Study::LoadChunkTOOTH_MEASUREMENT},
+        {0x1b20, 0x1b20, "TOOTH_MEASUREMENT_POINT_TO_LINE", &Study::LoadChunkTOOTH_MEASUREMENT},
 
         // ==== catalogue rows ====
         {0x100, 0x100, "DICOMBITMAP", &Study::LoadChunkDICOMBITMAP},

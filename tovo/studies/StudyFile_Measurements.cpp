@@ -8,6 +8,11 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/AngleMeasurement.h"
+#include "tovo/measurements/OverbiteMeasurement.h"
+#include "tovo/measurements/OverjetMeasurement.h"
+#include "tovo/measurements/PlaneToPlaneMeasurement.h"
+#include "tovo/measurements/PointToLineMeasurement.h"
+#include "tovo/measurements/PointToPlaneMeasurement.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/measurements/SegmentAreaMeasurement.h"
@@ -18,6 +23,7 @@
 #include "tovo/utils/StringUtils.h"
 
 #include <memory>
+#include <string>
 
 namespace Tovo::Studies {
 
@@ -139,12 +145,17 @@ static bool ReadLabelAnchor(StudyChunkReader& chunk, Kind& measurement, int firs
     return true;
 }
 
+// Name, points and tail of a fixed-point kind; tail counts the bytes the caller writes after them
+// or, with a leading value (the tooth-measurement kind), before them.
 template <class Kind>
-static void WritePointMeasurement(StudyChunkWriter& out, std::uint32_t id, std::uint32_t tail, const Kind& measurement)
+static void WritePointMeasurement(StudyChunkWriter& out, std::uint32_t id, std::uint32_t tail, const Kind& measurement,
+                                  const std::int32_t* leading = nullptr)
 {
     const typename Kind::State& state = measurement.GetState();
     out.WriteChunkHeader(id, StudyChunkWriter::StudyStringSize(state.name) +
                                  PointRecordSize * static_cast<std::uint32_t>(state.Count()) + 6 + tail);
+    if (leading)
+        out.WriteI32(*leading);
     out.WriteStudyString(state.name);
     for (int i = 0; i < state.Count(); ++i)
         WritePointRecord(out, state.At(i), state.IsSet(i));
@@ -187,6 +198,29 @@ bool Study::LoadChunkANGLE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id
     return true;
 }
 
+// The incisor overlap kinds: name, three points and the tail.
+template <class Kind>
+static bool ReadOverlap(StudyChunkReader& chunk, Geometry::Geometry* scene, const char* chunkName)
+{
+    if (!scene)
+        return false;
+    auto measurement = std::make_unique<Kind>(scene);
+    if (!ReadPointMeasurement(chunk, *measurement, false, chunkName))
+        return false;
+    scene->GetMeasurements().push_back(measurement.release());
+    return true;
+}
+
+bool Study::LoadChunkOVERJET_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t /*id*/)
+{
+    return ReadOverlap<Measurements::OverjetMeasurement>(chunk, m_CurrentScene, "OVERJET_MEASUREMENT");
+}
+
+bool Study::LoadChunkOVERBITE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t /*id*/)
+{
+    return ReadOverlap<Measurements::OverbiteMeasurement>(chunk, m_CurrentScene, "OVERBITE_MEASUREMENT");
+}
+
 bool Study::LoadChunkREFERENC_POINT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t /*id*/)
 {
     if (!m_CurrentScene)
@@ -195,6 +229,124 @@ bool Study::LoadChunkREFERENC_POINT_MEASUREMENT(StudyChunkReader& chunk, std::ui
     if (!ReadPointMeasurement(chunk, *measurement, false, "REFERENC_POINT_MEASUREMENT"))
         return false;
     m_CurrentScene->GetMeasurements().push_back(measurement.release());
+    return true;
+}
+
+// The reference plane at a position of the scene's plane list; null for any other index.
+static Measurements::CustomPlane* PlaneAt(Geometry::Geometry& scene, std::int32_t index)
+{
+    const auto& planes = scene.GetCustomPlanes();
+    return index >= 0 && index < static_cast<std::int32_t>(planes.size()) ? planes[static_cast<std::size_t>(index)]
+                                                                          : nullptr;
+}
+
+// Four coefficients a, b, c, d; the failing step number is first + the coefficient's position.
+static bool ReadPlaneCoefficients(StudyChunkReader& chunk, Math::Plane& plane, int first, const char* chunkName)
+{
+    double v[4];
+    for (int k = 0; k < 4; ++k) {
+        if (!chunk.ReadF64(v[k])) {
+            const std::string step = "(" + std::to_string(first + k) + ")";
+            return Fail(chunkName, step.c_str());
+        }
+    }
+    plane.SetCoefficients(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+static void WritePlaneCoefficients(StudyChunkWriter& out, const Math::Plane& plane)
+{
+    for (double v : {plane.a, plane.b, plane.c, plane.d})
+        out.WriteF64(v);
+}
+
+// The plane's position in the scene's plane list, -1 when it is not there.
+static std::int32_t PlaneIndex(const Geometry::Geometry& scene, const Measurements::CustomPlane* plane)
+{
+    int index = -1;
+    scene.GetCustomPlaneIndex(plane, index);
+    return index;
+}
+
+bool Study::LoadChunkPOINT_TO_PLANE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id)
+{
+    if (!m_CurrentScene)
+        return false;
+    const bool legacy = id == 0x402;
+    const char* name = legacy ? "POINT_TO_PLANE_MEASUREMENT_OLD" : "POINT_TO_PLANE_MEASUREMENT";
+    std::int32_t index = 0;
+    if (!chunk.ReadI32(index))
+        return Fail(name, "(0)");
+    auto measurement = std::make_unique<Measurements::PointToPlaneMeasurement>(
+        m_CurrentScene, std::wstring(), Math::GeometryObjectPoint(), PlaneAt(*m_CurrentScene, index));
+    if (!ReadPointMeasurement(chunk, *measurement, legacy, name))
+        return false;
+    Math::Plane copy;
+    if (!ReadPlaneCoefficients(chunk, copy, 9, name))
+        return false;
+    measurement->SetPlaneCopy(copy);
+    m_CurrentScene->GetMeasurements().push_back(measurement.release());
+    return true;
+}
+
+bool Study::LoadChunkPLANE_TO_PLANE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t /*id*/)
+{
+    if (!m_CurrentScene)
+        return false;
+    const char* name = "PLANE_TO_PLANE_MEASUREMENT";
+    auto measurement = std::make_unique<Measurements::PlaneToPlaneMeasurement>(m_CurrentScene);
+    Measurements::PlaneToPlaneMeasurementState& state = measurement->GetState();
+    if (!chunk.ReadStudyString(state.name))
+        return Fail(name, "(1)");
+    if (!chunk.ReadFlag(state.visible))
+        return Fail(name, "(2)");
+    if (!chunk.ReadFlag(state.cleared))
+        return Fail(name, "(3)");
+    if (!ReadRGBA(chunk, state.color))
+        return Fail(name, "(4)");
+    std::int32_t index = 0;
+    Math::Plane copy;
+    if (!chunk.ReadI32(index))
+        return Fail(name, "(5)");
+    if (!ReadPlaneCoefficients(chunk, copy, 6, name))
+        return false;
+    measurement->SetPlaneA(PlaneAt(*m_CurrentScene, index), copy);
+    if (!chunk.ReadI32(index))
+        return Fail(name, "(10)");
+    if (!ReadPlaneCoefficients(chunk, copy, 11, name))
+        return false;
+    measurement->SetPlaneB(PlaneAt(*m_CurrentScene, index), copy);
+    m_CurrentScene->GetMeasurements().push_back(measurement.release());
+    return true;
+}
+
+bool Study::LoadChunkTOOTH_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id)
+{
+    if (!m_CurrentScene)
+        return false;
+    const char* name = "TOOTH_MEASUREMENT";
+    std::int32_t kind = 0;
+    if (!chunk.ReadI32(kind))
+        return Fail(name, "(0)");
+    const int selector = Geometry::GeometryParameters::IsMaxillaToothMeasurement(kind)    ? 2
+                         : Geometry::GeometryParameters::IsMandibleToothMeasurement(kind) ? 3
+                                                                                          : 0;
+    std::unique_ptr<Measurements::Measurement> measurement;
+    if (id == 0x1b20) {
+        auto line = std::make_unique<Measurements::PointToLineMeasurement>(m_CurrentScene, selector);
+        if (!ReadPointMeasurement(chunk, *line, false, name))
+            return false;
+        measurement = std::move(line);
+    } else {
+        auto distance = std::make_unique<Measurements::PointToPointMeasurement>(m_CurrentScene, selector);
+        if (!ReadPointMeasurement(chunk, *distance, false, name))
+            return false;
+        measurement = std::move(distance);
+    }
+    // A later chunk of the same kind replaces the entry; the scene holds one measurement per kind.
+    Measurements::Measurement*& entry = m_CurrentScene->GetToothMeasurements()[kind];
+    delete entry;
+    entry = measurement.release();
     return true;
 }
 
@@ -327,6 +479,43 @@ bool Study::SaveMeasurements(StudyChunkWriter& out)
             WritePosition(out, segment->GetLabelPosition());
         } else if (const auto* area = dynamic_cast<const Measurements::SegmentAreaMeasurement*>(measurement)) {
             WritePolyline(out, 0x4a0, 0, area->GetState());
+        } else if (const auto* overjet = dynamic_cast<const Measurements::OverjetMeasurement*>(measurement)) {
+            WritePointMeasurement(out, 0x460, 0, *overjet);
+        } else if (const auto* overbite = dynamic_cast<const Measurements::OverbiteMeasurement*>(measurement)) {
+            WritePointMeasurement(out, 0x470, 0, *overbite);
+        } else if (const auto* toPlane = dynamic_cast<const Measurements::PointToPlaneMeasurement*>(measurement)) {
+            const Measurements::PointToPlaneMeasurementState& state = toPlane->GetState();
+            out.WriteChunkHeader(0x430, StudyChunkWriter::StudyStringSize(state.name) + 4 + PointRecordSize + 6 + 32);
+            out.WriteI32(PlaneIndex(*m_CurrentScene, toPlane->GetCustomPlane()));
+            out.WriteStudyString(state.name);
+            WritePointRecord(out, state.At(0), state.IsSet(0));
+            out.WriteFlag(state.visible);
+            out.WriteFlag(state.cleared);
+            out.WriteU32(state.color.ToRGBA());
+            WritePlaneCoefficients(out, toPlane->GetPlaneCopy());
+        } else if (const auto* planes = dynamic_cast<const Measurements::PlaneToPlaneMeasurement*>(measurement)) {
+            const Measurements::PlaneToPlaneMeasurementState& state = planes->GetState();
+            out.WriteChunkHeader(0x480, StudyChunkWriter::StudyStringSize(state.name) + 6 + 2 * 36);
+            out.WriteStudyString(state.name);
+            out.WriteFlag(state.visible);
+            out.WriteFlag(state.cleared);
+            out.WriteU32(state.color.ToRGBA());
+            out.WriteI32(PlaneIndex(*m_CurrentScene, planes->GetPlaneA()));
+            WritePlaneCoefficients(out, planes->GetPlaneACopy());
+            out.WriteI32(PlaneIndex(*m_CurrentScene, planes->GetPlaneB()));
+            WritePlaneCoefficients(out, planes->GetPlaneBCopy());
+        }
+    }
+    return out.Good();
+}
+
+bool Study::SaveToothMeasurements(StudyChunkWriter& out)
+{
+    for (const auto& [kind, measurement] : m_CurrentScene->GetToothMeasurements()) {
+        if (const auto* distance = dynamic_cast<const Measurements::PointToPointMeasurement*>(measurement)) {
+            WritePointMeasurement(out, 0x440, 4, *distance, &kind);
+        } else if (const auto* line = dynamic_cast<const Measurements::PointToLineMeasurement*>(measurement)) {
+            WritePointMeasurement(out, 0x1b20, 4, *line, &kind);
         }
     }
     return out.Good();
