@@ -2,8 +2,11 @@
 // big picture; the bytes beyond the picture must stay transparent black.
 #include "tovo/opengl/BigImage.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
+#include <QImageReader>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!QCoreApplication::instance())
         new QCoreApplication(argc, argv);
 
-    const QImage picture = QImage::fromData(data, static_cast<int>(size));
-    // Pictures beyond a few million pixels only cost time here, not new paths.
+    // Pictures beyond a few million pixels only cost time here, not new paths: they are left
+    // out by their header before the decoder fills them.
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize declared = reader.size();
+    if (!declared.isValid() || static_cast<long long>(declared.width()) * declared.height() > 4000000)
+        return 0;
+    const QImage picture = reader.read();
     if (picture.isNull() || static_cast<long long>(picture.width()) * picture.height() > 4000000)
         return 0;
     const QImage argb = Tovo::OpenGL::BigImage::ToArgb(picture);
