@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -24,6 +25,10 @@ TEST_P(ProgramStart, StartsWithEmptyHomeAndQuitsOnTerminate)
     env.insert("HOME", home.path());
     env.insert("XDG_DOCUMENTS_DIR", home.path() + "/Documents");
     env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    // The single-instance lock lives in the temporary folder: a folder of its own keeps other
+    // tests' copies of the program from counting as a running one.
+    ASSERT_TRUE(QDir(home.path()).mkdir("tmp"));
+    env.insert("TMPDIR", home.path() + "/tmp");
     env.remove("QT_QPA_PLATFORM");
 
     QProcess process;

@@ -71,6 +71,9 @@ def serve(folder, user, password, options):
 
     class Handler(base_handler):
         dtp_handler = Dtp
+        # A wrong password is answered at once; pyftpdlib waits 3 s by default, longer than
+        # the reply limit the tests give the uploader.
+        auth_failed_timeout = 0
 
         def pre_process_command(self, line, cmd, arg):
             with open(log_path, "a") as log:
