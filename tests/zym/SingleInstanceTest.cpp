@@ -1,63 +1,87 @@
 #include "SingleInstance.h"
 
+#include <QProcess>
 #include <QUuid>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-/// A key of the program's shape that no other test or program uses.
-QString FreshKey()
+/// Another copy holding a key of the program's shape that no other test or program uses: a
+/// program of its own, so the key is taken the way a second start of the program takes it (a
+/// fork of this threaded process could not use Qt safely).
+class Holder
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).left(23) + '-';
-}
+public:
+    ~Holder() { Stop(); }
 
-/// A child process that takes the segment, tells the parent, then waits to be killed.
-pid_t StartHolder(const QString& key)
-{
-    int ready[2];
-    if (pipe(ready) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ready[0]);
-        SingleInstance instance(key);
-        const char taken = instance.Create() ? '1' : '0';
-        (void)!write(ready[1], &taken, 1);
-        for (;;)
-            pause();
+    /// Starts the holder and waits until it has taken its key; empty when it has, else what
+    /// went wrong. The segment's system key comes from the key file's inode, so a fresh key can
+    /// meet a segment another process left behind under the same system key: the holder then
+    /// answers "0", and another fresh key is tried.
+    QByteArray Start()
+    {
+        QByteArray answer;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            m_Key = QUuid::createUuid().toString(QUuid::WithoutBraces).left(23) + '-';
+            m_Process.start(QStringLiteral(VELISTRA_INSTANCE_HOLDER), {m_Key});
+            answer = Answer();
+            if (answer == "1")
+                return {};
+            Stop();
+        }
+        return "the holder did not take a key: " + answer;
     }
-    close(ready[1]);
-    char taken = '0';
-    (void)!read(ready[0], &taken, 1);
-    close(ready[0]);
-    return taken == '1' ? child : -1;
-}
+
+    const QString& Key() const { return m_Key; }
+
+    /// Ends the holder the hard way: it releases nothing.
+    void Kill()
+    {
+        m_Process.kill();
+        m_Process.waitForFinished(30000);
+    }
+
+private:
+    /// "1" once the holder has taken the key, "0" when it could not; else what became of it.
+    QByteArray Answer()
+    {
+        while (m_Process.bytesAvailable() == 0)
+            if (!m_Process.waitForReadyRead(30000))
+                return "no answer (" + m_Process.errorString().toUtf8() + "): " + m_Process.readAllStandardError();
+        return m_Process.read(1);
+    }
+
+    /// Ends the holder the normal way: its standard input closes and it releases the key.
+    void Stop()
+    {
+        if (m_Process.state() == QProcess::NotRunning)
+            return;
+        m_Process.closeWriteChannel();
+        if (!m_Process.waitForFinished(30000))
+            Kill();
+    }
+
+    QString m_Key;
+    QProcess m_Process;
+};
 
 TEST(SingleInstance, SecondCopyIsRefusedWhileTheFirstRuns)
 {
-    const QString key = FreshKey();
-    const pid_t holder = StartHolder(key);
-    ASSERT_GT(holder, 0);
-    SingleInstance second(key);
+    Holder holder;
+    ASSERT_EQ(holder.Start(), QByteArray());
+    SingleInstance second(holder.Key());
     EXPECT_FALSE(second.Create());
-    kill(holder, SIGTERM);
-    waitpid(holder, nullptr, 0);
 }
 
 TEST(SingleInstance, KilledCopyDoesNotBlockTheNextStart)
 {
-    const QString key = FreshKey();
-    const pid_t holder = StartHolder(key);
-    ASSERT_GT(holder, 0);
+    Holder holder;
+    ASSERT_EQ(holder.Start(), QByteArray());
     // SIGKILL: the copy releases nothing, its segment stays behind.
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    SingleInstance next(key);
+    holder.Kill();
+    SingleInstance next(holder.Key());
     EXPECT_TRUE(next.Create());
-    SingleInstance third(key);
+    SingleInstance third(holder.Key());
     EXPECT_FALSE(third.Create()) << "the new copy holds the key again";
 }
 
