@@ -20,7 +20,6 @@ namespace {
 
 /// The first view ever made; every later view shares its context.
 GLWidget* shareWidget = nullptr;
-int liveViews = 0;
 
 QGLFormat ViewFormat()
 {
@@ -39,7 +38,6 @@ GLWidget::GLWidget(QWidget* parent, BaseViewWidget* owner, int defaultView, floa
 {
     if (!shareWidget)
         shareWidget = this;
-    ++liveViews;
     const Tovo::ApplicationSettings::Settings& settings = Tovo::ApplicationSettings::Settings::Instance();
     sideViewTilt = static_cast<float>(static_cast<int>(settings.InitialSagitalViewRotation));
     camera.zoom = defaultZoom;
@@ -71,7 +69,6 @@ GLWidget::GLWidget(QWidget* parent, BaseViewWidget* owner, int defaultView, floa
 GLWidget::~GLWidget()
 {
     delete contextMenu;
-    --liveViews;
     if (shareWidget == this)
         shareWidget = nullptr;
 }
