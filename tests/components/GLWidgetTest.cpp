@@ -596,6 +596,32 @@ TEST_F(GLWidgetTest, FixedViewsJawsGridAndClipBoxRecordOneStepEach)
     HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(view->GetCameraState().rotation.m[0], 1.0);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    // A fixed view recorded into a caller's set joins that set's single step.
+    {
+        Tovo::History::CommandsSet set(true);
+        view->SetFixedViewInSet(5, &set);
+        view->SetJawsVisible(true, false, &set);
+    }
+    ExpectMatrixNear(view->GetCameraState().rotation, MatrixJson(GLWidget::FixedViewRotation(5, 0.0f)), 1e-12, "bottom");
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(view->GetCameraState().rotation.m[0], 1.0);
+    EXPECT_TRUE(view->GetCameraState().showMandible);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    // Resetting the clip box needs a study and is one step with the camera.
+    view->ResetClipBox();
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    Tovo::Studies::Study study(true);
+    view->SetStudy(&study, 0);
+    const GLWidget::CameraState shown = view->GetCameraState();
+    view->ResetClipBox();
+    ASSERT_TRUE(HistoryManager::GetInstance()->CanUndo());
+    view->SetCameraState(OddCamera());
+    HistoryManager::GetInstance()->Undo();
+    ExpectCameraEqual(view->GetCameraState(), shown);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    view->SetStudy(nullptr, 0);
 }
 
 } // namespace

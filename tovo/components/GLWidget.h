@@ -198,6 +198,8 @@ public:
 public slots:
     /// Switches the clip box of this view on or off, as its own undo step.
     void SetClipBoxEnabled();
+    /// Makes the volume's clip box the whole volume; one undo step with this camera.
+    void ResetClipBox();
 
 signals:
     void SetProgressDialogValue(int nValue);

@@ -4,6 +4,9 @@
 
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/history/CommandsSet.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/studies/Study.h"
 
 #include <algorithm>
 
@@ -32,6 +35,17 @@ void GLWidget::SetClipBoxEnabled()
     camera.clipBoxEnabled = !camera.clipBoxEnabled;
     updateGL();
     UpdateOwnerComponents();
+}
+
+void GLWidget::ResetClipBox()
+{
+    if (!study)
+        return;
+    auto* set = new Tovo::History::HistorySet();
+    RecordCameraInto(set);
+    study->GetLayerContainer().ResetClipBox(set);
+    Tovo::History::HistoryManager::GetInstance()->PushSet(set);
+    updateGL();
 }
 
 void GLWidget::SetZoom(float zoom)
