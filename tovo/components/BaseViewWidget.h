@@ -5,7 +5,17 @@
 
 #include <QWidget>
 
+namespace Tovo::History {
+class HistorySet;
+}
+namespace Tovo::Math {
+struct Matrix;
+struct Point;
+}
+
 namespace Tovo::Components {
+
+class GLWidget;
 
 class BaseViewWidget : public QWidget
 {
@@ -23,6 +33,48 @@ public:
     virtual void KeyboardMove(int movement) = 0;
     /// Hands one 3D-mouse motion to the layout's focused 3D view; false when it has none.
     virtual bool Apply3DMouseMotion(const SpaceMouse::ViewMotion& motion) = 0;
+
+    /// Asks the shell to refresh its actions (emits UpdateComponentsSignal).
+    void UpdateComponents();
+    /// The child 3D view that holds the layout's focus (may be null).
+    GLWidget* GetFocusedGLWidget() const { return focusedGLWidget; }
+    /// Gives a child 3D view the focus, without undo.
+    void SetFocusedGLWidget(GLWidget* view) { focusedGLWidget = view; }
+
+    // ---- Questions and notifications of the layout's 3D views ----
+
+    /// A 3D view zoomed by delta (wheel, drag); a layout may mirror it onto its other views.
+    virtual void OnGLZoomed(const float* delta, GLWidget* source);
+    /// A 3D view panned by delta.
+    virtual void OnGLPanned(const Tovo::Math::Point* delta, GLWidget* source);
+    /// A 3D view rotated by the step.
+    virtual void OnGLRotated(const Tovo::Math::Matrix* rotationStep, GLWidget* source);
+    /// A 3D view moved to a fixed view.
+    virtual void OnGLViewSet(int fixedView, GLWidget* source);
+    /// Whether the view's last recorded camera command still counts as the top undo step.
+    virtual bool IsGLViewUndoCurrent(GLWidget* source) const;
+    /// Whether the view ignores fixed-view and mouse commands.
+    virtual bool IsGLWidgetLocked(GLWidget* source) const;
+    /// A 3D view recorded its camera into set.
+    virtual void OnGLViewRecorded(Tovo::History::HistorySet* set, GLWidget* source);
+    /// A 3D view recorded its camera into a step of its own.
+    virtual void OnGLViewRecordedWithId(Tovo::History::HistorySet* set, GLWidget* source);
+    /// Whether the volume is drawn (asking may be null): show volume and scene shown.
+    virtual bool IsVolumeShown(GLWidget* asking) const;
+    /// Whether meshes and the other scene items are drawn: show 3D objects and scene shown.
+    virtual bool Are3DObjectsShown(GLWidget* asking) const;
+    /// The inclusive range of scene object ids a 3D view draws and picks.
+    virtual unsigned GetLowestObjectId(GLWidget* asking) const;
+    virtual unsigned GetHighestObjectId(GLWidget* asking) const;
+
+signals:
+    void UpdateComponentsSignal();
+
+protected:
+    GLWidget* focusedGLWidget = nullptr;
+    bool showVolume = true;
+    bool show3DObjects = true;
+    bool sceneShown = true;
 };
 
 } // namespace Tovo::Components

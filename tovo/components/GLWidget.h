@@ -1,0 +1,291 @@
+#pragma once
+// The OpenGL 3D view of a study: one scene of the study with the study's volume, seen through a
+// camera that undo records. The camera, the fixed view directions, fitting and the picking
+// arithmetic are computed on the CPU (see the static operations), so they work without a context.
+
+#include "tovo/components/SpaceMouse.h"
+#include "tovo/history/HistoryUpdateCounter.h"
+#include "tovo/math/BoundingBox.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Point.h"
+#include "tovo/math/Vector.h"
+
+#include <QGLWidget>
+#include <QTime>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace Tovo::Geometry {
+class Geometry;
+}
+namespace Tovo::History {
+class CommandsSet;
+class HistorySet;
+}
+namespace Tovo::Studies {
+class Study;
+}
+
+namespace Tovo::Components {
+
+class BaseViewWidget;
+
+class GLWidget : public QGLWidget, public Tovo::History::HistoryUpdateCounter
+{
+    Q_OBJECT
+public:
+    /// The view state that one undo step of the camera exchanges whole.
+    struct CameraState {
+        float zoom = 1.0f;
+        Tovo::Math::Matrix rotation;
+        Tovo::Math::Point pan;
+        int viewMode = 0;
+        int objectMode = 0;
+        bool showMaxilla = true;
+        bool showMandible = true;
+        bool clipBoxEnabled = false;
+        bool showGrid = false;
+    };
+
+    /// Scale applied before the camera zoom.
+    static constexpr float BaseScale = 0.05f;
+    /// Zoom limits of ZoomBy and of the 3D mouse.
+    static constexpr float MinimumZoom = 0.1f;
+    static constexpr float MaximumZoom = 5.0f;
+    static constexpr float MaximumMouseZoom = 15.0f;
+    /// Depth of the near and far ends of a picking ray in normalised view coordinates.
+    static constexpr float PickRayNear = -0.75f;
+    static constexpr float PickRayFar = -0.5f;
+
+    /// View of a layout (owner may be null); defaultView is the direction of ResetView.
+    GLWidget(QWidget* parent, BaseViewWidget* owner, int defaultView, float defaultZoom, int cellIndex);
+    ~GLWidget() override;
+
+    // ---- Camera arithmetic (no widget, no context) ----
+
+    /// The rotation of a fixed view id (identity for an unknown id); sideViewTilt rolls the
+    /// left and right views, in degrees.
+    static Tovo::Math::Matrix FixedViewRotation(int view, float sideViewTilt);
+    /// Projection x model-view of a camera for a view of width x height pixels, without the
+    /// parts not asked for. The projection follows the tile while tiled rendering is active.
+    static Tovo::Math::Matrix ComposeViewMatrix(const CameraState& camera, int width, int height,
+                                                bool withRotation, bool withZoom, bool withPan);
+    /// Box of what the view shows, seen through a view matrix (x and y span -1..1 on screen).
+    using ScreenBoxFunction = std::function<Tovo::Math::BoundingBox(const Tovo::Math::Matrix&)>;
+    /// The zoom search of FitView: from zoom 0.1 in steps of 0.05 until the screen box is wider
+    /// or taller than the view, then centres the box and steps back once (never below 0.1).
+    static void FitCamera(CameraState& camera, int width, int height, const ScreenBoxFunction& screenBox);
+    /// The box of a box's eight corners under a matrix.
+    static Tovo::Math::BoundingBox TransformBox(const Tovo::Math::BoundingBox& box, const Tovo::Math::Matrix& matrix);
+
+    // ---- Options (one flag each; no repaint, no undo) ----
+
+    void SetCuttingPolylineShown(bool shown) { showCuttingPolyline = shown; }
+    void SetSuperimpositionModelView(bool on) { superimpositionModelView = on; }
+    void SetSuperimpositionVolumeView(bool on) { superimpositionVolumeView = on; }
+    void SetOrientationPointsShown(bool shown) { showOrientationPoints = shown; }
+    void SetExtraPickHintsShown(bool shown) { showExtraPickHints = shown; }
+    void SetUseSetUpTransform(bool use) { useSetUpTransform = use; }
+    void SetSuperimpositionPointsEditable(bool editable) { superimpositionPointsEditable = editable; }
+    void SetTransformInfoShown(bool shown) { showTransformInfo = shown; }
+    void SetLegendsShown(bool shown) { showLegends = shown; }
+    void SetPanoramicSection(bool on) { panoramicSection = on; }
+
+    // ---- Camera ----
+
+    /// The camera state (read access for layouts and history).
+    const CameraState& GetCameraState() const { return camera; }
+    /// Replaces the whole camera state (history swaps, copies between views).
+    void SetCameraState(const CameraState& state) { camera = state; }
+    Tovo::Studies::Study* GetStudy() const { return study; }
+    BaseViewWidget* GetOwner() const { return owner; }
+    int GetDefaultView() const { return defaultView; }
+    float GetResetZoom() const { return resetZoom; }
+    float GetSideViewTilt() const { return sideViewTilt; }
+    /// The scene shown: the study's scene of the view's scene index (-1: the active one).
+    Tovo::Geometry::Geometry* GetScene() const;
+
+    /// Fixed view with fitting; repaints when update is true.
+    void SetViewDirection(int view, bool update);
+    void SetViewDirection(int view) { SetViewDirection(view, true); }
+    /// Fixed view at the reset zoom + 0.2, not fitted.
+    void SetViewDirectionNoFit(int view);
+    /// Zoom and pan so that the shown objects (and the volume when shown) fill the view.
+    void FitView();
+    /// Records the camera (into set, else as its own step) and returns to the default view.
+    void ResetView(Tovo::History::HistorySet* set);
+    /// Moves by the delta's translation and turns by its Euler angles.
+    void ApplyViewDelta(const Tovo::Math::Matrix& delta);
+    /// zoom += delta, kept within 0.1 .. 5.0.
+    void ZoomBy(const float* delta);
+    /// pan += delta.
+    void PanBy(const Tovo::Math::Vector* delta);
+    /// Pan, zoom and the Euler angles of the rotation.
+    void GetViewState(Tovo::Math::Point& pan, Tovo::Math::Point& angles, float& zoom) const;
+    /// Records this camera (into set, else as its own step) and takes the other view's.
+    void CopyViewState(const GLWidget& other, Tovo::History::HistorySet* set);
+    /// 3D-mouse motion records; returns the number of 4-byte words of the records.
+    int Apply3DMouseMotion(const std::vector<SpaceMouse::ViewMotion>& motion);
+    /// Hands the jaw flags of the camera to the scene.
+    void ApplySceneViewFlags();
+
+    // ---- View commands (each records the camera first, into set or as its own step) ----
+
+    /// Sets the view mode, or 0 when it is the current one.
+    void ToggleViewMode(int mode, bool record);
+    /// Sets the object mode, or 0 when it is the current one.
+    void ToggleObjectMode(int mode, bool record);
+    void SetZoom(float zoom);
+    void SetGridShown(bool shown, Tovo::History::HistorySet* set);
+    /// Shows a study (null: none) from a fixed view (negative: the default view).
+    void SetStudy(Tovo::Studies::Study* shownStudy, int view);
+    /// Pan, zoom and the rotation about z, y and x by angles 3, 2 and 1.
+    void SetViewState(const Tovo::Math::Point& pan, float angle1, float angle2, float angle3, float zoom,
+                      Tovo::History::HistorySet* set);
+    /// Pan and the rotation about x, y and z by angles 1, 2 and 3; zoom when positive, else fitted.
+    void SetView(const Tovo::Math::Point& pan, float angle1, float angle2, float angle3, float zoom,
+                 Tovo::History::HistorySet* set);
+    void SetJawsVisible(bool maxilla, bool mandible, Tovo::History::HistorySet* set);
+    /// The jaw flags without undo or repaint.
+    void SetJawFlags(bool maxilla, bool mandible);
+    /// A fixed view, fitted; nothing while the layout locks the view.
+    void SetFixedView(int view, bool record);
+    /// A fixed view at the reset zoom + 0.2, not fitted.
+    void SetFixedViewNoFit(int view, bool record);
+    /// A fixed view recorded into set (no repaint), or as its own step.
+    void SetFixedViewInSet(int view, Tovo::History::CommandsSet* set);
+    void SetIconViewButtonsShown(bool shown) { showIconButtons = shown; }
+
+    // ---- Camera history ----
+
+    /// One camera command into set (the owner told first), or as its own step; its id, 0 when
+    /// none could be made.
+    int RecordCameraState(Tovo::History::CommandsSet* set);
+    /// One camera command in a new step of its own; its id.
+    int RecordCameraInNewSet();
+    /// One camera command into set (nothing without a set).
+    void RecordCameraInto(Tovo::History::HistorySet* set);
+    /// As RecordCameraInto, keeping the command's id as the last view command.
+    void RecordCameraWithId(Tovo::History::HistorySet* set);
+    /// Whether the newest undo step holds the last view command.
+    bool IsLastViewCommandCurrent() const;
+    /// End of a history step applied to this view: the owner refreshes, the view repaints.
+    void OnHistoryUpdateEnd();
+
+    // ---- Picking arithmetic ----
+
+    /// ((x - w/2) / (w/2), (h/2 - y) / (h/2), z) with half sizes in integer division.
+    Tovo::Math::Point ScreenToNormalized(int x, int y, float z) const;
+    void ScreenToNormalized(int x, int y, float& nx, float& ny) const;
+    /// The view matrix of the current camera and size; identity while view updates are off.
+    void GetViewMatrix(Tovo::Math::Matrix& out, bool withRotation, bool withZoom, bool withPan) const;
+    /// (nx x width / height, ny, -0.75); false (x unscaled) for a zero height.
+    bool NormalizedToView(float nx, float ny, Tovo::Math::Point& out) const;
+    /// The ray under a normalised point: both ends transformed by the inverse of m.
+    static bool GetPickRay(float nx, float ny, const Tovo::Math::Matrix& m, Tovo::Math::Point& nearPoint,
+                           Tovo::Math::Point& farPoint);
+
+    /// Sets the texts of the view and menu actions.
+    void Retranslate();
+    /// Whether the coordinate axes are drawn (the Return key toggles them).
+    bool AreAxesShown() const { return showAxes; }
+
+public slots:
+    /// Switches the clip box of this view on or off, as its own undo step.
+    void SetClipBoxEnabled();
+    /// Makes the volume's clip box the whole volume; one undo step with this camera.
+    void ResetClipBox();
+
+signals:
+    void SetProgressDialogValue(int nValue);
+    void SetProgressDialogRange(int nMinimum, int nMaximum);
+    void FocusIn(Tovo::Components::GLWidget* view);
+    void DoubleClick(Tovo::Components::GLWidget* view);
+    void SetFullScreenView(Tovo::Components::GLWidget* view);
+    void Set2x2View(Tovo::Components::GLWidget* view);
+    void Set1x3View(Tovo::Components::GLWidget* view);
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+
+private:
+    /// Fixed view rotation (with the scene's orientation), reset zoom and pan.
+    void SetFixedCamera(int view);
+    /// A camera command into set, or as an undo step of its own without a set.
+    void RecordCameraIntoOrAlone(Tovo::History::HistorySet* set);
+    /// The layout refreshes its actions unless a history step is being applied.
+    void UpdateOwnerComponents();
+    /// Whether the layout locks this view.
+    bool IsLocked() const;
+    /// Whether camera operations may run (view updates enabled).
+    static bool UpdatesEnabled();
+    /// The first move of a drag records the camera as one undo step.
+    void RecordFirstMove();
+    /// Camera drag steps from the last cursor to position.
+    void PanStep(const QPoint& position);
+    void RotateStep(const QPoint& position);
+    void ZoomStep(const QPoint& position);
+    /// The cursor moved from the last one to position, unprojected at the origin's depth
+    /// through the inverse of the view matrix with the given parts.
+    Tovo::Math::Vector UnprojectedMove(const QPoint& position, bool withZoom);
+
+    bool pressFlag = false;
+    bool active = true;
+    bool showCuttingPolyline = false;
+    bool superimpositionModelView = false;
+    bool superimpositionVolumeView = false;
+    bool showOrientationPoints = false;
+    bool showExtraPickHints = false;
+    bool useSetUpTransform = false;
+    bool cellMenuEnabled = false;
+    bool showAxes = false;
+    bool superimpositionPointsEditable = false;
+    bool showTransformInfo = false;
+    bool showLegends = false;
+    bool panoramicSection = false;
+    bool decorations = true;
+    BaseViewWidget* owner;
+    QAction* viewActions[6] = {};
+    QAction* menuActions[7] = {};
+    int cellIndex;
+    int sceneIndex = -1;
+    float eye = 0.0f;
+    bool showLayoutButtons = false;
+    bool showLetterButtons = true;
+    bool showIconButtons = false;
+    Tovo::Studies::Study* study = nullptr;
+    std::uint32_t lastViewCommandId = 0;
+    std::uint32_t lastMouseCommandId = 0;
+    float sideViewTilt = 0.0f;
+    CameraState camera;
+    int defaultView;
+    bool leftPressed = false;
+    bool middlePressed = false;
+    bool rightPressed = false;
+    bool firstMovePending = false;
+    int dragKind = 0;
+    int viewModeAtPress = 0;
+    bool frameHandleDrag = false;
+    QPoint lastCursor;
+    float resetZoom;
+    bool insideCentreBox = false;
+    int gestureFlags = 0;
+    QTime pressTime;
+    QMenu* contextMenu;
+};
+
+} // namespace Tovo::Components

@@ -1,0 +1,31 @@
+#include "tovo/history/components/HistoryCommandGLWidget.h"
+
+namespace Tovo::History::Components {
+
+HistoryCommandGLWidget::HistoryCommandGLWidget(HistorySet* owner, Tovo::Components::GLWidget* view)
+    : HistoryCommand(owner), view(view), camera(view->GetCameraState())
+{
+}
+
+void HistoryCommandGLWidget::BeginUpdate()
+{
+    view->BeginHistoryUpdate();
+}
+
+void HistoryCommandGLWidget::Swap()
+{
+    const Tovo::Components::GLWidget::CameraState kept = view->GetCameraState();
+    view->SetCameraState(camera);
+    camera = kept;
+}
+
+void HistoryCommandGLWidget::EndUpdate()
+{
+    view->EndHistoryUpdate();
+    if (view->GetHistoryUpdateCounter() == 0)
+        view->OnHistoryUpdateEnd();
+}
+
+void HistoryCommandGLWidget::Release() {}
+
+} // namespace Tovo::History::Components
