@@ -91,7 +91,7 @@ protected:
 
     void SetPlanePoints(int count)
     {
-        scene->GetParameters().pickedPoints.assign(count, Tovo::Math::Point(1.0f, 2.0f, 3.0f));
+        scene->GetParameters().planePoints.assign(count, Tovo::Math::Point(1.0f, 2.0f, 3.0f));
     }
 
     ThreadCheckingRecorder observer;

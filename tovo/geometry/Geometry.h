@@ -662,6 +662,10 @@ public:
     bool CreateWafer(bool optionA, bool optionB, bool optionC, const std::wstring& name);
     /// Cuts the objects along the cut polyline on the stored cut side; the cut's result.
     bool CutObjects();
+    /// Stores the cut side, then cuts along the cut polyline (Geometry_ObjectsCut.cpp); false,
+    /// with nothing changed, for an empty line or a polyline whose middle segments cross the
+    /// chord between its ends.
+    bool CutBySurgeryPoints(bool side);
     /// Searches the best occlusion with these settings, then recomputes the occlusion.
     void FindBestOcclusion(const FindBestOcclusionParameters& parameters);
     /// Empties the occlusion-object set and runs the occlusion job.

@@ -112,7 +112,7 @@ bool Geometry::GetCutSide() const
 // ----------------------------------------------------------------------------------------------
 bool Geometry::CreateWafer(bool optionA, bool optionB, bool optionC, const std::wstring& name)
 {
-    if (m_Parameters.pickedPoints.size() < 3)
+    if (m_Parameters.planePoints.size() < 3)
         return false;
     m_WaferOptions = {optionA, optionB, optionC};
     m_WaferName = name;
@@ -332,22 +332,10 @@ void Geometry::RunOwnJob()
 }
 
 // ----------------------------------------------------------------------------------------------
-// Job bodies. They belong to the occlusion and wafer area and to the orthodontic area, which are
-// not part of this build yet; until they are, each body does nothing and reports failure. The
-// occlusion and collision bodies are in Geometry_Occlusion.cpp, the best-occlusion search in
-// Geometry_BestOcclusion.cpp.
-
-bool Geometry::CalculateWafer()
-{
-    Utils::WriteLog("Geometry::CalculateWafer not available (1)");
-    return false;
-}
-
-bool Geometry::CalculateObjectsCut()
-{
-    Utils::WriteLog("Geometry::CalculateObjectsCut not available (1)");
-    return false;
-}
+// Job body of the orthodontic area, which is not part of this build yet; until it is, it does
+// nothing and reports failure. The occlusion and collision bodies are in Geometry_Occlusion.cpp,
+// the best-occlusion search in Geometry_BestOcclusion.cpp, the wafer in Geometry_Wafer.cpp, the
+// cut along the cut line in Geometry_ObjectsCut.cpp.
 
 bool Geometry::CalculateTeethOnWires()
 {

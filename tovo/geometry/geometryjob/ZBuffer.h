@@ -1,6 +1,8 @@
 #pragma once
 // Software depth buffer of the geometry jobs.
 
+#include "tovo/math/Point.h"
+
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -28,6 +30,10 @@ struct ZBuffer
         limit = limitValue;
         depths.assign(static_cast<size_t>(width > 0 && height > 0 ? width * height : 0), clearValue);
     }
+    /// Draws the triangle, its x and y multiplied by scale, into every pixel whose centre it
+    /// covers (edges included): the pixel keeps the lower (keepLowest) or the higher of its depth
+    /// and the triangle's z interpolated there.
+    void AddTriangle(const Math::Point& a, const Math::Point& b, const Math::Point& c, float scale, bool keepLowest);
     /// Depth of pixel (x, y).
     float& At(int x, int y) { return depths[static_cast<size_t>(y * width + x)]; }
 
