@@ -55,6 +55,11 @@ class Payload:
     def point(self):
         return list(self.take('3f'))
 
+    def doubles(self, n):
+        values = struct.unpack_from('<%dd' % n, self.data, self.at)
+        self.at += 8 * n
+        return list(values)
+
     def matrix(self):
         return list(self.take('16d'))
 
@@ -190,6 +195,27 @@ def dump(path):
                 motion['records'].append([{'frame': p.take('i'), 'positions': [p.point() for _ in range(5)],
                                            'values': list(p.take('3f'))} for _ in range(p.take('I'))])
             scene.setdefault('jaw_motion', []).append(motion)
+        elif cid == 0xf09:
+            implant = {'name': p.text(), 'visible': p.take('B'), 'colour': p.take('I'), 'matrix': p.matrix(),
+                       'pivot': p.point(), 'leading': p.take('B'), 'jaw': p.take('I'), 'locked': p.take('B'),
+                       'tooth': p.take('i'), 'producer': p.text(), 'line': p.text(), 'model': p.text(),
+                       'model_colour': p.take('I'), 'bone_level': p.take('d'), 'layers': []}
+            for _ in range(p.take('I')):
+                layer = {'index': p.take('i'), 'segments': p.take('i'), 'offset': p.take('d')}
+                layer['radii'] = p.doubles(p.take('I'))
+                layer['heights'] = p.doubles(p.take('I'))
+                layer['angle'], layer['rotation'] = p.take('d'), p.take('d')
+                layer['override'] = [p.take('B'), p.take('d')]
+                if layer['index'] == 9:
+                    layer['guide'] = [p.take('f'), p.take('B')]
+                layer['file'] = p.text()
+                size, packed = p.take('I'), p.take('I')
+                mesh = zlib.decompress(p.raw(packed)) if size else b''
+                if len(mesh) != size:
+                    raise ValueError('implant mesh of %d bytes, %d announced' % (len(mesh), size))
+                layer['mesh'] = mesh.hex()
+                implant['layers'].append(layer)
+            scene.setdefault('implants', []).append(implant)
         elif cid == 0x960:
             scene['stage'] = p.take('i')
         elif cid == 0x1600:

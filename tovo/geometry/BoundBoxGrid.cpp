@@ -19,13 +19,13 @@ namespace {
 class Grid
 {
 public:
-    Grid(const Math::Point& gridMin, const Math::Vector& gridSize, float cellSize)
+    Grid(const Math::Point& gridMin, const Math::Vector& gridSize, float cellSize, int minCells, int maxCells)
         : m_Origin(gridMin)
     {
         const float minimum[3] = {gridMin.x, gridMin.y, gridMin.z};
         const float size[3] = {gridSize.x, gridSize.y, gridSize.z};
         for (int axis = 0; axis < 3; ++axis) {
-            m_Count[axis] = BoundBoxGridCellCount(size[axis], cellSize);
+            m_Count[axis] = BoundBoxGridCellCount(size[axis], cellSize, minCells, maxCells);
             m_Cell[axis] = size[axis] / static_cast<float>(m_Count[axis]);
             m_Min[axis] = minimum[axis];
             m_Slack[axis] = 16.0 * FLT_EPSILON * (std::fabs(static_cast<double>(minimum[axis])) +
@@ -152,21 +152,21 @@ private:
 
 } // namespace
 
-int BoundBoxGridCellCount(float size, float cellSize)
+int BoundBoxGridCellCount(float size, float cellSize, int minCells, int maxCells)
 {
     const float cells = 1.0f + size / cellSize;
-    if (!std::isfinite(cells) || cells < 4.0f)
-        return 4;
-    if (cells >= static_cast<float>(MaxBoundBoxGridCells))
-        return MaxBoundBoxGridCells;
+    if (!std::isfinite(cells) || cells < static_cast<float>(minCells))
+        return minCells;
+    if (cells >= static_cast<float>(maxCells))
+        return maxCells;
     return static_cast<int>(cells);
 }
 
 int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
                           const Math::Vector& gridSize, float cellSize, int firstTag,
-                          const Vertex* vertices, const Face* faces)
+                          const Vertex* vertices, const Face* faces, int minCells, int maxCells)
 {
-    const Grid grid(gridMin, gridSize, cellSize);
+    const Grid grid(gridMin, gridSize, cellSize, minCells, maxCells);
 
     std::vector<int32_t> parentVertices;
     parentVertices.swap(box.vertices);

@@ -1,6 +1,7 @@
 // New implants of the scene from library entries.
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/geometry/GeometryJobCheckImplantsSafetyZones.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/geometry/HistoryCommandGeometry.h"
 #include "tovo/history/implants/HistoryCommandImplant.h"
@@ -31,6 +32,7 @@ bool Geometry::CreateImplant(const Implants::ImplantSettings* libraryEntry, Math
             &commands, History::Geometry::HistoryCommandGeometry::ParametersChanged, this, &m_Parameters));
         m_Implants.push_back(implant);
         m_Parameters.currentImplantIndex = static_cast<int>(m_Implants.size()) - 1;
+        GeometryJobCheckImplantsSafetyZones::UpdateImplantSafetyZoneConflicts(this, implant);
     } else {
         // Nothing was recorded: the closing scope has no step to push.
         delete implant;

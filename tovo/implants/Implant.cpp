@@ -286,6 +286,16 @@ void Implant::UpdateBoundingBoxes()
     }
 }
 
+void Implant::BuildLayerCellTrees()
+{
+    if (!m_Definition)
+        return;
+    for (int index = 0; index < m_Definition->GetLayerCount(); ++index) {
+        if (ImplantLayer* layer = m_Definition->GetLayer(index))
+            layer->BuildCellTree();
+    }
+}
+
 void Implant::PlaceManipulatorAtCenter()
 {
     UpdateBoundingBoxes();

@@ -52,6 +52,12 @@ public:
 
     /// The implant's definition (null only when it could not be allocated).
     ImplantSettings* GetDefinition() const { return m_Definition.get(); }
+    /// Gives the implant definition and returns the one it had (no history, no rebuild).
+    std::shared_ptr<ImplantSettings> ExchangeDefinition(std::shared_ptr<ImplantSettings> definition)
+    {
+        m_Definition.swap(definition);
+        return definition;
+    }
     /// Computes the derived layers, builds every layer's mesh, then the boxes and the manipulator
     /// point; false (boxes and manipulator unchanged) when a layer's mesh cannot be built.
     bool Generate();
@@ -60,6 +66,13 @@ public:
     void UpdateDerivedLayers();
     /// The all-layers box and the body (layer 0) box from the layers' own boxes.
     void UpdateBoundingBoxes();
+    /// The implants whose safety zones met this one's at the last check (compared, never used:
+    /// the check that keeps them drops those no longer in the scene).
+    std::vector<const Implant*>& GetSafetyZoneConflicts() { return m_SafetyZoneConflicts; }
+    /// Whether the implant's safety zone met another implant's at the last check.
+    bool HasSafetyZoneConflict() const { return !m_SafetyZoneConflicts.empty(); }
+    /// Builds the cell index of every layer of the definition that is not up to date.
+    void BuildLayerCellTrees();
     /// Puts the active manipulator point at the centre of the all-layers box, in scene space.
     void PlaceManipulatorAtCenter();
     /// The body (layer 0) box in implant coordinates.
@@ -97,6 +110,7 @@ private:
     Math::BoundingBox m_BodyBox;
     std::vector<float> m_BodyRadii;
     float m_Height = 0.0f;
+    std::vector<const Implant*> m_SafetyZoneConflicts;
 };
 
 } // namespace Tovo::Implants

@@ -1,5 +1,6 @@
 #include "tovo/implants/ImplantLayer.h"
 
+#include "tovo/geometry/BoundBoxGrid.h"
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/Vertex.h"
 #include "tovo/utils/Log.h"
@@ -98,6 +99,33 @@ struct MeshLists {
     }
 };
 
+// Cell sizes of the first two levels of the cell index; deeper levels halve the second.
+constexpr float FirstLevelCellSize = 10.0f;
+constexpr float SecondLevelCellSize = 5.0f;
+// Halving levels below the second (cells 2.5, 1.25 and 0.625).
+constexpr int DeeperLevels = 3;
+// Margin around the layer's box before the first split.
+constexpr float FirstLevelMargin = 0.001f;
+// Cells with fewer vertices or fewer faces are not split further.
+constexpr size_t MinimumSplitCount = 50;
+// A layer's grid has as many cells along an axis as its size asks for (at least one); the
+// upper limit only guards against a profile read from a damaged library entry.
+constexpr int MinimumGridCells = 1;
+constexpr int MaximumGridCells = 64;
+
+bool IsWorthSplitting(const Math::BoundingBox& cell)
+{
+    return cell.vertices.size() >= MinimumSplitCount && cell.faces.size() >= MinimumSplitCount;
+}
+
+// Whether a grid of cellSize over a box of the given size has more than one cell along some axis.
+bool IsSplitByGrid(const Math::Vector& size, float cellSize)
+{
+    return Geometry::BoundBoxGridCellCount(size.x, cellSize, MinimumGridCells, MaximumGridCells) > 1
+        || Geometry::BoundBoxGridCellCount(size.y, cellSize, MinimumGridCells, MaximumGridCells) > 1
+        || Geometry::BoundBoxGridCellCount(size.z, cellSize, MinimumGridCells, MaximumGridCells) > 1;
+}
+
 // Steps (rings) of a solid segment: one per whole millimetre of height, at least one.
 double SegmentSteps(double height)
 {
@@ -118,6 +146,10 @@ void ImplantLayer::CopyFrom(const ImplantLayer& other)
     m_Rotation = other.m_Rotation;
     m_Hollow = other.m_Hollow;
     m_WallRadius = other.m_WallRadius;
+    m_FileName = other.m_FileName;
+    m_MeshData = other.m_MeshData;
+    m_OverrideSet = other.m_OverrideSet;
+    m_Override = other.m_Override;
 }
 
 void ImplantLayer::SetSegmentCount(int n)
@@ -260,6 +292,7 @@ bool ImplantLayer::Generate()
         return false;
     std::copy(mesh.faces.begin(), mesh.faces.end(), GetFaces());
     m_BoundingBox = Math::BoundingBox();
+    m_CellTreeBuilt = false;
     ComputeNormals();
     UpdateBoundingBox();
     return true;
@@ -299,6 +332,55 @@ void ImplantLayer::UpdateBoundingBox()
     m_BoundingBox.Reset(vertices[0].position);
     for (int v = 1; v < GetVertexCount(); ++v)
         m_BoundingBox.IncludePoint(vertices[v].position);
+}
+
+void ImplantLayer::BuildCellTree()
+{
+    if (m_CellTreeBuilt)
+        return;
+    m_CellTreeBuilt = true;
+    Math::BoundingBox& root = m_BoundingBox;
+    root.children.clear();
+    root.vertices.resize(static_cast<size_t>(GetVertexCount()));
+    std::iota(root.vertices.begin(), root.vertices.end(), 0);
+    root.faces.resize(static_cast<size_t>(GetFaceCount()));
+    std::iota(root.faces.begin(), root.faces.end(), 0);
+
+    const Math::Vector margin(FirstLevelMargin, FirstLevelMargin, FirstLevelMargin);
+    const Math::Vector size = Math::Vector(root.max, root.min) + margin * 2.0f;
+    if (!IsSplitByGrid(size, FirstLevelCellSize))
+        return;
+    Math::Point gridMin = root.min;
+    gridMin -= margin;
+    const Geometry::Vertex* vertices = GetVertices();
+    const Geometry::Face* faces = GetFaces();
+    const int secondLevelTag = Geometry::SplitBoundBoxIntoGrid(root, gridMin, size, FirstLevelCellSize, root.tag + 1,
+                                                               vertices, faces, MinimumGridCells, MaximumGridCells);
+    for (Math::BoundingBox& child : root.children) {
+        if (!IsWorthSplitting(child))
+            continue;
+        const Math::Vector childSize(child.max, child.min);
+        if (!IsSplitByGrid(childSize, SecondLevelCellSize))
+            continue;
+        const int deeperTag = Geometry::SplitBoundBoxIntoGrid(child, child.min, childSize, SecondLevelCellSize,
+                                                              secondLevelTag, vertices, faces, MinimumGridCells,
+                                                              MaximumGridCells);
+        for (Math::BoundingBox& grandchild : child.children)
+            SplitCell(grandchild, SecondLevelCellSize * 0.5f, deeperTag, DeeperLevels);
+    }
+}
+
+void ImplantLayer::SplitCell(Math::BoundingBox& cell, float size, int tag, int depth)
+{
+    if (depth == 0 || !IsWorthSplitting(cell))
+        return;
+    const Math::Vector cellSize(cell.max, cell.min);
+    if (!IsSplitByGrid(cellSize, size))
+        return;
+    const int childTag = Geometry::SplitBoundBoxIntoGrid(cell, cell.min, cellSize, size, tag, GetVertices(),
+                                                         GetFaces(), MinimumGridCells, MaximumGridCells);
+    for (Math::BoundingBox& child : cell.children)
+        SplitCell(child, size * 0.5f, childTag, depth - 1);
 }
 
 } // namespace Tovo::Implants

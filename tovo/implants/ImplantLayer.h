@@ -5,6 +5,8 @@
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/Matrix.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Tovo::Implants {
@@ -21,8 +23,9 @@ public:
     /// The export matrix (the placement used when the layer's mesh is exported).
     Math::Matrix GetWorldMatrix() const override { return m_ExportMatrix; }
 
-    /// Copies the profile (segments, offset, derived flag, tilt, rotation, hollow form); sides,
-    /// angle offset, the split flag, the export matrix and the mesh are not copied.
+    /// Copies the profile (segments, offset, derived flag, tilt, rotation, hollow form), the mesh
+    /// file's name and bytes and the size override; sides, angle offset, the split flag, the
+    /// export matrix, the built mesh and its cell index are not copied.
     virtual void CopyFrom(const ImplantLayer& other);
 
     /// n segments; existing entries kept, new ones 1.0 (n + 1 radii, n heights); 0 empties both.
@@ -45,6 +48,16 @@ public:
     void SetRotation(double degrees) { m_Rotation = degrees; }
     /// Marks the layer as derived by the program.
     void SetDerived() { m_Derived = true; }
+    /// Name of the layer's mesh file inside the library (empty for a layer built from segments).
+    void SetFileName(const std::wstring& name) { m_FileName = name; }
+    /// The layer takes over the contents of its mesh file (the raw mesh form).
+    void SetMeshData(std::vector<std::uint8_t> data) { m_MeshData = std::move(data); }
+    /// A size that replaces the layer's own; stored with the study.
+    void SetOverride(double value)
+    {
+        m_OverrideSet = true;
+        m_Override = value;
+    }
 
     /// Number of segments.
     int GetSegmentCount() const { return m_SegmentCount; }
@@ -58,6 +71,18 @@ public:
     double GetOffset() const { return m_Offset; }
     /// Turn about z in degrees applied to every built vertex.
     double GetRotation() const { return m_Rotation; }
+    /// Name of the layer's mesh file inside the library.
+    const std::wstring& GetFileName() const { return m_FileName; }
+    /// Contents of the layer's mesh file (empty when none).
+    const std::vector<std::uint8_t>& GetMeshData() const { return m_MeshData; }
+    /// Whether a size override is set.
+    bool HasOverride() const { return m_OverrideSet; }
+    /// The size override (0 when none is set).
+    double GetOverride() const { return m_Override; }
+    /// Tilt of segment 0 towards +x in degrees.
+    double GetTopSegmentAngle() const { return m_TopSegmentAngle; }
+    /// Radius of the second wall of a tube.
+    double GetWallRadius() const { return m_WallRadius; }
     /// Whether the layer is built as a tube.
     bool IsHollow() const { return m_Hollow; }
     /// Whether the layer is derived by the program.
@@ -83,8 +108,21 @@ public:
     void ComputeNormals();
     /// The box of the vertices; the box at the origin without vertices.
     void UpdateBoundingBox();
+    /// Builds the cell index of the mesh under the layer's box (the box's children and lists):
+    /// a grid of cells of 10 over the box grown by 0.001 on every side, then cells of 5, 2.5,
+    /// 1.25 and 0.625 inside every cell holding at least 50 vertices and 50 faces. A vertex is
+    /// listed in the one cell of its level that takes it, a face in every cell it may touch and
+    /// in the parent while it reaches beyond one child. Nothing when the index is up to date.
+    void BuildCellTree();
+    /// Whether the cell index matches the current mesh (Generate clears it).
+    bool IsCellTreeBuilt() const { return m_CellTreeBuilt; }
 
 protected:
+    /// Splits cell into a grid of cells of size, tagged from tag, and every child further with
+    /// half the size and depth − 1; nothing at depth 0, below 50 vertices or 50 faces, or when
+    /// the grid has one cell along every axis.
+    void SplitCell(Math::BoundingBox& cell, float size, int tag, int depth);
+
     /// Segment 0 is closed by caps of its own (the abutment).
     bool m_SplitFirstSegment = false;
     double m_Rotation = 0.0;
@@ -101,6 +139,11 @@ private:
     bool m_Hollow = false;
     bool m_Derived = false;
     int m_FirstPartFaceCount = 0;
+    bool m_CellTreeBuilt = false;
+    bool m_OverrideSet = false;
+    double m_Override = 0.0;
+    std::wstring m_FileName;
+    std::vector<std::uint8_t> m_MeshData;
     Math::BoundingBox m_BoundingBox;
     Math::Matrix m_ExportMatrix;
 };

@@ -39,6 +39,9 @@ void ImplantSettings::CopyFrom(const ImplantSettings& other)
     if (&other == this)
         return;
     m_Name = other.m_Name;
+    m_Producer = other.m_Producer;
+    m_Line = other.m_Line;
+    m_BoneLevelOffset = other.m_BoneLevelOffset;
     m_Color = other.m_Color;
     ClearLayers();
     for (const auto& [index, layer] : other.m_Layers) {

@@ -23,7 +23,7 @@ public:
     ImplantSettings(const ImplantSettings&) = delete;
     ImplantSettings& operator=(const ImplantSettings&) = delete;
 
-    /// Copies name and colour and rebuilds the layer map from other's:
+    /// Copies names, colour and bone level and rebuilds the layer map from other's:
     /// for every index of other a new layer of the class its index fixes, copied from other's.
     void CopyFrom(const ImplantSettings& other);
     /// Replaces the layers by the twelve defaults (indices 0 to 11).
@@ -40,6 +40,18 @@ public:
     const std::wstring& GetName() const { return m_Name; }
     /// Sets the model name.
     void SetName(const std::wstring& name) { m_Name = name; }
+    /// Maker of the implant.
+    const std::wstring& GetProducer() const { return m_Producer; }
+    /// Sets the maker.
+    void SetProducer(const std::wstring& producer) { m_Producer = producer; }
+    /// Product line.
+    const std::wstring& GetLine() const { return m_Line; }
+    /// Sets the product line.
+    void SetLine(const std::wstring& line) { m_Line = line; }
+    /// The bone level (it lies at z = −offset).
+    double GetBoneLevelOffset() const { return m_BoneLevelOffset; }
+    /// Sets the bone level.
+    void SetBoneLevelOffset(double offset) { m_BoneLevelOffset = offset; }
     /// Display colour of the implant.
     const Math::Color& GetColor() const { return m_Color; }
     /// Sets the display colour.
@@ -50,6 +62,9 @@ private:
     static std::unique_ptr<ImplantLayer> CreateLayer(int index);
 
     std::wstring m_Name;
+    std::wstring m_Producer;
+    std::wstring m_Line;
+    double m_BoneLevelOffset = 0.0;
     std::map<int, std::unique_ptr<ImplantLayer>> m_Layers;
     Math::Color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
 };

@@ -389,6 +389,13 @@ public:
     bool LoadChunkGEOMETRY_EDIT_LOCKS(StudyChunkReader& chunk, std::uint32_t id);
     /// Reads GRID into the current scene's grid.
     bool LoadChunkGRID(StudyChunkReader& chunk, std::uint32_t id);
+    // ==== implant chunks (StudyFile_Implants.cpp) ====
+    /// Reads IMPLANT versions 1 to 9 (0xf01-0xf09) into a new implant of the current scene;
+    /// version 9 reads every field only while the chunk has bytes left and skips the rest.
+    bool LoadChunkIMPLANT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes one IMPLANT chunk (0xf09) per implant of the current scene, in list order.
+    bool SaveImplant(StudyChunkWriter& out);
+    // ==== end of implant chunks ====
     /// Reads GEOMETRY_NOTES: the current scene's notes text.
     bool LoadChunkGEOMETRY_NOTES(StudyChunkReader& chunk, std::uint32_t id);
     /// Reads MODEL_STATE: the segmentation stage.

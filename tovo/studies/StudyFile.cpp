@@ -60,6 +60,7 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x960, 0x960, "MODEL_STATE", &Study::LoadChunkMODEL_STATE},
         {0x1600, 0x1600, "SEGMENTATION_STEP", &Study::LoadChunkSEGMENTATION_STEP},
         {0x1000, 0x1000, "ZEBRIS", &Study::LoadChunkZEBRIS},
+        {0xf01, 0xf09, "IMPLANT", &Study::LoadChunkIMPLANT},
 
         // ==== pictures, attached files, region notes and notes-tab attachments ====
         {0x600, 0x603, "INTERNALIMAGE", &Study::LoadChunkINTERNALIMAGE},

@@ -1,7 +1,9 @@
 #include "tovo/history/implants/HistoryCommandImplant.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryJobCheckImplantsSafetyZones.h"
 #include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantSettings.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,6 +27,14 @@ HistoryCommandImplant::HistoryCommandImplant(HistorySet* owner, int kind, Tovo::
     : HistoryCommandImplant(owner, kind, scene, implant)
 {
     this->index = index;
+}
+
+HistoryCommandImplant::HistoryCommandImplant(HistorySet* owner, int kind, Tovo::Geometry::Geometry* scene,
+                                             Tovo::Implants::Implant* implant,
+                                             std::shared_ptr<Tovo::Implants::ImplantSettings> previous)
+    : HistoryCommandImplant(owner, kind, scene, implant)
+{
+    definition = std::move(previous);
 }
 
 HistoryCommandImplant::~HistoryCommandImplant()
@@ -63,6 +73,9 @@ void HistoryCommandImplant::Swap()
         }
         kind = Removed;
         break;
+    case Definition:
+        definition = implant->ExchangeDefinition(std::move(definition));
+        break;
     default:
         break;
     }
@@ -72,6 +85,9 @@ void HistoryCommandImplant::EndUpdate()
 {
     if (!scene)
         return;
+    // The safety-zone marks follow the restored implant.
+    if (implant)
+        Tovo::Geometry::GeometryJobCheckImplantsSafetyZones::UpdateImplantSafetyZoneConflicts(scene, implant);
     scene->EndHistoryUpdate();
     scene->UpdateState();
     scene->UpdateGeometry();
@@ -82,6 +98,7 @@ void HistoryCommandImplant::Release()
     if (kind == Removed)
         delete implant;
     implant = nullptr;
+    definition.reset();
 }
 
 } // namespace Tovo::History::Implants

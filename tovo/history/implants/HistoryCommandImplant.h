@@ -4,11 +4,14 @@
 #include "tovo/history/HistoryCommand.h"
 #include "tovo/implants/ImplantParameters.h"
 
+#include <memory>
+
 namespace Tovo::Geometry {
 class Geometry;
 }
 namespace Tovo::Implants {
 class Implant;
+class ImplantSettings;
 }
 
 namespace Tovo::History::Implants {
@@ -21,7 +24,8 @@ public:
     enum Kind : int {
         State = 0,   ///< the implant's state record
         Removed = 1, ///< the implant was taken out of the scene (owned here meanwhile)
-        Added = 2    ///< the implant was put into the scene
+        Added = 2,   ///< the implant was put into the scene
+        Definition = 3 ///< the implant's definition was replaced (the other one held here)
     };
 
     /// Command of a kind on an implant of scene (may be null); a state command snapshots the
@@ -31,6 +35,10 @@ public:
     /// A removed implant that goes back to index of the implant list (-1: the end).
     HistoryCommandImplant(HistorySet* owner, int kind, Tovo::Geometry::Geometry* scene,
                           Tovo::Implants::Implant* implant, int index);
+    /// The definition the implant had before it was replaced (kind Definition).
+    HistoryCommandImplant(HistorySet* owner, int kind, Tovo::Geometry::Geometry* scene,
+                          Tovo::Implants::Implant* implant,
+                          std::shared_ptr<Tovo::Implants::ImplantSettings> previous);
     ~HistoryCommandImplant() override;
 
     /// Raises the scene's counter.
@@ -39,7 +47,7 @@ public:
     void Swap() override;
     /// Lowers the scene's counter and notifies once.
     void EndUpdate() override;
-    /// An implant out of the scene is deleted.
+    /// An implant out of the scene is deleted; a held definition is dropped.
     void Release() override;
 
     /// The current kind (flips for the add and remove kinds).
@@ -51,6 +59,7 @@ private:
     int kind;
     int index = -1;
     Tovo::Implants::ImplantParameters state;
+    std::shared_ptr<Tovo::Implants::ImplantSettings> definition;
 };
 
 } // namespace Tovo::History::Implants
