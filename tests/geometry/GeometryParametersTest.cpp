@@ -1,4 +1,5 @@
 #include "tovo/geometry/GeometryParameters.h"
+#include "tovo/measurements/CustomPlane.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,8 @@ TEST(GeometryParameters, CopyTakesListsTextsAndSharesSectionPlanes)
     p.requiredSetupSteps = {2, 5};
     p.name = L"Mandible";
     p.drillGuideRegion.points.emplace_back(1.0f, 1.0f, 1.0f);
-    auto* plane = reinterpret_cast<Tovo::Measurements::CustomPlane*>(&p);
+    auto plane = std::make_shared<Tovo::Measurements::CustomPlane>(nullptr, L"plane", Tovo::Math::GeometryObjectPoint(),
+                                                                   Tovo::Measurements::CustomPlane::Custom);
     p.sectionPlanes.push_back(plane);
 
     GeometryParameters copy;

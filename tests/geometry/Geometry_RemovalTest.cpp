@@ -9,10 +9,13 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
+#include "tovo/measurements/GuideLine.h"
+#include "tovo/measurements/GuideLine2D.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,81 @@ TEST_F(GeometryRemoval, AirwaysMeasurementByIndex)
     EXPECT_EQ(scene->GetAirwaysMeasurements(), airways);
     HistoryManager::GetInstance()->Redo();
     EXPECT_EQ(scene->GetAirwaysMeasurements().size(), 2u);
+}
+
+// Both guide kinds: out-of-range indices refuse, a removal keeps the others' order and undo puts
+// the guide back at its index; the step owns it meanwhile (freed once when the history clears).
+template <class Guide>
+void CheckGuideRemoval(SceneNotificationRecorder& recorder, std::vector<Guide*>& list,
+                       const std::function<Guide*(int)>& make, const std::function<bool(int)>& remove)
+{
+    std::vector<Guide*> guides;
+    for (int i = 0; i < 3; ++i)
+        guides.push_back(make(i));
+    list = guides;
+    recorder.calls.clear();
+    EXPECT_FALSE(remove(3));
+    EXPECT_FALSE(remove(-1));
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    EXPECT_TRUE(remove(1));
+    EXPECT_EQ(list, (std::vector<Guide*>{guides[0], guides[2]}));
+    EXPECT_EQ(recorder.calls, (Calls{"UpdateDrawing", "StateModified", "UpdateState"}));
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(list, guides);
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(list, (std::vector<Guide*>{guides[0], guides[2]}));
+    EXPECT_TRUE(remove(0));
+    EXPECT_EQ(list, (std::vector<Guide*>{guides[2]}));
+    HistoryManager::GetInstance()->ClearHistory();
+}
+
+TEST_F(GeometryRemoval, GuideLinesByIndex)
+{
+    {
+        SCOPED_TRACE("3D guide lines");
+        CheckGuideRemoval<Measurements::GuideLine>(
+            recorder, scene->GetGuideLines(),
+            [this](int i) {
+                return new Measurements::GuideLine(scene.get(), L"Guide " + std::to_wstring(i),
+                                                   Math::GeometryObjectPoint());
+            },
+            [this](int index) { return scene->RemoveGuideLine(index); });
+    }
+    {
+        SCOPED_TRACE("2D guide lines");
+        CheckGuideRemoval<Measurements::GuideLine2D>(
+            recorder, scene->GetGuideLines2D(),
+            [this](int i) {
+                return new Measurements::GuideLine2D(scene.get(), L"Guide " + std::to_wstring(i), Math::Point());
+            },
+            [this](int index) { return scene->RemoveGuideLine2D(index); });
+    }
+}
+
+TEST_F(GeometryRemoval, RemovedSymmetryLinePassesToTheFirstGuideLeftInOneStep)
+{
+    using Measurements::GuideLine2D;
+    std::vector<GuideLine2D*>& list = scene->GetGuideLines2D();
+    for (int i = 0; i < 3; ++i)
+        list.push_back(new GuideLine2D(scene.get(), L"Guide", Math::Point()));
+    const std::vector<GuideLine2D*> guides = list;
+    // The symmetry line first in the list: the next guide takes over.
+    History::HistorySet scratch;
+    guides[0]->SetSymmetryLine(true, &scratch);
+    EXPECT_TRUE(scene->RemoveGuideLine2D(0));
+    EXPECT_TRUE(guides[1]->IsSymmetryLine());
+    EXPECT_FALSE(guides[2]->IsSymmetryLine());
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(list, guides);
+    EXPECT_TRUE(guides[0]->IsSymmetryLine());
+    EXPECT_FALSE(guides[1]->IsSymmetryLine());
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    // An ordinary guide leaves the symmetry line alone.
+    EXPECT_TRUE(scene->RemoveGuideLine2D(2));
+    EXPECT_TRUE(guides[0]->IsSymmetryLine());
+    EXPECT_FALSE(guides[1]->IsSymmetryLine());
 }
 
 } // namespace

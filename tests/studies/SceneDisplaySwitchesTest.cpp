@@ -107,6 +107,8 @@ GeometryObject* MakeSectionPart(Geometry::Geometry& scene, GeometryObject*& whol
     MakeTetrahedron(part, Math::Point(0, 0, 0), 0.5f);
     part->SetWholeObject(whole);
     whole->RemoveAllObservers();
+    // The part now holds the whole mesh: the list gives up its reference.
+    whole->Release();
     list.front() = part;
     return part;
 }

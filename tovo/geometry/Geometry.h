@@ -1034,9 +1034,24 @@ public:
     /// or into a set of its own that is pushed (then UpdateDrawing and UpdateState; an empty one
     /// is dropped); without record the parts are released. The number of objects put back.
     int RestoreSectionedObjects(History::HistorySet* set, bool record);
-    /// Forgets every section plane of the scene (their records belong to the section code); with
-    /// record, the parameter block is first recorded into set or into its own pushed set.
+    /// Forgets every section plane of the scene (the records stay alive while a parameter snapshot
+    /// holds them); with record, the parameter block is first recorded into set or into its own
+    /// pushed set. No notification.
     void ClearSections(History::HistorySet* set, bool record);
+
+    // ==== Sections of the scene by a plane (Geometry_Sections.cpp) ====
+    // A cut mesh is replaced in the list by its first part; the second part is that part's
+    // partner, and both point to the whole mesh the first cut replaced.
+
+    /// Cuts every mesh by the plane through a, b, c along its articulator-moved position,
+    /// recording into set only (nothing at all for a null set); no section record, no
+    /// notification. The number of meshes cut.
+    int SectionObjects(const Math::Point& a, const Math::Point& b, const Math::Point& c, History::HistorySet* set);
+    /// Cuts every mesh, at rest, by the current custom plane moved 0.001 along its normal, as one
+    /// undo step with the parameter block, and keeps the plane's section record and a copy of the
+    /// plane; then UpdateDrawing and UpdateState. Nothing for an undefined plane or for a plane
+    /// already used by a section. Whether a section was made.
+    bool SectionObjectsByCurrentPlane();
     /// Stores the analysis-tab flag; sends UpdateDrawing and UpdateState.
     void SetAnalysisTabActive(bool active);
     /// Whether the analysis tab is shown.
@@ -1242,6 +1257,13 @@ public:
     void RemoveImplant(Implants::Implant* implant);
     /// RemoveImplant of the current implant, when there is one.
     void RemoveCurrentImplant();
+    /// Removes the 2D guide line at index as one undo step; when it was the symmetry line, the
+    /// first remaining guide becomes the symmetry line in the same step. UpdateDrawing,
+    /// StateModified, UpdateState. False for an index outside the list.
+    bool RemoveGuideLine2D(int index);
+    /// Removes the 3D guide line at index as one undo step; UpdateDrawing, StateModified,
+    /// UpdateState. False for an index outside the list.
+    bool RemoveGuideLine(int index);
 
 
     // ==== Scene coordinate system (Geometry_CoordinateSystem.cpp) ====

@@ -19,6 +19,7 @@ GeometryObject::GeometryObject(Geometry* owner, bool userCreated)
 GeometryObject::~GeometryObject()
 {
     delete m_PartnerPart;
+    SetWholeObject(nullptr);
 }
 
 void GeometryObject::AddRef()
@@ -154,6 +155,17 @@ void GeometryObject::SetPartnerPart(GeometryObject* part)
         return;
     delete m_PartnerPart;
     m_PartnerPart = part;
+}
+
+void GeometryObject::SetWholeObject(GeometryObject* object)
+{
+    if (object == m_WholeObject)
+        return;
+    if (object)
+        object->AddRef();
+    if (m_WholeObject && m_WholeObject->Release())
+        delete m_WholeObject;
+    m_WholeObject = object;
 }
 
 } // namespace Tovo::Geometry

@@ -164,10 +164,11 @@ public:
     GeometryObject* GetPartnerPart() const { return m_PartnerPart; }
     /// Takes ownership of the other side of a plane cut, deleting a previous one.
     void SetPartnerPart(GeometryObject* part);
-    /// The object this part replaced in the scene (not owned); may be null.
+    /// The object this part replaced in the scene; may be null.
     GeometryObject* GetWholeObject() const { return m_WholeObject; }
-    /// Sets the object this part replaced.
-    void SetWholeObject(GeometryObject* object) { m_WholeObject = object; }
+    /// Sets the object this part replaced; the part holds a reference of it while linked, so the
+    /// whole object lives as long as a part of it does.
+    void SetWholeObject(GeometryObject* object);
     /// The section edges left by the last cut.
     std::vector<Math::MeshEdge>& GetSectionEdges() { return m_SectionEdges; }
     /// The edges the last edge check found bad.

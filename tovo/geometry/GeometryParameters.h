@@ -8,6 +8,7 @@
 #include "tovo/math/Point.h"
 #include "tovo/math/VolumePoint.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,9 +143,10 @@ struct GeometryParameters {
     bool showArches = false;
     bool contourTabShown = false;
     int savedSetupStep = 100;
-    /// Copies of the custom planes used by object sections and their clipping records (shared).
-    std::vector<Measurements::CustomPlane*> sectionPlanes;
-    std::vector<Math::ClippingPlane*> sectionClippingPlanes;
+    /// Copies of the custom planes used by object sections and their clipping records, shared
+    /// between the scene and the parameter snapshots that hold them.
+    std::vector<std::shared_ptr<Measurements::CustomPlane>> sectionPlanes;
+    std::vector<std::shared_ptr<Math::ClippingPlane>> sectionClippingPlanes;
     Math::Point sectionReferencePoint;
     /// Scene (model) name.
     std::wstring name;

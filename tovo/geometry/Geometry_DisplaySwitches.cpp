@@ -38,6 +38,8 @@ int Geometry::RestoreSectionedObjects(History::HistorySet* set, bool record)
         GeometryObject* whole = part ? part->GetWholeObject() : nullptr;
         if (whole == nullptr)
             continue;
+        // The list takes a reference of the whole object before the part (which holds one) can go.
+        whole->AddRef();
         if (record) {
             set->AddCommand(new HistoryCommandGeometryObject(set, HistoryCommandGeometryObject::SectionAdded, this,
                                                              whole, whole->GetParameters()));
@@ -78,7 +80,7 @@ void Geometry::ClearSections(History::HistorySet* set, bool record)
             set->AddCommand(new HistoryCommandGeometry(set, HistoryCommandGeometry::ParametersChanged, this,
                                                        &m_Parameters));
     }
-    // Parameter snapshots keep these lists by pointer, so the records stay with their owner.
+    // A parameter snapshot that holds these records keeps them alive.
     m_Parameters.sectionPlanes.clear();
     m_Parameters.sectionClippingPlanes.clear();
     if (own)

@@ -14,6 +14,8 @@
 #include "tovo/history/measurements/HistoryCommandMeasurement.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
+#include "tovo/measurements/GuideLine.h"
+#include "tovo/measurements/GuideLine2D.h"
 #include "tovo/utils/Log.h"
 
 #include <algorithm>
@@ -50,6 +52,69 @@ bool Geometry::RemoveAirwaysMeasurement(int index, History::HistorySet* set)
     if (ownSet)
         History::HistoryManager::GetInstance()->PushSet(ownSet);
     m_AirwaysMeasurements.erase(m_AirwaysMeasurements.begin() + index);
+    UpdateDrawing();
+    StateModified();
+    UpdateState();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+namespace {
+
+// Records the removal of the guide at index of its scene list into set (the command owns it
+// while the removal is in effect); the caller takes it out of the list after pushing.
+template <class Guide>
+Guide* RecordGuideRemoval(Geometry& scene, int index, History::HistorySet& set)
+{
+    using Command = History::Measurements::HistoryCommandMeasurement<Guide>;
+    Guide* guide = Guide::SceneList(scene)[static_cast<std::size_t>(index)];
+    if (guide)
+        set.AddCommand(new Command(&set, Command::Removed, &scene, guide, index));
+    return guide;
+}
+
+} // namespace
+
+bool Geometry::RemoveGuideLine2D(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_GuideLines2D.size()))
+        return false;
+    auto* set = new (std::nothrow) History::HistorySet();
+    if (!set) {
+        Utils::WriteLog("Geometry::RemoveGuideLine2D memory error");
+        return false;
+    }
+    const Measurements::GuideLine2D* guide = RecordGuideRemoval<Measurements::GuideLine2D>(*this, index, *set);
+    // The symmetry line passes to the first guide that stays.
+    if (guide && guide->IsSymmetryLine()) {
+        for (Measurements::GuideLine2D* other : m_GuideLines2D) {
+            if (other && other != guide) {
+                other->SetSymmetryLine(true, set);
+                break;
+            }
+        }
+    }
+    History::HistoryManager::GetInstance()->PushSet(set);
+    m_GuideLines2D.erase(m_GuideLines2D.begin() + index);
+    UpdateDrawing();
+    StateModified();
+    UpdateState();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::RemoveGuideLine(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_GuideLines.size()))
+        return false;
+    auto* set = new (std::nothrow) History::HistorySet();
+    if (!set) {
+        Utils::WriteLog("Geometry::RemoveGuideLine memory error");
+        return false;
+    }
+    RecordGuideRemoval<Measurements::GuideLine>(*this, index, *set);
+    History::HistoryManager::GetInstance()->PushSet(set);
+    m_GuideLines.erase(m_GuideLines.begin() + index);
     UpdateDrawing();
     StateModified();
     UpdateState();

@@ -85,10 +85,18 @@ void HistoryCommandGeometryObject::SwapParameters()
 
 void HistoryCommandGeometryObject::PutBack()
 {
-    if (scene) {
+    // An unrecorded restore of sections may have put the object back already.
+    std::vector<GeometryObject*>* list = scene ? &scene->GetObjectList() : nullptr;
+    if (list && std::find(list->begin(), list->end(), object) == list->end()) {
+        // A sectioned whole object is held by its parts while out; the list takes its reference back.
+        if (kind == SectionRemoved)
+            object->AddRef();
         object->AddObserver(scene);
-        scene->GetObjectList().push_back(object);
+        list->push_back(object);
         scene->OrderObjects();
+    } else if (list && kind == Removed) {
+        // The list already holds its reference: drop the one kept for it.
+        object->Release();
     }
     kind = kind == Removed ? Added : SectionAdded;
 }
@@ -101,6 +109,13 @@ void HistoryCommandGeometryObject::TakeOut()
         if (found != list.end()) {
             list.erase(found);
             object->RemoveAllObservers();
+            // The command's own reference keeps it alive.
+            if (kind == SectionAdded)
+                object->Release();
+        } else if (kind == Added) {
+            // Already out of the list (an unrecorded restore of sections): the removal holds two
+            // references like every other.
+            object->AddRef();
         }
     }
     kind = kind == Added ? Removed : SectionRemoved;

@@ -29,8 +29,8 @@ public:
         BakedTransform = 3,  ///< a matrix was applied to the vertices
         Replaced = 4,        ///< the object was interchanged with the object it links
         FaceFlags = 5,       ///< face flag words changed
-        SectionRemoved = 6,  ///< as Removed, for an object the command does not own
-        SectionAdded = 7,    ///< as Added, for sectioned objects
+        SectionRemoved = 6,  ///< a whole object replaced by section parts (held by the parts meanwhile)
+        SectionAdded = 7,    ///< a whole object put back in place of its section parts
         ControlPoints = 8,   ///< the control points of a generated mesh changed
         JawMotion = 9,       ///< the scene's jaw-motion recording was replaced
         FlippedFaces = 10,   ///< the faces were reversed
