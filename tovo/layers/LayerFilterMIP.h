@@ -22,10 +22,13 @@ public:
     float GetSpacingZ() const { return m_fSpacingZ; }
 
 protected:
-    // Sizes the output, then hands every readable cross layer (bottom first) to combine; returns
-    // the number of cross layers n through count. False without a source or memory.
-    bool Project(Layer& layer, std::uint32_t& count,
-                 const std::function<void(const Layer& crossLayer)>& combine) const;
+    // The value of one output pixel from its samples along the projected axis: count samples,
+    // stride samples apart, first cross layer first.
+    using Reduce = std::function<std::uint16_t(const std::uint16_t* samples, std::uint32_t count, std::size_t stride)>;
+
+    // Sizes the output and sets every pixel to what reduce makes of its line of samples. The
+    // volume is read in its own order, layer row by layer row. False without a source or memory.
+    bool Project(Layer& layer, const Reduce& reduce) const;
 
 private:
     float m_fSpacingX = 0.0f;

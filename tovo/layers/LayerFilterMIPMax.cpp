@@ -2,18 +2,17 @@
 
 #include "tovo/layers/Layer.h"
 
+#include <algorithm>
+
 namespace Tovo::Layers {
 
 bool LayerFilterMIPMax::Apply(Layer& layer)
 {
-    std::uint32_t count = 0;
-    return Project(layer, count, [&](const Layer& scratch) {
-        const std::uint16_t* src = GetData(scratch);
-        std::uint16_t* out = GetData(layer);
-        const std::size_t n = scratch.GetSampleCount();
-        for (std::size_t i = 0; i < n; ++i)
-            if (src[i] > out[i])
-                out[i] = src[i];
+    return Project(layer, [](const std::uint16_t* samples, std::uint32_t count, std::size_t stride) {
+        std::uint16_t maximum = 0;
+        for (std::uint32_t k = 0; k < count; ++k)
+            maximum = std::max(maximum, samples[k * stride]);
+        return maximum;
     });
 }
 
