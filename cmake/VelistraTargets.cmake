@@ -45,7 +45,10 @@ function(velistra_add_library name)
 endfunction()
 
 # velistra_add_test(NAME SOURCES ... LIBS ... [GUI] [LABELS ...])
-# One GoogleTest executable per library; every test case becomes one CTest entry.
+# One GoogleTest executable per test folder (more sources join it with target_sources).
+# With VELISTRA_CTEST_PER_CASE every test case becomes one CTest entry; otherwise the executable's
+# cases are split into shards of about forty, one process each, which spares the start-up of a
+# sanitized executable for every case (the test script's whole runs).
 # Tests run on the offscreen platform unless labelled "gl" (those need a real X display).
 # Give at most one label: CTest discovery does not keep lists.
 function(velistra_add_test name)
@@ -58,6 +61,15 @@ function(velistra_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${VELISTRA_WARNINGS})
+  if(VELISTRA_SANITIZE)
+    # The code under test is the libraries', built with both sanitizers at the build's
+    # optimisation. The test sources themselves (large functions of assertions, the costliest
+    # code of the build to optimise and instrument) get -O1 and AddressSanitizer only.
+    target_compile_options(${name} PRIVATE -O1 -fno-sanitize=undefined)
+  endif()
+  # Test sources define their helpers under common names in anonymous namespaces: each is
+  # compiled alone, also in unity builds.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   # All test targets share the first one's precompiled header: built once per target it cost
   # more than most test targets' own sources.
   get_property(pch_owner GLOBAL PROPERTY VELISTRA_TEST_PCH_OWNER)
@@ -71,24 +83,80 @@ function(velistra_add_test name)
     VELISTRA_SOURCE_DIR="${VELISTRA_ROOT}" VELISTRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # The test mains pick the Qt platform (offscreen unless VELISTRA_TEST_DISPLAY is set) and
   # the sanitizer options themselves.
-  set(properties TIMEOUT 600)
+  set(timeout 600)
+  set(properties)
+  set(display FALSE)
   if(ARG_LABELS)
     list(APPEND properties LABELS ${ARG_LABELS})
   endif()
   if("large" IN_LIST ARG_LABELS)
     # Tests of files of several GiB take the disk and memory for themselves, and their time.
-    list(REMOVE_ITEM properties TIMEOUT 600)
-    list(APPEND properties RUN_SERIAL TRUE TIMEOUT 3600)
+    set(timeout 3600)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   if("gl" IN_LIST ARG_LABELS)
     # One X server serves every GL test; under load it drops connections opened in bursts, so
     # GL tests take turns while the others run alongside.
-    list(APPEND properties ENVIRONMENT VELISTRA_TEST_DISPLAY=1 RESOURCE_LOCK velistra_x_display)
+    set(display TRUE)
+    list(APPEND properties RESOURCE_LOCK velistra_x_display)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${properties})
+  if(VELISTRA_CTEST_PER_CASE)
+    if(display)
+      list(APPEND properties ENVIRONMENT VELISTRA_TEST_DISPLAY=1)
+    endif()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties} TIMEOUT ${timeout})
+  else()
+    # The shards are added once the folder has given the executable all its sources.
+    set_target_properties(${name} PROPERTIES
+      VELISTRA_TEST_PROPERTIES "${properties}" VELISTRA_TEST_DISPLAY ${display}
+      VELISTRA_TEST_TIMEOUT ${timeout})
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL velistra_add_test_shards ${name})")
+  endif()
+endfunction()
+
+# Adds the CTest shards of one test executable: about forty cases each, counted from the
+# TEST, TEST_F and TEST_P lines of its sources.
+function(velistra_add_test_shards name)
+  get_target_property(sources ${name} SOURCES)
+  get_target_property(folder ${name} SOURCE_DIR)
+  set(cases 0)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${folder}/${source}")
+      endif()
+      file(STRINGS "${source}" lines REGEX "^TEST(_F|_P)?\\(")
+      list(LENGTH lines count)
+      math(EXPR cases "${cases} + ${count}")
+    endif()
+  endforeach()
+  math(EXPR shards "(${cases} + 39) / 40")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  get_target_property(properties ${name} VELISTRA_TEST_PROPERTIES)
+  get_target_property(display ${name} VELISTRA_TEST_DISPLAY)
+  get_target_property(timeout ${name} VELISTRA_TEST_TIMEOUT)
+  # A shard runs forty cases one after another: three times a case's own limit, and never
+  # less than an hour for the large files.
+  math(EXPR timeout "${timeout} * 3")
+  if(timeout GREATER 3600)
+    set(timeout 3600)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(test ${name}/${index})
+    set(environment GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index})
+    if(display)
+      list(APPEND environment VELISTRA_TEST_DISPLAY=1)
+    endif()
+    add_test(NAME ${test} COMMAND ${name})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}"
+      TIMEOUT ${timeout} ${properties})
+  endforeach()
 endfunction()
 
 # velistra_add_peer_test(NAME SOURCES ... LIBS ... [GUI] [LABELS ...])

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything optimised (-O2) with AddressSanitizer and UBSan,
 # and runs every test (unit, widget, OpenGL under a virtual X display, fuzz-corpus replay).
-# The benchmarks are left out; scripts/bench.sh builds them in Release.
+# The benchmarks are left out; scripts/bench.sh builds them in Release. Sources are compiled in
+# batches (unity build) with line tables only (-g1: enough for the sanitizers' stack traces),
+# and each test executable runs as a few shards instead of one process per case.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 build="$here/build/test"
 "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DVELISTRA_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g" -DVELISTRA_BENCHMARKS=OFF
+  -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g1" -DVELISTRA_BENCHMARKS=OFF \
+  -DVELISTRA_UNITY_BUILD=ON -DVELISTRA_CTEST_PER_CASE=OFF
 cd "$build"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "$@"

@@ -16,7 +16,7 @@ namespace Tovo::Geometry {
 
 namespace {
 
-constexpr int PoolBlockSize = 10000000;
+constexpr int ConcavityPoolBlockSize = 10000000;
 // Faces of this area or less carry no reliable normal and add nothing to the vertex means.
 constexpr float MinimumFaceArea = 0.01f;
 
@@ -84,7 +84,7 @@ bool GeometryObject::ShowConcavity()
     if (m_Concavity)
         return true;
     const size_t vertexCount = static_cast<size_t>(m_VertexCount);
-    Utils::MemoryPool pool(PoolBlockSize);
+    Utils::MemoryPool pool(ConcavityPoolBlockSize);
     std::vector<VertexConnections> connections;
     int edgeCount = -1;
     try {

@@ -14,6 +14,7 @@
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
+#include "tovo/geometry/OcclusionJaws.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -27,23 +28,15 @@ namespace Tovo::Geometry {
 
 namespace {
 
-constexpr float NoContact = 10.0f;
+using OcclusionJaws::NoContact;
 
 bool IsJawMesh(const GeometryObject* object)
 {
     return static_cast<std::uint32_t>(object->GetObjectId()) < 0x20000u;
 }
 
-bool IsUpperJaw(const GeometryObject* object)
-{
-    return static_cast<std::uint32_t>(object->GetObjectId()) <= 0xFF00u;
-}
-
-bool IsLowerJaw(const GeometryObject* object)
-{
-    const auto id = static_cast<std::uint32_t>(object->GetObjectId());
-    return id >= 0x10000u && id <= 0x1FF00u;
-}
+using OcclusionJaws::IsLowerJaw;
+using OcclusionJaws::IsUpperJaw;
 
 // Grid values of one axis: count values step apart, centred on zero.
 float GridValue(int k, int count, float step)

@@ -34,12 +34,6 @@ Math::Vector PlaneNormal(const Math::Point& a, const Math::Point& b, const Math:
     return Math::Vector(plane.normal);
 }
 
-Math::Vector Unit(Math::Vector v)
-{
-    v.Normalize();
-    return v;
-}
-
 // Whether a segment of the polyline other than the first and the last crosses the chord between
 // its first and its last point (seen along the cut direction).
 bool CrossesClosingChord(const std::vector<Math::Point>& line, const Math::Vector& direction)
@@ -93,12 +87,12 @@ bool Geometry::CalculateObjectsCut()
     if (line.size() == 1) {
         const Math::Point& p = line.front();
         const Math::Point origin = Math::Point(0, 0, 0).Transform(m_Parameters.sceneMatrix);
-        const Math::Vector depth = Unit(Math::Point(0, 0, 1).Transform(m_Parameters.sceneMatrix) - origin) * 1000.0f;
+        const Math::Vector depth = Math::Normalized(Math::Point(0, 0, 1).Transform(m_Parameters.sceneMatrix) - origin) * 1000.0f;
         const Math::Vector u = PlaneNormal(p, p + d, p + depth) * 1000.0f;
         const Math::Vector w = PlaneNormal(p + u, p - u, p + d - u) * 1000.0f;
         surface = {p + u, p - u, p - w - u, p - w + u};
     } else if (line.size() == 2) {
-        const Math::Vector u = Unit(line[1] - line[0]) * 1000.0f;
+        const Math::Vector u = Math::Normalized(line[1] - line[0]) * 1000.0f;
         const Math::Point m = line[0] + (line[1] - line[0]) * 0.5f;
         const Math::Vector w = PlaneNormal(m + u, m - u, m + d - u) * 1000.0f;
         surface = {m + u, m - u, m - w - u, m - w + u};

@@ -11,6 +11,7 @@
 #include "tovo/geometry/OcclusionPalette.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
+#include "tovo/geometry/OcclusionJaws.h"
 
 #include <QElapsedTimer>
 
@@ -23,8 +24,7 @@ namespace {
 
 // Every extra matrix the articulator transform knows.
 constexpr int AllTransformFlags = 255;
-// Distance of a vertex that no opposing vertex faces within reach.
-constexpr float NoContact = 10.0f;
+using OcclusionJaws::NoContact;
 // Upper limits (excluded) of the first eight distance bands; the ninth takes the rest.
 constexpr double BandLimits[GeometryObject::OcclusionClassCount - 1] = {0.0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4};
 
@@ -41,16 +41,8 @@ bool HasColorPerVertex(const GeometryObject* object)
     return object->GetSecondaryColors() && object->GetSecondaryColorCount() == object->GetVertexCount();
 }
 
-bool IsUpperJaw(const GeometryObject* object)
-{
-    return static_cast<std::uint32_t>(object->GetObjectId()) <= 0xFF00u;
-}
-
-bool IsLowerJaw(const GeometryObject* object)
-{
-    const auto id = static_cast<std::uint32_t>(object->GetObjectId());
-    return id >= 0x10000u && id <= 0x1FF00u;
-}
+using OcclusionJaws::IsLowerJaw;
+using OcclusionJaws::IsUpperJaw;
 
 bool TakesOcclusionColors(const GeometryObject* object)
 {

@@ -49,12 +49,6 @@ struct WaferSideData
     }
 };
 
-Math::Vector Unit(Math::Vector v)
-{
-    v.Normalize();
-    return v;
-}
-
 Math::Point Midpoint(const Math::Point& a, const Math::Point& b)
 {
     return a + (b - a) * 0.5f;
@@ -110,8 +104,8 @@ std::vector<Math::Point> ArchLoop(const std::vector<Math::Point>& corners, const
     const Math::Point c5 = outlinePlane.ProjectPoint(corners[5]);
     const Math::Point c4 = outlinePlane.ProjectPoint(corners[4]);
     const Math::Point centre = Midpoint(c6, c5);
-    const Math::Vector u = Unit(c5 - c6);
-    const Math::Vector v = Unit(c4 - c5);
+    const Math::Vector u = Math::Normalized(c5 - c6);
+    const Math::Vector v = Math::Normalized(c4 - c5);
     std::vector<Math::Point> inner, outer;
     for (int degrees = 0; degrees <= 180; degrees += 2) {
         const double angle = degrees * M_PI / 180.0;
@@ -201,13 +195,13 @@ GeometryObject* BuildSolidWafer(GeometryObject& upper, GeometryObject& lower, co
     const Math::Point q1 = waferPlane.ProjectPoint(corners[5]);
     const Math::Point q2 = waferPlane.ProjectPoint(corners[4]);
     const Math::Point q3 = waferPlane.ProjectPoint(corners[3]);
-    const Math::Vector x0 = Unit(q1 - q0);
-    const Math::Vector y0 = Unit(q1 - q2);
+    const Math::Vector x0 = Math::Normalized(q1 - q0);
+    const Math::Vector y0 = Math::Normalized(q1 - q2);
     const Math::Vector centre = (Math::Vector(q0) + Math::Vector(q1) + Math::Vector(q2) + Math::Vector(q3)) * 0.25f;
     FrameRotation rotation;
-    rotation.a = Unit(y0.Cross(y0.Cross(x0)));
+    rotation.a = Math::Normalized(y0.Cross(y0.Cross(x0)));
     rotation.b = y0;
-    rotation.c = Unit(y0.Cross(x0));
+    rotation.c = Math::Normalized(y0.Cross(x0));
 
     Math::BoundingBox box;
     bool first = true;

@@ -57,7 +57,7 @@ private:
     int m_MeanCount = 0;
 };
 
-Math::Point Midpoint(const Math::Point& a, const Math::Point& b)
+Math::Point PointBetween(const Math::Point& a, const Math::Point& b)
 {
     return Math::Point((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f);
 }
@@ -145,7 +145,7 @@ void Geometry::CalculateWaferPlanePoints()
     }
     for (const BlockMeans (&region)[2] : regions) {
         if (!region[1].IsEmpty() && !region[0].IsEmpty())
-            points.push_back(Midpoint(region[1].Mean(), region[0].Mean()));
+            points.push_back(PointBetween(region[1].Mean(), region[0].Mean()));
         else if (!region[1].IsEmpty())
             points.push_back(region[1].Mean());
         else if (!region[0].IsEmpty())

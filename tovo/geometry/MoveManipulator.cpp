@@ -2,6 +2,7 @@
 
 #include "tovo/geometry/ManipulatorHandle.h"
 #include "tovo/math/Plane.h"
+#include "tovo/opengl/ImmediateMode.h"
 
 #include <GL/gl.h>
 
@@ -10,11 +11,6 @@
 namespace Tovo::Geometry {
 
 namespace {
-
-void Vertex(const Math::Point& p)
-{
-    glVertex3f(p.x, p.y, p.z);
-}
 
 } // namespace
 
@@ -67,8 +63,8 @@ void MoveManipulator::Paint(float alpha) const
     for (const auto& arrow : arrows) {
         ManipulatorHandle::SetAxisColor(arrow.axis, alpha);
         const Math::Vector offset = arrow.direction * size;
-        Vertex(c);
-        Vertex(c + offset);
+        OpenGL::Vertex(c);
+        OpenGL::Vertex(c + offset);
         PaintArrowHead(offset, arrow.side);
     }
     glEnd();
@@ -91,12 +87,12 @@ void MoveManipulator::PaintArrowHead(const Math::Vector& offset, const Math::Vec
         const float next = ManipulatorHandle::Radians(static_cast<float>(step * 36 + 36));
         const Math::Point a = c + u * (0.5f * std::sin(t)) + s * (0.5f * std::cos(t));
         const Math::Point b = c + u * (0.5f * std::sin(next)) + s * (0.5f * std::cos(next));
-        Vertex(b + offset);
-        Vertex(a + offset);
-        Vertex(c + offset);
-        Vertex(a + offset);
-        Vertex(b + offset);
-        Vertex(tip + offset);
+        OpenGL::Vertex(b + offset);
+        OpenGL::Vertex(a + offset);
+        OpenGL::Vertex(c + offset);
+        OpenGL::Vertex(a + offset);
+        OpenGL::Vertex(b + offset);
+        OpenGL::Vertex(tip + offset);
     }
 }
 

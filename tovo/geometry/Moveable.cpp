@@ -5,6 +5,7 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/utils/KeyboardState.h"
 #include "tovo/utils/Log.h"
+#include "tovo/geometry/MoveableAngles.h"
 
 #include <QCoreApplication>
 
@@ -20,14 +21,11 @@ using Math::Normalized;
 using Math::Point;
 using Math::Vector;
 
-// The item transforms convert angles with this value of pi (stored drags and ring angles rely
-// on it), not with the exact constant.
-constexpr double ItemPi = 3.1415;
 constexpr float PickTolerance = 0.03f;
 constexpr float RingRadius = 10.0f;
 
-double ToRadians(double degrees) { return degrees * ItemPi / 180.0; }
-double ToDegrees(double radians) { return radians * 180.0 / ItemPi; }
+using MoveableAngles::ToDegrees;
+using MoveableAngles::ToRadians;
 
 bool IsArrow(int handle) { return handle == Moveable::XArrow || handle == Moveable::ZArrow || handle == Moveable::YArrow; }
 

@@ -5,6 +5,8 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/ManipulatorHandle.h"
 #include "tovo/opengl/GLExtensions.h"
+#include "tovo/opengl/ImmediateMode.h"
+#include "tovo/geometry/MoveableAngles.h"
 
 #include <GL/gl.h>
 
@@ -23,7 +25,6 @@ using Math::Matrix;
 using Math::Point;
 using Math::Vector;
 
-constexpr double ItemPi = 3.1415;
 constexpr float ManipulatorRingRadius = 10.0f;
 constexpr float ArcRadius = 15.0f;
 
@@ -37,8 +38,6 @@ void SetColor(const Color& color, float alpha)
     OpenGL::GLExtensions::Instance().Color(color.r, color.g, color.b, alpha);
 }
 
-void Vertex(const Point& p) { glVertex3f(p.x, p.y, p.z); }
-
 Vector ScaledTo(const Point& v, float length)
 {
     Vector n(v);
@@ -48,7 +47,7 @@ Vector ScaledTo(const Point& v, float length)
 
 Point Arc(const Point& pivot, const Vector& u, const Vector& w, double degrees)
 {
-    const double radians = degrees * ItemPi / 180.0;
+    const double radians = MoveableAngles::ToRadians(degrees);
     return pivot + u * static_cast<float>(std::sin(radians)) + w * static_cast<float>(std::cos(radians));
 }
 
@@ -58,8 +57,8 @@ void RingLines(const Point& pivot, const Point& uAxis, const Point& wAxis, float
     const Vector u = ScaledTo(uAxis, radius);
     const Vector w = ScaledTo(wAxis, radius);
     for (int a = 0; a < 360; a += 10) {
-        Vertex(Arc(pivot, u, w, a));
-        Vertex(Arc(pivot, u, w, a + 10));
+        OpenGL::Vertex(Arc(pivot, u, w, a));
+        OpenGL::Vertex(Arc(pivot, u, w, a + 10));
     }
 }
 
@@ -134,8 +133,8 @@ void Moveable::DrawManipulatorAxes(bool rotateMode, bool longAxisOnly, float rin
         } axes[] = {{yAxisHandle, AxialColor}, {xAxisHandle, SagittalColor}, {zAxisHandle, CoronalColor}};
         for (const auto& axis : axes) {
             SetColor(axis.color, alpha);
-            Vertex(pivot);
-            Vertex(pivot + Vector(axis.handle));
+            OpenGL::Vertex(pivot);
+            OpenGL::Vertex(pivot + Vector(axis.handle));
         }
     }
     if (rotateMode || longAxisOnly) {
@@ -173,12 +172,12 @@ void Moveable::DrawArrowHead(const Vector& a, const Vector& reference, const Poi
     for (int k = 0; k < 10; ++k) {
         const Point rim = Arc(base, e1 * 0.5f, e2 * 0.5f, 36.0 * k);
         const Point next = Arc(base, e1 * 0.5f, e2 * 0.5f, 36.0 * (k + 1));
-        Vertex(next);
-        Vertex(rim);
-        Vertex(base);
-        Vertex(rim);
-        Vertex(next);
-        Vertex(apex);
+        OpenGL::Vertex(next);
+        OpenGL::Vertex(rim);
+        OpenGL::Vertex(base);
+        OpenGL::Vertex(rim);
+        OpenGL::Vertex(next);
+        OpenGL::Vertex(apex);
     }
 }
 
@@ -208,8 +207,8 @@ void Moveable::DrawRotationArc(const Vector& u, const Vector& w, float radius, c
     Point last = Arc(pivot, su, sw, start);
     glBegin(GL_LINES);
     SetColor(color, alpha);
-    Vertex(pivot);
-    Vertex(last);
+    OpenGL::Vertex(pivot);
+    OpenGL::Vertex(last);
     glEnd();
     // At least one step, even when the current angle equals the start.
     float a = start;
@@ -219,25 +218,25 @@ void Moveable::DrawRotationArc(const Vector& u, const Vector& w, float radius, c
         const Point pn = Arc(pivot, su, sw, next);
         glBegin(GL_LINES);
         SetColor(color, alpha);
-        Vertex(pa);
-        Vertex(pn);
+        OpenGL::Vertex(pa);
+        OpenGL::Vertex(pn);
         glEnd();
         glBegin(GL_TRIANGLES);
         SetColor(color, alpha * 0.5f);
-        Vertex(pivot);
-        Vertex(pa);
-        Vertex(pn);
-        Vertex(pivot);
-        Vertex(pn);
-        Vertex(pa);
+        OpenGL::Vertex(pivot);
+        OpenGL::Vertex(pa);
+        OpenGL::Vertex(pn);
+        OpenGL::Vertex(pivot);
+        OpenGL::Vertex(pn);
+        OpenGL::Vertex(pa);
         glEnd();
         last = pn;
         a += 1.0f;
     } while (a <= ringCurrentAngle);
     glBegin(GL_LINES);
     SetColor(color, alpha);
-    Vertex(pivot);
-    Vertex(last);
+    OpenGL::Vertex(pivot);
+    OpenGL::Vertex(last);
     glEnd();
 }
 

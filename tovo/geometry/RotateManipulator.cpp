@@ -2,6 +2,7 @@
 
 #include "tovo/geometry/ManipulatorHandle.h"
 #include "tovo/math/Plane.h"
+#include "tovo/opengl/ImmediateMode.h"
 
 #include <GL/gl.h>
 
@@ -10,11 +11,6 @@
 namespace Tovo::Geometry {
 
 namespace {
-
-void Vertex(const Math::Point& p)
-{
-    glVertex3f(p.x, p.y, p.z);
-}
 
 // Ring numbers in the order the sector and the rings are drawn.
 constexpr int DrawOrder[] = {ManipulatorHandle::AxisY, ManipulatorHandle::AxisX, ManipulatorHandle::AxisZ};
@@ -141,9 +137,9 @@ void RotateManipulator::Paint(float start, float end, float alpha) const
         if (sectorRing) {
             ManipulatorHandle::SetAxisColor(static_cast<ManipulatorHandle::Axis>(sectorRing), 0.6f * alpha);
             for (const auto& step : steps) {
-                Vertex(c);
-                Vertex(GetRingPoint(sectorRing, c, step.first, 1.2f * size));
-                Vertex(GetRingPoint(sectorRing, c, step.second, 1.2f * size));
+                OpenGL::Vertex(c);
+                OpenGL::Vertex(GetRingPoint(sectorRing, c, step.first, 1.2f * size));
+                OpenGL::Vertex(GetRingPoint(sectorRing, c, step.second, 1.2f * size));
             }
         }
     }
@@ -161,8 +157,8 @@ void RotateManipulator::Paint(float start, float end, float alpha) const
             continue;
         ManipulatorHandle::SetAxisColor(static_cast<ManipulatorHandle::Axis>(ring), alpha);
         for (int t = 0; t < 360; t += 10) {
-            Vertex(GetRingPoint(ring, c, static_cast<float>(t), radius));
-            Vertex(GetRingPoint(ring, c, static_cast<float>(t + 10), radius));
+            OpenGL::Vertex(GetRingPoint(ring, c, static_cast<float>(t), radius));
+            OpenGL::Vertex(GetRingPoint(ring, c, static_cast<float>(t + 10), radius));
         }
     }
     glEnd();

@@ -8,6 +8,7 @@
 #include "tovo/images/ImageAdjuster.h"
 #include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
+#include "tovo/images/RotatedPicture.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -42,13 +43,6 @@ std::wstring AsidePath(const std::wstring& path, const wchar_t* mark)
     for (int n = 1; QFile::exists(Q(aside)); ++n)
         aside = folder + stamp + std::to_wstring(n) + L"_" + name;
     return aside;
-}
-
-QImage Rotated(const QImage& picture, int angle)
-{
-    QTransform rotation;
-    rotation.rotate(angle);
-    return picture.transformed(rotation, Qt::SmoothTransformation);
 }
 
 // A name that stays a file of the folder it is given in.
@@ -190,7 +184,7 @@ void ExternalImage::Crop(int x1, int y1, int x2, int y2)
 void ExternalImage::RotateAndMirror(int angle, bool horizontal, bool vertical)
 {
     if (const QImage* picture = GetImage())
-        EditKeptByBackup(Rotated(picture->mirrored(horizontal, vertical), angle), OwnFormat());
+        EditKeptByBackup(RotatedPicture(picture->mirrored(horizontal, vertical), angle), OwnFormat());
 }
 
 void ExternalImage::Adjust(int brightness, int contrast, int gamma)
@@ -234,13 +228,13 @@ void ExternalImage::MirrorVertically(bool record)
 void ExternalImage::RotateLeft(bool record)
 {
     if (const QImage* picture = GetImage())
-        Transform(Rotated(*picture, -90), HistoryCommandExternalImage::RotatedLeft, record);
+        Transform(RotatedPicture(*picture, -90), HistoryCommandExternalImage::RotatedLeft, record);
 }
 
 void ExternalImage::RotateRight(bool record)
 {
     if (const QImage* picture = GetImage())
-        Transform(Rotated(*picture, 90), HistoryCommandExternalImage::RotatedRight, record);
+        Transform(RotatedPicture(*picture, 90), HistoryCommandExternalImage::RotatedRight, record);
 }
 
 void ExternalImage::Remove()

@@ -7,6 +7,7 @@
 #include "tovo/images/ImageAdjuster.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/ImageDecoding.h"
+#include "tovo/images/RotatedPicture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -63,13 +64,6 @@ bool Fits(const QImage& picture, unsigned maxWidth, unsigned maxHeight)
 QRect InclusiveRect(int x1, int y1, int x2, int y2)
 {
     return QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
-}
-
-QImage Rotated(const QImage& picture, int angle)
-{
-    QTransform rotation;
-    rotation.rotate(angle);
-    return picture.transformed(rotation, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -346,19 +340,19 @@ void InternalImage::MirrorVertically(bool record)
 void InternalImage::RotateAndMirror(int angle, bool record, bool horizontal, bool vertical)
 {
     if (const QImage* picture = GetImage())
-        FinishEdit(Rotated(picture->mirrored(horizontal, vertical), angle), record);
+        FinishEdit(RotatedPicture(picture->mirrored(horizontal, vertical), angle), record);
 }
 
 void InternalImage::RotateLeft()
 {
     if (const QImage* picture = GetImage())
-        FinishEdit(Rotated(*picture, -90), true);
+        FinishEdit(RotatedPicture(*picture, -90), true);
 }
 
 void InternalImage::RotateRight()
 {
     if (const QImage* picture = GetImage())
-        FinishEdit(Rotated(*picture, 90), true);
+        FinishEdit(RotatedPicture(*picture, 90), true);
 }
 
 void InternalImage::Adjust(int brightness, int contrast, int gamma, bool record)

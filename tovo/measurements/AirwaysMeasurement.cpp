@@ -17,7 +17,7 @@
 
 namespace Tovo::Measurements {
 
-using Command = History::Measurements::HistoryCommandMeasurement<AirwaysMeasurement>;
+using AirwaysCommand = History::Measurements::HistoryCommandMeasurement<AirwaysMeasurement>;
 
 namespace {
 
@@ -45,7 +45,7 @@ std::vector<AirwaysMeasurement*>& AirwaysMeasurement::SceneList(Geometry::Geomet
 
 void AirwaysMeasurement::RecordState(History::HistorySet* set)
 {
-    Command* command = new Command(set, Command::State, GetOwner(), this, m_State);
+    AirwaysCommand* command = new AirwaysCommand(set, AirwaysCommand::State, GetOwner(), this, m_State);
     if (set)
         set->AddCommand(command);
     else

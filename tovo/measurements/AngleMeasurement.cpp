@@ -2,6 +2,7 @@
 
 #include "tovo/geometry/Grid.h"
 #include "tovo/math/VectorD.h"
+#include "tovo/opengl/ImmediateMode.h"
 
 #include <GL/gl.h>
 
@@ -35,10 +36,7 @@ double AngleAt(const Math::Point& a, const Math::Point& b, const Math::Point& c)
     return std::acos(x) * 180.0 / Pi;
 }
 
-void Vertex(const Math::Point& p)
-{
-    glVertex3f(p.x, p.y, p.z);
-}
+using OpenGL::Vertex;
 
 } // namespace
 

@@ -15,7 +15,7 @@
 
 namespace Tovo::Measurements {
 
-using Command = History::Measurements::HistoryCommandMeasurement<CustomPlane>;
+using CustomPlaneCommand = History::Measurements::HistoryCommandMeasurement<CustomPlane>;
 
 CustomPlane::CustomPlane(Geometry::Geometry* owner, const std::wstring& name, const Math::GeometryObjectPoint& first,
                          int kind)
@@ -33,7 +33,7 @@ std::vector<CustomPlane*>& CustomPlane::SceneList(Geometry::Geometry& scene)
 
 void CustomPlane::RecordState(History::HistorySet* set)
 {
-    Command* command = new Command(set, Command::State, m_Owner, this, m_State);
+    CustomPlaneCommand* command = new CustomPlaneCommand(set, CustomPlaneCommand::State, m_Owner, this, m_State);
     if (set)
         set->AddCommand(command);
     else

@@ -9,6 +9,7 @@
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
 #include "tovo/opengl/GLExtensions.h"
+#include "tovo/opengl/ImmediateMode.h"
 
 #include <GL/gl.h>
 
@@ -18,15 +19,12 @@ namespace Tovo::Measurements {
 
 namespace {
 
-using Command = History::Measurements::HistoryCommandMeasurement<GuideLine>;
+using GuideLineCommand = History::Measurements::HistoryCommandMeasurement<GuideLine>;
 
 // How far the line runs on beyond each of its points.
-constexpr float Extension = 50.0f;
+constexpr float LineExtension = 50.0f;
 
-void Vertex(const Math::Point& p)
-{
-    glVertex3f(p.x, p.y, p.z);
-}
+using OpenGL::Vertex;
 
 } // namespace
 
@@ -47,7 +45,7 @@ std::vector<GuideLine*>& GuideLine::SceneList(Geometry::Geometry& scene)
 
 void GuideLine::RecordState(History::HistorySet* set)
 {
-    auto* command = new Command(set, Command::State, m_Owner, this, m_State);
+    auto* command = new GuideLineCommand(set, GuideLineCommand::State, m_Owner, this, m_State);
     if (set)
         set->AddCommand(command);
     else
@@ -176,7 +174,7 @@ bool GuideLine::SnapToLine(float x, float y, float& bestDepth, const Math::Matri
     WorldPoints(world, shown);
     if (!shown[0] && !shown[1])
         return false;
-    const Math::Vector d = Math::Normalized(world[1] - world[0]) * Extension;
+    const Math::Vector d = Math::Normalized(world[1] - world[0]) * LineExtension;
     const Math::Point e = world[0] + d * -1.0f;
     const Math::Point f = world[1] + d;
     Math::Point es = e.Transform(view), fs = f.Transform(view);
@@ -242,7 +240,7 @@ void GuideLine::Draw() const
             glEnable(GL_DEPTH_TEST);
         gl.Color(color.r, color.g, color.b, pass == 0 ? 0.5f : 1.0f);
         if (IsComplete()) {
-            const Math::Vector d = Math::Normalized(world[1] - world[0]) * Extension;
+            const Math::Vector d = Math::Normalized(world[1] - world[0]) * LineExtension;
             glBegin(GL_LINES);
             Vertex(world[0] + d * -1.0f);
             Vertex(world[1] + d);

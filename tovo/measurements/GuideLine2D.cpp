@@ -13,14 +13,14 @@ namespace Tovo::Measurements {
 
 namespace {
 
-using Command = History::Measurements::HistoryCommandMeasurement<GuideLine2D>;
+using GuideLine2DCommand = History::Measurements::HistoryCommandMeasurement<GuideLine2D>;
 
 // How far the line runs on beyond each point: across the whole view.
-constexpr float Extension = 50.0f;
+constexpr float LineExtension2D = 50.0f;
 
 void Line(const Math::Point& a, const Math::Point& b)
 {
-    const Math::Vector d = Math::Normalized(b - a) * Extension;
+    const Math::Vector d = Math::Normalized(b - a) * LineExtension2D;
     const Math::Point from = a + d * -1.0f, to = b + d;
     glVertex3f(from.x, from.y, from.z);
     glVertex3f(to.x, to.y, to.z);
@@ -43,7 +43,7 @@ std::vector<GuideLine2D*>& GuideLine2D::SceneList(Geometry::Geometry& scene)
 
 void GuideLine2D::RecordState(History::HistorySet* set)
 {
-    auto* command = new Command(set, Command::State, m_Owner, this, m_State);
+    auto* command = new GuideLine2DCommand(set, GuideLine2DCommand::State, m_Owner, this, m_State);
     if (set)
         set->AddCommand(command);
     else

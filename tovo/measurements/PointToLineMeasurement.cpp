@@ -1,6 +1,7 @@
 #include "tovo/measurements/PointToLineMeasurement.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/opengl/ImmediateMode.h"
 
 #include <GL/gl.h>
 
@@ -11,10 +12,7 @@ namespace {
 // Points 0 and 1 closer than this define no line.
 constexpr double CoincidentLimit = 1e-6;
 
-void Vertex(const Math::Point& p)
-{
-    glVertex3f(p.x, p.y, p.z);
-}
+using OpenGL::Vertex;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/math/VectorD.h"
+#include "tovo/opengl/ImmediateMode.h"
 
 #include <GL/gl.h>
 
@@ -17,10 +18,7 @@ double Length(const Math::Point& a, const Math::Point& b)
     return (Math::VectorD(b) - Math::VectorD(a)).Length();
 }
 
-void Vertex(const Math::Point& p)
-{
-    glVertex3f(p.x, p.y, p.z);
-}
+using OpenGL::Vertex;
 
 } // namespace
 

@@ -22,13 +22,7 @@ namespace {
 constexpr std::uint32_t kHeader = 0x0058504Bu; // "KPX\0", first character in the lowest byte
 constexpr std::uint8_t kPlainRecord = 1;
 constexpr std::uint8_t kCompressedRecord = 2;
-// zlib never expands data by more than this factor, so a larger stated size is a broken record.
-constexpr std::uint64_t kMaxInflateRatio = 1032;
-
-std::string NativePath(const std::wstring& path)
-{
-    return QFile::encodeName(QString::fromStdWString(path)).toStdString();
-}
+using Utils::NativePath;
 
 bool ReadU32(std::istream& stream, std::uint32_t& value)
 {
@@ -182,7 +176,7 @@ bool ArchiveFile::ReadCompressFileChunk(std::uint32_t length)
     }
     entry.length = length - 8 - 4 * n;
     if (!ReadU32(m_Input, entry.uncompressedSize) ||
-        entry.uncompressedSize > std::uint64_t{entry.length} * kMaxInflateRatio + 64) {
+        entry.uncompressedSize > std::uint64_t{entry.length} * Utils::kMaxInflateRatio + 64) {
         Utils::WriteLog("ArchiveFile::ReadCompressFileChunk read file size error");
         return false;
     }

@@ -31,8 +31,6 @@ constexpr std::uint32_t kVoxelSize = 0x200;
 constexpr std::uint32_t kFilterRange2 = 0x210;
 constexpr std::uint32_t kLayerContainerFiles = 0x1c10;
 constexpr std::uint32_t kLayerContainerParameters = 0x1d00;
-// zlib never expands data by more than this factor: a layer that would need more is corrupt.
-constexpr std::uint64_t kMaxInflateRatio = 1032;
 
 constexpr std::uint32_t kPointSize = 12;
 constexpr std::uint32_t kMarkSize = 36;
@@ -286,7 +284,7 @@ bool Study::LoadChunkDICOMBITMAP(StudyChunkReader& chunk, std::uint32_t /*id*/)
     const std::uint64_t samples = std::uint64_t{width} * height;
     // The stream cannot hold more than kMaxInflateRatio times its size, and the layer's
     // memory is sized in 32 bits.
-    if (samples > INT_MAX || samples * 2 > compressedSize * kMaxInflateRatio) {
+    if (samples > INT_MAX || samples * 2 > compressedSize * Utils::kMaxInflateRatio) {
         Utils::WriteLog("Study::LoadChunkDICOMBITMAP Memory error (2)");
         return false;
     }

@@ -19,10 +19,7 @@ namespace Tovo::Studies {
 
 namespace {
 
-QByteArray NativePath(const std::wstring& path)
-{
-    return QFile::encodeName(QString::fromStdWString(path));
-}
+using Utils::NativePath;
 
 // The file a save replaces: a symbolic link is saved through, into the file it names (the link
 // stays a link); any other path is itself.
@@ -127,13 +124,13 @@ bool StudySaveFile::Open()
     Discard();
     // The new file keeps the permissions of the one it replaces; a read-only file is not replaced.
     struct stat replaced {};
-    const bool exists = ::stat(NativePath(m_Target).constData(), &replaced) == 0;
+    const bool exists = ::stat(NativePath(m_Target).c_str(), &replaced) == 0;
     const mode_t permissions = exists ? (replaced.st_mode & 07777) : 0644;
     if (exists && (permissions & 0222) == 0) {
         Utils::WriteLog("Study file '%ls' is read-only: it is not replaced (save it under another name)", m_Target.c_str());
         return false;
     }
-    m_Fd = ::open(NativePath(m_TemporaryPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+    m_Fd = ::open(NativePath(m_TemporaryPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
     if (m_Fd < 0)
         return false;
     m_Created = true;
@@ -167,14 +164,14 @@ bool StudySaveFile::Commit()
         return false;
     }
     // rename() replaces the target atomically: there is never a moment without a complete study file.
-    if (::rename(NativePath(m_TemporaryPath).constData(), NativePath(m_Target).constData()) != 0) {
+    if (::rename(NativePath(m_TemporaryPath).c_str(), NativePath(m_Target).c_str()) != 0) {
         Utils::WriteLog("Error during moving '%ls' to '%ls'", m_TemporaryPath.c_str(), m_Target.c_str());
         Discard();
         return false;
     }
     // The rename itself becomes durable with the folder's entry.
-    const QByteArray folder = NativePath(Utils::GetFolder(m_Target).empty() ? L"." : Utils::GetFolder(m_Target));
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string folder = NativePath(Utils::GetFolder(m_Target).empty() ? L"." : Utils::GetFolder(m_Target));
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
@@ -192,7 +189,7 @@ void StudySaveFile::Discard()
         m_Fd = -1;
     }
     if (m_Created) {
-        ::unlink(NativePath(m_TemporaryPath).constData());
+        ::unlink(NativePath(m_TemporaryPath).c_str());
         m_Created = false;
     }
 }

@@ -2,8 +2,13 @@
 // zlib compression of stored payloads (level 1); callers keep both sizes beside the data.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Tovo::Utils {
+
+/// zlib never inflates one stored byte to more than this many: a stated size beyond the stored
+/// size times this ratio marks a broken record.
+inline constexpr std::uint64_t kMaxInflateRatio = 1032;
 
 /// The buffer size that Compress needs at most for sourceLength bytes (zlib's bound, which also
 /// holds data that does not compress at all).

@@ -62,6 +62,11 @@ std::wstring WithTrailingSeparator(const std::wstring& path)
     return path + kPathSeparator;
 }
 
+std::string NativePath(const std::wstring& path)
+{
+    return QFile::encodeName(QString::fromStdWString(path)).toStdString();
+}
+
 std::wstring GetFileExtension(const std::wstring& path)
 {
     const size_t dot = path.rfind(L'.');

@@ -22,6 +22,9 @@ inline std::wstring AddPathSeparator(const std::wstring& path) { return WithTrai
 /// The text from the last "." to the end, dot included; empty without a dot.
 std::wstring GetFileExtension(const std::wstring& path);
 
+/// The path in the encoding the operating system's file calls take.
+std::string NativePath(const std::wstring& path);
+
 /// The text after the last separator; the whole path when there is none.
 std::wstring GetFileName(const std::wstring& path);
 

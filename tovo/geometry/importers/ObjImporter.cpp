@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <climits>
 
 namespace Tovo::Geometry::Importers {
@@ -19,10 +20,18 @@ namespace {
 // file, never held whole (a large file of zeros would otherwise be one line in memory).
 constexpr qint64 kMaxLineLength = 1 << 20;
 
-// The next line, trimmed; false when it is longer than kMaxLineLength.
-bool ReadLine(QIODevice& file, QByteArray& line)
+// Lines are read through one buffer of kMaxLineLength bytes kept for the whole file: the
+// readLine that returns a new array allocates its whole limit for every line.
+QByteArray LineBuffer()
 {
-    line = file.readLine(kMaxLineLength);
+    return QByteArray(static_cast<int>(kMaxLineLength) + 1, Qt::Uninitialized);
+}
+
+// The next line, trimmed; false when it is longer than kMaxLineLength.
+bool ReadLine(QIODevice& file, QByteArray& buffer, QByteArray& line)
+{
+    const qint64 length = file.readLine(buffer.data(), buffer.size());
+    line = QByteArray(buffer.constData(), static_cast<int>(std::max<qint64>(length, 0)));
     const bool whole = line.endsWith('\n') || file.atEnd();
     line = line.trimmed();
     return whole;
@@ -70,9 +79,9 @@ std::vector<GeometryObject*> ObjImporter::Import()
         m_Progress->SetRange(0, fileSize);
 
     int linesSinceProgress = 0;
-    QByteArray line;
+    QByteArray buffer = LineBuffer(), line;
     while (!file.atEnd()) {
-        if (!ReadLine(file, line)) {
+        if (!ReadLine(file, buffer, line)) {
             Utils::WriteLog("ObjImporter::Import line longer than %lld bytes", static_cast<long long>(kMaxLineLength));
             DeleteObjects(m_Objects);
             return {};
@@ -282,9 +291,9 @@ void ObjImporter::LoadMaterialLibrary(const std::wstring& name)
 
 void ObjImporter::ReadMaterialFile(QIODevice& file)
 {
-    QByteArray line;
+    QByteArray buffer = LineBuffer(), line;
     while (!file.atEnd()) {
-        if (!ReadLine(file, line)) {
+        if (!ReadLine(file, buffer, line)) {
             Utils::WriteLog("ObjImporter::ReadMaterialFile line longer than %lld bytes", static_cast<long long>(kMaxLineLength));
             return;
         }
