@@ -67,9 +67,6 @@ function(velistra_add_test name)
     # code of the build to optimise and instrument) get -O1 and AddressSanitizer only.
     target_compile_options(${name} PRIVATE -O1 -fno-sanitize=undefined)
   endif()
-  # Test sources define their helpers under common names in anonymous namespaces: each is
-  # compiled alone, also in unity builds.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   # All test targets share the first one's precompiled header: built once per target it cost
   # more than most test targets' own sources.
   get_property(pch_owner GLOBAL PROPERTY VELISTRA_TEST_PCH_OWNER)
@@ -100,6 +97,9 @@ function(velistra_add_test name)
     set(display TRUE)
     list(APPEND properties RESOURCE_LOCK velistra_x_display)
   endif()
+  # Sources with file-scope using-directives compile alone in unity builds: in a batch their
+  # directives would reach the files after them.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL velistra_unbatch_using_directives ${name})")
   if(VELISTRA_CTEST_PER_CASE)
     if(display)
       list(APPEND properties ENVIRONMENT VELISTRA_TEST_DISPLAY=1)
@@ -115,6 +115,22 @@ function(velistra_add_test name)
       VELISTRA_TEST_TIMEOUT ${timeout})
     cmake_language(EVAL CODE "cmake_language(DEFER CALL velistra_add_test_shards ${name})")
   endif()
+endfunction()
+
+function(velistra_unbatch_using_directives name)
+  get_target_property(sources ${name} SOURCES)
+  get_target_property(folder ${name} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${folder}/${source}")
+      endif()
+      file(STRINGS "${source}" directives REGEX "^using namespace ")
+      if(directives)
+        set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 # Adds the CTest shards of one test executable: about forty cases each, counted from the

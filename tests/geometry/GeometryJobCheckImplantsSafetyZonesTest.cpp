@@ -341,7 +341,7 @@ TEST_F(ImplantSafetyZonesScene, RandomZonesAroundNervesAreFlaggedExactlyWhenThey
 }
 
 // A library entry with a 10 mm body of radius 2.
-std::unique_ptr<Implants::ImplantSettings> Entry()
+std::unique_ptr<Implants::ImplantSettings> TenMillimetreEntry()
 {
     auto entry = std::make_unique<Implants::ImplantSettings>();
     entry->GetLayer(0)->SetHeights({10.0});
@@ -351,7 +351,7 @@ std::unique_ptr<Implants::ImplantSettings> Entry()
 
 TEST_F(ImplantSafetyZonesScene, FullAndSingleChecksNameTheImplantsInConflict)
 {
-    const auto entry = Entry();
+    const auto entry = TenMillimetreEntry();
     // A and B overlap; C overlaps both but is hidden; D stands far away. The nerve runs through B
     // alone.
     const float xs[] = {0.0f, 3.0f, 1.5f, 60.0f};

@@ -2,6 +2,7 @@
 // and a polyline on a closed box, the pieces' volumes and closedness, the hidden copy of the
 // group of a grouped mesh, and the undo step.
 
+#include "tests/geometry/MeshCutTestSupport.h"
 #include "tests/geometry/SceneFixture.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/SceneOrientation.h"
@@ -15,23 +16,9 @@
 using Tovo::Geometry::Face;
 using Tovo::Geometry::GeometryObject;
 using Tovo::Math::Point;
+using Tovo::Test::IsClosedAndConsistent;
 
 namespace {
-
-::testing::AssertionResult IsClosedAndConsistent(const GeometryObject& mesh)
-{
-    std::map<std::pair<int, int>, int> directed;
-    const Face* faces = mesh.GetFaces();
-    for (int f = 0; f < mesh.GetFaceCount(); ++f)
-        for (int k = 0; k < 3; ++k)
-            ++directed[{faces[f].corners[k], faces[f].corners[(k + 1) % 3]}];
-    for (const auto& [edge, count] : directed) {
-        const auto back = directed.find({edge.second, edge.first});
-        if (count != 1 || back == directed.end() || back->second != 1)
-            return ::testing::AssertionFailure() << "edge " << edge.first << "-" << edge.second;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 class ObjectsCut : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // of both jaws, closedness and winding, its id, and the undo step that brings the scene back.
 
 #include "tests/geometry/FacingJawsMesh.h"
+#include "tests/geometry/MeshCutTestSupport.h"
 #include "tests/geometry/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 using Tovo::Geometry::Face;
 using Tovo::Geometry::GeometryObject;
 using Tovo::Math::Point;
+using Tovo::Test::IsClosedAndConsistent;
 
 namespace {
 
@@ -27,23 +29,6 @@ float UpperHeight(float x, float y)
 float LowerHeight(float x, float y)
 {
     return -1.0f - 0.5f * std::cos(0.3f * x) * std::sin(0.4f * y);
-}
-
-// Every edge joins exactly two faces that run along it in opposite directions.
-::testing::AssertionResult IsClosedAndConsistent(const GeometryObject& mesh)
-{
-    std::map<std::pair<int, int>, int> directed;
-    const Face* faces = mesh.GetFaces();
-    for (int f = 0; f < mesh.GetFaceCount(); ++f)
-        for (int k = 0; k < 3; ++k)
-            ++directed[{faces[f].corners[k], faces[f].corners[(k + 1) % 3]}];
-    for (const auto& [edge, count] : directed) {
-        const auto back = directed.find({edge.second, edge.first});
-        if (count != 1 || back == directed.end() || back->second != 1)
-            return ::testing::AssertionFailure()
-                   << "edge " << edge.first << "-" << edge.second << " used " << count << " times this way";
-    }
-    return ::testing::AssertionSuccess();
 }
 
 // The volume of the part of a jaw slab's occlusal height field that reaches into the slab room

@@ -14,13 +14,33 @@
 #include <QTemporaryDir>
 
 #include <QFile>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Tovo::Test {
+
+/// Every edge joins exactly two faces that run along it in opposite directions.
+inline ::testing::AssertionResult IsClosedAndConsistent(const Geometry::GeometryObject& mesh)
+{
+    std::map<std::pair<int, int>, int> directed;
+    const Geometry::Face* faces = mesh.GetFaces();
+    for (int f = 0; f < mesh.GetFaceCount(); ++f)
+        for (int k = 0; k < 3; ++k)
+            ++directed[{faces[f].corners[k], faces[f].corners[(k + 1) % 3]}];
+    for (const auto& [edge, count] : directed) {
+        const auto back = directed.find({edge.second, edge.first});
+        if (count != 1 || back == directed.end() || back->second != 1)
+            return ::testing::AssertionFailure()
+                   << "edge " << edge.first << "-" << edge.second << " used " << count << " times this way";
+    }
+    return ::testing::AssertionSuccess();
+}
 
 /// Signed enclosed volume (negative for closed meshes in the scene's winding).
 inline double SignedVolume(const Geometry::GeometryObject& object) { return object.GetSignedVolume(); }

@@ -8,6 +8,7 @@
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObserver.h"
+#include "tovo/history/HistoryCommand.h"
 #include "tovo/history/HistoryManager.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,14 @@
 #include <vector>
 
 namespace Tovo::Test {
+
+/// Applies a step holding the command as the history does (Begin, Swap, End).
+inline void Apply(History::HistoryCommand& command)
+{
+    command.BeginUpdate();
+    command.Swap();
+    command.EndUpdate();
+}
 
 /// Records every scene notification and view request by its operation name, in order.
 class SceneNotificationRecorder : public Geometry::GeometryObserver {

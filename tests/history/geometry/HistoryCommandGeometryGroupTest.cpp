@@ -16,13 +16,6 @@ using History::Geometry::HistoryCommandGeometryGroup;
 
 using GroupCommand = SceneFixture;
 
-void Apply(HistoryCommand& command)
-{
-    command.BeginUpdate();
-    command.Swap();
-    command.EndUpdate();
-}
-
 TEST_F(GroupCommand, StateSwapExchangesTheBlockAndNotifiesTheSceneOnce)
 {
     Geometry::GeometryGroup* group = GroupAll();

@@ -14,14 +14,6 @@ using History::Geometry::HistoryCommandGeometry;
 
 using SceneParametersCommand = SceneFixture;
 
-// Applies a step holding the command as the history does (Begin, Swap, End).
-void Apply(History::HistoryCommand& command)
-{
-    command.BeginUpdate();
-    command.Swap();
-    command.EndUpdate();
-}
-
 TEST_F(SceneParametersCommand, SwapExchangesTheWholeBlockAndNotifiesOnceWhenDone)
 {
     scene->GetParameters().name = L"before";
