@@ -50,7 +50,7 @@ bool Holds(const CollisionTree::Node& node, const Point& p)
 }
 
 // Walks the tree from index: every node's box holds its faces' corners and its children's
-// boxes' faces; nodes without children hold one to four faces; collects the faces.
+// boxes' faces; nodes without children hold one to FacesPerNode faces; collects the faces.
 void CheckNode(const CollisionTree& tree, const GeometryObject& object, uint32_t index, std::vector<Corners>& faces,
                std::vector<uint32_t>& reachedFrom)
 {
@@ -125,9 +125,10 @@ TEST(CollisionTree, BoxWithoutLeafFacesIsEmpty)
     EXPECT_TRUE(CollisionTree(box, object.GetVertices(), object.GetFaces(), false).IsEmpty());
     box.children.resize(3);
     EXPECT_TRUE(CollisionTree(box, object.GetVertices(), object.GetFaces(), true).IsEmpty());
-    box.children[1].faces = {0, 5};
+    box.children[1].faces = {5};
     const CollisionTree tree(box, object.GetVertices(), object.GetFaces(), true);
     ASSERT_FALSE(tree.IsEmpty());
     EXPECT_EQ(tree.GetNode(0).childCount, 1u);
-    EXPECT_EQ(tree.GetNode(1).faceCount, 2u);
+    ASSERT_EQ(tree.GetNode(1).faceCount, 1u);
+    EXPECT_EQ(tree.GetFaces()[tree.GetNode(1).first].corners[2], object.GetFaces()[5].corners[2]);
 }

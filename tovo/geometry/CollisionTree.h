@@ -21,7 +21,7 @@ class CollisionTree
 {
 public:
     /// Most faces in a node without children.
-    static constexpr uint32_t FacesPerNode = 4;
+    static constexpr uint32_t FacesPerNode = 1;
 
     /// A box as centre and half sizes; children (childCount of them from first on) or, when it
     /// has none, faceCount faces from first on.

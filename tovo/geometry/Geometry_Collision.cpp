@@ -254,25 +254,36 @@ public:
     }
 
 private:
-    // Pushes the pairs of node's children with the other box, the child nearest to the other
-    // box last, so that it is walked first: where the meshes cross, the walk comes upon a
-    // crossing pair soon.
+    // Pushes the pairs of node's children with the other box, the first child walked first.
+    // The hierarchy's boxes with more than two children go nearest centre first: where the
+    // meshes cross, the walk then comes upon a crossing pair soon. The two halves of a face
+    // tree are not worth the ordering.
     template <typename MakePair>
     void PushChildren(const Side& side, const Node& node, const PlacedNode& other, MakePair makePair)
     {
-        static thread_local std::vector<std::pair<float, uint32_t>> children;
-        children.clear();
-        for (uint32_t child = node.first; child < node.first + node.childCount; ++child) {
-            const PlacedNode placed = PlaceNode(side, side.tree.GetNode(child));
-            float distance = 0.0f;
-            for (int axis = 0; axis < 3; ++axis)
-                distance += (placed.centre[axis] - other.centre[axis]) * (placed.centre[axis] - other.centre[axis]);
-            children.emplace_back(distance, child);
+        constexpr uint32_t MostOrdered = 64;
+        if (node.childCount <= 2 || node.childCount > MostOrdered) {
+            for (uint32_t child = node.first + node.childCount; child-- > node.first;)
+                m_Stack->push_back(makePair(child));
+            return;
         }
-        std::sort(children.begin(), children.end(),
+        std::pair<float, uint32_t> children[MostOrdered];
+        for (uint32_t k = 0; k < node.childCount; ++k) {
+            const uint32_t child = node.first + k;
+            children[k] = {SquaredDistance(PlaceNode(side, side.tree.GetNode(child)), other), child};
+        }
+        std::sort(children, children + node.childCount,
                   [](const auto& l, const auto& r) { return l.first > r.first; });
-        for (const auto& child : children)
-            m_Stack->push_back(makePair(child.second));
+        for (uint32_t k = 0; k < node.childCount; ++k)
+            m_Stack->push_back(makePair(children[k].second));
+    }
+
+    static float SquaredDistance(const PlacedNode& a, const PlacedNode& b)
+    {
+        float sum = 0.0f;
+        for (int axis = 0; axis < 3; ++axis)
+            sum += (a.centre[axis] - b.centre[axis]) * (a.centre[axis] - b.centre[axis]);
+        return sum;
     }
 
     bool FacesCross(const Node& nodeA, const Node& nodeB) const
