@@ -239,6 +239,136 @@ TEST(CheckBoundBoxesCollision, SpikeTouchingOrMissingAFaceAnswersLikeBruteForce)
     }
 }
 
+// The walk runs in one mesh's frame and places the other's boxes by the matrix between the
+// two: mirrored, stretched, far moved and flattening placements answer like brute force.
+TEST(CheckBoundBoxesCollision, PlacementsOfEveryKindAnswerLikeBruteForce)
+{
+    NoisyTorus shapeA;
+    shapeA.rings = 48;
+    shapeA.sides = 16;
+    shapeA.noise = 0.2f;
+    NoisyTorus shapeB = shapeA;
+    shapeB.seed = 3;
+    shapeB.majorRadius = 20.0f;
+    auto a = Torus(shapeA);
+    auto b = Torus(shapeB);
+    const auto matrix = [](const Vector& move, const Vector& scale, float turnX, float turnZ) {
+        Matrix m;
+        m.Translate(move.x, move.y, move.z);
+        m.RotateX(turnX);
+        m.RotateZ(turnZ);
+        m.Scale(scale.x, scale.y, scale.z);
+        return m;
+    };
+    const Vector one(1, 1, 1);
+    const struct {
+        const char* name;
+        Matrix matrixA;
+        Matrix matrixB;
+        int expected; // 1 collides, 0 misses, -1 whatever the brute force says
+    } cases[] = {
+        {"both turned, crossing", matrix({0, 0, 0}, one, 30, 10), matrix({2, 3, 0}, one, 30, 55), 1},
+        {"b mirrored in x", matrix({}, one, 0, 0), matrix({6, 0, 0}, {-1, 1, 1}, 0, 0), 1},
+        {"b stretched along z, above a", matrix({}, one, 0, 0), matrix({0, 0, 15.5f}, {1, 1, 2}, 0, 0), 0},
+        {"b stretched along z into a", matrix({}, one, 0, 0), matrix({0, 0, 12.0f}, {1, 1, 2}, 0, 0), 1},
+        {"a shrunk and turned inside b's ring", matrix({}, {0.3f, 0.3f, 0.3f}, 0, 40), matrix({}, one, 0, 0), 0},
+        {"both far out, crossing", matrix({5000, -7000, 3000}, one, 0, 0), matrix({5004, -7000, 3000}, one, 0, 0), 1},
+        {"both far out, apart", matrix({5000, -7000, 3000}, one, 0, 0), matrix({5000, -7000, 3012}, one, 0, 0), 0},
+        {"a flattened onto z = 0, b crossing the plane", matrix({}, {1, 1, 0}, 0, 0), matrix({0, 0, 2}, one, 0, 0), -1},
+        {"a flattened onto z = 0, b above it", matrix({}, {1, 1, 0}, 0, 0), matrix({0, 0, 8}, one, 0, 0), 0},
+        {"both flattened", matrix({}, {1, 1, 0}, 0, 0), matrix({}, {1, 0, 1}, 0, 0), -1},
+    };
+    a->CalculateBoundBox();
+    b->CalculateBoundBox();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool expected = c.expected >= 0 ? c.expected == 1 : BruteForceCollision(*a, c.matrixA, *b, c.matrixB);
+        if (c.expected >= 0) {
+            EXPECT_EQ(BruteForceCollision(*a, c.matrixA, *b, c.matrixB), expected);
+        }
+        EXPECT_EQ(HierarchyCollision(*a, c.matrixA, *b, c.matrixB), expected);
+        EXPECT_EQ(HierarchyCollision(*b, c.matrixB, *a, c.matrixA), expected);
+    }
+}
+
+// Brute force over the faces in the leaves of box and its descendants only.
+bool BruteForceOverBox(const GeometryObject& a, const Tovo::Math::BoundingBox& box, const GeometryObject& b)
+{
+    GeometryObject part(nullptr, false);
+    std::vector<int32_t> faces;
+    const std::function<void(const Tovo::Math::BoundingBox&)> collect = [&](const Tovo::Math::BoundingBox& node) {
+        if (node.children.empty())
+            faces.insert(faces.end(), node.faces.begin(), node.faces.end());
+        for (const Tovo::Math::BoundingBox& child : node.children)
+            collect(child);
+    };
+    collect(box);
+    EXPECT_TRUE(part.CreateVertices(a.GetVertexCount()));
+    EXPECT_TRUE(part.CreateFaces(static_cast<int>(faces.size())));
+    std::copy(a.GetVertices(), a.GetVertices() + a.GetVertexCount(), part.GetVertices());
+    for (size_t k = 0; k < faces.size(); ++k)
+        part.GetFaces()[k] = a.GetFaces()[faces[k]];
+    return BruteForceCollision(part, Matrix(), b, Matrix());
+}
+
+// A walk may start at any box of a hierarchy, and at a hierarchy reset since: each answers for
+// the faces below that box, as brute force over them does.
+TEST(CheckBoundBoxesCollision, WalkFromABoxBelowTheRootOrOfAResetHierarchyAnswersForItsFaces)
+{
+    NoisyTorus shape;
+    shape.rings = 120;
+    shape.sides = 24;
+    shape.noise = 0.2f;
+    auto a = Torus(shape);
+    shape.seed = 9;
+    shape.centre = Point(0, 0, 9.0f);
+    auto b = Torus(shape);
+    a->CalculateBoundBox();
+    b->CalculateBoundBox();
+    const Matrix identity;
+    const Tovo::Math::BoundingBox& root = a->GetBoundBox();
+    ASSERT_GE(root.children.size(), 2u);
+    int collisions = 0;
+    for (const Tovo::Math::BoundingBox& child : root.children) {
+        const bool expected = BruteForceOverBox(*a, child, *b);
+        EXPECT_EQ(Geometry::CheckBoundBoxesCollision(a.get(), child, identity, b.get(), b->GetBoundBox(), identity),
+                  expected);
+        EXPECT_EQ(Geometry::CheckBoundBoxesCollision(b.get(), b->GetBoundBox(), identity, a.get(), child, identity),
+                  expected);
+        collisions += expected ? 1 : 0;
+    }
+    EXPECT_GT(collisions, 0);
+    EXPECT_LT(collisions, static_cast<int>(root.children.size()));
+
+    // A reset hierarchy keeps no tree: the walk then goes over the (empty) root it was given.
+    EXPECT_TRUE(HierarchyCollision(*a, identity, *b, identity));
+    ASSERT_NE(a->GetCollisionTree(), nullptr);
+    a->ResetBoundBox();
+    EXPECT_EQ(a->GetCollisionTree(), nullptr);
+    EXPECT_FALSE(Geometry::CheckBoundBoxesCollision(a.get(), a->GetBoundBox(), identity, b.get(), b->GetBoundBox(),
+                                                    identity));
+    EXPECT_TRUE(HierarchyCollision(*a, identity, *b, identity));
+}
+
+// Only affine placements are tested: a projective matrix answers false.
+TEST(CheckBoundBoxesCollision, ProjectiveMatrixAnswersFalse)
+{
+    NoisyTorus shape;
+    auto a = Torus(shape);
+    auto b = Torus(shape);
+    a->CalculateBoundBox();
+    b->CalculateBoundBox();
+    Matrix projective;
+    projective.m[11] = -1.0;
+    const Matrix identity;
+    EXPECT_TRUE(Geometry::CheckBoundBoxesCollision(a.get(), a->GetBoundBox(), identity, b.get(), b->GetBoundBox(),
+                                                   identity));
+    EXPECT_FALSE(Geometry::CheckBoundBoxesCollision(a.get(), a->GetBoundBox(), projective, b.get(), b->GetBoundBox(),
+                                                    identity));
+    EXPECT_FALSE(Geometry::CheckBoundBoxesCollision(a.get(), a->GetBoundBox(), identity, b.get(), b->GetBoundBox(),
+                                                    projective));
+}
+
 TEST(CheckObjectsCollision, MissingObjectAnswersFalse)
 {
     Geometry scene;

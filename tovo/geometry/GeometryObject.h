@@ -53,6 +53,7 @@ class GLExtensions;
 namespace Tovo::Geometry {
 
 class ArticulatorTransform;
+class CollisionTree;
 class Geometry;
 class GeometryGroup;
 class GeometryObjectObserver;
@@ -319,6 +320,9 @@ public:
     bool IsBoundBoxCalculated() const { return m_BoundBoxCalculated && m_BoundBoxGeneration == m_MeshGeneration; }
     /// The box hierarchy: the object's box with its child boxes and vertex and face lists.
     const Math::BoundingBox& GetBoundBox() const { return m_BoundingBox; }
+    /// The box hierarchy as the collision test walks it (its leaves' faces in small trees of
+    /// their own), built with the hierarchy; null until CalculateBoundBox.
+    const CollisionTree* GetCollisionTree() const { return m_CollisionTree.get(); }
 
     // ==== End of box hierarchy ====
 
@@ -529,6 +533,7 @@ private:
     bool m_BoundBoxCalculated = false;
     // The mesh generation the hierarchy was built at.
     std::uint64_t m_BoundBoxGeneration = 0;
+    std::shared_ptr<const CollisionTree> m_CollisionTree;
     // ---- End of box hierarchy ----
     // ---- Plane cut, clipping, optimisation and concavity ----
     // Faces whose normals OptimizeTriangles recomputes: normalise((p2 − p1) × (p0 − p1)).

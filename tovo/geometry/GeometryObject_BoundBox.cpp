@@ -1,6 +1,7 @@
 #include "tovo/geometry/GeometryObject.h"
 
 #include "tovo/geometry/BoundBoxGrid.h"
+#include "tovo/geometry/CollisionTree.h"
 #include "tovo/utils/Log.h"
 
 #include <QElapsedTimer>
@@ -78,6 +79,8 @@ void GeometryObject::CalculateBoundBox()
         std::for_each(root.children.begin(), root.children.end(), splitChild);
     else
         QtConcurrent::blockingMap(root.children, splitChild);
+    m_CollisionTree = std::make_shared<const CollisionTree>(root, m_Vertices.get(), m_Faces.get(),
+                                                            m_FaceCount >= MinimumParallelFaces);
 
     Utils::WriteLog("Bound box calculated in %d ms", static_cast<int>(timer.elapsed()));
 }
@@ -97,6 +100,7 @@ void GeometryObject::ResetBoundBox()
     m_BoundingBox.children.clear();
     m_BoundingBox.vertices.clear();
     m_BoundingBox.faces.clear();
+    m_CollisionTree.reset();
     m_BoundBoxCalculated = false;
 }
 

@@ -1,7 +1,9 @@
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/geometry/CollisionTree.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/TrianglePlanes.h"
+#include "tovo/utils/Log.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -9,15 +11,21 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace Tovo::Geometry {
 
 namespace {
 
-// A face of a leaf placed by its object's matrix: its world corners and their box, widened by
-// far more than the rounding of the face-against-face test, so that two faces whose boxes are
-// apart can never be found to cross.
+using Node = CollisionTree::Node;
+
+// A face placed by its object's matrix: its world corners and their box, widened by far more
+// than the rounding of the face-against-face test, so that two faces whose boxes are apart
+// can never be found to cross.
 struct PlacedFace {
     Math::Point corners[3];
     float min[3];
@@ -29,255 +37,296 @@ float Coordinate(const Math::Point& p, int axis)
     return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
 }
 
-// The boxes overlap in y and z (the sweep along x has matched them in x).
-bool BoxesOverlap(const PlacedFace& a, const PlacedFace& b)
+// A box bound moved outwards by 1e-4 plus 1e-6 of its size: the crossing test works in double
+// on these float corners, so its rounding stays many orders of magnitude smaller.
+float Widened(float value, float direction)
 {
-    return a.min[1] <= b.max[1] && b.min[1] <= a.max[1] && a.min[2] <= b.max[2] && b.min[2] <= a.max[2];
+    return value + direction * (1e-4f + 1e-6f * std::fabs(value));
 }
 
-// A hierarchy box placed by its object's matrix, with its children and (for a leaf) its faces
-// once the walk needed them: ranges in its side's lists of placed boxes and placed faces.
-struct PlacedBox {
-    PlacedBox(const Math::BoundingBox& source, const Math::Matrix& matrix, int boxDepth)
-        : box(&source)
-        , placement(source.Place(matrix))
-        , depth(boxDepth)
-    {
-        for (int axis = 0; axis < 3; ++axis) {
-            low[axis] = high[axis] = Coordinate(placement.corners[0], axis);
-            for (const Math::Point& corner : placement.corners) {
-                low[axis] = std::min(low[axis], Coordinate(corner, axis));
-                high[axis] = std::max(high[axis], Coordinate(corner, axis));
-            }
-        }
+PlacedFace Place(const CollisionTree::FaceCorners& face, const Vertex* vertices, const Math::Matrix& matrix)
+{
+    PlacedFace placed;
+    for (int k = 0; k < 3; ++k)
+        placed.corners[k] = vertices[face.corners[k]].position.Transform(matrix);
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto [low, high] = std::minmax({Coordinate(placed.corners[0], axis), Coordinate(placed.corners[1], axis),
+                                              Coordinate(placed.corners[2], axis)});
+        placed.min[axis] = Widened(low, -1.0f);
+        placed.max[axis] = Widened(high, 1.0f);
     }
+    return placed;
+}
 
-    // Two placed boxes whose world boxes are apart cannot intersect; most pairs the walk
-    // meets are told apart by this before the plane test.
-    bool Intersects(const PlacedBox& other) const
-    {
-        for (int axis = 0; axis < 3; ++axis) {
-            if (high[axis] < other.low[axis] || other.high[axis] < low[axis])
-                return false;
-        }
-        return placement.Intersects(other.placement);
+bool BoxesOverlap(const PlacedFace& a, const PlacedFace& b)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        if (a.min[axis] > b.max[axis] || b.min[axis] > a.max[axis])
+            return false;
     }
+    return true;
+}
 
-    const Math::BoundingBox* box;
-    Math::BoundingBox::Placement placement;
-    // The world box of the placed corners.
-    float low[3];
-    float high[3];
-    int depth;
-    size_t firstChild = NotPlaced;
-    size_t firstFace = NotPlaced;
+// The largest absolute row sum of a matrix's linear part: no coordinate of a mapped vector
+// exceeds the vector's largest coordinate by more than this factor.
+double LinearNorm(const Math::Matrix& matrix)
+{
+    double norm = 0.0;
+    for (int row = 0; row < 3; ++row)
+        norm = std::max(norm, std::fabs(matrix.m[row]) + std::fabs(matrix.m[4 + row]) + std::fabs(matrix.m[8 + row]));
+    return norm;
+}
 
-    static constexpr size_t NotPlaced = SIZE_MAX;
-};
+double TranslationNorm(const Math::Matrix& matrix)
+{
+    return std::max({std::fabs(matrix.m[12]), std::fabs(matrix.m[13]), std::fabs(matrix.m[14])});
+}
 
-// The lists one side of a walk fills. A collision test places most of two large meshes'
-// faces; the lists keep their memory on their thread for the next test, because fresh memory
-// of that size costs more than the test itself (the occlusion searches test thousands of
-// times).
-struct PlacementLists {
-    std::vector<PlacedBox> boxes;
-    std::vector<PlacedFace> faces;
-    // A leaf's faces before sorting and their order by low x.
-    std::vector<PlacedFace> unsorted;
-    std::vector<uint32_t> order;
-    // World positions of the vertices placed in the current walk: a vertex is placed once
-    // though six faces use it. A vertex's position is current when its stamp is the walk's.
-    std::vector<Math::Point> vertices;
-    std::vector<uint32_t> stamps;
-    uint32_t walk = 0;
-};
+// A margin in single precision; beyond the float range (far or non-number coordinates) every
+// box is within it.
+float Margin(double value)
+{
+    return value < static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(value)
+                                                                          : std::numeric_limits<float>::infinity();
+}
 
-// One object's side of a walk: the boxes and faces placed so far, kept until the walk ends
-// because the walk meets the same boxes again and again.
-class PlacedHierarchy
+bool IsAffine(const Math::Matrix& matrix)
+{
+    return matrix.m[3] == 0.0 && matrix.m[7] == 0.0 && matrix.m[11] == 0.0 && matrix.m[15] == 1.0;
+}
+
+// An affine map from one frame into another, in single precision for the walk.
+class FrameMap
 {
 public:
-    PlacedHierarchy(const GeometryObject* object, const Math::BoundingBox& root, const Math::Matrix& matrix,
-                    PlacementLists& lists)
-        : m_Object(object)
-        , m_Matrix(matrix)
-        , m_Boxes(lists.boxes)
-        , m_Faces(lists.faces)
-        , m_Unsorted(lists.unsorted)
-        , m_Order(lists.order)
+    explicit FrameMap(const Math::Matrix& matrix)
     {
-        m_Boxes.clear();
-        m_Faces.clear();
-        m_Boxes.emplace_back(root, matrix, 0);
-        const size_t vertexCount = static_cast<size_t>(std::max(object->GetVertexCount(), 0));
-        if (++lists.walk == 0) {
-            lists.stamps.assign(lists.stamps.size(), 0);
-            lists.walk = 1;
-        }
-        if (lists.stamps.size() < vertexCount) {
-            lists.stamps.resize(vertexCount, 0);
-            lists.vertices.resize(vertexCount);
-        }
-        m_PlacedVertices = lists.vertices.data();
-        m_Stamps = lists.stamps.data();
-        m_Walk = lists.walk;
-    }
-
-    PlacedBox& Box(size_t index) { return m_Boxes[index]; }
-
-    // The index of the box's first child; its children follow it in order.
-    size_t FirstChild(size_t index)
-    {
-        if (m_Boxes[index].firstChild == PlacedBox::NotPlaced) {
-            const size_t first = m_Boxes.size();
-            const int depth = m_Boxes[index].depth + 1;
-            for (const Math::BoundingBox& child : m_Boxes[index].box->children)
-                m_Boxes.emplace_back(child, m_Matrix, depth);
-            m_Boxes[index].firstChild = first;
-        }
-        return m_Boxes[index].firstChild;
-    }
-
-    // Places the leaf's faces in world space, sorted by the low x of their boxes, on first need.
-    void PlaceFaces(size_t index)
-    {
-        PlacedBox& leaf = m_Boxes[index];
-        if (leaf.firstFace != PlacedBox::NotPlaced)
-            return;
-        leaf.firstFace = m_Faces.size();
-        const Vertex* vertices = m_Object->GetVertices();
-        const Face* faces = m_Object->GetFaces();
-        m_Unsorted.clear();
-        for (int32_t f : leaf.box->faces) {
-            PlacedFace placed;
-            for (int k = 0; k < 3; ++k)
-                placed.corners[k] = PlacedVertex(vertices, faces[f].corners[k]);
-            for (int axis = 0; axis < 3; ++axis) {
-                const auto [low, high] = std::minmax({Coordinate(placed.corners[0], axis), Coordinate(placed.corners[1], axis),
-                                                      Coordinate(placed.corners[2], axis)});
-                placed.min[axis] = Widened(low, -1.0f);
-                placed.max[axis] = Widened(high, 1.0f);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                m_Linear[row][column] = static_cast<float>(matrix.m[4 * column + row]);
+                m_Absolute[row][column] = std::fabs(m_Linear[row][column]);
+                if (row != column && m_Linear[row][column] != 0.0f)
+                    m_KeepsAxes = false;
             }
-            m_Unsorted.push_back(placed);
+            m_Offset[row] = static_cast<float>(matrix.m[12 + row]);
         }
-        m_Order.resize(m_Unsorted.size());
-        for (uint32_t k = 0; k < m_Order.size(); ++k)
-            m_Order[k] = k;
-        std::sort(m_Order.begin(), m_Order.end(),
-                  [this](uint32_t l, uint32_t r) { return m_Unsorted[l].min[0] < m_Unsorted[r].min[0]; });
-        for (uint32_t k : m_Order)
-            m_Faces.push_back(m_Unsorted[k]);
     }
 
-    const PlacedFace* Faces(size_t index) const { return m_Faces.data() + m_Boxes[index].firstFace; }
+    // The box of node placed by the map, as an axis-aligned box around it.
+    void PlaceBox(const Node& node, float centre[3], float half[3]) const
+    {
+        if (m_KeepsAxes) {
+            for (int row = 0; row < 3; ++row) {
+                centre[row] = m_Linear[row][row] * node.centre[row] + m_Offset[row];
+                half[row] = m_Absolute[row][row] * node.half[row];
+            }
+            return;
+        }
+        for (int row = 0; row < 3; ++row) {
+            centre[row] = m_Linear[row][0] * node.centre[0] + m_Linear[row][1] * node.centre[1]
+                + m_Linear[row][2] * node.centre[2] + m_Offset[row];
+            half[row] = m_Absolute[row][0] * node.half[0] + m_Absolute[row][1] * node.half[1]
+                + m_Absolute[row][2] * node.half[2];
+        }
+    }
+
+    // True when the map only scales and moves along the axes (the placed box is then as tight
+    // as the box it was placed from).
+    bool KeepsAxes() const { return m_KeepsAxes; }
 
 private:
-    const Math::Point& PlacedVertex(const Vertex* vertices, int32_t v)
-    {
-        if (m_Stamps[v] != m_Walk) {
-            m_PlacedVertices[v] = vertices[v].position.Transform(m_Matrix);
-            m_Stamps[v] = m_Walk;
-        }
-        return m_PlacedVertices[v];
-    }
-
-    // A box bound moved outwards by 1e-4 plus 1e-6 of its size: the crossing test works in
-    // double on these float corners, so its rounding stays many orders of magnitude smaller.
-    static float Widened(float value, float direction)
-    {
-        return value + direction * (1e-4f + 1e-6f * std::fabs(value));
-    }
-
-    const GeometryObject* m_Object;
-    const Math::Matrix& m_Matrix;
-    std::vector<PlacedBox>& m_Boxes;
-    std::vector<PlacedFace>& m_Faces;
-    std::vector<PlacedFace>& m_Unsorted;
-    std::vector<uint32_t>& m_Order;
-    Math::Point* m_PlacedVertices;
-    uint32_t* m_Stamps;
-    uint32_t m_Walk;
+    float m_Linear[3][3];
+    float m_Absolute[3][3];
+    float m_Offset[3];
+    bool m_KeepsAxes = true;
 };
 
-// One walk over two placed hierarchies. Two overlapping boxes are split where the hierarchy
-// is coarser (a's first when both are as deep), and two overlapping leaves compare only the
-// faces whose boxes overlap, found by a sweep along x.
+float LargestHalf(const float half[3])
+{
+    return std::max({half[0], half[1], half[2]});
+}
+
+// One side of a walk: an object's tree, vertices and world matrix, and the map of its frame
+// into the frame of the walk (none when the walk runs in its frame).
+struct Side {
+    const CollisionTree& tree;
+    const Vertex* vertices;
+    const Math::Matrix& world;
+    std::optional<FrameMap> toFrame;
+};
+
+// The box of a node in the frame of the walk.
+struct PlacedNode {
+    float centre[3];
+    float half[3];
+};
+
+PlacedNode PlaceNode(const Side& side, const Node& node)
+{
+    PlacedNode placed;
+    if (side.toFrame) {
+        side.toFrame->PlaceBox(node, placed.centre, placed.half);
+    } else {
+        std::copy(node.centre, node.centre + 3, placed.centre);
+        std::copy(node.half, node.half + 3, placed.half);
+    }
+    return placed;
+}
+
+bool Overlap(const PlacedNode& a, const PlacedNode& b, float margin)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::fabs(a.centre[axis] - b.centre[axis]) > a.half[axis] + b.half[axis] + margin)
+            return false;
+    }
+    return true;
+}
+
+// One walk over two trees in one frame: a's when its world matrix can be inverted, else b's,
+// else the world. The boxes of a side in another frame are placed by the matrix between the
+// two frames; when the walk runs in a's frame and that matrix turns the axes, a's boxes are
+// also placed into b's frame, so that two boxes must overlap seen from either side. Two
+// overlapping boxes are split where the box is larger; two boxes without children compare
+// their faces in world space, a's faces taking the role of the plane as the
+// face-against-face test defines it. The walk stops at the first crossing pair.
 class CollisionWalk
 {
 public:
-    CollisionWalk(PlacedHierarchy& a, PlacedHierarchy& b)
+    // frameFromWorld maps world space into the walk's frame; back, when set, maps a's frame
+    // into b's.
+    CollisionWalk(const Side& a, const Side& b, const Math::Matrix& frameFromWorld, const std::optional<Math::Matrix>& back)
         : m_A(a)
         , m_B(b)
     {
+        // The world boxes of crossing faces meet; the margins cover the world rounding of both
+        // sides, scaled into the frame, and the rounding of the single-precision maps.
+        const double worldMaximum =
+            std::max(LinearNorm(a.world) * a.tree.GetMaximumCoordinate() + TranslationNorm(a.world),
+                     LinearNorm(b.world) * b.tree.GetMaximumCoordinate() + TranslationNorm(b.world));
+        const double worldMargin = 4e-4 + 4e-6 * worldMaximum;
+        const double frameMaximum = LinearNorm(frameFromWorld) * worldMaximum + TranslationNorm(frameFromWorld);
+        m_Margin = Margin(worldMargin * LinearNorm(frameFromWorld) + 2e-5 * frameMaximum);
+        if (back && b.toFrame && !b.toFrame->KeepsAxes() && !a.toFrame) {
+            Math::Matrix fromWorldB = b.world;
+            fromWorldB.Invert();
+            const double backMaximum = LinearNorm(fromWorldB) * worldMaximum + TranslationNorm(fromWorldB);
+            m_Back.emplace(*back);
+            m_BackMargin = Margin(worldMargin * LinearNorm(fromWorldB) + 2e-5 * backMaximum);
+        }
     }
 
-    bool Collides(size_t a, size_t b)
+    bool Collides()
     {
-        const PlacedBox& boxA = m_A.Box(a);
-        const PlacedBox& boxB = m_B.Box(b);
-        if (!boxA.Intersects(boxB))
-            return false;
-        const size_t childrenA = boxA.box->children.size();
-        const size_t childrenB = boxB.box->children.size();
-        if (childrenA != 0 && (childrenB == 0 || boxA.depth <= boxB.depth)) {
-            const size_t first = m_A.FirstChild(a);
-            for (size_t child = first; child < first + childrenA; ++child) {
-                if (Collides(child, b))
-                    return true;
+        static thread_local std::vector<std::pair<uint32_t, uint32_t>> stack;
+        m_Stack = &stack;
+        stack.clear();
+        stack.emplace_back(0, 0);
+        while (!stack.empty()) {
+            const uint32_t a = stack.back().first;
+            const uint32_t b = stack.back().second;
+            stack.pop_back();
+            const Node& nodeA = m_A.tree.GetNode(a);
+            const Node& nodeB = m_B.tree.GetNode(b);
+            const PlacedNode placedA = PlaceNode(m_A, nodeA);
+            const PlacedNode placedB = PlaceNode(m_B, nodeB);
+            if (!Overlap(placedA, placedB, m_Margin))
+                continue;
+            if (m_Back) {
+                PlacedNode backA;
+                m_Back->PlaceBox(nodeA, backA.centre, backA.half);
+                if (!Overlap(backA, PlacedNode{{nodeB.centre[0], nodeB.centre[1], nodeB.centre[2]},
+                                              {nodeB.half[0], nodeB.half[1], nodeB.half[2]}},
+                             m_BackMargin))
+                    continue;
             }
-            return false;
-        }
-        if (childrenB != 0) {
-            const size_t first = m_B.FirstChild(b);
-            for (size_t child = first; child < first + childrenB; ++child) {
-                if (Collides(a, child))
+            const bool splitsA = nodeA.childCount != 0;
+            const bool splitsB = nodeB.childCount != 0;
+            if (!splitsA && !splitsB) {
+                if (FacesCross(nodeA, nodeB))
                     return true;
-            }
-            return false;
-        }
-        const size_t facesA = boxA.box->faces.size();
-        const size_t facesB = boxB.box->faces.size();
-        if (facesA == 0 || facesB == 0)
-            return false;
-        m_A.PlaceFaces(a);
-        m_B.PlaceFaces(b);
-        return LeavesCollide(m_A.Faces(a), facesA, m_B.Faces(b), facesB);
-    }
-
-private:
-    // Every pair of faces whose boxes overlap, a's face taking the role of the plane as the
-    // face-against-face test defines it. The two lists are swept in order of their low x; a
-    // face meets the faces of the other list that start before it ends.
-    static bool LeavesCollide(const PlacedFace* facesA, size_t countA, const PlacedFace* facesB, size_t countB)
-    {
-        size_t i = 0;
-        size_t j = 0;
-        while (i < countA && j < countB) {
-            if (facesA[i].min[0] <= facesB[j].min[0]) {
-                const PlacedFace& a = facesA[i++];
-                for (size_t k = j; k < countB && facesB[k].min[0] <= a.max[0]; ++k) {
-                    if (BoxesOverlap(a, facesB[k]) && Cross(a, facesB[k]))
-                        return true;
-                }
+            } else if (splitsA && (!splitsB || LargestHalf(placedA.half) >= LargestHalf(placedB.half))) {
+                PushChildren(m_A, nodeA, placedB, [b](uint32_t child) { return std::make_pair(child, b); });
             } else {
-                const PlacedFace& b = facesB[j++];
-                for (size_t k = i; k < countA && facesA[k].min[0] <= b.max[0]; ++k) {
-                    if (BoxesOverlap(facesA[k], b) && Cross(facesA[k], b))
-                        return true;
-                }
+                PushChildren(m_B, nodeB, placedA, [a](uint32_t child) { return std::make_pair(a, child); });
             }
         }
         return false;
     }
 
-    static bool Cross(const PlacedFace& a, const PlacedFace& b)
+private:
+    // Pushes the pairs of node's children with the other box, the first child walked first.
+    // The hierarchy's boxes with more than two children go nearest centre first: where the
+    // meshes cross, the walk then comes upon a crossing pair soon. The two halves of a face
+    // tree are not worth the ordering.
+    template <typename MakePair>
+    void PushChildren(const Side& side, const Node& node, const PlacedNode& other, MakePair makePair)
     {
-        return TrianglePlanes(a.corners[0], a.corners[1], a.corners[2]).Crosses(b.corners);
+        constexpr uint32_t MostOrdered = 64;
+        if (node.childCount <= 2 || node.childCount > MostOrdered) {
+            for (uint32_t child = node.first + node.childCount; child-- > node.first;)
+                m_Stack->push_back(makePair(child));
+            return;
+        }
+        std::pair<float, uint32_t> children[MostOrdered];
+        for (uint32_t k = 0; k < node.childCount; ++k) {
+            const uint32_t child = node.first + k;
+            children[k] = {SquaredDistance(PlaceNode(side, side.tree.GetNode(child)), other), child};
+        }
+        std::sort(children, children + node.childCount,
+                  [](const auto& l, const auto& r) { return l.first > r.first; });
+        for (uint32_t k = 0; k < node.childCount; ++k)
+            m_Stack->push_back(makePair(children[k].second));
     }
 
-    PlacedHierarchy& m_A;
-    PlacedHierarchy& m_B;
+    static float SquaredDistance(const PlacedNode& a, const PlacedNode& b)
+    {
+        float sum = 0.0f;
+        for (int axis = 0; axis < 3; ++axis)
+            sum += (a.centre[axis] - b.centre[axis]) * (a.centre[axis] - b.centre[axis]);
+        return sum;
+    }
+
+    bool FacesCross(const Node& nodeA, const Node& nodeB) const
+    {
+        PlacedFace facesA[CollisionTree::FacesPerNode];
+        PlacedFace facesB[CollisionTree::FacesPerNode];
+        for (uint32_t k = 0; k < nodeA.faceCount; ++k)
+            facesA[k] = Place(m_A.tree.GetFaces()[nodeA.first + k], m_A.vertices, m_A.world);
+        for (uint32_t k = 0; k < nodeB.faceCount; ++k)
+            facesB[k] = Place(m_B.tree.GetFaces()[nodeB.first + k], m_B.vertices, m_B.world);
+        for (uint32_t i = 0; i < nodeA.faceCount; ++i) {
+            std::optional<TrianglePlanes> planes;
+            for (uint32_t j = 0; j < nodeB.faceCount; ++j) {
+                if (!BoxesOverlap(facesA[i], facesB[j]))
+                    continue;
+                const Math::Point* corners = facesA[i].corners;
+                if (!planes)
+                    planes.emplace(corners[0], corners[1], corners[2]);
+                if (planes->Crosses(facesB[j].corners))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    const Side& m_A;
+    const Side& m_B;
+    std::optional<FrameMap> m_Back;
+    std::vector<std::pair<uint32_t, uint32_t>>* m_Stack = nullptr;
+    float m_Margin = 0.0f;
+    float m_BackMargin = 0.0f;
 };
+
+// The object's tree of box: the one kept with its hierarchy when box is the hierarchy's root
+// and the hierarchy is current, else one built into holder for this test.
+const CollisionTree& TreeOf(const GeometryObject* object, const Math::BoundingBox& box,
+                            std::unique_ptr<CollisionTree>& holder)
+{
+    if (object->IsBoundBoxCalculated() && &box == &object->GetBoundBox() && object->GetCollisionTree())
+        return *object->GetCollisionTree();
+    holder = std::make_unique<CollisionTree>(box, object->GetVertices(), object->GetFaces(), false);
+    return *holder;
+}
 
 } // namespace
 
@@ -303,11 +352,42 @@ bool Geometry::CheckBoundBoxesCollision(const GeometryObject* a, const Math::Bou
                                         const Math::Matrix& matrixA, const GeometryObject* b,
                                         const Math::BoundingBox& boxB, const Math::Matrix& matrixB)
 {
-    static thread_local PlacementLists listsA;
-    static thread_local PlacementLists listsB;
-    PlacedHierarchy placedA(a, boxA, matrixA, listsA);
-    PlacedHierarchy placedB(b, boxB, matrixB, listsB);
-    return CollisionWalk(placedA, placedB).Collides(0, 0);
+    if (!IsAffine(matrixA) || !IsAffine(matrixB)) {
+        Utils::WriteLog("Collision test skipped: an object matrix is not affine");
+        return false;
+    }
+    std::unique_ptr<CollisionTree> builtA;
+    std::unique_ptr<CollisionTree> builtB;
+    const CollisionTree& treeA = TreeOf(a, boxA, builtA);
+    const CollisionTree& treeB = TreeOf(b, boxB, builtB);
+    if (treeA.IsEmpty() || treeB.IsEmpty())
+        return false;
+    Side sideA{treeA, a->GetVertices(), matrixA, std::nullopt};
+    Side sideB{treeB, b->GetVertices(), matrixB, std::nullopt};
+    // The walk runs in a's frame, else in b's, else (both matrices flatten space) in the world.
+    Math::Matrix fromWorldA = matrixA;
+    Math::Matrix fromWorldB = matrixB;
+    const bool invertibleA = fromWorldA.Invert();
+    const bool invertibleB = fromWorldB.Invert();
+    const auto between = [](const Math::Matrix& fromWorld, const Math::Matrix& world) {
+        Math::Matrix map = fromWorld;
+        map.Multiply(world);
+        return map;
+    };
+    if (invertibleA) {
+        sideB.toFrame.emplace(between(fromWorldA, matrixB));
+        std::optional<Math::Matrix> back;
+        if (invertibleB)
+            back = between(fromWorldB, matrixA);
+        return CollisionWalk(sideA, sideB, fromWorldA, back).Collides();
+    }
+    if (invertibleB) {
+        sideA.toFrame.emplace(between(fromWorldB, matrixA));
+        return CollisionWalk(sideA, sideB, fromWorldB, std::nullopt).Collides();
+    }
+    sideA.toFrame.emplace(matrixA);
+    sideB.toFrame.emplace(matrixB);
+    return CollisionWalk(sideA, sideB, Math::Matrix(), std::nullopt).Collides();
 }
 
 } // namespace Tovo::Geometry
