@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 using Tovo::Geometry::CollisionTree;
@@ -131,4 +133,37 @@ TEST(CollisionTree, BoxWithoutLeafFacesIsEmpty)
     EXPECT_EQ(tree.GetNode(0).childCount, 1u);
     ASSERT_EQ(tree.GetNode(1).faceCount, 1u);
     EXPECT_EQ(tree.GetFaces()[tree.GetNode(1).first].corners[2], object.GetFaces()[5].corners[2]);
+}
+
+// The tree kept with the hierarchy is built on first need, shared by callers on several
+// threads, and dropped when the hierarchy is reset or the mesh is edited.
+TEST(CollisionTree, KeptTreeFollowsTheHierarchy)
+{
+    GeometryObject object(nullptr, false);
+    ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(object, Tovo::Test::NoisyTorus()));
+    EXPECT_EQ(object.GetCollisionTree(), nullptr);
+    object.CalculateBoundBox();
+
+    std::vector<std::shared_ptr<const CollisionTree>> seen(6);
+    std::vector<std::thread> callers;
+    for (auto& tree : seen)
+        callers.emplace_back([&object, &tree] { tree = object.GetCollisionTree(); });
+    for (std::thread& caller : callers)
+        caller.join();
+    ASSERT_NE(seen.front(), nullptr);
+    for (const auto& tree : seen)
+        EXPECT_EQ(tree, seen.front());
+    EXPECT_EQ(object.GetCollisionTree(), seen.front());
+
+    const std::function<void()> changes[] = {[&object] { object.ResetBoundBox(); },
+                                             [&object] { object.MeshEdited(); }};
+    for (const auto& change : changes) {
+        const std::shared_ptr<const CollisionTree> before = object.GetCollisionTree();
+        change();
+        EXPECT_EQ(object.GetCollisionTree(), nullptr);
+        object.CalculateBoundBox();
+        const std::shared_ptr<const CollisionTree> after = object.GetCollisionTree();
+        ASSERT_NE(after, nullptr);
+        EXPECT_NE(after, before);
+    }
 }

@@ -3,7 +3,6 @@
 #include "tovo/geometry/CollisionTree.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/TrianglePlanes.h"
-#include "tovo/utils/Log.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -44,18 +43,15 @@ float Widened(float value, float direction)
     return value + direction * (1e-4f + 1e-6f * std::fabs(value));
 }
 
-PlacedFace Place(const CollisionTree::FaceCorners& face, const Vertex* vertices, const Math::Matrix& matrix)
+// The face's world box, widened.
+void Bound(PlacedFace& placed)
 {
-    PlacedFace placed;
-    for (int k = 0; k < 3; ++k)
-        placed.corners[k] = vertices[face.corners[k]].position.Transform(matrix);
     for (int axis = 0; axis < 3; ++axis) {
         const auto [low, high] = std::minmax({Coordinate(placed.corners[0], axis), Coordinate(placed.corners[1], axis),
                                               Coordinate(placed.corners[2], axis)});
         placed.min[axis] = Widened(low, -1.0f);
         placed.max[axis] = Widened(high, 1.0f);
     }
-    return placed;
 }
 
 bool BoxesOverlap(const PlacedFace& a, const PlacedFace& b)
@@ -134,6 +130,39 @@ public:
     // as the box it was placed from).
     bool KeepsAxes() const { return m_KeepsAxes; }
 
+    // The separating-axis test of node placed by the map (its placed centre given) against the
+    // box of centre and half widened by margin on every side, on the nine axes across a frame
+    // axis and a placed edge direction; the two boxes' own axes are left to the box tests.
+    // False when one of these axes separates them.
+    bool CrossAxesOverlap(const Node& node, const float placedCentre[3], const float centre[3], const float half[3],
+                          float margin) const
+    {
+        const float between[3] = {placedCentre[0] - centre[0], placedCentre[1] - centre[1],
+                                  placedCentre[2] - centre[2]};
+        for (int edge = 0; edge < 3; ++edge) {
+            const float direction[3] = {m_Linear[0][edge], m_Linear[1][edge], m_Linear[2][edge]};
+            for (int frameAxis = 0; frameAxis < 3; ++frameAxis) {
+                // frame axis × direction
+                float axis[3] = {0.0f, 0.0f, 0.0f};
+                const int next = (frameAxis + 1) % 3;
+                const int last = (frameAxis + 2) % 3;
+                axis[next] = -direction[last];
+                axis[last] = direction[next];
+                const float distance = std::fabs(axis[next] * between[next] + axis[last] * between[last]);
+                float reach = (half[next] + margin) * std::fabs(axis[next]) + (half[last] + margin) * std::fabs(axis[last]);
+                for (int other = 0; other < 3; ++other) {
+                    if (other != edge) {
+                        reach += node.half[other]
+                            * std::fabs(axis[next] * m_Linear[next][other] + axis[last] * m_Linear[last][other]);
+                    }
+                }
+                if (distance > reach)
+                    return false;
+            }
+        }
+        return true;
+    }
+
 private:
     float m_Linear[3][3];
     float m_Absolute[3][3];
@@ -146,13 +175,58 @@ float LargestHalf(const float half[3])
     return std::max({half[0], half[1], half[2]});
 }
 
-// One side of a walk: an object's tree, vertices and world matrix, and the map of its frame
-// into the frame of the walk (none when the walk runs in its frame).
+// World positions of one side's vertices placed so far in a walk: a vertex is placed once
+// though six faces use it, and only the vertices of the faces the walk reaches are placed. A
+// position is current when its stamp is the walk's. The memory stays on its thread for the
+// next test (the occlusion searches test thousands of times).
+class PlacedVertices
+{
+public:
+    // Starts a walk over count vertices.
+    void Start(size_t count)
+    {
+        if (++m_Walk == 0) {
+            std::fill(m_Stamps.begin(), m_Stamps.end(), 0);
+            m_Walk = 1;
+        }
+        if (m_Stamps.size() < count) {
+            m_Stamps.resize(count, 0);
+            m_Positions.resize(count);
+        }
+    }
+
+    const Math::Point& Get(const Vertex* vertices, int32_t v, const Math::Matrix& matrix)
+    {
+        if (m_Stamps[v] != m_Walk) {
+            m_Positions[v] = vertices[v].position.Transform(matrix);
+            m_Stamps[v] = m_Walk;
+        }
+        return m_Positions[v];
+    }
+
+private:
+    std::vector<Math::Point> m_Positions;
+    std::vector<uint32_t> m_Stamps;
+    uint32_t m_Walk = 0;
+};
+
+// One side of a walk: an object's tree, vertices and world matrix, the map of its frame into
+// the frame of the walk (none when the walk runs in its frame) and its placed vertices.
 struct Side {
     const CollisionTree& tree;
     const Vertex* vertices;
     const Math::Matrix& world;
     std::optional<FrameMap> toFrame;
+    PlacedVertices& placed;
+
+    PlacedFace Place(const CollisionTree::FaceCorners& face) const
+    {
+        PlacedFace result;
+        for (int k = 0; k < 3; ++k)
+            result.corners[k] = placed.Get(vertices, face.corners[k], world);
+        Bound(result);
+        return result;
+    }
 };
 
 // The box of a node in the frame of the walk.
@@ -185,10 +259,10 @@ bool Overlap(const PlacedNode& a, const PlacedNode& b, float margin)
 // One walk over two trees in one frame: a's when its world matrix can be inverted, else b's,
 // else the world. The boxes of a side in another frame are placed by the matrix between the
 // two frames; when the walk runs in a's frame and that matrix turns the axes, a's boxes are
-// also placed into b's frame, so that two boxes must overlap seen from either side. Two
-// overlapping boxes are split where the box is larger; two boxes without children compare
-// their faces in world space, a's faces taking the role of the plane as the
-// face-against-face test defines it. The walk stops at the first crossing pair.
+// also placed into b's frame, so that two boxes must overlap seen from either side and on the
+// axes across the edges of both. Two overlapping boxes are split where the box is larger; two
+// boxes without children compare their faces in world space, a's faces taking the role of the
+// plane as the face-against-face test defines it. The walk stops at the first crossing pair.
 class CollisionWalk
 {
 public:
@@ -236,7 +310,8 @@ public:
                 m_Back->PlaceBox(nodeA, backA.centre, backA.half);
                 if (!Overlap(backA, PlacedNode{{nodeB.centre[0], nodeB.centre[1], nodeB.centre[2]},
                                               {nodeB.half[0], nodeB.half[1], nodeB.half[2]}},
-                             m_BackMargin))
+                             m_BackMargin)
+                    || !m_B.toFrame->CrossAxesOverlap(nodeB, placedB.centre, nodeA.centre, nodeA.half, m_Margin))
                     continue;
             }
             const bool splitsA = nodeA.childCount != 0;
@@ -286,27 +361,32 @@ private:
         return sum;
     }
 
-    bool FacesCross(const Node& nodeA, const Node& nodeB) const
+    bool FacesCross(const Node& nodeA, const Node& nodeB)
     {
         PlacedFace facesA[CollisionTree::FacesPerNode];
         PlacedFace facesB[CollisionTree::FacesPerNode];
         for (uint32_t k = 0; k < nodeA.faceCount; ++k)
-            facesA[k] = Place(m_A.tree.GetFaces()[nodeA.first + k], m_A.vertices, m_A.world);
+            facesA[k] = m_A.Place(m_A.tree.GetFaces()[nodeA.first + k]);
         for (uint32_t k = 0; k < nodeB.faceCount; ++k)
-            facesB[k] = Place(m_B.tree.GetFaces()[nodeB.first + k], m_B.vertices, m_B.world);
+            facesB[k] = m_B.Place(m_B.tree.GetFaces()[nodeB.first + k]);
         for (uint32_t i = 0; i < nodeA.faceCount; ++i) {
-            std::optional<TrianglePlanes> planes;
             for (uint32_t j = 0; j < nodeB.faceCount; ++j) {
-                if (!BoxesOverlap(facesA[i], facesB[j]))
-                    continue;
-                const Math::Point* corners = facesA[i].corners;
-                if (!planes)
-                    planes.emplace(corners[0], corners[1], corners[2]);
-                if (planes->Crosses(facesB[j].corners))
+                if (BoxesOverlap(facesA[i], facesB[j]) && PlanesOf(nodeA.first + i, facesA[i]).Crosses(facesB[j].corners))
                     return true;
             }
         }
         return false;
+    }
+
+    // The planes of a's face in the given place among the tree's faces; the walk meets one of
+    // a's faces with several of b's in a row, and they are built once for the row.
+    const TrianglePlanes& PlanesOf(uint32_t face, const PlacedFace& placed)
+    {
+        if (!m_Planes || m_PlanesFace != face) {
+            m_Planes.emplace(placed.corners[0], placed.corners[1], placed.corners[2]);
+            m_PlanesFace = face;
+        }
+        return *m_Planes;
     }
 
     const Side& m_A;
@@ -315,17 +395,109 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>>* m_Stack = nullptr;
     float m_Margin = 0.0f;
     float m_BackMargin = 0.0f;
+    std::optional<TrianglePlanes> m_Planes;
+    uint32_t m_PlanesFace = 0;
 };
 
 // The object's tree of box: the one kept with its hierarchy when box is the hierarchy's root
-// and the hierarchy is current, else one built into holder for this test.
-const CollisionTree& TreeOf(const GeometryObject* object, const Math::BoundingBox& box,
-                            std::unique_ptr<CollisionTree>& holder)
+// and the hierarchy is current, else one built for this test.
+std::shared_ptr<const CollisionTree> TreeOf(const GeometryObject* object, const Math::BoundingBox& box)
 {
-    if (object->IsBoundBoxCalculated() && &box == &object->GetBoundBox() && object->GetCollisionTree())
-        return *object->GetCollisionTree();
-    holder = std::make_unique<CollisionTree>(box, object->GetVertices(), object->GetFaces(), false);
-    return *holder;
+    if (&box == &object->GetBoundBox()) {
+        if (std::shared_ptr<const CollisionTree> kept = object->GetCollisionTree())
+            return kept;
+    }
+    return std::make_shared<const CollisionTree>(box, object->GetVertices(), object->GetFaces(), false);
+}
+
+// A hierarchy box placed by a matrix that need not be affine: its placed corners, their world
+// box and its face planes.
+struct ProjectedBox {
+    ProjectedBox(const Math::BoundingBox& source, const Math::Matrix& matrix)
+        : placement(source.Place(matrix))
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = high[axis] = Coordinate(placement.corners[0], axis);
+            for (const Math::Point& corner : placement.corners) {
+                low[axis] = std::min(low[axis], Coordinate(corner, axis));
+                high[axis] = std::max(high[axis], Coordinate(corner, axis));
+            }
+        }
+    }
+
+    bool Intersects(const ProjectedBox& other) const
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (high[axis] < other.low[axis] || other.high[axis] < low[axis])
+                return false;
+        }
+        return placement.Intersects(other.placement);
+    }
+
+    Math::BoundingBox::Placement placement;
+    float low[3];
+    float high[3];
+};
+
+// One side of the walk under a matrix that need not be affine (a projective last row, which
+// no single frame map covers): an object and the matrix that places its boxes and faces.
+struct ProjectedSide {
+    const GeometryObject* object;
+    const Math::Matrix& matrix;
+
+    std::vector<PlacedFace> PlaceFaces(const Math::BoundingBox& leaf) const
+    {
+        std::vector<PlacedFace> placed(leaf.faces.size());
+        for (size_t k = 0; k < leaf.faces.size(); ++k) {
+            for (int corner = 0; corner < 3; ++corner) {
+                const int32_t v = object->GetFaces()[leaf.faces[k]].corners[corner];
+                placed[k].corners[corner] = object->GetVertices()[v].position.Transform(matrix);
+            }
+            Bound(placed[k]);
+        }
+        return placed;
+    }
+};
+
+// The walk for such matrices: each pair of boxes placed corner by corner must overlap in world
+// space and pass the face-plane test of both placements; the hierarchy with the shallower box
+// is split (a's when both are as deep), and two leaves compare the faces whose world boxes
+// overlap, a's face taking the role of the plane.
+bool ProjectedCollides(const ProjectedSide& a, const Math::BoundingBox& boxA, const ProjectedBox& placedA, int depthA,
+                       const ProjectedSide& b, const Math::BoundingBox& boxB, const ProjectedBox& placedB, int depthB)
+{
+    if (!placedA.Intersects(placedB))
+        return false;
+    if (!boxA.children.empty() && (boxB.children.empty() || depthA <= depthB)) {
+        for (const Math::BoundingBox& child : boxA.children) {
+            if (ProjectedCollides(a, child, ProjectedBox(child, a.matrix), depthA + 1, b, boxB, placedB, depthB))
+                return true;
+        }
+        return false;
+    }
+    if (!boxB.children.empty()) {
+        for (const Math::BoundingBox& child : boxB.children) {
+            if (ProjectedCollides(a, boxA, placedA, depthA, b, child, ProjectedBox(child, b.matrix), depthB + 1))
+                return true;
+        }
+        return false;
+    }
+    if (boxA.faces.empty() || boxB.faces.empty())
+        return false;
+    const std::vector<PlacedFace> facesA = a.PlaceFaces(boxA);
+    const std::vector<PlacedFace> facesB = b.PlaceFaces(boxB);
+    for (const PlacedFace& faceA : facesA) {
+        std::optional<TrianglePlanes> planes;
+        for (const PlacedFace& faceB : facesB) {
+            if (!BoxesOverlap(faceA, faceB))
+                continue;
+            if (!planes)
+                planes.emplace(faceA.corners[0], faceA.corners[1], faceA.corners[2]);
+            if (planes->Crosses(faceB.corners))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -336,15 +508,21 @@ bool Geometry::CheckObjectsCollision(GeometryObject* a, GeometryObject* b) const
         return false;
     const Math::Matrix matrixA = a->GetWorldMatrix();
     const Math::Matrix matrixB = b->GetWorldMatrix();
-    // Each hierarchy is kept with its mesh and built only after the mesh changed; when both
-    // must be built, they are built side by side.
-    if (a != b && !a->IsBoundBoxCalculated() && !b->IsBoundBoxCalculated()) {
-        QFuture<void> buildB = QtConcurrent::run([b] { b->CalculateBoundBox(); });
-        a->CalculateBoundBox();
-        buildB.waitForFinished();
+    // Each hierarchy and its collision tree are kept with the mesh and built only after the
+    // mesh changed; when a hierarchy must be built, the two objects are made ready side by side.
+    const bool affine = IsAffine(matrixA) && IsAffine(matrixB);
+    const auto prepare = [affine](GeometryObject* object) {
+        object->CalculateBoundBox();
+        if (affine)
+            object->GetCollisionTree();
+    };
+    if (a != b && (!a->IsBoundBoxCalculated() || !b->IsBoundBoxCalculated())) {
+        QFuture<void> readyB = QtConcurrent::run([&prepare, b] { prepare(b); });
+        prepare(a);
+        readyB.waitForFinished();
     }
-    a->CalculateBoundBox();
-    b->CalculateBoundBox();
+    prepare(a);
+    prepare(b);
     return CheckBoundBoxesCollision(a, a->GetBoundBox(), matrixA, b, b->GetBoundBox(), matrixB);
 }
 
@@ -353,17 +531,21 @@ bool Geometry::CheckBoundBoxesCollision(const GeometryObject* a, const Math::Bou
                                         const Math::BoundingBox& boxB, const Math::Matrix& matrixB)
 {
     if (!IsAffine(matrixA) || !IsAffine(matrixB)) {
-        Utils::WriteLog("Collision test skipped: an object matrix is not affine");
-        return false;
+        const ProjectedSide sideA{a, matrixA};
+        const ProjectedSide sideB{b, matrixB};
+        return ProjectedCollides(sideA, boxA, ProjectedBox(boxA, matrixA), 0, sideB, boxB, ProjectedBox(boxB, matrixB),
+                                 0);
     }
-    std::unique_ptr<CollisionTree> builtA;
-    std::unique_ptr<CollisionTree> builtB;
-    const CollisionTree& treeA = TreeOf(a, boxA, builtA);
-    const CollisionTree& treeB = TreeOf(b, boxB, builtB);
-    if (treeA.IsEmpty() || treeB.IsEmpty())
+    const std::shared_ptr<const CollisionTree> treeA = TreeOf(a, boxA);
+    const std::shared_ptr<const CollisionTree> treeB = TreeOf(b, boxB);
+    if (treeA->IsEmpty() || treeB->IsEmpty())
         return false;
-    Side sideA{treeA, a->GetVertices(), matrixA, std::nullopt};
-    Side sideB{treeB, b->GetVertices(), matrixB, std::nullopt};
+    static thread_local PlacedVertices placedA;
+    static thread_local PlacedVertices placedB;
+    placedA.Start(static_cast<size_t>(std::max(a->GetVertexCount(), 0)));
+    placedB.Start(static_cast<size_t>(std::max(b->GetVertexCount(), 0)));
+    Side sideA{*treeA, a->GetVertices(), matrixA, std::nullopt, placedA};
+    Side sideB{*treeB, b->GetVertices(), matrixB, std::nullopt, placedB};
     // The walk runs in a's frame, else in b's, else (both matrices flatten space) in the world.
     Math::Matrix fromWorldA = matrixA;
     Math::Matrix fromWorldB = matrixB;
