@@ -24,14 +24,15 @@ public:
     static constexpr uint32_t FacesPerNode = 1;
 
     /// A box as centre and half sizes; children (childCount of them from first on) or, when it
-    /// has none, faceCount faces from first on.
-    struct Node {
+    /// has none, faceCount faces from first on. Half a cache line each.
+    struct alignas(32) Node {
         float centre[3];
         float half[3];
         uint32_t first;
-        uint32_t childCount;
-        uint32_t faceCount;
+        uint32_t childCount : 26;
+        uint32_t faceCount : 6;
     };
+    static_assert(sizeof(Node) == 32 && FacesPerNode < 64, "a node fills half a cache line");
 
     /// A face's corners (vertex indices).
     struct FaceCorners {

@@ -126,6 +126,13 @@ public:
         }
     }
 
+    // A point placed by the map.
+    void PlacePoint(const Math::Point& p, float placed[3]) const
+    {
+        for (int row = 0; row < 3; ++row)
+            placed[row] = m_Linear[row][0] * p.x + m_Linear[row][1] * p.y + m_Linear[row][2] * p.z + m_Offset[row];
+    }
+
     // True when the map only scales and moves along the axes (the placed box is then as tight
     // as the box it was placed from).
     bool KeepsAxes() const { return m_KeepsAxes; }
@@ -247,7 +254,66 @@ PlacedNode PlaceNode(const Side& side, const Node& node)
     return placed;
 }
 
-bool Overlap(const PlacedNode& a, const PlacedNode& b, float margin)
+// The face of a leaf with one face, in the frame of the walk.
+struct FrameTriangle {
+    float corners[3][3];
+};
+
+FrameTriangle TriangleOf(const Side& side, const Node& leaf)
+{
+    const CollisionTree::FaceCorners& face = side.tree.GetFaces()[leaf.first];
+    FrameTriangle triangle;
+    for (int k = 0; k < 3; ++k) {
+        const Math::Point& p = side.vertices[face.corners[k]].position;
+        if (side.toFrame) {
+            side.toFrame->PlacePoint(p, triangle.corners[k]);
+        } else {
+            triangle.corners[k][0] = p.x;
+            triangle.corners[k][1] = p.y;
+            triangle.corners[k][2] = p.z;
+        }
+    }
+    return triangle;
+}
+
+// The separating-axis test of a triangle against a box widened by margin on every side, on the
+// box's axes and the nine axes across a box axis and a triangle edge: false when one of them
+// separates the two. Any direction is a valid axis, so the rounding of the edges only turns the
+// axes a little; the margin covers the rounding of the projections.
+bool TriangleMeetsBox(const FrameTriangle& triangle, const PlacedNode& box, float margin)
+{
+    float v[3][3];
+    float half[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        half[axis] = box.half[axis] + margin;
+        for (int k = 0; k < 3; ++k)
+            v[k][axis] = triangle.corners[k][axis] - box.centre[axis];
+        const auto [low, high] = std::minmax({v[0][axis], v[1][axis], v[2][axis]});
+        if (low > half[axis] || high < -half[axis])
+            return false;
+    }
+    for (int edge = 0; edge < 3; ++edge) {
+        const int to = (edge + 1) % 3;
+        const float direction[3] = {v[to][0] - v[edge][0], v[to][1] - v[edge][1], v[to][2] - v[edge][2]};
+        for (int boxAxis = 0; boxAxis < 3; ++boxAxis) {
+            // box axis × edge direction
+            const int next = (boxAxis + 1) % 3;
+            const int last = (boxAxis + 2) % 3;
+            const float axisNext = -direction[last];
+            const float axisLast = direction[next];
+            float projections[3];
+            for (int k = 0; k < 3; ++k)
+                projections[k] = axisNext * v[k][next] + axisLast * v[k][last];
+            const auto [low, high] = std::minmax({projections[0], projections[1], projections[2]});
+            const float reach = half[next] * std::fabs(axisNext) + half[last] * std::fabs(axisLast);
+            if (low > reach || high < -reach)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool PlacedBoxesOverlap(const PlacedNode& a, const PlacedNode& b, float margin)
 {
     for (int axis = 0; axis < 3; ++axis) {
         if (std::fabs(a.centre[axis] - b.centre[axis]) > a.half[axis] + b.half[axis] + margin)
@@ -294,63 +360,114 @@ public:
         static thread_local std::vector<std::pair<uint32_t, uint32_t>> stack;
         m_Stack = &stack;
         stack.clear();
-        stack.emplace_back(0, 0);
+        const Node& rootA = m_A.tree.GetNode(0);
+        const Node& rootB = m_B.tree.GetNode(0);
+        if (Overlap(rootA, PlaceNode(m_A, rootA), rootB, PlaceNode(m_B, rootB)))
+            stack.emplace_back(0, 0);
         while (!stack.empty()) {
             const uint32_t a = stack.back().first;
             const uint32_t b = stack.back().second;
             stack.pop_back();
             const Node& nodeA = m_A.tree.GetNode(a);
             const Node& nodeB = m_B.tree.GetNode(b);
-            const PlacedNode placedA = PlaceNode(m_A, nodeA);
-            const PlacedNode placedB = PlaceNode(m_B, nodeB);
-            if (!Overlap(placedA, placedB, m_Margin))
-                continue;
-            if (m_Back) {
-                PlacedNode backA;
-                m_Back->PlaceBox(nodeA, backA.centre, backA.half);
-                if (!Overlap(backA, PlacedNode{{nodeB.centre[0], nodeB.centre[1], nodeB.centre[2]},
-                                              {nodeB.half[0], nodeB.half[1], nodeB.half[2]}},
-                             m_BackMargin)
-                    || !m_B.toFrame->CrossAxesOverlap(nodeB, placedB.centre, nodeA.centre, nodeA.half, m_Margin))
-                    continue;
-            }
             const bool splitsA = nodeA.childCount != 0;
             const bool splitsB = nodeB.childCount != 0;
             if (!splitsA && !splitsB) {
                 if (FacesCross(nodeA, nodeB))
                     return true;
-            } else if (splitsA && (!splitsB || LargestHalf(placedA.half) >= LargestHalf(placedB.half))) {
-                PushChildren(m_A, nodeA, placedB, [b](uint32_t child) { return std::make_pair(child, b); });
+                continue;
+            }
+            if (nodeA.childCount == 2 && nodeB.childCount == 2) {
+                SplitBoth(nodeA, nodeB);
+                continue;
+            }
+            const PlacedNode placedA = PlaceNode(m_A, nodeA);
+            const PlacedNode placedB = PlaceNode(m_B, nodeB);
+            if (splitsA && (!splitsB || LargestHalf(placedA.half) >= LargestHalf(placedB.half))) {
+                // A single face of b's leaf meets a's boxes by its own shape.
+                std::optional<FrameTriangle> faceB;
+                if (nodeB.faceCount == 1)
+                    faceB = TriangleOf(m_B, nodeB);
+                PushChildren(m_A, nodeA, nodeB, placedB, [&, b](uint32_t child, const Node& node, const PlacedNode& placed,
+                                                                const Node& other, const PlacedNode& otherPlaced) {
+                    if (Overlap(node, placed, other, otherPlaced) && (!faceB || TriangleMeetsBox(*faceB, placed, m_Margin)))
+                        m_Stack->emplace_back(child, b);
+                });
             } else {
-                PushChildren(m_B, nodeB, placedA, [a](uint32_t child) { return std::make_pair(a, child); });
+                std::optional<FrameTriangle> faceA;
+                if (nodeA.faceCount == 1)
+                    faceA = TriangleOf(m_A, nodeA);
+                PushChildren(m_B, nodeB, nodeA, placedA, [&, a](uint32_t child, const Node& node, const PlacedNode& placed,
+                                                                const Node& other, const PlacedNode& otherPlaced) {
+                    if (Overlap(other, otherPlaced, node, placed) && (!faceA || TriangleMeetsBox(*faceA, placed, m_Margin)))
+                        m_Stack->emplace_back(a, child);
+                });
             }
         }
         return false;
     }
 
 private:
-    // Pushes the pairs of node's children with the other box, the first child walked first.
-    // The hierarchy's boxes with more than two children go nearest centre first: where the
-    // meshes cross, the walk then comes upon a crossing pair soon. The two halves of a face
+    // Pushes the overlapping pairs of two face-tree nodes' children, the first children's pair
+    // walked first; two halving steps in one.
+    void SplitBoth(const Node& nodeA, const Node& nodeB)
+    {
+        PlacedNode placedB[2];
+        for (uint32_t k = 0; k < 2; ++k)
+            placedB[k] = PlaceNode(m_B, m_B.tree.GetNode(nodeB.first + k));
+        for (uint32_t i = 2; i-- > 0;) {
+            const Node& childA = m_A.tree.GetNode(nodeA.first + i);
+            const PlacedNode placedA = PlaceNode(m_A, childA);
+            for (uint32_t j = 2; j-- > 0;) {
+                if (Overlap(childA, placedA, m_B.tree.GetNode(nodeB.first + j), placedB[j]))
+                    m_Stack->emplace_back(nodeA.first + i, nodeB.first + j);
+            }
+        }
+    }
+
+    // Whether a's node and b's node (with their boxes in the walk's frame) may hold crossing
+    // faces.
+    bool Overlap(const Node& nodeA, const PlacedNode& placedA, const Node& nodeB, const PlacedNode& placedB) const
+    {
+        if (!PlacedBoxesOverlap(placedA, placedB, m_Margin))
+            return false;
+        if (!m_Back)
+            return true;
+        PlacedNode backA;
+        m_Back->PlaceBox(nodeA, backA.centre, backA.half);
+        return PlacedBoxesOverlap(backA,
+                                  PlacedNode{{nodeB.centre[0], nodeB.centre[1], nodeB.centre[2]},
+                                             {nodeB.half[0], nodeB.half[1], nodeB.half[2]}},
+                                  m_BackMargin)
+            && m_B.toFrame->CrossAxesOverlap(nodeB, placedB.centre, nodeA.centre, nodeA.half, m_Margin);
+    }
+
+    // Offers the pairs of node's children with the other node to push, the first child walked
+    // first. The hierarchy's boxes with more than two children go nearest centre first: where
+    // the meshes cross, the walk then comes upon a crossing pair soon. The two halves of a face
     // tree are not worth the ordering.
-    template <typename MakePair>
-    void PushChildren(const Side& side, const Node& node, const PlacedNode& other, MakePair makePair)
+    template <typename Push>
+    void PushChildren(const Side& side, const Node& node, const Node& other, const PlacedNode& otherPlaced, Push push)
     {
         constexpr uint32_t MostOrdered = 64;
+        const auto offer = [&](uint32_t child) {
+            const Node& childNode = side.tree.GetNode(child);
+            push(child, childNode, PlaceNode(side, childNode), other, otherPlaced);
+        };
         if (node.childCount <= 2 || node.childCount > MostOrdered) {
             for (uint32_t child = node.first + node.childCount; child-- > node.first;)
-                m_Stack->push_back(makePair(child));
+                offer(child);
             return;
         }
         std::pair<float, uint32_t> children[MostOrdered];
         for (uint32_t k = 0; k < node.childCount; ++k) {
             const uint32_t child = node.first + k;
-            children[k] = {SquaredDistance(PlaceNode(side, side.tree.GetNode(child)), other), child};
+            children[k] = {SquaredDistance(PlaceNode(side, side.tree.GetNode(child)), otherPlaced), child};
         }
         std::sort(children, children + node.childCount,
                   [](const auto& l, const auto& r) { return l.first > r.first; });
         for (uint32_t k = 0; k < node.childCount; ++k)
-            m_Stack->push_back(makePair(children[k].second));
+            offer(children[k].second);
     }
 
     static float SquaredDistance(const PlacedNode& a, const PlacedNode& b)
