@@ -26,6 +26,9 @@ public:
     /// A box as centre and half sizes; children (childCount of them from first on) or, when it
     /// has none, faceCount faces from first on. Half a cache line each.
     struct alignas(32) Node {
+        // Left unset: the build writes every node once, and a tree's nodes are many.
+        Node() {}
+
         float centre[3];
         float half[3];
         uint32_t first;
