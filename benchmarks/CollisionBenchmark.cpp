@@ -114,13 +114,14 @@ void BM_VelistraBuildHierarchy(benchmark::State& state)
 }
 
 // The collision tree over the built hierarchy, as the first collision test after an edit
-// builds it.
+// builds it: its leaves' face trees one after another (0) or side by side (1).
 void BM_VelistraBuildCollisionTree(benchmark::State& state)
 {
     GeometryObject& lower = *SceneOf(NearMiss).lower;
     lower.CalculateBoundBox();
+    const bool parallel = state.range(0) != 0;
     for (auto _ : state) {
-        const Tovo::Geometry::CollisionTree tree(lower.GetBoundBox(), lower.GetVertices(), lower.GetFaces(), true);
+        const Tovo::Geometry::CollisionTree tree(lower.GetBoundBox(), lower.GetVertices(), lower.GetFaces(), parallel);
         benchmark::DoNotOptimize(tree.IsEmpty());
     }
 }
@@ -195,7 +196,7 @@ void BM_CgalMeshDoIntersect(benchmark::State& state)
 }
 
 BENCHMARK(BM_VelistraBuildHierarchy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VelistraBuildCollisionTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VelistraBuildCollisionTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalBuildTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VelistraCollision)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalTreeCollision)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
