@@ -7,7 +7,9 @@
 // test after the first, against CGAL's tree queries with the tree built
 // (BM_CgalTreeCollision); BM_VelistraFirstCollisionAfterLoad is the first test after both
 // meshes were loaded or edited (both hierarchies built), against CGAL's tree build plus
-// queries (BM_CgalBuildAndCollide).
+// queries (BM_CgalBuildAndCollide); of that first test, BM_VelistraBuildHierarchy and
+// BM_VelistraBuildCollisionTree are the two builds.
+#include "tovo/geometry/CollisionTree.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 
@@ -111,6 +113,19 @@ void BM_VelistraBuildHierarchy(benchmark::State& state)
     }
 }
 
+// The collision tree over the built hierarchy, as the first collision test after an edit
+// builds it: its leaves' face trees one after another (0) or side by side (1).
+void BM_VelistraBuildCollisionTree(benchmark::State& state)
+{
+    GeometryObject& lower = *SceneOf(NearMiss).lower;
+    lower.CalculateBoundBox();
+    const bool parallel = state.range(0) != 0;
+    for (auto _ : state) {
+        const Tovo::Geometry::CollisionTree tree(lower.GetBoundBox(), lower.GetVertices(), lower.GetFaces(), parallel);
+        benchmark::DoNotOptimize(tree.IsEmpty());
+    }
+}
+
 void BM_CgalBuildTree(benchmark::State& state)
 {
     const Scene& scene = SceneOf(NearMiss);
@@ -181,6 +196,7 @@ void BM_CgalMeshDoIntersect(benchmark::State& state)
 }
 
 BENCHMARK(BM_VelistraBuildHierarchy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VelistraBuildCollisionTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalBuildTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VelistraCollision)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalTreeCollision)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);

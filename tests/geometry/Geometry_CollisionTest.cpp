@@ -1,3 +1,4 @@
+#include "tovo/geometry/CollisionTree.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/TrianglePlanes.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 using Tovo::Geometry::Face;
@@ -239,6 +241,257 @@ TEST(CheckBoundBoxesCollision, SpikeTouchingOrMissingAFaceAnswersLikeBruteForce)
     }
 }
 
+// The walk runs in one mesh's frame and places the other's boxes by the matrix between the
+// two: mirrored, stretched, far moved and flattening placements answer like brute force.
+TEST(CheckBoundBoxesCollision, PlacementsOfEveryKindAnswerLikeBruteForce)
+{
+    NoisyTorus shapeA;
+    shapeA.rings = 48;
+    shapeA.sides = 16;
+    shapeA.noise = 0.2f;
+    NoisyTorus shapeB = shapeA;
+    shapeB.seed = 3;
+    shapeB.majorRadius = 20.0f;
+    auto a = Torus(shapeA);
+    auto b = Torus(shapeB);
+    const auto matrix = [](const Vector& move, const Vector& scale, float turnX, float turnZ) {
+        Matrix m;
+        m.Translate(move.x, move.y, move.z);
+        m.RotateX(turnX);
+        m.RotateZ(turnZ);
+        m.Scale(scale.x, scale.y, scale.z);
+        return m;
+    };
+    const Vector one(1, 1, 1);
+    const struct {
+        const char* name;
+        Matrix matrixA;
+        Matrix matrixB;
+        int expected; // 1 collides, 0 misses, -1 whatever the brute force says
+    } cases[] = {
+        {"both turned, crossing", matrix({0, 0, 0}, one, 30, 10), matrix({2, 3, 0}, one, 30, 55), 1},
+        {"b mirrored in x", matrix({}, one, 0, 0), matrix({6, 0, 0}, {-1, 1, 1}, 0, 0), 1},
+        {"b stretched along z, above a", matrix({}, one, 0, 0), matrix({0, 0, 15.5f}, {1, 1, 2}, 0, 0), 0},
+        {"b stretched along z into a", matrix({}, one, 0, 0), matrix({0, 0, 12.0f}, {1, 1, 2}, 0, 0), 1},
+        {"a shrunk and turned inside b's ring", matrix({}, {0.3f, 0.3f, 0.3f}, 0, 40), matrix({}, one, 0, 0), 0},
+        {"both far out, crossing", matrix({5000, -7000, 3000}, one, 0, 0), matrix({5004, -7000, 3000}, one, 0, 0), 1},
+        {"both far out, apart", matrix({5000, -7000, 3000}, one, 0, 0), matrix({5000, -7000, 3012}, one, 0, 0), 0},
+        {"a flattened onto z = 0, b crossing the plane", matrix({}, {1, 1, 0}, 0, 0), matrix({0, 0, 2}, one, 0, 0), -1},
+        {"a flattened onto z = 0, b above it", matrix({}, {1, 1, 0}, 0, 0), matrix({0, 0, 8}, one, 0, 0), 0},
+        {"both flattened", matrix({}, {1, 1, 0}, 0, 0), matrix({}, {1, 0, 1}, 0, 0), -1},
+    };
+    a->CalculateBoundBox();
+    b->CalculateBoundBox();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool expected = c.expected >= 0 ? c.expected == 1 : BruteForceCollision(*a, c.matrixA, *b, c.matrixB);
+        if (c.expected >= 0) {
+            EXPECT_EQ(BruteForceCollision(*a, c.matrixA, *b, c.matrixB), expected);
+        }
+        EXPECT_EQ(HierarchyCollision(*a, c.matrixA, *b, c.matrixB), expected);
+        EXPECT_EQ(HierarchyCollision(*b, c.matrixB, *a, c.matrixA), expected);
+    }
+}
+
+// Brute force over the faces in the leaves of box and its descendants only.
+bool BruteForceOverBox(const GeometryObject& a, const Tovo::Math::BoundingBox& box, const GeometryObject& b)
+{
+    GeometryObject part(nullptr, false);
+    std::vector<int32_t> faces;
+    const std::function<void(const Tovo::Math::BoundingBox&)> collect = [&](const Tovo::Math::BoundingBox& node) {
+        if (node.children.empty())
+            faces.insert(faces.end(), node.faces.begin(), node.faces.end());
+        for (const Tovo::Math::BoundingBox& child : node.children)
+            collect(child);
+    };
+    collect(box);
+    EXPECT_TRUE(part.CreateVertices(a.GetVertexCount()));
+    EXPECT_TRUE(part.CreateFaces(static_cast<int>(faces.size())));
+    std::copy(a.GetVertices(), a.GetVertices() + a.GetVertexCount(), part.GetVertices());
+    for (size_t k = 0; k < faces.size(); ++k)
+        part.GetFaces()[k] = a.GetFaces()[faces[k]];
+    return BruteForceCollision(part, Matrix(), b, Matrix());
+}
+
+// A walk may start at any box of a hierarchy, and at a hierarchy reset since: each answers for
+// the faces below that box, as brute force over them does.
+TEST(CheckBoundBoxesCollision, WalkFromABoxBelowTheRootOrOfAResetHierarchyAnswersForItsFaces)
+{
+    NoisyTorus shape;
+    shape.rings = 120;
+    shape.sides = 24;
+    shape.noise = 0.2f;
+    auto a = Torus(shape);
+    shape.seed = 9;
+    shape.centre = Point(0, 0, 9.0f);
+    auto b = Torus(shape);
+    a->CalculateBoundBox();
+    b->CalculateBoundBox();
+    const Matrix identity;
+    const Tovo::Math::BoundingBox& root = a->GetBoundBox();
+    ASSERT_GE(root.children.size(), 2u);
+    int collisions = 0;
+    for (const Tovo::Math::BoundingBox& child : root.children) {
+        const bool expected = BruteForceOverBox(*a, child, *b);
+        EXPECT_EQ(Geometry::CheckBoundBoxesCollision(a.get(), child, identity, b.get(), b->GetBoundBox(), identity),
+                  expected);
+        EXPECT_EQ(Geometry::CheckBoundBoxesCollision(b.get(), b->GetBoundBox(), identity, a.get(), child, identity),
+                  expected);
+        collisions += expected ? 1 : 0;
+    }
+    EXPECT_GT(collisions, 0);
+    EXPECT_LT(collisions, static_cast<int>(root.children.size()));
+
+    // A reset hierarchy keeps no tree: the walk then goes over the (empty) root it was given.
+    EXPECT_TRUE(HierarchyCollision(*a, identity, *b, identity));
+    ASSERT_NE(a->GetCollisionTree(), nullptr);
+    a->ResetBoundBox();
+    EXPECT_EQ(a->GetCollisionTree(), nullptr);
+    EXPECT_FALSE(Geometry::CheckBoundBoxesCollision(a.get(), a->GetBoundBox(), identity, b.get(), b->GetBoundBox(),
+                                                    identity));
+    EXPECT_TRUE(HierarchyCollision(*a, identity, *b, identity));
+}
+
+// A matrix with a projective last row places boxes and faces corner by corner (the corners
+// divided by their w); where w stays positive over both meshes the answer is brute force's.
+TEST(CheckBoundBoxesCollision, ProjectiveMatrixAnswersLikeBruteForce)
+{
+    NoisyTorus shape;
+    shape.rings = 48;
+    shape.sides = 16;
+    shape.noise = 0.2f;
+    auto a = Torus(shape);
+    shape.seed = 2;
+    auto b = Torus(shape);
+    const auto projective = [](float lift, double wPerX) {
+        Matrix m;
+        m.Translate(0, 0, lift);
+        m.m[3] = wPerX;
+        return m;
+    };
+    const Matrix identity;
+    const struct {
+        const char* name;
+        Matrix matrixA;
+        Matrix matrixB;
+        bool expected;
+    } cases[] = {
+        {"b lifted 9 in perspective, crossing", identity, projective(9.0f, 0.002), true},
+        {"b lifted 12 in perspective, apart", identity, projective(12.0f, 0.002), false},
+        {"a in perspective, b lifted 9, crossing", projective(0.0f, -0.004), projective(9.0f, 0.0), true},
+        {"both in perspective, b lifted 13, apart", projective(0.0f, 0.003), projective(13.0f, 0.003), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BruteForceCollision(*a, c.matrixA, *b, c.matrixB), c.expected);
+        EXPECT_EQ(HierarchyCollision(*a, c.matrixA, *b, c.matrixB), c.expected);
+        EXPECT_EQ(HierarchyCollision(*b, c.matrixB, *a, c.matrixA), c.expected);
+    }
+    // The scene's test places the objects by their world matrices the same way.
+    Geometry scene;
+    GeometryObject* sceneA = scene.AddGeometryObject(0x20001, L"a");
+    GeometryObject* sceneB = scene.AddGeometryObject(0x20002, L"b");
+    ASSERT_TRUE(sceneA && sceneB);
+    ASSERT_TRUE(sceneA->CopyMesh(a.get(), 0));
+    ASSERT_TRUE(sceneB->CopyMesh(b.get(), 0));
+    for (float lift : {9.0f, 12.0f}) {
+        sceneB->GetParameters()->objectMatrix = projective(lift, 0.002);
+        ASSERT_NE(sceneB->GetWorldMatrix().m[3], 0.0);
+        EXPECT_EQ(scene.CheckObjectsCollision(sceneA, sceneB), lift < 10.0f) << lift;
+    }
+}
+
+// Twelve triangles of an axis-aligned cube of the given size with its low corner at low.
+std::unique_ptr<GeometryObject> Cube(const Point& low, float size)
+{
+    auto cube = std::make_unique<GeometryObject>(nullptr, false);
+    EXPECT_TRUE(cube->CreateVertices(8));
+    EXPECT_TRUE(cube->CreateFaces(12));
+    for (int v = 0; v < 8; ++v) {
+        cube->GetVertices()[v].position = Point(low.x + ((v & 1) ? size : 0.0f), low.y + ((v & 2) ? size : 0.0f),
+                                                low.z + ((v & 4) ? size : 0.0f));
+    }
+    const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                              {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    for (int f = 0; f < 12; ++f)
+        cube->GetFaces()[f] = Face(faces[f][0], faces[f][1], faces[f][2]);
+    cube->UpdateBoundingBox();
+    return cube;
+}
+
+// Faces that touch without crossing (a shared face, edge or corner, turned or not) sit right
+// on the box margins: each answers like brute force, whichever mesh comes first.
+TEST(CheckBoundBoxesCollision, TouchingFacesAnswerLikeBruteForce)
+{
+    auto a = Cube(Point(0, 0, 0), 1.0f);
+    const auto place = [](const Vector& move, float turnZ, float turnX) {
+        Matrix m;
+        m.Translate(move.x, move.y, move.z);
+        m.RotateZ(turnZ);
+        m.RotateX(turnX);
+        return m;
+    };
+    const struct {
+        const char* name;
+        Point low;
+        float size;
+        Matrix matrixB;
+    } cases[] = {
+        {"same cube", Point(0, 0, 0), 1.0f, Matrix()},
+        {"shared face", Point(1, 0, 0), 1.0f, Matrix()},
+        {"shared face, half as large", Point(1, 0.25f, 0.25f), 0.5f, Matrix()},
+        {"shared edge", Point(1, 1, 0), 1.0f, Matrix()},
+        {"shared corner", Point(1, 1, 1), 1.0f, Matrix()},
+        {"shared face, turned a quarter about z", Point(0, 0, 0), 1.0f, place({2, 0, 0}, 90, 0)},
+        {"shared face, turned half about x", Point(0, 0, 0), 1.0f, place({0, 1, 1}, 0, 180)},
+        {"corner on a face, turned", Point(0, 0, 0), 1.0f, place({1, 0.5f, 0.5f}, 45, 35.264f)},
+        {"just apart", Point(1.0005f, 0, 0), 1.0f, Matrix()},
+        {"just into it", Point(0.9995f, 0.2f, 0.2f), 1.0f, Matrix()},
+    };
+    const Matrix identity;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = Cube(c.low, c.size);
+        const bool expected = BruteForceCollision(*a, identity, *b, c.matrixB);
+        EXPECT_EQ(HierarchyCollision(*a, identity, *b, c.matrixB), expected);
+        EXPECT_EQ(HierarchyCollision(*b, c.matrixB, *a, identity), expected);
+    }
+    // A cube a little into the other crosses it; one a little apart does not.
+    EXPECT_TRUE(BruteForceCollision(*a, identity, *Cube(Point(0.9995f, 0.2f, 0.2f), 1.0f), identity));
+    EXPECT_FALSE(BruteForceCollision(*a, identity, *Cube(Point(1.0005f, 0, 0), 1.0f), identity));
+}
+
+// Several workers test the same two meshes at once, their collision trees not built yet: all
+// share one build and answer like brute force.
+TEST(CheckBoundBoxesCollision, WorkersTestingAtOnceShareOneTreeBuild)
+{
+    NoisyTorus shape;
+    shape.rings = 120;
+    shape.sides = 24;
+    auto a = Torus(shape);
+    shape.seed = 5;
+    auto b = Torus(shape);
+    a->CalculateBoundBox();
+    b->CalculateBoundBox();
+    std::vector<Matrix> placements(8);
+    for (size_t k = 0; k < placements.size(); ++k)
+        placements[k].Translate(0, 0, 8.0f + 0.5f * static_cast<float>(k));
+    std::vector<char> answers(placements.size());
+    std::vector<std::thread> workers;
+    for (size_t k = 0; k < placements.size(); ++k) {
+        workers.emplace_back([&, k] {
+            answers[k] = Geometry::CheckBoundBoxesCollision(a.get(), a->GetBoundBox(), Matrix(), b.get(),
+                                                            b->GetBoundBox(), placements[k]);
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    for (size_t k = 0; k < placements.size(); ++k)
+        EXPECT_EQ(answers[k] != 0, BruteForceCollision(*a, Matrix(), *b, placements[k])) << k;
+    EXPECT_NE(std::count(answers.begin(), answers.end(), 1), 0);
+    EXPECT_NE(std::count(answers.begin(), answers.end(), 0), 0);
+}
+
 TEST(CheckObjectsCollision, MissingObjectAnswersFalse)
 {
     Geometry scene;
@@ -340,6 +593,12 @@ TEST(CheckObjectsCollision, MeshEditedAfterItsHierarchyWasBuiltIsTestedWithItsNe
              MoveVertices(b, Vector(0, 0, 2));
              b.RecalculateGeometry();
          }},
+        {"vertices moved in place, mesh marked edited", 11.0f,
+         [](GeometryObject& b, Geometry&) {
+             MoveVertices(b, Vector(0, 0, -2));
+             b.MeshEdited();
+         },
+         {}},
         {"smoothed (the tube shrinks away from a)", 9.6f, [](GeometryObject& b, Geometry&) { b.Smooth(30); }, {}},
         {"centred at the origin", 11.0f, [](GeometryObject& b, Geometry&) { b.CenterAtOrigin(); }, {}},
         {"raw mesh loaded", 11.0f,
@@ -392,12 +651,16 @@ TEST(CheckObjectsCollision, MeshEditedAfterItsHierarchyWasBuiltIsTestedWithItsNe
         EXPECT_TRUE(b->IsBoundBoxCalculated());
         b->GetParameters()->objectMatrix = Matrix();
 
+        const std::shared_ptr<const Tovo::Geometry::CollisionTree> builtTree = b->GetCollisionTree();
+        ASSERT_NE(builtTree, nullptr);
         row.edit(*b, scene);
         EXPECT_FALSE(b->IsBoundBoxCalculated());
+        EXPECT_EQ(b->GetCollisionTree(), nullptr);
         const bool after = BruteForceCollision(*a, a->GetWorldMatrix(), *b, b->GetWorldMatrix());
         EXPECT_NE(after, before);
         EXPECT_EQ(scene.CheckObjectsCollision(a, b), after);
         EXPECT_EQ(scene.CheckObjectsCollision(b, a), after);
+        EXPECT_NE(b->GetCollisionTree(), builtTree);
         // The steps refer to the scene's objects: dropped before the scene goes.
         history->ClearHistory();
     }

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -53,6 +54,7 @@ class GLExtensions;
 namespace Tovo::Geometry {
 
 class ArticulatorTransform;
+class CollisionTree;
 class Geometry;
 class GeometryGroup;
 class GeometryObjectObserver;
@@ -319,6 +321,11 @@ public:
     bool IsBoundBoxCalculated() const { return m_BoundBoxCalculated && m_BoundBoxGeneration == m_MeshGeneration; }
     /// The box hierarchy: the object's box with its child boxes and vertex and face lists.
     const Math::BoundingBox& GetBoundBox() const { return m_BoundingBox; }
+    /// The box hierarchy as the collision test walks it (its leaves' faces in small trees of
+    /// their own), built on the first call after the hierarchy was built and kept until the
+    /// mesh or the hierarchy changes; null while the hierarchy is not current. Callers on
+    /// several threads at once share one build.
+    std::shared_ptr<const CollisionTree> GetCollisionTree() const;
 
     // ==== End of box hierarchy ====
 
@@ -529,6 +536,11 @@ private:
     bool m_BoundBoxCalculated = false;
     // The mesh generation the hierarchy was built at.
     std::uint64_t m_BoundBoxGeneration = 0;
+    // Drops the collision tree (the hierarchy is built anew or reset).
+    void DropCollisionTree();
+    // The collision tree of the current hierarchy once a test asked for it.
+    mutable std::mutex m_CollisionTreeMutex;
+    mutable std::shared_ptr<const CollisionTree> m_CollisionTree;
     // ---- End of box hierarchy ----
     // ---- Plane cut, clipping, optimisation and concavity ----
     // Faces whose normals OptimizeTriangles recomputes: normalise((p2 − p1) × (p0 − p1)).

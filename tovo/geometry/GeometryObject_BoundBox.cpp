@@ -1,6 +1,7 @@
 #include "tovo/geometry/GeometryObject.h"
 
 #include "tovo/geometry/BoundBoxGrid.h"
+#include "tovo/geometry/CollisionTree.h"
 #include "tovo/utils/Log.h"
 
 #include <QElapsedTimer>
@@ -38,6 +39,7 @@ void GeometryObject::CalculateBoundBox()
         return;
     m_BoundBoxCalculated = true;
     m_BoundBoxGeneration = m_MeshGeneration;
+    DropCollisionTree();
 
     Math::BoundingBox& root = m_BoundingBox;
     root.children.clear();
@@ -97,7 +99,26 @@ void GeometryObject::ResetBoundBox()
     m_BoundingBox.children.clear();
     m_BoundingBox.vertices.clear();
     m_BoundingBox.faces.clear();
+    DropCollisionTree();
     m_BoundBoxCalculated = false;
+}
+
+void GeometryObject::DropCollisionTree()
+{
+    const std::lock_guard<std::mutex> lock(m_CollisionTreeMutex);
+    m_CollisionTree.reset();
+}
+
+std::shared_ptr<const CollisionTree> GeometryObject::GetCollisionTree() const
+{
+    if (!IsBoundBoxCalculated())
+        return nullptr;
+    const std::lock_guard<std::mutex> lock(m_CollisionTreeMutex);
+    if (!m_CollisionTree) {
+        m_CollisionTree = std::make_shared<const CollisionTree>(m_BoundingBox, m_Vertices.get(), m_Faces.get(),
+                                                                m_FaceCount >= MinimumParallelFaces);
+    }
+    return m_CollisionTree;
 }
 
 } // namespace Tovo::Geometry

@@ -1,5 +1,6 @@
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/geometry/CollisionTree.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/TrianglePlanes.h"
 
@@ -9,15 +10,21 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace Tovo::Geometry {
 
 namespace {
 
-// A face of a leaf placed by its object's matrix: its world corners and their box, widened by
-// far more than the rounding of the face-against-face test, so that two faces whose boxes are
-// apart can never be found to cross.
+using Node = CollisionTree::Node;
+
+// A face placed by its object's matrix: its world corners and their box, widened by far more
+// than the rounding of the face-against-face test, so that two faces whose boxes are apart
+// can never be found to cross.
 struct PlacedFace {
     Math::Point corners[3];
     float min[3];
@@ -29,19 +36,502 @@ float Coordinate(const Math::Point& p, int axis)
     return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
 }
 
-// The boxes overlap in y and z (the sweep along x has matched them in x).
-bool BoxesOverlap(const PlacedFace& a, const PlacedFace& b)
+// A box bound moved outwards by 1e-4 plus 1e-6 of its size: the crossing test works in double
+// on these float corners, so its rounding stays many orders of magnitude smaller.
+float Widened(float value, float direction)
 {
-    return a.min[1] <= b.max[1] && b.min[1] <= a.max[1] && a.min[2] <= b.max[2] && b.min[2] <= a.max[2];
+    return value + direction * (1e-4f + 1e-6f * std::fabs(value));
 }
 
-// A hierarchy box placed by its object's matrix, with its children and (for a leaf) its faces
-// once the walk needed them: ranges in its side's lists of placed boxes and placed faces.
-struct PlacedBox {
-    PlacedBox(const Math::BoundingBox& source, const Math::Matrix& matrix, int boxDepth)
-        : box(&source)
-        , placement(source.Place(matrix))
-        , depth(boxDepth)
+// The face's world box, widened.
+void Bound(PlacedFace& placed)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto [low, high] = std::minmax({Coordinate(placed.corners[0], axis), Coordinate(placed.corners[1], axis),
+                                              Coordinate(placed.corners[2], axis)});
+        placed.min[axis] = Widened(low, -1.0f);
+        placed.max[axis] = Widened(high, 1.0f);
+    }
+}
+
+bool BoxesOverlap(const PlacedFace& a, const PlacedFace& b)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        if (a.min[axis] > b.max[axis] || b.min[axis] > a.max[axis])
+            return false;
+    }
+    return true;
+}
+
+// The largest absolute row sum of a matrix's linear part: no coordinate of a mapped vector
+// exceeds the vector's largest coordinate by more than this factor.
+double LinearNorm(const Math::Matrix& matrix)
+{
+    double norm = 0.0;
+    for (int row = 0; row < 3; ++row)
+        norm = std::max(norm, std::fabs(matrix.m[row]) + std::fabs(matrix.m[4 + row]) + std::fabs(matrix.m[8 + row]));
+    return norm;
+}
+
+double TranslationNorm(const Math::Matrix& matrix)
+{
+    return std::max({std::fabs(matrix.m[12]), std::fabs(matrix.m[13]), std::fabs(matrix.m[14])});
+}
+
+// A margin in single precision; beyond the float range (far or non-number coordinates) every
+// box is within it.
+float Margin(double value)
+{
+    return value < static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(value)
+                                                                          : std::numeric_limits<float>::infinity();
+}
+
+bool IsAffine(const Math::Matrix& matrix)
+{
+    return matrix.m[3] == 0.0 && matrix.m[7] == 0.0 && matrix.m[11] == 0.0 && matrix.m[15] == 1.0;
+}
+
+// An affine map from one frame into another, in single precision for the walk.
+class FrameMap
+{
+public:
+    explicit FrameMap(const Math::Matrix& matrix)
+    {
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                m_Linear[row][column] = static_cast<float>(matrix.m[4 * column + row]);
+                m_Absolute[row][column] = std::fabs(m_Linear[row][column]);
+                if (row != column && m_Linear[row][column] != 0.0f)
+                    m_KeepsAxes = false;
+            }
+            m_Offset[row] = static_cast<float>(matrix.m[12 + row]);
+        }
+    }
+
+    // The box of node placed by the map, as an axis-aligned box around it.
+    void PlaceBox(const Node& node, float centre[3], float half[3]) const
+    {
+        if (m_KeepsAxes) {
+            for (int row = 0; row < 3; ++row) {
+                centre[row] = m_Linear[row][row] * node.centre[row] + m_Offset[row];
+                half[row] = m_Absolute[row][row] * node.half[row];
+            }
+            return;
+        }
+        for (int row = 0; row < 3; ++row) {
+            centre[row] = m_Linear[row][0] * node.centre[0] + m_Linear[row][1] * node.centre[1]
+                + m_Linear[row][2] * node.centre[2] + m_Offset[row];
+            half[row] = m_Absolute[row][0] * node.half[0] + m_Absolute[row][1] * node.half[1]
+                + m_Absolute[row][2] * node.half[2];
+        }
+    }
+
+    // A point placed by the map.
+    void PlacePoint(const Math::Point& p, float placed[3]) const
+    {
+        for (int row = 0; row < 3; ++row)
+            placed[row] = m_Linear[row][0] * p.x + m_Linear[row][1] * p.y + m_Linear[row][2] * p.z + m_Offset[row];
+    }
+
+    // True when the map only scales and moves along the axes (the placed box is then as tight
+    // as the box it was placed from).
+    bool KeepsAxes() const { return m_KeepsAxes; }
+
+    // The separating-axis test of node placed by the map (its placed centre given) against the
+    // box of centre and half widened by margin on every side, on the nine axes across a frame
+    // axis and a placed edge direction; the two boxes' own axes are left to the box tests.
+    // False when one of these axes separates them.
+    bool CrossAxesOverlap(const Node& node, const float placedCentre[3], const float centre[3], const float half[3],
+                          float margin) const
+    {
+        const float between[3] = {placedCentre[0] - centre[0], placedCentre[1] - centre[1],
+                                  placedCentre[2] - centre[2]};
+        for (int edge = 0; edge < 3; ++edge) {
+            const float direction[3] = {m_Linear[0][edge], m_Linear[1][edge], m_Linear[2][edge]};
+            for (int frameAxis = 0; frameAxis < 3; ++frameAxis) {
+                // frame axis × direction
+                float axis[3] = {0.0f, 0.0f, 0.0f};
+                const int next = (frameAxis + 1) % 3;
+                const int last = (frameAxis + 2) % 3;
+                axis[next] = -direction[last];
+                axis[last] = direction[next];
+                const float distance = std::fabs(axis[next] * between[next] + axis[last] * between[last]);
+                float reach = (half[next] + margin) * std::fabs(axis[next]) + (half[last] + margin) * std::fabs(axis[last]);
+                for (int other = 0; other < 3; ++other) {
+                    if (other != edge) {
+                        reach += node.half[other]
+                            * std::fabs(axis[next] * m_Linear[next][other] + axis[last] * m_Linear[last][other]);
+                    }
+                }
+                if (distance > reach)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    float m_Linear[3][3];
+    float m_Absolute[3][3];
+    float m_Offset[3];
+    bool m_KeepsAxes = true;
+};
+
+float LargestHalf(const float half[3])
+{
+    return std::max({half[0], half[1], half[2]});
+}
+
+// World positions of one side's vertices placed so far in a walk: a vertex is placed once
+// though six faces use it, and only the vertices of the faces the walk reaches are placed. A
+// position is current when its stamp is the walk's. The memory stays on its thread for the
+// next test (the occlusion searches test thousands of times).
+class PlacedVertices
+{
+public:
+    // Starts a walk over count vertices.
+    void Start(size_t count)
+    {
+        if (++m_Walk == 0) {
+            std::fill(m_Stamps.begin(), m_Stamps.end(), 0);
+            m_Walk = 1;
+        }
+        if (m_Stamps.size() < count) {
+            m_Stamps.resize(count, 0);
+            m_Positions.resize(count);
+        }
+    }
+
+    const Math::Point& Get(const Vertex* vertices, int32_t v, const Math::Matrix& matrix)
+    {
+        if (m_Stamps[v] != m_Walk) {
+            m_Positions[v] = vertices[v].position.Transform(matrix);
+            m_Stamps[v] = m_Walk;
+        }
+        return m_Positions[v];
+    }
+
+private:
+    std::vector<Math::Point> m_Positions;
+    std::vector<uint32_t> m_Stamps;
+    uint32_t m_Walk = 0;
+};
+
+// One side of a walk: an object's tree, vertices and world matrix, the map of its frame into
+// the frame of the walk (none when the walk runs in its frame) and its placed vertices.
+struct Side {
+    const CollisionTree& tree;
+    const Vertex* vertices;
+    const Math::Matrix& world;
+    std::optional<FrameMap> toFrame;
+    PlacedVertices& placed;
+
+    PlacedFace Place(const CollisionTree::FaceCorners& face) const
+    {
+        PlacedFace result;
+        for (int k = 0; k < 3; ++k)
+            result.corners[k] = placed.Get(vertices, face.corners[k], world);
+        Bound(result);
+        return result;
+    }
+};
+
+// The box of a node in the frame of the walk.
+struct PlacedNode {
+    float centre[3];
+    float half[3];
+};
+
+PlacedNode PlaceNode(const Side& side, const Node& node)
+{
+    PlacedNode placed;
+    if (side.toFrame) {
+        side.toFrame->PlaceBox(node, placed.centre, placed.half);
+    } else {
+        std::copy(node.centre, node.centre + 3, placed.centre);
+        std::copy(node.half, node.half + 3, placed.half);
+    }
+    return placed;
+}
+
+// The face of a leaf with one face, in the frame of the walk.
+struct FrameTriangle {
+    float corners[3][3];
+};
+
+FrameTriangle TriangleOf(const Side& side, const Node& leaf)
+{
+    const CollisionTree::FaceCorners& face = side.tree.GetFaces()[leaf.first];
+    FrameTriangle triangle;
+    for (int k = 0; k < 3; ++k) {
+        const Math::Point& p = side.vertices[face.corners[k]].position;
+        if (side.toFrame) {
+            side.toFrame->PlacePoint(p, triangle.corners[k]);
+        } else {
+            triangle.corners[k][0] = p.x;
+            triangle.corners[k][1] = p.y;
+            triangle.corners[k][2] = p.z;
+        }
+    }
+    return triangle;
+}
+
+// The separating-axis test of a triangle against a box widened by margin on every side, on the
+// box's axes and the nine axes across a box axis and a triangle edge: false when one of them
+// separates the two. Any direction is a valid axis, so the rounding of the edges only turns the
+// axes a little; the margin covers the rounding of the projections.
+bool TriangleMeetsBox(const FrameTriangle& triangle, const PlacedNode& box, float margin)
+{
+    float v[3][3];
+    float half[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        half[axis] = box.half[axis] + margin;
+        for (int k = 0; k < 3; ++k)
+            v[k][axis] = triangle.corners[k][axis] - box.centre[axis];
+        const auto [low, high] = std::minmax({v[0][axis], v[1][axis], v[2][axis]});
+        if (low > half[axis] || high < -half[axis])
+            return false;
+    }
+    for (int edge = 0; edge < 3; ++edge) {
+        const int to = (edge + 1) % 3;
+        const float direction[3] = {v[to][0] - v[edge][0], v[to][1] - v[edge][1], v[to][2] - v[edge][2]};
+        for (int boxAxis = 0; boxAxis < 3; ++boxAxis) {
+            // box axis × edge direction
+            const int next = (boxAxis + 1) % 3;
+            const int last = (boxAxis + 2) % 3;
+            const float axisNext = -direction[last];
+            const float axisLast = direction[next];
+            float projections[3];
+            for (int k = 0; k < 3; ++k)
+                projections[k] = axisNext * v[k][next] + axisLast * v[k][last];
+            const auto [low, high] = std::minmax({projections[0], projections[1], projections[2]});
+            const float reach = half[next] * std::fabs(axisNext) + half[last] * std::fabs(axisLast);
+            if (low > reach || high < -reach)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool PlacedBoxesOverlap(const PlacedNode& a, const PlacedNode& b, float margin)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::fabs(a.centre[axis] - b.centre[axis]) > a.half[axis] + b.half[axis] + margin)
+            return false;
+    }
+    return true;
+}
+
+// One walk over two trees in one frame: a's when its world matrix can be inverted, else b's,
+// else the world. The boxes of a side in another frame are placed by the matrix between the
+// two frames; when the walk runs in a's frame and that matrix turns the axes, a's boxes are
+// also placed into b's frame, so that two boxes must overlap seen from either side and on the
+// axes across the edges of both. Two overlapping boxes are split where the box is larger; two
+// boxes without children compare their faces in world space, a's faces taking the role of the
+// plane as the face-against-face test defines it. The walk stops at the first crossing pair.
+class CollisionWalk
+{
+public:
+    // frameFromWorld maps world space into the walk's frame; back, when set, maps a's frame
+    // into b's.
+    CollisionWalk(const Side& a, const Side& b, const Math::Matrix& frameFromWorld, const std::optional<Math::Matrix>& back)
+        : m_A(a)
+        , m_B(b)
+    {
+        // The world boxes of crossing faces meet; the margins cover the world rounding of both
+        // sides, scaled into the frame, and the rounding of the single-precision maps.
+        const double worldMaximum =
+            std::max(LinearNorm(a.world) * a.tree.GetMaximumCoordinate() + TranslationNorm(a.world),
+                     LinearNorm(b.world) * b.tree.GetMaximumCoordinate() + TranslationNorm(b.world));
+        const double worldMargin = 4e-4 + 4e-6 * worldMaximum;
+        const double frameMaximum = LinearNorm(frameFromWorld) * worldMaximum + TranslationNorm(frameFromWorld);
+        m_Margin = Margin(worldMargin * LinearNorm(frameFromWorld) + 2e-5 * frameMaximum);
+        if (back && b.toFrame && !b.toFrame->KeepsAxes() && !a.toFrame) {
+            Math::Matrix fromWorldB = b.world;
+            fromWorldB.Invert();
+            const double backMaximum = LinearNorm(fromWorldB) * worldMaximum + TranslationNorm(fromWorldB);
+            m_Back.emplace(*back);
+            m_BackMargin = Margin(worldMargin * LinearNorm(fromWorldB) + 2e-5 * backMaximum);
+        }
+    }
+
+    bool Collides()
+    {
+        static thread_local std::vector<std::pair<uint32_t, uint32_t>> stack;
+        m_Stack = &stack;
+        stack.clear();
+        const Node& rootA = m_A.tree.GetNode(0);
+        const Node& rootB = m_B.tree.GetNode(0);
+        if (Overlap(rootA, PlaceNode(m_A, rootA), rootB, PlaceNode(m_B, rootB)))
+            stack.emplace_back(0, 0);
+        while (!stack.empty()) {
+            const uint32_t a = stack.back().first;
+            const uint32_t b = stack.back().second;
+            stack.pop_back();
+            const Node& nodeA = m_A.tree.GetNode(a);
+            const Node& nodeB = m_B.tree.GetNode(b);
+            const bool splitsA = nodeA.childCount != 0;
+            const bool splitsB = nodeB.childCount != 0;
+            if (!splitsA && !splitsB) {
+                if (FacesCross(nodeA, nodeB))
+                    return true;
+                continue;
+            }
+            if (nodeA.childCount == 2 && nodeB.childCount == 2) {
+                SplitBoth(nodeA, nodeB);
+                continue;
+            }
+            const PlacedNode placedA = PlaceNode(m_A, nodeA);
+            const PlacedNode placedB = PlaceNode(m_B, nodeB);
+            if (splitsA && (!splitsB || LargestHalf(placedA.half) >= LargestHalf(placedB.half))) {
+                // A single face of b's leaf meets a's boxes by its own shape.
+                std::optional<FrameTriangle> faceB;
+                if (nodeB.faceCount == 1)
+                    faceB = TriangleOf(m_B, nodeB);
+                PushChildren(m_A, nodeA, nodeB, placedB, [&, b](uint32_t child, const Node& node, const PlacedNode& placed,
+                                                                const Node& other, const PlacedNode& otherPlaced) {
+                    if (Overlap(node, placed, other, otherPlaced) && (!faceB || TriangleMeetsBox(*faceB, placed, m_Margin)))
+                        m_Stack->emplace_back(child, b);
+                });
+            } else {
+                std::optional<FrameTriangle> faceA;
+                if (nodeA.faceCount == 1)
+                    faceA = TriangleOf(m_A, nodeA);
+                PushChildren(m_B, nodeB, nodeA, placedA, [&, a](uint32_t child, const Node& node, const PlacedNode& placed,
+                                                                const Node& other, const PlacedNode& otherPlaced) {
+                    if (Overlap(other, otherPlaced, node, placed) && (!faceA || TriangleMeetsBox(*faceA, placed, m_Margin)))
+                        m_Stack->emplace_back(a, child);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    // Pushes the overlapping pairs of two face-tree nodes' children, the first children's pair
+    // walked first; two halving steps in one.
+    void SplitBoth(const Node& nodeA, const Node& nodeB)
+    {
+        PlacedNode placedB[2];
+        for (uint32_t k = 0; k < 2; ++k)
+            placedB[k] = PlaceNode(m_B, m_B.tree.GetNode(nodeB.first + k));
+        for (uint32_t i = 2; i-- > 0;) {
+            const Node& childA = m_A.tree.GetNode(nodeA.first + i);
+            const PlacedNode placedA = PlaceNode(m_A, childA);
+            for (uint32_t j = 2; j-- > 0;) {
+                if (Overlap(childA, placedA, m_B.tree.GetNode(nodeB.first + j), placedB[j]))
+                    m_Stack->emplace_back(nodeA.first + i, nodeB.first + j);
+            }
+        }
+    }
+
+    // Whether a's node and b's node (with their boxes in the walk's frame) may hold crossing
+    // faces.
+    bool Overlap(const Node& nodeA, const PlacedNode& placedA, const Node& nodeB, const PlacedNode& placedB) const
+    {
+        if (!PlacedBoxesOverlap(placedA, placedB, m_Margin))
+            return false;
+        if (!m_Back)
+            return true;
+        PlacedNode backA;
+        m_Back->PlaceBox(nodeA, backA.centre, backA.half);
+        return PlacedBoxesOverlap(backA,
+                                  PlacedNode{{nodeB.centre[0], nodeB.centre[1], nodeB.centre[2]},
+                                             {nodeB.half[0], nodeB.half[1], nodeB.half[2]}},
+                                  m_BackMargin)
+            && m_B.toFrame->CrossAxesOverlap(nodeB, placedB.centre, nodeA.centre, nodeA.half, m_Margin);
+    }
+
+    // Offers the pairs of node's children with the other node to push, the first child walked
+    // first. The hierarchy's boxes with more than two children go nearest centre first: where
+    // the meshes cross, the walk then comes upon a crossing pair soon. The two halves of a face
+    // tree are not worth the ordering.
+    template <typename Push>
+    void PushChildren(const Side& side, const Node& node, const Node& other, const PlacedNode& otherPlaced, Push push)
+    {
+        constexpr uint32_t MostOrdered = 64;
+        const auto offer = [&](uint32_t child) {
+            const Node& childNode = side.tree.GetNode(child);
+            push(child, childNode, PlaceNode(side, childNode), other, otherPlaced);
+        };
+        if (node.childCount <= 2 || node.childCount > MostOrdered) {
+            for (uint32_t child = node.first + node.childCount; child-- > node.first;)
+                offer(child);
+            return;
+        }
+        std::pair<float, uint32_t> children[MostOrdered];
+        for (uint32_t k = 0; k < node.childCount; ++k) {
+            const uint32_t child = node.first + k;
+            children[k] = {SquaredDistance(PlaceNode(side, side.tree.GetNode(child)), otherPlaced), child};
+        }
+        std::sort(children, children + node.childCount,
+                  [](const auto& l, const auto& r) { return l.first > r.first; });
+        for (uint32_t k = 0; k < node.childCount; ++k)
+            offer(children[k].second);
+    }
+
+    static float SquaredDistance(const PlacedNode& a, const PlacedNode& b)
+    {
+        float sum = 0.0f;
+        for (int axis = 0; axis < 3; ++axis)
+            sum += (a.centre[axis] - b.centre[axis]) * (a.centre[axis] - b.centre[axis]);
+        return sum;
+    }
+
+    bool FacesCross(const Node& nodeA, const Node& nodeB)
+    {
+        PlacedFace facesA[CollisionTree::FacesPerNode];
+        PlacedFace facesB[CollisionTree::FacesPerNode];
+        for (uint32_t k = 0; k < nodeA.faceCount; ++k)
+            facesA[k] = m_A.Place(m_A.tree.GetFaces()[nodeA.first + k]);
+        for (uint32_t k = 0; k < nodeB.faceCount; ++k)
+            facesB[k] = m_B.Place(m_B.tree.GetFaces()[nodeB.first + k]);
+        for (uint32_t i = 0; i < nodeA.faceCount; ++i) {
+            for (uint32_t j = 0; j < nodeB.faceCount; ++j) {
+                if (BoxesOverlap(facesA[i], facesB[j]) && PlanesOf(nodeA.first + i, facesA[i]).Crosses(facesB[j].corners))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The planes of a's face in the given place among the tree's faces; the walk meets one of
+    // a's faces with several of b's in a row, and they are built once for the row.
+    const TrianglePlanes& PlanesOf(uint32_t face, const PlacedFace& placed)
+    {
+        if (!m_Planes || m_PlanesFace != face) {
+            m_Planes.emplace(placed.corners[0], placed.corners[1], placed.corners[2]);
+            m_PlanesFace = face;
+        }
+        return *m_Planes;
+    }
+
+    const Side& m_A;
+    const Side& m_B;
+    std::optional<FrameMap> m_Back;
+    std::vector<std::pair<uint32_t, uint32_t>>* m_Stack = nullptr;
+    float m_Margin = 0.0f;
+    float m_BackMargin = 0.0f;
+    std::optional<TrianglePlanes> m_Planes;
+    uint32_t m_PlanesFace = 0;
+};
+
+// The object's tree of box: the one kept with its hierarchy when box is the hierarchy's root
+// and the hierarchy is current, else one built for this test.
+std::shared_ptr<const CollisionTree> TreeOf(const GeometryObject* object, const Math::BoundingBox& box)
+{
+    if (&box == &object->GetBoundBox()) {
+        if (std::shared_ptr<const CollisionTree> kept = object->GetCollisionTree())
+            return kept;
+    }
+    return std::make_shared<const CollisionTree>(box, object->GetVertices(), object->GetFaces(), false);
+}
+
+// A hierarchy box placed by a matrix that need not be affine: its placed corners, their world
+// box and its face planes.
+struct ProjectedBox {
+    ProjectedBox(const Math::BoundingBox& source, const Math::Matrix& matrix)
+        : placement(source.Place(matrix))
     {
         for (int axis = 0; axis < 3; ++axis) {
             low[axis] = high[axis] = Coordinate(placement.corners[0], axis);
@@ -52,9 +542,7 @@ struct PlacedBox {
         }
     }
 
-    // Two placed boxes whose world boxes are apart cannot intersect; most pairs the walk
-    // meets are told apart by this before the plane test.
-    bool Intersects(const PlacedBox& other) const
+    bool Intersects(const ProjectedBox& other) const
     {
         for (int axis = 0; axis < 3; ++axis) {
             if (high[axis] < other.low[axis] || other.high[axis] < low[axis])
@@ -63,221 +551,71 @@ struct PlacedBox {
         return placement.Intersects(other.placement);
     }
 
-    const Math::BoundingBox* box;
     Math::BoundingBox::Placement placement;
-    // The world box of the placed corners.
     float low[3];
     float high[3];
-    int depth;
-    size_t firstChild = NotPlaced;
-    size_t firstFace = NotPlaced;
-
-    static constexpr size_t NotPlaced = SIZE_MAX;
 };
 
-// The lists one side of a walk fills. A collision test places most of two large meshes'
-// faces; the lists keep their memory on their thread for the next test, because fresh memory
-// of that size costs more than the test itself (the occlusion searches test thousands of
-// times).
-struct PlacementLists {
-    std::vector<PlacedBox> boxes;
-    std::vector<PlacedFace> faces;
-    // A leaf's faces before sorting and their order by low x.
-    std::vector<PlacedFace> unsorted;
-    std::vector<uint32_t> order;
-    // World positions of the vertices placed in the current walk: a vertex is placed once
-    // though six faces use it. A vertex's position is current when its stamp is the walk's.
-    std::vector<Math::Point> vertices;
-    std::vector<uint32_t> stamps;
-    uint32_t walk = 0;
+// One side of the walk under a matrix that need not be affine (a projective last row, which
+// no single frame map covers): an object and the matrix that places its boxes and faces.
+struct ProjectedSide {
+    const GeometryObject* object;
+    const Math::Matrix& matrix;
+
+    std::vector<PlacedFace> PlaceFaces(const Math::BoundingBox& leaf) const
+    {
+        std::vector<PlacedFace> placed(leaf.faces.size());
+        for (size_t k = 0; k < leaf.faces.size(); ++k) {
+            for (int corner = 0; corner < 3; ++corner) {
+                const int32_t v = object->GetFaces()[leaf.faces[k]].corners[corner];
+                placed[k].corners[corner] = object->GetVertices()[v].position.Transform(matrix);
+            }
+            Bound(placed[k]);
+        }
+        return placed;
+    }
 };
 
-// One object's side of a walk: the boxes and faces placed so far, kept until the walk ends
-// because the walk meets the same boxes again and again.
-class PlacedHierarchy
+// The walk for such matrices: each pair of boxes placed corner by corner must overlap in world
+// space and pass the face-plane test of both placements; the hierarchy with the shallower box
+// is split (a's when both are as deep), and two leaves compare the faces whose world boxes
+// overlap, a's face taking the role of the plane.
+bool ProjectedCollides(const ProjectedSide& a, const Math::BoundingBox& boxA, const ProjectedBox& placedA, int depthA,
+                       const ProjectedSide& b, const Math::BoundingBox& boxB, const ProjectedBox& placedB, int depthB)
 {
-public:
-    PlacedHierarchy(const GeometryObject* object, const Math::BoundingBox& root, const Math::Matrix& matrix,
-                    PlacementLists& lists)
-        : m_Object(object)
-        , m_Matrix(matrix)
-        , m_Boxes(lists.boxes)
-        , m_Faces(lists.faces)
-        , m_Unsorted(lists.unsorted)
-        , m_Order(lists.order)
-    {
-        m_Boxes.clear();
-        m_Faces.clear();
-        m_Boxes.emplace_back(root, matrix, 0);
-        const size_t vertexCount = static_cast<size_t>(std::max(object->GetVertexCount(), 0));
-        if (++lists.walk == 0) {
-            lists.stamps.assign(lists.stamps.size(), 0);
-            lists.walk = 1;
-        }
-        if (lists.stamps.size() < vertexCount) {
-            lists.stamps.resize(vertexCount, 0);
-            lists.vertices.resize(vertexCount);
-        }
-        m_PlacedVertices = lists.vertices.data();
-        m_Stamps = lists.stamps.data();
-        m_Walk = lists.walk;
-    }
-
-    PlacedBox& Box(size_t index) { return m_Boxes[index]; }
-
-    // The index of the box's first child; its children follow it in order.
-    size_t FirstChild(size_t index)
-    {
-        if (m_Boxes[index].firstChild == PlacedBox::NotPlaced) {
-            const size_t first = m_Boxes.size();
-            const int depth = m_Boxes[index].depth + 1;
-            for (const Math::BoundingBox& child : m_Boxes[index].box->children)
-                m_Boxes.emplace_back(child, m_Matrix, depth);
-            m_Boxes[index].firstChild = first;
-        }
-        return m_Boxes[index].firstChild;
-    }
-
-    // Places the leaf's faces in world space, sorted by the low x of their boxes, on first need.
-    void PlaceFaces(size_t index)
-    {
-        PlacedBox& leaf = m_Boxes[index];
-        if (leaf.firstFace != PlacedBox::NotPlaced)
-            return;
-        leaf.firstFace = m_Faces.size();
-        const Vertex* vertices = m_Object->GetVertices();
-        const Face* faces = m_Object->GetFaces();
-        m_Unsorted.clear();
-        for (int32_t f : leaf.box->faces) {
-            PlacedFace placed;
-            for (int k = 0; k < 3; ++k)
-                placed.corners[k] = PlacedVertex(vertices, faces[f].corners[k]);
-            for (int axis = 0; axis < 3; ++axis) {
-                const auto [low, high] = std::minmax({Coordinate(placed.corners[0], axis), Coordinate(placed.corners[1], axis),
-                                                      Coordinate(placed.corners[2], axis)});
-                placed.min[axis] = Widened(low, -1.0f);
-                placed.max[axis] = Widened(high, 1.0f);
-            }
-            m_Unsorted.push_back(placed);
-        }
-        m_Order.resize(m_Unsorted.size());
-        for (uint32_t k = 0; k < m_Order.size(); ++k)
-            m_Order[k] = k;
-        std::sort(m_Order.begin(), m_Order.end(),
-                  [this](uint32_t l, uint32_t r) { return m_Unsorted[l].min[0] < m_Unsorted[r].min[0]; });
-        for (uint32_t k : m_Order)
-            m_Faces.push_back(m_Unsorted[k]);
-    }
-
-    const PlacedFace* Faces(size_t index) const { return m_Faces.data() + m_Boxes[index].firstFace; }
-
-private:
-    const Math::Point& PlacedVertex(const Vertex* vertices, int32_t v)
-    {
-        if (m_Stamps[v] != m_Walk) {
-            m_PlacedVertices[v] = vertices[v].position.Transform(m_Matrix);
-            m_Stamps[v] = m_Walk;
-        }
-        return m_PlacedVertices[v];
-    }
-
-    // A box bound moved outwards by 1e-4 plus 1e-6 of its size: the crossing test works in
-    // double on these float corners, so its rounding stays many orders of magnitude smaller.
-    static float Widened(float value, float direction)
-    {
-        return value + direction * (1e-4f + 1e-6f * std::fabs(value));
-    }
-
-    const GeometryObject* m_Object;
-    const Math::Matrix& m_Matrix;
-    std::vector<PlacedBox>& m_Boxes;
-    std::vector<PlacedFace>& m_Faces;
-    std::vector<PlacedFace>& m_Unsorted;
-    std::vector<uint32_t>& m_Order;
-    Math::Point* m_PlacedVertices;
-    uint32_t* m_Stamps;
-    uint32_t m_Walk;
-};
-
-// One walk over two placed hierarchies. Two overlapping boxes are split where the hierarchy
-// is coarser (a's first when both are as deep), and two overlapping leaves compare only the
-// faces whose boxes overlap, found by a sweep along x.
-class CollisionWalk
-{
-public:
-    CollisionWalk(PlacedHierarchy& a, PlacedHierarchy& b)
-        : m_A(a)
-        , m_B(b)
-    {
-    }
-
-    bool Collides(size_t a, size_t b)
-    {
-        const PlacedBox& boxA = m_A.Box(a);
-        const PlacedBox& boxB = m_B.Box(b);
-        if (!boxA.Intersects(boxB))
-            return false;
-        const size_t childrenA = boxA.box->children.size();
-        const size_t childrenB = boxB.box->children.size();
-        if (childrenA != 0 && (childrenB == 0 || boxA.depth <= boxB.depth)) {
-            const size_t first = m_A.FirstChild(a);
-            for (size_t child = first; child < first + childrenA; ++child) {
-                if (Collides(child, b))
-                    return true;
-            }
-            return false;
-        }
-        if (childrenB != 0) {
-            const size_t first = m_B.FirstChild(b);
-            for (size_t child = first; child < first + childrenB; ++child) {
-                if (Collides(a, child))
-                    return true;
-            }
-            return false;
-        }
-        const size_t facesA = boxA.box->faces.size();
-        const size_t facesB = boxB.box->faces.size();
-        if (facesA == 0 || facesB == 0)
-            return false;
-        m_A.PlaceFaces(a);
-        m_B.PlaceFaces(b);
-        return LeavesCollide(m_A.Faces(a), facesA, m_B.Faces(b), facesB);
-    }
-
-private:
-    // Every pair of faces whose boxes overlap, a's face taking the role of the plane as the
-    // face-against-face test defines it. The two lists are swept in order of their low x; a
-    // face meets the faces of the other list that start before it ends.
-    static bool LeavesCollide(const PlacedFace* facesA, size_t countA, const PlacedFace* facesB, size_t countB)
-    {
-        size_t i = 0;
-        size_t j = 0;
-        while (i < countA && j < countB) {
-            if (facesA[i].min[0] <= facesB[j].min[0]) {
-                const PlacedFace& a = facesA[i++];
-                for (size_t k = j; k < countB && facesB[k].min[0] <= a.max[0]; ++k) {
-                    if (BoxesOverlap(a, facesB[k]) && Cross(a, facesB[k]))
-                        return true;
-                }
-            } else {
-                const PlacedFace& b = facesB[j++];
-                for (size_t k = i; k < countA && facesA[k].min[0] <= b.max[0]; ++k) {
-                    if (BoxesOverlap(facesA[k], b) && Cross(facesA[k], b))
-                        return true;
-                }
-            }
+    if (!placedA.Intersects(placedB))
+        return false;
+    if (!boxA.children.empty() && (boxB.children.empty() || depthA <= depthB)) {
+        for (const Math::BoundingBox& child : boxA.children) {
+            if (ProjectedCollides(a, child, ProjectedBox(child, a.matrix), depthA + 1, b, boxB, placedB, depthB))
+                return true;
         }
         return false;
     }
-
-    static bool Cross(const PlacedFace& a, const PlacedFace& b)
-    {
-        return TrianglePlanes(a.corners[0], a.corners[1], a.corners[2]).Crosses(b.corners);
+    if (!boxB.children.empty()) {
+        for (const Math::BoundingBox& child : boxB.children) {
+            if (ProjectedCollides(a, boxA, placedA, depthA, b, child, ProjectedBox(child, b.matrix), depthB + 1))
+                return true;
+        }
+        return false;
     }
-
-    PlacedHierarchy& m_A;
-    PlacedHierarchy& m_B;
-};
+    if (boxA.faces.empty() || boxB.faces.empty())
+        return false;
+    const std::vector<PlacedFace> facesA = a.PlaceFaces(boxA);
+    const std::vector<PlacedFace> facesB = b.PlaceFaces(boxB);
+    for (const PlacedFace& faceA : facesA) {
+        std::optional<TrianglePlanes> planes;
+        for (const PlacedFace& faceB : facesB) {
+            if (!BoxesOverlap(faceA, faceB))
+                continue;
+            if (!planes)
+                planes.emplace(faceA.corners[0], faceA.corners[1], faceA.corners[2]);
+            if (planes->Crosses(faceB.corners))
+                return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -287,15 +625,21 @@ bool Geometry::CheckObjectsCollision(GeometryObject* a, GeometryObject* b) const
         return false;
     const Math::Matrix matrixA = a->GetWorldMatrix();
     const Math::Matrix matrixB = b->GetWorldMatrix();
-    // Each hierarchy is kept with its mesh and built only after the mesh changed; when both
-    // must be built, they are built side by side.
-    if (a != b && !a->IsBoundBoxCalculated() && !b->IsBoundBoxCalculated()) {
-        QFuture<void> buildB = QtConcurrent::run([b] { b->CalculateBoundBox(); });
-        a->CalculateBoundBox();
-        buildB.waitForFinished();
+    // Each hierarchy and its collision tree are kept with the mesh and built only after the
+    // mesh changed; when a hierarchy must be built, the two objects are made ready side by side.
+    const bool affine = IsAffine(matrixA) && IsAffine(matrixB);
+    const auto prepare = [affine](GeometryObject* object) {
+        object->CalculateBoundBox();
+        if (affine)
+            object->GetCollisionTree();
+    };
+    if (a != b && (!a->IsBoundBoxCalculated() || !b->IsBoundBoxCalculated())) {
+        QFuture<void> readyB = QtConcurrent::run([&prepare, b] { prepare(b); });
+        prepare(a);
+        readyB.waitForFinished();
     }
-    a->CalculateBoundBox();
-    b->CalculateBoundBox();
+    prepare(a);
+    prepare(b);
     return CheckBoundBoxesCollision(a, a->GetBoundBox(), matrixA, b, b->GetBoundBox(), matrixB);
 }
 
@@ -303,11 +647,46 @@ bool Geometry::CheckBoundBoxesCollision(const GeometryObject* a, const Math::Bou
                                         const Math::Matrix& matrixA, const GeometryObject* b,
                                         const Math::BoundingBox& boxB, const Math::Matrix& matrixB)
 {
-    static thread_local PlacementLists listsA;
-    static thread_local PlacementLists listsB;
-    PlacedHierarchy placedA(a, boxA, matrixA, listsA);
-    PlacedHierarchy placedB(b, boxB, matrixB, listsB);
-    return CollisionWalk(placedA, placedB).Collides(0, 0);
+    if (!IsAffine(matrixA) || !IsAffine(matrixB)) {
+        const ProjectedSide sideA{a, matrixA};
+        const ProjectedSide sideB{b, matrixB};
+        return ProjectedCollides(sideA, boxA, ProjectedBox(boxA, matrixA), 0, sideB, boxB, ProjectedBox(boxB, matrixB),
+                                 0);
+    }
+    const std::shared_ptr<const CollisionTree> treeA = TreeOf(a, boxA);
+    const std::shared_ptr<const CollisionTree> treeB = TreeOf(b, boxB);
+    if (treeA->IsEmpty() || treeB->IsEmpty())
+        return false;
+    static thread_local PlacedVertices placedA;
+    static thread_local PlacedVertices placedB;
+    placedA.Start(static_cast<size_t>(std::max(a->GetVertexCount(), 0)));
+    placedB.Start(static_cast<size_t>(std::max(b->GetVertexCount(), 0)));
+    Side sideA{*treeA, a->GetVertices(), matrixA, std::nullopt, placedA};
+    Side sideB{*treeB, b->GetVertices(), matrixB, std::nullopt, placedB};
+    // The walk runs in a's frame, else in b's, else (both matrices flatten space) in the world.
+    Math::Matrix fromWorldA = matrixA;
+    Math::Matrix fromWorldB = matrixB;
+    const bool invertibleA = fromWorldA.Invert();
+    const bool invertibleB = fromWorldB.Invert();
+    const auto between = [](const Math::Matrix& fromWorld, const Math::Matrix& world) {
+        Math::Matrix map = fromWorld;
+        map.Multiply(world);
+        return map;
+    };
+    if (invertibleA) {
+        sideB.toFrame.emplace(between(fromWorldA, matrixB));
+        std::optional<Math::Matrix> back;
+        if (invertibleB)
+            back = between(fromWorldB, matrixA);
+        return CollisionWalk(sideA, sideB, fromWorldA, back).Collides();
+    }
+    if (invertibleB) {
+        sideA.toFrame.emplace(between(fromWorldB, matrixA));
+        return CollisionWalk(sideA, sideB, fromWorldB, std::nullopt).Collides();
+    }
+    sideA.toFrame.emplace(matrixA);
+    sideB.toFrame.emplace(matrixB);
+    return CollisionWalk(sideA, sideB, Math::Matrix(), std::nullopt).Collides();
 }
 
 } // namespace Tovo::Geometry

@@ -1,0 +1,245 @@
+#include "tovo/geometry/CollisionTree.h"
+
+#include "tovo/geometry/Face.h"
+#include "tovo/geometry/Vertex.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+using Node = CollisionTree::Node;
+using FaceCorners = CollisionTree::FaceCorners;
+
+// Nodes of the face tree of count faces, its root included.
+uint32_t FaceTreeNodeCount(uint32_t count)
+{
+    if (count <= CollisionTree::FacesPerNode)
+        return 1;
+    return 1 + FaceTreeNodeCount(count / 2) + FaceTreeNodeCount(count - count / 2);
+}
+
+// Faces in the leaves of box and its descendants.
+size_t LeafFaceCount(const Math::BoundingBox& box)
+{
+    if (box.children.empty())
+        return box.faces.size();
+    size_t count = 0;
+    for (const Math::BoundingBox& child : box.children)
+        count += LeafFaceCount(child);
+    return count;
+}
+
+float Coordinate(const Math::Point& p, int axis)
+{
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
+struct Bounds {
+    float low[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::max()};
+    float high[3] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
+                     std::numeric_limits<float>::lowest()};
+
+    void Include(const Math::Point& p)
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], Coordinate(p, axis));
+            high[axis] = std::max(high[axis], Coordinate(p, axis));
+        }
+    }
+
+    void Include(const Bounds& other)
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], other.low[axis]);
+            high[axis] = std::max(high[axis], other.high[axis]);
+        }
+    }
+
+    // Centre and half sizes, the half sizes rounded up so that the node holds the bounds.
+    void Store(Node& node) const
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            const double lowValue = low[axis];
+            const double highValue = high[axis];
+            const float centre = static_cast<float>(0.5 * (lowValue + highValue));
+            const float half = static_cast<float>(std::max(highValue - centre, centre - lowValue));
+            node.centre[axis] = centre;
+            node.half[axis] = std::nextafter(half, std::numeric_limits<float>::max());
+        }
+    }
+};
+
+// A leaf's face with the centre of its corners, while its face tree is built.
+struct SortFace {
+    float centre[3];
+    FaceCorners face;
+    Bounds bounds;
+};
+
+// Where a leaf's face tree goes: its root in the leaf's place among the hierarchy's boxes, the
+// rest of its nodes and its faces in ranges of their own.
+struct LeafPlace {
+    const Math::BoundingBox* box;
+    uint32_t node;
+    uint32_t firstExtraNode;
+    uint32_t firstFace;
+};
+
+// Builds the face tree of one leaf into the tree's arrays.
+class FaceTreeBuilder
+{
+public:
+    FaceTreeBuilder(Node* nodes, FaceCorners* faces, uint32_t nextNode, SortFace* base, uint32_t firstFace)
+        : m_Nodes(nodes)
+        , m_Faces(faces)
+        , m_NextNode(nextNode)
+        , m_Base(base)
+        , m_FirstFace(firstFace)
+    {
+    }
+
+    Bounds Build(uint32_t index, SortFace* begin, SortFace* end)
+    {
+        Node& node = m_Nodes[index];
+        const auto count = static_cast<uint32_t>(end - begin);
+        Bounds bounds;
+        if (count <= CollisionTree::FacesPerNode) {
+            node.first = m_FirstFace + static_cast<uint32_t>(begin - m_Base);
+            node.childCount = 0;
+            node.faceCount = count;
+            for (SortFace* face = begin; face != end; ++face) {
+                bounds.Include(face->bounds);
+                m_Faces[node.first + (face - begin)] = face->face;
+            }
+            bounds.Store(node);
+            return bounds;
+        }
+        Bounds centres;
+        for (SortFace* face = begin; face != end; ++face) {
+            for (int axis = 0; axis < 3; ++axis) {
+                centres.low[axis] = std::min(centres.low[axis], face->centre[axis]);
+                centres.high[axis] = std::max(centres.high[axis], face->centre[axis]);
+            }
+        }
+        int axis = 0;
+        for (int other = 1; other < 3; ++other) {
+            if (centres.high[other] - centres.low[other] > centres.high[axis] - centres.low[axis])
+                axis = other;
+        }
+        SortFace* middle = begin + count / 2;
+        std::nth_element(begin, middle, end,
+                         [axis](const SortFace& l, const SortFace& r) { return l.centre[axis] < r.centre[axis]; });
+        const uint32_t first = m_NextNode;
+        m_NextNode += 2;
+        node.first = first;
+        node.childCount = 2;
+        node.faceCount = 0;
+        bounds.Include(Build(first, begin, middle));
+        bounds.Include(Build(first + 1, middle, end));
+        bounds.Store(node);
+        return bounds;
+    }
+
+private:
+    Node* m_Nodes;
+    FaceCorners* m_Faces;
+    uint32_t m_NextNode;
+    SortFace* m_Base;
+    uint32_t m_FirstFace;
+};
+
+} // namespace
+
+CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertices, const Face* faces, bool parallel)
+{
+    if (LeafFaceCount(box) == 0)
+        return;
+
+    // The hierarchy's boxes first, each box's children side by side after it; boxes without
+    // leaf faces below them are left out.
+    std::vector<LeafPlace> leaves;
+    std::vector<uint32_t> branches;
+    m_Nodes.resize(1);
+    const auto layOut = [&](const auto& self, const Math::BoundingBox& source, uint32_t index) -> void {
+        if (source.children.empty()) {
+            leaves.push_back({&source, index, 0, 0});
+            return;
+        }
+        std::vector<const Math::BoundingBox*> kept;
+        for (const Math::BoundingBox& child : source.children) {
+            if (LeafFaceCount(child) != 0)
+                kept.push_back(&child);
+        }
+        const auto first = static_cast<uint32_t>(m_Nodes.size());
+        m_Nodes[index].first = first;
+        m_Nodes[index].childCount = static_cast<uint32_t>(kept.size());
+        m_Nodes[index].faceCount = 0;
+        branches.push_back(index);
+        m_Nodes.resize(m_Nodes.size() + kept.size());
+        for (size_t k = 0; k < kept.size(); ++k)
+            self(self, *kept[k], first + static_cast<uint32_t>(k));
+    };
+    layOut(layOut, box, 0);
+
+    // Then the face trees' nodes and faces, leaf after leaf.
+    auto nodeCount = static_cast<uint32_t>(m_Nodes.size());
+    uint32_t faceCount = 0;
+    for (LeafPlace& leaf : leaves) {
+        const auto count = static_cast<uint32_t>(leaf.box->faces.size());
+        leaf.firstExtraNode = nodeCount;
+        leaf.firstFace = faceCount;
+        nodeCount += FaceTreeNodeCount(count) - 1;
+        faceCount += count;
+    }
+    std::vector<Bounds> bounds(m_Nodes.size());
+    m_Nodes.resize(nodeCount);
+    m_Faces.resize(faceCount);
+
+    const auto buildLeaf = [this, vertices, faces, &bounds](const LeafPlace& leaf) {
+        static thread_local std::vector<SortFace> sortFaces;
+        sortFaces.clear();
+        for (int32_t f : leaf.box->faces) {
+            SortFace sortFace;
+            float sums[3] = {0.0f, 0.0f, 0.0f};
+            for (int k = 0; k < 3; ++k) {
+                const int32_t v = faces[f].corners[k];
+                sortFace.face.corners[k] = v;
+                const Math::Point& p = vertices[v].position;
+                sortFace.bounds.Include(p);
+                for (int axis = 0; axis < 3; ++axis)
+                    sums[axis] += Coordinate(p, axis);
+            }
+            for (int axis = 0; axis < 3; ++axis)
+                sortFace.centre[axis] = sums[axis] / 3.0f;
+            sortFaces.push_back(sortFace);
+        }
+        FaceTreeBuilder builder(m_Nodes.data(), m_Faces.data(), leaf.firstExtraNode, sortFaces.data(), leaf.firstFace);
+        bounds[leaf.node] = builder.Build(leaf.node, sortFaces.data(), sortFaces.data() + sortFaces.size());
+    };
+    if (parallel && leaves.size() > 1)
+        QtConcurrent::blockingMap(leaves, buildLeaf);
+    else
+        std::for_each(leaves.begin(), leaves.end(), buildLeaf);
+
+    // The hierarchy's boxes from their children's, children before parents.
+    for (auto branch = branches.rbegin(); branch != branches.rend(); ++branch) {
+        Node& node = m_Nodes[*branch];
+        Bounds& merged = bounds[*branch];
+        for (uint32_t child = node.first; child < node.first + node.childCount; ++child)
+            merged.Include(bounds[child]);
+        merged.Store(node);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        m_MaximumCoordinate =
+            std::max({m_MaximumCoordinate, std::fabs(bounds[0].low[axis]), std::fabs(bounds[0].high[axis])});
+    }
+}
+
+} // namespace Tovo::Geometry

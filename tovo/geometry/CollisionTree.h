@@ -1,0 +1,64 @@
+#pragma once
+// A mesh's box hierarchy laid out for the collision walk, with a small tree of faces below
+// each leaf.
+#include "tovo/math/BoundingBox.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Tovo::Geometry {
+
+struct Face;
+struct Vertex;
+
+/// The boxes of a box hierarchy (or of one of its boxes with its descendants) in one array,
+/// in the mesh's own frame: each box shrunk to the faces of its leaves, and below each leaf a
+/// binary tree of its faces, split at the median of their centres along the longest side
+/// down to at most FacesPerNode faces. Built once with the hierarchy, it is read by any number
+/// of collision tests at once, each placing the other mesh's boxes by the matrix between the
+/// two meshes. Leaves without faces are left out.
+class CollisionTree
+{
+public:
+    /// Most faces in a node without children.
+    static constexpr uint32_t FacesPerNode = 1;
+
+    /// A box as centre and half sizes; children (childCount of them from first on) or, when it
+    /// has none, faceCount faces from first on. Half a cache line each.
+    struct alignas(32) Node {
+        // Left unset: the build writes every node once, and a tree's nodes are many.
+        Node() {}
+
+        float centre[3];
+        float half[3];
+        uint32_t first;
+        uint32_t childCount : 26;
+        uint32_t faceCount : 6;
+    };
+    static_assert(sizeof(Node) == 32 && FacesPerNode < 64, "a node fills half a cache line");
+
+    /// A face's corners (vertex indices).
+    struct FaceCorners {
+        int32_t corners[3];
+    };
+
+    /// The tree of box and its descendants over the mesh's vertices and faces; the leaves'
+    /// face trees are built side by side when parallel is set.
+    CollisionTree(const Math::BoundingBox& box, const Vertex* vertices, const Face* faces, bool parallel);
+
+    /// True when no leaf holds a face (nothing to collide with).
+    bool IsEmpty() const { return m_Nodes.empty(); }
+    /// The root is node 0.
+    const Node& GetNode(uint32_t index) const { return m_Nodes[index]; }
+    /// The faces of the nodes without children, node by node.
+    const FaceCorners* GetFaces() const { return m_Faces.data(); }
+    /// The largest absolute coordinate of the faces' corners.
+    float GetMaximumCoordinate() const { return m_MaximumCoordinate; }
+
+private:
+    std::vector<Node> m_Nodes;
+    std::vector<FaceCorners> m_Faces;
+    float m_MaximumCoordinate = 0.0f;
+};
+
+} // namespace Tovo::Geometry
