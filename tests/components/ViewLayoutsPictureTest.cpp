@@ -174,6 +174,17 @@ TEST_F(ViewLayoutsPicture, DICOMPictureOfEachArrangement)
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->size(), QSize(400, 300));
         EXPECT_TRUE(picture->save(PictureFolder() + "/" + c.file));
+        if (c.mode == DICOMViewWidget::OnePlusThree) {
+            // The slice views' frames show in the column beside the large 3D view: its tiles
+            // stay inside their own rectangle.
+            int framePixels = 0;
+            for (int y = 0; y < 300; ++y)
+                for (int x = 300; x < 400; ++x) {
+                    const QColor colour = picture->pixelColor(x, y);
+                    framePixels += colour.red() + colour.green() + colour.blue() > 40;
+                }
+            EXPECT_GT(framePixels, 100);
+        }
         EXPECT_TRUE(layout.GetAxialView()->IsInformationTextShown()) << "texts back after the picture";
         EXPECT_TRUE(layout.GetGLView()->AreDecorationsShown());
     }

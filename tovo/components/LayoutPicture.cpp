@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <new>
@@ -52,7 +53,11 @@ void DrawTiled(QPainter& painter, GLWidget* view, const QRect& rect)
         view->makeCurrent();
         glReadBuffer(GL_BACK);
         const QImage tile = view->grabFrameBuffer(true);
-        painter.drawImage(rect.x() + Tovo::OpenGL::GetTileOffsetX(), rect.y() + Tovo::OpenGL::GetTileOffsetY(), tile);
+        // The last tile of a row or column reaches past the rectangle: only its part inside
+        // is drawn, so it never covers the neighbouring views.
+        const int x = Tovo::OpenGL::GetTileOffsetX(), y = Tovo::OpenGL::GetTileOffsetY();
+        const QRect inside(0, 0, std::min(tile.width(), rect.width() - x), std::min(tile.height(), rect.height() - y));
+        painter.drawImage(QPoint(rect.x() + x, rect.y() + y), tile, inside);
     } while (Tovo::OpenGL::NextTile());
     view->makeCurrent();
     glReadBuffer(GL_FRONT);

@@ -20,7 +20,8 @@ QImage* Create(const char* owner, int width, int height);
 /// (4 x width) x (4 x height) made of a layout of layoutWidth x layoutHeight pixels.
 QRect ViewRect(unsigned x, unsigned y, int viewWidth, int viewHeight, int width, int height, int layoutWidth,
                int layoutHeight);
-/// Draws the view into rect, one tile of the view's size at a time, reading the back buffer.
+/// Draws the view into rect, one tile of the view's size at a time, reading the back buffer;
+/// nothing is drawn outside rect.
 void DrawTiled(QPainter& painter, GLWidget* view, const QRect& rect);
 /// The picture scaled by 0.25 with smooth filtering, keeping its aspect; deletes the big one.
 QImage* Finish(QImage* picture);
