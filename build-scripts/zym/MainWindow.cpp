@@ -37,6 +37,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     auto* central = new QWidget(this);
     viewStack = new QStackedLayout(central);
     setCentralWidget(central);
+    CreateViewLayouts();
 
     RestoreWindowState();
     for (QTabBar* bar : findChildren<QTabBar*>())

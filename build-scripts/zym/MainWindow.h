@@ -27,11 +27,14 @@ namespace Tovo::Components {
 class AirwaysTabWidget;
 class BaseViewWidget;
 class CephalometryTabWidget;
+class DICOMViewWidget;
 class DrillGuideTabWidget;
 class FilterTabWidget;
+class FourViewWidget;
 class ImplantsTabWidget;
 class MeasurementsTabWidget;
 class Objects3DTabWidget;
+class OneViewWidget;
 class OrientationTabWidget;
 class PictureTabWidget;
 class SpaceMouse;
@@ -290,6 +293,8 @@ private:
     void MoveDockTab(QDockWidget* tab, int step);
     /// Hands the movement number to the current layout.
     void KeyboardMove(int movement);
+    /// Builds the view layouts into the stack, the one-view layout shown.
+    void CreateViewLayouts();
     /// The dock tabs the Show/Hide command hides and restores, in its order.
     std::vector<Tovo::Components::TabVisibility*> ShowHideTabs() const;
 
@@ -300,6 +305,9 @@ private:
     bool geometryRestored = false;
 
     QStackedLayout* viewStack = nullptr;
+    Tovo::Components::DICOMViewWidget* dicomViewWidget = nullptr;
+    Tovo::Components::OneViewWidget* oneViewWidget = nullptr;
+    Tovo::Components::FourViewWidget* fourViewWidget = nullptr;
     Tovo::Components::BaseViewWidget* currentView = nullptr;
 
     QMenu* fileMenu = nullptr;

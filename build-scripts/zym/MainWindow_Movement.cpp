@@ -4,13 +4,16 @@
 #include "MainWindowTabs.h"
 
 #include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/FourViewWidget.h"
+#include "tovo/components/OneViewWidget.h"
 
 #include <QStackedLayout>
 
 void MainWindow::KeyboardMove(int movement)
 {
     if (currentView)
-        currentView->KeyboardMove(movement);
+        currentView->ForwardNudgeCommand(movement);
 }
 
 void MainWindow::MoveObjectRightTriggered() { KeyboardMove(0); }
@@ -30,6 +33,22 @@ void MainWindow::RotateImplantLeftTriggered() { KeyboardMove(13); }
 void MainWindow::RotateImplantSlightlyRightTriggered() { KeyboardMove(14); }
 void MainWindow::RotateImplantSlightlyLeftTriggered() { KeyboardMove(15); }
 
+void MainWindow::CreateViewLayouts()
+{
+    // Every layout is made once without a parent and told whether it is the shown one; the
+    // one-view layout is shown first.
+    dicomViewWidget = new Tovo::Components::DICOMViewWidget;
+    dicomViewWidget->SetActive(false);
+    fourViewWidget = new Tovo::Components::FourViewWidget;
+    fourViewWidget->SetActive(false);
+    oneViewWidget = new Tovo::Components::OneViewWidget;
+    oneViewWidget->SetActive(true);
+    currentView = oneViewWidget;
+    viewStack->addWidget(oneViewWidget);
+    viewStack->addWidget(dicomViewWidget);
+    viewStack->addWidget(fourViewWidget);
+}
+
 void MainWindow::SetCurrentView(Tovo::Components::BaseViewWidget* view)
 {
     for (int i = 0; i < viewStack->count(); ++i) {
@@ -38,7 +57,7 @@ void MainWindow::SetCurrentView(Tovo::Components::BaseViewWidget* view)
     }
     if (view) {
         viewStack->setCurrentWidget(view);
-        view->Activate();
+        view->OnShown();
     }
     currentView = view;
 }

@@ -4,7 +4,7 @@
 #include "WidgetEvents.h"
 
 #include "tovo/applicationsettings/Settings.h"
-#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/PrinterViewWidget.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using Tovo::Components::BaseViewWidget;
+using Tovo::Components::PrinterViewWidget;
 using Tovo::Components::GLWidget;
 using Tovo::History::HistoryManager;
 using Tovo::Math::Matrix;
@@ -35,14 +35,10 @@ using Tovo::Test::MatrixJson;
 using Tovo::Test::RunCameraReference;
 
 /// A layout that answers the view's questions and counts its notifications.
-class ProbeLayout : public BaseViewWidget
+class ProbeLayout : public PrinterViewWidget
 {
 public:
-    void SetActive(bool) override {}
-    void Activate() override {}
-    void Retranslate() override {}
-    void KeyboardMove(int) override {}
-    bool Apply3DMouseMotion(const Tovo::Components::SpaceMouse::ViewMotion&) override { return false; }
+    ProbeLayout() : PrinterViewWidget(true, true) {}
     bool IsGLWidgetLocked(GLWidget*) const override { return locked; }
     void OnGLZoomed(const float* delta, GLWidget*) override { zoomed.push_back(*delta); }
     void OnGLPanned(const Point* delta, GLWidget*) override { panned.push_back(*delta); }

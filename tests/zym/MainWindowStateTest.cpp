@@ -2,7 +2,12 @@
 #include "tests/zym/ShellTestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
-#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/FourViewWidget.h"
+#include "tovo/components/GLWidget.h"
+#include "tovo/components/ImageWidget.h"
+#include "tovo/components/OneViewWidget.h"
+#include "tovo/components/PrinterViewWidget.h"
 #include "tovo/components/SpaceMouse.h"
 #include "tovo/components/TabVisibility.h"
 
@@ -16,23 +21,40 @@
 namespace {
 
 using Tovo::ApplicationSettings::Settings;
-using Tovo::Components::BaseViewWidget;
+using Tovo::Components::DICOMViewWidget;
+using Tovo::Components::FourViewWidget;
+using Tovo::Components::ImageWidget;
+using Tovo::Components::OneViewWidget;
+using Tovo::Components::PrinterViewWidget;
 using Tovo::Components::SpaceMouse;
 
-/// A view layout that records what the window asks of it.
-class FakeLayout : public BaseViewWidget
+/// A slice view that records the keyboard nudges it is given.
+class NudgeRecorder : public ImageWidget
 {
 public:
+    using ImageWidget::ImageWidget;
+    void ApplyNudgeCommand(int command) override { nudges.push_back(command); }
+    std::vector<int> nudges;
+};
+
+/// A view layout that records what the window asks of it; its slice view has the focus.
+class FakeLayout : public PrinterViewWidget
+{
+public:
+    FakeLayout() : PrinterViewWidget(true, true), slice(new NudgeRecorder(this)) { SetFocusedImageWidget(slice); }
+
     bool active = false;
-    int activations = 0;
+    int resets = 0;
+    int outlineUpdates = 0;
     int retranslations = 0;
-    std::vector<int> moves;
+    NudgeRecorder* slice;
     std::vector<SpaceMouse::ViewMotion> motions;
 
+    const std::vector<int>& moves() const { return slice->nudges; }
     void SetActive(bool flag) override { active = flag; }
-    void Activate() override { ++activations; }
+    void ResetView(Tovo::History::HistorySet*) override { ++resets; }
+    void UpdateOutline() override { ++outlineUpdates; }
     void Retranslate() override { ++retranslations; }
-    void KeyboardMove(int movement) override { moves.push_back(movement); }
     bool Apply3DMouseMotion(const SpaceMouse::ViewMotion& motion) override
     {
         motions.push_back(motion);
@@ -113,7 +135,7 @@ TEST_F(MainWindowState, DefaultShortcutsTriggerTheirActions)
     QTest::keyClick(&window, Qt::Key_Right, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
     QTest::keyClick(&window, Qt::Key_Up, Qt::ShiftModifier);
-    EXPECT_EQ(layout->moves, std::vector<int>({0, 15, 8}));
+    EXPECT_EQ(layout->moves(), std::vector<int>({0, 15, 8}));
 
     // A changed sequence replaces the old one; an empty one removes it.
     Settings::Instance().Shortcuts[119].Sequence = "Ctrl+K";
@@ -122,7 +144,7 @@ TEST_F(MainWindowState, DefaultShortcutsTriggerTheirActions)
     QTest::keyClick(&window, Qt::Key_Right, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_Left, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(layout->moves, std::vector<int>({0, 15, 8, 0}));
+    EXPECT_EQ(layout->moves(), std::vector<int>({0, 15, 8, 0}));
     EXPECT_TRUE(window.MovementActions().Action(1)->shortcut().isEmpty());
 
     // "Close application" (Ctrl+Q) closes the window.
@@ -142,6 +164,31 @@ TEST_F(MainWindowState, MovementTableNamesItsKindsOnly)
     table.Action(3)->trigger();
 }
 
+TEST_F(MainWindowState, LayoutsAreBuiltOnceWithTheOneViewLayoutShown)
+{
+    MainWindow window;
+    auto* stack = static_cast<QStackedLayout*>(window.centralWidget()->layout());
+    ASSERT_EQ(stack->count(), 3);
+    auto* one = qobject_cast<OneViewWidget*>(stack->widget(0));
+    auto* dicom = qobject_cast<DICOMViewWidget*>(stack->widget(1));
+    auto* four = qobject_cast<FourViewWidget*>(stack->widget(2));
+    ASSERT_TRUE(one && dicom && four) << "one view, DICOM, four views, in this order";
+    EXPECT_EQ(window.CurrentView(), one);
+    EXPECT_EQ(stack->currentWidget(), one);
+    EXPECT_TRUE(one->GetView()->IsActive());
+    EXPECT_FALSE(dicom->GetGLView()->IsActive());
+    EXPECT_FALSE(four->GetView(3)->IsActive());
+
+    window.SetCurrentView(four);
+    EXPECT_EQ(stack->currentWidget(), four);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(four->GetView(i)->IsActive()) << i;
+    EXPECT_FALSE(one->GetView()->IsActive());
+    window.SetCurrentView(dicom);
+    EXPECT_TRUE(dicom->GetGLView()->IsActive());
+    EXPECT_FALSE(four->GetView(0)->IsActive());
+}
+
 TEST_F(MainWindowState, CurrentViewIsTheOnlyActiveLayout)
 {
     MainWindow window;
@@ -150,7 +197,10 @@ TEST_F(MainWindowState, CurrentViewIsTheOnlyActiveLayout)
     window.SetCurrentView(second);
     EXPECT_FALSE(first->active);
     EXPECT_TRUE(second->active);
-    EXPECT_EQ(second->activations, 1);
+    EXPECT_EQ(second->resets, 1) << "the first showing resets the views";
+    window.SetCurrentView(second);
+    EXPECT_EQ(second->resets, 1);
+    EXPECT_EQ(second->outlineUpdates, 1) << "later showings only refresh the outline";
     EXPECT_EQ(static_cast<QStackedLayout*>(window.centralWidget()->layout())->currentWidget(), second);
     window.SetCurrentView(first);
     EXPECT_TRUE(first->active);

@@ -1,0 +1,451 @@
+#include "tovo/components/DICOMViewWidget.h"
+
+#include "tovo/components/Axis.h"
+#include "tovo/components/DICOMWidget.h"
+#include "tovo/components/GLWidget.h"
+#include "tovo/components/LayoutPicture.h"
+#include "tovo/history/CommandsSet.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/components/HistoryCommandDICOMViewWidget.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/math/Vector.h"
+#include "tovo/opengl/GLExtensions.h"
+#include "tovo/studies/Study.h"
+#include "tovo/utils/Log.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QSplitter>
+
+#include <memory>
+#include <vector>
+
+namespace Tovo::Components {
+
+using Tovo::History::HistoryManager;
+using Tovo::History::HistorySet;
+using Tovo::Math::Point;
+
+DICOMViewWidget::DICOMViewWidget(QWidget* parent) : BaseViewWidget(parent)
+{
+    leftColumn = new QSplitter(Qt::Vertical);
+    leftColumn->setHandleWidth(1);
+    rightColumn = new QSplitter(Qt::Vertical);
+    rightColumn->setHandleWidth(1);
+    outerSplitter = new QSplitter(Qt::Horizontal);
+    outerSplitter->addWidget(leftColumn);
+    outerSplitter->addWidget(rightColumn);
+    outerSplitter->setHandleWidth(1);
+
+    const QColor red(255, 64, 64), yellow(255, 255, 64), blue(64, 64, 255);
+    coronalView = new DICOMWidget(Point(1, 0, 0), Point(0, 0, 1), -1.0f, this);
+    coronalView->SetPlaneColorsAndTitle(red, yellow, blue, Axis::Coronal().GetLabel());
+    leftColumn->addWidget(coronalView);
+    coronalView->SetLayoutButtonsShown(true, false);
+    axialView = new DICOMWidget(Point(1, 0, 0), Point(0, 1, 0), 1.0f, this);
+    axialView->SetPlaneColorsAndTitle(red, blue, yellow, Axis::Axial().GetLabel());
+    leftColumn->addWidget(axialView);
+    axialView->SetLayoutButtonsShown(true, false);
+    axialView->SetCurveButtonShown(true);
+    sagittalView = new DICOMWidget(Point(0, 1, 0), Point(0, 0, 1), 1.0f, this);
+    sagittalView->SetPlaneColorsAndTitle(blue, yellow, red, Axis::Sagittal().GetLabel());
+    rightColumn->addWidget(sagittalView);
+    sagittalView->SetLayoutButtonsShown(true, false);
+
+    glView = new GLWidget(this, this, 0, 0.7f, -1);
+    glView->setMinimumSize(200, 200);
+    rightColumn->addWidget(glView);
+    glView->SetLayoutButtonsShown(true);
+
+    boxLayout = new QHBoxLayout;
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->addWidget(outerSplitter);
+    setLayout(boxLayout);
+
+    glView->SetCuttingPolylineShown(true);
+    glView->SetOrientationPointsShown(true);
+    glView->SetExtraPickHintsShown(true);
+    glView->SetLegendsShown(true);
+
+    for (DICOMWidget* view : {coronalView, axialView, sagittalView})
+        connect(view, &ImageWidget::FocusIn, this, &BaseViewWidget::FocusInImageWidgetSlot);
+    connect(glView, &GLWidget::FocusIn, this, &BaseViewWidget::FocusInGLWidgetSlot);
+    SetFocusedGLWidget(glView);
+    connect(glView, &GLWidget::DoubleClick, this, &DICOMViewWidget::ViewDoubleClickSlot);
+    Tovo::OpenGL::GLExtensions::Instance().AddWidget(glView);
+
+    for (DICOMWidget* view : {coronalView, axialView, sagittalView})
+        connect(view, &DICOMWidget::CreatePanoramicView, this, &DICOMViewWidget::CreatePanoramicViewSlot);
+    for (QSplitter* splitter : {outerSplitter, leftColumn, rightColumn})
+        connect(splitter, &QSplitter::splitterMoved, this, &DICOMViewWidget::SplitterMovedSlot);
+    for (DICOMWidget* view : {coronalView, axialView, sagittalView}) {
+        connect(view, &DICOMWidget::SetFullScreenView, this, &DICOMViewWidget::SetFullScreenViewSlot);
+        connect(view, &DICOMWidget::Set2x2View, this, &DICOMViewWidget::Set2x2ViewSlot);
+        connect(view, &DICOMWidget::Set1x3View, this, &DICOMViewWidget::Set1x3ViewSlot);
+    }
+    connect(glView, &GLWidget::SetFullScreenView, this, &DICOMViewWidget::SetFullScreenViewSlot);
+    connect(glView, &GLWidget::Set2x2View, this, &DICOMViewWidget::Set2x2ViewSlot);
+    connect(glView, &GLWidget::Set1x3View, this, &DICOMViewWidget::Set1x3ViewSlot);
+}
+
+QWidget* DICOMViewWidget::ViewAt(int index) const
+{
+    QWidget* const views[] = {coronalView, axialView, sagittalView, glView};
+    return views[index];
+}
+
+// ---- Arrangement ----
+
+DICOMViewWidget::~DICOMViewWidget()
+{
+    // Views and splitters left out of the current arrangement have no parent.
+    std::vector<QWidget*> detached;
+    for (QWidget* widget : std::initializer_list<QWidget*>{outerSplitter, leftColumn, rightColumn, coronalView,
+                                                           axialView, sagittalView, glView})
+        if (!widget->parentWidget())
+            detached.push_back(widget);
+    for (QWidget* widget : detached)
+        delete widget;
+}
+
+void DICOMViewWidget::SetLayoutMode(int mode, QWidget* newMainView, QWidget* focus, bool record)
+{
+    // The large arrangements need their large view.
+    if ((mode == OnePlusThree || mode == FullScreen) && !newMainView)
+        return;
+    auto set = std::make_unique<HistorySet>();
+    set->AddCommand(new Tovo::History::Components::HistoryCommandDICOMViewWidget(
+        set.get(), 0, this, mainView, layoutMode, GetFocusedImageWidget()));
+    setUpdatesEnabled(false);
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{outerSplitter, leftColumn, rightColumn, coronalView,
+                                                           axialView, sagittalView, glView})
+        widget->setParent(nullptr);
+    if (mode == FullScreen) {
+        boxLayout->addWidget(newMainView);
+    } else if (mode == Grid) {
+        outerSplitter->addWidget(leftColumn);
+        outerSplitter->addWidget(rightColumn);
+        leftColumn->addWidget(coronalView);
+        leftColumn->addWidget(axialView);
+        rightColumn->addWidget(sagittalView);
+        rightColumn->addWidget(glView);
+        boxLayout->addWidget(outerSplitter);
+    } else if (mode == OnePlusThree) {
+        std::vector<QWidget*> others;
+        for (int i = 0; i < 4; ++i)
+            if (ViewAt(i) != newMainView)
+                others.push_back(ViewAt(i));
+        outerSplitter->addWidget(newMainView);
+        outerSplitter->addWidget(rightColumn);
+        rightColumn->addWidget(others[0]);
+        rightColumn->addWidget(leftColumn);
+        leftColumn->addWidget(others[1]);
+        leftColumn->addWidget(others[2]);
+        boxLayout->addWidget(outerSplitter);
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{outerSplitter, leftColumn, rightColumn, coronalView,
+                                                           axialView, sagittalView, glView})
+        if (widget->parentWidget())
+            widget->show();
+
+    layoutMode = mode;
+    mainView = newMainView;
+    SetSplitterSizes();
+
+    if (auto* slice = qobject_cast<ImageWidget*>(focus))
+        SetFocusedImageWidgetRecorded(slice, set.get());
+    else
+        SetFocusedGLWidgetRecorded(qobject_cast<GLWidget*>(focus), set.get());
+    for (DICOMWidget* view : {sagittalView, coronalView, axialView})
+        view->AdaptToNewSize(set.get());
+
+    if (record) {
+        HistoryManager::GetInstance()->PushSet(set.release());
+        emit UpdateComponentsSignal();
+    }
+    setUpdatesEnabled(true);
+}
+
+void DICOMViewWidget::SetSplitterSizes()
+{
+    const int w = width(), h = height();
+    if (layoutMode == Grid) {
+        outerSplitter->setSizes({w / 2, w / 2});
+        rightColumn->setSizes({h / 2, h / 2});
+        leftColumn->setSizes({h / 2, h / 2});
+    } else if (layoutMode == OnePlusThree) {
+        outerSplitter->setSizes({w * 3 / 4, w / 4});
+        rightColumn->setSizes({h / 3, h * 2 / 3});
+        leftColumn->setSizes({h / 3, h / 3});
+    }
+}
+
+void DICOMViewWidget::Refit()
+{
+    HistoryManager& history = *HistoryManager::GetInstance();
+    std::unique_ptr<HistorySet> set;
+    // A refit right after the previous one (nothing recorded between) adds to its step.
+    const bool continuing = lastSizeStep != 0 && !history.CanRedo() && history.GetLastCommandId() == lastSizeStep;
+    if (!continuing)
+        set = std::make_unique<HistorySet>();
+    for (DICOMWidget* view : {coronalView, sagittalView, axialView})
+        view->ResetView(set.get());
+    if (set && set->GetCommandCount() > 0) {
+        lastSizeStep = set->GetFirstCommandId();
+        history.PushSet(set.release());
+        emit UpdateComponentsSignal();
+    }
+}
+
+void DICOMViewWidget::SplitterMovedSlot(int, int)
+{
+    Refit();
+}
+
+void DICOMViewWidget::resizeEvent(QResizeEvent* event)
+{
+    Refit();
+    BaseViewWidget::resizeEvent(event);
+}
+
+void DICOMViewWidget::SetFullScreenViewSlot(QWidget* view)
+{
+    SetLayoutMode(FullScreen, view, view, true);
+}
+
+void DICOMViewWidget::Set2x2ViewSlot(QWidget* view)
+{
+    SetLayoutMode(Grid, view, view, true);
+}
+
+void DICOMViewWidget::Set1x3ViewSlot(QWidget* view)
+{
+    SetLayoutMode(OnePlusThree, view, view, true);
+}
+
+void DICOMViewWidget::ViewDoubleClickSlot(GLWidget* view)
+{
+    emit ViewDoubleClick(view);
+}
+
+void DICOMViewWidget::CreatePanoramicViewSlot(DICOMWidget* view)
+{
+    emit CreatePanoramicView(view);
+}
+
+// ---- Questions and hooks ----
+
+bool DICOMViewWidget::CanPickPoint() const
+{
+    // Neither the 3D view nor the slice views offer the pick-point mode yet.
+    return false;
+}
+
+void DICOMViewWidget::SetSliceViewMode(int mode)
+{
+    for (DICOMWidget* view : {coronalView, sagittalView, axialView})
+        view->SetViewMode(mode, true);
+}
+
+void DICOMViewWidget::OnSliceZoomed(const float* delta, ImageWidget*)
+{
+    for (DICOMWidget* view : {sagittalView, coronalView, axialView})
+        view->ApplyZoomDelta(delta);
+}
+
+void DICOMViewWidget::OnSlicePanned(const Point* delta, ImageWidget*)
+{
+    for (DICOMWidget* view : {sagittalView, coronalView, axialView})
+        view->ApplyPanDelta(delta);
+}
+
+void DICOMViewWidget::OnSliceViewRecorded(HistorySet* set, ImageWidget*)
+{
+    for (DICOMWidget* view : {sagittalView, coronalView, axialView})
+        view->RecordViewStateToSet(set);
+}
+
+bool DICOMViewWidget::IsViewPointPickingView(GLWidget*) const
+{
+    return study != nullptr;
+}
+
+// ---- Study and refreshing ----
+
+void DICOMViewWidget::SetStudy(Tovo::Studies::Study* shown)
+{
+    BaseViewWidget::SetStudy(shown);
+    SetSplitterSizes();
+    glView->SetStudy(shown, -1);
+    for (DICOMWidget* view : {sagittalView, coronalView, axialView}) {
+        view->SetImageOutdated();
+        view->SetStudy(shown);
+    }
+    {
+        // Showing a new study is not undoable.
+        Tovo::History::CommandsSet set(true);
+        for (DICOMWidget* view : {sagittalView, coronalView, axialView})
+            view->ResetZoomAndPan(&set);
+        HistoryManager::GetInstance()->DiscardCurrentSet();
+    }
+    UpdateSlices();
+    UpdateSlices();
+    for (DICOMWidget* view : {sagittalView, coronalView, axialView})
+        view->Repaint();
+}
+
+void DICOMViewWidget::SetActive(bool active)
+{
+    glView->SetActive(active);
+}
+
+void DICOMViewWidget::RepaintGLViews()
+{
+    glView->update();
+}
+
+void DICOMViewWidget::UpdateViews()
+{
+    glView->update();
+}
+
+void DICOMViewWidget::UpdateSlices()
+{
+    if (!study) {
+        for (DICOMWidget* view : {coronalView, axialView, sagittalView})
+            view->update();
+        return;
+    }
+    for (DICOMWidget* view : {coronalView, axialView, sagittalView})
+        view->UpdateAndRepaint();
+    if (state.showPlanes)
+        glView->update();
+}
+
+void DICOMViewWidget::UpdateSlicesIfStudy()
+{
+    for (DICOMWidget* view : {coronalView, axialView, sagittalView}) {
+        if (study)
+            view->UpdateAndRepaint();
+        else
+            view->update();
+    }
+}
+
+void DICOMViewWidget::UpdateOutline()
+{
+    if (!state.showPlanes)
+        glView->update();
+    UpdateSlices();
+}
+
+void DICOMViewWidget::Retranslate()
+{
+    glView->Retranslate();
+    Axis::RetranslateAll();
+    coronalView->SetTitle(Axis::Coronal().GetLabel());
+    axialView->SetTitle(Axis::Axial().GetLabel());
+    sagittalView->SetTitle(Axis::Sagittal().GetLabel());
+}
+
+void DICOMViewWidget::SetView(const Point& pan, const Tovo::Math::Vector& angles, float zoom, int viewIndex,
+                              HistorySet* set)
+{
+    if (viewIndex == 0)
+        glView->SetView(pan, angles.x, angles.y, angles.z, zoom, set);
+}
+
+void DICOMViewWidget::SetViewJawsVisible(bool maxilla, bool mandible, int viewIndex, HistorySet* set)
+{
+    if (viewIndex == 0)
+        glView->SetJawsVisible(maxilla, mandible, set);
+}
+
+void DICOMViewWidget::ResetView(HistorySet* set)
+{
+    SetSplitterSizes();
+    if (study)
+        study->GetLayerContainer().ResetSection(set, false);
+    glView->ResetView(set);
+    for (DICOMWidget* view : {axialView, coronalView, sagittalView})
+        view->ResetView(set);
+}
+
+// ---- Picture ----
+
+int DICOMViewWidget::GetScreenShotWidth() const
+{
+    if (layoutMode == OnePlusThree) {
+        const QWidget* beside = mainView == coronalView ? static_cast<QWidget*>(axialView) : coronalView;
+        return mainView->width() + beside->width();
+    }
+    return sagittalView->width() + coronalView->width();
+}
+
+int DICOMViewWidget::GetScreenShotHeight() const
+{
+    if (layoutMode == OnePlusThree)
+        return mainView->height();
+    return axialView->height() + coronalView->height();
+}
+
+QImage* DICOMViewWidget::ScreenShot(int width, int height)
+{
+    const int layoutWidth = GetScreenShotWidth(), layoutHeight = GetScreenShotHeight();
+    std::unique_ptr<QImage> picture(LayoutPicture::Create("DICOMViewWidget", width, height));
+    if (!picture)
+        return nullptr;
+    QPainter painter(picture.get());
+    if (!painter.isActive()) {
+        Utils::WriteLog("DICOMViewWidget::ScreenShot Memory error (2)");
+        return nullptr;
+    }
+    for (DICOMWidget* view : {coronalView, axialView, sagittalView})
+        view->SetInformationTextShown(false);
+    glView->SetDecorationsShown(false);
+    glView->update();
+
+    const auto rect = [&](unsigned x, unsigned y, const QWidget* view) {
+        return LayoutPicture::ViewRect(x, y, view->width(), view->height(), width, height, layoutWidth, layoutHeight);
+    };
+    QRect glRect;
+    const auto draw = [&](QWidget* view, const QRect& target) {
+        if (view == glView)
+            glRect = target;
+        else
+            painter.drawPixmap(target, view->grab());
+    };
+    if (layoutMode == OnePlusThree) {
+        const QRect main = rect(0, 0, mainView);
+        draw(mainView, main);
+        unsigned y = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (ViewAt(i) == mainView)
+                continue;
+            const QRect target = rect(static_cast<unsigned>(main.width()), y, ViewAt(i));
+            draw(ViewAt(i), target);
+            y += static_cast<unsigned>(target.height());
+        }
+    } else {
+        const QRect coronal = rect(0, 0, coronalView);
+        draw(coronalView, coronal);
+        const QRect sagittal = rect(static_cast<unsigned>(coronal.width()), 0, sagittalView);
+        draw(sagittalView, sagittal);
+        const QRect axial = rect(0, static_cast<unsigned>(coronal.height()), axialView);
+        draw(axialView, axial);
+        draw(glView, rect(static_cast<unsigned>(axial.width()), static_cast<unsigned>(sagittal.height()), glView));
+    }
+    if (!glRect.isNull())
+        LayoutPicture::DrawTiled(painter, glView, glRect);
+    painter.end();
+
+    for (DICOMWidget* view : {coronalView, axialView, sagittalView})
+        view->SetInformationTextShown(true);
+    glView->SetDecorationsShown(true);
+    glView->update();
+    return LayoutPicture::Finish(picture.release());
+}
+
+} // namespace Tovo::Components

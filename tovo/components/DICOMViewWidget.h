@@ -1,0 +1,108 @@
+#pragma once
+// The layout for reading a CBCT volume: the coronal, axial and sagittal slice views and one 3D
+// view in nested splitters, arranged as a 2 x 2 grid, one large view beside the other three, or
+// one view alone.
+#include "tovo/components/BaseViewWidget.h"
+
+#include <cstdint>
+
+class QHBoxLayout;
+class QSplitter;
+
+namespace Tovo::Components {
+
+class DICOMWidget;
+
+class DICOMViewWidget : public BaseViewWidget
+{
+    Q_OBJECT
+public:
+    /// The arrangements.
+    enum LayoutMode { Grid = 0, OnePlusThree = 1, FullScreen = 2 };
+
+    explicit DICOMViewWidget(QWidget* parent = nullptr);
+    ~DICOMViewWidget() override;
+
+    /// Rearranges the views (mode 0, 1 or 2 with mainView large or alone) and gives focus the
+    /// focus; records the change, the focus and the slice views' states as one undo step when
+    /// record is true. Any other mode leaves the views detached; mode 1 or 2 without a main view
+    /// changes nothing.
+    void SetLayoutMode(int mode, QWidget* mainView, QWidget* focus, bool record);
+    int GetLayoutMode() const { return layoutMode; }
+    QWidget* GetMainView() const { return mainView; }
+
+    DICOMWidget* GetCoronalView() const { return coronalView; }
+    DICOMWidget* GetAxialView() const { return axialView; }
+    DICOMWidget* GetSagittalView() const { return sagittalView; }
+    GLWidget* GetGLView() const { return glView; }
+    QSplitter* GetOuterSplitter() const { return outerSplitter; }
+    QSplitter* GetLeftColumn() const { return leftColumn; }
+    QSplitter* GetRightColumn() const { return rightColumn; }
+
+    bool CanTranslateView() const override { return true; }
+    bool CanScaleView() const override { return true; }
+    bool CanRotateObject() const override { return true; }
+    bool CanTranslateObject() const override { return true; }
+    bool CanTranslatePivot() const override { return true; }
+    bool CanPickPoint() const override;
+    void SetSliceViewMode(int mode) override;
+    void OnSliceZoomed(const float* delta, ImageWidget* source) override;
+    void OnSlicePanned(const Tovo::Math::Point* delta, ImageWidget* source) override;
+    void OnSliceViewRecorded(Tovo::History::HistorySet* set, ImageWidget* source) override;
+    void SetStudy(Tovo::Studies::Study* shown) override;
+    void SetActive(bool active) override;
+    void RepaintGLViews() override;
+    void UpdateViews() override;
+    void UpdateSlices() override;
+    void UpdateSlicesIfStudy() override;
+    void UpdateOutline() override;
+    void Retranslate() override;
+    bool CanShowOutline() const override { return true; }
+    QImage* ScreenShot(int width, int height) override;
+    int GetScreenShotWidth() const override;
+    int GetScreenShotHeight() const override;
+    /// Index 0: the 3D view; other indexes: nothing.
+    void SetView(const Tovo::Math::Point& pan, const Tovo::Math::Vector& angles, float zoom, int viewIndex,
+                 Tovo::History::HistorySet* set) override;
+    void ResetView(Tovo::History::HistorySet* set) override;
+    void SetViewJawsVisible(bool maxilla, bool mandible, int viewIndex, Tovo::History::HistorySet* set) override;
+    bool IsViewPointPickingView(GLWidget* asking) const override;
+
+signals:
+    void ViewDoubleClick(Tovo::Components::GLWidget* view);
+    void CreatePanoramicView(Tovo::Components::DICOMWidget* view);
+
+public slots:
+    void ViewDoubleClickSlot(Tovo::Components::GLWidget* view);
+    void CreatePanoramicViewSlot(Tovo::Components::DICOMWidget* view);
+    /// Refits the slice views (one undo step for a run of moves and resizes).
+    void SplitterMovedSlot(int pos, int index);
+    void SetFullScreenViewSlot(QWidget* view);
+    void Set2x2ViewSlot(QWidget* view);
+    void Set1x3ViewSlot(QWidget* view);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    /// The splitter sizes of the current arrangement.
+    void SetSplitterSizes();
+    /// Each slice view fits its zoom to its size; a run of refits shares one undo step.
+    void Refit();
+    /// The four views, in the order coronal, axial, sagittal, 3D view.
+    QWidget* ViewAt(int index) const;
+
+    QSplitter* outerSplitter;
+    QSplitter* leftColumn;
+    QSplitter* rightColumn;
+    QWidget* mainView = nullptr;
+    int layoutMode = Grid;
+    DICOMWidget* coronalView;
+    DICOMWidget* sagittalView;
+    DICOMWidget* axialView;
+    GLWidget* glView;
+    QHBoxLayout* boxLayout;
+    std::uint32_t lastSizeStep = 0;
+};
+
+} // namespace Tovo::Components
