@@ -1,11 +1,17 @@
 // The airway measurement: its centre path and 0.3 mm samples against an independent spline
 // evaluation (tests/measurements/airway_path.py, scipy), its section planes, and the colours of
-// its mask surface.
+// its mask surface, and its width ends through a phantom lumen.
 
+#include "tests/layers/VolumePhantom.h"
 #include "tests/support/TestSupport.h"
+#include "tovo/history/HistoryManager.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerMask.h"
+#include "tovo/layers/LayerMaskContainer.h"
+#include "tovo/math/Vector.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
+#include "tovo/studies/Study.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -149,6 +155,54 @@ TEST_F(AirwaysMeasurementTest, TheMaskSurfaceTakesTheGradientColourOfTheLocalAre
     ExpectPointNear(plane.normal, Point(0, 0, 1), 1e-6f);
     inside.voxel[2] = 300;
     EXPECT_FALSE(airway.GetSectionAtPoint(inside, plane, area));
+}
+
+TEST(AirwayWidthEnds, WalkThroughTheMaskToTheLastLumenPointOnEachSide)
+{
+    History::HistoryManager::GetInstance()->ClearHistory();
+    Studies::Study study(true);
+    // 40 x 40 voxels of 0.5 mm in 6 layers of 1 mm; the lumen is the disk of radius 8 voxels
+    // around column 20, row 20 in every layer.
+    Layers::LayerContainer& volume = study.GetLayerContainer();
+    MakePhantom(volume, 40, 40, 6, 0.5f, 0.5f, 1.0f);
+    AirwaysMeasurement airway(nullptr);
+    // The voxel centre of column 20, row 20, layer 3 in the volume's world space.
+    const Point centre(10.0f - 20.5f * 0.5f, 20.5f * 0.5f - 10.0f, 3.0f - 3.5f);
+    Point first, second;
+    airway.GetWidthEnds(&study, centre, Math::Vector(1, 0, 0), first, second);
+    EXPECT_EQ(first, centre); // no mask: both ends stay at the start
+    EXPECT_EQ(second, centre);
+
+    ASSERT_TRUE(airway.CreateMask(&study, nullptr));
+    Layers::LayerMaskContainer* mask = airway.GetMask();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(airway.CreateMask(&study, nullptr));
+    EXPECT_EQ(airway.GetMask(), mask);
+    for (std::uint32_t l = 0; l < volume.GetLayerCount(); ++l) {
+        auto* bits = new Layers::LayerMask;
+        ASSERT_TRUE(bits->Create(40, 40));
+        for (int row = 0; row < 40; ++row)
+            for (int column = 0; column < 40; ++column)
+                bits->SetBit(column, row, (column - 20) * (column - 20) + (row - 20) * (row - 20) <= 64);
+        ASSERT_TRUE(mask->AddLayerMask(volume.GetLayer(l), bits));
+    }
+    // Along x the lumen holds columns 12 to 28: x from -4.5 to 4.0 (the column index falls as x
+    // grows); along y rows 12 to 28: y from -4.0 to 4.5. The walk keeps the last step inside.
+    const struct {
+        Math::Vector direction;
+        Point first, second;
+    } rows[] = {
+        {Math::Vector(1, 0, 0), Point(-4.45f, centre.y, centre.z), Point(3.95f, centre.y, centre.z)},
+        {Math::Vector(0, 2, 0), Point(centre.x, -3.95f, centre.z), Point(centre.x, 4.45f, centre.z)},
+    };
+    for (const auto& row : rows) {
+        airway.GetWidthEnds(&study, centre, row.direction, first, second);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR((&first.x)[k], (&row.first.x)[k], 1e-4f) << k;
+            EXPECT_NEAR((&second.x)[k], (&row.second.x)[k], 1e-4f) << k;
+        }
+    }
+    History::HistoryManager::GetInstance()->ClearHistory();
 }
 
 } // namespace

@@ -7,10 +7,14 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/AngleMeasurement.h"
 #include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/OverbiteMeasurement.h"
+#include "tovo/measurements/OverjetMeasurement.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/measurements/SegmentAreaMeasurement.h"
 #include "tovo/measurements/SegmentMeasurement.h"
+
+#include <cmath>
 
 namespace Tovo::Test {
 namespace {
@@ -219,6 +223,86 @@ TEST_F(MeasurementEditingTest, PickingAndDraggingAPointIsOneUndoStep)
     EXPECT_EQ(distance.PickPoint(0.5f, 0.0f, view, false), 0);
     distance.SetVisible(false, &scratch);
     EXPECT_EQ(distance.PickPoint(0.5f, 0.0f, view, false), -1);
+}
+
+// The meshes cut by the section of an incisor overlap measurement: the ids of the list entries
+// that stand for a whole mesh.
+std::vector<int> SectionedIds(Geometry::Geometry& scene)
+{
+    std::vector<int> ids;
+    for (const Geometry::GeometryObject* object : scene.GetObjectList())
+        if (object->GetWholeObject() != nullptr)
+            ids.push_back(object->GetObjectId());
+    return ids;
+}
+
+template <class Kind>
+void CheckFirstOverlapPointCutsTheMovedModelInOneStep(Geometry::Geometry& scene,
+                                                      SceneNotificationRecorder& recorder)
+{
+    Kind overlap(&scene, L"O");
+    recorder.calls.clear();
+    // The mandible lies 10 mm further along x in the scene than in its own coordinates: the cut
+    // must run through the picked point where the scene shows it (x = 10.3), which misses the
+    // maxilla model (x from 0 to 1).
+    ASSERT_TRUE(overlap.AppendPoint(At(0.3f, -2.8f, 0.1f, MandibleModelId)));
+    EXPECT_EQ(SectionedIds(scene), std::vector<int>{MandibleModelId});
+    // The part keeps the mesh's own coordinates: its cut edge lies at x = 0.3 there.
+    int onCut = 0;
+    const Geometry::GeometryObject* part = scene.GetGeometryObject(MandibleModelId);
+    for (int v = 0; v < part->GetVertexCount(); ++v)
+        onCut += std::fabs(part->GetVertices()[v].position.x - 0.3f) < 1e-4f ? 1 : 0;
+    EXPECT_GE(onCut, 3);
+    EXPECT_EQ(recorder.Count("SetViewCameraFit"), 1);
+    EXPECT_TRUE(overlap.GetState().set[0]);
+
+    overlap.AppendPoint(At(0.5f, -2.5f, 0.5f, MandibleModelId));
+    overlap.AppendPoint(At(0.5f, -2.7f, 0.2f, MandibleModelId));
+    // Further points replace point 2; every append is one undo step, the cut undone with the first.
+    overlap.AppendPoint(At(0.4f, -2.6f, 0.75f, MandibleModelId));
+    EXPECT_NEAR(overlap.GetValue(), Kind::Normal().z != 0.0f ? 0.25f : 0.1f, 1e-5f);
+    Manager().Undo();
+    Manager().Undo();
+    Manager().Undo();
+    EXPECT_EQ(SectionedIds(scene), std::vector<int>{MandibleModelId});
+    Manager().Undo();
+    EXPECT_FALSE(overlap.GetState().set[0]);
+    EXPECT_TRUE(SectionedIds(scene).empty());
+    EXPECT_EQ(scene.GetObjectList().size(), 4u);
+    EXPECT_FALSE(Manager().CanUndo());
+    Manager().Redo();
+    EXPECT_TRUE(overlap.GetState().set[0]);
+    EXPECT_EQ(SectionedIds(scene), std::vector<int>{MandibleModelId});
+    // The steps refer to this measurement: undo the cut and forget them before it goes.
+    Manager().Undo();
+    Manager().ClearHistory();
+}
+
+TEST_F(MeasurementEditingTest, FirstOverlapPointCutsTheSceneThroughItsScenePositionInOneStep)
+{
+    History::HistorySet scratch;
+    Math::Matrix moved;
+    moved.Translate(10.0f, 0.0f, 0.0f);
+    Mesh(MandibleModelId)->SetMatrix(moved, &scratch);
+    CheckFirstOverlapPointCutsTheMovedModelInOneStep<OverbiteMeasurement>(*scene, recorder);
+    CheckFirstOverlapPointCutsTheMovedModelInOneStep<OverjetMeasurement>(*scene, recorder);
+}
+
+TEST_F(MeasurementEditingTest, OverlapPointsIntoACallersSetCutTheSceneWithoutAStep)
+{
+    OverbiteMeasurement overbite(scene.get(), L"O");
+    recorder.calls.clear();
+    History::HistorySet* set = new History::HistorySet;
+    ASSERT_TRUE(overbite.AppendPointWithHistorySet(At(0.3f, 0.2f, 0.1f), set));
+    EXPECT_FALSE(Manager().CanUndo());
+    // The plane x = 0.3 crosses both jaw models, not tooth 11 (x from 2 to 3).
+    EXPECT_EQ(SectionedIds(*scene), (std::vector<int>{MaxillaModelId, MandibleModelId}));
+    EXPECT_EQ(recorder.Count("StateModified"), 1);
+    EXPECT_EQ(recorder.Count("UpdateState"), 0);
+    Manager().PushSet(set);
+    Manager().Undo();
+    EXPECT_TRUE(SectionedIds(*scene).empty());
+    EXPECT_FALSE(overbite.GetState().set[0]);
 }
 
 TEST_F(MeasurementEditingTest, PointsFollowTheirMeshAndReplacedJawMeshes)

@@ -2,6 +2,7 @@
 // meshes and matrices (tests/measurements/measurement_values.py), and the texts shown for them.
 
 #include "tests/geometry/SceneFixture.h"
+#include "tovo/geometry/GeometryToothMeasurements.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/AngleMeasurement.h"
@@ -11,6 +12,7 @@
 #include "tovo/measurements/PlaneToPlaneMeasurement.h"
 #include "tovo/measurements/PointToLineMeasurement.h"
 #include "tovo/measurements/PointToPlaneMeasurement.h"
+#include "tovo/measurements/PointToPTPMeasurement.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/measurements/SegmentAreaMeasurement.h"
@@ -30,6 +32,7 @@
 namespace Tovo::Test {
 namespace {
 
+using Geometry::GetToothMeasurement;
 using Math::GeometryObjectPoint;
 using Math::Point;
 using namespace Measurements;
@@ -438,6 +441,51 @@ TEST_F(MeasurementValuesTest, PointToLinePointToPlaneAndPlaneToPlaneEqualTheInde
                         "case " + std::to_string(i) + " " + cases[i].toObject()["kind"].toString().toStdString());
     EXPECT_NEAR(values[3], 0.0, 1e-5); // on the line
     EXPECT_GT(values[4], 1.0);          // overbite across the jaws
+}
+
+TEST_F(MeasurementValuesTest, PointToToothLineEqualsTheIndependentComputation)
+{
+    const GeometryObjectPoint a(Point(1.25f, -3.5f, 0.75f), MaxillaModelId, 3);
+    const GeometryObjectPoint b(Point(-14.125f, 22.0f, 9.5f), MaxillaModelId, 1);
+    const GeometryObjectPoint c(Point(0.3f, 0.7f, -41.9f), MandibleModelId, 2);
+    const GeometryObjectPoint d(Point(8.0f, 5.5f, 3.25f), ToothElevenId, 0);
+    const GeometryObjectPoint onLine(Point(-6.4375f, 9.25f, 5.125f), MaxillaModelId);
+    // Kind 53 measures to the line of kind 49; asking for its value creates kind 49 empty.
+    auto* segment = dynamic_cast<PointToPTPMeasurement*>(GetToothMeasurement(*scene, 53));
+    ASSERT_NE(segment, nullptr);
+    segment->AppendPoint(d);
+    EXPECT_EQ(scene->GetToothMeasurements().count(49), 0u);
+    EXPECT_EQ(segment->GetValue(), 0.0f);
+    EXPECT_FALSE(segment->HasValue());
+    EXPECT_EQ(segment->GetText(), L"- mm. ");
+    auto* line = dynamic_cast<PointToPointMeasurement*>(scene->GetToothMeasurements().at(49));
+    ASSERT_NE(line, nullptr);
+
+    QJsonArray cases;
+    std::vector<double> values;
+    // The reference on one mesh or across the moved mandible; the point on a rotated tooth, on the
+    // mandible, and on the line itself.
+    for (const auto& points : std::vector<std::vector<GeometryObjectPoint>>{{a, b, d}, {c, a, d}, {a, c, b}, {a, b, onLine}}) {
+        line->AppendPoint(points[0]);
+        line->AppendPoint(points[1]);
+        segment->AppendPoint(points[2]);
+        ASSERT_TRUE(segment->HasValue());
+        values.push_back(segment->GetValue());
+        cases.append(Case("point_to_line", points, false));
+    }
+    const QJsonArray expected = Expected(cases);
+    ASSERT_EQ(expected.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i)
+        ExpectValueNear(values[static_cast<std::size_t>(i)], expected[i].toDouble(), "case " + std::to_string(i));
+    EXPECT_NEAR(values[3], 0.0, 1e-5);
+    Point world;
+    EXPECT_FALSE(segment->GetWorldPoint(0, world));
+
+    // A reference of coincident points gives no line and no number.
+    line->AppendPoint(a);
+    line->AppendPoint(a);
+    EXPECT_FALSE(segment->HasValue());
+    EXPECT_EQ(segment->GetValue(), 0.0f);
 }
 
 TEST_F(MeasurementValuesTest, PlaneToPlaneAnglesAreExactAndFoldedIntoARightAngle)

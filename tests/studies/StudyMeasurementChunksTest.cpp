@@ -13,6 +13,7 @@
 #include "tovo/measurements/PlaneToPlaneMeasurement.h"
 #include "tovo/measurements/PointToLineMeasurement.h"
 #include "tovo/measurements/PointToPlaneMeasurement.h"
+#include "tovo/measurements/PointToPTPMeasurement.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/measurements/SegmentAreaMeasurement.h"
@@ -92,7 +93,7 @@ QByteArray StudyString(const char* text)
 QByteArray MeasurementChunks(const QByteArray& file)
 {
     static const std::set<std::uint32_t> ids = {0x410, 0x420, 0x490, 0x4a0, 0x4b0, 0x4b1,
-                                                0x430, 0x480, 0x440, 0x1b20, 0x460, 0x470};
+                                                0x430, 0x480, 0x440, 0x1b20, 0x450, 0x460, 0x470};
     QByteArray chunks;
     for (int at = 4; at + 8 <= file.size();) {
         std::uint32_t id, length;
@@ -357,6 +358,47 @@ TEST_F(StudyMeasurementChunksTest, PlaneKindsAndToothMeasurementsLoadBackAndSave
     EXPECT_EQ(MeasurementChunks(ReadFile(loaded.GetSavePath())), first);
 }
 
+TEST_F(StudyMeasurementChunksTest, PointToToothLineChunkHoldsItsKindAndReferenceKind)
+{
+    Study study(true);
+    Geometry::Geometry& scene = *study.GetGeometry(0);
+    auto& teeth = scene.GetToothMeasurements();
+    auto* reference = new PointToPointMeasurement(&scene, 3);
+    reference->AppendPoint(At(0, 0, 0, -1, 0));
+    reference->AppendPoint(At(4, 0, 0, -1, 0));
+    teeth[50] = reference;
+    auto* segment = new PointToPTPMeasurement(&scene, 50);
+    segment->AppendPoint(At(1.5f, 3, 4, -1, 9));
+    segment->SetName(L"Ant");
+    segment->GetState().color = Math::Color(0.0f, 1.0f, 0.0f, 1.0f);
+    teeth[52] = segment;
+    EXPECT_FLOAT_EQ(segment->GetValue(), 5.0f);
+    study.CreateInitialAndFinalPositions();
+    ASSERT_TRUE(Save(study, "ptp"));
+
+    // The chunk after the kind 50 measurement: kind, the kind it measures to, name, one point
+    // record and the tail; length name + 35.
+    const QByteArray expected =
+        Chunk(0x450, U32(52) + U32(50) + StudyString("Ant") + F32(1.5f) + F32(3) + F32(4) + U32(std::uint32_t(-1)) +
+                         U32(9) + QByteArray(1, 1) + QByteArray(1, 1) + QByteArray(1, 0) + U32(0xFF00FF00));
+    EXPECT_EQ(expected.size(), 8 + 16 + 35);
+    const QByteArray chunks = MeasurementChunks(ReadFile(study.GetSavePath()));
+    EXPECT_TRUE(chunks.endsWith(expected)) << chunks.toHex().constData();
+
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+    const auto& teeth2 = loaded.GetGeometry(0)->GetToothMeasurements();
+    ASSERT_EQ(teeth2.size(), 2u);
+    auto* segment2 = dynamic_cast<PointToPTPMeasurement*>(teeth2.at(52));
+    ASSERT_NE(segment2, nullptr);
+    EXPECT_EQ(segment2->GetReferenceKind(), 50);
+    EXPECT_EQ(segment2->GetProjectionPlane(), 0);
+    ExpectSameState(segment->GetState(), segment2->GetState());
+    EXPECT_FLOAT_EQ(segment2->GetValue(), 5.0f);
+    ASSERT_TRUE(Save(loaded, "ptp-again"));
+    EXPECT_EQ(MeasurementChunks(ReadFile(loaded.GetSavePath())), chunks);
+}
+
 TEST_F(StudyMeasurementChunksTest, PlaneIndicesNameThePlanesOfTheScene)
 {
     Study study(true);
@@ -429,6 +471,11 @@ TEST_F(StudyMeasurementChunksTest, OlderPointToPlaneFormAndCutPlaneChunksAreRepo
          "Study::LoadChunkOVERBITE_MEASUREMENT read error(8)"},
         {0x1b20, U32(7) + StudyString("L") + PointRecord(0, 0, 0, 0, true) + PointRecord(0, 0, 0, 0, true),
          "Study::LoadChunkTOOTH_MEASUREMENT read error(3)"},
+        {0x450, U32(52) + QByteArray(2, 0), "Study::LoadChunkPOINT_TO_PTP_TOOTH_MEASUREMENT read error(0)"},
+        {0x450, U32(52) + U32(50) + StudyString("T") + PointRecord(0, 0, 0, 0, true).left(16),
+         "Study::LoadChunkPOINT_TO_PTP_TOOTH_MEASUREMENT read error(5)"},
+        {0x450, U32(52) + U32(50) + StudyString("T") + PointRecord(0, 0, 0, 0, true) + QByteArray(2, 1),
+         "Study::LoadChunkPOINT_TO_PTP_TOOTH_MEASUREMENT read error(8)"},
     };
     for (const auto& row : rows) {
         Study cut(false);

@@ -1,16 +1,248 @@
-// The scene's upkeep of tooth measurements and bracket-tooth measurement points after a model
-// is read.
+// The scene's tooth measurements: one per kind, created on first use and filled by picking; the
+// symmetry pick mode; and the upkeep of bracket-tooth measurement points after a model is read.
+
+#include "tovo/geometry/GeometryToothMeasurements.h"
 
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/brackets/BracketTooth.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/geometry/HistoryCommandGeometry.h"
+#include "tovo/math/BoundingBox.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Plane.h"
+#include "tovo/measurements/PointToLineMeasurement.h"
+#include "tovo/measurements/PointToPTPMeasurement.h"
+#include "tovo/measurements/PointToPointMeasurement.h"
+#include "tovo/measurements/ReferencePointMeasurement.h"
+#include "tovo/measurements/Symetry.h"
+#include "tovo/utils/Log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Tovo::Geometry {
 
+namespace {
+
+// The measurement a tooth-measurement kind is made of, by its class and projection selector;
+// null when it cannot be allocated.
+Measurements::Measurement* CreateToothMeasurement(Geometry* scene, int kind)
+{
+    using namespace Measurements;
+    switch (kind) {
+    case 52:
+        return new (std::nothrow) PointToPTPMeasurement(scene, 50);
+    case 53:
+        return new (std::nothrow) PointToPTPMeasurement(scene, 49);
+    case 108: case 109: case 110: case 113: case 114: case 117: case 118: case 119:
+    case 123: case 124: case 125:
+        return new (std::nothrow) PointToPointMeasurement(scene, 3);
+    case 111: case 112: case 115: case 116:
+        return new (std::nothrow) PointToLineMeasurement(scene, 3);
+    case 120: case 121: case 122:
+        return new (std::nothrow) PointToPointMeasurement(scene, 2);
+    case 126:
+        return new (std::nothrow) ReferencePointMeasurement(scene, 2);
+    case 127:
+        return new (std::nothrow) ReferencePointMeasurement(scene, 3);
+    default:
+        break;
+    }
+    const int selector = GeometryParameters::IsMaxillaToothMeasurement(kind)    ? 2
+                         : GeometryParameters::IsMandibleToothMeasurement(kind) ? 3
+                                                                                : 0;
+    return new (std::nothrow) PointToPointMeasurement(scene, selector);
+}
+
+// The entry of kind in the map, created on first use; a failed creation leaves an empty entry,
+// logs logLine once and is never retried.
+Measurements::Measurement* FindOrCreateToothMeasurement(Geometry* scene, std::map<int, Measurements::Measurement*>& map,
+                                                        int kind, const char* logLine)
+{
+    const auto found = map.find(kind);
+    if (found != map.end())
+        return found->second;
+    Measurements::Measurement* created = CreateToothMeasurement(scene, kind);
+    map[kind] = created;
+    if (!created)
+        Utils::WriteLog("%s", logLine);
+    return created;
+}
+
+// Camera rotation about x and z (degrees) and the jaw shown while a tooth-measurement kind is
+// picked; false for a kind outside 0-127.
+bool ToothMeasurementCamera(int k, float& x, float& z, bool& maxilla)
+{
+    struct Range {
+        int first, last;
+        float x, z0, step;
+        bool maxilla;
+    };
+    // z = z0 + step (k - first).
+    static const Range ranges[] = {
+        {0, 7, -30, 180, -15, true},       {8, 15, -30, 180, 15, true},      {16, 23, 210, 180, 15, false},
+        {24, 31, 210, 180, -15, false},    {32, 34, -30, 112.5f, 30, true},  {35, 37, -30, 187.5f, 30, true},
+        {38, 40, 210, 247.5f, -30, false}, {41, 43, 210, 172.5f, -30, false}, {44, 44, -30, 142.5f, 0, true},
+        {45, 45, -30, 217.5f, 0, true},    {46, 46, 210, 217.5f, 0, false},  {47, 47, 210, 142.5f, 0, false},
+        {48, 49, 0, 180, 0, true},         {53, 64, 0, 180, 0, true},        {108, 112, 0, 180, 0, true},
+        {120, 122, 0, 180, 0, true},       {50, 52, 180, 180, 0, false},     {65, 75, 180, 180, 0, false},
+        {115, 119, 180, 180, 0, false},    {123, 125, 180, 180, 0, false},   {76, 83, -70, 180, -15, true},
+        {84, 91, -70, 180, 15, true},      {92, 99, 250, 180, 15, false},    {100, 107, 250, 180, -15, false},
+        {113, 113, -90, 180, 0, true},     {126, 126, -90, 180, 0, true},    {114, 114, -90, 180, 0, false},
+        {127, 127, -90, 180, 0, false},
+    };
+    for (const Range& range : ranges) {
+        if (k >= range.first && k <= range.last) {
+            x = range.x;
+            z = range.z0 + range.step * static_cast<float>(k - range.first);
+            maxilla = range.maxilla;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Empties the picked points, the cutting polyline, the orientation points and the drill-guide
+// region before a pick mode starts.
+void ClearPickModePoints(GeometryParameters& parameters)
+{
+    parameters.pickedPoints.clear();
+    parameters.cutPolylinePoints.clear();
+    parameters.orientationPoints.clear();
+    parameters.drillGuideRegion = DrillGuideRegion();
+}
+
+// Records the parameter block into set (when there is one).
+void RecordPickModeParameters(Geometry& scene, History::HistorySet* set)
+{
+    if (set)
+        set->AddCommand(new History::Geometry::HistoryCommandGeometry(
+            set, History::Geometry::HistoryCommandGeometry::ParametersChanged, &scene, &scene.GetParameters()));
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+Measurements::Measurement* GetToothMeasurement(Geometry& scene, int kind)
+{
+    return FindOrCreateToothMeasurement(&scene, scene.GetToothMeasurements(), kind,
+                                        "Geometry::GetToothMeasurement Memory error");
+}
+
+// ----------------------------------------------------------------------------------------------
+bool AddToothMeasurementPoint(Geometry& scene, const Math::GeometryObjectPoint& point)
+{
+    const int kind = scene.GetParameters().toothMeasurementKind;
+    Measurements::Measurement* measurement = FindOrCreateToothMeasurement(
+        &scene, scene.GetToothMeasurements(), kind, "Geometry::AddToothMeasurementPoint Memory error");
+    if (auto* ptp = dynamic_cast<Measurements::PointToPTPMeasurement*>(measurement))
+        return ptp->AppendPoint(point);
+    auto* reference = dynamic_cast<Measurements::ReferencePointMeasurement*>(measurement);
+    auto* line = dynamic_cast<Measurements::PointToLineMeasurement*>(measurement);
+    auto* distance = dynamic_cast<Measurements::PointToPointMeasurement*>(measurement);
+    if ((reference && (kind < 126 || kind > 127)) || (line && (kind < 108 || kind > 119)) ||
+        (!reference && !line && !distance))
+        return false;
+    auto* set = new (std::nothrow) History::HistorySet;
+    if (!set)
+        return false;
+    bool taken = false;
+    if (reference) {
+        taken = reference->AppendPointWithHistorySet(point, set);
+    } else {
+        taken = line ? line->AppendPointWithHistorySet(point, set) : distance->AppendPointWithHistorySet(point, set);
+        scene.CalculateParIndexSegments(set);
+    }
+    History::HistoryManager::GetInstance()->PushSet(set);
+    scene.UpdateState();
+    scene.UpdateDrawing();
+    return taken;
+}
+
+// ----------------------------------------------------------------------------------------------
+void StartToothMeasurement(Geometry& scene, int kind, History::HistorySet* set)
+{
+    scene.SetKindOfTools(2);
+    History::HistorySet* working = set ? set : new (std::nothrow) History::HistorySet;
+    RecordPickModeParameters(scene, working);
+    GeometryParameters& parameters = scene.GetParameters();
+    ClearPickModePoints(parameters);
+    parameters.pickMode = 16;
+    parameters.toothMeasurementKind = kind;
+    float x = 0.0f, z = 0.0f;
+    bool maxilla = false;
+    if (ToothMeasurementCamera(kind, x, z, maxilla)) {
+        scene.SetViewCameraFit(Math::Point(0, 0, 0), Math::Point(x, 0, z), 0.6f, working);
+        scene.SetViewJaws(maxilla, !maxilla, working);
+    } else {
+        scene.SetViewJaws(false, false, working);
+    }
+    if (set || !working)
+        return;
+    History::HistoryManager::GetInstance()->PushSet(working);
+    scene.UpdateGeometry();
+    scene.UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void StartSymmetryPicking(Geometry& scene, History::HistorySet* set, bool ownStep)
+{
+    History::HistorySet* working = set;
+    if (!working && ownStep)
+        working = new (std::nothrow) History::HistorySet;
+    RecordPickModeParameters(scene, working);
+    ClearPickModePoints(scene.GetParameters());
+    scene.GetParameters().pickMode = 17;
+    const Measurements::Symetry* symetry = scene.GetSymetry();
+    const bool mandible = symetry && symetry->IsMandible();
+    scene.SetViewCameraFit(Math::Point(0, 0, 0), mandible ? Math::Point(180, 0, 0) : Math::Point(0, 0, 180), 0.6f, working);
+    scene.SetViewJaws(!mandible, mandible, working);
+    if (set || !working)
+        return;
+    History::HistoryManager::GetInstance()->PushSet(working);
+    scene.UpdateGeometry();
+    scene.UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void ClipLineToBoxXY(const Geometry& scene, Math::Point& a, Math::Point& b)
+{
+    const Math::BoundingBox box = scene.GetBoundingBox();
+    const double tolerance = std::ldexp(1.0, -52);
+    // The line a + t (b - a) inside each slab of the rectangle.
+    const double from[2] = {a.x, a.y};
+    const double step[2] = {double(b.x) - a.x, double(b.y) - a.y};
+    const double low[2] = {box.min.x, box.min.y};
+    const double high[2] = {box.max.x, box.max.y};
+    double first = -HUGE_VAL;
+    double last = HUGE_VAL;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(step[axis]) <= tolerance) {
+            // Parallel to this side pair: inside the slab or missing the rectangle.
+            if (from[axis] < low[axis] || from[axis] > high[axis])
+                return;
+            continue;
+        }
+        double t0 = (low[axis] - from[axis]) / step[axis];
+        double t1 = (high[axis] - from[axis]) / step[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        first = std::max(first, t0);
+        last = std::min(last, t1);
+    }
+    // Both points coincide in x and y: no line; or the line misses the rectangle.
+    if (!std::isfinite(first) || !std::isfinite(last) || first > last)
+        return;
+    a.x = static_cast<float>(from[0] + first * step[0]);
+    a.y = static_cast<float>(from[1] + first * step[1]);
+    b.x = static_cast<float>(from[0] + last * step[0]);
+    b.y = static_cast<float>(from[1] + last * step[1]);
+}
+
+// ----------------------------------------------------------------------------------------------
 void Geometry::CalculateParIndexSegments(History::HistorySet* /*set*/)
 {
     // The segments join the nearest end points of two neighbouring teeth's point-to-point

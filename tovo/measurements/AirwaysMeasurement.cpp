@@ -7,8 +7,12 @@
 #include "tovo/history/measurements/HistoryCommandMeasurement.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerMask.h"
+#include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/math/Matrix.h"
+#include "tovo/math/Vector.h"
 #include "tovo/math/VectorD.h"
+#include "tovo/studies/Study.h"
 
 #include <GL/gl.h>
 
@@ -159,6 +163,62 @@ void AirwaysMeasurement::VoxelOf(const Layers::LayerContainer& volume, const Mat
     voxel[0] = static_cast<int>((hx - point.x) / sx);
     voxel[1] = static_cast<int>((point.y + hy) / sy);
     voxel[2] = static_cast<int>((hz - point.z) / sz);
+}
+
+bool AirwaysMeasurement::CreateMask(Studies::Study* study, History::HistorySet* set)
+{
+    if (m_Mask)
+        return true;
+    if (!study)
+        return false;
+    Layers::LayerContainer& volume = study->GetLayerContainer();
+    if (!volume.CreateNewemptyMask(set) || volume.GetMaskSets().empty())
+        return false;
+    m_Mask = volume.GetMaskSets().back();
+    return true;
+}
+
+void AirwaysMeasurement::GetWidthEnds(Studies::Study* study, const Math::Point& start, const Math::Vector& direction,
+                                      Math::Point& first, Math::Point& second) const
+{
+    first = start;
+    second = start;
+    if (!study || study->GetLayerContainer().GetLayerCount() == 0)
+        return;
+    const Layers::LayerContainer& volume = study->GetLayerContainer();
+    const Layers::Layer* layer0 = volume.GetLayer(0);
+    const int width = static_cast<int>(layer0->GetWidth());
+    const int height = static_cast<int>(layer0->GetHeight());
+    const int layers = static_cast<int>(volume.GetLayerCount());
+    Math::Vector u = direction;
+    u.Normalize();
+    u *= 0.1f;
+    for (int side = 0; side < 2; ++side) {
+        Math::Vector step = u;
+        if (side == 0)
+            step *= -1.0f;
+        Math::Point& end = side == 0 ? first : second;
+        Math::Point at = start;
+        int misses = 0;
+        while (misses < 5) {
+            at += step;
+            int voxel[3];
+            VoxelOf(volume, at, voxel);
+            if (voxel[0] < 0 || voxel[0] >= width || voxel[1] < 0 || voxel[1] >= height || voxel[2] < 0 ||
+                voxel[2] >= layers)
+                break;
+            const Layers::Layer* layer = volume.GetLayer(static_cast<std::size_t>(voxel[2]));
+            if (!m_Mask || !m_Mask->HasLayerMask(layer))
+                continue;
+            const Layers::LayerMask* mask = m_Mask->GetLayerMask(layer);
+            if (!mask || mask->IsEmpty())
+                continue;
+            if (mask->GetBit(static_cast<std::uint32_t>(voxel[0]), static_cast<std::uint32_t>(voxel[1])))
+                end = at;
+            else
+                ++misses;
+        }
+    }
 }
 
 void AirwaysMeasurement::CalculatePath(const Layers::LayerContainer* volume)

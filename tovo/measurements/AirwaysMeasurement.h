@@ -12,6 +12,13 @@
 
 namespace Tovo::Layers {
 class LayerContainer;
+class LayerMaskContainer;
+}
+namespace Tovo::Math {
+struct Vector;
+}
+namespace Tovo::Studies {
+class Study;
 }
 
 namespace Tovo::Measurements {
@@ -113,6 +120,18 @@ public:
     bool GetSectionAtPoint(const AirwayPathPoint& pathPoint, Math::Plane& plane, float& area) const;
     /// The gradient colour of the area interpolated at a point.
     void GetColorAtPoint(const Math::Point& point, Math::Color& color) const;
+    /// The mask set of the airway lumen in the study's volume (the volume owns it); null until
+    /// CreateMask.
+    Layers::LayerMaskContainer* GetMask() const { return m_Mask; }
+    /// True when a mask exists; else a new empty mask set of the study's volume (recorded into
+    /// set) becomes the mask. False without a study or when the volume makes no mask set.
+    bool CreateMask(Studies::Study* study, History::HistorySet* set);
+    /// The airway's extent through start along direction, walked in steps of 0.1 mm through the
+    /// mask: the last lumen point towards -direction (first) and towards +direction (second).
+    /// A walk ends where it leaves the volume or after five steps outside the lumen; both ends
+    /// stay at start without a volume or a mask.
+    void GetWidthEnds(Studies::Study* study, const Math::Point& start, const Math::Vector& direction,
+                      Math::Point& first, Math::Point& second) const;
     /// Whether the study was just loaded and the analysis must run.
     bool IsAnalysisNeeded() const { return m_AnalysisNeeded; }
     void SetAnalysisNeeded(bool needed) { m_AnalysisNeeded = needed; }
@@ -143,6 +162,7 @@ private:
     std::vector<Math::Plane> m_SectionPlanes;
     bool m_AnalysisNeeded = false;
     bool m_Analysed = false;
+    Layers::LayerMaskContainer* m_Mask = nullptr;
 };
 
 } // namespace Tovo::Measurements

@@ -46,7 +46,8 @@ public:
 
     bool AppendPoint(const Math::GeometryObjectPoint& point) override { return AppendPointWithHistorySet(point, nullptr); }
 
-    /// Point 0 (the view turns to the side of the jaws in the same undo step), then point 1,
+    /// Point 0 (the meshes are cut by the plane x = const through it and the view turns to the
+    /// side of the jaws, in the same undo step), then point 1,
     /// then point 2, which later appends replace. Recorded into set, else one undo step.
     bool AppendPointWithHistorySet(const Math::GeometryObjectPoint& point, History::HistorySet* set)
     {
@@ -56,8 +57,15 @@ public:
         int slot = 2;
         if (!state.set[0]) {
             slot = 0;
-            if (Geometry::Geometry* owner = this->GetOwner())
+            if (Geometry::Geometry* owner = this->GetOwner()) {
+                // The section x = const runs through the point where it lies in the scene, so
+                // that a moved model is cut where the point was picked.
+                Math::Matrix matrix;
+                this->GetObjectMatrix(matrix, point.objectId);
+                const Math::Point s0 = point.point.Transform(matrix);
+                owner->SectionObjects(s0, s0 + Math::Vector(0, 1, 0), s0 + Math::Vector(0, 0, 1), working);
                 owner->SetViewCameraFit(Math::Point(0, 0, 0), Math::Point(90, 180, -90), 0.6f, working);
+            }
         } else if (!state.set[1]) {
             slot = 1;
         }

@@ -84,6 +84,7 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x480, 0x480, "PLANE_TO_PLANE_MEASUREMENT", &Study::LoadChunkPLANE_TO_PLANE_MEASUREMENT},
         {0x440, 0x440, "TOOTH_MEASUREMENT", &Study::LoadChunkTOOTH_MEASUREMENT},
         {0x1b20, 0x1b20, "TOOTH_MEASUREMENT_POINT_TO_LINE", &Study::LoadChunkTOOTH_MEASUREMENT},
+        {0x450, 0x450, "POINT_TO_PTP_TOOTH_MEASUREMENT", &Study::LoadChunkTOOTH_MEASUREMENT},
 
         // ==== catalogue rows ====
         {0x100, 0x100, "DICOMBITMAP", &Study::LoadChunkDICOMBITMAP},

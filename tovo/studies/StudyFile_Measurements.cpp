@@ -13,6 +13,7 @@
 #include "tovo/measurements/PlaneToPlaneMeasurement.h"
 #include "tovo/measurements/PointToLineMeasurement.h"
 #include "tovo/measurements/PointToPlaneMeasurement.h"
+#include "tovo/measurements/PointToPTPMeasurement.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/measurements/SegmentAreaMeasurement.h"
@@ -22,6 +23,7 @@
 #include "tovo/utils/Log.h"
 #include "tovo/utils/StringUtils.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -145,17 +147,18 @@ static bool ReadLabelAnchor(StudyChunkReader& chunk, Kind& measurement, int firs
     return true;
 }
 
-// Name, points and tail of a fixed-point kind; tail counts the bytes the caller writes after them
-// or, with a leading value (the tooth-measurement kind), before them.
+// Name, points and tail of a fixed-point kind, after the leading values (the tooth-measurement
+// kind and what the kind was made with); tail counts the bytes the caller writes after them.
 template <class Kind>
 static void WritePointMeasurement(StudyChunkWriter& out, std::uint32_t id, std::uint32_t tail, const Kind& measurement,
-                                  const std::int32_t* leading = nullptr)
+                                  std::initializer_list<std::int32_t> leading = {})
 {
     const typename Kind::State& state = measurement.GetState();
-    out.WriteChunkHeader(id, StudyChunkWriter::StudyStringSize(state.name) +
+    out.WriteChunkHeader(id, static_cast<std::uint32_t>(4 * leading.size()) +
+                                 StudyChunkWriter::StudyStringSize(state.name) +
                                  PointRecordSize * static_cast<std::uint32_t>(state.Count()) + 6 + tail);
-    if (leading)
-        out.WriteI32(*leading);
+    for (std::int32_t value : leading)
+        out.WriteI32(value);
     out.WriteStudyString(state.name);
     for (int i = 0; i < state.Count(); ++i)
         WritePointRecord(out, state.At(i), state.IsSet(i));
@@ -324,7 +327,7 @@ bool Study::LoadChunkTOOTH_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id
 {
     if (!m_CurrentScene)
         return false;
-    const char* name = "TOOTH_MEASUREMENT";
+    const char* name = id == 0x450 ? "POINT_TO_PTP_TOOTH_MEASUREMENT" : "TOOTH_MEASUREMENT";
     std::int32_t kind = 0;
     if (!chunk.ReadI32(kind))
         return Fail(name, "(0)");
@@ -332,7 +335,16 @@ bool Study::LoadChunkTOOTH_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id
                          : Geometry::GeometryParameters::IsMandibleToothMeasurement(kind) ? 3
                                                                                           : 0;
     std::unique_ptr<Measurements::Measurement> measurement;
-    if (id == 0x1b20) {
+    if (id == 0x450) {
+        // The kind of the tooth measurement whose line this one measures to.
+        std::int32_t referenceKind = 0;
+        if (!chunk.ReadI32(referenceKind))
+            return Fail(name, "(0)");
+        auto ptp = std::make_unique<Measurements::PointToPTPMeasurement>(m_CurrentScene, referenceKind);
+        if (!ReadPointMeasurement(chunk, *ptp, false, name))
+            return false;
+        measurement = std::move(ptp);
+    } else if (id == 0x1b20) {
         auto line = std::make_unique<Measurements::PointToLineMeasurement>(m_CurrentScene, selector);
         if (!ReadPointMeasurement(chunk, *line, false, name))
             return false;
@@ -513,9 +525,11 @@ bool Study::SaveToothMeasurements(StudyChunkWriter& out)
 {
     for (const auto& [kind, measurement] : m_CurrentScene->GetToothMeasurements()) {
         if (const auto* distance = dynamic_cast<const Measurements::PointToPointMeasurement*>(measurement)) {
-            WritePointMeasurement(out, 0x440, 4, *distance, &kind);
+            WritePointMeasurement(out, 0x440, 0, *distance, {kind});
         } else if (const auto* line = dynamic_cast<const Measurements::PointToLineMeasurement*>(measurement)) {
-            WritePointMeasurement(out, 0x1b20, 4, *line, &kind);
+            WritePointMeasurement(out, 0x1b20, 0, *line, {kind});
+        } else if (const auto* ptp = dynamic_cast<const Measurements::PointToPTPMeasurement*>(measurement)) {
+            WritePointMeasurement(out, 0x450, 0, *ptp, {kind, ptp->GetReferenceKind()});
         }
     }
     return out.Good();

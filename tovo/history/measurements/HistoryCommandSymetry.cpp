@@ -1,0 +1,66 @@
+#include "tovo/history/measurements/HistoryCommandSymetry.h"
+
+#include "tovo/geometry/Geometry.h"
+
+#include <utility>
+
+namespace Tovo::History::Measurements {
+
+HistoryCommandSymetry::HistoryCommandSymetry(HistorySet* owner, Tovo::Measurements::Symetry* symetry,
+                                             const Tovo::Measurements::SymetrySettings& settings)
+    : HistoryCommand(owner), symetry(symetry), kind(0), settings(settings)
+{
+}
+
+HistoryCommandSymetry::HistoryCommandSymetry(HistorySet* owner, int kind, Tovo::Measurements::Symetry* symetry,
+                                             Math::GeometryObjectPoint* point)
+    : HistoryCommand(owner), symetry(symetry), kind(kind), point(point), copy(point ? *point : Math::GeometryObjectPoint())
+{
+}
+
+void HistoryCommandSymetry::BeginUpdate()
+{
+    if (symetry && symetry->GetOwner())
+        symetry->GetOwner()->BeginHistoryUpdate();
+}
+
+void HistoryCommandSymetry::Swap()
+{
+    if (!symetry)
+        return;
+    if (kind == 0) {
+        std::swap(settings, symetry->GetSettings());
+        return;
+    }
+    const int list = (kind - 1) / 3;
+    const int action = (kind - 1) % 3;
+    auto& points = symetry->GetList(static_cast<Tovo::Measurements::Symetry::List>(list));
+    if (action == 0) {
+        // Removed: back at the end of its list.
+        if (removed) {
+            points.push_back(std::move(removed));
+            kind = 3 * list + 2;
+        }
+    } else if (action == 1) {
+        // Added: taken out again, the last of its list.
+        if (!points.empty()) {
+            removed = std::move(points.back());
+            points.pop_back();
+            kind = 3 * list + 1;
+        }
+    } else if (point) {
+        std::swap(copy, *point);
+    }
+}
+
+void HistoryCommandSymetry::EndUpdate()
+{
+    Tovo::Geometry::Geometry* scene = symetry ? symetry->GetOwner() : nullptr;
+    if (!scene)
+        return;
+    scene->EndHistoryUpdate();
+    scene->UpdateState();
+    scene->UpdateGeometry();
+}
+
+} // namespace Tovo::History::Measurements
