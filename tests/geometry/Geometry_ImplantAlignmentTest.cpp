@@ -151,7 +151,7 @@ TEST_F(ImplantAlignmentTest, TopSegmentMayLeanUpToFortyFiveDegrees)
 TEST_F(ImplantAlignmentTest, ListStopsAtARefusalAndKeepsWhatWasDoneAsOneStep)
 {
     Implant* leading = Add(Placement(0.0f, 0.0f, 0.0f, 0.0f));
-    Implant* first = Add(Placement(10.0f, 10.0f, 0.0f, 30.0f));
+    Implant* first = Add(Placement(10.0f, 25.0f, 0.0f, 30.0f));
     Implant* second = Add(Placement(20.0f, -20.0f, 5.0f, 0.0f));
     Implant* steep = Add(Placement(30.0f, 70.0f, 0.0f, 0.0f));
     Implant* after = Add(Placement(40.0f, 5.0f, 0.0f, 0.0f));

@@ -45,6 +45,13 @@ void ExpectNear(const Math::Point& a, const Math::Point& b)
 
 class ImplantEditTest : public SceneFixture {
 protected:
+    // Placements and object matrices coincide in a scene without a turn of its own.
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        scene->GetParameters().sceneMatrix.SetIdentity();
+    }
+
     Implant* AddImplant(const Math::Matrix& placement)
     {
         EXPECT_TRUE(scene->CreateImplant(entry.get(), placement));
