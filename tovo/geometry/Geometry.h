@@ -1022,6 +1022,22 @@ public:
 
     // ==== End of implant creation and set-up movement ====
 
+    // ==== Aligning implants and abutments to the leading one (Geometry_ImplantAlignment.cpp) ====
+
+    /// Tilts and turns the current implant's abutment parallel to the leading abutment's top
+    /// segment as one undo step. False (nothing changed, one log line) when the tilt would exceed
+    /// 45 degrees: the caller warns "Can not align selected abutment: top segment angle would be
+    /// too wide". True without a current implant or a leading abutment (nothing to do).
+    bool AlignAbutmentToLeading();
+    /// The same for the implants at the indices (the leading one and unknown indices skipped), all
+    /// in one undo step; false at the first refusal, the implants before it staying aligned.
+    bool AlignAbutmentsToLeading(const std::vector<int>& implantIndices);
+    /// Turns the implants at the indices to the leading implant's orientation, each keeping its
+    /// point at half its height, as one undo step.
+    void AlignImplantsToLeading(const std::vector<int>& implantIndices);
+
+    // ==== End of aligning implants and abutments ====
+
     // ==== Display switches of the study, model-file replacement and the clip region
     //      (Geometry_DisplaySwitches.cpp, Geometry_ModelFileObjects.cpp, Geometry_ClipRegion.cpp) ====
 

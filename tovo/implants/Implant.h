@@ -6,6 +6,7 @@
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/Matrix.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,14 @@
 namespace Tovo::Implants {
 
 class ImplantSettings;
+
+/// A pick hit on an implant: the point (implant space), the implant's index in its scene and
+/// the face hit.
+struct ImplantHit {
+    Math::Point point;
+    int32_t implantIndex = -1;
+    int32_t faceIndex = -1;
+};
 
 /// An implant placed in a scene (the scene owns it): a movable item drawn as the stack of layers
 /// of its own copy of a library definition. Copies of an implant share the definition.
@@ -31,7 +40,7 @@ public:
 
     /// The implant's name.
     const std::wstring& GetName() const { return m_State.name; }
-    /// Renames the implant (no history).
+    /// Renames the implant (no history; the study reader).
     void SetName(const std::wstring& name) { m_State.name = name; }
     /// Whether the other implants are aligned to this one.
     bool IsLeading() const { return m_State.leadingImplant; }
@@ -47,6 +56,50 @@ public:
     void SetBodyRadii(std::vector<float> radii) { m_BodyRadii = std::move(radii); }
     /// The height of the implant body.
     float GetImplantHeight() const { return m_Height; }
+    /// The height of layer 0 (0 without it); with onlyWhenShown also 0 when the owner is
+    /// missing or hides implants.
+    double GetImplantHeight(bool onlyWhenShown) const;
+    /// The height of the insert (layer 8), else of the sleeve (layer 3); 0 without an owner or
+    /// when the owner shows neither inserts nor sleeves.
+    double GetInsertOrSleeveHeight() const;
+    /// The first radius of layer 0 (0 when none).
+    double GetFirstRadius() const;
+    /// The last radius of layer 0 (0 when none).
+    double GetLastRadius() const;
+
+    /// Moves the implant to the object matrix as one undo step (recorded when record is set):
+    /// the pivot moves with it and its safety-zone conflicts are checked again.
+    void SetMatrix(const Math::Matrix& matrix, bool record);
+    using Moveable::SetMatrix;
+    /// Replaces the definition by a copy of definition and rebuilds the meshes; the old one
+    /// goes into set (a new undo step when null).
+    void SetParameters(const ImplantSettings& definition, History::HistorySet* set);
+    /// Records a state snapshot into set (a new undo step when null), applies change to the state
+    /// and notifies; the meshes are not rebuilt.
+    void ModifyState(History::HistorySet* set, const std::function<void(ImplantParameters&)>& change);
+    /// Sets the leading flag with history.
+    void SetLeadingImplant(bool leading, History::HistorySet* set);
+    /// Sets the leading-abutment flag with history.
+    void SetLeadingAbutment(bool leading, History::HistorySet* set);
+    /// Renames the implant with history.
+    void SetName(const std::wstring& name, History::HistorySet* set);
+    /// Drags the pivot along the picked arrow by the delta's component; the implant stays.
+    void MoveManipulatorPoint(const Math::Matrix& view, const Math::Point& cursor, const Math::Vector& delta,
+                              bool start);
+    /// Gives an abutment without segments the default one (one undo step of the state).
+    void CreateDefaultAbutment();
+    /// Gives a guiding layer without segments the default dual sleeve (one undo step of the state).
+    void CreateDefaultGuiding();
+    /// The tooth-number label under (x, y) (normalised device coordinates) with the view and
+    /// projection matrix; a hit sets depth to the lowest float so the label wins.
+    bool PickToothNumber(float x, float y, float& depth, const Math::Matrix& viewProjection) const;
+    /// The implant axis under (x, y): within 0.012 of the pick line; a hit sets depth.
+    bool PickAxis(float x, float y, float& depth, const Math::Matrix& viewProjection) const;
+    /// The nearest shown layer triangle under (x, y) nearer than depth and accepted by filter.
+    bool Pick(float x, float y, float& depth, const Math::Matrix& view, ImplantHit& hit,
+              const std::function<bool(const Math::Point&)>& filter) const;
+    /// No handle unless the implant is visible and the owner lets manipulators be used.
+    int HitTestManipulator(const Math::Matrix& view, const Math::Point& cursor, bool withRings) override;
     /// Sets the height of the implant body (no history).
     void SetImplantHeight(float height) { m_Height = height; }
 

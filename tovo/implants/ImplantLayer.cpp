@@ -2,6 +2,7 @@
 
 #include "tovo/geometry/BoundBoxGrid.h"
 #include "tovo/geometry/Face.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/Vertex.h"
 #include "tovo/utils/Log.h"
 
@@ -135,6 +136,10 @@ double SegmentSteps(double height)
 
 } // namespace
 
+ImplantLayer::ImplantLayer() = default;
+
+ImplantLayer::~ImplantLayer() = default;
+
 void ImplantLayer::CopyFrom(const ImplantLayer& other)
 {
     m_SegmentCount = other.m_SegmentCount;
@@ -173,6 +178,46 @@ void ImplantLayer::SetHeights(std::vector<double> heights)
 void ImplantLayer::SetRadii(std::vector<double> radii)
 {
     m_Radii = std::move(radii);
+}
+
+void ImplantLayer::SetSegmentHeight(int i, double value)
+{
+    if (i >= 0 && static_cast<size_t>(i) < m_Heights.size())
+        m_Heights[static_cast<size_t>(i)] = value;
+}
+
+void ImplantLayer::SetSegmentRadius(int i, double value)
+{
+    if (i >= 0 && static_cast<size_t>(i) < m_Radii.size())
+        m_Radii[static_cast<size_t>(i)] = value;
+}
+
+bool ImplantLayer::AppendSegment(float height)
+{
+    m_Heights.push_back(height);
+    ++m_SegmentCount;
+    m_Offset -= height;
+    if (m_Radii.empty())
+        m_Radii.push_back(1.0);
+    m_Radii.push_back(m_Radii.back());
+    return Generate();
+}
+
+void ImplantLayer::BuildFileObject()
+{
+    if (m_FileObject || m_MeshData.empty())
+        return;
+    m_FileObject = std::make_unique<Geometry::GeometryObject>(nullptr, false);
+    if (!m_FileObject->LoadRawMesh(m_MeshData.data(), m_MeshData.size()))
+        Utils::WriteLog("ImplantLayer::BuildFileObject refused mesh data (%d bytes)",
+                        static_cast<int>(m_MeshData.size()));
+    m_FileObject->UpdateBoundingBox();
+}
+
+bool ImplantLayer::ExportToBuffer(unsigned char** data, uint32_t* size)
+{
+    SetStlOutputs(data, size);
+    return GetStlData();
 }
 
 void ImplantLayer::SetSides(int sides)

@@ -6,8 +6,13 @@
 #include "tovo/math/Matrix.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Tovo::Geometry {
+class GeometryObject;
+}
 
 namespace Tovo::Implants {
 
@@ -17,8 +22,9 @@ namespace Tovo::Implants {
 class ImplantLayer : public Geometry::Renderable {
 public:
     /// A layer without segments, 40 sides, solid.
-    ImplantLayer() = default;
-    ~ImplantLayer() override = default;
+    ImplantLayer();
+    /// Frees the mesh file's bytes and its mesh object.
+    ~ImplantLayer() override;
 
     /// The export matrix (the placement used when the layer's mesh is exported).
     Math::Matrix GetWorldMatrix() const override { return m_ExportMatrix; }
@@ -34,6 +40,13 @@ public:
     void SetHeights(std::vector<double> heights);
     /// Replaces the radii; the segment count is unchanged.
     void SetRadii(std::vector<double> radii);
+    /// Height of segment i; ignored unless i indexes a height.
+    void SetSegmentHeight(int i, double value);
+    /// Radius at boundary i; ignored unless i indexes a radius.
+    void SetSegmentRadius(int i, double value);
+    /// Appends a cylinder of the bottom radius below the layer while its bottom stays where it
+    /// was (the top moves up by height), then rebuilds the mesh; the result of Generate.
+    bool AppendSegment(float height);
     /// Points per ring, clamped to 10..360 and made even (an odd value is lowered by 1).
     void SetSides(int sides);
     /// Degrees added to every ring angle.
@@ -95,6 +108,22 @@ public:
     double GetHeight() const;
     /// Largest radius (0 when none).
     double GetMaxRadius() const;
+    /// Radius at the top (0 when none).
+    double GetTopRadius() const { return m_Radii.empty() ? 0.0 : m_Radii.front(); }
+    /// Radius at the bottom (0 when none).
+    double GetBottomRadius() const { return m_Radii.empty() ? 0.0 : m_Radii.back(); }
+    /// Degrees added to every ring angle.
+    double GetAngleOffset() const { return m_AngleOffset; }
+    /// Makes the mesh object from the mesh file's bytes once (nothing without bytes or when it
+    /// exists); bytes the loader refuses leave an empty object.
+    void BuildFileObject();
+    /// The mesh object made from the mesh file (null until BuildFileObject made one).
+    Geometry::GeometryObject* GetFileObject() const { return m_FileObject.get(); }
+    /// Sets the placement used when the layer's mesh is exported.
+    void SetExportMatrix(const Math::Matrix& matrix) { m_ExportMatrix = matrix; }
+    /// Has the STLX payload of the mesh, placed by the export matrix, written to data and size
+    /// (the caller frees data with delete[]); the result of GetStlData.
+    bool ExportToBuffer(unsigned char** data, uint32_t* size);
     /// Box of the built mesh.
     const Math::BoundingBox& GetBoundingBox() const { return m_BoundingBox; }
 
@@ -146,6 +175,7 @@ private:
     std::vector<std::uint8_t> m_MeshData;
     Math::BoundingBox m_BoundingBox;
     Math::Matrix m_ExportMatrix;
+    std::unique_ptr<Geometry::GeometryObject> m_FileObject;
 };
 
 } // namespace Tovo::Implants

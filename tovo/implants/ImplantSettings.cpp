@@ -3,6 +3,8 @@
 #include "tovo/implants/AbutmentLayer.h"
 #include "tovo/implants/GuidingLayer.h"
 
+#include <algorithm>
+
 namespace Tovo::Implants {
 
 namespace {
@@ -49,6 +51,26 @@ void ImplantSettings::CopyFrom(const ImplantSettings& other)
         copy->CopyFrom(*layer);
         m_Layers[index] = std::move(copy);
     }
+}
+
+double ImplantSettings::GetImplantOffset() const
+{
+    const ImplantLayer* body = GetLayer(0);
+    return body ? body->GetOffset() : 0.0;
+}
+
+double ImplantSettings::GetMinOffset() const
+{
+    bool found = false;
+    double lowest = 0.0;
+    for (const auto& entry : m_Layers) {
+        const ImplantLayer& layer = *entry.second;
+        if (layer.IsDerived())
+            continue;
+        lowest = found ? std::min(lowest, layer.GetOffset()) : layer.GetOffset();
+        found = true;
+    }
+    return lowest;
 }
 
 ImplantLayer* ImplantSettings::GetLayer(int index) const

@@ -33,6 +33,11 @@ public:
 
     /// The layer stored under index, or null.
     ImplantLayer* GetLayer(int index) const;
+    /// Offset of the body (layer 0); 0 without one.
+    double GetImplantOffset() const;
+    /// Smallest offset among the layers of the definition proper (not derived), 0 when none:
+    /// the highest top of the stack.
+    double GetMinOffset() const;
     /// Number of layers in the map.
     int GetLayerCount() const { return static_cast<int>(m_Layers.size()); }
 
