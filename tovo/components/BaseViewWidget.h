@@ -67,6 +67,9 @@ public:
     virtual unsigned GetLowestObjectId(GLWidget* asking) const;
     virtual unsigned GetHighestObjectId(GLWidget* asking) const;
 
+    /// Whether the 3D views draw anaglyph stereo pictures.
+    bool IsStereo() const { return stereo; }
+
 signals:
     void UpdateComponentsSignal();
 
@@ -75,6 +78,7 @@ protected:
     bool showVolume = true;
     bool show3DObjects = true;
     bool sceneShown = true;
+    bool stereo = false;
 };
 
 } // namespace Tovo::Components
