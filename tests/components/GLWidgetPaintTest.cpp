@@ -13,6 +13,7 @@
 #include "tovo/components/GLWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/SceneOrientation.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
@@ -682,6 +683,45 @@ TEST_F(GLWidgetPaintTest, DoubleClickOnNothingTellsTheLayout)
     ASSERT_EQ(doubleClick.count(), 1);
     EXPECT_EQ(doubleClick.front().front().value<GLWidget*>(), view.get());
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+/// A box mesh centred at the origin, wound as the scene's closed meshes are.
+Tovo::Geometry::GeometryObject* AddSceneBox(Tovo::Geometry::Geometry& scene, int id, float half,
+                                            const Tovo::Math::Color& color)
+{
+    Tovo::Geometry::GeometryObject* box = scene.AddGeometryObject(id, L"box");
+    const Point origin(-half, -half, -half);
+    const Tovo::Math::Vector x(2 * half, 0, 0), y(0, 2 * half, 0), z(0, 0, 2 * half);
+    box->CreateBox(origin, x, y, z);
+    if (!Tovo::Geometry::HasSceneOrientation(box->GetSignedVolume()))
+        box->CreateBox(origin, y, x, z);
+    box->UpdateBoundingBox();
+    box->GetParameters()->color = color;
+    return box;
+}
+
+TEST_F(GLWidgetPaintTest, TransparentMeshesBlendOverTheOpaqueOnesWhateverTheirOrder)
+{
+    study = std::make_unique<Tovo::Studies::Study>(true);
+    Tovo::Geometry::Geometry& scene = *study->GetActiveGeometry();
+    // The transparent box comes first in the list and encloses the opaque one.
+    AddSceneBox(scene, 0x20001, 20.0f, Tovo::Math::Color(0.0f, 1.0f, 0.0f, 0.5f));
+    AddSceneBox(scene, 0x20002, 8.0f, Tovo::Math::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(Tovo::Geometry::HasSceneOrientation(scene.GetObjects().front()->GetSignedVolume()));
+    layout.SetVolumeShown(false);
+    view->SetStudy(study.get(), 4);
+    SetRingCamera();
+    const QImage frame = Frame("transparent-over-opaque");
+    // NDC 0.05 x 0.6 per mm: the opaque box spans 29 pixels around the centre, the other 72.
+    // Both boxes are drawn white (their own vertex colours); the transparent pass runs twice at
+    // alpha 0.5, so over the background it covers three quarters.
+    const QRgb centre = frame.pixel(ViewSize / 2, ViewSize / 2);
+    const QRgb outer = frame.pixel(ViewSize / 2 + 50, ViewSize / 2);
+    EXPECT_GT(qGray(centre), 250) << "the opaque box is hidden by the transparent one";
+    EXPECT_NEAR(qRed(outer), 0.75 * 255 + 0.25 * Background.red(), 2.0);
+    EXPECT_NEAR(qGreen(outer), 0.75 * 255 + 0.25 * Background.green(), 2.0);
+    EXPECT_NEAR(qBlue(outer), 0.75 * 255 + 0.25 * Background.blue(), 2.0);
+    EXPECT_TRUE(IsBackground(frame.pixel(ViewSize / 2 + 90, ViewSize / 2)));
 }
 
 } // namespace
