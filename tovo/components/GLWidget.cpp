@@ -7,10 +7,12 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/components/HistoryCommandGLWidget.h"
+#include "tovo/opengl/GLExtensions.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QOpenGLContext>
 
 #include <new>
 
@@ -27,6 +29,8 @@ QGLFormat ViewFormat()
     format.setDoubleBuffer(true);
     format.setDepth(true);
     format.setRgba(true);
+    // An alpha channel, so that pictures can keep a transparent background.
+    format.setAlpha(true);
     return format;
 }
 
@@ -68,6 +72,10 @@ GLWidget::GLWidget(QWidget* parent, BaseViewWidget* owner, int defaultView, floa
 
 GLWidget::~GLWidget()
 {
+    // Non-painting code must not make the context of a view that is gone current.
+    Tovo::OpenGL::GLExtensions& table = Tovo::OpenGL::GLExtensions::Instance();
+    if (context() && table.GetGLContext() == context()->contextHandle())
+        table.SetGLContext(nullptr, nullptr);
     delete contextMenu;
     if (shareWidget == this)
         shareWidget = nullptr;
@@ -170,27 +178,6 @@ void GLWidget::OnHistoryUpdateEnd()
     if (owner)
         owner->UpdateComponents();
     updateGL();
-}
-
-// ---- Drawing ----
-
-void GLWidget::initializeGL()
-{
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-}
-
-void GLWidget::resizeGL(int width, int height)
-{
-    glViewport(0, 0, width, height);
-}
-
-void GLWidget::paintGL()
-{
-    // Nothing is drawn while a history step is being applied; the step's end repaints.
-    if (GetHistoryUpdateCounter() != 0)
-        return;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    swapBuffers();
 }
 
 } // namespace Tovo::Components

@@ -11,14 +11,18 @@
 #include "tovo/math/Vector.h"
 
 #include <QGLWidget>
+#include <QRect>
 #include <QTime>
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QAction;
+class QImage;
 class QMenu;
+class QPainter;
 
 namespace Tovo::Geometry {
 class Geometry;
@@ -26,6 +30,13 @@ class Geometry;
 namespace Tovo::History {
 class CommandsSet;
 class HistorySet;
+}
+namespace Tovo::Layers {
+class LayerContainer;
+}
+namespace Tovo::Math {
+struct GeometryObjectPoint;
+struct VolumePoint;
 }
 namespace Tovo::Studies {
 class Study;
@@ -82,6 +93,22 @@ public:
     static void FitCamera(CameraState& camera, int width, int height, const ScreenBoxFunction& screenBox);
     /// The box of a box's eight corners under a matrix.
     static Tovo::Math::BoundingBox TransformBox(const Tovo::Math::BoundingBox& box, const Tovo::Math::Matrix& matrix);
+    /// A fixed view: its rotation followed by the inverse of the scene's head orientation, the
+    /// reset zoom and the orientation's translation as pan (scene may be null).
+    static void SetFixedViewCamera(CameraState& camera, const Tovo::Math::Matrix& fixedRotation, float resetZoom,
+                                   const Tovo::Geometry::Geometry* scene);
+    /// FitCamera on the scene's meshes with ids in [first, last] and, when given, the volume's
+    /// box; nothing when nothing is counted or the box is flat along an axis.
+    static void FitCameraToScene(CameraState& camera, int width, int height, Tovo::Geometry::Geometry& scene,
+                                 std::uint32_t first, std::uint32_t last,
+                                 const Tovo::Layers::LayerContainer* volume, float sideViewTilt);
+    /// Lights, material and colour tracking of every scene pass (GL context current).
+    static void SetUpSceneLighting();
+    /// Loads the projection and the base model-view of a scene view of width x height; eye -1 or
+    /// +1 moves and turns it for one stereo eye, 0 for none.
+    static void LoadSceneMatrices(int width, int height, float eye);
+    /// Loads pixel coordinates of width x height (y upwards) for the overlays.
+    static void LoadOverlayMatrices(int width, int height);
 
     // ---- Options (one flag each; no repaint, no undo) ----
 
@@ -95,6 +122,9 @@ public:
     void SetTransformInfoShown(bool shown) { showTransformInfo = shown; }
     void SetLegendsShown(bool shown) { showLegends = shown; }
     void SetPanoramicSection(bool on) { panoramicSection = on; }
+
+    /// Whether the view draws its scene (false: it only clears).
+    void SetActive(bool on) { active = on; }
 
     // ---- Camera ----
 
@@ -190,6 +220,45 @@ public:
     static bool GetPickRay(float nx, float ny, const Tovo::Math::Matrix& m, Tovo::Math::Point& nearPoint,
                            Tovo::Math::Point& farPoint);
 
+    /// Hit on the scene's meshes within the layout's id range (needs a study and a layout).
+    bool PickObjectPoint(float x, float y, const Tovo::Math::Matrix& m, Tovo::Math::GeometryObjectPoint& point);
+    /// Hit on the volume, only while the layout shows it.
+    bool PickVolumePoint(float x, float y, const Tovo::Math::Matrix& m, Tovo::Math::VolumePoint& point);
+
+    // ---- Drawing ----
+
+    /// The clickable places the last frame laid out.
+    enum HotSpot {
+        LetterButton0 = 0,  // letter direction buttons of views 0 to 5
+        IconButton0 = 6,    // icon direction buttons of views 0 to 5
+        ClipBoxButton = 12,
+        ResetClipBoxButton,
+        FullScreenButton,
+        TwoByTwoButton,
+        OneByThreeButton,
+        HotSpotCount
+    };
+    /// The rectangle of a hot spot (empty until drawn).
+    QRect GetHotSpot(int which) const { return hotSpots[which]; }
+    /// Shows the full-screen, 2x2 and 1x3 buttons.
+    void SetLayoutButtonsShown(bool shown) { showLayoutButtons = shown; }
+    /// A picture of width x height pixels of this view drawn tile after tile; pixelsPerUnit (may
+    /// be null) receives the view's pixels per scene unit. The caller owns the image; null when
+    /// it cannot be made.
+    virtual QImage* ScreenShot(unsigned width, unsigned height, float* pixelsPerUnit, bool withDecorations);
+    /// One pass of the whole frame (called once per eye).
+    void PaintScene();
+    /// Projection and base model-view of the scene, with the stereo eye's offset.
+    void SetupSceneProjection();
+    /// Pixel coordinates of the view (y upwards).
+    void SetupOverlayProjection();
+    /// Text at pixel (x, y), y counted from the bottom; colour 0x00RRGGBB.
+    void DrawText(int x, int y, const std::wstring& text, int colour);
+    /// Text at a position in -1..1 view coordinates; colour 0x00BBGGRR.
+    void DrawTextNormalized(float x, float y, const std::wstring& text, int colour);
+    /// Width of the text at pixel size 11 in the view font's family.
+    int GetTextWidth(const std::wstring& text) const;
+
     /// Sets the texts of the view and menu actions.
     void Retranslate();
     /// Whether the coordinate axes are drawn (the Return key toggles them).
@@ -226,6 +295,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -236,6 +306,20 @@ protected:
 private:
     /// Fixed view rotation (with the scene's orientation), reset zoom and pan.
     void SetFixedCamera(int view);
+    /// Rotation guides and focus frame (overlay projection).
+    void PaintGuidesAndFrame();
+    /// Texts, legend and buttons of the 2D layer.
+    void Paint2DLayer();
+    /// The occlusion distance legend.
+    void PaintDistanceLegend(QPainter& painter);
+    /// Letter, icon and layout buttons, their rectangles stored.
+    void PaintButtons(QPainter& painter);
+    /// A hot-spot press of a direction or layout button; true when it took the press.
+    bool PressHotSpot(const QPoint& position);
+    /// A direction button: one undo step, then the fixed view, fitted.
+    void ChooseFixedView(int view);
+    /// The Alt+left pivot: the nearer of the mesh and the volume hits under the cursor.
+    void PickPivot(const QPoint& position);
     /// A camera command into set, or as an undo step of its own without a set.
     void RecordCameraIntoOrAlone(Tovo::History::HistorySet* set);
     /// The layout refreshes its actions unless a history step is being applied.
@@ -294,6 +378,9 @@ private:
     QPoint lastCursor;
     float resetZoom;
     bool insideCentreBox = false;
+    bool pivotPicked = false;
+    Tovo::Math::Point pivot;
+    QRect hotSpots[HotSpotCount];
     int gestureFlags = 0;
     QTime pressTime;
     QMenu* contextMenu;

@@ -164,11 +164,26 @@ void GLWidget::FitCamera(CameraState& state, int width, int height, const Screen
         state.zoom = FitStartZoom;
 }
 
+void GLWidget::SetFixedViewCamera(CameraState& state, const Matrix& fixedRotation, float zoom,
+                                  const Tovo::Geometry::Geometry* scene)
+{
+    state.rotation = fixedRotation;
+    state.zoom = zoom;
+    state.pan = Point();
+    if (!scene)
+        return;
+    // The fixed views look at the head in its natural position: the orientation is undone.
+    const Matrix& orientation = scene->GetOrientationMatrix();
+    const Point angles = orientation.GetRotationAngles();
+    state.rotation.RotateX(-angles.x);
+    state.rotation.RotateY(-angles.y);
+    state.rotation.RotateZ(-angles.z);
+    state.pan = orientation.GetTranslation();
+}
+
 void GLWidget::SetFixedCamera(int view)
 {
-    camera.rotation = FixedViewRotation(view, sideViewTilt);
-    camera.zoom = resetZoom;
-    camera.pan = Point();
+    SetFixedViewCamera(camera, FixedViewRotation(view, sideViewTilt), resetZoom, GetScene());
 }
 
 void GLWidget::SetViewDirection(int view, bool update)
@@ -203,14 +218,23 @@ void GLWidget::FitView()
         return;
     const std::uint32_t first = owner ? owner->GetLowestObjectId(this) : 0u;
     const std::uint32_t last = owner ? owner->GetHighestObjectId(this) : 0xFFFFFFFEu;
-    const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    const bool volumeShown = owner && owner->IsVolumeShown(this);
+    FitCameraToScene(camera, width(), height(), *scene, first, last,
+                     volumeShown ? &study->GetLayerContainer() : nullptr, sideViewTilt);
+}
+
+void GLWidget::FitCameraToScene(CameraState& state, int width, int height, Tovo::Geometry::Geometry& scene,
+                                std::uint32_t first, std::uint32_t last, const Tovo::Layers::LayerContainer* volume,
+                                float sideViewTilt)
+{
     BoundingBox volumeBox;
-    volume.GetBoundingBox(volumeBox, Matrix());
+    if (volume)
+        volume->GetBoundingBox(volumeBox, Matrix());
     // A study without a volume has a box of size 0 at the origin, which is no content to show.
-    const bool volumeShown = owner && owner->IsVolumeShown(this) && volumeBox.max != volumeBox.min;
+    const bool volumeShown = volume && volumeBox.max != volumeBox.min;
 
     int count = 0;
-    BoundingBox world = scene->GetBoundingBoxOfIdRange(first, last, count);
+    BoundingBox world = scene.GetBoundingBoxOfIdRange(first, last, count);
     if (volumeShown) {
         if (count == 0)
             world = volumeBox;
@@ -228,10 +252,10 @@ void GLWidget::FitView()
     if (std::fabs(sideViewTilt) > 0.01f) {
         screenBox = [&](const Matrix& m) {
             int seen = 0;
-            BoundingBox box = scene->GetVisibleBoundingBox(first, last, seen, m);
+            BoundingBox box = scene.GetVisibleBoundingBox(first, last, seen, m);
             if (volumeShown) {
                 BoundingBox seenVolume;
-                volume.GetBoundingBox(seenVolume, m);
+                volume->GetBoundingBox(seenVolume, m);
                 if (seen == 0)
                     box = seenVolume;
                 else
@@ -242,7 +266,7 @@ void GLWidget::FitView()
     } else {
         screenBox = [&world](const Matrix& m) { return TransformBox(world, m); };
     }
-    FitCamera(camera, width(), height(), screenBox);
+    FitCamera(state, width, height, screenBox);
 }
 
 void GLWidget::ResetView(Tovo::History::HistorySet* set)
@@ -323,8 +347,10 @@ int GLWidget::Apply3DMouseMotion(const std::vector<SpaceMouse::ViewMotion>& moti
 
 void GLWidget::ApplySceneViewFlags()
 {
-    if (Tovo::Geometry::Geometry* scene = GetScene())
+    if (Tovo::Geometry::Geometry* scene = GetScene()) {
         scene->SetJawsVisible(camera.showMaxilla, camera.showMandible);
+        scene->SetGridShown(camera.showGrid);
+    }
 }
 
 // ---- Picking arithmetic ----

@@ -1,9 +1,14 @@
-// Navigation input of the 3D view: camera drags, the wheel and the keys, each camera change one
-// undo step.
+// Navigation input of the 3D view: camera drags, the wheel, the keys and the overlay buttons, each
+// camera change one undo step; the pivot and the volume's clip-box handles under the mouse.
 #include "tovo/components/GLWidget.h"
 
 #include "tovo/components/BaseViewWidget.h"
+#include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/math/GeometryObjectPoint.h"
+#include "tovo/math/VolumePoint.h"
+#include "tovo/studies/Study.h"
 #include "tovo/utils/KeyboardState.h"
 
 #include <QApplication>
@@ -26,6 +31,8 @@ constexpr float DragZoomFactor = -0.02f;
 constexpr float WheelZoomStep = 0.05f;
 constexpr int WheelNotch = 120;
 constexpr float RollFactor = 0.5f;
+/// The volume's clip-box face index that means no face is grabbed.
+constexpr int NoClipBoxFace = 6;
 
 } // namespace
 
@@ -60,10 +67,36 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
         firstMovePending = true;
         return;
     }
-    if (event->button() == Qt::LeftButton) {
+    const bool left = event->button() == Qt::LeftButton;
+    if (left && study && GetScene()) {
+        if (hotSpots[ClipBoxButton].contains(event->pos())) {
+            SetClipBoxEnabled();
+            return;
+        }
+        if (hotSpots[ResetClipBoxButton].contains(event->pos())) {
+            ResetClipBox();
+            return;
+        }
+    }
+    if (left) {
         const int w = width(), h = height();
         const int x = event->x(), y = event->y();
         insideCentreBox = x > w / 4 && x < w - w / 4 && y > h / 4 && y < h - h / 4;
+        if (study && (event->modifiers() & Qt::AltModifier))
+            PickPivot(event->pos());
+        if (study && camera.clipBoxEnabled && owner && owner->IsVolumeShown(this)) {
+            Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+            if (volume.GetClipBoxDragFace() == NoClipBoxFace) {
+                float nx = 0.0f, ny = 0.0f;
+                ScreenToNormalized(x, y, nx, ny);
+                Matrix m;
+                GetViewMatrix(m, true, true, true);
+                const float s = owner->height() > 0 ? static_cast<float>(h) / owner->height() : 1.0f;
+                volume.PickClipBoxFace(nx, ny, m, camera.zoom * s);
+                updateGL();
+            }
+        }
+        dragKind = 0;
         if (camera.viewMode != 6) {
             lastCursor = event->pos();
             leftPressed = true;
@@ -72,6 +105,90 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
             viewModeAtPress = camera.viewMode;
         }
     }
+    if (event->button() == Qt::RightButton || (left && camera.viewMode == 6))
+        rightPressed = true;
+    if (left || event->button() == Qt::RightButton)
+        PressHotSpot(event->pos());
+}
+
+bool GLWidget::PressHotSpot(const QPoint& position)
+{
+    for (int view = 0; view < 6; ++view) {
+        if (hotSpots[LetterButton0 + view].contains(position) ||
+            (showIconButtons && hotSpots[IconButton0 + view].contains(position))) {
+            ChooseFixedView(view);
+            return true;
+        }
+    }
+    if (!showLayoutButtons)
+        return false;
+    if (hotSpots[FullScreenButton].contains(position))
+        emit SetFullScreenView(this);
+    else if (hotSpots[TwoByTwoButton].contains(position))
+        emit Set2x2View(this);
+    else if (hotSpots[OneByThreeButton].contains(position))
+        emit Set1x3View(this);
+    else
+        return false;
+    return true;
+}
+
+void GLWidget::ChooseFixedView(int view)
+{
+    if (IsLocked())
+        return;
+    RecordCameraState(nullptr);
+    if (UpdatesEnabled()) {
+        SetFixedCamera(view);
+        ApplySceneViewFlags();
+        FitView();
+        updateGL();
+    }
+    if (owner) {
+        owner->OnGLViewSet(view, this);
+        owner->UpdateComponents();
+    }
+}
+
+void GLWidget::PickPivot(const QPoint& position)
+{
+    float nx = 0.0f, ny = 0.0f;
+    ScreenToNormalized(position.x(), position.y(), nx, ny);
+    Matrix m;
+    GetViewMatrix(m, true, true, true);
+    Tovo::Math::GeometryObjectPoint objectPoint;
+    Tovo::Math::VolumePoint volumePoint;
+    bool objectHit = (!owner || owner->Are3DObjectsShown(this)) && PickObjectPoint(nx, ny, m, objectPoint);
+    const bool volumeHit = PickVolumePoint(nx, ny, m, volumePoint);
+    Point objectWorld;
+    if (objectHit) {
+        Matrix world;
+        GetScene()->GetObjectMatrix(world, objectPoint.objectId);
+        objectWorld = objectPoint.point.Transform(world);
+    }
+    // The nearer hit wins; at equal depth the volume.
+    if (objectHit && volumeHit && objectWorld.Transform(m).z >= volumePoint.point.Transform(m).z)
+        objectHit = false;
+    if (objectHit)
+        pivot = objectWorld;
+    else if (volumeHit)
+        pivot = volumePoint.point;
+    pivotPicked = objectHit || volumeHit;
+}
+
+bool GLWidget::PickObjectPoint(float x, float y, const Matrix& m, Tovo::Math::GeometryObjectPoint& point)
+{
+    Tovo::Geometry::Geometry* scene = GetScene();
+    if (!study || !owner || !scene)
+        return false;
+    return scene->PickObjectPoint(x, y, m, point, owner->GetLowestObjectId(this), owner->GetHighestObjectId(this));
+}
+
+bool GLWidget::PickVolumePoint(float x, float y, const Matrix& m, Tovo::Math::VolumePoint& point)
+{
+    if (!study || !owner || !GetScene() || !owner->IsVolumeShown(this))
+        return false;
+    return study->GetLayerContainer().PickVolumePoint(camera.rotation, x, y, m, point, true);
 }
 
 void GLWidget::mouseMoveEvent(QMouseEvent* event)
@@ -83,6 +200,18 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
     keyboard.SetPressed(Qt::Key_Shift, modifiers & Qt::ShiftModifier);
     keyboard.SetPressed(Qt::Key_Control, modifiers & Qt::ControlModifier);
     keyboard.SetPressed(Qt::Key_Alt, modifiers & Qt::AltModifier);
+    if (study && camera.clipBoxEnabled) {
+        Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+        if (volume.GetClipBoxDragFace() != NoClipBoxFace) {
+            float nx = 0.0f, ny = 0.0f;
+            ScreenToNormalized(event->x(), event->y(), nx, ny);
+            Matrix m;
+            GetViewMatrix(m, true, true, true);
+            volume.DragClipBoxFace(nx, ny, m);
+            updateGL();
+            return;
+        }
+    }
     event->accept();
     if ((leftPressed || rightPressed) && event->buttons() == Qt::NoButton) {
         // The release was lost.
@@ -127,8 +256,17 @@ void GLWidget::mouseReleaseEvent(QMouseEvent*)
     middlePressed = false;
     rightPressed = false;
     frameHandleDrag = false;
+    pivotPicked = false;
     dragKind = 0;
+    if (study)
+        study->GetLayerContainer().SetClipBoxDragFace(NoClipBoxFace);
     updateGL();
+}
+
+void GLWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit DoubleClick(this);
 }
 
 void GLWidget::wheelEvent(QWheelEvent* event)
@@ -214,6 +352,9 @@ void GLWidget::RotateStep(const QPoint& position)
     const float dx = static_cast<float>(position.x() - lastCursor.x());
     const float dy = static_cast<float>(position.y() - lastCursor.y());
     Matrix step;
+    // A picked pivot stays where it is on the screen while the scene turns about it.
+    const Point turnedPivot = pivotPicked ? pivot.Transform(camera.rotation) : Point();
+    step.Translate(turnedPivot.x, turnedPivot.y, turnedPivot.z);
     if (insideCentreBox) {
         step.RotateX(-dy);
         step.RotateY(-dx);
@@ -243,6 +384,7 @@ void GLWidget::RotateStep(const QPoint& position)
             b = a - dy;
         step.RotateZ(-b * RollFactor);
     }
+    step.Translate(-turnedPivot.x, -turnedPivot.y, -turnedPivot.z);
     Matrix product = step;
     product.Multiply(camera.rotation);
     const Point angles = product.GetRotationAngles();

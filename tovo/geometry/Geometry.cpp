@@ -412,6 +412,21 @@ void Geometry::SetJawsVisible(bool maxilla, bool mandible)
     m_MandibleVisible = mandible;
 }
 
+void Geometry::SetGridShown(bool shown)
+{
+    m_GridShown = shown;
+}
+
+bool Geometry::IsGridShown() const
+{
+    return m_GridShown;
+}
+
+const Math::Matrix& Geometry::GetOrientationMatrix() const
+{
+    return m_OrientationMatrix;
+}
+
 void Geometry::GetImagesChanged(bool& first, bool& second) const
 {
     first = m_ImagesChanged;

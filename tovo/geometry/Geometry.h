@@ -5,6 +5,7 @@
 // The class is large, so its public part is grouped by area, each area opened by a banner that
 // names the source implementing it. Areas, in order:
 //   Construction, container and ownership ..... Geometry.cpp
+//   Painting in the 3D view ................... Geometry_Paint.cpp
 //   Notifications and observers ............... Geometry_Notify.cpp
 //   Registry, look-ups and current item ....... Geometry_Registry.cpp
 //   Groups .................................... Geometry_Groups.cpp
@@ -250,6 +251,13 @@ public:
     bool IsMandibleVisible() const;
     /// Shows or hides the jaws (no history).
     void SetJawsVisible(bool maxilla, bool mandible);
+    /// Stores the grid flag of the view being painted (each 3D view passes its own).
+    void SetGridShown(bool shown);
+    /// Whether the view being painted shows the grid.
+    bool IsGridShown() const;
+    /// The head-orientation matrix (natural head position) whose rotation and translation the
+    /// fixed views of the 3D view undo; identity until the scene is oriented.
+    const Math::Matrix& GetOrientationMatrix() const;
     /// Both images-changed flags; painting reads and lowers them.
     void GetImagesChanged(bool& first, bool& second) const;
     /// Lowers both images-changed flags.
@@ -263,6 +271,17 @@ public:
     void SetInitialMatrix(std::uint32_t id, History::HistorySet* set) override;
     /// The same for the final named matrix.
     void SetFinalMatrix(std::uint32_t id, History::HistorySet* set) override;
+
+    // ==== Painting in the 3D view (Geometry_Paint.cpp) ====
+
+    /// The object pass: the visible meshes with ids in [idMin, idMax] (unsigned), opaque ones
+    /// first, then the transparent ones twice (without and with depth writes), transparent teeth
+    /// last; a GL context must be current with the view's matrices loaded.
+    void PaintObjects(std::uint32_t idMin, std::uint32_t idMax);
+    /// The nearest hit under the normalised point (x, y) on a visible mesh whose id lies in
+    /// [lowest, highest], the meshes placed by view x world matrix; false when none is hit.
+    bool PickObjectPoint(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point,
+                         std::uint32_t lowest, std::uint32_t highest);
 
     // ==== Notifications and observers (Geometry_Notify.cpp) ====
 
@@ -1362,6 +1381,8 @@ private:
     GeometryParameters m_Parameters;
     bool m_MaxillaVisible = true;
     bool m_MandibleVisible = true;
+    bool m_GridShown = false;
+    Math::Matrix m_OrientationMatrix;
     bool m_ViewOption = false;
     bool m_ShiftHeld = false;
     int m_ManipulatorRingFlags = 0;

@@ -44,6 +44,12 @@ int GetTileCount(int imageWidth, int imageHeight, int tileWidth, int tileHeight)
 }
 
 // ----------------------------------------------------------------------------------------------
+bool IsTileRenderingActive()
+{
+    return State().tilingActive;
+}
+
+// ----------------------------------------------------------------------------------------------
 bool BeginTileRendering(int imageWidth, int imageHeight, int tileWidth, int tileHeight)
 {
     // A zero size would divide by zero here and in TileOrtho.

@@ -14,6 +14,8 @@ int GetTileCount(int imageWidth, int imageHeight, int tileWidth, int tileHeight)
 /// Starts tiling at tile (0, 0) of the top row; false (tiling left as it was) when a size is
 /// not positive. With four ones there is one tile that is the whole view.
 bool BeginTileRendering(int imageWidth, int imageHeight, int tileWidth, int tileHeight);
+/// Whether a tiled rendering runs (from BeginTileRendering until NextTile passes the last tile).
+bool IsTileRenderingActive();
 /// glOrtho of the view volume, narrowed to the current tile while tiling is active.
 void TileOrtho(double left, double right, double bottom, double top, double nearPlane, double farPlane);
 /// Narrows the view volume's sides to the current tile while tiling is active (what TileOrtho

@@ -1,0 +1,724 @@
+// Frames of the 3D view under Mesa, read back pixel by pixel: a view without a study, a study with
+// a jaw mesh written by VTK and imported as the program imports it, a phantom volume, anaglyph
+// stereo, the 2D layer's guides, frame, legend and buttons, the text services, tiled window
+// pictures and off-screen pictures. Screenshots go to GLWidgetPaintTest-screenshots in the build
+// folder.
+#include "WidgetEvents.h"
+
+#include "tests/support/TestSupport.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/GLFramebufferObject.h"
+#include "tovo/components/GLWidget.h"
+#include "tovo/components/PrinterViewWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/SceneOrientation.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/layers/Layer.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/math/GeometryObjectPoint.h"
+#include "tovo/opengl/PictureFlags.h"
+#include "tovo/studies/Study.h"
+
+#include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using Tovo::ApplicationSettings::Settings;
+using Tovo::Components::PrinterViewWidget;
+using Tovo::Components::GLWidget;
+using Tovo::History::HistoryManager;
+using Tovo::Math::Matrix;
+using Tovo::Math::Point;
+
+constexpr int ViewSize = 240;
+/// The ring of the jaw (radius 25 mm) lies at 0.75 of the half view at zoom 0.6.
+constexpr float RingZoom = 0.6f;
+const QColor Background(20, 40, 90);
+const QColor Guide(250, 200, 0);
+
+/// A layout that answers the view's questions as the test sets them.
+class PaintLayout : public PrinterViewWidget
+{
+public:
+    PaintLayout() : PrinterViewWidget(true, true) {}
+    void OnGLViewSet(int view, GLWidget*) override { viewsSet.push_back(view); }
+    unsigned GetLowestObjectId(GLWidget*) const override { return lowestId; }
+    bool IsGLWidgetLocked(GLWidget*) const override { return locked; }
+
+    void SetStereo(bool on) { state.stereo = on; }
+    void SetVolumeShown(bool on) { state.showVolume = on; }
+    void SetObjectsShown(bool on) { state.show3DObjects = on; }
+
+    unsigned lowestId = 0;
+    bool locked = false;
+    std::vector<int> viewsSet;
+};
+
+QString ShotDir()
+{
+    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/GLWidgetPaintTest-screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+/// An arch-like closed torus (ring radius 25 mm, tube 5 mm, in the xy plane) written by VTK as
+/// binary STL with its faces oriented outward, as scanners write them.
+bool WriteVtkJaw(const QString& path)
+{
+    const QString script = QStringLiteral(
+        "import sys, vtk\n"
+        "t = vtk.vtkParametricTorus(); t.SetRingRadius(25); t.SetCrossSectionRadius(5)\n"
+        "s = vtk.vtkParametricFunctionSource(); s.SetParametricFunction(t)\n"
+        "s.SetUResolution(120); s.SetVResolution(40)\n"
+        "tri = vtk.vtkTriangleFilter(); tri.SetInputConnection(s.GetOutputPort())\n"
+        "clean = vtk.vtkCleanPolyData(); clean.SetInputConnection(tri.GetOutputPort()); clean.SetTolerance(1e-6)\n"
+        "n = vtk.vtkPolyDataNormals(); n.SetInputConnection(clean.GetOutputPort())\n"
+        "n.AutoOrientNormalsOn(); n.ConsistencyOn(); n.SplittingOff()\n"
+        "w = vtk.vtkSTLWriter(); w.SetFileName(sys.argv[1]); w.SetFileTypeToBinary()\n"
+        "w.SetInputConnection(n.GetOutputPort()); w.Write()\n");
+    return Tovo::Test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path}) == 0;
+}
+
+/// A cube of bone (16 mm, centred) in air, 32 voxels of 1 mm along each axis.
+void MakeBoneCube(Tovo::Layers::LayerContainer& volume)
+{
+    constexpr std::uint32_t n = 32;
+    volume.Clear();
+    volume.SetVoxelSizes(1.0f, 1.0f, 1.0f);
+    for (std::uint32_t l = 0; l < n; ++l) {
+        Tovo::Layers::Layer* layer = volume.AddLayer();
+        ASSERT_TRUE(layer && layer->Allocate(n, n, 16));
+        for (std::uint32_t r = 0; r < n; ++r)
+            for (std::uint32_t c = 0; c < n; ++c) {
+                const bool inside = c >= 8 && c < 24 && r >= 8 && r < 24 && l >= 8 && l < 24;
+                layer->GetData()[r * n + c] = inside ? 32768 + 2000 : 32768 - 1000;
+            }
+        layer->UpdateMinMax();
+    }
+    volume.UpdateValueRange();
+    volume.SetVolumeRange(volume.GetMinValue(), volume.GetMaxValue());
+    std::vector<int> histogram;
+    volume.CreateHistogram(histogram);
+    volume.ResetClipBox(nullptr);
+}
+
+/// Whether a pixel differs clearly from the background in any channel.
+bool Drawn(QRgb pixel)
+{
+    return std::abs(qRed(pixel) - Background.red()) > 40 || std::abs(qGreen(pixel) - Background.green()) > 40 ||
+           std::abs(qBlue(pixel) - Background.blue()) > 40;
+}
+
+/// The number of undo steps (undone and redone again to count them).
+int UndoSteps()
+{
+    HistoryManager* history = HistoryManager::GetInstance();
+    int steps = 0;
+    for (; history->CanUndo(); ++steps)
+        history->Undo();
+    for (int i = 0; i < steps; ++i)
+        history->Redo();
+    return steps;
+}
+
+bool IsBackground(QRgb pixel)
+{
+    return std::abs(qRed(pixel) - Background.red()) <= 2 && std::abs(qGreen(pixel) - Background.green()) <= 2 &&
+           std::abs(qBlue(pixel) - Background.blue()) <= 2;
+}
+
+class GLWidgetPaintTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Settings& settings = Settings::Instance();
+        keptBackground = settings.GetColor(0);
+        keptGuide = settings.GetColor(27);
+        settings.Colors[0] = Tovo::Math::Color(Background.redF(), Background.greenF(), Background.blueF(), 1.0f);
+        settings.Colors[27] = Tovo::Math::Color(Guide.redF(), Guide.greenF(), Guide.blueF(), 1.0f);
+        jawFolder = new QTemporaryDir();
+        jawPath = jawFolder->filePath(QStringLiteral("jaw.stl"));
+        jawWritten = WriteVtkJaw(jawPath);
+        // As in the program, the first view lives on and every later view shares its context
+        // (the volume programs are built once, in it).
+        firstView = new GLWidget(nullptr, nullptr, 0, 1.0f, -1);
+        firstView->resize(16, 16);
+        firstView->show();
+        QTest::qWaitForWindowExposed(firstView);
+    }
+    static void TearDownTestSuite()
+    {
+        Settings::Instance().Colors[0] = keptBackground;
+        Settings::Instance().Colors[27] = keptGuide;
+        delete jawFolder;
+        jawFolder = nullptr;
+        delete firstView;
+        firstView = nullptr;
+    }
+
+    void SetUp() override
+    {
+        HistoryManager::GetInstance()->ClearHistory();
+        view = std::make_unique<GLWidget>(nullptr, &layout, 4, RingZoom, -1);
+        view->resize(ViewSize, ViewSize);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        study.reset();
+        Tovo::OpenGL::WhiteBackground = false;
+        Tovo::OpenGL::TransparentBackground = false;
+        Tovo::OpenGL::OpaquePicture = false;
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    /// A study with the imported jaw in its active scene (and the bone cube when asked), shown
+    /// from above with the ring at 0.75 of the half view.
+    void ShowJawStudy(bool withVolume)
+    {
+        ASSERT_TRUE(jawWritten) << "python3-vtk9 is missing (scripts/install-deps.sh installs it)";
+        study = std::make_unique<Tovo::Studies::Study>(true);
+        Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+        ASSERT_TRUE(scene->ImportModelFile(jawPath.toStdWString(), nullptr, nullptr, -1, L"", nullptr));
+        // White, so that every channel shows where the jaw is lit.
+        scene->GetObjects().front()->GetParameters()->color = Tovo::Math::Color(1.0f, 1.0f, 1.0f, 1.0f);
+        if (withVolume)
+            MakeBoneCube(study->GetLayerContainer());
+        view->SetStudy(study.get(), 4);
+        SetRingCamera();
+    }
+
+    void SetRingCamera()
+    {
+        GLWidget::CameraState camera = view->GetCameraState();
+        camera.zoom = RingZoom;
+        camera.pan = Point();
+        camera.rotation = GLWidget::FixedViewRotation(4, 0.0f);
+        view->SetCameraState(camera);
+    }
+
+    /// One frame drawn and read back (Mesa keeps the back buffer as it was drawn when it swaps).
+    QImage Frame(const char* name)
+    {
+        view->updateGL();
+        view->makeCurrent();
+        glReadBuffer(GL_BACK);
+        QImage frame = view->grabFrameBuffer(false);
+        frame.save(ShotDir() + "/" + name + ".png");
+        return frame;
+    }
+
+    PaintLayout layout;
+    std::unique_ptr<Tovo::Studies::Study> study;
+    std::unique_ptr<GLWidget> view;
+
+    static Tovo::Math::Color keptBackground, keptGuide;
+    static QTemporaryDir* jawFolder;
+    static QString jawPath;
+    static bool jawWritten;
+    static GLWidget* firstView;
+};
+
+Tovo::Math::Color GLWidgetPaintTest::keptBackground;
+Tovo::Math::Color GLWidgetPaintTest::keptGuide;
+QTemporaryDir* GLWidgetPaintTest::jawFolder = nullptr;
+QString GLWidgetPaintTest::jawPath;
+bool GLWidgetPaintTest::jawWritten = false;
+GLWidget* GLWidgetPaintTest::firstView = nullptr;
+
+TEST_F(GLWidgetPaintTest, ViewWithoutStudyDrawsBackgroundGuidesFrameAndLetters)
+{
+    layout.SetFocusedGLWidget(view.get());
+    const QImage frame = Frame("no-study");
+    EXPECT_TRUE(IsBackground(frame.pixel(ViewSize / 2, ViewSize / 2)));
+    // The focus frame runs along every edge in the guide colour.
+    for (const QPoint p : {QPoint(0, ViewSize / 3), QPoint(ViewSize - 1, ViewSize / 3), QPoint(ViewSize / 3, 0),
+                           QPoint(ViewSize / 3, ViewSize - 1)}) {
+        const QRgb pixel = frame.pixel(p);
+        EXPECT_EQ(qRed(pixel), Guide.red()) << p.x() << "," << p.y();
+        EXPECT_EQ(qGreen(pixel), Guide.green()) << p.x() << "," << p.y();
+        EXPECT_EQ(qBlue(pixel), Guide.blue()) << p.x() << "," << p.y();
+    }
+    // The rotation guides start at the corners of the centre box and fade towards its centre.
+    const int q = ViewSize / 4;
+    const QRgb corner = frame.pixel(q + 2, ViewSize - 1 - q);
+    const QRgb end = frame.pixel(q + ViewSize / 8 - 2, ViewSize - 1 - q);
+    EXPECT_TRUE(Drawn(corner));
+    EXPECT_GT(qRed(corner), qRed(end));
+    EXPECT_TRUE(IsBackground(frame.pixel(q + ViewSize / 8 + 4, ViewSize - 1 - q)));
+
+    // The six letters lie along the bottom edge from A on the left to F on the right, each
+    // written in white inside its button.
+    int lastRight = 0;
+    for (int v : {0, 1, 2, 3, 4, 5}) {
+        const QRect button = view->GetHotSpot(GLWidget::LetterButton0 + v);
+        ASSERT_FALSE(button.isEmpty()) << "view " << v;
+        EXPECT_GE(button.left(), lastRight) << "view " << v;
+        EXPECT_LE(button.bottom(), ViewSize - 10);
+        EXPECT_GT(button.top(), ViewSize - 40);
+        lastRight = button.right();
+        bool white = false;
+        for (int y = button.top(); y <= button.bottom(); ++y)
+            for (int x = button.left(); x <= button.right(); ++x)
+                white = white || qGray(frame.pixel(x, y)) > 200;
+        EXPECT_TRUE(white) << "view " << v;
+    }
+    EXPECT_LT(lastRight, ViewSize);
+    // Without a study there are no clip-box texts.
+    EXPECT_TRUE(view->GetHotSpot(GLWidget::ClipBoxButton).isEmpty());
+
+    // Another view mode drops the guides; a view that is not focused has no frame.
+    GLWidget::CameraState camera = view->GetCameraState();
+    camera.viewMode = 2;
+    view->SetCameraState(camera);
+    layout.SetFocusedGLWidget(nullptr);
+    const QImage plain = Frame("no-study-plain");
+    EXPECT_TRUE(IsBackground(plain.pixel(q + 2, ViewSize - 1 - q)));
+    EXPECT_TRUE(IsBackground(plain.pixel(0, ViewSize / 3)));
+}
+
+TEST_F(GLWidgetPaintTest, JawIsDrawnLitWithinTheLayoutsObjectRange)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    layout.SetVolumeShown(false);
+    const QImage frame = Frame("jaw");
+    const int ring = ViewSize / 2 + static_cast<int>(0.75f * ViewSize / 2);
+    const QRgb onRing = frame.pixel(ring, ViewSize / 2);
+    EXPECT_GT(std::max({qRed(onRing), qGreen(onRing), qBlue(onRing)}), 100) << "the ring is not drawn or not lit";
+    EXPECT_TRUE(IsBackground(frame.pixel(ViewSize / 2, ViewSize / 2))) << "the hole of the ring";
+    EXPECT_FALSE(view->GetHotSpot(GLWidget::ClipBoxButton).isEmpty());
+
+    // A layout whose id range leaves out the jaw's id draws none of it.
+    layout.lowestId = 0xFFFFFFF0u;
+    EXPECT_TRUE(IsBackground(Frame("jaw-out-of-range").pixel(ring, ViewSize / 2)));
+    layout.lowestId = 0;
+    layout.SetObjectsShown(false);
+    EXPECT_TRUE(IsBackground(Frame("jaw-objects-hidden").pixel(ring, ViewSize / 2)));
+    layout.SetObjectsShown(true);
+
+    // An inactive view only clears.
+    view->SetActive(false);
+    const QImage inactive = Frame("inactive");
+    EXPECT_TRUE(IsBackground(inactive.pixel(ring, ViewSize / 2)));
+    EXPECT_TRUE(IsBackground(inactive.pixel(ViewSize / 3, ViewSize - 12))) << "no letters";
+}
+
+TEST_F(GLWidgetPaintTest, VolumeIsDrawnWhenTheLayoutShowsIt)
+{
+    ShowJawStudy(true);
+    if (HasFatalFailure())
+        return;
+    layout.SetVolumeShown(false);
+    EXPECT_TRUE(IsBackground(Frame("volume-hidden").pixel(ViewSize / 2, ViewSize / 2)));
+    layout.SetVolumeShown(true);
+    const QImage shown = Frame("volume-shown");
+    EXPECT_TRUE(Drawn(shown.pixel(ViewSize / 2, ViewSize / 2))) << "the bone cube at the centre";
+    // The cube (16 mm) ends well inside the ring's hole (radius 20 mm).
+    const int hole = ViewSize / 2 + static_cast<int>(0.55f * ViewSize / 2);
+    EXPECT_TRUE(IsBackground(shown.pixel(hole, ViewSize / 2)));
+}
+
+TEST_F(GLWidgetPaintTest, EmptySceneAndEmptyVolumeDrawWithoutError)
+{
+    study = std::make_unique<Tovo::Studies::Study>(true);
+    view->SetStudy(study.get(), 0);
+    layout.SetVolumeShown(true);
+    view->makeCurrent();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const QImage frame = Frame("empty-study");
+    EXPECT_TRUE(IsBackground(frame.pixel(ViewSize / 2, ViewSize / 2)));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GLWidgetPaintTest, AnaglyphWritesRedForOneEyeAndGreenBlueForTheOther)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    layout.SetVolumeShown(false);
+    Settings& settings = Settings::Instance();
+    const int keptDistance = settings.EyesDistanceInStereoMode;
+    settings.EyesDistanceInStereoMode = 400;
+
+    // Counts the columns of the middle row drawn in red only and in green and blue only.
+    const auto count = [](const QImage& frame, int& redOnly, int& greenBlueOnly, int& both) {
+        redOnly = greenBlueOnly = both = 0;
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, frame.height() / 2);
+            // Clearly drawn against clearly untouched, so that dim edges count for neither.
+            const int red = std::abs(qRed(p) - Background.red());
+            const int greenBlue = std::abs(qGreen(p) - Background.green());
+            redOnly += red > 40 && greenBlue < 10;
+            greenBlueOnly += greenBlue > 40 && red < 10;
+            both += red > 40 && greenBlue > 40;
+        }
+    };
+    int redOnly = 0, greenBlueOnly = 0, both = 0;
+    count(Frame("mono"), redOnly, greenBlueOnly, both);
+    EXPECT_EQ(redOnly, 0);
+    EXPECT_EQ(greenBlueOnly, 0);
+    EXPECT_GT(both, 0);
+
+    layout.SetStereo(true);
+    count(Frame("anaglyph"), redOnly, greenBlueOnly, both);
+    settings.EyesDistanceInStereoMode = keptDistance;
+    // The eyes see the ring shifted apart: the red picture of the first eye survives the second.
+    EXPECT_GT(redOnly, 3);
+    EXPECT_GT(greenBlueOnly, 3);
+}
+
+TEST_F(GLWidgetPaintTest, DistanceLegendShowsItsNineBands)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    view->SetLegendsShown(true);
+    // The ring kept clear of the legend.
+    GLWidget::CameraState camera = view->GetCameraState();
+    camera.zoom = RingZoom / 2;
+    view->SetCameraState(camera);
+    Tovo::Geometry::GeometryParameters& parameters = study->GetActiveGeometry()->GetParameters();
+    parameters.distanceMapShown = true;
+    parameters.distanceMapKind = Tovo::Geometry::Geometry::OcclusionDistanceMap;
+    const QImage frame = Frame("legend");
+    struct Band {
+        int index, red, green, blue;
+    };
+    // Probed at the right end of each band, clear of its label.
+    for (const Band& b : {Band{0, 0, 0, 255}, Band{2, 223, 0, 25}, Band{4, 247, 163, 0}, Band{8, 255, 255, 255}}) {
+        const QRgb pixel = frame.pixel(ViewSize - 11, 125 - 10 * b.index);
+        EXPECT_EQ(qRed(pixel), b.red) << "band " << b.index;
+        EXPECT_EQ(qGreen(pixel), b.green) << "band " << b.index;
+        EXPECT_EQ(qBlue(pixel), b.blue) << "band " << b.index;
+    }
+    parameters.distanceMapShown = false;
+    EXPECT_TRUE(IsBackground(Frame("no-legend").pixel(ViewSize - 11, 125)));
+}
+
+TEST_F(GLWidgetPaintTest, ButtonsChooseViewsLayoutsAndTheClipBox)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    view->SetLayoutButtonsShown(true);
+    const QImage frame = Frame("buttons");
+    const QRect full = view->GetHotSpot(GLWidget::FullScreenButton);
+    EXPECT_EQ(full, QRect(ViewSize - 14, 4, 10, 10));
+    EXPECT_EQ(frame.pixel(full.topLeft()), qRgb(255, 255, 255));
+    EXPECT_EQ(view->GetHotSpot(GLWidget::OneByThreeButton), QRect(ViewSize - 28, 4, 10, 10));
+    EXPECT_EQ(view->GetHotSpot(GLWidget::TwoByTwoButton), QRect(ViewSize - 42, 4, 10, 10));
+
+    QSignalSpy fullScreen(view.get(), &GLWidget::SetFullScreenView);
+    QSignalSpy twoByTwo(view.get(), &GLWidget::Set2x2View);
+    QSignalSpy oneByThree(view.get(), &GLWidget::Set1x3View);
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, full.center());
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, view->GetHotSpot(GLWidget::TwoByTwoButton).center());
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
+                      view->GetHotSpot(GLWidget::OneByThreeButton).center());
+    EXPECT_EQ(fullScreen.count(), 1);
+    EXPECT_EQ(twoByTwo.count(), 1);
+    EXPECT_EQ(oneByThree.count(), 1);
+    EXPECT_EQ(UndoSteps(), 0);
+
+    // A letter button turns to its fixed view, fitted, as one undo step.
+    const GLWidget::CameraState before = view->GetCameraState();
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
+                      view->GetHotSpot(GLWidget::LetterButton0 + 2).center());
+    EXPECT_EQ(layout.viewsSet, std::vector<int>{2});
+    EXPECT_EQ(UndoSteps(), 1);
+    const Matrix left = GLWidget::FixedViewRotation(2, view->GetSideViewTilt());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(view->GetCameraState().rotation.m[i], left.m[i], 1e-9) << i;
+    EXPECT_NE(view->GetCameraState().zoom, view->GetResetZoom()) << "not fitted";
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_FLOAT_EQ(view->GetCameraState().zoom, before.zoom);
+
+    // The clip-box text switches the clip box as one undo step.
+    Frame("buttons-again");
+    const QRect clipBox = view->GetHotSpot(GLWidget::ClipBoxButton);
+    ASSERT_FALSE(clipBox.isEmpty());
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, clipBox.center());
+    EXPECT_TRUE(view->GetCameraState().clipBoxEnabled);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_FALSE(view->GetCameraState().clipBoxEnabled);
+
+    // A locked layout ignores the direction buttons.
+    layout.viewsSet.clear();
+    HistoryManager::GetInstance()->ClearHistory();
+    layout.locked = true;
+    const GLWidget::CameraState kept = view->GetCameraState();
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
+                      view->GetHotSpot(GLWidget::LetterButton0 + 5).center());
+    layout.locked = false;
+    EXPECT_TRUE(layout.viewsSet.empty());
+    EXPECT_EQ(UndoSteps(), 0);
+    EXPECT_FLOAT_EQ(view->GetCameraState().zoom, kept.zoom);
+}
+
+TEST_F(GLWidgetPaintTest, TextServicesSwapTheirColourChannels)
+{
+    const auto textColour = [&](bool normalized) {
+        view->updateGL();
+        view->makeCurrent();
+        if (normalized)
+            view->DrawTextNormalized(0.0f, 0.0f, L"MMMM", 0x0000FF);
+        else
+            view->DrawText(ViewSize / 2, ViewSize / 2, L"MMMM", 0x0000FF);
+        glReadBuffer(GL_BACK);
+        const QImage frame = view->grabFrameBuffer(false);
+        int red = 0, blue = 0;
+        for (int y = ViewSize / 2 - 20; y < ViewSize / 2 + 20; ++y)
+            for (int x = ViewSize / 2; x < ViewSize / 2 + 60; ++x) {
+                const QRgb p = frame.pixel(x, y);
+                red += qRed(p) > 200 && qBlue(p) < 60;
+                blue += qBlue(p) > 200 && qRed(p) < 60;
+            }
+        return std::make_pair(red, blue);
+    };
+    const auto plain = textColour(false);
+    EXPECT_EQ(plain.first, 0);
+    EXPECT_GT(plain.second, 0) << "0x0000FF is blue in pixel texts";
+    const auto normalized = textColour(true);
+    EXPECT_GT(normalized.first, 0) << "0x0000FF is red in normalised texts";
+    EXPECT_EQ(normalized.second, 0);
+    EXPECT_GT(view->GetTextWidth(L"MMMM"), view->GetTextWidth(L"M"));
+}
+
+TEST_F(GLWidgetPaintTest, TiledPictureEqualsOneDrawnWhole)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    layout.SetVolumeShown(false);
+    // A view of half the size draws the picture in four tiles; the view of the picture's size in one.
+    GLWidget small(nullptr, &layout, 4, RingZoom, -1);
+    small.resize(ViewSize / 2, ViewSize / 2);
+    small.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&small));
+    small.SetStudy(study.get(), 4);
+    small.SetCameraState(view->GetCameraState());
+    float pixelsPerUnit = 0.0f;
+    std::unique_ptr<QImage> tiled(small.ScreenShot(ViewSize, ViewSize, &pixelsPerUnit, false));
+    ASSERT_TRUE(tiled);
+    EXPECT_NEAR(pixelsPerUnit, 0.025f * RingZoom * (ViewSize / 2), 1e-3f);
+    std::unique_ptr<QImage> single(view->ScreenShot(ViewSize, ViewSize, nullptr, false));
+    ASSERT_TRUE(single);
+    tiled->save(ShotDir() + "/tiled.png");
+    single->save(ShotDir() + "/whole.png");
+
+    ASSERT_EQ(tiled->size(), single->size());
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < ViewSize; ++y)
+        for (int x = 0; x < ViewSize; ++x) {
+            const QRgb a = tiled->pixel(x, y), b = single->pixel(x, y);
+            drawn += Drawn(b);
+            differing += std::abs(qRed(a) - qRed(b)) > 8 || std::abs(qGreen(a) - qGreen(b)) > 8 ||
+                         std::abs(qBlue(a) - qBlue(b)) > 8;
+        }
+    EXPECT_GT(drawn, ViewSize * 4) << "the ring is missing from the picture";
+    EXPECT_LT(differing, ViewSize * ViewSize / 200) << "tiles differ from the whole picture";
+    // Decorations are back on after a picture.
+    const QImage frame = Frame("after-picture");
+    EXPECT_FALSE(view->GetHotSpot(GLWidget::LetterButton0).isEmpty());
+}
+
+TEST_F(GLWidgetPaintTest, PictureFlagsChooseTheBackground)
+{
+    struct Case {
+        const char* name;
+        bool white, transparent, opaque;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {"plain", false, false, false, qRgba(Background.red(), Background.green(), Background.blue(), 255)},
+        {"white", true, false, false, qRgba(255, 255, 255, 255)},
+        {"transparent", false, true, false, qRgba(Background.red(), Background.green(), Background.blue(), 0)},
+        {"transparent-opaque", false, true, true, qRgba(Background.red(), Background.green(), Background.blue(), 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovo::OpenGL::WhiteBackground = c.white;
+        Tovo::OpenGL::TransparentBackground = c.transparent;
+        Tovo::OpenGL::OpaquePicture = c.opaque;
+        std::unique_ptr<QImage> picture(view->ScreenShot(ViewSize + 20, ViewSize / 2, nullptr, false));
+        ASSERT_TRUE(picture);
+        const QRgb corner = picture->pixel(ViewSize + 10, 5);
+        EXPECT_NEAR(qAlpha(corner), qAlpha(c.expected), 1);
+        if (qAlpha(c.expected) != 0) {
+            EXPECT_NEAR(qRed(corner), qRed(c.expected), 2);
+            EXPECT_NEAR(qGreen(corner), qGreen(c.expected), 2);
+            EXPECT_NEAR(qBlue(corner), qBlue(c.expected), 2);
+        }
+    }
+}
+
+TEST_F(GLWidgetPaintTest, AltPressPicksAPivotThatStaysInPlaceWhileTurning)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    layout.SetVolumeShown(false);
+    Frame("pivot-start");
+    // Press on the ring with Alt, then drag.
+    const QPoint onRing(ViewSize / 2 + static_cast<int>(0.75f * ViewSize / 2), ViewSize / 2);
+    const auto screenOf = [&](const Point& world) {
+        Matrix m;
+        view->GetViewMatrix(m, true, true, true);
+        return world.Transform(m);
+    };
+    // The surface point under the cursor, in the world.
+    float nx = 0.0f, ny = 0.0f;
+    view->ScreenToNormalized(onRing.x(), onRing.y(), nx, ny);
+    Matrix m;
+    view->GetViewMatrix(m, true, true, true);
+    Tovo::Math::GeometryObjectPoint hit;
+    ASSERT_TRUE(view->PickObjectPoint(nx, ny, m, hit));
+    Matrix world;
+    study->GetActiveGeometry()->GetObjectMatrix(world, hit.objectId);
+    const Point probe = hit.point.Transform(world);
+    const Point before = screenOf(probe);
+    EXPECT_NEAR(before.x, nx, 1e-3f);
+    EXPECT_NEAR(before.y, ny, 1e-3f);
+
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::AltModifier, onRing);
+    Tovo::Test::Drag(view.get(), onRing + QPoint(-20, 0));
+    Tovo::Test::Drag(view.get(), onRing + QPoint(-20, 15));
+    const Point after = screenOf(probe);
+    const QImage marked = Frame("pivot-marker");
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, onRing + QPoint(-20, 15));
+    // The pivot keeps its place on the screen; the red marker is drawn there.
+    EXPECT_NEAR(after.x, before.x, 1e-3f);
+    EXPECT_NEAR(after.y, before.y, 1e-3f);
+    const QRgb marker = marked.pixel(onRing);
+    EXPECT_GT(qRed(marker), 150);
+    EXPECT_LT(qGreen(marker), 80);
+
+    // Without Alt the same drag turns about the origin and moves that point.
+    SetRingCamera();
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, onRing);
+    Tovo::Test::Drag(view.get(), onRing + QPoint(-20, 0));
+    Tovo::Test::Drag(view.get(), onRing + QPoint(-20, 15));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, onRing + QPoint(-20, 15));
+    const Point turned = screenOf(probe);
+    EXPECT_GT(std::hypot(turned.x - before.x, turned.y - before.y), 0.05f);
+}
+
+TEST_F(GLWidgetPaintTest, FramebufferPicturesFitTheSceneFromTheirView)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    view->makeCurrent();
+    {
+        // An empty scene keeps the reset zoom.
+        Tovo::Studies::Study empty(true);
+        Tovo::Components::GLFramebufferObject buffer(200, 200, 1.0f);
+        buffer.SetStudy(&empty);
+        buffer.RenderView(0);
+        EXPECT_FLOAT_EQ(buffer.GetZoom(), 0.25f);
+    }
+    Tovo::Components::GLFramebufferObject buffer(200, 200, 1.0f);
+    ASSERT_TRUE(buffer.isValid());
+    buffer.SetStudy(study.get());
+    buffer.RenderView(4);
+    EXPECT_FALSE(buffer.IsMaxillaShown());
+    EXPECT_TRUE(buffer.IsMandibleShown());
+    buffer.RenderView(12);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_DOUBLE_EQ(buffer.GetRotation().m[i], Matrix().m[i]) << "view 12 turns nothing";
+    EXPECT_FALSE(buffer.IsMaxillaShown()) << "view 12 keeps the jaw flags";
+
+    buffer.RenderView(5);
+    EXPECT_TRUE(buffer.IsMaxillaShown());
+    EXPECT_FALSE(buffer.IsMandibleShown());
+    buffer.RenderView(4);
+    EXPECT_GT(buffer.GetZoom(), 0.25f) << "fitted";
+    float pixelsPerUnit = 0.0f;
+    std::unique_ptr<QImage> picture(buffer.ScreenShot(200, 200, &pixelsPerUnit));
+    ASSERT_TRUE(picture);
+    picture->save(ShotDir() + "/framebuffer-top.png");
+    EXPECT_EQ(picture->size(), QSize(200, 200));
+    EXPECT_NEAR(pixelsPerUnit, 0.025f * buffer.GetZoom() * 200, 1e-3f);
+    // Fitted, the ring fills the picture: drawn near the left and right edges, empty at the centre.
+    EXPECT_TRUE(IsBackground(picture->pixel(100, 100)));
+    int drawnColumns = 0;
+    for (int x = 0; x < 200; ++x)
+        drawnColumns += Drawn(picture->pixel(x, 100));
+    EXPECT_GT(drawnColumns, 10);
+    bool nearLeft = false;
+    for (int x = 0; x < 40; ++x)
+        nearLeft = nearLeft || Drawn(picture->pixel(x, 100));
+    EXPECT_TRUE(nearLeft);
+    EXPECT_EQ(qAlpha(picture->pixel(100, 100)), 255);
+}
+
+TEST_F(GLWidgetPaintTest, DoubleClickOnNothingTellsTheLayout)
+{
+    QSignalSpy doubleClick(view.get(), &GLWidget::DoubleClick);
+    QTest::mouseDClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(ViewSize / 2, ViewSize / 2));
+    ASSERT_EQ(doubleClick.count(), 1);
+    EXPECT_EQ(doubleClick.front().front().value<GLWidget*>(), view.get());
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+/// A box mesh centred at the origin, wound as the scene's closed meshes are.
+Tovo::Geometry::GeometryObject* AddSceneBox(Tovo::Geometry::Geometry& scene, int id, float half,
+                                            const Tovo::Math::Color& color)
+{
+    Tovo::Geometry::GeometryObject* box = scene.AddGeometryObject(id, L"box");
+    const Point origin(-half, -half, -half);
+    const Tovo::Math::Vector x(2 * half, 0, 0), y(0, 2 * half, 0), z(0, 0, 2 * half);
+    box->CreateBox(origin, x, y, z);
+    if (!Tovo::Geometry::HasSceneOrientation(box->GetSignedVolume()))
+        box->CreateBox(origin, y, x, z);
+    box->UpdateBoundingBox();
+    box->GetParameters()->color = color;
+    return box;
+}
+
+TEST_F(GLWidgetPaintTest, TransparentMeshesBlendOverTheOpaqueOnesWhateverTheirOrder)
+{
+    study = std::make_unique<Tovo::Studies::Study>(true);
+    Tovo::Geometry::Geometry& scene = *study->GetActiveGeometry();
+    // The transparent box comes first in the list and encloses the opaque one.
+    AddSceneBox(scene, 0x20001, 20.0f, Tovo::Math::Color(0.0f, 1.0f, 0.0f, 0.5f));
+    AddSceneBox(scene, 0x20002, 8.0f, Tovo::Math::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(Tovo::Geometry::HasSceneOrientation(scene.GetObjects().front()->GetSignedVolume()));
+    layout.SetVolumeShown(false);
+    view->SetStudy(study.get(), 4);
+    SetRingCamera();
+    const QImage frame = Frame("transparent-over-opaque");
+    // NDC 0.05 x 0.6 per mm: the opaque box spans 29 pixels around the centre, the other 72.
+    // Both boxes are drawn white (their own vertex colours); the transparent pass runs twice at
+    // alpha 0.5, so over the background it covers three quarters.
+    const QRgb centre = frame.pixel(ViewSize / 2, ViewSize / 2);
+    const QRgb outer = frame.pixel(ViewSize / 2 + 50, ViewSize / 2);
+    EXPECT_GT(qGray(centre), 250) << "the opaque box is hidden by the transparent one";
+    EXPECT_NEAR(qRed(outer), 0.75 * 255 + 0.25 * Background.red(), 2.0);
+    EXPECT_NEAR(qGreen(outer), 0.75 * 255 + 0.25 * Background.green(), 2.0);
+    EXPECT_NEAR(qBlue(outer), 0.75 * 255 + 0.25 * Background.blue(), 2.0);
+    EXPECT_TRUE(IsBackground(frame.pixel(ViewSize / 2 + 90, ViewSize / 2)));
+}
+
+} // namespace

@@ -1,0 +1,503 @@
+// Drawing one frame of the 3D view: the context set-up, the stereo passes, the scene in its fixed
+// order, the 2D layer on top (guides, focus frame, legend, texts and the clickable buttons), and
+// the text services through which the scene writes into the view.
+#include "tovo/components/GLWidget.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/opengl/GLExtensions.h"
+#include "tovo/opengl/PictureFlags.h"
+#include "tovo/opengl/TileRendering.h"
+#include "tovo/studies/Study.h"
+#include "tovo/utils/StringUtils.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QWindow>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <new>
+
+namespace Tovo::Components {
+
+using Tovo::ApplicationSettings::Settings;
+using Tovo::OpenGL::GLExtensions;
+
+namespace {
+
+constexpr float StereoEyeFactor = 0.005f;
+constexpr double DegreesPerRadian = 57.29747;
+constexpr double StereoPi = 3.1415;
+constexpr double SceneDepth = 10.0;
+constexpr double OverlayDepth = 500.0;
+constexpr float PivotRadius = 0.2f;
+constexpr int TextPixelSize = 11;
+/// Settings colour of the background and of the guides and focus frame.
+constexpr int BackgroundColour = 0;
+constexpr int GuideColour = 27;
+
+/// Alpha of the clear colour.
+float ClearAlpha()
+{
+    return Tovo::OpenGL::TransparentBackground ? 0.0f : 1.0f;
+}
+
+} // namespace
+
+void GLWidget::SetUpSceneLighting()
+{
+    const GLExtensions& table = GLExtensions::Instance();
+    const GLfloat colour[4] = {table.GetRedFactor(), table.GetGreenFactor(), table.GetBlueFactor(), 1.0f};
+    const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (GLenum light : {GL_LIGHT0, GL_LIGHT1}) {
+        glLightfv(light, GL_DIFFUSE, colour);
+        glLightfv(light, GL_SPECULAR, colour);
+    }
+    glMaterialfv(GL_FRONT, GL_SPECULAR, Settings::Instance().ShowShiningModel ? colour : none);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, none);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, colour);
+    glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+}
+
+void GLWidget::initializeGL()
+{
+    // Both lights are directional, along the view axis; only the front one is switched on.
+    const GLfloat front[4] = {0.0f, 0.0f, 100.0f, 0.0f};
+    const GLfloat back[4] = {0.0f, 0.0f, -100.0f, 0.0f};
+    const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glLightfv(GL_LIGHT0, GL_POSITION, front);
+    glLightfv(GL_LIGHT1, GL_POSITION, back);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+    glLightfv(GL_LIGHT1, GL_AMBIENT, none);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_DEPTH_TEST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLExtensions::Instance();
+    Tovo::Layers::LayerContainer::OGLInit();
+}
+
+void GLWidget::resizeGL(int w, int h)
+{
+    if (!UpdatesEnabled())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    glViewport(0, 0, static_cast<int>(w * ratio), static_cast<int>(h * ratio));
+    SetupSceneProjection();
+    // Qt paints the resized view next; asking for it here would draw inside the resize.
+    update();
+}
+
+void GLWidget::paintGL()
+{
+    // Nothing is drawn while a history step is being applied; the step's end repaints.
+    if (GetHistoryUpdateCounter() != 0 || !UpdatesEnabled())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    glViewport(0, 0, static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
+    const Tovo::Math::Color background = Settings::Instance().GetColor(BackgroundColour);
+    glClearColor(background.r, background.g, background.b, ClearAlpha());
+    const bool tiling = Tovo::OpenGL::IsTileRenderingActive();
+    if (!active) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        if (tiling && Tovo::OpenGL::WhiteBackground)
+            glClearColor(1.0f, 1.0f, 1.0f, ClearAlpha());
+        GLExtensions::Instance().SetGLContext(context()->contextHandle(), window()->windowHandle());
+        if (owner && owner->IsStereo()) {
+            // Anaglyph: the left eye writes red, the right eye green and blue over it.
+            eye = -1.0f;
+            glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_TRUE);
+            PaintScene();
+            eye = 1.0f;
+            glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_FALSE);
+            PaintScene();
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        } else {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            eye = 0.0f;
+            PaintScene();
+        }
+    }
+    // A tiled picture reads the back buffer itself.
+    if (!tiling)
+        swapBuffers();
+}
+
+void GLWidget::SetupSceneProjection()
+{
+    if (!UpdatesEnabled())
+        return;
+    LoadSceneMatrices(width(), height(), owner && owner->IsStereo() ? eye : 0.0f);
+}
+
+void GLWidget::LoadSceneMatrices(int width, int height, float eye)
+{
+    const double aspect = height > 0 ? static_cast<double>(width) / height : 1.0;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    Tovo::OpenGL::TileOrtho(-aspect, aspect, -1.0, 1.0, 1.0, 50.0);
+    glScaled(1.0, 1.0, -1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslated(0.0, 0.0, SceneDepth);
+    if (eye != 0.0f) {
+        // Each eye sits beside the axis and turns towards the scene's centre.
+        const double c = eye * StereoEyeFactor * Settings::Instance().EyesDistanceInStereoMode;
+        const double e = std::asin(std::fabs(c / std::sqrt(c * c + 100.0))) * DegreesPerRadian;
+        glTranslated(-c * std::sin(e * StereoPi / 180.0), 0.0, 0.0);
+        glRotated(e * eye, 0.0, 1.0, 0.0);
+    }
+    glScaled(BaseScale, BaseScale, BaseScale);
+}
+
+void GLWidget::SetupOverlayProjection()
+{
+    if (!UpdatesEnabled())
+        return;
+    LoadOverlayMatrices(width(), height());
+}
+
+void GLWidget::LoadOverlayMatrices(int width, int height)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    Tovo::OpenGL::TileOrtho(0.0, width, 0.0, height, -OverlayDepth, OverlayDepth);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslated(0.375, 0.375, 0.0);
+}
+
+void GLWidget::PaintScene()
+{
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    SetUpSceneLighting();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    SetupSceneProjection();
+    glScalef(camera.zoom, camera.zoom, camera.zoom);
+    glTranslatef(camera.pan.x, camera.pan.y, camera.pan.z);
+    glMultMatrixd(camera.rotation.m);
+
+    Tovo::Geometry::Geometry* scene = GetScene();
+    bool objectsShown = true;
+    std::uint32_t lowestId = 0, highestId = 0xFFFFFFFEu;
+    if (study) {
+        bool volumeShown = false;
+        if (owner) {
+            volumeShown = owner->IsVolumeShown(this);
+            objectsShown = owner->Are3DObjectsShown(this);
+            lowestId = owner->GetLowestObjectId(this);
+            highestId = owner->GetHighestObjectId(this);
+        }
+        if (scene) {
+            scene->SetJawsVisible(camera.showMaxilla, camera.showMandible);
+            scene->SetGridShown(camera.showGrid);
+        }
+        if (volumeShown) {
+            Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+            const float s = owner->height() > 0 ? static_cast<float>(height()) / owner->height() : 1.0f;
+            // Texture uploads of the volume pass change the pixel storage the 2D layer's glyphs rely on.
+            glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+            volume.EnableClipPlanes(true);
+            volume.RenderVolume(camera.rotation);
+            volume.EnableClipPlanes(false);
+            glPopClientAttrib();
+            // The volume pass may leave its maximum-intensity blending behind.
+            GLExtensions::Instance().BlendEquation(GL_FUNC_ADD);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            if (camera.clipBoxEnabled)
+                volume.DrawClipBox(s * camera.zoom);
+        }
+    }
+    if (pivotPicked) {
+        if (GLUquadric* quadric = gluNewQuadric()) {
+            glPushMatrix();
+            glTranslatef(pivot.x, pivot.y, pivot.z);
+            GLExtensions::Instance().Color(1.0f, 0.0f, 0.0f, 1.0f);
+            // Wound as the scene's closed meshes are, so that the mirrored view shows its outside.
+            gluQuadricOrientation(quadric, GLU_INSIDE);
+            gluSphere(quadric, PivotRadius / camera.zoom, 16, 16);
+            glPopMatrix();
+            gluDeleteQuadric(quadric);
+        }
+    }
+    if (study && scene && objectsShown)
+        scene->PaintObjects(lowestId, highestId);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    SetupOverlayProjection();
+    if (decorations && !Tovo::OpenGL::IsTileRenderingActive())
+        PaintGuidesAndFrame();
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    Paint2DLayer();
+}
+
+void GLWidget::PaintGuidesAndFrame()
+{
+    const GLExtensions& table = GLExtensions::Instance();
+    const Tovo::Math::Color guide = Settings::Instance().GetColor(GuideColour);
+    const int w = width(), h = height();
+    if (camera.viewMode == 1) {
+        // The corners of the centre box, inside which a drag turns about the screen axes.
+        glLineWidth(2.0f);
+        glBegin(GL_LINES);
+        for (int cx : {w / 4, 3 * w / 4})
+            for (int cy : {h / 4, 3 * h / 4}) {
+                const int towardsX = cx < w / 2 ? w / 8 : -(w / 8);
+                const int towardsY = cy < h / 2 ? h / 8 : -(h / 8);
+                table.Color(guide.r, guide.g, guide.b, 0.8f);
+                glVertex2i(cx, cy);
+                table.Color(guide.r, guide.g, guide.b, 0.1f);
+                glVertex2i(cx + towardsX, cy);
+                table.Color(guide.r, guide.g, guide.b, 0.8f);
+                glVertex2i(cx, cy);
+                table.Color(guide.r, guide.g, guide.b, 0.1f);
+                glVertex2i(cx, cy + towardsY);
+            }
+        glEnd();
+        glLineWidth(1.0f);
+    }
+    if (owner && owner->GetFocusedGLWidget() == this) {
+        table.Color(guide.r, guide.g, guide.b, 1.0f);
+        glLineWidth(1.0f);
+        glBegin(GL_LINES);
+        glVertex2i(0, 0);
+        glVertex2i(0, h - 1);
+        glVertex2i(w - 1, 0);
+        glVertex2i(w - 1, h - 1);
+        glVertex2i(0, 0);
+        glVertex2i(w - 1, 0);
+        glVertex2i(0, h - 1);
+        glVertex2i(w - 1, h - 1);
+        glEnd();
+    }
+}
+
+void GLWidget::Paint2DLayer()
+{
+    QPainter painter;
+    if (!painter.begin(this))
+        return;
+    Tovo::Geometry::Geometry* scene = GetScene();
+    painter.setPen(Qt::white);
+    QFont small(painter.font().family());
+    small.setPointSize(7);
+    small.setWeight(QFont::Normal);
+    painter.setFont(small);
+    if (study && owner && showLegends && owner->Are3DObjectsShown(this) && scene && scene->IsOcclusionMapShown())
+        PaintDistanceLegend(painter);
+
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(painter.font().family()));
+    if (study && owner && decorations && scene) {
+        const QFontMetrics metrics = painter.fontMetrics();
+        const auto button = [&](const QString& text, int y) {
+            painter.drawText(10, y, text);
+            const QSize size = metrics.size(Qt::TextSingleLine, text);
+            return QRect(10, y - size.height(), size.width(), size.height());
+        };
+        const QString state = camera.clipBoxEnabled ? QLabel::tr("On") : QLabel::tr("Off");
+        hotSpots[ClipBoxButton] = button(QLabel::tr("Clip box: %1").arg(state), 35);
+        hotSpots[ResetClipBoxButton] = button(QLabel::tr("Reset clip box"), 49);
+    }
+    PaintButtons(painter);
+    painter.end();
+}
+
+void GLWidget::PaintDistanceLegend(QPainter& painter)
+{
+    struct Band {
+        int red, green, blue;
+    };
+    static const Band bands[9] = {{0, 0, 255},     {0, 0, 0},       {223, 0, 25},
+                                  {233, 68, 9},    {247, 163, 0},   {255, 234, 0},
+                                  {255, 255, 73},  {255, 255, 178}, {255, 255, 255}};
+    const GLExtensions& table = GLExtensions::Instance();
+    const int w = width();
+    painter.beginNativePainting();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width(), height(), 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < 9; ++i) {
+        table.Color(bands[i].red / 255.0f, bands[i].green / 255.0f, bands[i].blue / 255.0f, 1.0f);
+        glVertex2i(w - 60, 120 - 10 * i);
+        glVertex2i(w - 10, 120 - 10 * i);
+        glVertex2i(w - 10, 130 - 10 * i);
+        glVertex2i(w - 60, 130 - 10 * i);
+    }
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    painter.endNativePainting();
+
+    const auto value = [](double v) { return QString::fromStdString(Tovo::Utils::StringUtils::FloatToString(v, 1)); };
+    for (int i = 0; i < 9; ++i) {
+        QString label;
+        if (i == 0)
+            label = QStringLiteral("      < %1").arg(value(0.0));
+        else if (i == 8)
+            label = QStringLiteral("%1 <").arg(value(1.4));
+        else
+            label = QStringLiteral("%1 - %2").arg(value(0.2 * (i - 1)), value(0.2 * i));
+        painter.setPen(i < 2 ? Qt::white : Qt::black);
+        painter.drawText(w - 58, 129 - 10 * i, label);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+}
+
+void GLWidget::PaintButtons(QPainter& painter)
+{
+    const int w = width(), h = height();
+    const QFontMetrics metrics = painter.fontMetrics();
+    if (showLetterButtons && decorations) {
+        const int baseline = h - 10;
+        const auto place = [&](const QString& letter, int x, int view) {
+            painter.drawText(x, baseline, letter);
+            const QSize size = metrics.size(Qt::TextSingleLine, letter);
+            hotSpots[LetterButton0 + view] = QRect(x, baseline - size.height(), size.width(), size.height());
+        };
+        const auto letterWidth = [&](const QString& letter) { return metrics.size(Qt::TextSingleLine, letter).width(); };
+        // Right to left along the bottom edge: F, H, R, L, P, then A.
+        const QString bottom = tr("F");
+        int offset = showIconButtons ? 32 - letterWidth(bottom) : letterWidth(bottom) + 10;
+        place(bottom, w - offset, 5);
+        const struct {
+            const char* letter;
+            int view;
+        } middle[] = {{"H", 4}, {"R", 3}, {"L", 2}, {"P", 1}};
+        for (const auto& m : middle) {
+            const QString letter = tr(m.letter);
+            offset += showIconButtons ? 20 : letterWidth(letter) + 5;
+            place(letter, w - offset, m.view);
+        }
+        const QString front = tr("A");
+        const int last = showIconButtons ? 20 : letterWidth(front) + 5;
+        place(front, w - offset - last, 0);
+
+        if (showIconButtons) {
+            const struct {
+                const wchar_t* file;
+                int view;
+                int offset;
+            } icons[] = {{L"toolbar/bottomview.png", 5, 32}, {L"toolbar/topview.png", 4, 52},
+                         {L"toolbar/rightview.png", 3, 72},  {L"toolbar/leftview.png", 2, 92},
+                         {L"toolbar/backview.png", 1, 112},  {L"toolbar/frontview.png", 0, 132}};
+            for (const auto& icon : icons) {
+                const QImage picture(QString::fromStdWString(Settings::Instance().GetLayoutPath(icon.file)));
+                QImage shown(16, 16, QImage::Format_ARGB32);
+                shown.fill(Qt::transparent);
+                if (!picture.isNull())
+                    shown = picture.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                const QRect rect(w - icon.offset, h - 42, 16, 16);
+                painter.drawImage(rect.topLeft(), shown);
+                hotSpots[IconButton0 + icon.view] = rect;
+            }
+        }
+    }
+    if (study && showLayoutButtons) {
+        painter.setPen(Qt::white);
+        painter.setBrush(Qt::NoBrush);
+        const QRect full(w - 14, 4, 10, 10);
+        painter.drawRect(full);
+        hotSpots[FullScreenButton] = full;
+
+        const QRect column(w - 28, 4, 10, 10);
+        painter.drawRect(column);
+        const int split = column.left() + column.width() * 2 / 3;
+        painter.drawLine(split, column.top(), split, column.bottom());
+        for (int y : {column.top() + column.height() / 3, column.top() + column.height() * 2 / 3})
+            painter.drawLine(split, y, column.right(), y);
+        hotSpots[OneByThreeButton] = column;
+
+        const QRect grid(w - 42, 4, 10, 10);
+        painter.drawRect(grid);
+        const int cx = (grid.left() + grid.right()) / 2 + 1, cy = (grid.top() + grid.bottom()) / 2 + 1;
+        painter.drawLine(cx, grid.top(), cx, grid.bottom());
+        painter.drawLine(grid.left(), cy, grid.right(), cy);
+        hotSpots[TwoByTwoButton] = grid;
+    }
+}
+
+// ---- Text services ----
+
+void GLWidget::DrawText(int x, int y, const std::wstring& text, int colour)
+{
+    if (!UpdatesEnabled())
+        return;
+    QPainter painter(this);
+    painter.setPen(QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF, 255));
+    painter.drawText(x, height() - y, QString::fromStdWString(text));
+    painter.end();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GLWidget::DrawTextNormalized(float x, float y, const std::wstring& text, int colour)
+{
+    if (!UpdatesEnabled())
+        return;
+    const int w = width(), h = height();
+    QPainter painter(this);
+    painter.setPen(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 255));
+    painter.drawText(QPointF(w / 2 + w * x / 2.0f, h / 2 - h * y / 2.0f), QString::fromStdWString(text));
+    painter.end();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+int GLWidget::GetTextWidth(const std::wstring& text) const
+{
+    if (!UpdatesEnabled())
+        return 0;
+    // Made on first use and kept for the whole run.
+    static QFontMetrics* metrics = nullptr;
+    if (!metrics) {
+        QFont textFont(font().family(), TextPixelSize);
+        textFont.setPixelSize(TextPixelSize);
+        metrics = new (std::nothrow) QFontMetrics(textFont);
+        if (!metrics)
+            return 0;
+    }
+    return metrics->boundingRect(QString::fromStdWString(text)).width();
+}
+
+} // namespace Tovo::Components

@@ -1,0 +1,109 @@
+// What the 3D view asks of the scene while it draws a frame and while it picks: the object pass
+// and the object hit under the cursor.
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/geometry/ArticulatorTransform.h"
+#include "tovo/geometry/GeometryGroup.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
+#include "tovo/opengl/GLExtensions.h"
+
+#include <GL/gl.h>
+
+#include <limits>
+#include <vector>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+/// One mesh of the object pass and the colour it is drawn with.
+struct PaintRecord {
+    GeometryObject* object;
+    Math::Color color;
+};
+
+/// Alpha above which a mesh is drawn with the opaque ones.
+constexpr float OpaqueAlpha = 0.9999f;
+
+} // namespace
+
+void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
+{
+    const OpenGL::GLExtensions& table = OpenGL::GLExtensions::Instance();
+    glEnable(GL_LIGHTING);
+    table.Color(1.0f, 1.0f, 1.0f, 1.0f);
+    const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
+                                                   ArticulatorTransform::RegistrationFlag);
+
+    std::vector<PaintRecord> opaque;
+    std::vector<PaintRecord> transparent;
+    std::vector<PaintRecord> teeth;
+    for (GeometryObject* object : m_Objects) {
+        const auto id = static_cast<std::uint32_t>(object->GetObjectId());
+        if (id < idMin || id > idMax)
+            continue;
+        Math::Color color = object->GetParameters()->color;
+        if (object->GetParameters()->groupId != -1) {
+            // A grouped mesh is drawn in its outermost group's colour, only while that group shows.
+            Moveable* outermost = GetOutermostGroup(object);
+            if (!outermost || outermost == object || !outermost->IsVisible())
+                continue;
+            color = outermost->GetParameters()->color;
+        }
+        if (color.a > OpaqueAlpha)
+            opaque.push_back({object, color});
+        else if (GeometryObjectTypes::IsToothId(object->GetObjectId()))
+            teeth.push_back({object, color});
+        else
+            transparent.push_back({object, color});
+    }
+    transparent.insert(transparent.end(), teeth.begin(), teeth.end());
+
+    const auto paint = [&](const PaintRecord& record) {
+        GeometryObject* object = record.object;
+        if (object->GetTextureCoordinateCount() != 0)
+            table.Color(1.0f, 1.0f, 1.0f, record.color.a);
+        else
+            table.Color(record.color.r, record.color.g, record.color.b, record.color.a);
+        const Math::Matrix extra = transform.GetObjectMatrix(object);
+        object->Draw(m_Parameters.sceneMatrix, extra, false, false, 1.0f);
+    };
+    for (const PaintRecord& record : opaque)
+        paint(record);
+    // Transparent meshes: first without depth writes so that they blend over one another, then
+    // once more with them so that what is drawn later is hidden behind them.
+    glDepthMask(GL_FALSE);
+    for (const PaintRecord& record : transparent)
+        paint(record);
+    glDepthMask(GL_TRUE);
+    for (const PaintRecord& record : transparent)
+        paint(record);
+}
+
+bool Geometry::PickObjectPoint(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point,
+                               std::uint32_t lowest, std::uint32_t highest)
+{
+    const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
+                                                   ArticulatorTransform::RegistrationFlag);
+    const auto acceptAll = [](const Math::Point&) { return true; };
+    float depth = std::numeric_limits<float>::max();
+    bool hit = false;
+    for (GeometryObject* object : m_Objects) {
+        const auto id = static_cast<std::uint32_t>(object->GetObjectId());
+        if (id < lowest || id > highest)
+            continue;
+        Moveable* outermost = GetOutermostGroup(object);
+        if (outermost != object && (!outermost || !outermost->IsVisible()))
+            continue;
+        // PickFace places the mesh by its own matrix; the view gets the rest of the world matrix.
+        Math::Matrix placed = view;
+        placed.Multiply(transform.GetObjectMatrix(object));
+        placed.Multiply(m_Parameters.sceneMatrix);
+        if (object->PickFace(x, y, depth, placed, point, acceptAll))
+            hit = true;
+    }
+    return hit;
+}
+
+} // namespace Tovo::Geometry

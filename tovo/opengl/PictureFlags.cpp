@@ -1,0 +1,9 @@
+#include "tovo/opengl/PictureFlags.h"
+
+namespace Tovo::OpenGL {
+
+bool WhiteBackground = false;
+bool TransparentBackground = false;
+bool OpaquePicture = false;
+
+} // namespace Tovo::OpenGL
