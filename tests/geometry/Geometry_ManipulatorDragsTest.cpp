@@ -104,10 +104,10 @@ TEST_F(GeometryManipulatorDrags, RefusedDragsChangeAndRecordNothing)
         scene->SetActivePoseMoveDrag(view, cursor, Math::Vector(1.0f, 0.0f, 0.0f), true);
         scene->SetActivePoseMoveDrag(view, cursor, Math::Vector(1.0f, 0.0f, 0.0f), false);
         scene->SetActivePoseScaleDrag(view, cursor, Math::Vector(1.0f, 0.0f, 0.0f), true);
+        EXPECT_TRUE(recorder.calls.empty());
         scene->SetActivePoseMoveEnd();
         EXPECT_EQ(OffsetX(), before);
         EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
-        EXPECT_TRUE(recorder.calls.empty());
         EXPECT_FALSE(scene->IsDragMoved());
         TearDown();
     }
@@ -156,6 +156,7 @@ TEST_F(GeometryManipulatorDrags, LiveOcclusionKeepsTheMapAndTheEndRecomputesItFo
 TEST_F(GeometryManipulatorDrags, RotateDragIsOneStepAndScaleNeedsAWaxUpItem)
 {
     const Math::Matrix before = extra->GetParameters()->objectMatrix;
+    const double sizeBefore = extra->GetMatrix().m[0];
     scene->SetActivePoseScaleDrag(view, onXArrow, Math::Vector(2.0f, 0.0f, 0.0f), true);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "not a wax-up item";
 
@@ -163,9 +164,9 @@ TEST_F(GeometryManipulatorDrags, RotateDragIsOneStepAndScaleNeedsAWaxUpItem)
     scene->SetActivePoseScaleDrag(view, onXArrow, Math::Vector(2.0f, 0.0f, 0.0f), true);
     scene->SetActivePoseScaleDrag(view, onXArrow, Math::Vector(2.0f, 0.0f, 0.0f), false);
     scene->SetActivePoseMoveEnd();
-    EXPECT_NE(extra->GetParameters()->objectMatrix.m[0], before.m[0]) << "scaled";
+    EXPECT_NEAR(extra->GetMatrix().m[0], sizeBefore * 0.9 * 0.9, 1e-5) << "scaled twice by 0.9";
     HistoryManager::GetInstance()->Undo();
-    EXPECT_EQ(extra->GetParameters()->objectMatrix.m[0], before.m[0]);
+    EXPECT_NEAR(extra->GetMatrix().m[0], sizeBefore, 1e-6);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "one step for the scale drag";
 
     // A rotation by the x arrow (arrow rotations turn about that axis).

@@ -121,7 +121,8 @@ void Geometry::SetActivePoseRotateDrag(const Math::Matrix& view, const Math::Poi
             RecordDistanceMapUpdate(set.get());
             m_CollidingObjects = GetOverlappingJawObjects(object->GetObjectId());
         }
-        object->RotateByManipulator(drag, cursor, record, delta, start, set.get());
+        // Only the first move records: the drag is one undo step.
+        object->RotateByManipulator(drag, cursor, record && start, delta, start, set.get());
         if (start)
             RecordParameters(set.get(), set.get());
         SwitchOffOcclusionMapForDrag(set.get());
@@ -134,7 +135,7 @@ void Geometry::SetActivePoseRotateDrag(const Math::Matrix& view, const Math::Poi
         std::unique_ptr<History::HistorySet> set;
         if (start)
             set = std::make_unique<History::HistorySet>();
-        group->RotateByManipulator(drag, cursor, record, delta, start, set.get());
+        group->RotateByManipulator(drag, cursor, record && start, delta, start, set.get());
         if (start)
             RecordParameters(set.get(), set.get());
         ClearDistanceMapFlag(set.get());
