@@ -1,16 +1,22 @@
-// Removal of scene items as undo steps: meshes, all groups, implants and airway measurements go
-// and come back through undo and redo, the current item and implant stay meaningful, and the
+// Removal of scene items as undo steps: meshes, all groups, implants, airway measurements, guide
+// lines, pictures and region notes go and come back through undo and redo, the current item and implant stay meaningful, and the
 // step owns a removed item (the sanitizers check that it is freed exactly once, also when the
 // history is cleared while the removal is in effect).
 
 #include "SceneFixture.h"
 
+#include "tovo/components/CustomViewLayout.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
+#include "tovo/history/components/HistoryCommandCustomViewWidget.h"
+#include "tovo/images/InternalImage.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/GuideLine.h"
 #include "tovo/measurements/GuideLine2D.h"
+#include "tovo/notes/RegionNote.h"
+#include "tovo/studies/Study.h"
+#include "tovo/studies/StudyObserver.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +252,169 @@ TEST_F(GeometryRemoval, RemovedSymmetryLinePassesToTheFirstGuideLeftInOneStep)
     EXPECT_TRUE(scene->RemoveGuideLine2D(2));
     EXPECT_TRUE(guides[0]->IsSymmetryLine());
     EXPECT_FALSE(guides[1]->IsSymmetryLine());
+}
+
+// Counts the study's view-hook notifications (the custom layout's cells changed).
+class ViewHookCounter : public Studies::StudyObserver {
+public:
+    int viewHooks = 0;
+    void StudyChanged() override {}
+    void VolumeImagesChanged() override {}
+    void SliceImagesChanged() override {}
+    void View3DChanged() override {}
+    void SceneChanged() override {}
+    void ViewsChanged() override {}
+    void ViewHook() override { ++viewHooks; }
+};
+
+// A scene with four pictures (ids 10 to 13) and a study whose custom layout shows picture 12 in
+// two cells and notes 3 and 4 in two others.
+class GeometryPictureAndNoteRemoval : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        study.AddObserver(&viewHooks);
+        for (int i = 0; i < 4; ++i)
+            pictures.push_back(new Images::InternalImage(scene.get(), 10 + i));
+        scene->GetInternalImages() = pictures;
+        Components::CustomViewLayout& layout = study.GetCustomViewLayout();
+        layout.contentKind = {1, 1, 2, 2, 0, 1};
+        layout.pictureId = {12, 12, -1, -1, 0, 11};
+        layout.noteSelector = {0, 0, 3, 4, 3, 0};
+    }
+
+    Studies::Study study{false};
+    ViewHookCounter viewHooks;
+    std::vector<Images::InternalImage*> pictures;
+};
+
+TEST_F(GeometryPictureAndNoteRemoval, PictureIndicesOfTheSceneFollowTheRemovedPicture)
+{
+    // Picture 2 leaves: an index on it becomes -1, a later one moves down, others stay.
+    struct Case {
+        int before;
+        int after;
+    };
+    const Case cases[] = {{5, 4}, {3, 2}, {2, -1}, {1, 1}, {-1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        Geometry::GeometryParameters& parameters = scene->GetParameters();
+        parameters.currentImageIndex = c.before;
+        parameters.currentFrontXRayImageIndex = c.before;
+        std::fill(std::begin(parameters.xRayPlaneImageIndices), std::end(parameters.xRayPlaneImageIndices), c.before);
+        parameters.xRayPlaneImageIndices[4] = 0;
+
+        EXPECT_EQ(scene->RemovePicture(2, nullptr), 2u);
+        EXPECT_EQ(scene->GetInternalImages(),
+                  (std::vector<Images::InternalImage*>{pictures[0], pictures[1], pictures[3]}));
+        EXPECT_EQ(parameters.currentImageIndex, c.after);
+        EXPECT_EQ(parameters.currentFrontXRayImageIndex, c.after);
+        for (int plane = 0; plane < 4; ++plane)
+            EXPECT_EQ(parameters.xRayPlaneImageIndices[plane], c.after) << "plane " << plane;
+        EXPECT_EQ(parameters.xRayPlaneImageIndices[4], 0);
+
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(scene->GetInternalImages(), pictures);
+        EXPECT_EQ(parameters.currentImageIndex, c.before);
+        EXPECT_EQ(parameters.xRayPlaneImageIndices[0], c.before);
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+}
+
+TEST_F(GeometryPictureAndNoteRemoval, PictureGoesWithItsLayoutCellsInOneStep)
+{
+    const Components::CustomViewLayout before = study.GetCustomViewLayout();
+    EXPECT_EQ(scene->RemovePicture(4, &study), 4u) << "beyond the list: the count, nothing removed";
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    EXPECT_EQ(scene->RemovePicture(2, &study), 2u);
+    EXPECT_EQ(scene->GetInternalImages().size(), 3u);
+    EXPECT_EQ(study.GetCustomViewLayout().pictureId,
+              (std::array<std::int32_t, 6>{-1, -1, -1, -1, 0, 11}));
+    EXPECT_EQ(recorder.calls,
+              (Calls{"UpdateState", "UpdatePictures", "UpdateDrawing", "UpdateGeometry", "StateModified"}));
+
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(scene->GetInternalImages(), pictures);
+    EXPECT_EQ(study.GetCustomViewLayout().pictureId, before.pictureId);
+    EXPECT_EQ(viewHooks.viewHooks, 1) << "the layout's undo tells the views once";
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(scene->GetInternalImages().size(), 3u);
+    EXPECT_EQ(study.GetCustomViewLayout().pictureId[0], -1);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanRedo());
+    // TearDown clears the history while the removal is in effect: the step frees the picture.
+}
+
+TEST_F(GeometryPictureAndNoteRemoval, RegionNoteGoesWithItsMarksAndLayoutCellsOnly)
+{
+    using Geometry::Face;
+    auto* three = new Notes::RegionNote(scene.get());
+    auto* four = new Notes::RegionNote(scene.get());
+    scene->GetRegionNotes()[3] = three;
+    scene->GetRegionNotes()[4] = four;
+    const auto mark = [](int key) { return static_cast<std::uint16_t>(Face::SmoothFlag | Face::SegmentFlag | key << 8); };
+    // Faces of two meshes: marks of note 3, a mark of note 4, and a region byte 3 without the
+    // segment flag (no mark).
+    Face* tooth = Mesh(ToothElevenId)->GetFaces();
+    Face* extra = Mesh(ExtraObjectId)->GetFaces();
+    tooth[0].flags = mark(3);
+    tooth[1].flags = mark(4);
+    tooth[2].flags = static_cast<std::uint16_t>(Face::SmoothFlag | 3 << 8);
+    extra[3].flags = mark(3);
+    const std::uint16_t toothBefore[] = {tooth[0].flags, tooth[1].flags, tooth[2].flags};
+
+    scene->RemoveRegionNote(7, &study);
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    scene->RemoveRegionNote(3, &study);
+    EXPECT_EQ(scene->GetRegionNote(3), nullptr);
+    EXPECT_EQ(scene->GetRegionNote(4), four);
+    EXPECT_EQ(tooth[0].flags, Face::SmoothFlag);
+    EXPECT_EQ(tooth[1].flags, toothBefore[1]);
+    EXPECT_EQ(tooth[2].flags, toothBefore[2]);
+    EXPECT_EQ(extra[3].flags, Face::SmoothFlag);
+    EXPECT_EQ(study.GetCustomViewLayout().noteSelector, (std::array<std::uint8_t, 6>{0, 0, 255, 4, 255, 0}));
+    EXPECT_EQ(recorder.calls, (Calls{"StateModified", "UpdateGeometry", "UpdateState"}));
+
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(scene->GetRegionNote(3), three);
+    EXPECT_EQ(tooth[0].flags, toothBefore[0]);
+    EXPECT_EQ(extra[3].flags, mark(3));
+    EXPECT_EQ(study.GetCustomViewLayout().noteSelector, (std::array<std::uint8_t, 6>{0, 0, 3, 4, 3, 0}));
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(scene->GetRegionNote(3), nullptr);
+    EXPECT_EQ(extra[3].flags, Face::SmoothFlag);
+    // TearDown clears the history while the removal is in effect: the step frees the note.
+}
+
+TEST(HistoryCommandCustomViewWidget, SwapsTheWholeLayoutAndWithoutAStudyDoesNothing)
+{
+    Studies::Study study(false);
+    ViewHookCounter viewHooks;
+    study.AddObserver(&viewHooks);
+    Components::CustomViewLayout& layout = study.GetCustomViewLayout();
+    layout.modelSide = {0, 1, 2, 3, 4, 5};
+    layout.pictureId = {7, 7, 7, 7, 7, 7};
+
+    // Without a record the command holds the defaults.
+    History::Components::HistoryCommandCustomViewWidget command(nullptr, nullptr, &study);
+    command.BeginUpdate();
+    command.Swap();
+    command.EndUpdate();
+    EXPECT_EQ(layout.modelSide, Components::CustomViewLayout().modelSide);
+    EXPECT_EQ(layout.modelSide, (std::array<std::int32_t, 6>{3, 2, 0, 5, 4, 1}));
+    EXPECT_EQ(viewHooks.viewHooks, 1);
+    command.Swap();
+    EXPECT_EQ(layout.pictureId[5], 7);
+    EXPECT_EQ(layout.modelSide[0], 0);
+
+    History::Components::HistoryCommandCustomViewWidget orphan(nullptr, &layout, nullptr);
+    orphan.Swap();
+    orphan.EndUpdate();
+    EXPECT_EQ(layout.modelSide[0], 0);
 }
 
 } // namespace

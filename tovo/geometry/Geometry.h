@@ -1299,6 +1299,14 @@ public:
     /// Removes the 3D guide line at index as one undo step; UpdateDrawing, StateModified,
     /// UpdateState. False for an index outside the list.
     bool RemoveGuideLine(int index);
+    /// Removes the picture at index as one undo step that also holds the custom view layout of
+    /// customView (may be null), whose cells forget the picture; the picture indices of the
+    /// parameter block follow the list (the removed one becomes -1). Returns the picture count,
+    /// with nothing changed, for an index beyond the list, else the index.
+    unsigned RemovePicture(unsigned index, Studies::Study* customView);
+    /// Removes the region note of key as one undo step that also holds customView's custom view
+    /// layout (may be null) and clears the note's marks on every mesh; nothing for an unknown key.
+    void RemoveRegionNote(std::uint8_t key, Studies::Study* customView);
 
 
     // ==== Scene coordinate system (Geometry_CoordinateSystem.cpp) ====
@@ -1336,6 +1344,54 @@ public:
     bool ResetTransformOfGroup(GeometryGroup* group);
     /// Allows or refuses the transforms of the current item (allowed at first).
     void SetMovementsEnabled(bool enabled) { m_MovementsEnabled = enabled; }
+
+
+    // ==== Manipulator drags of the current item (Geometry_ManipulatorDrags.cpp) ====
+    // Every drag and drag end refuses silently while three points are picked, while movements are
+    // disabled, while the object-movements lock is closed and for a user-created current mesh.
+    // The handles are hit and dragged in D = view x the item's articulator matrix x S. A drag is
+    // one undo step, recorded at its first move (start).
+
+    /// Moves the current item along the manipulator arrow under the cursor (needs one of the
+    /// item-tool flags); the occlusion map is switched off unless live occlusion is on.
+    void SetActivePoseMoveDrag(const Math::Matrix& view, const Math::Point& cursor, const Math::Vector& delta,
+                               bool start);
+    /// Ends a move drag; with live occlusion on, recomputes the occlusion of the colliding objects.
+    void SetActivePoseMoveEnd();
+    /// Rotates the current item by the manipulator ring (or arrow) under the cursor.
+    void SetActivePoseRotateDrag(const Math::Matrix& view, const Math::Point& cursor, bool record,
+                                 const Math::Vector& delta, bool start);
+    /// Ends a rotation drag as SetActivePoseMoveEnd.
+    void SetActivePoseRotateEnd();
+    /// Scales the current wax-up item along the manipulator arrow under the cursor (needs one of
+    /// the item-tool flags); one step for the whole drag.
+    void SetActivePoseScaleDrag(const Math::Matrix& view, const Math::Point& cursor, const Math::Vector& delta,
+                                bool start);
+    /// Drags the current item's pivot along the manipulator arrow under the cursor.
+    void SetActivePosePivotDrag(const Math::Matrix& view, const Math::Point& cursor, const Math::Vector& delta,
+                                bool start);
+    /// Ends a pivot drag.
+    void SetActivePosePivotEnd();
+    /// Whether a move, rotate or scale drag moved the current item since its last drag end.
+    bool IsDragMoved() const { return m_DragMoved; }
+    /// The objects that met the dragged mesh when its drag started.
+    const std::set<int>& GetCollidingObjects() const { return m_CollidingObjects; }
+    /// Whether the occlusion map is recomputed after each drag instead of switched off.
+    bool IsLiveOcclusion() const { return m_LiveOcclusion; }
+    /// Sets the live-occlusion flag (no history).
+    void SetLiveOcclusion(bool live) { m_LiveOcclusion = live; }
+    /// The implants-tab flag (an item-tool and implant-tool flag).
+    bool IsImplantsTabShown() const { return m_ImplantsTabShown; }
+    /// Stores the implants-tab flag; UpdateGeometry, UpdateState.
+    void UseImplantsTab(bool shown);
+    /// The drill-guide-tab flag (an implant-tool flag).
+    bool IsDrillGuideTabShown() const { return m_DrillGuideTabShown; }
+    /// Stores the drill-guide-tab flag; UpdateGeometry, UpdateState.
+    void UseDrillGuideTab(bool shown);
+    /// The 3D-objects-tab flag (an item-tool flag).
+    bool IsObjectsTabShown() const { return m_ObjectsTabShown; }
+    /// Stores the 3D-objects-tab flag (no notification: the tab only offers the drags).
+    void UseObjectsTab(bool shown) { m_ObjectsTabShown = shown; }
 
     // ==== End of parameter setters, item removal, coordinate system and transforms ====
 
@@ -1456,6 +1512,8 @@ private:
     // ---- Jobs ----
     // Runs the scene's own job through the runner, or directly without one.
     void RunOwnJob();
+    // Runs the occlusion job restricted to the objects with these ids (empty: every jaw object).
+    void RunOcclusionJob(const std::set<int>& objects);
 
     int m_JobKind = WaferJob;
     WaferOptions m_WaferOptions;
@@ -1548,6 +1606,28 @@ private:
     void FinishTransformSet(std::unique_ptr<History::HistorySet> set, bool record);
 
     bool m_MovementsEnabled = true;
+
+    // ---- Manipulator drags of the current item ----
+    // Whether a drag of the current item may go on (the common refusals).
+    bool IsDragAllowed();
+    // D = view x the item's articulator matrix x S.
+    Math::Matrix GetDragMatrix(const Math::Matrix& view, Moveable* item);
+    // Ends the drag of the current implant when the implant tools drive it; true when it did.
+    bool EndImplantDrag(bool ring);
+    // The common end of the move and rotate drags.
+    void EndMoveOrRotateDrag(bool ring);
+    // Switches the occlusion map off into set when it is shown and live occlusion is off.
+    void SwitchOffOcclusionMapForDrag(History::HistorySet* set);
+    // Drops the virtual set-up's contact records (moved teeth no longer touch where they did).
+    void ClearSetupContacts();
+
+    bool m_DragMoved = false;
+    bool m_LiveOcclusion = false;
+    bool m_ImplantsTabShown = false;
+    bool m_DrillGuideTabShown = false;
+    bool m_ObjectsTabShown = false;
+    int m_ActiveGroupHandle = 0;
+    std::set<int> m_CollidingObjects;
     bool m_ArticulatorShown = false;
     bool m_CurvesTabShown = false;
     int m_JumpStartTooth = 0;

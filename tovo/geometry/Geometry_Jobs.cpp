@@ -154,7 +154,13 @@ void Geometry::FindBestOcclusion(const FindBestOcclusionParameters& parameters)
 // ----------------------------------------------------------------------------------------------
 void Geometry::StartOcclusionCalculation()
 {
-    m_OcclusionObjects.clear();
+    RunOcclusionJob({});
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::RunOcclusionJob(const std::set<int>& objects)
+{
+    m_OcclusionObjects = objects;
     SetJobText(TranslatedText("Calculating occlusion..."));
     m_JobKind = OcclusionJob;
     RunOwnJob();

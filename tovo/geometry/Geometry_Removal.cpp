@@ -3,19 +3,26 @@
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/components/CustomViewLayout.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
+#include "tovo/history/components/HistoryCommandCustomViewWidget.h"
 #include "tovo/history/geometry/HistoryCommandGeometryGroup.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+#include "tovo/history/images/HistoryCommandInternalImage.h"
 #include "tovo/history/implants/HistoryCommandImplant.h"
 #include "tovo/history/measurements/HistoryCommandMeasurement.h"
+#include "tovo/history/notes/HistoryCommandRegionNote.h"
+#include "tovo/images/InternalImage.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/GuideLine.h"
 #include "tovo/measurements/GuideLine2D.h"
+#include "tovo/notes/RegionNote.h"
+#include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
 
 #include <algorithm>
@@ -27,6 +34,30 @@ namespace {
 
 using History::Geometry::HistoryCommandGeometryGroup;
 using History::Geometry::HistoryCommandGeometryObject;
+
+// A picture index of the parameter block after picture removed left the list: the removed
+// index becomes -1, a later one moves down by one. True when the index changed.
+bool FollowRemovedPicture(int& index, int removed)
+{
+    if (index < 0 || index < removed)
+        return false;
+    index = index == removed ? -1 : index - 1;
+    return true;
+}
+
+// Puts the custom view layout of study (may be null) into set before the layout changes.
+void RecordCustomViewLayout(Studies::Study* study, History::HistorySet& set)
+{
+    if (study)
+        set.AddCommand(new History::Components::HistoryCommandCustomViewWidget(&set, &study->GetCustomViewLayout(),
+                                                                               study));
+}
+
+// Region-note mark of a face: the segment flag with the note's key in the high byte.
+bool IsMarkedForNote(const Face& face, std::uint8_t key)
+{
+    return (face.flags & Face::SegmentFlag) && (face.flags >> 8) == key;
+}
 
 } // namespace
 
@@ -210,6 +241,84 @@ void Geometry::RemoveCurrentImplant()
     const int index = m_Parameters.currentImplantIndex;
     if (index >= 0 && index < static_cast<int>(m_Implants.size()))
         RemoveImplant(m_Implants[index]);
+}
+
+// ----------------------------------------------------------------------------------------------
+unsigned Geometry::RemovePicture(unsigned index, Studies::Study* customView)
+{
+    const auto count = static_cast<unsigned>(m_InternalImages.size());
+    if (index >= count)
+        return count;
+    auto* set = new (std::nothrow) History::HistorySet();
+    if (!set) {
+        Utils::WriteLog("Geometry::RemovePicture memory error");
+        return count;
+    }
+    Images::InternalImage* picture = m_InternalImages[index];
+    RecordCustomViewLayout(customView, *set);
+    if (customView && picture)
+        customView->GetCustomViewLayout().RemovePictureId(picture->GetId());
+    // The command takes the picture over (and stops it from telling the scene anything).
+    set->AddCommand(new History::Images::HistoryCommandInternalImage(
+        set, History::Images::HistoryCommandInternalImage::Removed, this, picture, static_cast<int>(index)));
+    RecordParameters(set, set);
+    History::HistoryManager::GetInstance()->PushSet(set);
+
+    const int removed = static_cast<int>(index);
+    const bool lateralChanged = FollowRemovedPicture(m_Parameters.currentImageIndex, removed);
+    const bool frontChanged = FollowRemovedPicture(m_Parameters.currentFrontXRayImageIndex, removed);
+    if (lateralChanged || frontChanged)
+        m_ImagesChanged = true;
+    for (int& plane : m_Parameters.xRayPlaneImageIndices)
+        if (FollowRemovedPicture(plane, removed))
+            m_ImagesChanged2 = true;
+    m_InternalImages.erase(m_InternalImages.begin() + removed);
+    UpdateState();
+    UpdatePictures();
+    UpdateGeometry();
+    StateModified();
+    return index;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::RemoveRegionNote(std::uint8_t key, Studies::Study* customView)
+{
+    const auto position = m_RegionNotes.find(key);
+    if (position == m_RegionNotes.end())
+        return;
+    auto* set = new (std::nothrow) History::HistorySet();
+    if (!set) {
+        Utils::WriteLog("Geometry::RemoveRegionNote memory error");
+        return;
+    }
+    RecordCustomViewLayout(customView, *set);
+    if (customView)
+        customView->GetCustomViewLayout().RemoveNoteKey(key);
+    set->AddCommand(new History::Notes::HistoryCommandRegionNote(
+        set, History::Notes::HistoryCommandRegionNote::Removed, this, position->second, key));
+    m_RegionNotes.erase(position);
+
+    // The note's marks go with it; one face-flag command per mesh that had any.
+    for (GeometryObject* object : m_Objects) {
+        Face* faces = object->GetFaces();
+        HistoryCommandGeometryObject* marks = nullptr;
+        for (int i = 0; i < object->GetFaceCount(); ++i) {
+            if (!IsMarkedForNote(faces[i], key))
+                continue;
+            if (!marks)
+                marks = new HistoryCommandGeometryObject(set, HistoryCommandGeometryObject::FaceFlags, this, object,
+                                                         object->GetParameters());
+            marks->RecordFaceFlags(i);
+            faces[i].flags = static_cast<std::uint16_t>(faces[i].flags & 0x00FF & ~Face::SegmentFlag);
+        }
+        if (marks)
+            set->AddCommand(marks);
+    }
+    History::HistoryManager::GetInstance()->PushSet(set);
+    StateModified();
+    InvalidateObjectsRenderData(true);
+    UpdateGeometry();
+    UpdateState();
 }
 
 } // namespace Tovo::Geometry

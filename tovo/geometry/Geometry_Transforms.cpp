@@ -102,6 +102,13 @@ void Geometry::FinishTransformSet(std::unique_ptr<History::HistorySet> set, bool
 }
 
 // ----------------------------------------------------------------------------------------------
+void Geometry::ClearSetupContacts()
+{
+    m_Parameters.virtualSetup.contacts.clear();
+    m_Parameters.virtualSetup.contactIndex.clear();
+}
+
+// ----------------------------------------------------------------------------------------------
 void Geometry::SetActivePoseManipulator(const Math::Matrix& world, bool record)
 {
     const Math::Matrix change = GetSceneLocalMatrix(world);
@@ -133,8 +140,7 @@ void Geometry::SetActivePoseMatrix(const Math::Matrix& world, bool record)
         TransformGroupPivot(group, change, set.get());
         FinishTransformSet(std::move(set), record);
     }
-    m_Parameters.virtualSetup.contacts.clear();
-    m_Parameters.virtualSetup.contactIndex.clear();
+    ClearSetupContacts();
     UpdateState();
     UpdateGeometry();
 }
@@ -171,8 +177,7 @@ void Geometry::SetActivePoseValues(const Math::Vector& angles, const Math::Vecto
             member->Transform(relative ? change : absolute(member), set.get());
     }
     FinishTransformSet(std::move(set), record);
-    m_Parameters.virtualSetup.contacts.clear();
-    m_Parameters.virtualSetup.contactIndex.clear();
+    ClearSetupContacts();
     UpdateState();
     UpdateGeometry();
 }

@@ -13,6 +13,7 @@
 //   Study_Derived.cpp       projection pictures, note-cell texts, the implant slice frame
 // and the chunk readers and writers of the other areas in their own StudyFile_<Area>.cpp.
 
+#include "tovo/components/CustomViewLayout.h"
 #include "tovo/geometry/GeometryObserver.h"
 #include "tovo/geometry/importers/ImportParameters.h"
 #include "tovo/layers/LayerContainer.h"
@@ -122,6 +123,8 @@ public:
     const std::wstring& GetStudyPath() const { return m_StudyPath; }
     /// The target path of the next save.
     const std::wstring& GetSavePath() const { return m_SavePath; }
+    /// The study's custom view layout (six cells of models, pictures and notes).
+    Components::CustomViewLayout& GetCustomViewLayout() { return m_CustomViewLayout; }
     /// The patient's personal-information record of the study.
     PersonalInformation* GetPersonalInformation() const { return m_PersonalInformation; }
     /// The client-account record; null when the study has none.
@@ -634,6 +637,7 @@ private:
     bool m_CurrentSceneNotListed = true;
     bool m_Superimposition = false;
     PersonalInformation* m_PersonalInformation = nullptr;
+    Components::CustomViewLayout m_CustomViewLayout;
     int m_ImportedObjectCode = -1;
     StudySaveFile::WriteHook m_SaveWriteHook;
     // Lives on the thread that built the study; queued notifications are posted to it.

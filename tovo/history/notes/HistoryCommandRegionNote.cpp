@@ -13,6 +13,12 @@ HistoryCommandRegionNote::HistoryCommandRegionNote(HistorySet* owner, int kind, 
 {
 }
 
+HistoryCommandRegionNote::HistoryCommandRegionNote(HistorySet* owner, int kind, Tovo::Geometry::Geometry* scene,
+                                                   Tovo::Notes::RegionNote* note, std::uint8_t key)
+    : HistoryCommand(owner), scene(scene), note(note), contents(scene), kind(kind), key(key)
+{
+}
+
 void HistoryCommandRegionNote::BeginUpdate()
 {
     if (scene)
@@ -21,7 +27,24 @@ void HistoryCommandRegionNote::BeginUpdate()
 
 void HistoryCommandRegionNote::Swap()
 {
-    if (!note || kind != Contents)
+    if (!note)
+        return;
+    if (kind == Removed || kind == Added) {
+        if (!scene)
+            return;
+        auto& notes = scene->GetRegionNotes();
+        if (kind == Removed) {
+            notes[key] = note;
+            kind = Added;
+        } else {
+            const auto found = notes.find(key);
+            if (found != notes.end() && found->second == note)
+                notes.erase(found);
+            kind = Removed;
+        }
+        return;
+    }
+    if (kind != Contents)
         return;
     // The copy came from this same note, so owner and list place stay the same.
     std::swap(*note, contents);
@@ -37,6 +60,13 @@ void HistoryCommandRegionNote::EndUpdate()
     scene->EndHistoryUpdate();
     scene->UpdateState();
     scene->UpdateGeometry();
+}
+
+void HistoryCommandRegionNote::Release()
+{
+    if (kind == Removed)
+        delete note;
+    note = nullptr;
 }
 
 } // namespace Tovo::History::Notes

@@ -1,0 +1,228 @@
+// Drags of the current item's manipulator: a drag that starts on a handle moves, turns or scales
+// the item and makes exactly one undo step, whatever the number of moves; a drag that starts on
+// empty space or meets a refusal (picked points, disabled movements, the movements lock, a
+// user-created mesh, no item tool) changes and records nothing; the occlusion map goes off for
+// the drag and comes back with its undo; with live occlusion the drag end recomputes it.
+
+#include "SceneFixture.h"
+
+#include "tovo/history/HistoryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Tovo::Test {
+namespace {
+
+using History::HistoryManager;
+
+// The extra mesh is current with its manipulator placed; the view shows the pivot at the screen
+// centre at 0.05 units per mm, so the x arrow (20 mm towards -x) runs from (0, 0) to (-1, 0).
+class GeometryManipulatorDrags : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        extra = Mesh(ExtraObjectId);
+        extra->UpdateManipulatorAxes();
+        const Math::Point pivot = extra->GetActiveManipulatorPoint();
+        view = Math::Matrix();
+        view.Scale(0.05, 0.05, 0.05);
+        view.Translate(-pivot.x, -pivot.y, -pivot.z);
+        scene->GetParameters().manipulatorRotate = true;
+        scene->GetParameters().currentItemIsObject = true;
+        scene->GetParameters().currentObjectId = ExtraObjectId;
+        scene->UseObjectsTab(true);
+        HistoryManager::GetInstance()->ClearHistory();
+        recorder.calls.clear();
+    }
+
+    // x of the mesh's object-matrix translation.
+    double OffsetX() const { return extra->GetParameters()->objectMatrix.m[12]; }
+
+    // A move drag along the x arrow: start plus two moves, then the end.
+    void DragAlongX()
+    {
+        scene->SetActivePoseMoveDrag(view, onXArrow, Math::Vector(1.0f, 0.0f, 0.0f), true);
+        scene->SetActivePoseMoveDrag(view, onXArrow, Math::Vector(2.0f, 0.0f, 0.0f), false);
+        scene->SetActivePoseMoveDrag(view, onXArrow, Math::Vector(0.5f, 3.0f, 0.0f), false);
+        scene->SetActivePoseMoveEnd();
+    }
+
+    Geometry::GeometryObject* extra = nullptr;
+    Math::Matrix view;
+    const Math::Point onXArrow{-0.5f, 0.0f, 0.0f};
+};
+
+TEST_F(GeometryManipulatorDrags, MoveDragIsOneUndoStep)
+{
+    const Math::Matrix before = extra->GetParameters()->objectMatrix;
+    DragAlongX();
+    EXPECT_NEAR(OffsetX(), before.m[12] + 3.5, 1e-5) << "moved by the x parts of the three deltas";
+    EXPECT_NEAR(extra->GetParameters()->objectMatrix.m[13], before.m[13], 1e-5) << "only along the arrow";
+    EXPECT_FALSE(scene->IsDragMoved()) << "the end clears the flag";
+    EXPECT_EQ(extra->activeHandle, 0);
+    EXPECT_FALSE(extra->dragging);
+
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_NEAR(OffsetX(), before.m[12], 1e-5);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "one step for the whole drag";
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_NEAR(OffsetX(), before.m[12] + 3.5, 1e-5);
+}
+
+TEST_F(GeometryManipulatorDrags, RefusedDragsChangeAndRecordNothing)
+{
+    struct Case {
+        std::string name;
+        std::function<void(Geometry::Geometry&, Geometry::GeometryObject&)> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"start on empty space", [](Geometry::Geometry&, Geometry::GeometryObject&) {}},
+        {"three picked points",
+         [](Geometry::Geometry& s, Geometry::GeometryObject&) { s.GetParameters().pickedPoints.resize(3); }},
+        {"movements disabled", [](Geometry::Geometry& s, Geometry::GeometryObject&) { s.SetMovementsEnabled(false); }},
+        {"movements lock closed",
+         [](Geometry::Geometry& s, Geometry::GeometryObject&) {
+             s.SetStoredLockDigests({QByteArray(), QByteArray("A1"), QByteArray(), QByteArray(), QByteArray("B2"),
+                                     QByteArray()});
+         }},
+        {"user-created mesh", [](Geometry::Geometry&, Geometry::GeometryObject& o) { o.SetUserCreated(true); }},
+        {"no item tool", [](Geometry::Geometry& s, Geometry::GeometryObject&) { s.UseObjectsTab(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.arrange(*scene, *extra);
+        recorder.calls.clear();
+        const double before = OffsetX();
+        const Math::Point cursor = c.name == "start on empty space" ? Math::Point(0.7f, 0.7f, 0.0f) : onXArrow;
+        scene->SetActivePoseMoveDrag(view, cursor, Math::Vector(1.0f, 0.0f, 0.0f), true);
+        scene->SetActivePoseMoveDrag(view, cursor, Math::Vector(1.0f, 0.0f, 0.0f), false);
+        scene->SetActivePoseScaleDrag(view, cursor, Math::Vector(1.0f, 0.0f, 0.0f), true);
+        EXPECT_TRUE(recorder.calls.empty());
+        scene->SetActivePoseMoveEnd();
+        EXPECT_EQ(OffsetX(), before);
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+        EXPECT_FALSE(scene->IsDragMoved());
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(GeometryManipulatorDrags, OcclusionMapGoesOffForTheDragAndComesBackWithItsUndo)
+{
+    scene->GetParameters().distanceMapShown = true;
+    scene->GetParameters().distanceMapKind = Geometry::Geometry::OcclusionDistanceMap;
+    scene->SetActivePoseMoveDrag(view, onXArrow, Math::Vector(1.0f, 0.0f, 0.0f), true);
+    EXPECT_FALSE(scene->IsOcclusionMapShown());
+    EXPECT_TRUE(scene->IsDragMoved());
+    scene->SetActivePoseMoveDrag(view, onXArrow, Math::Vector(1.0f, 0.0f, 0.0f), false);
+    scene->SetActivePoseMoveEnd();
+
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(scene->IsOcclusionMapShown());
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(GeometryManipulatorDrags, LiveOcclusionKeepsTheMapAndTheEndRecomputesItForTheNeighbours)
+{
+    // A jaw object: its drag keeps the set of jaw objects it met, itself included.
+    scene->GetParameters().currentObjectId = ToothElevenId;
+    Geometry::GeometryObject* tooth = Mesh(ToothElevenId);
+    tooth->UpdateManipulatorAxes();
+    const Math::Point pivot = tooth->GetActiveManipulatorPoint();
+    view = Math::Matrix();
+    view.Scale(0.05, 0.05, 0.05);
+    view.Translate(-pivot.x, -pivot.y, -pivot.z);
+    scene->GetParameters().distanceMapShown = true;
+    scene->GetParameters().distanceMapKind = Geometry::Geometry::OcclusionDistanceMap;
+    scene->SetLiveOcclusion(true);
+
+    scene->SetActivePoseMoveDrag(view, onXArrow, Math::Vector(1.0f, 0.0f, 0.0f), true);
+    EXPECT_TRUE(scene->IsOcclusionMapShown());
+    EXPECT_EQ(scene->GetCollidingObjects().count(ToothElevenId), 1u);
+    recorder.calls.clear();
+    scene->SetActivePoseMoveEnd();
+    EXPECT_EQ(scene->GetJobKind(), Geometry::Geometry::OcclusionJob) << "the end ran the occlusion job";
+    EXPECT_EQ(recorder.Count("UpdateDrawing"), 0) << "the job's end repaints, not the drag end";
+    EXPECT_FALSE(scene->IsDragMoved());
+}
+
+TEST_F(GeometryManipulatorDrags, RotateDragIsOneStepAndScaleNeedsAWaxUpItem)
+{
+    const Math::Matrix before = extra->GetParameters()->objectMatrix;
+    const double sizeBefore = extra->GetMatrix().m[0];
+    scene->SetActivePoseScaleDrag(view, onXArrow, Math::Vector(2.0f, 0.0f, 0.0f), true);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "not a wax-up item";
+
+    extra->SetWaxUp(true);
+    scene->SetActivePoseScaleDrag(view, onXArrow, Math::Vector(2.0f, 0.0f, 0.0f), true);
+    scene->SetActivePoseScaleDrag(view, onXArrow, Math::Vector(2.0f, 0.0f, 0.0f), false);
+    scene->SetActivePoseMoveEnd();
+    EXPECT_NEAR(extra->GetMatrix().m[0], sizeBefore * 0.9 * 0.9, 1e-5) << "scaled twice by 0.9";
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_NEAR(extra->GetMatrix().m[0], sizeBefore, 1e-6);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "one step for the scale drag";
+
+    // A rotation by the x arrow (arrow rotations turn about that axis).
+    scene->SetActivePoseRotateDrag(view, onXArrow, true, Math::Vector(10.0f, 0.0f, 0.0f), true);
+    scene->SetActivePoseRotateDrag(view, onXArrow, true, Math::Vector(10.0f, 0.0f, 0.0f), false);
+    scene->SetActivePoseRotateDrag(view, onXArrow, true, Math::Vector(10.0f, 0.0f, 0.0f), false);
+    scene->SetActivePoseRotateEnd();
+    EXPECT_FALSE(extra->ringDragging);
+    const Math::Matrix turned = extra->GetParameters()->objectMatrix;
+    EXPECT_NE(turned.m[5], before.m[5]) << "turned about x";
+    HistoryManager::GetInstance()->Undo();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(extra->GetParameters()->objectMatrix.m[i], before.m[i], 1e-6) << i;
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "one step for the rotation drag";
+}
+
+TEST_F(GeometryManipulatorDrags, PivotDragMovesThePivotAloneInOneStep)
+{
+    const Math::Point pivot = extra->GetActiveManipulatorPoint();
+    const Math::Matrix before = extra->GetParameters()->objectMatrix;
+    scene->SetActivePosePivotDrag(view, onXArrow, Math::Vector(1.0f, 0.0f, 0.0f), true);
+    scene->SetActivePosePivotDrag(view, onXArrow, Math::Vector(2.0f, 0.0f, 0.0f), false);
+    scene->SetActivePosePivotEnd();
+    EXPECT_NE(extra->GetActiveManipulatorPoint().x, pivot.x);
+    EXPECT_EQ(extra->GetParameters()->objectMatrix.m[12], before.m[12]) << "the mesh stays";
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(extra->GetActiveManipulatorPoint().x, pivot.x);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(GeometryManipulatorDrags, GroupPivotFollowsTheDeltaOfTheHitArrow)
+{
+    Geometry::GeometryGroup* group = GroupAll();
+    ASSERT_NE(group, nullptr);
+    group->PlaceManipulator();
+    scene->GetParameters().currentItemIsObject = false;
+    scene->GetParameters().currentGroupId = group->GetId();
+    HistoryManager::GetInstance()->ClearHistory();
+    const Math::Point pivot = group->GetActiveManipulatorPoint();
+    Math::Matrix groupView;
+    groupView.Scale(0.05, 0.05, 0.05);
+    groupView.Translate(-pivot.x, -pivot.y, -pivot.z);
+    const Math::Point cursor(Math::Point(group->xAxisHandle).x * 0.025f, Math::Point(group->xAxisHandle).y * 0.025f,
+                             0.0f);
+
+    scene->SetActivePosePivotDrag(groupView, cursor, Math::Vector(1.5f, 9.0f, 9.0f), true);
+    scene->SetActivePosePivotDrag(groupView, cursor, Math::Vector(0.5f, 9.0f, 9.0f), false);
+    scene->SetActivePosePivotEnd();
+    const Math::Point moved = group->GetActiveManipulatorPoint();
+    EXPECT_FLOAT_EQ(moved.x, pivot.x + 2.0f);
+    EXPECT_FLOAT_EQ(moved.y, pivot.y) << "only the hit arrow's component";
+    EXPECT_FLOAT_EQ(group->axisDragDistance, -2.0f);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_FLOAT_EQ(group->GetActiveManipulatorPoint().x, pivot.x);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+} // namespace
+} // namespace Tovo::Test

@@ -1,0 +1,36 @@
+#pragma once
+// The study's custom view layout: what each of its six cells shows.
+
+#include <array>
+#include <cstdint>
+
+namespace Tovo::Components {
+
+/// Plain value record of the six cells (a model seen from a side, a picture or a region note);
+/// copying it copies every cell. Every array is kept in entry order (the order the study file
+/// stores them in), not in cell order.
+struct CustomViewLayout {
+    /// Content kinds of a cell.
+    enum ContentKind : std::int32_t { ModelCell = 0, PictureCell = 1, NoteCell = 2 };
+    /// Note selectors that name no region key.
+    static constexpr std::uint8_t NewestNote = 254;
+    static constexpr std::uint8_t OldestNote = 255;
+    static constexpr int CellCount = 6;
+
+    /// Every cell a model view of model 0 from its default side; note selectors and picture ids
+    /// zero.
+    CustomViewLayout();
+
+    /// Every note selector equal to key becomes OldestNote, whatever the cell's kind.
+    void RemoveNoteKey(std::uint8_t key);
+    /// Every picture id equal to id becomes -1, whatever the cell's kind.
+    void RemovePictureId(std::int32_t id);
+
+    std::array<std::int32_t, CellCount> contentKind{};
+    std::array<std::uint8_t, CellCount> noteSelector{};
+    std::array<std::int32_t, CellCount> pictureId{};
+    std::array<std::int32_t, CellCount> modelSide{};
+    std::array<std::int32_t, CellCount> modelIndex{};
+};
+
+} // namespace Tovo::Components
