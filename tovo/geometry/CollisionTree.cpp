@@ -35,11 +35,6 @@ size_t LeafFaceCount(const Math::BoundingBox& box)
     return count;
 }
 
-float Coordinate(const Math::Point& p, int axis)
-{
-    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
-}
-
 struct Bounds {
     float low[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                     std::numeric_limits<float>::max()};
@@ -49,8 +44,8 @@ struct Bounds {
     void Include(const Math::Point& p)
     {
         for (int axis = 0; axis < 3; ++axis) {
-            low[axis] = std::min(low[axis], Coordinate(p, axis));
-            high[axis] = std::max(high[axis], Coordinate(p, axis));
+            low[axis] = std::min(low[axis], AxisCoordinate(p, axis));
+            high[axis] = std::max(high[axis], AxisCoordinate(p, axis));
         }
     }
 
@@ -214,7 +209,7 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
                 const Math::Point& p = vertices[v].position;
                 sortFace.bounds.Include(p);
                 for (int axis = 0; axis < 3; ++axis)
-                    sums[axis] += Coordinate(p, axis);
+                    sums[axis] += AxisCoordinate(p, axis);
             }
             for (int axis = 0; axis < 3; ++axis)
                 sortFace.centre[axis] = sums[axis] / 3.0f;

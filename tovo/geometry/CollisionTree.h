@@ -8,6 +8,12 @@
 
 namespace Tovo::Geometry {
 
+/// The point's coordinate along axis 0 (x), 1 (y) or 2 (z).
+inline float AxisCoordinate(const Math::Point& p, int axis)
+{
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
 struct Face;
 struct Vertex;
 

@@ -31,11 +31,6 @@ struct PlacedFace {
     float max[3];
 };
 
-float Coordinate(const Math::Point& p, int axis)
-{
-    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
-}
-
 // A box bound moved outwards by 1e-4 plus 1e-6 of its size: the crossing test works in double
 // on these float corners, so its rounding stays many orders of magnitude smaller.
 float Widened(float value, float direction)
@@ -47,8 +42,8 @@ float Widened(float value, float direction)
 void Bound(PlacedFace& placed)
 {
     for (int axis = 0; axis < 3; ++axis) {
-        const auto [low, high] = std::minmax({Coordinate(placed.corners[0], axis), Coordinate(placed.corners[1], axis),
-                                              Coordinate(placed.corners[2], axis)});
+        const auto [low, high] = std::minmax({AxisCoordinate(placed.corners[0], axis), AxisCoordinate(placed.corners[1], axis),
+                                              AxisCoordinate(placed.corners[2], axis)});
         placed.min[axis] = Widened(low, -1.0f);
         placed.max[axis] = Widened(high, 1.0f);
     }
@@ -534,10 +529,10 @@ struct ProjectedBox {
         : placement(source.Place(matrix))
     {
         for (int axis = 0; axis < 3; ++axis) {
-            low[axis] = high[axis] = Coordinate(placement.corners[0], axis);
+            low[axis] = high[axis] = AxisCoordinate(placement.corners[0], axis);
             for (const Math::Point& corner : placement.corners) {
-                low[axis] = std::min(low[axis], Coordinate(corner, axis));
-                high[axis] = std::max(high[axis], Coordinate(corner, axis));
+                low[axis] = std::min(low[axis], AxisCoordinate(corner, axis));
+                high[axis] = std::max(high[axis], AxisCoordinate(corner, axis));
             }
         }
     }

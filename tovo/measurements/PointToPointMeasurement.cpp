@@ -11,7 +11,7 @@ namespace Tovo::Measurements {
 namespace {
 
 // Coincident points make no distance worth showing.
-constexpr double CoincidentLimit = 1e-6;
+constexpr double CoincidentPointsLimit = 1e-6;
 
 double Length(const Math::Point& a, const Math::Point& b)
 {
@@ -65,7 +65,7 @@ float PointToPointMeasurement::GetValue() const
 bool PointToPointMeasurement::HasValue() const
 {
     Math::Point a, b;
-    return MeasuredPoints(a, b) && Length(a, b) > CoincidentLimit;
+    return MeasuredPoints(a, b) && Length(a, b) > CoincidentPointsLimit;
 }
 
 bool PointToPointMeasurement::GetPoint(int index, Math::Point& point) const

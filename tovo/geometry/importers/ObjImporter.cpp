@@ -52,11 +52,6 @@ std::vector<QByteArray> SplitAtSpaces(const QByteArray& line, bool keepEmpty)
     return tokens;
 }
 
-std::wstring Decode(const QByteArray& bytes)
-{
-    return Utils::StringUtils::FromLocal8Bit(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
-}
-
 // The integer of a token as the index parts of a face read it: 0 when it is none.
 int64_t IndexValue(const QByteArray& token)
 {

@@ -35,11 +35,6 @@ std::vector<QByteArray> SplitAtSingleSpaces(const QByteArray& line)
     return tokens;
 }
 
-std::wstring Decode(const QByteArray& bytes)
-{
-    return Utils::StringUtils::FromLocal8Bit(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
-}
-
 } // namespace
 
 PlyImporter::~PlyImporter()

@@ -1,8 +1,15 @@
 #include "tovo/geometry/importers/TextNumbers.h"
 
+#include "tovo/utils/StringUtils.h"
+
 #include <charconv>
 
 namespace Tovo::Geometry::Importers {
+
+std::wstring Decode(const QByteArray& bytes)
+{
+    return Utils::StringUtils::FromLocal8Bit(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
 
 float ParseFloat(std::string_view token)
 {

@@ -10,13 +10,13 @@ namespace {
 
 // The longest line read (exporters may write a whole point list on one line); a longer one is a
 // damaged file, never held whole (a large file of zeros would otherwise be one line in memory).
-constexpr qint64 kMaxLineLength = 16 << 20;
+constexpr qint64 kMaxVrmlLineLength = 16 << 20;
 
-// The next line of the stream; a line longer than kMaxLineLength fails the import.
+// The next line of the stream; a line longer than kMaxVrmlLineLength fails the import.
 QString ReadLine(QTextStream& stream)
 {
-    QString line = stream.readLine(kMaxLineLength + 1);
-    if (line.size() > kMaxLineLength)
+    QString line = stream.readLine(kMaxVrmlLineLength + 1);
+    if (line.size() > kMaxVrmlLineLength)
         throw std::runtime_error("Line too long");
     return line;
 }
