@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -174,6 +175,7 @@ TEST(GeometryObjectCutByPlane, PartsAreClosedAndKeepTheVolume)
     const Case cases[] = {
         {"through both arms", VerticalPlane(0.3f), Matrix()},
         {"along the ring", HorizontalPlane(0.7f), Matrix()},
+        {"through a vertex of every ring", HorizontalPlane(0.0f), Matrix()},
         {"placed object", VerticalPlane(4.0f), turned},
     };
     auto torus = Torus();
@@ -365,6 +367,54 @@ TEST(GeometryObjectClipByPrism, CutsTheArchIntoClosedInsideAndOutsideParts)
         insideFaces.push_back(parts.list[0]->GetFaceCount());
     }
     EXPECT_EQ(insideFaces[0], insideFaces[1]);
+}
+
+TEST(GeometryObjectClipByPrism, InsideCornersAndWallsThroughVerticesGiveClosedParts)
+{
+    // The arm of the arch runs along y near x = 25; the vertices of one ring lie on y = 0. Walls
+    // that run through mesh vertices leave two outline corners at one place, which the caps
+    // must close all the same.
+    struct Case {
+        const char* name;
+        std::vector<Point> polygon;
+    };
+    const Case cases[] = {
+        {"inside corner",
+         {Point(17, -6, -10), Point(33, -6, -10), Point(33, 0.5f, -10), Point(27, 0.5f, -10), Point(27, 6, -10),
+          Point(17, 6, -10)}},
+        {"two inside corners",
+         {Point(17, -6, -10), Point(33, -6, -10), Point(33, 6, -10), Point(27, 6, -10), Point(27, -1, -10),
+          Point(23, -1, -10), Point(23, 6, -10), Point(17, 6, -10)}},
+        {"wall through a ring of vertices",
+         {Point(17, -6, -10), Point(33, -6, -10), Point(33, 0, -10), Point(17, 0, -10)}},
+        {"inside corner on a ring of vertices",
+         {Point(17, -6, -10), Point(33, -6, -10), Point(33, 0, -10), Point(27, 0, -10), Point(27, 6, -10),
+          Point(17, 6, -10)}},
+    };
+    auto torus = Torus();
+    const double volume = Tovo::Test::SignedVolume(*torus);
+    for (const Case& c : cases) {
+        for (bool clockwise : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (clockwise ? ", clockwise" : ", counter-clockwise"));
+            std::vector<Point> polygon = c.polygon;
+            if (clockwise)
+                std::reverse(polygon.begin(), polygon.end());
+            EXPECT_TRUE(torus->CanClipByPrism(Matrix(), Matrix(), polygon, Point(0, 0, 20)));
+            Parts parts;
+            bool closed = false;
+            ASSERT_TRUE(torus->ClipByPrism(Matrix(), Matrix(), polygon, Point(0, 0, 20), parts.list, true, -1, &closed));
+            EXPECT_TRUE(closed);
+            ASSERT_EQ(parts.list.size(), 2u);
+            double sum = 0.0;
+            for (GeometryObject* part : parts.list) {
+                EXPECT_TRUE(part->CheckEdges(false)) << part->GetBadEdges().size() / 2 << " bad edges";
+                const double partVolume = Tovo::Test::SignedVolume(*part);
+                EXPECT_TRUE(Tovo::Geometry::HasSceneOrientation(partVolume)) << partVolume;
+                sum += partVolume;
+            }
+            EXPECT_NEAR(sum, volume, 1e-3 * std::fabs(volume));
+        }
+    }
 }
 
 TEST(GeometryObjectClipByPrism, PrismMissingOrHoldingTheObjectGivesOnePart)

@@ -3,7 +3,11 @@
 
 #include "tests/geometry/FacingJawsMesh.h"
 #include "tests/geometry/SceneFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tovo/geometry/OcclusionPalette.h"
+#include "tovo/geometry/importers/ImportParameters.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +289,92 @@ TEST_F(OcclusionScene, CollisionMapMarksCornersOfCrossingFacesOnly)
         EXPECT_EQ(scene->GetCollidingFaceCount(), 0);
         for (int v = 0; v < upper->GetVertexCount(); ++v)
             ASSERT_EQ(upper->GetSecondaryColors()[v].g, 1.0f);
+    }
+}
+
+TEST(OcclusionOfImportedJaws, SpheresBitingIntoEachOtherShowThePenetration)
+{
+    // Two spheres of radius 10 that VTK writes as STL files, 1 mm into each other, loaded as the
+    // maxilla and the mandible: the vertices of the overlap must come out negative and blue.
+    QTemporaryDir folder;
+    QByteArray out;
+    ASSERT_EQ(Tovo::Test::RunProgram(
+                  Tovo::Test::SystemPython(),
+                  {Tovo::Test::SourceDir() + QStringLiteral("/tests/geometry/make_penetrating_spheres.py"), folder.path()},
+                  &out),
+              0)
+        << out.constData();
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    // The load steps of the history refer to the scene: they go before it.
+    struct HistoryCleared {
+        ~HistoryCleared() { Tovo::History::HistoryManager::GetInstance()->ClearHistory(); }
+    };
+    Tovo::Geometry::Geometry scene;
+    const HistoryCleared cleared;
+    Tovo::Geometry::Importers::ImportParameters options;
+    options.centre = false;
+    ASSERT_TRUE(scene.LoadMaxillaFile(folder.filePath("upper.stl").toStdWString(), options, nullptr));
+    ASSERT_TRUE(scene.LoadMandibleFile(folder.filePath("lower.stl").toStdWString(), options, nullptr));
+    GeometryObject* upper = scene.GetGeometryObject(0);
+    GeometryObject* lower = scene.GetGeometryObject(0x10000);
+    ASSERT_TRUE(upper && lower);
+    const Tovo::Math::Point upperCentre(0, 0, 9.5f);
+    const Tovo::Math::Point lowerCentre(0, 0, -9.5f);
+
+    // Every imported vertex has a unit normal pointing into its sphere (the scene's winding).
+    for (const auto& jaw : {std::make_pair(upper, upperCentre), std::make_pair(lower, lowerCentre)}) {
+        for (int v = 0; v < jaw.first->GetVertexCount(); ++v) {
+            const Tovo::Geometry::Vertex& vertex = jaw.first->GetVertices()[v];
+            Tovo::Math::Vector inward = jaw.second - vertex.position;
+            inward.Normalize();
+            ASSERT_GT(inward.Dot(Tovo::Math::Vector(vertex.normal)), 0.99f) << "vertex " << v;
+        }
+    }
+
+    scene.StartOcclusionCalculation();
+    struct Side {
+        GeometryObject* jaw;
+        Tovo::Math::Point opposingCentre;
+    };
+    for (const Side& side : {Side{upper, lowerCentre}, Side{lower, upperCentre}}) {
+        SCOPED_TRACE(side.jaw->GetObjectId());
+        ASSERT_EQ(side.jaw->GetSecondaryColorCount(), side.jaw->GetVertexCount());
+        int negative = 0;
+        int deep = 0;
+        int deepAndNegative = 0;
+        int deepest = 0;
+        for (int v = 0; v < side.jaw->GetVertexCount(); ++v) {
+            const Tovo::Math::Point& p = side.jaw->GetVertices()[v].position;
+            const float depth = 10.0f - p.Distance(side.opposingCentre);
+            const float distance = side.jaw->GetSecondaryColors()[v].a;
+            if (depth > 0.1f) {
+                ++deep;
+                deepAndNegative += distance < 0.0f ? 1 : 0;
+            }
+            if (distance < 0.0f) {
+                ++negative;
+                EXPECT_GT(depth, -0.3f) << "vertex " << v << " is not near the other jaw";
+            }
+            if (depth > 10.0f - side.jaw->GetVertices()[deepest].position.Distance(side.opposingCentre))
+                deepest = v;
+        }
+        // Vertices of two meridians (x or y about 0) miss their opposing vertices in the box
+        // walk and keep 10.0; every other vertex that lies in the other jaw is negative.
+        EXPECT_GT(deep, 100);
+        EXPECT_GE(deepAndNegative, deep - 12);
+        // The pole facing the other jaw sees the other pole 1 mm away, and farther opposing
+        // vertices within reach: at most 1.5 mm deep.
+        const float poleDistance = side.jaw->GetSecondaryColors()[deepest].a;
+        EXPECT_LE(poleDistance, -1.0f + 1e-3f);
+        EXPECT_GT(poleDistance, -1.5f);
+        const Color pole = side.jaw->GetSecondaryColors()[deepest];
+        EXPECT_EQ(pole.r, 0.0f);
+        EXPECT_EQ(pole.g, 0.0f);
+        EXPECT_EQ(pole.b, 1.0f);
+        int counts[GeometryObject::OcclusionClassCount];
+        float areas[GeometryObject::OcclusionClassCount];
+        side.jaw->GetOcclusionStatistics(counts, areas);
+        EXPECT_EQ(counts[0], negative);
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tovo::Test {
@@ -70,6 +71,14 @@ public:
     void NotifyTabWidgets() override { calls.emplace_back("NotifyTabWidgets"); }
     void ShowCephalometryHelp(int) override { calls.emplace_back("ShowCephalometryHelp"); }
     void UpdateCurrentImplant(int) override { calls.emplace_back("UpdateCurrentImplant"); }
+    void ShowInformation(const QString& title, const QString& text) override
+    {
+        calls.emplace_back("ShowInformation");
+        informations.emplace_back(title, text);
+    }
+
+    /// Title and text of every ShowInformation, in order.
+    std::vector<std::pair<QString, QString>> informations;
 
     /// How many times the named operation was received.
     int Count(const std::string& name) const

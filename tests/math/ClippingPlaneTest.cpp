@@ -225,6 +225,43 @@ TEST(ClippingPlaneFill, NearlyCollinearCornerIsFilledAfterTheStrictPass)
     EXPECT_EQ(faces.size(), 2u);
 }
 
+TEST(ClippingPlaneFill, CornersRepeatedWhereAPlaneMeetsMeshVerticesAreClosedToo)
+{
+    // A clockwise square whose corners 1 and 2 each come twice, joined by edges of no length, as
+    // a plane through mesh vertices leaves them: the cap uses every outline edge once and still
+    // covers the square once.
+    const auto vertices = WorkVertices({Point(0, 0, 0), Point(0, 1, 0), Point(0, 1, 0), Point(1, 1, 0),
+                                        Point(1, 1, 0), Point(1, 0, 0)});
+    const std::vector<int> loop{0, 1, 2, 3, 4, 5};
+    ClippingPlane section = HorizontalSection(0);
+    AddLoop(section, loop);
+    EXPECT_TRUE(section.BuildShapes(vertices));
+    EXPECT_TRUE(section.MergeShapes(vertices));
+    std::vector<WorkFace> faces;
+    EXPECT_TRUE(section.FillShapes(vertices, faces));
+    EXPECT_EQ(faces.size(), 2u * (loop.size() - 2));
+    EXPECT_NEAR(CapArea(vertices, faces, WorkFace::FrontSide), 1.0, 1e-6);
+    EXPECT_NEAR(CapArea(vertices, faces, WorkFace::BackSide), -1.0, 1e-6);
+    // Each outline edge lies in exactly one cap triangle of each side.
+    for (int side : {WorkFace::FrontSide, WorkFace::BackSide}) {
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const int a = loop[i];
+            const int b = loop[(i + 1) % loop.size()];
+            int uses = 0;
+            for (const WorkFace& face : faces) {
+                if (face.sideCode != side)
+                    continue;
+                for (int k = 0; k < 3; ++k) {
+                    const int u = face.corners[k];
+                    const int v = face.corners[(k + 1) % 3];
+                    uses += (u == a && v == b) || (u == b && v == a) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(uses, 1) << "edge " << a << "-" << b << " side " << side;
+        }
+    }
+}
+
 TEST(ClippingPlaneEdges, OffsetReverseAndSamePlane)
 {
     ClippingPlane section = HorizontalSection(1);

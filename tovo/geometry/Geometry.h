@@ -323,6 +323,8 @@ public:
     int GetTextWidth(const QString& text);
     /// Tells every observer that the current implant changed (never muted).
     void UpdateCurrentImplant(int index);
+    /// Forwards an information for the user to every observer.
+    void ShowInformation(const QString& title, const QString& text);
     /// Appends an observer; null is ignored, the same observer twice is called twice.
     void AddObserver(GeometryObserver* observer);
     /// The number of observers.
@@ -697,6 +699,11 @@ public:
     /// Pick mode 6 (Geometry_ObjectSplit.cpp): splits the picked mesh into the part connected to
     /// the picked face and the rest, shows the parts alone and ends the pick mode, as one undo step.
     void SplitObject(const Math::GeometryObjectPoint& point);
+    /// After a superimposition point was added (to the model list when modelPointAdded, else to
+    /// the volume list): when the newest complete pair and the pair before it lie more than 5 mm
+    /// farther apart in one list than in the other, tells the user ("Suspicious points") and
+    /// answers 1; else 0 (Geometry_SuspiciousPoints.cpp).
+    int CheckSuspiciousPoints(bool modelPointAdded);
     /// While the occlusion map is shown: recomputes it on the calling thread (runner set aside),
     /// then sends UpdateDrawing and UpdateState.
     void RecalculateOcclusionIfShown();

@@ -53,6 +53,8 @@ public:
     virtual void ShowCephalometryHelp(int pointIndex) = 0;
     /// The current implant changed.
     virtual void UpdateCurrentImplant(int index) = 0;
+    /// Tells the user something in an information box with one OK button.
+    virtual void ShowInformation(const QString& /*title*/, const QString& /*text*/) {}
 };
 
 } // namespace Tovo::Geometry

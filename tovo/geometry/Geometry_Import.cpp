@@ -150,6 +150,12 @@ void Geometry::PrepareImportedObject(GeometryObject* object, const Math::Matrix&
     object->ResetGroupId();
     object->AddObserver(this);
     object->MergeDuplicateVertices();
+    // A mesh file carries no shading: every face of the welded surface is smooth, so that each
+    // vertex has the normal of the faces around it, which the lighting and the occlusion and
+    // contact directions need (a vertex of flat faces only keeps a zero normal).
+    Face* faces = object->GetFaces();
+    for (int f = 0; f < object->GetFaceCount(); ++f)
+        faces[f].flags |= Face::SmoothFlag;
     if (centre)
         object->CenterAtOrigin();
     else

@@ -78,6 +78,12 @@ void Geometry::ShowCephalometryHelp(int pointIndex)
 }
 
 // ----------------------------------------------------------------------------------------------
+void Geometry::ShowInformation(const QString& title, const QString& text)
+{
+    ForEachObserver(m_Observers, [&title, &text](GeometryObserver* o) { o->ShowInformation(title, text); });
+}
+
+// ----------------------------------------------------------------------------------------------
 void Geometry::NotifyTabWidgets()
 {
     ForEachObserver(m_Observers, [](GeometryObserver* o) { o->NotifyTabWidgets(); });

@@ -478,8 +478,11 @@ bool ClippingPlane::FillShape(const std::vector<ClipVertex>& vertices, Shape& sh
         auto d = NextCorner(shape, c);
         const Geometry::EarTriangle ear(PositionOf(vertices, b->vertex), PositionOf(vertices, c->vertex),
                                         PositionOf(vertices, d->vertex), normal);
-        bool isEar = ear.TurnsWithNormal() && !(strict && ear.HasSliverCorner(0.9986295f));
-        for (auto it = shape.begin(); isEar && it != shape.end(); ++it) {
+        // Where a plane runs through a mesh vertex, the outline holds two corners at one place,
+        // joined by an edge of no length: a triangle of no area closes that edge like any other.
+        const bool repeated = PositionOf(vertices, b->vertex) == PositionOf(vertices, c->vertex);
+        bool isEar = repeated || (ear.TurnsWithNormal() && !(strict && ear.HasSliverCorner(0.9986295f)));
+        for (auto it = shape.begin(); isEar && !repeated && it != shape.end(); ++it) {
             const int v = it->vertex;
             if (v != b->vertex && v != c->vertex && v != d->vertex && ear.Contains(PositionOf(vertices, v)))
                 isEar = false;

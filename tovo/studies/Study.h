@@ -233,6 +233,8 @@ public:
     void ShowCephalometryHelp(int pointIndex) override;
     /// Relays UpdateCurrentImplant.
     void UpdateCurrentImplant(int index) override;
+    /// Relays ShowInformation.
+    void ShowInformation(const QString& title, const QString& text) override;
 
     // ==== Loading kinds (Study_Load.cpp) ====
 

@@ -60,6 +60,8 @@ public:
     virtual void ShowCephalometryHelp(int /*pointIndex*/) {}
     /// The current implant changed.
     virtual void UpdateCurrentImplant(int /*index*/) {}
+    /// An information for the user, to be shown in a box with one OK button.
+    virtual void ShowInformation(const QString& /*title*/, const QString& /*text*/) {}
 };
 
 } // namespace Tovo::Studies

@@ -166,4 +166,9 @@ void Study::UpdateCurrentImplant(int index)
     Relay([index](StudyObserver* o) { o->UpdateCurrentImplant(index); });
 }
 
+void Study::ShowInformation(const QString& title, const QString& text)
+{
+    Relay([&title, &text](StudyObserver* o) { o->ShowInformation(title, text); });
+}
+
 } // namespace Tovo::Studies
