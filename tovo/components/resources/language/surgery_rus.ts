@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>Axis</name>
+    <message>
+        <source>Axial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coronal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sagittal</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Geometry</name>
     <message>
         <source>Can&apos;t find texture image</source>
@@ -28,6 +43,64 @@ Select texture image manually?</source>
         <source>None</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Distance between point %1 and %2 is
+    %3 mm on first compared study
+    %4 mm on second compared study
+
+Please check if points are picked correctly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distance between point %1 and %2 is
+    %3 mm on Tovo model
+    %4 mm on volume data (DICOM files)
+
+Please check if points are picked correctly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suspicious points</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImplantsLibraryActionsGenerator</name>
+    <message>
+        <source>Create new implant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit implant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove implant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export library</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImplantsTabActionsGenerator</name>
+    <message>
+        <source>Import scan bodies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add scan body</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove scan body</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LayerContainer</name>
@@ -41,9 +114,1299 @@ Select texture image manually?</source>
     </message>
 </context>
 <context>
+    <name>MainActionsGenerator</name>
+    <message>
+        <source>Import DICOM files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import XRay file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save study</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save study as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import maxilla 3D model file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import mandible 3D model file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import 3D model file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create ISO file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload as Tovo model file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open study</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open study for comparison</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show outline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show planes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show MIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show good volume quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show 3D objects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show occlusion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update occlusion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show occlusion contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show collisions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DICOM view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Panoramic view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Superimposition view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Four views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Two views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Occlusion view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pan object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scale object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pan pivot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pick point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Front view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bottom view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show / Hide all tabs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swap DICOMs right with left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swap DICOMs head with foot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swap DICOMs anterior with posterior</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beige</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grey</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open model file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open articulator file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open next model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manage models</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save model file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save model file as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open model file for comparison</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide bases</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perspective view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stereo view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Maxilla</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Mandible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal plane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sagittal plane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frontal plane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move current plane anteriorly (+1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move current plane anteriorly (+0.1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move current plane posteriorly (+1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move current plane posteriorly (+0.1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Section by current plane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inverse section</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset section</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Point to point measurement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Point to plane measurement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle measurement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Segment measurement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reference point measurement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plane to plane measurement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overjet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overbite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Project on plane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print measurements</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print view (white background)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print model front view 1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print model left view 1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print model right view 1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print model top view 1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print model bottom view 1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print occlusion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print wafer report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print drill guide report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import cephalometry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export cephalometry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete cephalometry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move object right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move object left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move object up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move object down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move implant right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move implant left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move implant up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move implant down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate object right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate object left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate object slightly right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate object slightly left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate implant right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate implant left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate implant slightly right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate implant slightly left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close study</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Superimpose models</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel superimposition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock study</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show default tabs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset software GUI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Generate PDF with six views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conversions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create CD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print DICOM report</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Teeth segmentation batch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Movement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Skin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset software GUI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import cephalometry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export cephalometry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete cephalometry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close study</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import DICOM files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import XRay file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open model file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import maxilla 3D model file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import mandible 3D model file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import 3D model file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open study</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open study for comparison</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save study</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save study as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload as Tovo model file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show outline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show planes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show good volume quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show MIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show 3D objects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show occlusion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update occlusion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show collisions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show occlusion contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DICOM view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Panoramic view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Superimposition view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Four views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Two views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Occlusion view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pan object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scale object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pan pivot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pick point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Front view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bottom view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show/Hide all tabs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show default tabs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swap DICOMs right with left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swap DICOMs top with bottom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swap DICOMs front with back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beige</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grey</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open articulator file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open model file for comparison</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save model file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save model file as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide bases</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perspective view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stereo view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Maxilla</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Mandible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal plane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sagittal plane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frontal plane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Section by current plane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inverse section</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset section</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Point to point measurement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Point to plane measurement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle measurement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Segment measurement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reference point measurement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plane to plane measurement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overjet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overbite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Project on plane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print measurements</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move current plane anteriorly (+1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move current plane anteriorly (+0.1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move current plane posteriorly (+1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move current plane posteriorly (+0.1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print view (white background)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print model front view 1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print model left view 1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print model right view 1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print model top view 1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print model bottom view 1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print occlusion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print DICOM report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print surgical guide report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print drill guide report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock study</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open next model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manage models</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Superimpose models</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel superimposition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Objects 3D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Articulator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wafer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drill guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surgery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measurements</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Analysis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Teeth Segmentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cephalometry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Implants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RUS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wax-up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Airways</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View operations</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Objects3DTabActionsGenerator</name>
+    <message>
+        <source>Change object name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change object color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reverse object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change group name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change group color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove group (ungroup objects)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reverse group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload object with scan bodies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add inserts to object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add abutments to object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut holes by implants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut holes by inserts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create nerve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Properties</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -149,11 +1512,239 @@ Select texture image manually?</source>
         <source>Yellow</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clip box: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset clip box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Splitting object...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Close application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Objects 3D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Articulator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wafer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drill guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surgery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measurements</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Implants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wax-up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cephalometry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Airways</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooth: </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Study</name>
     <message>
         <source>Tooth</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolBarGenerator</name>
+    <message>
+        <source>StandardToolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EditToolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ViewToolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OperationsToolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ViewOperationsToolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View operations</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Tovo::Components::AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Tovo::Components::ArticulatorAnimationWidget</name>
+    <message>
+        <source>Virtual articulator animation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protrusion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotation around condyles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotation around right condyle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotation around left condyle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Articulator examine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimum value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ping - pong</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculate oclusion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>degrees</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -165,6 +1756,17 @@ Select texture image manually?</source>
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Tovo::Components::GLWidget</name>
+    <message>
+        <source>F</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -199,6 +1801,17 @@ Select texture image manually?</source>
     </message>
     <message>
         <source>Define shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Tovo::Components::TabVisibility</name>
+    <message>
+        <source>Move tab up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move tab down</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -930,6 +2543,17 @@ Select texture image manually?</source>
     </message>
     <message>
         <source>The SMTP server did not answer in time</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Software initialization. Please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application is already running!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
