@@ -17,9 +17,9 @@ namespace {
 using Implants::Implant;
 using Implants::ImplantSettings;
 
-constexpr double Pi = 3.141592653589793;
+constexpr double HalfTurn = 3.141592653589793;
 
-std::unique_ptr<ImplantSettings> Entry()
+std::unique_ptr<ImplantSettings> StraightEntry()
 {
     auto entry = std::make_unique<ImplantSettings>();
     entry->GetLayer(0)->SetHeights({10.0});
@@ -73,20 +73,20 @@ protected:
     void Expected(const Implant& leading, const Implant& implant, double& tilt, double& rotation) const
     {
         const Implants::ImplantLayer& lead = *leading.GetDefinition()->GetLayer(1);
-        const double t = lead.GetTopSegmentAngle() * Pi / 180.0;
-        const double r = lead.GetRotation() * Pi / 180.0;
+        const double t = lead.GetTopSegmentAngle() * HalfTurn / 180.0;
+        const double r = lead.GetRotation() * HalfTurn / 180.0;
         const Math::VectorD local(std::cos(r) * std::sin(t), std::sin(r) * std::sin(t), std::cos(t));
         Math::Matrix l = scene->GetParameters().sceneMatrix;
         l.Multiply(leading.GetMatrix());
         Math::Matrix w = scene->GetParameters().sceneMatrix;
         w.Multiply(implant.GetMatrix());
         const Math::VectorD v = TurnBack(w, Turn(l, local));
-        tilt = std::acos(v.z / v.Length()) * 180.0 / Pi;
-        rotation = std::atan2(v.y, v.x) * 180.0 / Pi;
+        tilt = std::acos(v.z / v.Length()) * 180.0 / HalfTurn;
+        rotation = std::atan2(v.y, v.x) * 180.0 / HalfTurn;
     }
 
     History::HistoryManager* history = History::HistoryManager::GetInstance();
-    std::unique_ptr<ImplantSettings> entry = Entry();
+    std::unique_ptr<ImplantSettings> entry = StraightEntry();
 };
 
 // Equal angles up to whole turns.

@@ -20,7 +20,7 @@ using Implants::Implant;
 using Implants::ImplantSettings;
 
 // A library entry with a 10 mm body of radius 2 tapering to 1.5, its top at z = 0.
-std::unique_ptr<ImplantSettings> Entry()
+std::unique_ptr<ImplantSettings> EditEntry()
 {
     auto entry = std::make_unique<ImplantSettings>();
     entry->SetName(L"Entry");
@@ -29,7 +29,7 @@ std::unique_ptr<ImplantSettings> Entry()
     return entry;
 }
 
-Math::Matrix At(float x, float y = 0.0f, float z = 0.0f)
+Math::Matrix PlacedAt(float x, float y = 0.0f, float z = 0.0f)
 {
     Math::Matrix matrix;
     matrix.Translate(x, y, z);
@@ -59,7 +59,7 @@ protected:
     }
 
     History::HistoryManager* history = History::HistoryManager::GetInstance();
-    std::unique_ptr<ImplantSettings> entry = Entry();
+    std::unique_ptr<ImplantSettings> entry = EditEntry();
 };
 
 TEST_F(ImplantEditTest, SetMatrixCarriesThePivotAndIsOneUndoStep)
@@ -69,7 +69,7 @@ TEST_F(ImplantEditTest, SetMatrixCarriesThePivotAndIsOneUndoStep)
     // The pivot is the middle of the whole stack, on the axis.
     EXPECT_NEAR(pivot.x, 0.0f, 1e-4);
     EXPECT_NEAR(pivot.y, 0.0f, 1e-4);
-    Math::Matrix moved = At(4.0f, 1.0f, 0.0f);
+    Math::Matrix moved = PlacedAt(4.0f, 1.0f, 0.0f);
     moved.RotateX(90.0f);
     implant->SetMatrix(moved, true);
     const Math::Point carried(4.0f, 1.0f - pivot.z, 0.0f);
@@ -93,12 +93,12 @@ TEST_F(ImplantEditTest, SetMatrixCarriesThePivotAndIsOneUndoStep)
 TEST_F(ImplantEditTest, SetMatrixChecksTheSafetyZonesAgain)
 {
     Implant* a = AddImplant(Math::Matrix());
-    Implant* b = AddImplant(At(30.0f));
+    Implant* b = AddImplant(PlacedAt(30.0f));
     EXPECT_FALSE(a->HasSafetyZoneConflict());
-    b->SetMatrix(At(3.0f), true); // bodies of radius 2, 3 apart
+    b->SetMatrix(PlacedAt(3.0f), true); // bodies of radius 2, 3 apart
     EXPECT_TRUE(a->HasSafetyZoneConflict());
     EXPECT_TRUE(b->HasSafetyZoneConflict());
-    b->SetMatrix(At(30.0f), true);
+    b->SetMatrix(PlacedAt(30.0f), true);
     EXPECT_FALSE(a->HasSafetyZoneConflict());
     EXPECT_FALSE(b->HasSafetyZoneConflict());
 }
@@ -106,7 +106,7 @@ TEST_F(ImplantEditTest, SetMatrixChecksTheSafetyZonesAgain)
 TEST_F(ImplantEditTest, LeadingImplantOfThreeIsOneUndoStep)
 {
     for (float x : {0.0f, 20.0f, 40.0f})
-        AddImplant(At(x));
+        AddImplant(PlacedAt(x));
     std::vector<Implant*>& implants = scene->GetImplants();
     implants[0]->SetLeadingImplant(true, nullptr);
     implants[2]->SetLeadingAbutment(true, nullptr);
@@ -256,7 +256,7 @@ TEST_F(ImplantEditTest, PicksOfTheAxisTheLabelAndTheLayers)
 {
     // Seen from the side: the view turns the implant's z into screen y (the apex up at
     // y = 0.5) and maps 20 mm to one unit; screen depth is the scene's y.
-    Implant* implant = AddImplant(At(5.0f));
+    Implant* implant = AddImplant(PlacedAt(5.0f));
     Math::Matrix view;
     view.Scale(0.05, 0.05, 0.05);
     view.RotateX(90.0f);

@@ -266,14 +266,11 @@ public:
 
     // ---- Switches set by the owning layout ----
 
-    /// Whether the layout holding the view is the shown one.
-    void SetActive(bool isActive) { active = isActive; }
+    /// Whether the layout holding the view is the shown one (SetActive).
     bool IsActive() const { return active; }
     /// The focus frame, guides and buttons drawn over the scene (off for layout pictures).
     void SetDecorationsShown(bool shown) { decorations = shown; }
     bool AreDecorationsShown() const { return decorations; }
-    /// The arrangement buttons at the view's bottom edge.
-    void SetLayoutButtonsShown(bool shown) { showLayoutButtons = shown; }
 
 public slots:
     /// Switches the clip box of this view on or off, as its own undo step.
