@@ -60,6 +60,10 @@ inline void ChooseQtPlatform()
     UsePrivateHome();
     if (!std::getenv("VELISTRA_TEST_DISPLAY")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        // Off screen, the views must not reach an X server that the test run happens to have
+        // (xvfb-run): its GL driver would be loaded and unloaded behind our back, and the
+        // leak check could no longer tell its allocations from ours.
+        unsetenv("DISPLAY");
         return;
     }
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
