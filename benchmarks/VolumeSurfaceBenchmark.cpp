@@ -2,9 +2,11 @@
 // alone, the whole job without and with the triangle optimisation) against VTK's
 // vtkFlyingEdges3D and vtkMarchingCubes on the same samples through python3-vtk9.
 //
-// Processor time throughout: our runs measure the process's CPU time, the VTK runs the CPU time
-// python measures around Update(). Run with --benchmark_repetitions=3
-// --benchmark_enable_random_interleaving=true so that the competitors share the same minutes.
+// Wall-clock time throughout, with as many threads on both sides as the cores the process may
+// use: run it under taskset -c 0 for one thread and taskset -c 0-7 for eight. Our runs also
+// report their processor time; the VTK runs time Update() in python. Run with
+// --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true so that the competitors
+// share the same minutes.
 
 #include "benchmarks/BenchmarkApplication.h"
 #include "benchmarks/BenchmarkVolume.h"
@@ -143,10 +145,11 @@ void BM_VoxelFaceSweeps(benchmark::State& state)
         Tovo::Layers::LayerContainer::FilterBitmaps(planes, clear.get(), kWidth, kHeight);
         volume.SetIsoGrid(kWidth * kVoxel / 2, kHeight * kVoxel / 2, kLayers * kVoxel / 2, kVoxel, kVoxel, kVoxel);
         std::int32_t faces = 0, vertices = 0;
-        volume.CountVoxelFaces(planes, kWidth, kHeight, faces, vertices);
+        Tovo::Layers::LayerContainer::VoxelFaceSlabs slabs;
+        volume.CountVoxelFaces(planes, kWidth, kHeight, slabs, faces, vertices);
         object.CreateFaces(unsigned(faces));
         object.CreateVertices(unsigned(vertices));
-        volume.BuildVoxelFaces(planes, kWidth, kHeight, object.GetFaces(), object.GetVertices(), nullptr, nullptr);
+        volume.BuildVoxelFaces(planes, kWidth, kHeight, slabs, object.GetFaces(), object.GetVertices(), nullptr, nullptr);
         triangles = faces;
     }
     state.counters["triangles"] = double(triangles);
@@ -173,12 +176,13 @@ void BM_IsoSurfaceJob(benchmark::State& state)
     state.counters["triangles"] = double(triangles);
 }
 
-// One VTK contour filter on the phantom's samples at the window's low end; the CPU time python
-// measures around Update().
+// One VTK contour filter on the phantom's samples at the window's low end, on as many threads as
+// the process has cores; the wall-clock time python measures around Update().
 void RunVtk(benchmark::State& state, const char* filter)
 {
     const QString script = QStringLiteral(
-        "import sys, time, numpy, vtk\n"
+        "import os, sys, time, numpy, vtk\n"
+        "vtk.vtkSMPTools.Initialize(len(os.sched_getaffinity(0)))\n"
         "from vtk.util import numpy_support\n"
         "a = numpy.fromfile(sys.argv[1], dtype=numpy.uint16)\n"
         "image = vtk.vtkImageData()\n"
@@ -189,9 +193,9 @@ void RunVtk(benchmark::State& state, const char* filter)
         "f.SetInputData(image)\n"
         "f.SetValue(0, %6)\n"
         "f.ComputeNormalsOff()\n"
-        "start = time.process_time()\n"
+        "start = time.perf_counter()\n"
         "f.Update()\n"
-        "print(time.process_time() - start, f.GetOutput().GetNumberOfPolys())\n")
+        "print(time.perf_counter() - start, f.GetOutput().GetNumberOfPolys())\n")
                                .arg(kWidth)
                                .arg(kHeight)
                                .arg(kLayers)
@@ -219,8 +223,8 @@ void RunVtk(benchmark::State& state, const char* filter)
 void BM_VtkFlyingEdges3D(benchmark::State& state) { RunVtk(state, "vtkFlyingEdges3D"); }
 void BM_VtkMarchingCubes(benchmark::State& state) { RunVtk(state, "vtkMarchingCubes"); }
 
-BENCHMARK(BM_VoxelFaceSweeps)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
-BENCHMARK(BM_IsoSurfaceJob)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+BENCHMARK(BM_VoxelFaceSweeps)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
+BENCHMARK(BM_IsoSurfaceJob)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 BENCHMARK(BM_VtkFlyingEdges3D)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_VtkMarchingCubes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

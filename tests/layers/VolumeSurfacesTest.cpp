@@ -4,6 +4,7 @@
 
 #include "DicomCorpus.h"
 
+#include "tests/geometry/MeshCutTestSupport.h"
 #include "tests/support/MeshCheck.h"
 #include "tests/support/RecordingProgress.h"
 #include "tovo/geometry/Geometry.h"
@@ -16,6 +17,10 @@
 #include "tovo/measurements/AirwaysMeasurement.h"
 
 #include <gtest/gtest.h>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <cmath>
 #include <algorithm>
@@ -154,12 +159,13 @@ bool BuildRaw(LayerContainer& volume, const Stack& stack, RawMesh& mesh,
     volume.GetVoxelSizes(0, vx, vy, vz);
     volume.SetIsoGrid(stack.w * vx * 0.5f, stack.h * vy * 0.5f, stack.Slices() * vz * 0.5f, vx, vy, vz);
     std::int32_t triangles = -1, vertices = -1;
-    if (!volume.CountVoxelFaces(stack.Planes(), stack.w, stack.h, triangles, vertices))
+    LayerContainer::VoxelFaceSlabs slabs;
+    if (!volume.CountVoxelFaces(stack.Planes(), stack.w, stack.h, slabs, triangles, vertices))
         return false;
     if (!mesh.object.CreateFaces(unsigned(triangles)) || !mesh.object.CreateVertices(unsigned(vertices)))
         return false;
     mesh.colors.assign(std::size_t(vertices), Tovo::Math::Color(0.5f, 0.5f, 0.5f, 0.5f));
-    return volume.BuildVoxelFaces(stack.Planes(), stack.w, stack.h, mesh.object.GetFaces(),
+    return volume.BuildVoxelFaces(stack.Planes(), stack.w, stack.h, slabs, mesh.object.GetFaces(),
                                   mesh.object.GetVertices(), mesh.colors.data(), airways);
 }
 
@@ -313,21 +319,29 @@ TEST(VolumeSurfaceSweeps, MatchTheLiteralReferenceOnRandomStacks)
         LayerContainer volume;
         const float ox = 7.25f, oy = 3.5f, oz = 11.0f, sx = 0.3f, sy = 0.35f, sz = 0.5f;
         volume.SetIsoGrid(ox, oy, oz, sx, sy, sz);
-        std::int32_t triangles = -1, vertices = -1;
-        ASSERT_TRUE(volume.CountVoxelFaces(stack.Planes(), k.w, k.h, triangles, vertices));
         const Reference ref = ReferenceSweep(stack, ox, oy, oz, sx, sy, sz);
-        ASSERT_EQ(std::size_t(triangles), ref.faces.size());
-        ASSERT_EQ(std::size_t(vertices), ref.positions.size());
-        std::vector<Face> faces(ref.faces.size() + 1);
-        std::vector<Vertex> verts(ref.positions.size() + 1);
-        ASSERT_TRUE(volume.BuildVoxelFaces(stack.Planes(), k.w, k.h, faces.data(), verts.data(), nullptr, nullptr));
-        for (std::size_t f = 0; f < ref.faces.size(); ++f)
-            for (int j = 0; j < 3; ++j)
-                ASSERT_EQ(faces[f].corners[j], ref.faces[f].corners[j]) << "face " << f;
-        for (std::size_t v = 0; v < ref.positions.size(); ++v) {
-            ASSERT_FLOAT_EQ(verts[v].position.x, ref.positions[v].x) << "vertex " << v;
-            ASSERT_FLOAT_EQ(verts[v].position.y, ref.positions[v].y) << "vertex " << v;
-            ASSERT_FLOAT_EQ(verts[v].position.z, ref.positions[v].z) << "vertex " << v;
+        // Swept as one slab and split into slabs on threads: the same arrays every time (a
+        // stack of n slices has n + 1 planes; more slabs than planes are not made).
+        for (const std::size_t slabCount : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(k.n + 1),
+                                            std::size_t(k.n + 5), std::size_t(0)}) {
+            SCOPED_TRACE(testing::Message() << "slabs asked " << slabCount);
+            std::int32_t triangles = -1, vertices = -1;
+            LayerContainer::VoxelFaceSlabs slabs;
+            ASSERT_TRUE(volume.CountVoxelFaces(stack.Planes(), k.w, k.h, slabs, triangles, vertices, slabCount));
+            ASSERT_EQ(std::size_t(triangles), ref.faces.size());
+            ASSERT_EQ(std::size_t(vertices), ref.positions.size());
+            std::vector<Face> faces(ref.faces.size() + 1);
+            std::vector<Vertex> verts(ref.positions.size() + 1);
+            ASSERT_TRUE(volume.BuildVoxelFaces(stack.Planes(), k.w, k.h, slabs, faces.data(), verts.data(), nullptr,
+                                               nullptr));
+            for (std::size_t f = 0; f < ref.faces.size(); ++f)
+                for (int j = 0; j < 3; ++j)
+                    ASSERT_EQ(faces[f].corners[j], ref.faces[f].corners[j]) << "face " << f;
+            for (std::size_t v = 0; v < ref.positions.size(); ++v) {
+                ASSERT_FLOAT_EQ(verts[v].position.x, ref.positions[v].x) << "vertex " << v;
+                ASSERT_FLOAT_EQ(verts[v].position.y, ref.positions[v].y) << "vertex " << v;
+                ASSERT_FLOAT_EQ(verts[v].position.z, ref.positions[v].z) << "vertex " << v;
+            }
         }
     }
 }
@@ -356,7 +370,8 @@ TEST(VolumeSurfaceSweeps, SmallSelectionsGiveTheirFaceAndCornerCounts)
             stack.Set(v[0], v[1], v[2]);
         LayerContainer volume;
         std::int32_t triangles = -1, vertices = -1;
-        ASSERT_TRUE(volume.CountVoxelFaces(stack.Planes(), k.w, k.h, triangles, vertices));
+        LayerContainer::VoxelFaceSlabs slabs;
+        ASSERT_TRUE(volume.CountVoxelFaces(stack.Planes(), k.w, k.h, slabs, triangles, vertices));
         EXPECT_EQ(triangles, k.triangles);
         EXPECT_EQ(vertices, k.vertices);
     }
@@ -458,6 +473,31 @@ TEST(VolumeIsoSurface, BallIsClosedManifoldAndEnclosesItsVoxels)
         // Smoothing shrinks a ball a little but not much.
         EXPECT_LT(object.GetVolume(), voxels * voxelVolume);
         EXPECT_GT(object.GetVolume(), 0.8 * voxels * voxelVolume);
+    }
+}
+
+TEST(VolumeIsoSurface, PlaneCutsOfTheSurfaceGiveClosedParts)
+{
+    // A ball with a bar through it on an asymmetric grid: the raw voxel faces (corners on the
+    // grid, so some planes pass through corners and along faces), the smoothed surface and the
+    // thinned one, each cut as the scene cuts meshes.
+    LayerContainer volume;
+    const Selector ball = Ball(13.2f, 14.1f, 10.3f, 7.5f);
+    MakeVolume(volume, 30, 26, 22, 0.3f, 0.35f, 0.5f, [&](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+        return ball(c, r, l) || (r >= 12 && r < 16 && l >= 8 && l < 12 && c >= 2 && c < 28);
+    });
+    RawMesh raw;
+    ASSERT_TRUE(BuildRaw(volume, WindowStack(volume), raw));
+    {
+        SCOPED_TRACE("voxel faces");
+        Tovo::Test::ExpectPlaneCutsClosed(raw.object, 24);
+    }
+    for (int quality : {4, 3}) {
+        SCOPED_TRACE(quality);
+        std::unique_ptr<Tovo::Geometry::Geometry> scene(
+            volume.CreateIsoSurface(0x10700, L"", Tovo::Math::Matrix(), quality));
+        ASSERT_NE(scene, nullptr);
+        Tovo::Test::ExpectPlaneCutsClosed(*scene->GetObjects().front(), 24);
     }
 }
 
@@ -648,6 +688,50 @@ TEST(VolumeIsoSurface, ReportsProgressOverTheWholeRange)
     for (std::size_t i = 1; i < progress.values.size(); ++i)
         EXPECT_GE(progress.values[i], progress.values[i - 1]);
 }
+
+#if defined(__linux__)
+TEST(VolumeIsoSurface, SameSurfaceOnOneCoreAsOnAll)
+{
+    // Enough slices for the job to split its sweeps into slabs on every core it may use; bound
+    // to one core it runs them as one. Both runs must give the same arrays.
+    LayerContainer volume;
+    std::mt19937 random(7);
+    std::vector<char> noise(std::size_t(40) * 36 * 70);
+    for (char& voxel : noise)
+        voxel = std::bernoulli_distribution(0.08)(random);
+    const Selector ball = Ball(19.5f, 17.0f, 33.0f, 15.0f);
+    MakeVolume(volume, 40, 36, 70, 0.3f, 0.35f, 0.25f, [&](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+        return ball(c, r, l) != (noise[(std::size_t(l) * 36 + r) * 40 + c] != 0);
+    });
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    std::unique_ptr<Tovo::Geometry::Geometry> parallel(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    std::unique_ptr<Tovo::Geometry::Geometry> single(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
+    ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+    ASSERT_NE(parallel, nullptr);
+    ASSERT_NE(single, nullptr);
+    const GeometryObject& a = *parallel->GetObjects().front();
+    const GeometryObject& b = *single->GetObjects().front();
+    ASSERT_EQ(a.GetFaceCount(), b.GetFaceCount());
+    ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
+    ASSERT_GT(a.GetFaceCount(), 10000);
+    for (int f = 0; f < a.GetFaceCount(); ++f)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(a.GetFaces()[f].corners[k], b.GetFaces()[f].corners[k]) << "face " << f;
+    for (int v = 0; v < a.GetVertexCount(); ++v) {
+        ASSERT_EQ(a.GetVertices()[v].position.x, b.GetVertices()[v].position.x) << "vertex " << v;
+        ASSERT_EQ(a.GetVertices()[v].position.y, b.GetVertices()[v].position.y) << "vertex " << v;
+        ASSERT_EQ(a.GetVertices()[v].position.z, b.GetVertices()[v].position.z) << "vertex " << v;
+    }
+}
+#endif
 
 TEST(VolumeIsoSurface, EmptyVolumeOrVoxelsWithoutSizeGiveNothing)
 {

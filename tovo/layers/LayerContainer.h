@@ -685,16 +685,31 @@ public:
     /// Sets the surface grid: the half extents of the volume and the cell size (mm).
     void SetIsoGrid(float originX, float originY, float originZ, float scaleX, float scaleY,
                     float scaleZ);
+    /// One slab of consecutive planes of a voxel-face sweep, swept on a thread of its own:
+    /// what counting found in it, so that building puts its triangles and corners where one
+    /// sweep over the whole stack would.
+    struct VoxelFaceSlab {
+        std::uint32_t begin = 0, end = 0;
+        std::int64_t faces = 0;
+        std::int32_t vertices = 0;
+        /// Per corner of the slab's end edge: the slab's own index of the corner, -1 if none.
+        std::vector<std::int32_t> endEdge;
+    };
+    using VoxelFaceSlabs = std::vector<VoxelFaceSlab>;
+
     /// Counts the triangles and shared corners of the exposed voxel faces of a stack of
-    /// width x height bit planes (the last one all clear); one progress step per plane.
+    /// width x height bit planes (the last one all clear), split into slabCount slabs (0: one per
+    /// worker thread); one progress step per plane.
     bool CountVoxelFaces(const std::vector<std::uint32_t*>& planes, std::uint32_t width,
-                         std::uint32_t height, std::int32_t& triangles,
-                         std::int32_t& vertices) const;
+                         std::uint32_t height, VoxelFaceSlabs& slabs, std::int32_t& triangles,
+                         std::int32_t& vertices, std::size_t slabCount = 0) const;
     /// Writes the triangles and corners counted by CountVoxelFaces into the arrays, corners at
-    /// the surface grid's positions; with airways, colours each corner where it is made.
+    /// the surface grid's positions, the same however the stack was split; with airways,
+    /// colours each corner where it is made.
     bool BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, std::uint32_t width,
-                         std::uint32_t height, Tovo::Geometry::Face* faces,
-                         Tovo::Geometry::Vertex* vertices, Tovo::Math::Color* colors,
+                         std::uint32_t height, const VoxelFaceSlabs& slabs,
+                         Tovo::Geometry::Face* faces, Tovo::Geometry::Vertex* vertices,
+                         Tovo::Math::Color* colors,
                          const Tovo::Measurements::AirwaysMeasurement* airways) const;
 
 private:
@@ -800,11 +815,12 @@ private:
     Tovo::Geometry::Geometry* RunSurfaceJob(JobKind kind, int objectId, const std::wstring& name,
                                             const Tovo::Math::Matrix& matrix);
     // Surfaces from the volume: the frame both surface jobs share. selectSlice gives the bit
-    // plane of grid slice i (null on failure), with two work layers to use; airways colours the
-    // corners; optimise thins the smoothed mesh. The new scene, or null.
+    // plane of grid slice i (null on failure), with two work layers to use; it runs on parallel
+    // threads, each with work layers of its own, so it may change nothing else. airways colours
+    // the corners; optimise thins the smoothed mesh. The new scene, or null.
     Tovo::Geometry::Geometry* BuildVoxelSurface(
         std::uint32_t width, std::uint32_t height, std::uint32_t count, std::uint32_t bits,
-        std::uint16_t fillValue, const std::wstring& name,
+        const std::wstring& name,
         const std::function<std::unique_ptr<std::uint32_t[]>(std::uint32_t, Layer&, Layer&)>& selectSlice,
         const Tovo::Measurements::AirwaysMeasurement* airways, bool optimise,
         const QElapsedTimer& timer);

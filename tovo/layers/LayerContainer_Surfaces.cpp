@@ -6,13 +6,14 @@
 #include "tovo/geometry/Vertex.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainerResizer.h"
-#include "tovo/layers/LayerFilterFill.h"
 #include "tovo/layers/LayerFilterMask.h"
 #include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/layers/LayerPool.h"
 #include "tovo/math/Color.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/ParallelSlabs.h"
+#include "tovo/utils/Platform.h"
 #include "tovo/utils/Progress.h"
 
 #include <QCoreApplication>
@@ -75,19 +76,21 @@ inline std::uint32_t Bits32(const std::uint32_t* plane, std::int64_t wordCount, 
     return (low >> shift) | (high << (32 - shift));
 }
 
-// Walks the exposed faces of a stack of bit planes (the last plane all clear) in the order
-// slice, row, column, face direction, and calls visit(direction, column, row, slice) for each;
-// endPlane(slice) after each slice. A whole word of voxels whose six neighbours are all set is
-// skipped at once, so the interior of a large selection costs a few word operations.
+// Walks the exposed faces of slices begin .. end - 1 of a stack of bit planes (the last plane
+// all clear) in the order slice, row, column, face direction, and calls visit(direction, column,
+// row, slice) for each; endPlane(slice) after each slice. A whole word of voxels whose six
+// neighbours are all set is skipped at once, so the interior of a large selection costs a few
+// word operations.
 template <typename Visit, typename EndPlane>
-void SweepVoxelFaces(const std::vector<std::uint32_t*>& planes, std::uint32_t width,
-                     std::uint32_t height, const std::vector<std::uint32_t>& firstColumn,
+void SweepVoxelFaces(const std::vector<std::uint32_t*>& planes, std::size_t begin, std::size_t end,
+                     std::uint32_t width, std::uint32_t height,
+                     const std::vector<std::uint32_t>& firstColumn,
                      const std::vector<std::uint32_t>& lastColumn, Visit&& visit, EndPlane&& endPlane)
 {
     const std::size_t count = std::size_t(width) * height;
     const std::int64_t words = static_cast<std::int64_t>(count / 32 + 1);
     const std::uint32_t* none = planes.back();
-    for (std::size_t s = 0; s < planes.size(); ++s) {
+    for (std::size_t s = begin; s < end; ++s) {
         const std::uint32_t* plane = planes[s];
         const std::uint32_t* prev = s == 0 ? none : planes[s - 1];
         const std::uint32_t* next = s + 1 == planes.size() ? none : planes[s + 1];
@@ -214,11 +217,40 @@ std::unique_ptr<std::uint32_t[]> WindowBitBuffer(const std::uint16_t* samples, s
     return plane;
 }
 
-// Steps a progress when there is one.
-void StepProgress(Tovo::Utils::Progress* progress)
+// Steps a progress when there is one, steps times.
+void StepProgress(Tovo::Utils::Progress* progress, std::size_t steps = 1)
 {
-    if (progress)
+    for (std::size_t i = 0; progress && i < steps; ++i)
         progress->Step();
+}
+
+// Consecutive slabs of planes: slabCount of them, or with none asked one per worker thread of
+// at least 16 planes each (a slab looks up its first corners in the plane before it, which is
+// worth it only over a few planes). Never more slabs than planes, so none is empty.
+LayerContainer::VoxelFaceSlabs SplitIntoSlabs(std::size_t planes, std::size_t slabCount)
+{
+    constexpr std::size_t minimumPlanes = 16;
+    const std::size_t wanted =
+        slabCount ? slabCount : std::min(Tovo::Utils::Platform::WorkerThreads(), planes / minimumPlanes);
+    const std::size_t slabs = std::clamp<std::size_t>(wanted, 1, std::max<std::size_t>(planes, 1));
+    LayerContainer::VoxelFaceSlabs result(slabs);
+    for (std::size_t k = 0; k < slabs; ++k) {
+        result[k].begin = static_cast<std::uint32_t>(planes * k / slabs);
+        result[k].end = static_cast<std::uint32_t>(planes * (k + 1) / slabs);
+    }
+    return result;
+}
+
+// Calls work(k) for every slab k, each on a thread of its own; true when every call was.
+template <typename Work>
+bool ForEachSlab(std::size_t slabs, const Work& work)
+{
+    std::vector<char> done(slabs, 0);
+    Tovo::Utils::ParallelSlabs(slabs, 1, [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k)
+            done[k] = work(k) ? 1 : 0;
+    });
+    return std::all_of(done.begin(), done.end(), [](char ok) { return ok != 0; });
 }
 
 } // namespace
@@ -271,79 +303,140 @@ void LayerContainer::SetIsoGrid(float originX, float originY, float originZ, flo
 }
 
 bool LayerContainer::CountVoxelFaces(const std::vector<std::uint32_t*>& planes, std::uint32_t width,
-                                     std::uint32_t height, std::int32_t& triangles,
-                                     std::int32_t& vertices) const
+                                     std::uint32_t height, VoxelFaceSlabs& slabs, std::int32_t& triangles,
+                                     std::int32_t& vertices, std::size_t slabCount) const
 {
     triangles = 0;
     vertices = 0;
     std::vector<std::uint32_t> firstColumn, lastColumn;
-    EdgeMaps edges;
-    if (planes.empty() || width == 0 || height == 0 || !ColumnMasks(width, height, firstColumn, lastColumn) ||
-        !edges.Reset(width, height)) {
+    if (planes.empty() || width == 0 || height == 0 || !ColumnMasks(width, height, firstColumn, lastColumn)) {
         Tovo::Utils::WriteLog("LayerContainer::CountVoxelFaces memory error (%u)", width);
         return false;
     }
-    std::int32_t counter = 0;
-    std::int64_t faces = 0;
-    SweepVoxelFaces(
-        planes, width, height, firstColumn, lastColumn,
-        [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s) {
+    slabs = SplitIntoSlabs(planes.size(), slabCount);
+    const bool counted = ForEachSlab(slabs.size(), [&](std::size_t k) {
+        VoxelFaceSlab& slab = slabs[k];
+        EdgeMaps edges;
+        if (!edges.Reset(width, height))
+            return false;
+        std::int32_t counter = 0;
+        const auto addCorners = [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s,
+                                    bool nextEdgeOnly) {
             for (const auto& corner : FaceTable[direction].corner)
-                AddIsoVertexKey(c + corner[0], r + corner[1], edges.Of(s + corner[2], s), counter);
-            ++faces;
-        },
-        [&](std::uint32_t) {
-            edges.Advance(counter);
-            StepProgress(m_pProgress);
-        });
+                if (!nextEdgeOnly || corner[2])
+                    AddIsoVertexKey(c + corner[0], r + corner[1], edges.Of(s + corner[2], s), counter);
+        };
+        // The corners the slab before makes on this slab's first edge are its own: they are
+        // marked here and not counted.
+        if (slab.begin > 0)
+            SweepVoxelFaces(
+                planes, slab.begin - 1, slab.begin, width, height, firstColumn, lastColumn,
+                [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s) { addCorners(direction, c, r, s, true); },
+                [&](std::uint32_t) { edges.Advance(counter); });
+        const std::int32_t marked = counter;
+        SweepVoxelFaces(
+            planes, slab.begin, slab.end, width, height, firstColumn, lastColumn,
+            [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s) {
+                addCorners(direction, c, r, s, false);
+                ++slab.faces;
+            },
+            [&](std::uint32_t) { edges.Advance(counter); });
+        slab.vertices = counter - marked;
+        // After the last plane the first map holds the corners of the slab's end edge.
+        if (k + 1 < slabs.size()) {
+            const IsoVertexMap& last = edges.maps[0];
+            try {
+                slab.endEdge.resize(last.indices.size());
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            for (std::size_t i = 0; i < last.indices.size(); ++i)
+                slab.endEdge[i] = last.indices[i] >= last.first ? last.indices[i] - marked : -1;
+        }
+        return true;
+    });
+    StepProgress(m_pProgress, planes.size());
+    if (!counted) {
+        Tovo::Utils::WriteLog("LayerContainer::CountVoxelFaces memory error (%u)", width);
+        return false;
+    }
+    std::int64_t faces = 0, corners = 0;
+    for (const VoxelFaceSlab& slab : slabs) {
+        faces += slab.faces;
+        corners += slab.vertices;
+    }
     // Face indices are 32-bit: a selection beyond that is refused rather than wrapped.
-    if (faces * 2 > INT32_MAX) {
+    if (faces * 2 > INT32_MAX || corners > INT32_MAX) {
         Tovo::Utils::WriteLog("LayerContainer::CountVoxelFaces too many faces (%lld)",
                               static_cast<long long>(faces));
         return false;
     }
     triangles = static_cast<std::int32_t>(faces * 2);
-    vertices = counter;
+    vertices = static_cast<std::int32_t>(corners);
     return true;
 }
 
 bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, std::uint32_t width,
-                                     std::uint32_t height, Face* faces, Vertex* vertices,
-                                     Tovo::Math::Color* colors,
+                                     std::uint32_t height, const VoxelFaceSlabs& slabs, Face* faces,
+                                     Vertex* vertices, Tovo::Math::Color* colors,
                                      const Tovo::Measurements::AirwaysMeasurement* airways) const
 {
     std::vector<std::uint32_t> firstColumn, lastColumn;
-    EdgeMaps edges;
-    if (planes.empty() || width == 0 || height == 0 || !ColumnMasks(width, height, firstColumn, lastColumn) ||
-        !edges.Reset(width, height)) {
+    if (planes.empty() || width == 0 || height == 0 || slabs.empty() ||
+        !ColumnMasks(width, height, firstColumn, lastColumn)) {
         Tovo::Utils::WriteLog("LayerContainer::BuildVoxelFaces memory error (%u)", width);
         return false;
     }
-    std::int32_t count = 0;
-    Face* face = faces;
-    SweepVoxelFaces(
-        planes, width, height, firstColumn, lastColumn,
-        [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s) {
-            const FaceCorners& table = FaceTable[direction];
-            const std::int32_t before = count;
-            std::int32_t index[4];
-            for (int k = 0; k < 4; ++k) {
-                const auto& corner = table.corner[k];
-                index[k] = GetOrCreateIsoVertex(c + corner[0], r + corner[1], s + corner[2],
-                                                edges.Of(s + corner[2], s), vertices, count);
-                // The colour depends on the corner's position only, so a corner is coloured
-                // once, when it is made, rather than for every triangle that uses it.
-                if (colors && airways && index[k] >= before)
-                    airways->ColorPoint(vertices[index[k]].position, colors[index[k]]);
-            }
-            for (const auto& triangle : table.triangle)
-                *face++ = Face(index[triangle[0]], index[triangle[1]], index[triangle[2]]);
-        },
-        [&](std::uint32_t) {
-            edges.Advance(count);
-            StepProgress(m_pProgress);
-        });
-    return true;
+    // Where each slab's triangles and corners start: one sweep over the stack would have written
+    // those of the slabs before it first.
+    std::vector<std::int64_t> firstFace(slabs.size() + 1, 0), firstVertex(slabs.size() + 1, 0);
+    for (std::size_t k = 0; k < slabs.size(); ++k) {
+        firstFace[k + 1] = firstFace[k] + slabs[k].faces * 2;
+        firstVertex[k + 1] = firstVertex[k] + slabs[k].vertices;
+    }
+    const bool built = ForEachSlab(slabs.size(), [&](std::size_t k) {
+        const VoxelFaceSlab& slab = slabs[k];
+        EdgeMaps edges;
+        if (!edges.Reset(width, height))
+            return false;
+        // The first edge's corners made by the slab before, at their places in the arrays.
+        if (k > 0) {
+            const VoxelFaceSlab& before = slabs[k - 1];
+            std::vector<std::int32_t>& first = edges.maps[0].indices;
+            if (before.endEdge.size() != first.size())
+                return false;
+            for (std::size_t i = 0; i < first.size(); ++i)
+                if (before.endEdge[i] >= 0)
+                    first[i] = static_cast<std::int32_t>(firstVertex[k - 1] + before.endEdge[i]);
+        }
+        std::int32_t count = static_cast<std::int32_t>(firstVertex[k]);
+        Face* face = faces + firstFace[k];
+        SweepVoxelFaces(
+            planes, slab.begin, slab.end, width, height, firstColumn, lastColumn,
+            [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s) {
+                const FaceCorners& table = FaceTable[direction];
+                const std::int32_t before = count;
+                std::int32_t index[4];
+                for (int j = 0; j < 4; ++j) {
+                    const auto& corner = table.corner[j];
+                    index[j] = GetOrCreateIsoVertex(c + corner[0], r + corner[1], s + corner[2],
+                                                    edges.Of(s + corner[2], s), vertices, count);
+                    // The colour depends on the corner's position only, so a corner is coloured
+                    // once, when it is made, rather than for every triangle that uses it.
+                    if (colors && airways && index[j] >= before)
+                        airways->ColorPoint(vertices[index[j]].position, colors[index[j]]);
+                }
+                for (const auto& triangle : table.triangle)
+                    *face++ = Face(index[triangle[0]], index[triangle[1]], index[triangle[2]]);
+            },
+            [&](std::uint32_t) { edges.Advance(count); });
+        // A stack that changed since it was counted would write past the slab's share.
+        return count == firstVertex[k + 1] && face == faces + firstFace[k + 1];
+    });
+    StepProgress(m_pProgress, planes.size());
+    if (!built)
+        Tovo::Utils::WriteLog("LayerContainer::BuildVoxelFaces sweep failed (%u)", width);
+    return built;
 }
 
 Tovo::Geometry::Geometry* LayerContainer::CreateIsoSurface(int objectId, const std::wstring& name,
@@ -418,8 +511,8 @@ Tovo::Geometry::Geometry* LayerContainer::CreateIsoSurfaceGeometry()
     };
     // The object is named after the window in display units.
     m_strJobObjectName = std::to_wstring(int(lo) - 32768) + L" " + std::to_wstring(int(hi) - 32768);
-    return BuildVoxelSurface(width, height, count, firstLayer->GetBitsStored(), lo, m_strJobObjectName,
-                             selectSlice, nullptr, quality != 4, timer);
+    return BuildVoxelSurface(width, height, count, firstLayer->GetBitsStored(), m_strJobObjectName, selectSlice,
+                             nullptr, quality != 4, timer);
 }
 
 Tovo::Geometry::Geometry* LayerContainer::CreateMaskGeometry()
@@ -441,22 +534,24 @@ Tovo::Geometry::Geometry* LayerContainer::CreateMaskGeometry()
     const std::uint32_t count = GetLayerCount();
     SetIsoGrid(width * m_fVoxelSizeX * 0.5f, height * m_fVoxelSizeY * 0.5f, count * m_fVoxelSizeZ * 0.5f,
                m_fVoxelSizeX, m_fVoxelSizeY, m_fVoxelSizeZ);
-    LayerFilterMask filter;
-    filter.SetFillValue(0);
+    // The masks are looked up here: the slices are selected on parallel threads, and a lookup
+    // may make the set's shared empty mask.
+    std::vector<const LayerMask*> masks(count, nullptr);
+    for (std::uint32_t slice = 0; slice < count; ++slice)
+        masks[slice] = GetLayer(slice) ? maskSet->GetLayerMask(GetLayer(slice)) : nullptr;
     const auto selectSlice = [&](std::uint32_t slice, Layer&, Layer& out) -> std::unique_ptr<std::uint32_t[]> {
-        const Layer* layer = GetLayer(slice);
-        const LayerMask* mask = layer ? maskSet->GetLayerMask(layer) : nullptr;
-        if (!mask || !filter.ApplyWithMask(*layer, *mask, out))
+        LayerFilterMask filter;
+        filter.SetFillValue(0);
+        if (!masks[slice] || !filter.ApplyWithMask(*GetLayer(slice), *masks[slice], out))
             return nullptr;
         return CreateLayerBitBuffer(out.GetData(), 0, width, height);
     };
-    return BuildVoxelSurface(width, height, count, firstLayer->GetBitsStored(), 0, std::wstring(), selectSlice,
+    return BuildVoxelSurface(width, height, count, firstLayer->GetBitsStored(), std::wstring(), selectSlice,
                              m_pJobAirways, false, timer);
 }
 
 Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
-    std::uint32_t width, std::uint32_t height, std::uint32_t count, std::uint32_t bits,
-    std::uint16_t fillValue, const std::wstring& name,
+    std::uint32_t width, std::uint32_t height, std::uint32_t count, std::uint32_t bits, const std::wstring& name,
     const std::function<std::unique_ptr<std::uint32_t[]>(std::uint32_t, Layer&, Layer&)>& selectSlice,
     const Tovo::Measurements::AirwaysMeasurement* airways, bool optimise, const QElapsedTimer& timer)
 {
@@ -465,49 +560,55 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
         Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface memory error (1)");
         return nullptr;
     }
-    LayerPool& pool = LayerPool::Instance();
-    Layer* work[3] = {pool.Acquire(width, height, bits), pool.Acquire(width, height, bits),
-                      pool.Acquire(width, height, bits)};
-    const auto releaseWork = [&]() {
-        for (Layer*& layer : work) {
-            pool.Release(layer);
-            layer = nullptr;
-        }
-    };
-    if (!work[0] || !work[1] || !work[2] || width == 0 || height == 0 || count == 0) {
-        Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface no work layers (%u x %u x %u)", width,
-                              height, count);
-        releaseWork();
+    if (width == 0 || height == 0 || count == 0) {
+        Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface no work layers (%u x %u x %u)", width, height,
+                              count);
         return nullptr;
     }
-    LayerFilterFill fill;
-    fill.SetValue(fillValue);
-    for (Layer* layer : work)
-        fill.Apply(*layer);
-
     const int finalValue = 3 * static_cast<int>(count) + 27;
     Tovo::Utils::ProgressScope scope(m_pProgress, finalValue);
     if (m_pProgress)
         m_pProgress->SetRange(0, finalValue);
 
-    // The bit planes of the grid slices and the all-clear plane above the last one; clear stands
-    // for every missing neighbour.
+    // The bit planes of the grid slices, selected as slabs on parallel threads with two work
+    // layers each (taken from the pool here: the pool serves one thread), and the all-clear
+    // plane above the last one; clear stands for every missing neighbour.
+    LayerPool& pool = LayerPool::Instance();
+    const std::size_t threads = std::min<std::size_t>(Tovo::Utils::Platform::WorkerThreads(), count);
+    std::vector<Layer*> work(2 * threads, nullptr);
+    for (Layer*& layer : work)
+        layer = pool.Acquire(width, height, bits);
     std::vector<std::unique_ptr<std::uint32_t[]>> owned;
-    owned.reserve(count + 2);
-    const std::unique_ptr<std::uint32_t[]> clear =
-        CreateLayerBitBuffer(work[0]->GetData(), fillValue, width, height);
-    bool ok = clear != nullptr;
-    for (std::uint32_t i = 0; ok && i <= count; ++i) {
-        owned.push_back(i < count ? selectSlice(i, *work[2], *work[1])
-                                  : CreateLayerBitBuffer(work[0]->GetData(), fillValue, width, height));
-        ok = owned.back() != nullptr;
-        if (!ok)
-            Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface slice failed (%u)", i);
-        StepProgress(m_pProgress);
-    }
-    releaseWork();
+    bool ok = std::all_of(work.begin(), work.end(), [](const Layer* layer) { return layer != nullptr; });
     if (!ok)
+        Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface no work layers (%u x %u x %u)", width, height,
+                              count);
+    try {
+        owned.resize(std::size_t(count) + 1);
+    } catch (const std::bad_alloc&) {
+        Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface memory error (2)");
+        ok = false;
+    }
+    ok = ok && ForEachSlab(threads, [&](std::size_t k) {
+        for (std::uint32_t i = static_cast<std::uint32_t>(count * k / threads);
+             i < static_cast<std::uint32_t>(count * (k + 1) / threads); ++i) {
+            owned[i] = selectSlice(i, *work[2 * k], *work[2 * k + 1]);
+            if (!owned[i]) {
+                Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface slice failed (%u)", i);
+                return false;
+            }
+        }
+        return true;
+    });
+    for (Layer* layer : work)
+        pool.Release(layer);
+    // CreateLayerBitBuffer logs its own failure.
+    const std::unique_ptr<std::uint32_t[]> clear = ok ? CreateLayerBitBuffer(nullptr, 0, width, height) : nullptr;
+    if (clear)
+        owned[count] = CreateLayerBitBuffer(nullptr, 0, width, height);
+    if (!clear || !owned[count])
         return nullptr;
+    StepProgress(m_pProgress, std::size_t(count) + 1);
     std::vector<std::uint32_t*> planes;
     planes.reserve(owned.size());
     for (const auto& plane : owned)
@@ -515,7 +616,8 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     FilterBitmaps(planes, clear.get(), width, height);
 
     std::int32_t triangles = 0, vertices = 0;
-    if (!CountVoxelFaces(planes, width, height, triangles, vertices))
+    VoxelFaceSlabs slabs;
+    if (!CountVoxelFaces(planes, width, height, slabs, triangles, vertices))
         return nullptr;
     Tovo::Geometry::GeometryObject* object = scene->AddGeometryObject(m_nJobObjectId, name, m_JobMatrix);
     if (!object)
@@ -525,7 +627,7 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
         !object->CreateVertices(static_cast<unsigned>(vertices)) ||
         (airways && !object->CreateVertexPrimaryColors(static_cast<unsigned>(vertices))))
         return nullptr;
-    if (!BuildVoxelFaces(planes, width, height, object->GetFaces(), object->GetVertices(),
+    if (!BuildVoxelFaces(planes, width, height, slabs, object->GetFaces(), object->GetVertices(),
                          airways ? object->GetPrimaryColors() : nullptr, airways))
         return nullptr;
     owned.clear();

@@ -8,6 +8,7 @@
 #include "tovo/studies/StudyChunkWriter.h"
 #include "tovo/utils/Compression.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/Platform.h"
 #include "tovo/utils/Progress.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include <deque>
 #include <future>
 #include <new>
-#include <thread>
 #include <vector>
 
 // Samples go to and from the file as the layer holds them in memory.
@@ -440,7 +440,7 @@ bool Study::SaveLayerContainer(StudyChunkWriter& out)
     // Each layer is compressed on its own, so several layers are compressed at once while the
     // finished ones are written in layer order: the bytes are those of one layer after another.
     const std::uint32_t layerCount = m_Volume.GetLayerCount();
-    const std::size_t window = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t window = Utils::Platform::WorkerThreads();
     std::deque<std::future<PackedLayer>> pending;
     // Deferred when no thread can be started: the layer is then compressed on this thread.
     std::uint32_t next = 0;

@@ -3,22 +3,11 @@
 #include "tovo/layers/Layer.h"
 #include "tovo/utils/Compression.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/Platform.h"
 
-#include <algorithm>
-#include <thread>
 #include <utility>
 
 namespace Tovo::Studies {
-
-namespace {
-
-// Layers inflating at once: the saving side compresses as many at a time.
-std::size_t Window()
-{
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-}
-
-} // namespace
 
 StudyLayerInflater::~StudyLayerInflater()
 {
@@ -27,7 +16,8 @@ StudyLayerInflater::~StudyLayerInflater()
 
 bool StudyLayerInflater::Add(Layers::Layer& layer, std::vector<std::uint8_t> compressed)
 {
-    while (!m_Failed && m_Pending.size() >= Window())
+    // As many layers inflate at once as the saving side compresses at a time.
+    while (!m_Failed && m_Pending.size() >= Utils::Platform::WorkerThreads())
         TakeOldest();
     if (m_Failed)
         return false;

@@ -1,6 +1,8 @@
 #pragma once
 // Running a loop over an index range as slabs on parallel threads.
 
+#include "tovo/utils/Platform.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <system_error>
@@ -10,13 +12,13 @@
 namespace Tovo::Utils {
 
 /// Calls body(from, to) for consecutive slabs covering 0 .. count, each on a thread of its own
-/// (at most one per core, at most 8), or once on the calling thread when count is below
+/// (at most one per core the process may use, at most 8), or once on the calling thread when count is below
 /// twice minimumPerSlab. The slabs must not write to shared data; their results do not depend
 /// on how the range is split.
 template <typename Body>
 void ParallelSlabs(std::size_t count, std::size_t minimumPerSlab, const Body& body)
 {
-    const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t cores = Platform::WorkerThreads();
     const std::size_t slabs = std::min(cores, count / std::max<std::size_t>(minimumPerSlab, 1));
     if (slabs <= 1) {
         body(std::size_t(0), count);

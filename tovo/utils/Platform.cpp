@@ -4,6 +4,13 @@
 #include <QFile>
 #include <QUrl>
 
+#include <algorithm>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace Tovo::Utils::Platform {
 
 QString UserName()
@@ -21,6 +28,18 @@ QString ExecutablePath()
 bool OpenDocument(const QString& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+std::size_t WorkerThreads()
+{
+    std::size_t cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        cores = static_cast<std::size_t>(CPU_COUNT(&allowed));
+#endif
+    return std::clamp<std::size_t>(cores, 1, 8);
 }
 
 } // namespace Tovo::Utils::Platform

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 namespace Tovo::Utils::Platform {
 
 /// The login name of the user (USER, else USERNAME); empty when neither is set.
@@ -13,5 +15,9 @@ QString ExecutablePath();
 
 /// Opens a document (help file, report) with the desktop's default program for its kind.
 bool OpenDocument(const QString& path);
+
+/// The threads a parallel job should run on: the processors this process may use (a process
+/// bound to some cores gets no more threads than it has cores), at least 1 and at most 8.
+std::size_t WorkerThreads();
 
 } // namespace Tovo::Utils::Platform

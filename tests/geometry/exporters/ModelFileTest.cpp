@@ -1,4 +1,5 @@
 // The model file reader against files written by an independent writer (make_model_file.py).
+#include "tests/geometry/MeshCutTestSupport.h"
 #include "tests/geometry/exporters/ExportersTestSupport.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -319,6 +320,31 @@ TEST_F(ModelFileTest, EndOfFileInsideAChunkHeader)
     Geometry::Geometry second;
     EXPECT_FALSE(second.LoadTOVOFile(Path("tail.t3m").toStdWString(), nullptr));
     EXPECT_EQ(LastLogMessage(), "Geometry::LoadTOVOFile read error (1)");
+}
+
+// ---- A closed model mesh as the scene gets it ----
+
+TEST_F(ModelFileTest, ClosedMeshKeepsTheSceneWindingAndCutsIntoClosedParts)
+{
+    // A model file holds the scene's meshes: a closed jaw-like mesh in the scene's winding,
+    // written at the file positions that the reader's quarter turn brings back.
+    const auto source = SceneNoisyTorus(120, 24, 0.3f);
+    QJsonArray vertices, faces;
+    for (int v = 0; v < source->GetVertexCount(); ++v) {
+        const Math::Point& p = source->GetVertices()[v].position;
+        vertices.append(JsonRow({p.y, -p.x, p.z}));
+    }
+    for (int f = 0; f < source->GetFaceCount(); ++f) {
+        const auto& c = source->GetFaces()[f].corners;
+        faces.append(JsonRow({double(c[0]), double(c[1]), double(c[2]), 0x01, 0}));
+    }
+    WriteModelFile("jaw.t3m", {{"chunks", QJsonArray{MeshChunk(QJsonObject{{"vertices", vertices}, {"faces", faces}})}}});
+    ASSERT_TRUE(Load("jaw.t3m"));
+    ASSERT_EQ(scene.GetObjects().size(), 1u);
+    GeometryObject& jaw = *scene.GetObjects().front();
+    ASSERT_EQ(jaw.GetFaceCount(), source->GetFaceCount());
+    EXPECT_NEAR(jaw.GetSignedVolume(), source->GetSignedVolume(), 1e-5 * std::fabs(source->GetSignedVolume()));
+    ExpectPlaneCutsClosed(jaw, 24);
 }
 
 // ---- The face tables that later chunks address faces through ----
