@@ -4,6 +4,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/SpaceMouse.h"
+#include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
 
 #include <QMenu>
@@ -19,6 +20,7 @@ using Tovo::ApplicationSettings::Settings;
 MainWindow::MainWindow() : QMainWindow(nullptr)
 {
     dockTabs.reserve(14);
+    futureWatcherB = new QFutureWatcher<void>(this);
     if (Settings::IsTestBuild())
         QMessageBox::critical(this, QStringLiteral("BETA VERSION"), QStringLiteral("This is beta version. Only for tests"),
                               QMessageBox::Ok);
@@ -49,6 +51,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 
 MainWindow::~MainWindow()
 {
+    // The layouts and tabs still point at the study: it goes while they are all alive.
+    RefreshAfterStudyChange(nullptr, true);
     delete translateMenu;
     delete scaleMenu;
 }

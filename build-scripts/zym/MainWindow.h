@@ -2,19 +2,25 @@
 // The program's one top-level window: the view layouts in a stack, the dock tabs, menus, tool
 // bars and actions, the 3D mouse, skins and languages. It is the receiver of every action.
 #include "MovementActionTable.h"
+#include "tovo/studies/StudyObserver.h"
+#include "tovo/utils/Progress.h"
 
+#include <QFutureWatcher>
 #include <QMainWindow>
 #include <QSettings>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QActionGroup;
 class QDockWidget;
+class QFileDialog;
 class QMenu;
 class QStackedLayout;
 class QTabBar;
+class QThread;
 class QToolBar;
 class QToolButton;
 
@@ -37,6 +43,8 @@ class Objects3DTabWidget;
 class OneViewWidget;
 class OrientationTabWidget;
 class PictureTabWidget;
+class ProgressDialog;
+class STLImportDialog;
 class SpaceMouse;
 class SurgeryTabWidget;
 class TabVisibility;
@@ -46,12 +54,80 @@ class WaferTabWidget;
 class WaxUpTabWidget;
 } // namespace Tovo::Components
 
-class MainWindow : public QMainWindow
+namespace Tovo::History {
+class HistorySet;
+}
+namespace Tovo::Studies {
+class Study;
+}
+
+class MainWindowThreadLoadStudy;
+class MainWindowThreadProgressJob;
+class MainWindowThreadSaveStudy;
+
+class MainWindow : public QMainWindow, public Tovo::Utils::Progress, public Tovo::Studies::StudyObserver
 {
     Q_OBJECT
+signals:
+    /// Progress value for the dialog; emitted by the worker thread of a run.
+    void SetProgressDialogValue(int value);
+    /// Progress range for the dialog; emitted by the worker thread of a run.
+    void SetProgressDialogRange(int minimum, int maximum);
+
 public:
     MainWindow();
     ~MainWindow() override;
+
+    // ---- Worker threads and progress (MainWindow_Workers.cpp) ----
+
+    /// The one progress dialog, created (and connected to the progress signals) on first use.
+    Tovo::Components::ProgressDialog* ConnectProgress();
+    /// Runs the remembered job on a worker thread behind the progress dialog with the text as
+    /// label; false when no worker could be made or no job is remembered.
+    bool Execute(const std::wstring& text) override;
+    /// Stores the range and shows it, then its minimum, in the progress dialog.
+    void SetRange(int start, int end) override;
+    /// Stores the value (refused above the maximum) and shows it in the progress dialog.
+    void SetValue(int value) override;
+    /// Body of the job worker: the window's remembered job, with the shared GL context current.
+    static void ThreadJobRun(MainWindow* window);
+    /// Stops every GL view from repainting and releases the shared GL context for the worker.
+    void MoveGLContextToThread(QThread* worker);
+    /// Takes the shared GL context back on the GUI thread and lets the GL views repaint.
+    void MoveGLContextBack();
+    /// The frame of every worker's run: progress signals connected to the dialog (blocking),
+    /// the shared GL context current on the worker when takesContext, the work, the context
+    /// released and the connections removed. Nothing for a null window.
+    static void RunOnWorker(MainWindow* window, bool takesContext, const std::function<void()>& work);
+    /// The progress dialog when it exists (null before the first ConnectProgress).
+    Tovo::Components::ProgressDialog* GetProgressDialog() const { return progressDialog; }
+
+    // ---- Studies (MainWindow_StudyFiles.cpp, MainWindow_StudyRefresh.cpp) ----
+
+    /// The study shown; null without one.
+    Tovo::Studies::Study* GetStudy() const { return currentStudy.get(); }
+    /// True when the caller may give up the current study (asks to save a modified one).
+    bool AskSaveModifiedStudy();
+    /// Loads the study file at path in place of the current study; the folder is stored.
+    void LoadStudyFile(const std::wstring& path);
+    /// Opens the path given at start-up: a study file, or a DICOM file with its folder.
+    void OpenStudyAtStartup(const std::wstring& path);
+    /// Loads a recently opened study file in place of the current study.
+    void OpenLastOpenedModel(const std::wstring& path);
+    /// Imports the DICOM file, or every file of its folder when the user says so, as a new study.
+    void ImportDicomFile(const std::wstring& path);
+    /// Installs the study (may be null) as the current one; with deleteOld the previous study
+    /// is destroyed after the undo history was cleared.
+    void RefreshAfterStudyChange(Tovo::Studies::Study* study, bool deleteOld);
+
+    // ---- Study notifications (MainWindow_StudyRefresh.cpp) ----
+    void StudyChanged() override;
+    void VolumeImagesChanged() override;
+    void SliceImagesChanged() override;
+    void View3DChanged() override;
+    void SceneChanged() override;
+    void ViewsChanged() override;
+    void ViewHook() override;
 
     /// The action made under the generator key; null when this edition has none.
     QAction* GetAction(const QByteArray& key) const;
@@ -152,6 +228,15 @@ public slots:
     void OpenNextModelActionTriggered();
     void LoadTOVOFileForComparisonActionTriggered();
     void CloseStudyActionTriggered();
+    void OpenFileActionTriggered();
+    void ImportDICOMFilesActionTriggeredStep2();
+    void Import3DModelFileActionTriggeredStep2();
+    void Import3DModelFileActionTriggeredStep3();
+    void ImportMandible3DModelFileActionTriggeredStep2();
+    void ImportMandible3DModelFileActionTriggeredStep3();
+    void ImportMaxilla3DModelFileActionTriggeredStep2();
+    void ImportMaxilla3DModelFileActionTriggeredStep3();
+    void SaveStudyAsActionTriggeredStep2();
     void TeethSegmentationBatchActionTriggered();
     void LastOpenedModel0ActionTriggered();
     void LastOpenedModel1ActionTriggered();
@@ -277,6 +362,36 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    /// Starts the worker (which the caller has just made) behind the progress dialog with the
+    /// label and waits for it, the event loop running; movesContext hands it the GL context.
+    void RunWorker(QThread* worker, const QString& label, bool movesContext);
+    /// Runs the load worker on the study (the set goes to the loader); false when no worker
+    /// could be made.
+    bool RunLoadWorker(Tovo::Studies::Study* study, const QString& label, Tovo::History::HistorySet* set = nullptr);
+    /// Step 1 of a mesh import: the file dialog in the field with the title, accepted() going
+    /// to the slot; nothing without a study.
+    void OpenMeshFileDialog(QFileDialog*& field, const QString& title, const char* acceptedSlot);
+    /// Step 2 of a mesh import: the options dialog in the field when a file was chosen.
+    void OpenMeshOptionsDialog(QFileDialog* files, Tovo::Components::STLImportDialog*& field, const char* acceptedSlot);
+    /// Step 3 of a mesh import: the load of the prepared request on the worker; true when the
+    /// meshes were imported, else false after the failure message.
+    bool RunMeshImport(const QString& path, Tovo::History::HistorySet* set);
+    /// Shows the critical box for a worker that could not be made.
+    void ShowWorkerMemoryError();
+    /// Loads a study file through the load worker; the new study when it loaded, else null
+    /// after the failure message (title "Loading error", the given text and the file).
+    std::unique_ptr<Tovo::Studies::Study> LoadStudyFromFile(const std::wstring& path, const QString& failure);
+    /// Loads the DICOM request prepared on the study; installs it, or says why it did not load.
+    void LoadDicomStudy(std::unique_ptr<Tovo::Studies::Study> study);
+    /// A new study without a scene; null after the failure message.
+    std::unique_ptr<Tovo::Studies::Study> NewStudy();
+    /// Runs the save worker on the current study towards the path (the study extension
+    /// appended unless present); true when the study was saved.
+    bool SaveCurrentStudy(const QString& path);
+    /// The file dialog in the field, made on first use with its accepted() going to the slot.
+    QFileDialog* FileDialog(QFileDialog*& field, const char* acceptedSlot);
+    /// The title with the current study's patient.
+    void UpdateStudyTitle();
     /// No drawn base line and no shortened titles on a dock tab bar.
     static void KeepTabTitlesWhole(QTabBar* bar);
     void WireActions();
@@ -298,11 +413,28 @@ private:
     /// The dock tabs the Show/Hide command hides and restores, in its order.
     std::vector<Tovo::Components::TabVisibility*> ShowHideTabs() const;
 
+    std::unique_ptr<Tovo::Studies::Study> currentStudy;
+    QFileDialog* openStudyDialog = nullptr;
+    QFileDialog* saveStudyAsDialog = nullptr;
+    QFileDialog* importDICOMDialog = nullptr;
+    QFileDialog* import3DModelDialog = nullptr;
+    Tovo::Components::STLImportDialog* import3DModelOptionsDialog = nullptr;
+    QFileDialog* importMandibleDialog = nullptr;
+    Tovo::Components::STLImportDialog* importMandibleOptionsDialog = nullptr;
+    QFileDialog* importMaxillaDialog = nullptr;
+    Tovo::Components::STLImportDialog* importMaxillaOptionsDialog = nullptr;
+    Tovo::Components::ProgressDialog* progressDialog = nullptr;
+    QFutureWatcher<void>* futureWatcherB = nullptr;
+    MainWindowThreadLoadStudy* loadStudyThread = nullptr;
+    MainWindowThreadSaveStudy* saveStudyThread = nullptr;
+    MainWindowThreadProgressJob* progressJobThread = nullptr;
+
     std::shared_ptr<Tovo::ApplicationSettings::MainActionsGenerator> actions;
     std::unique_ptr<Tovo::Components::SpaceMouse> spaceMouse;
     QString titleBase;
     QString groupBoxHoverStyle;
     bool geometryRestored = false;
+    bool textureQualityChosen = false;
 
     QStackedLayout* viewStack = nullptr;
     Tovo::Components::DICOMViewWidget* dicomViewWidget = nullptr;

@@ -4,7 +4,9 @@
 #include "MainWindowTabs.h"
 
 #include "tovo/components/AboutDialog.h"
+#include "tovo/components/LockStudyDialog.h"
 #include "tovo/components/TabVisibility.h"
+#include "tovo/studies/Study.h"
 
 #include <QTabBar>
 
@@ -107,7 +109,15 @@ void MainWindow::DeleteCephalometryActionTiggered() {}
 void MainWindow::ApplicationSettingsActionTriggered() {}
 void MainWindow::ShortcutsSettingsActionTriggered() {}
 void MainWindow::ModelPropertiesActionTriggered() {}
-void MainWindow::LockStudyActionTriggered() {}
+void MainWindow::LockStudyActionTriggered()
+{
+    Tovo::Components::LockStudyDialog dialog(this);
+    // The locks bind every user alike: this edition has no identity that could open them.
+    if (Tovo::Studies::Study* study = currentStudy.get())
+        dialog.SetGeometry(study->GetActiveGeometry(), QByteArray());
+    dialog.exec();
+    StudyChanged();
+}
 void MainWindow::VersionHistoryActionTriggered() {}
 void MainWindow::ResetSoftwareGUIActionTriggered() {}
 void MainWindow::AccountActionTriggered() {}

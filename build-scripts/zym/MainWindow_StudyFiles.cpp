@@ -1,28 +1,338 @@
-// Opening, importing, saving and exporting studies and models. Each command does its work once
-// the study workflows are in place; until then it has no effect.
+// Opening, importing, saving and closing studies. Loads and saves run on the window's workers
+// behind the progress dialog; a study that failed to load never replaces the current one.
 #include "MainWindow.h"
+#include "MainWindowThreadLoadStudy.h"
+#include "MainWindowThreadSaveStudy.h"
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/layers/DicomLoader.h"
+#include "tovo/studies/Study.h"
+#include "tovo/utils/Files.h"
 
-void MainWindow::ImportDICOMFilesActionTriggered() {}
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <new>
+
+using Tovo::ApplicationSettings::Settings;
+using Tovo::Studies::Study;
+
+namespace {
+
+/// Whether the path ends with "." and one of the study extensions, in any case.
+bool HasStudyExtension(const QString& path)
+{
+    for (const Settings::StudyFileType& type : Settings::Instance().GetStudyFileTypes()) {
+        if (path.endsWith('.' + type.Extension, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+/// The path without a trailing study extension (in any case).
+QString WithoutStudyExtension(const QString& path)
+{
+    const QString suffix = '.' + Settings::GetStudyExtension();
+    return path.endsWith(suffix, Qt::CaseInsensitive) ? path.left(path.size() - suffix.size()) : path;
+}
+
+} // namespace
+
+// ---- Giving up, closing and the history ----
+
+bool MainWindow::AskSaveModifiedStudy()
+{
+    if (!currentStudy || !currentStudy->IsModified())
+        return true;
+    const QMessageBox::StandardButton answer =
+        QMessageBox::question(this, tr("Modified study"), tr("Do you want to save study ?"),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton);
+    if (answer == QMessageBox::Yes) {
+        if (currentStudy->IsSaved())
+            SaveStudyActionTriggered();
+        else
+            SaveStudyAsActionTriggered();
+        return !currentStudy->IsModified();
+    }
+    return answer == QMessageBox::No;
+}
+
+void MainWindow::CloseStudyActionTriggered()
+{
+    if (AskSaveModifiedStudy())
+        RefreshAfterStudyChange(nullptr, true);
+}
+
+// ---- Opening ----
+
+QFileDialog* MainWindow::FileDialog(QFileDialog*& field, const char* acceptedSlot)
+{
+    if (!field) {
+        field = new QFileDialog(this);
+        connect(field, SIGNAL(accepted()), this, acceptedSlot);
+    }
+    return field;
+}
+
+void MainWindow::OpenStudyActionTriggered()
+{
+    Settings::Instance().Save();
+    if (!AskSaveModifiedStudy())
+        return;
+    QFileDialog* dialog = FileDialog(openStudyDialog, SLOT(OpenFileActionTriggered()));
+    dialog->setWindowTitle(tr("Load file"));
+    dialog->setNameFilter(tr("Study or DICOM files (*)"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, false);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setDirectory(QString::fromStdWString(Settings::Instance().GetOpenPath()));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->open();
+}
+
+void MainWindow::OpenFileActionTriggered()
+{
+    const QStringList files = openStudyDialog ? openStudyDialog->selectedFiles() : QStringList();
+    if (files.isEmpty() || files.first().isEmpty())
+        return;
+    const QString& path = files.first();
+    Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(path.toStdWString()));
+    if (HasStudyExtension(path))
+        LoadStudyFile(path.toStdWString());
+    else
+        ImportDicomFile(path.toStdWString());
+}
+
+std::unique_ptr<Study> MainWindow::NewStudy()
+{
+    std::unique_ptr<Study> study(new (std::nothrow) Study(false));
+    if (!study)
+        QMessageBox::critical(this, tr("Loading error"), tr("Error during memory allocation"));
+    return study;
+}
+
+bool MainWindow::RunLoadWorker(Study* study, const QString& label, Tovo::History::HistorySet* set)
+{
+    delete loadStudyThread;
+    loadStudyThread = new (std::nothrow) MainWindowThreadLoadStudy(this, study, set);
+    if (!loadStudyThread) {
+        ShowWorkerMemoryError();
+        return false;
+    }
+    RunWorker(loadStudyThread, label, true);
+    return true;
+}
+
+std::unique_ptr<Study> MainWindow::LoadStudyFromFile(const std::wstring& path, const QString& failure)
+{
+    std::unique_ptr<Study> study = NewStudy();
+    if (!study)
+        return nullptr;
+    study->SetStudyToLoad(path, this);
+    if (!RunLoadWorker(study.get(), tr("Loading study file")))
+        return nullptr;
+    if (!study->IsLoaded()) {
+        QMessageBox::critical(this, tr("Loading error"), failure + "\n" + QString::fromStdWString(path));
+        return nullptr;
+    }
+    return study;
+}
+
+void MainWindow::LoadStudyFile(const std::wstring& path)
+{
+    Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(path));
+    if (std::unique_ptr<Study> study = LoadStudyFromFile(path, tr("Error during loading study file")))
+        RefreshAfterStudyChange(study.release(), true);
+}
+
+void MainWindow::OpenStudyAtStartup(const std::wstring& path)
+{
+    if (path.empty())
+        return;
+    if (HasStudyExtension(QString::fromStdWString(path))) {
+        if (std::unique_ptr<Study> study = LoadStudyFromFile(path, tr("Error during loading study file")))
+            RefreshAfterStudyChange(study.release(), true);
+        return;
+    }
+    Tovo::Layers::DicomLoader loader;
+    if (!loader.LoadFile(path, true)) {
+        QMessageBox::critical(this, tr("Loading error"),
+                              tr("Selected file is not valid DICOM file") + "\n" + QString::fromStdWString(path));
+        return;
+    }
+    Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(path));
+    std::unique_ptr<Study> study = NewStudy();
+    if (!study)
+        return;
+    study->SetDicomFolderToLoad(path, this);
+    LoadDicomStudy(std::move(study));
+}
+
+void MainWindow::LastOpenedModel0ActionTriggered() { OpenLastOpenedModel(lastOpenedModelActions[0]->text().toStdWString()); }
+void MainWindow::LastOpenedModel1ActionTriggered() { OpenLastOpenedModel(lastOpenedModelActions[1]->text().toStdWString()); }
+void MainWindow::LastOpenedModel2ActionTriggered() { OpenLastOpenedModel(lastOpenedModelActions[2]->text().toStdWString()); }
+void MainWindow::LastOpenedModel3ActionTriggered() { OpenLastOpenedModel(lastOpenedModelActions[3]->text().toStdWString()); }
+
+void MainWindow::OpenLastOpenedModel(const std::wstring& path)
+{
+    if (!AskSaveModifiedStudy())
+        return;
+    if (std::unique_ptr<Study> study = LoadStudyFromFile(path, tr("Error during loading model file")))
+        RefreshAfterStudyChange(study.release(), true);
+}
+
+// ---- DICOM ----
+
+void MainWindow::ImportDICOMFilesActionTriggered()
+{
+    Settings::Instance().Save();
+    if (!AskSaveModifiedStudy())
+        return;
+    QFileDialog* dialog = FileDialog(importDICOMDialog, SLOT(ImportDICOMFilesActionTriggeredStep2()));
+    dialog->setWindowTitle(tr("Import DICOM files"));
+    dialog->setNameFilter(tr("DICOM Files (*)"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, false);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setDirectory(QString::fromStdWString(Settings::Instance().GetOpenPath()));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->open();
+}
+
+void MainWindow::ImportDICOMFilesActionTriggeredStep2()
+{
+    const QStringList files = importDICOMDialog->selectedFiles();
+    if (!files.isEmpty() && !files.first().isEmpty())
+        ImportDicomFile(files.first().toStdWString());
+}
+
+void MainWindow::ImportDicomFile(const std::wstring& path)
+{
+    Tovo::Layers::DicomLoader loader;
+    if (!loader.LoadFile(path, true)) {
+        QMessageBox::critical(this, tr("Loading error"),
+                              tr("Selected file is not valid DICOM file") + "\n" + QString::fromStdWString(path));
+        return;
+    }
+    Settings& settings = Settings::Instance();
+    settings.SetOpenPath(Tovo::Utils::GetFolder(path));
+    std::unique_ptr<Study> study = NewStudy();
+    if (!study)
+        return;
+    std::vector<std::wstring> names;
+    Tovo::Utils::ListFolderFiles(names, path);
+    if (names.size() > 1 && loader.m_nNumberOfFrames == 1) {
+        QMessageBox::StandardButton answer = QMessageBox::Yes;
+        if (settings.ShowImportDICOMInformationDialog) {
+            answer = QMessageBox::question(
+                this, tr("Found %1 DICOM files").arg(names.size()),
+                tr("Patient: %1 %2\n")
+                        .arg(QString::fromStdString(loader.GetPatientLastName()),
+                             QString::fromStdString(loader.GetPatientFirstName())) +
+                    tr("Do you want to import all files from directory ?"),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton);
+        }
+        if (answer == QMessageBox::Yes)
+            study->SetDicomFolderToLoad(path, this);
+        else if (answer == QMessageBox::No)
+            study->SetDicomFilesToLoad(path, this);
+        else
+            return;
+    } else {
+        study->SetDicomFilesToLoad(path, this);
+    }
+    LoadDicomStudy(std::move(study));
+}
+
+void MainWindow::LoadDicomStudy(std::unique_ptr<Study> study)
+{
+    if (!RunLoadWorker(study.get(), tr("Loading DICOMs")))
+        return;
+    if (!study->IsLoaded()) {
+        QMessageBox::critical(this, tr("Loading error"), tr("Error during loading DICOM file(s)"));
+        return;
+    }
+    RefreshAfterStudyChange(study.release(), true);
+}
+
+// ---- Saving ----
+
+bool MainWindow::SaveCurrentStudy(const QString& path)
+{
+    currentStudy->SetSavePath(WithoutStudyExtension(path).toStdWString(), this, true);
+    delete saveStudyThread;
+    saveStudyThread = new (std::nothrow) MainWindowThreadSaveStudy(this, currentStudy.get());
+    if (!saveStudyThread) {
+        ShowWorkerMemoryError();
+        return false;
+    }
+    RunWorker(saveStudyThread, tr("Saving study"), true);
+    return currentStudy->IsSaved();
+}
+
+void MainWindow::SaveStudyActionTriggered()
+{
+    if (!currentStudy)
+        return;
+    if (!currentStudy->IsSaved()) {
+        SaveStudyAsActionTriggered();
+        return;
+    }
+    if (!SaveCurrentStudy(QString::fromStdWString(currentStudy->GetStudyPath())))
+        QMessageBox::critical(this, tr("Saving error"), tr("Error during saving study file(s)"));
+    StudyChanged();
+}
+
+void MainWindow::SaveStudyAsActionTriggered()
+{
+    if (!currentStudy)
+        return;
+    const QString extension = Settings::GetStudyExtension();
+    QFileDialog* dialog = FileDialog(saveStudyAsDialog, SLOT(SaveStudyAsActionTriggeredStep2()));
+    dialog->setWindowTitle(tr("Save study as"));
+    dialog->setNameFilter(tr("Study files (*.%1)").arg(extension));
+    dialog->setDefaultSuffix(extension);
+    dialog->selectFile(tr("study.%1").arg(extension));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, false);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDirectory(QString::fromStdWString(Settings::Instance().GetOpenPath()));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->open();
+}
+
+void MainWindow::SaveStudyAsActionTriggeredStep2()
+{
+    const QStringList files = saveStudyAsDialog->selectedFiles();
+    if (!currentStudy || files.isEmpty() || files.first().isEmpty())
+        return;
+    const QString& chosen = files.first();
+    if (currentStudy->IsSaved())
+        Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(chosen.toStdWString()));
+    // The extension is appended, never put in place of another one, and a file the dialog did
+    // not confirm is not replaced without asking.
+    const QString target = WithoutStudyExtension(chosen) + '.' + Settings::GetStudyExtension();
+    if (target != chosen && QFileInfo::exists(target) &&
+        QMessageBox::question(this, tr("Save study as"),
+                              tr("%1 already exists.\nDo you want to replace it?").arg(target)) != QMessageBox::Yes)
+        return;
+    if (SaveCurrentStudy(target))
+        UpdateStudyTitle();
+    else
+        QMessageBox::critical(this, tr("Saving error"), tr("Error during saving study file") + "\n" + target);
+    StudyChanged();
+}
+
+// ---- Not built in this edition's study road yet ----
+
 void MainWindow::ImportXRayFileActionTriggered() {}
-void MainWindow::SaveStudyActionTriggered() {}
-void MainWindow::SaveStudyAsActionTriggered() {}
-void MainWindow::ImportMaxilla3DModelFileActionTriggered() {}
-void MainWindow::ImportMandible3DModelFileActionTriggered() {}
-void MainWindow::Import3DModelFileActionTriggered() {}
 void MainWindow::CreateCompressedCDContainerActionTriggered() {}
 void MainWindow::CreateUncompressedCDContainerActionTriggered() {}
 void MainWindow::ExportActionTriggered() {}
 void MainWindow::UploadTOVOActionTriggered() {}
-void MainWindow::OpenStudyActionTriggered() {}
 void MainWindow::OpenStudyForComparisonActionTriggered() {}
 void MainWindow::LoadTOVOFileActionTriggered() {}
 void MainWindow::LoadArticulatorFileActionTriggered() {}
 void MainWindow::ReplaceTOVOFileActionTriggered() {}
 void MainWindow::OpenNextModelActionTriggered() {}
 void MainWindow::LoadTOVOFileForComparisonActionTriggered() {}
-void MainWindow::CloseStudyActionTriggered() {}
 void MainWindow::TeethSegmentationBatchActionTriggered() {}
-void MainWindow::LastOpenedModel0ActionTriggered() {}
-void MainWindow::LastOpenedModel1ActionTriggered() {}
-void MainWindow::LastOpenedModel2ActionTriggered() {}
-void MainWindow::LastOpenedModel3ActionTriggered() {}

@@ -1,15 +1,31 @@
 // Window commands: undo and redo, DICOM swaps, superimposition, pictures, closing.
 #include "MainWindow.h"
+#include "tovo/history/HistoryManager.h"
 
 void MainWindow::ExitActionTriggered()
 {
     close();
 }
 
-// The commands below act on the current study and have no effect until studies are opened.
-void MainWindow::UndoActionTriggered() {}
-void MainWindow::RedoActionTriggered() {}
-void MainWindow::ClearHistoryActionTriggered() {}
+// The commands below have no effect yet.
+void MainWindow::UndoActionTriggered()
+{
+    Tovo::History::HistoryManager::GetInstance()->Undo();
+    StudyChanged();
+}
+
+void MainWindow::RedoActionTriggered()
+{
+    Tovo::History::HistoryManager::GetInstance()->Redo();
+    StudyChanged();
+}
+
+void MainWindow::ClearHistoryActionTriggered()
+{
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    StudyChanged();
+}
+
 void MainWindow::SwapRightLeftDICOMPixelsActionTriggered() {}
 void MainWindow::SwapTopWithBottomLayersActionTriggered() {}
 void MainWindow::SwapFrontWithBackLayersActionTriggered() {}

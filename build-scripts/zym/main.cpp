@@ -92,6 +92,9 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QApplication::focusChanged, &window, &MainWindow::FocusChangedSlot);
     ChooseNumberFormat(settings, window);
     window.Show();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1)
+        window.OpenStudyAtStartup(arguments.at(1).toStdWString());
     const int result = app.exec();
     settings.Save();
     return result;

@@ -1,0 +1,375 @@
+// Study notifications, the installation of a new study and the action states that follow it.
+#include "MainWindow.h"
+#include "MainWindowTabs.h"
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/FourViewWidget.h"
+#include "tovo/components/OneViewWidget.h"
+#include "tovo/components/TextureQualityDialog.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/studies/Study.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QToolButton>
+
+#include <initializer_list>
+
+using Tovo::ApplicationSettings::Settings;
+using Tovo::Components::BaseViewWidget;
+
+namespace {
+
+/// What the action rules read of the window, its study and its current layout.
+struct StudyActionState
+{
+    bool study = false;         // S
+    bool notComparison = true;  // NC
+    bool zeroModel = false;     // Z
+    bool hasFile = false;
+    bool superimposition = false;
+    bool comparison = false;
+    bool scene = false;         // G
+    bool cephalometryTab = false; // T
+    bool cephalometryMode = false; // M
+    int customPlanes = 0;
+    bool canUndo = false;
+    bool canRedo = false;
+    const BaseViewWidget* layout = nullptr; // L, never null while the rules run
+};
+
+using StateTest = bool (*)(const StudyActionState&);
+
+/// One row of the action rules: the keys it sets, when they are enabled and (when given) checked.
+struct ActionRule
+{
+    std::initializer_list<const char*> keys;
+    StateTest enabled;
+    StateTest checked;
+};
+
+// The rows in the order they are applied.
+const ActionRule actionRules[] = {
+    {{"Show Maxilla", "Show Mandible"}, [](const StudyActionState& s) { return s.study && s.layout->CanShowJaws() && !s.cephalometryTab; },
+     nullptr},
+    {{"Perspective view"}, [](const StudyActionState& s) { return s.study && !s.cephalometryTab; },
+     [](const StudyActionState& s) { return s.study && s.layout->IsPerspective(); }},
+    {{"Stereo view"}, [](const StudyActionState& s) { return s.study && !s.cephalometryTab; },
+     [](const StudyActionState& s) { return s.study && s.layout->IsStereo(); }},
+    {{"Open articulator file", "Close study", "Save study", "Save study as", "Export", "Upload as Tovo model file",
+      "Create ISO file", "Create CD"},
+     [](const StudyActionState& s) { return s.study; }, nullptr},
+    {{"Save model file"}, [](const StudyActionState& s) { return s.study && s.hasFile; }, nullptr},
+    {{"Model information", "Lock study", "Save model file as", "Lock implants"}, [](const StudyActionState& s) { return s.study; },
+     nullptr},
+    {{"Occlusion view"}, [](const StudyActionState& s) { return s.notComparison && !s.cephalometryTab; }, nullptr},
+    {{"Show volume"},
+     [](const StudyActionState& s) {
+         return s.study && s.layout->CanShowVolume() && s.notComparison && !s.cephalometryMode;
+     },
+     [](const StudyActionState& s) { return s.study && s.layout->CanShowVolume() && s.layout->IsVolumeShown(nullptr); }},
+    {{"Show outline"},
+     [](const StudyActionState& s) {
+         return s.study && s.layout->CanShowOutline() && s.notComparison &&
+                (s.layout->Are3DObjectsShown(nullptr) || s.cephalometryMode);
+     },
+     [](const StudyActionState& s) { return s.layout->IsOutlineShown(nullptr); }},
+    {{"Show planes"}, [](const StudyActionState& s) { return s.study && s.layout->CanShowPlanes() && s.notComparison; },
+     [](const StudyActionState& s) { return s.study && s.layout->CanShowPlanes() && s.layout->ArePlanesShown(nullptr); }},
+    {{"Show 3D objects"},
+     [](const StudyActionState& s) { return s.study && s.layout->CanShow3DObjects() && !s.cephalometryMode; },
+     [](const StudyActionState& s) {
+         return s.study && s.layout->CanShow3DObjects() && s.layout->Are3DObjectsShown(nullptr);
+     }},
+    {{"Show good volume quality", "Show MPI"},
+     [](const StudyActionState& s) {
+         return s.study && s.layout->IsVolumeShownAndAllowed() && s.notComparison && !s.cephalometryMode;
+     },
+     nullptr},
+    {{"Show occlusion", "Update occlusion", "Show occlusion contact"},
+     [](const StudyActionState& s) {
+         return s.study && s.layout->Are3DObjectsShown(nullptr) && s.notComparison && !s.cephalometryTab;
+     },
+     nullptr},
+    {{"Show collisions"},
+     [](const StudyActionState& s) { return s.study && s.layout->Are3DObjectsShown(nullptr) && s.notComparison; }, nullptr},
+    {{"Replace model file", "Import maxilla 3D model file", "Import mandible 3D model file", "Import 3D model file"},
+     [](const StudyActionState& s) { return s.study && s.notComparison; }, nullptr},
+    {{"Undo"}, [](const StudyActionState& s) { return s.canUndo; }, nullptr},
+    {{"Redo"}, [](const StudyActionState& s) { return s.canRedo; }, nullptr},
+    {{"Clear history"}, [](const StudyActionState& s) { return s.canUndo || s.canRedo; }, nullptr},
+    {{"Front view", "Back view", "Left view", "Right view", "Top view", "Bottom view"},
+     [](const StudyActionState& s) { return s.study && s.layout->GetFocusedGLWidget() != nullptr; }, nullptr},
+    {{"Wax-up", "Implant editor", "Reset view", "Show/Hide all tabs", "Show default tabs"},
+     [](const StudyActionState& s) { return s.study; }, nullptr},
+    {{"Swap DICOMs anterior with posterior", "Swap DICOMs right with left", "Swap DICOMs head with foot"},
+     [](const StudyActionState& s) { return s.study && s.notComparison; }, nullptr},
+    {{"Horizontal plane", "Sagittal plane", "Frontal plane", "Point to point measurement", "Angle measurement",
+      "Segment measurement", "Overjet", "Overbite"},
+     [](const StudyActionState& s) { return s.study && !s.zeroModel; }, nullptr},
+    {{"Reference point measurement"}, [](const StudyActionState& s) { return s.study; }, nullptr},
+    {{"Point to plane measurement", "Section by current plane", "Move current plane anteriorly (+1)",
+      "Move current plane anteriorly (+0.1)", "Move current plane posteriorly (+1)",
+      "Move current plane posteriorly (+0.1)"},
+     [](const StudyActionState& s) { return s.study && s.scene && s.customPlanes >= 1; }, nullptr},
+    {{"Plane to plane measurement"}, [](const StudyActionState& s) { return s.study && s.scene && s.customPlanes >= 2; },
+     nullptr},
+    {{"Open next model", "Manage models", "Superimpose models"},
+     [](const StudyActionState& s) { return s.study && !s.comparison; }, nullptr},
+    {{"Cancel superimposition"}, [](const StudyActionState& s) { return s.study && s.comparison && s.superimposition; },
+     nullptr},
+    {{"Load Lego", "Load Model", "Load Set-up", "Filter popup", "Nerve in 3D view", "Implants", "Implants axis",
+      "Implants safty cylindre", "Abutment", "Abutment axis", "Guiding", "Left nerve", "Right nerve", "DICOM validation",
+      "Preplanning of the implants positions", "Fusion and separation", "Export guiding",
+      "Modification of position of the implant", "Creation of sleeves", "Reference brick", "3D Scan brick",
+      "3D Scan model", "3D Scan Set up", "Virtual Set up", "Patient form", "Nerve's detection"},
+     [](const StudyActionState& s) { return s.study; }, nullptr},
+};
+
+} // namespace
+
+// ---- Study notifications ----
+
+void MainWindow::VolumeImagesChanged()
+{
+    if (auto* layout = qobject_cast<BaseViewWidget*>(viewStack->currentWidget()))
+        layout->UpdateSlices();
+}
+
+void MainWindow::SliceImagesChanged()
+{
+    if (auto* layout = qobject_cast<BaseViewWidget*>(viewStack->currentWidget()))
+        layout->UpdateSlicesIfStudy();
+}
+
+void MainWindow::View3DChanged()
+{
+    if (auto* layout = qobject_cast<BaseViewWidget*>(viewStack->currentWidget()))
+        layout->UpdateViews();
+}
+
+void MainWindow::SceneChanged()
+{
+    if (auto* layout = qobject_cast<BaseViewWidget*>(viewStack->currentWidget()))
+        layout->RepaintGLViews();
+}
+
+void MainWindow::ViewsChanged()
+{
+    if (auto* layout = qobject_cast<BaseViewWidget*>(viewStack->currentWidget()))
+        layout->UpdateOutline();
+}
+
+void MainWindow::ViewHook() {}
+
+// ---- Action states ----
+
+void MainWindow::StudyChanged()
+{
+    auto* layout = qobject_cast<BaseViewWidget*>(viewStack->currentWidget());
+    if (!layout)
+        return;
+    StudyActionState state;
+    Tovo::Studies::Study* study = currentStudy.get();
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    state.study = study != nullptr;
+    state.comparison = study && study->IsComparison();
+    state.notComparison = !state.comparison;
+    state.zeroModel = study && study->IsZeroModel();
+    state.hasFile = study && study->IsSaved();
+    state.superimposition = study && study->IsSuperimposition();
+    state.scene = scene != nullptr;
+    state.cephalometryTab = cephalometryTab && cephalometryTab->IsTabVisible();
+    state.customPlanes = scene ? static_cast<int>(scene->GetCustomPlanes().size()) : 0;
+    const Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    state.canUndo = history->CanUndo();
+    state.canRedo = history->CanRedo();
+    state.layout = layout;
+
+    for (const ActionRule& rule : actionRules) {
+        for (const char* key : rule.keys) {
+            QAction* action = GetAction(key);
+            if (!action)
+                continue;
+            action->setEnabled(rule.enabled(state));
+            if (rule.checked)
+                action->setChecked(rule.checked(state));
+        }
+    }
+
+    // Tabs in step with the study.
+    const auto enableTab = [](QDockWidget* tab, bool enabled) {
+        if (tab)
+            tab->setEnabled(enabled);
+    };
+    enableTab(objects3DTab, state.study && layout->Are3DObjectsShown(nullptr) && !state.zeroModel);
+    enableTab(articulatorTab, state.study && state.notComparison && !state.zeroModel);
+    enableTab(orientationTab, state.study && state.notComparison);
+    enableTab(surgeryTab, state.study && state.notComparison);
+    enableTab(measurementsTab, state.study && !state.zeroModel);
+    enableTab(filtersTab, state.study && state.notComparison &&
+                              (layout == dicomViewWidget || layout->IsVolumeShown(nullptr)));
+    enableTab(waferTab, state.notComparison);
+    enableTab(drillGuideTab, state.notComparison);
+
+    // The checked layout action.
+    const char* layoutKey = "One view";
+    if (layout == dicomViewWidget)
+        layoutKey = "DICOM view";
+    else if (layout == fourViewWidget)
+        layoutKey = "Four views";
+    for (const char* key : {"DICOM view", "Superimposition view", "One view", "Four views", "Two views",
+                            "Occlusion view", "Panoramic view", "Implant view"}) {
+        if (QAction* action = GetAction(key))
+            action->setChecked(qstrcmp(key, layoutKey) == 0);
+    }
+
+    // View tools.
+    const int mode = layout->GetFocusedOperationMode();
+    const bool rotateView = layout->CanRotateView() && !state.cephalometryTab;
+    if (QAction* rotate = GetAction("Rotate")) {
+        rotate->setEnabled(rotateView);
+        rotate->setChecked(rotateView && mode == 1);
+    }
+    if (QAction* pan = GetAction("Pan")) {
+        pan->setEnabled(layout->CanTranslateView());
+        pan->setChecked(mode == 2 || mode == 4);
+    }
+    if (QAction* zoom = GetAction("Zoom")) {
+        zoom->setEnabled(layout->CanScaleView());
+        zoom->setChecked(mode == 3 || mode == 5);
+    }
+    const bool sliceFocus = dicomViewWidget && currentView == dicomViewWidget && !layout->GetFocusedGLWidget();
+    for (QToolButton* button : {scaleToolButton, translateToolButton}) {
+        if (!button)
+            continue;
+        button->setMenu(sliceFocus ? (button == scaleToolButton ? scaleMenu : translateMenu) : nullptr);
+        button->setPopupMode(sliceFocus ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    }
+    const bool objectTools = scene && layout->GetFocusedGLWidget() && layout->Are3DObjectsShown(nullptr) &&
+                             !scene->IsObjectMovementsLocked();
+    const int subMode = layout->GetFocusedOperationSubMode();
+    const struct
+    {
+        const char* key;
+        bool capability;
+        int subMode;
+    } objectActions[] = {{"Rotate object", layout->CanRotateObject(), 1},
+                         {"Pan object", layout->CanTranslateObject(), 2},
+                         {"Pan pivot", layout->CanTranslatePivot(), 3}};
+    for (const auto& entry : objectActions) {
+        if (QAction* action = GetAction(entry.key)) {
+            action->setEnabled(objectTools && entry.capability);
+            action->setChecked(subMode == entry.subMode);
+        }
+    }
+
+    // Recent study files.
+    const Settings& settings = Settings::Instance();
+    for (std::size_t i = 0; i < lastOpenedModelActions.size(); ++i) {
+        QAction* action = lastOpenedModelActions[i];
+        const QString path = i < settings.LastOpenedModels.size() ? QString::fromStdWString(settings.LastOpenedModels[i])
+                                                                   : QString();
+        action->setVisible(!path.isEmpty());
+        action->setText(path);
+    }
+    if (!study)
+        SetActionIcon(GetAction("Fusion and separation"), QStringLiteral("toolbar/fusion.png"));
+    if (scene) {
+        if (QAction* group = GetAction("Group all objects"))
+            group->setText(scene->GetGroups().empty() ? tr("Group all objects") : tr("Ungroup all objects"));
+    }
+}
+
+// ---- Installing a study ----
+
+void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool deleteOld)
+{
+    const std::initializer_list<BaseViewWidget*> layouts = {dicomViewWidget, oneViewWidget, fourViewWidget};
+    for (BaseViewWidget* layout : layouts) {
+        if (layout)
+            layout->SetStudy(nullptr);
+    }
+    if (study)
+        SetCurrentView(study->IsComparison() ? static_cast<BaseViewWidget*>(oneViewWidget)
+                                             : static_cast<BaseViewWidget*>(dicomViewWidget));
+    for (QDockWidget* tab : dockTabs) {
+        if (tab && tab->isVisible()) {
+            tab->raise();
+            break;
+        }
+    }
+    if (study && study->GetActiveGeometry()) {
+        Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+        scene->SetImplantsEnteredPassword(QByteArray());
+        scene->SetObjectMovementsEnteredPassword(QByteArray());
+        scene->SetObjectGroupingEnteredPassword(QByteArray());
+    }
+    // The history's commands point into the old study: they go before it does.
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    if (deleteOld)
+        currentStudy.reset();
+    else
+        (void)currentStudy.release(); // still owned by whoever keeps it
+    currentStudy.reset(study);
+    if (study) {
+        if (!textureQualityChosen) {
+            Tovo::Components::TextureQualityDialog dialog(this);
+            dialog.exec();
+            Tovo::Layers::LayerContainer::SetTextureQuality(dialog.IsHighQuality() ? 2 : dialog.IsStandardQuality() ? 1 : 0);
+            textureQualityChosen = true;
+        }
+        study->GetLayerContainer().SetProgress(this, tr("Updating textures").toStdWString());
+        if (Tovo::Geometry::Geometry* scene = study->GetActiveGeometry())
+            scene->SetProgress(this);
+        study->AddObserver(this);
+    }
+    VolumeImagesChanged();
+    View3DChanged();
+    for (BaseViewWidget* layout : layouts) {
+        if (layout)
+            layout->SetStudy(currentStudy.get());
+    }
+    UpdateStudyTitle();
+    StudyChanged();
+    TabsChanged();
+    if (study && study->GetActiveGeometry()) {
+        QAction* fusion = GetAction("Fusion and separation");
+        QAction* lock = GetAction("Lock movement");
+        if (fusion && lock) {
+            bool locked = false;
+            for (Tovo::Geometry::GeometryObject* object : study->GetActiveGeometry()->GetObjects()) {
+                const std::wstring name = object->GetName();
+                if ((name == L"brick" || name == L"Lego" || name == L"Model" || name == L"Set-up") && object->IsLocked()) {
+                    locked = true;
+                    break;
+                }
+            }
+            SetActionIcon(fusion, locked ? QStringLiteral("toolbar/fusion_locked.png") : QStringLiteral("toolbar/fusion.png"));
+            SetActionIcon(lock, locked ? QStringLiteral("toolbar/fusion_unlocked.png") : QStringLiteral("toolbar/fusion_locked.png"));
+            lock->setText(locked ? tr("Unlock movement") : tr("Lock movement"));
+        }
+    }
+    RetranslateTabTitles();
+    if (implantsTab)
+        implantsTab->raise();
+}
+
+void MainWindow::UpdateStudyTitle()
+{
+    QString title = titleBase;
+    if (currentStudy) {
+        const Tovo::Layers::LayerContainer& volume = currentStudy->GetLayerContainer();
+        const QString lastName = QString::fromStdString(volume.GetPatientLastName());
+        if (!lastName.isEmpty())
+            title += QLabel::tr(" Patient: ") + lastName + ' ' + QString::fromStdString(volume.GetPatientFirstName()) +
+                     " (" + QString::fromStdString(volume.GetPatientBirthDate()) + ')';
+    }
+    setWindowTitle(title);
+}

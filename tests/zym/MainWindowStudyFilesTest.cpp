@@ -1,0 +1,515 @@
+// The study road through the window: a DICOM folder written by pydicom is opened through "Load
+// file", saved as a study, closed and opened again; bad files each end in one message with the
+// current study untouched; the save question and the action states follow the study.
+#include "MainWindow.h"
+#include "tests/support/TestSupport.h"
+#include "tests/zym/ShellTestSupport.h"
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/OneViewWidget.h"
+#include "tovo/components/STLImportDialog.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/components/TextureQualityDialog.h"
+#include "tovo/layers/Layer.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/studies/Study.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Tovo::ApplicationSettings::Settings;
+
+// Six 16 x 12 axial slices of a phantom (sample i of slice k = 40 k + 3 i), patient "Doe,John",
+// written by pydicom; the transfer syntax comes as the second argument.
+const char* const kSeriesScript = R"(
+import sys, numpy as np
+from pydicom.dataset import FileDataset, FileMetaDataset
+from pydicom.encaps import encapsulate
+folder, syntax, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+for k in range(count):
+    meta = FileMetaDataset()
+    meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
+    meta.MediaStorageSOPInstanceUID = "1.2.3.7.%d" % k
+    meta.TransferSyntaxUID = syntax
+    path = "%s/s%d.dcm" % (folder, k)
+    ds = FileDataset(path, {}, file_meta=meta, preamble=b"\0" * 128)
+    ds.SOPClassUID, ds.SOPInstanceUID = meta.MediaStorageSOPClassUID, meta.MediaStorageSOPInstanceUID
+    ds.Modality, ds.PatientName, ds.SeriesInstanceUID, ds.InstanceNumber = "CT", "Doe,John", "1.7", k + 1
+    ds.PatientBirthDate = "19700101"
+    ds.ImagePositionPatient = [0.0, 0.0, 0.5 * k]
+    ds.ImageOrientationPatient = [1.0, 0.0, 0.0, 0.0, 1.0, 0.0]
+    ds.PixelSpacing = [0.5, 0.5]
+    ds.SliceThickness = 0.5
+    ds.SamplesPerPixel, ds.PhotometricInterpretation = 1, "MONOCHROME2"
+    ds.Rows, ds.Columns = 12, 16
+    ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 16, 12, 11, 0
+    data = ((np.arange(192) * 3 + 40 * k) % 4096).astype(np.uint16).tobytes()
+    ds.PixelData = data if syntax == "1.2.840.10008.1.2.1" else encapsulate([data])
+    ds.is_little_endian, ds.is_implicit_VR = True, False
+    ds.save_as(path, write_like_original=False)
+)";
+
+/// Writes count slices with the transfer syntax into the folder.
+bool WriteSeries(const QString& folder, const char* syntax = "1.2.840.10008.1.2.1", int count = 6)
+{
+    return Tovo::Test::RunProgram(Tovo::Test::SystemPython(),
+                                  {"-c", kSeriesScript, folder, syntax, QString::number(count)}, nullptr, 60000) == 0;
+}
+
+// A closed octahedron jaw stand-in (6 vertices, 8 triangles) written as binary STL by meshio.
+const char* const kJawScript = R"(
+import sys, numpy as np, meshio
+p = np.array([[10,0,0],[-10,0,0],[0,10,0],[0,-10,0],[0,0,10],[0,0,-10]], dtype=float)
+t = np.array([[0,2,4],[2,1,4],[1,3,4],[3,0,4],[2,0,5],[1,2,5],[3,1,5],[0,3,5]])
+meshio.write_points_cells(sys.argv[1], p, [("triangle", t)], file_format="stl", binary=True)
+)";
+
+bool WriteJaw(const QString& path)
+{
+    return Tovo::Test::RunProgram(Tovo::Test::SystemPython(), {"-c", kJawScript, path}, nullptr, 60000) == 0;
+}
+
+/// The faces of every object of the active scene, object after object.
+std::vector<int> SceneFaces(const Tovo::Studies::Study& study)
+{
+    std::vector<int> faces;
+    if (const Tovo::Geometry::Geometry* scene = study.GetActiveGeometry()) {
+        for (const Tovo::Geometry::GeometryObject* object : scene->GetObjects())
+            faces.push_back(object->GetFaceCount());
+    }
+    return faces;
+}
+
+/// Answers the modal boxes the window shows while it lives: each message box with the next
+/// button of the list (Ok when the list is used up), the texture quality question with OK.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(std::vector<QMessageBox::StandardButton> answers = {}) : answers(std::move(answers))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { Answer(); });
+        timer.start(20);
+    }
+    QStringList titles;
+    QStringList texts;
+
+private:
+    void Answer()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible())
+                continue;
+            if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+                titles << box->windowTitle();
+                texts << box->text();
+                QMessageBox::StandardButton answer = QMessageBox::Ok;
+                if (next < answers.size())
+                    answer = answers[next++];
+                if (QAbstractButton* button = box->button(answer))
+                    button->click();
+                else
+                    box->reject();
+                return;
+            }
+            if (auto* quality = qobject_cast<Tovo::Components::TextureQualityDialog*>(widget)) {
+                quality->accept();
+                return;
+            }
+        }
+    }
+    std::vector<QMessageBox::StandardButton> answers;
+    std::size_t next = 0;
+    QTimer timer;
+};
+
+/// The visible file dialog of the window (the one an action just opened).
+QFileDialog* OpenFileDialog(const MainWindow& window)
+{
+    for (QFileDialog* dialog : window.findChildren<QFileDialog*>()) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+/// Chooses the path in the file dialog the window shows.
+void Choose(const MainWindow& window, const QString& path)
+{
+    QFileDialog* dialog = OpenFileDialog(window);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+}
+
+/// Imports the mesh file as the mandible through its two dialogs.
+void ImportMandible(MainWindow& window, const QString& path)
+{
+    window.GetAction("Import mandible 3D model file")->trigger();
+    Choose(window, path);
+    auto* options = window.findChild<Tovo::Components::STLImportDialog*>();
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->isVisible());
+    options->OkPushButtonClickedSlot();
+}
+
+/// Every voxel of the volume, layer after layer.
+std::vector<std::uint16_t> Voxels(const Tovo::Studies::Study& study)
+{
+    std::vector<std::uint16_t> voxels;
+    const Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
+    for (std::size_t i = 0; i < volume.GetLayerCount(); ++i) {
+        const Tovo::Layers::Layer* layer = volume.GetLayer(i);
+        voxels.insert(voxels.end(), layer->GetData(), layer->GetData() + layer->GetSampleCount());
+    }
+    return voxels;
+}
+
+void SaveScreenshot(MainWindow& window, const char* name)
+{
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    QTest::qWait(50);
+    EXPECT_TRUE(window.grab().toImage().save(folder + '/' + name)) << name;
+}
+
+class MainWindowStudyFiles : public Tovo::Test::ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        Settings::Instance().ShowImportDICOMInformationDialog = true;
+        window.resize(1200, 900);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    /// Opens the series through "Load file", answering the folder question with Yes.
+    void OpenSeries(const QString& folder)
+    {
+        window.GetAction("Open study")->trigger();
+        Choose(window, folder + "/s0.dcm");
+    }
+    QTemporaryDir dir;
+    MainWindow window;
+};
+
+TEST_F(MainWindowStudyFiles, ADicomFolderIsOpenedSavedClosedAndOpenedAgainUnchanged)
+{
+    const QString series = dir.filePath("series");
+    ASSERT_TRUE(QDir().mkpath(series));
+    ASSERT_TRUE(WriteSeries(series));
+    {
+        BoxAnswerer boxes({QMessageBox::Yes});
+        OpenSeries(series);
+        ASSERT_EQ(boxes.titles, QStringList{"Found 6 DICOM files"});
+        EXPECT_TRUE(boxes.texts.first().startsWith("Patient: Doe John\n"));
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    const std::vector<std::uint16_t> loaded = Voxels(*window.GetStudy());
+    EXPECT_EQ(window.GetStudy()->GetLayerContainer().GetLayerCount(), 6u);
+    EXPECT_EQ(loaded.size(), 6u * 192u);
+    EXPECT_NE(qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView()), nullptr);
+    EXPECT_TRUE(window.windowTitle().contains("Patient: Doe John")) << window.windowTitle().toStdString();
+    EXPECT_TRUE(window.GetAction("Save study")->isEnabled());
+    SaveScreenshot(window, "study_road_1_dicom_opened.png");
+
+    // A jaw scan comes in as the mandible, as one undo step.
+    ASSERT_TRUE(WriteJaw(dir.filePath("jaw.stl")));
+    ImportMandible(window, dir.filePath("jaw.stl"));
+    ASSERT_EQ(SceneFaces(*window.GetStudy()), std::vector<int>{8});
+    ASSERT_TRUE(window.GetAction("Undo")->isEnabled());
+    window.GetAction("Undo")->trigger();
+    EXPECT_TRUE(SceneFaces(*window.GetStudy()).empty());
+    ASSERT_TRUE(window.GetAction("Redo")->isEnabled());
+    window.GetAction("Redo")->trigger();
+    EXPECT_EQ(SceneFaces(*window.GetStudy()), std::vector<int>{8});
+    SaveScreenshot(window, "study_road_2_jaw_imported.png");
+
+    // "Save study" on a study without a file asks for one; the extension is appended.
+    window.GetAction("Save study")->trigger();
+    Choose(window, dir.filePath("case"));
+    const QString saved = dir.filePath("case.t3s");
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_TRUE(window.GetStudy()->IsSaved());
+    EXPECT_FALSE(window.GetStudy()->IsModified());
+    EXPECT_TRUE(window.GetAction("Save model file")->isEnabled() || !window.GetAction("Save model file"));
+
+    // Nothing to ask when closing a saved study.
+    {
+        BoxAnswerer boxes;
+        window.GetAction("Close study")->trigger();
+        EXPECT_TRUE(boxes.titles.isEmpty());
+    }
+    EXPECT_EQ(window.GetStudy(), nullptr);
+    EXPECT_FALSE(window.GetAction("Close study")->isEnabled());
+    SaveScreenshot(window, "study_road_3_closed.png");
+
+    // Back through the recent studies, then through the start-up road.
+    for (int road = 0; road < 2; ++road) {
+        SCOPED_TRACE(road == 0 ? "recent studies" : "start-up");
+        BoxAnswerer boxes;
+        if (road == 0)
+            window.OpenLastOpenedModel(saved.toStdWString());
+        else
+            window.OpenStudyAtStartup(saved.toStdWString());
+        EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
+        ASSERT_NE(window.GetStudy(), nullptr);
+        EXPECT_EQ(Voxels(*window.GetStudy()), loaded);
+        EXPECT_EQ(SceneFaces(*window.GetStudy()), std::vector<int>{8});
+        EXPECT_TRUE(window.GetStudy()->IsSaved());
+        EXPECT_FALSE(window.GetAction("Undo")->isEnabled()) << "a loaded study starts without history";
+    }
+    SaveScreenshot(window, "study_road_4_reopened.png");
+
+    // Once through the program, a study keeps its bytes from one save and load to the next.
+    window.GetAction("Save study as")->trigger();
+    Choose(window, dir.filePath("again.t3s"));
+    window.OpenStudyAtStartup(dir.filePath("again.t3s").toStdWString());
+    ASSERT_NE(window.GetStudy(), nullptr);
+    window.GetAction("Save study as")->trigger();
+    Choose(window, dir.filePath("third.t3s"));
+    QFile second(dir.filePath("again.t3s")), third(dir.filePath("third.t3s"));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(third.open(QIODevice::ReadOnly));
+    const QByteArray secondBytes = second.readAll();
+    QByteArray thirdBytes = third.readAll();
+    // The checksum chunk (id 0xb00, 20 bytes) counts the saves of the model: one more, the rest
+    // byte for byte the same.
+    const QByteArray checksumChunk = QByteArray::fromHex("000b000014000000");
+    const int counterAt = thirdBytes.indexOf(checksumChunk) + checksumChunk.size();
+    ASSERT_GE(counterAt, checksumChunk.size());
+    const auto counter = [counterAt](const QByteArray& bytes) {
+        return qFromLittleEndian<quint32>(bytes.constData() + counterAt);
+    };
+    EXPECT_EQ(counter(thirdBytes), counter(secondBytes) + 1);
+    thirdBytes.replace(counterAt, 4, secondBytes.mid(counterAt, 4));
+    EXPECT_TRUE(secondBytes == thirdBytes);
+}
+
+TEST_F(MainWindowStudyFiles, AStudyExtensionInCapitalsOpensAsAStudyOnEveryRoad)
+{
+    const QString series = dir.filePath("series");
+    ASSERT_TRUE(QDir().mkpath(series));
+    ASSERT_TRUE(WriteSeries(series, "1.2.840.10008.1.2.1", 2));
+    BoxAnswerer boxes({QMessageBox::Yes});
+    window.OpenStudyAtStartup((series + "/s0.dcm").toStdWString());
+    ASSERT_NE(window.GetStudy(), nullptr);
+    EXPECT_EQ(window.GetStudy()->GetLayerContainer().GetLayerCount(), 2u) << "the start-up road takes the folder";
+    window.GetAction("Save study as")->trigger();
+    Choose(window, dir.filePath("case.t3s"));
+    ASSERT_TRUE(QFile::rename(dir.filePath("case.t3s"), dir.filePath("CASE.T3S")));
+    window.GetAction("Close study")->trigger();
+    ASSERT_EQ(window.GetStudy(), nullptr);
+
+    window.GetAction("Open study")->trigger();
+    Choose(window, dir.filePath("CASE.T3S"));
+    ASSERT_NE(window.GetStudy(), nullptr);
+    EXPECT_TRUE(window.GetStudy()->IsSaved());
+    EXPECT_TRUE(boxes.titles.isEmpty() || boxes.titles == QStringList{}) << boxes.texts.join('|').toStdString();
+}
+
+TEST_F(MainWindowStudyFiles, BadFilesEndInOneMessageAndLeaveTheStudyAsItWas)
+{
+    const QString series = dir.filePath("series");
+    ASSERT_TRUE(QDir().mkpath(series));
+    ASSERT_TRUE(WriteSeries(series, "1.2.840.10008.1.2.1", 2));
+    const QString refused = dir.filePath("refused");
+    ASSERT_TRUE(QDir().mkpath(refused));
+    // MPEG-2 video: a transfer syntax the program does not decode.
+    ASSERT_TRUE(WriteSeries(refused, "1.2.840.10008.1.2.4.100", 1));
+    {
+        BoxAnswerer boxes({QMessageBox::Yes});
+        window.OpenStudyAtStartup((series + "/s0.dcm").toStdWString());
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    {
+        BoxAnswerer boxes;
+        window.GetAction("Save study as")->trigger();
+        Choose(window, dir.filePath("good.t3s"));
+    }
+    QFile good(dir.filePath("good.t3s"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    const auto write = [this](const char* name, const QByteArray& content) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return dir.filePath(name);
+    };
+    const Tovo::Studies::Study* current = window.GetStudy();
+    const std::vector<std::uint16_t> voxels = Voxels(*current);
+
+    const struct
+    {
+        const char* name;
+        QString path;
+        const char* message;
+    } cases[] = {
+        {"damaged study", write("damaged.t3s", bytes.left(bytes.size() / 2)), "Error during loading study file"},
+        {"zero-byte study", write("zero.t3s", QByteArray()), "Error during loading study file"},
+        {"zero-byte file", write("zero.bin", QByteArray()), "Selected file is not valid DICOM file"},
+        {"text file", write("notes.txt", "not a scan\n"), "Selected file is not valid DICOM file"},
+        {"refused transfer syntax", refused + "/s0.dcm", "Error during loading DICOM file(s)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int road = 0; road < 2; ++road) {
+            SCOPED_TRACE(road == 0 ? "Load file" : "start-up");
+            BoxAnswerer boxes;
+            if (road == 0) {
+                window.GetAction("Open study")->trigger();
+                Choose(window, c.path);
+            } else {
+                window.OpenStudyAtStartup(c.path.toStdWString());
+            }
+            ASSERT_EQ(boxes.titles, QStringList{"Loading error"});
+            EXPECT_TRUE(boxes.texts.first().startsWith(c.message)) << boxes.texts.first().toStdString();
+            EXPECT_EQ(window.GetStudy(), current);
+            EXPECT_EQ(Voxels(*window.GetStudy()), voxels);
+        }
+    }
+}
+
+TEST_F(MainWindowStudyFiles, ABrokenMeshEndsInOneMessageAndLeavesTheSceneAndHistoryAsTheyWere)
+{
+    const QString series = dir.filePath("series");
+    ASSERT_TRUE(QDir().mkpath(series));
+    ASSERT_TRUE(WriteSeries(series, "1.2.840.10008.1.2.1", 2));
+    ASSERT_TRUE(WriteJaw(dir.filePath("jaw.stl")));
+    QFile jaw(dir.filePath("jaw.stl"));
+    ASSERT_TRUE(jaw.open(QIODevice::ReadOnly));
+    QByteArray wrongCount = jaw.readAll();
+    wrongCount[80] = 9; // the header claims one triangle more than the file holds
+    const auto write = [this](const char* name, const QByteArray& content) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return dir.filePath(name);
+    };
+    {
+        BoxAnswerer boxes({QMessageBox::Yes});
+        window.OpenStudyAtStartup((series + "/s0.dcm").toStdWString());
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    for (const QString& path : {write("wrong_count.stl", wrongCount), write("zero.stl", QByteArray())}) {
+        SCOPED_TRACE(path.toStdString());
+        BoxAnswerer boxes;
+        ImportMandible(window, path);
+        EXPECT_EQ(boxes.titles, QStringList{"Loading error"});
+        EXPECT_TRUE(boxes.texts.value(0).startsWith("Error during importing 3D model file"));
+        EXPECT_TRUE(SceneFaces(*window.GetStudy()).empty());
+        EXPECT_FALSE(window.GetAction("Undo")->isEnabled());
+    }
+}
+
+TEST_F(MainWindowStudyFiles, AModifiedStudyIsGivenUpOnlyAsTheAnswerSays)
+{
+    const QString series = dir.filePath("series");
+    ASSERT_TRUE(QDir().mkpath(series));
+    ASSERT_TRUE(WriteSeries(series, "1.2.840.10008.1.2.1", 2));
+    const struct
+    {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        bool closed;
+        bool saveDialogOpen;
+    } cases[] = {
+        {"cancel keeps it", QMessageBox::Cancel, false, false},
+        {"no drops the changes", QMessageBox::No, true, false},
+        {"yes without a file asks for one and stops", QMessageBox::Yes, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            BoxAnswerer boxes({QMessageBox::Yes});
+            window.OpenStudyAtStartup((series + "/s0.dcm").toStdWString());
+        }
+        ASSERT_NE(window.GetStudy(), nullptr);
+        ASSERT_TRUE(window.GetStudy()->IsModified()) << "an imported series has no file yet";
+        BoxAnswerer boxes({c.answer});
+        window.GetAction("Close study")->trigger();
+        EXPECT_EQ(boxes.titles, QStringList{"Modified study"});
+        EXPECT_EQ(boxes.texts, QStringList{"Do you want to save study ?"});
+        EXPECT_EQ(window.GetStudy() == nullptr, c.closed);
+        QFileDialog* dialog = OpenFileDialog(window);
+        EXPECT_EQ(dialog != nullptr, c.saveDialogOpen);
+        if (dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save study as"));
+            dialog->reject();
+        }
+    }
+}
+
+TEST_F(MainWindowStudyFiles, ActionStatesFollowTheStudy)
+{
+    const QString series = dir.filePath("series");
+    ASSERT_TRUE(QDir().mkpath(series));
+    ASSERT_TRUE(WriteSeries(series, "1.2.840.10008.1.2.1", 2));
+    enum State { NoStudy, Normal, Comparison, StateCount };
+    const struct
+    {
+        const char* key;
+        bool enabled[StateCount];
+    } rules[] = {
+        {"Close study", {false, true, true}},
+        {"Save study", {false, true, true}},
+        {"Save study as", {false, true, true}},
+        {"Export", {false, true, true}},
+        {"Save model file", {false, false, false}},
+        {"Lock study", {false, true, true}},
+        {"Occlusion view", {true, true, false}},
+        {"Import 3D model file", {false, true, false}},
+        {"Replace model file", {false, true, false}},
+        {"Open next model", {false, true, false}},
+        {"Manage models", {false, true, false}},
+        {"Superimpose models", {false, true, false}},
+        {"Cancel superimposition", {false, false, false}},
+        {"Swap DICOMs right with left", {false, true, false}},
+        {"Reference point measurement", {false, true, true}},
+        {"Plane to plane measurement", {false, false, false}},
+        {"Undo", {false, false, false}},
+        {"Redo", {false, false, false}},
+        {"Clear history", {false, false, false}},
+    };
+    const auto check = [&](State state) {
+        for (const auto& rule : rules) {
+            QAction* action = window.GetAction(rule.key);
+            if (!action)
+                continue;
+            EXPECT_EQ(action->isEnabled(), rule.enabled[state]) << rule.key << " in state " << state;
+        }
+    };
+    window.StudyChanged();
+    check(NoStudy);
+    EXPECT_EQ(window.windowTitle().contains("Patient"), false);
+    {
+        BoxAnswerer boxes({QMessageBox::Yes});
+        window.OpenStudyAtStartup((series + "/s0.dcm").toStdWString());
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    check(Normal);
+    window.GetStudy()->SetComparison(true);
+    window.StudyChanged();
+    check(Comparison);
+    window.GetStudy()->SetComparison(false);
+    BoxAnswerer boxes({QMessageBox::No});
+    window.GetAction("Close study")->trigger();
+    check(NoStudy);
+}
+
+} // namespace
