@@ -71,8 +71,8 @@ TEST(ZBufferAgainstMesa, HeightFieldGivesTheSameNearestDepths)
     for (size_t t = 0; t < triangles.size(); t += 3)
         buffer.DrawTriangle(triangles[t], triangles[t + 1], triangles[t + 2], true, 1.0f);
 
-    // Cells more than one cell inside the field's outline; the last full step ends at 120.
-    const int last = (Size - 9) / 8 * 8;
+    // Cells more than one cell inside the field's outline, which ends at the last multiple of 8.
+    const int last = (Size - 1) / 8 * 8;
     const float tolerance = 1.5f * steepest + 1.0f / 16777216.0f;
     int compared = 0;
     for (int y = 2; y <= last - 2; ++y) {
