@@ -209,11 +209,17 @@ TEST(ZBufferGapEstimate, WalksLeavingAtOnceGiveTheLimit)
 struct BufferPair {
     ZBuffer top;
     ZBuffer bottom;
-    BufferPair(int w, int h) : top(w, h, 1000.0f, -1000.0f), bottom(w, h, -1000.0f, 1000.0f) {}
+    BufferPair(int w, int h)
+    {
+        EXPECT_TRUE(top.Allocate(w, h, false) && bottom.Allocate(w, h, false));
+        top.Clear(1000.0f, -1000.0f);
+        bottom.Clear(-1000.0f, 1000.0f);
+    }
     void Column(int x, int y, float b, float h)
     {
-        bottom.At(x, y) = b;
-        top.At(x, y) = b + h;
+        const size_t cell = static_cast<size_t>(y * top.columns + x);
+        bottom.depth[cell] = b;
+        top.depth[cell] = b + h;
     }
 };
 

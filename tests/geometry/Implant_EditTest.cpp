@@ -299,3 +299,37 @@ TEST_F(ImplantEditTest, PicksOfTheAxisTheLabelAndTheLayers)
 
 } // namespace
 } // namespace Tovo::Test
+
+namespace Tovo::Test {
+namespace {
+
+// A duplicate carries the whole state, the boxes and the body profile, shares the definition
+// (a change made through one shows in the other), and moves on its own.
+TEST_F(ImplantEditTest, DuplicateSharesTheDefinitionAndCopiesTheState)
+{
+    Implant* original = AddImplant(PlacedAt(3.0f, -2.0f, 7.0f));
+    original->SetLeading(true);
+    original->GetImplantParameters().mandibular = 1;
+    original->GetImplantParameters().toothNumber = 36;
+    original->SetName(L"Lower left", nullptr);
+
+    Implant duplicate(*original);
+    EXPECT_EQ(duplicate.GetDefinition(), original->GetDefinition());
+    EXPECT_EQ(duplicate.GetName(), L"Lower left");
+    EXPECT_TRUE(duplicate.IsLeading());
+    EXPECT_EQ(duplicate.GetImplantParameters().mandibular, 1);
+    EXPECT_EQ(duplicate.GetImplantParameters().toothNumber, 36);
+    ExpectNear(duplicate.GetMatrix().GetTranslation(), Math::Point(3.0f, -2.0f, 7.0f));
+    ExpectNear(duplicate.GetBoundingBox().min, original->GetBoundingBox().min);
+    ExpectNear(duplicate.GetAllLayersBox().max, original->GetAllLayersBox().max);
+    EXPECT_EQ(duplicate.GetBodyRadii(), original->GetBodyRadii());
+    EXPECT_EQ(duplicate.GetImplantHeight(), original->GetImplantHeight());
+
+    Implant moved(*original);
+    moved.Translate(Math::Vector(5.0f, 0.0f, 0.0f), false, nullptr);
+    ExpectNear(moved.GetMatrix().GetTranslation(), Math::Point(8.0f, -2.0f, 7.0f));
+    ExpectNear(original->GetMatrix().GetTranslation(), Math::Point(3.0f, -2.0f, 7.0f));
+}
+
+} // namespace
+} // namespace Tovo::Test

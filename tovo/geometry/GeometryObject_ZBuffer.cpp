@@ -393,36 +393,36 @@ void WalkVoxelFaces(SolidColumns& columns, GridLayerMap layers[2], const Math::V
 std::unique_ptr<GeometryObject> BuildVoxelSolid(ZBuffer& top, ZBuffer& bottom, float sx, float sy, float sz,
                                                 Geometry* owner)
 {
-    if (top.width != bottom.width || top.height != bottom.height) {
+    if (top.columns != bottom.columns || top.rows != bottom.rows) {
         Utils::WriteLog("GeometryObject::CreateObjectFromZTopAndBottomZBuffers Error different buffer sizes");
         return nullptr;
     }
     SolidColumns columns;
-    columns.width = std::max(top.width, 0);
-    columns.height = std::max(top.height, 0);
+    columns.width = std::max(top.columns, 0);
+    columns.height = std::max(top.rows, 0);
     columns.slope = ApplicationSettings::Settings::Instance().CreateWaferSlope;
     const size_t count = static_cast<size_t>(columns.width) * static_cast<size_t>(columns.height);
-    if (top.depths.size() < count || bottom.depths.size() < count) {
+    if (top.depth.size() < count || bottom.depth.size() < count) {
         Utils::WriteLog("GeometryObject::CreateObjectFromZTopAndBottomZBuffers Error different buffer sizes");
         return nullptr;
     }
 
     for (size_t i = 0; i < count; ++i) {
-        if (std::fabs(bottom.depths[i] - top.depths[i]) < 0.1f) {
-            bottom.depths[i] = bottom.clear;
-            top.depths[i] = top.clear;
+        if (std::fabs(bottom.depth[i] - top.depth[i]) < 0.1f) {
+            bottom.depth[i] = bottom.emptyDepth;
+            top.depth[i] = top.emptyDepth;
         }
     }
-    float zmin = top.clear;
-    float zmax = bottom.clear;
+    float zmin = top.emptyDepth;
+    float zmax = bottom.emptyDepth;
     for (size_t i = 0; i < count; ++i) {
-        const float b = bottom.depths[i];
-        if (b > bottom.clear + 1.0f && b < bottom.limit - 1.0f) {
+        const float b = bottom.depth[i];
+        if (b > bottom.emptyDepth + 1.0f && b < bottom.limitDepth - 1.0f) {
             zmin = std::min(zmin, b);
             zmax = std::max(zmax, b);
         }
-        const float t = top.depths[i];
-        if (t < top.clear - 1.0f && t > top.limit + 1.0f) {
+        const float t = top.depth[i];
+        if (t < top.emptyDepth - 1.0f && t > top.limitDepth + 1.0f) {
             zmin = std::min(zmin, t);
             zmax = std::max(zmax, t);
         }
@@ -443,12 +443,12 @@ std::unique_ptr<GeometryObject> BuildVoxelSolid(ZBuffer& top, ZBuffer& bottom, f
 
     int fallback = -1;
     for (size_t i = 0; i < count; ++i) {
-        float& b = bottom.depths[i];
-        float& t = top.depths[i];
-        if (bottom.clear + 1.0f > b || t > top.clear - 1.0f) {
+        float& b = bottom.depth[i];
+        float& t = top.depth[i];
+        if (bottom.emptyDepth + 1.0f > b || t > top.emptyDepth - 1.0f) {
             columns.valid[i] = 0;
-            b = top.clear;
-            t = bottom.clear;
+            b = top.emptyDepth;
+            t = bottom.emptyDepth;
         } else {
             columns.valid[i] = 1;
             b -= zmin;
@@ -462,8 +462,8 @@ std::unique_ptr<GeometryObject> BuildVoxelSolid(ZBuffer& top, ZBuffer& bottom, f
     columns.fallback = fallback < 0 ? columns.levels : fallback;
 
     GeometryObject::FilterZBufferPair(columns.lo.data(), columns.hi.data(), columns.valid.data(), columns.width,
-                                      columns.height, ToLevel((top.clear - 0.0001f) / sz),
-                                      ToLevel((bottom.clear - 0.0001f) / sz));
+                                      columns.height, ToLevel((top.emptyDepth - 0.0001f) / sz),
+                                      ToLevel((bottom.emptyDepth - 0.0001f) / sz));
     // Only columns that reach the lowest level get a slope floor from the estimate; every other
     // column's floor is its own start, which leaves its side faces at their voxel levels.
     columns.floor = columns.lo;

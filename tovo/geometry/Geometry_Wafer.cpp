@@ -227,47 +227,45 @@ GeometryObject* BuildSolidWafer(GeometryObject& upper, GeometryObject& lower, co
     const int width = static_cast<int>((box.max.x - box.min.x) * 10.0f);
     const int height = static_cast<int>((box.max.y - box.min.y) * 10.0f);
 
-    std::unique_ptr<ZBuffer> top, bottom;
-    try {
-        top = std::make_unique<ZBuffer>(width, height, 10000.0f, -10000.0f);
-    } catch (const std::bad_alloc&) {
+    ZBuffer top, bottom;
+    if (!top.Allocate(width, height, false)) {
         Utils::WriteLog("Memory error during creation of ZBuffer");
         return nullptr;
     }
+    top.Clear(10000.0f, -10000.0f);
     const auto draw = [](ZBuffer& buffer, const GeometryObject& body, bool keepLowest) {
         const Vertex* vertices = body.GetVertices();
         const Face* faces = body.GetFaces();
         for (int f = 0; f < body.GetFaceCount(); ++f)
-            buffer.AddTriangle(vertices[faces[f].corners[0]].position, vertices[faces[f].corners[1]].position,
-                               vertices[faces[f].corners[2]].position, 10.0f, keepLowest);
+            buffer.DrawTriangle(vertices[faces[f].corners[0]].position, vertices[faces[f].corners[1]].position,
+                                vertices[faces[f].corners[2]].position, keepLowest, 10.0f);
     };
-    draw(*top, upper, true);
-    try {
-        bottom = std::make_unique<ZBuffer>(width, height, -10000.0f, 10000.0f);
-    } catch (const std::bad_alloc&) {
+    draw(top, upper, true);
+    if (!bottom.Allocate(width, height, false)) {
         Utils::WriteLog("Memory error during creation of ZBuffer 2");
         return nullptr;
     }
-    draw(*bottom, lower, false);
+    bottom.Clear(-10000.0f, 10000.0f);
+    draw(bottom, lower, false);
 
     // Cells drawn in one image only get the nearest level of the other side's extreme.
     float lowestBottom = 10000.0f, highestTop = -10000.0f;
-    for (size_t i = 0; i < top->depths.size(); ++i) {
-        if (bottom->depths[i] > -9999.0f)
-            lowestBottom = std::min(lowestBottom, bottom->depths[i]);
-        if (top->depths[i] < 9999.0f)
-            highestTop = std::max(highestTop, top->depths[i]);
+    for (size_t i = 0; i < top.depth.size(); ++i) {
+        if (bottom.depth[i] > -9999.0f)
+            lowestBottom = std::min(lowestBottom, bottom.depth[i]);
+        if (top.depth[i] < 9999.0f)
+            highestTop = std::max(highestTop, top.depth[i]);
     }
-    for (size_t i = 0; i < top->depths.size(); ++i) {
-        float& t = top->depths[i];
-        float& b = bottom->depths[i];
+    for (size_t i = 0; i < top.depth.size(); ++i) {
+        float& t = top.depth[i];
+        float& b = bottom.depth[i];
         if (b > -9999.0f && t > 9999.0f)
             t = highestTop;
         else if (t < 9999.0f && b < -9999.0f)
             b = lowestBottom;
     }
 
-    GeometryObject* solid = GeometryObject::CreateObjectFromZTopAndBottomZBuffers(*top, *bottom, 0.1f, 0.1f, 0.1f, owner);
+    GeometryObject* solid = GeometryObject::CreateObjectFromZTopAndBottomZBuffers(top, bottom, 0.1f, 0.1f, 0.1f, owner);
     if (!solid)
         return nullptr;
     Vertex* vertices = solid->GetVertices();

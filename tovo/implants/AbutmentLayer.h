@@ -10,6 +10,12 @@ class AbutmentLayer : public ImplantLayer {
 public:
     /// A plain layer with the first segment split off.
     AbutmentLayer() { m_SplitFirstSegment = true; }
+
+    /// The layer's vertex buffer with a colour per corner: red for faces whose marker (the high
+    /// byte of the flags) is 0, coral (1, 0.5, 0.31) for the others.
+    void CreateVertexBuffer() override;
+    /// Draws the mesh with positions, normals and the face colours.
+    void Draw() override;
 };
 
 } // namespace Tovo::Implants

@@ -47,6 +47,21 @@ Implant::Implant(const ImplantSettings& libraryEntry, Geometry::Geometry* owner,
     }
 }
 
+Implant::Implant(const Implant& other)
+    : Moveable(other.owner)
+    , m_Definition(other.m_Definition)
+    , m_State(other.m_State)
+    , m_AllLayersBox(other.m_AllLayersBox)
+    , m_BodyBox(other.m_BodyBox)
+    , m_BodyRadii(other.m_BodyRadii)
+    , m_Height(other.m_Height)
+{
+    longAxisAngle = other.longAxisAngle;
+    xAxisHandle = other.xAxisHandle;
+    yAxisHandle = other.yAxisHandle;
+    zAxisHandle = other.zAxisHandle;
+}
+
 Implant::~Implant() = default;
 
 namespace {

@@ -36,6 +36,9 @@ public:
     /// coordinates lands in the scene's space. The meshes are built by Generate.
     Implant(const ImplantSettings& libraryEntry, Geometry::Geometry* owner, const Math::Matrix& sceneMatrix,
             Math::Matrix placement);
+    /// A duplicate: the same state, boxes, body profile and handles, sharing the definition.
+    Implant(const Implant& other);
+    Implant& operator=(const Implant&) = delete;
     ~Implant() override;
 
     /// The implant's name.

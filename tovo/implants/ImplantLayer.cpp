@@ -4,6 +4,7 @@
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/Vertex.h"
+#include "tovo/opengl/VertexBuffer.h"
 #include "tovo/utils/Log.h"
 
 #include <algorithm>
@@ -270,6 +271,8 @@ bool ImplantLayer::Generate()
         Utils::WriteLog("Implant::Generate profile error [%d]", n);
         return false;
     }
+    // The next Draw makes the buffer of the new mesh.
+    m_VertexBuffer.reset();
 
     MeshLists mesh;
     if (!m_Hollow) {

@@ -13,6 +13,9 @@
 namespace Tovo::Geometry {
 class GeometryObject;
 }
+namespace Tovo::OpenGL {
+class VertexBuffer;
+}
 
 namespace Tovo::Implants {
 
@@ -146,11 +149,27 @@ public:
     /// Whether the cell index matches the current mesh (Generate clears it).
     bool IsCellTreeBuilt() const { return m_CellTreeBuilt; }
 
+    /// Makes the vertex buffer of the built mesh (positions and normals, three corners per face,
+    /// the face normal for flat faces) and uploads it; nothing when it exists. Needs the current
+    /// OpenGL context.
+    virtual void CreateVertexBuffer();
+    /// Draws the built mesh with positions and normals from its vertex buffer; the caller sets
+    /// the colour and the matrices. Needs the current OpenGL context.
+    virtual void Draw();
+    /// The vertex buffer of the built mesh (null until a Draw after the last Generate).
+    const OpenGL::VertexBuffer* GetVertexBuffer() const { return m_VertexBuffer.get(); }
+
 protected:
     /// Splits cell into a grid of cells of size, tagged from tag, and every child further with
     /// half the size and depth − 1; nothing at depth 0, below 50 vertices or 50 faces, or when
     /// the grid has one cell along every axis.
     void SplitCell(Math::BoundingBox& cell, float size, int tag, int depth);
+
+    /// Makes and uploads the vertex buffer, with per-face colours when asked (the abutment's
+    /// first part red, the rest coral); nothing when it exists.
+    void BuildVertexBuffer(bool withFaceColors);
+    /// Renders the vertex buffer with the given arrays (nothing without one).
+    void RenderVertexBuffer(int arrays);
 
     /// Segment 0 is closed by caps of its own (the abutment).
     bool m_SplitFirstSegment = false;
@@ -176,6 +195,7 @@ private:
     Math::BoundingBox m_BoundingBox;
     Math::Matrix m_ExportMatrix;
     std::unique_ptr<Geometry::GeometryObject> m_FileObject;
+    std::unique_ptr<OpenGL::VertexBuffer> m_VertexBuffer;
 };
 
 } // namespace Tovo::Implants
