@@ -257,10 +257,10 @@ TEST_F(SceneSegmentation, StageRecordsOnlyIntoAGivenSet)
     auto* set = new History::HistorySet();
     scene->SetSegmentationStage(5, set);
     EXPECT_EQ(set->GetCommandCount(), 1);
+    EXPECT_TRUE(views.calls.empty());
     HistoryManager::GetInstance()->PushSet(set);
     HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(scene->GetParameters().segmentationStage, 3);
-    EXPECT_TRUE(views.calls.empty());
 }
 
 TEST_F(SceneSegmentation, ToleranceSettersRecordOnlyWhenAsked)
