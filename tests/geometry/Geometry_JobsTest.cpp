@@ -125,6 +125,8 @@ std::vector<LauncherCase> LauncherCases()
          {"StateModified", "UpdateDrawing", "UpdateState"}},
         {"StartCollisionCalculation", [](Geometry& s) { s.StartCollisionCalculation(); }, {Geometry::CollisionsJob},
          {L"Calculating collisions..."}, {}},
+        {"UpdateTeethOnWires", [](Geometry& s) { EXPECT_TRUE(s.UpdateTeethOnWires(true, 2, nullptr)); },
+         {Geometry::TeethOnWiresJob}, {L"Creating wafer..."}, {"UpdateGeometry", "UpdateState"}},
         {"CreateDrillGuide", [](Geometry& s) { s.CreateDrillGuide(true, false, nullptr); }, {},
          {L"Creating drill guide..."}, {}},
         {"CutObjectByImplants", [](Geometry& s) { s.CutObjectByImplants(); }, {}, {L"Cutting holes in object..."}, {}},

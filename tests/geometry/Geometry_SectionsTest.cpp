@@ -296,5 +296,42 @@ TEST_F(SceneSections, CurrentPlaneCutsOnceAndKeepsItsRecordUntilTheSectionsAreCl
     EXPECT_TRUE(scene->SectionObjectsByCurrentPlane());
 }
 
+TEST_F(SceneSections, ReappliedSectionsCutTheRestoredMeshAgainInTheCallersStep)
+{
+    AddCurrentPlane(50.7f);
+    ASSERT_TRUE(scene->SectionObjectsByCurrentPlane());
+    GeometryObject* shown = scene->GetGeometryObject(MaxillaModelId);
+    const QByteArray shownBytes = MeshBytes(*shown);
+
+    recorder.calls.clear();
+    auto* set = new History::HistorySet();
+    scene->ReapplySections(set);
+    HistoryManager::GetInstance()->PushSet(set);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"UpdateState", "UpdateGeometry"}));
+    GeometryObject* again = scene->GetGeometryObject(MaxillaModelId);
+    ASSERT_NE(again, shown);
+    EXPECT_EQ(again->GetWholeObject(), torus) << "cut from the restored whole mesh";
+    EXPECT_LT(again->GetFaceCount(), torus->GetFaceCount());
+    EXPECT_EQ(scene->GetObjects().size(), 4u);
+
+    // One step: undo brings the earlier part back unchanged, redo the new cut.
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(scene->GetGeometryObject(MaxillaModelId), shown);
+    EXPECT_EQ(MeshBytes(*shown), shownBytes);
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(scene->GetGeometryObject(MaxillaModelId), again);
+
+    // A recorded set-up step keeps the scene cut where the teeth now stand.
+    scene->SetSetupStep(3, true);
+    GeometryObject* afterStep = scene->GetGeometryObject(MaxillaModelId);
+    EXPECT_EQ(afterStep->GetWholeObject(), torus);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(scene->GetGeometryObject(MaxillaModelId), again);
+
+    // Restoring still puts the original back byte for byte.
+    EXPECT_EQ(scene->RestoreSectionedObjects(nullptr, true), 1);
+    EXPECT_EQ(MeshBytes(*torus), wholeBytes);
+}
+
 } // namespace
 } // namespace Tovo::Test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,6 +141,44 @@ TEST(StudySceneList, ActiveIndexFollowsRemovalAndValidity)
     study.RemoveGeometry(0);
     EXPECT_EQ(study.GetGeometryCount(), 0u);
     EXPECT_EQ(study.GetActiveGeometry(), nullptr);
+}
+
+TEST(StudySceneList, RemovedSceneLeavesTheCustomLayoutNamingTheRightScenes)
+{
+    using Layout = Components::CustomViewLayout;
+    using Entries = std::array<std::int32_t, Layout::CellCount>;
+    struct Case {
+        std::uint32_t removed;
+        Entries modelsAfter;
+        Entries sidesAfter;
+        Entries kindsAfter;
+    };
+    // Before each removal the cells 0..5 show models 0, 1, 2, 0, 1, 2 (entries 0, 2, 1, 2, 0, 1);
+    // cell 0 (entry 0) holds a picture and cell 3 (entry 4) a note of their scene.
+    const Entries modelsBefore = {0, 2, 1, 2, 0, 1};
+    const Entries sidesBefore = {3, 2, 0, 5, 4, 1};
+    const Entries kindsBefore = {Layout::PictureCell, 0, 0, 0, Layout::NoteCell, 0};
+    const Case cases[] = {
+        // The cells of the removed scene become model views of scene 0 from their after-removal
+        // sides (right for cell 0, back for cell 3); later scenes move down.
+        {0, {0, 1, 0, 1, 0, 0}, {3, 2, 0, 5, 1, 1}, {0, 0, 0, 0, 0, 0}},
+        {2, {0, 0, 1, 0, 0, 1}, {3, 0, 0, 4, 4, 1}, {Layout::PictureCell, 0, 0, 0, Layout::NoteCell, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        Study study(true);
+        study.AddGeometry(new Geometry::Geometry());
+        study.AddGeometry(new Geometry::Geometry());
+        Layout& layout = study.GetCustomViewLayout();
+        layout.modelIndex = modelsBefore;
+        layout.modelSide = sidesBefore;
+        layout.contentKind = kindsBefore;
+        study.RemoveGeometry(c.removed);
+        EXPECT_EQ(study.GetGeometryCount(), 2u);
+        EXPECT_EQ(layout.modelIndex, c.modelsAfter);
+        EXPECT_EQ(layout.modelSide, c.sidesAfter);
+        EXPECT_EQ(layout.contentKind, c.kindsAfter);
+    }
 }
 
 } // namespace

@@ -22,4 +22,19 @@ void CustomViewLayout::RemovePictureId(std::int32_t id)
             picture = -1;
 }
 
+void CustomViewLayout::RemoveModelIndex(std::int32_t index)
+{
+    // Default sides of a cell whose model is gone, in entry order.
+    static constexpr std::array<std::int32_t, CellCount> SidesAfterRemoval = {3, 0, 2, 4, 1, 5};
+    for (int entry = 0; entry < CellCount; ++entry) {
+        if (modelIndex[entry] == index) {
+            contentKind[entry] = ModelCell;
+            modelSide[entry] = SidesAfterRemoval[entry];
+            modelIndex[entry] = 0;
+        } else if (modelIndex[entry] > index) {
+            --modelIndex[entry];
+        }
+    }
+}
+
 } // namespace Tovo::Components

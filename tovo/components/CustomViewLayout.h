@@ -25,6 +25,9 @@ struct CustomViewLayout {
     void RemoveNoteKey(std::uint8_t key);
     /// Every picture id equal to id becomes -1, whatever the cell's kind.
     void RemovePictureId(std::int32_t id);
+    /// The study's scene at index is gone: the cells that showed it show model 0 from their
+    /// after-removal sides, and later model indices move down by one.
+    void RemoveModelIndex(std::int32_t index);
 
     std::array<std::int32_t, CellCount> contentKind{};
     std::array<std::uint8_t, CellCount> noteSelector{};

@@ -90,6 +90,7 @@ namespace Tovo::Geometry::Importers {
 struct ImportParameters;
 }
 namespace Tovo::Math {
+struct LineD;
 class MD5;
 }
 namespace Tovo::Measurements {
@@ -1402,6 +1403,70 @@ public:
 
     // ==== End of parameter setters, item removal, coordinate system and transforms ====
 
+    // ==== Scene sequences, re-applied state and segmentation views (Geometry_Sequences.cpp,
+    //      Geometry_Segmentation.cpp) ====
+
+    /// Stores the teeth-on-wires inputs (option kept only when threaded). Not threaded: places the
+    /// teeth at once and returns that result. Threaded: runs the scene's teeth-on-wires job through
+    /// the progress (at once without one), then UpdateGeometry, UpdateState; true.
+    bool UpdateTeethOnWires(bool threaded, int option, History::HistorySet* set);
+    /// Whether the last teeth-on-wires run was started as a job, its option and its history set.
+    bool IsTeethOnWiresThreaded() const { return m_TeethOnWiresThreaded; }
+    int GetTeethOnWiresOption() const { return m_TeethOnWiresOption; }
+    History::HistorySet* GetTeethOnWiresSet() const { return m_TeethOnWiresSet; }
+    /// Puts the sectioned meshes back and cuts them again by every stored section plane, recorded
+    /// into set; UpdateState, UpdateGeometry.
+    void ReapplySections(History::HistorySet* set);
+    /// Rebuilds every implant's meshes in list order; UpdateGeometry.
+    void RegenerateImplants();
+    /// Marks the lateral picture and the picture planes for reloading; UpdateDrawing.
+    void NotifyImagesChanged();
+    /// Whether the lateral picture or the picture planes wait for reloading.
+    bool IsLateralPictureReloadPending() const { return m_LateralPictureReload; }
+    bool IsPicturePlanesReloadPending() const { return m_PicturePlanesReload; }
+    /// Goes to the first required set-up step above the present one (the last listed step when
+    /// none is above, 0 for an empty list) as one undo step that also switches the distance map
+    /// off; StateModified, UpdateDrawing, UpdateState.
+    void NextRequiredSetupStep();
+    /// Rebuilds the tooth list's order from the segmentation stage and the contour view.
+    void UpdateToothSequence();
+    /// The tooth indices the tooth list shows, in order.
+    const std::vector<std::uint32_t>& GetToothSequence() const { return m_ToothSequence; }
+    /// Fills the fixed order of the 108 tooth-measurement kinds.
+    void FillToothMeasurementSequence();
+    const std::vector<std::uint32_t>& GetToothMeasurementSequence() const { return m_ToothMeasurementSequence; }
+    /// Lists the tooth indices (arch order) whose bracket record has all four measurement points.
+    void FillBracketToothSequence();
+    const std::vector<std::uint32_t>& GetBracketToothSequence() const { return m_BracketToothSequence; }
+    /// The faces and vertices of every model mesh of one jaw, mesh after mesh in list order; the
+    /// corners of each mesh's faces are offset to address its vertices in the merged array.
+    void MergeJawMeshes(bool upper, std::vector<Face>& faces, std::vector<Math::LineD>& vertices) const;
+
+    /// Chooses segmentation view 1-7 (stage, jaws, camera, contour-edit tooth, current tooth);
+    /// into set without notification, or as its own step with UpdateState, UpdateDrawing. Other
+    /// values only set the view field and the tool context.
+    void SetCurrentContourView(int view, History::HistorySet* set);
+    /// Makes the tooth current (sections restored, contour editing ended after stage 3) and shows
+    /// its jaw; into set, or as its own step with UpdateGeometry, UpdateState.
+    void SetActiveTooth(int tooth, History::HistorySet* set);
+    /// The segmentation stage; with a set the snapshot goes into it, without one nothing records.
+    void SetSegmentationStage(int stage, History::HistorySet* set);
+    /// Starts editing the contour of the tooth (pick mode 24, or 0 for a finished contour) and
+    /// shows its jaw; into set, or as its own step with UpdateGeometry, UpdateState.
+    void StartToothContourEdit(int tooth, History::HistorySet* set);
+    /// The set-up tolerances, with record as own step; StateModified, UpdateDrawing, UpdateState.
+    void SetRequiredMaxDistance(float distance, bool record);
+    void SetRequiredMaxRotation(float rotation, bool record);
+    /// Shows only the current mesh (on) or brings back the saved visibility (off); with record
+    /// into set or as its own step (then UpdateGeometry, UpdateState).
+    void UseOnlySelectedTooth(bool on, bool record, History::HistorySet* set);
+    /// Hides every mesh so that only the tooth contours remain (on), or brings back the saved
+    /// visibility (off), as one undo step; UpdateGeometry, UpdateState.
+    void UseOnlyToothContours(bool on);
+
+    // ==== End of scene sequences, re-applied state and segmentation views ====
+
+
 private:
     // ---- Construction, container and ownership ----
     // Places the five picture planes around the model at the parameter block's distance.
@@ -1639,6 +1704,23 @@ private:
     bool m_CurvesTabShown = false;
     int m_JumpStartTooth = 0;
     // ---- End of parameter setters ----
+
+    // ---- Scene sequences, re-applied state and segmentation views ----
+    // RestoreSectionedObjects and the cuts by every stored section plane, recorded into set.
+    void RecutSections(History::HistorySet* set);
+    // The snapshot into the caller's set, or into a new set returned for the caller to push.
+    History::HistorySet* BeginStep(History::HistorySet* set);
+    // Records every mesh's placement block into set (for visibility switches).
+    void RecordObjectBlocks(History::HistorySet* set);
+
+    bool m_TeethOnWiresThreaded = false;
+    int m_TeethOnWiresOption = 0;
+    History::HistorySet* m_TeethOnWiresSet = nullptr;
+    bool m_LateralPictureReload = false;
+    bool m_PicturePlanesReload = false;
+    std::vector<std::uint32_t> m_ToothMeasurementSequence;
+    std::vector<std::uint32_t> m_BracketToothSequence;
+    // ---- End of scene sequences, re-applied state and segmentation views ----
 };
 
 } // namespace Tovo::Geometry

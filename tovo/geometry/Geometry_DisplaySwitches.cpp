@@ -140,7 +140,8 @@ void Geometry::SetSetupStep(int step, bool record)
                 m_Parameters.distanceMapShown = false;
                 m_Parameters.distanceMapKind = NoDistanceMap;
             }
-            RestoreSectionedObjects(set, true);
+            // The sections follow the step: the teeth are cut again where they now stand.
+            RecutSections(set);
         }
     }
     m_Parameters.toothEditing = false;

@@ -76,6 +76,8 @@ void Study::RemoveGeometry(std::uint32_t index)
     if (scene == m_CurrentScene)
         m_CurrentScene = nullptr;
     delete scene;
+    // The custom layout's cells name scenes by index: they follow the list (no undo step).
+    m_CustomViewLayout.RemoveModelIndex(static_cast<std::int32_t>(index));
     m_Scenes.erase(m_Scenes.begin() + index);
 }
 

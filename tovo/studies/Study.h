@@ -434,6 +434,11 @@ public:
     bool SaveRegionNotes(StudyChunkWriter& out);
     /// Writes one GeometryAttachementFiles per attachment of the current scene.
     bool SaveGeometryAttachementFiles(StudyChunkWriter& out);
+    /// Reads CUSTOM_VIEW_LAYOUT 0x1010 (no model indices: they stay 0) or 0x1011 over the
+    /// study's custom view layout, values stored unchanged; the last copy read stands.
+    bool LoadChunkCUSTOM_VIEW_LAYOUT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes the study's custom view layout as one CUSTOM_VIEW_LAYOUT 0x1011 (in every scene's run).
+    bool SaveCustomViewLayout(StudyChunkWriter& out);
 
     // ==== Measurement chunks (StudyFile_Measurements.cpp) ====
     /// Reads POINT_TO_POINT_MEASUREMENT (0x410) and its older form (0x400) into the measurements.

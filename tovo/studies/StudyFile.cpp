@@ -68,6 +68,7 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x610, 0x610, "ATTACHEDFILES", &Study::LoadChunkATTACHEDFILES},
         {0x620, 0x623, "REGIONNOTES", &Study::LoadChunkREGIONNOTES},
         {0x1900, 0x1900, "GeometryAttachementFiles", &Study::LoadChunkGeometryAttachementFiles},
+        {0x1010, 0x1011, "CUSTOM_VIEW_LAYOUT", &Study::LoadChunkCUSTOM_VIEW_LAYOUT},
         // ==== measurement chunks ====
         {0x400, 0x400, "POINT_TO_POINT_MEASUREMENT_OLD", &Study::LoadChunkPOINT_TO_POINT_MEASUREMENT},
         {0x401, 0x401, "ANGLE_MEASUREMENT_OLD", &Study::LoadChunkANGLE_MEASUREMENT},

@@ -63,7 +63,7 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
            SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) &&
            SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveChecksum(out) &&
            SaveModelInfoText(out) && SaveIPA(out) && SaveSegmentationData(out) && SaveGeometryAttachementFiles(out) &&
-           SaveImplant(out) && SaveZebrisData(out);
+           SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out);
 }
 
 // ----------------------------------------------------------------------------------------------
