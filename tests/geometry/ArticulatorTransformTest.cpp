@@ -1,6 +1,9 @@
 #include "tovo/geometry/ArticulatorTransform.h"
 
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
+#include "tovo/zebris/Zebris.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,54 @@ TEST(ArticulatorTransform, RecordedFrameMovesSceneFrameOntoIt)
     // A rigid motion of the jaw.
     EXPECT_NEAR(p.incisalPoint.Transform(m).Distance(p.rightCondylePoint.Transform(m)),
                 p.incisalPoint.Distance(p.rightCondylePoint), 1e-3f);
+}
+
+TEST(ArticulatorTransform, TheSceneAppliesTheCurrentJawMotionFrame)
+{
+    Tovo::Geometry::Geometry scene;
+    GeometryParameters& p = scene.GetParameters();
+    p.sceneMatrix.SetIdentity();
+    Tovo::Geometry::GeometryObject jaw(&scene, false);
+    jaw.GetParameters()->movesWithArticulator = true;
+
+    // One examine record of two frames: the jaw at rest, then moved forward and opened a little
+    // (markers 0 and 1 right and left condyle, marker 7 the incisal point).
+    auto* recording = new Tovo::Zebris::Zebris();
+    Tovo::Zebris::ZebrisFrame rest, moved;
+    rest.points[0] = p.rightCondylePoint;
+    rest.points[1] = p.leftCondylePoint;
+    rest.points[7] = p.incisalPoint;
+    moved.points[0] = Point(45, 23, 36);
+    moved.points[1] = Point(-45, 23, 36);
+    moved.points[7] = Point(0, -17, -3);
+    recording->GetRecordings().push_back({rest, moved});
+    scene.SetZebris(recording);
+
+    // The frame named by the recording and frame indices moves the jaw; indices that name no
+    // frame leave the articulator values alone.
+    const Point frames[2][3] = {{rest.points[0], rest.points[1], rest.points[7]},
+                                {moved.points[0], moved.points[1], moved.points[7]}};
+    const Matrix withoutFrame = ArticulatorTransform::ComputeArticulatorMatrix(p, nullptr);
+    struct Case {
+        int record, frame;
+    } cases[] = {{0, 1}, {0, 0}, {0, 2}, {0, -1}, {1, 0}, {-1, 1}};
+    for (const Case& c : cases) {
+        p.jawMotionRecordingIndex = c.record;
+        p.jawMotionFrameIndex = c.frame;
+        const Matrix m = ArticulatorTransform(&scene, ArticulatorTransform::ArticulatorFlag).GetArticulatorMatrix(&jaw);
+        const bool named = c.record == 0 && (c.frame == 0 || c.frame == 1);
+        const Matrix want = named ? ArticulatorTransform::ComputeArticulatorMatrix(p, frames[c.frame]) : withoutFrame;
+        for (int k = 0; k < 16; ++k)
+            EXPECT_NEAR(m.m[k], want.m[k], 1e-5) << c.record << " " << c.frame << " " << k;
+    }
+    // The moved frame is not the articulator's rest.
+    const Matrix moving = ArticulatorTransform::ComputeArticulatorMatrix(p, frames[1]);
+    double difference = 0.0;
+    for (int k = 0; k < 16; ++k)
+        difference += std::fabs(moving.m[k] - withoutFrame.m[k]);
+    EXPECT_GT(difference, 0.1);
+    scene.SetZebris(nullptr);
+    delete recording;
 }
 
 TEST(ArticulatorTransform, RegistrationRangesById)

@@ -317,6 +317,48 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Vertices may sit just outside their leaf box (the hierarchy hands them out with a tolerance):
+// a vertex 1e-16 above its box's top face and one a float step below its box's bottom face, a
+// little closer than the reach, leave grown boxes that only touch; the pair must still count.
+TEST(ContactDistanceBoxes, VerticesJustOutsideTheirLeafBoxesStillMeetAcrossTheReach)
+{
+    const float below = std::nextafter(1.5f, 0.0f);
+    struct Side {
+        float z;          // the triangle's plane
+        float normal;     // z of its vertex normals
+        Point min, max;   // its leaf box
+    };
+    const Side sides[2] = {{1e-16f, -1.0f, Point(0, 0, -1), Point(10, 10, 0)},
+                           {below, 1.0f, Point(0, 0, 1.5f), Point(10, 10, 3)}};
+    GeometryObject a(nullptr, false), b(nullptr, false);
+    Tovo::Math::BoundingBox boxes[2];
+    GeometryObject* objects[2] = {&a, &b};
+    for (int k = 0; k < 2; ++k) {
+        GeometryObject& object = *objects[k];
+        object.CreateVertices(3);
+        object.CreateFaces(1);
+        const Point corners[3] = {Point(0, 0, sides[k].z), Point(10, 0, sides[k].z), Point(0, 10, sides[k].z)};
+        for (int v = 0; v < 3; ++v)
+            object.GetVertices()[v].position = corners[v];
+        object.GetFaces()[0] = Tovo::Geometry::Face(0, 1, 2);
+        object.RecalculateGeometry();
+        object.CreateVertexSecondaryColors(3);
+        for (int v = 0; v < 3; ++v) {
+            object.GetVertices()[v].normal = Point(0, 0, sides[k].normal);
+            object.GetSecondaryColors()[v] = Tovo::Math::Color(corners[v].x, corners[v].y, corners[v].z, Untouched);
+        }
+        boxes[k] = Tovo::Math::BoundingBox(sides[k].min, sides[k].max);
+        boxes[k].vertices = {0, 1, 2};
+        boxes[k].faces = {0};
+    }
+    const Matrix identity;
+    Geometry::CalculateOcclusionDistances(&a, boxes[0], identity, true, &b, boxes[1], identity, true);
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_FLOAT_EQ(a.GetSecondaryColors()[v].a, below) << v;
+        EXPECT_FLOAT_EQ(b.GetSecondaryColors()[v].a, below) << v;
+    }
+}
+
 TEST(CollidingFaces, FlagsTheCornersOfEveryCrossingPair)
 {
     MeshPair meshes(60, 12);

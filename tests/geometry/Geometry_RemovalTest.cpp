@@ -417,5 +417,19 @@ TEST(HistoryCommandCustomViewWidget, SwapsTheWholeLayoutAndWithoutAStudyDoesNoth
     EXPECT_EQ(layout.modelSide[0], 0);
 }
 
+TEST_F(GeometryRemoval, SwappingPicturesExchangesTwoEntriesWithoutAnUndoStep)
+{
+    std::vector<Images::InternalImage*> pictures;
+    for (int i = 0; i < 3; ++i)
+        pictures.push_back(new Images::InternalImage(scene.get(), 20 + i));
+    scene->GetInternalImages() = pictures;
+    HistoryManager::GetInstance()->ClearHistory();
+    scene->SwapPictures(0, 2);
+    EXPECT_EQ(scene->GetInternalImages(), (std::vector<Images::InternalImage*>{pictures[2], pictures[1], pictures[0]}));
+    scene->SwapPictures(1, 1);
+    EXPECT_EQ(scene->GetInternalImages(), (std::vector<Images::InternalImage*>{pictures[2], pictures[1], pictures[0]}));
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
 } // namespace
 } // namespace Tovo::Test

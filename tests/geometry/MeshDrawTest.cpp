@@ -132,6 +132,41 @@ TEST_F(MeshDraw, FacesPaintedForAShownRegionNoteTakeTheNotesColour)
     ExpectColor("note hidden", -0.3f, -0.2f, Rgb{204, 102, 51});
 }
 
+TEST_F(MeshDraw, TheScenesObjectPassShowsRegionNotesWhileTheNotesTabShows)
+{
+    scene = std::make_unique<Tovo::Geometry::Geometry>();
+    GeometryObject* mesh = scene->AddGeometryObject(0, L"Maxilla");
+    ASSERT_TRUE(mesh);
+    MakeTwoSquares(*mesh);
+    mesh->GetParameters()->color = Color(0.8f, 0.4f, 0.2f, 1.0f);
+    mesh->GetFaces()[0].flags |= static_cast<std::uint16_t>(Face::SegmentFlag | 3 << 8);
+    auto* note = new Tovo::Notes::RegionNote(scene.get());
+    note->SetStoredColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    note->SetStoredVisible(true);
+    scene->GetRegionNotes()[3] = note;
+    scene->GetParameters().sceneMatrix = view;
+
+    // The pass lights the meshes; with the colour tracking the material the vertex colours
+    // decide the hue.
+    const auto paint = [&]() {
+        Clear();
+        glEnable(GL_COLOR_MATERIAL);
+        scene->PaintObjects(0, 0xFFFFFFFFu);
+        glDisable(GL_COLOR_MATERIAL);
+        glDisable(GL_LIGHTING);
+        return surface.PixelAt(-0.3f, -0.2f);
+    };
+    const Rgb hidden = paint();
+    EXPECT_GT(hidden.r, hidden.g) << "notes tab hidden";
+    scene->SetNotesTabActive(true);
+    const Rgb shown = paint();
+    EXPECT_GT(shown.g, shown.r) << "notes tab shown";
+    EXPECT_EQ(shown.r, 0);
+    scene->SetNotesTabActive(false);
+    const Rgb again = paint();
+    EXPECT_GT(again.r, again.g) << "notes tab hidden again";
+}
+
 TEST_F(MeshDraw, SelectionChangeRepaintsOnlyColoursAndKeepsNewSelection)
 {
     GeometryObject& mesh = MakeObject();

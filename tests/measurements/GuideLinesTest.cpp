@@ -233,5 +233,70 @@ TEST_F(GuideLinesTest, TwoDimensionalPickingIgnoresTheSetFlags)
     EXPECT_EQ(guide.GetState().points[1], Point(0.2f, 0, 0));
 }
 
+TEST_F(GuideLinesTest, DraggingA2DGuidePointKeepsTheFirstSymmetricGuideMirrored)
+{
+    GuideLine2D axis(scene.get(), L"Guide 2D", Point(0, -1, 0));
+    axis.AppendPoint(Point(0, 1, 0), false);
+    axis.SetSymmetryLine(true, nullptr);
+    GuideLine2D first(scene.get(), L"Symmetric guide 2D", Point(0.5f, 0.2f, 0));
+    first.AppendPoint(Point(0.7f, -0.4f, 0), false);
+    first.MakeSymmetric(&axis, nullptr);
+    GuideLine2D second(scene.get(), L"Symmetric guide 2D", Point(0.3f, 0.3f, 0));
+    second.AppendPoint(Point(0.6f, 0.1f, 0), false);
+    second.MakeSymmetric(&axis, nullptr);
+    auto& list = scene->GetGuideLines2D();
+    list = {&first, &axis, &second};
+    Manager().ClearHistory();
+
+    // Nothing moves without the measurements tab, in another pick mode, or past the list.
+    struct {
+        bool tab;
+        int mode;
+        int guide;
+    } refused[] = {{false, 11, 1}, {true, 10, 1}, {true, 11, 3}, {true, 11, -1}};
+    for (const auto& row : refused) {
+        scene->SetMeasurementsTabActive(row.tab, false);
+        scene->GetParameters().pickMode = row.mode;
+        scene->SetGuideLine2DDrag(row.guide, 1);
+        EXPECT_FALSE(scene->ManipulateGuideLine2D(Point(0.5f, 1, 0))) << row.mode << " " << row.guide;
+        EXPECT_EQ(axis.GetState().points[1], Point(0, 1, 0));
+    }
+
+    // Turning the symmetry line about (0, -1) onto the diagonal x = y + 1 re-mirrors the first
+    // symmetric guide only; the notifications follow; the drag makes no undo step.
+    scene->SetMeasurementsTabActive(true, false);
+    scene->GetParameters().pickMode = 11;
+    scene->SetGuideLine2DDrag(1, 1);
+    recorder.calls.clear();
+    EXPECT_TRUE(scene->ManipulateGuideLine2D(Point(2, 1, 0)));
+    EXPECT_EQ(axis.GetState().points[1], Point(2, 1, 0));
+    // About y = x - 1: (x, y) mirrors to (y + 1, x - 1).
+    EXPECT_NEAR(first.GetState().mirrorPoints[0].x, 1.2f, 1e-6f);
+    EXPECT_NEAR(first.GetState().mirrorPoints[0].y, -0.5f, 1e-6f);
+    EXPECT_NEAR(first.GetState().mirrorPoints[1].x, 0.6f, 1e-6f);
+    EXPECT_NEAR(first.GetState().mirrorPoints[1].y, -0.3f, 1e-6f);
+    EXPECT_EQ(second.GetState().mirrorPoints[0], Point(-0.3f, 0.3f, 0));
+    ASSERT_GE(recorder.calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(recorder.calls.end() - 3, recorder.calls.end()),
+              (std::vector<std::string>{"StateModified", "UpdateState", "UpdateDrawing"}));
+    EXPECT_FALSE(Manager().CanUndo());
+
+    // A symmetric guide's dragged point is mirrored about the moved line.
+    scene->SetGuideLine2DDrag(2, 0);
+    EXPECT_TRUE(scene->ManipulateGuideLine2D(Point(1, 0, 0)));
+    EXPECT_EQ(second.GetState().points[0], Point(1, 0, 0));
+    EXPECT_NEAR(second.GetState().mirrorPoints[0].x, 1.0f, 1e-6f);
+    EXPECT_NEAR(second.GetState().mirrorPoints[0].y, 0.0f, 1e-6f);
+
+    // Without a symmetry line the point moves and nothing is mirrored.
+    axis.SetSymmetryLine(false, nullptr);
+    const Point kept = first.GetState().mirrorPoints[0];
+    scene->SetGuideLine2DDrag(0, 0);
+    EXPECT_TRUE(scene->ManipulateGuideLine2D(Point(0.9f, 0.9f, 0)));
+    EXPECT_EQ(first.GetState().points[0], Point(0.9f, 0.9f, 0));
+    EXPECT_EQ(first.GetState().mirrorPoints[0], kept);
+    list.clear();
+}
+
 } // namespace
 } // namespace Tovo::Test

@@ -2,7 +2,7 @@
 // meshes and matrices (tests/measurements/measurement_values.py), and the texts shown for them.
 
 #include "tests/geometry/SceneFixture.h"
-#include "tovo/geometry/GeometryToothMeasurements.h"
+#include "tovo/geometry/Geometry.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/AngleMeasurement.h"
@@ -32,7 +32,6 @@
 namespace Tovo::Test {
 namespace {
 
-using Geometry::GetToothMeasurement;
 using Math::GeometryObjectPoint;
 using Math::Point;
 using namespace Measurements;
@@ -451,7 +450,7 @@ TEST_F(MeasurementValuesTest, PointToToothLineEqualsTheIndependentComputation)
     const GeometryObjectPoint d(Point(8.0f, 5.5f, 3.25f), ToothElevenId, 0);
     const GeometryObjectPoint onLine(Point(-6.4375f, 9.25f, 5.125f), MaxillaModelId);
     // Kind 53 measures to the line of kind 49; asking for its value creates kind 49 empty.
-    auto* segment = dynamic_cast<PointToPTPMeasurement*>(GetToothMeasurement(*scene, 53));
+    auto* segment = dynamic_cast<PointToPTPMeasurement*>(scene->GetToothMeasurement(53));
     ASSERT_NE(segment, nullptr);
     segment->AppendPoint(d);
     EXPECT_EQ(scene->GetToothMeasurements().count(49), 0u);

@@ -3,7 +3,7 @@
 // the scene's line clipping to its rectangle.
 
 #include "tests/geometry/SceneFixture.h"
-#include "tovo/geometry/GeometryToothMeasurements.h"
+#include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
@@ -12,8 +12,6 @@
 namespace Tovo::Test {
 namespace {
 
-using Geometry::ClipLineToBoxXY;
-using Geometry::GetToothMeasurement;
 using Math::GeometryObjectPoint;
 using Math::Point;
 using Measurements::Symetry;
@@ -171,13 +169,13 @@ TEST_F(SymmetryPointsTest, DisabledAnalysisMeasuresTheToothWidthMidpoints)
     EXPECT_TRUE(symetry.AddPoint(On(1, 1, 1))); // taken as nothing
     EXPECT_TRUE(symetry.GetList(Symetry::MaxillaList).empty());
     // Tooth 12 (kind 1) and tooth 22 (kind 9) measured; the others missing or cleared.
-    auto* right = dynamic_cast<Measurements::PointToPointMeasurement*>(GetToothMeasurement(*scene, 1));
+    auto* right = dynamic_cast<Measurements::PointToPointMeasurement*>(scene->GetToothMeasurement(1));
     right->AppendPoint(On(3, 0, 0));
     right->AppendPoint(On(5, 2, 0));
-    auto* left = dynamic_cast<Measurements::PointToPointMeasurement*>(GetToothMeasurement(*scene, 9));
+    auto* left = dynamic_cast<Measurements::PointToPointMeasurement*>(scene->GetToothMeasurement(9));
     left->AppendPoint(On(-6, 0, 0));
     left->AppendPoint(On(-2, 0, 0));
-    GetToothMeasurement(*scene, 2)->Clear();
+    scene->GetToothMeasurement(2)->Clear();
     std::vector<Measurements::SymetryDistance> first, second;
     symetry.GetDistances(first, second);
     ASSERT_EQ(first.size(), 7u);
@@ -204,7 +202,7 @@ TEST_F(SymmetryPointsTest, LinesAreClippedToTheScenesRectangle)
     };
     for (const auto& row : rows) {
         Point a = row.a, b = row.b;
-        ClipLineToBoxXY(*scene, a, b);
+        scene->ClipLineToBoxXY(a, b);
         EXPECT_EQ(a, row.clippedA) << row.a.x << "," << row.a.y;
         EXPECT_EQ(b, row.clippedB) << row.a.x << "," << row.a.y;
     }

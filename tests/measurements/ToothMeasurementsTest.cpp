@@ -3,7 +3,8 @@
 // switch into that pick mode with the camera turned to the tooth.
 
 #include "tests/geometry/SceneFixture.h"
-#include "tovo/geometry/GeometryToothMeasurements.h"
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/PointToLineMeasurement.h"
@@ -16,9 +17,6 @@
 namespace Tovo::Test {
 namespace {
 
-using Geometry::AddToothMeasurementPoint;
-using Geometry::GetToothMeasurement;
-using Geometry::StartToothMeasurement;
 using Math::GeometryObjectPoint;
 using Math::Point;
 using namespace Measurements;
@@ -83,14 +81,14 @@ TEST_F(ToothMeasurementsTest, EachKindIsCreatedOnceWithItsClassAndSelector)
         {127, typeid(ReferencePointMeasurement), 3},
     };
     for (const auto& row : rows) {
-        Measurement* m = GetToothMeasurement(*scene, row.kind);
+        Measurement* m = scene->GetToothMeasurement(row.kind);
         ASSERT_NE(m, nullptr) << row.kind;
         EXPECT_EQ(typeid(*m), row.type) << row.kind;
         EXPECT_EQ(m->GetProjectionPlane(), row.selector) << row.kind;
-        EXPECT_EQ(GetToothMeasurement(*scene, row.kind), m) << row.kind;
+        EXPECT_EQ(scene->GetToothMeasurement(row.kind), m) << row.kind;
     }
-    EXPECT_EQ(dynamic_cast<PointToPTPMeasurement*>(GetToothMeasurement(*scene, 52))->GetReferenceKind(), 50);
-    EXPECT_EQ(dynamic_cast<PointToPTPMeasurement*>(GetToothMeasurement(*scene, 53))->GetReferenceKind(), 49);
+    EXPECT_EQ(dynamic_cast<PointToPTPMeasurement*>(scene->GetToothMeasurement(52))->GetReferenceKind(), 50);
+    EXPECT_EQ(dynamic_cast<PointToPTPMeasurement*>(scene->GetToothMeasurement(53))->GetReferenceKind(), 49);
     EXPECT_EQ(scene->GetToothMeasurements().size(), std::size(rows));
     EXPECT_FALSE(Manager().CanUndo());
 }
@@ -100,13 +98,13 @@ TEST_F(ToothMeasurementsTest, PicksFillTheCurrentKindOneUndoStepEach)
     // Tooth 14 (kind 3): two points make its width.
     scene->GetParameters().toothMeasurementKind = 3;
     recorder.calls.clear();
-    EXPECT_TRUE(AddToothMeasurementPoint(*scene, GeometryObjectPoint(Point(0, 0, 0), MaxillaModelId, 1)));
+    EXPECT_TRUE(scene->AddToothMeasurementPoint(GeometryObjectPoint(Point(0, 0, 0), MaxillaModelId, 1)));
     // The measurement records into the scene's set and only marks it modified; the scene
     // notifies once.
     EXPECT_EQ(recorder.Count("UpdateState"), 1);
     EXPECT_EQ(recorder.Count("UpdateDrawing"), 1);
-    EXPECT_TRUE(AddToothMeasurementPoint(*scene, GeometryObjectPoint(Point(0, 7.5f, 0), MaxillaModelId, 2)));
-    Measurement* width = GetToothMeasurement(*scene, 3);
+    EXPECT_TRUE(scene->AddToothMeasurementPoint(GeometryObjectPoint(Point(0, 7.5f, 0), MaxillaModelId, 2)));
+    Measurement* width = scene->GetToothMeasurement(3);
     EXPECT_FLOAT_EQ(width->GetValue(), 7.5f);
     Manager().Undo();
     EXPECT_FALSE(width->IsComplete());
@@ -118,13 +116,13 @@ TEST_F(ToothMeasurementsTest, PicksFillTheCurrentKindOneUndoStepEach)
 
     // Kind 52 measures to the line of kind 50; each pick moves its one point as one step.
     scene->GetParameters().toothMeasurementKind = 50;
-    AddToothMeasurementPoint(*scene, GeometryObjectPoint(Point(0, -3, 0), MandibleModelId, 1));
-    AddToothMeasurementPoint(*scene, GeometryObjectPoint(Point(1, -3, 0), MandibleModelId, 1));
+    scene->AddToothMeasurementPoint(GeometryObjectPoint(Point(0, -3, 0), MandibleModelId, 1));
+    scene->AddToothMeasurementPoint(GeometryObjectPoint(Point(1, -3, 0), MandibleModelId, 1));
     scene->GetParameters().toothMeasurementKind = 52;
     Manager().ClearHistory();
-    EXPECT_TRUE(AddToothMeasurementPoint(*scene, GeometryObjectPoint(Point(0.5f, -1, 0), MandibleModelId, 1)));
-    EXPECT_TRUE(AddToothMeasurementPoint(*scene, GeometryObjectPoint(Point(0.5f, -3, 4), MandibleModelId, 1)));
-    Measurement* segment = GetToothMeasurement(*scene, 52);
+    EXPECT_TRUE(scene->AddToothMeasurementPoint(GeometryObjectPoint(Point(0.5f, -1, 0), MandibleModelId, 1)));
+    EXPECT_TRUE(scene->AddToothMeasurementPoint(GeometryObjectPoint(Point(0.5f, -3, 4), MandibleModelId, 1)));
+    Measurement* segment = scene->GetToothMeasurement(52);
     EXPECT_FLOAT_EQ(segment->GetValue(), 4.0f);
     Manager().Undo();
     EXPECT_FLOAT_EQ(segment->GetValue(), 2.0f);
@@ -134,12 +132,43 @@ TEST_F(ToothMeasurementsTest, PicksFillTheCurrentKindOneUndoStepEach)
 
     // Reference points (kinds 126, 127) take their one point; point-to-line kinds three.
     scene->GetParameters().toothMeasurementKind = 127;
-    EXPECT_TRUE(AddToothMeasurementPoint(*scene, GeometryObjectPoint(Point(1, 2, 3), MandibleModelId, 1)));
-    EXPECT_TRUE(GetToothMeasurement(*scene, 127)->IsComplete());
+    EXPECT_TRUE(scene->AddToothMeasurementPoint(GeometryObjectPoint(Point(1, 2, 3), MandibleModelId, 1)));
+    EXPECT_TRUE(scene->GetToothMeasurement(127)->IsComplete());
     scene->GetParameters().toothMeasurementKind = 111;
     for (const Point& p : {Point(0, 0, 0), Point(10, 0, 0), Point(5, 2, 0)})
-        EXPECT_TRUE(AddToothMeasurementPoint(*scene, GeometryObjectPoint(p, MaxillaModelId, 1)));
-    EXPECT_FLOAT_EQ(GetToothMeasurement(*scene, 111)->GetValue(), 2.0f);
+        EXPECT_TRUE(scene->AddToothMeasurementPoint(GeometryObjectPoint(p, MaxillaModelId, 1)));
+    EXPECT_FLOAT_EQ(scene->GetToothMeasurement(111)->GetValue(), 2.0f);
+}
+
+TEST_F(ToothMeasurementsTest, WithTheBracketSwitchOnTwoPointPicksAlsoGoToTheBracketTooth)
+{
+    // The registry getter hands out the same measurement as the creating one.
+    EXPECT_EQ(scene->GetToothMeasurementAt(5), scene->GetToothMeasurement(5));
+    EXPECT_FALSE(scene->IsBracketMeasurementActive());
+
+    // Tooth index 5 (kind 5) has a bracket tooth.
+    auto* tooth = new Brackets::BracketTooth(scene.get(), 5);
+    scene->GetBracketTeeth()[5] = tooth;
+    const GeometryObjectPoint picks[] = {GeometryObjectPoint(Point(1, 0, 0), MaxillaModelId, 1),
+                                         GeometryObjectPoint(Point(2, 0, 0), MaxillaModelId, 2),
+                                         GeometryObjectPoint(Point(3, 0, 0), MaxillaModelId, 3)};
+    scene->GetParameters().toothMeasurementKind = 5;
+    // Switch off: the bracket tooth takes nothing.
+    EXPECT_TRUE(scene->AddToothMeasurementPoint(picks[0]));
+    EXPECT_FALSE(tooth->IsMeasurementPointSet(0));
+
+    // Switch on: points alternate between its measurement points 0 and 1.
+    scene->SetToothMeasurementMode(true);
+    EXPECT_TRUE(scene->IsBracketMeasurementActive());
+    for (const GeometryObjectPoint& pick : picks)
+        EXPECT_TRUE(scene->AddToothMeasurementPoint(pick));
+    EXPECT_EQ(tooth->GetMeasurementPoint(0).point, Point(3, 0, 0));
+    EXPECT_EQ(tooth->GetMeasurementPoint(1).point, Point(2, 0, 0));
+    EXPECT_EQ(tooth->GetMeasurementPoint(1).objectId, MaxillaModelId);
+    EXPECT_TRUE(tooth->IsMeasurementPointSet(0) && tooth->IsMeasurementPointSet(1));
+    EXPECT_FALSE(tooth->IsMeasurementPointSet(2));
+    scene->SetToothMeasurementMode(false);
+    EXPECT_FALSE(scene->IsBracketMeasurementActive());
 }
 
 TEST_F(ToothMeasurementsTest, StartingAKindTurnsTheCameraToItsToothAndJaw)
@@ -160,7 +189,7 @@ TEST_F(ToothMeasurementsTest, StartingAKindTurnsTheCameraToItsToothAndJaw)
     for (const auto& row : rows) {
         History::HistorySet set;
         camera.cameraCalls = 0;
-        StartToothMeasurement(*scene, row.kind, &set);
+        scene->StartToothMeasurement(row.kind, &set);
         EXPECT_EQ(camera.cameraCalls, 1) << row.kind;
         EXPECT_EQ(camera.rotation, Point(row.x, 0, row.z)) << row.kind;
         EXPECT_FLOAT_EQ(camera.zoom, 0.6f);
@@ -175,7 +204,7 @@ TEST_F(ToothMeasurementsTest, StartingAKindTurnsTheCameraToItsToothAndJaw)
     // A kind outside 0-127 hides both jaws and leaves the camera.
     camera.cameraCalls = 0;
     History::HistorySet set;
-    StartToothMeasurement(*scene, 128, &set);
+    scene->StartToothMeasurement(128, &set);
     EXPECT_EQ(camera.cameraCalls, 0);
     EXPECT_FALSE(camera.maxilla);
     EXPECT_FALSE(camera.mandible);
@@ -184,9 +213,9 @@ TEST_F(ToothMeasurementsTest, StartingAKindTurnsTheCameraToItsToothAndJaw)
 TEST_F(ToothMeasurementsTest, EachFocusChangeWithoutASetIsAnUndoStep)
 {
     scene->GetParameters().pickedPoints = {Point(1, 2, 3)};
-    StartToothMeasurement(*scene, 5, nullptr);
+    scene->StartToothMeasurement(5, nullptr);
     EXPECT_TRUE(scene->GetParameters().pickedPoints.empty());
-    StartToothMeasurement(*scene, 20, nullptr);
+    scene->StartToothMeasurement(20, nullptr);
     EXPECT_EQ(scene->GetParameters().toothMeasurementKind, 20);
     Manager().Undo();
     EXPECT_EQ(scene->GetParameters().toothMeasurementKind, 5);

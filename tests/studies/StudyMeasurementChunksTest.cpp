@@ -18,6 +18,7 @@
 #include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/measurements/SegmentAreaMeasurement.h"
 #include "tovo/measurements/SegmentMeasurement.h"
+#include "tovo/measurements/Symetry.h"
 
 #include <cstring>
 #include <set>
@@ -481,6 +482,86 @@ TEST_F(StudyMeasurementChunksTest, OlderPointToPlaneFormAndCutPlaneChunksAreRepo
         Study cut(false);
         EXPECT_FALSE(LoadInto(cut, WriteFile("cut-plane", StudyOf(Chunk(row.id, row.payload))))) << row.message;
         EXPECT_TRUE(NewLog().contains(row.message)) << row.message;
+    }
+}
+
+// A symmetry point record: position, object id, face index.
+QByteArray SymmetryPoint(float x, float y, float z, std::int32_t id, std::int32_t face)
+{
+    return F32(x) + F32(y) + F32(z) + U32(std::uint32_t(id)) + U32(std::uint32_t(face));
+}
+
+TEST_F(StudyMeasurementChunksTest, SymmetryPointsAreThreeChunksOfTwentyByteRecordsThatLoadBack)
+{
+    Study study(true);
+    Symetry& symetry = *study.GetGeometry(0)->GetSymetry();
+    const GeometryObjectPoint axis[] = {At(1, 2, 3, 0x100, 4), At(-1, 2.5f, 0, 0, 5), At(0, 9, -7, 0x10000, 6)};
+    for (const GeometryObjectPoint& p : axis)
+        symetry.GetList(Symetry::AxisList).push_back(std::make_unique<GeometryObjectPoint>(p));
+    symetry.GetList(Symetry::MaxillaList).push_back(std::make_unique<GeometryObjectPoint>(At(4, 5, 6, 0x200, 7)));
+    ASSERT_TRUE(Save(study, "symmetry"));
+
+    // The three chunks follow one another in id order, the empty mandible list as length 0.
+    const QByteArray file = ReadFile(study.GetSavePath());
+    const QByteArray expected =
+        Chunk(0x700, SymmetryPoint(1, 2, 3, 0x100, 4) + SymmetryPoint(-1, 2.5f, 0, 0, 5) +
+                         SymmetryPoint(0, 9, -7, 0x10000, 6)) +
+        Chunk(0x710, SymmetryPoint(4, 5, 6, 0x200, 7)) + Chunk(0x720, QByteArray());
+    EXPECT_EQ(FirstChunk(file, 0x700) + FirstChunk(file, 0x710) + FirstChunk(file, 0x720), expected);
+    EXPECT_TRUE(file.contains(expected));
+
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+    const Symetry& back = *loaded.GetGeometry(0)->GetSymetry();
+    ASSERT_EQ(back.GetList(Symetry::AxisList).size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const GeometryObjectPoint& p = *back.GetList(Symetry::AxisList)[size_t(i)];
+        EXPECT_EQ(p.point, axis[i].point) << i;
+        EXPECT_EQ(p.objectId, axis[i].objectId) << i;
+        EXPECT_EQ(p.index, axis[i].index) << i;
+    }
+    ASSERT_EQ(back.GetList(Symetry::MaxillaList).size(), 1u);
+    EXPECT_EQ(back.GetList(Symetry::MaxillaList)[0]->objectId, 0x200);
+    EXPECT_TRUE(back.GetList(Symetry::MandibleList).empty());
+
+    // A second save writes the same bytes.
+    ASSERT_TRUE(Save(loaded, "symmetry-again"));
+    EXPECT_TRUE(ReadFile(loaded.GetSavePath()).contains(expected));
+}
+
+TEST_F(StudyMeasurementChunksTest, SymmetryChunksAppendAndACutRecordFailsAtItsField)
+{
+    const QByteArray one = SymmetryPoint(1, 2, 3, 0x100, 4);
+    struct Row {
+        std::uint32_t id;
+        QByteArray payload;
+        bool loads;
+        const char* message; // the log line of a failed load
+        size_t axis, maxilla, mandible;
+    } rows[] = {
+        // Chunks append to what the list holds; an empty chunk changes nothing.
+        {0x700, one + one, true, nullptr, 3, 0, 0},
+        {0x710, QByteArray(), true, nullptr, 1, 0, 0},
+        {0x720, one, true, nullptr, 1, 0, 1},
+        // A length that is not a multiple of 20 fails at the field it cuts.
+        {0x700, one + one.left(8), false, "Study::LoadChunkSYMETRY_AXIS_POINTS read error(1)", 0, 0, 0},
+        {0x710, one.left(14), false, "Study::LoadChunkSYMETRY_UPPERJAW_POINTS read error(2)", 0, 0, 0},
+        {0x720, one.left(17), false, "Study::LoadChunkSYMETRY_LOWERJAW_POINTS read error(3)", 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        // Every file first gives the axis one point, then the row's chunk.
+        Study study(false);
+        const bool loaded = LoadInto(study, WriteFile("symmetry-rows", StudyOf(Chunk(0x700, one) + Chunk(row.id, row.payload))));
+        EXPECT_EQ(loaded, row.loads) << std::hex << row.id;
+        if (row.message) {
+            // A failed load keeps no scene.
+            EXPECT_TRUE(NewLog().contains(row.message)) << row.message;
+            continue;
+        }
+        const Symetry& symetry = *study.GetGeometry(0)->GetSymetry();
+        EXPECT_EQ(symetry.GetList(Symetry::AxisList).size(), row.axis) << std::hex << row.id;
+        EXPECT_EQ(symetry.GetList(Symetry::MaxillaList).size(), row.maxilla) << std::hex << row.id;
+        EXPECT_EQ(symetry.GetList(Symetry::MandibleList).size(), row.mandible) << std::hex << row.id;
     }
 }
 

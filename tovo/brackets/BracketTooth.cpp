@@ -79,6 +79,12 @@ void BracketTooth::SwapFirstMeasurementPoints()
     std::swap(m_MeasurementPointSet[0], m_MeasurementPointSet[1]);
 }
 
+void BracketTooth::AddMeasurementPoint(const Math::GeometryObjectPoint& point)
+{
+    SetMeasurementPoint(m_MeasurementPointCounter, point, true);
+    m_MeasurementPointCounter = 1 - m_MeasurementPointCounter;
+}
+
 Math::Matrix BracketTooth::GetSetupMatrix(int step) const
 {
     auto found = m_SetupMatrices.upper_bound(step);

@@ -59,6 +59,8 @@ public:
     bool HasMeasurementPoints() const;
     /// Exchanges measurement points 0 and 1 with their set flags.
     void SwapFirstMeasurementPoints();
+    /// Stores a picked point as measurement point 0 or 1, alternating (0 first), with its set flag.
+    void AddMeasurementPoint(const Math::GeometryObjectPoint& point);
 
     /// The tooth's movement in object coordinates at a set-up step: the matrix stored for the
     /// largest step at or below it, the identity when none is (step 0 is the start position).
@@ -75,6 +77,7 @@ private:
     Math::GeometryObjectPoint m_ReferencePoints[4];
     Math::GeometryObjectPoint m_MeasurementPoints[4];
     bool m_MeasurementPointSet[4] = {false, false, false, false};
+    int m_MeasurementPointCounter = 0;
     bool m_AxisComputed = false;
     std::map<int, Math::Matrix> m_SetupMatrices;
 };

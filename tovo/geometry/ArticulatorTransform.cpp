@@ -6,6 +6,7 @@
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
+#include "tovo/zebris/Zebris.h"
 
 namespace Tovo::Geometry {
 
@@ -59,12 +60,38 @@ Matrix JawFrame(const Point& rightCondyle, const Point& leftCondyle, const Point
 
 bool InRange(unsigned id, unsigned lo, unsigned hi) { return id >= lo && id <= hi; }
 
+// The right condyle, left condyle and incisal points of the scene's current jaw-motion frame;
+// false without a recording or when the recording and frame indices name no frame.
+bool CurrentRecordedFrame(const Geometry& scene, Point points[3])
+{
+    const Zebris::Zebris* recording = scene.GetZebris();
+    if (!recording)
+        return false;
+    const GeometryParameters& parameters = scene.GetParameters();
+    const auto& records = recording->GetRecordings();
+    const int record = parameters.jawMotionRecordingIndex;
+    const int frame = parameters.jawMotionFrameIndex;
+    if (record < 0 || record >= static_cast<int>(records.size()) || frame < 0 ||
+        frame >= static_cast<int>(records[static_cast<size_t>(record)].size()))
+        return false;
+    // Frame markers 0 and 1 follow the calibration points of the right and left condyle, marker
+    // 7 the incisal point.
+    const Zebris::ZebrisFrame& sample = records[static_cast<size_t>(record)][static_cast<size_t>(frame)];
+    points[0] = sample.points[0];
+    points[1] = sample.points[1];
+    points[2] = sample.points[7];
+    return true;
+}
+
 } // namespace
 
 ArticulatorTransform::ArticulatorTransform(Geometry* owner, int flags) : owner(owner)
 {
-    if ((flags & ArticulatorFlag) && owner)
-        articulatorMatrix = ComputeArticulatorMatrix(owner->GetParameters(), nullptr);
+    if (!(flags & ArticulatorFlag) || !owner)
+        return;
+    Point recorded[3];
+    const bool haveFrame = CurrentRecordedFrame(*owner, recorded);
+    articulatorMatrix = ComputeArticulatorMatrix(owner->GetParameters(), haveFrame ? recorded : nullptr);
 }
 
 Matrix ArticulatorTransform::ComputeArticulatorMatrix(const GeometryParameters& parameters,

@@ -873,8 +873,72 @@ public:
     /// its measurement points 0 and 1 (with their set flags) when point 0 lies behind the plane
     /// through its reference points 0, 1 and 2 (incisors and canines) or 0, 1 and 3.
     void CheckTeethAxes();
+    /// The tooth measurement of kind (0-127) in the scene's map, created on first use by the kind's
+    /// class and projection selector; null when it cannot be created (the kind then keeps an empty
+    /// entry, and later requests give null without a new attempt).
+    Measurements::Measurement* GetToothMeasurement(int kind);
+    /// The same as GetToothMeasurement.
+    Measurements::Measurement* GetToothMeasurementAt(int kind);
+    /// Pick mode 16: point goes to the tooth measurement of the scene's current tooth-measurement
+    /// kind as one undo step; with the bracket tools' tooth-measurement switch on, a two-point kind
+    /// also hands the point to the bracket tooth of the kind's tooth index. Whether the
+    /// measurement took it.
+    bool AddToothMeasurementPoint(const Math::GeometryObjectPoint& point);
+    /// Enters pick mode 16 for kind: the picks are cleared and the camera turns to the tooth with
+    /// its jaw alone, recorded into set, or as an undo step of its own (then UpdateGeometry and
+    /// UpdateState).
+    void StartToothMeasurement(int kind, History::HistorySet* set);
+    /// Enters the symmetry pick mode 17: the picks are cleared and the camera turns to the jaw of
+    /// the scene's symmetry analysis with that jaw alone, recorded into set; with no set and
+    /// ownStep, as an undo step of its own (then UpdateGeometry and UpdateState); with neither,
+    /// unrecorded.
+    void StartSymmetryPicking(History::HistorySet* set, bool ownStep);
+    /// Replaces a and b by the points where their x/y line meets the scene's bounding rectangle;
+    /// z unchanged; nothing changes when the line misses the rectangle.
+    void ClipLineToBoxXY(Math::Point& a, Math::Point& b) const;
+    /// The brackets tab's tooth-measurement switch.
+    void SetToothMeasurementMode(bool on);
+    /// Whether a tooth measurement of a bracket tooth is being picked.
+    bool IsBracketMeasurementActive() const;
 
     // ==== End of jaw-motion recording import and tooth-measurement upkeep ====
+
+    // ==== Model file measurement chunks (Geometry_ModelFileMeasurements.cpp) ====
+    // Each reads size payload bytes at the stream position, record by record; false with one log
+    // line at the first read that fails (the records read before stay).
+
+    /// Tooth measurement chunks 2101 and 2103 (31-byte records, kinds from firstKind).
+    bool LoadTOVOMeasurements(std::istream& stream, std::int32_t size, int firstKind);
+    /// Tooth axis chunk 2110 (31-byte records, kinds 76-107; records beyond 107 dropped).
+    bool LoadTOVOTeethMeasurements(std::istream& stream, std::int32_t size);
+    /// Point-to-point chunk 2410 (77-byte records), appended to the measurement list.
+    bool LoadTOVOPointToPointMeasurements(std::istream& stream, std::int32_t size);
+    /// Point-to-plane chunk 2411 (99-byte records), appended to the measurement list.
+    bool LoadTOVOPointToPlaneMeasurements(std::istream& stream, std::int32_t size);
+    /// Angle chunk 2412 (91-byte records), appended to the measurement list.
+    bool LoadTOVOAngleMeasurements(std::istream& stream, std::int32_t size);
+    /// Overbite chunk 2413 (99-byte records), appended to the measurement list.
+    bool LoadTOVOOverbite(std::istream& stream, std::int32_t size);
+    /// Overjet chunk 2414 (99-byte records), appended to the measurement list.
+    bool LoadTOVOOverjet(std::istream& stream, std::int32_t size);
+    /// Guide line chunk 3101 (61-byte records), appended to the guide-line list.
+    bool LoadTOVOGuides(std::istream& stream, std::int32_t size);
+    /// Symmetry chunk 2200: three axis entries, then the upper and the lower points.
+    bool LoadTOVOSymetry(std::istream& stream, std::int32_t size);
+    /// PAR index chunk 4001 (16 bytes) into the first PAR index analysis.
+    bool LoadTOVOPARIndex(std::istream& stream, std::int32_t size);
+
+    // ==== 2D guide-line drags and picture order (Geometry_GuideDrag.cpp) ====
+
+    /// Chooses the 2D guide (index in the 2D guide list) and its point (0 or 1) that the drag
+    /// under way moves.
+    void SetGuideLine2DDrag(int guide, int point);
+    /// Pick mode 11 with the measurements tab shown: moves the dragged point of the current 2D
+    /// guide to point and keeps the mirrored guides in step; the drag itself is not recorded.
+    /// False when the preconditions fail.
+    bool ManipulateGuideLine2D(const Math::Point& point);
+    /// Exchanges pictures i and j of the picture list (both valid indices); no history.
+    void SwapPictures(int i, int j);
 
     // ==== Measurements, reference planes and guides added by picking (Geometry_Measurements.cpp) ====
 
@@ -1501,6 +1565,9 @@ private:
     std::vector<Measurements::GuideLine2D*> m_GuideLines2D;
     std::vector<Measurements::AirwaysMeasurement*> m_AirwaysMeasurements;
     std::map<int, Measurements::Measurement*> m_ToothMeasurements;
+    bool m_BracketMeasurementActive = false;
+    int m_CurrentGuideLine2D = 0;
+    int m_DraggedGuidePoint = 0;
     std::map<std::uint8_t, Notes::RegionNote*> m_RegionNotes;
     std::vector<AttachedFile*> m_AttachedFiles;
     std::vector<GeometryAttachementFile*> m_AttachementFiles;

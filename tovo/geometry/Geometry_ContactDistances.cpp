@@ -28,19 +28,27 @@ Math::Point PositionOf(const Math::Point4& record) { return Math::Point(record.x
 float& DistanceOf(Math::Color& record) { return record.a; }
 float& DistanceOf(Math::Point4& record) { return record.w; }
 
+// Margin added to half the reach when boxes are grown: a vertex may lie just outside its leaf box
+// (the hierarchy hands out vertices with a tolerance), and placed corners carry float rounding,
+// so two vertices a little closer than the reach can sit in grown boxes that only touch, which
+// the face-plane test counts as apart. The margin only admits more leaf pairs; each vertex pair
+// is still judged by its exact distance.
+constexpr float GrowthMargin = 1e-3f;
+
 // Whether two placed boxes may hold a pair closer than reach. Both boxes are grown by half the
-// reach first: two surfaces a little apart sit in leaf boxes that do not overlap, and comparing
-// only overlapping leaves would leave such vertices without the distance they are measured for.
-// (Growing both also keeps a flat leaf box from giving degenerate face planes.)
+// reach (and the margin) first: two surfaces a little apart sit in leaf boxes that do not
+// overlap, and comparing only overlapping leaves would leave such vertices without the distance
+// they are measured for. (Growing both also keeps a flat leaf box from giving degenerate face
+// planes.)
 bool MayTouch(const Math::BoundingBox& boxA, const Math::Matrix& matrixA, const Math::BoundingBox& boxB,
               const Math::Matrix& matrixB, float reach)
 {
     if (reach <= 0.0f)
         return boxA.Intersects(matrixA, boxB, matrixB);
     Math::BoundingBox grownA(boxA.min, boxA.max);
-    grownA.Expand(0.5f * reach);
+    grownA.Expand(0.5f * reach + GrowthMargin);
     Math::BoundingBox grownB(boxB.min, boxB.max);
-    grownB.Expand(0.5f * reach);
+    grownB.Expand(0.5f * reach + GrowthMargin);
     return grownA.Intersects(matrixA, grownB, matrixB);
 }
 

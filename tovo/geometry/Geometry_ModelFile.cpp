@@ -320,6 +320,28 @@ bool Geometry::LoadTOVOChunk(std::istream& stream, std::int32_t id, std::int32_t
         return LoadTOVOObjectState(stream, size);
     case 2020:
         return LoadTOVOXRayImage(stream, size);
+    case 2101:
+        return LoadTOVOMeasurements(stream, size, 0);
+    case 2103:
+        return LoadTOVOMeasurements(stream, size, 54);
+    case 2110:
+        return LoadTOVOTeethMeasurements(stream, size);
+    case 2200:
+        return LoadTOVOSymetry(stream, size);
+    case 2410:
+        return LoadTOVOPointToPointMeasurements(stream, size);
+    case 2411:
+        return LoadTOVOPointToPlaneMeasurements(stream, size);
+    case 2412:
+        return LoadTOVOAngleMeasurements(stream, size);
+    case 2413:
+        return LoadTOVOOverbite(stream, size);
+    case 2414:
+        return LoadTOVOOverjet(stream, size);
+    case 3101:
+        return LoadTOVOGuides(stream, size);
+    case 4001:
+        return LoadTOVOPARIndex(stream, size);
     case 2021:
         return LoadTOVOFrontXRayImage(stream, size);
     case 5200:

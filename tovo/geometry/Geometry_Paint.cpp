@@ -67,7 +67,8 @@ void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
         else
             table.Color(record.color.r, record.color.g, record.color.b, record.color.a);
         const Math::Matrix extra = transform.GetObjectMatrix(object);
-        object->Draw(m_Parameters.sceneMatrix, extra, false, false, 1.0f);
+        // Region-note colours while the notes tab shows; the brush of pick mode 32 needs colours.
+        object->Draw(m_Parameters.sceneMatrix, extra, m_NotesTabActive, m_Parameters.pickMode == 32, 1.0f);
     };
     for (const PaintRecord& record : opaque)
         paint(record);

@@ -1,8 +1,6 @@
 // The scene's tooth measurements: one per kind, created on first use and filled by picking; the
 // symmetry pick mode; and the upkeep of bracket-tooth measurement points after a model is read.
 
-#include "tovo/geometry/GeometryToothMeasurements.h"
-
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/brackets/BracketTooth.h"
@@ -126,18 +124,35 @@ void RecordPickModeParameters(Geometry& scene, History::HistorySet* set)
 } // namespace
 
 // ----------------------------------------------------------------------------------------------
-Measurements::Measurement* GetToothMeasurement(Geometry& scene, int kind)
+Measurements::Measurement* Geometry::GetToothMeasurement(int kind)
 {
-    return FindOrCreateToothMeasurement(&scene, scene.GetToothMeasurements(), kind,
-                                        "Geometry::GetToothMeasurement Memory error");
+    return FindOrCreateToothMeasurement(this, m_ToothMeasurements, kind, "Geometry::GetToothMeasurement Memory error");
 }
 
 // ----------------------------------------------------------------------------------------------
-bool AddToothMeasurementPoint(Geometry& scene, const Math::GeometryObjectPoint& point)
+Measurements::Measurement* Geometry::GetToothMeasurementAt(int kind)
 {
-    const int kind = scene.GetParameters().toothMeasurementKind;
+    return GetToothMeasurement(kind);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetToothMeasurementMode(bool on)
+{
+    m_BracketMeasurementActive = on;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::IsBracketMeasurementActive() const
+{
+    return m_BracketMeasurementActive;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddToothMeasurementPoint(const Math::GeometryObjectPoint& point)
+{
+    const int kind = m_Parameters.toothMeasurementKind;
     Measurements::Measurement* measurement = FindOrCreateToothMeasurement(
-        &scene, scene.GetToothMeasurements(), kind, "Geometry::AddToothMeasurementPoint Memory error");
+        this, m_ToothMeasurements, kind, "Geometry::AddToothMeasurementPoint Memory error");
     if (auto* ptp = dynamic_cast<Measurements::PointToPTPMeasurement*>(measurement))
         return ptp->AppendPoint(point);
     auto* reference = dynamic_cast<Measurements::ReferencePointMeasurement*>(measurement);
@@ -154,63 +169,67 @@ bool AddToothMeasurementPoint(Geometry& scene, const Math::GeometryObjectPoint& 
         taken = reference->AppendPointWithHistorySet(point, set);
     } else {
         taken = line ? line->AppendPointWithHistorySet(point, set) : distance->AppendPointWithHistorySet(point, set);
-        scene.CalculateParIndexSegments(set);
+        CalculateParIndexSegments(set);
+        // The bracket tools measure the tooth of the same index on its bracket tooth as well.
+        if (distance && m_BracketMeasurementActive) {
+            if (Brackets::BracketTooth* tooth = GetTooth(kind))
+                tooth->AddMeasurementPoint(point);
+        }
     }
     History::HistoryManager::GetInstance()->PushSet(set);
-    scene.UpdateState();
-    scene.UpdateDrawing();
+    UpdateState();
+    UpdateDrawing();
     return taken;
 }
 
 // ----------------------------------------------------------------------------------------------
-void StartToothMeasurement(Geometry& scene, int kind, History::HistorySet* set)
+void Geometry::StartToothMeasurement(int kind, History::HistorySet* set)
 {
-    scene.SetKindOfTools(2);
+    SetKindOfTools(2);
     History::HistorySet* working = set ? set : new (std::nothrow) History::HistorySet;
-    RecordPickModeParameters(scene, working);
-    GeometryParameters& parameters = scene.GetParameters();
+    RecordPickModeParameters(*this, working);
+    GeometryParameters& parameters = m_Parameters;
     ClearPickModePoints(parameters);
     parameters.pickMode = 16;
     parameters.toothMeasurementKind = kind;
     float x = 0.0f, z = 0.0f;
     bool maxilla = false;
     if (ToothMeasurementCamera(kind, x, z, maxilla)) {
-        scene.SetViewCameraFit(Math::Point(0, 0, 0), Math::Point(x, 0, z), 0.6f, working);
-        scene.SetViewJaws(maxilla, !maxilla, working);
+        SetViewCameraFit(Math::Point(0, 0, 0), Math::Point(x, 0, z), 0.6f, working);
+        SetViewJaws(maxilla, !maxilla, working);
     } else {
-        scene.SetViewJaws(false, false, working);
+        SetViewJaws(false, false, working);
     }
     if (set || !working)
         return;
     History::HistoryManager::GetInstance()->PushSet(working);
-    scene.UpdateGeometry();
-    scene.UpdateState();
+    UpdateGeometry();
+    UpdateState();
 }
 
 // ----------------------------------------------------------------------------------------------
-void StartSymmetryPicking(Geometry& scene, History::HistorySet* set, bool ownStep)
+void Geometry::StartSymmetryPicking(History::HistorySet* set, bool ownStep)
 {
     History::HistorySet* working = set;
     if (!working && ownStep)
         working = new (std::nothrow) History::HistorySet;
-    RecordPickModeParameters(scene, working);
-    ClearPickModePoints(scene.GetParameters());
-    scene.GetParameters().pickMode = 17;
-    const Measurements::Symetry* symetry = scene.GetSymetry();
-    const bool mandible = symetry && symetry->IsMandible();
-    scene.SetViewCameraFit(Math::Point(0, 0, 0), mandible ? Math::Point(180, 0, 0) : Math::Point(0, 0, 180), 0.6f, working);
-    scene.SetViewJaws(!mandible, mandible, working);
+    RecordPickModeParameters(*this, working);
+    ClearPickModePoints(m_Parameters);
+    m_Parameters.pickMode = 17;
+    const bool mandible = m_Symetry && m_Symetry->IsMandible();
+    SetViewCameraFit(Math::Point(0, 0, 0), mandible ? Math::Point(180, 0, 0) : Math::Point(0, 0, 180), 0.6f, working);
+    SetViewJaws(!mandible, mandible, working);
     if (set || !working)
         return;
     History::HistoryManager::GetInstance()->PushSet(working);
-    scene.UpdateGeometry();
-    scene.UpdateState();
+    UpdateGeometry();
+    UpdateState();
 }
 
 // ----------------------------------------------------------------------------------------------
-void ClipLineToBoxXY(const Geometry& scene, Math::Point& a, Math::Point& b)
+void Geometry::ClipLineToBoxXY(Math::Point& a, Math::Point& b) const
 {
-    const Math::BoundingBox box = scene.GetBoundingBox();
+    const Math::BoundingBox box = GetBoundingBox();
     const double tolerance = std::ldexp(1.0, -52);
     // The line a + t (b - a) inside each slab of the rectangle.
     const double from[2] = {a.x, a.y};

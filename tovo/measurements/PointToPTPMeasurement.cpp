@@ -1,6 +1,6 @@
 #include "tovo/measurements/PointToPTPMeasurement.h"
 
-#include "tovo/geometry/GeometryToothMeasurements.h"
+#include "tovo/geometry/Geometry.h"
 #include "tovo/math/VectorD.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 
@@ -30,7 +30,7 @@ bool PointToPTPMeasurement::ReferenceLine(Math::Point& a, Math::Point& b) const
     Geometry::Geometry* owner = GetOwner();
     if (!owner)
         return false;
-    const auto* reference = dynamic_cast<const PointToPointMeasurement*>(Geometry::GetToothMeasurement(*owner, m_ReferenceKind));
+    const auto* reference = dynamic_cast<const PointToPointMeasurement*>(owner->GetToothMeasurement(m_ReferenceKind));
     return reference && reference->GetWorldPoint(0, a) && reference->GetWorldPoint(1, b);
 }
 

@@ -2,7 +2,6 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/geometry/Geometry.h"
-#include "tovo/geometry/GeometryToothMeasurements.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/measurements/HistoryCommandSymetry.h"
@@ -113,7 +112,7 @@ void Symetry::ShowSideHint(const Math::Plane& symmetry, const Math::Point& rejec
     Math::Point a, b;
     AxisFeet(a, b);
     if (m_Owner)
-        Geometry::ClipLineToBoxXY(*m_Owner, a, b);
+        m_Owner->ClipLineToBoxXY(a, b);
     const float e = symmetry.IsInFront(rejected, SideTolerance) ? 50.0f : -50.0f;
     const Math::Vector step = Math::Vector(symmetry.normal) * e;
     m_HintCorners = {a, b, b + step, a + step};
@@ -228,7 +227,7 @@ void Symetry::ChangeSettings(Change change)
     m_SideHint = false;
     change(m_Settings);
     if (m_Owner)
-        Geometry::StartSymmetryPicking(*m_Owner, set, false);
+        m_Owner->StartSymmetryPicking(set, false);
     History::HistoryManager::GetInstance()->PushSet(set);
     if (m_Owner) {
         m_Owner->UpdateDrawing();
@@ -321,7 +320,7 @@ void Symetry::Draw() const
         Math::Point a, b;
         AxisFeet(a, b);
         if (m_Owner)
-            Geometry::ClipLineToBoxXY(*m_Owner, a, b);
+            m_Owner->ClipLineToBoxXY(a, b);
         glBegin(GL_LINES);
         SymetryVertex(a);
         SymetryVertex(b);
@@ -333,7 +332,7 @@ void Symetry::Draw() const
             Math::Point p = c;
             Math::Point q = c + Math::Vector(symmetry.normal);
             if (m_Owner)
-                Geometry::ClipLineToBoxXY(*m_Owner, p, q);
+                m_Owner->ClipLineToBoxXY(p, q);
             SymetryVertex(p);
             SymetryVertex(q);
         }

@@ -470,6 +470,14 @@ public:
     /// Writes one chunk per tooth measurement in ascending kind order: 0x440 for a point-to-point
     /// entry, 0x1b20 for a point-to-line entry.
     bool SaveToothMeasurements(StudyChunkWriter& out);
+    /// Read SYMETRY_AXIS_POINTS (0x700), SYMETRY_UPPERJAW_POINTS (0x710) and
+    /// SYMETRY_LOWERJAW_POINTS (0x720): 20-byte points appended to the symmetry analysis's axis,
+    /// maxilla or mandible list; a length that is not a multiple of 20 fails.
+    bool LoadChunkSYMETRY_AXIS_POINTS(StudyChunkReader& chunk, std::uint32_t id);
+    bool LoadChunkSYMETRY_UPPERJAW_POINTS(StudyChunkReader& chunk, std::uint32_t id);
+    bool LoadChunkSYMETRY_LOWERJAW_POINTS(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes the three symmetry point chunks (0x700, 0x710, 0x720), an empty list as length 0.
+    bool SaveSymmetryPoints(StudyChunkWriter& out);
 
     // ==== volume chunks ====
     /// Reads DICOMBITMAP: one layer's samples (zlib), appended to the volume.

@@ -86,6 +86,9 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x440, 0x440, "TOOTH_MEASUREMENT", &Study::LoadChunkTOOTH_MEASUREMENT},
         {0x1b20, 0x1b20, "TOOTH_MEASUREMENT_POINT_TO_LINE", &Study::LoadChunkTOOTH_MEASUREMENT},
         {0x450, 0x450, "POINT_TO_PTP_TOOTH_MEASUREMENT", &Study::LoadChunkTOOTH_MEASUREMENT},
+        {0x700, 0x700, "SYMETRY_AXIS_POINTS", &Study::LoadChunkSYMETRY_AXIS_POINTS},
+        {0x710, 0x710, "SYMETRY_UPPERJAW_POINTS", &Study::LoadChunkSYMETRY_UPPERJAW_POINTS},
+        {0x720, 0x720, "SYMETRY_LOWERJAW_POINTS", &Study::LoadChunkSYMETRY_LOWERJAW_POINTS},
 
         // ==== catalogue rows ====
         {0x100, 0x100, "DICOMBITMAP", &Study::LoadChunkDICOMBITMAP},

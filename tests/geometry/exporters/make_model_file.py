@@ -28,6 +28,17 @@ Description keys:
     {"text": {"id": 6200 or 9990, "text": t}}                            whole payload
     {"attached": {"name": n, "hex": bytes}}                              6400, bytes stored inverted
     {"int32": {"id": 9991 or 9998, "value": v}}
+    Measurement chunks (points [x, y, z] in file axes, colours [r, g, b], flags 0/1):
+    {"tooth_measurements": {"id": 2101, 2103 or 2110,
+        "records": [[visible, p0, set0, jaw0, index0, p1, set1, jaw1, index1]...]}}   31 bytes each
+    {"point_to_point": [[name, rgb, visible, p0, jaw0, index0, p1, jaw1, index1]...]}  2410
+    {"point_to_plane": [[name, rgb, visible, p, jaw, index, a, b, c]...]}             2411
+    {"angle": [[name, rgb, visible, p0, jaw0, index0, p1, jaw1, index1, p2, jaw2, index2]...]}  2412
+    {"overbite" or "overjet": [[name, rgb, visible, p, jaw, index, a, b, c]...]}     2413, 2414
+    {"guides": [[p0, jaw0, index0, p1, jaw1, index1, visible, name]...]}             3101
+    {"symmetry": {"axis": [[p, use, jaw, index] x 3], "upper": [[p, byte, jaw, index]...],
+                  "lower": [...]}}                                                   2200
+    {"par_index": [16 byte values]}                                                  4001
     "size" in any chunk overrides the size field written in its header.
   digest: "good" (default), "bad" or "none": the chunk 10000 appended at the end.
   truncate: number of bytes cut from the end of the finished file.
@@ -109,6 +120,48 @@ def code(jaw, index):
     return bytes([jaw, index])
 
 
+def pt(p):
+    return struct.pack("<3f", *p)
+
+
+def head(name, rgb, visible):
+    return text8(name).ljust(32, b"\0")[:32] + struct.pack("<3f", *rgb) + bytes([visible])
+
+
+SPARE = struct.pack("<i", 0)
+
+
+def measurement_chunk(chunk):
+    """(id, payload) of a measurement chunk, or None for other descriptions."""
+    if "tooth_measurements" in chunk:
+        t = chunk["tooth_measurements"]
+        return t["id"], b"".join(bytes([v]) + pt(p0) + bytes([s0]) + code(j0, i0) + pt(p1) + bytes([s1]) + code(j1, i1)
+                                 for v, p0, s0, j0, i0, p1, s1, j1, i1 in t["records"])
+    if "point_to_point" in chunk:
+        return 2410, b"".join(head(n, c, v) + pt(p0) + code(j0, i0) + pt(p1) + code(j1, i1) + SPARE
+                              for n, c, v, p0, j0, i0, p1, j1, i1 in chunk["point_to_point"])
+    for key, cid in (("point_to_plane", 2411), ("overbite", 2413), ("overjet", 2414)):
+        if key in chunk:
+            return cid, b"".join(head(n, c, v) + pt(p) + code(j, i) + pt(a) + pt(b) + pt(cc) + SPARE
+                                 for n, c, v, p, j, i, a, b, cc in chunk[key])
+    if "angle" in chunk:
+        return 2412, b"".join(head(r[0], r[1], r[2]) + b"".join(pt(r[k]) + code(r[k + 1], r[k + 2]) for k in (3, 6, 9))
+                              + SPARE for r in chunk["angle"])
+    if "guides" in chunk:
+        return 3101, b"".join(pt(p0) + code(j0, i0) + pt(p1) + code(j1, i1) + bytes([v]) + text8(n).ljust(32, b"\0")[:32]
+                              for p0, j0, i0, p1, j1, i1, v, n in chunk["guides"])
+    if "symmetry" in chunk:
+        sym = chunk["symmetry"]
+        entry = lambda e: pt(e[0]) + bytes([e[1], e[2], e[3]])
+        out = b"".join(entry(e) for e in sym["axis"])
+        for side in ("upper", "lower"):
+            out += struct.pack("<i", len(sym[side])) + b"".join(entry(e) for e in sym[side])
+        return 2200, out
+    if "par_index" in chunk:
+        return 4001, bytes(chunk["par_index"])
+    return None
+
+
 def scene_chunk(chunk):
     """(id, payload) of an object or scene chunk, or None for other descriptions."""
     if "tooth_geometry" in chunk:
@@ -146,7 +199,7 @@ def scene_chunk(chunk):
         return 6400, counted(chunk["attached"]["name"]) + struct.pack("<i", len(data)) + data
     if "int32" in chunk:
         return chunk["int32"]["id"], struct.pack("<i", chunk["int32"]["value"])
-    return None
+    return measurement_chunk(chunk)
 
 
 def main():
