@@ -89,6 +89,8 @@ private:
     void SetSplitterSizes();
     /// Each slice view fits its zoom to its size; a run of refits shares one undo step.
     void Refit();
+    /// Colours and names of the three slice views.
+    void ApplyAppearance();
     /// The four views, in the order coronal, axial, sagittal, 3D view.
     QWidget* ViewAt(int index) const;
 
