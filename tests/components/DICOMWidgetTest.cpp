@@ -3,8 +3,10 @@
 // pixels against the volume's own section image, degenerate volumes, resizing and the undo of
 // its view state.
 #include "tests/layers/VolumePhantom.h"
+#include "tests/components/WidgetEvents.h"
 #include "tests/support/TestSupport.h"
 
+#include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -456,6 +458,159 @@ TEST_F(SliceView, ReturnTogglesTheInformationLayer)
     EXPECT_FALSE(view->AreButtonsShown());
     QTest::keyClick(view.get(), Qt::Key_Return);
     EXPECT_TRUE(view->AreButtonsShown());
+}
+
+/// An axial view of 400 x 400 pixels at 0.1 mm per pixel through the volume centre: cross
+/// line 1 runs down x = 200, cross line 2 along y = 200.
+class SliceViewMouse : public SliceView
+{
+protected:
+    std::unique_ptr<DICOMWidget> MakeCrossView(float thickness)
+    {
+        Section().SetThickness(Vector(thickness, thickness, thickness));
+        auto view = MakeView(kViews[1], 400, 400);
+        Tovo::Components::DICOMWidgetState state = view->GetViewState();
+        state.zoom = 0.1f;
+        view->SetViewState(state);
+        view->UpdateImage();
+        return view;
+    }
+};
+
+TEST_F(SliceViewMouse, PressesPickTheCrossLineDragsInTheirOrder)
+{
+    struct Case {
+        float thickness;
+        QPoint press;
+        int mode;
+        int hover;
+    };
+    const Case cases[] = {
+        {0.3f, {202, 10}, 7, 4},   // end handle of line 1
+        {0.3f, {202, 30}, 3, 2},   // rotation zone of line 1
+        {0.3f, {202, 60}, 11, 6},  // line 1 alone
+        {0.3f, {202, 203}, 2, 3},  // the crossing
+        {0.3f, {150, 201}, 12, 7}, // line 2 alone
+        {0.3f, {10, 202}, 8, 5},   // end handle of line 2
+        {0.3f, {385, 198}, 8, 5},  // the other end of line 2
+        {0.3f, {35, 202}, 3, 2},   // rotation zone of line 2
+        {0.3f, {300, 300}, 4, 0},  // empty slice: a view drag
+        {2.0f, {211, 100}, 7, 4},  // a 20-pixel band: its edge 10 pixels off line 1
+        {2.0f, {202, 10}, 3, 2},   // no end handles with a band
+        {2.0f, {100, 188}, 8, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.press.x()) + ", " + std::to_string(c.press.y()));
+        auto view = MakeCrossView(c.thickness);
+        EXPECT_EQ(view->HoverCodeAt(c.press), c.hover);
+        Tovo::Test::Press(view.get(), c.press);
+        EXPECT_EQ(view->GetMouseMode(), c.mode);
+        Tovo::Test::Release(view.get(), c.press);
+    }
+
+    // Without the information layer, or in a comparison study, no line can be grabbed.
+    auto view = MakeCrossView(0.3f);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(view->CrossLineModeAt(QPoint(202, 203)), 0);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    study->SetComparison(true);
+    EXPECT_EQ(view->CrossLineModeAt(QPoint(202, 203)), 0);
+    EXPECT_EQ(view->HoverCodeAt(QPoint(202, 203)), 0);
+}
+
+TEST_F(SliceViewMouse, DraggingAThicknessHandleSetsTwiceTheDistance)
+{
+    HistoryManager& history = *HistoryManager::GetInstance();
+    auto view = MakeCrossView(0.3f);
+    Tovo::Test::Press(view.get(), QPoint(202, 10));
+    Tovo::Test::Drag(view.get(), QPoint(210, 12));
+    Tovo::Test::Drag(view.get(), QPoint(215, 14));
+    Tovo::Test::Release(view.get(), QPoint(215, 14));
+    EXPECT_NEAR(Section().m_Thickness.x, 0.1f * 2.0f * 15.0f, 1e-4) << "the slab along axisU";
+    EXPECT_FLOAT_EQ(Section().m_Thickness.y, 0.3f);
+    history.Undo();
+    EXPECT_FLOAT_EQ(Section().m_Thickness.x, 0.3f) << "the drag was one step";
+    EXPECT_FALSE(history.CanUndo());
+
+    Tovo::Test::Press(view.get(), QPoint(202, 10));
+    Tovo::Test::Drag(view.get(), QPoint(200, 40));
+    EXPECT_FLOAT_EQ(Section().m_Thickness.x, 0.0f) << "back onto its line";
+}
+
+TEST_F(SliceViewMouse, DraggingTheCrossingMovesTheSectionCentre)
+{
+    HistoryManager& history = *HistoryManager::GetInstance();
+    auto view = MakeCrossView(0.3f);
+    Tovo::Test::Press(view.get(), QPoint(201, 202));
+    Tovo::Test::Drag(view.get(), QPoint(230, 190));
+    Tovo::Test::Drag(view.get(), QPoint(250, 180));
+    Tovo::Test::Release(view.get(), QPoint(250, 180));
+    Tovo::Test::ExpectPointNear(Section().m_Center, Point(5.0f, -2.0f, 0.0f), 1e-4f);
+    history.Undo();
+    Tovo::Test::ExpectPointNear(Section().m_Center, Point(0, 0, 0), 1e-6f);
+    EXPECT_FALSE(history.CanUndo());
+
+    // Line 1 alone follows the mouse across; the centre keeps its place along line 1.
+    view->UpdateImage();
+    Tovo::Test::Press(view.get(), QPoint(202, 60));
+    Tovo::Test::Drag(view.get(), QPoint(240, 90));
+    Tovo::Test::ExpectPointNear(Section().m_Center, Point(4.0f, 0.0f, 0.0f), 1e-4f);
+}
+
+TEST_F(SliceViewMouse, ViewDragsPanAndZoomInOneStep)
+{
+    HistoryManager& history = *HistoryManager::GetInstance();
+    auto view = MakeCrossView(0.3f);
+    view->SetOperationMode(3, true);
+    history.ClearHistory();
+    Tovo::Test::Press(view.get(), QPoint(50, 300));
+    for (int x = 60; x <= 150; x += 10)
+        Tovo::Test::Drag(view.get(), QPoint(x, 300));
+    EXPECT_NEAR(view->GetViewState().zoom, 0.2f, 1e-5) << "100 pixels right raise the zoom by 0.1";
+    history.Undo();
+    EXPECT_FLOAT_EQ(view->GetViewState().zoom, 0.1f);
+    EXPECT_FALSE(history.CanUndo());
+
+    view->SetOperationMode(2, true);
+    const Point pan = view->GetViewState().pan;
+    Tovo::Test::Press(view.get(), QPoint(50, 300));
+    Tovo::Test::Drag(view.get(), QPoint(70, 290));
+    Tovo::Test::Drag(view.get(), QPoint(80, 280));
+    EXPECT_EQ(view->GetViewState().pan, Point(pan.x + 30, pan.y - 20, 0));
+}
+
+TEST_F(SliceViewMouse, RotatingTheOtherSlicesIsOneStepWithTheThreeViews)
+{
+    HistoryManager& history = *HistoryManager::GetInstance();
+    Tovo::Components::DICOMViewWidget layout;
+    layout.resize(800, 600);
+    layout.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&layout));
+    layout.SetStudy(study.get());
+    DICOMWidget* axial = layout.GetAxialView();
+    layout.FocusInImageWidgetSlot(axial);
+    history.ClearHistory();
+    const Point pans[3] = {layout.GetCoronalView()->GetViewState().pan, axial->GetViewState().pan,
+                           layout.GetSagittalView()->GetViewState().pan};
+    const CrossGeometry& g = axial->GetCrossGeometry();
+    ASSERT_EQ(g.line1State, 2);
+    // 30 pixels in from the upper end of line 1, then sideways.
+    const Vector along = Tovo::Math::Normalized(g.line1[1] - g.line1[0]) * 30.0f;
+    const Point start = g.line1[0] + along;
+    const QPoint press(static_cast<int>(std::lround(start.x)), static_cast<int>(std::lround(start.y)));
+    ASSERT_EQ(axial->CrossLineModeAt(press), 3);
+    Tovo::Test::Press(axial, press);
+    Tovo::Test::Drag(axial, press + QPoint(20, 0));
+    Tovo::Test::Drag(axial, press + QPoint(40, 5));
+    Tovo::Test::Release(axial, press + QPoint(40, 5));
+    EXPECT_GT(std::fabs(Section().m_ViewAngles.z), 1.0f) << "the other slices turned about z";
+    history.Undo();
+    EXPECT_FLOAT_EQ(Section().m_ViewAngles.z, 0.0f);
+    EXPECT_EQ(layout.GetCoronalView()->GetViewState().pan, pans[0]);
+    EXPECT_EQ(axial->GetViewState().pan, pans[1]);
+    EXPECT_EQ(layout.GetSagittalView()->GetViewState().pan, pans[2]);
+    EXPECT_FALSE(history.CanUndo()) << "one step";
+    layout.SetStudy(nullptr);
 }
 
 TEST(SliceViewRuler, StepsKeepTicksAtLeastTwentyPixelsApart)

@@ -280,6 +280,18 @@ void DICOMViewWidget::OnSliceViewRecorded(HistorySet* set, ImageWidget*)
         view->RecordViewStateInto(set);
 }
 
+void DICOMViewWidget::RememberSliceCenters()
+{
+    for (DICOMWidget* view : {sagittalView, coronalView, axialView})
+        view->StoreReferenceCentre();
+}
+
+void DICOMViewWidget::KeepSliceCenters(bool record, HistorySet* set)
+{
+    for (DICOMWidget* view : {sagittalView, coronalView, axialView})
+        view->RecentreOnReference(record, set);
+}
+
 bool DICOMViewWidget::IsViewPointPickingView(GLWidget*) const
 {
     return study != nullptr;

@@ -193,6 +193,14 @@ public:
     bool AreButtonsShown() const { return showButtons; }
     /// The ruler step in millimetres for a zoom: ticks at least 20 pixels apart.
     static int RulerStep(float zoom);
+    /// Drag mode of the last press: 2 centre, 3 rotate the other slices, 4 view drag, 7 and 8
+    /// slab thickness along line 1 and 2, 11 and 12 one line alone; 0 none.
+    int GetMouseMode() const { return mouseMode; }
+    /// The cross-line drag a press at pos would start (7, 3, 8, 2, 11 or 12), or 0.
+    int CrossLineModeAt(const QPoint& pos) const;
+    /// The cursor code a hover at pos shows: 0 arrow, 1 pointing hand, 2 rotate, 3 size all,
+    /// 4 split horizontal, 5 split vertical, 6 size horizontal, 7 size vertical.
+    int HoverCodeAt(const QPoint& pos) const;
 
 signals:
     void CreatePanoramicView(Tovo::Components::DICOMWidget* view);
@@ -212,8 +220,26 @@ protected:
     /// Return toggles the ruler, labels, buttons, cross lines and cube; Shift rebuilds.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    /// A press chooses the drag mode: buttons, cross lines (move, rotate, slab thickness) or a
+    /// view drag by the chosen tool; the middle button pans.
+    void mousePressEvent(QMouseEvent* event) override;
+    /// Hover feedback without a button, else one step of the current drag.
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    /// Asks for the slab thickness along this view's normal and stores it with undo.
+    void ShowThicknessDialog();
+    /// Asks for the sharpen factor (Off, x 1 .. x 5) and records the change.
+    void ShowSharpenDialog();
+    /// Runs the action of the button under pos; false when none is hit.
+    bool PressButton(const QPoint& pos);
+    /// One step of a cross-line drag (modes 2, 3, 7, 8, 11, 12).
+    void CrossLineDragStep(const QPoint& pos);
+    /// One step of a view drag (mode 4) by the left button, or by the middle one.
+    void ViewDragStep(const QPoint& pos, bool middle);
+    /// Whether the cross lines can be grabbed.
+    bool AreCrossLinesGrabbable() const;
     void DrawRuler(QPainter& painter);
     void DrawCrossLine(QPainter& painter, const QColor& color, const Tovo::Math::Point* ends,
                        const Tovo::Math::Point* band, const Tovo::Math::Plane& plane, bool handlesAtEnds);
@@ -235,6 +261,8 @@ private:
     std::uint32_t lastZoomCommandId = 0;
     std::uint32_t lastSliceMoveCommandId = 0;
     std::uint32_t lastLayoutZoomCommandId = 0;
+    /// The step of the current all-slices drag, into which its later steps fold.
+    std::uint32_t lastDragCommandId = 0;
     bool showLayoutIcons = true;
     bool showLayout1x2Icon = false;
     bool showCurveButton = false;
@@ -254,6 +282,14 @@ private:
     int brushSizePx = 0;
     bool crossLinesEnabledDefault = true;
     CrossGeometry crossGeometry;
+    int mouseMode = 0;
+    int dragTool = 0;
+    bool leftPressed = false;
+    bool rightPressed = false;
+    bool middlePressed = false;
+    bool firstMove = false;
+    QPoint lastMousePos;
+    QPoint pressPos;
     Tovo::Math::Point referenceCentre;
 };
 
