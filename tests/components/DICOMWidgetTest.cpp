@@ -8,6 +8,13 @@
 
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
+#include "tovo/components/MeshSliceCut.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/Face.h"
+#include "tovo/geometry/Vertex.h"
+#include "tovo/geometry/importers/ImportParameters.h"
+#include "tovo/utils/SliceProjection.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/images/ImageBuffer.h"
@@ -15,12 +22,15 @@
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/studies/Study.h"
 
+#include <QFile>
 #include <QImage>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -611,6 +621,133 @@ TEST_F(SliceViewMouse, RotatingTheOtherSlicesIsOneStepWithTheThreeViews)
     EXPECT_EQ(layout.GetSagittalView()->GetViewState().pan, pans[2]);
     EXPECT_FALSE(history.CanUndo()) << "one step";
     layout.SetStudy(nullptr);
+}
+
+TEST(MeshSliceCutFaces, AFaceYieldsAtMostOneSegment)
+{
+    Tovo::Math::Plane plane;
+    plane.SetFromPointAndNormal(Point(0, 0, 0), Vector(0, 0, 1));
+    struct Case {
+        const char* what;
+        Point corners[3];
+        bool cut;
+        Point a, b;
+    };
+    const Case cases[] = {
+        {"in the plane", {Point(0, 0, 0), Point(1, 0, 0), Point(0, 1, 0)}, false, {}, {}},
+        {"touching one corner", {Point(0, 0, 0), Point(1, 0, 1), Point(0, 1, 2)}, false, {}, {}},
+        {"one side only", {Point(0, 0, 1), Point(1, 0, 1), Point(0, 1, 2)}, false, {}, {}},
+        {"an edge in the plane", {Point(0, 0, 0), Point(2, 0, 0), Point(0, 1, 3)}, true, Point(0, 0, 0), Point(2, 0, 0)},
+        {"a corner and the opposite edge", {Point(1, 1, 0), Point(0, 0, -1), Point(2, 0, 1)}, true, Point(1, 1, 0),
+         Point(1, 0, 0)},
+        {"two crossing edges", {Point(0, 0, -1), Point(2, 0, 1), Point(0, 2, 1)}, true, Point(1, 0, 0), Point(0, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tovo::Components::MeshSliceCut::Segment segment;
+        ASSERT_EQ(Tovo::Components::MeshSliceCut::CutFace(c.corners, plane, segment), c.cut);
+        if (!c.cut)
+            continue;
+        const bool forward = (segment.a - c.a).Length() < 1e-5f;
+        Tovo::Test::ExpectPointNear(forward ? segment.a : segment.b, c.a, 1e-5f);
+        Tovo::Test::ExpectPointNear(forward ? segment.b : segment.a, c.b, 1e-5f);
+    }
+}
+
+TEST_F(SliceView, MeshOutlinesEqualVtkCutter)
+{
+    // An ellipsoid off the origin, loaded as the program loads a mandible.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ellipsoid.obj");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QTextStream out(&file);
+        const int rings = 18, sectors = 30;
+        const double pi = 3.14159265358979;
+        for (int i = 1; i < rings; ++i)
+            for (int j = 0; j < sectors; ++j) {
+                const double t = pi * i / rings, p = 2 * pi * j / sectors;
+                out << "v " << 3 + 12 * std::sin(t) * std::cos(p) << ' ' << -2 + 8 * std::sin(t) * std::sin(p) << ' '
+                    << 1 + 6 * std::cos(t) << '\n';
+            }
+        out << "v 3 -2 7\nv 3 -2 -5\n";
+        const int top = (rings - 1) * sectors + 1, bottom = top + 1;
+        const auto at = [&](int i, int j) { return (i - 1) * sectors + (j % sectors) + 1; };
+        for (int j = 0; j < sectors; ++j) {
+            out << "f " << top << ' ' << at(1, j + 1) << ' ' << at(1, j) << '\n';
+            out << "f " << bottom << ' ' << at(rings - 1, j) << ' ' << at(rings - 1, j + 1) << '\n';
+            for (int i = 1; i < rings - 1; ++i) {
+                out << "f " << at(i, j) << ' ' << at(i, j + 1) << ' ' << at(i + 1, j + 1) << '\n';
+                out << "f " << at(i, j) << ' ' << at(i + 1, j + 1) << ' ' << at(i + 1, j) << '\n';
+            }
+        }
+    }
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    ASSERT_TRUE(scene->LoadMandibleFile(path.toStdWString(), Tovo::Geometry::Importers::ImportParameters(), nullptr));
+    ASSERT_FALSE(scene->GetObjects().empty());
+    Tovo::Geometry::GeometryObject* object = scene->GetObjects().back();
+    object->CalculateBoundBox();
+    ASSERT_NE(object->GetCollisionTree(), nullptr) << "the cut walks the box hierarchy";
+    Tovo::Math::Matrix world;
+    scene->GetObjectMatrix(world, object->GetObjectId());
+
+    QJsonArray triangles;
+    for (int f = 0; f < object->GetFaceCount(); ++f)
+        for (int c = 0; c < 3; ++c) {
+            Point p = object->GetVertices()[object->GetFaces()[f].corners[c]].position.Transform(world);
+            Tovo::Utils::FlipXZ(p);
+            triangles.append(p.x);
+            triangles.append(p.y);
+            triangles.append(p.z);
+        }
+    struct PlaneCase {
+        Point origin;
+        Vector normal;
+    };
+    const PlaneCase planes[] = {{Point(0, 0, 0.5f), Vector(0, 0, 1)},     {Point(0, -1.2f, 0), Vector(0, 1, 0)},
+                                {Point(-4.1f, 0, 0), Vector(1, 0, 0)},    {Point(-3, -2, -1), Vector(0.3f, 0.5f, 0.8f)},
+                                {Point(0, 0, 50), Vector(0, 0, 1)}};
+    QJsonArray planeJson;
+    for (const PlaneCase& p : planes)
+        planeJson.append(QJsonObject{{"origin", SliceJson(p.origin)}, {"normal", SliceJson(p.normal)}});
+
+    QProcess python;
+    python.start("/usr/bin/python3", {VELISTRA_SOURCE_DIR "/tests/components/mesh_cut_reference.py"});
+    ASSERT_TRUE(python.waitForStarted(10000));
+    python.write(QJsonDocument(QJsonObject{{"triangles", triangles}, {"planes", planeJson}}).toJson(QJsonDocument::Compact));
+    python.closeWriteChannel();
+    python.waitForFinished(60000);
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonArray answers = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    ASSERT_EQ(answers.size(), static_cast<int>(std::size(planes)));
+
+    for (std::size_t i = 0; i < std::size(planes); ++i) {
+        SCOPED_TRACE(i);
+        Tovo::Math::Plane plane;
+        plane.SetFromPointAndNormal(planes[i].origin, Tovo::Math::Normalized(planes[i].normal));
+        const auto ours = Tovo::Components::MeshSliceCut::Cut(*object, world, plane);
+        const QJsonArray theirs = answers[int(i)].toArray();
+        ASSERT_EQ(ours.size(), static_cast<std::size_t>(theirs.size()));
+        if (i + 1 < std::size(planes)) {
+            EXPECT_GT(ours.size(), 20u) << "the plane cuts the mesh";
+        }
+        std::vector<bool> used(ours.size(), false);
+        for (const QJsonValue& value : theirs) {
+            const QJsonArray e = value.toArray();
+            const Point a(e[0].toDouble(), e[1].toDouble(), e[2].toDouble());
+            const Point b(e[3].toDouble(), e[4].toDouble(), e[5].toDouble());
+            bool matched = false;
+            for (std::size_t k = 0; k < ours.size() && !matched; ++k) {
+                const auto& s = ours[k];
+                const bool same = ((s.a - a).Length() < 1e-4f && (s.b - b).Length() < 1e-4f) ||
+                                  ((s.a - b).Length() < 1e-4f && (s.b - a).Length() < 1e-4f);
+                if (same && !used[k])
+                    used[k] = matched = true;
+            }
+            EXPECT_TRUE(matched) << "VTK's segment " << a.x << ", " << a.y << ", " << a.z;
+        }
+    }
 }
 
 TEST(SliceViewRuler, StepsKeepTicksAtLeastTwentyPixelsApart)

@@ -232,6 +232,11 @@ private:
     void ShowThicknessDialog();
     /// Asks for the sharpen factor (Off, x 1 .. x 5) and records the change.
     void ShowSharpenDialog();
+    /// The scene drawn into the cached image (mesh outlines).
+    void DrawOverlays(QImage& image);
+    void DrawMeshOutlines(QPainter& painter, const SliceContext& frame);
+    /// A point in volume orientation in widget pixels.
+    Tovo::Math::Point VolumeToWidget(const Tovo::Math::Point& volumePoint, const SliceContext& frame) const;
     /// Runs the action of the button under pos; false when none is hit.
     bool PressButton(const QPoint& pos);
     /// One step of a cross-line drag (modes 2, 3, 7, 8, 11, 12).

@@ -226,6 +226,8 @@ void DICOMWidget::UpdateImage()
             band.handlesAtEnds = false;
     }
     implantOutlines.clear();
+    if (study->GetActiveGeometry())
+        DrawOverlays(*sliceImage);
 }
 
 } // namespace Tovo::Components
