@@ -37,6 +37,11 @@ TEST(DICOMLayoutPicture, ThreeFittedSlicesShowTheVolumeWithTheirInformationLayer
     Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
     const std::uint32_t W = 60, H = 50, N = 40;
     Tovo::Test::MakePhantom(volume, W, H, N, 0.5f, 0.5f, 0.5f);
+    // Values growing along every axis (the phantom's own would wrap past 15 layers).
+    for (std::uint32_t l = 0; l < N; ++l)
+        for (std::uint32_t r = 0; r < H; ++r)
+            for (std::uint32_t c = 0; c < W; ++c)
+                volume.GetLayer(l)->GetData()[r * W + c] = static_cast<std::uint16_t>(2000 + 300 * c + 200 * r + 500 * l);
     // A bright block in the +x, +y, +z octant that every slice cuts.
     for (std::uint32_t l = 5; l < 15; ++l)
         for (std::uint32_t r = 30; r < 42; ++r)

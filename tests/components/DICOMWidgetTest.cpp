@@ -35,6 +35,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -253,6 +254,8 @@ TEST_F(SliceView, EveryViewShowsTheMarkerOnItsOwnSide)
 {
     // A bright block in the volume's +x, +y, +z octant; the section passes through its centre.
     const std::uint32_t box[2][3] = {{4, 20, 2}, {9, 25, 5}};
+    for (std::uint32_t l = 0; l < N; ++l)
+        std::fill(Volume().GetLayer(l)->GetData(), Volume().GetLayer(l)->GetData() + W * H, std::uint16_t(1000));
     for (std::uint32_t l = box[0][2]; l <= box[1][2]; ++l)
         for (std::uint32_t r = box[0][1]; r <= box[1][1]; ++r)
             for (std::uint32_t c = box[0][0]; c <= box[1][0]; ++c)
