@@ -20,6 +20,8 @@
 #include "tovo/images/ImageBuffer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/layers/LayerMask.h"
+#include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/studies/Study.h"
 
 #include <QFile>
@@ -312,7 +314,8 @@ TEST_F(SliceView, PixelsEqualTheVolumesSectionImage)
         Tovo::Images::ImageBuffer section;
         ASSERT_TRUE(section.Create(211, 157));
         const float offsets[2] = {view->GetViewState().pan.x, view->GetViewState().pan.y};
-        Volume().RenderSectionView(section, axes.u, axes.v, view->GetViewState().zoom, offsets, 0, false);
+        Volume().RenderSectionView(section, axes.u, axes.v, view->GetViewState().zoom, offsets,
+                                   view->GetViewState().sharpenFactor, false);
         QImage expected(211, 157, QImage::Format_ARGB32);
         ASSERT_TRUE(section.CopyToQImage(expected));
         ASSERT_NE(view->GetSliceImage(), nullptr);
@@ -751,6 +754,68 @@ TEST_F(SliceView, MeshOutlinesEqualVtkCutter)
             EXPECT_TRUE(matched) << "VTK's segment " << a.x << ", " << a.y << ", " << a.z;
         }
     }
+}
+
+/// Every voxel's bit of the active mask set, layer by layer, row by row.
+std::vector<bool> MaskBits(Tovo::Layers::LayerContainer& volume, std::uint32_t w, std::uint32_t h, std::uint32_t n)
+{
+    std::vector<bool> bits(std::size_t(w) * h * n, false);
+    Tovo::Layers::LayerMaskContainer* masks = volume.GetActiveMask();
+    for (std::uint32_t l = 0; l < n && masks; ++l) {
+        const Tovo::Layers::LayerMask* mask = masks->GetLayerMask(volume.GetLayer(l));
+        if (!mask || !mask->GetData())
+            continue;
+        for (std::uint32_t i = 0; i < w * h; ++i)
+            bits[std::size_t(l) * w * h + i] = (mask->GetData()[i / 8] >> (i % 8)) & 1;
+    }
+    return bits;
+}
+
+TEST_F(SliceViewMouse, TheMaskBrushPaintsABallAndUndoesByteExactly)
+{
+    HistoryManager& history = *HistoryManager::GetInstance();
+    ASSERT_TRUE(Volume().CreateNewemptyMask(nullptr));
+    Volume().SetMaskEditMode(1);
+    Volume().GetParameters().m_fMaskBrushSize = 3.0f;
+    auto view = MakeView(kViews[1], 300, 240);
+    view->SetOperationMode(6, true);
+    history.ClearHistory();
+    const std::vector<bool> before = MaskBits(Volume(), W, H, N);
+
+    const QPoint press(140, 110);
+    const Point p = view->WidgetToVolume(press.x(), press.y());
+    Tovo::Test::Press(view.get(), press);
+    EXPECT_EQ(view->GetMouseMode(), 13);
+
+    // The ball, rasterised here: the voxels around the one holding p (in its plane) whose
+    // offset from it, with the height of p above their layer, is shorter than the radius.
+    const float radius = 1.5f;
+    const int c0 = static_cast<int>(std::floor(W / 2.0f - p.x / vx)), r0 = static_cast<int>(std::floor(p.y / vy + H / 2.0f));
+    std::vector<bool> ball(before.size(), false);
+    std::size_t count = 0;
+    for (std::uint32_t l = 0; l < N; ++l)
+        for (std::uint32_t r = 0; r < H; ++r)
+            for (std::uint32_t c = 0; c < W; ++c) {
+                const float dx = (int(c) - c0) * vx, dy = (int(r) - r0) * vy, dz = p.z - (N / 2.0f - l - 0.5f) * vz;
+                if (std::sqrt(dx * dx + dy * dy + dz * dz) < radius) {
+                    ball[std::size_t(l) * W * H + r * W + c] = true;
+                    ++count;
+                }
+            }
+    ASSERT_GT(count, 30u);
+    EXPECT_TRUE(MaskBits(Volume(), W, H, N) == ball);
+
+    Tovo::Test::Drag(view.get(), press + QPoint(6, 0));
+    Tovo::Test::Drag(view.get(), press + QPoint(12, 3));
+    Tovo::Test::Release(view.get(), press + QPoint(12, 3));
+    const std::vector<bool> stroke = MaskBits(Volume(), W, H, N);
+    EXPECT_GT(std::count(stroke.begin(), stroke.end(), true), static_cast<std::ptrdiff_t>(count));
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(history.CanUndo()) << "one step per dab";
+        history.Undo();
+    }
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_TRUE(MaskBits(Volume(), W, H, N) == before) << "undone to the byte";
 }
 
 TEST(SliceViewRuler, StepsKeepTicksAtLeastTwentyPixelsApart)

@@ -194,7 +194,7 @@ public:
     /// The ruler step in millimetres for a zoom: ticks at least 20 pixels apart.
     static int RulerStep(float zoom);
     /// Drag mode of the last press: 2 centre, 3 rotate the other slices, 4 view drag, 7 and 8
-    /// slab thickness along line 1 and 2, 11 and 12 one line alone; 0 none.
+    /// slab thickness along line 1 and 2, 11 and 12 one line alone, 13 mask brush; 0 none.
     int GetMouseMode() const { return mouseMode; }
     /// The cross-line drag a press at pos would start (7, 3, 8, 2, 11 or 12), or 0.
     int CrossLineModeAt(const QPoint& pos) const;

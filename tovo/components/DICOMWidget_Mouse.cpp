@@ -199,7 +199,8 @@ bool DICOMWidget::PressButton(const QPoint& pos)
 void DICOMWidget::mousePressEvent(QMouseEvent* event)
 {
     mouseMode = 0;
-    if (layout && layout->GetFocusedImageWidget() != this)
+    const bool movedFocus = layout && layout->GetFocusedImageWidget() != this;
+    if (movedFocus)
         emit FocusIn(this);
     if (!sliceImage && !studyChanging)
         return;
@@ -226,6 +227,14 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
         mouseMode = mode;
         return;
     }
+    // The pick tool paints the mask brush, unless this press only moved the focus here.
+    if (state.operationMode == 6 && study && study->GetActiveGeometry() && !movedFocus &&
+        study->GetLayerContainer().GetMaskEditMode() != 0) {
+        study->GetLayerContainer().PaintMask(WidgetToVolume(pos.x(), pos.y()));
+        UpdateAndRepaint();
+        mouseMode = 13;
+        return;
+    }
     mouseMode = 4;
     dragTool = state.operationMode;
 }
@@ -233,6 +242,16 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
 void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->pos();
+    if (study && !state.showDensityValue && layout && layout->GetFocusedImageWidget() == this &&
+        study->GetLayerContainer().GetMaskEditMode() != 0) {
+        if (state.zoom < 0.0f)
+            state.zoom = GetEffectiveZoom();
+        brushPos = pos;
+        brushSizePx = state.zoom > 0.0f
+                          ? static_cast<int>(study->GetLayerContainer().GetParameters().m_fMaskBrushSize / state.zoom)
+                          : 0;
+        update();
+    }
     if (!middlePressed || studyChanging) {
         if ((!leftPressed && !rightPressed) || studyChanging) {
             static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,   Qt::PointingHandCursor, Qt::OpenHandCursor,
@@ -244,11 +263,15 @@ void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
         if (study) {
             if (state.zoom < 0.0f)
                 state.zoom = GetEffectiveZoom();
-            if (mouseMode == 4)
+            if (mouseMode == 4) {
                 ViewDragStep(pos, false);
-            else if (mouseMode == 2 || mouseMode == 3 || mouseMode == 7 || mouseMode == 8 || mouseMode == 11 ||
-                     mouseMode == 12)
+            } else if (mouseMode == 13) {
+                study->GetLayerContainer().PaintMask(WidgetToVolume(pos.x(), pos.y()));
+                UpdateAndRepaint();
+            } else if (mouseMode == 2 || mouseMode == 3 || mouseMode == 7 || mouseMode == 8 || mouseMode == 11 ||
+                       mouseMode == 12) {
                 CrossLineDragStep(pos);
+            }
         }
         lastMousePos = pos;
         return;
