@@ -96,7 +96,8 @@ const ViewAxes kViews[] = {
 class SliceView : public testing::Test
 {
 protected:
-    static constexpr std::uint32_t W = 40, H = 30, N = 20;
+    // Extents of 20.5, 12.4 and 12.6 mm: never a whole number, so the fit never rounds across one.
+    static constexpr std::uint32_t W = 41, H = 31, N = 21;
     static constexpr float vx = 0.5f, vy = 0.4f, vz = 0.6f;
 
     void SetUp() override
