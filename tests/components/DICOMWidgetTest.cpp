@@ -549,6 +549,7 @@ TEST_F(SliceViewMouse, DraggingAThicknessHandleSetsTwiceTheDistance)
     EXPECT_FLOAT_EQ(Section().m_Thickness.x, 0.3f) << "the drag was one step";
     EXPECT_FALSE(history.CanUndo());
 
+    view->UpdateImage(); // as the volume's notification would
     Tovo::Test::Press(view.get(), QPoint(202, 10));
     Tovo::Test::Drag(view.get(), QPoint(200, 40));
     EXPECT_FLOAT_EQ(Section().m_Thickness.x, 0.0f) << "back onto its line";
@@ -776,6 +777,7 @@ TEST_F(SliceViewMouse, TheMaskBrushPaintsABallAndUndoesByteExactly)
 {
     HistoryManager& history = *HistoryManager::GetInstance();
     ASSERT_TRUE(Volume().CreateNewemptyMask(nullptr));
+    Volume().SetActiveMask(0, nullptr);
     Volume().SetMaskEditMode(1);
     Volume().GetParameters().m_fMaskBrushSize = 3.0f;
     auto view = MakeView(kViews[1], 300, 240);

@@ -6,6 +6,8 @@
 #include "tovo/geometry/Vertex.h"
 #include "tovo/utils/SliceProjection.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Tovo::Components {
@@ -102,6 +104,8 @@ std::vector<MeshSliceCut::Segment> MeshSliceCut::Cut(const Tovo::Geometry::Geome
     // face the exact test would cut.
     const double margin = 1e-4 * (std::fabs(local[0]) + std::fabs(local[1]) + std::fabs(local[2])) *
                           (1.0 + tree->GetMaximumCoordinate());
+    // A face crossing the border of two boxes sits in both; each is cut once.
+    std::vector<std::array<std::int32_t, 3>> candidates;
     std::vector<std::uint32_t> stack{0};
     const Tovo::Geometry::CollisionTree::FaceCorners* treeFaces = tree->GetFaces();
     while (!stack.empty()) {
@@ -116,10 +120,16 @@ std::vector<MeshSliceCut::Segment> MeshSliceCut::Cut(const Tovo::Geometry::Geome
             for (std::uint32_t c = 0; c < node.childCount; ++c)
                 stack.push_back(node.first + c);
         } else {
-            for (std::uint32_t f = 0; f < node.faceCount; ++f)
-                cutCorners(treeFaces[node.first + f].corners);
+            for (std::uint32_t f = 0; f < node.faceCount; ++f) {
+                const std::int32_t* c = treeFaces[node.first + f].corners;
+                candidates.push_back({c[0], c[1], c[2]});
+            }
         }
     }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (const std::array<std::int32_t, 3>& corners : candidates)
+        cutCorners(corners.data());
     return segments;
 }
 
