@@ -1,6 +1,7 @@
 // The view layouts on the offscreen platform: focus tracking and its undo steps, the display
 // switches, the first showing, the forwarding of view commands, and the construction and
 // geometry of the four-view and one-view layouts.
+#include "tests/layers/VolumePhantom.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/Axis.h"
 #include "tovo/components/DICOMViewWidget.h"
@@ -12,6 +13,7 @@
 #include "tovo/components/OneViewWidget.h"
 #include "tovo/components/PrinterViewWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/components/HistoryCommandBaseViewWidget.h"
@@ -53,7 +55,7 @@ class SliceProbe : public ImageWidget
 {
 public:
     using ImageWidget::ImageWidget;
-    void ApplyNudgeCommand(int command) override { nudges.push_back(command); }
+    void MovementCommand(int command) override { nudges.push_back(command); }
     std::vector<int> nudges;
 };
 
@@ -69,6 +71,11 @@ public:
         connect(first, &ImageWidget::FocusIn, this, &ProbeLayout::FocusInImageWidgetSlot);
         connect(second, &ImageWidget::FocusIn, this, &ProbeLayout::FocusInImageWidgetSlot);
         SetFocusedGLWidget(view);
+    }
+    ~ProbeLayout() override
+    {
+        delete first;
+        delete second;
     }
     void ResetView(HistorySet* set) override
     {
@@ -432,16 +439,16 @@ TEST_F(ViewLayouts, DICOMLayoutStartsAsAGridWithItsThreeSlicesAndThe3DView)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis.GetLabel().toStdString());
-        EXPECT_EQ(c.view->GetHorizontalAxis(), c.horizontal);
-        EXPECT_EQ(c.view->GetVerticalAxis(), c.vertical);
-        EXPECT_FLOAT_EQ(c.view->GetDirection(), c.direction);
-        EXPECT_EQ(c.view->GetTitle(), c.axis.GetLabel());
-        EXPECT_EQ(c.view->GetOwnColor(), c.own);
-        EXPECT_TRUE(c.view->AreLayoutButtonsShown());
+        EXPECT_EQ(c.view->GetAxisU(), c.horizontal);
+        EXPECT_EQ(c.view->GetAxisV(), c.vertical);
+        EXPECT_FLOAT_EQ(c.view->GetRotationSign(), c.direction);
+        EXPECT_EQ(c.view->GetViewName(), c.axis.GetLabel());
+        EXPECT_EQ(c.view->GetViewColor(), c.own);
+        EXPECT_TRUE(c.view->AreLayoutIconsShown());
         EXPECT_EQ(c.view->IsCurveButtonShown(), c.view == layout.GetAxialView());
     }
     layout.Retranslate();
-    EXPECT_EQ(layout.GetSagittalView()->GetTitle(), QStringLiteral("Sagittal (X)"));
+    EXPECT_EQ(layout.GetSagittalView()->GetViewName(), QStringLiteral("Sagittal (X)"));
 }
 
 TEST_F(ViewLayouts, DICOMArrangementsPlaceTheViewsAndUndoInOneStep)
@@ -524,25 +531,36 @@ TEST_F(ViewLayouts, DICOMSplitterDragsWithAStudyMergeIntoOneUndoStep)
     QTest::qWait(20);
     EXPECT_FALSE(History().CanUndo()) << "without a study a resize records nothing";
     Tovo::Studies::Study study(true);
+    Tovo::Test::MakePhantom(study.GetLayerContainer(), 40, 30, 12);
     layout.SetStudy(&study);
     EXPECT_FALSE(History().CanUndo()) << "showing a study is not undoable";
 
     DICOMWidget* coronal = layout.GetCoronalView();
+    const float fitted = coronal->GetViewState().zoom;
+    ASSERT_GT(fitted, 0.0f) << "fitted at the first build";
     const float delta = 0.5f;
-    layout.OnSliceZoomed(&delta, coronal);
-    for (DICOMWidget* view : {coronal, layout.GetAxialView(), layout.GetSagittalView()})
-        EXPECT_NEAR(view->GetViewState().zoom, std::exp(-0.5f), 1e-6) << "every slice view zooms";
+    {
+        Tovo::History::CommandsSet scope(true);
+        layout.OnSliceZoomed(&delta, coronal);
+    }
+    EXPECT_NEAR(coronal->GetViewState().zoom, fitted * std::exp(-0.5f), 1e-6) << "every slice view zooms";
+    ASSERT_TRUE(History().CanUndo());
+    History().Undo();
+    EXPECT_FLOAT_EQ(coronal->GetViewState().zoom, fitted) << "the three zooms are one step";
+    History().Redo();
+    History().ClearHistory(); // the refits below start their own steps
 
     layout.SplitterMovedSlot(300, 1);
     ASSERT_TRUE(History().CanUndo());
     const std::uint32_t step = History().GetLastCommandId();
-    EXPECT_FLOAT_EQ(coronal->GetViewState().zoom, -1.0f) << "refitted";
+    EXPECT_FLOAT_EQ(coronal->GetViewState().zoom, static_cast<float>(study.GetLayerContainer().GetSectionExtent(
+        coronal->width(), coronal->height(), coronal->GetAxisU(), coronal->GetAxisV(), false))) << "refitted";
     layout.resize(700, 600);
     QTest::qWait(20);
     layout.SplitterMovedSlot(310, 1);
     EXPECT_EQ(History().GetLastCommandId(), step) << "a run of drags and resizes is one step";
     History().Undo();
-    EXPECT_NEAR(coronal->GetViewState().zoom, std::exp(-0.5f), 1e-6) << "as before the first of them";
+    EXPECT_NEAR(coronal->GetViewState().zoom, fitted * std::exp(-0.5f), 1e-6) << "as before the first of them";
     EXPECT_FALSE(History().CanUndo());
 
     // An edit between two drags starts a new step.

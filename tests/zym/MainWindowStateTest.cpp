@@ -33,7 +33,7 @@ class NudgeRecorder : public ImageWidget
 {
 public:
     using ImageWidget::ImageWidget;
-    void ApplyNudgeCommand(int command) override { nudges.push_back(command); }
+    void MovementCommand(int command) override { nudges.push_back(command); }
     std::vector<int> nudges;
 };
 
@@ -42,6 +42,7 @@ class FakeLayout : public PrinterViewWidget
 {
 public:
     FakeLayout() : PrinterViewWidget(true, true), slice(new NudgeRecorder(this)) { SetFocusedImageWidget(slice); }
+    ~FakeLayout() override { delete slice; }
 
     bool active = false;
     int resets = 0;

@@ -139,7 +139,7 @@ void BaseViewWidget::ToggleFocusedViewMode(int mode)
     if (state.focusedGLWidget)
         state.focusedGLWidget->ToggleViewMode(mode, true);
     else if (state.focusedImageWidget)
-        state.focusedImageWidget->SetViewMode(mode, false);
+        state.focusedImageWidget->SetOperationMode(mode, false);
 }
 
 void BaseViewWidget::ToggleFocusedViewModeQuietly(int mode)
@@ -153,7 +153,7 @@ void BaseViewWidget::ToggleFocusedObjectMode(int mode)
     if (state.focusedGLWidget)
         state.focusedGLWidget->ToggleObjectMode(mode, true);
     else if (state.focusedImageWidget)
-        state.focusedImageWidget->ToggleOperationSubMode(mode);
+        state.focusedImageWidget->SetOperationSubMode(mode);
 }
 
 void BaseViewWidget::SetFocusedFixedView(int view, bool record)
@@ -171,7 +171,7 @@ void BaseViewWidget::SetFocusedFixedViewNoFit(int view, bool record)
 void BaseViewWidget::ForwardNudgeCommand(int command)
 {
     if (state.focusedImageWidget)
-        state.focusedImageWidget->ApplyNudgeCommand(command);
+        state.focusedImageWidget->MovementCommand(command);
 }
 
 bool BaseViewWidget::Apply3DMouseMotion(const SpaceMouse::ViewMotion& motion)

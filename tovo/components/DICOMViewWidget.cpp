@@ -26,6 +26,7 @@ namespace Tovo::Components {
 using Tovo::History::HistoryManager;
 using Tovo::History::HistorySet;
 using Tovo::Math::Point;
+using Tovo::Math::Vector;
 
 DICOMViewWidget::DICOMViewWidget(QWidget* parent) : BaseViewWidget(parent)
 {
@@ -38,20 +39,18 @@ DICOMViewWidget::DICOMViewWidget(QWidget* parent) : BaseViewWidget(parent)
     outerSplitter->addWidget(rightColumn);
     outerSplitter->setHandleWidth(1);
 
-    const QColor red(255, 64, 64), yellow(255, 255, 64), blue(64, 64, 255);
-    coronalView = new DICOMWidget(Point(1, 0, 0), Point(0, 0, 1), -1.0f, this);
-    coronalView->SetPlaneColorsAndTitle(red, yellow, blue, Axis::Coronal().GetLabel());
+    coronalView = new DICOMWidget(Vector(1, 0, 0), Vector(0, 0, 1), -1.0f, this);
     leftColumn->addWidget(coronalView);
-    coronalView->SetLayoutButtonsShown(true, false);
-    axialView = new DICOMWidget(Point(1, 0, 0), Point(0, 1, 0), 1.0f, this);
-    axialView->SetPlaneColorsAndTitle(red, blue, yellow, Axis::Axial().GetLabel());
+    coronalView->SetLayoutIconsShown(true, false);
+    axialView = new DICOMWidget(Vector(1, 0, 0), Vector(0, 1, 0), 1.0f, this);
     leftColumn->addWidget(axialView);
-    axialView->SetLayoutButtonsShown(true, false);
+    axialView->SetLayoutIconsShown(true, false);
     axialView->SetCurveButtonShown(true);
-    sagittalView = new DICOMWidget(Point(0, 1, 0), Point(0, 0, 1), 1.0f, this);
-    sagittalView->SetPlaneColorsAndTitle(blue, yellow, red, Axis::Sagittal().GetLabel());
+    sagittalView = new DICOMWidget(Vector(0, 1, 0), Vector(0, 0, 1), 1.0f, this);
     rightColumn->addWidget(sagittalView);
-    sagittalView->SetLayoutButtonsShown(true, false);
+    sagittalView->SetLayoutIconsShown(true, false);
+
+    ApplyAppearance();
 
     glView = new GLWidget(this, this, 0, 0.7f, -1);
     glView->setMinimumSize(200, 200);
@@ -87,6 +86,15 @@ DICOMViewWidget::DICOMViewWidget(QWidget* parent) : BaseViewWidget(parent)
     connect(glView, &GLWidget::SetFullScreenView, this, &DICOMViewWidget::SetFullScreenViewSlot);
     connect(glView, &GLWidget::Set2x2View, this, &DICOMViewWidget::Set2x2ViewSlot);
     connect(glView, &GLWidget::Set1x3View, this, &DICOMViewWidget::Set1x3ViewSlot);
+}
+
+void DICOMViewWidget::ApplyAppearance()
+{
+    // Each cross line has the colour of the slice it traces.
+    const QColor red(255, 64, 64), yellow(255, 255, 64), blue(64, 64, 255);
+    coronalView->SetAppearance(red, yellow, blue, Axis::Coronal().GetLabel());
+    axialView->SetAppearance(red, blue, yellow, Axis::Axial().GetLabel());
+    sagittalView->SetAppearance(blue, yellow, red, Axis::Sagittal().GetLabel());
 }
 
 QWidget* DICOMViewWidget::ViewAt(int index) const
@@ -159,7 +167,7 @@ void DICOMViewWidget::SetLayoutMode(int mode, QWidget* newMainView, QWidget* foc
     else
         SetFocusedGLWidgetRecorded(qobject_cast<GLWidget*>(focus), set.get());
     for (DICOMWidget* view : {sagittalView, coronalView, axialView})
-        view->AdaptToNewSize(set.get());
+        view->AdaptToResize(set.get());
 
     if (record) {
         HistoryManager::GetInstance()->PushSet(set.release());
@@ -191,7 +199,8 @@ void DICOMViewWidget::Refit()
     if (!continuing)
         set = std::make_unique<HistorySet>();
     for (DICOMWidget* view : {coronalView, sagittalView, axialView})
-        view->ResetView(set.get());
+        if (view->GetStudy())
+            view->ResetZoom(set.get());
     if (set && set->GetCommandCount() > 0) {
         lastSizeStep = set->GetFirstCommandId();
         history.PushSet(set.release());
@@ -246,25 +255,41 @@ bool DICOMViewWidget::CanPickPoint() const
 void DICOMViewWidget::SetSliceViewMode(int mode)
 {
     for (DICOMWidget* view : {coronalView, sagittalView, axialView})
-        view->SetViewMode(mode, true);
+        view->SetOperationMode(mode, true);
 }
 
 void DICOMViewWidget::OnSliceZoomed(const float* delta, ImageWidget*)
 {
     for (DICOMWidget* view : {sagittalView, coronalView, axialView})
-        view->ApplyZoomDelta(delta);
+        view->ZoomBy(*delta);
+    for (DICOMWidget* view : {sagittalView, coronalView, axialView})
+        view->UpdateAndRepaint();
 }
 
 void DICOMViewWidget::OnSlicePanned(const Point* delta, ImageWidget*)
 {
     for (DICOMWidget* view : {sagittalView, coronalView, axialView})
-        view->ApplyPanDelta(delta);
+        view->PanBy(Tovo::Math::Vector(delta->x, delta->y, delta->z));
+    for (DICOMWidget* view : {sagittalView, coronalView, axialView})
+        view->UpdateAndRepaint();
 }
 
 void DICOMViewWidget::OnSliceViewRecorded(HistorySet* set, ImageWidget*)
 {
     for (DICOMWidget* view : {sagittalView, coronalView, axialView})
-        view->RecordViewStateToSet(set);
+        view->RecordViewStateInto(set);
+}
+
+void DICOMViewWidget::RememberSliceCenters()
+{
+    for (DICOMWidget* view : {sagittalView, coronalView, axialView})
+        view->StoreReferenceCentre();
+}
+
+void DICOMViewWidget::KeepSliceCenters(bool record, HistorySet* set)
+{
+    for (DICOMWidget* view : {sagittalView, coronalView, axialView})
+        view->RecentreOnReference(record, set);
 }
 
 bool DICOMViewWidget::IsViewPointPickingView(GLWidget*) const
@@ -280,20 +305,20 @@ void DICOMViewWidget::SetStudy(Tovo::Studies::Study* shown)
     SetSplitterSizes();
     glView->SetStudy(shown, -1);
     for (DICOMWidget* view : {sagittalView, coronalView, axialView}) {
-        view->SetImageOutdated();
+        view->SuspendPainting();
         view->SetStudy(shown);
     }
     {
         // Showing a new study is not undoable.
         Tovo::History::CommandsSet set(true);
         for (DICOMWidget* view : {sagittalView, coronalView, axialView})
-            view->ResetZoomAndPan(&set);
+            view->ResetZoom(&set);
         HistoryManager::GetInstance()->DiscardCurrentSet();
     }
     UpdateSlices();
     UpdateSlices();
     for (DICOMWidget* view : {sagittalView, coronalView, axialView})
-        view->Repaint();
+        view->ResumePainting();
 }
 
 void DICOMViewWidget::SetActive(bool active)
@@ -345,9 +370,7 @@ void DICOMViewWidget::Retranslate()
 {
     glView->Retranslate();
     Axis::RetranslateAll();
-    coronalView->SetTitle(Axis::Coronal().GetLabel());
-    axialView->SetTitle(Axis::Axial().GetLabel());
-    sagittalView->SetTitle(Axis::Sagittal().GetLabel());
+    ApplyAppearance();
 }
 
 void DICOMViewWidget::SetView(const Point& pan, const Tovo::Math::Vector& angles, float zoom, int viewIndex,
@@ -370,7 +393,8 @@ void DICOMViewWidget::ResetView(HistorySet* set)
         study->GetLayerContainer().ResetSection(set, false);
     glView->ResetView(set);
     for (DICOMWidget* view : {axialView, coronalView, sagittalView})
-        view->ResetView(set);
+        if (view->GetStudy())
+            view->ResetZoom(set);
 }
 
 // ---- Picture ----

@@ -67,6 +67,11 @@ public:
     void ResetView(Tovo::History::HistorySet* set) override;
     void SetViewJawsVisible(bool maxilla, bool mandible, int viewIndex, Tovo::History::HistorySet* set) override;
     bool IsViewPointPickingView(GLWidget* asking) const override;
+    /// Every slice view remembers the screen position of its section centre.
+    void RememberSliceCenters();
+    /// Every slice view (recording its state into set when record) moves its pan so the
+    /// section centre returns to the remembered position.
+    void KeepSliceCenters(bool record, Tovo::History::HistorySet* set);
 
 signals:
     void ViewDoubleClick(Tovo::Components::GLWidget* view);
@@ -89,6 +94,8 @@ private:
     void SetSplitterSizes();
     /// Each slice view fits its zoom to its size; a run of refits shares one undo step.
     void Refit();
+    /// Colours and names of the three slice views.
+    void ApplyAppearance();
     /// The four views, in the order coronal, axial, sagittal, 3D view.
     QWidget* ViewAt(int index) const;
 

@@ -1,139 +1,229 @@
 #include "tovo/components/DICOMWidget.h"
 
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
+#include "tovo/history/CommandsSet.h"
+#include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/components/HistoryCommandDICOMWidget.h"
-
-#include <QPainter>
-#include <QResizeEvent>
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/studies/Study.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Tovo::Components {
 
-DICOMWidget::DICOMWidget(const Tovo::Math::Point& horizontalAxis, const Tovo::Math::Point& verticalAxis,
-                         float direction, BaseViewWidget* layout)
-    : ImageWidget(nullptr), horizontalAxis(horizontalAxis), verticalAxis(verticalAxis), direction(direction),
-      layout(layout)
+using Tovo::History::HistorySet;
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+
+DICOMWidget::DICOMWidget(const Vector& axisU, const Vector& axisV, float rotationSign, BaseViewWidget* owner)
+    : ImageWidget(owner), rotationSign(rotationSign)
 {
+    state.sharpenFactor = static_cast<std::int8_t>(Tovo::ApplicationSettings::Settings::Instance().SharpenFactor);
+    state.axisU = axisU;
+    state.axisV = axisV;
+    crossLine1Color = Qt::red;
+    crossLine2Color = Qt::green;
     setMinimumSize(100, 100);
+    lastRect = rect();
 }
 
-void DICOMWidget::SetPlaneColorsAndTitle(const QColor& first, const QColor& second, const QColor& own,
-                                         const QString& text)
+DICOMWidget::~DICOMWidget() = default;
+
+// ---- The view operations ----
+
+void DICOMWidget::SetStudy(Tovo::Studies::Study* shown)
 {
-    firstColor = first;
-    secondColor = second;
-    ownColor = own;
-    SetTitle(text);
+    ImageWidget::SetStudy(shown);
+    implantOutlines.clear();
+    if (!shown) {
+        state.zoom = -1.0f;
+        state.pan = Point();
+        state.curveMode = false;
+    }
+    UpdateAndRepaint();
 }
 
-void DICOMWidget::SetTitle(const QString& text)
+void DICOMWidget::ResetZoom(HistorySet* set)
 {
-    title = text;
+    RecordViewStateInto(set);
+    state.zoom = -1.0f;
+    state.pan = Point();
+    UpdateAndRepaint();
+    lastRect = rect();
+}
+
+void DICOMWidget::SetOperationMode(int mode, bool force)
+{
+    RecordViewState();
+    state.operationMode = (force || mode != state.operationMode) ? mode : 0;
     update();
 }
 
-void DICOMWidget::SetLayoutButtonsShown(bool layoutButtons, bool oneByTwoButton)
+void DICOMWidget::SetOperationSubMode(int kind)
 {
-    layoutButtonsShown = layoutButtons;
-    oneByTwoButtonShown = oneByTwoButton;
+    RecordViewState();
+    state.operationSubMode = state.operationSubMode == kind ? 0 : kind;
     update();
+}
+
+void DICOMWidget::SetDensityValueShown(bool shown)
+{
+    if (shown == state.showDensityValue)
+        return;
+    RecordViewState();
+    state.showDensityValue = shown;
+    UpdateAndRepaint();
+    NotifyLayout();
+}
+
+void DICOMWidget::AdaptToResize(HistorySet* set)
+{
+    RecordViewStateInto(set);
+    if (!study || state.zoom <= 0.0f || width() <= 0 || height() <= 0 || lastRect.isEmpty()) {
+        lastRect = rect();
+        return;
+    }
+    const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    const Point before = volume.SectionCenterToView(state.axisU, state.axisV, state.zoom, state.curveMode);
+    const float rh = static_cast<float>(lastRect.height()) / static_cast<float>(height());
+    const float rw = static_cast<float>(lastRect.width()) / static_cast<float>(width());
+    state.zoom *= std::max(rh, rw);
+    lastRect = rect();
+    const Point after = volume.SectionCenterToView(state.axisU, state.axisV, state.zoom, state.curveMode);
+    state.pan -= after - before;
+}
+
+// ---- State and its undo ----
+
+void DICOMWidget::NotifyLayout()
+{
+    if (layout)
+        layout->UpdateComponents();
+}
+
+std::uint32_t DICOMWidget::RecordViewState()
+{
+    std::uint32_t id = 0;
+    {
+        Tovo::History::CommandsSet scope(true);
+        auto* command = new Tovo::History::Components::HistoryCommandDICOMWidget(&scope, 0, this, state);
+        id = command->GetId();
+        scope.AddCommand(command);
+    }
+    NotifyLayout();
+    return id;
+}
+
+void DICOMWidget::RecordViewStateInto(HistorySet* set)
+{
+    if (set)
+        set->AddCommand(new Tovo::History::Components::HistoryCommandDICOMWidget(set, 0, this, state));
+}
+
+void DICOMWidget::ZoomBy(float delta)
+{
+    RecordViewState();
+    const float zoom = GetEffectiveZoom();
+    if (!study || zoom <= 0.0f)
+        return;
+    const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    const Point before = volume.SectionCenterToView(state.axisU, state.axisV, zoom, state.curveMode);
+    state.zoom = std::clamp(std::exp(std::log(zoom) - delta), 0.01f, 1.0f);
+    const Point after = volume.SectionCenterToView(state.axisU, state.axisV, state.zoom, state.curveMode);
+    state.pan -= after - before;
+}
+
+void DICOMWidget::PanBy(const Vector& delta)
+{
+    state.pan += delta;
+}
+
+void DICOMWidget::FitToWindow(HistorySet* set)
+{
+    if (!study)
+        return;
+    RecordViewStateInto(set);
+    state.zoom = static_cast<float>(study->GetLayerContainer().GetSectionExtent(width(), height(), state.axisU,
+                                                                                state.axisV, state.curveMode));
+    state.pan = Point();
+    UpdateAndRepaint();
+    lastRect = rect();
+}
+
+void DICOMWidget::StoreReferenceCentre()
+{
+    referenceCentre = GetViewCentre();
+}
+
+void DICOMWidget::RecentreOnReference(bool record, HistorySet* set)
+{
+    if (record)
+        RecordViewStateInto(set);
+    state.pan += referenceCentre - GetViewCentre();
+}
+
+void DICOMWidget::SetAxes(const Vector& h, const Vector& v, HistorySet* set)
+{
+    if (set)
+        RecordViewStateInto(set);
+    else
+        RecordViewState();
+    state.axisU = h;
+    state.axisV = v;
+    UpdateAndRepaint();
+}
+
+void DICOMWidget::SetCrossLinesEnabled(bool enabled, bool defaultValue)
+{
+    {
+        Tovo::History::CommandsSet scope(true);
+        scope.AddCommand(new Tovo::History::Components::HistoryCommandDICOMWidget(&scope, 0, this, state));
+        state.crossLinesEnabled = enabled;
+        crossLinesEnabledDefault = defaultValue;
+    }
+    UpdateAndRepaint();
+}
+
+void DICOMWidget::SetCurveMode(bool on)
+{
+    {
+        Tovo::History::CommandsSet scope(true);
+        scope.AddCommand(new Tovo::History::Components::HistoryCommandDICOMWidget(&scope, 0, this, state));
+        state.curveMode = on;
+    }
+    UpdateAndRepaint();
+}
+
+// ---- Appearance ----
+
+void DICOMWidget::SetAppearance(const QColor& line1, const QColor& line2, const QColor& view, const QString& name)
+{
+    crossLine1Color = line1;
+    crossLine2Color = line2;
+    viewColor = view;
+    viewName = name;
+    repaint();
+}
+
+void DICOMWidget::SetLayoutIconsShown(bool icons, bool oneByTwo)
+{
+    showLayoutIcons = icons;
+    showLayout1x2Icon = oneByTwo;
 }
 
 void DICOMWidget::SetCurveButtonShown(bool shown)
 {
-    curveButtonShown = shown;
-    update();
-}
-
-void DICOMWidget::SetStudy(Tovo::Studies::Study* shown)
-{
-    study = shown;
-    update();
-}
-
-void DICOMWidget::Repaint()
-{
-    imageOutdated = false;
-    repaint();
-}
-
-void DICOMWidget::UpdateAndRepaint()
-{
-    imageOutdated = true;
-    repaint();
-}
-
-void DICOMWidget::RecordViewStateToSet(Tovo::History::HistorySet* set)
-{
-    if (set)
-        set->AddCommand(new Tovo::History::Components::HistoryCommandDICOMWidget(set, 0, this, viewState));
-}
-
-void DICOMWidget::ApplyZoomDelta(const float* delta)
-{
-    const float zoom = viewState.zoom > 0.0f ? viewState.zoom : 1.0f;
-    viewState.zoom = std::clamp(std::exp(std::log(zoom) - *delta), 0.01f, 1.0f);
-    update();
-}
-
-void DICOMWidget::ApplyPanDelta(const Tovo::Math::Point* delta)
-{
-    viewState.pan = Tovo::Math::Point(viewState.pan.x + delta->x, viewState.pan.y + delta->y,
-                                      viewState.pan.z + delta->z);
-    update();
-}
-
-void DICOMWidget::ResetZoomAndPan(Tovo::History::HistorySet* set)
-{
-    RecordViewStateToSet(set);
-    viewState.zoom = -1.0f;
-    viewState.pan = Tovo::Math::Point();
+    showCurveButton = shown;
     UpdateAndRepaint();
 }
 
-void DICOMWidget::ResetView(Tovo::History::HistorySet* set)
+void DICOMWidget::ResumePainting()
 {
-    if (study)
-        ResetZoomAndPan(set);
-}
-
-void DICOMWidget::AdaptToNewSize(Tovo::History::HistorySet* set)
-{
-    RecordViewStateToSet(set);
-    if (viewState.zoom > 0.0f && previousSize.width() > 0 && previousSize.height() > 0 && width() > 0 &&
-        height() > 0) {
-        const float ratio = std::max(static_cast<float>(previousSize.height()) / static_cast<float>(height()),
-                                     static_cast<float>(previousSize.width()) / static_cast<float>(width()));
-        viewState.zoom *= ratio;
-    }
-    previousSize = size();
-    UpdateAndRepaint();
-}
-
-void DICOMWidget::resizeEvent(QResizeEvent* event)
-{
-    // The size of the last adaptation stays the old size until the layout adapts again.
-    if (previousSize.isEmpty())
-        previousSize = event->size();
-    ImageWidget::resizeEvent(event);
-}
-
-void DICOMWidget::paintEvent(QPaintEvent*)
-{
-    imageOutdated = false;
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    // Frame in the plane's colour; the focused view's frame is drawn thicker.
-    const bool focused = layout && layout->GetFocusedImageWidget() == this;
-    painter.setPen(QPen(ownColor, focused ? 3 : 1));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    if (IsInformationTextShown()) {
-        painter.setPen(ownColor);
-        painter.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop, title);
-    }
+    studyChanging = false;
+    repaint();
 }
 
 } // namespace Tovo::Components

@@ -1,83 +1,206 @@
 #pragma once
-// The slice view of the DICOM layout: one section of the study's volume, spanned by two axes of
-// the volume, with its zoom and pan, its plane colours and title, and the arrangement buttons
-// that ask the layout for another arrangement.
+// The slice view of the DICOM layout: one planar section of the study's volume, seen along one
+// volume axis, with its zoom and pan, the cross lines and slab bands of the other two slices,
+// and the buttons that ask the layout for another arrangement. The slice and its overlays are
+// drawn once into a cached image when the state or the study changes; painting only blits it
+// and draws the information layer on top.
 #include "tovo/components/ImageWidget.h"
-#include "tovo/math/Point.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Plane.h"
+#include "tovo/math/Vector.h"
 
 #include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
-namespace Tovo::History {
-class HistorySet;
-}
-namespace Tovo::Studies {
-class Study;
+#include <cstdint>
+#include <memory>
+
+class QPainter;
+
+namespace Tovo::Images {
+class ImageBuffer;
 }
 
 namespace Tovo::Components {
 
-class BaseViewWidget;
+/// The view state block that one undo step of a slice view copies and swaps as a whole.
+struct DICOMWidgetState {
+    /// Left-button tool: 0 none, 2 pan, 3 zoom, 4 pan all slices, 5 zoom all slices, 6 pick.
+    int operationMode = 2;
+    /// Manipulator kind: 0 none, 1 rotate, 2 move, 3 move pivot, 4 scale.
+    int operationSubMode = 2;
+    /// Millimetres of volume per screen pixel; negative: fitted at the next image build.
+    float zoom = -1.0f;
+    /// Screen pixels from the widget centre at which the volume's centre is drawn (z stays 0).
+    Tovo::Math::Point pan;
+    bool showDensityValue = false;
+    bool crossLinesEnabled = true;
+    /// The slice is the section of the active panoramic curve instead of the main section.
+    bool curveMode = false;
+    bool showToothIcons = true;
+    /// 0 off, else the sharpen strength of the slice renderer.
+    std::int8_t sharpenFactor = 0;
+    bool showToothNumbers = true;
+    bool inPanoramicLayout = false;
+    /// Volume directions of screen +x and +y.
+    Tovo::Math::Vector axisU;
+    Tovo::Math::Vector axisV;
+};
+
+/// How a view projects onto its slice: the plane, its frame and the screen placement.
+struct SliceContext {
+    Tovo::Math::Plane plane;
+    Tovo::Math::Vector axisU;
+    Tovo::Math::Vector axisV;
+    /// The section centre in volume millimetres.
+    Tovo::Math::Point origin;
+    Tovo::Math::Matrix sliceToWorld;
+    Tovo::Math::Matrix worldToSlice;
+    /// |axisU x axisV|: which volume axis the view looks along.
+    Tovo::Math::Vector screenAxes;
+    Tovo::Math::Point tilePan;
+    int halfWidth = 0;
+    int halfHeight = 0;
+    int left = 0;
+    int top = 0;
+};
+
+/// The lines of the two other slices on this view, with their slab bands.
+struct CrossGeometry {
+    Tovo::Math::Plane line1Plane;
+    Tovo::Math::Plane line2Plane;
+    /// Widget end points of each line on the widget border.
+    Tovo::Math::Point line1[2];
+    Tovo::Math::Point line2[2];
+    /// Corners of the slab band around each line.
+    Tovo::Math::Point line1ThicknessLines[4];
+    Tovo::Math::Point line2ThicknessLines[4];
+    /// How many widget edges each plane crosses; a line is drawn and grabbed only at 2.
+    int line1State = 0;
+    int line2State = 0;
+
+    /// The two lines through centre (widget-centred pixels) turned by angle degrees about the
+    /// screen normal, clipped to a width x height widget; the slab bands are left alone.
+    void Compute(const Tovo::Math::Point& centre, float angle, int width, int height);
+};
 
 class DICOMWidget : public ImageWidget
 {
     Q_OBJECT
 public:
-    /// What one undo step of the view exchanges: zoom (negative: fitted to the view) and pan.
-    struct ViewState {
-        float zoom = -1.0f;
-        Tovo::Math::Point pan;
-    };
+    /// A slice view whose screen +x and +y are the volume directions axisU and axisV;
+    /// rotationSign (+1 or -1) orients its rotations. owner may be null.
+    DICOMWidget(const Tovo::Math::Vector& axisU, const Tovo::Math::Vector& axisV, float rotationSign,
+                BaseViewWidget* owner);
+    ~DICOMWidget() override;
 
-    /// A slice view without a Qt parent whose plane is spanned by the two axes; direction (+1 or
-    /// -1) orients the section normal. layout may be null.
-    DICOMWidget(const Tovo::Math::Point& horizontalAxis, const Tovo::Math::Point& verticalAxis, float direction,
-                BaseViewWidget* layout);
+    // ---- The view operations ----
 
-    BaseViewWidget* GetLayout() const { return layout; }
-    const Tovo::Math::Point& GetHorizontalAxis() const { return horizontalAxis; }
-    const Tovo::Math::Point& GetVerticalAxis() const { return verticalAxis; }
-    float GetDirection() const { return direction; }
+    /// The study; a null study also sets the zoom to fit, the pan to zero and curve mode off.
+    void SetStudy(Tovo::Studies::Study* shown) override;
+    /// With a set the state is recorded into it; fit at the next build, pan zero, rebuild.
+    void ResetZoom(Tovo::History::HistorySet* set) override;
+    /// Builds the cached slice image with its overlays.
+    void UpdateImage() override;
+    int GetOperationMode() const override { return state.operationMode; }
+    /// Records the state as its own undo step; sets mode (with force, or when it differs), else 0.
+    void SetOperationMode(int mode, bool force) override;
+    /// Records the state as its own undo step; sets the kind, or 0 when it already was kind.
+    void SetOperationSubMode(int kind) override;
+    int GetOperationSubMode() const override { return state.operationSubMode; }
+    /// With a set the state is recorded into it; rescales the zoom for a new widget size so the
+    /// section keeps its extent and its centre its screen position.
+    virtual void AdaptToResize(Tovo::History::HistorySet* set);
+    virtual bool IsDensityValueShown() const { return state.showDensityValue; }
+    /// When different: records the state, stores the flag, rebuilds, refreshes the shell.
+    virtual void SetDensityValueShown(bool shown);
 
-    /// The lines of the two other planes, the view's own plane colour and its title.
-    void SetPlaneColorsAndTitle(const QColor& first, const QColor& second, const QColor& own, const QString& title);
-    void SetTitle(const QString& text);
-    const QString& GetTitle() const { return title; }
-    const QColor& GetOwnColor() const { return ownColor; }
-    /// The full-screen, 2 x 2 and 1 x 3 buttons, and the 1 x 2 button.
-    void SetLayoutButtonsShown(bool layoutButtons, bool oneByTwoButton);
-    bool AreLayoutButtonsShown() const { return layoutButtonsShown; }
-    /// The panoramic-curve button.
-    void SetCurveButtonShown(bool shown);
-    bool IsCurveButtonShown() const { return curveButtonShown; }
+    // ---- State and its undo ----
 
-    void SetStudy(Tovo::Studies::Study* shown);
-    Tovo::Studies::Study* GetStudy() const { return study; }
-    /// The image is rebuilt at the next paint.
-    void SetImageOutdated() { imageOutdated = true; }
-    bool IsImageOutdated() const { return imageOutdated; }
-    /// Clears the outdated flag and repaints at once.
-    void Repaint();
-    /// Rebuilds the image, then repaints.
-    void UpdateAndRepaint();
-
-    // ---- View state and its undo ----
-
-    const ViewState& GetViewState() const { return viewState; }
-    void SetViewState(const ViewState& state) { viewState = state; }
-    /// A command capturing the view state into set; nothing without a set.
-    void RecordViewStateToSet(Tovo::History::HistorySet* set);
-    /// zoom = exp(ln(zoom) - delta), within 0.01 .. 1 (a fitted view starts from 1).
-    void ApplyZoomDelta(const float* delta);
+    const DICOMWidgetState& GetViewState() const { return state; }
+    void SetViewState(const DICOMWidgetState& other) { state = other; }
+    /// The state as its own undo step (joining an open command scope); returns the command id.
+    std::uint32_t RecordViewState();
+    /// Puts the state into set; nothing without a set.
+    void RecordViewStateInto(Tovo::History::HistorySet* set);
+    /// zoom = exp(ln zoom - delta) within 0.01 .. 1, recorded; the section centre keeps its place.
+    void ZoomBy(float delta);
     /// pan += delta.
-    void ApplyPanDelta(const Tovo::Math::Point* delta);
-    /// Records into set when given; zoom fitted to the view, pan zero; rebuilds and repaints.
-    void ResetZoomAndPan(Tovo::History::HistorySet* set);
-    /// The refit after a size change: with a study the same as ResetZoomAndPan, else nothing.
-    void ResetView(Tovo::History::HistorySet* set);
-    /// Records into set when given and scales a set zoom by the larger of the old-to-new height
-    /// and width ratios since the last adaptation, so the section keeps its extent on screen.
-    void AdaptToNewSize(Tovo::History::HistorySet* set);
+    void PanBy(const Tovo::Math::Vector& delta);
+    /// With a study: zoom fitted now (the previous state recorded into a given set), pan zero.
+    void FitToWindow(Tovo::History::HistorySet* set);
+    /// Remembers the screen position of the section centre.
+    void StoreReferenceCentre();
+    /// Moves the pan so the section centre returns to the remembered position.
+    void RecentreOnReference(bool record, Tovo::History::HistorySet* set);
+    /// Records into set (or as an own step) and sets both axes.
+    void SetAxes(const Tovo::Math::Vector& h, const Tovo::Math::Vector& v, Tovo::History::HistorySet* set);
+    /// One undo step: the cross lines (with the value restored after curve editing).
+    void SetCrossLinesEnabled(bool enabled, bool defaultValue);
+    void SetCrossLinesEnabled(bool enabled) { SetCrossLinesEnabled(enabled, enabled); }
+    /// One undo step: the slice shows the active panoramic curve's section.
+    void SetCurveMode(bool on);
+
+    // ---- Appearance, set by the layout ----
+
+    /// Colours of cross line 1 and 2, the view's own colour and its name.
+    void SetAppearance(const QColor& line1, const QColor& line2, const QColor& view, const QString& name);
+    const QString& GetViewName() const { return viewName; }
+    const QColor& GetViewColor() const { return viewColor; }
+    void SetLayoutIconsShown(bool icons, bool oneByTwo);
+    bool AreLayoutIconsShown() const { return showLayoutIcons; }
+    void SetCurveButtonShown(bool shown);
+    bool IsCurveButtonShown() const { return showCurveButton; }
+    void SetInPanoramicLayout(bool on) { state.inPanoramicLayout = on; }
+    /// While suspended the view paints black (the layout installs a study).
+    void SuspendPainting() { studyChanging = true; }
+    void ResumePainting();
+
+    // ---- Geometry shared by painting, overlays and the mouse code ----
+
+    const Tovo::Math::Vector& GetAxisU() const { return state.axisU; }
+    const Tovo::Math::Vector& GetAxisV() const { return state.axisV; }
+    float GetRotationSign() const { return rotationSign; }
+    /// The zoom in use: the stored one, or the fit zoom while it is negative (not stored).
+    float GetEffectiveZoom() const;
+    /// Screen position of the section centre relative to the widget centre.
+    Tovo::Math::Point GetViewCentre() const;
+    /// The projection record of this view.
+    void GetSliceFrame(SliceContext& frame) const;
+    /// A scene point projected onto the view, relative to the widget centre (pan not added).
+    Tovo::Math::Point FlippedSceneToScreen(const Tovo::Math::Point& scenePoint, const SliceContext& frame) const;
+    /// A scene point in widget pixels.
+    Tovo::Math::Point SceneToScreenPoint(const Tovo::Math::Point& scenePoint, const SliceContext& frame) const;
+    /// The volume point under a widget pixel on the shown section.
+    Tovo::Math::Point WidgetToVolume(int x, int y) const;
+    /// The bare slice (no overlays) as this view renders it, into out of the caller's size.
+    void RenderSliceInto(Tovo::Images::ImageBuffer& out) const;
+    const CrossGeometry& GetCrossGeometry() const { return crossGeometry; }
+    /// Whether each cross line shows end handles (thin slab) instead of a band.
+    bool AreLine1HandlesAtEnds() const { return line1HandlesAtEnds; }
+    bool AreLine2HandlesAtEnds() const { return line2HandlesAtEnds; }
+    /// The cached slice image (null without a study).
+    const QImage* GetSliceImage() const { return sliceImage.get(); }
+    /// The section's slab thickness across the view (mm).
+    float GetViewThickness() const;
+    /// Hit rectangle of the information layer: 0 "Th:", 1 "Value", 2 "Sharpen", 3 "Panoramic
+    /// curve", 4 "Tooth icons", 7 full screen, 8 2x2, 9 1x3, 10 1x2 (5 and 6 stay empty).
+    QRect GetButtonRect(int index) const { return buttonRects[index]; }
+    /// Ruler, labels, buttons, cross lines and orientation cube (Return toggles them).
+    bool AreButtonsShown() const { return showButtons; }
+    /// The ruler step in millimetres for a zoom: ticks at least 20 pixels apart.
+    static int RulerStep(float zoom);
+    /// Drag mode of the last press: 2 centre, 3 rotate the other slices, 4 view drag, 7 and 8
+    /// slab thickness along line 1 and 2, 11 and 12 one line alone, 13 mask brush; 0 none.
+    int GetMouseMode() const { return mouseMode; }
+    /// The cross-line drag a press at pos would start (7, 3, 8, 2, 11 or 12), or 0.
+    int CrossLineModeAt(const QPoint& pos) const;
+    /// The cursor code a hover at pos shows: 0 arrow, 1 pointing hand, 2 rotate, 3 size all,
+    /// 4 split horizontal, 5 split vertical, 6 size horizontal, 7 size vertical.
+    int HoverCodeAt(const QPoint& pos) const;
 
 signals:
     void CreatePanoramicView(Tovo::Components::DICOMWidget* view);
@@ -86,27 +209,93 @@ signals:
     void Set1x3View(QWidget* view);
     void Set1x2View(QWidget* view);
     void ToothPositionSelected(int toothNumber);
+    void AddImplantFromLibrary();
+    void PanoramicCurveTypeChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    /// Wheel: zoom (merged into one undo step per run); Ctrl: move the slice; Alt: zoom every
+    /// slice view of the layout.
+    void wheelEvent(QWheelEvent* event) override;
+    /// Return toggles the ruler, labels, buttons, cross lines and cube; Shift rebuilds.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    /// A press chooses the drag mode: buttons, cross lines (move, rotate, slab thickness) or a
+    /// view drag by the chosen tool; the middle button pans.
+    void mousePressEvent(QMouseEvent* event) override;
+    /// Hover feedback without a button, else one step of the current drag.
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    Tovo::Math::Point horizontalAxis;
-    Tovo::Math::Point verticalAxis;
-    float direction;
-    BaseViewWidget* layout;
-    Tovo::Studies::Study* study = nullptr;
-    QColor firstColor;
-    QColor secondColor;
-    QColor ownColor;
-    QString title;
-    bool layoutButtonsShown = false;
-    bool oneByTwoButtonShown = false;
-    bool curveButtonShown = false;
-    bool imageOutdated = true;
-    ViewState viewState;
-    QSize previousSize;
+    /// Asks for the slab thickness along this view's normal and stores it with undo.
+    void ShowThicknessDialog();
+    /// Asks for the sharpen factor (Off, x 1 .. x 5) and records the change.
+    void ShowSharpenDialog();
+    /// The scene drawn into the cached image (mesh outlines).
+    void DrawOverlays(QImage& image);
+    void DrawMeshOutlines(QPainter& painter, const SliceContext& frame);
+    /// A point in volume orientation in widget pixels.
+    Tovo::Math::Point VolumeToWidget(const Tovo::Math::Point& volumePoint, const SliceContext& frame) const;
+    /// Runs the action of the button under pos; false when none is hit.
+    bool PressButton(const QPoint& pos);
+    /// One step of a cross-line drag (modes 2, 3, 7, 8, 11, 12).
+    void CrossLineDragStep(const QPoint& pos);
+    /// One step of a view drag (mode 4) by the left button, or by the middle one.
+    void ViewDragStep(const QPoint& pos, bool middle);
+    /// Whether the cross lines can be grabbed.
+    bool AreCrossLinesGrabbable() const;
+    void DrawRuler(QPainter& painter);
+    void DrawCrossLine(QPainter& painter, const QColor& color, const Tovo::Math::Point* ends,
+                       const Tovo::Math::Point* band, const Tovo::Math::Plane& plane, bool handlesAtEnds);
+    void DrawLayoutButtons(QPainter& painter);
+    int DrawLabels(QPainter& painter, int y, float thickness);
+    void DrawOrientationCube(QPainter& painter);
+
+    /// The cross lines of the other two slices and their slab bands.
+    void ComputeCrossGeometry(CrossGeometry& geometry);
+    /// The section's in-plane rotation about this view's direction (degrees).
+    float GetViewAngle() const;
+    /// The owner layout refreshes the shell's actions.
+    void NotifyLayout();
+
+    float rotationSign;
+    DICOMWidgetState state;
+    bool line1HandlesAtEnds = true;
+    bool line2HandlesAtEnds = true;
+    std::uint32_t lastZoomCommandId = 0;
+    std::uint32_t lastSliceMoveCommandId = 0;
+    std::uint32_t lastLayoutZoomCommandId = 0;
+    /// The step of the current all-slices drag, into which its later steps fold.
+    std::uint32_t lastDragCommandId = 0;
+    bool showLayoutIcons = true;
+    bool showLayout1x2Icon = false;
+    bool showCurveButton = false;
+    bool showButtons = true;
+    QRect lastRect;
+    bool studyChanging = false;
+    QColor crossLine1Color;
+    QColor crossLine2Color;
+    QColor viewColor;
+    QString viewName;
+    std::unique_ptr<QImage> sliceImage;
+    QRect buttonRects[11];
+    int densityValue = 0;
+    float areaValue = 0.0f;
+    bool areaShown = false;
+    QPoint brushPos;
+    int brushSizePx = 0;
+    bool crossLinesEnabledDefault = true;
+    CrossGeometry crossGeometry;
+    int mouseMode = 0;
+    int dragTool = 0;
+    bool leftPressed = false;
+    bool rightPressed = false;
+    bool middlePressed = false;
+    bool firstMove = false;
+    QPoint lastMousePos;
+    QPoint pressPos;
+    Tovo::Math::Point referenceCentre;
 };
 
 } // namespace Tovo::Components

@@ -2,24 +2,41 @@
 
 namespace Tovo::Components {
 
-ImageWidget::ImageWidget(QWidget* parent) : QWidget(parent)
+ImageWidget::ImageWidget(BaseViewWidget* layout) : QWidget(nullptr), layout(layout)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_MouseTracking);
 }
 
-void ImageWidget::SetViewMode(int mode, bool force)
+void ImageWidget::SetStudy(Tovo::Studies::Study* shown)
+{
+    study = shown;
+    UpdateAndRepaint();
+}
+
+void ImageWidget::ResetZoom(Tovo::History::HistorySet*) {}
+
+void ImageWidget::UpdateImage() {}
+
+void ImageWidget::UpdateAndRepaint()
+{
+    UpdateImage();
+    repaint();
+}
+
+void ImageWidget::SetOperationMode(int mode, bool force)
 {
     operationMode = (force || mode != operationMode) ? mode : 0;
     update();
 }
 
-void ImageWidget::ToggleOperationSubMode(int mode)
+void ImageWidget::SetOperationSubMode(int mode)
 {
     operationSubMode = mode == operationSubMode ? 0 : mode;
     update();
 }
 
-void ImageWidget::ApplyNudgeCommand(int) {}
+void ImageWidget::MovementCommand(int) {}
 
 void ImageWidget::focusInEvent(QFocusEvent* event)
 {
@@ -31,6 +48,12 @@ void ImageWidget::mousePressEvent(QMouseEvent* event)
 {
     emit FocusIn(this);
     QWidget::mousePressEvent(event);
+}
+
+void ImageWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    UpdateAndRepaint();
 }
 
 } // namespace Tovo::Components

@@ -5,7 +5,7 @@
 namespace Tovo::History::Components {
 
 HistoryCommandDICOMWidget::HistoryCommandDICOMWidget(HistorySet* owner, int kind, Tovo::Components::DICOMWidget* view,
-                                                     const Tovo::Components::DICOMWidget::ViewState& state)
+                                                     const Tovo::Components::DICOMWidgetState& state)
     : HistoryCommand(owner), kind(kind), view(view), state(state)
 {
 }
@@ -16,7 +16,7 @@ void HistoryCommandDICOMWidget::Swap()
 {
     if (!Acts())
         return;
-    const Tovo::Components::DICOMWidget::ViewState kept = view->GetViewState();
+    const Tovo::Components::DICOMWidgetState kept = view->GetViewState();
     view->SetViewState(state);
     state = kept;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Undo step of a slice view's zoom and pan.
+// Undo step of a slice view's view state.
 
 #include "tovo/components/DICOMWidget.h"
 #include "tovo/history/HistoryCommand.h"
@@ -11,7 +11,7 @@ namespace Tovo::History::Components {
 class HistoryCommandDICOMWidget : public HistoryCommand {
 public:
     HistoryCommandDICOMWidget(HistorySet* owner, int kind, Tovo::Components::DICOMWidget* view,
-                              const Tovo::Components::DICOMWidget::ViewState& state);
+                              const Tovo::Components::DICOMWidgetState& state);
 
     /// Nothing.
     void BeginUpdate() override;
@@ -27,7 +27,7 @@ private:
 
     int kind;
     Tovo::Components::DICOMWidget* view;
-    Tovo::Components::DICOMWidget::ViewState state;
+    Tovo::Components::DICOMWidgetState state;
 };
 
 } // namespace Tovo::History::Components

@@ -1,0 +1,233 @@
+// The slice view's cached image and the screen geometry that painting, overlays and the mouse
+// code share: placement of the section, the cross lines with their slab bands, projections.
+#include "tovo/components/DICOMWidget.h"
+
+#include "tovo/images/ImageBuffer.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/studies/Study.h"
+#include "tovo/utils/SliceProjection.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace Tovo::Components {
+
+using Tovo::Math::Matrix;
+using Tovo::Math::Plane;
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+
+namespace {
+
+// The component of v that a direction selects: the first coordinate of axis whose absolute
+// value exceeds 0.5 (x, then y, then z); 0 for none.
+float ComponentAlong(const Point& v, const Vector& axis)
+{
+    if (std::fabs(axis.x) > 0.5f)
+        return v.x;
+    if (std::fabs(axis.y) > 0.5f)
+        return v.y;
+    if (std::fabs(axis.z) > 0.5f)
+        return v.z;
+    return 0.0f;
+}
+
+// p turned by angle degrees about the screen normal.
+Point TurnOnScreen(const Point& p, float angle)
+{
+    Matrix r;
+    r.RotateZ(angle);
+    return p.Transform(r);
+}
+
+} // namespace
+
+void CrossGeometry::Compute(const Point& centre, float angle, int width, int height)
+{
+    const int hw = width / 2, hh = height / 2;
+    const Point c(centre.x, centre.y, 0.0f);
+    const Point a1 = TurnOnScreen(Point(0, 1, 0), angle) + Vector(c);
+    const Point a2 = TurnOnScreen(Point(1, 0, 0), angle) + Vector(c);
+    const Point up(0, 0, 1);
+    line1Plane.SetFromPoints(c, Point(a1.x, a1.y, 0), Point(a1.x, a1.y, 1));
+    line2Plane.SetFromPoints(c, Point(a2.x, a2.y, 0), Point(a2.x, a2.y, 1));
+    line1State = 0;
+    line2State = 0;
+
+    const Point corners[4] = {Point(static_cast<float>(-hw), static_cast<float>(-hh), 0),
+                              Point(static_cast<float>(hw), static_cast<float>(-hh), 0),
+                              Point(static_cast<float>(hw), static_cast<float>(hh), 0),
+                              Point(static_cast<float>(-hw), static_cast<float>(hh), 0)};
+    const double tolerance = std::ldexp(1.0, -52);
+    for (int e = 0; e < 4; ++e) {
+        const Point& k = corners[e];
+        const Point& m = corners[(e + 1) % 4];
+        Plane edgePlane, fromK, toM;
+        edgePlane.SetFromPoints(k, m, Point(m.x, m.y, 1));
+        fromK.SetFromPointAndNormal(k, m - k);
+        toM.SetFromPointAndNormal(m, m - k);
+        struct Line {
+            const Plane& plane;
+            Point* ends;
+            int& count;
+        };
+        for (Line line : {Line{line1Plane, line1, line1State}, Line{line2Plane, line2, line2State}}) {
+            const Point hit = line.plane.IntersectLine(k, m);
+            if (edgePlane.Distance(hit) >= 2.0 || !fromK.IsInFront(hit, tolerance) || toM.IsInFront(hit, tolerance))
+                continue;
+            if (line.count < 2)
+                line.ends[line.count] = Point(hit.x + static_cast<float>(hw), hit.y + static_cast<float>(hh), 0);
+            ++line.count;
+        }
+    }
+}
+
+float DICOMWidget::GetEffectiveZoom() const
+{
+    if (state.zoom >= 0.0f || !study)
+        return state.zoom;
+    return static_cast<float>(
+        study->GetLayerContainer().GetSectionExtent(width(), height(), state.axisU, state.axisV, state.curveMode));
+}
+
+Point DICOMWidget::GetViewCentre() const
+{
+    if (!study)
+        return state.pan;
+    const Point centre =
+        study->GetLayerContainer().SectionCenterToView(state.axisU, state.axisV, GetEffectiveZoom(), state.curveMode);
+    return centre + Vector(state.pan);
+}
+
+float DICOMWidget::GetViewAngle() const
+{
+    if (!study)
+        return 0.0f;
+    const Point& angles = study->GetLayerContainer().GetParameters().GetSection(state.curveMode).m_ViewAngles;
+    return ComponentAlong(angles, Tovo::Utils::AbsCross(state.axisU, state.axisV));
+}
+
+float DICOMWidget::GetViewThickness() const
+{
+    if (!study)
+        return 0.0f;
+    const Point& thickness = study->GetLayerContainer().GetParameters().GetSection(state.curveMode).m_Thickness;
+    return ComponentAlong(thickness, Tovo::Utils::AbsCross(state.axisU, state.axisV));
+}
+
+void DICOMWidget::GetSliceFrame(SliceContext& frame) const
+{
+    frame.axisU = state.axisU;
+    frame.axisV = state.axisV;
+    frame.screenAxes = Tovo::Utils::AbsCross(state.axisU, state.axisV);
+    frame.tilePan = Point();
+    frame.halfWidth = width() / 2;
+    frame.halfHeight = height() / 2;
+    frame.left = 0;
+    frame.top = 0;
+    if (!study)
+        return;
+    const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    const float zoom = GetEffectiveZoom();
+    const Point centre = volume.GetSectionCenter(zoom, state.curveMode);
+    frame.origin = Point(centre.x * zoom, centre.y * zoom, centre.z * zoom);
+    frame.sliceToWorld = volume.GetSectionMatrix(state.axisU, state.axisV, state.curveMode);
+    frame.worldToSlice = frame.sliceToWorld;
+    frame.worldToSlice.Invert();
+    Vector u = state.axisU, v = state.axisV;
+    volume.GetParameters().GetSection(state.curveMode).ComputeMatrix(u, v);
+    frame.plane.SetFromPointAndNormal(frame.origin, Tovo::Math::Normalized(u.Cross(v)));
+}
+
+Point DICOMWidget::FlippedSceneToScreen(const Point& scenePoint, const SliceContext& frame) const
+{
+    Point p = scenePoint;
+    Tovo::Utils::FlipXZ(p);
+    return Tovo::Utils::SceneToScreen(p, frame.worldToSlice, GetEffectiveZoom(), frame.screenAxes);
+}
+
+Point DICOMWidget::SceneToScreenPoint(const Point& scenePoint, const SliceContext& frame) const
+{
+    const Point p = FlippedSceneToScreen(scenePoint, frame);
+    return Point(p.x + static_cast<float>(frame.halfWidth) + state.pan.x,
+                 p.y + static_cast<float>(frame.halfHeight) + state.pan.y, 0.0f);
+}
+
+Point DICOMWidget::WidgetToVolume(int x, int y) const
+{
+    if (!study)
+        return Point();
+    const int dx = static_cast<int>(static_cast<float>(x - width() / 2) - state.pan.x);
+    const int dy = static_cast<int>(static_cast<float>(y - height() / 2) - state.pan.y);
+    return study->GetLayerContainer().ViewToSection(state.axisU, state.axisV, dx, dy, GetEffectiveZoom(),
+                                                    state.curveMode);
+}
+
+void DICOMWidget::RenderSliceInto(Tovo::Images::ImageBuffer& out) const
+{
+    if (!study)
+        return;
+    const float offsets[2] = {state.pan.x, state.pan.y};
+    study->GetLayerContainer().RenderSectionView(out, state.axisU, state.axisV, GetEffectiveZoom(), offsets,
+                                                 state.sharpenFactor, state.curveMode);
+}
+
+void DICOMWidget::ComputeCrossGeometry(CrossGeometry& geometry)
+{
+    geometry.Compute(GetViewCentre(), GetViewAngle(), width(), height());
+}
+
+void DICOMWidget::UpdateImage()
+{
+    if (!study || width() <= 0 || height() <= 0) {
+        sliceImage.reset();
+        return;
+    }
+    Tovo::Images::ImageBuffer buffer;
+    if (!buffer.Create(static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(height()))) {
+        sliceImage.reset();
+        return;
+    }
+    buffer.SetAlpha(255);
+    sliceImage = std::make_unique<QImage>(width(), height(), QImage::Format_ARGB32);
+    if (state.zoom < 0.0f)
+        state.zoom = GetEffectiveZoom();
+    if (state.zoom > 0.0f)
+        RenderSliceInto(buffer);
+    buffer.CopyToQImage(*sliceImage);
+
+    ComputeCrossGeometry(crossGeometry);
+    line1HandlesAtEnds = true;
+    line2HandlesAtEnds = true;
+    const Point& thickness = study->GetLayerContainer().GetParameters().GetSection(state.curveMode).m_Thickness;
+    struct Band {
+        const Vector& axis;
+        const Plane& plane;
+        const Point* ends;
+        Point* corners;
+        int lineState;
+        bool& handlesAtEnds;
+    };
+    for (const Band& band : {Band{state.axisU, crossGeometry.line1Plane, crossGeometry.line1,
+                                  crossGeometry.line1ThicknessLines, crossGeometry.line1State, line1HandlesAtEnds},
+                             Band{state.axisV, crossGeometry.line2Plane, crossGeometry.line2,
+                                  crossGeometry.line2ThicknessLines, crossGeometry.line2State, line2HandlesAtEnds}}) {
+        if (band.lineState != 2 || state.zoom <= 0.0f)
+            continue;
+        const float t = ComponentAlong(thickness, band.axis);
+        const Vector s = Vector(band.plane.normal) * (t / 2.0f / state.zoom);
+        const Vector h = (band.ends[0] - band.ends[1]) * 0.5f;
+        band.corners[0] = band.ends[0] + s + h;
+        band.corners[1] = band.ends[1] + s - h;
+        band.corners[2] = band.ends[0] - s + h;
+        band.corners[3] = band.ends[1] - s - h;
+        if (t > 8.0f * state.zoom)
+            band.handlesAtEnds = false;
+    }
+    implantOutlines.clear();
+    if (study->GetActiveGeometry())
+        DrawOverlays(*sliceImage);
+}
+
+} // namespace Tovo::Components

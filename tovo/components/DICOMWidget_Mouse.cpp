@@ -1,0 +1,410 @@
+// Mouse of the slice view: the button bar, the cross lines (moving the section centre, turning
+// the other two slices, their slab thickness) and view drags. The first move step of a drag
+// records undo, so one drag is one undo step.
+#include "tovo/components/DICOMWidget.h"
+
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/history/CommandsSetWithLastID.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/studies/Study.h"
+#include "tovo/utils/SliceProjection.h"
+
+#include <QInputDialog>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace Tovo::Components {
+
+using Tovo::Math::Plane;
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+
+namespace {
+
+// Distance of q from the infinite line through a and b (from a when they coincide).
+float DistanceToLine(const Point& q, const Point& a, const Point& b)
+{
+    const Vector along = b - a;
+    const float length = along.Length();
+    if (length <= 0.0f)
+        return (q - a).Length();
+    return std::fabs(along.x * (q.y - a.y) - along.y * (q.x - a.x)) / length;
+}
+
+float Distance(const Point& a, const Point& b)
+{
+    return (a - b).Length();
+}
+
+// Arc cosine that answers 0 above 1 and pi below -1.
+double ClampedAcos(double value)
+{
+    if (value > 1.0)
+        return 0.0;
+    if (value < -1.0)
+        return 3.14159265358979323846;
+    return std::acos(value);
+}
+
+} // namespace
+
+bool DICOMWidget::AreCrossLinesGrabbable() const
+{
+    return study && state.crossLinesEnabled && showButtons && !study->IsComparison() &&
+           (crossGeometry.line1State == 2 || crossGeometry.line2State == 2);
+}
+
+int DICOMWidget::CrossLineModeAt(const QPoint& pos) const
+{
+    if (!AreCrossLinesGrabbable())
+        return 0;
+    const Point q(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f);
+    const Point centred(q.x - static_cast<float>(width() / 2), q.y - static_cast<float>(height() / 2), 0.0f);
+    const CrossGeometry& g = crossGeometry;
+    const bool shown1 = g.line1State == 2, shown2 = g.line2State == 2;
+    const float d1 = shown1 ? static_cast<float>(g.line1Plane.Distance(centred)) : 1e9f;
+    const float d2 = shown2 ? static_cast<float>(g.line2Plane.Distance(centred)) : 1e9f;
+    const auto nearEnd = [&](const Point* ends, float limit) {
+        return Distance(q, ends[0]) < limit || Distance(q, ends[1]) < limit;
+    };
+    const auto onThickness = [&](bool shown, float d, const Point* ends, const Point* band, bool handlesAtEnds) {
+        if (!shown)
+            return false;
+        if (handlesAtEnds)
+            return d < 4.0f && nearEnd(ends, 20.0f);
+        return DistanceToLine(q, band[0], band[1]) < 4.0f || DistanceToLine(q, band[2], band[3]) < 4.0f;
+    };
+    if (onThickness(shown1, d1, g.line1, g.line1ThicknessLines, line1HandlesAtEnds))
+        return 7;
+    if (shown1 && d1 < 4.0f && nearEnd(g.line1, 50.0f))
+        return 3;
+    if (onThickness(shown2, d2, g.line2, g.line2ThicknessLines, line2HandlesAtEnds))
+        return 8;
+    if (shown2 && d2 < 4.0f && nearEnd(g.line2, 50.0f))
+        return 3;
+    if (d1 < 4.0f)
+        return d2 < 4.0f ? 2 : 11;
+    if (d2 < 4.0f)
+        return 12;
+    return 0;
+}
+
+int DICOMWidget::HoverCodeAt(const QPoint& pos) const
+{
+    if (study && showButtons)
+        for (const QRect& r : buttonRects)
+            if (!r.isEmpty() && r.contains(pos))
+                return 1;
+    switch (CrossLineModeAt(pos)) {
+    case 7:
+        return 4;
+    case 8:
+        return 5;
+    case 3:
+        return 2;
+    case 2:
+        return 3;
+    case 11:
+        return 6;
+    case 12:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+void DICOMWidget::ShowThicknessDialog()
+{
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    Point thickness = volume.GetParameters().GetSection(state.curveMode).m_Thickness;
+    const Vector n = Tovo::Utils::AbsCross(state.axisU, state.axisV);
+    float* component = n.x > 0.5f ? &thickness.x : n.y > 0.5f ? &thickness.y : n.z > 0.5f ? &thickness.z : nullptr;
+    if (!component)
+        return;
+    bool accepted = false;
+    const double value =
+        QInputDialog::getDouble(this, tr("Change thickness"), tr("Thickness:"), *component, 0.0, 20.0, 1, &accepted);
+    if (!accepted)
+        return;
+    *component = static_cast<float>(value);
+    volume.SetSectionThickness(Vector(thickness), true, state.curveMode);
+}
+
+void DICOMWidget::ShowSharpenDialog()
+{
+    const QStringList items = {tr("Off"), tr("x 1"), tr("x 2"), tr("x 3"), tr("x 4"), tr("x 5")};
+    bool accepted = false;
+    const QString chosen = QInputDialog::getItem(this, tr("Set sharpen factor"), tr("Set sharpen factor"), items,
+                                                 std::clamp(static_cast<int>(state.sharpenFactor), 0, 5), false,
+                                                 &accepted);
+    const int factor = static_cast<int>(items.indexOf(chosen));
+    if (!accepted || factor < 0 || factor == state.sharpenFactor)
+        return;
+    RecordViewState();
+    state.sharpenFactor = static_cast<std::int8_t>(factor);
+    UpdateAndRepaint();
+    NotifyLayout();
+}
+
+bool DICOMWidget::PressButton(const QPoint& pos)
+{
+    const auto hit = [&](int index) { return !buttonRects[index].isEmpty() && buttonRects[index].contains(pos); };
+    if (hit(0)) {
+        ShowThicknessDialog();
+        return true;
+    }
+    if (hit(1)) {
+        SetDensityValueShown(!state.showDensityValue);
+        return true;
+    }
+    if (hit(2)) {
+        ShowSharpenDialog();
+        return true;
+    }
+    if (state.curveMode && hit(4)) {
+        RecordViewState();
+        state.showToothIcons = !state.showToothIcons;
+        UpdateAndRepaint();
+        NotifyLayout();
+        return true;
+    }
+    if (showLayoutIcons) {
+        if (hit(7)) {
+            emit SetFullScreenView(this);
+            return true;
+        }
+        if (hit(8)) {
+            emit Set2x2View(this);
+            return true;
+        }
+        if (hit(9)) {
+            emit Set1x3View(this);
+            return true;
+        }
+    }
+    if (showLayout1x2Icon && hit(10)) {
+        emit Set1x2View(this);
+        return true;
+    }
+    return false;
+}
+
+void DICOMWidget::mousePressEvent(QMouseEvent* event)
+{
+    mouseMode = 0;
+    const bool movedFocus = layout && layout->GetFocusedImageWidget() != this;
+    if (movedFocus)
+        emit FocusIn(this);
+    if (!sliceImage && !studyChanging)
+        return;
+    leftPressed = false;
+    middlePressed = false;
+    grabbedOutline = ImplantOutline();
+    const QPoint pos = event->pos();
+    if (study && showButtons && PressButton(pos))
+        return;
+    if (event->button() == Qt::MiddleButton) {
+        middlePressed = true;
+        lastMousePos = pos;
+        firstMove = true;
+        mouseMode = 4;
+        dragTool = (event->modifiers() & Qt::AltModifier) ? 4 : 2;
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    lastMousePos = pressPos = pos;
+    firstMove = true;
+    leftPressed = true;
+    if (const int mode = CrossLineModeAt(pos)) {
+        mouseMode = mode;
+        return;
+    }
+    // The pick tool paints the mask brush, unless this press only moved the focus here.
+    if (state.operationMode == 6 && study && study->GetActiveGeometry() && !movedFocus &&
+        study->GetLayerContainer().GetMaskEditMode() != 0) {
+        study->GetLayerContainer().PaintMask(WidgetToVolume(pos.x(), pos.y()));
+        UpdateAndRepaint();
+        mouseMode = 13;
+        return;
+    }
+    mouseMode = 4;
+    dragTool = state.operationMode;
+}
+
+void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->pos();
+    if (study && !state.showDensityValue && layout && layout->GetFocusedImageWidget() == this &&
+        study->GetLayerContainer().GetMaskEditMode() != 0) {
+        if (state.zoom < 0.0f)
+            state.zoom = GetEffectiveZoom();
+        brushPos = pos;
+        brushSizePx = state.zoom > 0.0f
+                          ? static_cast<int>(study->GetLayerContainer().GetParameters().m_fMaskBrushSize / state.zoom)
+                          : 0;
+        update();
+    }
+    if (!middlePressed || studyChanging) {
+        if ((!leftPressed && !rightPressed) || studyChanging) {
+            static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,   Qt::PointingHandCursor, Qt::OpenHandCursor,
+                                                     Qt::SizeAllCursor, Qt::SplitHCursor,       Qt::SplitVCursor,
+                                                     Qt::SizeHorCursor, Qt::SizeVerCursor};
+            setCursor(shapes[HoverCodeAt(pos)]);
+            return;
+        }
+        if (study) {
+            if (state.zoom < 0.0f)
+                state.zoom = GetEffectiveZoom();
+            if (mouseMode == 4) {
+                ViewDragStep(pos, false);
+            } else if (mouseMode == 13) {
+                study->GetLayerContainer().PaintMask(WidgetToVolume(pos.x(), pos.y()));
+                UpdateAndRepaint();
+            } else if (mouseMode == 2 || mouseMode == 3 || mouseMode == 7 || mouseMode == 8 || mouseMode == 11 ||
+                       mouseMode == 12) {
+                CrossLineDragStep(pos);
+            }
+        }
+        lastMousePos = pos;
+        return;
+    }
+    if (study) {
+        if (state.zoom < 0.0f)
+            state.zoom = GetEffectiveZoom();
+        if (mouseMode == 4)
+            ViewDragStep(pos, true);
+    }
+    lastMousePos = pos;
+}
+
+void DICOMWidget::mouseReleaseEvent(QMouseEvent*)
+{
+    leftPressed = false;
+    rightPressed = false;
+    middlePressed = false;
+    UpdateAndRepaint();
+}
+
+void DICOMWidget::CrossLineDragStep(const QPoint& pos)
+{
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    const float hw = static_cast<float>(width() / 2), hh = static_cast<float>(height() / 2);
+    const Point mouse(static_cast<float>(pos.x()) - hw, static_cast<float>(pos.y()) - hh, 0.0f);
+    const CrossGeometry& g = crossGeometry;
+    if (mouseMode == 2 || mouseMode == 11 || mouseMode == 12) {
+        Point target = mouse;
+        if (mouseMode == 11)
+            target = g.line2Plane.ProjectPoint(mouse);
+        else if (mouseMode == 12)
+            target = g.line1Plane.ProjectPoint(mouse);
+        const int column = static_cast<int>(target.x - state.pan.x);
+        const int row = static_cast<int>(target.y - state.pan.y);
+        volume.SetSectionFromView(state.axisU, state.axisV, column, row, state.zoom, firstMove, nullptr,
+                                  state.curveMode);
+        firstMove = false;
+        return;
+    }
+    if (mouseMode == 7 || mouseMode == 8) {
+        const Plane& plane = mouseMode == 7 ? g.line1Plane : g.line2Plane;
+        const float t = state.zoom * 2.0f * static_cast<float>(plane.Distance(mouse));
+        Point thickness = volume.GetParameters().GetSection(state.curveMode).m_Thickness;
+        const Vector& axis = mouseMode == 7 ? state.axisU : state.axisV;
+        if (std::fabs(axis.x) > 0.5f)
+            thickness.x = t;
+        else if (std::fabs(axis.y) > 0.5f)
+            thickness.y = t;
+        else if (std::fabs(axis.z) > 0.5f)
+            thickness.z = t;
+        volume.SetSectionThickness(Vector(thickness), firstMove, state.curveMode);
+        firstMove = false;
+        return;
+    }
+    // Mode 3: turn the other two slices about this slice's normal, around the crossing.
+    const Point a(g.line2[0].x - hw, g.line2[0].y - hh, 0.0f), b(g.line2[1].x - hw, g.line2[1].y - hh, 0.0f);
+    const Point c = g.line1Plane.IntersectLine(a, b);
+    const Point last(static_cast<float>(lastMousePos.x()) - hw, static_cast<float>(lastMousePos.y()) - hh, 0.0f);
+    const Vector from = Tovo::Math::Normalized(last - c), to = Tovo::Math::Normalized(mouse - c);
+    float angle = static_cast<float>(ClampedAcos(from.Dot(to)) * 180.0 / 3.1415);
+    Plane side;
+    side.SetFromPoints(c, last, Point(last.x, last.y, 1.0f));
+    if (!side.IsInFront(mouse, std::ldexp(1.0, -52)))
+        angle = -angle;
+    std::unique_ptr<Tovo::History::HistorySet> set;
+    if (firstMove)
+        set = std::make_unique<Tovo::History::HistorySet>();
+    auto* layoutOfSlices = qobject_cast<DICOMViewWidget*>(layout);
+    if (layoutOfSlices)
+        layoutOfSlices->RememberSliceCenters();
+    else
+        StoreReferenceCentre();
+    const Vector normal = state.axisU.Cross(state.axisV);
+    volume.TransformSection(state.axisU, state.axisV, normal * (angle * rotationSign), firstMove, set.get(),
+                            state.curveMode);
+    if (layoutOfSlices)
+        layoutOfSlices->KeepSliceCenters(firstMove, set.get());
+    else
+        RecentreOnReference(firstMove, set.get());
+    if (layout) {
+        layout->UpdateComponents();
+        layout->UpdateSlices();
+    } else {
+        UpdateAndRepaint();
+    }
+    if (set) {
+        Tovo::History::HistoryManager::GetInstance()->PushSet(set.release());
+        firstMove = false;
+    }
+}
+
+void DICOMWidget::ViewDragStep(const QPoint& pos, bool middle)
+{
+    const QPoint d = pos - lastMousePos;
+    const float z = static_cast<float>(d.x() + d.y()) * 0.001f;
+    const int tool = middle && dragTool != 4 ? 2 : dragTool;
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    if ((tool == 4 || tool == 5) && layout) {
+        if (firstMove) {
+            auto set = std::make_unique<Tovo::History::HistorySet>();
+            layout->OnSliceViewRecorded(set.get(), this);
+            lastDragCommandId = set->GetFirstCommandId();
+            Tovo::History::HistoryManager::GetInstance()->PushSet(set.release());
+            firstMove = false;
+            layout->UpdateComponents();
+        }
+        // The views' own records of each step fold into the drag's first step.
+        Tovo::History::CommandsSetWithLastID scope(true, &lastDragCommandId);
+        if (tool == 5) {
+            layout->OnSliceZoomed(&z, this);
+        } else {
+            const Point delta(static_cast<float>(d.x()), static_cast<float>(d.y()), 0.0f);
+            layout->OnSlicePanned(&delta, this);
+        }
+        volume.NotifyVolumeImages();
+        return;
+    }
+    if (tool != 2 && tool != 3)
+        return;
+    if (firstMove) {
+        RecordViewState();
+        firstMove = false;
+    }
+    if (tool == 3) {
+        const Point before = volume.SectionCenterToView(state.axisU, state.axisV, state.zoom, state.curveMode);
+        state.zoom = std::clamp(state.zoom + z, 0.01f, 1.0f);
+        const Point after = volume.SectionCenterToView(state.axisU, state.axisV, state.zoom, state.curveMode);
+        state.pan -= after - before;
+    } else {
+        state.pan += Vector(static_cast<float>(d.x()), static_cast<float>(d.y()), 0.0f);
+    }
+    UpdateAndRepaint();
+}
+
+} // namespace Tovo::Components

@@ -1,0 +1,268 @@
+// Painting of the slice view: the cached image, then the information layer drawn fresh on
+// every paint (ruler, cross lines and slab bands, title, labels, layout buttons, orientation
+// cube, brush circle and focus frame).
+#include "tovo/components/DICOMWidget.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/math/Color.h"
+#include "tovo/studies/Study.h"
+#include "tovo/utils/Log.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace Tovo::Components {
+
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+
+namespace {
+
+QPointF ToQPoint(const Point& p)
+{
+    return QPointF(p.x, p.y);
+}
+
+// A label at (x, baseline) whose hit rectangle runs over the text's width and the font height.
+QRect DrawLabel(QPainter& painter, int x, int baseline, const QString& text)
+{
+    painter.drawText(x, baseline, text);
+    const QFontMetrics metrics(painter.font());
+    return QRect(x, baseline - metrics.height(), metrics.horizontalAdvance(text), metrics.height());
+}
+
+} // namespace
+
+int DICOMWidget::RulerStep(float zoom)
+{
+    const int f = static_cast<int>(std::ceil(zoom * 20.0f));
+    for (int step : {1, 2, 5, 10, 20, 50, 100})
+        if (f <= step)
+            return step;
+    return f;
+}
+
+void DICOMWidget::DrawRuler(QPainter& painter)
+{
+    const float zoom = state.zoom;
+    if (!showButtons || !(zoom >= 0.0001f) || !std::isfinite(zoom))
+        return;
+    const int w = width();
+    const int length = w / 2;
+    const int x0 = (w - length) / 2;
+    painter.setPen(Qt::white);
+    painter.drawLine(x0, 5, x0 + length, 5);
+    const int step = RulerStep(zoom);
+    const QString unit = tr("[mm]");
+    const int labelHeight = QFontMetrics(painter.font()).boundingRect(unit).height();
+    for (int i = 0;; ++i) {
+        if (i > 100) {
+            Tovo::Utils::WriteLog("DICOMWidget::DrawRuler drawing ruler problem %d %f", i, static_cast<double>(zoom));
+            break;
+        }
+        const int x = x0 + static_cast<int>(static_cast<float>(i * step) / zoom);
+        if (x >= x0 + length)
+            break;
+        painter.drawLine(x, 5, x, 9);
+        QString text = QString::number(step * i);
+        if (i == 0)
+            text += " " + unit;
+        painter.drawText(QRect(x - 30, 10, 60, labelHeight), Qt::AlignCenter, text);
+    }
+}
+
+void DICOMWidget::DrawCrossLine(QPainter& painter, const QColor& color, const Point* ends, const Point* band,
+                                const Tovo::Math::Plane& plane, bool handlesAtEnds)
+{
+    painter.setPen(color);
+    painter.drawLine(ToQPoint(ends[0]), ToQPoint(ends[1]));
+    const Vector along = ends[1] - ends[0];
+    const float length = along.Length();
+    if (length > 140.0f) {
+        const Vector d = along * (50.0f / length);
+        const Vector m = Vector(plane.normal) * 2.0f;
+        painter.drawLine(ToQPoint(ends[0] + d - m), ToQPoint(ends[0] + d + m));
+        painter.drawLine(ToQPoint(ends[1] - d - m), ToQPoint(ends[1] - d + m));
+    }
+    if (!handlesAtEnds) {
+        QColor fill = color;
+        fill.setAlpha(32);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        const QPointF polygon[4] = {ToQPoint(band[0]), ToQPoint(band[1]), ToQPoint(band[3]), ToQPoint(band[2])};
+        painter.drawPolygon(polygon, 4);
+        QColor edge = color;
+        edge.setAlpha(128);
+        painter.setPen(QPen(edge, 1));
+        painter.drawLine(ToQPoint(band[0]), ToQPoint(band[1]));
+        painter.drawLine(ToQPoint(band[2]), ToQPoint(band[3]));
+    } else if (length > 0.0f) {
+        painter.setPen(QPen(color, 3));
+        const Vector e = along * (20.0f / length);
+        painter.drawLine(ToQPoint(ends[0]), ToQPoint(ends[0] + e));
+        painter.drawLine(ToQPoint(ends[1]), ToQPoint(ends[1] - e));
+    }
+}
+
+void DICOMWidget::DrawLayoutButtons(QPainter& painter)
+{
+    const int w = width();
+    painter.setPen(Qt::white);
+    const auto square = [&](int index, int left) {
+        const QRect r(left, 4, 10, 10);
+        buttonRects[index] = r;
+        painter.drawRect(r.left(), r.top(), 10, 10);
+        return r;
+    };
+    if (showLayoutIcons) {
+        square(7, w - 14);
+        const QRect oneByThree = square(9, w - 28);
+        const int split = oneByThree.left() + 10 * 2 / 3;
+        painter.drawLine(split, oneByThree.top(), split, oneByThree.top() + 10);
+        painter.drawLine(split, oneByThree.top() + 10 / 3, oneByThree.left() + 10, oneByThree.top() + 10 / 3);
+        painter.drawLine(split, oneByThree.top() + 10 * 2 / 3, oneByThree.left() + 10,
+                         oneByThree.top() + 10 * 2 / 3);
+        const QRect grid = square(8, w - 42);
+        const int mx = (grid.left() + grid.right()) / 2 + 1, my = (grid.top() + grid.bottom()) / 2 + 1;
+        painter.drawLine(mx, grid.top(), mx, grid.top() + 10);
+        painter.drawLine(grid.left(), my, grid.left() + 10, my);
+    }
+    if (showLayout1x2Icon) {
+        const QRect oneByTwo = square(10, showLayoutIcons ? w - 56 : w - 14);
+        const int mx = (oneByTwo.left() + oneByTwo.right()) / 2 + 1, my = (oneByTwo.top() + oneByTwo.bottom()) / 2 + 1;
+        painter.drawLine(mx, oneByTwo.top(), mx, oneByTwo.top() + 10);
+        painter.drawLine(mx, my, oneByTwo.left() + 10, my);
+    }
+}
+
+int DICOMWidget::DrawLabels(QPainter& painter, int y, float thickness)
+{
+    painter.setPen(Qt::white);
+    buttonRects[0] = DrawLabel(painter, 10, y, tr("Th:") + " " + QString::number(thickness, 'f', 2) + " " + tr("mm"));
+    DrawLabel(painter, 10, y + 16, tr("MPR"));
+    y += 32;
+    const QString value = state.showDensityValue ? QString::number(densityValue) + " " + tr("Hu") : tr("Off");
+    buttonRects[1] = DrawLabel(painter, 10, y, tr("Value") + ": " + value);
+    const QString sharpen =
+        state.sharpenFactor == 0 ? ": " + tr("Off") : ": x " + QString::number(static_cast<int>(state.sharpenFactor));
+    buttonRects[2] = DrawLabel(painter, 10, y + 16, tr("Sharpen") + sharpen);
+    y += 32;
+    if (showCurveButton) {
+        QString curve = tr("Off");
+        if (state.curveMode)
+            curve = study->GetLayerContainer().GetParameters().m_Curves.GetActiveIndex() == 0 ? tr("Maxilla")
+                                                                                                 : tr("Mandible");
+        buttonRects[3] = DrawLabel(painter, 10, y, tr("Panoramic curve") + ": " + curve);
+        y += 16;
+        if (state.curveMode) {
+            buttonRects[4] =
+                DrawLabel(painter, 10, y, tr("Tooth icons: %1").arg(state.showToothIcons ? tr("On") : tr("Off")));
+            y += 16;
+        }
+    }
+    return y;
+}
+
+void DICOMWidget::DrawOrientationCube(QPainter& painter)
+{
+    painter.setPen(Qt::white);
+    const Vector h = Tovo::Math::Normalized(state.axisU), v = Tovo::Math::Normalized(state.axisV);
+    const Vector depth = h.Cross(v);
+    const Vector corners[8] = {Vector(-20, -20, 20), Vector(20, -20, 20), Vector(20, 20, 20), Vector(-20, 20, 20),
+                               Vector(-20, -20, -20), Vector(20, -20, -20), Vector(20, 20, -20), Vector(-20, 20, -20)};
+    Vector screen[8];
+    for (int i = 0; i < 8; ++i)
+        screen[i] = Vector(40.0f + corners[i].Dot(h), static_cast<float>(height()) - 40.0f + corners[i].Dot(v),
+                           corners[i].Dot(depth));
+    struct Face {
+        int a, b, c, d;
+        const char* letter;
+    };
+    static const Face faces[6] = {{0, 1, 2, 3, "F"}, {5, 4, 7, 6, "H"}, {1, 5, 6, 2, "L"},
+                                  {4, 0, 3, 7, "R"}, {4, 5, 1, 0, "A"}, {3, 2, 6, 7, "P"}};
+    for (const Face& face : faces) {
+        const Vector &a = screen[face.a], &b = screen[face.b], &c = screen[face.c], &d = screen[face.d];
+        Vector n = (a - b).Cross(c - b);
+        if (n.z > 0.0f)
+            continue;
+        painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+        painter.drawLine(QPointF(b.x, b.y), QPointF(c.x, c.y));
+        painter.drawLine(QPointF(c.x, c.y), QPointF(d.x, d.y));
+        painter.drawLine(QPointF(d.x, d.y), QPointF(a.x, a.y));
+        n.Normalize();
+        const float x = (a.x + b.x + c.x + d.x) / 4.0f - 3.0f - 10.0f * n.x;
+        const float y = (a.y + b.y + c.y + d.y) / 4.0f + 3.0f - 10.0f * n.y;
+        painter.drawText(QPointF(x, y), QString::fromLatin1(face.letter));
+    }
+}
+
+void DICOMWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const bool focused = layout && layout->GetFocusedImageWidget() == this;
+    const bool decorated = showButtons && IsInformationTextShown();
+    if (!sliceImage || studyChanging) {
+        painter.fillRect(event->rect(), Qt::black);
+    } else {
+        painter.drawImage(0, 0, *sliceImage);
+        DrawRuler(painter);
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::black);
+        const bool comparison = study && study->IsComparison();
+        if (study && state.crossLinesEnabled && decorated && !comparison) {
+            if (crossGeometry.line1State == 2)
+                DrawCrossLine(painter, crossLine1Color, crossGeometry.line1, crossGeometry.line1ThicknessLines,
+                              crossGeometry.line1Plane, line1HandlesAtEnds);
+            if (crossGeometry.line2State == 2)
+                DrawCrossLine(painter, crossLine2Color, crossGeometry.line2, crossGeometry.line2ThicknessLines,
+                              crossGeometry.line2Plane, line2HandlesAtEnds);
+        }
+        int y = 16;
+        QFont font = painter.font();
+        font.setPointSize(8);
+        font.setWeight(QFont::Normal);
+        font.setItalic(false);
+        painter.setFont(font);
+        if (decorated)
+            DrawLayoutButtons(painter);
+        if (state.crossLinesEnabled && decorated) {
+            painter.setPen(Qt::black);
+            painter.setBackgroundMode(Qt::OpaqueMode);
+            painter.setBackground(viewColor);
+            painter.drawText(10, 16, " " + viewName + " ");
+            painter.setBackgroundMode(Qt::TransparentMode);
+            y = 32;
+        }
+        if (study && decorated)
+            y = DrawLabels(painter, y, GetViewThickness());
+        if (areaShown) {
+            painter.setPen(Qt::white);
+            painter.drawText(10, y + 5, tr("Area") + ": " + QString::number(areaValue, 'f', 2) + " mm2");
+        }
+        if (study && decorated && !study->IsComparison())
+            DrawOrientationCube(painter);
+        if (study && focused && study->GetLayerContainer().GetParameters().m_fMaskBrushSize != 0.0f &&
+            brushSizePx > 0) {
+            painter.setPen(Qt::white);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(QPointF(brushPos), brushSizePx / 2.0, brushSizePx / 2.0);
+        }
+    }
+    if (focused) {
+        const Tovo::Math::Color c = Tovo::ApplicationSettings::Settings::Instance().GetColor(27);
+        painter.setPen(QColor::fromRgbF(c.r, c.g, c.b, 1.0));
+        const int w = width(), h = height();
+        painter.drawLine(0, 0, w - 1, 0);
+        painter.drawLine(w - 1, 0, w - 1, h - 1);
+        painter.drawLine(0, 0, 0, h - 1);
+        painter.drawLine(0, h - 1, w - 1, h - 1);
+    }
+}
+
+} // namespace Tovo::Components
