@@ -105,16 +105,6 @@ bool ToothMeasurementCamera(int k, float& x, float& z, bool& maxilla)
     return false;
 }
 
-// Empties the picked points, the cutting polyline, the orientation points and the drill-guide
-// region before a pick mode starts.
-void ClearPickModePoints(GeometryParameters& parameters)
-{
-    parameters.pickedPoints.clear();
-    parameters.cutPolylinePoints.clear();
-    parameters.orientationPoints.clear();
-    parameters.drillGuideRegion = DrillGuideRegion();
-}
-
 // Records the parameter block into set (when there is one).
 void RecordPickModeParameters(Geometry& scene, History::HistorySet* set)
 {
@@ -169,7 +159,7 @@ void StartToothMeasurement(Geometry& scene, int kind, History::HistorySet* set)
     History::HistorySet* working = set ? set : new (std::nothrow) History::HistorySet;
     RecordPickModeParameters(scene, working);
     GeometryParameters& parameters = scene.GetParameters();
-    ClearPickModePoints(parameters);
+    scene.ClearPicks();
     parameters.pickMode = 16;
     parameters.toothMeasurementKind = kind;
     float x = 0.0f, z = 0.0f;
@@ -194,7 +184,7 @@ void StartSymmetryPicking(Geometry& scene, History::HistorySet* set, bool ownSte
     if (!working && ownStep)
         working = new (std::nothrow) History::HistorySet;
     RecordPickModeParameters(scene, working);
-    ClearPickModePoints(scene.GetParameters());
+    scene.ClearPicks();
     scene.GetParameters().pickMode = 17;
     const Measurements::Symetry* symetry = scene.GetSymetry();
     const bool mandible = symetry && symetry->IsMandible();
