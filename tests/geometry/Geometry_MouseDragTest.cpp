@@ -36,8 +36,10 @@ void MakePlate(Geometry::GeometryObject* object, bool degenerate = false)
     v[2].position = Point(20, h, 0);
     v[3].position = Point(-20, h, 0);
     Geometry::Face* f = object->GetFaces();
-    f[0] = Geometry::Face(0, 1, 2);
-    f[1] = Geometry::Face(0, 2, 3);
+    // The shared edge runs from (20, -20) to (-20, 20), away from the cursors of the tests: a
+    // cursor on it meets neither triangle.
+    f[0] = Geometry::Face(0, 1, 3);
+    f[1] = Geometry::Face(1, 2, 3);
     object->RecalculateGeometry();
 }
 
@@ -260,10 +262,10 @@ TEST_F(GeometryMouseDrag, DrillGuideOutlinePointFollowsTheSurfaceAndRefusesACros
     ASSERT_TRUE(scene->PickDragHandle(0.0f, -0.5f, view, false));
     EXPECT_EQ(scene->GetDragKind(), 8);
     EXPECT_EQ(scene->GetDragIndex(), 4);
-    // To (-5, 5): the edge from (-10, -10) would cross the edge (0, 0)-(-10, 0).
-    scene->MouseDrag(view, Point(0.0f, -0.5f, 0), Point(-0.25f, 0.25f, 0), true);
+    // To (-6, 5): the edge from (-10, -10) would cross the edge (0, 0)-(-10, 0).
+    scene->MouseDrag(view, Point(0.0f, -0.5f, 0), Point(-0.3f, 0.25f, 0), true);
     ExpectPointNear(Parameters().drillGuideRegion.points[4], Point(0, -10, 60), 0.0f);
-    scene->MouseDrag(view, Point(-0.25f, 0.25f, 0), Point(-0.1f, -0.6f, 0), false);
+    scene->MouseDrag(view, Point(-0.3f, 0.25f, 0), Point(-0.1f, -0.6f, 0), false);
     scene->MouseDragEnd();
     ExpectPointNear(Parameters().drillGuideRegion.points[4], Point(-2, -12, 60), 1e-3f);
     HistoryManager::GetInstance()->Undo();

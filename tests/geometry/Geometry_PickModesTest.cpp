@@ -156,8 +156,8 @@ TEST_F(GeometryPickModes, MacroPickingRecordsIntoTheCallersSetOrItsOwnStep)
 
     Parameters().pickMode = 0;
     scene->SetMacroPicking(nullptr);
-    EXPECT_EQ(UndoStepCount(), 1);
     EXPECT_EQ(recorder.Count("UpdateGeometry"), 1);
+    EXPECT_EQ(UndoStepCount(), 1);
 }
 
 TEST_F(GeometryPickModes, BiteTogglesTurnToTheFrontInOneStep)
