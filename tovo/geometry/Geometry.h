@@ -1531,6 +1531,196 @@ public:
     // ==== End of scene sequences, re-applied state and segmentation views ====
 
 
+    // ==== Pick modes and picked points (Geometry_PickModes.cpp, Geometry_PickModeSwitches.cpp) ====
+    // Every pick state lives in the parameter block, so one scene snapshot undoes a pick. A
+    // handler answers true when it used the point, false when it refused or ignored it.
+
+    /// A point picked on a mesh, routed by the pick mode; false unless IsPickingAllowed.
+    bool AddGeometryObjectPoint(const Math::GeometryObjectPoint& point);
+    /// A point picked in the volume (object id -1), for the modes that accept volume points.
+    bool AddVolumePoint(const Math::VolumePoint& point);
+    /// The view ray under a click: the next corner of the cutting polyline (pick mode 1).
+    bool AddViewPoint(const Math::Point& origin, const Math::Vector& direction);
+    /// An outline point of the drill-guide region (pick mode 27, drill-guide tab); always false.
+    bool AddAdditionalPoint(const Math::Point& point);
+    /// A point clicked in a slice view: measurement modes, or the nerve being drawn (mode 28).
+    bool AddClickedSlicePoint(const Math::Point& point);
+    /// A superimposition point on a comparison object (or, in a comparison scene, on the base).
+    bool AddComparisonPoint(const Math::GeometryObjectPoint& point);
+    /// A superimposition point of the base model picked in the volume.
+    bool AddComparisonVolumePoint(const Math::VolumePoint& point);
+    /// Pick mode 2: a model point, refused within 2 mm of another; at most four are kept.
+    bool AddModelPoint(const Math::GeometryObjectPoint& point);
+    /// Pick modes 3 and 4: sets the first or second condyle point and switches to the other mode.
+    bool AddArticulatorPoint(const Math::Point& point);
+    /// Pick mode 27: one of the three plane points of the drill-guide region.
+    bool AddDrillGuidePlanePoint(const Math::GeometryObjectPoint& point);
+    /// Pick mode 31: a point of the current mesh's picked-point list.
+    bool AddNewGeometryObjectPoint(const Math::GeometryObjectPoint& point);
+    /// Starts drawing a user-created mesh (pick mode 28) as one undo step; null when it cannot be
+    /// allocated.
+    GeometryObject* AddNewGeometryObject(const std::wstring& name);
+    /// Leaves any pick mode, dropping the pending points, as one undo step; nothing when nothing
+    /// is pending and the mode is 0.
+    void CancelPickMode();
+    /// SetPickingMode(0) as its own undo step.
+    void LeavePickMode();
+    /// The point's world position (world matrix of its mesh); false when no mesh has its id.
+    bool GetPickedPoint(const Math::GeometryObjectPoint& point, Math::Point& world) const;
+    /// Switches the occlusal section of the jaws on or off as one undo step.
+    void SetOcclusalSection(bool on);
+
+    /// Whether a mesh pick is taken in the current mode with the current tabs.
+    bool IsPickingAllowed() const;
+    /// Whether the view reports additional points.
+    bool IsPointPickingEnabled() const;
+    /// Whether a slice-view click makes a measurement point or a nerve point.
+    bool IsMeasurementPickMode() const;
+    /// Whether the mode takes volume points.
+    bool IsVolumePickMode() const;
+    /// Pick mode 34.
+    bool IsCephalometryPickMode() const;
+    /// Pick mode 41.
+    bool IsAirwayPickMode() const;
+    /// Pick mode 1.
+    bool IsCutPickMode() const;
+    /// Pick modes 39 and 40.
+    bool IsGuide2DPickMode() const;
+    /// Pick mode 28 with the drawn mesh current.
+    bool IsNewGeometryObjectPickMode() const;
+    /// Pick mode 28 with the drawn, user-created mesh current and the implants lock open.
+    bool IsNewGeometryObjectBeingDrawn() const;
+    /// Whether no user-created mesh is the current item.
+    bool IsCurrentObjectNotUserCreated() const;
+    /// Fewer than three wafer plane points.
+    bool CanAddViewPoint() const;
+    /// Three or more wafer plane points.
+    bool HasThreePlanePoints() const;
+    /// Whether a tab that picks on the models is active (or the face brush is on).
+    bool IsAnyPickingTabActive() const;
+    /// Whether a tool owns the mouse in the 3D view (a press picks handles, not the camera).
+    bool IsEditingToolActive() const;
+    /// Pick mode 33.
+    bool IsPickMode33() const;
+    /// Whether a press grabbed a handle of the cutting polyline (AddViewPoint clears it).
+    bool IsCutPolylineGrabbed() const { return m_CutPolylineGrabbed; }
+    /// Whether the drill-guide outline can be closed.
+    bool IsDrillGuideRegionReady() const;
+    /// Whether the current arch is the maxilla arch.
+    bool IsMaxillaArchCurrent() const;
+
+    /// The study's editing flag of every scene (implant manipulators work with it).
+    void SetObjectRangeFlag(bool on) { m_ObjectRangeFlag = on; }
+    /// The study's forwarded tool flag.
+    void SetStudyToolFlag(bool on) { m_StudyToolFlag = on; }
+    /// Whether the last superimposition point went to the comparison list (else the base list).
+    bool IsLastPickComparison() const { return m_LastPickComparison; }
+
+    /// Empties the wafer plane points, the cutting polyline, the model points and the drill-guide
+    /// region (no history): what a pick mode collected.
+    void ClearPicks();
+    /// Enters mode (its snapshot into set, or its own undo step without one), clearing the picks.
+    void SetPickingMode(int mode, History::HistorySet* set);
+    /// Toggles pick mode 11 as one undo step.
+    void SetPointToPlanePicking();
+    /// Toggles pick mode 7 as one undo step.
+    void SetPointToPointPicking();
+    /// Toggles pick mode 26 as one undo step.
+    void SetReferencePointPicking();
+    /// Toggles pick mode 12 as one undo step.
+    void SetSagittalPlanePicking();
+    /// Toggles pick mode 8 as one undo step.
+    void SetSegmentPicking();
+    /// Toggles pick mode 10 as one undo step.
+    void SetAnglePicking();
+    /// Toggles pick mode 14 as one undo step.
+    void SetCustomPlanePicking();
+    /// Toggles pick mode 13 as one undo step.
+    void SetFrontalPlanePicking();
+    /// Toggles pick mode 41 as one undo step.
+    void SetAirwayBoxPicking();
+    /// Enters pick mode 2 as one undo step.
+    void SetFrankfortPlanePicking();
+    /// Enters pick mode 25 into set, or as one undo step without one.
+    void SetMacroPicking(History::HistorySet* set);
+    /// Toggles pick mode 18, turning the view to the front with both jaws, as one undo step.
+    void SetOverbitePicking();
+    /// Toggles pick mode 19 as SetOverbitePicking.
+    void SetOverjetPicking();
+    /// Codes 7, 10 and 11: leaves picking and turns the view to the right, front or left side.
+    void SetOverviewCamera(int code);
+    /// SetPickingMode(34) as its own undo step.
+    void SetPaintingSoftTissue();
+    /// SetPickingMode(29, set).
+    void SetCephalometryStepPicking(History::HistorySet* set);
+    /// SetPickingMode(36, set).
+    void SetChoosingPoints(History::HistorySet* set);
+    /// Enters pick mode 1 as one undo step.
+    void StartCuttingPolylinePicking();
+    /// With fewer than three plane points: leaves picking and falls back to the default bite
+    /// plane, as one undo step.
+    void ValidatePlanePicking();
+    /// Lets the 3D view add surface points to the current tooth's bracket.
+    void SwitchToothPointPicking(bool on) { m_ToothPointPicking = on; }
+    /// Whether surface points go to the current tooth's bracket.
+    bool IsToothPointPicking() const { return m_ToothPointPicking; }
+
+    // ==== End of pick modes and picked points ====
+
+    // ==== Handle picking and mouse drags (Geometry_DragHandles.cpp, Geometry_MouseDrag.cpp) ====
+    // A press picks the handle under the cursor and stores it as the drag target; the moves
+    // that follow edit exactly that handle, every move of one drag making one undo step at its
+    // first move; the release ends the drag. Cursor points are normalised view-plane points.
+
+    /// The handle under (x, y): wafer plane points, articulator points, the drill-guide outline,
+    /// then a direct drag of the current item or implant (Shift or Control held), in this order.
+    /// testOnly: a hover test that stores no drag target for the point kinds.
+    bool PickDragHandle(float x, float y, const Math::Matrix& view, bool testOnly);
+    /// A model point within 0.01 of (x, y); with grab a snapshot step and the point's drag.
+    bool PickModelPoint(float x, float y, const Math::Matrix& view, int firstId, int lastId, bool grab);
+    /// A comparison point (then, in a comparison scene, a base point) within 0.01 of (x, y).
+    bool PickComparisonPoint(float x, float y, const Math::Matrix& view, int firstId, int lastId, bool grab);
+    /// A base point within 0.01 of (x, y).
+    bool PickBasePoint(float x, float y, const Math::Matrix& view, bool grab);
+    /// The arm, axis or ring part of the grabbed handle; 0 when nothing is grabbed.
+    int GetDragPart() const { return m_Drag.kind != 0 ? m_Drag.part : 0; }
+    /// The kind of the grabbed handle (0 none).
+    int GetDragKind() const { return m_Drag.kind; }
+    /// The index of the grabbed handle within its list.
+    int GetDragIndex() const { return m_Drag.index; }
+    /// Stores which modifier keys the view sees held (read by the drags and the handle picker).
+    void SetHeldKeys(bool shift, bool control, bool alt);
+    /// Moves the grabbed handle with the cursor from previous to current under view (the scene
+    /// delta is the cursor motion taken back through view x scene matrix); first marks the first
+    /// move of the drag, which records its undo step.
+    void MouseDrag(const Math::Matrix& view, const Math::Point& previous, const Math::Point& current, bool first);
+    /// Ends the drag of the grabbed handle.
+    void MouseDragEnd();
+    /// Whether PickModelPoint grabbed a model point.
+    bool IsReferencePointDragged() const { return m_Drag.referencePoint; }
+    /// Moves the grabbed model point to the surface under (x, y) among the meshes with ids in
+    /// [minObjectId, maxObjectId]; always false.
+    bool MouseDragReferencePoint(float x, float y, const Math::Matrix& view, int minObjectId, int maxObjectId);
+    /// Releases a grabbed model point.
+    void MouseDragReferencePointEnd();
+    /// Whether PickComparisonPoint grabbed a comparison point.
+    bool IsRegistrationPointDragged() const { return m_Drag.registrationPoint; }
+    /// Whether a base point is grabbed.
+    bool IsRegistrationVolumePointDragged() const { return m_Drag.registrationVolumePoint; }
+    /// Moves the grabbed comparison point to the surface under (x, y) when the pick stays on its
+    /// item, or in a comparison scene the grabbed base point to the hit; always false.
+    bool MouseDragRegistrationPoint(float x, float y, const Math::Matrix& view, int minObjectId, int maxObjectId);
+    /// Moves the grabbed base point to point (world); always false.
+    bool MouseDragRegistrationVolumePoint(const Math::Point& point);
+    /// Releases a grabbed comparison or base point.
+    void MouseDragRegistrationPointEnd();
+    /// Signed distance an articulator point was dragged; shown while IsDragDistanceShown.
+    float GetDragDistance() const { return m_Drag.distance; }
+    /// Whether an articulator point is being dragged.
+    bool IsDragDistanceShown() const { return m_Drag.distanceShown; }
+
+    // ==== End of handle picking and mouse drags ====
+
 private:
     // ---- Construction, container and ownership ----
     // Places the five picture planes around the model at the parameter block's distance.
@@ -1788,6 +1978,39 @@ private:
     std::vector<std::uint32_t> m_ToothMeasurementSequence;
     std::vector<std::uint32_t> m_BracketToothSequence;
     // ---- End of scene sequences, re-applied state and segmentation views ----
+
+    // ---- Pick modes and picked points ----
+    // Toggles mode as one undo step; planeNotice sends StateModified first.
+    void TogglePickMode(int mode, bool planeNotice);
+    // Snapshot step, clearing, toggle of 18 or 19 with the front view and both jaws.
+    void ToggleBitePicking(int mode);
+    bool m_CutPolylineGrabbed = false;
+    bool m_LastPickComparison = false;
+    bool m_ObjectRangeFlag = false;
+    bool m_StudyToolFlag = false;
+    bool m_ToothPointPicking = false;
+    // ---- End of pick modes ----
+
+    // ---- Handle picking and mouse drags ----
+    struct DragState {
+        int kind = 0;
+        int index = 0;
+        int part = 0;
+        int transformMode = 0;
+        float distance = 0.0f;
+        bool distanceShown = false;
+        bool occlusionRefreshPending = false;
+        // A model, comparison or base point grabbed at press, and its index in its list.
+        bool referencePoint = false;
+        bool registrationPoint = false;
+        bool registrationVolumePoint = false;
+        int pointIndex = -1;
+    };
+    DragState m_Drag;
+    bool m_ShiftKey = false;
+    bool m_ControlKey = false;
+    bool m_AltKey = false;
+    // ---- End of handle picking and mouse drags ----
 };
 
 } // namespace Tovo::Geometry

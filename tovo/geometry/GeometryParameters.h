@@ -95,6 +95,8 @@ struct GeometryParameters {
     int currentPlaneIndex = 0;
     bool hideBases = false;
     int extraClipPlaneEnabled = 0;
+    /// The jaws are drawn clipped by the occlusal section (maxilla by clip plane 1, mandible by 0).
+    bool occlusalSection = false;
     /// Distance map: shown flag and kind (0 none, 1 occlusion, 2 collisions).
     bool distanceMapShown = true;
     int distanceMapKind = 0;

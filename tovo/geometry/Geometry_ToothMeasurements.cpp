@@ -103,16 +103,6 @@ bool ToothMeasurementCamera(int k, float& x, float& z, bool& maxilla)
     return false;
 }
 
-// Empties the picked points, the cutting polyline, the orientation points and the drill-guide
-// region before a pick mode starts.
-void ClearPickModePoints(GeometryParameters& parameters)
-{
-    parameters.pickedPoints.clear();
-    parameters.cutPolylinePoints.clear();
-    parameters.orientationPoints.clear();
-    parameters.drillGuideRegion = DrillGuideRegion();
-}
-
 // Records the parameter block into set (when there is one).
 void RecordPickModeParameters(Geometry& scene, History::HistorySet* set)
 {
@@ -189,7 +179,7 @@ void Geometry::StartToothMeasurement(int kind, History::HistorySet* set)
     History::HistorySet* working = set ? set : new (std::nothrow) History::HistorySet;
     RecordPickModeParameters(*this, working);
     GeometryParameters& parameters = m_Parameters;
-    ClearPickModePoints(parameters);
+    ClearPicks();
     parameters.pickMode = 16;
     parameters.toothMeasurementKind = kind;
     float x = 0.0f, z = 0.0f;
@@ -214,7 +204,7 @@ void Geometry::StartSymmetryPicking(History::HistorySet* set, bool ownStep)
     if (!working && ownStep)
         working = new (std::nothrow) History::HistorySet;
     RecordPickModeParameters(*this, working);
-    ClearPickModePoints(m_Parameters);
+    ClearPicks();
     m_Parameters.pickMode = 17;
     const bool mandible = m_Symetry && m_Symetry->IsMandible();
     SetViewCameraFit(Math::Point(0, 0, 0), mandible ? Math::Point(180, 0, 0) : Math::Point(0, 0, 180), 0.6f, working);

@@ -1,0 +1,305 @@
+// Handle picking and mouse drags in the 3D view, given as cursor positions and a view matrix
+// without a window: objects carried by a Control drag end where an independent numpy
+// computation of the same drag puts them, and each drag is one undo step undone and redone
+// exactly; plane and condyle points step along the grabbed arm in millimetres; a drill-guide
+// outline point follows the surface and refuses a crossing; presses on empty space, hidden or
+// degenerate meshes or items that are not current grab nothing.
+
+#include "SceneFixture.h"
+
+#include "tests/support/TestSupport.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/math/Matrix.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Tovo::Test {
+namespace {
+
+using History::HistoryManager;
+using Math::Matrix;
+using Math::Point;
+
+// A flat square plate of half-width 20 in z = 0 (two triangles); degenerate squeezes it onto a line.
+void MakePlate(Geometry::GeometryObject* object, bool degenerate = false)
+{
+    object->CreateVertices(4);
+    object->CreateFaces(2);
+    Geometry::Vertex* v = object->GetVertices();
+    const float h = degenerate ? 0.0f : 20.0f;
+    v[0].position = Point(-20, -h, 0);
+    v[1].position = Point(20, -h, 0);
+    v[2].position = Point(20, h, 0);
+    v[3].position = Point(-20, h, 0);
+    Geometry::Face* f = object->GetFaces();
+    // The shared edge runs from (20, -20) to (-20, 20), away from the cursors of the tests: a
+    // cursor on it meets neither triangle.
+    f[0] = Geometry::Face(0, 1, 3);
+    f[1] = Geometry::Face(1, 2, 3);
+    object->RecalculateGeometry();
+}
+
+// The view: the world scaled by 0.05 into the normalised view plane and turned about z.
+Matrix TurnedView(float degrees)
+{
+    Matrix view;
+    view.Scale(0.05, 0.05, 0.05);
+    view.RotateZ(degrees);
+    return view;
+}
+
+void ExpectIdenticalMatrix(const Matrix& a, const Matrix& b)
+{
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(a.m[i], b.m[i]) << "element " << i;
+}
+
+class GeometryMouseDrag : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        plate = Mesh(ExtraObjectId);
+        MakePlate(plate);
+        Parameters().currentItemIsObject = true;
+        Parameters().currentObjectId = ExtraObjectId;
+    }
+
+    Geometry::GeometryParameters& Parameters() { return scene->GetParameters(); }
+
+    Point WorldOfPlateCorner()
+    {
+        Matrix world;
+        scene->GetObjectMatrix(world, ExtraObjectId);
+        return plate->GetVertices()[0].position.Transform(world);
+    }
+
+    // Presses at the first cursor position, moves through the others and releases.
+    void Drag(const Matrix& view, const std::vector<Point>& cursors)
+    {
+        for (std::size_t i = 1; i < cursors.size(); ++i)
+            scene->MouseDrag(view, cursors[i - 1], cursors[i], i == 1);
+        scene->MouseDragEnd();
+    }
+
+    Geometry::GeometryObject* plate = nullptr;
+};
+
+// The numpy computation of a translating drag's end position of a world point.
+Point NumpyDragEnd(const Matrix& view, const Matrix& scene, const Point& start, const std::vector<Point>& cursors)
+{
+    QStringList arguments{SourceDir() + QStringLiteral("/tests/geometry/object_drag_end.py")};
+    for (const Matrix* m : {&view, &scene})
+        for (double e : m->m)
+            arguments << QString::number(e, 'g', 17);
+    for (float v : {start.x, start.y, start.z})
+        arguments << QString::number(static_cast<double>(v), 'g', 9);
+    for (const Point& c : cursors)
+        arguments << QString::number(static_cast<double>(c.x), 'g', 9)
+                  << QString::number(static_cast<double>(c.y), 'g', 9);
+    QByteArray out;
+    EXPECT_EQ(RunProgram(SystemPython(), arguments, &out), 0);
+    const QList<QByteArray> fields = out.trimmed().split(' ');
+    if (fields.size() != 3)
+        return Point();
+    return Point(fields[0].toFloat(), fields[1].toFloat(), fields[2].toFloat());
+}
+
+TEST_F(GeometryMouseDrag, ControlDragCarriesTheCurrentObjectAsNumpyDoesInOneStep)
+{
+    for (float turn : {0.0f, 30.0f}) {
+        SCOPED_TRACE(turn);
+        HistoryManager::GetInstance()->ClearHistory();
+        const Matrix view = TurnedView(turn);
+        const std::vector<Point> cursors{Point(-0.5f, -0.5f, 0), Point(-0.4f, -0.55f, 0), Point(-0.2f, -0.3f, 0),
+                                         Point(-0.25f, -0.1f, 0)};
+        const Point start = WorldOfPlateCorner();
+        const Matrix before = plate->GetParameters()->objectMatrix;
+
+        scene->SetHeldKeys(false, true, false);
+        ASSERT_TRUE(scene->PickDragHandle(cursors[0].x, cursors[0].y, view, false));
+        EXPECT_EQ(scene->GetDragKind(), 10);
+        EXPECT_EQ(scene->GetDragIndex(), ExtraObjectId);
+        EXPECT_EQ(scene->GetDragPart(), 2);
+        Drag(view, cursors);
+        EXPECT_EQ(scene->GetDragKind(), 0);
+
+        ExpectPointNear(WorldOfPlateCorner(), NumpyDragEnd(view, Parameters().sceneMatrix, start, cursors), 1e-3f);
+        const Matrix after = plate->GetParameters()->objectMatrix;
+        ASSERT_TRUE(HistoryManager::GetInstance()->CanUndo());
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+        ExpectIdenticalMatrix(plate->GetParameters()->objectMatrix, before);
+        HistoryManager::GetInstance()->Redo();
+        ExpectIdenticalMatrix(plate->GetParameters()->objectMatrix, after);
+    }
+}
+
+TEST_F(GeometryMouseDrag, TransformModeIsChosenOnceAndKeptWhenTheKeysAreReleased)
+{
+    const Matrix view = TurnedView(0);
+    const Matrix before = plate->GetParameters()->objectMatrix;
+    // Keys released before the first move: nothing moves, yet the drag is one undo step.
+    scene->SetHeldKeys(false, true, false);
+    ASSERT_TRUE(scene->PickDragHandle(-0.5f, -0.5f, view, false));
+    scene->SetHeldKeys(false, false, false);
+    Drag(view, {Point(-0.5f, -0.5f, 0), Point(-0.3f, -0.5f, 0)});
+    ExpectIdenticalMatrix(plate->GetParameters()->objectMatrix, before);
+    EXPECT_TRUE(HistoryManager::GetInstance()->CanUndo());
+
+    // Control on the first move, released later: the drag keeps translating.
+    scene->SetHeldKeys(false, true, false);
+    ASSERT_TRUE(scene->PickDragHandle(-0.5f, -0.5f, view, false));
+    scene->MouseDrag(view, Point(-0.5f, -0.5f, 0), Point(-0.45f, -0.5f, 0), true);
+    scene->SetHeldKeys(false, false, false);
+    scene->MouseDrag(view, Point(-0.45f, -0.5f, 0), Point(-0.4f, -0.5f, 0), false);
+    scene->MouseDragEnd();
+    EXPECT_NEAR(plate->GetParameters()->objectMatrix.GetTranslation().x, 2.0f, 1e-4f);
+
+    // Shift and Control scale only wax-up items: the plate keeps its size.
+    scene->SetHeldKeys(true, true, false);
+    ASSERT_TRUE(scene->PickDragHandle(-0.5f, -0.5f, view, false));
+    Drag(view, {Point(-0.5f, -0.5f, 0), Point(-0.9f, -0.9f, 0)});
+    EXPECT_NEAR(plate->GetParameters()->objectMatrix.GetScale().x, 1.0f, 1e-5f);
+}
+
+TEST_F(GeometryMouseDrag, PressesOnNothingGrabNothing)
+{
+    struct Case {
+        const char* label;
+        Point cursor;
+        bool hidden;
+        bool degenerate;
+        bool current;
+    };
+    const Matrix view = TurnedView(0);
+    for (const Case& c : {Case{"empty space beyond the plate", Point(-1.5f, -0.5f, 0), false, false, true},
+                          Case{"hidden plate", Point(-0.5f, -0.5f, 0), true, false, true},
+                          Case{"degenerate plate", Point(-0.5f, 0.0f, 0), false, true, true},
+                          Case{"plate not current", Point(-0.5f, -0.5f, 0), false, false, false}}) {
+        SCOPED_TRACE(c.label);
+        MakePlate(plate, c.degenerate);
+        plate->GetParameters()->visible = !c.hidden;
+        Parameters().currentObjectId = c.current ? ExtraObjectId : MaxillaModelId;
+        scene->SetHeldKeys(false, true, false);
+        EXPECT_FALSE(scene->PickDragHandle(c.cursor.x, c.cursor.y, view, false));
+        EXPECT_EQ(scene->GetDragKind(), 0);
+        EXPECT_EQ(scene->GetDragPart(), 0);
+    }
+    // Without Shift or Control a press on the current plate is no item drag.
+    MakePlate(plate);
+    plate->GetParameters()->visible = true;
+    Parameters().currentObjectId = ExtraObjectId;
+    scene->SetHeldKeys(false, false, false);
+    EXPECT_FALSE(scene->PickDragHandle(-0.5f, -0.5f, view, false));
+}
+
+TEST_F(GeometryMouseDrag, PlanePointStepsAlongTheGrabbedArm)
+{
+    Parameters().planePoints = {Point(0, 0, 60), Point(10, 10, 60), Point(-10, 10, 60)};
+    const Matrix view = TurnedView(0);
+    // Hover test: the arm is reported, no drag target is kept.
+    ASSERT_TRUE(scene->PickDragHandle(-0.5f, 0.01f, view, true));
+    EXPECT_EQ(scene->GetDragKind(), 0);
+    ASSERT_TRUE(scene->PickDragHandle(-0.5f, 0.01f, view, false));
+    EXPECT_EQ(scene->GetDragKind(), 1);
+    EXPECT_EQ(scene->GetDragIndex(), 0);
+    EXPECT_EQ(scene->GetDragPart(), 1);
+    // Cursor motion (0.1, 0.2) is (2, 4) mm in the scene; only x follows the x arm.
+    Drag(view, {Point(-0.5f, 0.01f, 0), Point(-0.45f, 0.11f, 0), Point(-0.4f, 0.21f, 0)});
+    ExpectPointNear(Parameters().planePoints[0], Point(2, 0, 60), 1e-3f);
+    HistoryManager::GetInstance()->Undo();
+    ExpectPointNear(Parameters().planePoints[0], Point(0, 0, 60), 0.0f);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(GeometryMouseDrag, CondyleDragShowsItsDistanceUntilRelease)
+{
+    scene->SetArticulatorTabActive(true);
+    // A view from the side: world z runs down the view's y axis.
+    Matrix view;
+    view.Scale(0.05, 0.05, 0.05);
+    view.RotateX(90.0f);
+    // The middle of a point's z arm (21.5 mm long) in the view plane, and the arm's direction.
+    const auto zArm = [&](const Point& p, Math::Vector& direction) {
+        const Point a = p.Transform(view);
+        const Point b = (p + Math::Vector(0, 0, 21.5f)).Transform(view);
+        direction = Math::Normalized(Math::Vector(b.x - a.x, b.y - a.y, 0));
+        return Point((a.x + b.x) / 2, (a.y + b.y) / 2, 0);
+    };
+    Math::Vector direction;
+    const Point press = zArm(Parameters().rightCondylePoint, direction);
+    ASSERT_TRUE(scene->PickDragHandle(press.x, press.y, view, false));
+    EXPECT_EQ(scene->GetDragKind(), 2);
+    EXPECT_EQ(scene->GetDragPart(), 4);
+    // +3 mm along z (0.15 in the view plane), then back by 1 mm.
+    const Point up = press + direction * 0.15f;
+    const Point back = press + direction * 0.1f;
+    scene->MouseDrag(view, press, up, true);
+    scene->MouseDrag(view, up, back, false);
+    EXPECT_TRUE(scene->IsDragDistanceShown());
+    EXPECT_NEAR(scene->GetDragDistance(), 2.0f, 1e-3f);
+    ExpectPointNear(Parameters().rightCondylePoint, Point(45, 25, 38), 1e-3f);
+    scene->MouseDragEnd();
+    EXPECT_FALSE(scene->IsDragDistanceShown());
+
+    // Without a jaw-motion recording the incisal point offers no handle.
+    const Point incisal = zArm(Parameters().incisalPoint, direction);
+    EXPECT_FALSE(scene->PickDragHandle(incisal.x, incisal.y, view, false));
+}
+
+TEST_F(GeometryMouseDrag, DrillGuideOutlinePointFollowsTheSurfaceAndRefusesACrossing)
+{
+    scene->UseDrillGuideTab(true);
+    Parameters().drillGuideRegion.points = {Point(-20, -20, 60), Point(20, -20, 60), Point(-20, 20, 60),
+                                            Point(-10, -10, 60), Point(0, -10, 60), Point(0, 0, 60),
+                                            Point(-10, 0, 60)};
+    const Matrix view = TurnedView(0);
+    ASSERT_TRUE(scene->PickDragHandle(0.0f, -0.5f, view, false));
+    EXPECT_EQ(scene->GetDragKind(), 8);
+    EXPECT_EQ(scene->GetDragIndex(), 4);
+    // To (-6, 5): the edge from (-10, -10) would cross the edge (0, 0)-(-10, 0).
+    scene->MouseDrag(view, Point(0.0f, -0.5f, 0), Point(-0.3f, 0.25f, 0), true);
+    ExpectPointNear(Parameters().drillGuideRegion.points[4], Point(0, -10, 60), 0.0f);
+    scene->MouseDrag(view, Point(-0.3f, 0.25f, 0), Point(-0.1f, -0.6f, 0), false);
+    scene->MouseDragEnd();
+    ExpectPointNear(Parameters().drillGuideRegion.points[4], Point(-2, -12, 60), 1e-3f);
+    HistoryManager::GetInstance()->Undo();
+    ExpectPointNear(Parameters().drillGuideRegion.points[4], Point(0, -10, 60), 0.0f);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(GeometryMouseDrag, ModelAndComparisonPointsAreGrabbedAndMovedOnTheSurface)
+{
+    const Matrix view = TurnedView(0);
+    // The plate lies 5 mm behind the base of the maxilla's tetrahedron.
+    plate->GetParameters()->objectMatrix.Translate(0, 0, 5);
+    Parameters().orientationPoints = {Math::GeometryObjectPoint(Point(-10, -10, 0), ExtraObjectId)};
+    EXPECT_FALSE(scene->PickModelPoint(-0.5f, -0.5f, view, 0, 0x10000, true));
+    ASSERT_TRUE(scene->PickModelPoint(-0.5f, -0.5f, view, 0, 0x30000, true));
+    EXPECT_TRUE(scene->IsReferencePointDragged());
+    EXPECT_FALSE(scene->MouseDragReferencePoint(-0.6f, -0.2f, view, 0, 0x30000));
+    ExpectPointNear(Parameters().orientationPoints[0].point, Point(-12, -4, 0), 1e-3f);
+    scene->MouseDragReferencePointEnd();
+    EXPECT_FALSE(scene->IsReferencePointDragged());
+    HistoryManager::GetInstance()->Undo();
+    ExpectPointNear(Parameters().orientationPoints[0].point, Point(-10, -10, 0), 0.0f);
+
+    // With the same-item rule a comparison point does not leave its object.
+    Parameters().superimposeSeparately = true;
+    Parameters().comparisonPoints = {Math::GeometryObjectPoint(Point(-10, -10, 0), ExtraObjectId)};
+    ASSERT_TRUE(scene->PickComparisonPoint(-0.5f, -0.5f, view, 0, 0x30000, true));
+    scene->MouseDragRegistrationPoint(0.01f, 0.01f, view, 0, 0x30000); // on the maxilla's tetrahedron
+    EXPECT_EQ(Parameters().comparisonPoints[0].objectId, ExtraObjectId);
+    scene->MouseDragRegistrationPoint(-0.3f, -0.3f, view, 0, 0x30000);
+    ExpectPointNear(Parameters().comparisonPoints[0].point, Point(-6, -6, 0), 1e-3f);
+    scene->MouseDragRegistrationPointEnd();
+    EXPECT_FALSE(scene->IsRegistrationPointDragged());
+}
+
+} // namespace
+} // namespace Tovo::Test

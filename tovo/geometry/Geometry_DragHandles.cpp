@@ -1,0 +1,222 @@
+// Handle picking at a press in the 3D view: the scene finds the handle under the cursor and
+// keeps it as the drag target that the following moves edit. Cursor positions are normalised
+// view-plane points; points kept in world space are seen through the view matrix itself.
+
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/geometry/ArticulatorTransform.h"
+#include "tovo/geometry/GeometryGroup.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Vector.h"
+
+namespace Tovo::Geometry {
+
+namespace {
+
+// Length of the three arms of the handle of a plane or articulator point (mm).
+constexpr float PointHandleArm = 21.5f;
+// A cursor this near (view plane) to an arm's line hits it.
+constexpr float ArmHitDistance = 0.03f;
+// A cursor this near to a projected point hits it.
+constexpr float PointHitRadius = 0.01f;
+// Start depth of the face search of direct item drags.
+constexpr float FaceSearchDepth = 100000.0f;
+// Set-up step that shows the final tooth positions (direct drags only there).
+constexpr int FinalSetupStep = 100;
+// Ids of the second study's objects.
+constexpr int SecondStudyFirstId = 0x20201;
+constexpr int SecondStudyLastId = 0x20400;
+
+Math::Point ProjectToViewPlane(const Math::Point& p, const Math::Matrix& view)
+{
+    Math::Point q = p.Transform(view);
+    q.z = 0.0f;
+    return q;
+}
+
+// 1, 2 or 4 for the first arm (x, y, z) of the handle at p under (x, y); 0 for none.
+int HitTestPointHandle(const Math::Point& p, float x, float y, const Math::Matrix& view)
+{
+    const Math::Vector arms[3] = {Math::Vector(-PointHandleArm, 0, 0), Math::Vector(0, -PointHandleArm, 0),
+                                  Math::Vector(0, 0, PointHandleArm)};
+    const Math::Point cursor(x, y, 0.0f);
+    const Math::Point a = ProjectToViewPlane(p, view);
+    for (int i = 0; i < 3; ++i) {
+        const Math::Point b = ProjectToViewPlane(p + arms[i], view);
+        const Math::Vector arm = b - a;
+        const float length = arm.Length();
+        if (length <= 0.0f)
+            continue;
+        const float distance = (cursor - a).Cross(arm).Length() / length;
+        if (distance < ArmHitDistance && (cursor - a).Length() < length && (cursor - b).Length() < length)
+            return 1 << i;
+    }
+    return 0;
+}
+
+bool IsHandleUnderCursor(const Math::Point& p, float x, float y, const Math::Matrix& view)
+{
+    return (ProjectToViewPlane(p, view) - Math::Point(x, y, 0.0f)).Length() < PointHitRadius;
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetHeldKeys(bool shift, bool control, bool alt)
+{
+    m_ShiftKey = shift;
+    m_ControlKey = control;
+    m_AltKey = alt;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, bool testOnly)
+{
+    m_Drag.kind = 0;
+    m_Drag.part = 0;
+    const auto grab = [&](int kind, int index, int part) {
+        m_Drag.part = part;
+        if (!testOnly) {
+            m_Drag.kind = kind;
+            m_Drag.index = index;
+        }
+        return true;
+    };
+    if (m_Parameters.planePoints.size() >= 3)
+        for (int i = 0; i < 3; ++i)
+            if (const int arm = HitTestPointHandle(m_Parameters.planePoints[i], x, y, view))
+                return grab(1, i, arm);
+    if (m_ArticulatorActive) {
+        // The incisal point moves only with a jaw-motion recording.
+        const Math::Point* points[3] = {&m_Parameters.rightCondylePoint, &m_Parameters.leftCondylePoint,
+                                        &m_Parameters.incisalPoint};
+        const int count = m_Zebris ? 3 : 2;
+        for (int i = 0; i < count; ++i)
+            if (const int arm = HitTestPointHandle(*points[i], x, y, view))
+                return grab(2, i, arm);
+    }
+    if (m_DrillGuideTabShown) {
+        const int index = m_Parameters.drillGuideRegion.FindOutlinePoint(x, y, view);
+        if (index >= 0)
+            return grab(8, index, 0);
+    }
+    if (m_Parameters.setupStep != FinalSetupStep || !(m_ShiftKey || m_ControlKey) ||
+        m_Parameters.teethOnWiresShown || m_BracketMeasurementActive || m_ArchesTabShown)
+        return false;
+
+    // Direct drag: the nearest visible, unlocked mesh or implant under the cursor, taken only
+    // when it is the current item (or belongs to it) or the current implant.
+    float depth = FaceSearchDepth;
+    int kind = 0;
+    int index = 0;
+    if (m_Parameters.planePoints.size() < 3) {
+        const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
+                                                       ArticulatorTransform::RegistrationFlag);
+        const auto acceptAll = [](const Math::Point&) { return true; };
+        for (GeometryObject* object : m_Objects) {
+            Moveable* outermost = GetOutermostGroup(object);
+            if (!outermost || object->IsLocked() || !outermost->IsVisible() || outermost->IsLocked())
+                continue;
+            Math::Matrix placed = view;
+            placed.Multiply(transform.GetObjectMatrix(object));
+            placed.Multiply(m_Parameters.sceneMatrix);
+            Math::GeometryObjectPoint hit;
+            if (!object->PickFace(x, y, depth, placed, hit, acceptAll))
+                continue;
+            const bool current = m_Parameters.currentItemIsObject
+                                     ? object->GetObjectId() == m_Parameters.currentObjectId
+                                     : outermost != object && outermost == GetCurrentGroup();
+            kind = current ? 10 : 0;
+            index = object->GetObjectId();
+        }
+    }
+    Math::Matrix implantView = view;
+    implantView.Multiply(m_Parameters.sceneMatrix);
+    for (int i = 0; i < static_cast<int>(m_Implants.size()); ++i) {
+        Implants::Implant* implant = m_Implants[i];
+        Implants::ImplantHit hit;
+        if (implant->IsLocked() ||
+            !implant->Pick(x, y, depth, implantView, hit, [](const Math::Point&) { return true; }))
+            continue;
+        kind = i == m_Parameters.currentImplantIndex ? 13 : 0;
+        index = i;
+    }
+    m_Drag.kind = kind;
+    m_Drag.index = index;
+    m_Drag.part = kind != 0 && m_ControlKey ? 2 : 0;
+    UpdateDrawing();
+    return kind != 0;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::PickModelPoint(float x, float y, const Math::Matrix& view, int firstId, int lastId, bool grab)
+{
+    m_Drag.referencePoint = false;
+    const std::vector<Math::GeometryObjectPoint>& points = m_Parameters.orientationPoints;
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+        const Math::GeometryObjectPoint& point = points[i];
+        if (point.objectId < firstId || point.objectId > lastId)
+            continue;
+        Math::Matrix placed;
+        GetObjectMatrix(placed, point.objectId);
+        if (!IsHandleUnderCursor(point.point.Transform(placed), x, y, view))
+            continue;
+        if (grab) {
+            RecordParameters(nullptr, nullptr);
+            m_Drag.referencePoint = true;
+            m_Drag.pointIndex = i;
+            UpdateState();
+        }
+        return true;
+    }
+    return false;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::PickComparisonPoint(float x, float y, const Math::Matrix& view, int firstId, int lastId, bool grab)
+{
+    m_Drag.registrationPoint = false;
+    const std::vector<Math::GeometryObjectPoint>& points = m_Parameters.comparisonPoints;
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+        const Math::GeometryObjectPoint& point = points[i];
+        if (point.objectId < firstId || point.objectId > lastId)
+            continue;
+        Math::Matrix placed;
+        GetObjectMatrix(placed, point.objectId);
+        if (!IsHandleUnderCursor(point.point.Transform(placed), x, y, view))
+            continue;
+        if (grab) {
+            RecordParameters(nullptr, nullptr);
+            m_Drag.registrationPoint = true;
+            m_Drag.pointIndex = i;
+            UpdateState();
+        }
+        return true;
+    }
+    return m_ComparisonScene && firstId <= SecondStudyFirstId && lastId >= SecondStudyLastId &&
+           PickBasePoint(x, y, view, grab);
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::PickBasePoint(float x, float y, const Math::Matrix& view, bool grab)
+{
+    m_Drag.registrationVolumePoint = false;
+    const std::vector<Math::VolumePoint>& points = m_Parameters.basePoints;
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+        if (!IsHandleUnderCursor(points[i].point, x, y, view))
+            continue;
+        if (grab) {
+            RecordParameters(nullptr, nullptr);
+            m_Drag.registrationVolumePoint = true;
+            m_Drag.pointIndex = i;
+            UpdateState();
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace Tovo::Geometry

@@ -1,0 +1,298 @@
+// The moves and the release of a drag in the 3D view: the handle grabbed at the press moves
+// with the cursor, and the first move of a drag records its one undo step.
+
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/geometry/GeometryGroup.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Vector.h"
+
+#include <limits>
+#include <new>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+// The object an object drag falls back on when its own has gone (the mandible gingiva).
+constexpr int FallbackDragObjectId = 0x10700;
+// Object drag transforms chosen by the modifier keys.
+constexpr int TranslateMode = 1;
+constexpr int RotateMode = 2;
+constexpr int ScaleMode = 3;
+// Scale change per unit of scene-space cursor motion.
+constexpr float ScalePerDistance = 0.1f;
+
+// Adds the component of delta on axis (1 x, 2 y, 4 z) to the same coordinate of p.
+Math::Point StepAlongAxis(Math::Point p, int axis, const Math::Vector& delta)
+{
+    if (axis == 1)
+        p.x += delta.x;
+    else if (axis == 2)
+        p.y += delta.y;
+    else if (axis == 4)
+        p.z += delta.z;
+    return p;
+}
+
+// (view x scene)^-1 applied to current and previous: the cursor motion in scene space.
+Math::Vector SceneDelta(const Math::Matrix& viewScene, const Math::Point& previous, const Math::Point& current)
+{
+    Math::Matrix inverse = viewScene;
+    inverse.Invert();
+    return current.Transform(inverse) - previous.Transform(inverse);
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, const Math::Point& current, bool first)
+{
+    const Math::Matrix& scene = m_Parameters.sceneMatrix;
+    Math::Matrix sceneInverse = scene;
+    sceneInverse.Invert();
+    Math::Matrix viewScene = view;
+    viewScene.Multiply(scene);
+    const Math::Vector d = SceneDelta(viewScene, previous, current);
+    // An axis step of a world point taken in scene space, by the scene delta (millimetres).
+    const auto stepWorldPoint = [&](Math::Point& p) {
+        p = StepAlongAxis(p.Transform(sceneInverse), m_Drag.part, d).Transform(scene);
+    };
+
+    switch (m_Drag.kind) {
+    case 8: {
+        if (first)
+            RecordParameters(nullptr, nullptr);
+        Math::GeometryObjectPoint hit;
+        Math::Point world;
+        if (PickObjectPoint(current.x, current.y, view, hit, 0, std::numeric_limits<std::uint32_t>::max()) &&
+            GetPickedPoint(hit, world))
+            m_Parameters.drillGuideRegion.MoveOutlinePoint(m_Drag.index, world);
+        if (first) {
+            UpdateGeometry();
+            UpdateState();
+        }
+        break;
+    }
+    case 1:
+        if (m_Drag.index < 0 || m_Drag.index >= static_cast<int>(m_Parameters.planePoints.size()))
+            return;
+        if (first)
+            RecordParameters(nullptr, nullptr);
+        stepWorldPoint(m_Parameters.planePoints[m_Drag.index]);
+        break;
+    case 2: {
+        Math::Point* points[3] = {&m_Parameters.rightCondylePoint, &m_Parameters.leftCondylePoint,
+                                  &m_Parameters.incisalPoint};
+        if (m_Drag.index < 0 || m_Drag.index > 2)
+            return;
+        if (first) {
+            m_Drag.distanceShown = true;
+            m_Drag.distance = 0.0f;
+            RecordParameters(nullptr, nullptr);
+        }
+        stepWorldPoint(*points[m_Drag.index]);
+        if (m_Drag.part == 1)
+            m_Drag.distance -= d.x;
+        else if (m_Drag.part == 2)
+            m_Drag.distance -= d.y;
+        else if (m_Drag.part == 4)
+            m_Drag.distance += d.z;
+        break;
+    }
+    case 10: {
+        GeometryObject* object = GetGeometryObject(m_Drag.index);
+        if (!object)
+            object = GetGeometryObject(FallbackDragObjectId);
+        if (!object)
+            return;
+        m_Parameters.currentObjectId = object->GetObjectId();
+        Moveable* moved = object->GetGroupId() != -1 ? GetOutermostGroup(object) : object;
+        if (!moved)
+            moved = object;
+        History::HistorySet* set = nullptr;
+        if (first) {
+            GetObjectTransform(moved, moved->dragStartAngles, moved->dragStartTranslation);
+            set = new (std::nothrow) History::HistorySet;
+            RecordDistanceMapUpdate(set);
+            m_Drag.occlusionRefreshPending = true;
+        }
+        int& mode = m_Drag.transformMode;
+        if ((m_ShiftKey && (m_ControlKey || m_AltKey)) || mode == ScaleMode) {
+            mode = ScaleMode;
+            if (moved->IsWaxUp()) {
+                const Math::Point pivot = moved->GetPivot().Transform(viewScene);
+                float s = ScalePerDistance * d.Length();
+                const Math::Point centre(pivot.x, pivot.y, 0.0f);
+                if ((Math::Point(previous.x, previous.y, 0.0f) - centre).Length() >
+                    (Math::Point(current.x, current.y, 0.0f) - centre).Length())
+                    s = -s;
+                moved->Scale(Math::Vector(s, s, -s), first, set);
+            }
+        } else if (m_ShiftKey || mode == RotateMode) {
+            mode = RotateMode;
+            moved->ringDragging = true;
+            moved->RotateInViewPlane(viewScene, current, first, set);
+        } else if (m_ControlKey || mode == TranslateMode) {
+            mode = TranslateMode;
+            moved->dragging = true;
+            moved->Translate(d, first, set);
+        }
+        if (set) {
+            RecordParameters(set, set);
+            if (m_Parameters.distanceMapShown && m_Parameters.distanceMapKind == 1 && !m_LiveOcclusion) {
+                m_Parameters.distanceMapShown = false;
+                m_Parameters.distanceMapKind = 0;
+            }
+            m_Parameters.virtualSetup.contacts.clear();
+            History::HistoryManager::GetInstance()->PushSet(set);
+        }
+        break;
+    }
+    case 13: {
+        if (m_Drag.index < 0 || m_Drag.index >= static_cast<int>(m_Implants.size()))
+            return;
+        Implants::Implant* implant = m_Implants[m_Drag.index];
+        History::HistorySet* set = nullptr;
+        if (first) {
+            GetObjectTransform(implant, implant->dragStartAngles, implant->dragStartTranslation);
+            set = new (std::nothrow) History::HistorySet;
+        }
+        int& mode = m_Drag.transformMode;
+        if (m_ControlKey || mode == TranslateMode) {
+            mode = TranslateMode;
+            implant->dragging = true;
+            implant->Translate(d, first, set);
+        } else if (m_ShiftKey || mode == RotateMode) {
+            mode = RotateMode;
+            implant->ringDragging = true;
+            implant->RotateInViewPlane(viewScene, current, first, set);
+        }
+        if (set)
+            History::HistoryManager::GetInstance()->PushSet(set);
+        break;
+    }
+    default:
+        return;
+    }
+    UpdateDrawing();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::MouseDragEnd()
+{
+    m_Drag.distanceShown = false;
+    const auto clearReadOut = [](Moveable* item) {
+        item->dragStartAngles = Math::Point();
+        item->dragStartTranslation = Math::Point();
+        item->dragging = false;
+        item->ringDragging = false;
+    };
+    switch (m_Drag.kind) {
+    case 8:
+        UpdateState();
+        break;
+    case 10: {
+        GeometryObject* object = GetGeometryObject(m_Drag.index);
+        if (!object)
+            object = GetGeometryObject(FallbackDragObjectId);
+        if (object) {
+            Moveable* moved = object->GetGroupId() != -1 ? GetOutermostGroup(object) : object;
+            clearReadOut(moved ? moved : object);
+        }
+        m_Drag.occlusionRefreshPending = false;
+        break;
+    }
+    case 13:
+        if (m_Drag.index >= 0 && m_Drag.index < static_cast<int>(m_Implants.size()))
+            clearReadOut(m_Implants[m_Drag.index]);
+        break;
+    default:
+        break;
+    }
+    m_Drag.kind = 0;
+    m_Drag.transformMode = 0;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::MouseDragReferencePoint(float x, float y, const Math::Matrix& view, int minObjectId, int maxObjectId)
+{
+    Math::GeometryObjectPoint hit;
+    if (!m_Drag.referencePoint || m_Drag.pointIndex < 0 ||
+        m_Drag.pointIndex >= static_cast<int>(m_Parameters.orientationPoints.size()) ||
+        !PickObjectPoint(x, y, view, hit, static_cast<std::uint32_t>(minObjectId),
+                         static_cast<std::uint32_t>(maxObjectId)))
+        return false;
+    m_Parameters.orientationPoints[m_Drag.pointIndex] = hit;
+    UpdateDrawing();
+    return false;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::MouseDragReferencePointEnd()
+{
+    m_Drag.referencePoint = false;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::MouseDragRegistrationPoint(float x, float y, const Math::Matrix& view, int minObjectId,
+                                          int maxObjectId)
+{
+    Math::GeometryObjectPoint hit;
+    if (!PickObjectPoint(x, y, view, hit, static_cast<std::uint32_t>(minObjectId),
+                         static_cast<std::uint32_t>(maxObjectId)))
+        return false;
+    if (m_Drag.registrationVolumePoint) {
+        Math::Point world;
+        if (m_Drag.pointIndex < static_cast<int>(m_Parameters.basePoints.size()) && GetPickedPoint(hit, world)) {
+            m_Parameters.basePoints[m_Drag.pointIndex].point = world;
+            UpdateDrawing();
+        }
+        return false;
+    }
+    std::vector<Math::GeometryObjectPoint>& points = m_Parameters.comparisonPoints;
+    if (!m_Drag.registrationPoint || m_Drag.pointIndex < 0 || m_Drag.pointIndex >= static_cast<int>(points.size()))
+        return false;
+    const int storedId = points[m_Drag.pointIndex].objectId;
+    if (m_Parameters.superimposeSeparately) {
+        GeometryObject* stored = GetGeometryObject(storedId);
+        GeometryObject* picked = GetGeometryObject(hit.objectId);
+        bool sameItem = storedId == hit.objectId;
+        if (stored && picked && stored->GetGroupId() != -1)
+            sameItem = GetOutermostGroup(stored) == GetOutermostGroup(picked);
+        else if (GeometryObjectTypes::IsMaxillaId(storedId))
+            sameItem = GeometryObjectTypes::IsMaxillaId(hit.objectId);
+        else if (GeometryObjectTypes::IsMandibleId(storedId))
+            sameItem = GeometryObjectTypes::IsMandibleId(hit.objectId);
+        if (!sameItem)
+            return false;
+    }
+    points[m_Drag.pointIndex] = hit;
+    UpdateDrawing();
+    return false;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::MouseDragRegistrationVolumePoint(const Math::Point& point)
+{
+    if (m_Drag.registrationVolumePoint && m_Drag.pointIndex >= 0 &&
+        m_Drag.pointIndex < static_cast<int>(m_Parameters.basePoints.size())) {
+        m_Parameters.basePoints[m_Drag.pointIndex].point = point;
+        UpdateGeometry();
+    }
+    return false;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::MouseDragRegistrationPointEnd()
+{
+    m_Drag.registrationPoint = false;
+    m_Drag.registrationVolumePoint = false;
+}
+
+} // namespace Tovo::Geometry

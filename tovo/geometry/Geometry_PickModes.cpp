@@ -1,0 +1,586 @@
+// The points the views report while a pick mode is on: each report is routed by the pick mode
+// to the tool that takes it, and the predicates the views ask before they report a click.
+
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/arches/ArchMaxilla.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
+#include "tovo/geometry/GeometryToothMeasurements.h"
+#include "tovo/history/CommandsSet.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/geometry/HistoryCommandGeometry.h"
+#include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+#include "tovo/math/Plane.h"
+#include "tovo/math/Vector.h"
+#include "tovo/measurements/Symetry.h"
+#include "tovo/utils/Log.h"
+#include "tovo/utils/NamedColors.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <new>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+// Model points closer than this to one another (mm) are refused.
+constexpr float ModelPointMinimumDistance = 2.0f;
+// At most this many model points are kept.
+constexpr std::size_t ModelPointCount = 4;
+// The cutting polyline starts this far (mm) in front of the nearest model vertex and its depth
+// reaches as far behind the farthest one.
+constexpr float CutDepthMargin = 5.0f;
+// Start values of the depth range of the models.
+constexpr float DepthRangeStart = 999999.0f;
+// Ids of the objects of the first comparison model.
+constexpr int FirstComparisonObjectId = 0x20001;
+constexpr int LastComparisonObjectId = 0x20200;
+
+bool IsMeasurementMode(int mode)
+{
+    return (mode >= 7 && mode <= 15) || mode == 26;
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::ClearPicks()
+{
+    m_Parameters.planePoints.clear();
+    m_Parameters.pickedPoints.clear();
+    m_Parameters.cutPolylinePoints.clear();
+    m_Parameters.orientationPoints.clear();
+    m_Parameters.drillGuideRegion.Clear();
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::GetPickedPoint(const Math::GeometryObjectPoint& point, Math::Point& world) const
+{
+    if (!GetGeometryObject(point.objectId))
+        return false;
+    Math::Matrix matrix;
+    GetObjectMatrix(matrix, point.objectId);
+    world = point.point.Transform(matrix);
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddGeometryObjectPoint(const Math::GeometryObjectPoint& point)
+{
+    if (!IsPickingAllowed())
+        return false;
+    switch (m_Parameters.pickMode) {
+    case 1: {
+        Math::Point origin;
+        return GetPickedPoint(point, origin) && AddViewPoint(origin, Math::Vector(m_Parameters.cutDirection));
+    }
+    case 2:
+        return AddModelPoint(point);
+    case 3:
+    case 4: {
+        Math::Point world;
+        return GetPickedPoint(point, world) && AddArticulatorPoint(world);
+    }
+    case 6:
+        SplitObject(point);
+        return true;
+    case 7:
+        return AppendPointToPointPoint(point);
+    case 8:
+        return AppendSegmentPoint(point);
+    case 9:
+        return AppendSegmentAreaPoint(point);
+    case 10:
+        return AddAngleMeasurementPoint(point);
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+        return AddCustomPlanePoint(point);
+    case 16:
+        return AddToothMeasurementPoint(*this, point);
+    case 17:
+        return m_Symetry && m_Symetry->AddPoint(point);
+    case 26:
+        return AddReferencePointMeasurement(point, true);
+    case 27:
+        AddDrillGuidePlanePoint(point);
+        return true;
+    case 31:
+        AddNewGeometryObjectPoint(point);
+        return true;
+    case 38:
+        return AddReferencePointMeasurement(point, false);
+    default:
+        return false;
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddVolumePoint(const Math::VolumePoint& point)
+{
+    const Math::GeometryObjectPoint volumePoint(point.point, -1, 0);
+    switch (m_Parameters.pickMode) {
+    case 2:
+        return AddModelPoint(volumePoint);
+    case 3:
+    case 4:
+        return AddArticulatorPoint(point.point);
+    case 7:
+        return AppendPointToPointPoint(volumePoint);
+    case 8:
+        return AppendSegmentPoint(volumePoint);
+    case 9:
+        return AppendSegmentAreaPoint(volumePoint);
+    case 10:
+        return AddAngleMeasurementPoint(volumePoint);
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+        return AddCustomPlanePoint(volumePoint);
+    case 26:
+        return AddReferencePointMeasurement(volumePoint, true);
+    case 38:
+        return AddReferencePointMeasurement(volumePoint, false);
+    default:
+        return false;
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddViewPoint(const Math::Point& origin, const Math::Vector& direction)
+{
+    m_CutPolylineGrabbed = false;
+    if (m_Parameters.pickMode != 1 || m_Parameters.planePoints.size() >= 3)
+        return false;
+    std::vector<Math::Point>& corners = m_Parameters.cutPolylinePoints;
+    Math::Point corner;
+    Math::Vector depth(m_Parameters.cutDirection);
+    if (corners.empty()) {
+        Math::Plane viewPlane;
+        viewPlane.SetFromPointAndNormal(origin, direction);
+        float nearest = DepthRangeStart;
+        float farthest = -DepthRangeStart;
+        for (const GeometryObject* object : m_Objects) {
+            Math::Matrix matrix;
+            GetObjectMatrix(matrix, object->GetObjectId());
+            const Vertex* vertices = object->GetVertices();
+            for (int i = 0; i < object->GetVertexCount(); ++i) {
+                const Math::Point p = vertices[i].position.Transform(matrix);
+                float distance = static_cast<float>(viewPlane.Distance(p));
+                if (!viewPlane.IsInFront(p, DBL_EPSILON))
+                    distance = -distance;
+                nearest = std::min(nearest, distance);
+                farthest = std::max(farthest, distance);
+            }
+        }
+        const float nearDepth = nearest - CutDepthMargin;
+        const float farDepth = farthest + CutDepthMargin;
+        const Math::Vector unit = Math::Normalized(direction);
+        corner = origin + unit * nearDepth;
+        depth = unit * (farDepth - nearDepth);
+    } else {
+        Math::Plane cutPlane;
+        cutPlane.SetFromPointAndNormal(corners.front(), depth);
+        corner = cutPlane.IntersectLine(origin, origin + direction);
+    }
+    const std::size_t n = corners.size();
+    if (n >= 3) {
+        // The new edge against every edge but the last; the closing edge against every edge
+        // from corner 1 on, so that the polygon seen along the depth stays simple.
+        for (std::size_t k = 0; k + 2 < n; ++k)
+            if (DrillGuideRegion::SegmentCrosses(corners[n - 1], corner, depth, corners[k], corners[k + 1]))
+                return false;
+        for (std::size_t k = 1; k + 1 < n; ++k)
+            if (DrillGuideRegion::SegmentCrosses(corners.front(), corner, depth, corners[k], corners[k + 1]))
+                return false;
+    }
+    RecordParameters(nullptr, nullptr);
+    if (corners.empty())
+        m_Parameters.cutDirection = depth;
+    corners.push_back(corner);
+    UpdateDrawing();
+    UpdateState();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddModelPoint(const Math::GeometryObjectPoint& point)
+{
+    Math::Matrix matrix;
+    GetObjectMatrix(matrix, point.objectId);
+    const Math::Point world = point.point.Transform(matrix);
+    for (const Math::GeometryObjectPoint& stored : m_Parameters.orientationPoints) {
+        GetObjectMatrix(matrix, stored.objectId);
+        if ((stored.point.Transform(matrix) - world).Length() < ModelPointMinimumDistance)
+            return false;
+    }
+    if (m_Parameters.orientationPoints.size() >= ModelPointCount)
+        return true;
+    RecordParameters(nullptr, nullptr);
+    m_Parameters.orientationPoints.push_back(point);
+    UpdateGeometry();
+    UpdateState();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddArticulatorPoint(const Math::Point& point)
+{
+    const int mode = m_Parameters.pickMode;
+    if (mode != 3 && mode != 4)
+        return false;
+    if (auto* set = new (std::nothrow) History::HistorySet) {
+        RecordDistanceMapUpdate(set);
+        RecordParameters(set, set);
+        History::HistoryManager::GetInstance()->PushSet(set);
+    }
+    if (m_Parameters.distanceMapShown) {
+        m_Parameters.distanceMapShown = false;
+        m_Parameters.distanceMapKind = 0;
+    }
+    if (mode == 3) {
+        m_Parameters.rightCondylePoint = point;
+        m_Parameters.pickMode = 4;
+    } else {
+        m_Parameters.leftCondylePoint = point;
+        m_Parameters.pickMode = 3;
+    }
+    m_ArticulatorActive = true;
+    StateModified();
+    UpdateGeometry();
+    UpdateState();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddDrillGuidePlanePoint(const Math::GeometryObjectPoint& point)
+{
+    Math::Point world;
+    if (m_Parameters.drillGuideRegion.points.size() > 2 || !GetPickedPoint(point, world))
+        return false;
+    RecordParameters(nullptr, nullptr);
+    m_Parameters.drillGuideRegion.points.push_back(world);
+    UpdateGeometry();
+    UpdateState();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddAdditionalPoint(const Math::Point& point)
+{
+    if (!IsPointPickingEnabled() || !m_DrillGuideTabShown || m_Parameters.pickMode != 27)
+        return false;
+    auto* before = new (std::nothrow) History::Geometry::HistoryCommandGeometry(
+        nullptr, History::Geometry::HistoryCommandGeometry::ParametersChanged, this, &m_Parameters);
+    if (m_Parameters.drillGuideRegion.AppendPoint(point)) {
+        if (before)
+            History::HistoryManager::GetInstance()->AddCommand(before);
+    } else {
+        delete before;
+    }
+    UpdateState();
+    UpdateDrawing();
+    return false;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddClickedSlicePoint(const Math::Point& point)
+{
+    const int mode = m_Parameters.pickMode;
+    if (m_MeasurementsTabActive && IsMeasurementMode(mode)) {
+        const Math::GeometryObjectPoint slicePoint(point, -1, 0);
+        switch (mode) {
+        case 7:
+            return AppendPointToPointPoint(slicePoint);
+        case 8:
+            return AppendSegmentPoint(slicePoint);
+        case 9:
+            return AppendSegmentAreaPoint(slicePoint);
+        case 10:
+            return AddAngleMeasurementPoint(slicePoint);
+        case 26:
+            return AddReferencePointMeasurement(slicePoint, true);
+        case 11:
+            return false;
+        default:
+            return AddCustomPlanePoint(slicePoint);
+        }
+    }
+    if (!IsNewGeometryObjectBeingDrawn())
+        return false;
+    GetCurrentGeometryObject()->AddNervePoint(point);
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddComparisonPoint(const Math::GeometryObjectPoint& point)
+{
+    if (m_ComparisonScene) {
+        RecordParameters(nullptr, nullptr);
+        m_LastPickComparison = point.objectId >= FirstComparisonObjectId && point.objectId <= LastComparisonObjectId;
+        if (m_LastPickComparison) {
+            m_Parameters.comparisonPoints.push_back(point);
+        } else {
+            Math::Point world = point.point;
+            GetPickedPoint(point, world);
+            m_Parameters.basePoints.emplace_back(world);
+        }
+        UpdateDrawing();
+        UpdateState();
+        return true;
+    }
+    std::vector<Math::GeometryObjectPoint>& points = m_Parameters.comparisonPoints;
+    if (!points.empty() && m_Parameters.superimposeSeparately) {
+        const int first = points.front().objectId;
+        GeometryObject* firstObject = GetGeometryObject(first);
+        GeometryObject* object = GetGeometryObject(point.objectId);
+        bool sameItem = false;
+        if (firstObject && object && firstObject->GetGroupId() != -1)
+            sameItem = GetOutermostGroup(firstObject) == GetOutermostGroup(object);
+        else if (GeometryObjectTypes::IsMandibleId(first))
+            sameItem = GeometryObjectTypes::IsMandibleId(point.objectId);
+        else if (GeometryObjectTypes::IsMaxillaId(first))
+            sameItem = GeometryObjectTypes::IsMaxillaId(point.objectId);
+        else
+            sameItem = first == point.objectId;
+        if (!sameItem)
+            return false;
+    }
+    RecordParameters(nullptr, nullptr);
+    points.push_back(point);
+    UpdateDrawing();
+    UpdateState();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddComparisonVolumePoint(const Math::VolumePoint& point)
+{
+    RecordParameters(nullptr, nullptr);
+    m_Parameters.basePoints.push_back(point);
+    UpdateGeometry();
+    UpdateState();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddNewGeometryObjectPoint(const Math::GeometryObjectPoint& point)
+{
+    GeometryObject* object = GetCurrentGeometryObject();
+    if (!object)
+        return false;
+    History::HistoryManager::GetInstance()->AddCommand(new History::Geometry::HistoryCommandGeometryObject(
+        nullptr, History::Geometry::HistoryCommandGeometryObject::Parameters, this, object,
+        object->GetParameters()));
+    std::vector<Math::GeometryObjectPoint>& picked = object->GetParameters()->pickedPoints;
+    if (picked.size() == 3)
+        picked.clear();
+    picked.push_back(point);
+    object->BuildNerveTube();
+    object->StateModified();
+    object->UpdateGeometry();
+    object->UpdateState();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+GeometryObject* Geometry::AddNewGeometryObject(const std::wstring& name)
+{
+    Math::Matrix inverseScene = m_Parameters.sceneMatrix;
+    inverseScene.Invert();
+    GeometryObject* object = AddGeometryObject(GetNextFreeObjectId(), name, inverseScene);
+    if (!object)
+        return nullptr;
+    object->SetUserCreated(true);
+    std::wstring colorName;
+    object->GetParameters()->color.SetRGB(static_cast<std::uint32_t>(Utils::NextNamedColor(colorName)));
+    OrderObjects();
+    History::CommandsSet scope(true);
+    scope.AddCommand(new History::Geometry::HistoryCommandGeometryObject(
+        &scope, History::Geometry::HistoryCommandGeometryObject::Added, this, object, object->GetParameters()));
+    RecordParameters(&scope, &scope);
+    m_Parameters.currentItemIsObject = true;
+    m_Parameters.currentObjectId = object->GetObjectId();
+    m_Parameters.newObjectId = object->GetObjectId();
+    ClearPicks();
+    m_Parameters.pickMode = 28;
+    scope.NotifyVolumeAndSceneChanged();
+    scope.NotifyStudyChanged();
+    return object;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CancelPickMode()
+{
+    if (m_Parameters.orientationPoints.empty() && m_Parameters.cutPolylinePoints.empty() &&
+        m_Parameters.planePoints.empty() && m_Parameters.pickMode == 0)
+        return;
+    History::CommandsSet scope(true);
+    RecordParameters(&scope, &scope);
+    ClearPicks();
+    m_Parameters.newObjectId = m_Parameters.currentObjectId;
+    m_Parameters.pickMode = 0;
+    StateModified();
+    scope.NotifyVolumeAndSceneChanged();
+    scope.NotifyStudyChanged();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::LeavePickMode()
+{
+    SetPickingMode(0, nullptr);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetOcclusalSection(bool on)
+{
+    if (m_Parameters.occlusalSection == on)
+        return;
+    RecordParameters(nullptr, nullptr);
+    m_Parameters.occlusalSection = on;
+    UpdateState();
+    UpdateGeometry();
+}
+
+// ==== Predicates ===============================================================================
+
+bool Geometry::IsPickingAllowed() const
+{
+    const int mode = m_Parameters.pickMode;
+    switch (mode) {
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 32:
+    case 37:
+    case 38:
+        return true;
+    case 25:
+        return m_MeasurementProgramsTabActive;
+    case 23:
+        return m_MeasurementsTabActive || m_MeasurementProgramsTabActive;
+    case 18:
+    case 19:
+        return m_MeasurementsTabActive || m_AnalysisTabActive;
+    case 16:
+        // No analysis of the scene is the symmetry analysis, which picks in mode 17.
+        return m_AnalysisTabActive && m_Parameters.currentAnalysis;
+    case 17:
+        return false;
+    case 1:
+        return !m_Parameters.cutPolylinePoints.empty();
+    case 20:
+    case 24:
+        return IsContourTabActive();
+    case 22:
+        return m_NotesTabActive;
+    case 27:
+        return m_DrillGuideTabShown && m_Parameters.drillGuideRegion.points.size() < 3;
+    default:
+        return IsMeasurementMode(mode) && m_MeasurementsTabActive;
+    }
+}
+
+bool Geometry::IsPointPickingEnabled() const
+{
+    const int mode = m_Parameters.pickMode;
+    return (m_DrillGuideTabShown && mode == 27 && m_Parameters.drillGuideRegion.points.size() >= 3) ||
+           mode == 34 || mode == 35 || mode == 36 || m_CephalometryTabActive || m_BracketMeasurementActive;
+}
+
+bool Geometry::IsMeasurementPickMode() const
+{
+    return (m_MeasurementsTabActive && IsMeasurementMode(m_Parameters.pickMode)) || IsNewGeometryObjectBeingDrawn();
+}
+
+bool Geometry::IsVolumePickMode() const
+{
+    const int mode = m_Parameters.pickMode;
+    return mode == 2 || mode == 3 || mode == 4 || (mode >= 7 && mode <= 10) || (mode >= 12 && mode <= 15) ||
+           mode == 26 || mode == 38;
+}
+
+bool Geometry::IsCephalometryPickMode() const
+{
+    return m_Parameters.pickMode == 34;
+}
+
+bool Geometry::IsAirwayPickMode() const
+{
+    return m_Parameters.pickMode == 41;
+}
+
+bool Geometry::IsCutPickMode() const
+{
+    return m_Parameters.pickMode == 1;
+}
+
+bool Geometry::IsGuide2DPickMode() const
+{
+    return m_Parameters.pickMode == 39 || m_Parameters.pickMode == 40;
+}
+
+bool Geometry::IsNewGeometryObjectPickMode() const
+{
+    return m_Parameters.pickMode == 28 && m_Parameters.currentItemIsObject &&
+           m_Parameters.newObjectId == m_Parameters.currentObjectId;
+}
+
+bool Geometry::IsNewGeometryObjectBeingDrawn() const
+{
+    if (!m_Parameters.currentItemIsObject || m_Parameters.pickMode != 28)
+        return false;
+    const GeometryObject* object = GetGeometryObject(m_Parameters.currentObjectId);
+    return object && object->IsUserCreated() && m_Parameters.newObjectId == object->GetObjectId() && !IsImplantsLocked();
+}
+
+bool Geometry::IsCurrentObjectNotUserCreated() const
+{
+    const GeometryObject* object = GetCurrentGeometryObject();
+    return !object || !object->IsUserCreated();
+}
+
+bool Geometry::CanAddViewPoint() const
+{
+    return m_Parameters.planePoints.size() < 3;
+}
+
+bool Geometry::HasThreePlanePoints() const
+{
+    return m_Parameters.planePoints.size() > 2;
+}
+
+bool Geometry::IsAnyPickingTabActive() const
+{
+    return m_MeasurementsTabActive || m_MeasurementProgramsTabActive || m_AnalysisTabActive || IsContourTabActive() ||
+           m_NotesTabActive || m_DrillGuideTabShown || m_Parameters.pickMode == 32;
+}
+
+bool Geometry::IsEditingToolActive() const
+{
+    return m_Parameters.planePoints.size() >= 3 || m_ArticulatorActive || m_NotesTabActive || m_ArchesTabShown ||
+           m_StudyToolFlag || m_DrillGuideTabShown || m_CephalometryTabActive || m_ObjectRangeFlag;
+}
+
+bool Geometry::IsPickMode33() const
+{
+    return m_Parameters.pickMode == 33;
+}
+
+bool Geometry::IsDrillGuideRegionReady() const
+{
+    return m_Parameters.drillGuideRegion.IsOutlineClosable();
+}
+
+bool Geometry::IsMaxillaArchCurrent() const
+{
+    return m_Parameters.currentArch && m_Parameters.currentArch == m_MaxillaArch;
+}
+
+} // namespace Tovo::Geometry
