@@ -1,5 +1,6 @@
 #include "tovo/measurements/AirwaysMeasurement.h"
 
+#include "tovo/geometry/AirwayAnalysisJob.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/history/HistoryManager.h"
@@ -397,6 +398,43 @@ void AirwaysMeasurement::Draw(bool /*current*/) const
         glEnd();
     }
     glEnable(GL_DEPTH_TEST);
+}
+
+} // namespace Tovo::Measurements
+
+namespace Tovo::Measurements {
+
+AirwayPathPoint AirwaysMeasurement::GetMinimumSectionPoint() const
+{
+    if (m_Samples.empty())
+        return AirwayPathPoint();
+    if (m_MinimumIndex < 0 || static_cast<std::size_t>(m_MinimumIndex) >= m_Samples.size())
+        return m_Samples.front();
+    return m_Samples[static_cast<std::size_t>(m_MinimumIndex)];
+}
+
+int AirwaysMeasurement::RunAnalysisRange(int /*first*/, int /*last*/, Studies::Study* study)
+{
+    if (!GetOwner() || !study)
+        return 0;
+    if (m_State.controlPoints.size() < 2) {
+        if (m_Mask)
+            m_Mask->Clear();
+        return 0;
+    }
+    int result = 0;
+    if (Geometry::Geometry* active = study->GetActiveGeometry()) {
+        Geometry::AirwayAnalysisJob job(study, this);
+        job.Run(active->GetProgress(), L"Analyzing");
+        result = job.GetResult() ? 1 : 0;
+    }
+    m_Analysed = true;
+    return result;
+}
+
+int AirwaysMeasurement::RunAnalysis(Studies::Study* study)
+{
+    return RunAnalysisRange(0, static_cast<int>(m_State.controlPoints.size()) - 1, study);
 }
 
 } // namespace Tovo::Measurements

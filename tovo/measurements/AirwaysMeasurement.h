@@ -6,7 +6,10 @@
 #include "tovo/math/Plane.h"
 #include "tovo/measurements/Measurement.h"
 
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -28,6 +31,18 @@ struct AirwayPathPoint {
     int voxel[3] = {0, 0, 0};
     Math::GeometryObjectPoint point;
 };
+
+/// Orders outline segments by their points' coordinates (first point, then second).
+struct AirwayOutlineSegmentLess {
+    bool operator()(const std::pair<Math::Point, Math::Point>& a, const std::pair<Math::Point, Math::Point>& b) const
+    {
+        return std::tie(a.first.x, a.first.y, a.first.z, a.second.x, a.second.y, a.second.z) <
+               std::tie(b.first.x, b.first.y, b.first.z, b.second.x, b.second.y, b.second.z);
+    }
+};
+
+/// The outline of one section: its segments, each stored once.
+using AirwaySectionOutline = std::set<std::pair<Math::Point, Math::Point>, AirwayOutlineSegmentLess>;
 
 /// What undo restores of an airway measurement.
 struct AirwaysMeasurementState {
@@ -114,6 +129,23 @@ public:
     std::vector<float>& GetAreas() { return m_Areas; }
     /// The analysis box (inclusive voxel limits).
     void SetBox(const AirwayPathPoint& boxMin, const AirwayPathPoint& boxMax);
+    /// The analysis box's lower corner (inclusive voxel limits).
+    const AirwayPathPoint& GetBoxMin() const { return m_BoxMin; }
+    /// The analysis box's upper corner (inclusive voxel limits).
+    const AirwayPathPoint& GetBoxMax() const { return m_BoxMax; }
+    /// The section outlines by sample index, as the analysis leaves them.
+    std::map<int, AirwaySectionOutline>& GetSectionOutlines() { return m_SectionOutlines; }
+    /// Index of the sample with the smallest area.
+    int GetMinimumIndex() const { return m_MinimumIndex; }
+    void SetMinimumIndex(int index) { m_MinimumIndex = index; }
+    /// The sample at the minimum index (the first sample when out of range; a zero record
+    /// without samples).
+    AirwayPathPoint GetMinimumSectionPoint() const;
+    /// Runs the analysis job of the study's volume (through the active scene's progress);
+    /// with fewer than two control points only empties the mask. 0 without an owner or study.
+    int RunAnalysisRange(int first, int last, Studies::Study* study);
+    /// RunAnalysisRange over all control points.
+    int RunAnalysis(Studies::Study* study);
     /// The colour gradient over the area, stops in ascending area order.
     void SetGradientStops(const std::vector<std::pair<float, Math::Color>>& stops) { m_GradientStops = stops; }
     /// The area and section plane interpolated at a path point inside the box; false otherwise.
@@ -152,8 +184,10 @@ private:
     State m_State;
     float m_Step = 0.3f;
     std::vector<float> m_Areas;
+    std::map<int, AirwaySectionOutline> m_SectionOutlines;
     AirwayPathPoint m_BoxMin;
     AirwayPathPoint m_BoxMax;
+    int m_MinimumIndex = 0;
     std::vector<std::pair<Math::Point, Math::Point>> m_OutlineSegmentsA;
     std::vector<std::pair<Math::Point, Math::Point>> m_OutlineSegmentsB;
     std::vector<std::pair<Math::Point, Math::Point>> m_WidthSegments;
