@@ -139,6 +139,7 @@ private:
     void FloodFill();
     void FloodFrom(int seed);
     void ClassifyUnreachedParts();
+    bool IsOnOperandSurface(const Math::VectorD& point, bool operandB) const;
     bool IsInsideOperand(const Math::VectorD& point, bool operandB) const;
     void SelectByOperation();
     bool BuildResult();

@@ -201,27 +201,33 @@ void GeometryJobBoolean::ClassifyUnreachedParts()
     m_Unreached.assign(m_Faces.size(), false);
     for (size_t f = 0; f < m_Faces.size(); ++f)
         m_Unreached[f] = !m_Faces[f].split && m_Faces[f].sideCode == WorkFace::Unclassified;
+    const auto centreOf = [this](const WorkFace& face) {
+        return (Position(face.corners[0]) + Position(face.corners[1]) + Position(face.corners[2])).Scale(1.0 / 3.0);
+    };
+    // Faces lying on the other operand's surface (touching faces) count as inside, each alone:
+    // they are dropped from a union and close a difference.
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        WorkFace& face = m_Faces[f];
+        if (m_Unreached[f] && m_SharedFaces.count(static_cast<int>(f)) == 0 && IsOnOperandSurface(centreOf(face), !face.mark))
+            face.sideCode = WorkFace::FrontSide;
+    }
     for (size_t f = 0; f < m_Faces.size(); ++f) {
         WorkFace& face = m_Faces[f];
         if (face.split || face.sideCode != WorkFace::Unclassified || m_SharedFaces.count(static_cast<int>(f)) != 0)
             continue;
-        const Math::VectorD centre =
-            (Position(face.corners[0]) + Position(face.corners[1]) + Position(face.corners[2])).Scale(1.0 / 3.0);
-        face.sideCode = IsInsideOperand(centre, !face.mark) ? WorkFace::FrontSide : WorkFace::BackSide;
+        face.sideCode = IsInsideOperand(centreOf(face), !face.mark) ? WorkFace::FrontSide : WorkFace::BackSide;
         FloodFrom(static_cast<int>(f));
     }
 }
 
-bool GeometryJobBoolean::IsInsideOperand(const Math::VectorD& point, bool operandB) const
+bool GeometryJobBoolean::IsOnOperandSurface(const Math::VectorD& point, bool operandB) const
 {
-    // Parity of the crossings of a ray in a direction that no axis-aligned or diagonal face holds.
-    Math::VectorD direction(0.5283, 0.6109, 0.5897);
-    direction.Normalize();
-    // A point on the other operand's surface (a touching face) counts as inside: its face is
-    // dropped from a union and closes a difference.
     const double onSurface = std::max(m_Epsilon, 1e-6);
-    for (size_t f = 0; f < m_Faces.size(); ++f) {
-        const WorkFace& face = m_Faces[f];
+    Math::BoundingBox box = (operandB ? m_RecordB : m_RecordA).root;
+    box.Expand(static_cast<float>(onSurface) + 1e-3f);
+    if (!box.Contains(Math::Point::FromVectorD(point)))
+        return false;
+    for (const WorkFace& face : m_Faces) {
         if (face.split || face.mark != operandB)
             continue;
         const int* c = face.corners;
@@ -230,6 +236,14 @@ bool GeometryJobBoolean::IsInsideOperand(const Math::VectorD& point, bool operan
         if (plane.Distance(point) < onSurface && IsInsidePolygon(point, {c[2], c[1], c[0]}, plane))
             return true;
     }
+    return false;
+}
+
+bool GeometryJobBoolean::IsInsideOperand(const Math::VectorD& point, bool operandB) const
+{
+    // Parity of the crossings of a ray in a direction that no axis-aligned or diagonal face holds.
+    Math::VectorD direction(0.5283, 0.6109, 0.5897);
+    direction.Normalize();
     int crossings = 0;
     for (size_t f = 0; f < m_Faces.size(); ++f) {
         const WorkFace& face = m_Faces[f];
