@@ -15,7 +15,7 @@ namespace Tovo::Geometry {
 
 namespace {
 
-constexpr int PoolBlockSize = 10000000;
+constexpr int BooleanPoolBlockSize = 10000000;
 constexpr double ParallelLimit = 1.1920928955078125e-7;
 constexpr int OctreeLeafFaces = 50;
 constexpr int MaximumCellsPerAxis = 64;
@@ -31,7 +31,7 @@ bool HasRelation(const std::map<int, std::map<int, int>>& relation, int key, int
 GeometryJobBoolean::GeometryJobBoolean(Geometry* owner, double epsilon)
     : GeometryJob(owner)
     , m_Epsilon(epsilon)
-    , m_Pool(PoolBlockSize)
+    , m_Pool(BooleanPoolBlockSize)
 {
 }
 
