@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 using Tovo::Geometry::GeometryJobBoolean;
@@ -57,6 +58,9 @@ struct Case {
     /// gives must be right.
     bool mayRefuse = false;
 };
+
+// Test names and listings show the case by its name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 Builder Box(Point low, Point high)
 {
