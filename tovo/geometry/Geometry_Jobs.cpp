@@ -9,6 +9,7 @@
 #include "tovo/geometry/GeometryJobCutObjectByInserts.h"
 #include "tovo/geometry/GeometryJobGenerateRusianCard.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/geometry/HistoryCommandGeometry.h"
@@ -267,13 +268,13 @@ bool Geometry::ReplaceObject(GeometryObject* object, GeometryObject* replacement
     }
     // The removal command takes over the scene's reference of the old object: the undo step
     // owns it from now on.
-    auto* set = new History::HistorySet();
-    set->AddCommand(new History::Geometry::HistoryCommandGeometryObject(
-        set, History::Geometry::HistoryCommandGeometryObject::Removed, this, object, object->GetParameters()));
-    set->AddCommand(new History::Geometry::HistoryCommandGeometryObject(
-        set, History::Geometry::HistoryCommandGeometryObject::Added, this, replacement,
+    // Recorded through a scope, so that a caller's open scope makes it part of its own step.
+    History::CommandsSet set(true);
+    set.AddCommand(new History::Geometry::HistoryCommandGeometryObject(
+        &set, History::Geometry::HistoryCommandGeometryObject::Removed, this, object, object->GetParameters()));
+    set.AddCommand(new History::Geometry::HistoryCommandGeometryObject(
+        &set, History::Geometry::HistoryCommandGeometryObject::Added, this, replacement,
         replacement->GetParameters()));
-    History::HistoryManager::GetInstance()->PushSet(set);
 
     object->RemoveAllObservers();
     replacement->AddObserver(this);

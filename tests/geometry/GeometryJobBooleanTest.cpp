@@ -1,0 +1,199 @@
+// The mesh boolean on boxes whose unions and differences have volumes known in closed form:
+// the result must be closed, wound as scene meshes are, and enclose exactly that volume.
+#include "tovo/geometry/GeometryJobBoolean.h"
+
+#include "tests/geometry/BooleanShapes.h"
+#include "tests/geometry/MeshCutTestSupport.h"
+#include "tovo/history/HistoryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using Tovo::Geometry::GeometryJobBoolean;
+using Tovo::Geometry::GeometryObject;
+using Tovo::Math::Point;
+using Tovo::Test::IsClosedAndConsistent;
+
+namespace {
+
+class BooleanJob : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+        scene = std::make_unique<Tovo::Geometry::Geometry>();
+        scene->GetParameters().sceneMatrix = Tovo::Math::Matrix();
+    }
+    void TearDown() override
+    {
+        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+        scene.reset();
+    }
+
+    GeometryObject* Box(const Point& low, const Point& high)
+    {
+        GeometryObject* box = Tovo::Test::AddOperand(*scene, L"Box");
+        EXPECT_TRUE(Tovo::Test::MakeBox(*box, low, high));
+        return box;
+    }
+
+    // Runs the operation and hands over the result (null when none).
+    std::unique_ptr<GeometryObject> Combine(GeometryObject* a, GeometryObject* b, int operation, bool* flag = nullptr)
+    {
+        GeometryJobBoolean job(scene.get(), 0.01);
+        job.SetOperands(a, b, operation);
+        job.DoThreadJob();
+        if (flag)
+            *flag = job.GetResult();
+        return std::unique_ptr<GeometryObject>(job.TakeResult());
+    }
+
+    std::unique_ptr<Tovo::Geometry::Geometry> scene;
+};
+
+TEST_F(BooleanJob, MissingOperandLeavesTheFlagAndBuildsNothing)
+{
+    GeometryObject* a = Box(Point(0, 0, 0), Point(10, 10, 10));
+    GeometryJobBoolean job(scene.get(), 0.01);
+    job.SetOperands(a, nullptr, GeometryJobBoolean::Union);
+    job.DoThreadJob();
+    EXPECT_TRUE(job.GetResult());
+    EXPECT_EQ(job.TakeResult(), nullptr);
+}
+
+// Boxes A = [0, 10]^3 and B in several placements; the expected volumes are exact.
+TEST_F(BooleanJob, BoxVolumesMatchTheClosedForm)
+{
+    struct Case {
+        const char* name;
+        Point low;
+        Point high;
+        double unionVolume;
+        double differenceVolume;
+        double restrictedVolume; // 0: no result
+    };
+    const Case cases[] = {
+        // Overlap 5 x 7 x 8 = 280 in general position: no face of one lies in a face plane of the other.
+        {"corner overlap", Point(5, 3, 2), Point(15, 13, 12), 1720.0, 720.0, 720.0},
+        // A bar through A from side to side: a tunnel of 2 x 2 x 10 cross-section... through x.
+        {"tunnel", Point(-2, 4, 4.5f), Point(12, 6, 6.5f), 1000.0 + 2 * 2 * 2 * 2, 1000.0 - 40.0, 960.0},
+        // B wholly inside A: the union is A, the difference A with a cavity.
+        {"inside", Point(3, 3, 3), Point(5, 6, 7), 1000.0, 1000.0 - 24.0, 0.0},
+        // B apart from A: the union holds both, the difference is A, the restricted one nothing.
+        {"apart", Point(20, 20, 20), Point(22, 23, 24), 1024.0, 1000.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeometryObject* a = Box(Point(0, 0, 0), Point(10, 10, 10));
+        GeometryObject* b = Box(c.low, c.high);
+        const double expected[3] = {c.unionVolume, c.differenceVolume, c.restrictedVolume};
+        for (int operation = 0; operation < 3; ++operation) {
+            SCOPED_TRACE(operation);
+            bool flag = false;
+            const std::unique_ptr<GeometryObject> result = Combine(a, b, operation, &flag);
+            if (expected[operation] == 0.0) {
+                EXPECT_EQ(result, nullptr);
+                continue;
+            }
+            ASSERT_NE(result, nullptr);
+            EXPECT_TRUE(flag);
+            EXPECT_TRUE(IsClosedAndConsistent(*result));
+            EXPECT_NEAR(result->GetSignedVolume(), -expected[operation], 1e-4 * expected[operation]);
+        }
+        // The operands are read only.
+        EXPECT_NEAR(a->GetSignedVolume(), -1000.0, 1e-3);
+    }
+}
+
+// Restricted difference drops the shells of A that the cut never reaches.
+TEST_F(BooleanJob, RestrictedDifferenceKeepsOnlyTheShellTheCutReaches)
+{
+    GeometryObject* a = Box(Point(0, 0, 0), Point(10, 10, 10));
+    GeometryObject* far = Box(Point(30, 0, 0), Point(40, 10, 10));
+    GeometryObject* twoShells = Tovo::Test::AddOperand(*scene, L"Two shells");
+    ASSERT_TRUE(twoShells->MergeMeshes({a, far}));
+    GeometryObject* b = Box(Point(5, 3, 2), Point(15, 13, 12));
+    const std::unique_ptr<GeometryObject> restricted = Combine(twoShells, b, GeometryJobBoolean::RestrictedDifference);
+    ASSERT_NE(restricted, nullptr);
+    EXPECT_TRUE(IsClosedAndConsistent(*restricted));
+    EXPECT_NEAR(restricted->GetSignedVolume(), -720.0, 1e-3);
+    const std::unique_ptr<GeometryObject> difference = Combine(twoShells, b, GeometryJobBoolean::Difference);
+    ASSERT_NE(difference, nullptr);
+    EXPECT_NEAR(difference->GetSignedVolume(), -1720.0, 1e-3);
+}
+
+// The result is placed in world space: operands moved by their matrices are combined where they
+// stand, and the result carries the inverse of the scene matrix and a fresh id.
+TEST_F(BooleanJob, OperandsAreCombinedWhereTheirMatricesPutThem)
+{
+    GeometryObject* a = Box(Point(0, 0, 0), Point(10, 10, 10));
+    GeometryObject* b = Box(Point(0, 0, 0), Point(10, 10, 10));
+    Tovo::Math::Matrix shift;
+    shift.Translate(5, 3, 2);
+    b->SetMatrix(shift, nullptr);
+    const std::unique_ptr<GeometryObject> result = Combine(a, b, GeometryJobBoolean::Difference);
+    ASSERT_NE(result, nullptr);
+    EXPECT_NEAR(result->GetSignedVolume(), -720.0, 1e-3);
+    EXPECT_NE(result->GetObjectId(), a->GetObjectId());
+    EXPECT_NE(result->GetObjectId(), b->GetObjectId());
+}
+
+} // namespace
+
+namespace {
+
+// Operands that defeat the cut (identical boxes, a box sharing a corner, one open triangle,
+// zero-area and repeated faces, random triangle soup) may give no result, but never an open
+// one, and the run always ends.
+TEST_F(BooleanJob, DegenerateOperandsGiveAClosedResultOrNone)
+{
+    const auto mesh = [this](const std::vector<Point>& points, const std::vector<Tovo::Geometry::Face>& faces) {
+        GeometryObject* object = Tovo::Test::AddOperand(*scene, L"Mesh");
+        EXPECT_TRUE(Tovo::Test::SetSceneMesh(*object, points, faces));
+        return object;
+    };
+    std::vector<Point> soupPoints;
+    std::vector<Tovo::Geometry::Face> soupFaces;
+    unsigned state = 7;
+    for (int v = 0; v < 24; ++v) {
+        float c[3];
+        for (float& value : c) {
+            state = state * 1103515245u + 12345u;
+            value = static_cast<float>((state >> 8) % 1200) / 100.0f - 1.0f;
+        }
+        soupPoints.emplace_back(c[0], c[1], c[2]);
+    }
+    for (int f = 0; f < 20; ++f)
+        soupFaces.emplace_back(f % 24, (f * 5 + 1) % 24, (f * 7 + 3) % 24);
+
+    struct Case {
+        const char* name;
+        GeometryObject* b;
+    };
+    GeometryObject* a = Box(Point(0, 0, 0), Point(10, 10, 10));
+    const Case cases[] = {
+        {"same box", Box(Point(0, 0, 0), Point(10, 10, 10))},
+        {"open triangle", mesh({Point(2, 2, -3), Point(8, 3, 14), Point(3, 8, 5)}, {{0, 1, 2}})},
+        {"zero-area and repeated faces",
+         mesh({Point(2, 2, 2), Point(12, 3, 4), Point(3, 12, 5), Point(7, 7, 3.5f)}, {{0, 1, 2}, {0, 1, 3}, {0, 1, 2}, {2, 1, 0}, {0, 0, 1}})},
+        {"triangle soup", mesh(soupPoints, soupFaces)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int operation = 0; operation < 3; ++operation) {
+            SCOPED_TRACE(operation);
+            bool flag = true;
+            const std::unique_ptr<GeometryObject> result = Combine(a, c.b, operation, &flag);
+            if (result) {
+                EXPECT_TRUE(flag);
+                EXPECT_TRUE(IsClosedAndConsistent(*result));
+            } else {
+                EXPECT_FALSE(flag);
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,654 @@
+// The boolean job's run, the clean-up of the merged working mesh, its connectivity, the octrees
+// of both operands and the touches and crossings between them.
+#include "tovo/geometry/GeometryJobBoolean.h"
+
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/utils/Log.h"
+#include "tovo/utils/Progress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+constexpr int BooleanPoolBlockSize = 10000000;
+constexpr double ParallelLimit = 1.1920928955078125e-7;
+constexpr int OctreeLeafFaces = 50;
+constexpr int MaximumCellsPerAxis = 64;
+
+bool HasRelation(const std::map<int, std::map<int, int>>& relation, int key, int inner)
+{
+    const auto it = relation.find(key);
+    return it != relation.end() && it->second.count(inner) != 0;
+}
+
+} // namespace
+
+GeometryJobBoolean::GeometryJobBoolean(Geometry* owner, double epsilon)
+    : GeometryJob(owner)
+    , m_Epsilon(epsilon)
+    , m_Pool(BooleanPoolBlockSize)
+{
+}
+
+GeometryJobBoolean::~GeometryJobBoolean()
+{
+    delete m_Result;
+}
+
+void GeometryJobBoolean::SetOperands(GeometryObject* a, GeometryObject* b, int32_t operation)
+{
+    m_OperandA = a;
+    m_OperandB = b;
+    m_Operation = operation;
+}
+
+GeometryObject* GeometryJobBoolean::TakeResult()
+{
+    GeometryObject* result = m_Result;
+    m_Result = nullptr;
+    return result;
+}
+
+void GeometryJobBoolean::Step()
+{
+    ++m_ProgressCounter;
+    if (m_pProgress)
+        m_pProgress->SetValue(m_ProgressCounter);
+}
+
+void GeometryJobBoolean::DoThreadJob()
+{
+    m_DegenerateFaces = 0;
+    if (!m_pGeometry || !m_OperandA || !m_OperandB)
+        return;
+    Utils::ProgressScope scope(m_pProgress, 10);
+    if (m_pProgress) {
+        m_pProgress->SetRange(0, 10);
+        m_pProgress->SetValue(m_ProgressCounter);
+    }
+    bool done = false;
+    try {
+        done = Run();
+    } catch (const std::bad_alloc&) {
+        Utils::WriteLog("GeometryJobBoolean::DoThreadJob memory error 1");
+    } catch (const std::length_error&) {
+        Utils::WriteLog("GeometryJobBoolean::DoThreadJob memory error 2");
+    }
+    if (!done) {
+        delete m_Result;
+        m_Result = nullptr;
+        SetResult(false);
+    }
+}
+
+void GeometryJobBoolean::CopyOperand(GeometryObject* object, int operand)
+{
+    BooleanOperand& record = operand == 0 ? m_RecordA : m_RecordB;
+    const Math::Matrix world = object->GetWorldMatrix();
+    const int vertexOffset = static_cast<int>(m_Vertices.size());
+    const Vertex* vertices = object->GetVertices();
+    for (int v = 0; v < object->GetVertexCount(); ++v) {
+        const Math::VectorD position = Math::VectorD(vertices[v].position).Transform(world);
+        m_Vertices.emplace_back(position);
+        const Math::Point rounded = Math::Point::FromVectorD(position);
+        if (v == 0)
+            record.root.Reset(rounded);
+        else
+            record.root.IncludePoint(rounded);
+    }
+    record.firstVertex = vertexOffset;
+    record.vertexCount = object->GetVertexCount();
+    record.firstFace = static_cast<int>(m_Faces.size());
+    record.faceCount = object->GetFaceCount();
+    const Face* faces = object->GetFaces();
+    for (int f = 0; f < object->GetFaceCount(); ++f) {
+        WorkFace face;
+        static_cast<Face&>(face) = faces[f];
+        for (int& corner : face.corners)
+            corner = corner >= 0 && corner < object->GetVertexCount() ? corner + vertexOffset : -1;
+        face.mark = operand == 1;
+        m_Faces.push_back(face);
+    }
+}
+
+bool GeometryJobBoolean::Run()
+{
+    const size_t faceTotal = static_cast<size_t>(m_OperandA->GetFaceCount()) + m_OperandB->GetFaceCount();
+    const size_t vertexTotal = static_cast<size_t>(m_OperandA->GetVertexCount()) + m_OperandB->GetVertexCount();
+    m_Edges.reserve(faceTotal * 3 / 2);
+    m_Vertices.reserve(vertexTotal * 2);
+    m_Faces.reserve(faceTotal * 2);
+    m_Connections.reserve(vertexTotal * 2);
+    CopyOperand(m_OperandA, 0);
+    CopyOperand(m_OperandB, 1);
+    for (const ClipVertexD& vertex : m_Vertices) {
+        const Math::VectorD& p = vertex.position;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            Utils::WriteLog("GeometryJobBoolean::DoThreadJob operand vertex is not a finite point");
+            return false;
+        }
+    }
+    m_FirstNewVertex = static_cast<int>(m_Vertices.size());
+    m_FaceEdges.assign(m_Faces.size(), {0, 0, 0});
+    m_Connections.resize(m_Vertices.size());
+    for (VertexConnections& connections : m_Connections)
+        connections.SetPool(&m_Pool);
+
+    RetireDegenerateFaces();
+    if (!PrepareVerticesBelongingToFacesAndEdgesData()) {
+        Utils::WriteLog("Error in PrepareVerticesBelongingToFacesAndEdgesData");
+        return false;
+    }
+    if (!CheckDegenerateEdges()) {
+        Utils::WriteLog("Error in CheckDegenerateEdges");
+        return false;
+    }
+    if (!PrepareVerticesBelongingToFacesAndEdgesData()) {
+        Utils::WriteLog("Error in PrepareVerticesBelongingToFacesAndEdgesData");
+        return false;
+    }
+
+    BuildOctree(m_RecordA, 0);
+    BuildOctree(m_RecordB, 1);
+    Step();
+    const auto edgeVertex = [this](int f, int g, const Math::PlaneD&, const Math::PlaneD&) {
+        for (int e : m_FaceEdges[static_cast<size_t>(f)])
+            for (int v : m_Faces[static_cast<size_t>(g)].corners)
+                EdgeVertexTest(e, v);
+    };
+    WalkPairs(m_RecordA.root, m_RecordB.root, edgeVertex);
+    WalkPairs(m_RecordB.root, m_RecordA.root, edgeVertex);
+    Step();
+    WalkPairs(m_RecordA.root, m_RecordB.root, [this](int f, int g, const Math::PlaneD&, const Math::PlaneD&) {
+        for (int e1 : m_FaceEdges[static_cast<size_t>(f)])
+            for (int e2 : m_FaceEdges[static_cast<size_t>(g)])
+                EdgeEdgeTest(e1, e2);
+    });
+    Step();
+    const auto faceEdge = [this](int f, int g, const Math::PlaneD& planeF, const Math::PlaneD&) {
+        for (int e : m_FaceEdges[static_cast<size_t>(g)])
+            FaceEdgeTest(f, planeF, e);
+    };
+    WalkPairs(m_RecordA.root, m_RecordB.root, faceEdge);
+    WalkPairs(m_RecordB.root, m_RecordA.root, faceEdge);
+    Step();
+
+    PrepareInsidePoints();
+    Step();
+    PrepareBoundaryChains();
+    Step();
+    PrepareEdgeFaces();
+    PrepareInsideEdges();
+    Step();
+    if (!PrepareFaceDataForTriangulation()) {
+        Utils::WriteLog("GeometryJobBoolean::DoThreadJob PrepareFaceDataForTriangulation error");
+        return false;
+    }
+    PrepareFaceDataTriangulateParallelFaces();
+    PrepareFaceDataTriangulate();
+    Step();
+    RetireSplitFaces();
+    PrepareFaceBelongingFlag();
+    SelectByOperation();
+    Step();
+    const bool built = BuildResult();
+    Step();
+    return built;
+}
+
+void GeometryJobBoolean::RetireDegenerateFaces()
+{
+    int count = 0;
+    for (WorkFace& face : m_Faces) {
+        const int* c = face.corners;
+        if (!face.split && (c[0] == c[1] || c[1] == c[2] || c[0] == c[2])) {
+            face.split = true;
+            ++count;
+        }
+    }
+    m_DegenerateFaces += count;
+    if (count != 0)
+        Utils::WriteLog("Found degenerate faces: %d", count);
+}
+
+bool GeometryJobBoolean::PrepareVerticesBelongingToFacesAndEdgesData()
+{
+    std::vector<int> capacity(m_Connections.size(), 0);
+    for (const WorkFace& face : m_Faces) {
+        if (face.split)
+            continue;
+        for (int corner : face.corners) {
+            if (corner >= 0 && static_cast<size_t>(corner) < capacity.size())
+                capacity[static_cast<size_t>(corner)] += 6; // two triples per face corner
+        }
+    }
+    for (size_t v = 0; v < m_Connections.size(); ++v) {
+        m_Connections[v].SetCount(capacity[v]);
+        if (!m_Connections[v].MemoryAlloc())
+            return false;
+        m_Connections[v].SetCount(0);
+    }
+    const auto addFaces = [this](const BooleanOperand& record) {
+        for (int f = record.firstFace; f < record.firstFace + record.faceCount; ++f) {
+            if (IsRetired(f))
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                if (!AddVerticesBelongingToFaceAndEdgesData(f, k))
+                    return false;
+            }
+        }
+        return true;
+    };
+    if (!addFaces(m_RecordA))
+        return false;
+    m_RecordA.firstEdge = 0;
+    m_RecordA.edgeCount = static_cast<int32_t>(m_Edges.size());
+    if (!addFaces(m_RecordB))
+        return false;
+    m_RecordB.firstEdge = m_RecordA.edgeCount;
+    m_RecordB.edgeCount = static_cast<int32_t>(m_Edges.size()) - m_RecordA.edgeCount;
+    return true;
+}
+
+bool GeometryJobBoolean::AddVerticesBelongingToFaceAndEdgesData(int face, int corner)
+{
+    const WorkFace& f = m_Faces[static_cast<size_t>(face)];
+    const int a = f.corners[corner];
+    const int b = f.corners[(corner + 1) % 3];
+    const int count = static_cast<int>(m_Vertices.size());
+    if (a < 0 || a >= count) {
+        Utils::WriteLog("GeometryJobBoolean::AddVerticesBelongingToFaceAndEdgesData size error 1");
+        return false;
+    }
+    if (b < 0 || b >= count) {
+        Utils::WriteLog("GeometryJobBoolean::AddVerticesBelongingToFaceAndEdgesData size error 2");
+        return false;
+    }
+    try {
+        const int edge = AddEdge(a, b);
+        m_FaceEdges[static_cast<size_t>(face)][static_cast<size_t>(corner)] = edge;
+        return m_Connections[static_cast<size_t>(a)].AddConnection(b, face, edge)
+            && m_Connections[static_cast<size_t>(b)].AddConnection(a, face, edge);
+    } catch (const std::bad_alloc&) {
+        Utils::WriteLog("GeometryJobBoolean::AddVerticesBelongingToFaceAndEdgesData memory error");
+        return false;
+    }
+}
+
+int GeometryJobBoolean::AddEdge(int a, int b)
+{
+    if (a == b)
+        Utils::WriteLog("Something goes wrong in GeometryJobBoolean::AddEdge");
+    int edge = 0;
+    if (EdgeExists(a, b, &edge))
+        return edge;
+    edge = static_cast<int>(m_Edges.size());
+    m_Edges.emplace_back(a, b);
+    m_EdgeMap[a][b] = edge;
+    m_EdgeMap[b][a] = edge;
+    return edge;
+}
+
+bool GeometryJobBoolean::EdgeExists(int a, int b, int* edge) const
+{
+    const auto it = m_EdgeMap.find(a);
+    if (it == m_EdgeMap.end())
+        return false;
+    const auto inner = it->second.find(b);
+    if (inner == it->second.end())
+        return false;
+    if (edge)
+        *edge = inner->second;
+    return true;
+}
+
+int GeometryJobBoolean::AddVertex(const Math::VectorD& position)
+{
+    for (size_t v = static_cast<size_t>(m_FirstNewVertex); v < m_Vertices.size(); ++v) {
+        if ((m_Vertices[v].position - position).Length() < m_Epsilon)
+            return static_cast<int>(v);
+    }
+    m_Vertices.emplace_back(position);
+    m_Connections.emplace_back();
+    m_Connections.back().SetPool(&m_Pool);
+    return static_cast<int>(m_Vertices.size()) - 1;
+}
+
+void GeometryJobBoolean::DropFaceConnections(int face)
+{
+    for (int edge : m_FaceEdges[static_cast<size_t>(face)]) {
+        const Math::MeshEdge& e = m_Edges[static_cast<size_t>(edge)];
+        for (int vertex : {e.firstVertex, e.secondVertex}) {
+            VertexConnections& list = m_Connections[static_cast<size_t>(vertex)];
+            for (int i = list.GetCount() - 3; i >= 0; i -= 3) {
+                if (list[i + 1] == face)
+                    list.RemoveAt(i, 3);
+            }
+        }
+    }
+}
+
+bool GeometryJobBoolean::CheckDegenerateEdges()
+{
+    int retired = 0;
+    bool collapsed = true;
+    while (collapsed) {
+        collapsed = false;
+        for (auto& [a, inner] : m_EdgeMap) {
+            for (auto& [b, edge] : inner) {
+                Math::MeshEdge& e = m_Edges[static_cast<size_t>(edge)];
+                if (e.data != 0 || (Position(a) - Position(b)).Length() >= 2.0 * m_Epsilon)
+                    continue;
+                e.data = 1;
+                collapsed = true;
+                std::vector<int> dropped;
+                const VertexConnections& aList = m_Connections[static_cast<size_t>(a)];
+                for (int i = 0; i + 2 < aList.GetCount(); i += 3) {
+                    const int face = aList[i + 1];
+                    if (aList[i + 2] == edge && !IsRetired(face)) {
+                        m_Faces[static_cast<size_t>(face)].split = true;
+                        dropped.push_back(face);
+                        ++retired;
+                    }
+                }
+                std::vector<int> moved;
+                const VertexConnections& bList = m_Connections[static_cast<size_t>(b)];
+                for (int i = 0; i + 2 < bList.GetCount(); i += 3) {
+                    const int face = bList[i + 1];
+                    if (!IsRetired(face) && std::find(moved.begin(), moved.end(), face) == moved.end())
+                        moved.push_back(face);
+                }
+                for (int face : dropped)
+                    DropFaceConnections(face);
+                for (int face : moved)
+                    DropFaceConnections(face);
+                for (int face : moved) {
+                    for (int& corner : m_Faces[static_cast<size_t>(face)].corners) {
+                        if (corner == b)
+                            corner = a;
+                    }
+                    for (int k = 0; k < 3; ++k) {
+                        if (!AddVerticesBelongingToFaceAndEdgesData(face, k))
+                            return false;
+                    }
+                }
+            }
+        }
+    }
+    if (retired != 0)
+        Utils::WriteLog("Found degenerate edges: %d", retired);
+    return true;
+}
+
+void GeometryJobBoolean::FillChildren(Math::BoundingBox& box, double cellSize, bool moveWholeFaces)
+{
+    int cells[3];
+    double size[3];
+    const double extent[3] = {double(box.max.x) - box.min.x, double(box.max.y) - box.min.y,
+                              double(box.max.z) - box.min.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        // Far-flung vertices would ask for millions of cells: a grid coarser than that still finds
+        // every pair, only with larger leaves.
+        cells[axis] = static_cast<int>(std::min(extent[axis] / cellSize, double(MaximumCellsPerAxis - 1))) + 1;
+        size[axis] = extent[axis] / cells[axis];
+    }
+    const float margin = static_cast<float>(m_Epsilon);
+    int tag = box.tag + 1;
+    for (int x = 0; x < cells[0]; ++x) {
+        for (int y = 0; y < cells[1]; ++y) {
+            for (int z = 0; z < cells[2]; ++z) {
+                const Math::Point low(static_cast<float>(box.min.x + x * size[0]),
+                                      static_cast<float>(box.min.y + y * size[1]),
+                                      static_cast<float>(box.min.z + z * size[2]));
+                const Math::Point high(static_cast<float>(box.min.x + (x + 1) * size[0]),
+                                       static_cast<float>(box.min.y + (y + 1) * size[1]),
+                                       static_cast<float>(box.min.z + (z + 1) * size[2]));
+                Math::BoundingBox child(low, high, tag);
+                child.Expand(margin);
+                for (auto it = box.faces.begin(); it != box.faces.end();) {
+                    const int* c = m_Faces[static_cast<size_t>(*it)].corners;
+                    const Math::Point p0 = Math::Point::FromVectorD(Position(c[0]));
+                    const Math::Point p1 = Math::Point::FromVectorD(Position(c[1]));
+                    const Math::Point p2 = Math::Point::FromVectorD(Position(c[2]));
+                    const int inside = int(child.Contains(p0)) + int(child.Contains(p1)) + int(child.Contains(p2));
+                    if (inside > 0 || child.MayIntersectTriangle(p0, p1, p2)) {
+                        child.faces.push_back(*it);
+                        if (moveWholeFaces && inside == 3) {
+                            it = box.faces.erase(it);
+                            continue;
+                        }
+                    }
+                    ++it;
+                }
+                if (!child.faces.empty()) {
+                    box.children.push_back(std::move(child));
+                    ++tag;
+                }
+            }
+        }
+    }
+    if (!box.children.empty())
+        box.faces.clear();
+}
+
+void GeometryJobBoolean::BuildOctree(BooleanOperand& operand, int operandIndex)
+{
+    Math::BoundingBox& root = operand.root;
+    if (!root.children.empty())
+        return;
+    root.Expand(static_cast<float>(m_Epsilon));
+    root.faces.clear();
+    root.vertices.clear();
+    for (int f = operand.firstFace; f < operand.firstFace + operand.faceCount; ++f) {
+        if (!IsRetired(f) && int(IsOperandB(f)) == operandIndex)
+            root.faces.push_back(f);
+    }
+    FillChildren(root, 40.0, false);
+    for (Math::BoundingBox& child : root.children)
+        SubdivideBox(child, 20.0, 4);
+}
+
+void GeometryJobBoolean::SubdivideBox(Math::BoundingBox& box, double cellSize, int depth)
+{
+    if (depth == 0 || box.faces.size() < static_cast<size_t>(OctreeLeafFaces))
+        return;
+    FillChildren(box, cellSize, true);
+    for (Math::BoundingBox& child : box.children)
+        SubdivideBox(child, cellSize * 0.5, depth - 1);
+}
+
+template <typename Test>
+void GeometryJobBoolean::WalkPairs(const Math::BoundingBox& first, const Math::BoundingBox& second, Test test)
+{
+    const Math::Matrix identity;
+    if (!first.Intersects(identity, second, identity))
+        return;
+    if (!first.children.empty()) {
+        for (const Math::BoundingBox& child : first.children)
+            WalkPairs(child, second, test);
+        return;
+    }
+    if (!second.children.empty()) {
+        for (const Math::BoundingBox& child : second.children)
+            WalkPairs(first, child, test);
+        return;
+    }
+    for (int f : first.faces) {
+        if (IsRetired(f))
+            continue;
+        const int* cf = m_Faces[static_cast<size_t>(f)].corners;
+        Math::PlaneD planeF;
+        planeF.SetFromPoints(Position(cf[0]), Position(cf[1]), Position(cf[2]));
+        for (int g : second.faces) {
+            if (IsRetired(g))
+                continue;
+            const int* cg = m_Faces[static_cast<size_t>(g)].corners;
+            Math::PlaneD planeG;
+            planeG.SetFromPoints(Position(cg[0]), Position(cg[1]), Position(cg[2]));
+            int sides[6];
+            for (int k = 0; k < 3; ++k) {
+                sides[k] = planeG.Classify(Position(cf[k]), m_Epsilon);
+                sides[3 + k] = planeF.Classify(Position(cg[k]), m_Epsilon);
+            }
+            const auto oneSide = [](const int* s) { return s[0] == s[1] && s[1] == s[2] && s[0] != 1; };
+            if (oneSide(sides) || oneSide(sides + 3))
+                continue;
+            test(f, g, planeF, planeG);
+        }
+    }
+}
+
+void GeometryJobBoolean::EdgeVertexTest(int edge, int vertex)
+{
+    const Math::MeshEdge& e = m_Edges[static_cast<size_t>(edge)];
+    const int a = e.firstVertex;
+    const int b = e.secondVertex;
+    if (vertex == a || vertex == b || HasRelation(m_VertexVertex, a, vertex) || HasRelation(m_VertexVertex, b, vertex)
+        || HasRelation(m_EdgeVertex, edge, vertex))
+        return;
+    const Math::VectorD& v = Position(vertex);
+    const auto recordVertexVertex = [this, vertex](int first) {
+        m_VertexVertex[first][vertex] = first;
+        m_VertexVertex[vertex][first] = first;
+    };
+    if ((v - Position(a)).Length() < m_Epsilon) {
+        recordVertexVertex(a);
+        return;
+    }
+    if ((v - Position(b)).Length() < m_Epsilon) {
+        recordVertexVertex(b);
+        return;
+    }
+    Math::VectorD u = Position(a) - Position(b);
+    u.Normalize();
+    const Math::VectorD offset = v - Position(b);
+    const double distance = (offset - u.Scale(offset.Dot(u))).Length();
+    if (distance >= m_Epsilon)
+        return;
+    Math::PlaneD endA;
+    endA.SetFromPointAndNormal(Position(a) + u.Scale(m_Epsilon), -u);
+    Math::PlaneD endB;
+    endB.SetFromPointAndNormal(Position(b) - u.Scale(m_Epsilon), u);
+    if (endA.IsInFront(v, m_Epsilon) && endB.IsInFront(v, m_Epsilon))
+        m_EdgeVertex[edge][vertex] = vertex;
+}
+
+void GeometryJobBoolean::EdgeEdgeTest(int edge1, int edge2)
+{
+    if (edge1 == edge2)
+        return;
+    const Math::MeshEdge& e1 = m_Edges[static_cast<size_t>(edge1)];
+    const Math::MeshEdge& e2 = m_Edges[static_cast<size_t>(edge2)];
+    const int ends1[2] = {e1.firstVertex, e1.secondVertex};
+    const int ends2[2] = {e2.firstVertex, e2.secondVertex};
+    for (int p : ends1) {
+        for (int q : ends2) {
+            if (p == q || HasRelation(m_VertexVertex, p, q))
+                return;
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (HasRelation(m_EdgeVertex, edge1, ends2[k]) || HasRelation(m_EdgeVertex, edge2, ends1[k]))
+            return;
+    }
+    if (HasRelation(m_EdgeEdge, edge1, edge2))
+        return;
+    const Math::VectorD& base1 = Position(e1.secondVertex);
+    const Math::VectorD& base2 = Position(e2.secondVertex);
+    const Math::VectorD d1 = Position(e1.firstVertex) - base1;
+    const Math::VectorD d2 = Position(e2.firstVertex) - base2;
+    const Math::VectorD w = base1 - base2;
+    const double a = d1.Dot(d1);
+    const double b = d1.Dot(d2);
+    const double c = d2.Dot(d2);
+    const double d = d1.Dot(w);
+    const double e = d2.Dot(w);
+    const double determinant = a * c - b * b;
+    if (std::fabs(determinant) <= ParallelLimit)
+        return;
+    const double s = (b * e - c * d) / determinant;
+    const double t = (a * e - b * d) / determinant;
+    const Math::VectorD p1 = base1 + d1.Scale(s);
+    const Math::VectorD p2 = base2 + d2.Scale(t);
+    if ((p1 - p2).Length() >= m_Epsilon || s < 0.0 || s > 1.0 || t < 0.0 || t > 1.0)
+        return;
+    const int vertex = AddVertex((p1 + p2).Scale(0.5));
+    m_EdgeEdge[edge1][edge2] = vertex;
+    m_EdgeEdge[edge2][edge1] = vertex;
+}
+
+void GeometryJobBoolean::FaceEdgeTest(int face, const Math::PlaneD& plane, int edge)
+{
+    const std::array<int, 3>& faceEdges = m_FaceEdges[static_cast<size_t>(face)];
+    if (std::find(faceEdges.begin(), faceEdges.end(), edge) != faceEdges.end())
+        return;
+    const Math::MeshEdge& e = m_Edges[static_cast<size_t>(edge)];
+    FaceVertexTest(face, plane, e.firstVertex);
+    FaceVertexTest(face, plane, e.secondVertex);
+    if (HasRelation(m_FaceEdge, face, edge))
+        return;
+    const int* corners = m_Faces[static_cast<size_t>(face)].corners;
+    for (int k = 0; k < 3; ++k) {
+        if (HasRelation(m_EdgeEdge, faceEdges[static_cast<size_t>(k)], edge) || HasRelation(m_EdgeVertex, edge, corners[k]))
+            return;
+    }
+    const int sideA = plane.Classify(Position(e.firstVertex), m_Epsilon);
+    const int sideB = plane.Classify(Position(e.secondVertex), m_Epsilon);
+    if (!((sideA == 0 && sideB == 2) || (sideA == 2 && sideB == 0)))
+        return;
+    const Math::VectorD point = plane.IntersectLine(Position(e.firstVertex), Position(e.secondVertex));
+    if (!IsInsidePolygon(point, {corners[2], corners[1], corners[0]}, plane))
+        return;
+    const int vertex = AddVertex(point);
+    m_FaceEdge[face][edge] = vertex;
+    m_EdgeFace[edge][face] = vertex;
+}
+
+void GeometryJobBoolean::FaceVertexTest(int face, const Math::PlaneD& plane, int vertex)
+{
+    const int* corners = m_Faces[static_cast<size_t>(face)].corners;
+    if (vertex == corners[0] || vertex == corners[1] || vertex == corners[2])
+        return;
+    if (plane.Classify(Position(vertex), m_Epsilon) != 1 || HasRelation(m_FaceVertex, face, vertex))
+        return;
+    for (int k = 0; k < 3; ++k) {
+        if (HasRelation(m_VertexVertex, corners[k], vertex)
+            || HasRelation(m_EdgeVertex, m_FaceEdges[static_cast<size_t>(face)][static_cast<size_t>(k)], vertex))
+            return;
+    }
+    if (IsInsidePolygon(Position(vertex), {corners[2], corners[1], corners[0]}, plane))
+        m_FaceVertex[face][vertex] = vertex;
+}
+
+bool GeometryJobBoolean::IsInsidePolygon(const Math::VectorD& point, const std::vector<int>& polygon,
+                                         const Math::PlaneD& plane) const
+{
+    if (polygon.empty())
+        return false;
+    const Math::VectorD p = plane.ProjectPoint(point);
+    double sum = 0.0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Math::VectorD c = plane.ProjectPoint(Position(polygon[i]));
+        const Math::VectorD n = plane.ProjectPoint(Position(polygon[(i + 1) % polygon.size()]));
+        Math::VectorD toC = c - p;
+        Math::VectorD toN = n - p;
+        toC.Normalize();
+        toN.Normalize();
+        const double cosine = toC.Dot(toN);
+        const double angle = cosine > 1.0 ? 0.0 : (cosine < -1.0 ? M_PI : std::acos(cosine));
+        Math::PlaneD side;
+        side.SetFromPoints(c, n, n + plane.normal);
+        if (side.IsInFront(p, m_Epsilon))
+            sum += angle;
+        else
+            sum -= angle;
+    }
+    return std::fabs(sum - 2.0 * M_PI) < 0.01 || std::fabs(sum + 2.0 * M_PI) < 0.01;
+}
+
+} // namespace Tovo::Geometry

@@ -1,0 +1,344 @@
+// The boolean job's last stages: inside/outside classification of every face from seeds at the
+// cut, selection by the operation and the result mesh.
+#include "tovo/geometry/GeometryJobBoolean.h"
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectParameters.h"
+#include "tovo/utils/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+constexpr int32_t InArea = 12;
+
+} // namespace
+
+void GeometryJobBoolean::RetireSplitFaces()
+{
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        WorkFace& face = m_Faces[f];
+        if (face.split)
+            continue;
+        face.sideCode = WorkFace::Unclassified;
+        if (m_FaceAreas.count(static_cast<int>(f)) != 0)
+            face.split = true;
+    }
+}
+
+void GeometryJobBoolean::PrepareFaceBelongingFlag()
+{
+    m_IntersectionEdges.clear();
+    for (const VertexConnections& list : m_Connections) {
+        for (int i = 0; i + 2 < list.GetCount(); i += 3) {
+            if (IsRetired(list[i + 1]))
+                continue;
+            for (int j = i + 3; j + 2 < list.GetCount(); j += 3) {
+                if (list[j + 2] == list[i + 2] && !IsRetired(list[j + 1])
+                    && IsOperandB(list[j + 1]) != IsOperandB(list[i + 1]))
+                    m_IntersectionEdges.insert(list[i + 2]);
+            }
+        }
+    }
+    for (int edge : m_IntersectionEdges)
+        SeedAtEdge(edge);
+    FloodFill();
+    ClassifyUnreachedParts();
+}
+
+void GeometryJobBoolean::SeedAtEdge(int edge)
+{
+    const Math::MeshEdge& e = m_Edges[static_cast<size_t>(edge)];
+    const int a = e.firstVertex;
+    const int b = e.secondVertex;
+    std::map<int, std::vector<int>> groups;
+    const VertexConnections& list = m_Connections[static_cast<size_t>(a)];
+    for (int i = 0; i + 2 < list.GetCount(); i += 3) {
+        if (list[i + 2] != edge || IsRetired(list[i + 1]))
+            continue;
+        for (int j = i + 3; j + 2 < list.GetCount(); j += 3) {
+            if (list[j + 2] != edge || IsRetired(list[j + 1]) || IsOperandB(list[j + 1]) == IsOperandB(list[i + 1]))
+                continue;
+            for (int face : {list[i + 1], list[j + 1]}) {
+                const auto parent = m_NewFaceParents.find(face);
+                if (parent == m_NewFaceParents.end())
+                    continue;
+                std::vector<int>& group = groups[parent->second];
+                if (std::find(group.begin(), group.end(), face) == group.end())
+                    group.push_back(face);
+            }
+        }
+    }
+    if (groups.size() < 2) {
+        Utils::WriteLog("GeometryJobBoolean::PrepareFaceBelongingFlag ERROR: one edge connected to more than two faces %d",
+                        static_cast<int>(groups.size()));
+        return;
+    }
+    std::vector<int> parentsA;
+    std::vector<int> parentsB;
+    for (const auto& [parent, faces] : groups)
+        (IsOperandB(parent) ? parentsB : parentsA).push_back(parent);
+    const auto parentPlane = [this](int parent, double& doubledArea) {
+        const int* c = m_Faces[static_cast<size_t>(parent)].corners;
+        doubledArea = (Position(c[0]) - Position(c[1])).Cross(Position(c[2]) - Position(c[1])).Length();
+        Math::PlaneD plane;
+        plane.SetFromPoints(Position(c[0]), Position(c[1]), Position(c[2]));
+        return plane;
+    };
+    const auto valueAgainst = [this, a, b](int face, int otherParent, const Math::PlaneD& otherPlane) {
+        const int* corners = m_Faces[static_cast<size_t>(face)].corners;
+        const auto area = m_FaceAreas.find(otherParent);
+        if (area != m_FaceAreas.end()) {
+            for (const std::vector<int>& polygon : area->second.areas) {
+                if (std::all_of(corners, corners + 3, [&polygon](int v) {
+                        return std::find(polygon.begin(), polygon.end(), v) != polygon.end();
+                    }))
+                    return InArea;
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (corners[k] == a || corners[k] == b)
+                continue;
+            const int side = otherPlane.Classify(Position(corners[k]), m_Epsilon);
+            return side == 0 ? WorkFace::FrontSide : (side == 2 ? WorkFace::BackSide : WorkFace::Unclassified);
+        }
+        return WorkFace::Unclassified;
+    };
+    for (int parentA : parentsA) {
+        for (int parentB : parentsB) {
+            double areaA = 0.0;
+            double areaB = 0.0;
+            const Math::PlaneD planeA = parentPlane(parentA, areaA);
+            const Math::PlaneD planeB = parentPlane(parentB, areaB);
+            if (!(std::fabs(planeA.normal.Dot(planeB.normal)) < 0.999 && areaA > 0.01 && areaB > 0.01))
+                continue;
+            const std::vector<int>& groupA = groups[parentA];
+            const std::vector<int>& groupB = groups[parentB];
+            std::vector<int32_t> valuesA;
+            std::vector<int32_t> valuesB;
+            for (int face : groupA)
+                valuesA.push_back(valueAgainst(face, parentB, planeB));
+            for (int face : groupB)
+                valuesB.push_back(valueAgainst(face, parentA, planeA));
+            const auto consistent = [](const std::vector<int32_t>& values) {
+                for (size_t i = 1; i < values.size(); ++i) {
+                    if (values[i] == values[0])
+                        return false;
+                }
+                return true;
+            };
+            if (!consistent(valuesA) || !consistent(valuesB)) {
+                Utils::WriteLog("Values not ok");
+                continue;
+            }
+            const auto assign = [this](const std::vector<int>& group, const std::vector<int32_t>& values) {
+                for (size_t i = 0; i < group.size(); ++i) {
+                    WorkFace& face = m_Faces[static_cast<size_t>(group[i])];
+                    if (face.sideCode == WorkFace::Unclassified && m_SharedFaces.count(group[i]) == 0)
+                        face.sideCode = values[i];
+                }
+            };
+            assign(groupA, valuesA);
+            assign(groupB, valuesB);
+        }
+    }
+}
+
+void GeometryJobBoolean::FloodFill()
+{
+    for (size_t seed = 0; seed < m_Faces.size(); ++seed) {
+        const WorkFace& seedFace = m_Faces[seed];
+        if (!seedFace.split && seedFace.sideCode != WorkFace::Unclassified && seedFace.sideCode != InArea)
+            FloodFrom(static_cast<int>(seed));
+    }
+}
+
+void GeometryJobBoolean::FloodFrom(int seed)
+{
+    const int none = -1;
+    std::vector<int>& parents = m_FloodParents;
+    parents.resize(m_Faces.size(), none);
+    const int32_t state = m_Faces[static_cast<size_t>(seed)].sideCode;
+    const bool operandB = IsOperandB(seed);
+    int current = seed;
+    while (current != none) {
+        int found = -1;
+        for (int edge : m_FaceEdges[static_cast<size_t>(current)]) {
+            if (m_IntersectionEdges.count(edge) != 0)
+                continue;
+            const VertexConnections& list = m_Connections[static_cast<size_t>(m_Edges[static_cast<size_t>(edge)].firstVertex)];
+            for (int i = 0; i + 2 < list.GetCount() && found < 0; i += 3) {
+                const int face = list[i + 1];
+                if (list[i + 2] == edge && !IsRetired(face) && IsOperandB(face) == operandB
+                    && m_Faces[static_cast<size_t>(face)].sideCode == WorkFace::Unclassified
+                    && m_SharedFaces.count(face) == 0)
+                    found = face;
+            }
+            if (found >= 0)
+                break;
+        }
+        if (found >= 0) {
+            m_Faces[static_cast<size_t>(found)].sideCode = state;
+            parents[static_cast<size_t>(found)] = current;
+            current = found;
+        } else {
+            const int parent = parents[static_cast<size_t>(current)];
+            parents[static_cast<size_t>(current)] = none;
+            current = parent;
+        }
+    }
+}
+
+void GeometryJobBoolean::ClassifyUnreachedParts()
+{
+    // A part that the cut never reached (a shell inside the other operand, or apart from it) lies
+    // wholly on one side: one point of it decides for all its faces.
+    m_Unreached.assign(m_Faces.size(), false);
+    for (size_t f = 0; f < m_Faces.size(); ++f)
+        m_Unreached[f] = !m_Faces[f].split && m_Faces[f].sideCode == WorkFace::Unclassified;
+    const auto centreOf = [this](const WorkFace& face) {
+        return (Position(face.corners[0]) + Position(face.corners[1]) + Position(face.corners[2])).Scale(1.0 / 3.0);
+    };
+    // Faces lying on the other operand's surface (touching faces) count as inside, each alone:
+    // they are dropped from a union and close a difference.
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        WorkFace& face = m_Faces[f];
+        if (m_Unreached[f] && m_SharedFaces.count(static_cast<int>(f)) == 0 && IsOnOperandSurface(centreOf(face), !face.mark))
+            face.sideCode = WorkFace::FrontSide;
+    }
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        WorkFace& face = m_Faces[f];
+        if (face.split || face.sideCode != WorkFace::Unclassified || m_SharedFaces.count(static_cast<int>(f)) != 0)
+            continue;
+        face.sideCode = IsInsideOperand(centreOf(face), !face.mark) ? WorkFace::FrontSide : WorkFace::BackSide;
+        FloodFrom(static_cast<int>(f));
+    }
+}
+
+bool GeometryJobBoolean::IsOnOperandSurface(const Math::VectorD& point, bool operandB) const
+{
+    const double onSurface = std::max(m_Epsilon, 1e-6);
+    Math::BoundingBox box = (operandB ? m_RecordB : m_RecordA).root;
+    box.Expand(static_cast<float>(onSurface) + 1e-3f);
+    if (!box.Contains(Math::Point::FromVectorD(point)))
+        return false;
+    for (const WorkFace& face : m_Faces) {
+        if (face.split || face.mark != operandB)
+            continue;
+        const int* c = face.corners;
+        Math::PlaneD plane;
+        plane.SetFromPoints(Position(c[0]), Position(c[1]), Position(c[2]));
+        if (plane.Distance(point) < onSurface && IsInsidePolygon(point, {c[2], c[1], c[0]}, plane))
+            return true;
+    }
+    return false;
+}
+
+bool GeometryJobBoolean::IsInsideOperand(const Math::VectorD& point, bool operandB) const
+{
+    // Parity of the crossings of a ray in a direction that no axis-aligned or diagonal face holds.
+    Math::VectorD direction(0.5283, 0.6109, 0.5897);
+    direction.Normalize();
+    int crossings = 0;
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        const WorkFace& face = m_Faces[f];
+        if (face.split || face.mark != operandB)
+            continue;
+        const Math::VectorD& p0 = Position(face.corners[0]);
+        const Math::VectorD e1 = Position(face.corners[1]) - p0;
+        const Math::VectorD e2 = Position(face.corners[2]) - p0;
+        const Math::VectorD h = direction.Cross(e2);
+        const double determinant = e1.Dot(h);
+        if (std::fabs(determinant) < 1e-18)
+            continue;
+        const double inverse = 1.0 / determinant;
+        const Math::VectorD s = point - p0;
+        const double u = s.Dot(h) * inverse;
+        if (u < 0.0 || u > 1.0)
+            continue;
+        const Math::VectorD q = s.Cross(e1);
+        const double v = direction.Dot(q) * inverse;
+        if (v < 0.0 || u + v > 1.0)
+            continue;
+        if (e2.Dot(q) * inverse > 0.0)
+            ++crossings;
+    }
+    return crossings % 2 == 1;
+}
+
+void GeometryJobBoolean::SelectByOperation()
+{
+    if (m_Operation < Union || m_Operation > RestrictedDifference)
+        return;
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        WorkFace& face = m_Faces[f];
+        if (face.split)
+            continue;
+        const int32_t state = face.sideCode;
+        bool keep = false;
+        bool flip = false;
+        if (m_SharedFaces.count(static_cast<int>(f)) != 0) {
+            // Boundary that both operands share, wound alike: part of the union only.
+            keep = m_Operation == Union;
+        } else if (!face.mark) {
+            if (m_Operation == Union)
+                keep = state != WorkFace::FrontSide;
+            else if (m_Operation == Difference)
+                keep = state != WorkFace::FrontSide && state != InArea;
+            else
+                keep = state == WorkFace::BackSide && !m_Unreached[f];
+        } else if (m_Operation == Union) {
+            keep = state != WorkFace::FrontSide && state != InArea;
+        } else {
+            // The restricted difference also leaves out the parts of B that the cut never reached.
+            keep = flip = state == WorkFace::FrontSide && (m_Operation == Difference || !m_Unreached[f]);
+        }
+        if (!keep) {
+            face.split = true;
+            continue;
+        }
+        if (flip)
+            std::swap(face.corners[0], face.corners[2]);
+        face.sideCode = WorkFace::FrontSide;
+    }
+}
+
+bool GeometryJobBoolean::BuildResult()
+{
+    GeometryObjectParameters parameters;
+    parameters.objectMatrix = m_pGeometry->GetParameters().sceneMatrix;
+    parameters.objectMatrix.Invert();
+    parameters.color = Math::Color(1.0f, 0.0f, 0.0f, 1.0f);
+    std::unique_ptr<GeometryObject> result(GeometryObject::CreateObjectFromBooleanFaces(
+        m_Faces, m_Vertices, WorkFace::FrontSide, parameters, {}, m_pGeometry));
+    if (!result) {
+        Utils::WriteLog("GeometryJobBoolean: the operation leaves no faces");
+        return false;
+    }
+    // Every edge of a closed mesh is used by exactly two faces.
+    std::map<std::pair<int, int>, int> uses;
+    const Face* faces = result->GetFaces();
+    for (int f = 0; f < result->GetFaceCount(); ++f) {
+        for (int k = 0; k < 3; ++k) {
+            const int a = faces[f].corners[k];
+            const int b = faces[f].corners[(k + 1) % 3];
+            ++uses[{std::min(a, b), std::max(a, b)}];
+        }
+    }
+    const bool closed = std::all_of(uses.begin(), uses.end(), [](const auto& entry) { return entry.second == 2; });
+    if (!closed) {
+        Utils::WriteLog("Boolean object mesh error");
+        return false;
+    }
+    result->SetObjectId(m_pGeometry->GetNextFreeObjectId());
+    Utils::WriteLog("Triangles in object: %d", result->GetFaceCount());
+    m_Result = result.release();
+    return true;
+}
+
+} // namespace Tovo::Geometry
