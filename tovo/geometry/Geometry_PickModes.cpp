@@ -6,7 +6,6 @@
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
-#include "tovo/geometry/GeometryToothMeasurements.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -101,7 +100,7 @@ bool Geometry::AddGeometryObjectPoint(const Math::GeometryObjectPoint& point)
     case 15:
         return AddCustomPlanePoint(point);
     case 16:
-        return AddToothMeasurementPoint(*this, point);
+        return AddToothMeasurementPoint(point);
     case 17:
         return m_Symetry && m_Symetry->AddPoint(point);
     case 26:
