@@ -4,6 +4,7 @@
 #include "tovo/geometry/GeometryJobBoolean.h"
 
 #include "tests/geometry/BooleanShapes.h"
+#include "tests/geometry/CgalMeshes.h"
 #include "tests/geometry/NoisyTorusMesh.h"
 #include "tovo/history/HistoryManager.h"
 
@@ -27,26 +28,9 @@ using Tovo::Math::Point;
 namespace {
 
 namespace PMP = CGAL::Polygon_mesh_processing;
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using CgalMesh = CGAL::Surface_mesh<Kernel::Point_3>;
-
-// The object's mesh in world space. CGAL wants outward faces: a scene mesh goes to it with its
-// corners in the other order (SceneOrientation.h), as an export writes it.
-CgalMesh ToCgal(const GeometryObject& object)
-{
-    const Matrix world = object.GetWorldMatrix();
-    CgalMesh mesh;
-    std::vector<CgalMesh::Vertex_index> indices;
-    for (int v = 0; v < object.GetVertexCount(); ++v) {
-        const Point p = object.GetVertices()[v].position.Transform(world);
-        indices.push_back(mesh.add_vertex(Kernel::Point_3(p.x, p.y, p.z)));
-    }
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        const auto& c = object.GetFaces()[f].corners;
-        EXPECT_NE(mesh.add_face(indices[c[2]], indices[c[1]], indices[c[0]]), CgalMesh::null_face());
-    }
-    return mesh;
-}
+using Kernel = Tovo::Test::CgalKernel;
+using Tovo::Test::CgalMesh;
+using Tovo::Test::ToCgal;
 
 using Builder = std::function<bool(GeometryObject&)>;
 
@@ -105,8 +89,8 @@ TEST_P(BooleanAgainstCgal, UnionAndDifferencesMatchCorefinement)
     ASSERT_TRUE(c.b(*b));
     for (int operation : {GeometryJobBoolean::Union, GeometryJobBoolean::Difference}) {
         SCOPED_TRACE(operation);
-        CgalMesh first = ToCgal(*a);
-        CgalMesh second = ToCgal(*b);
+        CgalMesh first = ToCgal(*a, a->GetWorldMatrix());
+        CgalMesh second = ToCgal(*b, b->GetWorldMatrix());
         CgalMesh expected;
         ASSERT_TRUE(operation == GeometryJobBoolean::Union
                         ? PMP::corefine_and_compute_union(first, second, expected)
@@ -122,7 +106,7 @@ TEST_P(BooleanAgainstCgal, UnionAndDifferencesMatchCorefinement)
         }
         ASSERT_NE(result, nullptr);
         EXPECT_TRUE(job.GetResult());
-        const CgalMesh mesh = ToCgal(*result);
+        const CgalMesh mesh = ToCgal(*result, result->GetWorldMatrix());
         ASSERT_TRUE(CGAL::is_closed(mesh));
         EXPECT_FALSE(PMP::does_self_intersect(mesh));
         EXPECT_TRUE(PMP::is_outward_oriented(mesh));

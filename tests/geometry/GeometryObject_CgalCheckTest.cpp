@@ -3,6 +3,8 @@
 // the thinned mesh must stay as near the original as CGAL's own decimation to the same count.
 #include "tovo/geometry/GeometryObject.h"
 
+#include "tests/geometry/CgalMeshes.h"
+
 #include "tests/geometry/MeshCutTestSupport.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -28,8 +30,9 @@ using Tovo::Math::Point;
 namespace {
 
 namespace PMP = CGAL::Polygon_mesh_processing;
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using CgalMesh = CGAL::Surface_mesh<Kernel::Point_3>;
+using Kernel = Tovo::Test::CgalKernel;
+using Tovo::Test::CgalMesh;
+using Tovo::Test::ToCgal;
 
 struct Parts {
     std::vector<GeometryObject*> list;
@@ -39,23 +42,6 @@ struct Parts {
             delete part;
     }
 };
-
-// The object's mesh with every vertex placed by matrix. CGAL wants outward faces: a scene mesh
-// goes to it with its corners in the other order (SceneOrientation.h), as an export writes it.
-CgalMesh ToCgal(const GeometryObject& object, const Matrix& matrix = Matrix())
-{
-    CgalMesh mesh;
-    std::vector<CgalMesh::Vertex_index> indices;
-    for (int v = 0; v < object.GetVertexCount(); ++v) {
-        const Point p = object.GetVertices()[v].position.Transform(matrix);
-        indices.push_back(mesh.add_vertex(Kernel::Point_3(p.x, p.y, p.z)));
-    }
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        const auto& c = object.GetFaces()[f].corners;
-        EXPECT_NE(mesh.add_face(indices[c[2]], indices[c[1]], indices[c[0]]), CgalMesh::null_face());
-    }
-    return mesh;
-}
 
 // Symmetric Hausdorff distance estimated from 4 samples per square unit of each surface.
 double Hausdorff(const CgalMesh& a, const CgalMesh& b)

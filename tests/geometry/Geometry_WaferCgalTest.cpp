@@ -2,6 +2,7 @@
 // outward (once handed over in CGAL's winding) surface without self-intersections that reaches
 // both jaws' occlusal sides and crosses neither jaw once the jaws are moved 0.01 mm apart.
 
+#include "tests/geometry/CgalMeshes.h"
 #include "tests/geometry/FacingJawsMesh.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -30,26 +31,15 @@ using Tovo::Math::Point;
 namespace {
 
 namespace PMP = CGAL::Polygon_mesh_processing;
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using CgalMesh = CGAL::Surface_mesh<Kernel::Point_3>;
+using Kernel = Tovo::Test::CgalKernel;
+using Tovo::Test::CgalMesh;
+using Tovo::Test::ToCgal;
 using Tree = CGAL::AABB_tree<CGAL::AABB_traits<Kernel, CGAL::AABB_face_graph_triangle_primitive<CgalMesh>>>;
 
-// The object's mesh, each vertex moved up by lift and drawn towards the z axis by shrink (a
-// factor). Scene meshes turn inward (SceneOrientation.h): CGAL gets the corners in the other
-// order, as an export writes them.
-CgalMesh ToCgal(const GeometryObject& object, float lift = 0.0f, float shrink = 1.0f)
+// Moves each vertex up by lift and draws it towards the z axis by shrink (a factor).
+auto Moved(float lift, float shrink)
 {
-    CgalMesh mesh;
-    std::vector<CgalMesh::Vertex_index> indices;
-    for (int v = 0; v < object.GetVertexCount(); ++v) {
-        const Point& p = object.GetVertices()[v].position;
-        indices.push_back(mesh.add_vertex(Kernel::Point_3(p.x * shrink, p.y * shrink, p.z + lift)));
-    }
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        const auto& c = object.GetFaces()[f].corners;
-        EXPECT_NE(mesh.add_face(indices[c[2]], indices[c[1]], indices[c[0]]), CgalMesh::null_face());
-    }
-    return mesh;
+    return [=](const Point& p) { return Point(p.x * shrink, p.y * shrink, p.z + lift); };
 }
 
 // Smallest distance from a vertex of a to the surface of b.
@@ -106,10 +96,10 @@ TEST(WaferAgainstCgal, ClosedWithoutSelfIntersectionsBetweenTheJaws)
     EXPECT_LT(NearestDistance(mesh, lowerMesh), 1e-3);
     // ... and lies between them: moved 0.01 mm apart (and drawn in from the side walls that the
     // wafer's room shares with them), neither jaw crosses it.
-    EXPECT_FALSE(PMP::do_intersect(mesh, ToCgal(*upper, 0.01f, 0.999f)));
-    EXPECT_FALSE(PMP::do_intersect(mesh, ToCgal(*lower, -0.01f, 0.999f)));
+    EXPECT_FALSE(PMP::do_intersect(mesh, ToCgal(*upper, Moved(0.01f, 0.999f))));
+    EXPECT_FALSE(PMP::do_intersect(mesh, ToCgal(*lower, Moved(-0.01f, 0.999f))));
     // The check itself sees a jaw pushed into the wafer.
-    EXPECT_TRUE(PMP::do_intersect(mesh, ToCgal(*upper, -0.2f)));
+    EXPECT_TRUE(PMP::do_intersect(mesh, ToCgal(*upper, Moved(-0.2f, 1.0f))));
 
     Tovo::History::HistoryManager::GetInstance()->ClearHistory();
 }

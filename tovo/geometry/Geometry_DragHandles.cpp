@@ -62,6 +62,23 @@ bool IsHandleUnderCursor(const Math::Point& p, float x, float y, const Math::Mat
     return (ProjectToViewPlane(p, view) - Math::Point(x, y, 0.0f)).Length() < PointHitRadius;
 }
 
+// The index of the first point on an object of firstId .. lastId whose handle lies under the
+// cursor, at the place the scene puts its object; -1 when none does.
+int PointHandleUnderCursor(const Geometry& scene, const std::vector<Math::GeometryObjectPoint>& points, float x,
+                           float y, const Math::Matrix& view, int firstId, int lastId)
+{
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+        const Math::GeometryObjectPoint& point = points[i];
+        if (point.objectId < firstId || point.objectId > lastId)
+            continue;
+        Math::Matrix placed;
+        scene.GetObjectMatrix(placed, point.objectId);
+        if (IsHandleUnderCursor(point.point.Transform(placed), x, y, view))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 // ----------------------------------------------------------------------------------------------
@@ -154,48 +171,28 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, bool t
 // ----------------------------------------------------------------------------------------------
 bool Geometry::PickModelPoint(float x, float y, const Math::Matrix& view, int firstId, int lastId, bool grab)
 {
-    m_Drag.referencePoint = false;
-    const std::vector<Math::GeometryObjectPoint>& points = m_Parameters.orientationPoints;
-    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-        const Math::GeometryObjectPoint& point = points[i];
-        if (point.objectId < firstId || point.objectId > lastId)
-            continue;
-        Math::Matrix placed;
-        GetObjectMatrix(placed, point.objectId);
-        if (!IsHandleUnderCursor(point.point.Transform(placed), x, y, view))
-            continue;
-        if (grab) {
-            RecordParameters(nullptr, nullptr);
-            m_Drag.referencePoint = true;
-            m_Drag.pointIndex = i;
-            UpdateState();
-        }
-        return true;
+    const int index = PointHandleUnderCursor(*this, m_Parameters.orientationPoints, x, y, view, firstId, lastId);
+    m_Drag.referencePoint = grab && index >= 0;
+    if (m_Drag.referencePoint) {
+        RecordParameters(nullptr, nullptr);
+        m_Drag.pointIndex = index;
+        UpdateState();
     }
-    return false;
+    return index >= 0;
 }
 
 // ----------------------------------------------------------------------------------------------
 bool Geometry::PickComparisonPoint(float x, float y, const Math::Matrix& view, int firstId, int lastId, bool grab)
 {
-    m_Drag.registrationPoint = false;
-    const std::vector<Math::GeometryObjectPoint>& points = m_Parameters.comparisonPoints;
-    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-        const Math::GeometryObjectPoint& point = points[i];
-        if (point.objectId < firstId || point.objectId > lastId)
-            continue;
-        Math::Matrix placed;
-        GetObjectMatrix(placed, point.objectId);
-        if (!IsHandleUnderCursor(point.point.Transform(placed), x, y, view))
-            continue;
-        if (grab) {
-            RecordParameters(nullptr, nullptr);
-            m_Drag.registrationPoint = true;
-            m_Drag.pointIndex = i;
-            UpdateState();
-        }
-        return true;
+    const int index = PointHandleUnderCursor(*this, m_Parameters.comparisonPoints, x, y, view, firstId, lastId);
+    m_Drag.registrationPoint = grab && index >= 0;
+    if (m_Drag.registrationPoint) {
+        RecordParameters(nullptr, nullptr);
+        m_Drag.pointIndex = index;
+        UpdateState();
     }
+    if (index >= 0)
+        return true;
     return m_ComparisonScene && firstId <= SecondStudyFirstId && lastId >= SecondStudyLastId &&
            PickBasePoint(x, y, view, grab);
 }

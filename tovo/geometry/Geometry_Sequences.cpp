@@ -110,19 +110,9 @@ void Geometry::NotifyImagesChanged()
 // ----------------------------------------------------------------------------------------------
 void Geometry::NextRequiredSetupStep()
 {
-    auto* set = new (std::nothrow) History::HistorySet();
-    if (!set) {
-        Utils::WriteLog("Geometry::NextRequiredSetupStep memory error (1)");
-        return;
-    }
-    RecordDistanceMapUpdate(set);
-    RecordParameters(set, set);
-    // After the snapshot: undo shows the map again.
-    if (m_Parameters.distanceMapShown) {
-        m_Parameters.distanceMapShown = false;
-        m_Parameters.distanceMapKind = NoDistanceMap;
-    }
-    History::HistoryManager::GetInstance()->PushSet(set);
+    // The same step an articulator move makes: a snapshot, with the distance map switched off
+    // after it (undo shows the map again).
+    RecordArticulatorStep();
 
     const std::vector<int>& steps = m_Parameters.requiredSetupSteps;
     int next = steps.empty() ? 0 : steps.back();
