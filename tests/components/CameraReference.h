@@ -2,12 +2,11 @@
 // Runs the numpy reference of the 3D view's camera arithmetic (camera_reference.py) on a list of
 // requests and returns its answers; helpers turn matrices and cameras into its JSON.
 
+#include "tests/support/PythonReference.h"
 #include "tovo/components/GLWidget.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -34,20 +33,7 @@ inline QJsonObject CameraJson(const Tovo::Components::GLWidget::CameraState& cam
 /// The reference's answers, one per request; empty (with a test failure) when it could not run.
 inline QJsonArray RunCameraReference(const QJsonArray& requests)
 {
-    QProcess python;
-    python.start("/usr/bin/python3", {VELISTRA_SOURCE_DIR "/tests/components/camera_reference.py"});
-    if (!python.waitForStarted(10000)) {
-        ADD_FAILURE() << "python3 did not start";
-        return {};
-    }
-    python.write(QJsonDocument(requests).toJson(QJsonDocument::Compact));
-    python.closeWriteChannel();
-    python.waitForFinished(60000);
-    const QByteArray output = python.readAllStandardOutput();
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonArray answers = QJsonDocument::fromJson(output).array();
-    EXPECT_EQ(answers.size(), requests.size());
-    return answers;
+    return RunPythonReference(VELISTRA_SOURCE_DIR "/tests/components/camera_reference.py", requests);
 }
 
 inline void ExpectMatrixNear(const Tovo::Math::Matrix& actual, const QJsonValue& expected, double tolerance,

@@ -4,6 +4,7 @@
 // its view state.
 #include "tests/layers/VolumePhantom.h"
 #include "tests/components/WidgetEvents.h"
+#include "tests/support/PythonReference.h"
 #include "tests/support/TestSupport.h"
 
 #include "tovo/components/DICOMViewWidget.h"
@@ -52,20 +53,7 @@ using Tovo::Math::Vector;
 /// The answers of slice_view_reference.py, one per request.
 QJsonArray RunSliceViewReference(const QJsonArray& requests)
 {
-    QProcess python;
-    python.start("/usr/bin/python3", {VELISTRA_SOURCE_DIR "/tests/components/slice_view_reference.py"});
-    if (!python.waitForStarted(10000)) {
-        ADD_FAILURE() << "python3 did not start";
-        return {};
-    }
-    python.write(QJsonDocument(requests).toJson(QJsonDocument::Compact));
-    python.closeWriteChannel();
-    python.waitForFinished(60000);
-    const QByteArray output = python.readAllStandardOutput();
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonArray answers = QJsonDocument::fromJson(output).array();
-    EXPECT_EQ(answers.size(), requests.size());
-    return answers;
+    return Tovo::Test::RunPythonReference(VELISTRA_SOURCE_DIR "/tests/components/slice_view_reference.py", requests);
 }
 
 QJsonArray SliceJson(const Point& p)
