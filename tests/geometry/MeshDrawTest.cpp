@@ -75,6 +75,23 @@ protected:
         object->GetParameters()->color = Color(0.8f, 0.4f, 0.2f, 1.0f);
         return *object;
     }
+    // A scene with one two-square mesh whose first face is painted for a shown green region
+    // note (number 3); null when the mesh could not be added.
+    GeometryObject* MakeSceneWithGreenNote(Tovo::Notes::RegionNote*& note)
+    {
+        scene = std::make_unique<Tovo::Geometry::Geometry>();
+        GeometryObject* mesh = scene->AddGeometryObject(0, L"Maxilla");
+        if (!mesh)
+            return nullptr;
+        MakeTwoSquares(*mesh);
+        mesh->GetParameters()->color = Color(0.8f, 0.4f, 0.2f, 1.0f);
+        mesh->GetFaces()[0].flags |= static_cast<std::uint16_t>(Face::SegmentFlag | 3 << 8);
+        note = new Tovo::Notes::RegionNote(scene.get());
+        note->SetStoredColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+        note->SetStoredVisible(true);
+        scene->GetRegionNotes()[3] = note;
+        return mesh;
+    }
 
     GLTestSurface surface{200};
     std::unique_ptr<Tovo::Geometry::Geometry> scene;
@@ -105,16 +122,9 @@ TEST_F(MeshDraw, ObjectColourSelectionColourAndStereoFactorsThroughTheVertexBuff
 
 TEST_F(MeshDraw, FacesPaintedForAShownRegionNoteTakeTheNotesColour)
 {
-    scene = std::make_unique<Tovo::Geometry::Geometry>();
-    GeometryObject* mesh = scene->AddGeometryObject(0, L"Maxilla");
+    Tovo::Notes::RegionNote* note = nullptr;
+    GeometryObject* mesh = MakeSceneWithGreenNote(note);
     ASSERT_TRUE(mesh);
-    MakeTwoSquares(*mesh);
-    mesh->GetParameters()->color = Color(0.8f, 0.4f, 0.2f, 1.0f);
-    mesh->GetFaces()[0].flags |= static_cast<std::uint16_t>(Face::SegmentFlag | 3 << 8);
-    auto* note = new Tovo::Notes::RegionNote(scene.get());
-    note->SetStoredColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
-    note->SetStoredVisible(true);
-    scene->GetRegionNotes()[3] = note;
 
     const auto paint = [&](bool showSegments) {
         Clear();
@@ -134,16 +144,9 @@ TEST_F(MeshDraw, FacesPaintedForAShownRegionNoteTakeTheNotesColour)
 
 TEST_F(MeshDraw, TheScenesObjectPassShowsRegionNotesWhileTheNotesTabShows)
 {
-    scene = std::make_unique<Tovo::Geometry::Geometry>();
-    GeometryObject* mesh = scene->AddGeometryObject(0, L"Maxilla");
+    Tovo::Notes::RegionNote* note = nullptr;
+    GeometryObject* mesh = MakeSceneWithGreenNote(note);
     ASSERT_TRUE(mesh);
-    MakeTwoSquares(*mesh);
-    mesh->GetParameters()->color = Color(0.8f, 0.4f, 0.2f, 1.0f);
-    mesh->GetFaces()[0].flags |= static_cast<std::uint16_t>(Face::SegmentFlag | 3 << 8);
-    auto* note = new Tovo::Notes::RegionNote(scene.get());
-    note->SetStoredColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
-    note->SetStoredVisible(true);
-    scene->GetRegionNotes()[3] = note;
     scene->GetParameters().sceneMatrix = view;
 
     // The pass lights the meshes; with the colour tracking the material the vertex colours

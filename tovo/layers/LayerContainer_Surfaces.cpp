@@ -603,17 +603,18 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     for (Layer* layer : work)
         pool.Release(layer);
     // CreateLayerBitBuffer logs its own failure.
-    const std::unique_ptr<std::uint32_t[]> clear = ok ? CreateLayerBitBuffer(nullptr, 0, width, height) : nullptr;
-    if (clear)
+    if (ok)
         owned[count] = CreateLayerBitBuffer(nullptr, 0, width, height);
-    if (!clear || !owned[count])
+    if (!ok || !owned[count])
         return nullptr;
+    // The top plane stays clear: thinning only clears bits.
+    const std::uint32_t* clear = owned[count].get();
     StepProgress(m_pProgress, std::size_t(count) + 1);
     std::vector<std::uint32_t*> planes;
     planes.reserve(owned.size());
     for (const auto& plane : owned)
         planes.push_back(plane.get());
-    FilterBitmaps(planes, clear.get(), width, height);
+    FilterBitmaps(planes, clear, width, height);
 
     std::int32_t triangles = 0, vertices = 0;
     VoxelFaceSlabs slabs;
