@@ -3,18 +3,27 @@
 // computation of the same drag puts them, and each drag is one undo step undone and redone
 // exactly; plane and condyle points step along the grabbed arm in millimetres; a drill-guide
 // outline point follows the surface and refuses a crossing; presses on empty space, hidden or
-// degenerate meshes or items that are not current grab nothing.
+// degenerate meshes or items that are not current grab nothing; points of measurements, custom
+// planes, guide lines and the drill-guide plane are grabbed by a press and follow the surface or
+// the slice under the cursor, each drag one undo step.
 
 #include "SceneFixture.h"
 
 #include "tests/support/TestSupport.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/math/Matrix.h"
+#include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/GuideLine.h"
+#include "tovo/measurements/PointToPointMeasurement.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Tovo::Test {
@@ -299,6 +308,207 @@ TEST_F(GeometryMouseDrag, ModelAndComparisonPointsAreGrabbedAndMovedOnTheSurface
     ExpectPointNear(Parameters().comparisonPoints[0].point, Point(-6, -6, 0), 1e-3f);
     scene->MouseDragRegistrationPointEnd();
     EXPECT_FALSE(scene->IsRegistrationPointDragged());
+}
+
+// A point on the plate (the extra mesh), in its coordinates.
+Math::GeometryObjectPoint OnPlate(float x, float y)
+{
+    return Math::GeometryObjectPoint(Point(x, y, 0), ExtraObjectId);
+}
+
+// The world position of a point kept in the coordinates of its mesh.
+Point WorldOf(const Geometry::Geometry& scene, const Math::GeometryObjectPoint& point)
+{
+    Matrix matrix;
+    scene.GetObjectMatrix(matrix, point.objectId);
+    return point.point.Transform(matrix);
+}
+
+// A scene with one point-to-point measurement, one custom plane and one guide line on the plate,
+// their second points at distinct places, the measurements tab shown and the history empty.
+class GeometryMeasurementDrag : public GeometryMouseDrag {
+protected:
+    void SetUp() override
+    {
+        GeometryMouseDrag::SetUp();
+        scene->SetMeasurementsTabActive(true, false);
+        measurement = new Measurements::PointToPointMeasurement(scene.get(), L"Distance", OnPlate(-10, -4), 0);
+        measurement->AppendPoint(OnPlate(8, -12));
+        scene->GetMeasurements().push_back(measurement);
+        plane = new Measurements::CustomPlane(scene.get(), L"Plane", OnPlate(-10, -4), Measurements::CustomPlane::Custom);
+        plane->AppendPoint(OnPlate(-8, 12), nullptr);
+        plane->AppendPoint(OnPlate(4, 10), nullptr);
+        scene->GetCustomPlanes().push_back(plane);
+        guide = std::make_unique<Measurements::GuideLine>(scene.get(), L"Guide", OnPlate(-10, -4));
+        guide->AppendPoint(OnPlate(12, 8));
+        scene->GetGuideLines().push_back(guide.get());
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    void TearDown() override
+    {
+        HistoryManager::GetInstance()->ClearHistory();
+        scene->GetGuideLines().clear();
+        guide.reset();
+        GeometryMouseDrag::TearDown();
+    }
+
+    Point MeasurementPoint1() const
+    {
+        Point p;
+        EXPECT_TRUE(measurement->GetWorldPoint(1, p));
+        return p;
+    }
+    Point PlanePoint1() const { return WorldOf(*scene, plane->GetState().points[1]); }
+    // Where a point of the plate lies in the world.
+    Point PlateWorld(float x, float y) const { return WorldOf(*scene, OnPlate(x, y)); }
+    Point GuidePoint1() const
+    {
+        Point p;
+        EXPECT_TRUE(guide->GetWorldPoint(1, p));
+        return p;
+    }
+
+    Measurements::PointToPointMeasurement* measurement = nullptr;
+    Measurements::CustomPlane* plane = nullptr;
+    std::unique_ptr<Measurements::GuideLine> guide;
+};
+
+TEST_F(GeometryMeasurementDrag, GrabbedPointsFollowTheSurfaceInOneUndoStepPerDrag)
+{
+    const Matrix view = TurnedView(0);
+    const Point first = PlateWorld(5, 6), second = PlateWorld(10, 3);
+    struct Row {
+        const char* item;
+        Point start;
+        int code;
+        std::function<Point()> point1;
+    } rows[] = {
+        {"measurement", PlateWorld(8, -12), 1, [this] { return MeasurementPoint1(); }},
+        {"custom plane", PlateWorld(-8, 12), 2, [this] { return PlanePoint1(); }},
+        {"guide line", PlateWorld(12, 8), 5, [this] { return GuidePoint1(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item);
+        HistoryManager::GetInstance()->ClearHistory();
+        const Point cursor = row.start.Transform(view);
+        // A hover answers without grabbing or recording.
+        EXPECT_TRUE(scene->PickMeasurementHandle(cursor.x, cursor.y, 1.0f, view, false));
+        EXPECT_EQ(scene->GetMouseActionCode(), 0);
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+        EXPECT_FALSE(scene->PickMeasurementHandle(cursor.x + 0.1f, cursor.y, 1.0f, view, true));
+
+        ASSERT_TRUE(scene->PickMeasurementHandle(cursor.x, cursor.y, 1.0f, view, true));
+        EXPECT_EQ(scene->GetMouseActionCode(), row.code);
+        EXPECT_TRUE(scene->MouseDragPickedPoint(0.25f, 0.3f, view, 0, 0x30000));
+        ExpectPointNear(row.point1(), first, 1e-3f);
+        // Off the plate nothing is hit: the point stays.
+        EXPECT_FALSE(scene->MouseDragPickedPoint(1.5f, 1.5f, view, 0, 0x30000));
+        EXPECT_TRUE(scene->MouseDragPickedPoint(0.5f, 0.15f, view, 0, 0x30000));
+        ExpectPointNear(row.point1(), second, 1e-3f);
+        scene->MouseDragPickedPointEnd();
+        EXPECT_EQ(scene->GetMouseActionCode(), 0);
+        EXPECT_FALSE(scene->MouseDragPickedPoint(0.25f, 0.3f, view, 0, 0x30000));
+        ExpectPointNear(row.point1(), second, 1e-3f);
+
+        HistoryManager::GetInstance()->Undo();
+        ExpectPointNear(row.point1(), row.start, 0.0f);
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+        HistoryManager::GetInstance()->Redo();
+        ExpectPointNear(row.point1(), second, 1e-3f);
+        HistoryManager::GetInstance()->Undo();
+    }
+}
+
+TEST_F(GeometryMeasurementDrag, APressGrabsOnlyCurrentItemsOfTheShownTab)
+{
+    const Matrix view = TurnedView(0);
+    const Point onMeasurement = PlateWorld(8, -12).Transform(view);
+    const Point onPlane = PlateWorld(-8, 12).Transform(view);
+    const Point onGuide = PlateWorld(12, 8).Transform(view);
+    struct Row {
+        const char* what;
+        bool measurementsTab;
+        bool programsTab;
+        bool analysisTab;
+        int currentIndex;
+        Point cursor;
+        int code;
+    } rows[] = {
+        {"no tab", false, false, false, 0, onMeasurement, 0},
+        {"measurement not current", true, false, false, 1, onMeasurement, 0},
+        {"plane not current", true, false, false, 1, onPlane, 0},
+        {"measurement of the measurements tab", true, false, false, 0, onMeasurement, 1},
+        {"free measurement in the analysis tab", false, false, true, 0, onMeasurement, 0},
+        {"measurement in the programs tab", false, true, false, 0, onMeasurement, 0},
+        {"guide line in the programs tab", false, true, false, 0, onGuide, 5},
+        {"guide line without either tab", false, false, true, 0, onGuide, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        scene->SetMeasurementsTabActive(row.measurementsTab, row.programsTab);
+        scene->SetAnalysisTabActive(row.analysisTab);
+        Parameters().currentMeasurementIndex = row.currentIndex;
+        Parameters().currentPlaneIndex = row.currentIndex;
+        EXPECT_EQ(scene->PickMeasurementHandle(row.cursor.x, row.cursor.y, 1.0f, view, true), row.code != 0);
+        EXPECT_EQ(scene->GetMouseActionCode(), row.code);
+        scene->MouseDragPickedPointEnd();
+    }
+    // Presses that grab nothing record nothing; the grabs undo to the same points.
+    while (HistoryManager::GetInstance()->CanUndo())
+        HistoryManager::GetInstance()->Undo();
+    ExpectPointNear(MeasurementPoint1(), PlateWorld(8, -12), 0.0f);
+}
+
+TEST_F(GeometryMeasurementDrag, AMeasurementPointDraggedOnASliceBecomesAFreePoint)
+{
+    const Matrix view = TurnedView(0);
+    const Point cursor = PlateWorld(8, -12).Transform(view);
+    ASSERT_TRUE(scene->PickMeasurementHandle(cursor.x, cursor.y, 1.0f, view, true));
+    EXPECT_TRUE(scene->MouseDragPickedPointTo(Point(3, -7, 25)));
+    ExpectPointNear(MeasurementPoint1(), Point(3, -7, 25), 0.0f);
+    const Point start = PlateWorld(-10, -4);
+    const double dx = 3.0 - start.x, dy = -7.0 - start.y, dz = 25.0 - start.z;
+    EXPECT_NEAR(measurement->GetValue(), std::sqrt(dx * dx + dy * dy + dz * dz), 1e-4);
+    scene->MouseDragPickedPointEnd();
+    HistoryManager::GetInstance()->Undo();
+    ExpectPointNear(MeasurementPoint1(), PlateWorld(8, -12), 0.0f);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    // Only measurement points take volume positions.
+    const Point onPlane = PlateWorld(-8, 12).Transform(view);
+    ASSERT_TRUE(scene->PickMeasurementHandle(onPlane.x, onPlane.y, 1.0f, view, true));
+    EXPECT_FALSE(scene->MouseDragPickedPointTo(Point(3, -7, 25)));
+    ExpectPointNear(PlanePoint1(), PlateWorld(-8, 12), 0.0f);
+}
+
+TEST_F(GeometryMouseDrag, DrillGuidePlanePointIsSnapshotAtThePressAndFollowsTheSurface)
+{
+    scene->UseDrillGuideTab(true);
+    // The region lies 20 mm above the plate (which the world holds at z = 60).
+    Parameters().drillGuideRegion.points = {Point(-20, -20, 80), Point(20, -20, 80), Point(-20, 20, 80),
+                                            Point(-10, -10, 80), Point(0, -10, 80), Point(0, 0, 80)};
+    const std::vector<Point> before = Parameters().drillGuideRegion.points;
+    const Matrix view = TurnedView(0);
+    EXPECT_TRUE(scene->PickMeasurementHandle(1.0f, -1.0f, 1.0f, view, false));
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    recorder.calls.clear();
+    ASSERT_TRUE(scene->PickMeasurementHandle(1.0f, -1.0f, 1.0f, view, true));
+    EXPECT_EQ(scene->GetMouseActionCode(), 9);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"UpdateGeometry", "UpdateState"}));
+    EXPECT_TRUE(HistoryManager::GetInstance()->CanUndo());
+    // To (5, 6) on the plate: the outline follows onto the tilted plane through the three.
+    EXPECT_TRUE(scene->MouseDragPickedPoint(0.25f, 0.3f, view, 0, 0x30000));
+    const std::vector<Point>& moved = Parameters().drillGuideRegion.points;
+    ExpectPointNear(moved[1], Point(5, 6, 60), 1e-3f);
+    const Math::Vector normal = (moved[1] - moved[0]).Cross(moved[2] - moved[0]);
+    for (std::size_t i = 3; i < moved.size(); ++i)
+        EXPECT_NEAR(normal.Dot(moved[i] - moved[0]) / normal.Length(), 0.0f, 1e-3f) << i;
+    scene->MouseDragPickedPointEnd();
+    HistoryManager::GetInstance()->Undo();
+    for (std::size_t i = 0; i < before.size(); ++i)
+        ExpectPointNear(Parameters().drillGuideRegion.points[i], before[i], 0.0f);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 
 } // namespace

@@ -248,24 +248,26 @@ TEST_F(GuideLinesTest, DraggingA2DGuidePointKeepsTheFirstSymmetricGuideMirrored)
     list = {&first, &axis, &second};
     Manager().ClearHistory();
 
-    // Nothing moves without the measurements tab, in another pick mode, or past the list.
+    // Nothing moves without the measurements tab, after the release, or past the list.
     struct {
         bool tab;
-        int mode;
+        bool released;
         int guide;
-    } refused[] = {{false, 11, 1}, {true, 10, 1}, {true, 11, 3}, {true, 11, -1}};
+    } refused[] = {{false, false, 1}, {true, true, 1}, {true, false, 3}, {true, false, -1}};
     for (const auto& row : refused) {
         scene->SetMeasurementsTabActive(row.tab, false);
-        scene->GetParameters().pickMode = row.mode;
         scene->SetGuideLine2DDrag(row.guide, 1);
-        EXPECT_FALSE(scene->ManipulateGuideLine2D(Point(0.5f, 1, 0))) << row.mode << " " << row.guide;
+        if (row.released)
+            scene->MouseDragPickedPointEnd();
+        EXPECT_FALSE(scene->ManipulateGuideLine2D(Point(0.5f, 1, 0))) << row.released << " " << row.guide;
         EXPECT_EQ(axis.GetState().points[1], Point(0, 1, 0));
     }
 
     // Turning the symmetry line about (0, -1) onto the diagonal x = y + 1 re-mirrors the first
-    // symmetric guide only; the notifications follow; the drag makes no undo step.
+    // symmetric guide only; the notifications follow; the drag makes no undo step. The pick
+    // mode plays no part.
     scene->SetMeasurementsTabActive(true, false);
-    scene->GetParameters().pickMode = 11;
+    scene->GetParameters().pickMode = 10;
     scene->SetGuideLine2DDrag(1, 1);
     recorder.calls.clear();
     EXPECT_TRUE(scene->ManipulateGuideLine2D(Point(2, 1, 0)));
@@ -295,6 +297,43 @@ TEST_F(GuideLinesTest, DraggingA2DGuidePointKeepsTheFirstSymmetricGuideMirrored)
     EXPECT_TRUE(scene->ManipulateGuideLine2D(Point(0.9f, 0.9f, 0)));
     EXPECT_EQ(first.GetState().points[0], Point(0.9f, 0.9f, 0));
     EXPECT_EQ(first.GetState().mirrorPoints[0], kept);
+    list.clear();
+}
+
+TEST_F(GuideLinesTest, APressOnA2DGuidePointStartsItsDragAsOneUndoStep)
+{
+    GuideLine2D axis(scene.get(), L"Guide 2D", Point(0, -0.5f, 0));
+    axis.AppendPoint(Point(0, 0.5f, 0), false);
+    axis.SetSymmetryLine(true, nullptr);
+    GuideLine2D guide(scene.get(), L"Symmetric guide 2D", Point(0.2f, 0.1f, 0));
+    guide.AppendPoint(Point(0.4f, -0.2f, 0), false);
+    guide.MakeSymmetric(&axis, nullptr);
+    auto& list = scene->GetGuideLines2D();
+    list = {&axis, &guide};
+    scene->SetMeasurementsTabActive(true, false);
+    Manager().ClearHistory();
+    const Math::Matrix view;
+
+    // The drawing plane is twice as wide as high: the cursor's x is scaled by 2.
+    EXPECT_FALSE(scene->PickMeasurementHandle(0.4f, -0.2f, 2.0f, view, true));
+    EXPECT_TRUE(scene->PickMeasurementHandle(0.2f, -0.2f, 2.0f, view, false));
+    EXPECT_EQ(scene->GetMouseActionCode(), 0);
+    EXPECT_FALSE(Manager().CanUndo());
+    ASSERT_TRUE(scene->PickMeasurementHandle(0.2f, -0.2f, 2.0f, view, true));
+    EXPECT_EQ(scene->GetMouseActionCode(), 11);
+
+    EXPECT_TRUE(scene->ManipulateGuideLine2D(Point(0.6f, 0.3f, 0)));
+    EXPECT_TRUE(scene->ManipulateGuideLine2D(Point(0.7f, 0.4f, 0)));
+    EXPECT_EQ(guide.GetState().points[1], Point(0.7f, 0.4f, 0));
+    EXPECT_NEAR(guide.GetState().mirrorPoints[1].x, -0.7f, 1e-6f);
+    scene->MouseDragPickedPointEnd();
+    EXPECT_FALSE(scene->ManipulateGuideLine2D(Point(0.1f, 0.1f, 0)));
+    EXPECT_EQ(guide.GetState().points[1], Point(0.7f, 0.4f, 0));
+
+    Manager().Undo();
+    EXPECT_EQ(guide.GetState().points[1], Point(0.4f, -0.2f, 0));
+    EXPECT_NEAR(guide.GetState().mirrorPoints[1].x, -0.4f, 1e-6f);
+    EXPECT_FALSE(Manager().CanUndo());
     list.clear();
 }
 

@@ -933,8 +933,8 @@ public:
     /// Chooses the 2D guide (index in the 2D guide list) and its point (0 or 1) that the drag
     /// under way moves.
     void SetGuideLine2DDrag(int guide, int point);
-    /// Pick mode 11 with the measurements tab shown: moves the dragged point of the current 2D
-    /// guide to point and keeps the mirrored guides in step; the drag itself is not recorded.
+    /// With a 2D guide point grabbed and the measurements tab shown: moves the dragged point of
+    /// the current 2D guide to point and keeps the mirrored guides in step; the drag itself is not recorded.
     /// False when the preconditions fail.
     bool ManipulateGuideLine2D(const Math::Point& point);
     /// Exchanges pictures i and j of the picture list (both valid indices); no history.
@@ -1719,6 +1719,25 @@ public:
     /// Whether an articulator point is being dragged.
     bool IsDragDistanceShown() const { return m_Drag.distanceShown; }
 
+    // Points of measurement-style items (Geometry_MeasurementDrag.cpp): a press grabs the point
+    // under the cursor, the grab recording the item's undo step; the moves put it where the
+    // cursor meets a mesh or the volume; the release ends the drag.
+
+    /// The point under (x, y) of the drill-guide plane, the current measurement or custom plane,
+    /// a guide line or a 2D guide line (x scaled by aspect), in this order. With grab the hit
+    /// becomes the drag target (GetMouseActionCode) and is recorded as the drag's undo step.
+    bool PickMeasurementHandle(float x, float y, float aspect, const Math::Matrix& view, bool grab);
+    /// What the grabbed point belongs to: 0 nothing, 1 measurement, 2 custom plane, 5 guide line,
+    /// 9 drill-guide plane point, 11 2D guide line.
+    int GetMouseActionCode() const { return m_Drag.action; }
+    /// Moves the grabbed point to the mesh surface under (x, y) among the meshes with ids in
+    /// [minObjectId, maxObjectId]; true when the move was taken.
+    bool MouseDragPickedPoint(float x, float y, const Math::Matrix& view, int minObjectId, int maxObjectId);
+    /// Moves a grabbed measurement point to point (world), as a free point; true when taken.
+    bool MouseDragPickedPointTo(const Math::Point& point);
+    /// Releases the grabbed point.
+    void MouseDragPickedPointEnd();
+
     // ==== End of handle picking and mouse drags ====
 
 private:
@@ -2005,6 +2024,10 @@ private:
         bool registrationPoint = false;
         bool registrationVolumePoint = false;
         int pointIndex = -1;
+        // The measurement-style point grabbed at press: its item kind, list index and point.
+        int action = 0;
+        int actionList = 0;
+        int actionPoint = 0;
     };
     DragState m_Drag;
     bool m_ShiftKey = false;

@@ -1,0 +1,160 @@
+// Dragging the points of measurements, custom planes, guide lines, 2D guide lines and the
+// drill-guide plane with the mouse: the press grabs the point under the cursor, the moves put it
+// on the surface or the volume point under the cursor, the release lets it go.
+
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/GuideLine.h"
+#include "tovo/measurements/GuideLine2D.h"
+#include "tovo/measurements/Measurement.h"
+#include "tovo/measurements/OverbiteMeasurement.h"
+#include "tovo/measurements/OverjetMeasurement.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+// What a grabbed point belongs to (the scene's mouse-action codes).
+constexpr int MeasurementPoint = 1;
+constexpr int CustomPlanePoint = 2;
+constexpr int GuideLinePoint = 5;
+constexpr int DrillGuidePlanePoint = 9;
+constexpr int GuideLine2DPoint = 11;
+
+// The element at index of a scene list; null outside the list.
+template <class T>
+T* ElementAt(const std::vector<T*>& list, int index)
+{
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::PickMeasurementHandle(float x, float y, float aspect, const Math::Matrix& view, bool grab)
+{
+    if (grab)
+        m_Drag.action = 0;
+    // A hit becomes the drag target only when grabbed; a hover just answers.
+    const auto hit = [&](int action, int list, int point) {
+        if (grab) {
+            m_Drag.action = action;
+            m_Drag.actionList = list;
+            m_Drag.actionPoint = point;
+        }
+        return true;
+    };
+
+    if (m_DrillGuideTabShown) {
+        const int point = m_Parameters.drillGuideRegion.FindPlanePoint(x, y, view);
+        if (point >= 0) {
+            if (grab) {
+                // The plane points are parameters: one snapshot before any of them moves.
+                hit(DrillGuidePlanePoint, 0, point);
+                RecordParameters(nullptr, nullptr);
+                UpdateGeometry();
+                UpdateState();
+            }
+            return true;
+        }
+    }
+
+    const int measurementIndex = m_Parameters.currentMeasurementIndex;
+    if (m_MeasurementsTabActive) {
+        if (Measurements::Measurement* measurement = ElementAt(m_Measurements, measurementIndex)) {
+            const int point = measurement->PickPoint(x, y, view, grab);
+            if (point >= 0)
+                return hit(MeasurementPoint, measurementIndex, point);
+        }
+        const int planeIndex = m_Parameters.currentPlaneIndex;
+        if (Measurements::CustomPlane* plane = ElementAt(m_CustomPlanes, planeIndex)) {
+            const int point = plane->PickPoint(x, y, view, grab);
+            if (point >= 0)
+                return hit(CustomPlanePoint, planeIndex, point);
+        }
+    } else if (m_AnalysisTabActive) {
+        Measurements::Measurement* measurement = ElementAt(m_Measurements, measurementIndex);
+        if (dynamic_cast<Measurements::OverjetMeasurement*>(measurement) ||
+            dynamic_cast<Measurements::OverbiteMeasurement*>(measurement)) {
+            const int point = measurement->PickPoint(x, y, view, grab);
+            if (point >= 0)
+                return hit(MeasurementPoint, measurementIndex, point);
+        }
+    }
+
+    if (m_MeasurementsTabActive || m_MeasurementProgramsTabActive) {
+        for (std::size_t i = 0; i < m_GuideLines.size(); ++i) {
+            const int point = m_GuideLines[i]->PickPoint(x, y, view, grab);
+            if (point >= 0)
+                return hit(GuideLinePoint, static_cast<int>(i), point);
+        }
+        for (std::size_t i = 0; i < m_GuideLines2D.size(); ++i) {
+            const int point = m_GuideLines2D[i]->PickPoint(x * aspect, y, view, grab);
+            if (point >= 0) {
+                if (grab)
+                    SetGuideLine2DDrag(static_cast<int>(i), point);
+                return hit(GuideLine2DPoint, static_cast<int>(i), point);
+            }
+        }
+    }
+    return false;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::MouseDragPickedPoint(float x, float y, const Math::Matrix& view, int minObjectId, int maxObjectId)
+{
+    // Each branch picks the surface first; a miss leaves the point where it was.
+    Math::GeometryObjectPoint hit;
+    const auto pick = [&] {
+        return PickObjectPoint(x, y, view, hit, static_cast<std::uint32_t>(minObjectId),
+                               static_cast<std::uint32_t>(maxObjectId));
+    };
+    const int list = m_Drag.actionList;
+    const int point = m_Drag.actionPoint;
+
+    if ((m_MeasurementsTabActive || m_AnalysisTabActive) &&
+        (m_Drag.action == MeasurementPoint || m_Drag.action == CustomPlanePoint) && pick()) {
+        if (m_Drag.action == MeasurementPoint) {
+            if (Measurements::Measurement* measurement = ElementAt(m_Measurements, list))
+                measurement->SetPoint(point, hit);
+        } else if (Measurements::CustomPlane* plane = ElementAt(m_CustomPlanes, list)) {
+            plane->SetPoint(point, hit);
+        }
+        return true;
+    }
+    if (m_DrillGuideTabShown && m_Drag.action == DrillGuidePlanePoint && pick()) {
+        Math::Point world;
+        if (GetPickedPoint(hit, world))
+            m_Parameters.drillGuideRegion.MovePlanePoint(point, world);
+        UpdateDrawing();
+        return true;
+    }
+    if ((m_MeasurementsTabActive || m_MeasurementProgramsTabActive) && m_Drag.action == GuideLinePoint && pick()) {
+        if (Measurements::GuideLine* guide = ElementAt(m_GuideLines, list))
+            guide->SetPoint(point, hit);
+        return true;
+    }
+    return false;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::MouseDragPickedPointTo(const Math::Point& point)
+{
+    if (!m_MeasurementsTabActive || m_Drag.action != MeasurementPoint)
+        return false;
+    if (Measurements::Measurement* measurement = ElementAt(m_Measurements, m_Drag.actionList))
+        measurement->SetPoint(m_Drag.actionPoint, Math::GeometryObjectPoint(point, -1));
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::MouseDragPickedPointEnd()
+{
+    m_Drag.action = 0;
+}
+
+} // namespace Tovo::Geometry
