@@ -114,6 +114,41 @@ TEST(ArticulatorTransform, RecordedFrameMovesSceneFrameOntoIt)
                 p.incisalPoint.Distance(p.rightCondylePoint), 1e-3f);
 }
 
+TEST(ArticulatorTransform, RecordedFrameCarriesTheRestJawOntoIt)
+{
+    // The recorded markers moved rigidly from the articulator's rest points.
+    Matrix moving;
+    moving.Translate(1.0, 2.0, -1.5);
+    moving.RotateZ(8.0);
+    moving.RotateX(-5.0);
+    for (float hinge : {0.0f, 12.0f}) {
+        SCOPED_TRACE(hinge);
+        GeometryParameters p;
+        p.sceneMatrix.SetIdentity();
+        p.articulatorRotationAngle = hinge;
+        const Point rest[3] = {p.rightCondylePoint, p.leftCondylePoint, p.incisalPoint};
+        const Matrix articulator = ArticulatorTransform::ComputeArticulatorMatrix(p, nullptr);
+
+        // The rest frame leaves the jaw where the articulator values put it.
+        const Matrix atRest = ArticulatorTransform::ComputeArticulatorMatrix(p, rest);
+        for (int k = 0; k < 16; ++k)
+            EXPECT_NEAR(atRest.m[k], articulator.m[k], 1e-5) << k;
+
+        // A moved frame carries each rest point onto its marker, after the articulator values.
+        Point moved[3];
+        for (int i = 0; i < 3; ++i)
+            moved[i] = rest[i].Transform(moving);
+        const Matrix m = ArticulatorTransform::ComputeArticulatorMatrix(p, moved);
+        for (int i = 0; i < 3; ++i) {
+            const Point want = moved[i].Transform(articulator);
+            const Point got = rest[i].Transform(m);
+            EXPECT_NEAR(got.x, want.x, 1e-3f) << i;
+            EXPECT_NEAR(got.y, want.y, 1e-3f) << i;
+            EXPECT_NEAR(got.z, want.z, 1e-3f) << i;
+        }
+    }
+}
+
 TEST(ArticulatorTransform, TheSceneAppliesTheCurrentJawMotionFrame)
 {
     Tovo::Geometry::Geometry scene;

@@ -132,10 +132,11 @@ Matrix ArticulatorTransform::ComputeArticulatorMatrix(const GeometryParameters& 
     }
 
     if (recordedFrame) {
+        // The jaw's own frame at rest (a) and in the recorded sample (b): a point of the jaw
+        // keeps its coordinates in the frame, so the motion is b^-1 x a, the identity at rest.
         const Matrix b = JawFrame(recordedFrame[0], recordedFrame[1], recordedFrame[2]);
         const Matrix a = JawFrame(rc, lc, parameters.incisalPoint);
-        Matrix motion = Inverse(a);
-        motion.Multiply(b);
+        Matrix motion = Inverse(b);
         motion.Multiply(a);
         m.Multiply(motion);
     }
