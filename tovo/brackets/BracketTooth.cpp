@@ -1,5 +1,8 @@
 #include "tovo/brackets/BracketTooth.h"
 
+#include "tovo/geometry/Geometry.h"
+
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -96,6 +99,18 @@ Math::Matrix BracketTooth::GetSetupMatrix(int step) const
 void BracketTooth::SetSetupMatrix(int step, const Math::Matrix& matrix)
 {
     m_SetupMatrices[step] = matrix;
+}
+
+void BracketTooth::SetRefineAngleUpDown(float angle, bool notify)
+{
+    angle = std::fmod(angle, 360.0f);
+    if (angle > 180.0f)
+        angle -= 360.0f;
+    else if (angle <= -180.0f)
+        angle += 360.0f;
+    m_RefineAngleUpDown = angle;
+    if (notify && m_Owner)
+        m_Owner->UpdateDrawing();
 }
 
 } // namespace Tovo::Brackets

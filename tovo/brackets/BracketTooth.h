@@ -62,6 +62,15 @@ public:
     /// Stores a picked point as measurement point 0 or 1, alternating (0 first), with its set flag.
     void AddMeasurementPoint(const Math::GeometryObjectPoint& point);
 
+    /// Whether the bracket is being refined: the arrow keys then turn its refine angles.
+    bool IsRefineOn() const { return m_RefineOn; }
+    /// Switches the refine mode.
+    void SetRefineOn(bool on) { m_RefineOn = on; }
+    /// The refine angle the Up and Down keys change, in degrees (-180, 180].
+    float GetRefineAngleUpDown() const { return m_RefineAngleUpDown; }
+    /// Sets the Up/Down refine angle normalised to (-180, 180]; with notify the scene redraws.
+    void SetRefineAngleUpDown(float angle, bool notify);
+
     /// The tooth's movement in object coordinates at a set-up step: the matrix stored for the
     /// largest step at or below it, the identity when none is (step 0 is the start position).
     Math::Matrix GetSetupMatrix(int step) const;
@@ -79,6 +88,8 @@ private:
     bool m_MeasurementPointSet[4] = {false, false, false, false};
     int m_MeasurementPointCounter = 0;
     bool m_AxisComputed = false;
+    bool m_RefineOn = false;
+    float m_RefineAngleUpDown = 0.0f;
     std::map<int, Math::Matrix> m_SetupMatrices;
 };
 

@@ -1738,6 +1738,15 @@ public:
     /// Releases the grabbed point.
     void MouseDragPickedPointEnd();
 
+    // ==== Keyboard shortcuts of the 3D view (Geometry_Shortcuts.cpp) ====
+
+    /// Tab in the segmentation context: the next tooth of the tooth list becomes the contour-edit
+    /// tooth (stages 0 and 2) or the current tooth (stages 3 and 4), as one undo step.
+    void SelectNextTooth();
+    /// Up: in the brackets context, one degree more on the current bracket tooth's up-down
+    /// refine angle while its refine mode is on.
+    void IncreaseBracketRefineAngle();
+
     // ==== End of handle picking and mouse drags ====
 
 private:

@@ -1,0 +1,73 @@
+// Keys of the 3D view that step through the teeth and turn a bracket being refined.
+
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/utils/Log.h"
+
+#include <algorithm>
+#include <new>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+// Tool contexts the keys act in.
+constexpr int BracketToolContext = 1;
+constexpr int ContourToolContext = 3;
+
+// The tooth after the one at it in sequence, wrapping to the first.
+std::uint32_t ToothAfter(const std::vector<std::uint32_t>& sequence, std::vector<std::uint32_t>::const_iterator it)
+{
+    return ++it == sequence.end() ? sequence.front() : *it;
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SelectNextTooth()
+{
+    if (m_EditContext != ContourToolContext)
+        return;
+    auto* set = new (std::nothrow) History::HistorySet;
+    if (!set) {
+        Utils::WriteLog("Geometry::SelectNextTooth memory error (1)");
+        return;
+    }
+    if (m_ToothSequence.empty())
+        UpdateToothSequence();
+    const std::vector<std::uint32_t>& sequence = m_ToothSequence;
+    const int stage = m_Parameters.segmentationStage;
+    if (!sequence.empty() && (stage == 0 || stage == 2)) {
+        const auto current = std::find(sequence.begin(), sequence.end(),
+                                       static_cast<std::uint32_t>(m_Parameters.contourEditTooth));
+        const bool found = current != sequence.end();
+        const int next = static_cast<int>(found ? ToothAfter(sequence, current) : sequence.front());
+        StartToothContourEdit(next, set);
+        if (found)
+            SetActiveTooth(next, set);
+    } else if (stage == 3 || stage == 4) {
+        const auto current = std::find(sequence.begin(), sequence.end(),
+                                       static_cast<std::uint32_t>(m_Parameters.currentToothIndex));
+        if (current != sequence.end())
+            SetActiveTooth(static_cast<int>(ToothAfter(sequence, current)), set);
+    }
+    m_SelectedContourTooth = m_Parameters.contourEditTooth;
+    History::HistoryManager::GetInstance()->PushSet(set);
+    UpdateState();
+    UpdateGeometry();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::IncreaseBracketRefineAngle()
+{
+    if (m_EditContext != BracketToolContext)
+        return;
+    Brackets::BracketTooth* tooth = GetTooth(m_Parameters.selectedBracketTooth);
+    if (tooth && tooth->IsRefineOn())
+        tooth->SetRefineAngleUpDown(tooth->GetRefineAngleUpDown() + 1.0f, true);
+}
+
+} // namespace Tovo::Geometry
