@@ -27,7 +27,7 @@ using Tovo::Math::Point;
 constexpr int JawId = 0x10000;
 
 /// Flag words of every face of the mesh, in face order.
-std::vector<std::uint16_t> FaceFlags(const GeometryObject& object)
+std::vector<std::uint16_t> FlagWords(const GeometryObject& object)
 {
     std::vector<std::uint16_t> flags;
     for (int f = 0; f < object.GetFaceCount(); ++f)
@@ -173,7 +173,7 @@ TEST_F(GeometryRegionPainting, StartPaintingChoosesTheNoteAsOneUndoStep)
 TEST_F(GeometryRegionPainting, StrokePaintsFacesNearThePickedPointsAndUndoesAsOneStep)
 {
     const std::uint8_t key = AddShownNote(L"Caries");
-    const std::vector<std::uint16_t> before = FaceFlags(*jaw);
+    const std::vector<std::uint16_t> before = FlagWords(*jaw);
     HistoryManager::GetInstance()->ClearHistory();
 
     // Picks off the grid's edges (a pick exactly on an edge finds no face).
@@ -206,25 +206,25 @@ TEST_F(GeometryRegionPainting, StrokePaintsFacesNearThePickedPointsAndUndoesAsOn
     EXPECT_FALSE(scene->IsRegionStrokeOpen());
     EXPECT_EQ(scene->GetMouseActionCode(), 0);
     ASSERT_TRUE(HistoryManager::GetInstance()->CanUndo());
-    const std::vector<std::uint16_t> after = FaceFlags(*jaw);
+    const std::vector<std::uint16_t> after = FlagWords(*jaw);
     HistoryManager::GetInstance()->Undo();
-    EXPECT_EQ(FaceFlags(*jaw), before);
+    EXPECT_EQ(FlagWords(*jaw), before);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "one stroke, one step";
     HistoryManager::GetInstance()->Redo();
-    EXPECT_EQ(FaceFlags(*jaw), after);
+    EXPECT_EQ(FlagWords(*jaw), after);
 }
 
 TEST_F(GeometryRegionPainting, RepaintingWithAnotherKeyOverwritesAndUndoesBackToTheFirstKey)
 {
     const std::uint8_t first = AddShownNote(L"First");
     const std::uint8_t second = AddShownNote(L"Second");
-    const std::vector<std::uint16_t> unpainted = FaceFlags(*jaw);
+    const std::vector<std::uint16_t> unpainted = FlagWords(*jaw);
 
     scene->StartRegionPainting(first);
     ASSERT_TRUE(Brush(0.213f, 0.171f));
     scene->EndRegionStroke();
     const std::vector<int> firstFaces = PaintedFaces(first);
-    const std::vector<std::uint16_t> firstFlags = FaceFlags(*jaw);
+    const std::vector<std::uint16_t> firstFlags = FlagWords(*jaw);
 
     scene->StartRegionPainting(second);
     ASSERT_TRUE(Brush(0.213f, 0.171f));
@@ -233,10 +233,10 @@ TEST_F(GeometryRegionPainting, RepaintingWithAnotherKeyOverwritesAndUndoesBackTo
     EXPECT_EQ(PaintedFaces(second), firstFaces);
 
     HistoryManager::GetInstance()->Undo(); // the second stroke
-    EXPECT_EQ(FaceFlags(*jaw), firstFlags);
+    EXPECT_EQ(FlagWords(*jaw), firstFlags);
     HistoryManager::GetInstance()->Undo(); // choosing the second note
     HistoryManager::GetInstance()->Undo(); // the first stroke
-    EXPECT_EQ(FaceFlags(*jaw), unpainted);
+    EXPECT_EQ(FlagWords(*jaw), unpainted);
 }
 
 TEST_F(GeometryRegionPainting, CornerWithinReachPaintsAFaceThatDoesNotHoldThePoint)
@@ -285,7 +285,7 @@ TEST_F(GeometryRegionPainting, HiddenNoteOrNoMeshOrAnotherTabRefusesThePaint)
 {
     // A new note starts hidden until the notes list shows it.
     const std::uint8_t key = scene->AddRegionNote(L"Hidden", 0, 0, 0, false, 0);
-    const std::vector<std::uint16_t> before = FaceFlags(*jaw);
+    const std::vector<std::uint16_t> before = FlagWords(*jaw);
     ASSERT_FALSE(scene->GetRegionNote(key)->IsVisible());
     EXPECT_FALSE(Brush(0.213f, 0.171f));
     EXPECT_FALSE(scene->IsRegionStrokeOpen());
@@ -297,7 +297,7 @@ TEST_F(GeometryRegionPainting, HiddenNoteOrNoMeshOrAnotherTabRefusesThePaint)
     // Pick mode 22 takes mesh points only while the notes tab shows.
     scene->SetNotesTabActive(false);
     EXPECT_FALSE(Brush(0.213f, 0.171f));
-    EXPECT_EQ(FaceFlags(*jaw), before);
+    EXPECT_EQ(FlagWords(*jaw), before);
 
     HistoryManager::GetInstance()->ClearHistory();
     scene->EndRegionStroke();

@@ -3,6 +3,7 @@
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/RegionNoteMark.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
@@ -25,12 +26,6 @@ constexpr int RegionPaintPickMode = 22;
 constexpr int RegionStrokeMouseAction = 8;
 /// A face is painted when one of its corners lies closer than this to the brush point (mm).
 constexpr float RegionBrushRadius = 1.5f;
-
-/// Whether the face is painted for the note with this key.
-bool IsPaintedWithKey(const Face& face, std::uint8_t key)
-{
-    return (face.flags & Face::SegmentFlag) && (face.flags >> 8) == key;
-}
 
 } // namespace
 
@@ -142,10 +137,10 @@ bool Geometry::PaintRegionFaces(const Math::GeometryObjectPoint& point)
                 break;
             }
         }
-        if (!near || IsPaintedWithKey(face, key))
+        if (!near || IsMarkedForNote(face, key))
             continue;
         command->RecordFaceFlags(f);
-        face.flags = static_cast<std::uint16_t>((face.flags & 0x00FF) | Face::SegmentFlag | (key << 8));
+        MarkForNote(face, key);
     }
     object->SetMeshChanged(true);
     UpdateGeometry();
