@@ -8,6 +8,9 @@
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/layers/Layer.h"
+#include "tovo/layers/LayerMaskContainer.h"
+#include "tovo/layers/LayerMask.h"
+#include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/layers/SectionPlacement.h"
 #include "tovo/math/Triangle.h"
 #include "tovo/studies/Study.h"
@@ -230,6 +233,55 @@ TEST(StudyDerivedScenes, VolumeObjectIsTheVolumesSurfaceMergedUnderTheInverseSce
     Study withoutScene;
     EXPECT_TRUE(withoutScene.CreateVolumeObject(L"Bone", 4));
     EXPECT_EQ(withoutScene.GetCurrentGeometry(), nullptr);
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+}
+
+/// An airway measurement that colours every point grey.
+class GreyAirways : public Measurements::AirwaysMeasurement {
+public:
+    GreyAirways() : AirwaysMeasurement(nullptr) {}
+    void ColorPoint(const Point&, Math::Color& color) const override { color = Math::Color(0.5f, 0.5f, 0.5f, 1.0f); }
+};
+
+TEST(StudyDerivedScenes, AirwaysObjectIsTheMaskSurfaceMergedWithTheDistanceMapShown)
+{
+    Study study(true);
+    NotificationCounter counter;
+    study.AddObserver(&counter);
+    Layers::LayerContainer& volume = study.GetLayerContainer();
+    MakeBallVolume(volume);
+    // The mask selects the lower half of the volume, whatever the samples.
+    auto* set = new Layers::LayerMaskContainer(&volume);
+    volume.InsertMaskSet(volume.GetMaskSets().size(), set);
+    for (std::uint32_t l = 0; l < volume.GetLayerCount(); ++l) {
+        const Layers::Layer* layer = volume.GetLayer(l);
+        ASSERT_TRUE(set->AddLayerMask(layer, nullptr));
+        for (std::uint32_t r = 0; r < layer->GetHeight(); ++r)
+            for (std::uint32_t c = 0; c < layer->GetWidth(); ++c)
+                set->GetLayerMask(layer)->SetBit(c, r, l < 6);
+    }
+    Geometry::Geometry& scene = *study.GetActiveGeometry();
+    const int id = scene.GetNextFreeObjectId();
+    GreyAirways airways;
+    std::unique_ptr<Geometry::Geometry> reference(volume.CreateIsoSurfaceFromMask(id, L"", set, Matrix(), &airways));
+    ASSERT_NE(reference, nullptr);
+
+    ASSERT_TRUE(study.CreateAirwaysObject(L"Airway", set, &airways));
+    GeometryObject* object = scene.GetGeometryObject(id);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetFaceCount(), reference->GetObjects().front()->GetFaceCount());
+    EXPECT_TRUE(scene.GetParameters().distanceMapShown);
+    EXPECT_EQ(scene.GetParameters().distanceMapKind, 0);
+    EXPECT_EQ(counter.scene, 1);
+    EXPECT_EQ(counter.study, 1);
+
+    // A volume without layers builds nothing: nothing changes.
+    Study noVolume(true);
+    Geometry::Geometry& empty = *noVolume.GetActiveGeometry();
+    empty.GetParameters().distanceMapShown = false;
+    EXPECT_FALSE(noVolume.CreateAirwaysObject(L"Airway", nullptr, &airways));
+    EXPECT_TRUE(empty.GetObjects().empty());
+    EXPECT_FALSE(empty.GetParameters().distanceMapShown);
     Tovo::History::HistoryManager::GetInstance()->ClearHistory();
 }
 
