@@ -1,12 +1,15 @@
 // Draws meshes into an offscreen framebuffer and reads back their colours; picks faces against
 // analytic ray hits.
+#include "tests/geometry/FacingJawsMesh.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
 #include "tovo/notes/RegionNote.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/opengl/VertexBuffer.h"
 #include "tests/support/GLTestSurface.h"
 
+#include <QDir>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
@@ -168,6 +171,75 @@ TEST_F(MeshDraw, TheScenesObjectPassShowsRegionNotesWhileTheNotesTabShows)
     scene->SetNotesTabActive(false);
     const Rgb again = paint();
     EXPECT_GT(again.r, again.g) << "notes tab hidden again";
+}
+
+TEST_F(MeshDraw, AStrokePaintedThroughTheSceneShowsInTheNotesColourUntilUndone)
+{
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    scene = std::make_unique<Tovo::Geometry::Geometry>();
+    GeometryObject* jaw = scene->AddGeometryObject(0x10000, L"Mandible");
+    ASSERT_TRUE(jaw);
+    Tovo::Test::JawSlab slab;
+    slab.height = [](float, float) { return 0.0f; };
+    slab.originX = -4.75f;
+    slab.originY = -4.75f;
+    ASSERT_TRUE(Tovo::Test::BuildJawSlab(*jaw, slab));
+    jaw->GetParameters()->color = Color(0.8f, 0.4f, 0.2f, 1.0f);
+    // Looking down the z axis at the occlusal side, which lies nearest.
+    Matrix sceneView;
+    sceneView.Scale(0.05, 0.05, -0.05);
+    scene->GetParameters().sceneMatrix = sceneView;
+    scene->SetNotesTabActive(true);
+    const std::uint8_t key = scene->AddRegionNote(L"Lesion", 0.0f, 0.0f, 0.0f, true, 0xFF00FF00u);
+    scene->GetRegionNote(key)->SetStoredVisible(true);
+
+    // Brush along a short line as the view hands picks to the scene (off the grid's edges, where
+    // a pick finds no face), then release.
+    for (float x : {0.05f, 0.1f, 0.15f}) {
+        GeometryObjectPoint hit;
+        ASSERT_TRUE(scene->PickObjectPoint(x, 0.11f, Matrix(), hit, 0x10000, 0x10000));
+        ASSERT_TRUE(scene->AddGeometryObjectPoint(hit));
+    }
+    scene->EndRegionStroke();
+
+    const auto paint = [&]() {
+        Clear();
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_COLOR_MATERIAL);
+        scene->PaintObjects(0, 0xFFFFFFFFu);
+        glDisable(GL_COLOR_MATERIAL);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+    };
+    paint();
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/geometry/MeshDrawTest-screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(surface.Grab().save(folder + QStringLiteral("/region-note-stroke.png")));
+    struct Probe {
+        const char* name;
+        float x, y;
+        bool painted;
+    };
+    const Probe probes[] = {{"stroke start", 0.05f, 0.11f, true},
+                            {"stroke end", 0.15f, 0.11f, true},
+                            {"far corner", -0.18f, -0.18f, false},
+                            {"below the stroke", 0.1f, -0.1f, false}};
+    for (const Probe& probe : probes) {
+        const Rgb pixel = surface.PixelAt(probe.x, probe.y);
+        if (probe.painted) {
+            EXPECT_GT(pixel.g, pixel.r) << probe.name;
+            EXPECT_EQ(pixel.r, 0) << probe.name;
+        } else {
+            EXPECT_GT(pixel.r, pixel.g) << probe.name;
+        }
+    }
+
+    // Undoing the stroke gives the faces their own colour back.
+    Tovo::History::HistoryManager::GetInstance()->Undo();
+    paint();
+    const Rgb undone = surface.PixelAt(0.1f, 0.11f);
+    EXPECT_GT(undone.r, undone.g) << "after undo";
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
 }
 
 TEST_F(MeshDraw, SelectionChangeRepaintsOnlyColoursAndKeepsNewSelection)

@@ -98,6 +98,8 @@ void Geometry::PlacePicturePlanes()
 // ----------------------------------------------------------------------------------------------
 Geometry::~Geometry()
 {
+    // A paint stroke still open was never pushed: its commands die with it.
+    delete m_RegionStroke.set;
     Clear();
     for (Measurements::Analyse* analyse : m_Analyses)
         delete analyse;

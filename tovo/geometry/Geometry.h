@@ -62,6 +62,9 @@
 namespace Tovo::History {
 class HistorySet;
 }
+namespace Tovo::History::Geometry {
+class HistoryCommandGeometryObject;
+}
 namespace Tovo::Utils {
 class Progress;
 }
@@ -1667,6 +1670,32 @@ public:
 
     // ==== End of pick modes and picked points ====
 
+    // ==== Region-note painting (Geometry_RegionPainting.cpp) ====
+    // A note marks faces of the meshes: a painted face has Face::SegmentFlag set and the note's
+    // key in the high byte of its flags. A brush stroke (pick mode 22) is one undo step, opened
+    // at its first painted point and closed by the mouse code on release.
+
+    /// Creates a note (owned by the scene) under the smallest free key and enters pick mode 22
+    /// for it, as one undo step; the colour is the given one with useColor, else the colour of
+    /// the note with the largest key, else the first named colour. The key, or 0 when no key is
+    /// free or the note cannot be made (nothing changes then).
+    std::uint8_t AddRegionNote(const std::wstring& title, float x, float y, float z, bool useColor,
+                               std::uint32_t rgba);
+    /// Enters pick mode 22 painting for the note under key, as one undo step.
+    void StartRegionPainting(std::uint8_t key);
+    /// The mode-22 handler: paints every face of the point's mesh with a corner within 1.5 (mesh
+    /// coordinates) of the point with the current note's key, into the open stroke (opened
+    /// here when none is). False for a hidden note or a point on no mesh.
+    bool PaintRegionFaces(const Math::GeometryObjectPoint& point);
+    /// Pushes the open stroke as one undo step (nothing when none is open) and sends UpdateState.
+    void EndRegionStroke();
+    /// Whether a paint stroke is open.
+    bool IsRegionStrokeOpen() const { return m_RegionStroke.set != nullptr; }
+    /// What the mouse is doing in the 3D view: 0 nothing, 8 a region-note paint stroke.
+    int GetMouseActionCode() const { return m_MouseActionCode; }
+
+    // ==== End of region-note painting ====
+
     // ==== Handle picking and mouse drags (Geometry_DragHandles.cpp, Geometry_MouseDrag.cpp) ====
     // A press picks the handle under the cursor and stores it as the drag target; the moves
     // that follow edit exactly that handle, every move of one drag making one undo step at its
@@ -2043,6 +2072,16 @@ private:
     bool m_ControlKey = false;
     bool m_AltKey = false;
     // ---- End of handle picking and mouse drags ----
+
+    // ---- Region-note painting ----
+    // The open paint stroke: its undo step and the face-flag command of every mesh it touched.
+    struct RegionStroke {
+        History::HistorySet* set = nullptr;
+        std::map<GeometryObject*, History::Geometry::HistoryCommandGeometryObject*> commands;
+    };
+    RegionStroke m_RegionStroke;
+    int m_MouseActionCode = 0;
+    // ---- End of region-note painting ----
 };
 
 } // namespace Tovo::Geometry

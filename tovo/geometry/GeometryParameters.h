@@ -8,6 +8,7 @@
 #include "tovo/math/Point.h"
 #include "tovo/math/VolumePoint.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,8 @@ struct GeometryParameters {
     bool currentItemIsObject = true;
     int currentMeasurementIndex = 0;
     int currentPlaneIndex = 0;
+    /// Key of the region note that painting writes.
+    std::uint8_t currentRegionId = 0;
     bool hideBases = false;
     int extraClipPlaneEnabled = 0;
     /// The jaws are drawn clipped by the occlusal section (maxilla by clip plane 1, mandible by 0).

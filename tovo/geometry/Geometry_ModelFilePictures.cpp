@@ -8,6 +8,7 @@
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/Grid.h"
+#include "tovo/geometry/RegionNoteMark.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/notes/RegionNote.h"
 #include "tovo/utils/Log.h"
@@ -229,8 +230,7 @@ bool Geometry::LoadTOVORegions(std::istream& stream, std::int32_t size)
             const int face = (*order)[static_cast<std::size_t>(k)];
             if (face < 0 || face >= object->GetFaceCount())
                 continue;
-            std::uint16_t& flags = object->GetFaces()[face].flags;
-            flags = static_cast<std::uint16_t>((flags & 0x00FF) | Face::SegmentFlag | (key << 8));
+            MarkForNote(object->GetFaces()[face], key);
         }
     }
     return true;

@@ -103,6 +103,8 @@ bool Geometry::AddGeometryObjectPoint(const Math::GeometryObjectPoint& point)
         return AddToothMeasurementPoint(point);
     case 17:
         return m_Symetry && m_Symetry->AddPoint(point);
+    case 22:
+        return PaintRegionFaces(point);
     case 26:
         return AddReferencePointMeasurement(point, true);
     case 27:

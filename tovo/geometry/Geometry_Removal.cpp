@@ -6,6 +6,7 @@
 #include "tovo/components/CustomViewLayout.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/RegionNoteMark.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -51,12 +52,6 @@ void RecordCustomViewLayout(Studies::Study* study, History::HistorySet& set)
     if (study)
         set.AddCommand(new History::Components::HistoryCommandCustomViewWidget(&set, &study->GetCustomViewLayout(),
                                                                                study));
-}
-
-// Region-note mark of a face: the segment flag with the note's key in the high byte.
-bool IsMarkedForNote(const Face& face, std::uint8_t key)
-{
-    return (face.flags & Face::SegmentFlag) && (face.flags >> 8) == key;
 }
 
 } // namespace

@@ -49,6 +49,10 @@ class InternalImage;
 }
 namespace Tovo::Layers {
 class LayerFilterMIP;
+class LayerMaskContainer;
+}
+namespace Tovo::Measurements {
+class AirwaysMeasurement;
 }
 namespace Tovo::Zebris {
 class Zebris;
@@ -594,6 +598,30 @@ public:
     /// points (along the implant axis and across it in the section's rotation) lowered by half
     /// the implant body's height, and that height; false without a current implant.
     bool GetImplantSliceFrame(Math::Point& centre, Math::Point& first, Math::Point& second, float& height) const;
+    /// On a study without scenes: one comparison scene holding the visible meshes of a's and
+    /// b's active scenes merged into "First study" (0x20001) and "Second study" (0x20201),
+    /// each where it stood in its study; the study becomes a comparison. False when a mesh
+    /// cannot be added or filled (the scene built so far stays current, unlisted).
+    bool CreateComparison(const Study& a, const Study& b);
+    /// Marks the current scene as a comparison scene and makes it the only listed, active scene
+    /// of a superimposition study. A study without a scene first gets one built from the two
+    /// scenes as a comparison is (either may be null); false when both are null or it cannot.
+    bool CreateSuperimposition(Geometry::Geometry* first, Geometry::Geometry* second);
+    /// Merges the volume's surface of the 3D display window (quality handed to the volume) as a
+    /// new mesh named name into the current scene; true without a current scene, false when the
+    /// volume builds none.
+    bool CreateVolumeObject(const std::wstring& name, int quality);
+    /// The same with the surface of a mask set coloured by the airway measurement; then shows the
+    /// active scene's distance map with kind 0.
+    bool CreateAirwaysObject(const std::wstring& name, Layers::LayerMaskContainer* maskSet,
+                             Measurements::AirwaysMeasurement* airways);
+    /// The square of the current cross-section (half its size each side of its centre) as two
+    /// triangles in volume coordinates: through the current implant in an implant-positioning
+    /// mode, else the current panoramic cross-section; false when there is none.
+    bool GetCrossSectionSquare(std::vector<Math::Triangle>& triangles) const;
+    /// Draws the main section's outline and the current cross-section's outline (yellow) where
+    /// they cut the volume box, in the current GL context.
+    void DrawSliceOutlines(bool mainSection, bool crossSection);
 
     // ==== End of what the study derives ====
 
