@@ -1,6 +1,7 @@
 // The window's 3D views on a real X display after opening the sample data (a CT series and a jaw
-// scan from scripts/make-sample-data.sh): every layout's 3D view draws the study. The frames and
-// the window go to "screenshots" in the build folder.
+// scan from scripts/make-sample-data.sh): the DICOM layout's 3D view draws the series' volume,
+// and every layout's 3D view draws the study once the jaw is in. The frames and the window go to
+// "screenshots" in the build folder.
 #include "MainWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/zym/ShellTestSupport.h"
@@ -81,6 +82,17 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
         ASSERT_NE(window.GetStudy(), nullptr);
         EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
     }
+    // The series alone: the DICOM layout's 3D view shows the volume.
+    auto* dicom = window.findChild<Tovo::Components::DICOMViewWidget*>();
+    ASSERT_NE(dicom, nullptr);
+    ASSERT_EQ(window.CurrentView(), dicom);
+    QTest::qWait(100);
+    auto* volumeView = dicom->findChild<GLWidget*>();
+    ASSERT_NE(volumeView, nullptr);
+    const QImage volumeFrame = Frame(volumeView);
+    ASSERT_FALSE(volumeFrame.isNull());
+    volumeFrame.save(folder + QStringLiteral("/main_window_dicom_volume.png"));
+    EXPECT_GT(DrawnShare(volumeFrame), 0.05) << "the volume is not drawn";
     {
         Tovo::Test::BoxAnswerer boxes;
         Tovo::Test::ImportMandible(window, data.filePath("jaw.stl"));
@@ -91,7 +103,7 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
     const struct {
         BaseViewWidget* layout;
         const char* name;
-    } layouts[] = {{window.findChild<Tovo::Components::DICOMViewWidget*>(), "dicom"},
+    } layouts[] = {{dicom, "dicom"},
                    {window.findChild<Tovo::Components::OneViewWidget*>(), "one"},
                    {window.findChild<Tovo::Components::FourViewWidget*>(), "four"}};
     for (const auto& shown : layouts) {
