@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <initializer_list>
+#include <vector>
 
 using Tovo::ApplicationSettings::Settings;
 using Tovo::Components::BaseViewWidget;
@@ -329,6 +330,10 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
         if (Tovo::Geometry::Geometry* scene = study->GetActiveGeometry())
             scene->SetProgress(this);
         study->AddObserver(this);
+        // The histogram also makes the volume's default colour map, without which the 3D
+        // views draw the volume fully transparent.
+        std::vector<int> histogram;
+        study->GetLayerContainer().CreateHistogram(histogram);
     }
     VolumeImagesChanged();
     View3DChanged();

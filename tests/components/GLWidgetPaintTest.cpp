@@ -63,6 +63,8 @@ public:
     void SetStereo(bool on) { state.stereo = on; }
     void SetVolumeShown(bool on) { state.showVolume = on; }
     void SetObjectsShown(bool on) { state.show3DObjects = on; }
+    /// The study the pick slots enter points into.
+    void SetPickStudy(Tovo::Studies::Study* shown) { study = shown; }
 
     unsigned lowestId = 0;
     bool locked = false;
@@ -183,6 +185,8 @@ protected:
     void TearDown() override
     {
         view.reset();
+        // Undo steps point into the study: they go first, as in the program.
+        HistoryManager::GetInstance()->ClearHistory();
         study.reset();
         Tovo::OpenGL::WhiteBackground = false;
         Tovo::OpenGL::TransparentBackground = false;
@@ -505,6 +509,112 @@ TEST_F(GLWidgetPaintTest, TextServicesSwapTheirColourChannels)
     EXPECT_GT(view->GetTextWidth(L"MMMM"), view->GetTextWidth(L"M"));
 }
 
+/// Whether a text line in white stands on the baseline, left in the view.
+bool LineWritten(const QImage& frame, int baseline)
+{
+    for (int y = baseline - 9; y < baseline; ++y)
+        for (int x = 10; x < 200; ++x)
+            if (qGray(frame.pixel(x, y)) > 200)
+                return true;
+    return false;
+}
+
+TEST_F(GLWidgetPaintTest, PickHintsTellWhatTheNextRightClickPicks)
+{
+    study = std::make_unique<Tovo::Studies::Study>(true);
+    view->SetStudy(study.get(), 0);
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
+    // The clip-box texts take the lines down to 49; the hints start at 63.
+    constexpr int First = 63, Second = 77;
+    const struct {
+        const char* name;
+        int mode;
+        bool extraHints, measurementsTab, analysisTab, collisions;
+        bool first, second;
+    } cases[] = {
+        {"none", 0, false, false, false, false, false, false},
+        {"coordinate system", 2, false, false, false, false, true, false},
+        {"condyle without extra hints", 3, false, false, false, false, false, false},
+        {"condyle", 3, true, false, false, false, true, false},
+        {"measurement outside its tab", 7, false, false, false, false, false, false},
+        {"measurement", 7, false, true, false, false, true, false},
+        {"plane", 13, false, true, false, false, true, false},
+        {"symmetry, two lines", 17, false, false, true, false, true, true},
+        {"collisions found", 0, false, false, false, true, true, false},
+        {"measurement and collisions", 7, false, true, false, true, true, true},
+        {"contour point", 20, false, false, false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        parameters.pickMode = c.mode;
+        view->SetExtraPickHintsShown(c.extraHints);
+        scene->SetMeasurementsTabActive(c.measurementsTab, false);
+        scene->SetAnalysisTabActive(c.analysisTab);
+        parameters.distanceMapShown = c.collisions;
+        parameters.distanceMapKind = c.collisions ? Tovo::Geometry::Geometry::CollisionDistanceMap : 0;
+        scene->SetCollidingFaceCount(c.collisions ? 6 : 0);
+        const QImage frame = Frame("pick-hint");
+        EXPECT_TRUE(LineWritten(frame, 35)) << "the clip-box text";
+        EXPECT_EQ(LineWritten(frame, First), c.first);
+        EXPECT_EQ(LineWritten(frame, Second), c.second);
+    }
+    // Collisions shown but none found write nothing.
+    parameters.pickMode = 0;
+    parameters.distanceMapShown = true;
+    parameters.distanceMapKind = Tovo::Geometry::Geometry::CollisionDistanceMap;
+    scene->SetCollidingFaceCount(0);
+    EXPECT_FALSE(LineWritten(Frame("no-collisions"), First));
+
+    // The superimposition views count their points instead; tiled pictures leave hints out.
+    parameters.distanceMapShown = false;
+    parameters.pickMode = 2;
+    view->SetSuperimpositionModelView(true);
+    view->SetSuperimpositionVolumeView(true);
+    const QImage superimposition = Frame("superimposition-hints");
+    EXPECT_TRUE(LineWritten(superimposition, First));
+    EXPECT_TRUE(LineWritten(superimposition, Second));
+    EXPECT_FALSE(LineWritten(superimposition, Second + 14)) << "no pick-mode hint beside them";
+    view->SetSuperimpositionModelView(false);
+    view->SetSuperimpositionVolumeView(false);
+    std::unique_ptr<QImage> picture(view->ScreenShot(ViewSize, ViewSize, nullptr, true));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(LineWritten(*picture, 35));
+    EXPECT_FALSE(LineWritten(*picture, First));
+}
+
+TEST_F(GLWidgetPaintTest, TransformInformationOfTheCurrentObjectComesBeforeTheHints)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    layout.SetVolumeShown(false);
+    // The ring small in the middle, clear of the texts.
+    GLWidget::CameraState camera = view->GetCameraState();
+    camera.zoom = 0.15f;
+    view->SetCameraState(camera);
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
+    parameters.currentItemIsObject = true;
+    parameters.currentObjectId = scene->GetObjects().front()->GetObjectId();
+    parameters.pickMode = 2;
+
+    view->SetTransformInfoShown(true);
+    const QImage shown = Frame("transform-info");
+    EXPECT_TRUE(LineWritten(shown, 63)) << "rotation";
+    EXPECT_TRUE(LineWritten(shown, 77)) << "panning";
+    EXPECT_TRUE(LineWritten(shown, 91)) << "the hint under them";
+
+    // Without a visible current object there is nothing to tell.
+    scene->GetObjects().front()->SetVisible(false, nullptr);
+    const QImage hidden = Frame("transform-info-hidden");
+    EXPECT_TRUE(LineWritten(hidden, 63)) << "the hint moves up";
+    EXPECT_FALSE(LineWritten(hidden, 77));
+    scene->GetObjects().front()->SetVisible(true, nullptr);
+    view->SetTransformInfoShown(false);
+    EXPECT_FALSE(LineWritten(Frame("transform-info-off"), 77));
+}
+
 TEST_F(GLWidgetPaintTest, TiledPictureEqualsOneDrawnWhole)
 {
     ShowJawStudy(false);
@@ -518,29 +628,55 @@ TEST_F(GLWidgetPaintTest, TiledPictureEqualsOneDrawnWhole)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&small));
     small.SetStudy(study.get(), 4);
     small.SetCameraState(view->GetCameraState());
-    float pixelsPerUnit = 0.0f;
-    std::unique_ptr<QImage> tiled(small.ScreenShot(ViewSize, ViewSize, &pixelsPerUnit, false));
-    ASSERT_TRUE(tiled);
-    EXPECT_NEAR(pixelsPerUnit, 0.025f * RingZoom * (ViewSize / 2), 1e-3f);
-    std::unique_ptr<QImage> single(view->ScreenShot(ViewSize, ViewSize, nullptr, false));
-    ASSERT_TRUE(single);
-    tiled->save(ShotDir() + "/tiled.png");
-    single->save(ShotDir() + "/whole.png");
+    Tovo::Geometry::GeometryParameters& parameters = study->GetActiveGeometry()->GetParameters();
+    parameters.distanceMapKind = Tovo::Geometry::Geometry::OcclusionDistanceMap;
 
-    ASSERT_EQ(tiled->size(), single->size());
-    int differing = 0, drawn = 0;
-    for (int y = 0; y < ViewSize; ++y)
-        for (int x = 0; x < ViewSize; ++x) {
-            const QRgb a = tiled->pixel(x, y), b = single->pixel(x, y);
-            drawn += Drawn(b);
-            differing += std::abs(qRed(a) - qRed(b)) > 8 || std::abs(qGreen(a) - qGreen(b)) > 8 ||
-                         std::abs(qBlue(a) - qBlue(b)) > 8;
+    // With decorations the texts (top left), the legend (top right) and the letters (bottom
+    // right) each belong to one tile and appear once.
+    const struct {
+        const char* name;
+        bool decorations;
+    } cases[] = {{"plain", false}, {"texts", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (GLWidget* v : {&small, view.get()})
+            v->SetLegendsShown(c.decorations);
+        parameters.distanceMapShown = c.decorations;
+        float pixelsPerUnit = 0.0f;
+        std::unique_ptr<QImage> tiled(small.ScreenShot(ViewSize, ViewSize, &pixelsPerUnit, c.decorations));
+        ASSERT_TRUE(tiled);
+        EXPECT_NEAR(pixelsPerUnit, 0.025f * RingZoom * (ViewSize / 2), 1e-3f);
+        std::unique_ptr<QImage> single(view->ScreenShot(ViewSize, ViewSize, nullptr, c.decorations));
+        ASSERT_TRUE(single);
+        tiled->save(ShotDir() + "/tiled-" + c.name + ".png");
+        single->save(ShotDir() + "/whole-" + c.name + ".png");
+
+        ASSERT_EQ(tiled->size(), single->size());
+        int differing = 0, drawn = 0;
+        for (int y = 0; y < ViewSize; ++y)
+            for (int x = 0; x < ViewSize; ++x) {
+                const QRgb a = tiled->pixel(x, y), b = single->pixel(x, y);
+                drawn += Drawn(b);
+                differing += std::abs(qRed(a) - qRed(b)) > 8 || std::abs(qGreen(a) - qGreen(b)) > 8 ||
+                             std::abs(qBlue(a) - qBlue(b)) > 8;
+            }
+        EXPECT_GT(drawn, ViewSize * 4) << "the ring is missing from the picture";
+        EXPECT_LT(differing, ViewSize * ViewSize / 200) << "tiles differ from the whole picture";
+        if (c.decorations) {
+            // The legend's top band where the whole picture has it; no second clip-box text where
+            // the bottom-right tile has its own corner (in the ring's hole).
+            EXPECT_EQ(tiled->pixel(ViewSize - 11, 45), qRgb(255, 255, 255));
+            int white = 0;
+            for (int y = ViewSize / 2 + 26; y < ViewSize / 2 + 35; ++y)
+                for (int x = ViewSize / 2 + 10; x < ViewSize / 2 + 50; ++x)
+                    white += qGray(tiled->pixel(x, y)) > 200;
+            EXPECT_EQ(white, 0);
         }
-    EXPECT_GT(drawn, ViewSize * 4) << "the ring is missing from the picture";
-    EXPECT_LT(differing, ViewSize * ViewSize / 200) << "tiles differ from the whole picture";
-    // Decorations are back on after a picture.
+    }
+    // Decorations are back on after a picture, and the view's buttons are its own again.
     const QImage frame = Frame("after-picture");
     EXPECT_FALSE(view->GetHotSpot(GLWidget::LetterButton0).isEmpty());
+    EXPECT_LE(small.GetHotSpot(GLWidget::LetterButton0 + 5).right(), ViewSize / 2);
 }
 
 TEST_F(GLWidgetPaintTest, PictureFlagsChooseTheBackground)
@@ -622,6 +758,78 @@ TEST_F(GLWidgetPaintTest, AltPressPicksAPivotThatStaysInPlaceWhileTurning)
     QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, onRing + QPoint(-20, 15));
     const Point turned = screenOf(probe);
     EXPECT_GT(std::hypot(turned.x - before.x, turned.y - before.y), 0.05f);
+}
+
+TEST_F(GLWidgetPaintTest, RightPressPicksIntoTheSceneAndAModelPointDragIsOneUndoStep)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    layout.SetVolumeShown(false);
+    layout.SetPickStudy(study.get());
+    qRegisterMetaType<Tovo::Math::GeometryObjectPoint>();
+    qRegisterMetaType<Tovo::Math::Vector>();
+    qRegisterMetaType<Point>();
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
+    QObject::connect(view.get(), &GLWidget::GeometryObjectPointPicked, &layout,
+                     &Tovo::Components::BaseViewWidget::GeometryObjectPointPickedSlot);
+    QObject::connect(view.get(), &GLWidget::ViewPointPicked, &layout,
+                     &Tovo::Components::BaseViewWidget::ViewPointPickedSlot);
+    QSignalSpy picked(view.get(), &GLWidget::GeometryObjectPointPicked);
+    QSignalSpy finished(view.get(), &GLWidget::FinishGeometryObjectPointPicked);
+    QSignalSpy rays(view.get(), &GLWidget::ViewPointPicked);
+    Frame("picking");
+    // The ring's outer edge at 25 mm is 90 pixels right of the centre (3.6 pixels per mm).
+    const QPoint right(ViewSize / 2 + 90, ViewSize / 2), left(ViewSize / 2 - 90, ViewSize / 2);
+    const auto world = [&](const Tovo::Math::GeometryObjectPoint& point) {
+        Point p;
+        EXPECT_TRUE(scene->GetPickedPoint(point, p));
+        return p;
+    };
+    const GLWidget::CameraState camera = view->GetCameraState();
+
+    // Without a pick mode a right click picks nothing.
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, right);
+    EXPECT_EQ(picked.count(), 0);
+    EXPECT_EQ(finished.count(), 0);
+
+    // A model point: the top of the tube (radius 5 mm) at 25 mm from the centre, one undo step.
+    parameters.pickMode = 2;
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, right);
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(finished.count(), 1);
+    ASSERT_EQ(parameters.orientationPoints.size(), 1u);
+    const Point first = world(parameters.orientationPoints[0]);
+    EXPECT_NEAR(std::hypot(first.x, first.y), 25.0f, 0.3f);
+    EXPECT_NEAR(std::fabs(first.z), 5.0f, 0.2f);
+    EXPECT_EQ(UndoSteps(), 1);
+
+    // A left drag from the point to the other side of the ring moves it there, as one more
+    // step, and leaves the camera alone.
+    Tovo::Test::Press(view.get(), right);
+    for (int step = 1; step <= 4; ++step)
+        Tovo::Test::Drag(view.get(), right + (left - right) * step / 4);
+    Tovo::Test::Release(view.get(), left);
+    const Point moved = world(parameters.orientationPoints[0]);
+    EXPECT_NEAR(moved.x, -first.x, 0.3f);
+    EXPECT_NEAR(moved.y, first.y, 0.3f);
+    EXPECT_NEAR(moved.z, first.z, 0.2f);
+    EXPECT_EQ(UndoSteps(), 2);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(view->GetCameraState().rotation.m[i], camera.rotation.m[i]);
+    EXPECT_EQ(view->GetCameraState().pan.x, camera.pan.x);
+    HistoryManager::GetInstance()->Undo();
+    const Point back = world(parameters.orientationPoints[0]);
+    EXPECT_NEAR(back.x, first.x, 1e-4f);
+    EXPECT_NEAR(back.y, first.y, 1e-4f);
+
+    // The cutting polyline takes the ray under the cursor, along the view axis.
+    parameters.pickMode = 1;
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, QPoint(ViewSize / 2, ViewSize / 2));
+    ASSERT_EQ(rays.count(), 1);
+    const Tovo::Math::Vector direction = rays.takeFirst().at(2).value<Tovo::Math::Vector>();
+    EXPECT_NEAR(std::fabs(direction.z), direction.Length(), 1e-4f);
 }
 
 TEST_F(GLWidgetPaintTest, FramebufferPicturesFitTheSceneFromTheirView)

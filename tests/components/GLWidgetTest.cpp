@@ -410,6 +410,53 @@ TEST_F(GLWidgetTest, PanAndZoomDragsMoveByTheUnprojectedCursor)
     EXPECT_EQ(view->GetCameraState().pan, Point());
 }
 
+TEST_F(GLWidgetTest, GesturesPanZoomAndTurnAsOneUndoStepEachAndBlockTheMouse)
+{
+    // A pan gesture of 40 pixels right, then 30 up, at zoom 1 in a 400 x 300 view, as the
+    // middle drag would pan.
+    SetMode(1, 1.0f);
+    const GLWidget::CameraState start = view->GetCameraState();
+    view->PanGestureStep(Qt::GestureStarted, QPointF(0.0, 0.0));
+    view->PanGestureStep(Qt::GestureUpdated, QPointF(40.4, 0.0));
+    // The mouse has no say while a gesture runs.
+    LeftDrag({QPoint(200, 150), QPoint(260, 150)});
+    view->PanGestureStep(Qt::GestureUpdated, QPointF(40.0, -30.0));
+    view->PanGestureStep(Qt::GestureFinished, QPointF(40.0, -30.0));
+    EXPECT_NEAR(view->GetCameraState().pan.x, 0.2 * (4.0 / 3.0) / 0.05, 1e-4);
+    EXPECT_NEAR(view->GetCameraState().pan.y, 0.2 / 0.05, 1e-4);
+    EXPECT_EQ(layout.panned.size(), 2u);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_DOUBLE_EQ(view->GetCameraState().rotation.m[i], start.rotation.m[i]) << "no drag turned the view";
+    const GLWidget::CameraState panned = view->GetCameraState();
+
+    // A pinch: the zoom follows the scale within its limits; the view turns about its axis by
+    // the angle's change since the last update.
+    view->PinchGestureStep(Qt::GestureStarted, false, 1.0, false, 0.0);
+    view->PinchGestureStep(Qt::GestureUpdated, true, 1.5, true, 30.0);
+    view->PinchGestureStep(Qt::GestureUpdated, true, 4.0, true, 45.0);
+    view->PinchGestureStep(Qt::GestureFinished, false, 1.0, false, 45.0);
+    EXPECT_FLOAT_EQ(view->GetCameraState().zoom, 5.0f);
+    ASSERT_EQ(layout.zoomed.size(), 2u);
+    EXPECT_FLOAT_EQ(layout.zoomed[0], 0.5f);
+    EXPECT_FLOAT_EQ(layout.zoomed[1], 3.5f);
+    EXPECT_EQ(layout.rotated, 2);
+    const QJsonArray answers = RunCameraReference({QJsonObject{
+        {"kind", "euler"},
+        {"steps", QJsonArray{QJsonArray{15, QJsonArray{0, 0, -1}}, QJsonArray{30, QJsonArray{0, 0, -1}}}},
+        {"rotation", MatrixJson(panned.rotation)}}});
+    ASSERT_EQ(answers.size(), 1);
+    ExpectMatrixNear(view->GetCameraState().rotation, answers[0], 1e-6, "pinch turn");
+
+    // Two gestures, two undo steps; the mouse works again.
+    HistoryManager::GetInstance()->Undo();
+    ExpectCameraEqual(view->GetCameraState(), panned);
+    HistoryManager::GetInstance()->Undo();
+    ExpectCameraEqual(view->GetCameraState(), start);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    LeftDrag({QPoint(200, 150), QPoint(210, 150)});
+    EXPECT_TRUE(HistoryManager::GetInstance()->CanUndo());
+}
+
 TEST_F(GLWidgetTest, WheelRunsMergeIntoOneUndoStep)
 {
     SetMode(1, 1.0f);

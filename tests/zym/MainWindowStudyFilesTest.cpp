@@ -32,6 +32,10 @@
 namespace {
 
 using Tovo::ApplicationSettings::Settings;
+using Tovo::Test::BoxAnswerer;
+using Tovo::Test::Choose;
+using Tovo::Test::OpenFileDialog;
+using Tovo::Test::ImportMandible;
 
 // Six 16 x 12 axial slices of a phantom (sample i of slice k = 40 k + 3 i), patient "Doe,John",
 // written by pydicom; the transfer syntax comes as the second argument.
@@ -92,78 +96,6 @@ std::vector<int> SceneFaces(const Tovo::Studies::Study& study)
             faces.push_back(object->GetFaceCount());
     }
     return faces;
-}
-
-/// Answers the modal boxes the window shows while it lives: each message box with the next
-/// button of the list (Ok when the list is used up), the texture quality question with OK.
-class BoxAnswerer
-{
-public:
-    explicit BoxAnswerer(std::vector<QMessageBox::StandardButton> answers = {}) : answers(std::move(answers))
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] { Answer(); });
-        timer.start(20);
-    }
-    QStringList titles;
-    QStringList texts;
-
-private:
-    void Answer()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (!widget->isVisible())
-                continue;
-            if (auto* box = qobject_cast<QMessageBox*>(widget)) {
-                titles << box->windowTitle();
-                texts << box->text();
-                QMessageBox::StandardButton answer = QMessageBox::Ok;
-                if (next < answers.size())
-                    answer = answers[next++];
-                if (QAbstractButton* button = box->button(answer))
-                    button->click();
-                else
-                    box->reject();
-                return;
-            }
-            if (auto* quality = qobject_cast<Tovo::Components::TextureQualityDialog*>(widget)) {
-                quality->accept();
-                return;
-            }
-        }
-    }
-    std::vector<QMessageBox::StandardButton> answers;
-    std::size_t next = 0;
-    QTimer timer;
-};
-
-/// The visible file dialog of the window (the one an action just opened).
-QFileDialog* OpenFileDialog(const MainWindow& window)
-{
-    for (QFileDialog* dialog : window.findChildren<QFileDialog*>()) {
-        if (dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-/// Chooses the path in the file dialog the window shows.
-void Choose(const MainWindow& window, const QString& path)
-{
-    QFileDialog* dialog = OpenFileDialog(window);
-    ASSERT_NE(dialog, nullptr);
-    dialog->selectFile(path);
-    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-}
-
-/// Imports the mesh file as the mandible through its two dialogs.
-void ImportMandible(MainWindow& window, const QString& path)
-{
-    window.GetAction("Import mandible 3D model file")->trigger();
-    Choose(window, path);
-    auto* options = window.findChild<Tovo::Components::STLImportDialog*>();
-    ASSERT_NE(options, nullptr);
-    ASSERT_TRUE(options->isVisible());
-    options->OkPushButtonClickedSlot();
 }
 
 /// Every voxel of the volume, layer after layer.

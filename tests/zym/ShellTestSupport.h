@@ -3,13 +3,23 @@
 // window state, and the connection warnings Qt gives while the window is built.
 #include "MainWindow.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/STLImportDialog.h"
+#include "tovo/components/TextureQualityDialog.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStringList>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace Tovo::Test {
 
@@ -81,6 +91,78 @@ inline QList<QDockWidget*> TabOrder(const QTabBar* bar)
     for (int i = 0; i < bar->count(); ++i)
         order << reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>());
     return order;
+}
+
+/// Answers the modal boxes the window shows while it lives: each message box with the next
+/// button of the list (Ok when the list is used up), the texture quality question with OK.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(std::vector<QMessageBox::StandardButton> answers = {}) : answers(std::move(answers))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { Answer(); });
+        timer.start(20);
+    }
+    QStringList titles;
+    QStringList texts;
+
+private:
+    void Answer()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible())
+                continue;
+            if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+                titles << box->windowTitle();
+                texts << box->text();
+                QMessageBox::StandardButton answer = QMessageBox::Ok;
+                if (next < answers.size())
+                    answer = answers[next++];
+                if (QAbstractButton* button = box->button(answer))
+                    button->click();
+                else
+                    box->reject();
+                return;
+            }
+            if (auto* quality = qobject_cast<Tovo::Components::TextureQualityDialog*>(widget)) {
+                quality->accept();
+                return;
+            }
+        }
+    }
+    std::vector<QMessageBox::StandardButton> answers;
+    std::size_t next = 0;
+    QTimer timer;
+};
+
+/// The visible file dialog of the window (the one an action just opened).
+inline QFileDialog* OpenFileDialog(const MainWindow& window)
+{
+    for (QFileDialog* dialog : window.findChildren<QFileDialog*>()) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+/// Chooses the path in the file dialog the window shows.
+inline void Choose(const MainWindow& window, const QString& path)
+{
+    QFileDialog* dialog = OpenFileDialog(window);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+}
+
+/// Imports the mesh file as the mandible through its two dialogs.
+inline void ImportMandible(MainWindow& window, const QString& path)
+{
+    window.GetAction("Import mandible 3D model file")->trigger();
+    Choose(window, path);
+    auto* options = window.findChild<Tovo::Components::STLImportDialog*>();
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->isVisible());
+    options->OkPushButtonClickedSlot();
 }
 
 } // namespace Tovo::Test

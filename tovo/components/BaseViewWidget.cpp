@@ -2,10 +2,12 @@
 
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/ImageWidget.h"
+#include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/components/HistoryCommandBaseViewWidget.h"
 #include "tovo/math/Vector.h"
+#include "tovo/studies/Study.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -25,6 +27,39 @@ void BaseViewWidget::EndMouseInteraction(GLWidget* view)
 {
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &release);
+}
+
+void BaseViewWidget::ConnectPickSignals(GLWidget* view)
+{
+    connect(view, &GLWidget::GeometryObjectPointPicked, this, &BaseViewWidget::GeometryObjectPointPickedSlot);
+    connect(view, &GLWidget::VolumePointPicked, this, &BaseViewWidget::VolumePointPickedSlot);
+    connect(view, &GLWidget::ViewPointPicked, this, &BaseViewWidget::ViewPointPickedSlot);
+}
+
+void BaseViewWidget::GeometryObjectPointPickedSlot(GLWidget*, Tovo::Math::GeometryObjectPoint point)
+{
+    if (Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr)
+        scene->AddGeometryObjectPoint(point);
+}
+
+void BaseViewWidget::VolumePointPickedSlot(GLWidget*, Tovo::Math::VolumePoint point)
+{
+    if (Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr)
+        scene->AddVolumePoint(point);
+}
+
+void BaseViewWidget::ViewPointPickedSlot(GLWidget* view, Tovo::Math::Point origin, Tovo::Math::Vector direction)
+{
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (!scene)
+        return;
+    // One view for all layouts; only compared, never used.
+    static const GLWidget* viewPointView = nullptr;
+    if (scene->GetParameters().cutPolylinePoints.empty())
+        viewPointView = view;
+    else if (view != viewPointView)
+        return;
+    scene->AddViewPoint(origin, direction);
 }
 
 void BaseViewWidget::UpdateComponents()

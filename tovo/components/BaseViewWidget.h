@@ -4,6 +4,9 @@
 // 3D views consult, answers their questions and carries the main window's view commands to the
 // focused view. The main window drives a layout only through these operations.
 #include "tovo/components/SpaceMouse.h"
+#include "tovo/math/GeometryObjectPoint.h"
+#include "tovo/math/Vector.h"
+#include "tovo/math/VolumePoint.h"
 
 #include <QWidget>
 
@@ -231,10 +234,18 @@ signals:
 public slots:
     void FocusInGLWidgetSlot(Tovo::Components::GLWidget* view);
     void FocusInImageWidgetSlot(Tovo::Components::ImageWidget* view);
+    /// Points picked in a 3D view of the layout, entered into the study's active scene.
+    void GeometryObjectPointPickedSlot(Tovo::Components::GLWidget* view, Tovo::Math::GeometryObjectPoint point);
+    void VolumePointPickedSlot(Tovo::Components::GLWidget* view, Tovo::Math::VolumePoint point);
+    /// The cutting polyline takes its points from one view only: the first that picks one while
+    /// the scene has none.
+    void ViewPointPickedSlot(Tovo::Components::GLWidget* view, Tovo::Math::Point origin, Tovo::Math::Vector direction);
 
 protected:
     /// Ends a drag in progress in the view as its own mouse release would.
     static void EndMouseInteraction(GLWidget* view);
+    /// Connects the view's picked-point signals to this layout's slots.
+    void ConnectPickSignals(GLWidget* view);
 
     BaseViewWidgetState state;
     bool firstShowPending = true;

@@ -70,6 +70,7 @@ DICOMViewWidget::DICOMViewWidget(QWidget* parent) : BaseViewWidget(parent)
     for (DICOMWidget* view : {coronalView, axialView, sagittalView})
         connect(view, &ImageWidget::FocusIn, this, &BaseViewWidget::FocusInImageWidgetSlot);
     connect(glView, &GLWidget::FocusIn, this, &BaseViewWidget::FocusInGLWidgetSlot);
+    ConnectPickSignals(glView);
     SetFocusedGLWidget(glView);
     connect(glView, &GLWidget::DoubleClick, this, &DICOMViewWidget::ViewDoubleClickSlot);
     Tovo::OpenGL::GLExtensions::Instance().AddWidget(glView);

@@ -55,6 +55,7 @@ FourViewWidget::FourViewWidget(QWidget* parent) : BaseViewWidget(parent)
 
     for (GLWidget* view : {leftView, rightView, frontView, overview}) {
         connect(view, &GLWidget::FocusIn, this, &BaseViewWidget::FocusInGLWidgetSlot);
+        ConnectPickSignals(view);
         connect(view, &GLWidget::DoubleClick, this, &FourViewWidget::ViewDoubleClickSlot);
         Tovo::OpenGL::GLExtensions::Instance().AddWidget(view);
     }

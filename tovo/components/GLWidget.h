@@ -6,11 +6,14 @@
 #include "tovo/components/SpaceMouse.h"
 #include "tovo/history/HistoryUpdateCounter.h"
 #include "tovo/math/BoundingBox.h"
+#include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 #include "tovo/math/Vector.h"
+#include "tovo/math/VolumePoint.h"
 
 #include <QGLWidget>
+#include <QPointF>
 #include <QRect>
 #include <QTime>
 
@@ -20,6 +23,7 @@
 #include <vector>
 
 class QAction;
+class QGestureEvent;
 class QImage;
 class QMenu;
 class QPainter;
@@ -33,10 +37,6 @@ class HistorySet;
 }
 namespace Tovo::Layers {
 class LayerContainer;
-}
-namespace Tovo::Math {
-struct GeometryObjectPoint;
-struct VolumePoint;
 }
 namespace Tovo::Studies {
 class Study;
@@ -163,6 +163,15 @@ public:
     int Apply3DMouseMotion(const std::vector<SpaceMouse::ViewMotion>& motion);
     /// Hands the jaw flags of the camera to the scene.
     void ApplySceneViewFlags();
+    /// Qt's pan and pinch gestures; true when one was handled (then the event is accepted).
+    virtual bool GestureEvent(QGestureEvent* event);
+    /// One event of a pan gesture: the camera pans by the move from the offset of the last event
+    /// to offset; a gesture is one undo step.
+    void PanGestureStep(Qt::GestureState state, const QPointF& offset);
+    /// One event of a pinch gesture: the zoom follows the scale factor (when it changed) and the
+    /// view turns about its axis with the rotation angle (when it changed), in degrees.
+    void PinchGestureStep(Qt::GestureState state, bool scaleChanged, qreal scaleFactor, bool angleChanged,
+                          qreal rotationAngle);
 
     // ---- View commands (each records the camera first, into set or as its own step) ----
 
@@ -286,6 +295,14 @@ signals:
     void SetFullScreenView(Tovo::Components::GLWidget* view);
     void Set2x2View(Tovo::Components::GLWidget* view);
     void Set1x3View(Tovo::Components::GLWidget* view);
+    /// A right press (or a left press in the pick-point mode) picked a point of a mesh, of the
+    /// volume, or a ray into the view for the cutting polyline.
+    void GeometryObjectPointPicked(Tovo::Components::GLWidget* view, Tovo::Math::GeometryObjectPoint point);
+    void VolumePointPicked(Tovo::Components::GLWidget* view, Tovo::Math::VolumePoint point);
+    void ViewPointPicked(Tovo::Components::GLWidget* view, Tovo::Math::Point origin, Tovo::Math::Vector direction);
+    /// The release after a press that picked a mesh or a volume point.
+    void FinishGeometryObjectPointPicked(Tovo::Components::GLWidget* view);
+    void FinishVolumePointPicked(Tovo::Components::GLWidget* view);
 
 protected:
     bool event(QEvent* event) override;
@@ -307,16 +324,44 @@ private:
     void PaintGuidesAndFrame();
     /// Texts, legend and buttons of the 2D layer.
     void Paint2DLayer();
-    /// The occlusion distance legend.
-    void PaintDistanceLegend(QPainter& painter);
-    /// Letter, icon and layout buttons, their rectangles stored.
-    void PaintButtons(QPainter& painter);
+    /// The occlusion distance legend at the right edge of a picture w pixels wide.
+    void PaintDistanceLegend(QPainter& painter, int w);
+    /// Letter, icon and layout buttons of a picture of w x h pixels, their rectangles stored.
+    void PaintButtons(QPainter& painter, int w, int h);
+    /// The superimposition, pick-mode and collision lines from line y on; the next free line.
+    int PaintPickHints(QPainter& painter, int y);
+    /// The rotation and panning lines of the current object and group from line y on; the next
+    /// free line.
+    int PaintTransformInfo(QPainter& painter, int y);
+    /// Size of what the 2D layer lays out: the whole picture while a tiled picture is drawn,
+    /// else the view.
+    QSize GetPictureSize() const;
+    /// The current tile's corner in the whole picture ((0, 0) when not tiling).
+    QPoint GetPictureOffset() const;
     /// A hot-spot press of a direction or layout button; true when it took the press.
     bool PressHotSpot(const QPoint& position);
     /// A direction button: one undo step, then the fixed view, fitted.
     void ChooseFixedView(int view);
     /// The Alt+left pivot: the nearer of the mesh and the volume hits under the cursor.
     void PickPivot(const QPoint& position);
+    /// The mesh and volume hits under (x, y) (each where the layout shows it) with the deeper
+    /// of two dropped (at equal depth the volume stays); objectWorld receives the mesh hit in the
+    /// world.
+    void PickNearerPoint(float x, float y, const Tovo::Math::Matrix& m, bool& objectHit,
+                         Tovo::Math::GeometryObjectPoint& objectPoint, Tovo::Math::Point& objectWorld,
+                         bool& volumeHit, Tovo::Math::VolumePoint& volumePoint);
+    /// A press on a handle of the scene (the scene's handle picker, model and superimposition
+    /// points): the scene grabs it and records its step; true when one was grabbed.
+    bool GrabSceneHandle(float x, float y, const Tovo::Math::Matrix& m);
+    /// A picking press: the nearer of the mesh and volume hits goes out as a picked point, or
+    /// the view ray in the cutting-polyline mode.
+    void PickScenePoint(float x, float y, const Tovo::Math::Matrix& m);
+    /// One move of a grabbed scene point or handle to position; true when one is being dragged.
+    bool DragSceneHandle(const QPoint& position);
+    /// The release: ends every drag of the scene and finishes the picked points.
+    void EndSceneInteraction();
+    /// The view's flags and held keys handed to the scene before a press or a move.
+    void PassKeysToScene();
     /// A camera command into set, or as an undo step of its own without a set.
     void RecordCameraIntoOrAlone(Tovo::History::HistorySet* set);
     /// The layout refreshes its actions unless a history step is being applied.
@@ -372,6 +417,10 @@ private:
     int dragKind = 0;
     int viewModeAtPress = 0;
     bool frameHandleDrag = false;
+    /// A press grabbed a handle through the scene's handle picker; the moves drag it.
+    bool sceneHandleDrag = false;
+    bool objectPointPicked = false;
+    bool volumePointPicked = false;
     QPoint lastCursor;
     float resetZoom;
     bool insideCentreBox = false;
@@ -379,6 +428,10 @@ private:
     Tovo::Math::Point pivot;
     QRect hotSpots[HotSpotCount];
     int gestureFlags = 0;
+    /// A gesture started while none ran: its first update records the camera.
+    bool gestureFirstUpdate = false;
+    QPointF lastPanOffset;
+    qreal lastPinchAngle = 0.0;
     QTime pressTime;
     QMenu* contextMenu;
 };

@@ -12,6 +12,7 @@
 #include "tovo/utils/KeyboardState.h"
 
 #include <QApplication>
+#include <QGestureEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -42,6 +43,8 @@ bool GLWidget::event(QEvent* event)
         event->accept();
         return true;
     }
+    if (event->type() == QEvent::Gesture)
+        return GestureEvent(static_cast<QGestureEvent*>(event));
     if (event->type() == QEvent::KeyPress) {
         // Tab and Backtab reach the view instead of moving the focus.
         keyPressEvent(static_cast<QKeyEvent*>(event));
@@ -68,6 +71,7 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     const bool left = event->button() == Qt::LeftButton;
+    PassKeysToScene();
     if (left && study && GetScene()) {
         if (hotSpots[ClipBoxButton].contains(event->pos())) {
             SetClipBoxEnabled();
@@ -77,6 +81,19 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
             ResetClipBox();
             return;
         }
+    }
+    float nx = 0.0f, ny = 0.0f;
+    ScreenToNormalized(event->x(), event->y(), nx, ny);
+    Matrix m;
+    GetViewMatrix(m, true, true, true);
+    if ((left || event->button() == Qt::RightButton) && GrabSceneHandle(nx, ny, m)) {
+        // The handle's moves belong to the scene, not to the camera.
+        lastCursor = event->pos();
+        leftPressed = left;
+        rightPressed = !left;
+        firstMovePending = true;
+        dragKind = 0;
+        return;
     }
     if (left) {
         const int w = width(), h = height();
@@ -105,8 +122,10 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
             viewModeAtPress = camera.viewMode;
         }
     }
-    if (event->button() == Qt::RightButton || (left && camera.viewMode == 6))
+    if (event->button() == Qt::RightButton || (left && camera.viewMode == 6)) {
         rightPressed = true;
+        PickScenePoint(nx, ny, m);
+    }
     if (left || event->button() == Qt::RightButton)
         PressHotSpot(event->pos());
 }
@@ -156,19 +175,11 @@ void GLWidget::PickPivot(const QPoint& position)
     ScreenToNormalized(position.x(), position.y(), nx, ny);
     Matrix m;
     GetViewMatrix(m, true, true, true);
+    bool objectHit = false, volumeHit = false;
     Tovo::Math::GeometryObjectPoint objectPoint;
     Tovo::Math::VolumePoint volumePoint;
-    bool objectHit = (!owner || owner->Are3DObjectsShown(this)) && PickObjectPoint(nx, ny, m, objectPoint);
-    const bool volumeHit = PickVolumePoint(nx, ny, m, volumePoint);
     Point objectWorld;
-    if (objectHit) {
-        Matrix world;
-        GetScene()->GetObjectMatrix(world, objectPoint.objectId);
-        objectWorld = objectPoint.point.Transform(world);
-    }
-    // The nearer hit wins; at equal depth the volume.
-    if (objectHit && volumeHit && objectWorld.Transform(m).z >= volumePoint.point.Transform(m).z)
-        objectHit = false;
+    PickNearerPoint(nx, ny, m, objectHit, objectPoint, objectWorld, volumeHit, volumePoint);
     if (objectHit)
         pivot = objectWorld;
     else if (volumeHit)
@@ -220,6 +231,9 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
     }
     if (!UpdatesEnabled())
         return;
+    PassKeysToScene();
+    if ((leftPressed || rightPressed) && DragSceneHandle(event->pos()))
+        return;
     const bool locked = owner && owner->IsGLWidgetLocked(this);
     if (middlePressed && !locked) {
         RecordFirstMove();
@@ -260,6 +274,7 @@ void GLWidget::mouseReleaseEvent(QMouseEvent*)
     dragKind = 0;
     if (study)
         study->GetLayerContainer().SetClipBoxDragFace(NoClipBoxFace);
+    EndSceneInteraction();
     updateGL();
 }
 

@@ -23,7 +23,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 
 namespace Tovo::Components {
@@ -297,11 +299,35 @@ void GLWidget::PaintGuidesAndFrame()
     }
 }
 
+QSize GLWidget::GetPictureSize() const
+{
+    if (Tovo::OpenGL::IsTileRenderingActive())
+        return QSize(Tovo::OpenGL::GetTiledImageWidth(), Tovo::OpenGL::GetTiledImageHeight());
+    return size();
+}
+
+QPoint GLWidget::GetPictureOffset() const
+{
+    if (Tovo::OpenGL::IsTileRenderingActive())
+        return QPoint(Tovo::OpenGL::GetTileOffsetX(), Tovo::OpenGL::GetTileOffsetY());
+    return QPoint(0, 0);
+}
+
 void GLWidget::Paint2DLayer()
 {
     QPainter painter;
     if (!painter.begin(this))
         return;
+    // The layer is laid out on the whole picture; a tile shows its own part of it, so that each
+    // text lands once, in the tile that holds it.
+    const QSize picture = GetPictureSize();
+    const int w = picture.width(), h = picture.height();
+    painter.translate(-GetPictureOffset());
+    // The rectangles of a tiled picture are no places of the view.
+    const bool tiling = Tovo::OpenGL::IsTileRenderingActive();
+    QRect viewHotSpots[HotSpotCount];
+    std::copy(std::begin(hotSpots), std::end(hotSpots), std::begin(viewHotSpots));
+
     Tovo::Geometry::Geometry* scene = GetScene();
     painter.setPen(Qt::white);
     QFont small(painter.font().family());
@@ -309,26 +335,35 @@ void GLWidget::Paint2DLayer()
     small.setWeight(QFont::Normal);
     painter.setFont(small);
     if (study && owner && showLegends && owner->Are3DObjectsShown(this) && scene && scene->IsOcclusionMapShown())
-        PaintDistanceLegend(painter);
+        PaintDistanceLegend(painter, w);
 
     painter.setPen(Qt::white);
     painter.setFont(QFont(painter.font().family()));
+    int y = 15;
     if (study && owner && decorations && scene) {
         const QFontMetrics metrics = painter.fontMetrics();
-        const auto button = [&](const QString& text, int y) {
-            painter.drawText(10, y, text);
+        const auto button = [&](const QString& text, int baseline) {
+            painter.drawText(10, baseline, text);
             const QSize size = metrics.size(Qt::TextSingleLine, text);
-            return QRect(10, y - size.height(), size.width(), size.height());
+            return QRect(10, baseline - size.height(), size.width(), size.height());
         };
         const QString state = camera.clipBoxEnabled ? QLabel::tr("On") : QLabel::tr("Off");
         hotSpots[ClipBoxButton] = button(QLabel::tr("Clip box: %1").arg(state), 35);
         hotSpots[ResetClipBoxButton] = button(QLabel::tr("Reset clip box"), 49);
+        y = 63;
     }
-    PaintButtons(painter);
+    if (study && owner && showTransformInfo && decorations && scene && owner->Are3DObjectsShown(this) &&
+        scene->CanAddViewPoint())
+        y = PaintTransformInfo(painter, y);
+    if (!tiling && study && scene)
+        y = PaintPickHints(painter, y);
+    PaintButtons(painter, w, h);
     painter.end();
+    if (tiling)
+        std::copy(std::begin(viewHotSpots), std::end(viewHotSpots), std::begin(hotSpots));
 }
 
-void GLWidget::PaintDistanceLegend(QPainter& painter)
+void GLWidget::PaintDistanceLegend(QPainter& painter, int w)
 {
     struct Band {
         int red, green, blue;
@@ -337,12 +372,13 @@ void GLWidget::PaintDistanceLegend(QPainter& painter)
                                   {233, 68, 9},    {247, 163, 0},   {255, 234, 0},
                                   {255, 255, 73},  {255, 255, 178}, {255, 255, 255}};
     const GLExtensions& table = GLExtensions::Instance();
-    const int w = width();
+    const QPoint offset = GetPictureOffset();
     painter.beginNativePainting();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, width(), height(), 0.0, -1.0, 1.0);
+    // Pixels of the picture, y downwards, of the part this view shows.
+    glOrtho(offset.x(), offset.x() + width(), offset.y() + height(), offset.y(), -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -382,9 +418,8 @@ void GLWidget::PaintDistanceLegend(QPainter& painter)
     glDisable(GL_LIGHTING);
 }
 
-void GLWidget::PaintButtons(QPainter& painter)
+void GLWidget::PaintButtons(QPainter& painter, int w, int h)
 {
-    const int w = width(), h = height();
     const QFontMetrics metrics = painter.fontMetrics();
     if (showLetterButtons && decorations) {
         const int baseline = h - 10;
@@ -462,8 +497,9 @@ void GLWidget::DrawText(int x, int y, const std::wstring& text, int colour)
     if (!UpdatesEnabled())
         return;
     QPainter painter(this);
+    painter.translate(-GetPictureOffset());
     painter.setPen(QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF, 255));
-    painter.drawText(x, height() - y, QString::fromStdWString(text));
+    painter.drawText(x, GetPictureSize().height() - y, QString::fromStdWString(text));
     painter.end();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -474,8 +510,10 @@ void GLWidget::DrawTextNormalized(float x, float y, const std::wstring& text, in
 {
     if (!UpdatesEnabled())
         return;
-    const int w = width(), h = height();
+    const QSize picture = GetPictureSize();
+    const int w = picture.width(), h = picture.height();
     QPainter painter(this);
+    painter.translate(-GetPictureOffset());
     painter.setPen(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 255));
     painter.drawText(QPointF(w / 2 + w * x / 2.0f, h / 2 - h * y / 2.0f), QString::fromStdWString(text));
     painter.end();

@@ -35,6 +35,7 @@ OneViewWidget::OneViewWidget(QWidget* parent) : BaseViewWidget(parent)
     view->SetIconViewButtonsShown(true);
 
     connect(view, &GLWidget::FocusIn, this, &BaseViewWidget::FocusInGLWidgetSlot);
+    ConnectPickSignals(view);
     SetFocusedGLWidget(view);
     Tovo::OpenGL::GLExtensions::Instance().AddWidget(view);
 }

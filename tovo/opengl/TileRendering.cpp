@@ -87,6 +87,18 @@ void GetTileOrthoSides(double& left, double& right, double& bottom, double& top)
 }
 
 // ----------------------------------------------------------------------------------------------
+int GetTiledImageWidth()
+{
+    return State().imageWidth;
+}
+
+// ----------------------------------------------------------------------------------------------
+int GetTiledImageHeight()
+{
+    return State().imageHeight;
+}
+
+// ----------------------------------------------------------------------------------------------
 int GetTileOffsetX()
 {
     return State().tileWidth * State().currentColumn;

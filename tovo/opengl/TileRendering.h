@@ -21,6 +21,9 @@ void TileOrtho(double left, double right, double bottom, double top, double near
 /// Narrows the view volume's sides to the current tile while tiling is active (what TileOrtho
 /// passes to glOrtho); unchanged otherwise.
 void GetTileOrthoSides(double& left, double& right, double& bottom, double& top);
+/// Size of the large picture of the running tiled rendering (of the last one when none runs).
+int GetTiledImageWidth();
+int GetTiledImageHeight();
 /// Pixel column of the current tile's top-left corner in the large picture.
 int GetTileOffsetX();
 /// Pixel row of the current tile's top-left corner in the large picture.

@@ -1,0 +1,129 @@
+// The window's 3D views on a real X display after opening the sample data (a CT series and a jaw
+// scan from scripts/make-sample-data.sh): the DICOM layout's 3D view draws the series' volume,
+// and every layout's 3D view draws the study once the jaw is in. The frames and the window go to
+// "screenshots" in the build folder.
+#include "MainWindow.h"
+#include "tests/support/TestSupport.h"
+#include "tests/zym/ShellTestSupport.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/FourViewWidget.h"
+#include "tovo/components/GLWidget.h"
+#include "tovo/components/OneViewWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/studies/Study.h"
+
+#include <QDir>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+
+namespace {
+
+using Tovo::ApplicationSettings::Settings;
+using Tovo::Components::BaseViewWidget;
+using Tovo::Components::GLWidget;
+
+/// The share of a frame's pixels that differ clearly from the background colour.
+double DrawnShare(const QImage& frame)
+{
+    const Tovo::Math::Color background = Settings::Instance().GetColor(0);
+    const int r = qRound(background.r * 255), g = qRound(background.g * 255), b = qRound(background.b * 255);
+    int drawn = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            drawn += std::abs(qRed(p) - r) > 30 || std::abs(qGreen(p) - g) > 30 || std::abs(qBlue(p) - b) > 30;
+        }
+    return frame.isNull() ? 0.0 : static_cast<double>(drawn) / (frame.width() * frame.height());
+}
+
+/// One frame of the view, drawn and read back; null while the view's context cannot be made
+/// current here (a worker of the window holds it).
+QImage Frame(GLWidget* view)
+{
+    for (int wait = 0; wait < 100; ++wait) {
+        view->makeCurrent();
+        if (view->context() && QOpenGLContext::currentContext() == view->context()->contextHandle())
+            break;
+        QTest::qWait(50);
+    }
+    if (!view->context() || QOpenGLContext::currentContext() != view->context()->contextHandle())
+        return QImage();
+    view->updateGL();
+    view->makeCurrent();
+    glReadBuffer(GL_BACK);
+    return view->grabFrameBuffer(false);
+}
+
+using MainWindowViews = Tovo::Test::ShellFixture;
+
+TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {data.path()}),
+              0)
+        << "python3-pydicom and python3-meshio are needed (scripts/install-deps.sh)";
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    MainWindow window;
+    window.resize(1280, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        window.OpenStudyAtStartup(data.filePath("ct/s000.dcm").toStdWString());
+        ASSERT_NE(window.GetStudy(), nullptr);
+        EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
+    }
+    // The series alone: the DICOM layout's 3D view shows the volume.
+    auto* dicom = window.findChild<Tovo::Components::DICOMViewWidget*>();
+    ASSERT_NE(dicom, nullptr);
+    ASSERT_EQ(window.CurrentView(), dicom);
+    QTest::qWait(100);
+    auto* volumeView = dicom->findChild<GLWidget*>();
+    ASSERT_NE(volumeView, nullptr);
+    const QImage volumeFrame = Frame(volumeView);
+    ASSERT_FALSE(volumeFrame.isNull());
+    volumeFrame.save(folder + QStringLiteral("/main_window_dicom_volume.png"));
+    EXPECT_GT(DrawnShare(volumeFrame), 0.05) << "the volume is not drawn";
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        Tovo::Test::ImportMandible(window, data.filePath("jaw.stl"));
+        EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
+    }
+    ASSERT_FALSE(window.GetStudy()->GetActiveGeometry()->GetObjects().empty()) << "the jaw was not imported";
+
+    const struct {
+        BaseViewWidget* layout;
+        const char* name;
+    } layouts[] = {{dicom, "dicom"},
+                   {window.findChild<Tovo::Components::OneViewWidget*>(), "one"},
+                   {window.findChild<Tovo::Components::FourViewWidget*>(), "four"}};
+    for (const auto& shown : layouts) {
+        SCOPED_TRACE(shown.name);
+        ASSERT_NE(shown.layout, nullptr);
+        window.SetCurrentView(shown.layout);
+        QTest::qWait(100);
+        int views = 0;
+        for (GLWidget* view : shown.layout->findChildren<GLWidget*>()) {
+            if (!view->isVisible())
+                continue;
+            const QImage frame = Frame(view);
+            ASSERT_FALSE(frame.isNull()) << "the context of 3D view " << views << " is not the GUI thread's";
+            frame.save(folder + QStringLiteral("/main_window_%1_view_%2.png").arg(shown.name).arg(views));
+            EXPECT_GT(DrawnShare(frame), 0.02) << "3D view " << views << " shows nothing of the study";
+            ++views;
+        }
+        EXPECT_GT(views, 0);
+        window.grab().toImage().save(folder + QStringLiteral("/main_window_%1_layout.png").arg(shown.name));
+    }
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// Picking and editing input of the 3D view: a press grabs a handle of the scene or picks a point,
+// the moves drag what was grabbed, the release ends it. The scene does the editing and records
+// its undo steps; the view only turns the cursor into normalised points and a view matrix.
+#include "tovo/components/GLWidget.h"
+
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/studies/Study.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace Tovo::Components {
+
+using Tovo::Math::Matrix;
+using Tovo::Math::Point;
+
+namespace {
+
+constexpr std::uint32_t AllObjects = 0xFFFFFFFEu;
+
+/// A layout's object id as the scene's point pickers take it: ids above the largest int (the
+/// layout's "all objects" bound) stay at the top of the range instead of turning negative.
+int SceneId(std::uint32_t id)
+{
+    return static_cast<int>(std::min<std::uint32_t>(id, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+void GLWidget::PickNearerPoint(float x, float y, const Matrix& m, bool& objectHit,
+                               Tovo::Math::GeometryObjectPoint& objectPoint, Point& objectWorld, bool& volumeHit,
+                               Tovo::Math::VolumePoint& volumePoint)
+{
+    objectHit = (!owner || owner->Are3DObjectsShown(this)) && PickObjectPoint(x, y, m, objectPoint);
+    volumeHit = PickVolumePoint(x, y, m, volumePoint);
+    if (objectHit) {
+        Matrix world;
+        GetScene()->GetObjectMatrix(world, objectPoint.objectId);
+        objectWorld = objectPoint.point.Transform(world);
+    }
+    if (!objectHit || !volumeHit)
+        return;
+    // The deeper hit goes; at equal depth the volume's stays.
+    if (objectWorld.Transform(m).z >= volumePoint.point.Transform(m).z)
+        objectHit = false;
+    else
+        volumeHit = false;
+}
+
+void GLWidget::PassKeysToScene()
+{
+    Tovo::Geometry::Geometry* scene = GetScene();
+    if (!study || !scene)
+        return;
+    const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
+    scene->SetHeldKeys(modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier, modifiers & Qt::AltModifier);
+}
+
+bool GLWidget::GrabSceneHandle(float x, float y, const Matrix& m)
+{
+    Tovo::Geometry::Geometry* scene = GetScene();
+    if (!study || !scene)
+        return false;
+    const bool objectsShown = !owner || owner->Are3DObjectsShown(this);
+    const int lowest = SceneId(owner ? owner->GetLowestObjectId(this) : 0);
+    const int highest = SceneId(owner ? owner->GetHighestObjectId(this) : AllObjects);
+    if (scene->IsEditingToolActive() && scene->PickDragHandle(x, y, m, false)) {
+        sceneHandleDrag = true;
+        return true;
+    }
+    if (superimpositionPointsEditable) {
+        if (objectsShown && scene->PickComparisonPoint(x, y, m, lowest, highest, true))
+            return true;
+        if (superimpositionVolumeView && scene->PickBasePoint(x, y, m, true))
+            return true;
+    }
+    return objectsShown && scene->PickModelPoint(x, y, m, lowest, highest, true);
+}
+
+void GLWidget::PickScenePoint(float x, float y, const Matrix& m)
+{
+    Tovo::Geometry::Geometry* scene = GetScene();
+    if (!study || !scene)
+        return;
+    const bool objectsShown = !owner || owner->Are3DObjectsShown(this);
+    const bool volumeShown = owner && owner->IsVolumeShown(this);
+    bool objectHit = false, volumeHit = false;
+    Tovo::Math::GeometryObjectPoint objectPoint;
+    Tovo::Math::VolumePoint volumePoint;
+    Point objectWorld;
+    PickNearerPoint(x, y, m, objectHit, objectPoint, objectWorld, volumeHit, volumePoint);
+    if ((superimpositionPointsEditable || scene->IsPickingAllowed()) && objectsShown && objectHit) {
+        objectPointPicked = true;
+        emit GeometryObjectPointPicked(this, objectPoint);
+    } else if ((superimpositionPointsEditable || scene->IsVolumePickMode()) && volumeShown && volumeHit) {
+        volumePointPicked = true;
+        emit VolumePointPicked(this, volumePoint);
+    } else if (scene->IsCutPickMode() && objectsShown) {
+        Point nearPoint, farPoint;
+        if (GetPickRay(x, y, m, nearPoint, farPoint))
+            emit ViewPointPicked(this, nearPoint, farPoint - nearPoint);
+    }
+}
+
+bool GLWidget::DragSceneHandle(const QPoint& position)
+{
+    Tovo::Geometry::Geometry* scene = GetScene();
+    if (!study || !scene)
+        return false;
+    float x = 0.0f, y = 0.0f;
+    ScreenToNormalized(position.x(), position.y(), x, y);
+    Matrix m;
+    GetViewMatrix(m, true, true, true);
+    const bool objectsShown = !owner || owner->Are3DObjectsShown(this);
+    const int lowest = SceneId(owner ? owner->GetLowestObjectId(this) : 0);
+    const int highest = SceneId(owner ? owner->GetHighestObjectId(this) : AllObjects);
+    if (scene->IsReferencePointDragged()) {
+        if (objectsShown)
+            scene->MouseDragReferencePoint(x, y, m, lowest, highest);
+    } else if (scene->IsRegistrationPointDragged()) {
+        if (objectsShown)
+            scene->MouseDragRegistrationPoint(x, y, m, lowest, highest);
+    } else if (scene->IsRegistrationVolumePointDragged()) {
+        bool objectHit = false, volumeHit = false;
+        Tovo::Math::GeometryObjectPoint objectPoint;
+        Tovo::Math::VolumePoint volumePoint;
+        Point objectWorld;
+        PickNearerPoint(x, y, m, objectHit, objectPoint, objectWorld, volumeHit, volumePoint);
+        if (volumeHit)
+            scene->MouseDragRegistrationVolumePoint(volumePoint.point);
+        else if (objectHit)
+            scene->MouseDragRegistrationVolumePoint(objectWorld);
+    } else if (sceneHandleDrag && scene->GetDragKind() != 0) {
+        // Both cursors at the depth of the world's origin.
+        const float depth = Point(0.0f, 0.0f, 0.0f).Transform(m).z;
+        scene->MouseDrag(m, ScreenToNormalized(lastCursor.x(), lastCursor.y(), depth),
+                         ScreenToNormalized(position.x(), position.y(), depth), firstMovePending);
+        firstMovePending = false;
+        lastCursor = position;
+    } else {
+        return false;
+    }
+    updateGL();
+    return true;
+}
+
+void GLWidget::EndSceneInteraction()
+{
+    if (!study || !UpdatesEnabled()) {
+        sceneHandleDrag = false;
+        return;
+    }
+    if (volumePointPicked) {
+        volumePointPicked = false;
+        emit FinishVolumePointPicked(this);
+    }
+    if (objectPointPicked) {
+        objectPointPicked = false;
+        emit FinishGeometryObjectPointPicked(this);
+    }
+    if (Tovo::Geometry::Geometry* scene = GetScene()) {
+        if (sceneHandleDrag)
+            scene->MouseDragEnd();
+        scene->MouseDragReferencePointEnd();
+        scene->MouseDragRegistrationPointEnd();
+    }
+    sceneHandleDrag = false;
+}
+
+} // namespace Tovo::Components
