@@ -140,6 +140,8 @@ TEST(FillHolesJob, RefusesMissingPicksAndCopiesAClosedMesh)
     Tovo::Geometry::Geometry scene;
     GeometryObject sphere(nullptr, false);
     ASSERT_TRUE(Tovo::Test::MakeSphere(sphere, Point(1, 2, 3), 5.0f, 12, 16));
+    // A placed scan: the copy keeps its placement and so lies where the scan lies.
+    sphere.GetParameters()->objectMatrix.Translate(4.0f, -2.0f, 7.0f);
     struct Case {
         const char* name;
         int picks[3];
@@ -172,6 +174,8 @@ TEST(FillHolesJob, RefusesMissingPicksAndCopiesAClosedMesh)
                 EXPECT_EQ(result->GetFaces()[f].corners[k], sphere.GetFaces()[f].corners[k]);
         for (int v = 0; v < sphere.GetVertexCount(); ++v)
             EXPECT_EQ(result->GetVertices()[v].position, sphere.GetVertices()[v].position);
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(result->GetParameters()->objectMatrix.m[k], sphere.GetParameters()->objectMatrix.m[k]);
     }
     // No scene or no source: nothing runs.
     IntraoralFaces::faces[0] = 1;

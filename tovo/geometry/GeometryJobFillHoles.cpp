@@ -75,7 +75,7 @@ private:
     std::unordered_map<uint64_t, std::vector<Math::Point>> m_Cells;
 };
 
-Math::Point FaceCentroid(const GeometryObject& object, int face)
+Math::Point FillHolesFaceCentroid(const GeometryObject& object, int face)
 {
     const int32_t* c = object.GetFaces()[face].corners;
     const Vertex* v = object.GetVertices();
@@ -84,7 +84,7 @@ Math::Point FaceCentroid(const GeometryObject& object, int face)
     return Math::Point(sum * 0.33333334f);
 }
 
-bool HasDirectedEdge(const WorkFace& face, int a, int b)
+bool FillHolesHasDirectedEdge(const WorkFace& face, int a, int b)
 {
     for (int k = 0; k < 3; ++k) {
         if (face.corners[k] == a && face.corners[(k + 1) % 3] == b)
@@ -197,9 +197,9 @@ void GeometryJobFillHoles::DoThreadJob()
             return;
         }
     }
-    const Math::Point c1 = FaceCentroid(*m_Source, picked[0]);
-    const Math::Point c2 = FaceCentroid(*m_Source, picked[1]);
-    const Math::Point c3 = FaceCentroid(*m_Source, picked[2]);
+    const Math::Point c1 = FillHolesFaceCentroid(*m_Source, picked[0]);
+    const Math::Point c2 = FillHolesFaceCentroid(*m_Source, picked[1]);
+    const Math::Point c3 = FillHolesFaceCentroid(*m_Source, picked[2]);
     m_BasePlane.SetFromPoints(c1, c2, c3);
     m_Forward = Math::Normalized(Math::Point((Math::Vector(c1) + Math::Vector(c2)) * 0.5f) - c3);
 
@@ -420,7 +420,7 @@ void GeometryJobFillHoles::FindSingleEdges(const Connections& connections, Edges
             const WorkFace& face = m_Faces[static_cast<size_t>(f)];
             if (face.split)
                 continue;
-            if (HasDirectedEdge(face, static_cast<int>(a), n) && IsBorderEdge(connections, static_cast<int>(a), n)) {
+            if (FillHolesHasDirectedEdge(face, static_cast<int>(a), n) && IsBorderEdge(connections, static_cast<int>(a), n)) {
                 Math::MeshEdge edge(static_cast<int>(a), n);
                 edge.data = f;
                 edges.push_back(edge);

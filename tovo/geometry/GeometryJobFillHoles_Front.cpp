@@ -14,15 +14,15 @@ namespace Tovo::Geometry {
 
 namespace {
 
-constexpr int FrontFaceBudget = 500000;
+constexpr int FillHolesFaceBudget = 500000;
 
-GeometryJobFillHoles::Shape::iterator FrontNext(GeometryJobFillHoles::Shape& front,
+GeometryJobFillHoles::Shape::iterator FillHolesFrontNext(GeometryJobFillHoles::Shape& front,
                                                 GeometryJobFillHoles::Shape::iterator edge)
 {
     return ++edge == front.end() ? front.begin() : edge;
 }
 
-GeometryJobFillHoles::Shape::iterator FrontPrevious(GeometryJobFillHoles::Shape& front,
+GeometryJobFillHoles::Shape::iterator FillHolesFrontPrevious(GeometryJobFillHoles::Shape& front,
                                                     GeometryJobFillHoles::Shape::iterator edge)
 {
     return edge == front.begin() ? std::prev(front.end()) : std::prev(edge);
@@ -41,11 +41,11 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
         hmax = std::max(hmax, static_cast<double>(Math::Vector(P(edge.firstVertex)).Dot(nb)));
     AngleList angles;
     for (auto e = front.begin(); e != front.end(); ++e)
-        angles.push_back({e, GetBorderAngle(*e, *FrontNext(front, e))});
+        angles.push_back({e, GetBorderAngle(*e, *FillHolesFrontNext(front, e))});
     m_CapPlane.SetFromPointAndNormal(Math::Point(nb * static_cast<float>(hmax + 10.0)), nb);
     const auto sort = [&angles] { angles.sort([](const BorderAngle& a, const BorderAngle& b) { return a.value > b.value; }); };
     sort();
-    m_FaceBudget = FrontFaceBudget;
+    m_FaceBudget = FillHolesFaceBudget;
     // Counts one new face; false when the budget is spent.
     const auto spend = [this] { return --m_FaceBudget > 0; };
     auto n = angles.begin();
@@ -58,7 +58,7 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
             break;
         }
         const Shape::iterator o = n->edge;
-        const Shape::iterator pn = FrontNext(front, o);
+        const Shape::iterator pn = FillHolesFrontNext(front, o);
         if (o->secondVertex != pn->firstVertex) {
             Utils::WriteLog("FillEdgesClosedShape: Error in closed shape [iter=%d]", iteration);
             break;
@@ -105,7 +105,7 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
             const int iv = o->secondVertex;
             const int ib = pn->secondVertex;
             if (chord > 0.5f) {
-                const Shape::iterator r = FrontNext(front, pn);
+                const Shape::iterator r = FillHolesFrontNext(front, pn);
                 RemoveBorderAngle(o, angles);
                 RemoveBorderAngle(pn, angles);
                 front.erase(o);
@@ -236,7 +236,7 @@ Math::Vector GeometryJobFillHoles::RotateInFacePlane(int face, const Math::Point
 // ----------------------------------------------------------------------------------------------
 void GeometryJobFillHoles::UpdateBorderAngle(Shape& front, Shape::iterator edge, AngleList& angles) const
 {
-    const Shape::iterator next = FrontNext(front, edge);
+    const Shape::iterator next = FillHolesFrontNext(front, edge);
     if (edge->secondVertex != next->firstVertex) {
         Utils::WriteLog("Error in closed shape");
         return;
@@ -253,7 +253,7 @@ void GeometryJobFillHoles::UpdateBorderAngle(Shape& front, Shape::iterator edge,
 
 void GeometryJobFillHoles::UpdatePreviousBorderAngle(Shape& front, Shape::iterator edge, AngleList& angles) const
 {
-    UpdateBorderAngle(front, FrontPrevious(front, edge), angles);
+    UpdateBorderAngle(front, FillHolesFrontPrevious(front, edge), angles);
 }
 
 void GeometryJobFillHoles::RemoveBorderAngle(Shape::iterator edge, AngleList& angles)
