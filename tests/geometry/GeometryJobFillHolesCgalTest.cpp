@@ -1,0 +1,116 @@
+// Filled scans against CGAL's Polygon Mesh Processing: each scan, cut open from a closed jaw-like
+// mesh, comes back as a closed surface, outward once handed over in CGAL's winding, whose volume
+// CGAL measures as ours and which holds the capped cut part.
+
+#include "tovo/geometry/GeometryJobFillHoles.h"
+
+#include "tests/geometry/CgalMeshes.h"
+#include "tests/geometry/OpenScanMeshes.h"
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/orientation.h>
+#include <CGAL/boost/graph/helpers.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace PMP = CGAL::Polygon_mesh_processing;
+using Tovo::Geometry::GeometryJobFillHoles;
+using Tovo::Geometry::GeometryObject;
+using Tovo::Geometry::IntraoralFaces;
+using Tovo::Math::Point;
+using Tovo::Test::ToCgal;
+
+Point OnArch(double degrees, float radius, float z)
+{
+    const double a = degrees * 3.141592653589793 / 180.0;
+    return Point(radius * static_cast<float>(std::cos(a)), radius * static_cast<float>(std::sin(a)), z);
+}
+
+struct ScanCase {
+    std::string name;
+    Tovo::Test::ArchSolid arch;
+    float cutHeight;
+    /// Radius of a second hole punched into the top of the arch at its front (0: none).
+    float punch = 0.0f;
+};
+
+// The scan without the faces whose centroid lies within radius of the point.
+std::unique_ptr<GeometryObject> Punched(const GeometryObject& scan, const Point& centre, float radius)
+{
+    std::vector<uint32_t> bits(static_cast<size_t>(scan.GetFaceCount()) / 32 + 1, 0u);
+    for (int f = 0; f < scan.GetFaceCount(); ++f) {
+        const int32_t* c = scan.GetFaces()[f].corners;
+        const Tovo::Geometry::Vertex* v = scan.GetVertices();
+        const Point centroid((v[c[0]].position.x + v[c[1]].position.x + v[c[2]].position.x) / 3.0f,
+                             (v[c[0]].position.y + v[c[1]].position.y + v[c[2]].position.y) / 3.0f,
+                             (v[c[0]].position.z + v[c[1]].position.z + v[c[2]].position.z) / 3.0f);
+        if (centroid.Distance(centre) < radius)
+            bits[static_cast<size_t>(f) / 32] |= 1u << (f % 32);
+    }
+    return std::unique_ptr<GeometryObject>(scan.CreateObjectFromFaceMask(bits, false));
+}
+
+TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
+{
+    Tovo::Test::ArchSolid narrow;
+    narrow.halfWidth = 2.0f;
+    narrow.rings = 80;
+    Tovo::Test::ArchSolid wide;
+    wide.archRadius = 16.0f;
+    wide.halfWidth = 4.0f;
+    wide.from = 3.0;
+    wide.to = 6.42;
+    const std::vector<ScanCase> cases = {
+        {"arch", Tovo::Test::ArchSolid(), 1.2f},
+        {"narrow long arch", narrow, 1.2f},
+        {"wide open arch cut high", wide, 2.5f},
+        {"arch with a second hole in its top", Tovo::Test::ArchSolid(), 1.2f, 1.5f},
+    };
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovo::Geometry::Geometry scene;
+        GeometryObject closed(nullptr, false);
+        ASSERT_TRUE(Tovo::Test::MakeArch(closed, c.arch));
+        const float z = c.cutHeight;
+        auto open = Tovo::Test::CutOpen(closed, Point(0, 0, z), Point(0, 1, z), Point(1, 0, z));
+        ASSERT_TRUE(open);
+        if (c.punch > 0.0f) {
+            open = Punched(*open, OnArch(270, c.arch.archRadius, c.arch.centreHeight + c.arch.halfHeight), c.punch);
+            ASSERT_TRUE(open);
+        }
+        const float middle = c.arch.archRadius;
+        IntraoralFaces::faces[0] = Tovo::Test::NearestFace(*open, OnArch(25, middle, z + 0.3f));
+        IntraoralFaces::faces[1] = Tovo::Test::NearestFace(*open, OnArch(155, middle, z + 0.3f));
+        IntraoralFaces::faces[2] = Tovo::Test::NearestFace(*open, OnArch(270, middle + c.arch.halfWidth, z + 0.3f));
+        GeometryJobFillHoles job(&scene);
+        job.SetObject(open.get());
+        job.Run(nullptr, L"");
+        IntraoralFaces::Reset();
+        std::unique_ptr<GeometryObject> filled(job.TakeResultObject());
+        ASSERT_TRUE(job.GetResult());
+        ASSERT_TRUE(filled);
+        const Tovo::Test::CgalMesh mesh = ToCgal(*filled);
+        ASSERT_TRUE(CGAL::is_closed(mesh));
+        EXPECT_TRUE(PMP::is_outward_oriented(mesh));
+        const double volume = PMP::volume(mesh);
+        EXPECT_NEAR(volume, -filled->GetSignedVolume(), 1e-6 * volume);
+        Tovo::Math::ClippingPlane plane;
+        plane.SetPlane(Point(0, 0, z), Point(0, 1, z), Point(1, 0, z));
+        std::unique_ptr<GeometryObject> capped(closed.ClipInsideByPlane(Tovo::Math::Matrix(), Tovo::Math::Matrix(), plane, true));
+        ASSERT_TRUE(capped);
+        EXPECT_GT(volume, PMP::volume(ToCgal(*capped)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+// The hole filling job: its ear-clipping fill, its refusals, and closing open scans cut from
+// closed jaw-like meshes into closed models in the scene's winding, as one undo step.
+
+#include "tovo/geometry/GeometryJobFillHoles.h"
+
+#include "tests/geometry/MeshCutTestSupport.h"
+#include "tests/geometry/OpenScanMeshes.h"
+#include "tests/opengl/LogCapture.h"
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/SceneOrientation.h"
+#include "tovo/history/HistoryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Tovo::Geometry::ClipVertex;
+using Tovo::Geometry::GeometryJobFillHoles;
+using Tovo::Geometry::GeometryObject;
+using Tovo::Geometry::IntraoralFaces;
+using Tovo::Geometry::WorkFace;
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+
+Point OnArch(double degrees, float radius, float z)
+{
+    const double a = degrees * 3.141592653589793 / 180.0;
+    return Point(radius * static_cast<float>(std::cos(a)), radius * static_cast<float>(std::sin(a)), z);
+}
+
+// The arch scan: the smooth arch cut open below z = 1.2, and the faces a user picks at the two
+// back ends (first right, then left) and at the front.
+struct ArchScan {
+    GeometryObject closed{nullptr, false};
+    std::unique_ptr<GeometryObject> open;
+    int picks[3] = {-1, -1, -1};
+
+    ArchScan()
+    {
+        EXPECT_TRUE(Tovo::Test::MakeArch(closed, Tovo::Test::ArchSolid()));
+        open = Tovo::Test::CutOpen(closed, Point(0, 0, 1.2f), Point(0, 1, 1.2f), Point(1, 0, 1.2f));
+        picks[0] = Tovo::Test::NearestFace(*open, OnArch(25, 13, 1.5f));
+        picks[1] = Tovo::Test::NearestFace(*open, OnArch(155, 13, 1.5f));
+        picks[2] = Tovo::Test::NearestFace(*open, OnArch(270, 16, 1.5f));
+    }
+    void Pick() const
+    {
+        for (int k = 0; k < 3; ++k)
+            IntraoralFaces::faces[k] = picks[k];
+    }
+};
+
+} // namespace
+
+namespace {
+
+// Ear-clipping of planar polygons: every case is covered exactly once by faces of the polygon's
+// own vertices (the face areas add up to the polygon's area), or given up with the log line.
+TEST(FillHolesFillPolygon, CoversThePolygonOrGivesUp)
+{
+    struct Case {
+        const char* name;
+        std::vector<Point> polygon;
+        int faces;
+        double area;
+    };
+    const std::vector<Case> cases = {
+        {"triangle", {Point(0, 0, 0), Point(2, 0, 0), Point(0, 1, 0)}, 1, 1.0},
+        {"convex hexagon",
+         {Point(2, 0, 0), Point(1, 1.732f, 0), Point(-1, 1.732f, 0), Point(-2, 0, 0), Point(-1, -1.732f, 0),
+          Point(1, -1.732f, 0)},
+         4, 10.392},
+        {"concave L", {Point(0, 0, 0), Point(2, 0, 0), Point(2, 1, 0), Point(1, 1, 0), Point(1, 2, 0), Point(0, 2, 0)}, 4,
+         3.0},
+        {"comb with two notches",
+         {Point(0, 0, 0), Point(5, 0, 0), Point(5, 3, 0), Point(4, 3, 0), Point(4, 1, 0), Point(3, 1, 0),
+          Point(3, 3, 0), Point(2, 3, 0), Point(2, 1, 0), Point(1, 1, 0), Point(1, 3, 0), Point(0, 3, 0)},
+         10, 5.0 + 3 * 2.0},
+        {"collinear", {Point(0, 0, 0), Point(1, 0, 0), Point(2, 0, 0)}, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovo::Test::LogCapture log;
+        GeometryJobFillHoles job(nullptr);
+        std::vector<int> polygon;
+        const int n = static_cast<int>(c.polygon.size());
+        for (const Point& p : c.polygon) {
+            job.GetWorkVertices().emplace_back(p);
+            polygon.push_back(static_cast<int>(polygon.size()));
+        }
+        // The surface round the hole: one face outside each polygon edge, running along it.
+        for (int i = 0; i < n; ++i) {
+            const Point& a = c.polygon[static_cast<size_t>(i)];
+            const Point& b = c.polygon[static_cast<size_t>((i + 1) % n)];
+            const Vector out = Vector(0, 0, 1).Cross(b - a);
+            job.GetWorkVertices().emplace_back(Point(Vector(a) * 0.5f + Vector(b) * 0.5f) - out);
+            WorkFace face(i, (i + 1) % n, n + i, WorkFace::FrontSide);
+            job.CalculateFaceNormal(face);
+            job.GetWorkFaces().push_back(face);
+        }
+        GeometryJobFillHoles::Connections connections(job.GetWorkVertices().size());
+        ASSERT_TRUE(job.CreateConnections(connections));
+        job.FillPolygon(connections, polygon);
+        EXPECT_TRUE(polygon.empty());
+        const std::vector<WorkFace> faces(job.GetWorkFaces().begin() + n, job.GetWorkFaces().end());
+        ASSERT_EQ(static_cast<int>(faces.size()), c.faces);
+        double area = 0.0;
+        for (const WorkFace& face : faces) {
+            const Point& a = c.polygon[static_cast<size_t>(face.corners[0])];
+            const Point& b = c.polygon[static_cast<size_t>(face.corners[1])];
+            const Point& d = c.polygon[static_cast<size_t>(face.corners[2])];
+            const Vector normal = (b - a).Cross(d - a);
+            // The faces run against the polygon's order, as the surface round it does.
+            EXPECT_LT(normal.z, 0.0f);
+            area += 0.5 * normal.Length();
+            EXPECT_EQ(face.sideCode, WorkFace::FrontSide);
+        }
+        EXPECT_NEAR(area, c.area, 1e-3);
+        EXPECT_EQ(log.Count("Error. Can not fully fill shape. Left 3"), c.faces == 0 ? 1 : 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Without three picks the job makes nothing and keeps its result flag; a pick beyond the mesh
+// fails; a closed mesh has nothing to fill and comes back as an unchanged copy.
+TEST(FillHolesJob, RefusesMissingPicksAndCopiesAClosedMesh)
+{
+    Tovo::Geometry::Geometry scene;
+    GeometryObject sphere(nullptr, false);
+    ASSERT_TRUE(Tovo::Test::MakeSphere(sphere, Point(1, 2, 3), 5.0f, 12, 16));
+    // A placed scan: the copy keeps its placement and so lies where the scan lies.
+    sphere.GetParameters()->objectMatrix.Translate(4.0f, -2.0f, 7.0f);
+    struct Case {
+        const char* name;
+        int picks[3];
+        bool result;
+        bool made;
+    };
+    const std::vector<Case> cases = {
+        {"first point missing", {-1, 5, 9}, true, false},
+        {"last point missing", {1, 5, -1}, true, false},
+        {"face beyond the mesh", {1, 5, sphere.GetFaceCount()}, false, false},
+        {"closed mesh", {1, 40, 90}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int k = 0; k < 3; ++k)
+            IntraoralFaces::faces[k] = c.picks[k];
+        GeometryJobFillHoles job(&scene);
+        job.SetObject(&sphere);
+        job.Run(nullptr, L"");
+        IntraoralFaces::Reset();
+        std::unique_ptr<GeometryObject> result(job.TakeResultObject());
+        EXPECT_EQ(job.GetResult(), c.result);
+        ASSERT_EQ(result != nullptr, c.made);
+        if (!result)
+            continue;
+        ASSERT_EQ(result->GetFaceCount(), sphere.GetFaceCount());
+        ASSERT_EQ(result->GetVertexCount(), sphere.GetVertexCount());
+        for (int f = 0; f < sphere.GetFaceCount(); ++f)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(result->GetFaces()[f].corners[k], sphere.GetFaces()[f].corners[k]);
+        for (int v = 0; v < sphere.GetVertexCount(); ++v)
+            EXPECT_EQ(result->GetVertices()[v].position, sphere.GetVertices()[v].position);
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(result->GetParameters()->objectMatrix.m[k], sphere.GetParameters()->objectMatrix.m[k]);
+    }
+    // No scene or no source: nothing runs.
+    IntraoralFaces::faces[0] = 1;
+    IntraoralFaces::faces[1] = 5;
+    IntraoralFaces::faces[2] = 9;
+    GeometryJobFillHoles withoutSource(&scene);
+    withoutSource.Run(nullptr, L"");
+    EXPECT_TRUE(withoutSource.GetResult());
+    EXPECT_EQ(withoutSource.TakeResultObject(), nullptr);
+    IntraoralFaces::Reset();
+}
+
+// The objects tab's step: the closed copy joins the scene beside the scan in one undo step, the
+// picks are reset, and undo and redo take it out and back.
+TEST(FillHolesJob, AddsTheClosedCopyAsOneUndoStep)
+{
+    auto* history = Tovo::History::HistoryManager::GetInstance();
+    history->ClearHistory();
+    Tovo::Geometry::Geometry scene;
+    ArchScan scan;
+    GeometryObject* source = scene.AddGeometryObject(0x10000, L"Mandible");
+    std::vector<Point> points;
+    for (int v = 0; v < scan.open->GetVertexCount(); ++v)
+        points.push_back(scan.open->GetVertices()[v].position);
+    std::vector<Tovo::Geometry::Face> faces(scan.open->GetFaces(), scan.open->GetFaces() + scan.open->GetFaceCount());
+    ASSERT_TRUE(source->CreateVertices(static_cast<unsigned>(points.size())));
+    ASSERT_TRUE(source->CreateFaces(static_cast<unsigned>(faces.size())));
+    std::copy(faces.begin(), faces.end(), source->GetFaces());
+    for (size_t v = 0; v < points.size(); ++v)
+        source->GetVertices()[v].position = points[v];
+    source->RecalculateGeometry();
+    scan.Pick();
+    ASSERT_TRUE(GeometryJobFillHoles::AddClosedCopy(&scene, source, nullptr));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(IntraoralFaces::faces[k], -1);
+    ASSERT_EQ(scene.GetObjectList().size(), 2u);
+    GeometryObject* filled = scene.GetObjectList()[0] == source ? scene.GetObjectList()[1] : scene.GetObjectList()[0];
+    EXPECT_NE(filled->GetObjectId(), source->GetObjectId());
+    EXPECT_EQ(filled->GetSourceId(), source->GetObjectId());
+    EXPECT_EQ(source->GetFaceCount(), static_cast<int>(faces.size()));
+    EXPECT_TRUE(Tovo::Test::IsClosedAndConsistent(*filled));
+    EXPECT_TRUE(Tovo::Geometry::HasSceneOrientation(filled->GetSignedVolume()));
+    // The scan away from its border is kept exactly.
+    std::set<std::tuple<float, float, float>> kept;
+    for (int v = 0; v < filled->GetVertexCount(); ++v) {
+        const Point& p = filled->GetVertices()[v].position;
+        kept.emplace(p.x, p.y, p.z);
+    }
+    for (const Point& p : points) {
+        if (p.z > 3.5f) {
+            EXPECT_EQ(kept.count({p.x, p.y, p.z}), 1u) << p.x << " " << p.y << " " << p.z;
+        }
+    }
+    history->Undo();
+    EXPECT_EQ(scene.GetObjectList().size(), 1u);
+    EXPECT_FALSE(history->CanUndo());
+    history->Redo();
+    EXPECT_EQ(scene.GetObjectList().size(), 2u);
+    history->ClearHistory();
+
+    // Without picks nothing joins the scene and no step is recorded.
+    EXPECT_FALSE(GeometryJobFillHoles::AddClosedCopy(&scene, source, nullptr));
+    EXPECT_EQ(scene.GetObjectList().size(), 2u);
+    EXPECT_FALSE(history->CanUndo());
+}
+
+} // namespace

@@ -1,0 +1,671 @@
+// The hole filling job's frame: the working copy, the border cleaning, the final smoothing, the
+// result and the mesh helpers that the fill steps share.
+
+#include "tovo/geometry/GeometryJobFillHoles.h"
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectParameters.h"
+#include "tovo/geometry/SceneOrientation.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+#include "tovo/utils/Log.h"
+#include "tovo/utils/MemoryPool.h"
+#include "tovo/utils/Progress.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <unordered_map>
+
+namespace Tovo::Geometry {
+
+int32_t IntraoralFaces::faces[3] = {-1, -1, -1};
+
+void IntraoralFaces::Reset()
+{
+    faces[0] = faces[1] = faces[2] = -1;
+}
+
+namespace {
+
+constexpr int FillHolesPoolBlock = 10000000;
+
+// Points hashed into cubic cells of one size: answers "is some point nearer than the cell size".
+class FillHolesPointCells
+{
+public:
+    explicit FillHolesPointCells(float size) : m_Size(size) {}
+
+    void Add(const Math::Point& p) { m_Cells[Key(Cell(p.x), Cell(p.y), Cell(p.z))].push_back(p); }
+
+    bool HasPointNearer(const Math::Point& p) const
+    {
+        const int64_t cx = Cell(p.x), cy = Cell(p.y), cz = Cell(p.z);
+        for (int64_t x = cx - 1; x <= cx + 1; ++x) {
+            for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+                for (int64_t z = cz - 1; z <= cz + 1; ++z) {
+                    const auto found = m_Cells.find(Key(x, y, z));
+                    if (found == m_Cells.end())
+                        continue;
+                    for (const Math::Point& q : found->second) {
+                        if (p.Distance(q) < m_Size)
+                            return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    int64_t Cell(float v) const { return static_cast<int64_t>(std::floor(static_cast<double>(v) / m_Size)); }
+    static uint64_t Key(int64_t x, int64_t y, int64_t z)
+    {
+        return (static_cast<uint64_t>(x & 0x1FFFFF) << 42) | (static_cast<uint64_t>(y & 0x1FFFFF) << 21) |
+               static_cast<uint64_t>(z & 0x1FFFFF);
+    }
+
+    float m_Size;
+    std::unordered_map<uint64_t, std::vector<Math::Point>> m_Cells;
+};
+
+Math::Point FillHolesFaceCentroid(const GeometryObject& object, int face)
+{
+    const int32_t* c = object.GetFaces()[face].corners;
+    const Vertex* v = object.GetVertices();
+    const Math::Vector sum = Math::Vector(v[c[0]].position) + Math::Vector(v[c[1]].position) +
+                             Math::Vector(v[c[2]].position);
+    return Math::Point(sum * 0.33333334f);
+}
+
+bool FillHolesHasDirectedEdge(const WorkFace& face, int a, int b)
+{
+    for (int k = 0; k < 3; ++k) {
+        if (face.corners[k] == a && face.corners[(k + 1) % 3] == b)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+GeometryJobFillHoles::GeometryJobFillHoles(Geometry* geometry)
+    : GeometryJob(geometry)
+{
+}
+
+GeometryJobFillHoles::~GeometryJobFillHoles() = default;
+
+GeometryObject* GeometryJobFillHoles::TakeResultObject()
+{
+    GeometryObject* result = m_Result;
+    m_Result = nullptr;
+    return result;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool GeometryJobFillHoles::AddClosedCopy(Geometry* scene, GeometryObject* source, Utils::Progress* progress)
+{
+    std::vector<GeometryObject*>& objects = scene->GetObjectList();
+    if (!source || std::find(objects.begin(), objects.end(), source) == objects.end()) {
+        Utils::WriteLog("GeometryJobFillHoles::AddClosedCopy object not in scene (1)");
+        IntraoralFaces::Reset();
+        return false;
+    }
+    GeometryJobFillHoles job(scene);
+    job.SetObject(source);
+    job.Run(progress, QCoreApplication::translate("QLabel", "filling holes...").toStdWString());
+    IntraoralFaces::Reset();
+    GeometryObject* result = job.TakeResultObject();
+    if (!result)
+        return false;
+    result->SetNameAndId(source->GetName(), scene->GetFreeObjectIdFrom(source->GetObjectId()));
+    result->SetSourceId(source->GetObjectId());
+    result->GetParameters()->color = source->GetParameters()->color;
+    result->AddObserver(scene);
+    auto* set = new History::HistorySet();
+    set->AddCommand(new History::Geometry::HistoryCommandGeometryObject(
+        set, History::Geometry::HistoryCommandGeometryObject::Added, scene, result, result->GetParameters()));
+    History::HistoryManager::GetInstance()->PushSet(set);
+    objects.push_back(result);
+    scene->OrderObjects();
+    scene->UpdateGeometry();
+    scene->UpdateState();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+void GeometryJobFillHoles::DoThreadJob()
+{
+    m_Result = nullptr;
+    if (!m_pGeometry || !m_Source)
+        return;
+    Utils::ProgressScope scope(m_pProgress, 1);
+    if (m_pProgress) {
+        m_pProgress->SetRange(0, 1);
+        m_pProgress->SetValue(0);
+    }
+    m_Grid.clear();
+    auto pool = std::make_unique<Utils::MemoryPool>(FillHolesPoolBlock);
+    Connections connections;
+    const int faceCount = m_Source->GetFaceCount();
+    const int vertexCount = m_Source->GetVertexCount();
+    try {
+        m_Faces.assign(static_cast<size_t>(faceCount), WorkFace());
+        m_Vertices.assign(static_cast<size_t>(vertexCount), ClipVertex());
+        connections.resize(static_cast<size_t>(vertexCount));
+    } catch (const std::bad_alloc&) {
+        Utils::WriteLog("GeometryJobFillHoles::DoThreadJob memory error (1)");
+        SetResult(false);
+        return;
+    }
+    for (int v = 0; v < vertexCount; ++v)
+        m_Vertices[static_cast<size_t>(v)].vertex.position = m_Source->GetVertices()[v].position;
+    for (int f = 0; f < faceCount; ++f) {
+        const Face& face = m_Source->GetFaces()[f];
+        WorkFace& work = m_Faces[static_cast<size_t>(f)];
+        static_cast<Face&>(work) = face;
+        work.sideCode = WorkFace::FrontSide;
+        for (int corner : face.corners) {
+            if (corner < 0 || corner >= vertexCount) {
+                Utils::WriteLog("GeometryJobFillHoles::DoThreadJob corner out of range (4)");
+                SetResult(false);
+                return;
+            }
+        }
+        // The stored normals of an imported mesh may be stale; the fill steps compare them.
+        CalculateFaceNormal(work);
+    }
+    m_CopiedVertexCount = vertexCount;
+    for (auto& list : connections)
+        list.SetPool(pool.get());
+
+    const int32_t* picked = IntraoralFaces::faces;
+    if (picked[0] == -1 || picked[1] == -1 || picked[2] == -1)
+        return;
+    for (int k = 0; k < 3; ++k) {
+        if (picked[k] < 0 || picked[k] >= faceCount) {
+            Utils::WriteLog("GeometryJobFillHoles::DoThreadJob picked face out of range (5)");
+            SetResult(false);
+            return;
+        }
+    }
+    const Math::Point c1 = FillHolesFaceCentroid(*m_Source, picked[0]);
+    const Math::Point c2 = FillHolesFaceCentroid(*m_Source, picked[1]);
+    const Math::Point c3 = FillHolesFaceCentroid(*m_Source, picked[2]);
+    m_BasePlane.SetFromPoints(c1, c2, c3);
+    m_Forward = Math::Normalized(Math::Point((Math::Vector(c1) + Math::Vector(c2)) * 0.5f) - c3);
+
+    if (!CreateConnections(connections)) {
+        Utils::WriteLog("GeometryJobFillHoles::DoThreadJob memory error (2)");
+        SetResult(false);
+        return;
+    }
+    Edges border;
+    FindSingleEdges(connections, border);
+    TrimBorder(connections, border, 0.5f);
+    FindSingleEdges(connections, border);
+    RemoveSmallEdges(connections);
+    RemoveSharpFaces(connections);
+    FindSingleEdges(connections, border);
+    const Edges initialBorder = border;
+
+    std::list<Shape> shapes;
+    FindClosedShapes(border, shapes);
+    FillShapes(shapes, 1);
+
+    if (!RebuildConnections(pool, connections)) {
+        Utils::WriteLog("GeometryJobFillHoles::DoThreadJob memory error (2)");
+        SetResult(false);
+        return;
+    }
+    RemoveSmallEdges(connections);
+    RemoveSharpFaces(connections);
+    FindSingleEdges(connections, border);
+    shapes.clear();
+    FindClosedShapes(border, shapes);
+    FillShapes(shapes, 0);
+    // A front that stalls at the cap plane leaves a loop open: the polygon fill closes it.
+    if (!RebuildConnections(pool, connections)) {
+        Utils::WriteLog("GeometryJobFillHoles::DoThreadJob memory error (7)");
+        SetResult(false);
+        return;
+    }
+    FindSingleEdges(connections, border);
+    shapes.clear();
+    FindClosedShapes(border, shapes);
+    for (const Shape& shape : shapes) {
+        std::vector<int> polygon;
+        for (const Math::MeshEdge& edge : shape)
+            polygon.push_back(edge.firstVertex);
+        FillPolygon(connections, polygon);
+    }
+
+    FillHolesPointCells nearBorder(1.0f);
+    for (const Math::MeshEdge& edge : initialBorder)
+        nearBorder.Add(P(edge.firstVertex));
+    for (size_t v = 0; v < m_Vertices.size(); ++v) {
+        const bool created = static_cast<int>(v) >= m_CopiedVertexCount;
+        m_Vertices[v].SetFlagByte(created || nearBorder.HasPointNearer(m_Vertices[v].vertex.position) ? 1 : 0);
+    }
+    SmoothVertices(20);
+
+    GeometryObjectParameters parameters;
+    // The new surface lies in the source's own coordinates: it takes the source's placement.
+    parameters.objectMatrix = m_Source->GetParameters()->objectMatrix;
+    parameters.placementMatrix = m_Source->GetParameters()->placementMatrix;
+    std::unique_ptr<GeometryObject> result(GeometryObject::CreateObjectFromFaces(
+        m_Faces, m_Vertices, WorkFace::FrontSide, parameters, {}, m_pGeometry, true));
+    m_Grid.clear();
+    connections.clear();
+    if (!result)
+        return;
+    if (!IsClosedInSceneWinding(*result)) {
+        SetResult(false);
+        return;
+    }
+    m_Result = result.release();
+}
+
+// ----------------------------------------------------------------------------------------------
+bool GeometryJobFillHoles::RebuildConnections(std::unique_ptr<Utils::MemoryPool>& pool, Connections& connections) const
+{
+    pool = std::make_unique<Utils::MemoryPool>(FillHolesPoolBlock);
+    try {
+        connections.clear();
+        connections.resize(m_Vertices.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (auto& list : connections)
+        list.SetPool(pool.get());
+    return CreateConnections(connections);
+}
+
+// ----------------------------------------------------------------------------------------------
+bool GeometryJobFillHoles::IsClosedInSceneWinding(const GeometryObject& object) const
+{
+    // Every directed edge once and its reverse once: closed, two faces per edge, one winding.
+    std::vector<uint64_t> directed;
+    directed.reserve(static_cast<size_t>(object.GetFaceCount()) * 3);
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const int32_t* c = object.GetFaces()[f].corners;
+        for (int k = 0; k < 3; ++k)
+            directed.push_back((static_cast<uint64_t>(static_cast<uint32_t>(c[k])) << 32) |
+                               static_cast<uint32_t>(c[(k + 1) % 3]));
+    }
+    std::sort(directed.begin(), directed.end());
+    int open = 0;
+    for (size_t i = 0; i < directed.size(); ++i) {
+        const uint64_t reverse = (directed[i] << 32) | (directed[i] >> 32);
+        const bool doubled = i + 1 < directed.size() && directed[i + 1] == directed[i];
+        if (doubled || !std::binary_search(directed.begin(), directed.end(), reverse))
+            ++open;
+    }
+    if (open != 0) {
+        Utils::WriteLog("GeometryJobFillHoles::DoThreadJob result not closed, %d bad edges (3)", open);
+        return false;
+    }
+    if (!HasSceneOrientation(SignedVolume(object.GetVertices(), object.GetFaces(), object.GetFaceCount()))) {
+        Utils::WriteLog("GeometryJobFillHoles::DoThreadJob result turned inside out (6)");
+        return false;
+    }
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+int GeometryJobFillHoles::AppendVertex(const Math::Point& point)
+{
+    m_Vertices.emplace_back(point);
+    return static_cast<int>(m_Vertices.size()) - 1;
+}
+
+int GeometryJobFillHoles::AppendFace(int a, int b, int c, int32_t side, bool removed)
+{
+    WorkFace face(a, b, c, side);
+    face.split = removed;
+    CalculateFaceNormal(face);
+    m_Faces.push_back(face);
+    return static_cast<int>(m_Faces.size()) - 1;
+}
+
+void GeometryJobFillHoles::CalculateFaceNormal(WorkFace& face) const
+{
+    const Math::Point& p0 = P(face.corners[0]);
+    const Math::Point& p1 = P(face.corners[1]);
+    const Math::Point& p2 = P(face.corners[2]);
+    face.normal = Math::Normalized((p2 - p1).Cross(p0 - p1));
+}
+
+// ----------------------------------------------------------------------------------------------
+bool GeometryJobFillHoles::CreateConnections(Connections& connections) const
+{
+    for (VertexConnections& list : connections)
+        list.SetCount(0);
+    for (const WorkFace& face : m_Faces) {
+        for (int corner : face.corners) {
+            if (corner >= 0 && static_cast<size_t>(corner) < connections.size()) {
+                VertexConnections& list = connections[static_cast<size_t>(corner)];
+                list.SetCount(list.GetCount() + 4);
+            }
+        }
+    }
+    bool ok = true;
+    for (VertexConnections& list : connections) {
+        if (list.GetCount() > list.GetCapacity() && !list.MemoryAlloc())
+            ok = false;
+        list.SetCount(0);
+    }
+    if (!ok)
+        return false;
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        if (!AddFaceConnections(connections, static_cast<int>(f)))
+            return false;
+    }
+    return true;
+}
+
+bool GeometryJobFillHoles::AddFaceConnections(Connections& connections, int face) const
+{
+    const int32_t* c = m_Faces[static_cast<size_t>(face)].corners;
+    for (int corner : {c[0], c[1], c[2]}) {
+        if (corner < 0 || static_cast<size_t>(corner) >= connections.size())
+            return true;
+    }
+    const auto add = [&](int a, int b) { return connections[static_cast<size_t>(a)].AddConnection(b, face); };
+    return add(c[0], c[1]) && add(c[1], c[2]) && add(c[2], c[0]) && add(c[1], c[0]) && add(c[2], c[1]) &&
+           add(c[0], c[2]);
+}
+
+std::vector<int> GeometryJobFillHoles::GetFacesOnEdge(const Connections& connections, int a, int b) const
+{
+    std::vector<int> faces;
+    if (a < 0 || static_cast<size_t>(a) >= connections.size())
+        return faces;
+    const VertexConnections& list = connections[static_cast<size_t>(a)];
+    for (int i = 0; i + 1 < list.GetCount(); i += 2) {
+        if (list[i] == b)
+            faces.push_back(list[i + 1]);
+    }
+    return faces;
+}
+
+bool GeometryJobFillHoles::IsBorderEdge(const Connections& connections, int a, int n) const
+{
+    int count = 0;
+    const VertexConnections& list = connections[static_cast<size_t>(a)];
+    for (int i = 0; i + 1 < list.GetCount(); i += 2) {
+        if (list[i] == n && !m_Faces[static_cast<size_t>(list[i + 1])].split)
+            ++count;
+    }
+    return count == 1;
+}
+
+// ----------------------------------------------------------------------------------------------
+void GeometryJobFillHoles::FindSingleEdges(const Connections& connections, Edges& edges) const
+{
+    edges.clear();
+    for (size_t a = 0; a < connections.size(); ++a) {
+        const VertexConnections& list = connections[a];
+        for (int i = 0; i + 1 < list.GetCount(); i += 2) {
+            const int n = list[i];
+            const int f = list[i + 1];
+            const WorkFace& face = m_Faces[static_cast<size_t>(f)];
+            if (face.split)
+                continue;
+            if (FillHolesHasDirectedEdge(face, static_cast<int>(a), n) && IsBorderEdge(connections, static_cast<int>(a), n)) {
+                Math::MeshEdge edge(static_cast<int>(a), n);
+                edge.data = f;
+                edges.push_back(edge);
+            }
+        }
+    }
+    Utils::WriteLog("Found single edges %d", static_cast<int>(edges.size()));
+}
+
+void GeometryJobFillHoles::FindClosedShapes(Edges& edges, std::list<Shape>& shapes)
+{
+    // Edges by first and by second vertex; an edge is taken once.
+    std::unordered_multimap<int, Edges::iterator> byFirst;
+    std::unordered_multimap<int, Edges::iterator> bySecond;
+    std::vector<Edges::iterator> order;
+    for (auto it = edges.begin(); it != edges.end(); ++it) {
+        byFirst.emplace(it->firstVertex, it);
+        bySecond.emplace(it->secondVertex, it);
+        order.push_back(it);
+    }
+    std::vector<char> taken(order.size(), 0);
+    std::unordered_map<const Math::MeshEdge*, size_t> position;
+    for (size_t i = 0; i < order.size(); ++i)
+        position[&*order[i]] = i;
+    // The first untaken edge (in list order) among the candidates of one vertex.
+    const auto firstUntaken = [&](const std::unordered_multimap<int, Edges::iterator>& index, int vertex) {
+        size_t best = order.size();
+        const auto range = index.equal_range(vertex);
+        for (auto it = range.first; it != range.second; ++it) {
+            const size_t p = position[&*it->second];
+            if (!taken[p] && p < best)
+                best = p;
+        }
+        return best;
+    };
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (taken[start])
+            continue;
+        Shape shape;
+        taken[start] = 1;
+        shape.push_back(*order[start]);
+        for (size_t next; (next = firstUntaken(byFirst, shape.back().secondVertex)) < order.size();) {
+            taken[next] = 1;
+            shape.push_back(*order[next]);
+        }
+        for (size_t previous; (previous = firstUntaken(bySecond, shape.front().firstVertex)) < order.size();) {
+            taken[previous] = 1;
+            shape.push_front(*order[previous]);
+        }
+        shapes.push_back(std::move(shape));
+    }
+    edges.clear();
+    Utils::WriteLog("Found %d closed shapes", static_cast<int>(shapes.size()));
+}
+
+// ----------------------------------------------------------------------------------------------
+void GeometryJobFillHoles::TrimBorder(const Connections& connections, Edges& border, float distance)
+{
+    FillHolesPointCells near(distance);
+    for (const Math::MeshEdge& edge : border)
+        near.Add(P(edge.firstVertex));
+    for (ClipVertex& vertex : m_Vertices)
+        vertex.SetFlagByte(near.HasPointNearer(vertex.vertex.position) ? 0 : 1);
+    const auto flag = [this](int v) { return m_Vertices[static_cast<size_t>(v)].GetFlagByte(); };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const Math::MeshEdge& edge : border) {
+            WorkFace& face = m_Faces[static_cast<size_t>(edge.data)];
+            if (face.split || flag(face.corners[0]) || flag(face.corners[1]) || flag(face.corners[2]))
+                continue;
+            face.split = true;
+            int d = face.corners[0];
+            for (int corner : face.corners) {
+                if (corner != edge.firstVertex && corner != edge.secondVertex)
+                    d = corner;
+            }
+            for (int end : {edge.firstVertex, edge.secondVertex}) {
+                for (int g : GetFacesOnEdge(connections, end, d)) {
+                    if (g != edge.data && !m_Faces[static_cast<size_t>(g)].split)
+                        changed = true;
+                }
+            }
+        }
+        FindSingleEdges(connections, border);
+    }
+}
+
+void GeometryJobFillHoles::RemoveSmallEdges(const Connections& connections)
+{
+    int total = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t a = 0; a < connections.size(); ++a) {
+            const VertexConnections& list = connections[a];
+            for (int i = 0; i + 1 < list.GetCount(); i += 2) {
+                WorkFace& face = m_Faces[static_cast<size_t>(list[i + 1])];
+                if (face.split || !IsBorderEdge(connections, static_cast<int>(a), list[i]))
+                    continue;
+                if (P(static_cast<int>(a)).Distance(P(list[i])) < 0.01f) {
+                    face.split = true;
+                    ++total;
+                    changed = true;
+                }
+            }
+        }
+    }
+    Utils::WriteLog("Removed %d small edges and faces", total);
+}
+
+void GeometryJobFillHoles::RemoveSharpFaces(const Connections& connections)
+{
+    int total = 0;
+    // The face other than f, not removed, on the edge (a, d).
+    const auto other = [&](int a, int d, int f) {
+        for (int g : GetFacesOnEdge(connections, a, d)) {
+            if (g != f && !m_Faces[static_cast<size_t>(g)].split)
+                return g;
+        }
+        return -1;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t a = 0; a < connections.size(); ++a) {
+            const VertexConnections& list = connections[a];
+            for (int i = 0; i + 1 < list.GetCount(); i += 2) {
+                const int n = list[i];
+                const int f = list[i + 1];
+                WorkFace& face = m_Faces[static_cast<size_t>(f)];
+                if (face.split || !IsBorderEdge(connections, static_cast<int>(a), n))
+                    continue;
+                int d = 0;
+                for (int corner : face.corners) {
+                    if (corner != static_cast<int>(a) && corner != n)
+                        d = corner;
+                }
+                const int g1 = other(static_cast<int>(a), d, f);
+                const int g2 = other(n, d, f);
+                const auto sharp = [&](int g) {
+                    return g >= 0 && Math::Vector(face.normal).Dot(Math::Vector(m_Faces[static_cast<size_t>(g)].normal)) < 0.707f;
+                };
+                if (sharp(g2) || sharp(g1)) {
+                    face.split = true;
+                    ++total;
+                    changed = true;
+                }
+            }
+        }
+    }
+    Utils::WriteLog("Removed %d sharp faces", total);
+}
+
+// ----------------------------------------------------------------------------------------------
+void GeometryJobFillHoles::SmoothVertices(int passes)
+{
+    std::vector<unsigned> counts(m_Vertices.size(), 0u);
+    for (ClipVertex& vertex : m_Vertices)
+        vertex.vertex.displacement = Math::Point();
+    for (int pass = 0; pass < passes; ++pass) {
+        for (const WorkFace& face : m_Faces) {
+            const Math::Vector sum = Math::Vector(P(face.corners[0])) + Math::Vector(P(face.corners[1])) +
+                                     Math::Vector(P(face.corners[2]));
+            for (int corner : face.corners) {
+                counts[static_cast<size_t>(corner)] += 3;
+                Math::Point& accumulator = m_Vertices[static_cast<size_t>(corner)].vertex.displacement;
+                accumulator += sum;
+            }
+        }
+        for (size_t v = 0; v < m_Vertices.size(); ++v) {
+            Vertex& vertex = m_Vertices[v].vertex;
+            // A vertex that no face uses keeps its place.
+            if (m_Vertices[v].GetFlagByte() == 1 && counts[v] != 0)
+                vertex.position = Math::Point(Math::Vector(vertex.displacement) * (1.0f / static_cast<float>(counts[v])));
+            vertex.displacement = Math::Point();
+            counts[v] = 0;
+        }
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+Math::Vector GeometryJobFillHoles::GetBorderDirection(const Shape& shape, Shape::const_iterator edge) const
+{
+    const auto dir = [this](const Math::MeshEdge& e) {
+        return Math::Normalized(P(e.secondVertex) - P(e.firstVertex))
+            .Cross(Math::Vector(m_Faces[static_cast<size_t>(e.data)].normal));
+    };
+    Math::Vector sum = dir(*edge);
+    const int s = static_cast<int>(shape.size());
+    const int b = std::min(s / 2, 10);
+    const int c = b / 2;
+    const auto weight = [c](int i) { return i < c ? static_cast<float>(c - i) / static_cast<float>(c) : 0.1f; };
+    Shape::const_iterator forward = edge;
+    Shape::const_iterator backward = edge;
+    for (int i = 0; i < b; ++i) {
+        if (++forward == shape.end())
+            forward = shape.begin();
+        if (backward == shape.begin())
+            backward = shape.end();
+        --backward;
+        sum = sum + dir(*forward) * weight(i) + dir(*backward) * weight(i);
+    }
+    return Math::Normalized(sum);
+}
+
+double GeometryJobFillHoles::GetBorderAngle(const Math::MeshEdge& e1, const Math::MeshEdge& e2) const
+{
+    const Math::Point& a = P(e1.firstVertex);
+    const Math::Point& v = P(e1.secondVertex);
+    const Math::Point& b = P(e2.secondVertex);
+    const Math::Vector n(m_Faces[static_cast<size_t>(e1.data)].normal);
+    Math::Plane facePlane;
+    facePlane.SetFromPointAndNormal(a, n);
+    const Math::Point projected = facePlane.ProjectPoint(b);
+    const double m = Math::Normalized(a - v).Dot(Math::Normalized(projected - v));
+    Math::Plane side;
+    side.SetFromPoints(a, v, v + n);
+    if (side.IsInFront(projected, DBL_EPSILON))
+        return -2.0 - m;
+    return m;
+}
+
+double GeometryJobFillHoles::AngleToDegrees(double value)
+{
+    if (value > -1.0)
+        return value > 1.0 ? 0.0 : std::acos(value) * 180.0 / 3.1415;
+    const double y = -2.0 - value;
+    const double a = y > 1.0 ? 0.0 : (y < -1.0 ? 3.141592653589793 : std::acos(y));
+    return 360.0 - a * 180.0 / 3.1415;
+}
+
+// ----------------------------------------------------------------------------------------------
+void GeometryJobFillHoles::FillShapes(std::list<Shape>& shapes, int pass)
+{
+    size_t largest = 0;
+    for (const Shape& shape : shapes)
+        largest = std::max(largest, shape.size());
+    if (largest == 0)
+        return;
+    if (pass == 0) {
+        // Every hole is closed, the longest first: the job promises a closed model.
+        shapes.sort([](const Shape& a, const Shape& b) { return a.size() > b.size(); });
+        for (Shape& shape : shapes)
+            FillEdgesClosedShape(shape);
+        return;
+    }
+    FillBaseSurface(shapes, largest);
+}
+
+} // namespace Tovo::Geometry

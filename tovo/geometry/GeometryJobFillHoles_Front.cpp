@@ -1,0 +1,270 @@
+// Advancing-front fill of the hole filling job: the corner of the smallest interior angle is
+// treated first; wide corners grow a new vertex into the hole, narrow ones are cut off by a fan
+// over the chord or closed by one face.
+
+#include "tovo/geometry/GeometryJobFillHoles.h"
+
+#include "tovo/utils/Log.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+constexpr int FillHolesFaceBudget = 500000;
+
+GeometryJobFillHoles::Shape::iterator FillHolesFrontNext(GeometryJobFillHoles::Shape& front,
+                                                GeometryJobFillHoles::Shape::iterator edge)
+{
+    return ++edge == front.end() ? front.begin() : edge;
+}
+
+GeometryJobFillHoles::Shape::iterator FillHolesFrontPrevious(GeometryJobFillHoles::Shape& front,
+                                                    GeometryJobFillHoles::Shape::iterator edge)
+{
+    return edge == front.begin() ? std::prev(front.end()) : std::prev(edge);
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
+{
+    if (front.empty())
+        return;
+    const Math::Vector nb(m_BasePlane.normal);
+    double hmax = -DBL_MAX;
+    for (const Math::MeshEdge& edge : front)
+        hmax = std::max(hmax, static_cast<double>(Math::Vector(P(edge.firstVertex)).Dot(nb)));
+    AngleList angles;
+    for (auto e = front.begin(); e != front.end(); ++e)
+        angles.push_back({e, GetBorderAngle(*e, *FillHolesFrontNext(front, e))});
+    m_CapPlane.SetFromPointAndNormal(Math::Point(nb * static_cast<float>(hmax + 10.0)), nb);
+    const auto sort = [&angles] { angles.sort([](const BorderAngle& a, const BorderAngle& b) { return a.value > b.value; }); };
+    sort();
+    m_FaceBudget = FillHolesFaceBudget;
+    // Counts one new face; false when the budget is spent.
+    const auto spend = [this] { return --m_FaceBudget > 0; };
+    auto n = angles.begin();
+    int grown = 0, fans = 0, closed = 0;
+    for (int iteration = 1;; ++iteration) {
+        if (angles.size() < 2)
+            break;
+        if (angles.size() != front.size()) {
+            Utils::WriteLog("Error: different sizes of lists");
+            break;
+        }
+        const Shape::iterator o = n->edge;
+        const Shape::iterator pn = FillHolesFrontNext(front, o);
+        if (o->secondVertex != pn->firstVertex) {
+            Utils::WriteLog("FillEdgesClosedShape: Error in closed shape [iter=%d]", iteration);
+            break;
+        }
+        const Math::Point a = P(o->firstVertex);
+        const Math::Point v = P(o->secondVertex);
+        const Math::Point b = P(pn->secondVertex);
+        bool changed = false;
+        bool budgetLeft = true;
+        if (a.Distance(v) < 1e-5f || b.Distance(v) < 1e-5f) {
+            Utils::WriteLog("FillEdgesClosedShape: zero length %.5f %.5f", static_cast<double>(a.Distance(v)),
+                            static_cast<double>(b.Distance(v)));
+        } else if (std::cos(2.356125) > n->value) {
+            const Math::Vector l = Math::Normalized(GetBorderDirection(front, o) + GetBorderDirection(front, pn));
+            Math::Plane y;
+            RotateInFacePlane(o->data, a, v, b, n->value, AngleToDegrees(n->value) * 0.5, y);
+            Math::Vector z = Math::Normalized(y.ProjectPoint(v + l) - v);
+            z = z * 0.6f + nb * 0.4f;
+            for (float f : {0.5f, 0.4f, 0.3f, 0.2f, 0.1f}) {
+                const Math::Point w = v + z * (f * 0.3f);
+                if (m_CapPlane.IsInFront(w, DBL_EPSILON) || !CanAddTriangle(front, o, w, true) ||
+                    !CanAddTriangle(front, pn, w, true))
+                    continue;
+                const int k = AppendVertex(w);
+                const int first = AppendFace(k, o->secondVertex, o->firstVertex, WorkFace::FrontSide, false);
+                o->secondVertex = k;
+                o->data = first;
+                budgetLeft = spend();
+                const int second = AppendFace(k, pn->secondVertex, pn->firstVertex, WorkFace::FrontSide, false);
+                pn->firstVertex = k;
+                pn->data = second;
+                budgetLeft = spend() && budgetLeft;
+                UpdatePreviousBorderAngle(front, o, angles);
+                UpdateBorderAngle(front, o, angles);
+                UpdateBorderAngle(front, pn, angles);
+                sort();
+                changed = true;
+                ++grown;
+                break;
+            }
+        } else if (CanAddTriangle(front, o, b, false)) {
+            const float chord = a.Distance(b);
+            const int ia = o->firstVertex;
+            const int iv = o->secondVertex;
+            const int ib = pn->secondVertex;
+            if (chord > 0.5f) {
+                const Shape::iterator r = FillHolesFrontNext(front, pn);
+                RemoveBorderAngle(o, angles);
+                RemoveBorderAngle(pn, angles);
+                front.erase(o);
+                front.erase(pn);
+                const int count = std::max(2, static_cast<int>(chord * 4.0f));
+                const Math::Vector step = (b - a) * (1.0f / static_cast<float>(count));
+                int j = ia;
+                for (int i = 0; i < count && budgetLeft; ++i) {
+                    const int f = i == count - 1 ? ib : AppendVertex(a + step * static_cast<float>(i + 1));
+                    const int face = AppendFace(f, iv, j, WorkFace::FrontSide, false);
+                    budgetLeft = spend();
+                    Math::MeshEdge edge(j, f);
+                    edge.data = face;
+                    const Shape::iterator inserted = front.insert(r, edge);
+                    UpdatePreviousBorderAngle(front, inserted, angles);
+                    j = f;
+                }
+                UpdatePreviousBorderAngle(front, r, angles);
+                ++fans;
+            } else {
+                const int face = AppendFace(ib, iv, ia, WorkFace::FrontSide, false);
+                budgetLeft = spend();
+                pn->firstVertex = ia;
+                pn->data = face;
+                RemoveBorderAngle(o, angles);
+                front.erase(o);
+                UpdateBorderAngle(front, pn, angles);
+                UpdatePreviousBorderAngle(front, pn, angles);
+                ++closed;
+            }
+            sort();
+            changed = true;
+        }
+        if (!budgetLeft) {
+            Utils::WriteLog("FillEdgesClosedShape: face budget spent");
+            break;
+        }
+        if (changed) {
+            n = angles.begin();
+        } else if (++n == angles.end()) {
+            break;
+        }
+    }
+    Utils::WriteLog("FillEdgesClosedShape: %d grown, %d fans, %d closed, %d edges left", grown, fans, closed,
+                    static_cast<int>(front.size()));
+}
+
+// ----------------------------------------------------------------------------------------------
+bool GeometryJobFillHoles::CanAddTriangle(const Shape& front, Shape::const_iterator edge, const Math::Point& w,
+                                          bool intersectionTest) const
+{
+    const Math::Point t0 = P(edge->firstVertex);
+    const Math::Point t1 = P(edge->secondVertex);
+    Math::Plane t;
+    t.SetFromPoints(t0, t1, w);
+    const Math::Vector nt(t.normal);
+    if (nt.Dot(Math::Vector(m_Faces[static_cast<size_t>(edge->data)].normal)) <= 0.0f)
+        return false;
+    if (!intersectionTest)
+        return true;
+    Math::Plane s1, s2, s3;
+    s1.SetFromPoints(t0, t1, t1 + nt);
+    s2.SetFromPoints(t1, w, w + nt);
+    s3.SetFromPoints(w, t0, t0 + nt);
+    const auto inFront = [](const Math::Plane& plane, const Math::Point& p) { return plane.IsInFront(p, DBL_EPSILON); };
+    // X lies between the planes through p and q whose normal is p − q.
+    const auto between = [&inFront](const Math::Point& x, const Math::Point& p, const Math::Point& q) {
+        Math::Plane at;
+        at.SetFromPointAndNormal(p, p - q);
+        Math::Plane to;
+        to.SetFromPointAndNormal(q, p - q);
+        return inFront(at, x) != inFront(to, x);
+    };
+    for (const Math::MeshEdge& other : front) {
+        if (other.firstVertex == edge->firstVertex || other.firstVertex == edge->secondVertex ||
+            other.secondVertex == edge->firstVertex || other.secondVertex == edge->secondVertex)
+            continue;
+        const int32_t* c = m_Faces[static_cast<size_t>(other.data)].corners;
+        const Math::Point corners[3] = {P(c[0]), P(c[1]), P(c[2])};
+        for (int i = 0; i < 3; ++i) {
+            const Math::Point& p = corners[i];
+            const Math::Point& q = corners[(i + 1) % 3];
+            if (inFront(t, p) == inFront(t, q))
+                continue;
+            const Math::Point x = t.IntersectLine(p, q);
+            const bool a1 = inFront(s1, x);
+            if (a1 == inFront(s2, x) && a1 == inFront(s3, x) && between(x, p, q))
+                return false;
+        }
+        Math::Plane fp;
+        fp.SetFromPoints(corners[0], corners[1], corners[2]);
+        const Math::Vector nf(fp.normal);
+        Math::Plane f1, f2, f3;
+        f1.SetFromPoints(corners[0], corners[1], corners[1] + nf);
+        f2.SetFromPoints(corners[1], corners[2], corners[2] + nf);
+        f3.SetFromPoints(corners[2], corners[0], corners[0] + nf);
+        const Math::Point triangle[3] = {t0, t1, w};
+        for (int i = 0; i < 3; ++i) {
+            const Math::Point& p = triangle[i];
+            const Math::Point& q = triangle[(i + 1) % 3];
+            if (inFront(fp, p) == inFront(fp, q))
+                continue;
+            const Math::Point x = fp.IntersectLine(p, q);
+            const bool a1 = inFront(f1, x);
+            if (a1 == inFront(f2, x) && a1 == inFront(f3, x) && between(x, p, q))
+                return false;
+        }
+    }
+    return true;
+}
+
+Math::Vector GeometryJobFillHoles::RotateInFacePlane(int face, const Math::Point& a, const Math::Point& v,
+                                                     const Math::Point& b, double value, double half,
+                                                     Math::Plane& plane) const
+{
+    Math::Plane t;
+    t.SetFromPoints(a, v, b);
+    const Math::Vector r = Math::Normalized(a - v);
+    Math::Vector q = r.Cross(Math::Vector(m_Faces[static_cast<size_t>(face)].normal));
+    if (value > -1.0)
+        q = -q;
+    const double angle = half * 3.1415 / 180.0;
+    const Math::Vector d = r * static_cast<float>(std::cos(angle)) + q * static_cast<float>(std::sin(angle));
+    plane.SetFromPoints(v, v + Math::Vector(t.normal), v + d);
+    return d;
+}
+
+// ----------------------------------------------------------------------------------------------
+void GeometryJobFillHoles::UpdateBorderAngle(Shape& front, Shape::iterator edge, AngleList& angles) const
+{
+    const Shape::iterator next = FillHolesFrontNext(front, edge);
+    if (edge->secondVertex != next->firstVertex) {
+        Utils::WriteLog("Error in closed shape");
+        return;
+    }
+    const double value = GetBorderAngle(*edge, *next);
+    for (BorderAngle& entry : angles) {
+        if (entry.edge == edge) {
+            entry.value = value;
+            return;
+        }
+    }
+    angles.push_back({edge, value});
+}
+
+void GeometryJobFillHoles::UpdatePreviousBorderAngle(Shape& front, Shape::iterator edge, AngleList& angles) const
+{
+    UpdateBorderAngle(front, FillHolesFrontPrevious(front, edge), angles);
+}
+
+void GeometryJobFillHoles::RemoveBorderAngle(Shape::iterator edge, AngleList& angles)
+{
+    for (auto it = angles.begin(); it != angles.end(); ++it) {
+        if (it->edge == edge) {
+            angles.erase(it);
+            return;
+        }
+    }
+    Utils::WriteLog("Edge not found 2");
+}
+
+} // namespace Tovo::Geometry
