@@ -43,6 +43,7 @@ namespace Tovo::Geometry {
 
 // ----------------------------------------------------------------------------------------------
 Geometry::Geometry()
+    : m_Text3D(this)
 {
     m_Analyses = {new Measurements::BoltonAnalyse(this),   new Measurements::TonnAnalyse(this),
                   new Measurements::AnterioAnalyse(this),  new Measurements::LundstromAnalyse(this),
@@ -98,6 +99,7 @@ void Geometry::PlacePicturePlanes()
 // ----------------------------------------------------------------------------------------------
 Geometry::~Geometry()
 {
+    m_Text3D.DeleteMesh();
     Clear();
     for (Measurements::Analyse* analyse : m_Analyses)
         delete analyse;
