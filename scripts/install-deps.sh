@@ -21,6 +21,8 @@ packages=(
   dbus gnome-keyring libsecret-tools
   # 3D mouse (spacenavd client library)
   libspnav-dev
+  # the 3D text's glyph outlines in tests
+  fonts-dejavu-core
 )
 
 missing=()

@@ -10,6 +10,7 @@
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -243,6 +244,47 @@ TEST(GeometryJobRemoveSmallObjects, OptimisationThinsTheKeptMesh)
     EXPECT_GT(result->GetFaceCount(), 0);
     EXPECT_LT(result->GetFaceCount(), 512);
     EXPECT_EQ(result->GetObjectId(), mesh.GetObjectId());
+}
+
+TEST(GeometryJobRemoveSmallObjects, SceneReplacesTheCurrentObjectAsOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        bool optimize;
+    };
+    for (const Case& c : {Case{"remove", false}, Case{"optimise", true}}) {
+        SCOPED_TRACE(c.name);
+        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+        Tovo::Geometry::Geometry scene;
+        EXPECT_FALSE(c.optimize ? scene.OptimizeCurrentObject(500, 7.0, 6.0) : scene.RemoveSmallObjects(500));
+        EXPECT_FALSE(Tovo::History::HistoryManager::GetInstance()->CanUndo());
+
+        GeometryObject* scan = scene.AddGeometryObject(0x20001, L"Scan");
+        BuildLooseParts(*scan);
+        scan->RecalculateGeometry();
+        scene.GetParameters().currentObjectId = 0x20001;
+        scene.GetParameters().currentItemIsObject = true;
+        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+
+        ASSERT_TRUE(c.optimize ? scene.OptimizeCurrentObject(500, 7.0, 6.0) : scene.RemoveSmallObjects(500));
+        GeometryObject* kept = scene.GetGeometryObject(0x20001);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_NE(kept, scan);
+        EXPECT_EQ(kept->GetName(), L"Scan");
+        if (c.optimize)
+            EXPECT_LT(kept->GetFaceCount(), 512);
+        else
+            EXPECT_EQ(kept->GetFaceCount(), 512);
+        EXPECT_EQ(scene.GetObjects().size(), 1u);
+
+        Tovo::History::HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(scene.GetGeometryObject(0x20001), scan);
+        EXPECT_EQ(scene.GetObjects().size(), 1u);
+        EXPECT_FALSE(Tovo::History::HistoryManager::GetInstance()->CanUndo());
+        Tovo::History::HistoryManager::GetInstance()->Redo();
+        EXPECT_EQ(scene.GetGeometryObject(0x20001), kept);
+        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    }
 }
 
 } // namespace

@@ -43,6 +43,7 @@ namespace Tovo::Geometry {
 
 // ----------------------------------------------------------------------------------------------
 Geometry::Geometry()
+    : m_Text3D(this)
 {
     m_Analyses = {new Measurements::BoltonAnalyse(this),   new Measurements::TonnAnalyse(this),
                   new Measurements::AnterioAnalyse(this),  new Measurements::LundstromAnalyse(this),
@@ -100,6 +101,7 @@ Geometry::~Geometry()
 {
     // A paint stroke still open was never pushed: its commands die with it.
     delete m_RegionStroke.set;
+    m_Text3D.DeleteMesh();
     Clear();
     for (Measurements::Analyse* analyse : m_Analyses)
         delete analyse;

@@ -735,6 +735,15 @@ public:
     /// Puts replacement (taking ownership) in the place of object as one undo step; the step
     /// keeps the old object. False (nothing changed) when object is not in the scene.
     bool ReplaceObject(GeometryObject* object, GeometryObject* replacement);
+    /// Replaces the current object by its connected parts of at least faceThreshold faces under
+    /// its id, name and colour, as one undo step (Geometry_SmallParts.cpp); false when no mesh
+    /// came back.
+    bool RemoveSmallObjects(int faceThreshold);
+    /// The same, then improves the kept triangles (minimum angle in degrees, minimum edge length).
+    bool OptimizeCurrentObject(int faceThreshold, double minimumAngle, double minimumEdge);
+    /// Pick mode 37 (Geometry_Text3D.cpp): the 3D text goes onto the picked object, placed in
+    /// front of the picked point seen with view, as one undo step.
+    void AddTextAtPoint(const Math::GeometryObjectPoint& point, const Math::Matrix& view);
 
     /// Wafer job body: creates the wafer object; false when none was made.
     bool CalculateWafer();

@@ -72,6 +72,8 @@ void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
     };
     for (const PaintRecord& record : opaque)
         paint(record);
+    // The 3D text being placed, while it shows.
+    m_Text3D.Paint(m_Parameters.sceneMatrix, transform);
     // Transparent meshes: first without depth writes so that they blend over one another, then
     // once more with them so that what is drawn later is hidden behind them.
     glDepthMask(GL_FALSE);
