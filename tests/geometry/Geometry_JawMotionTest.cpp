@@ -8,6 +8,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
+#include "tovo/measurements/Measurement.h"
 #include "tovo/zebris/Zebris.h"
 
 #include <QTemporaryDir>
@@ -129,7 +130,12 @@ TEST(SceneToothMeasurementUpkeep, ParSegmentsLeaveAModelWithoutTeethMeasurements
         scene.CalculateParIndexSegments(&set);
         scene.CalculateParIndexSegments(nullptr);
         EXPECT_EQ(set.GetCommandCount(), 0);
-        EXPECT_TRUE(scene.GetToothMeasurements().empty());
+        // With the setting on the 22 segments exist, still empty; off, nothing is made.
+        EXPECT_EQ(scene.GetToothMeasurements().size(), on ? 22u : 0u);
+        for (const auto& [kind, measurement] : scene.GetToothMeasurements()) {
+            EXPECT_TRUE(kind >= 54 && kind <= 75) << kind;
+            EXPECT_EQ(measurement->GetPointCount() > 0 && measurement->IsComplete(), false) << kind;
+        }
     }
     setting = saved;
 }

@@ -19,6 +19,9 @@
 #include "tovo/measurements/SegmentAreaMeasurement.h"
 #include "tovo/measurements/SegmentMeasurement.h"
 #include "tovo/measurements/Symetry.h"
+#include "tovo/measurements/MacroProgram.h"
+#include "tovo/measurements/MacroProgramItem.h"
+#include "tovo/measurements/MacroProgramList.h"
 
 #include <cstring>
 #include <set>
@@ -562,6 +565,105 @@ TEST_F(StudyMeasurementChunksTest, SymmetryChunksAppendAndACutRecordFailsAtItsFi
         EXPECT_EQ(symetry.GetList(Symetry::AxisList).size(), row.axis) << std::hex << row.id;
         EXPECT_EQ(symetry.GetList(Symetry::MaxillaList).size(), row.maxilla) << std::hex << row.id;
         EXPECT_EQ(symetry.GetList(Symetry::MandibleList).size(), row.mandible) << std::hex << row.id;
+    }
+}
+
+// The 30 bytes of a program step after its measurement: rotation, translation, scale, jaws.
+QByteArray StepView(const MacroProgramView& view)
+{
+    return F32(view.rotation.x) + F32(view.rotation.y) + F32(view.rotation.z) + F32(view.translation.x) +
+           F32(view.translation.y) + F32(view.translation.z) + F32(view.scale) +
+           QByteArray(1, view.maxillaShown ? 1 : 0) + QByteArray(1, view.mandibleShown ? 1 : 0);
+}
+
+TEST_F(StudyMeasurementChunksTest, MeasurementProgramsAreOneChunkEachThatLoadsBack)
+{
+    Study study(true);
+    Geometry::Geometry& scene = *study.GetGeometry(0);
+    MacroProgramList& list = *scene.GetMacroPrograms();
+    auto* program = new MacroProgram(&list, L"Case");
+    auto* distance = new PointToPointMeasurement(&scene, L"16-26", At(1, 2, 3, 0x100, 0), 1);
+    distance->AppendPoint(At(-4.5f, 6, 0.25f, 0x10000, 0));
+    auto* first = new MacroProgramItem(program, distance);
+    first->GetView() = {Point(1, -2, 3), Point(10, 20, 30), 1.5f, true, false};
+    auto* second = new MacroProgramItem(program, new OverbiteMeasurement(&scene, L"Bite"));
+    program->GetItems() = {first, second};
+    list.GetPrograms() = {program, new MacroProgram(&list, L"Empty")};
+    ASSERT_TRUE(Save(study, "programs"));
+
+    // Name, then per step the nested chunk without a label anchor and the step's view.
+    const QByteArray nested =
+        Chunk(0x410, StudyString("16-26") + PointRecord(1, 2, 3, 0x100, true) + PointRecord(-4.5f, 6, 0.25f, 0x10000, true) +
+                         QByteArray(1, 1) + QByteArray(1, 0) + U32(distance->GetState().color.ToRGBA()));
+    const QByteArray file = ReadFile(study.GetSavePath());
+    const QByteArray chunk = FirstChunk(file, 0xc00);
+    ASSERT_FALSE(chunk.isEmpty());
+    // The second step: its 8-byte header, "Bite" (20 bytes) with three points and the tail (69).
+    const int length = 20 + nested.size() + 30 + 8 + 20 + 69 + 30;
+    const QByteArray prefix = U32(0xc00) + U32(std::uint32_t(length)) + StudyString("Case") + nested +
+                              StepView(first->GetView()) + U32(0x470) + U32(20 + 69) + StudyString("Bite");
+    EXPECT_EQ(chunk.left(prefix.size()), prefix);
+    EXPECT_EQ(chunk.size(), 8 + length);
+    EXPECT_TRUE(file.contains(Chunk(0xc00, StudyString("Empty"))));
+
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+    Geometry::Geometry& back = *loaded.GetGeometry(0);
+    EXPECT_TRUE(back.GetMeasurements().empty()); // the steps' measurements stay in their steps
+    const auto& programs = back.GetMacroPrograms()->GetPrograms();
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_EQ(programs[0]->GetName(), L"Case");
+    EXPECT_EQ(programs[1]->GetName(), L"Empty");
+    EXPECT_TRUE(programs[1]->GetItems().empty());
+    ASSERT_EQ(programs[0]->GetItems().size(), 2u);
+    const MacroProgramItem& step = *programs[0]->GetItems()[0];
+    ExpectSameState(dynamic_cast<PointToPointMeasurement&>(*step.GetMeasurement()).GetState(), distance->GetState());
+    EXPECT_EQ(step.GetView().translation, Point(1, -2, 3));
+    EXPECT_EQ(step.GetView().rotation, Point(10, 20, 30));
+    EXPECT_EQ(step.GetView().scale, 1.5f);
+    EXPECT_TRUE(step.GetView().maxillaShown);
+    EXPECT_FALSE(step.GetView().mandibleShown);
+    EXPECT_EQ(MacroProgramList::GetMeasurementType(programs[0]->GetItems()[1]->GetMeasurement()), 3);
+    EXPECT_EQ(programs[0]->GetItems()[1]->GetMeasurement()->GetName(), L"Bite");
+
+    ASSERT_TRUE(Save(loaded, "programs-again"));
+    EXPECT_EQ(FirstChunk(ReadFile(loaded.GetSavePath()), 0xc00), chunk);
+}
+
+TEST_F(StudyMeasurementChunksTest, CutOrForeignProgramChunksFailAtTheirField)
+{
+    const QByteArray nested = Chunk(0x410, StudyString("d") + PointRecord(0, 0, 0, 0, true) + PointRecord(1, 0, 0, 0, true) +
+                                               QByteArray(1, 1) + QByteArray(1, 0) + U32(0xff0000ff));
+    const QByteArray view = StepView(MacroProgramView());
+    const struct {
+        const char* what;
+        QByteArray chunks;
+        const char* message; // the log line of a failed load, or null
+        size_t programs;
+    } rows[] = {
+        {"name only", Chunk(0xc00, StudyString("P")), nullptr, 1},
+        {"one step", Chunk(0xc00, StudyString("P") + nested + view), nullptr, 1},
+        {"PAR entries without a PAR index analysis", Chunk(0x800, QByteArray(13, 1)), nullptr, 0},
+        {"a nested chunk of another kind", Chunk(0xc00, StudyString("P") + Chunk(0x490, nested.mid(8)) + view),
+         "Study::LoadChunkMACROPROGRAM unknown measurement type", 0},
+        {"a nested length past the chunk", Chunk(0xc00, StudyString("P") + nested.left(4) + U32(500) + nested.mid(8)),
+         "Study::LoadChunkMACROPROGRAM read error(3)", 0},
+        {"a cut rotation", Chunk(0xc00, StudyString("P") + nested + view.left(10)), "Study::LoadChunkMACROPROGRAM read error(4)", 0},
+        {"no mandible flag", Chunk(0xc00, StudyString("P") + nested + view.left(29)), "Study::LoadChunkMACROPROGRAM read error(8)", 0},
+        {"a cut nested measurement", Chunk(0xc00, StudyString("P") + nested.left(8 + 10).replace(4, 4, U32(10))),
+         "Study::LoadChunkPOINT_TO_POINT_MEASUREMENT read error", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Study study(false);
+        const bool loaded = LoadInto(study, WriteFile("program-rows", StudyOf(row.chunks)));
+        EXPECT_EQ(loaded, row.message == nullptr);
+        if (row.message) {
+            EXPECT_TRUE(NewLog().contains(row.message)) << NewLog().constData();
+            continue;
+        }
+        ASSERT_NE(study.GetGeometry(0), nullptr);
+        EXPECT_EQ(study.GetGeometry(0)->GetMacroPrograms()->GetPrograms().size(), row.programs);
     }
 }
 

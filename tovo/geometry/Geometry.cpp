@@ -25,7 +25,7 @@
 #include "tovo/measurements/GuideLine2D.h"
 #include "tovo/measurements/KorkhausAnalyse.h"
 #include "tovo/measurements/LundstromAnalyse.h"
-#include "tovo/measurements/MacroPrograms.h"
+#include "tovo/measurements/MacroProgramList.h"
 #include "tovo/measurements/Measurement.h"
 #include "tovo/measurements/PontAnalyse.h"
 #include "tovo/measurements/PopovithAnalyse.h"
@@ -52,7 +52,7 @@ Geometry::Geometry()
     m_Parameters.currentAnalysis = m_Analyses.front();
 
     m_Symetry = new Measurements::Symetry(this);
-    m_MacroPrograms = new Measurements::MacroPrograms(this);
+    m_MacroPrograms = new Measurements::MacroProgramList(this);
 
     m_MaxillaVisible = true;
     m_MandibleVisible = true;
@@ -293,7 +293,7 @@ Measurements::Symetry* Geometry::GetSymetry() const
     return m_Symetry;
 }
 
-Measurements::MacroPrograms* Geometry::GetMacroPrograms() const
+Measurements::MacroProgramList* Geometry::GetMacroPrograms() const
 {
     return m_MacroPrograms;
 }

@@ -102,7 +102,7 @@ class Analyse;
 class CustomPlane;
 class GuideLine;
 class GuideLine2D;
-class MacroPrograms;
+class MacroProgramList;
 class Measurement;
 class Symetry;
 }
@@ -208,7 +208,7 @@ public:
     /// The symmetry analysis.
     Measurements::Symetry* GetSymetry() const;
     /// The measurement programs.
-    Measurements::MacroPrograms* GetMacroPrograms() const;
+    Measurements::MacroProgramList* GetMacroPrograms() const;
     /// Picture plane 0..4 (null for another index).
     OpenGL::BigImageWithMatrix* GetPicturePlane(int index);
     /// Picture 0..2 drawn as textured tiles (null for another index).
@@ -881,6 +881,10 @@ public:
     /// Fills the empty PAR segments (tooth-measurement kinds 54-75) from the teeth measurements
     /// when the setting "CreateParIndexSegments" is on, recording into set (may be null).
     void CalculateParIndexSegments(History::HistorySet* set);
+    /// Fills the PAR segment of kind segment, when it is an empty point-to-point measurement, with
+    /// the nearest pair of end points of the fully measured teeth of kinds toothA and toothB (the
+    /// first's point, then the second's), recorded into set (may be null).
+    void CalculateParIndexSegmentFromTeethMeasurements(int toothA, int toothB, int segment, History::HistorySet* set);
     /// For every bracket tooth with all four measurement points set and a computed axis: swaps
     /// its measurement points 0 and 1 (with their set flags) when point 0 lies behind the plane
     /// through its reference points 0, 1 and 2 (incisors and canines) or 0, 1 and 3.
@@ -1841,7 +1845,7 @@ private:
     std::wstring m_WaferName;
     bool m_ComparisonScene = false;
     Measurements::Symetry* m_Symetry = nullptr;
-    Measurements::MacroPrograms* m_MacroPrograms = nullptr;
+    Measurements::MacroProgramList* m_MacroPrograms = nullptr;
     std::map<int, Contours::ToothContour*> m_ToothContours;
     std::vector<std::uint8_t>* m_ToothContourBuffers[2] = {nullptr, nullptr};
     std::map<int, Brackets::BracketTooth*> m_BracketTeeth;

@@ -13,6 +13,7 @@
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
+#include "tovo/measurements/MacroProgramList.h"
 #include "tovo/measurements/Symetry.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/NamedColors.h"
@@ -105,6 +106,8 @@ bool Geometry::AddGeometryObjectPoint(const Math::GeometryObjectPoint& point)
         return m_Symetry && m_Symetry->AddPoint(point);
     case 22:
         return PaintRegionFaces(point);
+    case 25:
+        return m_MacroPrograms && m_MacroPrograms->AppendPointToCurrentItem(point);
     case 26:
         return AddReferencePointMeasurement(point, true);
     case 27:

@@ -3,6 +3,7 @@
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -252,11 +253,56 @@ void Geometry::ClipLineToBoxXY(Math::Point& a, Math::Point& b) const
 }
 
 // ----------------------------------------------------------------------------------------------
-void Geometry::CalculateParIndexSegments(History::HistorySet* /*set*/)
+void Geometry::CalculateParIndexSegments(History::HistorySet* set)
 {
-    // The segments join the nearest end points of two neighbouring teeth's point-to-point
-    // measurements; the scene's tooth measurements carry no points yet, so with the setting on
-    // or off there is nothing to create or join.
+    if (!ApplicationSettings::Settings::Instance().CreateParIndexSegments)
+        return;
+    // Segment kind and the two tooth-width kinds it joins, upper then lower, in kind order.
+    static const int segments[22][3] = {
+        {54, 4, 5},   {55, 3, 4},   {56, 2, 3},   {57, 1, 2},   {58, 0, 1},   {59, 8, 0},
+        {60, 8, 9},   {61, 9, 10},  {62, 10, 11}, {63, 11, 12}, {64, 12, 13}, {65, 20, 21},
+        {66, 19, 20}, {67, 18, 19}, {68, 17, 18}, {69, 16, 17}, {70, 24, 16}, {71, 24, 25},
+        {72, 25, 26}, {73, 26, 27}, {74, 27, 28}, {75, 28, 29}};
+    for (const auto& segment : segments)
+        CalculateParIndexSegmentFromTeethMeasurements(segment[1], segment[2], segment[0], set);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CalculateParIndexSegmentFromTeethMeasurements(int toothA, int toothB, int segment,
+                                                             History::HistorySet* set)
+{
+    using Measurements::PointToPointMeasurement;
+    auto* target = dynamic_cast<PointToPointMeasurement*>(FindOrCreateToothMeasurement(
+        this, m_ToothMeasurements, segment, "Geometry::CalculateParIndexSegmentFromTeethMeasurements Memory error"));
+    // A segment that holds any point is never recomputed.
+    if (!target || !target->HasNoPoints())
+        return;
+    const auto find = [this](int kind) -> PointToPointMeasurement* {
+        const auto found = m_ToothMeasurements.find(kind);
+        return found == m_ToothMeasurements.end() ? nullptr : dynamic_cast<PointToPointMeasurement*>(found->second);
+    };
+    PointToPointMeasurement* a = find(toothA);
+    PointToPointMeasurement* b = find(toothB);
+    if (!a || !b || !a->HasBothPoints() || !b->HasBothPoints())
+        return;
+    // The nearest pair of end points, the first of equally near ones.
+    int bestA = 0, bestB = 0;
+    double best = HUGE_VAL;
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            const Math::Point& p = a->GetState().At(i).point;
+            const Math::Point& q = b->GetState().At(j).point;
+            const double dx = double(p.x) - q.x, dy = double(p.y) - q.y, dz = double(p.z) - q.z;
+            const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (distance < best) {
+                best = distance;
+                bestA = i;
+                bestB = j;
+            }
+        }
+    }
+    target->AppendPointWithHistorySet(a->GetState().At(bestA), set);
+    target->AppendPointWithHistorySet(b->GetState().At(bestB), set);
 }
 
 void Geometry::CheckTeethAxes()

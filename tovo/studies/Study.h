@@ -483,6 +483,18 @@ public:
     /// Writes the three symmetry point chunks (0x700, 0x710, 0x720), an empty list as length 0.
     bool SaveSymmetryPoints(StudyChunkWriter& out);
 
+    // ==== PAR index and measurement-program chunks (StudyFile_MacroPrograms.cpp) ====
+    /// Reads PARINDEX (0x800): the thirteen PAR entries into the scene's first PAR index analysis;
+    /// skipped when the scene has none.
+    bool LoadChunkPARINDEX(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads MACROPROGRAM (0xc00): one measurement program with its items (each a nested
+    /// measurement chunk and its view) appended to the scene's program list.
+    bool LoadChunkMACROPROGRAM(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes PARINDEX from the scene's first PAR index analysis; nothing without one.
+    bool SaveParIndex(StudyChunkWriter& out);
+    /// Writes one MACROPROGRAM per measurement program.
+    bool SaveMacroPrograms(StudyChunkWriter& out);
+
     // ==== volume chunks ====
     /// Reads DICOMBITMAP: one layer's samples (zlib), appended to the volume.
     bool LoadChunkDICOMBITMAP(StudyChunkReader& chunk, std::uint32_t id);

@@ -89,6 +89,8 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x700, 0x700, "SYMETRY_AXIS_POINTS", &Study::LoadChunkSYMETRY_AXIS_POINTS},
         {0x710, 0x710, "SYMETRY_UPPERJAW_POINTS", &Study::LoadChunkSYMETRY_UPPERJAW_POINTS},
         {0x720, 0x720, "SYMETRY_LOWERJAW_POINTS", &Study::LoadChunkSYMETRY_LOWERJAW_POINTS},
+        {0x800, 0x800, "PARINDEX", &Study::LoadChunkPARINDEX},
+        {0xc00, 0xc00, "MACROPROGRAM", &Study::LoadChunkMACROPROGRAM},
 
         // ==== catalogue rows ====
         {0x100, 0x100, "DICOMBITMAP", &Study::LoadChunkDICOMBITMAP},

@@ -20,6 +20,7 @@
 #include "tovo/measurements/SegmentMeasurement.h"
 #include "tovo/studies/StudyChunkReader.h"
 #include "tovo/studies/StudyChunkWriter.h"
+#include "tovo/studies/StudyMeasurementChunks.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/StringUtils.h"
 
@@ -167,61 +168,112 @@ static void WritePointMeasurement(StudyChunkWriter& out, std::uint32_t id, std::
     out.WriteU32(state.color.ToRGBA());
 }
 
-bool Study::LoadChunkPOINT_TO_POINT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id)
+// The distance and angle kinds: name, points, tail and label anchor (older forms: skipped rest).
+template <class Kind>
+static std::unique_ptr<Measurements::Measurement> ReadAnchoredMeasurement(StudyChunkReader& chunk,
+                                                                          std::unique_ptr<Kind> measurement,
+                                                                          bool legacy, int anchorFirst,
+                                                                          const char* chunkName)
 {
-    if (!m_CurrentScene)
-        return false;
-    const bool legacy = id == 0x400;
-    const char* name = legacy ? "POINT_TO_POINT_MEASUREMENT_OLD" : "POINT_TO_POINT_MEASUREMENT";
-    auto measurement = std::make_unique<Measurements::PointToPointMeasurement>(m_CurrentScene, 1);
-    if (!ReadPointMeasurement(chunk, *measurement, legacy, name))
-        return false;
+    if (!ReadPointMeasurement(chunk, *measurement, legacy, chunkName))
+        return nullptr;
     if (legacy)
         chunk.SkipRest();
-    if (!ReadLabelAnchor(chunk, *measurement, 0, name))
-        return false;
-    m_CurrentScene->GetMeasurements().push_back(measurement.release());
-    return true;
-}
-
-bool Study::LoadChunkANGLE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id)
-{
-    if (!m_CurrentScene)
-        return false;
-    const bool legacy = id == 0x401;
-    const char* name = legacy ? "ANGLE_MEASUREMENT_OLD" : "ANGLE_MEASUREMENT";
-    auto measurement = std::make_unique<Measurements::AngleMeasurement>(m_CurrentScene);
-    if (!ReadPointMeasurement(chunk, *measurement, legacy, name))
-        return false;
-    if (legacy)
-        chunk.SkipRest();
-    if (!ReadLabelAnchor(chunk, *measurement, 1, name))
-        return false;
-    m_CurrentScene->GetMeasurements().push_back(measurement.release());
-    return true;
+    if (!ReadLabelAnchor(chunk, *measurement, anchorFirst, chunkName))
+        return nullptr;
+    return measurement;
 }
 
 // The incisor overlap kinds: name, three points and the tail.
 template <class Kind>
-static bool ReadOverlap(StudyChunkReader& chunk, Geometry::Geometry* scene, const char* chunkName)
+static std::unique_ptr<Measurements::Measurement> ReadOverlap(StudyChunkReader& chunk, Geometry::Geometry* scene,
+                                                              const char* chunkName)
+{
+    auto measurement = std::make_unique<Kind>(scene);
+    if (!ReadPointMeasurement(chunk, *measurement, false, chunkName))
+        return nullptr;
+    return measurement;
+}
+
+std::unique_ptr<Measurements::Measurement> ReadPointMeasurementChunk(StudyChunkReader& chunk, Geometry::Geometry* scene,
+                                                                     std::uint32_t id)
+{
+    switch (id) {
+    case 0x400:
+    case 0x410:
+        return ReadAnchoredMeasurement(chunk, std::make_unique<Measurements::PointToPointMeasurement>(scene, 1),
+                                       id == 0x400, 0,
+                                       id == 0x400 ? "POINT_TO_POINT_MEASUREMENT_OLD" : "POINT_TO_POINT_MEASUREMENT");
+    case 0x401:
+    case 0x420:
+        return ReadAnchoredMeasurement(chunk, std::make_unique<Measurements::AngleMeasurement>(scene), id == 0x401, 1,
+                                       id == 0x401 ? "ANGLE_MEASUREMENT_OLD" : "ANGLE_MEASUREMENT");
+    case 0x460:
+        return ReadOverlap<Measurements::OverjetMeasurement>(chunk, scene, "OVERJET_MEASUREMENT");
+    case 0x470:
+        return ReadOverlap<Measurements::OverbiteMeasurement>(chunk, scene, "OVERBITE_MEASUREMENT");
+    default:
+        return nullptr;
+    }
+}
+
+std::uint32_t WritePointMeasurementChunk(StudyChunkWriter& out, const Measurements::Measurement& measurement,
+                                         bool labelAnchor)
+{
+    const std::uint32_t anchor = labelAnchor ? 12 : 0;
+    if (const auto* distance = dynamic_cast<const Measurements::PointToPointMeasurement*>(&measurement)) {
+        WritePointMeasurement(out, 0x410, anchor, *distance);
+        if (labelAnchor)
+            WritePosition(out, distance->GetLabelPosition());
+        return 0x410;
+    }
+    if (const auto* angle = dynamic_cast<const Measurements::AngleMeasurement*>(&measurement)) {
+        WritePointMeasurement(out, 0x420, anchor, *angle);
+        if (labelAnchor)
+            WritePosition(out, angle->GetLabelPosition());
+        return 0x420;
+    }
+    if (const auto* overjet = dynamic_cast<const Measurements::OverjetMeasurement*>(&measurement)) {
+        WritePointMeasurement(out, 0x460, 0, *overjet);
+        return 0x460;
+    }
+    if (const auto* overbite = dynamic_cast<const Measurements::OverbiteMeasurement*>(&measurement)) {
+        WritePointMeasurement(out, 0x470, 0, *overbite);
+        return 0x470;
+    }
+    return 0;
+}
+
+// Reads a point measurement chunk into the scene's measurement list.
+static bool LoadFreeMeasurement(StudyChunkReader& chunk, Geometry::Geometry* scene, std::uint32_t id)
 {
     if (!scene)
         return false;
-    auto measurement = std::make_unique<Kind>(scene);
-    if (!ReadPointMeasurement(chunk, *measurement, false, chunkName))
+    std::unique_ptr<Measurements::Measurement> measurement = ReadPointMeasurementChunk(chunk, scene, id);
+    if (!measurement)
         return false;
     scene->GetMeasurements().push_back(measurement.release());
     return true;
 }
 
+bool Study::LoadChunkPOINT_TO_POINT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id)
+{
+    return LoadFreeMeasurement(chunk, m_CurrentScene, id);
+}
+
+bool Study::LoadChunkANGLE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id)
+{
+    return LoadFreeMeasurement(chunk, m_CurrentScene, id);
+}
+
 bool Study::LoadChunkOVERJET_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t /*id*/)
 {
-    return ReadOverlap<Measurements::OverjetMeasurement>(chunk, m_CurrentScene, "OVERJET_MEASUREMENT");
+    return LoadFreeMeasurement(chunk, m_CurrentScene, 0x460);
 }
 
 bool Study::LoadChunkOVERBITE_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t /*id*/)
 {
-    return ReadOverlap<Measurements::OverbiteMeasurement>(chunk, m_CurrentScene, "OVERBITE_MEASUREMENT");
+    return LoadFreeMeasurement(chunk, m_CurrentScene, 0x470);
 }
 
 bool Study::LoadChunkREFERENC_POINT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t /*id*/)
@@ -478,23 +530,15 @@ static void WritePolyline(StudyChunkWriter& out, std::uint32_t id, std::uint32_t
 bool Study::SaveMeasurements(StudyChunkWriter& out)
 {
     for (const Measurements::Measurement* measurement : m_CurrentScene->GetMeasurements()) {
-        if (const auto* distance = dynamic_cast<const Measurements::PointToPointMeasurement*>(measurement)) {
-            WritePointMeasurement(out, 0x410, 12, *distance);
-            WritePosition(out, distance->GetLabelPosition());
-        } else if (const auto* angle = dynamic_cast<const Measurements::AngleMeasurement*>(measurement)) {
-            WritePointMeasurement(out, 0x420, 12, *angle);
-            WritePosition(out, angle->GetLabelPosition());
-        } else if (const auto* reference = dynamic_cast<const Measurements::ReferencePointMeasurement*>(measurement)) {
+        if (WritePointMeasurementChunk(out, *measurement, true) != 0)
+            continue;
+        if (const auto* reference = dynamic_cast<const Measurements::ReferencePointMeasurement*>(measurement)) {
             WritePointMeasurement(out, 0x4b0, 0, *reference);
         } else if (const auto* segment = dynamic_cast<const Measurements::SegmentMeasurement*>(measurement)) {
             WritePolyline(out, 0x490, 12, segment->GetState());
             WritePosition(out, segment->GetLabelPosition());
         } else if (const auto* area = dynamic_cast<const Measurements::SegmentAreaMeasurement*>(measurement)) {
             WritePolyline(out, 0x4a0, 0, area->GetState());
-        } else if (const auto* overjet = dynamic_cast<const Measurements::OverjetMeasurement*>(measurement)) {
-            WritePointMeasurement(out, 0x460, 0, *overjet);
-        } else if (const auto* overbite = dynamic_cast<const Measurements::OverbiteMeasurement*>(measurement)) {
-            WritePointMeasurement(out, 0x470, 0, *overbite);
         } else if (const auto* toPlane = dynamic_cast<const Measurements::PointToPlaneMeasurement*>(measurement)) {
             const Measurements::PointToPlaneMeasurementState& state = toPlane->GetState();
             out.WriteChunkHeader(0x430, StudyChunkWriter::StudyStringSize(state.name) + 4 + PointRecordSize + 6 + 32);

@@ -59,7 +59,8 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
         if (group && !SaveGeometryGroup(out, *group))
             return false;
     return SaveRegionNotes(out) && SaveSceneParameters(out) && SaveMeasurements(out) &&
-           SaveAirwaysMeasurements(out) && SaveToothMeasurements(out) && SaveSymmetryPoints(out) &&
+           SaveAirwaysMeasurements(out) && SaveMacroPrograms(out) && SaveToothMeasurements(out) &&
+           SaveSymmetryPoints(out) && SaveParIndex(out) &&
            SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) &&
            SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveChecksum(out) &&
            SaveModelInfoText(out) && SaveIPA(out) && SaveSegmentationData(out) && SaveGeometryAttachementFiles(out) &&
