@@ -3,6 +3,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/TrianglePlanes.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
 
 #include "tests/geometry/NoisyTorusMesh.h"
@@ -664,6 +665,52 @@ TEST(CheckObjectsCollision, MeshEditedAfterItsHierarchyWasBuiltIsTestedWithItsNe
         // The steps refer to the scene's objects: dropped before the scene goes.
         history->ClearHistory();
     }
+}
+
+// A cut puts a part with faces of its own in the mesh's place: the part is tested by its own
+// faces, never by the whole mesh's hierarchy, and the undo brings the whole mesh back with the
+// hierarchy it kept.
+TEST(CheckObjectsCollision, CutPartIsTestedByItsOwnFacesAndTheUndoKeepsTheWholeMeshsHierarchy)
+{
+    auto* history = Tovo::History::HistoryManager::GetInstance();
+    Geometry scene;
+    NoisyTorus shape;
+    shape.noise = 0.1f;
+    GeometryObject* a = scene.AddGeometryObject(0x20001, L"a");
+    GeometryObject* b = scene.AddGeometryObject(0x20002, L"b");
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(*a, shape));
+    shape.seed = 2;
+    // b's tube from z 3.9 to 14.1 dips into a's (up to 5.1).
+    shape.centre = Point(0, 0, 9);
+    ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(*b, shape));
+    ASSERT_TRUE(scene.CheckObjectsCollision(a, b));
+    const std::shared_ptr<const Tovo::Geometry::CollisionTree> wholeTree = b->GetCollisionTree();
+    ASSERT_NE(wholeTree, nullptr);
+
+    // The plane z = 6 of the meshes (66 after the scene's lift by 60), its normal up: the upper
+    // part of b, clear of a, is shown.
+    auto* set = new Tovo::History::HistorySet();
+    ASSERT_EQ(scene.SectionObjects(Point(0, 0, 66), Point(0, 1, 66), Point(1, 0, 66), set), 1);
+    history->PushSet(set);
+    GeometryObject* part = scene.GetGeometryObject(0x20002);
+    ASSERT_NE(part, b);
+    ASSERT_FALSE(BruteForceCollision(*a, a->GetWorldMatrix(), *part, part->GetWorldMatrix()));
+    EXPECT_FALSE(scene.CheckObjectsCollision(a, part));
+    EXPECT_FALSE(scene.CheckObjectsCollision(part, a));
+    // The part below the plane still reaches into a.
+    GeometryObject* lower = part->GetPartnerPart();
+    ASSERT_NE(lower, nullptr);
+    ASSERT_TRUE(BruteForceCollision(*a, a->GetWorldMatrix(), *lower, lower->GetWorldMatrix()));
+    EXPECT_TRUE(scene.CheckObjectsCollision(a, lower));
+
+    history->Undo();
+    ASSERT_EQ(scene.GetGeometryObject(0x20002), b);
+    EXPECT_TRUE(b->IsBoundBoxCalculated());
+    EXPECT_EQ(b->GetCollisionTree(), wholeTree);
+    EXPECT_TRUE(scene.CheckObjectsCollision(a, b));
+    // The steps refer to the scene's objects: dropped before the scene goes.
+    history->ClearHistory();
 }
 
 } // namespace

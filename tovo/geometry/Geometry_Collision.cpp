@@ -86,6 +86,17 @@ bool IsAffine(const Math::Matrix& matrix)
     return matrix.m[3] == 0.0 && matrix.m[7] == 0.0 && matrix.m[11] == 0.0 && matrix.m[15] == 1.0;
 }
 
+// True when the matrix leaves every point where it is: two meshes of one scan share their frame,
+// and the walk then takes the other mesh's boxes as they are.
+bool IsIdentityMap(const Math::Matrix& matrix)
+{
+    for (int k = 0; k < 16; ++k) {
+        if (matrix.m[k] != (k % 5 == 0 ? 1.0 : 0.0))
+            return false;
+    }
+    return true;
+}
+
 // An affine map from one frame into another, in single precision for the walk.
 class FrameMap
 {
@@ -242,11 +253,11 @@ PlacedNode PlaceNode(const Side& side, const Node& node)
     PlacedNode placed;
     if (side.toFrame) {
         side.toFrame->PlaceBox(node, placed.centre, placed.half);
-    } else {
-        std::copy(node.centre, node.centre + 3, placed.centre);
-        std::copy(node.half, node.half + 3, placed.half);
+        return placed;
     }
-    return placed;
+    // Member by member: the walk places boxes by the million, and a copy of the arrays became
+    // a library call.
+    return {{node.centre[0], node.centre[1], node.centre[2]}, {node.half[0], node.half[1], node.half[2]}};
 }
 
 // The face of a leaf with one face, in the frame of the walk.
@@ -669,7 +680,9 @@ bool Geometry::CheckBoundBoxesCollision(const GeometryObject* a, const Math::Bou
         return map;
     };
     if (invertibleA) {
-        sideB.toFrame.emplace(between(fromWorldA, matrixB));
+        const Math::Matrix map = between(fromWorldA, matrixB);
+        if (!IsIdentityMap(map))
+            sideB.toFrame.emplace(map);
         std::optional<Math::Matrix> back;
         if (invertibleB)
             back = between(fromWorldB, matrixA);
