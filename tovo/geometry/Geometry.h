@@ -1704,7 +1704,9 @@ public:
     void EndRegionStroke();
     /// Whether a paint stroke is open.
     bool IsRegionStrokeOpen() const { return m_RegionStroke.set != nullptr; }
-    /// What the mouse is doing in the 3D view: 0 nothing, 8 a region-note paint stroke.
+    /// What the mouse is doing in the 3D view: 0 nothing; the grabbed point of a 1 measurement,
+    /// 2 custom plane, 5 guide line, 9 drill-guide plane or 11 2D guide line; 8 a region-note
+    /// paint stroke.
     int GetMouseActionCode() const { return m_MouseActionCode; }
 
     // ==== End of region-note painting ====
@@ -1769,9 +1771,6 @@ public:
     /// a guide line or a 2D guide line (x scaled by aspect), in this order. With grab the hit
     /// becomes the drag target (GetMouseActionCode) and is recorded as the drag's undo step.
     bool PickMeasurementHandle(float x, float y, float aspect, const Math::Matrix& view, bool grab);
-    /// What the grabbed point belongs to: 0 nothing, 1 measurement, 2 custom plane, 5 guide line,
-    /// 9 drill-guide plane point, 11 2D guide line.
-    int GetMouseActionCode() const { return m_Drag.action; }
     /// Moves the grabbed point to the mesh surface under (x, y) among the meshes with ids in
     /// [minObjectId, maxObjectId]; true when the move was taken.
     bool MouseDragPickedPoint(float x, float y, const Math::Matrix& view, int minObjectId, int maxObjectId);
@@ -2075,8 +2074,8 @@ private:
         bool registrationPoint = false;
         bool registrationVolumePoint = false;
         int pointIndex = -1;
-        // The measurement-style point grabbed at press: its item kind, list index and point.
-        int action = 0;
+        // The measurement-style point grabbed at press (its kind is the mouse action code):
+        // its list index and point.
         int actionList = 0;
         int actionPoint = 0;
     };

@@ -21,13 +21,13 @@ void Geometry::SetGuideLine2DDrag(int guide, int point)
 {
     m_CurrentGuideLine2D = guide;
     m_DraggedGuidePoint = point;
-    m_Drag.action = GuideLine2DAction;
+    m_MouseActionCode = GuideLine2DAction;
 }
 
 // ----------------------------------------------------------------------------------------------
 bool Geometry::ManipulateGuideLine2D(const Math::Point& point)
 {
-    if ((!m_MeasurementsTabActive && !m_MeasurementProgramsTabActive) || m_Drag.action != GuideLine2DAction ||
+    if ((!m_MeasurementsTabActive && !m_MeasurementProgramsTabActive) || m_MouseActionCode != GuideLine2DAction ||
         m_CurrentGuideLine2D < 0 || m_CurrentGuideLine2D >= static_cast<int>(m_GuideLines2D.size()))
         return false;
     const auto isSymmetryLine = [](const Measurements::GuideLine2D* guide) { return guide->IsSymmetryLine(); };

@@ -38,11 +38,11 @@ T* ElementAt(const std::vector<T*>& list, int index)
 bool Geometry::PickMeasurementHandle(float x, float y, float aspect, const Math::Matrix& view, bool grab)
 {
     if (grab)
-        m_Drag.action = 0;
+        m_MouseActionCode = 0;
     // A hit becomes the drag target only when grabbed; a hover just answers.
     const auto hit = [&](int action, int list, int point) {
         if (grab) {
-            m_Drag.action = action;
+            m_MouseActionCode = action;
             m_Drag.actionList = list;
             m_Drag.actionPoint = point;
         }
@@ -117,8 +117,8 @@ bool Geometry::MouseDragPickedPoint(float x, float y, const Math::Matrix& view, 
     const int point = m_Drag.actionPoint;
 
     if ((m_MeasurementsTabActive || m_AnalysisTabActive) &&
-        (m_Drag.action == MeasurementPoint || m_Drag.action == CustomPlanePoint) && pick()) {
-        if (m_Drag.action == MeasurementPoint) {
+        (m_MouseActionCode == MeasurementPoint || m_MouseActionCode == CustomPlanePoint) && pick()) {
+        if (m_MouseActionCode == MeasurementPoint) {
             if (Measurements::Measurement* measurement = ElementAt(m_Measurements, list))
                 measurement->SetPoint(point, hit);
         } else if (Measurements::CustomPlane* plane = ElementAt(m_CustomPlanes, list)) {
@@ -126,14 +126,14 @@ bool Geometry::MouseDragPickedPoint(float x, float y, const Math::Matrix& view, 
         }
         return true;
     }
-    if (m_DrillGuideTabShown && m_Drag.action == DrillGuidePlanePoint && pick()) {
+    if (m_DrillGuideTabShown && m_MouseActionCode == DrillGuidePlanePoint && pick()) {
         Math::Point world;
         if (GetPickedPoint(hit, world))
             m_Parameters.drillGuideRegion.MovePlanePoint(point, world);
         UpdateDrawing();
         return true;
     }
-    if ((m_MeasurementsTabActive || m_MeasurementProgramsTabActive) && m_Drag.action == GuideLinePoint && pick()) {
+    if ((m_MeasurementsTabActive || m_MeasurementProgramsTabActive) && m_MouseActionCode == GuideLinePoint && pick()) {
         if (Measurements::GuideLine* guide = ElementAt(m_GuideLines, list))
             guide->SetPoint(point, hit);
         return true;
@@ -144,7 +144,7 @@ bool Geometry::MouseDragPickedPoint(float x, float y, const Math::Matrix& view, 
 // ----------------------------------------------------------------------------------------------
 bool Geometry::MouseDragPickedPointTo(const Math::Point& point)
 {
-    if (!m_MeasurementsTabActive || m_Drag.action != MeasurementPoint)
+    if (!m_MeasurementsTabActive || m_MouseActionCode != MeasurementPoint)
         return false;
     if (Measurements::Measurement* measurement = ElementAt(m_Measurements, m_Drag.actionList))
         measurement->SetPoint(m_Drag.actionPoint, Math::GeometryObjectPoint(point, -1));
@@ -154,7 +154,7 @@ bool Geometry::MouseDragPickedPointTo(const Math::Point& point)
 // ----------------------------------------------------------------------------------------------
 void Geometry::MouseDragPickedPointEnd()
 {
-    m_Drag.action = 0;
+    m_MouseActionCode = 0;
 }
 
 } // namespace Tovo::Geometry
