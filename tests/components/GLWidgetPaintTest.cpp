@@ -14,11 +14,14 @@
 #include "tovo/components/PrinterViewWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/RegionNoteMark.h"
 #include "tovo/geometry/SceneOrientation.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/math/GeometryObjectPoint.h"
+#include "tovo/measurements/Measurement.h"
+#include "tovo/notes/RegionNote.h"
 #include "tovo/opengl/PictureFlags.h"
 #include "tovo/studies/Study.h"
 
@@ -830,6 +833,87 @@ TEST_F(GLWidgetPaintTest, RightPressPicksIntoTheSceneAndAModelPointDragIsOneUndo
     ASSERT_EQ(rays.count(), 1);
     const Tovo::Math::Vector direction = rays.takeFirst().at(2).value<Tovo::Math::Vector>();
     EXPECT_NEAR(std::fabs(direction.z), direction.Length(), 1e-4f);
+}
+
+TEST_F(GLWidgetPaintTest, MeasurementPointDragAndNoteStrokeAreOneUndoStepEach)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    layout.SetVolumeShown(false);
+    layout.SetPickStudy(study.get());
+    qRegisterMetaType<Tovo::Math::GeometryObjectPoint>();
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    QObject::connect(view.get(), &GLWidget::GeometryObjectPointPicked, &layout,
+                     &Tovo::Components::BaseViewWidget::GeometryObjectPointPickedSlot);
+    Frame("measurement-drag");
+    // The ring's outer edge at 25 mm lies 90 pixels from the centre (3.6 pixels per mm).
+    const QPoint right(ViewSize / 2 + 90, ViewSize / 2), left(ViewSize / 2 - 90, ViewSize / 2),
+        top(ViewSize / 2, ViewSize / 2 - 90);
+    const GLWidget::CameraState camera = view->GetCameraState();
+
+    // A point-to-point measurement picked on the ring, then its first point dragged across.
+    scene->SetMeasurementsTabActive(true, false);
+    scene->GetParameters().pickMode = 7;
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, right);
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, top);
+    ASSERT_EQ(scene->GetMeasurements().size(), 1u);
+    Tovo::Measurements::Measurement* measurement = scene->GetMeasurements().front();
+    Point first, other;
+    ASSERT_TRUE(measurement->GetPoint(0, first));
+    ASSERT_TRUE(measurement->GetPoint(1, other));
+    HistoryManager::GetInstance()->ClearHistory();
+    scene->GetParameters().pickMode = 0;
+
+    Tovo::Test::Press(view.get(), right);
+    EXPECT_EQ(scene->GetMouseActionCode(), 1) << "the press grabs the measurement's point";
+    for (int step = 1; step <= 4; ++step)
+        Tovo::Test::Drag(view.get(), right + (left - right) * step / 4);
+    Tovo::Test::Release(view.get(), left);
+    EXPECT_EQ(scene->GetMouseActionCode(), 0);
+    Point moved, kept;
+    ASSERT_TRUE(measurement->GetPoint(0, moved));
+    ASSERT_TRUE(measurement->GetPoint(1, kept));
+    EXPECT_NEAR(moved.x, -first.x, 0.3f);
+    EXPECT_NEAR(moved.y, first.y, 0.3f);
+    EXPECT_NEAR(moved.z, first.z, 0.2f) << "the point follows the ring's surface";
+    EXPECT_EQ(kept, other);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(view->GetCameraState().rotation.m[i], camera.rotation.m[i]) << "the camera stays";
+    EXPECT_EQ(UndoSteps(), 1);
+    HistoryManager::GetInstance()->Undo();
+    Point back;
+    ASSERT_TRUE(measurement->GetPoint(0, back));
+    EXPECT_NEAR(back.x, first.x, 1e-4f);
+    EXPECT_NEAR(back.y, first.y, 1e-4f);
+    EXPECT_NEAR(back.z, first.z, 1e-4f);
+
+    // A note stroke: the right press paints, the moves go on painting, the release closes it.
+    scene->SetMeasurementsTabActive(false, false);
+    scene->SetNotesTabActive(true);
+    const std::uint8_t key = scene->AddRegionNote(L"Caries", 0, 0, 0, false, 0);
+    scene->GetRegionNote(key)->SetStoredVisible(true);
+    scene->StartRegionPainting(key);
+    HistoryManager::GetInstance()->ClearHistory();
+    Tovo::Geometry::GeometryObject* ring = scene->GetObjects().front();
+    const auto painted = [&] {
+        int count = 0;
+        for (int f = 0; f < ring->GetFaceCount(); ++f)
+            count += Tovo::Geometry::IsMarkedForNote(ring->GetFaces()[f], key);
+        return count;
+    };
+    QTest::mousePress(view.get(), Qt::RightButton, Qt::NoModifier, right);
+    const int afterPress = painted();
+    EXPECT_GT(afterPress, 0);
+    EXPECT_EQ(scene->GetMouseActionCode(), 8);
+    Tovo::Test::SendMouse(view.get(), QEvent::MouseMove, top, Qt::NoButton, Qt::RightButton);
+    EXPECT_GT(painted(), afterPress) << "the move paints where the cursor went";
+    QTest::mouseRelease(view.get(), Qt::RightButton, Qt::NoModifier, top);
+    EXPECT_EQ(scene->GetMouseActionCode(), 0);
+    EXPECT_FALSE(scene->IsRegionStrokeOpen());
+    EXPECT_EQ(UndoSteps(), 1) << "one stroke, one step";
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(painted(), 0);
 }
 
 TEST_F(GLWidgetPaintTest, FramebufferPicturesFitTheSceneFromTheirView)

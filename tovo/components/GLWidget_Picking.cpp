@@ -23,11 +23,23 @@ namespace {
 
 constexpr std::uint32_t AllObjects = 0xFFFFFFFEu;
 
+// The scene's mouse-action codes the view moves itself: a grabbed 2D guide point (drawn in the
+// plane of the screen) and an open region-note stroke; every other code is a grabbed point that
+// the scene moves over the meshes or the volume.
+constexpr int GuideLine2DAction = 11;
+constexpr int RegionStrokeAction = 8;
+
 /// A layout's object id as the scene's point pickers take it: ids above the largest int (the
 /// layout's "all objects" bound) stay at the top of the range instead of turning negative.
 int SceneId(std::uint32_t id)
 {
     return static_cast<int>(std::min<std::uint32_t>(id, std::numeric_limits<int>::max()));
+}
+
+/// Width over height of a view: the plane of the 2D guides spans -aspect..aspect across.
+float Aspect(const QWidget& view)
+{
+    return view.height() > 0 ? static_cast<float>(view.width()) / static_cast<float>(view.height()) : 1.0f;
 }
 
 } // namespace
@@ -73,6 +85,8 @@ bool GLWidget::GrabSceneHandle(float x, float y, const Matrix& m)
         sceneHandleDrag = true;
         return true;
     }
+    if (scene->PickMeasurementHandle(x, y, Aspect(*this), m, true))
+        return true;
     if (superimpositionPointsEditable) {
         if (objectsShown && scene->PickComparisonPoint(x, y, m, lowest, highest, true))
             return true;
@@ -135,6 +149,18 @@ bool GLWidget::DragSceneHandle(const QPoint& position)
             scene->MouseDragRegistrationVolumePoint(volumePoint.point);
         else if (objectHit)
             scene->MouseDragRegistrationVolumePoint(objectWorld);
+    } else if (scene->GetMouseActionCode() == GuideLine2DAction) {
+        scene->ManipulateGuideLine2D(Point(x * Aspect(*this), y, 0.0f));
+    } else if (scene->GetMouseActionCode() == RegionStrokeAction) {
+        Tovo::Math::GeometryObjectPoint hit;
+        if (objectsShown && PickObjectPoint(x, y, m, hit))
+            scene->PaintRegionFaces(hit);
+    } else if (scene->GetMouseActionCode() != 0) {
+        // Over a mesh the point follows its surface, elsewhere the volume under the cursor.
+        Tovo::Math::VolumePoint volumePoint;
+        if (!(objectsShown && scene->MouseDragPickedPoint(x, y, m, lowest, highest)) &&
+            PickVolumePoint(x, y, m, volumePoint))
+            scene->MouseDragPickedPointTo(volumePoint.point);
     } else if (sceneHandleDrag && scene->GetDragKind() != 0) {
         // Both cursors at the depth of the world's origin.
         const float depth = Point(0.0f, 0.0f, 0.0f).Transform(m).z;
@@ -168,6 +194,8 @@ void GLWidget::EndSceneInteraction()
             scene->MouseDragEnd();
         scene->MouseDragReferencePointEnd();
         scene->MouseDragRegistrationPointEnd();
+        scene->MouseDragPickedPointEnd();
+        scene->EndRegionStroke();
     }
     sceneHandleDrag = false;
 }
