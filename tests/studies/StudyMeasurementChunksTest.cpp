@@ -8,6 +8,8 @@
 #include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/AngleMeasurement.h"
 #include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/GuideLine.h"
+#include "tovo/measurements/GuideLine2D.h"
 #include "tovo/measurements/OverbiteMeasurement.h"
 #include "tovo/measurements/OverjetMeasurement.h"
 #include "tovo/measurements/PlaneToPlaneMeasurement.h"
@@ -664,6 +666,167 @@ TEST_F(StudyMeasurementChunksTest, CutOrForeignProgramChunksFailAtTheirField)
         }
         ASSERT_NE(study.GetGeometry(0), nullptr);
         EXPECT_EQ(study.GetGeometry(0)->GetMacroPrograms()->GetPrograms().size(), row.programs);
+    }
+}
+
+// ---- Reference planes and guide lines ----
+
+QByteArray Flag(bool value)
+{
+    return QByteArray(1, value ? 1 : 0);
+}
+
+QByteArray Position(const Point& p)
+{
+    return F32(p.x) + F32(p.y) + F32(p.z);
+}
+
+TEST_F(StudyMeasurementChunksTest, PlanesAndGuidesAreChunksOfTheirOwnThatLoadBack)
+{
+    Study study(true);
+    Geometry::Geometry& scene = *study.GetGeometry(0);
+    auto* plane = new CustomPlane(&scene, L"Occlusal", At(1, 2, 3, 0x100, 0), CustomPlane::Custom);
+    plane->GetState().points[1] = At(4, 5, 6, 0x100, 0);
+    plane->GetState().pointSet[1] = true;
+    plane->GetState().color = Math::Color(1.0f, 0.0f, 0.5f, 1.0f);
+    plane->GetState().projectMaxillaTeethMeasurements = true;
+    auto* sagittal = new CustomPlane(&scene, L"Sagittal", At(0, 0, 9, -1, 0), CustomPlane::Sagittal);
+    sagittal->GetState().visible = false;
+    scene.GetCustomPlanes() = {plane, sagittal};
+    auto* guide = new GuideLine(&scene, L"Guide", At(7, 8, 9, 0x200, 0));
+    guide->GetState().points[1] = At(-7, 8, 9, 0x200, 0);
+    guide->GetState().pointSet[1] = true;
+    scene.GetGuideLines() = {guide};
+    auto* axis = new GuideLine2D(&scene, L"Axis", Point(0, -0.5f, 0));
+    axis->GetState().points[1] = Point(0, 0.5f, 0);
+    axis->GetState().pointSet[1] = true;
+    axis->GetState().symmetryLine = true;
+    auto* mirrored = new GuideLine2D(&scene, L"Mirrored", Point(0.2f, 0.1f, 0));
+    mirrored->GetState().mirrorPoints[0] = Point(-0.2f, 0.1f, 0);
+    mirrored->GetState().symmetricGuide = true;
+    scene.GetGuideLines2D() = {axis, mirrored};
+    scene.GetMeasurements().push_back(new PointToPlaneMeasurement(&scene, L"To sagittal", At(3, 0, 0, -1, 0), sagittal));
+    ASSERT_TRUE(Save(study, "planes"));
+
+    // The bytes as laid out field by field: kind, name, point records, visible, colour and the
+    // three projection choices of a plane; a 2D guide's positions, mirror images and flags.
+    const auto planeChunk = [](const CustomPlane& p) {
+        const CustomPlane::State& s = p.GetState();
+        QByteArray payload = U32(std::uint32_t(p.GetKind())) + StudyString(p.GetName() == L"Occlusal" ? "Occlusal" : "Sagittal");
+        for (int i = 0; i < 3; ++i)
+            payload += PointRecord(s.points[i].point.x, s.points[i].point.y, s.points[i].point.z, s.points[i].objectId,
+                                   s.pointSet[i]);
+        return Chunk(0x511, payload + Flag(s.visible) + U32(s.color.ToRGBA()) + Flag(s.projectMeasurements) +
+                                Flag(s.projectMaxillaTeethMeasurements) + Flag(s.projectMandibleTeethMeasurements));
+    };
+    const GuideLine::State& g = guide->GetState();
+    const QByteArray guideChunk =
+        Chunk(0xa20, StudyString("Guide") + PointRecord(7, 8, 9, 0x200, true) + PointRecord(-7, 8, 9, 0x200, true) +
+                         Flag(true) + U32(g.color.ToRGBA()));
+    const auto guide2DChunk = [](const GuideLine2D& guide2D, const char* name) {
+        const GuideLine2D::State& s = guide2D.GetState();
+        QByteArray payload = StudyString(name);
+        for (int i = 0; i < 2; ++i)
+            payload += Position(s.points[i]) + Position(s.mirrorPoints[i]) + Flag(s.pointSet[i]);
+        return Chunk(0xa31, payload + Flag(s.visible) + U32(s.color.ToRGBA()) + U32(s.symmetryLine ? 1 : 0) +
+                                U32(s.symmetricGuide ? 1 : 0));
+    };
+    const QByteArray planes = planeChunk(*plane) + planeChunk(*sagittal);
+    const QByteArray guides = guideChunk + guide2DChunk(*axis, "Axis") + guide2DChunk(*mirrored, "Mirrored");
+    const QByteArray file = ReadFile(study.GetSavePath());
+    EXPECT_EQ(FirstChunk(file, 0x511), planeChunk(*plane));
+    EXPECT_TRUE(file.contains(planes));
+    EXPECT_TRUE(file.contains(guides));
+    // Planes are written before the measurements (which name them by index), guides later.
+    EXPECT_LT(file.indexOf(planes), file.indexOf(guides));
+
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+    Geometry::Geometry& back = *loaded.GetGeometry(0);
+    ASSERT_EQ(back.GetCustomPlanes().size(), 2u);
+    const CustomPlane& p0 = *back.GetCustomPlanes()[0];
+    EXPECT_EQ(p0.GetKind(), CustomPlane::Custom);
+    EXPECT_EQ(p0.GetName(), L"Occlusal");
+    EXPECT_EQ(p0.GetState().points[1].point, Point(4, 5, 6));
+    EXPECT_EQ(p0.GetState().pointSet, (std::array<bool, 3>{true, true, false}));
+    EXPECT_TRUE(p0.GetState().projectMaxillaTeethMeasurements);
+    EXPECT_FALSE(p0.GetState().projectMeasurements);
+    EXPECT_EQ(p0.GetState().color.ToRGBA(), plane->GetState().color.ToRGBA());
+    EXPECT_EQ(back.GetCustomPlanes()[1]->GetKind(), CustomPlane::Sagittal);
+    EXPECT_FALSE(back.GetCustomPlanes()[1]->IsVisible());
+    ASSERT_EQ(back.GetGuideLines().size(), 1u);
+    EXPECT_EQ(back.GetGuideLines()[0]->GetState().points[1].point, Point(-7, 8, 9));
+    EXPECT_EQ(back.GetGuideLines()[0]->GetState().points[1].objectId, 0x200);
+    ASSERT_EQ(back.GetGuideLines2D().size(), 2u);
+    EXPECT_TRUE(back.GetGuideLines2D()[0]->GetState().symmetryLine);
+    EXPECT_TRUE(back.GetGuideLines2D()[1]->GetState().symmetricGuide);
+    EXPECT_EQ(back.GetGuideLines2D()[1]->GetState().mirrorPoints[0], Point(-0.2f, 0.1f, 0));
+    // The measurement finds its plane again.
+    ASSERT_EQ(back.GetMeasurements().size(), 1u);
+    const auto* toPlane = dynamic_cast<const PointToPlaneMeasurement*>(back.GetMeasurements()[0]);
+    ASSERT_NE(toPlane, nullptr);
+    EXPECT_EQ(toPlane->GetCustomPlane(), back.GetCustomPlanes()[1]);
+
+    // A second save writes the same bytes.
+    ASSERT_TRUE(Save(loaded, "planes-again"));
+    const QByteArray again = ReadFile(loaded.GetSavePath());
+    EXPECT_TRUE(again.contains(planes));
+    EXPECT_TRUE(again.contains(guides));
+}
+
+TEST_F(StudyMeasurementChunksTest, OlderPlaneAndGuideFormsLoadAndCutChunksFailAtTheirField)
+{
+    const QByteArray points = PointRecord(1, 2, 3, 5, true) + PointRecord(4, 5, 6, 5, true) + PointRecord(0, 0, 0, 0, false);
+    const QByteArray legacyName = QByteArray("\x03\x00Old", 5);
+    const QByteArray red = U32(Math::Color(1.0f, 0.0f, 0.0f, 1.0f).ToRGBA());
+    const QByteArray old2D = StudyString("Old") + Position(Point(0, -1, 0)) + Flag(true) + Position(Point(0, 1, 0)) +
+                             Flag(true) + Flag(true) + red;
+    struct Row {
+        const char* what;
+        QByteArray chunks;
+        const char* message; // the log line of a failed load
+        std::size_t planes, guides2D;
+    } rows[] = {
+        {"version 0 plane", Chunk(0x510, U32(2) + StudyString("P") + points + Flag(true) + red), nullptr, 1, 0},
+        {"legacy plane", Chunk(0x500, U32(1) + legacyName + points + Flag(true) + red), nullptr, 1, 0},
+        {"two old 2D guides", Chunk(0xa30, old2D) + Chunk(0xa30, old2D), nullptr, 0, 2},
+        {"plane without kind", Chunk(0x511, U32(2).left(3)), "Study::LoadChunkCUSTOM_PLANE read error(0)", 0, 0},
+        {"plane cut in a point", Chunk(0x511, U32(2) + StudyString("P") + points.left(35)),
+         "Study::LoadChunkCUSTOM_PLANE read error(4)", 0, 0},
+        {"plane without colour", Chunk(0x510, U32(2) + StudyString("P") + points + Flag(true)),
+         "Study::LoadChunkCUSTOM_PLANE read error(8)", 0, 0},
+        {"2D guide without its last flag",
+         Chunk(0xa31, StudyString("G") + Position(Point()) + Position(Point()) + Flag(true) + Position(Point()) +
+                          Position(Point()) + Flag(true) + Flag(true) + red + U32(1)),
+         "Study::LoadChunkGUIDELINE2D read error(9)", 0, 0},
+        {"2D guide cut in a mirror image", Chunk(0xa31, StudyString("G") + Position(Point()) + F32(0)),
+         "Study::LoadChunkGUIDELINE2D read error(4)", 0, 0},
+        {"cut guide line", Chunk(0xa20, StudyString("G") + PointRecord(1, 2, 3, 5, true) + QByteArray(3, 0)),
+         "Study::LoadChunkGUIDELINE read error(3)", 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Study study(false);
+        const bool loaded = LoadInto(study, WriteFile("plane-rows", StudyOf(row.chunks)));
+        EXPECT_EQ(loaded, row.message == nullptr);
+        if (row.message) {
+            EXPECT_TRUE(NewLog().contains(row.message)) << NewLog().constData();
+            continue;
+        }
+        Geometry::Geometry& scene = *study.GetGeometry(0);
+        ASSERT_EQ(scene.GetCustomPlanes().size(), row.planes);
+        ASSERT_EQ(scene.GetGuideLines2D().size(), row.guides2D);
+        if (row.planes) {
+            const CustomPlane::State& s = scene.GetCustomPlanes()[0]->GetState();
+            EXPECT_EQ(s.points[1].point, Point(4, 5, 6));
+            EXPECT_FALSE(s.projectMeasurements || s.projectMaxillaTeethMeasurements || s.projectMandibleTeethMeasurements);
+        }
+        if (row.guides2D) {
+            // The first older 2D guide becomes the symmetry line, the second does not.
+            EXPECT_TRUE(scene.GetGuideLines2D()[0]->GetState().symmetryLine);
+            EXPECT_FALSE(scene.GetGuideLines2D()[1]->GetState().symmetryLine);
+            EXPECT_EQ(scene.GetGuideLines2D()[1]->GetState().points[1], Point(0, 1, 0));
+        }
     }
 }
 

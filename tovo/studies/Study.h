@@ -482,6 +482,22 @@ public:
     bool LoadChunkSYMETRY_LOWERJAW_POINTS(StudyChunkReader& chunk, std::uint32_t id);
     /// Writes the three symmetry point chunks (0x700, 0x710, 0x720), an empty list as length 0.
     bool SaveSymmetryPoints(StudyChunkWriter& out);
+    /// CUSTOM_PLANE_OLD (0x500), CUSTOM_PLANE (0x510, 0x511: id 1 adds the projection choices):
+    /// a reference plane appended to the current scene's plane list.
+    bool LoadChunkCUSTOM_PLANE_OLD(StudyChunkReader& chunk, std::uint32_t id);
+    bool LoadChunkCUSTOM_PLANE(StudyChunkReader& chunk, std::uint32_t id);
+    /// GUIDELINE (0xa20): a 3D guide line appended to the current scene's list.
+    bool LoadChunkGUIDELINE(StudyChunkReader& chunk, std::uint32_t id);
+    /// GUIDELINE2D_OLD (0xa30, the first one read becomes the symmetry line) and GUIDELINE2D
+    /// (0xa31): a 2D guide line appended to the current scene's list.
+    bool LoadChunkGUIDELINE2D_OLD(StudyChunkReader& chunk, std::uint32_t id);
+    bool LoadChunkGUIDELINE2D(StudyChunkReader& chunk, std::uint32_t id);
+    /// One CUSTOM_PLANE (0x511) per plane of the current scene, in list order.
+    bool SaveCustomPlanes(StudyChunkWriter& out);
+    /// One GUIDELINE (0xa20) per 3D guide line of the current scene.
+    bool SaveGuideLines(StudyChunkWriter& out);
+    /// One GUIDELINE2D (0xa31) per 2D guide line of the current scene.
+    bool SaveGuideLines2D(StudyChunkWriter& out);
 
     // ==== PAR index and measurement-program chunks (StudyFile_MacroPrograms.cpp) ====
     /// Reads PARINDEX (0x800): the thirteen PAR entries into the scene's first PAR index analysis;

@@ -89,6 +89,11 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x700, 0x700, "SYMETRY_AXIS_POINTS", &Study::LoadChunkSYMETRY_AXIS_POINTS},
         {0x710, 0x710, "SYMETRY_UPPERJAW_POINTS", &Study::LoadChunkSYMETRY_UPPERJAW_POINTS},
         {0x720, 0x720, "SYMETRY_LOWERJAW_POINTS", &Study::LoadChunkSYMETRY_LOWERJAW_POINTS},
+        {0x500, 0x500, "CUSTOM_PLANE_OLD", &Study::LoadChunkCUSTOM_PLANE_OLD},
+        {0x510, 0x511, "CUSTOM_PLANE", &Study::LoadChunkCUSTOM_PLANE},
+        {0xa20, 0xa20, "GUIDELINE", &Study::LoadChunkGUIDELINE},
+        {0xa30, 0xa30, "GUIDELINE2D_OLD", &Study::LoadChunkGUIDELINE2D_OLD},
+        {0xa31, 0xa31, "GUIDELINE2D", &Study::LoadChunkGUIDELINE2D},
         {0x800, 0x800, "PARINDEX", &Study::LoadChunkPARINDEX},
         {0xc00, 0xc00, "MACROPROGRAM", &Study::LoadChunkMACROPROGRAM},
 

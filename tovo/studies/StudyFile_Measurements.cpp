@@ -8,6 +8,9 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/AngleMeasurement.h"
+#include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/GuideLine.h"
+#include "tovo/measurements/GuideLine2D.h"
 #include "tovo/measurements/OverbiteMeasurement.h"
 #include "tovo/measurements/OverjetMeasurement.h"
 #include "tovo/measurements/PlaneToPlaneMeasurement.h"
@@ -594,6 +597,177 @@ bool Study::SaveAirwaysMeasurements(StudyChunkWriter& out)
         }
         out.WriteFlag(state.visible);
         out.WriteU32(state.color.ToRGBA());
+    }
+    return out.Good();
+}
+
+// ==== Reference planes and guide lines ====
+
+// Kind, name, the three defining points, visible flag and colour; the projection choices when
+// projections is set (version 1). Appended to the scene's plane list.
+static bool ReadCustomPlane(StudyChunkReader& chunk, Geometry::Geometry* scene, bool legacy, bool projections)
+{
+    const char* chunkName = legacy ? "CUSTOM_PLANE_OLD" : "CUSTOM_PLANE";
+    if (!scene)
+        return false;
+    std::int32_t kind = 0;
+    if (!chunk.ReadI32(kind))
+        return Fail(chunkName, "(0)");
+    std::wstring name;
+    if (!ReadName(chunk, legacy, name, chunkName))
+        return false;
+    auto plane = std::make_unique<Measurements::CustomPlane>(scene, name, Math::GeometryObjectPoint(), kind);
+    Measurements::CustomPlane::State& state = plane->GetState();
+    for (std::size_t i = 0; i < state.points.size(); ++i)
+        if (const char* step = ReadPointRecord(chunk, state.points[i], state.pointSet[i]))
+            return Fail(chunkName, step);
+    if (!chunk.ReadFlag(state.visible))
+        return Fail(chunkName, "(7)");
+    if (!ReadRGBA(chunk, state.color))
+        return Fail(chunkName, "(8)");
+    if (projections) {
+        if (!chunk.ReadFlag(state.projectMeasurements))
+            return Fail(chunkName, "(9)");
+        if (!chunk.ReadFlag(state.projectMaxillaTeethMeasurements))
+            return Fail(chunkName, "(10)");
+        if (!chunk.ReadFlag(state.projectMandibleTeethMeasurements))
+            return Fail(chunkName, "(11)");
+    }
+    scene->GetCustomPlanes().push_back(plane.release());
+    return true;
+}
+
+bool Study::LoadChunkCUSTOM_PLANE_OLD(StudyChunkReader& chunk, std::uint32_t /*id*/)
+{
+    return ReadCustomPlane(chunk, m_CurrentScene, true, false);
+}
+
+bool Study::LoadChunkCUSTOM_PLANE(StudyChunkReader& chunk, std::uint32_t id)
+{
+    return ReadCustomPlane(chunk, m_CurrentScene, false, id == 0x511);
+}
+
+bool Study::LoadChunkGUIDELINE(StudyChunkReader& chunk, std::uint32_t /*id*/)
+{
+    if (!m_CurrentScene)
+        return false;
+    auto guide = std::make_unique<Measurements::GuideLine>(m_CurrentScene);
+    Measurements::GuideLine::State& state = guide->GetState();
+    if (!ReadName(chunk, false, state.name, "GUIDELINE"))
+        return false;
+    for (std::size_t i = 0; i < state.points.size(); ++i)
+        if (const char* step = ReadPointRecord(chunk, state.points[i], state.pointSet[i]))
+            return Fail("GUIDELINE", step);
+    if (!chunk.ReadFlag(state.visible))
+        return Fail("GUIDELINE", "(7)");
+    if (!ReadRGBA(chunk, state.color))
+        return Fail("GUIDELINE", "(8)");
+    m_CurrentScene->GetGuideLines().push_back(guide.release());
+    return true;
+}
+
+// Name, the two points (with their mirror images in the current form), visible flag, colour and,
+// in the current form, the symmetry-line and symmetric-guide flags. Appended to the 2D guides.
+static bool ReadGuideLine2D(StudyChunkReader& chunk, Geometry::Geometry* scene, bool legacy)
+{
+    const char* chunkName = legacy ? "GUIDELINE2D_OLD" : "GUIDELINE2D";
+    if (!scene)
+        return false;
+    auto guide = std::make_unique<Measurements::GuideLine2D>(scene, L"", Math::Point());
+    Measurements::GuideLine2D::State& state = guide->GetState();
+    if (!ReadName(chunk, false, state.name, chunkName))
+        return false;
+    for (std::size_t i = 0; i < state.points.size(); ++i) {
+        if (!ReadPosition(chunk, state.points[i]))
+            return Fail(chunkName, "(3)");
+        if (!legacy && !ReadPosition(chunk, state.mirrorPoints[i]))
+            return Fail(chunkName, "(4)");
+        if (!chunk.ReadFlag(state.pointSet[i]))
+            return Fail(chunkName, "(6)");
+    }
+    if (!chunk.ReadFlag(state.visible))
+        return Fail(chunkName, "(7)");
+    if (!ReadRGBA(chunk, state.color))
+        return Fail(chunkName, "(8)");
+    std::vector<Measurements::GuideLine2D*>& list = scene->GetGuideLines2D();
+    if (legacy) {
+        // The older files kept one guide, the symmetry line.
+        state.symmetryLine = list.empty();
+        state.symmetricGuide = false;
+    } else {
+        std::int32_t symmetryLine = 0, symmetricGuide = 0;
+        if (!chunk.ReadI32(symmetryLine) || !chunk.ReadI32(symmetricGuide))
+            return Fail(chunkName, "(9)");
+        state.symmetryLine = symmetryLine == 1;
+        state.symmetricGuide = symmetricGuide == 1;
+    }
+    list.push_back(guide.release());
+    return true;
+}
+
+bool Study::LoadChunkGUIDELINE2D_OLD(StudyChunkReader& chunk, std::uint32_t /*id*/)
+{
+    return ReadGuideLine2D(chunk, m_CurrentScene, true);
+}
+
+bool Study::LoadChunkGUIDELINE2D(StudyChunkReader& chunk, std::uint32_t /*id*/)
+{
+    return ReadGuideLine2D(chunk, m_CurrentScene, false);
+}
+
+bool Study::SaveCustomPlanes(StudyChunkWriter& out)
+{
+    for (const Measurements::CustomPlane* plane : m_CurrentScene->GetCustomPlanes()) {
+        if (!plane)
+            continue;
+        const Measurements::CustomPlane::State& state = plane->GetState();
+        out.WriteChunkHeader(0x511, StudyChunkWriter::StudyStringSize(state.name) + 4 + 3 * PointRecordSize + 8);
+        out.WriteI32(plane->GetKind());
+        out.WriteStudyString(state.name);
+        for (std::size_t i = 0; i < state.points.size(); ++i)
+            WritePointRecord(out, state.points[i], state.pointSet[i]);
+        out.WriteFlag(state.visible);
+        out.WriteU32(state.color.ToRGBA());
+        out.WriteFlag(state.projectMeasurements);
+        out.WriteFlag(state.projectMaxillaTeethMeasurements);
+        out.WriteFlag(state.projectMandibleTeethMeasurements);
+    }
+    return out.Good();
+}
+
+bool Study::SaveGuideLines(StudyChunkWriter& out)
+{
+    for (const Measurements::GuideLine* guide : m_CurrentScene->GetGuideLines()) {
+        if (!guide)
+            continue;
+        const Measurements::GuideLine::State& state = guide->GetState();
+        out.WriteChunkHeader(0xa20, StudyChunkWriter::StudyStringSize(state.name) + 2 * PointRecordSize + 5);
+        out.WriteStudyString(state.name);
+        for (std::size_t i = 0; i < state.points.size(); ++i)
+            WritePointRecord(out, state.points[i], state.pointSet[i]);
+        out.WriteFlag(state.visible);
+        out.WriteU32(state.color.ToRGBA());
+    }
+    return out.Good();
+}
+
+bool Study::SaveGuideLines2D(StudyChunkWriter& out)
+{
+    for (const Measurements::GuideLine2D* guide : m_CurrentScene->GetGuideLines2D()) {
+        if (!guide)
+            continue;
+        const Measurements::GuideLine2D::State& state = guide->GetState();
+        out.WriteChunkHeader(0xa31, StudyChunkWriter::StudyStringSize(state.name) + 2 * 25 + 13);
+        out.WriteStudyString(state.name);
+        for (std::size_t i = 0; i < state.points.size(); ++i) {
+            WritePosition(out, state.points[i]);
+            WritePosition(out, state.mirrorPoints[i]);
+            out.WriteFlag(state.pointSet[i]);
+        }
+        out.WriteFlag(state.visible);
+        out.WriteU32(state.color.ToRGBA());
+        out.WriteI32(state.symmetryLine ? 1 : 0);
+        out.WriteI32(state.symmetricGuide ? 1 : 0);
     }
     return out.Good();
 }

@@ -58,11 +58,12 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
     for (const Geometry::GeometryGroup* group : scene.GetGroups())
         if (group && !SaveGeometryGroup(out, *group))
             return false;
-    return SaveRegionNotes(out) && SaveSceneParameters(out) && SaveMeasurements(out) &&
+    return SaveRegionNotes(out) && SaveSceneParameters(out) && SaveCustomPlanes(out) && SaveMeasurements(out) &&
            SaveAirwaysMeasurements(out) && SaveMacroPrograms(out) && SaveToothMeasurements(out) &&
            SaveSymmetryPoints(out) && SaveParIndex(out) &&
            SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) &&
-           SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveChecksum(out) &&
+           SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveGuideLines(out) &&
+           SaveGuideLines2D(out) && SaveChecksum(out) &&
            SaveModelInfoText(out) && SaveIPA(out) && SaveSegmentationData(out) && SaveGeometryAttachementFiles(out) &&
            SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out);
 }
