@@ -1,8 +1,10 @@
 // What the study derives: projection pictures against a numpy projection of the same volume, the
-// cephalometry pictures a load ensures, the note-cell texts and the implant cross-section frame.
+// cephalometry pictures a load ensures, the note-cell texts, the implant cross-section frame and
+// the model-analysis XML export with its save-file choice.
 #include "StudyTestSupport.h"
 
 #include "tests/support/TestSupport.h"
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/implants/Implant.h"
@@ -13,6 +15,8 @@
 #include "tovo/layers/LayerFilterMIPMax.h"
 #include "tovo/notes/RegionNote.h"
 
+#include <QDir>
+#include <QDomDocument>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -224,6 +228,68 @@ TEST_F(StudyDerivedTest, ImplantSliceFrameFollowsTheImplantAndTheSectionRotation
             EXPECT_NEAR(actual.z, expected.z, 1e-3);
         }
     }
+}
+
+TEST_F(StudyDerivedTest, ModelAnalysisXmlGoesWhereTheUserChoosesAndNowhereOnCancel)
+{
+    ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
+    const ApplicationSettings::Settings::PathChoice savedChoice = settings.OpenPath;
+    const std::wstring savedOpenPath = settings.GetOpenPath();
+    settings.OpenPath.Enabled = false;
+    const QDir folder(m_Folder.path());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("proposed")) && folder.mkpath(QStringLiteral("chosen")));
+    settings.SetOpenPath(folder.filePath(QStringLiteral("proposed")).toStdWString());
+
+    struct Asked {
+        int times = 0;
+        QString title, filter;
+        std::wstring proposed;
+    } asked;
+    const auto chooser = [&asked](const std::wstring& answer) {
+        return [&asked, answer](const QString& title, const QString& filter, const std::wstring& proposed) {
+            ++asked.times;
+            asked.title = title;
+            asked.filter = filter;
+            asked.proposed = proposed;
+            return answer;
+        };
+    };
+
+    // Without a scene nothing is asked.
+    Study empty(false);
+    EXPECT_FALSE(empty.ExportModelAnalysisXml(chooser(L"x.xml"), nullptr));
+    EXPECT_EQ(asked.times, 0);
+
+    Study study(true);
+    study.SetStudyToLoad(PathOf("cases/Smith.case.kpx"), nullptr);
+    Geometry::Geometry& scene = *study.GetActiveGeometry();
+
+    // Cancelled: no file, the open folder kept, and the scene untouched (the export would add
+    // tooth measurements).
+    const std::size_t toothMeasurements = scene.GetToothMeasurements().size();
+    EXPECT_FALSE(study.ExportModelAnalysisXml(chooser(L""), nullptr));
+    EXPECT_EQ(asked.times, 1);
+    EXPECT_EQ(asked.title, QStringLiteral("Save XML as"));
+    EXPECT_EQ(asked.filter, QStringLiteral("XML files (*.xml)"));
+    EXPECT_EQ(QDir::cleanPath(QString::fromStdWString(asked.proposed)),
+              folder.filePath(QStringLiteral("proposed/Smith.case.xml")));
+    EXPECT_EQ(scene.GetToothMeasurements().size(), toothMeasurements);
+    EXPECT_TRUE(folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::NoSort).isEmpty());
+
+    // Chosen: the file is written there and its folder becomes the open folder.
+    const QString chosen = folder.filePath(QStringLiteral("chosen/analysis.xml"));
+    EXPECT_TRUE(study.ExportModelAnalysisXml(chooser(chosen.toStdWString()), nullptr));
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(file.readAll()));
+    EXPECT_EQ(document.documentElement().tagName(), QStringLiteral("Measurements"));
+    EXPECT_EQ(document.documentElement().firstChildElement(QStringLiteral("Model")).attribute(QStringLiteral("File")),
+              QStringLiteral("analysis.xml"));
+    EXPECT_EQ(QDir::cleanPath(QString::fromStdWString(settings.GetOpenPath())), folder.filePath(QStringLiteral("chosen")));
+
+    settings.SetOpenPath(savedOpenPath);
+    settings.OpenPath = savedChoice;
 }
 
 } // namespace

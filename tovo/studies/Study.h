@@ -626,6 +626,16 @@ public:
     /// points (along the implant axis and across it in the section's rotation) lowered by half
     /// the implant body's height, and that height; false without a current implant.
     bool GetImplantSliceFrame(Math::Point& centre, Math::Point& first, Math::Point& second, float& height) const;
+    /// Asks the user where to save: dialog title, file filter and proposed path in, the chosen path
+    /// out (empty when the user cancels). The window layer supplies it with its file dialog.
+    using SaveFileChooser =
+        std::function<std::wstring(const QString& title, const QString& filter, const std::wstring& proposed)>;
+    /// Writes the active scene's measurements and model analyses as XML to a file the chooser
+    /// gives (proposed: the study file's name with ".xml" in the settings' open folder), through
+    /// progress with "Generating XML..."; the chosen folder becomes the open folder. False, with
+    /// nothing asked, without an active scene; false, with nothing written or changed, when the
+    /// user cancels.
+    bool ExportModelAnalysisXml(const SaveFileChooser& choose, Utils::Progress* progress);
     /// On a study without scenes: one comparison scene holding the visible meshes of a's and
     /// b's active scenes merged into "First study" (0x20001) and "Second study" (0x20201),
     /// each where it stood in its study; the study becomes a comparison. False when a mesh

@@ -1,8 +1,11 @@
 // What the study derives from what it holds: projection pictures of the volume for cephalometry,
-// the texts of the note cells and the cross-section frame through the current implant.
+// the texts of the note cells, the cross-section frame through the current implant and the
+// model-analysis XML export of the active scene.
 #include "tovo/studies/Study.h"
 
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryJobXmlExport.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/images/ImageBuffer.h"
@@ -14,7 +17,10 @@
 #include "tovo/layers/LayerFilterMIPAverage.h"
 #include "tovo/layers/LayerFilterMIPMax.h"
 #include "tovo/notes/RegionNote.h"
+#include "tovo/utils/Files.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 
 #include <algorithm>
@@ -215,6 +221,26 @@ bool Study::GetImplantSliceFrame(Math::Point& centre, Math::Point& first, Math::
         *p = Math::Point(-t.x, t.y, -t.z);
     }
     return true;
+}
+
+bool Study::ExportModelAnalysisXml(const SaveFileChooser& choose, Utils::Progress* progress)
+{
+    Geometry::Geometry* scene = GetActiveGeometry();
+    if (!scene || !choose)
+        return false;
+    ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
+    const QString name = QString::fromStdWString(Utils::GetFileName(Utils::ChangeFileExtension(m_StudyPath, L".xml")));
+    const std::wstring proposed = QDir(QString::fromStdWString(settings.GetOpenPath())).filePath(name).toStdWString();
+    const std::wstring path = choose(QCoreApplication::translate("Study", "Save XML as"),
+                                     QCoreApplication::translate("Study", "XML files (*.xml)"), proposed);
+    // A cancelled choice must not run the job: it would still compute occlusion and add tooth
+    // measurements to the scene.
+    if (path.empty())
+        return false;
+    settings.SetOpenPath(Utils::GetFolder(path));
+    Geometry::GeometryJobXmlExport job(scene);
+    job.SetFilePath(path);
+    return job.Run(progress, QCoreApplication::translate("Study", "Generating XML...").toStdWString());
 }
 
 } // namespace Tovo::Studies
