@@ -1,14 +1,18 @@
-// The 3D view's keys: Tab steps through the tooth list of the segmentation (wrapping, one undo
-// step each) and Up turns a bracket being refined by one degree, both only in their context.
+// The 3D view's keys: Tab steps through the bracket teeth, the tooth measurements the current
+// analysis reads or the tooth list of the segmentation (wrapping, one undo step each) and Up turns
+// a bracket being refined by one degree, each only in its context.
 
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/measurements/Analyse.h"
 
 #include "tests/geometry/SceneFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace Tovo::Test {
 namespace {
@@ -71,7 +75,7 @@ TEST_F(SceneShortcuts, TabStepsThroughTheToothListOfTheSegmentationStage)
 
     // Outside the segmentation context Tab does nothing.
     scene->SetCurrentContourView(1, nullptr);
-    scene->SetKindOfTools(2);
+    scene->SetKindOfTools(0);
     HistoryManager::GetInstance()->ClearHistory();
     const int before = Parameters().contourEditTooth;
     scene->SelectNextTooth();
@@ -107,6 +111,93 @@ TEST_F(SceneShortcuts, UpTurnsOnlyARefinedBracketOfTheBracketContext)
     Parameters().selectedBracketTooth = WithoutTooth;
     scene->IncreaseBracketRefineAngle();
     EXPECT_EQ(tooth->GetRefineAngleUpDown(), 10.0f);
+}
+
+TEST_F(SceneShortcuts, TabStepsThroughTheBracketTeethWithMeasurementPoints)
+{
+    // In list order (upper 7 .. 0, 8 .. 15, then lower 23 .. 16, 24 .. 31): 3, 10, 20; tooth 12
+    // lacks a point and is passed over.
+    for (int index : {3, 10, 12, 20}) {
+        auto* tooth = new Brackets::BracketTooth(scene.get(), index);
+        for (int i = 0; i < 4; ++i)
+            tooth->SetMeasurementPoint(i, Math::GeometryObjectPoint(), index != 12 || i != 2);
+        scene->GetBracketTeeth()[index] = tooth;
+    }
+    scene->SetKindOfTools(1);
+    struct Case {
+        int current, want;
+    } cases[] = {{3, 10}, {10, 20}, {20, 3}, {12, 12}, {WithoutTooth, WithoutTooth}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        Parameters().selectedBracketTooth = c.current;
+        HistoryManager::GetInstance()->ClearHistory();
+        recorder.calls.clear();
+        scene->SelectNextTooth();
+        EXPECT_EQ(Parameters().selectedBracketTooth, c.want);
+        if (c.want == c.current) {
+            EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+            EXPECT_TRUE(recorder.calls.empty());
+            continue;
+        }
+        // The view turns to the new tooth's jaw alone.
+        EXPECT_EQ(recorder.Count("SetViewCameraFit"), 1);
+        EXPECT_EQ(recorder.Count("SetViewJaws"), 1);
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(Parameters().selectedBracketTooth, c.current);
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    }
+}
+
+// An analysis that reads the tooth measurements of the given kinds.
+class KindsAnalyse : public Measurements::Analyse {
+public:
+    KindsAnalyse(Geometry::Geometry* owner, std::set<int> kinds) : Analyse(owner), m_Kinds(std::move(kinds)) {}
+    std::wstring GetName() const override { return L"kinds"; }
+    bool UsesMeasurement(int kind) const override { return m_Kinds.count(kind) != 0; }
+    int GetStartMeasurement() const override { return 0; }
+
+private:
+    std::set<int> m_Kinds;
+};
+
+TEST_F(SceneShortcuts, TabStepsToTheNextToothMeasurementTheAnalysisReads)
+{
+    // The measurement order begins 75, 7 .. 0, 8 .. 15, 23 .. 16: after 3 comes 20, after 20
+    // (wrapping past the end) 3 again.
+    KindsAnalyse reads(scene.get(), {3, 20});
+    KindsAnalyse readsNothing(scene.get(), {});
+    scene->SetKindOfTools(2);
+    struct Case {
+        const char* what;
+        const Measurements::Analyse* analysis;
+        int current, want;
+    } cases[] = {
+        {"on to the next kind read", &reads, 3, 20},
+        {"wrapping to the first kind read", &reads, 20, 3},
+        {"from a kind not read", &reads, 75, 3},
+        {"a kind outside the order stays", &reads, 125, 125},
+        {"no kind read: two rounds, then nothing", &readsNothing, 3, 3},
+        {"no analysis: nothing", nullptr, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parameters().currentAnalysis = const_cast<Measurements::Analyse*>(c.analysis);
+        Parameters().toothMeasurementKind = c.current;
+        Parameters().pickMode = 0;
+        HistoryManager::GetInstance()->ClearHistory();
+        scene->SelectNextTooth();
+        EXPECT_EQ(Parameters().toothMeasurementKind, c.want);
+        if (c.want == c.current) {
+            EXPECT_EQ(Parameters().pickMode, 0);
+            EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+            continue;
+        }
+        EXPECT_EQ(Parameters().pickMode, 16);
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(Parameters().toothMeasurementKind, c.current);
+        EXPECT_EQ(Parameters().pickMode, 0);
+    }
+    Parameters().currentAnalysis = nullptr;
 }
 
 } // namespace

@@ -904,6 +904,9 @@ public:
     /// its jaw alone, recorded into set, or as an undo step of its own (then UpdateGeometry and
     /// UpdateState).
     void StartToothMeasurement(int kind, History::HistorySet* set);
+    /// Makes tooth (0-31) the current bracket tooth as one undo step: sectioned objects are
+    /// restored and the camera turns to the tooth with its jaw alone, as for its width measurement.
+    void SelectBracketTooth(int tooth);
     /// Enters the symmetry pick mode 17: the picks are cleared and the camera turns to the jaw of
     /// the scene's symmetry analysis with that jaw alone, recorded into set; with no set and
     /// ownStep, as an undo step of its own (then UpdateGeometry and UpdateState); with neither,
@@ -1781,8 +1784,11 @@ public:
 
     // ==== Keyboard shortcuts of the 3D view (Geometry_Shortcuts.cpp) ====
 
-    /// Tab in the segmentation context: the next tooth of the tooth list becomes the contour-edit
-    /// tooth (stages 0 and 2) or the current tooth (stages 3 and 4), as one undo step.
+    /// Tab: the next tooth of the current tool context. Brackets: the next bracket tooth with
+    /// measurement points (wrapping). Tooth measurement: the next kind of the measurement order
+    /// that the current analysis reads (wrapping, two rounds at most). Segmentation: the next
+    /// tooth of the tooth list becomes the contour-edit tooth (stages 0 and 2) or the current tooth
+    /// (stages 3 and 4). Each as one undo step.
     void SelectNextTooth();
     /// Up: in the brackets context, one degree more on the current bracket tooth's up-down
     /// refine angle while its refine mode is on.

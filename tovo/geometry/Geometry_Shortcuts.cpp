@@ -1,10 +1,12 @@
-// Keys of the 3D view that step through the teeth and turn a bracket being refined.
+// Keys of the 3D view that step through the teeth, the brackets and the tooth measurements, and
+// turn a bracket being refined.
 
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
+#include "tovo/measurements/Analyse.h"
 #include "tovo/utils/Log.h"
 
 #include <algorithm>
@@ -16,6 +18,7 @@ namespace {
 
 // Tool contexts the keys act in.
 constexpr int BracketToolContext = 1;
+constexpr int ToothMeasurementToolContext = 2;
 constexpr int ContourToolContext = 3;
 
 // The tooth after the one at it in sequence, wrapping to the first.
@@ -29,6 +32,35 @@ std::uint32_t ToothAfter(const std::vector<std::uint32_t>& sequence, std::vector
 // ----------------------------------------------------------------------------------------------
 void Geometry::SelectNextTooth()
 {
+    if (m_EditContext == BracketToolContext) {
+        if (m_BracketToothSequence.empty())
+            FillBracketToothSequence();
+        const std::vector<std::uint32_t>& sequence = m_BracketToothSequence;
+        const auto current = std::find(sequence.begin(), sequence.end(),
+                                       static_cast<std::uint32_t>(m_Parameters.selectedBracketTooth));
+        if (current != sequence.end())
+            SelectBracketTooth(static_cast<int>(ToothAfter(sequence, current)));
+        return;
+    }
+    if (m_EditContext == ToothMeasurementToolContext) {
+        if (m_ToothMeasurementSequence.empty())
+            FillToothMeasurementSequence();
+        const Measurements::Analyse* analysis = m_Parameters.currentAnalysis;
+        const std::vector<std::uint32_t>& sequence = m_ToothMeasurementSequence;
+        auto it = std::find(sequence.begin(), sequence.end(),
+                            static_cast<std::uint32_t>(m_Parameters.toothMeasurementKind));
+        if (!analysis || it == sequence.end())
+            return;
+        for (std::size_t tries = 2 * sequence.size(); tries > 0; --tries) {
+            if (++it == sequence.end())
+                it = sequence.begin();
+            if (analysis->UsesMeasurement(static_cast<int>(*it))) {
+                StartToothMeasurement(static_cast<int>(*it), nullptr);
+                return;
+            }
+        }
+        return;
+    }
     if (m_EditContext != ContourToolContext)
         return;
     auto* set = new (std::nothrow) History::HistorySet;

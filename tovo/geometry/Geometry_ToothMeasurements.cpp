@@ -199,6 +199,29 @@ void Geometry::StartToothMeasurement(int kind, History::HistorySet* set)
 }
 
 // ----------------------------------------------------------------------------------------------
+void Geometry::SelectBracketTooth(int tooth)
+{
+    auto* set = new (std::nothrow) History::HistorySet;
+    if (!set) {
+        Utils::WriteLog("Geometry::SelectBracketTooth memory error (1)");
+        return;
+    }
+    RecordPickModeParameters(*this, set);
+    m_Parameters.selectedBracketTooth = tooth;
+    RestoreSectionedObjects(set, true);
+    // Tooth indices 0-31 are the kinds of the teeth's width measurements: the same view.
+    float x = 0.0f, z = 0.0f;
+    bool maxilla = false;
+    if (tooth >= 0 && tooth < 32 && ToothMeasurementCamera(tooth, x, z, maxilla)) {
+        SetViewCameraFit(Math::Point(0, 0, 0), Math::Point(x, 0, z), 0.6f, set);
+        SetViewJaws(maxilla, !maxilla, set);
+    }
+    History::HistoryManager::GetInstance()->PushSet(set);
+    UpdateGeometry();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
 void Geometry::StartSymmetryPicking(History::HistorySet* set, bool ownStep)
 {
     History::HistorySet* working = set;
