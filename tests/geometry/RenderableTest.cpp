@@ -136,20 +136,23 @@ TEST(RenderableStlBlob, HoldsWorldPositionsFacesAndTexts)
 
 namespace {
 
-// Two coincident triangles under (0, 0) at depth 0.5 and one off to the side; identity view.
+// Two coincident triangles under (0, 0) at depth 0.5, one off to the side and a degenerate one
+// (three points on a line); identity view.
 class RenderablePick : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mesh.CreateVertices(6));
-        const Point points[6] = {Point(-1, -1, 0.5f), Point(1, -1, 0.5f), Point(0, 1, 0.5f),
-                                 Point(2, 2, 0.2f),   Point(3, 2, 0.2f),  Point(2, 3, 0.2f)};
-        for (int v = 0; v < 6; ++v)
+        ASSERT_TRUE(mesh.CreateVertices(9));
+        const Point points[9] = {Point(-1, -1, 0.5f), Point(1, -1, 0.5f), Point(0, 1, 0.5f),
+                                 Point(2, 2, 0.2f),   Point(3, 2, 0.2f),  Point(2, 3, 0.2f),
+                                 Point(5, 5, 0.1f),   Point(6, 6, 0.1f),  Point(7, 7, 0.1f)};
+        for (int v = 0; v < 9; ++v)
             mesh.GetVertices()[v].position = points[v];
-        ASSERT_TRUE(mesh.CreateFaces(3));
+        ASSERT_TRUE(mesh.CreateFaces(4));
         mesh.GetFaces()[0] = Face(3, 4, 5);
         mesh.GetFaces()[1] = Face(0, 1, 2);
         mesh.GetFaces()[2] = Face(2, 1, 0);
+        mesh.GetFaces()[3] = Face(6, 7, 8);
     }
     GeometryObject mesh{nullptr, false};
     Math::Matrix view;
@@ -181,6 +184,9 @@ TEST_F(RenderablePick, MissesAndFilters)
         {"not nearer than the given depth", 0.0f, 0.0f, 0.5f, true, false},
         {"filter refuses", 0.0f, 0.0f, 10000.0f, false, false},
         {"side face", 2.2f, 2.2f, 10000.0f, true, true},
+        {"exactly on an edge", 0.0f, -1.0f, 10000.0f, true, true},
+        {"exactly on a corner", 3.0f, 2.0f, 10000.0f, true, true},
+        {"on a degenerate face only", 6.0f, 6.0f, 10000.0f, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

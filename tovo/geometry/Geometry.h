@@ -2044,6 +2044,9 @@ private:
     History::HistorySet* BeginStep(History::HistorySet* set);
     // Records every mesh's placement block into set (for visibility switches).
     void RecordObjectBlocks(History::HistorySet* set);
+    // Stores value into the set-up tolerance field, with record as an undo step of its own;
+    // StateModified, UpdateDrawing, UpdateState.
+    void SetSetupTolerance(float GeometryParameters::*field, float value, bool record);
 
     bool m_TeethOnWiresThreaded = false;
     int m_TeethOnWiresOption = 0;

@@ -159,24 +159,23 @@ void Geometry::StartToothContourEdit(int tooth, History::HistorySet* set)
 // ----------------------------------------------------------------------------------------------
 void Geometry::SetRequiredMaxDistance(float distance, bool record)
 {
-    if (record) {
-        if (History::HistorySet* step = BeginStep(nullptr))
-            History::HistoryManager::GetInstance()->PushSet(step);
-    }
-    m_Parameters.requiredMaxDistance = distance;
-    StateModified();
-    UpdateDrawing();
-    UpdateState();
+    SetSetupTolerance(&GeometryParameters::requiredMaxDistance, distance, record);
 }
 
 // ----------------------------------------------------------------------------------------------
 void Geometry::SetRequiredMaxRotation(float rotation, bool record)
 {
+    SetSetupTolerance(&GeometryParameters::requiredMaxRotation, rotation, record);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetSetupTolerance(float GeometryParameters::*field, float value, bool record)
+{
     if (record) {
         if (History::HistorySet* step = BeginStep(nullptr))
             History::HistoryManager::GetInstance()->PushSet(step);
     }
-    m_Parameters.requiredMaxRotation = rotation;
+    m_Parameters.*field = value;
     StateModified();
     UpdateDrawing();
     UpdateState();

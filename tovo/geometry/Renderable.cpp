@@ -186,8 +186,11 @@ bool Renderable::PickFace(float x, float y, float& depth, const Math::Matrix& vi
             edgePlane.SetFromPoints(from, to, to + lift);
             sides[e] = edgePlane.Evaluate(hit);
         }
-        const bool inside = (sides[0] > 0.0 && sides[1] > 0.0 && sides[2] > 0.0) ||
-                            (sides[0] < 0.0 && sides[1] < 0.0 && sides[2] < 0.0);
+        // A point on an edge or a corner belongs to the face (else a pick exactly on a shared edge
+        // would miss both faces); a face with no side apart from zero has no area.
+        const bool onAll = sides[0] == 0.0 && sides[1] == 0.0 && sides[2] == 0.0;
+        const bool inside = !onAll && ((sides[0] >= 0.0 && sides[1] >= 0.0 && sides[2] >= 0.0) ||
+                                       (sides[0] <= 0.0 && sides[1] <= 0.0 && sides[2] <= 0.0));
         if (!inside || !filter(hit))
             continue;
         Math::Matrix inverse = view;
