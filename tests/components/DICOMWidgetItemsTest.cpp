@@ -20,6 +20,7 @@
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/layers/ToothMark.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/SliceProjection.h"
@@ -32,12 +33,15 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+
+Q_DECLARE_METATYPE(Tovo::Implants::Implant*)
 
 namespace {
 
@@ -348,6 +352,105 @@ TEST_F(SliceItems, NervePointsNearTheSliceAreMarkedAndDraggedInOneStep)
     history.Undo();
     EXPECT_FALSE(history.CanUndo()) << "one step";
     EXPECT_NEAR(nerve->GetNervePoints()[0].x, 2.0f, 1e-6);
+}
+
+TEST_F(SliceItems, ToothIconsAreSelectedCentredDraggedAndAskForImplants)
+{
+    HistoryManager& history = *HistoryManager::GetInstance();
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    Tovo::Layers::PanoramicCurves& curves = volume.GetParameters().m_Curves;
+    curves.m_nActiveCurve = 0;
+    // Long enough for gaps between the teeth, seen at 0.5 mm a pixel.
+    curves.m_vecPoints[0] = {Point(-60.0f, 30.0f, 0.0f), Point(0.0f, -40.0f, 0.0f), Point(60.0f, 30.0f, 0.0f)};
+    curves.CreateDefaultToothMarks();
+    curves.Update();
+    volume.InitCurveSection(0);
+    history.ClearHistory();
+    auto view = std::make_unique<DICOMWidget>(Vector(1, 0, 0), Vector(0, 1, 0), 1.0f, nullptr);
+    view->resize(400, 300);
+    Tovo::Components::DICOMWidgetState state = view->GetViewState();
+    // Curve editing hides the cross lines, which would otherwise take presses on the centre.
+    state.curveMode = true;
+    state.crossLinesEnabled = false;
+    state.zoom = 0.5f;
+    view->SetViewState(state);
+    view->SetStudy(study.get());
+    EXPECT_EQ(view->GetCurvePointMarks().size(), 3u);
+    volume.GetParameters().m_fPanoramicThickness = 10.0f;
+    volume.GetParameters().m_fSliceStep = 1.0f;
+    view->UpdateAndRepaint();
+    const QString pictures = QStringLiteral(VELISTRA_BINARY_DIR "/test-pictures");
+    QDir().mkpath(pictures);
+    ASSERT_TRUE(view->GetSliceImage()->save(pictures + "/slice-curve.png"));
+
+    // An icon well inside the view. Undo replaces the curves, so they are looked up afresh.
+    const auto marks = [&volume]() -> std::vector<Tovo::Layers::ToothMark>& {
+        return volume.GetParameters().m_Curves.m_vecToothMarks[0];
+    };
+    const SliceContext frame = Frame(*view);
+    const float zoom = view->GetViewState().zoom;
+    std::size_t index = marks().size();
+    Point centre;
+    for (std::size_t i = 0; i < marks().size() && index == marks().size(); ++i) {
+        Point p = marks()[i].m_Point;
+        Tovo::Utils::FlipXZ(p);
+        centre = frame.ToScreen(p, zoom, view->GetViewState().pan);
+        if (centre.x > 60 && centre.x < 340 && centre.y > 40 && centre.y < 260)
+            index = i;
+    }
+    ASSERT_LT(index, marks().size());
+    const int key = marks()[index].m_nKey;
+    QSignalSpy positions(view.get(), &DICOMWidget::ToothPositionSelected);
+    qRegisterMetaType<Tovo::Implants::Implant*>();
+    QSignalSpy implants(view.get(), &DICOMWidget::ImplantSelected);
+    QSignalSpy library(view.get(), &DICOMWidget::AddImplantFromLibrary);
+
+    // A press selects the icon and centres the slices on it.
+    const QPoint press = Pixel(centre) + QPoint(1, 1);
+    Tovo::Test::Press(view.get(), press);
+    Tovo::Test::Release(view.get(), press);
+    EXPECT_EQ(view->GetMouseMode(), 24);
+    EXPECT_EQ(view->GetSelectedMarkKey(), key);
+    ASSERT_EQ(positions.count(), 1);
+    EXPECT_EQ(positions.at(0).at(0).toInt(), key);
+    EXPECT_EQ(volume.GetParameters().m_Curves.CountSelectedImplantMarks(), 1);
+    const Point mainCentre = volume.GetSectionCenter(1.0f, false);
+    Point expected = marks()[index].m_Point;
+    Tovo::Utils::FlipXZ(expected);
+    EXPECT_NEAR(mainCentre.x, expected.x, zoom);
+    EXPECT_NEAR(mainCentre.y, expected.y, zoom);
+    // The same pixel again selects without centring again.
+    Tovo::Test::Press(view.get(), press);
+    Tovo::Test::Release(view.get(), press);
+    EXPECT_EQ(positions.count(), 1);
+
+    // With an implant on that tooth the press announces the implant instead.
+    Tovo::Implants::Implant* implant = AddImplant(Placement(30.0f, 0.0f, 0.0f, 0.0f), entry);
+    implant->GetImplantParameters().toothNumber = key;
+    Tovo::Test::Press(view.get(), press + QPoint(1, 0));
+    Tovo::Test::Release(view.get(), press + QPoint(1, 0));
+    ASSERT_EQ(implants.count(), 1);
+    EXPECT_EQ(implants.at(0).at(0).value<Tovo::Implants::Implant*>(), implant);
+    EXPECT_EQ(positions.count(), 1);
+
+    // A drag moves the icon along the curve in one undo step.
+    history.ClearHistory();
+    const float before = marks()[index].m_fPosition;
+    Tovo::Test::Press(view.get(), press);
+    Tovo::Test::Drag(view.get(), press + QPoint(10, 0));
+    Tovo::Test::Drag(view.get(), press + QPoint(20, 0));
+    Tovo::Test::Release(view.get(), press + QPoint(20, 0));
+    EXPECT_GT(std::fabs(marks()[index].m_fPosition - before), 0.2f);
+    history.Undo();
+    EXPECT_FLOAT_EQ(marks()[index].m_fPosition, before) << "one step for the drag";
+
+    // A double click on an icon asks the library for an implant; elsewhere it deselects.
+    view->UpdateAndRepaint();
+    Tovo::Test::SendMouse(view.get(), QEvent::MouseButtonDblClick, press);
+    EXPECT_EQ(library.count(), 1);
+    Tovo::Test::SendMouse(view.get(), QEvent::MouseButtonDblClick, QPoint(2, 2));
+    EXPECT_EQ(library.count(), 1);
+    EXPECT_EQ(volume.GetParameters().m_Curves.CountSelectedImplantMarks(), 0);
 }
 
 TEST_F(SliceItems, PanoramicCurveSamplesGrowWithSegmentLength)

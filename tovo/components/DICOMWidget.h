@@ -24,6 +24,9 @@ class QPainter;
 namespace Tovo::Images {
 class ImageBuffer;
 }
+namespace Tovo::Layers {
+struct ToothMark;
+}
 
 namespace Tovo::Components {
 
@@ -200,6 +203,7 @@ public:
     /// The nerve points and panoramic curve points the last image shows.
     const std::vector<NervePointMark>& GetNerveMarks() const { return nerveMarks; }
     const std::vector<Tovo::Math::Point>& GetCurvePointMarks() const { return curvePointMarks; }
+    int GetSelectedMarkKey() const { return selectedMarkKey; }
     /// A movement command of the layout: 0-3 move the current item right, left, up, down; 4-7
     /// the same for the current implant; 8-11 turn the item (down, up, right, left); 12-15 turn
     /// the implant. Runs of the same kind of step are one undo step.
@@ -245,7 +249,8 @@ protected:
     /// Hover feedback without a button, else one step of the current drag.
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    /// A double click inside an implant's cut selects the implant.
+    /// A double click inside an implant's cut selects the implant; in curve mode one on a tooth
+    /// icon asks for an implant there, elsewhere it deselects the icons.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -286,6 +291,17 @@ private:
     void RotateItemByKey(int key);
     void MoveImplantByKey(int key);
     void RotateImplantByKey(int key);
+    /// The tooth icon of the active curve under the mouse: remembers its key (else -1), moves
+    /// lastMousePos onto it and selects it (toggled with Shift) with undo into set.
+    bool HitTestToothIcons(QMouseEvent* event, Tovo::History::HistorySet* set);
+    /// A left press in curve mode on a tooth icon: selects it, announces its implant or centres
+    /// the slices on it; false when no icon is hit.
+    bool PressToothIcon(QMouseEvent* event);
+    /// One step of a tooth icon drag (mode 24).
+    void ToothIconDragStep(const QPoint& pos);
+    /// The screen centre of a tooth icon and its radius in pixels.
+    Tovo::Math::Point ToothIconCentre(const Tovo::Layers::ToothMark& mark, const SliceContext& frame) const;
+    float ToothIconRadius(const Tovo::Layers::ToothMark& mark) const;
     /// The scene displacement of the mouse from lastMousePos to pos on the shown section.
     Tovo::Math::Vector MouseDisplacement(const QPoint& pos) const;
     /// Index into nerveMarks of the nerve point under pos, -1 when none (or implants locked).
@@ -369,6 +385,8 @@ private:
     NervePointMark grabbedNervePoint;
     std::vector<Tovo::Math::Point> curvePointMarks;
     std::uint32_t lastItemNudgeCommandId = 0;
+    /// Key of the tooth icon hit by the last icon test, -1 none.
+    int selectedMarkKey = -1;
     std::uint32_t lastImplantNudgeCommandId = 0;
 };
 

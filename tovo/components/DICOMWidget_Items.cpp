@@ -443,6 +443,12 @@ void DICOMWidget::mouseDoubleClickEvent(QMouseEvent* event)
                 emit ImplantSelected(record.implant, false, false);
                 return;
             }
+    if (!study || !state.curveMode)
+        return;
+    if (HitTestToothIcons(event, nullptr))
+        emit AddImplantFromLibrary();
+    else
+        study->GetLayerContainer().SelectPanoramicToothMarks(-1, event->modifiers() & Qt::ShiftModifier, nullptr);
 }
 
 } // namespace Tovo::Components

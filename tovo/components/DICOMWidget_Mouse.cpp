@@ -269,6 +269,8 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
         mouseMode = 1;
         return;
     }
+    if (study && state.curveMode && state.showToothIcons && PressToothIcon(event))
+        return;
     if (const int mode = study ? ManipulatorModeAt(pos, event->modifiers()) : 0) {
         mouseMode = mode;
         if (mode == 23) {
@@ -324,6 +326,8 @@ void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
                     nerve->MoveNervePoint(static_cast<unsigned>(grabbedNervePoint.index), MouseDisplacement(pos), firstMove);
                     firstMove = false;
                 }
+            } else if (mouseMode == 24) {
+                ToothIconDragStep(pos);
             } else if (mouseMode == 5 || mouseMode == 6) {
                 ImplantDragStep(pos);
             } else if ((mouseMode >= 15 && mouseMode <= 21) || mouseMode == 23) {
