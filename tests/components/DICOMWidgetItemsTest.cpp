@@ -453,6 +453,36 @@ TEST_F(SliceItems, ToothIconsAreSelectedCentredDraggedAndAskForImplants)
     EXPECT_EQ(volume.GetParameters().m_Curves.CountSelectedImplantMarks(), 0);
 }
 
+TEST_F(SliceItems, CentringOnAnImplantFitsItsHeightInOneUndoStep)
+{
+    HistoryManager& history = *HistoryManager::GetInstance();
+    Tovo::Implants::Implant* implant = AddImplant(Placement(-3.0f, 2.0f, 5.0f, 20.0f), entry);
+    auto view = AxialView(nullptr, 0.05f);
+    history.ClearHistory();
+    const Tovo::Components::DICOMWidgetState before = view->GetViewState();
+    view->CenterOnImplant(implant, true);
+    EXPECT_NEAR(view->GetViewState().zoom, 50.0f / 300.0f, 1e-6) << "10 mm of body and 40 mm";
+    // The body box's centre, on the slice, at the widget centre.
+    Point centre = Point(0.0f, 0.0f, -5.0f).Transform(scene->GetItemMatrix(implant));
+    Tovo::Utils::FlipXZ(centre);
+    const SliceContext frame = Frame(*view);
+    const Point screen = frame.ToScreen(frame.plane.ProjectPoint(centre), view->GetViewState().zoom, view->GetViewState().pan);
+    EXPECT_NEAR(screen.x, 200.0f, 1e-3);
+    EXPECT_NEAR(screen.y, 150.0f, 1e-3);
+    history.Undo();
+    EXPECT_FALSE(history.CanUndo()) << "one step";
+    EXPECT_FLOAT_EQ(view->GetViewState().zoom, before.zoom);
+    EXPECT_FLOAT_EQ(view->GetViewState().pan.x, before.pan.x);
+
+    // Curve mode keeps the view where it is.
+    Tovo::Components::DICOMWidgetState curve = view->GetViewState();
+    curve.curveMode = true;
+    view->SetViewState(curve);
+    view->CenterOnImplant(implant, true);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FLOAT_EQ(view->GetViewState().zoom, before.zoom);
+}
+
 TEST_F(SliceItems, PanoramicCurveSamplesGrowWithSegmentLength)
 {
     struct Case {

@@ -131,6 +131,9 @@ public:
     void RecentreOnReference(bool record, Tovo::History::HistorySet* set);
     /// Records into set (or as an own step) and sets both axes.
     void SetAxes(const Tovo::Math::Vector& h, const Tovo::Math::Vector& v, Tovo::History::HistorySet* set);
+    /// One undo step, outside curve mode: brings the centre of the implant's body to the widget
+    /// centre; with fitZoom the implant and 40 mm more fill the height.
+    void CenterOnImplant(Tovo::Implants::Implant* implant, bool fitZoom);
     /// One undo step: the cross lines (with the value restored after curve editing).
     void SetCrossLinesEnabled(bool enabled, bool defaultValue);
     void SetCrossLinesEnabled(bool enabled) { SetCrossLinesEnabled(enabled, enabled); }

@@ -149,6 +149,26 @@ void DICOMWidget::ImplantDragStep(const QPoint& pos)
     firstMove = false;
 }
 
+void DICOMWidget::CenterOnImplant(Tovo::Implants::Implant* implant, bool fitZoom)
+{
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (!scene || !implant || state.curveMode || height() <= 0)
+        return;
+    Tovo::History::CommandsSet scope(true);
+    RecordViewState();
+    if (fitZoom)
+        state.zoom = static_cast<float>((implant->GetImplantHeight(true) + 40.0) / height());
+    const Tovo::Math::BoundingBox box = implant->GetBoundingBox();
+    Point centre((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f, (box.min.z + box.max.z) * 0.5f);
+    centre = centre.Transform(scene->GetItemMatrix(implant));
+    Tovo::Utils::FlipXZ(centre);
+    SliceContext frame;
+    GetSliceFrame(frame);
+    const Point screen = frame.ToScreen(frame.plane.ProjectPoint(centre), GetEffectiveZoom(), state.pan);
+    state.pan += Vector(static_cast<float>(width() / 2) - screen.x, static_cast<float>(height() / 2) - screen.y, 0.0f);
+    UpdateAndRepaint();
+}
+
 int DICOMWidget::ManipulatorModeAt(const QPoint& pos, Qt::KeyboardModifiers modifiers) const
 {
     if (!manipulatorShown)
