@@ -17,11 +17,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
 namespace Tovo::Images {
 class ImageBuffer;
+}
+namespace Tovo::Layers {
+struct ToothMark;
 }
 
 namespace Tovo::Components {
@@ -50,22 +54,11 @@ struct DICOMWidgetState {
     Tovo::Math::Vector axisV;
 };
 
-/// How a view projects onto its slice: the plane, its frame and the screen placement.
-struct SliceContext {
-    Tovo::Math::Plane plane;
-    Tovo::Math::Vector axisU;
-    Tovo::Math::Vector axisV;
-    /// The section centre in volume millimetres.
-    Tovo::Math::Point origin;
-    Tovo::Math::Matrix sliceToWorld;
-    Tovo::Math::Matrix worldToSlice;
-    /// |axisU x axisV|: which volume axis the view looks along.
-    Tovo::Math::Vector screenAxes;
-    Tovo::Math::Point tilePan;
-    int halfWidth = 0;
-    int halfHeight = 0;
-    int left = 0;
-    int top = 0;
+/// A nerve point drawn on a slice: its index, screen position and the radius of its circle.
+struct NervePointMark {
+    int index = 0;
+    Tovo::Math::Point position;
+    float radius = 0.0f;
 };
 
 /// The lines of the two other slices on this view, with their slab bands.
@@ -138,6 +131,9 @@ public:
     void RecentreOnReference(bool record, Tovo::History::HistorySet* set);
     /// Records into set (or as an own step) and sets both axes.
     void SetAxes(const Tovo::Math::Vector& h, const Tovo::Math::Vector& v, Tovo::History::HistorySet* set);
+    /// One undo step, outside curve mode: brings the centre of the implant's body to the widget
+    /// centre; with fitZoom the implant and 40 mm more fill the height.
+    void CenterOnImplant(Tovo::Implants::Implant* implant, bool fitZoom);
     /// One undo step: the cross lines (with the value restored after curve editing).
     void SetCrossLinesEnabled(bool enabled, bool defaultValue);
     void SetCrossLinesEnabled(bool enabled) { SetCrossLinesEnabled(enabled, enabled); }
@@ -193,11 +189,40 @@ public:
     bool AreButtonsShown() const { return showButtons; }
     /// The ruler step in millimetres for a zoom: ticks at least 20 pixels apart.
     static int RulerStep(float zoom);
-    /// Drag mode of the last press: 2 centre, 3 rotate the other slices, 4 view drag, 7 and 8
-    /// slab thickness along line 1 and 2, 11 and 12 one line alone, 13 mask brush; 0 none.
+    /// Drag mode of the last press: 1 nerve point, 2 centre, 3 rotate the other slices, 4 view
+    /// drag, 5 and 6 move and turn an implant, 7 and 8 slab thickness along line 1 and 2, 11 and
+    /// 12 one line alone, 13 mask brush, 15-21 and 23 the manipulator; 0 none.
     int GetMouseMode() const { return mouseMode; }
     /// The cross-line drag a press at pos would start (7, 3, 8, 2, 11 or 12), or 0.
     int CrossLineModeAt(const QPoint& pos) const;
+    /// The implant drag a press at pos would start: 5 move, 6 rotate, 0 none; the record hit.
+    int ImplantModeAt(const QPoint& pos, const ImplantOutline** hit = nullptr) const;
+    /// The manipulator drag a press at pos would start for the active kind (15-21, 23), or 0.
+    int ManipulatorModeAt(const QPoint& pos, Qt::KeyboardModifiers modifiers) const;
+    /// Whether the last image shows the current item's manipulator, and where (widget pixels).
+    bool IsManipulatorShown() const { return manipulatorShown; }
+    const Tovo::Math::Point& GetManipulatorCentre() const { return manipulatorCentre; }
+    int GetActiveManipulatorKind() const { return activeManipulatorKind; }
+    /// The nerve points and panoramic curve points the last image shows.
+    const std::vector<NervePointMark>& GetNerveMarks() const { return nerveMarks; }
+    const std::vector<Tovo::Math::Point>& GetCurvePointMarks() const { return curvePointMarks; }
+    int GetSelectedMarkKey() const { return selectedMarkKey; }
+    /// A movement command of the layout: 0-3 move the current item right, left, up, down; 4-7
+    /// the same for the current implant; 8-11 turn the item (down, up, right, left); 12-15 turn
+    /// the implant. Runs of the same kind of step are one undo step.
+    void MovementCommand(int command) override;
+    /// Distance of q from the infinite screen line through a and b (from a when they coincide).
+    static float DistanceToScreenLine(const Tovo::Math::Point& q, const Tovo::Math::Point& a,
+                                      const Tovo::Math::Point& b);
+    /// Arc cosine that answers 0 above 1 and pi below -1.
+    static double ClampedAcos(double value);
+    /// The samples of the panoramic curve through control points p (slice millimetres): per
+    /// segment a cubic Bezier with handles from the neighbouring points, sampled max(10,
+    /// length / 5) times; none below two points.
+    static std::vector<Tovo::Math::Point> PanoramicCurveSamples(const std::vector<Tovo::Math::Point>& p);
+    /// The screen point of the current item's pivot projected onto the slice, when the item can
+    /// be manipulated here.
+    bool GetManipulatorCentre(const SliceContext& frame, Tovo::Math::Point& centre) const;
     /// The cursor code a hover at pos shows: 0 arrow, 1 pointing hand, 2 rotate, 3 size all,
     /// 4 split horizontal, 5 split vertical, 6 size horizontal, 7 size vertical.
     int HoverCodeAt(const QPoint& pos) const;
@@ -211,6 +236,7 @@ signals:
     void ToothPositionSelected(int toothNumber);
     void AddImplantFromLibrary();
     void PanoramicCurveTypeChanged();
+    void ImplantSelected(Tovo::Implants::Implant* implant, bool selectToothOnCurve, bool moved);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -226,6 +252,9 @@ protected:
     /// Hover feedback without a button, else one step of the current drag.
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    /// A double click inside an implant's cut selects the implant; in curve mode one on a tooth
+    /// icon asks for an implant there, elsewhere it deselects the icons.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     /// Asks for the slab thickness along this view's normal and stores it with undo.
@@ -235,6 +264,55 @@ private:
     /// The scene drawn into the cached image (mesh outlines).
     void DrawOverlays(QImage& image);
     void DrawMeshOutlines(QPainter& painter, const SliceContext& frame);
+    /// The manipulator of the current item at its pivot, when it lies on this slice.
+    void DrawManipulator(QPainter& painter, const SliceContext& frame);
+    /// activeManipulatorKind: the chosen kind, or rotate while Shift is held.
+    void UpdateManipulatorKind(Qt::KeyboardModifiers modifiers);
+    /// The points of the nerve being drawn, where they come near the slice.
+    void DrawNervePoints(QPainter& painter, const SliceContext& frame);
+    /// Custom plane points, the measurements lying on the slice and the current one's label.
+    void DrawMeasurementsOverlay(QPainter& painter, const SliceContext& frame);
+    /// The airway measurement of the active mask with its sections.
+    void DrawAirwayOverlay(QPainter& painter, const SliceContext& frame);
+    /// In curve mode: the active panoramic curve, its slice band, numbers, points and tooth icons.
+    void DrawPanoramicCurveOverlay(QPainter& painter, const SliceContext& frame);
+    void DrawToothIcons(QPainter& painter, const SliceContext& frame);
+    /// One step of an implant drag (modes 5 and 6).
+    void ImplantDragStep(const QPoint& pos);
+    /// One step of a manipulator drag (modes 15-21, 23).
+    void ManipulatorDragStep(const QPoint& pos);
+    /// The arrow keys: the current implant while the implants tab is in charge, else the
+    /// current item by the manipulator's kind.
+    void HandleArrowKey(int key);
+    /// Copies the current implant's record of the last image into grabbedOutline; false when
+    /// the slice does not show it.
+    bool GrabCurrentImplantOutline();
+    /// One pixel of screen movement for an arrow key, as a scene vector.
+    Tovo::Math::Vector NudgeVector(int key);
+    void MoveItemByKey(int key);
+    void MovePivotByKey(int key);
+    void RotateItemByKey(int key);
+    void MoveImplantByKey(int key);
+    void RotateImplantByKey(int key);
+    /// The tooth icon of the active curve under the mouse: remembers its key (else -1), moves
+    /// lastMousePos onto it and selects it (toggled with Shift) with undo into set.
+    bool HitTestToothIcons(QMouseEvent* event, Tovo::History::HistorySet* set);
+    /// A left press in curve mode on a tooth icon: selects it, announces its implant or centres
+    /// the slices on it; false when no icon is hit.
+    bool PressToothIcon(QMouseEvent* event);
+    /// One step of a tooth icon drag (mode 24).
+    void ToothIconDragStep(const QPoint& pos);
+    /// The screen centre of a tooth icon and its radius in pixels.
+    Tovo::Math::Point ToothIconCentre(const Tovo::Layers::ToothMark& mark, const SliceContext& frame) const;
+    float ToothIconRadius(const Tovo::Layers::ToothMark& mark) const;
+    /// The scene displacement of the mouse from lastMousePos to pos on the shown section.
+    Tovo::Math::Vector MouseDisplacement(const QPoint& pos) const;
+    /// Index into nerveMarks of the nerve point under pos, -1 when none (or implants locked).
+    int NervePointAt(const QPoint& pos) const;
+    /// The volume point of a screen offset from the slice centre.
+    Tovo::Math::Point SliceCentredVolumePoint(int dx, int dy) const;
+    /// The volume point a manipulator mode follows at pos: the mouse, or its x or y alone.
+    Tovo::Math::Point ManipulatorGrabPoint(const QPoint& pos, int mode) const;
     /// A point in volume orientation in widget pixels.
     Tovo::Math::Point VolumeToWidget(const Tovo::Math::Point& volumePoint, const SliceContext& frame) const;
     /// Runs the action of the button under pos; false when none is hit.
@@ -296,6 +374,23 @@ private:
     QPoint lastMousePos;
     QPoint pressPos;
     Tovo::Math::Point referenceCentre;
+    // The manipulator of the current item and the drags of items and implants.
+    Tovo::Math::Point manipulatorCentre;
+    bool manipulatorShown = false;
+    int activeManipulatorKind = 0;
+    bool rotateFromCircle = false;
+    QPoint rotationPressPos;
+    QPoint rotationCurrentPos;
+    Tovo::Math::Point dragPoint3D;
+    Tovo::Math::Point manipulatorPoint3D;
+    QPoint scalePrevPos;
+    std::vector<NervePointMark> nerveMarks;
+    NervePointMark grabbedNervePoint;
+    std::vector<Tovo::Math::Point> curvePointMarks;
+    std::uint32_t lastItemNudgeCommandId = 0;
+    /// Key of the tooth icon hit by the last icon test, -1 none.
+    int selectedMarkKey = -1;
+    std::uint32_t lastImplantNudgeCommandId = 0;
 };
 
 } // namespace Tovo::Components

@@ -180,7 +180,11 @@ void DICOMWidget::ComputeCrossGeometry(CrossGeometry& geometry)
 
 void DICOMWidget::UpdateImage()
 {
+    nerveMarks.clear();
+    curvePointMarks.clear();
     if (!study || width() <= 0 || height() <= 0) {
+        implantOutlines.clear();
+        manipulatorShown = false;
         sliceImage.reset();
         return;
     }
@@ -226,6 +230,7 @@ void DICOMWidget::UpdateImage()
             band.handlesAtEnds = false;
     }
     implantOutlines.clear();
+    manipulatorShown = false;
     if (study->GetActiveGeometry())
         DrawOverlays(*sliceImage);
 }

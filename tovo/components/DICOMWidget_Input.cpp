@@ -1,4 +1,5 @@
-// Keyboard and wheel of the slice view: runs of wheel notches merge into one undo step.
+// Keyboard and wheel of the slice view: runs of wheel notches merge into one undo step; the
+// arrow keys nudge the current item or implant.
 #include "tovo/components/DICOMWidget.h"
 
 #include "tovo/components/BaseViewWidget.h"
@@ -47,6 +48,10 @@ void DICOMWidget::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return) {
         showButtons = !showButtons;
         repaint();
+    } else if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Up || event->key() == Qt::Key_Right ||
+                event->key() == Qt::Key_Down) &&
+               !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        HandleArrowKey(event->key());
     } else if (event->key() == Qt::Key_Shift) {
         UpdateAndRepaint();
     }

@@ -3,11 +3,15 @@
 // records undo, so one drag is one undo step.
 #include "tovo/components/DICOMWidget.h"
 
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/history/CommandsSetWithLastID.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/implants/Implant.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/studies/Study.h"
@@ -28,8 +32,14 @@ using Tovo::Math::Vector;
 
 namespace {
 
-// Distance of q from the infinite line through a and b (from a when they coincide).
-float DistanceToLine(const Point& q, const Point& a, const Point& b)
+float Distance(const Point& a, const Point& b)
+{
+    return (a - b).Length();
+}
+
+} // namespace
+
+float DICOMWidget::DistanceToScreenLine(const Point& q, const Point& a, const Point& b)
 {
     const Vector along = b - a;
     const float length = along.Length();
@@ -38,13 +48,7 @@ float DistanceToLine(const Point& q, const Point& a, const Point& b)
     return std::fabs(along.x * (q.y - a.y) - along.y * (q.x - a.x)) / length;
 }
 
-float Distance(const Point& a, const Point& b)
-{
-    return (a - b).Length();
-}
-
-// Arc cosine that answers 0 above 1 and pi below -1.
-double ClampedAcos(double value)
+double DICOMWidget::ClampedAcos(double value)
 {
     if (value > 1.0)
         return 0.0;
@@ -52,8 +56,6 @@ double ClampedAcos(double value)
         return 3.14159265358979323846;
     return std::acos(value);
 }
-
-} // namespace
 
 bool DICOMWidget::AreCrossLinesGrabbable() const
 {
@@ -79,7 +81,7 @@ int DICOMWidget::CrossLineModeAt(const QPoint& pos) const
             return false;
         if (handlesAtEnds)
             return d < 4.0f && nearEnd(ends, 20.0f);
-        return DistanceToLine(q, band[0], band[1]) < 4.0f || DistanceToLine(q, band[2], band[3]) < 4.0f;
+        return DistanceToScreenLine(q, band[0], band[1]) < 4.0f || DistanceToScreenLine(q, band[2], band[3]) < 4.0f;
     };
     if (onThickness(shown1, d1, g.line1, g.line1ThicknessLines, line1HandlesAtEnds))
         return 7;
@@ -102,22 +104,46 @@ int DICOMWidget::HoverCodeAt(const QPoint& pos) const
         for (const QRect& r : buttonRects)
             if (!r.isEmpty() && r.contains(pos))
                 return 1;
+    if (NervePointAt(pos) >= 0)
+        return 1;
+    if (const int implantMode = ImplantModeAt(pos))
+        return implantMode == 5 ? 3 : 2;
+    int code = 0;
     switch (CrossLineModeAt(pos)) {
     case 7:
-        return 4;
+        code = 4;
+        break;
     case 8:
-        return 5;
+        code = 5;
+        break;
     case 3:
-        return 2;
+        code = 2;
+        break;
     case 2:
-        return 3;
+        code = 3;
+        break;
     case 11:
-        return 6;
+        code = 6;
+        break;
     case 12:
-        return 7;
+        code = 7;
+        break;
     default:
-        return 0;
+        break;
     }
+    // The manipulator's handles, where nothing else answers; its rotation circle always.
+    const int manipulatorMode = study ? ManipulatorModeAt(pos, Qt::NoModifier) : 0;
+    if (manipulatorMode == 18)
+        return 2;
+    if (code == 0) {
+        if (manipulatorMode == 15 || manipulatorMode == 19)
+            code = 3;
+        else if (manipulatorMode == 16 || manipulatorMode == 20)
+            code = 6;
+        else if (manipulatorMode == 17 || manipulatorMode == 21 || manipulatorMode == 23)
+            code = 7;
+    }
+    return code;
 }
 
 void DICOMWidget::ShowThicknessDialog()
@@ -206,7 +232,10 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
         return;
     leftPressed = false;
     middlePressed = false;
+    rotateFromCircle = false;
     grabbedOutline = ImplantOutline();
+    grabbedNervePoint = NervePointMark();
+    UpdateManipulatorKind(event->modifiers());
     const QPoint pos = event->pos();
     if (study && showButtons && PressButton(pos))
         return;
@@ -223,8 +252,34 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
     lastMousePos = pressPos = pos;
     firstMove = true;
     leftPressed = true;
+    const ImplantOutline* implantHit = nullptr;
+    if (const int mode = ImplantModeAt(pos, &implantHit)) {
+        mouseMode = mode;
+        grabbedOutline = *implantHit;
+        if (study)
+            dragPoint3D = WidgetToVolume(pos.x(), pos.y());
+        return;
+    }
     if (const int mode = CrossLineModeAt(pos)) {
         mouseMode = mode;
+        return;
+    }
+    if (const int nerve = NervePointAt(pos); nerve >= 0) {
+        grabbedNervePoint = nerveMarks[static_cast<std::size_t>(nerve)];
+        mouseMode = 1;
+        return;
+    }
+    if (study && state.curveMode && state.showToothIcons && PressToothIcon(event))
+        return;
+    if (const int mode = study ? ManipulatorModeAt(pos, event->modifiers()) : 0) {
+        mouseMode = mode;
+        if (mode == 23) {
+            scalePrevPos = pos;
+        } else {
+            manipulatorPoint3D = ManipulatorGrabPoint(pos, mode);
+            rotateFromCircle = mode == 18 && !(event->modifiers() & Qt::ShiftModifier);
+            rotationPressPos = rotationCurrentPos = pos;
+        }
         return;
     }
     // The pick tool paints the mask brush, unless this press only moved the focus here.
@@ -265,6 +320,18 @@ void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
                 state.zoom = GetEffectiveZoom();
             if (mouseMode == 4) {
                 ViewDragStep(pos, false);
+            } else if (mouseMode == 1) {
+                if (Tovo::Geometry::GeometryObject* nerve =
+                        study->GetActiveGeometry() ? study->GetActiveGeometry()->GetCurrentGeometryObject() : nullptr) {
+                    nerve->MoveNervePoint(static_cast<unsigned>(grabbedNervePoint.index), MouseDisplacement(pos), firstMove);
+                    firstMove = false;
+                }
+            } else if (mouseMode == 24) {
+                ToothIconDragStep(pos);
+            } else if (mouseMode == 5 || mouseMode == 6) {
+                ImplantDragStep(pos);
+            } else if ((mouseMode >= 15 && mouseMode <= 21) || mouseMode == 23) {
+                ManipulatorDragStep(pos);
             } else if (mouseMode == 13) {
                 study->GetLayerContainer().PaintMask(WidgetToVolume(pos.x(), pos.y()));
                 UpdateAndRepaint();
@@ -287,7 +354,20 @@ void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
 
 void DICOMWidget::mouseReleaseEvent(QMouseEvent*)
 {
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    Tovo::Implants::Implant* current = scene ? scene->GetCurrentImplant() : nullptr;
+    if ((mouseMode == 5 || mouseMode == 6) && leftPressed && current) {
+        const Tovo::Layers::PanoramicCurves& curves = study->GetLayerContainer().GetParameters().m_Curves;
+        const int tooth = current->GetImplantParameters().toothNumber;
+        bool onSelectedIcon = false;
+        if (curves.m_bEditing && tooth >= 0)
+            for (const Tovo::Layers::ToothMark& mark : curves.GetSelectedToothMarks())
+                onSelectedIcon = onSelectedIcon || mark.m_nKey == tooth;
+        if (Tovo::ApplicationSettings::Settings::Instance().AlignViewWhenImplantMoved || onSelectedIcon)
+            emit ImplantSelected(current, false, true);
+    }
     leftPressed = false;
+    rotateFromCircle = false;
     rightPressed = false;
     middlePressed = false;
     UpdateAndRepaint();

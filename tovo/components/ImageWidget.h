@@ -1,14 +1,24 @@
 #pragma once
 // Base of the slice views: a 2D view of the study's volume inside a view layout, with its own
 // view and object operation modes and the implant outlines its last overlay pass drew.
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Plane.h"
 #include "tovo/math/Point.h"
+#include "tovo/math/Vector.h"
 
 #include <QList>
 #include <QPolygonF>
 #include <QWidget>
 
+#include <map>
+#include <utility>
 #include <vector>
 
+class QPainter;
+
+namespace Tovo::Geometry {
+class Geometry;
+}
 namespace Tovo::History {
 class HistorySet;
 }
@@ -34,6 +44,30 @@ struct ImplantOutline {
     Tovo::Implants::Implant* implant = nullptr;
     QList<QPolygonF> outlines;
     int tileIndex = 0;
+};
+
+/// How a view projects onto its slice: the plane, its frame and the screen placement. Points
+/// are in volume millimetres.
+struct SliceContext {
+    Tovo::Math::Plane plane;
+    Tovo::Math::Vector axisU;
+    Tovo::Math::Vector axisV;
+    /// The section centre in volume millimetres.
+    Tovo::Math::Point origin;
+    Tovo::Math::Matrix sliceToWorld;
+    Tovo::Math::Matrix worldToSlice;
+    /// |axisU x axisV|: which volume axis the view looks along.
+    Tovo::Math::Vector screenAxes;
+    Tovo::Math::Point tilePan;
+    int halfWidth = 0;
+    int halfHeight = 0;
+    int left = 0;
+    int top = 0;
+
+    /// A volume point on the screen of a view with this zoom and pan.
+    Tovo::Math::Point ToScreen(const Tovo::Math::Point& volumePoint, float zoom, const Tovo::Math::Point& pan) const;
+    /// The point of the slice plane under a screen point (the inverse of ToScreen).
+    Tovo::Math::Point FromScreen(const Tovo::Math::Point& screenPoint, float zoom, const Tovo::Math::Point& pan) const;
 };
 
 class ImageWidget : public QWidget
@@ -70,6 +104,19 @@ public:
 
     /// The implants drawn by the last overlay pass.
     const std::vector<ImplantOutline>& GetImplantOutlines() const { return implantOutlines; }
+
+    /// Draws every shown implant of scene where the slice of context cuts it (filled layer
+    /// cuts, axis lines and the rotation handle) and appends an outline record for each implant
+    /// whose handle it draws. Nothing unless the scene plans implants or drill guides.
+    void PaintImplants(QPainter& painter, Tovo::Geometry::Geometry& scene, const SliceContext& context, float zoom,
+                       const Tovo::Math::Point& pan, int tileIndex);
+
+    /// Key of a mesh edge: its two vertex indices.
+    using EdgeKey = std::pair<int, int>;
+    /// The index of the cut point of edge (a, b): the one already stored for it, or point
+    /// appended to points and stored under (a, b) and (b, a).
+    static int AddCutPoint(std::map<EdgeKey, int>& edges, std::vector<Tovo::Math::Point>& points, int a, int b,
+                           const Tovo::Math::Point& point);
 
 signals:
     void FocusIn(Tovo::Components::ImageWidget* view);

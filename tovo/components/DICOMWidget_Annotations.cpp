@@ -1,0 +1,300 @@
+// Annotations of the slice view's cached image: custom plane points, the measurements that lie
+// on the slice with the current one's value label, and in curve mode the active panoramic curve
+// with its slice band, slice numbers, control points and tooth icons.
+#include "tovo/components/DICOMWidget.h"
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/measurements/AngleMeasurement.h"
+#include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/Measurement.h"
+#include "tovo/measurements/PointToPlaneMeasurement.h"
+#include "tovo/measurements/PointToPointMeasurement.h"
+#include "tovo/measurements/ReferencePointMeasurement.h"
+#include "tovo/measurements/SegmentMeasurement.h"
+#include "tovo/studies/Study.h"
+#include "tovo/utils/SliceProjection.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace Tovo::Components {
+
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+
+namespace {
+
+/// A point lies on the slice when it is at most this far from the slice plane (mm).
+constexpr double kOnSliceDistance = 0.1;
+
+Point FlippedCopy(Point p)
+{
+    Tovo::Utils::FlipXZ(p);
+    return p;
+}
+
+QPointF AnnotationPoint(const Point& p)
+{
+    return QPointF(p.x, p.y);
+}
+
+/// The filled 3 x 3 square of a point.
+void DrawPointMarker(QPainter& painter, const Point& screen, const QColor& colour)
+{
+    painter.fillRect(QRect(static_cast<int>(screen.x) - 1, static_cast<int>(screen.y) - 1, 3, 3), colour);
+}
+
+} // namespace
+
+void DICOMWidget::DrawMeasurementsOverlay(QPainter& painter, const SliceContext& frame)
+{
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    if (!scene || !scene->IsMeasurementsTabActive() || !(state.zoom > 0.0f))
+        return;
+    QFont font = painter.font();
+    font.setPointSize(8);
+    font.setWeight(QFont::Normal);
+    painter.setFont(font);
+    const Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
+    const auto toScreen = [&](const Point& scenePoint) {
+        return frame.ToScreen(FlippedCopy(scenePoint), state.zoom, state.pan);
+    };
+    const auto selectionColour = [](bool selected) { return selected ? QColor(255, 0, 0) : QColor(0, 0, 255); };
+
+    const std::vector<Tovo::Measurements::CustomPlane*>& planes = scene->GetCustomPlanes();
+    for (std::size_t index = 0; index < planes.size(); ++index) {
+        const Tovo::Measurements::CustomPlane* plane = planes[index];
+        if (!plane || !plane->IsVisible())
+            continue;
+        const QColor colour = selectionColour(static_cast<int>(index) == parameters.currentPlaneIndex);
+        for (int i = 0; i < plane->GetPointCount(); ++i)
+            if (Point p; plane->GetPlanePoint(i, p))
+                DrawPointMarker(painter, toScreen(p), colour);
+    }
+
+    const std::vector<Tovo::Measurements::Measurement*>& measurements = scene->GetMeasurements();
+    for (std::size_t index = 0; index < measurements.size(); ++index) {
+        Tovo::Measurements::Measurement* measurement = measurements[index];
+        if (!measurement || !measurement->IsVisible())
+            continue;
+        const bool lined = dynamic_cast<Tovo::Measurements::PointToPointMeasurement*>(measurement) ||
+                           dynamic_cast<Tovo::Measurements::SegmentMeasurement*>(measurement) ||
+                           dynamic_cast<Tovo::Measurements::AngleMeasurement*>(measurement);
+        const bool marked = dynamic_cast<Tovo::Measurements::PointToPlaneMeasurement*>(measurement) ||
+                            dynamic_cast<Tovo::Measurements::ReferencePointMeasurement*>(measurement);
+        if (!lined && !marked)
+            continue;
+        std::vector<Point> points;
+        for (int i = 0; i < measurement->GetPointCount(); ++i)
+            if (Point p; measurement->GetWorldPoint(i, p))
+                points.push_back(p);
+        if (lined && !std::all_of(points.begin(), points.end(), [&](const Point& p) {
+                return frame.plane.Distance(FlippedCopy(p)) <= kOnSliceDistance;
+            }))
+            continue;
+        const bool selected = static_cast<int>(index) == parameters.currentMeasurementIndex;
+        const QColor colour = selectionColour(selected);
+        painter.setPen(QPen(colour, 1));
+        painter.setBrush(colour);
+        std::vector<Point> screen;
+        for (const Point& p : points)
+            screen.push_back(toScreen(p));
+        for (std::size_t i = 1; lined && i < screen.size(); ++i)
+            painter.drawLine(AnnotationPoint(screen[i - 1]), AnnotationPoint(screen[i]));
+        for (const Point& s : screen)
+            DrawPointMarker(painter, s, colour);
+        if (!selected || !lined || screen.size() < 2)
+            continue;
+        const bool angle = dynamic_cast<Tovo::Measurements::AngleMeasurement*>(measurement) != nullptr;
+        if (angle && screen.size() < 3)
+            continue;
+        const std::size_t last = angle ? 2 : screen.size() - 1;
+        const QPointF anchor = (AnnotationPoint(screen[last - 1]) + AnnotationPoint(screen[last])) * 0.5;
+        const QPointF labelPoint = AnnotationPoint(toScreen(measurement->GetLabelPosition()));
+        const QString text = QLocale().toString(static_cast<double>(measurement->GetValue()), 'f', 2) + " " +
+                             QString::fromStdWString(measurement->GetUnit());
+        QRectF box = QFontMetricsF(painter.font()).boundingRect(text);
+        box.setSize(box.size() + QSizeF(4.0, 4.0));
+        box.moveCenter(labelPoint);
+        painter.setPen(QColor(255, 0, 0));
+        painter.drawLine(anchor, labelPoint);
+        painter.fillRect(box, Qt::white);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
+        painter.setPen(Qt::black);
+        painter.drawText(box, Qt::AlignCenter, text);
+        measurement->SetLabelRect(box, false);
+    }
+}
+
+void DICOMWidget::DrawPanoramicCurveOverlay(QPainter& painter, const SliceContext& frame)
+{
+    if (!state.curveMode || !(state.zoom > 0.0f))
+        return;
+    const Tovo::Layers::LayerContainerParameters& parameters = study->GetLayerContainer().GetParameters();
+    const Tovo::Layers::PanoramicCurves& curves = parameters.m_Curves;
+    const std::vector<Point>& controls = curves.GetActivePoints();
+    const QColor yellow(255, 255, 0);
+    painter.setPen(yellow);
+    painter.setBrush(yellow);
+    const float zoom = state.zoom;
+    const Point centre(static_cast<float>(frame.halfWidth) + state.pan.x,
+                       static_cast<float>(frame.halfHeight) + state.pan.y, 0.0f);
+    const auto onScreen = [&](const Point& slice) {
+        return Point(slice.x / zoom + centre.x, slice.y / zoom + centre.y, 0.0f);
+    };
+    std::vector<Point> p;
+    for (const Point& control : controls)
+        p.push_back(Tovo::Utils::WorldToSlice(frame.plane.ProjectPoint(FlippedCopy(control)), frame.worldToSlice, 1.0f,
+                                              frame.screenAxes));
+    std::vector<Point> samples = PanoramicCurveSamples(p);
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        painter.drawLine(AnnotationPoint(onScreen(samples[i - 1])), AnnotationPoint(onScreen(samples[i])));
+
+    const float step = parameters.m_fSliceStep;
+    const float halfBand = parameters.m_fPanoramicThickness * 0.5f / zoom;
+    if (samples.size() > 1 && step > 0.0f) {
+        QPolygonF lowerEdge, upperEdge;
+        QFont numberFont = painter.font();
+        numberFont.setPointSizeF(numberFont.pointSizeF() * 1.5);
+        int k = 0;
+        float walked = 0.0f;
+        for (std::size_t i = 1; i < samples.size(); ++i) {
+            const Vector along = samples[i] - samples[i - 1];
+            const float length = along.Length();
+            if (!(length > 0.0f))
+                continue;
+            const Vector direction = along * (1.0f / length);
+            const Vector perpendicular = Tovo::Math::Normalized(direction.Cross(Vector(0.0f, 0.0f, 1.0f))) * halfBand;
+            for (; static_cast<float>(k) * step <= walked + length; ++k) {
+                const Point a = onScreen(samples[i - 1] + direction * (static_cast<float>(k) * step - walked));
+                lowerEdge << AnnotationPoint(a + perpendicular * -1.0f);
+                upperEdge << AnnotationPoint(a + perpendicular);
+                if (k == 0 || (k + 1) % 20 == 0) {
+                    const Vector unit = Tovo::Math::Normalized(perpendicular);
+                    double angle = std::acos(std::clamp(static_cast<double>(unit.y), -1.0, 1.0)) * 180.0 / 3.1415;
+                    if (unit.x > 0.0f)
+                        angle = -angle;
+                    painter.save();
+                    painter.setFont(numberFont);
+                    painter.translate(AnnotationPoint(a + perpendicular));
+                    painter.rotate(angle + 180.0);
+                    painter.drawText(QPointF(0.0, 0.0), QString::number(k + 1));
+                    painter.restore();
+                }
+                if (k == parameters.m_nCurrentSlice && state.inPanoramicLayout)
+                    painter.drawLine(AnnotationPoint(a + perpendicular * -1.0f), AnnotationPoint(a + perpendicular));
+            }
+            walked += length;
+        }
+        if (!state.showToothIcons && state.inPanoramicLayout) {
+            // Ticks in the middle of every slice interval, carried across the samples.
+            float offset = step * 0.5f;
+            for (std::size_t i = 1; i < samples.size(); ++i) {
+                const Point a = onScreen(samples[i - 1]), b = onScreen(samples[i]);
+                const float length = (b - a).Length() * zoom;
+                if (!(length > 0.0f))
+                    continue;
+                const Vector u = Tovo::Math::Normalized(b - a);
+                const Vector across = Tovo::Math::Normalized(u.Cross(Vector(0.0f, 0.0f, 1.0f))) * (halfBand * 0.5f);
+                float at = step - offset;
+                float lastTick = -offset;
+                for (; at < length; at += step) {
+                    const Point tick = a + u * (at / zoom);
+                    painter.drawLine(AnnotationPoint(tick + across * -1.0f), AnnotationPoint(tick + across));
+                    lastTick = at;
+                }
+                offset = length - lastTick;
+            }
+        }
+        for (QPolygonF* edge : {&lowerEdge, &upperEdge})
+            if (edge->size() > 1)
+                (*edge)[0] = (*edge)[1];
+        painter.setPen(QColor(255, 0, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(lowerEdge);
+        painter.drawPolyline(upperEdge);
+    }
+    painter.setPen(QColor(255, 0, 0));
+    if (controls.size() > 1)
+        DrawToothIcons(painter, frame);
+    painter.setPen(QColor(255, 0, 0));
+    painter.setBrush(QColor(0, 204, 0));
+    for (const Point& slice : p) {
+        const Point s = onScreen(slice);
+        curvePointMarks.push_back(s);
+        painter.drawEllipse(QRectF(s.x - 3.5f, s.y - 3.5f, 7.0, 7.0));
+    }
+}
+
+std::vector<Point> DICOMWidget::PanoramicCurveSamples(const std::vector<Point>& p)
+{
+    std::vector<Point> samples;
+    // The handle at point i along the curve (forward) or against it (backward).
+    const auto handle = [&p](std::size_t i) {
+        const Vector in = p[i] - p[i - 1], out = p[i + 1] - p[i];
+        const float l1 = in.Length(), l2 = out.Length();
+        if (!(l1 + l2 > 0.0f))
+            return Vector();
+        const Vector direction = Tovo::Math::Normalized(Tovo::Math::Normalized(in) + Tovo::Math::Normalized(out));
+        return direction * (0.7f * l1 * l2 / (l1 + l2));
+    };
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        const Vector t = i == 0 ? Vector() : handle(i);
+        const Vector d = i + 2 == p.size() ? Vector() : handle(i + 1) * -1.0f;
+        const Point c1 = p[i] + t, c2 = p[i + 1] + d;
+        const int n = std::max(10, static_cast<int>((p[i + 1] - p[i]).Length() / 5.0f));
+        for (int j = 0; j < n; ++j) {
+            const float s = static_cast<float>(j) / static_cast<float>(n - 1), r = 1.0f - s;
+            const float w0 = r * r * r, w1 = 3.0f * s * r * r, w2 = 3.0f * s * s * r, w3 = s * s * s;
+            samples.emplace_back(w0 * p[i].x + w1 * c1.x + w2 * c2.x + w3 * p[i + 1].x,
+                                 w0 * p[i].y + w1 * c1.y + w2 * c2.y + w3 * p[i + 1].y,
+                                 w0 * p[i].z + w1 * c1.z + w2 * c2.z + w3 * p[i + 1].z);
+        }
+    }
+    return samples;
+}
+
+void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
+{
+    if (!state.showToothIcons)
+        return;
+    const float zoom = state.zoom;
+    const int width = static_cast<int>(0.8f / zoom);
+    const Tovo::Layers::LayerContainerParameters& parameters = study->GetLayerContainer().GetParameters();
+    const Tovo::Layers::PanoramicCurves& curves = parameters.m_Curves;
+    std::set<int> planted;
+    if (Tovo::Geometry::Geometry* scene = study->GetActiveGeometry())
+        for (Tovo::Implants::Implant* implant : scene->GetImplants())
+            if (implant && implant->GetImplantParameters().toothNumber >= 0)
+                planted.insert(implant->GetImplantParameters().toothNumber);
+    const int curve = curves.GetActiveIndex();
+    painter.setBrush(Qt::NoBrush);
+    for (const Tovo::Layers::ToothMark& mark : curves.m_vecToothMarks[curve]) {
+        const bool carries = planted.count(mark.m_nKey) > 0;
+        const QColor colour = mark.m_bSelected ? (carries ? QColor(120, 255, 120) : QColor(255, 120, 120))
+                                               : (carries ? QColor(0, 180, 0) : QColor(200, 0, 0));
+        const float r = mark.m_fHalfWidth / zoom * curves.m_fWidthScale[curve];
+        const Point s = frame.ToScreen(FlippedCopy(mark.m_Point), zoom, state.pan);
+        painter.setPen(QPen(colour, width));
+        const QRectF square(s.x - r, s.y - r, 2.0f * r, 2.0f * r);
+        painter.drawEllipse(square);
+        if (mark.m_bSelected || carries || !state.showToothNumbers || !(r > 0.0f))
+            continue;
+        QFont font = painter.font();
+        font.setPointSizeF(0.8 * r);
+        painter.setFont(font);
+        painter.setPen(QColor(255, 220, 0));
+        painter.drawText(square, Qt::AlignCenter, QString::number(mark.m_nKey));
+    }
+}
+
+} // namespace Tovo::Components
