@@ -9,6 +9,7 @@
 #include "tovo/studies/Study.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,9 +46,11 @@ void FillBoneCube(Tovo::Layers::LayerContainer& volume)
     volume.ResetClipBox(nullptr);
 }
 
-/// A view showing the study's volume, its centre pixel drawn and read back.
-QRgb CentreOfVolumeFrame(Tovo::Studies::Study& study)
+/// A view showing the study's volume, its centre pixel drawn and read back; programsValid tells
+/// whether the volume programs are programs of the view's context.
+QRgb CentreOfVolumeFrame(Tovo::Studies::Study& study, bool& programsValid)
 {
+    programsValid = false;
     Tovo::Components::PrinterViewWidget layout(false, true);
     GLWidget view(nullptr, &layout, 4, 1.0f, -1);
     view.resize(120, 120);
@@ -66,6 +69,10 @@ QRgb CentreOfVolumeFrame(Tovo::Studies::Study& study)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(60, 60, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     const QRgb centre = qRgb(rgba[0], rgba[1], rgba[2]);
+    using Tovo::Layers::LayerContainer;
+    programsValid = !LayerContainer::AreShadersAvailable() ||
+                    QOpenGLContext::currentContext()->functions()->glIsProgram(
+                        LayerContainer::GetVolumeProgram(LayerContainer::ProgramNormal)) == GL_TRUE;
     // The volume's textures belong to the view's context group: they go while it is current.
     study.GetLayerContainer().ReleaseTextures();
     return centre;
@@ -81,7 +88,9 @@ TEST(GLWidgetContext, ViewMadeAfterEveryViewClosedStillDrawsTheVolume)
         SCOPED_TRACE(window == 0 ? "first window" : "window made after the first one closed");
         Tovo::Studies::Study study(true);
         FillBoneCube(study.GetLayerContainer());
-        EXPECT_TRUE(drawn(CentreOfVolumeFrame(study)));
+        bool programsValid = false;
+        EXPECT_TRUE(drawn(CentreOfVolumeFrame(study, programsValid)));
+        EXPECT_TRUE(programsValid);
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
     }
     settings.Colors[0] = background;
