@@ -8,6 +8,41 @@ CustomViewLayout::CustomViewLayout()
 {
 }
 
+int CustomViewLayout::EntryOfCell(int cell)
+{
+    static constexpr std::array<int, CellCount> Entries = {0, 2, 1, 4, 5, 3};
+    return cell >= 0 && cell < CellCount ? Entries[static_cast<std::size_t>(cell)] : -1;
+}
+
+void CustomViewLayout::SetCellModel(int cell, std::int32_t side, std::int32_t model)
+{
+    const int entry = EntryOfCell(cell);
+    if (entry < 0)
+        return;
+    contentKind[entry] = ModelCell;
+    modelSide[entry] = side;
+    modelIndex[entry] = model;
+}
+
+void CustomViewLayout::SetCellNote(int cell, std::uint8_t selector, std::int32_t model)
+{
+    const int entry = EntryOfCell(cell);
+    if (entry < 0)
+        return;
+    contentKind[entry] = NoteCell;
+    noteSelector[entry] = selector;
+    modelIndex[entry] = model;
+}
+
+void CustomViewLayout::SetCellPicture(int cell, std::int32_t picture)
+{
+    const int entry = EntryOfCell(cell);
+    if (entry >= 0) {
+        contentKind[entry] = PictureCell;
+        pictureId[entry] = picture;
+    }
+}
+
 void CustomViewLayout::RemoveNoteKey(std::uint8_t key)
 {
     for (std::uint8_t& selector : noteSelector)

@@ -21,6 +21,15 @@ struct CustomViewLayout {
     /// zero.
     CustomViewLayout();
 
+    /// Cell c (0-5) shows the model (its index in the study) from side; nothing for another cell number.
+    void SetCellModel(int cell, std::int32_t side, std::int32_t model);
+    /// Cell c shows the region note of selector (a key, NewestNote or OldestNote) of the model.
+    void SetCellNote(int cell, std::uint8_t selector, std::int32_t model);
+    /// Cell c shows the picture of that id; its model index and note selector stay.
+    void SetCellPicture(int cell, std::int32_t picture);
+    /// The array entry of cell c (0-5), -1 for another cell number.
+    static int EntryOfCell(int cell);
+
     /// Every note selector equal to key becomes OldestNote, whatever the cell's kind.
     void RemoveNoteKey(std::uint8_t key);
     /// Every picture id equal to id becomes -1, whatever the cell's kind.

@@ -14,14 +14,19 @@
 #include <QMenu>
 #include <QOpenGLContext>
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 namespace Tovo::Components {
 
 namespace {
 
-/// The first view ever made; every later view shares its context.
+/// The view whose context every new view shares: the first view made, then, when it goes, the
+/// oldest view still alive, so that the views' context group (and what was made in it) lives as
+/// long as any view does.
 GLWidget* shareWidget = nullptr;
+std::vector<GLWidget*> liveViews;
 
 QGLFormat ViewFormat()
 {
@@ -42,6 +47,7 @@ GLWidget::GLWidget(QWidget* parent, BaseViewWidget* owner, int defaultView, floa
 {
     if (!shareWidget)
         shareWidget = this;
+    liveViews.push_back(this);
     const Tovo::ApplicationSettings::Settings& settings = Tovo::ApplicationSettings::Settings::Instance();
     sideViewTilt = static_cast<float>(static_cast<int>(settings.InitialSagitalViewRotation));
     camera.zoom = defaultZoom;
@@ -57,6 +63,13 @@ GLWidget::GLWidget(QWidget* parent, BaseViewWidget* owner, int defaultView, floa
     }
     for (QAction*& action : menuActions)
         action = new QAction(this);
+    void (GLWidget::*const menuSlots[7])() = {
+        &GLWidget::SetPictureActionTriggered,        &GLWidget::SetNoteActionTriggered,
+        &GLWidget::SetNewestNoteActionTriggered,     &GLWidget::SetOldestNoteActionTriggered,
+        &GLWidget::SetMinimumToothDistanceTriggered, &GLWidget::SetToothMesialStrippingTriggered,
+        &GLWidget::SetToothDistalStrippingTriggered};
+    for (int i = 0; i < 7; ++i)
+        connect(menuActions[i], &QAction::triggered, this, menuSlots[i]);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_MacNoShadow);
     setAttribute(Qt::WA_AcceptTouchEvents);
@@ -77,8 +90,9 @@ GLWidget::~GLWidget()
     if (context() && table.GetGLContext() == context()->contextHandle())
         table.SetGLContext(nullptr, nullptr);
     delete contextMenu;
+    liveViews.erase(std::find(liveViews.begin(), liveViews.end(), this));
     if (shareWidget == this)
-        shareWidget = nullptr;
+        shareWidget = liveViews.empty() ? nullptr : liveViews.front();
 }
 
 Tovo::Geometry::Geometry* GLWidget::GetScene() const

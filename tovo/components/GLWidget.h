@@ -13,6 +13,7 @@
 #include "tovo/math/VolumePoint.h"
 
 #include <QGLWidget>
+#include <QStringList>
 #include <QPointF>
 #include <QRect>
 #include <QTime>
@@ -35,8 +36,14 @@ namespace Tovo::History {
 class CommandsSet;
 class HistorySet;
 }
+namespace Tovo::Implants {
+class Implant;
+}
 namespace Tovo::Layers {
 class LayerContainer;
+}
+namespace Tovo::OpenGL {
+class BigImageWithMatrix;
 }
 namespace Tovo::Studies {
 class Study;
@@ -45,6 +52,7 @@ class Study;
 namespace Tovo::Components {
 
 class BaseViewWidget;
+struct CustomViewLayout;
 
 class GLWidget : public QGLWidget, public Tovo::History::HistoryUpdateCounter
 {
@@ -270,6 +278,13 @@ public:
 
     /// Sets the texts of the view and menu actions.
     void Retranslate();
+    /// The menu of the tooth-contour curve point under cursor (widget position): the minimum
+    /// distance or the two strippings of its tooth; false (no menu) without a study, while the
+    /// curves are hidden or the layout hides the objects, or away from every curve point.
+    bool ShowToothContourMenu(const QPoint& cursor);
+    /// Lets a right press open the menu that chooses what the view's layout cell shows (also
+    /// needs the setting that allows it).
+    void SetCellMenuEnabled(bool on) { cellMenuEnabled = on; }
     /// Whether the coordinate axes are drawn (the Return key toggles them).
     bool AreAxesShown() const { return showAxes; }
 
@@ -284,6 +299,19 @@ public:
 public slots:
     /// Switches the clip box of this view on or off, as its own undo step.
     void SetClipBoxEnabled();
+    /// The view's layout cell shows the active model from the side in the action's data.
+    void SetModelActionTriggered(QAction* action);
+    /// The view's layout cell shows the pictures chosen in a list, one undo step each.
+    void SetPictureActionTriggered();
+    /// The view's layout cell shows the region notes chosen in a list, one undo step each.
+    void SetNoteActionTriggered();
+    /// The view's layout cell shows the newest or the oldest region note.
+    void SetNewestNoteActionTriggered();
+    void SetOldestNoteActionTriggered();
+    /// Dialogs editing the minimum distance and the strippings of the menu's tooth.
+    void SetMinimumToothDistanceTriggered();
+    void SetToothMesialStrippingTriggered();
+    void SetToothDistalStrippingTriggered();
     /// Makes the volume's clip box the whole volume; one undo step with this camera.
     void ResetClipBox();
 
@@ -303,6 +331,8 @@ signals:
     /// The release after a press that picked a mesh or a volume point.
     void FinishGeometryObjectPointPicked(Tovo::Components::GLWidget* view);
     void FinishVolumePointPicked(Tovo::Components::GLWidget* view);
+    /// A click selected an implant in the view.
+    void ImplantSelected(Tovo::Implants::Implant* implant, bool selectToothOnCurve, bool moved);
 
 protected:
     bool event(QEvent* event) override;
@@ -360,6 +390,31 @@ private:
     bool DragSceneHandle(const QPoint& position);
     /// The release: ends every drag of the scene and finishes the picked points.
     void EndSceneInteraction();
+    /// A left press on a manipulator of the current cephalometry contour, implant or item (by
+    /// the object mode) arms its drag; true when it took the press.
+    bool PressManipulator(float x, float y, const Tovo::Math::Matrix& m);
+    /// One move of the armed manipulator drag to position.
+    void DragManipulator(const QPoint& position);
+    /// The release of a manipulator drag or a short click on an implant.
+    void EndManipulatorDrag(const QMouseEvent* release);
+    /// Control+Alt moves, Alt+Shift turns the current item by an arrow key; a run of nudges is
+    /// one undo step while it stays on top of the history.
+    void NudgeCurrentItem(int key, Qt::KeyboardModifiers modifiers);
+    /// The cursor over what a move without a pressed button would grab.
+    void UpdateHoverCursor(float x, float y, const Tovo::Math::Matrix& m, const QPoint& position);
+    /// Sets one of the view's cursors by its picture name ("main", "mouseleftred"...).
+    void SetViewCursor(const char* name);
+    /// One of the tooth-spacing dialogs of the menu's tooth.
+    void EditToothSpacing(int kind, int side, const QString& title, const QString& label, double minimum,
+                          double maximum);
+    /// The menu choosing what the view's layout cell shows, at a global position.
+    void ShowCellMenu(const QPoint& globalPosition);
+    /// One undo step holding the study's custom view layout, then change applied to the cell.
+    void ChangeCell(const std::function<void(CustomViewLayout&, int cell)>& change);
+    /// A modal list of rows under title; the rows chosen, empty when cancelled.
+    std::vector<int> RunPickDialog(const QString& title, const QStringList& rows);
+    /// The opacity and handle dialog of a picture plane; one undo step when accepted.
+    void OpenPictureOpacityDialog(Tovo::OpenGL::BigImageWithMatrix* picture);
     /// The view's flags and held keys handed to the scene before a press or a move.
     void PassKeysToScene();
     /// A camera command into set, or as an undo step of its own without a set.
@@ -434,6 +489,9 @@ private:
     qreal lastPinchAngle = 0.0;
     QTime pressTime;
     QMenu* contextMenu;
+    /// Object id of the tooth of the last tooth-contour menu.
+    int menuTooth = -1;
+    std::uint32_t lastNudgeCommandId = 0;
 };
 
 } // namespace Tovo::Components

@@ -114,6 +114,12 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
             }
         }
         dragKind = 0;
+        if (PressManipulator(nx, ny, m)) {
+            lastCursor = event->pos();
+            leftPressed = true;
+            firstMovePending = true;
+            return;
+        }
         if (camera.viewMode != 6) {
             lastCursor = event->pos();
             leftPressed = true;
@@ -122,10 +128,14 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
             viewModeAtPress = camera.viewMode;
         }
     }
+    if (event->button() == Qt::RightButton && ShowToothContourMenu(event->pos()))
+        return;
     if (event->button() == Qt::RightButton || (left && camera.viewMode == 6)) {
         rightPressed = true;
         PickScenePoint(nx, ny, m);
     }
+    if (event->button() == Qt::RightButton)
+        ShowCellMenu(event->globalPos());
     if (left || event->button() == Qt::RightButton)
         PressHotSpot(event->pos());
 }
@@ -218,6 +228,7 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
             ScreenToNormalized(event->x(), event->y(), nx, ny);
             Matrix m;
             GetViewMatrix(m, true, true, true);
+            SetViewCursor("main");
             volume.DragClipBoxFace(nx, ny, m);
             updateGL();
             return;
@@ -242,6 +253,18 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
         updateGL();
         return;
     }
+    if (!leftPressed && !rightPressed && !middlePressed) {
+        float nx = 0.0f, ny = 0.0f;
+        ScreenToNormalized(event->x(), event->y(), nx, ny);
+        Matrix m;
+        GetViewMatrix(m, true, true, true);
+        UpdateHoverCursor(nx, ny, m, event->pos());
+        return;
+    }
+    if (leftPressed && !locked && dragKind != 0 && dragKind != 1) {
+        DragManipulator(event->pos());
+        return;
+    }
     if (!leftPressed || locked || dragKind != 1)
         return;
     switch (viewModeAtPress) {
@@ -264,8 +287,9 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
     updateGL();
 }
 
-void GLWidget::mouseReleaseEvent(QMouseEvent*)
+void GLWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    SetViewCursor("main");
     leftPressed = false;
     middlePressed = false;
     rightPressed = false;
@@ -275,12 +299,28 @@ void GLWidget::mouseReleaseEvent(QMouseEvent*)
     if (study)
         study->GetLayerContainer().SetClipBoxDragFace(NoClipBoxFace);
     EndSceneInteraction();
+    EndManipulatorDrag(event);
     updateGL();
 }
 
 void GLWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
+    Tovo::Geometry::Geometry* scene = GetScene();
+    if (study && owner && scene) {
+        float x = 0.0f, y = 0.0f;
+        ScreenToNormalized(event->x(), event->y(), x, y);
+        Matrix m;
+        GetViewMatrix(m, true, true, true);
+        bool implantHit = false, picturePlaneHit = false;
+        if (scene->PickForDoubleClick(x, y, m, implantHit, picturePlaneHit)) {
+            if (implantHit && scene->GetCurrentImplant())
+                emit ImplantSelected(scene->GetCurrentImplant(), true, false);
+            else if (picturePlaneHit)
+                OpenPictureOpacityDialog(scene->GetPickedPicturePlane());
+            return;
+        }
+    }
     emit DoubleClick(this);
 }
 
@@ -304,6 +344,20 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     if (key == Qt::Key_Shift || key == Qt::Key_Control) {
         Tovo::Utils::KeyboardState::GetInstance().SetPressed(key, true);
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
+        key == Qt::Key_Tab) {
+        if (key != Qt::Key_Tab)
+            NudgeCurrentItem(key, event->modifiers());
+        Tovo::Geometry::Geometry* scene = GetScene();
+        if (study && scene) {
+            if (key == Qt::Key_Tab)
+                scene->SelectNextTooth();
+            else if (key == Qt::Key_Up)
+                scene->IncreaseBracketRefineAngle();
+        }
         event->accept();
         return;
     }

@@ -25,6 +25,7 @@
 //   coordinate system, transforms ............. Geometry_ParameterSetters.cpp, Geometry_CurrentItem.cpp,
 //                                               Geometry_Removal.cpp, Geometry_CoordinateSystem.cpp,
 //                                               Geometry_Transforms.cpp
+//   3D view manipulators, tooth spacing ....... Geometry_ViewManipulators.cpp, Geometry_ToothSpacing.cpp
 // The member data at the end of the class follows the same order.
 
 #include "tovo/arches/FiorelliArch.h"
@@ -1796,6 +1797,58 @@ public:
 
     // ==== End of handle picking and mouse drags ====
 
+    // ==== Manipulator hit tests and implant drags of the 3D view (Geometry_ViewManipulators.cpp) ====
+    // Cursor points (x, y) are normalised view points; view is the 3D view's full matrix.
+
+    /// The manipulator handle of the current mesh (else group) under (x, y): 1, 2, 4 arrows, 8, 16,
+    /// 32 rings (rings only with rotate); 0 when none, when the item is hidden or locked, when a
+    /// drag would be refused, or (scale) when the item is no wax-up.
+    int HitTestCurrentItemManipulator(const Math::Matrix& view, float x, float y, bool rotate, bool scale);
+    /// The same for the current implant, only while implants may be moved in the 3D view.
+    int HitTestImplantManipulator(const Math::Matrix& view, float x, float y, bool rotate);
+    /// One step of the current implant on its grabbed ring (first grabs it and records the drag's
+    /// undo step); false when no step was taken.
+    bool RotateImplantByManipulator(const Math::Matrix& view, const Math::Point& last, const Math::Vector& screenDelta,
+                                    const Math::Vector& worldDelta, bool first);
+    /// One step of the current implant along its grabbed arrow; false when no step was taken.
+    bool MoveImplantByManipulator(const Math::Matrix& view, const Math::Point& last, const Math::Vector& worldDelta,
+                                  bool first);
+    /// One step of the current implant's pivot along its grabbed arrow; false when none was taken.
+    bool MoveImplantPivotByManipulator(const Math::Matrix& view, const Math::Point& last,
+                                       const Math::Vector& worldDelta, bool first);
+    /// The nearest shown implant whose axis passes under (x, y) becomes the current one; false
+    /// when none is there.
+    bool PickImplantAt(float x, float y, const Math::Matrix& view);
+    /// What a double click at (x, y) hits first: a shown implant (made current) or a picture plane
+    /// (kept as the picked picture plane); false when neither.
+    bool PickForDoubleClick(float x, float y, const Math::Matrix& view, bool& implantHit, bool& picturePlaneHit);
+    /// The picture plane the last double click hit (null when none).
+    OpenGL::BigImageWithMatrix* GetPickedPicturePlane() const { return m_PickedPicturePlane; }
+    void ForgetPickedPicturePlane() { m_PickedPicturePlane = nullptr; }
+
+    // ==== Tooth-contour curves and tooth spacing (Geometry_ToothSpacing.cpp) ====
+
+    /// A point of the tooth-contour curves that the 3D view offers for editing: the tooth's object
+    /// id, its kind (1 minimum-distance point, 2 stripping point) and its scene position.
+    struct ToothContourCurvePoint {
+        int toothId = -1;
+        int kind = 0;
+        Math::Point position;
+    };
+    /// Whether the tooth-contour curves are shown (off at first).
+    bool AreToothContourCurvesVisible() const { return m_ToothContourCurvesVisible; }
+    void SetToothContourCurvesVisible(bool visible) { m_ToothContourCurvesVisible = visible; }
+    /// Replaces the points of the tooth-contour curves.
+    void SetToothContourCurvePoints(std::vector<ToothContourCurvePoint> points);
+    /// The curve point under (x, y) (within 0.02 of the cursor, the nearest to the viewer first):
+    /// its tooth id and kind; id -1 and kind 0 when none or while the curves are hidden.
+    void CheckContourCurvePick(float x, float y, const Math::Matrix& view, int& id, int& kind) const;
+    /// Kind 1: the tooth's minimum distance; kind 2: its stripping on side 1 or 2; 0 otherwise.
+    double GetToothSpacingValue(int toothId, int kind, int side) const;
+    /// Stores a value of GetToothSpacingValue as one undo step; StateModified, UpdateGeometry,
+    /// UpdateState. Nothing for another kind or side.
+    void SetToothSpacingValue(int toothId, int kind, int side, float value);
+
 private:
     // ---- Construction, container and ownership ----
     // Places the five picture planes around the model at the parameter block's distance.
@@ -2103,6 +2156,15 @@ private:
     RegionStroke m_RegionStroke;
     int m_MouseActionCode = 0;
     // ---- End of region-note painting ----
+
+    // ---- Manipulator hit tests and implant drags of the 3D view ----
+    // The current implant when implants may be dragged in the 3D view (settings, lock, shown
+    // kinds, tabs) and it is visible; else null.
+    Implants::Implant* GetDraggableImplant() const;
+    OpenGL::BigImageWithMatrix* m_PickedPicturePlane = nullptr;
+    // ---- Tooth-contour curves and tooth spacing ----
+    bool m_ToothContourCurvesVisible = false;
+    std::vector<ToothContourCurvePoint> m_ToothContourCurvePoints;
 };
 
 } // namespace Tovo::Geometry

@@ -8,7 +8,9 @@
 #include "tovo/math/Point.h"
 #include "tovo/math/VolumePoint.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +164,9 @@ struct GeometryParameters {
     std::vector<Math::GeometryObjectPoint> comparisonPoints;
     /// The matching superimposition points picked on the base model (scene coordinates).
     std::vector<Math::VolumePoint> basePoints;
+    /// Spacing of the set-up teeth by object id: minimum distance, stripping of side 1 and of
+    /// side 2.
+    std::map<int, std::array<float, 3>> toothSpacing;
 };
 
 } // namespace Tovo::Geometry

@@ -4,7 +4,6 @@
 
 #include "tovo/geometry/Geometry.h"
 
-#include "tovo/applicationsettings/Settings.h"
 #include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -229,14 +228,8 @@ void Geometry::SetActivePosePivotDrag(const Math::Matrix& view, const Math::Poin
 // ----------------------------------------------------------------------------------------------
 bool Geometry::EndImplantDrag(bool ring)
 {
-    if (!ApplicationSettings::Settings::Instance().MoveAndRotateImplantsIn3DView || IsImplantsLocked())
-        return false;
-    if (!(m_Parameters.showImplants || m_Parameters.showAbutments || m_Parameters.showInserts ||
-          m_Parameters.showSleeves) ||
-        !(m_ImplantsTabShown || m_DrillGuideTabShown))
-        return false;
-    Implants::Implant* implant = GetCurrentImplant();
-    if (!implant || !implant->IsVisible() || implant->activeHandle == 0)
+    Implants::Implant* implant = GetDraggableImplant();
+    if (!implant || implant->activeHandle == 0)
         return false;
     if (ring)
         implant->EndRingDrag();

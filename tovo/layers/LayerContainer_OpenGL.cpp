@@ -4,6 +4,7 @@
 #include "tovo/utils/Log.h"
 
 #include <QOpenGLContext>
+#include <QPointer>
 
 #include <GL/gl.h>
 
@@ -44,6 +45,10 @@ std::uint32_t LayerContainer::m_nFragmentShaderLow = 0;
 std::uint32_t LayerContainer::m_nFragmentShaderNormalMIP = 0;
 
 namespace {
+
+/// The context group the volume programs were made in; it goes (and takes them along) when its
+/// last context does, as when every 3D view of a window was closed.
+QPointer<QOpenGLContextGroup> programsGroup;
 
 // The three volume programs are fragment shaders only: the fixed pipeline supplies the 3D
 // texture coordinate in set 0. Texel rgb holds the gradient normal mapped to [0, 1], alpha the
@@ -164,7 +169,7 @@ void LayerContainer::OGLInit()
 {
     // Without a current context the probe would record a card without any feature for the
     // whole run; it waits for the first call that has one.
-    if (m_bOGLInitDone || !QOpenGLContext::currentContext())
+    if ((m_bOGLInitDone && programsGroup) || !QOpenGLContext::currentContext())
         return;
     InitOpenGL(ProgramSources);
 }
@@ -172,6 +177,8 @@ void LayerContainer::OGLInit()
 void LayerContainer::InitOpenGL(const char* const sources[ProgramCount])
 {
     m_bOGLInitDone = true;
+    if (QOpenGLContext* current = QOpenGLContext::currentContext())
+        programsGroup = current->shareGroup();
     GLExtensions& table = GLExtensions::Instance();
     GLExtensions::CheckError("LayerContainer::OGLInit After creation of instance");
     table.Reload();

@@ -1,0 +1,643 @@
+// The 3D view's menus, dialogs, manipulator drags and keyboard nudges under Mesa: each reaches
+// the scene's own operation and leaves the undo steps the user expects.
+#include "WidgetEvents.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/CustomViewLayout.h"
+#include "tovo/components/GLWidget.h"
+#include "tovo/components/ListView.h"
+#include "tovo/components/PrinterViewWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/notes/RegionNote.h"
+#include "tovo/opengl/BigImageWithMatrix.h"
+#include "tovo/studies/Study.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Tovo::Components::CustomViewLayout;
+using Tovo::Components::GLWidget;
+using Tovo::Geometry::Geometry;
+using Tovo::History::HistoryManager;
+using Tovo::Math::Matrix;
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+
+/// A layout that lets the view edit everything it shows.
+class EditingLayout : public Tovo::Components::PrinterViewWidget
+{
+public:
+    EditingLayout() : PrinterViewWidget(true, false) {}
+};
+
+/// Runs act on the first popup or modal window that appears (polled from the event loop), so
+/// that a test can answer a menu or a dialog the view runs with exec().
+QTimer* WhenShown(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer();
+    QObject::connect(timer, &QTimer::timeout, [timer, act]() {
+        QWidget* shown = QApplication::activePopupWidget();
+        if (!shown)
+            shown = QApplication::activeModalWidget();
+        if (!shown || !shown->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(shown);
+    });
+    timer->start(10);
+    return timer;
+}
+
+/// The texts of a menu's entries, submenus by their titles.
+QStringList MenuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+QAction* FindAction(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+class GLWidgetEditingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        HistoryManager::GetInstance()->ClearHistory();
+        view = std::make_unique<GLWidget>(nullptr, &layout, 0, 0.6f, 1);
+        view->resize(400, 300);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        scene = study.GetActiveGeometry();
+        ASSERT_NE(scene, nullptr);
+        scene->GetParameters().sceneMatrix.SetIdentity();
+        view->SetStudy(&study, 0);
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    /// The widget pixel where a scene point appears.
+    QPoint PixelOf(const Point& scenePoint) const
+    {
+        Matrix m;
+        view->GetViewMatrix(m, true, true, true);
+        m.Multiply(scene->GetParameters().sceneMatrix);
+        const Point p = scenePoint.Transform(m);
+        const int w2 = view->width() / 2, h2 = view->height() / 2;
+        return QPoint(static_cast<int>(std::lround(p.x * w2 + w2)), static_cast<int>(std::lround(h2 - p.y * h2)));
+    }
+
+    void RightPress(const QPoint& position)
+    {
+        Tovo::Test::SendMouse(view.get(), QEvent::MouseButtonPress, position, Qt::RightButton, Qt::RightButton);
+        Tovo::Test::SendMouse(view.get(), QEvent::MouseButtonRelease, position, Qt::RightButton, Qt::NoButton);
+    }
+
+    /// A box mesh made the current item.
+    Tovo::Geometry::GeometryObject* AddCurrentBox()
+    {
+        Tovo::Geometry::GeometryObject* box = scene->AddGeometryObject(0x20001, L"box");
+        if (!box || !box->CreateBox(Point(-10, -10, -10), Vector(Point(20, 0, 0)), Vector(Point(0, 20, 0)),
+                                    Vector(Point(0, 0, 20))))
+            return nullptr;
+        box->UpdateBoundingBox();
+        box->UpdateManipulatorAxes();
+        scene->GetParameters().currentObjectId = box->GetObjectId();
+        scene->GetParameters().currentItemIsObject = true;
+        // The scene offers the manipulator (rings and arrows).
+        scene->GetParameters().manipulatorRotate = true;
+        HistoryManager::GetInstance()->ClearHistory();
+        return box;
+    }
+
+    /// A third of the fitted zoom: the manipulator's arrows (20 mm) stay inside the view.
+    void ZoomOut()
+    {
+        GLWidget::CameraState camera = view->GetCameraState();
+        camera.zoom /= 3.0f;
+        view->SetCameraState(camera);
+    }
+
+    EditingLayout layout;
+    Tovo::Studies::Study study{true};
+    Geometry* scene = nullptr;
+    std::unique_ptr<GLWidget> view;
+};
+
+// ---- Tooth-contour menu and its spacing dialogs ----
+
+TEST_F(GLWidgetEditingTest, ToothContourMenuOffersTheEntriesOfThePointKind)
+{
+    const Point distancePoint(0, 0, 0), strippingPoint(5, 0, 5);
+    scene->SetToothContourCurvePoints({{21 * 256, 1, distancePoint}, {11 * 256, 2, strippingPoint}});
+    const QPoint distancePixel = PixelOf(distancePoint), strippingPixel = PixelOf(strippingPoint);
+    ASSERT_GT((distancePixel - strippingPixel).manhattanLength(), 10);
+
+    // Hidden curves: no menu, and the right press goes on to pick.
+    EXPECT_FALSE(view->ShowToothContourMenu(distancePixel));
+    scene->SetToothContourCurvesVisible(true);
+    EXPECT_FALSE(view->ShowToothContourMenu(QPoint(5, 5)));
+
+    QStringList shown;
+    WhenShown([&shown](QWidget* popup) {
+        shown = MenuTexts(qobject_cast<QMenu*>(popup));
+        popup->grab().save(QDir::current().filePath("GLWidgetToothContourMenu.png"));
+        popup->close();
+    });
+    EXPECT_TRUE(view->ShowToothContourMenu(distancePixel));
+    EXPECT_EQ(shown, QStringList({"Set minimal tooth distance"}));
+
+    WhenShown([&shown](QWidget* popup) {
+        shown = MenuTexts(qobject_cast<QMenu*>(popup));
+        popup->close();
+    });
+    // The right press opens the same menu.
+    RightPress(strippingPixel);
+    EXPECT_EQ(shown, QStringList({"Set tooth mesial stripping", "Set tooth distal stripping"}));
+
+    // A layout that hides the objects offers no menu.
+    Tovo::Components::BaseViewWidgetState state = layout.GetViewState();
+    state.show3DObjects = false;
+    layout.SetViewState(state);
+    EXPECT_FALSE(view->ShowToothContourMenu(distancePixel));
+}
+
+struct SpacingCase {
+    const char* name;
+    int tooth;
+    const char* action;
+    const char* title;
+    const char* label;
+    int kind;
+    int side;
+    double minimum;
+    double maximum;
+};
+
+class GLWidgetSpacingTest : public GLWidgetEditingTest, public ::testing::WithParamInterface<SpacingCase>
+{
+};
+
+TEST_P(GLWidgetSpacingTest, DialogEditsTheToothSideWithinItsRangeAsOneUndoStep)
+{
+    const SpacingCase& c = GetParam();
+    scene->SetToothContourCurvePoints({{c.tooth, c.kind, Point()}});
+    scene->SetToothContourCurvesVisible(true);
+    HistoryManager* history = HistoryManager::GetInstance();
+    history->ClearHistory();
+
+    // Cancelled: nothing stored, nothing recorded.
+    WhenShown([&c](QWidget* popup) {
+        QAction* action = FindAction(qobject_cast<QMenu*>(popup), c.action);
+        ASSERT_NE(action, nullptr);
+        WhenShown([](QWidget* dialog) { qobject_cast<QInputDialog*>(dialog)->reject(); });
+        popup->close();
+        action->trigger();
+    });
+    ASSERT_TRUE(view->ShowToothContourMenu(PixelOf(Point())));
+    EXPECT_FALSE(history->CanUndo());
+
+    // Accepted with a value beyond the range: the dialog keeps it at the range's end.
+    double shownMinimum = 0, shownMaximum = 0;
+    QString shownTitle, shownLabel;
+    WhenShown([&](QWidget* popup) {
+        QAction* action = FindAction(qobject_cast<QMenu*>(popup), c.action);
+        ASSERT_NE(action, nullptr);
+        WhenShown([&](QWidget* dialog) {
+            auto* input = qobject_cast<QInputDialog*>(dialog);
+            shownTitle = input->windowTitle();
+            shownLabel = input->labelText();
+            shownMinimum = input->doubleMinimum();
+            shownMaximum = input->doubleMaximum();
+            input->setDoubleValue(c.maximum + 3.0);
+            input->accept();
+        });
+        popup->close();
+        action->trigger();
+    });
+    ASSERT_TRUE(view->ShowToothContourMenu(PixelOf(Point())));
+    EXPECT_EQ(shownTitle, c.title);
+    EXPECT_EQ(shownLabel, c.label);
+    EXPECT_DOUBLE_EQ(shownMinimum, c.minimum);
+    EXPECT_DOUBLE_EQ(shownMaximum, c.maximum);
+    EXPECT_DOUBLE_EQ(scene->GetToothSpacingValue(c.tooth, c.kind, c.side), c.maximum);
+    // Only the one side changed.
+    // A minimum distance has no sides; a stripping has two.
+    for (int side : {1, 2}) {
+        if (c.kind == 2 && side != c.side) {
+            EXPECT_DOUBLE_EQ(scene->GetToothSpacingValue(c.tooth, c.kind, side), 0.0) << "side " << side;
+        }
+    }
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_DOUBLE_EQ(scene->GetToothSpacingValue(c.tooth, c.kind, c.side), 0.0);
+    EXPECT_FALSE(history->CanUndo());
+}
+
+// Tooth 21 is coded 21 x 256 (a lower right tooth 41-48): its distal side is side 1.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GLWidgetSpacingTest,
+    ::testing::Values(
+        SpacingCase{"MinimumDistance", 21 * 256, "Set minimal tooth distance", "Set minimum tooth distance",
+                    "Distance:", 1, 0, 0.0, 5.0},
+        SpacingCase{"LowerToothDistal", 21 * 256, "Set tooth distal stripping", "Set tooth distal stripping (-)",
+                    "Stripping:", 2, 1, -2.0, 2.0},
+        SpacingCase{"LowerToothMesial", 21 * 256, "Set tooth mesial stripping", "Set tooth mesial stripping (-)",
+                    "Stripping:", 2, 2, -2.0, 2.0},
+        SpacingCase{"UpperToothDistal", 11 * 256, "Set tooth distal stripping", "Set tooth distal stripping (-)",
+                    "Stripping:", 2, 2, -2.0, 2.0},
+        SpacingCase{"SecondRangeLowerToothMesial", 300 * 256, "Set tooth mesial stripping",
+                    "Set tooth mesial stripping (-)", "Stripping:", 2, 2, -2.0, 2.0}),
+    [](const ::testing::TestParamInfo<SpacingCase>& info) { return std::string(info.param.name); });
+
+// ---- The cell menu of the custom layout ----
+
+TEST_F(GLWidgetEditingTest, CellMenuShowsOnlyWhenEnabledAndSetsTheCellModelAsOneUndoStep)
+{
+    Tovo::ApplicationSettings::Settings& settings = Tovo::ApplicationSettings::Settings::Instance();
+    const bool allowed = settings.AllowModCustomWidget;
+    settings.AllowModCustomWidget = true;
+    bool shown = false;
+    QTimer* watch = WhenShown([&shown](QWidget* popup) {
+        shown = true;
+        popup->close();
+    });
+    // The flag is off at construction.
+    RightPress(QPoint(20, 20));
+    QTest::qWait(30);
+    EXPECT_FALSE(shown);
+    delete watch;
+
+    view->SetCellMenuEnabled(true);
+    QStringList top, models, notes;
+    WhenShown([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        top = MenuTexts(menu);
+        QMenu* modelMenu = FindAction(menu, "Set model")->menu();
+        models = MenuTexts(modelMenu);
+        notes = MenuTexts(FindAction(menu, "Set note")->menu());
+        popup->close();
+        FindAction(modelMenu, "Top")->trigger();
+    });
+    RightPress(QPoint(20, 20));
+    settings.AllowModCustomWidget = allowed;
+    EXPECT_EQ(top, QStringList({"Set model", "Set picture", "Set note"}));
+    EXPECT_EQ(models, QStringList({"Back", "Front", "Top", "Bottom", "Left", "Right"}));
+    EXPECT_EQ(notes, QStringList({"Set note", "Set newest note", "Set oldest note"}));
+
+    // The view stands in cell 1, entry 2 of the record.
+    const CustomViewLayout& cells = study.GetCustomViewLayout();
+    EXPECT_EQ(cells.contentKind[2], CustomViewLayout::ModelCell);
+    EXPECT_EQ(cells.modelSide[2], 5);
+    EXPECT_EQ(cells.modelSide[1], 2) << "another cell changed";
+    HistoryManager* history = HistoryManager::GetInstance();
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_EQ(study.GetCustomViewLayout().modelSide[2], CustomViewLayout().modelSide[2]);
+    EXPECT_FALSE(history->CanUndo());
+}
+
+TEST_F(GLWidgetEditingTest, PickNoteAppliesEverySelectedRowAsItsOwnStepAndCancelChangesNothing)
+{
+    const std::uint8_t first = scene->AddRegionNote(L"first", 0, 0, 0, false, 0);
+    const std::uint8_t second = scene->AddRegionNote(L"second", 0, 0, 0, false, 0);
+    ASSERT_NE(scene->GetRegionNote(first), nullptr);
+    ASSERT_NE(scene->GetRegionNote(second), nullptr);
+    ASSERT_NE(first, second);
+    // The rows show the notes' texts, not their titles.
+    scene->GetRegionNote(first)->SetTextAndDate(L"implant site", 2026, 1, 2, false);
+    scene->GetRegionNote(second)->SetTextAndDate(L"sinus floor", 2026, 1, 3, false);
+    HistoryManager* history = HistoryManager::GetInstance();
+    history->ClearHistory();
+
+    WhenShown([](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Pick note");
+        dialog->findChild<QPushButton*>("cancelButton")->click();
+    });
+    view->SetNoteActionTriggered();
+    EXPECT_FALSE(history->CanUndo());
+
+    QStringList rows;
+    WhenShown([&rows](QWidget* dialog) {
+        auto* list = dialog->findChild<Tovo::Components::ListView*>("pickList");
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            rows << list->model()->index(row, 0).data().toString();
+        list->selectAll();
+        dialog->findChild<QPushButton*>("applyButton")->click();
+    });
+    view->SetNoteActionTriggered();
+    EXPECT_EQ(rows, QStringList({"implant site", "sinus floor"}));
+    const CustomViewLayout& cells = study.GetCustomViewLayout();
+    EXPECT_EQ(cells.contentKind[2], CustomViewLayout::NoteCell);
+    EXPECT_EQ(cells.noteSelector[2], second);
+    history->Undo();
+    EXPECT_EQ(study.GetCustomViewLayout().noteSelector[2], first);
+    history->Undo();
+    EXPECT_EQ(study.GetCustomViewLayout().contentKind[2], CustomViewLayout::ModelCell);
+    EXPECT_FALSE(history->CanUndo());
+
+    // The newest and oldest notes need no dialog.
+    view->SetOldestNoteActionTriggered();
+    EXPECT_EQ(study.GetCustomViewLayout().noteSelector[2], CustomViewLayout::OldestNote);
+    EXPECT_EQ(study.GetCustomViewLayout().modelIndex[2], 0);
+}
+
+// ---- The picture-plane opacity dialog of the double click ----
+
+class GLWidgetOpacityTest : public GLWidgetEditingTest
+{
+protected:
+    /// Loads picture plane 1 and answers the pixel of its middle.
+    QPoint LoadPlane()
+    {
+        view->makeCurrent();
+        QImage picture(200, 120, QImage::Format_ARGB32);
+        picture.fill(Qt::gray);
+        plane = scene->GetPicturePlane(1);
+        if (!plane->LoadFromQImage(picture))
+            return {};
+        plane->SetOpacity(0.6f);
+        Point corners[4];
+        plane->GetCorners(corners);
+        view->SetFixedView(1, false);
+        view->SetViewDirection(1);
+        return PixelOf(Point((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f,
+                             (corners[0].z + corners[2].z) * 0.5f));
+    }
+
+    void DoubleClick(const QPoint& position)
+    {
+        QTest::mouseDClick(view.get(), Qt::LeftButton, Qt::NoModifier, position);
+    }
+
+    Tovo::OpenGL::BigImageWithMatrix* plane = nullptr;
+};
+
+TEST_F(GLWidgetOpacityTest, AcceptedDialogIsOneUndoStepAndCancelRestoresThePicture)
+{
+    const QPoint middle = LoadPlane();
+    ASSERT_NE(plane, nullptr);
+    {
+        Matrix m;
+        view->GetViewMatrix(m, true, true, true);
+        float x = 0, y = 0, depth = 0;
+        view->ScreenToNormalized(middle.x(), middle.y(), x, y);
+        ASSERT_EQ(scene->GetPictureUnderCursor(Point(x, y, 0), m, depth), plane);
+    }
+    HistoryManager* history = HistoryManager::GetInstance();
+    history->ClearHistory();
+
+    // Cancelled after moving the slider and hiding the handles: the picture as before.
+    float previewed = -1.0f;
+    WhenShown([&](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Set image opacity");
+        dialog->findChild<QSlider*>()->setValue(dialog->findChild<QSlider*>()->minimum());
+        dialog->findChild<QCheckBox*>()->setChecked(false);
+        previewed = plane->GetOpacity();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    DoubleClick(middle);
+    EXPECT_FLOAT_EQ(previewed, 0.0f);
+    EXPECT_FLOAT_EQ(plane->GetOpacity(), 0.6f);
+    EXPECT_TRUE(plane->AreHandlesVisible());
+    EXPECT_EQ(scene->GetPickedPicturePlane(), nullptr);
+    EXPECT_FALSE(history->CanUndo());
+
+    WhenShown([&](QWidget* dialog) {
+        dialog->findChild<QSlider*>()->setValue(dialog->findChild<QSlider*>()->maximum());
+        dialog->findChild<QCheckBox*>()->setChecked(false);
+        qobject_cast<QDialog*>(dialog)->accept();
+    });
+    QSignalSpy plain(view.get(), &GLWidget::DoubleClick);
+    DoubleClick(middle);
+    EXPECT_EQ(plain.count(), 0) << "a hit is no plain double click";
+    EXPECT_FLOAT_EQ(plane->GetOpacity(), 1.0f);
+    EXPECT_FALSE(plane->AreHandlesVisible());
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_FLOAT_EQ(plane->GetOpacity(), 0.6f);
+
+    // Off the picture the view reports a plain double click.
+    DoubleClick(QPoint(2, 2));
+    EXPECT_EQ(plain.count(), 1);
+}
+
+TEST_F(GLWidgetOpacityTest, PictureWithNegativeOpacityOpensNoDialog)
+{
+    const QPoint middle = LoadPlane();
+    ASSERT_NE(plane, nullptr);
+    plane->SetOpacity(-0.5f);
+    bool shown = false;
+    QTimer* watch = WhenShown([&shown](QWidget* dialog) {
+        shown = true;
+        dialog->close();
+    });
+    DoubleClick(middle);
+    QTest::qWait(30);
+    EXPECT_FALSE(shown);
+    delete watch;
+    EXPECT_FLOAT_EQ(plane->GetOpacity(), -0.5f);
+}
+
+// ---- Manipulator drags and keyboard nudges of the current item ----
+
+/// Where a scene point lands in normalised view coordinates.
+Point Normalised(const GLWidget& view, const Geometry& scene, const Point& scenePoint)
+{
+    Matrix m;
+    view.GetViewMatrix(m, true, true, true);
+    m.Multiply(scene.GetParameters().sceneMatrix);
+    return scenePoint.Transform(m);
+}
+
+TEST_F(GLWidgetEditingTest, ArrowDragMovesTheItemAlongItsAxisAsOneUndoStep)
+{
+    Tovo::Geometry::GeometryObject* box = AddCurrentBox();
+    ASSERT_NE(box, nullptr);
+    scene->UseObjectsTab(true);
+    view->SetFixedView(0, false);
+    ZoomOut();
+    box->PlaceManipulator();
+    const Point arrow = box->GetPivot() + Vector(box->xAxisHandle) * 0.7f;
+    const QPoint press = PixelOf(arrow);
+    {
+        Matrix m;
+        view->GetViewMatrix(m, true, true, true);
+        float x = 0, y = 0;
+        view->ScreenToNormalized(press.x(), press.y(), x, y);
+        ASSERT_EQ(scene->HitTestCurrentItemManipulator(m, x, y, false, false), Tovo::Geometry::Moveable::XArrow);
+    }
+    const Matrix before = box->GetMatrix();
+    const GLWidget::CameraState camera = view->GetCameraState();
+
+    // Without an object mode the press turns the camera and leaves the item.
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, press);
+    Tovo::Test::Drag(view.get(), press + QPoint(30, 0));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, press + QPoint(30, 0));
+    EXPECT_EQ(box->GetMatrix().m[12], before.m[12]);
+    view->SetCameraState(camera);
+    HistoryManager* history = HistoryManager::GetInstance();
+    history->ClearHistory();
+
+    view->ToggleObjectMode(2, false);
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, press);
+    for (int step = 1; step <= 4; ++step)
+        Tovo::Test::Drag(view.get(), press + QPoint(10 * step, 0));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, press + QPoint(40, 0));
+    // The box went along its x arrow, towards where the cursor went.
+    const Vector moved = Point().Transform(box->GetMatrix()) - Point().Transform(before);
+    const Vector axis(box->xAxisHandle);
+    EXPECT_GT(moved.Length(), 1.0f);
+    EXPECT_NEAR(std::fabs(moved.x * axis.x + moved.y * axis.y + moved.z * axis.z),
+                moved.Length() * axis.Length(), 1e-3f * moved.Length() * axis.Length());
+    EXPECT_GT(Normalised(*view, *scene, Point().Transform(box->GetMatrix())).x,
+              Normalised(*view, *scene, Point().Transform(before)).x + 0.02f);
+    // The camera stayed: the drag belonged to the manipulator.
+    EXPECT_EQ(view->GetCameraState().pan, camera.pan);
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(box->GetMatrix().m[i], before.m[i], 1e-9) << "element " << i;
+    EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+}
+
+TEST_F(GLWidgetEditingTest, NudgeRunsStayOneUndoStepWhileOnTop)
+{
+    Tovo::Geometry::GeometryObject* box = AddCurrentBox();
+    ASSERT_NE(box, nullptr);
+    view->SetFixedView(0, false);
+    HistoryManager* history = HistoryManager::GetInstance();
+    history->ClearHistory();
+    const Qt::KeyboardModifiers move = Qt::ControlModifier | Qt::AltModifier;
+    auto centre = [&] { return Normalised(*view, *scene, Point().Transform(box->GetMatrix())); };
+    const Point start = centre();
+
+    QTest::keyClick(view.get(), Qt::Key_Left, move);
+    QTest::keyClick(view.get(), Qt::Key_Left, move);
+    EXPECT_NEAR(centre().x - start.x, -0.01f, 1e-5f);
+    EXPECT_NEAR(centre().y - start.y, 0.0f, 1e-5f);
+    QTest::keyClick(view.get(), Qt::Key_Up, move);
+    EXPECT_NEAR(centre().y - start.y, 0.005f, 1e-5f);
+    history->Undo();
+    EXPECT_NEAR(centre().x, start.x, 1e-5f);
+    EXPECT_NEAR(centre().y, start.y, 1e-5f);
+    EXPECT_FALSE(history->CanUndo());
+
+    // Another step in between splits the run.
+    QTest::keyClick(view.get(), Qt::Key_Right, move);
+    view->ToggleViewMode(2, true);
+    QTest::keyClick(view.get(), Qt::Key_Right, move);
+    history->Undo();
+    EXPECT_NEAR(centre().x - start.x, 0.005f, 1e-5f);
+    history->Undo();
+    history->Undo();
+    EXPECT_NEAR(centre().x, start.x, 1e-5f);
+    EXPECT_FALSE(history->CanUndo());
+}
+
+TEST_F(GLWidgetEditingTest, AltShiftArrowsTurnTheItemInTheViewPlane)
+{
+    Tovo::Geometry::GeometryObject* box = AddCurrentBox();
+    ASSERT_NE(box, nullptr);
+    view->SetFixedView(0, false);
+    const Point corner(10, -10, 10);
+    auto screenAngle = [&] {
+        const Point pivot = Normalised(*view, *scene, box->GetPivot());
+        const Point p = Normalised(*view, *scene, corner.Transform(box->GetMatrix()));
+        // Screen y is stretched by the aspect: compare in pixels.
+        return std::atan2((p.y - pivot.y) * 150.0, (p.x - pivot.x) * 200.0) * 180.0 / M_PI;
+    };
+    const double start = screenAngle();
+    const Qt::KeyboardModifiers turn = Qt::AltModifier | Qt::ShiftModifier;
+    struct Case {
+        Qt::Key key;
+        double degrees;
+    };
+    for (const Case& c : {Case{Qt::Key_Right, 1.0}, Case{Qt::Key_Down, 5.0}, Case{Qt::Key_Up, -5.0}}) {
+        const double before = screenAngle();
+        QTest::keyClick(view.get(), c.key, turn);
+        EXPECT_NEAR(std::abs(screenAngle() - before), std::abs(c.degrees), 1e-3) << "key " << c.key;
+    }
+    // Right, Down and Up add up to one degree, all one undo step.
+    EXPECT_NEAR(std::abs(screenAngle() - start), 1.0, 1e-3);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_NEAR(screenAngle(), start, 1e-3);
+}
+
+// ---- Cursors ----
+
+/// Whether the view shows the named cursor picture of the resources with its hot spot (9, 10).
+bool ShowsCursor(const GLWidget& view, const char* name)
+{
+    const QCursor cursor = view.cursor();
+    const QImage expected = QPixmap(QString(":/resources/cursors/%1.png").arg(name)).toImage();
+    return !expected.isNull() && cursor.hotSpot() == QPoint(9, 10) &&
+           cursor.pixmap().toImage().convertToFormat(expected.format()) == expected;
+}
+
+TEST_F(GLWidgetEditingTest, HoverCursorNamesWhatAPressWouldGrab)
+{
+    Tovo::Geometry::GeometryObject* box = AddCurrentBox();
+    ASSERT_NE(box, nullptr);
+    scene->UseObjectsTab(true);
+    view->SetFixedView(0, false);
+    ZoomOut();
+    view->ToggleObjectMode(2, false);
+    box->PlaceManipulator();
+    const QPoint arrow = PixelOf(box->GetPivot() + Vector(box->xAxisHandle) * 0.7f);
+    const Point curvePoint(-8, 0, -8);
+    scene->SetToothContourCurvePoints({{21 * 256, 1, curvePoint}});
+    scene->SetToothContourCurvesVisible(true);
+    view->updateGL();
+
+    Tovo::Test::Hover(view.get(), arrow);
+    EXPECT_TRUE(ShowsCursor(*view, "mouseleftred")) << "over the x arrow";
+    Tovo::Test::Hover(view.get(), PixelOf(curvePoint));
+    EXPECT_TRUE(ShowsCursor(*view, "mouseright")) << "over a tooth-contour curve point";
+    Tovo::Test::Hover(view.get(), QPoint(3, view->height() / 2));
+    EXPECT_TRUE(ShowsCursor(*view, "main")) << "over nothing";
+    const QRect letter = view->GetHotSpot(GLWidget::LetterButton0);
+    ASSERT_FALSE(letter.isEmpty()) << "the frame laid out no letter buttons";
+    Tovo::Test::Hover(view.get(), letter.center());
+    EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+    // Every cursor picture is in the resources.
+    for (const char* name : {"main", "mouseboth", "mouseleft", "mouseright", "mousebothblue", "mouseleftblue",
+                             "mouserightblue", "mousebothred", "mouseleftred", "mouserightred", "mousebothyellow",
+                             "mouseleftyellow", "mouserightyellow"})
+        EXPECT_FALSE(QPixmap(QString(":/resources/cursors/%1.png").arg(name)).isNull()) << name;
+    QPixmap(":/resources/cursors/mouseleftred.png").scaled(128, 128).save(QDir::current().filePath("GLWidgetCursor.png"));
+}
+
+} // namespace
