@@ -28,6 +28,22 @@ inline void Apply(History::HistoryCommand& command)
     command.EndUpdate();
 }
 
+/// Undoes every step of the history; the number undone.
+inline int UndoAllSteps()
+{
+    int steps = 0;
+    for (; History::HistoryManager::GetInstance()->CanUndo(); ++steps)
+        History::HistoryManager::GetInstance()->Undo();
+    return steps;
+}
+
+/// Redoes every step of the history.
+inline void RedoAllSteps()
+{
+    while (History::HistoryManager::GetInstance()->CanRedo())
+        History::HistoryManager::GetInstance()->Redo();
+}
+
 /// Records every scene notification and view request by its operation name, in order.
 class SceneNotificationRecorder : public Geometry::GeometryObserver {
 public:

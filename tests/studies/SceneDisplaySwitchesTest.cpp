@@ -34,7 +34,7 @@ TEST_F(SceneDisplaySwitches, EachSwitchStoresItsFlagAndNotifiesInItsOrder)
         {"arches tab", [](Scene& s, bool on) { s.SetArchesTabActive(on); },
          [](const Scene& s) { return s.IsArchesTabShown(); }, geometry},
         {"cephalometry tab", [](Scene& s, bool on) { s.SetCephalometryTabActive(on); },
-         [](const Scene& s) { return s.IsCephalometryTabActive(); }, geometry},
+         [](const Scene& s) { return s.IsCephalometryTabActive(); }, drawing},
         {"contour view", [](Scene& s, bool on) { s.SetContourViewFlag(on); },
          [](const Scene& s) { return s.GetContourViewFlag(); }, drawing},
         {"contour tab", [](Scene& s, bool on) { s.SetContourTabActive(on); },

@@ -94,6 +94,7 @@ namespace Tovo::Geometry::Importers {
 struct ImportParameters;
 }
 namespace Tovo::Math {
+struct Color;
 struct LineD;
 class MD5;
 }
@@ -1183,12 +1184,15 @@ public:
     void SetAnalysisTabActive(bool active);
     /// Whether the analysis tab is shown.
     bool IsAnalysisTabActive() const { return m_AnalysisTabActive; }
-    /// Stores the arches-tab flag (IsArchesTabShown); sends UpdateGeometry and UpdateState.
+    /// Stores the arches-tab flag (IsArchesTabShown); when it changes, sends UpdateGeometry and
+    /// UpdateState.
     void SetArchesTabActive(bool active);
     /// Sets the parameter block's show-brackets flag (no history).
     void SetShowBrackets(bool show) { m_Parameters.showBrackets = show; }
-    /// Stores the cephalometry-tab flag; sends UpdateGeometry and UpdateState.
-    void SetCephalometryTabActive(bool active);
+    /// Stores the cephalometry-tab flag; with applyJaws the six views of the layout hide the jaws
+    /// while the tab is shown and show them again when it is hidden (into set, else as its own
+    /// undo step); sends UpdateDrawing and UpdateState.
+    void SetCephalometryTabActive(bool active, bool applyJaws = false, History::HistorySet* set = nullptr);
     /// Whether the cephalometry tab is shown.
     bool IsCephalometryTabActive() const { return m_CephalometryTabActive; }
     /// Stores the contour-view flag; sends UpdateDrawing and UpdateState.
@@ -1244,6 +1248,167 @@ public:
     std::function<bool(const Math::Point&)> MakeClipPointFilter(const Math::Matrix& matrix) const;
 
     // ==== End of display switches, model-file replacement and the clip region ====
+
+    // ==== Scene switches, implant selection, measurement views and tab flags
+    //      (Geometry_SceneSwitches.cpp, Geometry_TabFlags.cpp) ====
+
+    /// Whether AddGroup may put the object into a new group under the jaw flags: visible, in no
+    /// group, and with only one jaw asked for, of that jaw while the view shows it.
+    bool UsableForNewGroup(const GeometryObject* object, bool maxilla, bool mandible) const;
+    /// Shows or hides the contour curves; when it changes, UpdateGeometry and UpdateState.
+    void SetShowCurves(bool shown);
+    /// Whether the contour curves are shown.
+    bool AreCurvesShown() const { return m_CurvesShown; }
+    /// Draws the contour curves outside the contour tab too; when it changes, UpdateGeometry and
+    /// UpdateState.
+    void SetShowCurvesInGlobalScope(bool shown);
+    /// Whether the contour curves are drawn outside the contour tab too.
+    bool AreCurvesShownInGlobalScope() const { return m_CurvesShownInGlobalScope; }
+    /// Offers the rotation rings of the manipulators (no history); UpdateDrawing, UpdateGeometry.
+    void SetShowDragRings(bool shown);
+    /// Shows or hides every model and gingiva mesh of both jaws; with record as one undo step
+    /// (StateModified, UpdateDrawing, UpdateState), without it silently and with no undo step.
+    void SetShowGingiva(bool visible, bool record);
+    /// Shows the implants' abutments, building the missing ones, as one undo step.
+    void SetShowImplantAbutments(bool shown);
+    /// Shows the implants' guiding layer, building the missing ones, as one undo step.
+    void SetShowImplantLayer9(bool shown);
+    /// Shows the implants' safety zones: into set (StateModified only), else as its own undo
+    /// step (StateModified, UpdateGeometry, UpdateState).
+    void SetShowImplantsSafetyZones(bool shown, History::HistorySet* set);
+    /// Shows only the occlusion contacts, always as one undo step; a shown occlusion map is
+    /// computed again at once.
+    void SetShowOcclusionContactsOnly(bool contactsOnly);
+    /// Shows the superimposed models apart, as one undo step; UpdateState, UpdateGeometry.
+    void SetSuperimposeSeparately(bool separately);
+    /// Switches the soft-tissue simulation as one undo step; switched off, both gingiva meshes
+    /// drop their soft-tissue deformation. UpdateGeometry, UpdateState.
+    void VirtualSoftTissueMovement(bool on);
+    /// Makes the reference planes at these list indices (-1: none) the projection planes of the
+    /// free measurements and of the maxilla and mandible teeth measurements, as one undo step
+    /// when a flag changes.
+    void SetProjectionPlanes(int measurementsPlane, int maxillaTeethPlane, int mandibleTeethPlane);
+    /// Selects the current implant and deselects the others, as one undo step when a flag changes.
+    void SetSelectedImplant();
+    /// Colours the current implant as one undo step; notifies even without a current implant.
+    void SetSelectedImplantColor(const Math::Color& color);
+    /// Renames the current implant with history.
+    void SetSelectedImplantName(const std::wstring& name);
+    /// Makes the n-th overbite measurement current and cuts the scene through its first point
+    /// sideways, with the side camera and both jaws, as one undo step.
+    void UseOverbiteView(int n);
+    /// The same for the n-th overjet measurement.
+    void UseOverjetView(int n);
+
+    /// Stores the airways-tab flag; UpdateGeometry, UpdateState.
+    void SetAirwaysTabActive(bool active);
+    /// Whether the airways tab is shown.
+    bool IsAirwaysTabActive() const { return m_AirwaysTabActive; }
+    /// Stores the brackets-tab flag; UpdateDrawing, UpdateState.
+    void UseBracketsTab(bool shown);
+    /// Whether the brackets tab is shown.
+    bool IsBracketsTabShown() const { return m_BracketsTabShown; }
+    /// Stores the segmentation-tab flag; UpdateDrawing, UpdateState.
+    void UseSegmentationTab(bool shown);
+    /// Whether the segmentation tab is shown.
+    bool IsSegmentationTabShown() const { return m_SegmentationTabShown; }
+    /// Shows the ungrouped meshes with ids in [first, last] (unsigned) and hides the other
+    /// ungrouped ones, as one undo step when there is any (StateModified, UpdateDrawing,
+    /// UpdateState).
+    void UseDrillGuideTabObjects(std::uint32_t first, std::uint32_t last);
+
+    // ==== End of scene switches, implant selection, measurement views and tab flags ====
+
+    // ==== Item helpers, scene queries and checks (Geometry_ItemHelpers.cpp, Geometry_SceneChecks.cpp) ====
+
+    /// A new mesh of the scene kept in the object snapshot (not the object list), with this id,
+    /// name and object matrix; null when it cannot be allocated. No history, no notification.
+    GeometryObject* AppendSnapshotObject(int id, const std::wstring& name,
+                                         const Math::Matrix& matrix = Math::Matrix());
+    /// Whether the visible ungrouped meshes share one placement, and the visible top-level
+    /// groups another (rotation and position within 0.001).
+    bool AreItemTransformsEqual() const;
+    /// Whether the current item is visible (a current mesh only when it belongs to no group).
+    bool IsCurrentItemVisible() const;
+    /// Whether the implant's safety zone conflicts with another implant's.
+    bool IsInObjectPairs(const Implants::Implant* implant) const;
+    /// Whether any mesh (visible or not) is of the maxilla, and whether any is of the mandible.
+    void GetJawsPresence(bool* maxilla, bool* mandible) const;
+    /// Whether every implant is visible (true without implants).
+    bool AreImplantsVisible() const;
+    /// Whether a mesh was created by the user.
+    bool HasUserObjects() const;
+    /// Whether every user-created mesh is visible (true without any).
+    bool AreUserObjectsVisible() const;
+    /// Whether a mesh has a partner part from a plane cut.
+    bool CanInterchangeCutParts() const;
+    /// Empties the model points and ends picking, as one undo step.
+    void ClearModelPoints();
+    /// Ends picking, as one undo step.
+    void ClearPickMode();
+    /// Empties the cutting polyline and ends picking, as one undo step.
+    void ClearCutPolyline();
+    /// Stretches the line through a and b (x, y pairs) to the borders of the meshes' box in the
+    /// x-y plane; both stay when the line misses the box.
+    void ExtendLineToObjectsBox(float* a, float* b) const;
+    /// Puts the first two measurement points of every measured bracket tooth in front-to-back
+    /// order against its reference plane.
+    void CheckToothMeasurementPoints();
+    /// The indices of the implants whose safety zone meets that of the implant at index.
+    std::vector<int> CheckImplantSafetyZones(unsigned implantIndex);
+    /// Every safety-zone conflict of the scene, checked behind the progress dialog, as text
+    /// pairs; then UpdateDrawing and UpdateState.
+    std::vector<std::pair<std::wstring, std::wstring>> CheckSafetyZones();
+    /// The superimposition point check, in pick order unless the last point of a comparison went
+    /// to the base list; true.
+    bool CheckSuperimpositionPoints();
+    /// The superimposition point check out of pick order; true.
+    bool CheckSuperimpositionPointsInOrder();
+
+    // ==== End of item helpers, scene queries and checks ====
+
+    // ==== Pictures on the planes, replacement and whole-scene edits, picking selection
+    //      (Geometry_PicturePlanes.cpp, Geometry_SceneReplacement.cpp, Geometry_PickSelection.cpp) ====
+
+    /// Shows the picture on plane 0..4 with its handles: with record into set, else as its own
+    /// undo step; StateModified, UpdateState, UpdateGeometry. A plane that already shows the
+    /// picture only has its textures marked stale when texturesStale.
+    void SetBigImagePicture(int plane, int picture, bool record, bool texturesStale, History::HistorySet* set);
+    /// Empties the five planes and the current and front pictures, hiding the planes' handles;
+    /// recorded as SetBigImagePicture. With nothing shown only the stale mark is applied.
+    void ResetXRayPlanes(bool record, bool texturesStale, History::HistorySet* set);
+    /// Attaches the cephalometry to the current picture (no history, no notification).
+    void SetCephalometry(Cephalometry::Cephalometry* cephalometry);
+    /// Sets the brightness, contrast and gamma of the picture textures and marks them stale;
+    /// with record as one undo step that also puts the sectioned meshes back. No notification.
+    void SetCephalometryImageAdjustments(int brightness, int contrast, int gamma, bool record);
+    /// Takes the jaw meshes (ids below 0x20000) of source in place of this scene's, at rest in
+    /// this scene's space, as one undo step; other meshes stay. Nothing for null.
+    void ResetJawObjects(Geometry* source);
+    /// Gives the current implant a copy of the library model, renaming it after the model when
+    /// it still carried its old model's name, as one undo step.
+    void ResetSelectedImplantModel(const Implants::ImplantSettings* model);
+    /// Colours every mesh (recorded into set only where the colour changes) and marks every
+    /// mesh's render data for rebuilding.
+    void SetAllObjectsColor(const Math::Color& color, History::HistorySet* set);
+    /// Sets both bite wafer heights as one undo step (also when unchanged), recomputes the wafer
+    /// plane outline and repaints.
+    void UpdateBiteWaferHeights(float maxilla, float mandible);
+    /// Switches every mesh and group to its second (tooth-axis) pivot or back to the first, as
+    /// one undo step; a tooth's second pivot is computed once from its bracket axis.
+    void ToggleSecondPivotPoint(bool on);
+    /// Makes the visible implant under the normalised point (x, y) current, by its marker, or by
+    /// its axis unless a mesh lies in front, as one undo step; whether one was made current.
+    bool SelectImplantAt(float x, float y, const Math::Matrix& view);
+    /// Makes the nearest implant, item or picture plane under (x, y) current (the flag of what was
+    /// hit set); nothing hit deselects everything without an undo step. False only when nothing
+    /// was hit and nothing was selected.
+    bool SetActivePickedItem(float x, float y, const Math::Matrix& view, bool* implantHit, bool* itemHit,
+                             bool* planeHit);
+    /// The picture plane a double click made current; null when none.
+    OpenGL::BigImageWithMatrix* GetPickedPicturePlane() const { return m_PickedPicturePlane; }
+
+    // ==== End of pictures on the planes, replacement and whole-scene edits, picking selection ====
 
     // ==== Picture planes under the cursor (Geometry_Pictures.cpp) ====
 
@@ -2089,6 +2254,17 @@ private:
     bool m_CurvesTabShown = false;
     int m_JumpStartTooth = 0;
     // ---- End of parameter setters ----
+
+    // ---- Scene switches and tab flags ----
+    // The n-th overbite or overjet measurement view (isOverbite chooses).
+    void UseMeasurementView(int n, bool isOverbite);
+    bool m_CurvesShown = true;
+    bool m_CurvesShownInGlobalScope = false;
+    bool m_AirwaysTabActive = false;
+    bool m_BracketsTabShown = false;
+    bool m_SegmentationTabShown = false;
+    OpenGL::BigImageWithMatrix* m_PickedPicturePlane = nullptr;
+    // ---- End of scene switches and tab flags ----
 
     // ---- Scene sequences, re-applied state and segmentation views ----
     // RestoreSectionedObjects and the cuts by every stored section plane, recorded into set.

@@ -98,16 +98,31 @@ void Geometry::SetAnalysisTabActive(bool active)
 // ----------------------------------------------------------------------------------------------
 void Geometry::SetArchesTabActive(bool active)
 {
+    if (active == m_ArchesTabShown)
+        return;
     m_ArchesTabShown = active;
     UpdateGeometry();
     UpdateState();
 }
 
 // ----------------------------------------------------------------------------------------------
-void Geometry::SetCephalometryTabActive(bool active)
+void Geometry::SetCephalometryTabActive(bool active, bool applyJaws, History::HistorySet* set)
 {
     m_CephalometryTabActive = active;
-    UpdateGeometry();
+    if (applyJaws) {
+        // The cephalometry layout's six views hide the models while the tab is shown.
+        History::HistorySet* own = set ? nullptr : new (std::nothrow) History::HistorySet();
+        if (History::HistorySet* step = set ? set : own) {
+            for (int view = 0; view < 6; ++view)
+                SetViewJawsOfView(!active, !active, view, step);
+        }
+        // The views record their jaw switches; a step that holds none is no step.
+        if (own && own->GetCommandCount() == 0)
+            delete own;
+        else if (own)
+            History::HistoryManager::GetInstance()->PushSet(own);
+    }
+    UpdateDrawing();
     UpdateState();
 }
 

@@ -5,7 +5,6 @@
 
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
-#include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/geometry/HistoryCommandGeometryGroup.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
@@ -21,22 +20,6 @@ using History::Geometry::HistoryCommandGeometryGroup;
 using History::Geometry::HistoryCommandGeometryObject;
 
 namespace {
-
-// Whether AddGroup takes an ungrouped visible object, by the jaw flags.
-bool AcceptsForNewGroup(const Geometry& scene, int id, bool upperJaw, bool lowerJaw)
-{
-    if (upperJaw && lowerJaw)
-        return true;
-    if (!upperJaw && !lowerJaw)
-        return false;
-    const bool comparison = scene.IsComparisonScene();
-    if (upperJaw)
-        return scene.IsMaxillaVisible()
-               && (comparison ? GeometryObjectTypes::IsComparisonMaxillaId(id) : GeometryObjectTypes::IsMaxillaId(id));
-    return scene.IsMandibleVisible()
-           && (comparison ? GeometryObjectTypes::IsComparisonMandibleId(id)
-                          : static_cast<std::uint32_t>(id) >= 0x10000 && static_cast<std::uint32_t>(id) <= 0x1FEFF);
-}
 
 template <typename Command, typename... Arguments>
 void Record(History::HistorySet& set, Arguments&&... arguments)
@@ -85,8 +68,7 @@ GeometryGroup* Geometry::AddGroup(const QString& /*label*/, bool bake, bool uppe
     // divide its manipulator points by zero and leave an empty group in the history.
     std::vector<GeometryObject*> objects;
     for (GeometryObject* object : m_Objects)
-        if (object->IsVisible() && object->GetGroupId() == -1
-            && AcceptsForNewGroup(*this, object->GetObjectId(), upperJaw, lowerJaw))
+        if (UsableForNewGroup(object, upperJaw, lowerJaw))
             objects.push_back(object);
     std::vector<GeometryGroup*> groups;
     for (GeometryGroup* group : m_Groups)

@@ -86,6 +86,11 @@ public:
     void SetLeadingAbutment(bool leading, History::HistorySet* set);
     /// Renames the implant with history.
     void SetName(const std::wstring& name, History::HistorySet* set);
+    /// Whether the implant is selected.
+    bool IsSelected() const { return m_State.selected; }
+    /// Selects or deselects the implant, recorded into set (a new undo step when null) only
+    /// when the flag changes; no notification.
+    void SetIsSelected(bool selected, History::HistorySet* set);
     /// Drags the pivot along the picked arrow by the delta's component; the implant stays.
     void MoveManipulatorPoint(const Math::Matrix& view, const Math::Point& cursor, const Math::Vector& delta,
                               bool start);

@@ -21,6 +21,8 @@ struct ImplantParameters : Geometry::MoveableParameters {
     std::wstring name;
     /// FDI number of the replaced tooth, -1 when none.
     int32_t toothNumber = -1;
+    /// The implant is selected for the implant tools.
+    bool selected = false;
 };
 
 } // namespace Tovo::Implants

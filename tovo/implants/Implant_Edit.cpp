@@ -95,6 +95,15 @@ void Implant::SetName(const std::wstring& name, History::HistorySet* set)
     ModifyState(set, [&name](ImplantParameters& state) { state.name = name; });
 }
 
+void Implant::SetIsSelected(bool selected, History::HistorySet* set)
+{
+    if (m_State.selected == selected)
+        return;
+    // The caller notifies once for all the implants it (de)selects.
+    AddToHistory(set, new HistoryCommandImplant(set, HistoryCommandImplant::State, GetOwner(), this));
+    m_State.selected = selected;
+}
+
 void Implant::MoveManipulatorPoint(const Math::Matrix& view, const Math::Point& cursor, const Math::Vector& delta,
                                    bool start)
 {
