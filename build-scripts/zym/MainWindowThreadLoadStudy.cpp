@@ -13,6 +13,6 @@ void MainWindowThreadLoadStudy::run()
 {
     MainWindow::RunOnWorker(window, study != nullptr, [this] {
         if (study)
-            study->Load(historySet);
+            succeeded = study->Load(historySet);
     });
 }
