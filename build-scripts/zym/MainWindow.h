@@ -229,7 +229,6 @@ public slots:
     void LoadTOVOFileActionTriggered();
     void LoadArticulatorFileActionTriggered();
     void ReplaceTOVOFileActionTriggered();
-    void ReplaceTOVOFileActionTriggeredStep2();
     void OpenNextModelActionTriggered();
     void LoadTOVOFileForComparisonActionTriggered();
     void CloseStudyActionTriggered();
@@ -447,7 +446,6 @@ private:
     QFileDialog* importMandibleDialog = nullptr;
     Tovo::Components::STLImportDialog* importMandibleOptionsDialog = nullptr;
     QFileDialog* importMaxillaDialog = nullptr;
-    QFileDialog* replaceModelFileDialog = nullptr;
     Tovo::Components::STLImportDialog* importMaxillaOptionsDialog = nullptr;
     Tovo::Components::ProgressDialog* progressDialog = nullptr;
     QFutureWatcher<void>* futureWatcherB = nullptr;

@@ -13,6 +13,6 @@ void MainWindowThreadLoadStudy::run()
 {
     MainWindow::RunOnWorker(window, study != nullptr, [this] {
         if (study)
-            succeeded = study->Load(historySet);
+            study->Load(historySet);
     });
 }

@@ -10,15 +10,12 @@ namespace Tovo::Studies {
 class Study;
 }
 
-/// Runs Study::Load with the history set; the caller reads its answer and the study's flags
-/// afterwards.
+/// Runs Study::Load with the history set; the caller reads the study's flags afterwards.
 class MainWindowThreadLoadStudy : public QThread
 {
 public:
     /// None of the pointers is owned; the window is also the parent.
     MainWindowThreadLoadStudy(MainWindow* window, Tovo::Studies::Study* study, Tovo::History::HistorySet* set);
-    /// What the load answered; false before it ran.
-    bool Succeeded() const { return succeeded; }
 
 protected:
     void run() override;
@@ -27,5 +24,4 @@ private:
     MainWindow* window;
     Tovo::Studies::Study* study;
     Tovo::History::HistorySet* historySet;
-    bool succeeded = false;
 };

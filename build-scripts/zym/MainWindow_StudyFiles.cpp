@@ -358,38 +358,6 @@ void MainWindow::LoadTOVOFileActionTriggered()
         articulator->setEnabled(true);
 }
 
-void MainWindow::ReplaceTOVOFileActionTriggered()
-{
-    if (!currentStudy)
-        return;
-    QFileDialog* dialog = FileDialog(replaceModelFileDialog, SLOT(ReplaceTOVOFileActionTriggeredStep2()));
-    dialog->setWindowTitle(tr("Open model file"));
-    dialog->setNameFilter(tr("Model files (*.zyq;*.t3m)"));
-    dialog->setOption(QFileDialog::DontUseNativeDialog, false);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setDirectory(QString::fromStdWString(Settings::Instance().GetOpenPath()));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->open();
-}
-
-void MainWindow::ReplaceTOVOFileActionTriggeredStep2()
-{
-    const QStringList files = replaceModelFileDialog->selectedFiles();
-    if (!currentStudy || files.isEmpty() || files.first().isEmpty())
-        return;
-    const QString& path = files.first();
-    Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(path.toStdWString()));
-    currentStudy->SetModelFileToReplace(path.toStdWString(), this);
-    if (!RunLoadWorker(currentStudy.get(), tr("Loading model file")))
-        return;
-    if (!loadStudyThread->Succeeded()) {
-        QMessageBox::critical(this, tr("Loading error"), tr("Error during loading model file") + "\n" + path);
-        return;
-    }
-    StudyChanged();
-    SceneChanged();
-}
-
 // ---- Not built in this edition's study road yet ----
 
 void MainWindow::ImportXRayFileActionTriggered() {}
@@ -399,6 +367,9 @@ void MainWindow::ExportActionTriggered() {}
 void MainWindow::UploadTOVOActionTriggered() {}
 void MainWindow::OpenStudyForComparisonActionTriggered() {}
 void MainWindow::LoadArticulatorFileActionTriggered() {}
+// Replacing the model works on the study's scratch scene, not on the shown one, so it waits
+// for the study side to hand the objects to the active scene.
+void MainWindow::ReplaceTOVOFileActionTriggered() {}
 void MainWindow::OpenNextModelActionTriggered() {}
 void MainWindow::LoadTOVOFileForComparisonActionTriggered() {}
 void MainWindow::TeethSegmentationBatchActionTriggered() {}

@@ -1,5 +1,5 @@
-// Model files through the window: opened as a new study, or in place of the current study's
-// model, from files an independent writer made; a damaged file changes nothing and says why.
+// Model files through the window: opened as a new study from files an independent writer made;
+// a damaged file changes nothing and says why.
 #include "MainWindow.h"
 #include "tests/geometry/exporters/ExportersTestSupport.h"
 #include "tests/zym/ShellTestSupport.h"
@@ -47,8 +47,7 @@ std::vector<int> SceneFaces(const Tovo::Studies::Study* study)
     return faces;
 }
 
-/// Triggers the action and chooses the path in the file dialog it opens (its own or the
-/// window's kept one).
+/// Triggers the action and chooses the path in the file dialog it opens.
 void TriggerAndChoose(MainWindow& window, const char* key, const QString& path)
 {
     QTimer::singleShot(50, [&window, path] { Tovo::Test::Choose(window, path); });
@@ -92,36 +91,6 @@ TEST_F(MainWindowModelFiles, OpenedModelFileBecomesTheStudyAndADamagedOneChanges
     }
     EXPECT_EQ(window.GetStudy(), opened) << "the current study stays";
     EXPECT_EQ(SceneFaces(window.GetStudy()), std::vector<int>{3});
-}
-
-TEST_F(MainWindowModelFiles, ReplacedModelFileTakesThePlaceOfTheModel)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString first = WriteModel(dir, "first.t3m", 3);
-    const QString second = WriteModel(dir, "second.t3m", 5);
-    const QString empty = dir.filePath("empty.t3m");
-    MainWindow window;
-    window.show();
-    {
-        Tovo::Test::BoxAnswerer boxes;
-        TriggerAndChoose(window, "Open model file", first);
-    }
-    ASSERT_EQ(SceneFaces(window.GetStudy()), std::vector<int>{3});
-    {
-        Tovo::Test::BoxAnswerer boxes;
-        TriggerAndChoose(window, "Replace model file", second);
-        EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
-    }
-    EXPECT_EQ(SceneFaces(window.GetStudy()), std::vector<int>{5});
-    {
-        ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly)); // a zero-byte file is no model file
-        Tovo::Test::BoxAnswerer boxes;
-        TriggerAndChoose(window, "Replace model file", empty);
-        EXPECT_EQ(boxes.titles, QStringList{"Loading error"});
-        EXPECT_EQ(boxes.texts, QStringList{"Error during loading model file\n" + empty});
-    }
-    EXPECT_EQ(SceneFaces(window.GetStudy()), std::vector<int>{5});
 }
 
 } // namespace

@@ -208,7 +208,7 @@ TEST_F(MainWindowStudyFiles, ADicomFolderIsOpenedSavedClosedAndOpenedAgainUnchan
         EXPECT_FALSE(window.GetAction("Undo")->isEnabled()) << "a loaded study starts without history";
         // Noted by the window once the worker has finished.
         EXPECT_EQ(Tovo::ApplicationSettings::Settings::Instance().LastOpenedModels.front(), saved.toStdWString());
-        EXPECT_EQ(Tovo::ApplicationSettings::Settings::Instance().OpenPath.Path,
+        EXPECT_EQ(Tovo::ApplicationSettings::Settings::Instance().GetOpenPath(),
                   Tovo::Utils::GetFolder(saved.toStdWString()));
     }
     SaveScreenshot(window, "study_road_4_reopened.png");

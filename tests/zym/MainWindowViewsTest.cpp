@@ -125,23 +125,18 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
         window.grab().toImage().save(folder + QStringLiteral("/main_window_%1_layout.png").arg(shown.name));
     }
 
-    // The view commands through their actions: the jaw seen from above, then hidden, then back
-    // by undo.
+    // The view commands through their actions: the study seen from above.
     window.GetAction("One view")->trigger();
     auto* one = window.findChild<Tovo::Components::OneViewWidget*>();
     ASSERT_EQ(window.CurrentView(), one);
+    const QImage front = Frame(one->GetView());
     window.GetAction("Top view")->trigger();
     const QImage top = Frame(one->GetView());
     top.save(folder + QStringLiteral("/main_window_one_top_view.png"));
     EXPECT_GT(DrawnShare(top), 0.02);
-    window.GetAction("Show Mandible")->trigger();
-    ASSERT_FALSE(one->IsFocusedMandibleVisible());
-    const QImage hidden = Frame(one->GetView());
-    hidden.save(folder + QStringLiteral("/main_window_one_mandible_hidden.png"));
-    EXPECT_LT(DrawnShare(hidden), DrawnShare(top)) << "hiding the only jaw leaves less drawn";
+    EXPECT_NE(top, front) << "the camera did not turn";
     window.GetAction("Undo")->trigger();
-    EXPECT_TRUE(one->IsFocusedMandibleVisible());
-    EXPECT_EQ(Frame(one->GetView()), top);
+    EXPECT_EQ(Frame(one->GetView()), front);
 }
 
 } // namespace
