@@ -37,6 +37,7 @@ class DICOMViewWidget;
 class DrillGuideTabWidget;
 class FilterTabWidget;
 class FourViewWidget;
+class GLWidget;
 class ImplantsTabWidget;
 class MeasurementsTabWidget;
 class Objects3DTabWidget;
@@ -54,6 +55,9 @@ class WaferTabWidget;
 class WaxUpTabWidget;
 } // namespace Tovo::Components
 
+namespace Tovo::Geometry {
+class Geometry;
+}
 namespace Tovo::History {
 class HistorySet;
 }
@@ -308,6 +312,10 @@ public slots:
     void ImageRangeChangedSlot(unsigned short start, unsigned short end);
     void VolumeRangeChangedSlot(unsigned short start, unsigned short end);
     void SetNaturalHeadPositioningFromCurrentView();
+    /// A double click on a 3D view of another layout: the one-view layout with that view's camera.
+    void ViewDoubleClickSlot(Tovo::Components::GLWidget* view);
+    /// A layout asks for the action states again.
+    void UpdateComponentsSlot();
 
     // ---- Printing and reports ----
     void PanoramicViewActionTriggered();
@@ -412,6 +420,22 @@ private:
     void CreateViewLayouts();
     /// The dock tabs the Show/Hide command hides and restores, in its order.
     std::vector<Tovo::Components::TabVisibility*> ShowHideTabs() const;
+    /// The active scene of the current study; null without one.
+    Tovo::Geometry::Geometry* ActiveScene() const;
+    /// Shows the layout as an undo step of its own, then StudyChanged; nothing for a missing
+    /// layout or the one shown.
+    void SwitchLayout(Tovo::Components::BaseViewWidget* target);
+    /// The focused view's mode (object mode) toggled on the current layout, then StudyChanged.
+    void ToggleViewMode(int mode);
+    void ToggleObjectMode(int subMode);
+    /// Raises the Measurements tab and toggles a pick mode of the active scene.
+    void ToggleMeasurementPicking(void (Tovo::Geometry::Geometry::*toggle)());
+    /// Moves the scene's current custom plane along its normal as one undo step.
+    void MoveCurrentPlane(float distance);
+    /// The texture quality question, asked once per run before the volume is first shown.
+    void AskTextureQualityOnce();
+    /// One of the volume's three mirrors (history kinds 1 to 3) as an undo step of its own.
+    void MirrorVolume(int kind);
 
     std::unique_ptr<Tovo::Studies::Study> currentStudy;
     QFileDialog* openStudyDialog = nullptr;

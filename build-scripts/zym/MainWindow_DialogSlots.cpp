@@ -6,6 +6,8 @@
 #include "tovo/components/AboutDialog.h"
 #include "tovo/components/LockStudyDialog.h"
 #include "tovo/components/TabVisibility.h"
+#include "tovo/components/VersionHistoryDialog.h"
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/studies/Study.h"
 
 #include <QTabBar>
@@ -98,17 +100,19 @@ void MainWindow::MoveDockTab(QDockWidget* tab, int step)
     setUpdatesEnabled(true);
 }
 
-// The commands below open dialogs of the study, settings and cephalometry workflows and have
-// no effect until those dialogs exist.
-void MainWindow::HelpActionTriggered() {}
-void MainWindow::SendFeedbackActionTriggered() {}
-void MainWindow::MenageModelsActionTriggered() {}
-void MainWindow::ImportCephalometryActionTiggered() {}
-void MainWindow::ExportCephalometryActionTiggered() {}
-void MainWindow::DeleteCephalometryActionTiggered() {}
-void MainWindow::ApplicationSettingsActionTriggered() {}
-void MainWindow::ShortcutsSettingsActionTriggered() {}
-void MainWindow::ModelPropertiesActionTriggered() {}
+void MainWindow::HelpActionTriggered()
+{
+    // A missing help file is logged by the settings store; the window goes on.
+    Tovo::ApplicationSettings::Settings::Instance().OpenHelpFile();
+}
+
+void MainWindow::VersionHistoryActionTriggered()
+{
+    Tovo::Components::VersionHistoryDialog dialog(this);
+    dialog.FillText();
+    dialog.exec();
+}
+
 void MainWindow::LockStudyActionTriggered()
 {
     Tovo::Components::LockStudyDialog dialog(this);
@@ -117,7 +121,27 @@ void MainWindow::LockStudyActionTriggered()
         dialog.SetGeometry(study->GetActiveGeometry(), QByteArray());
     dialog.exec();
     StudyChanged();
+    ViewsChanged();
 }
-void MainWindow::VersionHistoryActionTriggered() {}
-void MainWindow::ResetSoftwareGUIActionTriggered() {}
+
+void MainWindow::ResetSoftwareGUIActionTriggered()
+{
+    if (!AskSaveModifiedStudy())
+        return;
+    // The next start shows the window as on a first start.
+    Tovo::ApplicationSettings::Settings::Instance().ResetSoftwareGUI = true;
+    RefreshAfterStudyChange(nullptr, true);
+    close();
+}
+
+// The dialogs below belong to workflows this edition does not build yet (feedback, model
+// management, cephalometry files, application settings, model information, accounts).
+void MainWindow::SendFeedbackActionTriggered() {}
+void MainWindow::MenageModelsActionTriggered() {}
+void MainWindow::ImportCephalometryActionTiggered() {}
+void MainWindow::ExportCephalometryActionTiggered() {}
+void MainWindow::DeleteCephalometryActionTiggered() {}
+void MainWindow::ApplicationSettingsActionTriggered() {}
+void MainWindow::ShortcutsSettingsActionTriggered() {}
+void MainWindow::ModelPropertiesActionTriggered() {}
 void MainWindow::AccountActionTriggered() {}

@@ -6,6 +6,7 @@
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
+#include "tovo/components/GLWidget.h"
 #include "tovo/components/OneViewWidget.h"
 
 #include <QStackedLayout>
@@ -47,6 +48,11 @@ void MainWindow::CreateViewLayouts()
     viewStack->addWidget(oneViewWidget);
     viewStack->addWidget(dicomViewWidget);
     viewStack->addWidget(fourViewWidget);
+    for (Tovo::Components::BaseViewWidget* layout :
+         std::initializer_list<Tovo::Components::BaseViewWidget*>{oneViewWidget, dicomViewWidget, fourViewWidget})
+        connect(layout, &Tovo::Components::BaseViewWidget::UpdateComponentsSignal, this, &MainWindow::UpdateComponentsSlot);
+    connect(dicomViewWidget, &Tovo::Components::DICOMViewWidget::ViewDoubleClick, this, &MainWindow::ViewDoubleClickSlot);
+    connect(fourViewWidget, &Tovo::Components::FourViewWidget::ViewDoubleClick, this, &MainWindow::ViewDoubleClickSlot);
 }
 
 void MainWindow::SetCurrentView(Tovo::Components::BaseViewWidget* view)

@@ -120,7 +120,16 @@ bool MainWindow::RunLoadWorker(Study* study, const QString& label, Tovo::History
         ShowWorkerMemoryError();
         return false;
     }
+    const int kind = study ? study->GetLoadKind() : -1;
     RunWorker(loadStudyThread, label, true);
+    // The settings store belongs to this thread: the worker's load only reports, and the
+    // folder and the recent studies are noted here once it has finished.
+    if (study && study->IsLoaded() && !study->GetStudyPath().empty() &&
+        (kind == Study::StudyFileKind || kind == Study::OpenFileKind)) {
+        Settings& settings = Settings::Instance();
+        settings.SetOpenPath(Tovo::Utils::GetFolder(study->GetStudyPath()));
+        settings.AddLastOpenedModel(study->GetStudyPath());
+    }
     return true;
 }
 
@@ -322,6 +331,33 @@ void MainWindow::SaveStudyAsActionTriggeredStep2()
     StudyChanged();
 }
 
+// ---- Model files ----
+
+void MainWindow::LoadTOVOFileActionTriggered()
+{
+    if (!AskSaveModifiedStudy())
+        return;
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open model file"),
+                                                      QString::fromStdWString(Settings::Instance().GetOpenPath()),
+                                                      tr("Model files (*.t3m)"), nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(path.toStdWString()));
+    std::unique_ptr<Study> study = NewStudy();
+    if (!study)
+        return;
+    study->SetFileToOpen(path.toStdWString(), this);
+    if (!RunLoadWorker(study.get(), tr("Loading model file")))
+        return;
+    if (!study->IsLoaded()) {
+        QMessageBox::critical(this, tr("Loading error"), tr("Error during loading model file") + "\n" + path);
+        return;
+    }
+    RefreshAfterStudyChange(study.release(), true);
+    if (QAction* articulator = GetAction("Open articulator file"))
+        articulator->setEnabled(true);
+}
+
 // ---- Not built in this edition's study road yet ----
 
 void MainWindow::ImportXRayFileActionTriggered() {}
@@ -330,8 +366,9 @@ void MainWindow::CreateUncompressedCDContainerActionTriggered() {}
 void MainWindow::ExportActionTriggered() {}
 void MainWindow::UploadTOVOActionTriggered() {}
 void MainWindow::OpenStudyForComparisonActionTriggered() {}
-void MainWindow::LoadTOVOFileActionTriggered() {}
 void MainWindow::LoadArticulatorFileActionTriggered() {}
+// Replacing the model works on the study's scratch scene, not on the shown one, so it waits
+// for the study side to hand the objects to the active scene.
 void MainWindow::ReplaceTOVOFileActionTriggered() {}
 void MainWindow::OpenNextModelActionTriggered() {}
 void MainWindow::LoadTOVOFileForComparisonActionTriggered() {}

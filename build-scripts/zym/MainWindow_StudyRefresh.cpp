@@ -320,12 +320,7 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
         (void)currentStudy.release(); // still owned by whoever keeps it
     currentStudy.reset(study);
     if (study) {
-        if (!textureQualityChosen) {
-            Tovo::Components::TextureQualityDialog dialog(this);
-            dialog.exec();
-            Tovo::Layers::LayerContainer::SetTextureQuality(dialog.IsHighQuality() ? 2 : dialog.IsStandardQuality() ? 1 : 0);
-            textureQualityChosen = true;
-        }
+        AskTextureQualityOnce();
         study->GetLayerContainer().SetProgress(this, tr("Updating textures").toStdWString());
         if (Tovo::Geometry::Geometry* scene = study->GetActiveGeometry())
             scene->SetProgress(this);
@@ -364,6 +359,16 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
     RetranslateTabTitles();
     if (implantsTab)
         implantsTab->raise();
+}
+
+void MainWindow::AskTextureQualityOnce()
+{
+    if (textureQualityChosen)
+        return;
+    Tovo::Components::TextureQualityDialog dialog(this);
+    dialog.exec();
+    Tovo::Layers::LayerContainer::SetTextureQuality(dialog.IsHighQuality() ? 2 : dialog.IsStandardQuality() ? 1 : 0);
+    textureQualityChosen = true;
 }
 
 void MainWindow::UpdateStudyTitle()

@@ -1,22 +1,36 @@
 // Window commands: undo and redo, DICOM swaps, superimposition, pictures, closing.
 #include "MainWindow.h"
+#include "tovo/components/BaseViewWidget.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/history/layers/HistoryCommandLayerContainer.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/studies/Study.h"
+
+#include <new>
 
 void MainWindow::ExitActionTriggered()
 {
     close();
 }
 
-// The commands below have no effect yet.
 void MainWindow::UndoActionTriggered()
 {
+    if (currentView)
+        currentView->setFocus(Qt::OtherFocusReason);
     Tovo::History::HistoryManager::GetInstance()->Undo();
     StudyChanged();
 }
 
 void MainWindow::RedoActionTriggered()
 {
+    if (currentView)
+        currentView->setFocus(Qt::OtherFocusReason);
     Tovo::History::HistoryManager::GetInstance()->Redo();
+    StudyChanged();
+}
+
+void MainWindow::UpdateComponentsSlot()
+{
     StudyChanged();
 }
 
@@ -26,9 +40,28 @@ void MainWindow::ClearHistoryActionTriggered()
     StudyChanged();
 }
 
-void MainWindow::SwapRightLeftDICOMPixelsActionTriggered() {}
-void MainWindow::SwapTopWithBottomLayersActionTriggered() {}
-void MainWindow::SwapFrontWithBackLayersActionTriggered() {}
+void MainWindow::MirrorVolume(int kind)
+{
+    if (!currentStudy)
+        return;
+    // The command's own step does the mirror (it is its own inverse) and tells the observers.
+    auto* command = new (std::nothrow) Tovo::History::Layers::HistoryCommandLayerContainer(
+        nullptr, kind, &currentStudy->GetLayerContainer(), nullptr);
+    if (!command)
+        return;
+    command->BeginUpdate();
+    command->Swap();
+    command->EndUpdate();
+    Tovo::History::HistoryManager::GetInstance()->AddCommand(command);
+    StudyChanged();
+}
+
+void MainWindow::SwapRightLeftDICOMPixelsActionTriggered() { MirrorVolume(1); }
+void MainWindow::SwapTopWithBottomLayersActionTriggered() { MirrorVolume(2); }
+void MainWindow::SwapFrontWithBackLayersActionTriggered() { MirrorVolume(3); }
+
+// Superimposition needs the model choice of a study with two models; pictures need the
+// Pictures tab's content. Neither is built in this edition yet.
 void MainWindow::SuperImposeModelsActionTriggered() {}
 void MainWindow::CancelSuperImposeModelsActionTriggered() {}
 void MainWindow::TakePictureActionTriggered() {}

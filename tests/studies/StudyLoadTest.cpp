@@ -1,6 +1,7 @@
 // The loading kinds: open by first bytes, study path kept, failures leave no scene.
 #include "tests/studies/StudyTestSupport.h"
 
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/geometry/Geometry.h"
 
 namespace Tovo::Studies::Test {
@@ -42,6 +43,30 @@ TEST_F(StudyLoadKinds, OpenedStudyWithoutPathTakesTheOpenedPath)
     ASSERT_TRUE(study.Load(nullptr));
     EXPECT_EQ(study.GetStudyPath(), path);
     EXPECT_TRUE(study.IsSaved());
+}
+
+// Loads run on worker threads while the settings store belongs to the GUI thread: a load
+// never writes it (the window notes the folder and the recent studies once the load is over).
+TEST_F(StudyLoadKinds, LoadLeavesTheSettingsStoreAlone)
+{
+    auto& settings = ApplicationSettings::Settings::Instance();
+    settings.OpenPath = {false, L"/before"};
+    settings.LastOpenedModels = {L"/a.t3s", L"", L"", L""};
+    const auto openPath = settings.OpenPath.Path;
+    const auto recent = settings.LastOpenedModels;
+    const std::wstring path = WriteFile("recent.t3s", QByteArray("T3S\x02", 4));
+    {
+        Study study(false);
+        study.SetFileToOpen(path, nullptr);
+        ASSERT_TRUE(study.Load(nullptr));
+    }
+    {
+        Study study(false);
+        study.SetStudyToLoad(path, nullptr);
+        study.Load(nullptr);
+    }
+    EXPECT_EQ(settings.OpenPath.Path, openPath);
+    EXPECT_EQ(settings.LastOpenedModels, recent);
 }
 
 TEST_F(StudyLoadKinds, FailedDicomLoadLeavesNoScene)

@@ -14,6 +14,7 @@
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/Files.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -205,6 +206,10 @@ TEST_F(MainWindowStudyFiles, ADicomFolderIsOpenedSavedClosedAndOpenedAgainUnchan
         EXPECT_EQ(SceneFaces(*window.GetStudy()), std::vector<int>{8});
         EXPECT_TRUE(window.GetStudy()->IsSaved());
         EXPECT_FALSE(window.GetAction("Undo")->isEnabled()) << "a loaded study starts without history";
+        // Noted by the window once the worker has finished.
+        EXPECT_EQ(Tovo::ApplicationSettings::Settings::Instance().LastOpenedModels.front(), saved.toStdWString());
+        EXPECT_EQ(Tovo::ApplicationSettings::Settings::Instance().GetOpenPath(),
+                  Tovo::Utils::GetFolder(saved.toStdWString()));
     }
     SaveScreenshot(window, "study_road_4_reopened.png");
 

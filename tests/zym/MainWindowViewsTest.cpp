@@ -124,6 +124,19 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
         EXPECT_GT(views, 0);
         window.grab().toImage().save(folder + QStringLiteral("/main_window_%1_layout.png").arg(shown.name));
     }
+
+    // The view commands through their actions: the study seen from above.
+    window.GetAction("One view")->trigger();
+    auto* one = window.findChild<Tovo::Components::OneViewWidget*>();
+    ASSERT_EQ(window.CurrentView(), one);
+    const QImage front = Frame(one->GetView());
+    window.GetAction("Top view")->trigger();
+    const QImage top = Frame(one->GetView());
+    top.save(folder + QStringLiteral("/main_window_one_top_view.png"));
+    EXPECT_GT(DrawnShare(top), 0.02);
+    EXPECT_NE(top, front) << "the camera did not turn";
+    window.GetAction("Undo")->trigger();
+    EXPECT_EQ(Frame(one->GetView()), front);
 }
 
 } // namespace

@@ -70,8 +70,6 @@ void Study::SetModelToImport(const std::wstring& path, const Geometry::Importers
 
 bool Study::Load(History::HistorySet* set)
 {
-    ApplicationSettings::Settings::Instance().SetOpenPath(m_StudyPath.empty() ? std::wstring()
-                                                                               : Utils::GetFolder(m_StudyPath));
     switch (m_LoadKind) {
     case DicomKind: {
         StartCurrentScene();
@@ -159,7 +157,6 @@ void Study::MarkFileLoaded()
     m_Loaded = true;
     m_Modified = false;
     m_Saved = true;
-    ApplicationSettings::Settings::Instance().AddLastOpenedModel(m_StudyPath);
     NumberPictures();
     CreateInitialAndFinalPositions();
 }

@@ -1,0 +1,96 @@
+// Model files through the window: opened as a new study from files an independent writer made;
+// a damaged file changes nothing and says why.
+#include "MainWindow.h"
+#include "tests/geometry/exporters/ExportersTestSupport.h"
+#include "tests/zym/ShellTestSupport.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/studies/Study.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Tovo::Test::JsonRow;
+
+/// A model file of one maxilla mesh of faceCount triangles (a fan around vertex 0).
+QString WriteModel(const QTemporaryDir& dir, const QString& name, int faceCount)
+{
+    QJsonArray vertices{JsonRow({0, 0, 0})};
+    QJsonArray faces;
+    for (int i = 0; i <= faceCount; ++i)
+        vertices.append(JsonRow({10.0 * (i % 2), 10.0 * i, 1.0 * i}));
+    for (int i = 0; i < faceCount; ++i)
+        faces.append(JsonRow({0, 1.0 + i, 2.0 + i, 0x00, 0}));
+    const QString path = dir.filePath(name);
+    Tovo::Test::WriteModelFile(path + ".json", path,
+                               {{"version", 4}, {"chunks", QJsonArray{QJsonObject{{"mesh", QJsonObject{{"vertices", vertices},
+                                                                                                        {"faces", faces}}}}}}});
+    return path;
+}
+
+/// The face count of every object of the study's active scene.
+std::vector<int> SceneFaces(const Tovo::Studies::Study* study)
+{
+    std::vector<int> faces;
+    if (const Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr) {
+        for (const Tovo::Geometry::GeometryObject* object : scene->GetObjects())
+            faces.push_back(object->GetFaceCount());
+    }
+    return faces;
+}
+
+/// Triggers the action and chooses the path in the file dialog it opens.
+void TriggerAndChoose(MainWindow& window, const char* key, const QString& path)
+{
+    QTimer::singleShot(50, [&window, path] { Tovo::Test::Choose(window, path); });
+    window.GetAction(key)->trigger();
+    QTest::qWait(100);
+}
+
+using MainWindowModelFiles = Tovo::Test::ShellFixture;
+
+TEST_F(MainWindowModelFiles, OpenedModelFileBecomesTheStudyAndADamagedOneChangesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString model = WriteModel(dir, "model.t3m", 3);
+    const QString damaged = dir.filePath("damaged.t3m");
+    QFile::copy(model, damaged);
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.resize(file.size() / 2);
+    }
+    MainWindow window;
+    window.show();
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        TriggerAndChoose(window, "Open model file", model);
+        EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    EXPECT_EQ(SceneFaces(window.GetStudy()), std::vector<int>{3});
+    EXPECT_TRUE(window.GetAction("Open articulator file")->isEnabled());
+    EXPECT_FALSE(window.GetAction("Undo")->isEnabled());
+    EXPECT_EQ(Tovo::ApplicationSettings::Settings::Instance().LastOpenedModels.front(), model.toStdWString());
+
+    Tovo::Studies::Study* opened = window.GetStudy();
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        TriggerAndChoose(window, "Open model file", damaged);
+        EXPECT_EQ(boxes.titles, QStringList{"Loading error"}) << "an opened model file is not modified";
+        EXPECT_EQ(boxes.texts, QStringList{"Error during loading model file\n" + damaged});
+    }
+    EXPECT_EQ(window.GetStudy(), opened) << "the current study stays";
+    EXPECT_EQ(SceneFaces(window.GetStudy()), std::vector<int>{3});
+}
+
+} // namespace

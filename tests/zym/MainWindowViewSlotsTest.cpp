@@ -1,0 +1,361 @@
+// The window's view, camera, tool and display commands reach the layout, the scene or the
+// volume they address, record one undo step where the model records one, and leave the action
+// states following the model.
+#include "MainWindow.h"
+#include "tests/zym/ShellTestSupport.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/FourViewWidget.h"
+#include "tovo/components/GLWidget.h"
+#include "tovo/components/OneViewWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryParameters.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/layers/Layer.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/opengl/GLExtensions.h"
+#include "tovo/studies/Study.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Tovo::Components::BaseViewWidget;
+using Tovo::Components::DICOMViewWidget;
+using Tovo::Components::FourViewWidget;
+using Tovo::Components::OneViewWidget;
+using Tovo::History::HistoryManager;
+
+class MainWindowViewSlots : public Tovo::Test::ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        one = window.findChild<OneViewWidget*>();
+        dicom = window.findChild<DICOMViewWidget*>();
+        four = window.findChild<FourViewWidget*>();
+        ASSERT_TRUE(one && dicom && four);
+    }
+
+    /// Installs a study with one scene and, when asked, a volume of two 2 x 2 layers holding
+    /// the samples 0 to 7 in order.
+    void InstallStudy(bool withVolume = false)
+    {
+        auto* study = new Tovo::Studies::Study(true);
+        if (withVolume) {
+            std::uint16_t next = 0;
+            for (int i = 0; i < 2; ++i) {
+                Tovo::Layers::Layer* layer = study->GetLayerContainer().AddLayer();
+                ASSERT_TRUE(layer->Allocate(2, 2, 12));
+                for (int s = 0; s < 4; ++s)
+                    layer->GetData()[s] = next++;
+                layer->UpdateMinMax();
+            }
+        }
+        Tovo::Test::BoxAnswerer boxes;
+        window.RefreshAfterStudyChange(study, true);
+        ASSERT_TRUE(boxes.titles.isEmpty());
+    }
+
+    void Invoke(const char* slot) { ASSERT_TRUE(QMetaObject::invokeMethod(&window, slot, Qt::DirectConnection)) << slot; }
+    bool Checked(const char* key) const { return window.GetAction(key)->isChecked(); }
+    bool CanUndo() const { return HistoryManager::GetInstance()->CanUndo(); }
+    Tovo::Geometry::Geometry& Scene() const { return *window.GetStudy()->GetActiveGeometry(); }
+    std::vector<std::uint16_t> Samples() const
+    {
+        std::vector<std::uint16_t> samples;
+        const Tovo::Layers::LayerContainer& volume = window.GetStudy()->GetLayerContainer();
+        for (std::size_t i = 0; i < volume.GetLayerCount(); ++i)
+            samples.insert(samples.end(), volume.GetLayer(i)->GetData(), volume.GetLayer(i)->GetData() + 4);
+        return samples;
+    }
+
+    MainWindow window;
+    OneViewWidget* one = nullptr;
+    DICOMViewWidget* dicom = nullptr;
+    FourViewWidget* four = nullptr;
+};
+
+TEST_F(MainWindowViewSlots, LayoutSwitchIsOneUndoStepAndTheShownLayoutRecordsNothing)
+{
+    InstallStudy();
+    ASSERT_EQ(window.CurrentView(), dicom);
+    ASSERT_FALSE(CanUndo());
+
+    window.GetAction("Four views")->trigger();
+    EXPECT_EQ(window.CurrentView(), four);
+    EXPECT_TRUE(Checked("Four views"));
+    window.GetAction("Four views")->trigger();
+    window.GetAction("Undo")->trigger();
+    EXPECT_EQ(window.CurrentView(), dicom);
+    EXPECT_TRUE(Checked("DICOM view"));
+    EXPECT_FALSE(Checked("Four views"));
+    EXPECT_FALSE(window.GetAction("Undo")->isEnabled()) << "the second click on the shown layout recorded a step";
+    window.GetAction("Redo")->trigger();
+    EXPECT_EQ(window.CurrentView(), four);
+    EXPECT_TRUE(Checked("Four views"));
+
+    // Layouts this edition does not build: nothing happens.
+    for (const char* key : {"Superimposition view", "Occlusion view", "Two views"}) {
+        window.GetAction(key)->trigger();
+        EXPECT_EQ(window.CurrentView(), four) << key;
+    }
+}
+
+TEST_F(MainWindowViewSlots, DoubleClickedViewOpensInTheOneViewLayoutWithItsCamera)
+{
+    InstallStudy();
+    window.GetAction("Four views")->trigger();
+    HistoryManager::GetInstance()->ClearHistory();
+    Tovo::Components::GLWidget* clicked = four->GetView(2);
+    Tovo::Components::GLWidget::CameraState camera = clicked->GetCameraState();
+    camera.zoom = 2.5f;
+    camera.pan = Tovo::Math::Point(3.0f, -4.0f, 0.0f);
+    clicked->SetCameraState(camera);
+
+    emit four->ViewDoubleClick(clicked);
+    EXPECT_EQ(window.CurrentView(), one);
+    EXPECT_TRUE(Checked("One view"));
+    EXPECT_FLOAT_EQ(one->GetView()->GetCameraState().zoom, 2.5f);
+    EXPECT_FLOAT_EQ(one->GetView()->GetCameraState().pan.x, 3.0f);
+
+    window.GetAction("Undo")->trigger();
+    EXPECT_EQ(window.CurrentView(), four) << "switch and camera are one step";
+    EXPECT_FALSE(CanUndo());
+    emit four->ViewDoubleClick(nullptr);
+    EXPECT_EQ(window.CurrentView(), four);
+}
+
+TEST_F(MainWindowViewSlots, ToolsToggleTheFocusedViewsModeAndASecondClickEndsThem)
+{
+    InstallStudy();
+    window.GetAction("One view")->trigger();
+    const struct {
+        const char* slot;
+        int mode;
+        bool object;
+        const char* checkedKey; ///< the action whose checked state follows; null for none
+    } cases[] = {
+        {"RotateViewActionTriggered", 1, false, "Rotate"},
+        {"TranslateViewActionTriggered", 2, false, "Pan"},
+        {"TranslateSingleViewActionTriggered", 2, false, "Pan"},
+        {"TranslateAllViewsActionTriggered", 4, false, "Pan"},
+        {"ScaleViewActionTriggered", 3, false, "Zoom"},
+        {"ScaleSingleViewActionTriggered", 3, false, "Zoom"},
+        {"ScaleAllViewsActionTriggered", 5, false, "Zoom"},
+        {"PickPointActionTriggered", 6, false, nullptr},
+        {"RotateObjectActionTriggered", 1, true, "Rotate object"},
+        {"TranslateObjectActionTriggered", 2, true, "Pan object"},
+        {"TranslatePivotActionTriggered", 3, true, "Pan pivot"},
+        {"ScaleObjectActionTriggered", 4, true, nullptr},
+    };
+    const auto mode = [this](bool object) {
+        return object ? one->GetFocusedOperationSubMode() : one->GetFocusedOperationMode();
+    };
+    // From no mode on, the first click sets a mode and the second clears it.
+    one->GetView()->ToggleViewMode(one->GetFocusedOperationMode(), false);
+    one->GetView()->ToggleObjectMode(one->GetFocusedOperationSubMode(), false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        ASSERT_EQ(mode(c.object), 0);
+        Invoke(c.slot);
+        EXPECT_EQ(mode(c.object), c.mode);
+        if (c.checkedKey) {
+            EXPECT_TRUE(Checked(c.checkedKey));
+        }
+        Invoke(c.slot);
+        EXPECT_EQ(mode(c.object), 0);
+        if (c.checkedKey) {
+            EXPECT_FALSE(Checked(c.checkedKey));
+        }
+    }
+    // Each click is an undo step of the view's camera.
+    Invoke("PickPointActionTriggered");
+    window.GetAction("Undo")->trigger();
+    EXPECT_EQ(one->GetFocusedOperationMode(), 0);
+}
+
+TEST_F(MainWindowViewSlots, MeasurementToolsTogglePickModesOfTheScene)
+{
+    InstallStudy();
+    const struct {
+        const char* slot;
+        int pickMode;
+    } cases[] = {
+        {"HorizontalPlaneButtonClickedSlot", 14},
+        {"SagittalPlaneButtonClickedSlot", 12},
+        {"FrontalPlaneButtonClickedSlot", 13},
+        {"PointToPointMeasurementButtonClickedSlot", 7},
+        {"PointToPlaneMeasurementButtonClickedSlot", 11},
+        {"AngleMeasurementButtonButtonClickedSlot", 10},
+        {"SegmentMeasurementButtonButtonClickedSlot", 8},
+        {"ReferencePointMeasurementButtonButtonClickedSlot", 26},
+        {"OverjetMeasurementButtonClickedSlot", 19},
+        {"OverbiteMeasurementButtonClickedSlot", 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        Invoke(c.slot);
+        EXPECT_EQ(Scene().GetParameters().pickMode, c.pickMode);
+        Invoke(c.slot);
+        EXPECT_EQ(Scene().GetParameters().pickMode, 0) << "a second click ends the tool";
+    }
+    // One click is one undo step.
+    window.GetAction("Point to point measurement")->trigger();
+    ASSERT_EQ(Scene().GetParameters().pickMode, 7);
+    window.GetAction("Undo")->trigger();
+    EXPECT_EQ(Scene().GetParameters().pickMode, 0);
+    // Without a current plane the plane moves record nothing.
+    HistoryManager::GetInstance()->ClearHistory();
+    Invoke("MovePlaneAnteriorlyActionTriggered");
+    Invoke("MovePlanePosteriorlySmallActionTriggered");
+    EXPECT_FALSE(CanUndo());
+}
+
+TEST_F(MainWindowViewSlots, WithoutAStudyTheToolsAndSwitchesAreSafe)
+{
+    for (int i = window.metaObject()->methodOffset(); i < window.metaObject()->methodCount(); ++i) {
+        const QMetaMethod method = window.metaObject()->method(i);
+        const QByteArray name = method.name();
+        if (method.methodType() != QMetaMethod::Slot || method.parameterCount() != 0)
+            continue;
+        // Only the commands of the view, camera, display and measurement tools.
+        if (!name.endsWith("ViewActionTriggered") && !name.endsWith("ClickedSlot") && !name.contains("Jaw") &&
+            !name.startsWith("Show") && !name.contains("Plane") && !name.startsWith("Swap"))
+            continue;
+        SCOPED_TRACE(name.constData());
+        method.invoke(&window, Qt::DirectConnection);
+    }
+    EXPECT_EQ(window.GetStudy(), nullptr);
+}
+
+TEST_F(MainWindowViewSlots, DisplaySwitchesFollowTheActionAndUndo)
+{
+    InstallStudy();
+    ASSERT_EQ(window.CurrentView(), dicom);
+    const struct {
+        const char* key;
+        bool (BaseViewWidget::*shown)(Tovo::Components::GLWidget*) const;
+    } cases[] = {
+        {"Show planes", &BaseViewWidget::ArePlanesShown},
+        {"Show 3D objects", &BaseViewWidget::Are3DObjectsShown},
+        {"Show volume", &BaseViewWidget::IsVolumeShown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        HistoryManager::GetInstance()->ClearHistory();
+        QAction* action = window.GetAction(c.key);
+        ASSERT_TRUE(action->isEnabled());
+        const bool before = (dicom->*c.shown)(nullptr);
+        ASSERT_EQ(action->isChecked(), before);
+        action->trigger();
+        EXPECT_EQ((dicom->*c.shown)(nullptr), !before);
+        EXPECT_EQ(action->isChecked(), !before);
+        window.GetAction("Undo")->trigger();
+        EXPECT_EQ((dicom->*c.shown)(nullptr), before);
+        EXPECT_EQ(action->isChecked(), before);
+    }
+}
+
+TEST_F(MainWindowViewSlots, JawTogglesChangeOneJawAndUndoTogether)
+{
+    InstallStudy();
+    window.GetAction("One view")->trigger();
+    HistoryManager::GetInstance()->ClearHistory();
+    Invoke("UpperJawActionTriggered");
+    EXPECT_FALSE(one->IsFocusedMaxillaVisible());
+    EXPECT_TRUE(one->IsFocusedMandibleVisible()) << "the mandible flag is passed unchanged";
+    Invoke("LowerJawActionTriggered");
+    EXPECT_FALSE(one->IsFocusedMaxillaVisible());
+    EXPECT_FALSE(one->IsFocusedMandibleVisible());
+    window.GetAction("Undo")->trigger();
+    EXPECT_FALSE(one->IsFocusedMaxillaVisible());
+    EXPECT_TRUE(one->IsFocusedMandibleVisible());
+    window.GetAction("Undo")->trigger();
+    EXPECT_TRUE(one->IsFocusedMaxillaVisible());
+    EXPECT_FALSE(CanUndo());
+}
+
+TEST_F(MainWindowViewSlots, PerspectiveAndStereoSwitchEveryLayoutInOneStep)
+{
+    InstallStudy();
+    HistoryManager::GetInstance()->ClearHistory();
+    const std::vector<BaseViewWidget*> layouts{one, dicom, four};
+    window.GetAction("Perspective view")->trigger();
+    for (BaseViewWidget* layout : layouts)
+        EXPECT_FALSE(layout->IsPerspective());
+    EXPECT_FALSE(Checked("Perspective view"));
+    window.GetAction("Undo")->trigger();
+    for (BaseViewWidget* layout : layouts)
+        EXPECT_TRUE(layout->IsPerspective());
+    EXPECT_FALSE(CanUndo());
+
+    auto& settings = Tovo::ApplicationSettings::Settings::Instance();
+    settings.MaximumRedColorInStereoMode = 204;
+    settings.MaximumCyanColorInStereoMode = 51;
+    auto& gl = Tovo::OpenGL::GLExtensions::Instance();
+    window.GetAction("Stereo view")->trigger();
+    for (BaseViewWidget* layout : layouts)
+        EXPECT_TRUE(layout->IsStereo());
+    EXPECT_TRUE(Checked("Stereo view"));
+    EXPECT_FLOAT_EQ(gl.GetRedFactor(), 0.8f);
+    EXPECT_FLOAT_EQ(gl.GetGreenFactor(), 0.2f);
+    window.GetAction("Stereo view")->trigger();
+    EXPECT_FALSE(dicom->IsStereo());
+    EXPECT_FLOAT_EQ(gl.GetRedFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(gl.GetGreenFactor(), 1.0f);
+}
+
+TEST_F(MainWindowViewSlots, VolumeQualitySwitchesFollowTheirActions)
+{
+    InstallStudy();
+    for (const char* key : {"Show MPI", "Show good volume quality"}) {
+        SCOPED_TRACE(key);
+        const auto flag = [key] {
+            return qstrcmp(key, "Show MPI") == 0 ? Tovo::Layers::LayerContainer::IsMIPVolumeQuality()
+                                                 : Tovo::Layers::LayerContainer::IsGoodVolumeQuality();
+        };
+        QAction* action = window.GetAction(key);
+        action->setChecked(false);
+        action->setChecked(true);
+        Invoke(qstrcmp(key, "Show MPI") == 0 ? "ShowMIPVolumeQualityActionTriggered" : "ShowGoodVolumeQualityActionTriggered");
+        EXPECT_TRUE(flag());
+        action->setChecked(false);
+        Invoke(qstrcmp(key, "Show MPI") == 0 ? "ShowMIPVolumeQualityActionTriggered" : "ShowGoodVolumeQualityActionTriggered");
+        EXPECT_FALSE(flag());
+    }
+}
+
+TEST_F(MainWindowViewSlots, VolumeMirrorsAreUndoSteps)
+{
+    InstallStudy(true);
+    const std::vector<std::uint16_t> original{0, 1, 2, 3, 4, 5, 6, 7};
+    ASSERT_EQ(Samples(), original);
+    const struct {
+        const char* key;
+        std::vector<std::uint16_t> mirrored;
+    } cases[] = {
+        {"Swap DICOMs right with left", {1, 0, 3, 2, 5, 4, 7, 6}},
+        {"Swap DICOMs head with foot", {4, 5, 6, 7, 0, 1, 2, 3}},
+        {"Swap DICOMs anterior with posterior", {2, 3, 0, 1, 6, 7, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        HistoryManager::GetInstance()->ClearHistory();
+        window.GetAction(c.key)->trigger();
+        EXPECT_EQ(Samples(), c.mirrored);
+        window.GetAction("Undo")->trigger();
+        EXPECT_EQ(Samples(), original);
+        EXPECT_FALSE(CanUndo());
+        window.GetAction("Redo")->trigger();
+        EXPECT_EQ(Samples(), c.mirrored);
+        window.GetAction("Undo")->trigger();
+    }
+}
+
+} // namespace
