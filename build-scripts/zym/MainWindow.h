@@ -345,6 +345,8 @@ public slots:
     void SuperImposeModelsActionTriggered();
     void CancelSuperImposeModelsActionTriggered();
     void TakePictureActionTriggered();
+    /// Writes the active scene's measurements and model analyses as XML where the user chooses.
+    void GenerateXML();
 
     // ---- Dialogs and dock-tab commands ----
     void HideShowActionTriggered();

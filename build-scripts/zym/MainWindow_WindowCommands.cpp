@@ -1,10 +1,12 @@
-// Window commands: undo and redo, DICOM swaps, superimposition, pictures, closing.
+// Window commands: undo and redo, DICOM swaps, superimposition, pictures, the XML export, closing.
 #include "MainWindow.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/layers/HistoryCommandLayerContainer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/studies/Study.h"
+
+#include <QFileDialog>
 
 #include <new>
 
@@ -65,3 +67,15 @@ void MainWindow::SwapFrontWithBackLayersActionTriggered() { MirrorVolume(3); }
 void MainWindow::SuperImposeModelsActionTriggered() {}
 void MainWindow::CancelSuperImposeModelsActionTriggered() {}
 void MainWindow::TakePictureActionTriggered() {}
+
+void MainWindow::GenerateXML()
+{
+    if (!currentStudy)
+        return;
+    ConnectProgress();
+    currentStudy->ExportModelAnalysisXml(
+        [this](const QString& title, const QString& filter, const std::wstring& proposed) {
+            return QFileDialog::getSaveFileName(this, title, QString::fromStdWString(proposed), filter).toStdWString();
+        },
+        this);
+}

@@ -6,6 +6,10 @@
 #include "tovo/components/VersionHistoryDialog.h"
 #include "tovo/studies/Study.h"
 
+#include <QDomDocument>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -64,6 +68,31 @@ TEST_F(MainWindowDialogSlots, VersionHistoryShowsTheReleaseNotes)
     });
     window.GetAction("Version history")->trigger();
     EXPECT_FALSE(text.isEmpty());
+}
+
+TEST_F(MainWindowDialogSlots, XmlExportWritesTheFileChosenInTheSaveDialog)
+{
+    MainWindow window;
+    window.show();
+    window.GenerateXML(); // without a study: no dialog, nothing written
+    InstallStudy(window);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("analysis.xml"));
+    QString title;
+    QTimer::singleShot(50, [&window, &title, &path] {
+        auto* dialog = window.findChild<QFileDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        dialog->selectFile(path);
+        dialog->accept();
+    });
+    window.GenerateXML();
+    EXPECT_EQ(title, QStringLiteral("Save XML as"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(file.readAll()));
+    EXPECT_EQ(document.documentElement().tagName(), QStringLiteral("Measurements"));
 }
 
 } // namespace
