@@ -1,6 +1,7 @@
 // Filled scans against CGAL's Polygon Mesh Processing: each scan, cut open from a closed jaw-like
-// mesh, comes back as a closed surface, outward once handed over in CGAL's winding, whose volume
-// CGAL measures as ours and which holds the capped cut part.
+// mesh (and punched with round, concave or several holes), comes back as a closed surface,
+// outward once handed over in CGAL's winding, whose volume CGAL measures as ours and which holds
+// the capped cut part.
 
 #include "tovo/geometry/GeometryJobFillHoles.h"
 
@@ -37,16 +38,24 @@ Point OnArch(double degrees, float radius, float z)
     return Point(radius * static_cast<float>(std::cos(a)), radius * static_cast<float>(std::sin(a)), z);
 }
 
+/// A disc of faces punched out of the top of the arch: its centre's angle on the arch (degrees)
+/// and its radius.
+struct Punch {
+    double degrees;
+    float radius;
+};
+
 struct ScanCase {
     std::string name;
     Tovo::Test::ArchSolid arch;
     float cutHeight;
-    /// Radius of a second hole punched into the top of the arch at its front (0: none).
-    float punch = 0.0f;
+    /// Further holes in the top of the arch; overlapping discs make one hole of concave outline.
+    std::vector<Punch> punches = {};
 };
 
-// The scan without the faces whose centroid lies within radius of the point.
-std::unique_ptr<GeometryObject> Punched(const GeometryObject& scan, const Point& centre, float radius)
+// The scan without the faces whose centroid lies within a punch's radius of its centre.
+std::unique_ptr<GeometryObject> Punched(const GeometryObject& scan, const std::vector<Point>& centres,
+                                        const std::vector<Punch>& punches)
 {
     std::vector<uint32_t> bits(static_cast<size_t>(scan.GetFaceCount()) / 32 + 1, 0u);
     for (int f = 0; f < scan.GetFaceCount(); ++f) {
@@ -55,8 +64,10 @@ std::unique_ptr<GeometryObject> Punched(const GeometryObject& scan, const Point&
         const Point centroid((v[c[0]].position.x + v[c[1]].position.x + v[c[2]].position.x) / 3.0f,
                              (v[c[0]].position.y + v[c[1]].position.y + v[c[2]].position.y) / 3.0f,
                              (v[c[0]].position.z + v[c[1]].position.z + v[c[2]].position.z) / 3.0f);
-        if (centroid.Distance(centre) < radius)
-            bits[static_cast<size_t>(f) / 32] |= 1u << (f % 32);
+        for (size_t k = 0; k < centres.size(); ++k) {
+            if (centroid.Distance(centres[k]) < punches[k].radius)
+                bits[static_cast<size_t>(f) / 32] |= 1u << (f % 32);
+        }
     }
     return std::unique_ptr<GeometryObject>(scan.CreateObjectFromFaceMask(bits, false));
 }
@@ -75,7 +86,9 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
         {"arch", Tovo::Test::ArchSolid(), 1.2f},
         {"narrow long arch", narrow, 1.2f},
         {"wide open arch cut high", wide, 2.5f},
-        {"arch with a second hole in its top", Tovo::Test::ArchSolid(), 1.2f, 1.5f},
+        {"arch with a round hole in its top", Tovo::Test::ArchSolid(), 1.2f, {{270, 1.5f}}},
+        {"arch with a concave hole in its top", Tovo::Test::ArchSolid(), 1.2f, {{262, 1.4f}, {278, 1.4f}}},
+        {"arch with two holes in its top", Tovo::Test::ArchSolid(), 1.2f, {{240, 1.2f}, {300, 1.2f}}},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,8 +98,11 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
         const float z = c.cutHeight;
         auto open = Tovo::Test::CutOpen(closed, Point(0, 0, z), Point(0, 1, z), Point(1, 0, z));
         ASSERT_TRUE(open);
-        if (c.punch > 0.0f) {
-            open = Punched(*open, OnArch(270, c.arch.archRadius, c.arch.centreHeight + c.arch.halfHeight), c.punch);
+        if (!c.punches.empty()) {
+            std::vector<Point> centres;
+            for (const Punch& punch : c.punches)
+                centres.push_back(OnArch(punch.degrees, c.arch.archRadius, c.arch.centreHeight + c.arch.halfHeight));
+            open = Punched(*open, centres, c.punches);
             ASSERT_TRUE(open);
         }
         const float middle = c.arch.archRadius;

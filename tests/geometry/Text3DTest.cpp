@@ -296,6 +296,7 @@ TEST_F(Text3DTool, PlacingPutsTheTextInFrontOfThePointAndShowsIt)
     EXPECT_EQ(mesh->GetParameters()->objectMatrix.m[12], 0.0);
 }
 
+// The 3D view's pick in mode 37 reaches the scene with the picking view's rotation.
 TEST_F(Text3DTool, PickedPointTakesTheTextAsOneUndoStep)
 {
     SetText("K");
@@ -303,7 +304,13 @@ TEST_F(Text3DTool, PickedPointTakesTheTextAsOneUndoStep)
     jaw->GetParameters()->objectMatrix.Translate(10.0f, 0.0f, 0.0f);
     Tovo::Math::Matrix view;
     view.RotateX(180.0f);
-    scene->AddTextAtPoint(Tovo::Math::GeometryObjectPoint(Tovo::Math::Point(1.0f, 2.0f, 3.0f), 0x20001), view);
+    const Tovo::Math::GeometryObjectPoint picked(Tovo::Math::Point(1.0f, 2.0f, 3.0f), 0x20001);
+    // Outside mode 37 the pick does not reach the text.
+    EXPECT_FALSE(scene->AddGeometryObjectPoint(picked, view));
+    EXPECT_FALSE(Tool().GetMesh()->GetParameters()->visible);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    scene->GetParameters().pickMode = 37;
+    EXPECT_TRUE(scene->AddGeometryObjectPoint(picked, view));
 
     EXPECT_EQ(Tool().GetParameters()->targetObject, 0x20001);
     const GeometryObject* mesh = Tool().GetMesh();
@@ -319,7 +326,7 @@ TEST_F(Text3DTool, PickedPointTakesTheTextAsOneUndoStep)
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 
     // A point on no object changes nothing.
-    scene->AddTextAtPoint(Tovo::Math::GeometryObjectPoint(Tovo::Math::Point(), 0x30000), view);
+    EXPECT_FALSE(scene->AddGeometryObjectPoint(Tovo::Math::GeometryObjectPoint(Tovo::Math::Point(), 0x30000), view));
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 

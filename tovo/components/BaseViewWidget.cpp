@@ -36,10 +36,11 @@ void BaseViewWidget::ConnectPickSignals(GLWidget* view)
     connect(view, &GLWidget::ViewPointPicked, this, &BaseViewWidget::ViewPointPickedSlot);
 }
 
-void BaseViewWidget::GeometryObjectPointPickedSlot(GLWidget*, Tovo::Math::GeometryObjectPoint point)
+void BaseViewWidget::GeometryObjectPointPickedSlot(GLWidget* view, Tovo::Math::GeometryObjectPoint point)
 {
+    // The picking view's camera turns the 3D text to face whoever clicked.
     if (Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr)
-        scene->AddGeometryObjectPoint(point);
+        scene->AddGeometryObjectPoint(point, view ? view->GetCameraState().rotation : Tovo::Math::Matrix());
 }
 
 void BaseViewWidget::VolumePointPickedSlot(GLWidget*, Tovo::Math::VolumePoint point)

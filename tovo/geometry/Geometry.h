@@ -744,8 +744,9 @@ public:
     /// The same, then improves the kept triangles (minimum angle in degrees, minimum edge length).
     bool OptimizeCurrentObject(int faceThreshold, double minimumAngle, double minimumEdge);
     /// Pick mode 37 (Geometry_Text3D.cpp): the 3D text goes onto the picked object, placed in
-    /// front of the picked point seen with view, as one undo step.
-    void AddTextAtPoint(const Math::GeometryObjectPoint& point, const Math::Matrix& view);
+    /// front of the picked point seen with view, as one undo step; false when no object has the
+    /// point's id or there is no text mesh.
+    bool AddTextAtPoint(const Math::GeometryObjectPoint& point, const Math::Matrix& view);
 
     /// Wafer job body: creates the wafer object; false when none was made.
     bool CalculateWafer();
@@ -1720,8 +1721,9 @@ public:
     // Every pick state lives in the parameter block, so one scene snapshot undoes a pick. A
     // handler answers true when it used the point, false when it refused or ignored it.
 
-    /// A point picked on a mesh, routed by the pick mode; false unless IsPickingAllowed.
-    bool AddGeometryObjectPoint(const Math::GeometryObjectPoint& point);
+    /// A point picked on a mesh, routed by the pick mode; false unless IsPickingAllowed. view is
+    /// the rotation of the picking view's camera, used only in mode 37.
+    bool AddGeometryObjectPoint(const Math::GeometryObjectPoint& point, const Math::Matrix& view = Math::Matrix());
     /// A point picked in the volume (object id -1), for the modes that accept volume points.
     bool AddVolumePoint(const Math::VolumePoint& point);
     /// The view ray under a click: the next corner of the cutting polyline (pick mode 1).

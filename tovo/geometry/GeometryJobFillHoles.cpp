@@ -3,6 +3,7 @@
 
 #include "tovo/geometry/GeometryJobFillHoles.h"
 
+#include "tovo/geometry/FaceCrossingGrid.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectParameters.h"
@@ -241,13 +242,29 @@ void GeometryJobFillHoles::DoThreadJob()
     FindSingleEdges(connections, border);
     shapes.clear();
     FindClosedShapes(border, shapes);
+    FaceCrossingGrid crossings(m_Vertices, m_Faces, 1.0f);
+    crossings.AddFaces(WorkFace::FrontSide);
     for (const Shape& shape : shapes) {
         std::vector<int> polygon;
         for (const Math::MeshEdge& edge : shape)
             polygon.push_back(edge.firstVertex);
-        FillPolygon(connections, polygon);
+        FillPolygon(connections, polygon, &crossings);
     }
 
+    GeometryObjectParameters parameters;
+    // The new surface lies in the source's own coordinates: it takes the source's placement.
+    parameters.objectMatrix = m_Source->GetParameters()->objectMatrix;
+    parameters.placementMatrix = m_Source->GetParameters()->placementMatrix;
+    std::vector<Math::Point> unsmoothed;
+    unsmoothed.reserve(m_Vertices.size());
+    for (const ClipVertex& vertex : m_Vertices)
+        unsmoothed.push_back(vertex.vertex.position);
+    // Built before the smoothing flags are set: building writes the vertex flag bytes.
+    const bool builtClean = [&] {
+        const std::unique_ptr<GeometryObject> built(GeometryObject::CreateObjectFromFaces(
+            m_Faces, m_Vertices, WorkFace::FrontSide, parameters, {}, m_pGeometry, true));
+        return built && !FaceCrossingGrid::CrossesItself(*built);
+    }();
     FillHolesPointCells nearBorder(1.0f);
     for (const Math::MeshEdge& edge : initialBorder)
         nearBorder.Add(P(edge.firstVertex));
@@ -256,13 +273,16 @@ void GeometryJobFillHoles::DoThreadJob()
         m_Vertices[v].SetFlagByte(created || nearBorder.HasPointNearer(m_Vertices[v].vertex.position) ? 1 : 0);
     }
     SmoothVertices(20);
-
-    GeometryObjectParameters parameters;
-    // The new surface lies in the source's own coordinates: it takes the source's placement.
-    parameters.objectMatrix = m_Source->GetParameters()->objectMatrix;
-    parameters.placementMatrix = m_Source->GetParameters()->placementMatrix;
     std::unique_ptr<GeometryObject> result(GeometryObject::CreateObjectFromFaces(
         m_Faces, m_Vertices, WorkFace::FrontSide, parameters, {}, m_pGeometry, true));
+    // Smoothing a thin or folded fill can push it through itself or the scan: then a fill that
+    // was clean as built stays as built.
+    if (result && builtClean && FaceCrossingGrid::CrossesItself(*result)) {
+        for (size_t v = 0; v < m_Vertices.size(); ++v)
+            m_Vertices[v].vertex.position = unsmoothed[v];
+        result.reset(GeometryObject::CreateObjectFromFaces(m_Faces, m_Vertices, WorkFace::FrontSide, parameters, {},
+                                                           m_pGeometry, true));
+    }
     m_Grid.clear();
     connections.clear();
     if (!result)

@@ -21,6 +21,7 @@ namespace Tovo::Utils { class MemoryPool; }
 
 namespace Tovo::Geometry {
 
+class FaceCrossingGrid;
 class GeometryObject;
 
 /// Face indices of the three points picked on the scan, in pick order; −1 when not picked. The
@@ -114,7 +115,7 @@ public:
     /// Degrees in [0, 360] of an extended cosine.
     static double AngleToDegrees(double value);
     /// Ear-clipping fill of a closed polygon of working vertices; the polygon is consumed.
-    void FillPolygon(Connections& connections, std::vector<int>& polygon);
+    void FillPolygon(Connections& connections, std::vector<int>& polygon, FaceCrossingGrid* crossings = nullptr);
     /// Advancing-front fill of one closed border loop.
     void FillEdgesClosedShape(Shape& front);
 

@@ -4,6 +4,7 @@
 
 #include "tovo/geometry/GeometryJobFillHoles.h"
 
+#include "tovo/geometry/FaceCrossingGrid.h"
 #include "tovo/utils/Log.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace Tovo::Geometry {
 namespace {
 
 constexpr int FillHolesFaceBudget = 500000;
+// Cell edge of the crossing grid: a few front steps, about the longest fan chord's piece.
+constexpr float FillHolesCrossingCell = 1.0f;
 
 GeometryJobFillHoles::Shape::iterator FillHolesFrontNext(GeometryJobFillHoles::Shape& front,
                                                 GeometryJobFillHoles::Shape::iterator edge)
@@ -46,6 +49,11 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
     const auto sort = [&angles] { angles.sort([](const BorderAngle& a, const BorderAngle& b) { return a.value > b.value; }); };
     sort();
     m_FaceBudget = FillHolesFaceBudget;
+    // The front's own tests see only the faces along it; a front that curls over the fill or
+    // over the scan, or closes across itself, would cross faces further back. Every new face is
+    // checked against all faces near it.
+    FaceCrossingGrid grid(m_Vertices, m_Faces, FillHolesCrossingCell);
+    grid.AddFaces(WorkFace::FrontSide);
     // Counts one new face; false when the budget is spent.
     const auto spend = [this] { return --m_FaceBudget > 0; };
     auto n = angles.begin();
@@ -80,14 +88,18 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
             for (float f : {0.5f, 0.4f, 0.3f, 0.2f, 0.1f}) {
                 const Math::Point w = v + z * (f * 0.3f);
                 if (m_CapPlane.IsInFront(w, DBL_EPSILON) || !CanAddTriangle(front, o, w, true) ||
-                    !CanAddTriangle(front, pn, w, true))
+                    !CanAddTriangle(front, pn, w, true) ||
+                    grid.Crosses({-1, o->secondVertex, o->firstVertex}, {w, v, a}) ||
+                    grid.Crosses({-1, pn->secondVertex, pn->firstVertex}, {w, b, v}))
                     continue;
                 const int k = AppendVertex(w);
                 const int first = AppendFace(k, o->secondVertex, o->firstVertex, WorkFace::FrontSide, false);
+                grid.Add(first);
                 o->secondVertex = k;
                 o->data = first;
                 budgetLeft = spend();
                 const int second = AppendFace(k, pn->secondVertex, pn->firstVertex, WorkFace::FrontSide, false);
+                grid.Add(second);
                 pn->firstVertex = k;
                 pn->data = second;
                 budgetLeft = spend() && budgetLeft;
@@ -99,7 +111,9 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
                 ++grown;
                 break;
             }
-        } else if (CanAddTriangle(front, o, b, false)) {
+        } else if (CanAddTriangle(front, o, b, false) &&
+                   !grid.Crosses({o->firstVertex, o->secondVertex, pn->secondVertex}, {a, v, b})) {
+            // The fan's faces divide the triangle A, V, B: checking it checks them all.
             const float chord = a.Distance(b);
             const int ia = o->firstVertex;
             const int iv = o->secondVertex;
@@ -116,6 +130,7 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
                 for (int i = 0; i < count && budgetLeft; ++i) {
                     const int f = i == count - 1 ? ib : AppendVertex(a + step * static_cast<float>(i + 1));
                     const int face = AppendFace(f, iv, j, WorkFace::FrontSide, false);
+                    grid.Add(face);
                     budgetLeft = spend();
                     Math::MeshEdge edge(j, f);
                     edge.data = face;
@@ -127,6 +142,7 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
                 ++fans;
             } else {
                 const int face = AppendFace(ib, iv, ia, WorkFace::FrontSide, false);
+                grid.Add(face);
                 budgetLeft = spend();
                 pn->firstVertex = ia;
                 pn->data = face;
@@ -179,12 +195,23 @@ bool GeometryJobFillHoles::CanAddTriangle(const Shape& front, Shape::const_itera
         to.SetFromPointAndNormal(q, p - q);
         return inFront(at, x) != inFront(to, x);
     };
+    // Only a face whose box meets the candidate's can meet the candidate.
+    const Math::Point low(std::min({t0.x, t1.x, w.x}), std::min({t0.y, t1.y, w.y}), std::min({t0.z, t1.z, w.z}));
+    const Math::Point high(std::max({t0.x, t1.x, w.x}), std::max({t0.y, t1.y, w.y}), std::max({t0.z, t1.z, w.z}));
+    const float margin = 1e-4f;
     for (const Math::MeshEdge& other : front) {
         if (other.firstVertex == edge->firstVertex || other.firstVertex == edge->secondVertex ||
             other.secondVertex == edge->firstVertex || other.secondVertex == edge->secondVertex)
             continue;
         const int32_t* c = m_Faces[static_cast<size_t>(other.data)].corners;
         const Math::Point corners[3] = {P(c[0]), P(c[1]), P(c[2])};
+        if (std::max({corners[0].x, corners[1].x, corners[2].x}) < low.x - margin ||
+            std::min({corners[0].x, corners[1].x, corners[2].x}) > high.x + margin ||
+            std::max({corners[0].y, corners[1].y, corners[2].y}) < low.y - margin ||
+            std::min({corners[0].y, corners[1].y, corners[2].y}) > high.y + margin ||
+            std::max({corners[0].z, corners[1].z, corners[2].z}) < low.z - margin ||
+            std::min({corners[0].z, corners[1].z, corners[2].z}) > high.z + margin)
+            continue;
         for (int i = 0; i < 3; ++i) {
             const Math::Point& p = corners[i];
             const Math::Point& q = corners[(i + 1) % 3];

@@ -68,7 +68,7 @@ bool Geometry::GetPickedPoint(const Math::GeometryObjectPoint& point, Math::Poin
 }
 
 // ----------------------------------------------------------------------------------------------
-bool Geometry::AddGeometryObjectPoint(const Math::GeometryObjectPoint& point)
+bool Geometry::AddGeometryObjectPoint(const Math::GeometryObjectPoint& point, const Math::Matrix& view)
 {
     if (!IsPickingAllowed())
         return false;
@@ -116,6 +116,8 @@ bool Geometry::AddGeometryObjectPoint(const Math::GeometryObjectPoint& point)
     case 31:
         AddNewGeometryObjectPoint(point);
         return true;
+    case 37:
+        return AddTextAtPoint(point, view);
     case 38:
         return AddReferencePointMeasurement(point, false);
     default:

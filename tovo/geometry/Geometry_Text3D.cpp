@@ -7,14 +7,15 @@
 namespace Tovo::Geometry {
 
 // ----------------------------------------------------------------------------------------------
-void Geometry::AddTextAtPoint(const Math::GeometryObjectPoint& point, const Math::Matrix& view)
+bool Geometry::AddTextAtPoint(const Math::GeometryObjectPoint& point, const Math::Matrix& view)
 {
     GeometryObject* object = GetGeometryObject(point.objectId);
-    if (!object)
-        return;
+    if (!object || !m_Text3D.GetMesh())
+        return false;
     History::CommandsSet set(true);
     m_Text3D.SetTargetObject(point.objectId);
     m_Text3D.Place(view, point.point.Transform(object->GetParameters()->objectMatrix));
+    return true;
 }
 
 } // namespace Tovo::Geometry

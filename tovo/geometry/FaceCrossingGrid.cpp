@@ -1,0 +1,286 @@
+#include "tovo/geometry/FaceCrossingGrid.h"
+
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/math/VectorD.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+using Math::VectorD;
+
+// Barycentric and segment tolerance: a touch counts as a meeting.
+constexpr double CrossingTouchTolerance = 1e-9;
+// Planes this parallel and this near (relative to the face size) are one plane.
+constexpr double CrossingCoplanarCosine = 1.0 - 1e-6;
+constexpr double CrossingCoplanarDistance = 1e-6;
+
+// The segment p-q meets the triangle a, b, c at one point (a segment in the triangle's plane
+// never does here; the coplanar test covers it).
+bool CrossingSegmentMeetsTriangle(const VectorD& p, const VectorD& q, const VectorD& a, const VectorD& b, const VectorD& c)
+{
+    const VectorD d = q - p;
+    const VectorD e1 = b - a;
+    const VectorD e2 = c - a;
+    const VectorD h = d.Cross(e2);
+    const double determinant = e1.Dot(h);
+    if (std::fabs(determinant) <= 1e-12 * e1.Length() * e2.Length() * d.Length())
+        return false;
+    const double inverse = 1.0 / determinant;
+    const VectorD s = p - a;
+    const double u = s.Dot(h) * inverse;
+    if (u < -CrossingTouchTolerance || u > 1.0 + CrossingTouchTolerance)
+        return false;
+    const VectorD r = s.Cross(e1);
+    const double v = d.Dot(r) * inverse;
+    if (v < -CrossingTouchTolerance || u + v > 1.0 + CrossingTouchTolerance)
+        return false;
+    const double t = e2.Dot(r) * inverse;
+    return t >= -CrossingTouchTolerance && t <= 1.0 + CrossingTouchTolerance;
+}
+
+VectorD CrossingNormal(const VectorD (&t)[3])
+{
+    VectorD n = (t[1] - t[0]).Cross(t[2] - t[0]);
+    const double length = n.Length();
+    return length > 0.0 ? n.Scale(1.0 / length) : n;
+}
+
+struct CrossingFlat {
+    double x;
+    double y;
+};
+
+double CrossingOrient(const CrossingFlat& a, const CrossingFlat& b, const CrossingFlat& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// Strictly inside the triangle, whichever its turn.
+bool CrossingStrictlyInside(const CrossingFlat& p, const CrossingFlat (&t)[3], double tolerance)
+{
+    const double o0 = CrossingOrient(t[0], t[1], p);
+    const double o1 = CrossingOrient(t[1], t[2], p);
+    const double o2 = CrossingOrient(t[2], t[0], p);
+    return (o0 > tolerance && o1 > tolerance && o2 > tolerance) || (o0 < -tolerance && o1 < -tolerance && o2 < -tolerance);
+}
+
+bool CrossingProperlyCross(const CrossingFlat& a, const CrossingFlat& b, const CrossingFlat& c, const CrossingFlat& d, double tolerance)
+{
+    const double o1 = CrossingOrient(a, b, c);
+    const double o2 = CrossingOrient(a, b, d);
+    const double o3 = CrossingOrient(c, d, a);
+    const double o4 = CrossingOrient(c, d, b);
+    return ((o1 > tolerance && o2 < -tolerance) || (o1 < -tolerance && o2 > tolerance))
+        && ((o3 > tolerance && o4 < -tolerance) || (o3 < -tolerance && o4 > tolerance));
+}
+
+// Two triangles in one plane overlap in more than the corners they share (same index).
+bool CrossingCoplanarOverlap(const VectorD (&t)[3], const int (&ti)[3], const VectorD (&f)[3], const int (&fi)[3],
+                     const VectorD& normal)
+{
+    // Drop the normal's largest axis.
+    const double ax = std::fabs(normal.x), ay = std::fabs(normal.y), az = std::fabs(normal.z);
+    const auto flat = [&](const VectorD& p) {
+        if (ax >= ay && ax >= az)
+            return CrossingFlat{p.y, p.z};
+        if (ay >= az)
+            return CrossingFlat{p.z, p.x};
+        return CrossingFlat{p.x, p.y};
+    };
+    CrossingFlat ft[3], ff[3];
+    double size = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        ft[k] = flat(t[k]);
+        ff[k] = flat(f[k]);
+        size = std::max(size, (t[k] - t[(k + 1) % 3]).Length());
+    }
+    const double tolerance = 1e-9 * size * size;
+    const auto shared = [](int index, const int (&other)[3]) {
+        return index >= 0 && (index == other[0] || index == other[1] || index == other[2]);
+    };
+    for (int k = 0; k < 3; ++k) {
+        if (!shared(ti[k], fi) && CrossingStrictlyInside(ft[k], ff, tolerance))
+            return true;
+        if (!shared(fi[k], ti) && CrossingStrictlyInside(ff[k], ft, tolerance))
+            return true;
+        for (int j = 0; j < 3; ++j) {
+            if (CrossingProperlyCross(ft[k], ft[(k + 1) % 3], ff[j], ff[(j + 1) % 3], tolerance))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+FaceCrossingGrid::FaceCrossingGrid(const std::vector<ClipVertex>& vertices, const std::vector<WorkFace>& faces,
+                                   float cellSize, double foldCosine)
+    : m_Vertices(vertices)
+    , m_Faces(faces)
+    , m_CellSize(cellSize)
+    , m_FoldCosine(foldCosine)
+{
+}
+
+int64_t FaceCrossingGrid::Cell(float v) const
+{
+    return static_cast<int64_t>(std::floor(static_cast<double>(v) / m_CellSize));
+}
+
+uint64_t FaceCrossingGrid::Key(int64_t x, int64_t y, int64_t z)
+{
+    return (static_cast<uint64_t>(x & 0x1FFFFF) << 42) | (static_cast<uint64_t>(y & 0x1FFFFF) << 21)
+        | static_cast<uint64_t>(z & 0x1FFFFF);
+}
+
+void FaceCrossingGrid::AddFaces(int32_t sideCode)
+{
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        if (!m_Faces[f].split && m_Faces[f].sideCode == sideCode)
+            Add(static_cast<int>(f));
+    }
+}
+
+void FaceCrossingGrid::Add(int face)
+{
+    const int32_t* c = m_Faces[static_cast<size_t>(face)].corners;
+    Math::Point low = m_Vertices[static_cast<size_t>(c[0])].vertex.position;
+    Math::Point high = low;
+    for (int k = 1; k < 3; ++k) {
+        const Math::Point& p = m_Vertices[static_cast<size_t>(c[k])].vertex.position;
+        low = Math::Point(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Math::Point(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    for (int64_t x = Cell(low.x); x <= Cell(high.x); ++x)
+        for (int64_t y = Cell(low.y); y <= Cell(high.y); ++y)
+            for (int64_t z = Cell(low.z); z <= Cell(high.z); ++z)
+                m_Cells[Key(x, y, z)].push_back(face);
+    if (m_Seen.size() <= static_cast<size_t>(face))
+        m_Seen.resize(static_cast<size_t>(face) + 1, 0);
+}
+
+bool FaceCrossingGrid::Crosses(const std::array<int, 3>& corners, const std::array<Math::Point, 3>& points) const
+{
+    ++m_Query;
+    const VectorD t[3] = {VectorD(points[0]), VectorD(points[1]), VectorD(points[2])};
+    const int ti[3] = {corners[0], corners[1], corners[2]};
+    const VectorD nt = CrossingNormal(t);
+    // Every face lies in each cell its box meets, so any face that can meet the triangle shares
+    // a cell of the triangle's box.
+    float low[3] = {points[0].x, points[0].y, points[0].z};
+    float high[3] = {low[0], low[1], low[2]};
+    for (int k = 1; k < 3; ++k) {
+        const float p[3] = {points[k].x, points[k].y, points[k].z};
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], p[axis]);
+            high[axis] = std::max(high[axis], p[axis]);
+        }
+    }
+    for (int64_t x = Cell(low[0]); x <= Cell(high[0]); ++x) {
+        for (int64_t y = Cell(low[1]); y <= Cell(high[1]); ++y) {
+            for (int64_t z = Cell(low[2]); z <= Cell(high[2]); ++z) {
+                const auto cell = m_Cells.find(Key(x, y, z));
+                if (cell == m_Cells.end())
+                    continue;
+                for (int face : cell->second) {
+                    if (m_Seen[static_cast<size_t>(face)] == m_Query)
+                        continue;
+                    m_Seen[static_cast<size_t>(face)] = m_Query;
+                    const WorkFace& other = m_Faces[static_cast<size_t>(face)];
+                    if (other.split)
+                        continue;
+                    const int fi[3] = {other.corners[0], other.corners[1], other.corners[2]};
+                    VectorD f[3];
+                    for (int k = 0; k < 3; ++k)
+                        f[k] = VectorD(m_Vertices[static_cast<size_t>(fi[k])].vertex.position);
+                    // Shared corners: position in t and in f.
+                    int sharedT[3], sharedF[3], sharedCount = 0;
+                    for (int i = 0; i < 3; ++i)
+                        for (int j = 0; j < 3; ++j)
+                            if (ti[i] >= 0 && ti[i] == fi[j]) {
+                                sharedT[sharedCount] = i;
+                                sharedF[sharedCount] = j;
+                                ++sharedCount;
+                            }
+                    if (sharedCount == 3)
+                        return true;
+                    const VectorD nf = CrossingNormal(f);
+                    double size = 0.0;
+                    for (int k = 0; k < 3; ++k)
+                        size = std::max({size, (t[k] - t[(k + 1) % 3]).Length(), (f[k] - f[(k + 1) % 3]).Length()});
+                    bool coplanar = std::fabs(nt.Dot(nf)) > CrossingCoplanarCosine;
+                    for (int k = 0; k < 3 && coplanar; ++k)
+                        coplanar = std::fabs(nt.Dot(f[k] - t[0])) < CrossingCoplanarDistance * size;
+                    if (coplanar && CrossingCoplanarOverlap(t, ti, f, fi, nt))
+                        return true;
+                    if (sharedCount == 2) {
+                        // The free corners seen along the shared edge.
+                        const VectorD& p = t[sharedT[0]];
+                        VectorD axis = t[sharedT[1]] - p;
+                        axis = axis.Scale(1.0 / axis.Length());
+                        const VectorD& freeT = t[3 - sharedT[0] - sharedT[1]];
+                        const VectorD& freeF = f[3 - sharedF[0] - sharedF[1]];
+                        VectorD u = (freeT - p) - axis.Scale((freeT - p).Dot(axis));
+                        VectorD v = (freeF - p) - axis.Scale((freeF - p).Dot(axis));
+                        const double lengths = u.Length() * v.Length();
+                        if (lengths > 0.0 && u.Dot(v) > m_FoldCosine * lengths)
+                            return true;
+                        continue;
+                    }
+                    if (sharedCount == 1) {
+                        // Only the sides facing the shared corner can pierce the other face.
+                        const int a = sharedT[0], b = sharedF[0];
+                        if (CrossingSegmentMeetsTriangle(t[(a + 1) % 3], t[(a + 2) % 3], f[0], f[1], f[2])
+                            || CrossingSegmentMeetsTriangle(f[(b + 1) % 3], f[(b + 2) % 3], t[0], t[1], t[2]))
+                            return true;
+                        continue;
+                    }
+                    for (int k = 0; k < 3; ++k) {
+                        if (CrossingSegmentMeetsTriangle(t[k], t[(k + 1) % 3], f[0], f[1], f[2])
+                            || CrossingSegmentMeetsTriangle(f[k], f[(k + 1) % 3], t[0], t[1], t[2]))
+                            return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool FaceCrossingGrid::CrossesItself(const GeometryObject& mesh)
+{
+    std::vector<ClipVertex> vertices;
+    vertices.reserve(static_cast<size_t>(mesh.GetVertexCount()));
+    for (int v = 0; v < mesh.GetVertexCount(); ++v)
+        vertices.emplace_back(mesh.GetVertices()[v].position);
+    std::vector<WorkFace> faces;
+    faces.reserve(static_cast<size_t>(mesh.GetFaceCount()));
+    double edges = 0.0;
+    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
+        const int32_t* c = mesh.GetFaces()[f].corners;
+        faces.emplace_back(c[0], c[1], c[2], WorkFace::FrontSide);
+        for (int k = 0; k < 3; ++k)
+            edges += vertices[static_cast<size_t>(c[k])].vertex.position.Distance(
+                vertices[static_cast<size_t>(c[(k + 1) % 3])].vertex.position);
+    }
+    if (faces.empty())
+        return false;
+    const float cell = static_cast<float>(std::max(2.0 * edges / (3.0 * static_cast<double>(faces.size())), 1e-3));
+    // Sharp edges are real edges: only faces that overlap count, never folds.
+    FaceCrossingGrid grid(vertices, faces, cell, 1.0);
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const int32_t* c = faces[f].corners;
+        if (grid.Crosses({c[0], c[1], c[2]}, {vertices[static_cast<size_t>(c[0])].vertex.position,
+                                              vertices[static_cast<size_t>(c[1])].vertex.position,
+                                              vertices[static_cast<size_t>(c[2])].vertex.position}))
+            return true;
+        grid.Add(static_cast<int>(f));
+    }
+    return false;
+}
+
+} // namespace Tovo::Geometry
