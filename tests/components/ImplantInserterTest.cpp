@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -186,7 +187,13 @@ TEST_F(ImplantPlacement, DialogListsTheLibraryAndStartsInPickMode)
     EXPECT_EQ(model->index(1, Components::ImplantsLibraryDialog::ProducerColumn).data(Qt::UserRole).toInt(), 1);
     EXPECT_EQ(model->index(0, Components::ImplantsLibraryDialog::ImplantColumn).data(Qt::CheckStateRole).toInt(),
               Qt::Checked);
+    dialog->SetWaxUpOptionVisible(true);
+    dialog->resize(900, 400);
     dialog->show();
+    QApplication::processEvents();
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/ImplantInserterTest-screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(dialog->grab().save(folder + QStringLiteral("/implants_library_dialog.png")));
     EXPECT_NE(ButtonText(dialog, QStringLiteral("Use implant")), nullptr);
     EXPECT_EQ(ButtonText(dialog, QStringLiteral("Ok")), nullptr);
     // "Use implant" without a selected row leaves the dialog open.
