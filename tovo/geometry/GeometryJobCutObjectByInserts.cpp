@@ -1,7 +1,8 @@
 #include "tovo/geometry/GeometryJobCutObjectByInserts.h"
 
+#include "tovo/geometry/GeometryJobBoolean.h"
+#include "tovo/geometry/GeometryJobCutObjectByImplants.h"
 #include "tovo/geometry/GeometryObject.h"
-#include "tovo/utils/Log.h"
 
 namespace Tovo::Geometry {
 
@@ -25,12 +26,15 @@ void GeometryJobCutObjectByInserts::SetObjectToCut(GeometryObject* object, bool 
 // ----------------------------------------------------------------------------------------------
 void GeometryJobCutObjectByInserts::DoThreadJob()
 {
-    // The mesh booleans with the implant layers are the implant-cut area's work and are not part
-    // of this build yet: the job makes no object, so its launcher reports failure.
     delete m_Result;
     m_Result = nullptr;
-    if (m_pGeometry && m_ObjectToCut)
-        Utils::WriteLog("GeometryJobCutObjectByInserts::DoThreadJob not available (1)");
+    if (!m_pGeometry || !m_ObjectToCut)
+        return;
+    m_Result = GeometryJobCutObjectByImplants::ChangeByImplantLayers(
+        m_pGeometry, m_ObjectToCut, m_UseInserts ? InsertLayer : AbutmentLayer,
+        m_Subtract ? GeometryJobBoolean::Difference : GeometryJobBoolean::Union, m_pProgress,
+        "GeometryJobCutObjectByInserts");
+    SetResult(m_Result != nullptr);
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -27,6 +27,11 @@ public:
     /// Hands the changed copy to the caller (null when none was made); the job forgets it.
     GeometryObject* TakeResult();
 
+    /// Layer of the implants with the insert shown in the scene.
+    static constexpr int InsertLayer = 8;
+    /// Layer of the implants with the abutment.
+    static constexpr int AbutmentLayer = 1;
+
 private:
     GeometryObject* m_Result = nullptr;
     GeometryObject* m_ObjectToCut = nullptr;
