@@ -1,6 +1,6 @@
 // Frames of the 3D view under Mesa, read back pixel by pixel: a view without a study, a study with
 // a jaw mesh written by VTK and imported as the program imports it, a phantom volume, anaglyph
-// stereo, the 2D layer's guides, frame, legend and buttons, the text services, tiled window
+// stereo, measurements, planes and implants with the jaw, the 2D layer's guides, frame, legend and buttons, the text services, tiled window
 // pictures and off-screen pictures. Screenshots go to GLWidgetPaintTest-screenshots in the build
 // folder.
 #include "WidgetEvents.h"
@@ -17,6 +17,8 @@
 #include "tovo/geometry/RegionNoteMark.h"
 #include "tovo/geometry/SceneOrientation.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/implants/ImplantLayer.h"
+#include "tovo/implants/ImplantSettings.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/math/GeometryObjectPoint.h"
@@ -1014,3 +1016,74 @@ TEST_F(GLWidgetPaintTest, TransparentMeshesBlendOverTheOpaqueOnesWhateverTheirOr
 }
 
 } // namespace
+
+namespace {
+
+/// Pixels of a frame inside the disc of radius around the view's centre that are not background.
+int DrawnInDisc(const QImage& frame, int radius)
+{
+    int drawn = 0;
+    for (int y = -radius; y <= radius; ++y)
+        for (int x = -radius; x <= radius; ++x)
+            if (x * x + y * y <= radius * radius && !IsBackground(frame.pixel(ViewSize / 2 + x, ViewSize / 2 + y)))
+                ++drawn;
+    return drawn;
+}
+
+} // namespace
+
+TEST_F(GLWidgetPaintTest, MeasurementsPlanesAndImplantsAreDrawnWithTheJaw)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    layout.SetVolumeShown(false);
+    layout.SetPickStudy(study.get());
+    qRegisterMetaType<Tovo::Math::GeometryObjectPoint>();
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    QObject::connect(view.get(), &GLWidget::GeometryObjectPointPicked, &layout,
+                     &Tovo::Components::BaseViewWidget::GeometryObjectPointPickedSlot);
+    const QImage plain = Frame("jaw-without-items");
+    // The hole of the ring (radius 20 mm, 72 pixels) is empty.
+    EXPECT_EQ(DrawnInDisc(plain, 60), 0);
+
+    // A measurement across the ring and a plane through three points of it, picked as the user
+    // picks them; an implant standing in the ring's hole.
+    const QPoint right(ViewSize / 2 + 90, ViewSize / 2), left(ViewSize / 2 - 90, ViewSize / 2),
+        top(ViewSize / 2, ViewSize / 2 - 90), bottom(ViewSize / 2, ViewSize / 2 + 90);
+    scene->SetMeasurementsTabActive(true, false);
+    scene->GetParameters().pickMode = 7;
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, left);
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, right);
+    ASSERT_EQ(scene->GetMeasurements().size(), 1u);
+    scene->GetParameters().pickMode = 12;
+    for (const QPoint& p : {top, right, bottom})
+        QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, p);
+    EXPECT_FALSE(scene->GetCustomPlanes().empty());
+    scene->GetParameters().pickMode = 0;
+    auto entry = std::make_unique<Tovo::Implants::ImplantSettings>();
+    entry->GetLayer(0)->SetHeights({12.0});
+    entry->GetLayer(0)->SetRadii({2.5, 2.0});
+    entry->SetColor(Tovo::Math::Color(0.9f, 0.2f, 0.2f, 1.0f));
+    Matrix placement;
+    placement.Translate(0.0f, 0.0f, 6.0f);
+    ASSERT_TRUE(scene->CreateImplant(entry.get(), placement));
+    scene->SetImplantDisplay(true);
+
+    const QImage items = Frame("jaw-with-measurement-plane-implant");
+    // The measurement's line crosses the hole, the implant stands in it.
+    EXPECT_GT(DrawnInDisc(items, 60), 100);
+    // The implant is red: a reddish pixel near the centre.
+    bool red = false;
+    for (int y = -15; y <= 15 && !red; ++y)
+        for (int x = -15; x <= 15 && !red; ++x) {
+            const QRgb pixel = items.pixel(ViewSize / 2 + x, ViewSize / 2 + y);
+            red = qRed(pixel) > 120 && qRed(pixel) > 2 * qGreen(pixel);
+        }
+    EXPECT_TRUE(red);
+
+    // Outside the measurements and implants tabs the items are not drawn.
+    scene->SetMeasurementsTabActive(false, false);
+    scene->SetImplantDisplay(false);
+    EXPECT_EQ(DrawnInDisc(Frame("jaw-items-hidden"), 60), 0);
+}

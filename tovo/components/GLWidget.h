@@ -4,6 +4,7 @@
 // arithmetic are computed on the CPU (see the static operations), so they work without a context.
 
 #include "tovo/components/SpaceMouse.h"
+#include "tovo/geometry/CrossSectionOutline.h"
 #include "tovo/history/HistoryUpdateCounter.h"
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/GeometryObjectPoint.h"
@@ -350,6 +351,13 @@ protected:
 private:
     /// Fixed view rotation (with the scene's orientation), reset zoom and pan.
     void SetFixedCamera(int view);
+    /// The red sphere at the picked rotation pivot.
+    void PaintPivot();
+    /// The scene's items in their fixed order around the meshes: see-through implants, slice
+    /// outlines, annotations, the meshes, handles, registration and articulator points, picture
+    /// planes and implant labels.
+    void PaintSceneItems(Tovo::Geometry::Geometry& scene, bool objectsShown, std::uint32_t lowestId,
+                         std::uint32_t highestId, bool implantHandles);
     /// Rotation guides and focus frame (overlay projection).
     void PaintGuidesAndFrame();
     /// Texts, legend and buttons of the 2D layer.
@@ -464,6 +472,8 @@ private:
     std::uint32_t lastMouseCommandId = 0;
     float sideViewTilt = 0.0f;
     CameraState camera;
+    /// The mid-sagittal outline drawn over the lateral picture in the cephalometry tab.
+    Tovo::Geometry::CrossSectionOutline crossSectionOutline;
     int defaultView;
     bool leftPressed = false;
     bool middlePressed = false;

@@ -205,6 +205,7 @@ void GLWidget::PaintScene()
     Tovo::Geometry::Geometry* scene = GetScene();
     bool objectsShown = true;
     std::uint32_t lowestId = 0, highestId = 0xFFFFFFFEu;
+    bool implantHandles = false;
     if (study) {
         bool volumeShown = false;
         if (owner) {
@@ -212,8 +213,11 @@ void GLWidget::PaintScene()
             objectsShown = owner->Are3DObjectsShown(this);
             lowestId = owner->GetLowestObjectId(this);
             highestId = owner->GetHighestObjectId(this);
+            implantHandles = owner->CanManipulateImplants();
         }
         if (scene) {
+            if (showAxes)
+                scene->PaintCoordinateAxes();
             scene->SetJawsVisible(camera.showMaxilla, camera.showMandible);
             scene->SetGridShown(camera.showGrid);
         }
@@ -232,30 +236,102 @@ void GLWidget::PaintScene()
             if (camera.clipBoxEnabled)
                 volume.DrawClipBox(s * camera.zoom);
         }
+        if (scene)
+            PaintSceneItems(*scene, objectsShown, lowestId, highestId, implantHandles);
+        else
+            PaintPivot();
+    } else {
+        PaintPivot();
     }
-    if (pivotPicked) {
-        if (GLUquadric* quadric = gluNewQuadric()) {
-            glPushMatrix();
-            glTranslatef(pivot.x, pivot.y, pivot.z);
-            GLExtensions::Instance().Color(1.0f, 0.0f, 0.0f, 1.0f);
-            // Wound as the scene's closed meshes are, so that the mirrored view shows its outside.
-            gluQuadricOrientation(quadric, GLU_INSIDE);
-            gluSphere(quadric, PivotRadius / camera.zoom, 16, 16);
-            glPopMatrix();
-            gluDeleteQuadric(quadric);
-        }
-    }
-    if (study && scene && objectsShown)
-        scene->PaintObjects(lowestId, highestId);
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
+    if (study && owner && owner->IsOutlineShown(this)) {
+        const Tovo::Geometry::Geometry* active = study->GetActiveGeometry();
+        if (active && active->IsCephalometryTabActive()) {
+            crossSectionOutline.study = study;
+            crossSectionOutline.Paint();
+        }
+    }
     SetupOverlayProjection();
     if (decorations && !Tovo::OpenGL::IsTileRenderingActive())
         PaintGuidesAndFrame();
+    if (study && owner && showLegends && scene && owner->Are3DObjectsShown(this))
+        scene->PaintRegionNotes(width(), height());
+    if (study && scene)
+        scene->PaintGuideLines2D(height() > 0 ? static_cast<float>(width()) / static_cast<float>(height()) : 1.0f);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     Paint2DLayer();
+}
+
+void GLWidget::PaintPivot()
+{
+    if (!pivotPicked)
+        return;
+    if (GLUquadric* quadric = gluNewQuadric()) {
+        glPushMatrix();
+        glTranslatef(pivot.x, pivot.y, pivot.z);
+        GLExtensions::Instance().Color(1.0f, 0.0f, 0.0f, 1.0f);
+        // Wound as the scene's closed meshes are, so that the mirrored view shows its outside.
+        gluQuadricOrientation(quadric, GLU_INSIDE);
+        gluSphere(quadric, PivotRadius / camera.zoom, 16, 16);
+        glPopMatrix();
+        gluDeleteQuadric(quadric);
+    }
+}
+
+void GLWidget::PaintSceneItems(Tovo::Geometry::Geometry& scene, bool objectsShown, std::uint32_t lowestId,
+                               std::uint32_t highestId, bool implantHandles)
+{
+    // What lies behind other things shows through, dimmed.
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_GREATER);
+    scene.PaintImplants(0.4f);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    if (decorations)
+        study->DrawSliceOutlines(false, panoramicSection);
+
+    // Annotations before the meshes, so that they show where nothing covers them.
+    glDepthMask(GL_FALSE);
+    scene.PaintMeasurements();
+    if (objectsShown)
+        scene.PaintAnalysis();
+    glDepthMask(GL_TRUE);
+    scene.PaintImplants(1.0f);
+    glDepthMask(GL_FALSE);
+    scene.PaintMeasurements();
+    scene.PaintAnalysis();
+    scene.PaintAirwaysMeasurements();
+    glDepthMask(GL_TRUE);
+    PaintPivot();
+
+    if (objectsShown) {
+        scene.PaintObjects(lowestId, highestId);
+        scene.PaintAnalysis();
+        if (showCuttingPolyline)
+            scene.PaintCutShape();
+    }
+    scene.PaintMeasurements();
+    const int mode = camera.objectMode;
+    if (implantHandles) {
+        if (objectsShown && mode >= 1 && mode <= 4)
+            scene.PaintManipulator(mode == 1, mode == 4);
+        if (mode >= 1 && mode <= 3)
+            scene.PaintImplantManipulator(mode == 1);
+    }
+    if (superimpositionVolumeView)
+        scene.PaintRegistrationVolumePoints();
+    if (objectsShown && superimpositionModelView)
+        scene.PaintRegistrationModelPoints();
+    scene.PaintArticulator();
+    if (showOrientationPoints)
+        scene.PaintOrientationPoints();
+    scene.PaintPicturePlanes();
+    glDisable(GL_DEPTH_TEST);
+    scene.PaintImplantLabels();
+    glEnable(GL_DEPTH_TEST);
 }
 
 void GLWidget::PaintGuidesAndFrame()

@@ -4,6 +4,7 @@
 #include "tovo/math/Point.h"
 
 namespace Tovo::Math {
+struct BoundingBox;
 class Matrix;
 }
 
@@ -41,6 +42,13 @@ public:
     void MoveOutlinePoint(int index, const Math::Point& p);
     /// Moves plane point index (0-2) to p; the outline follows onto the new plane.
     void MovePlanePoint(int index, const Math::Point& p);
+    /// Draws the plane points, the outline on its plane, the working quad cut from sceneBox
+    /// (grown by 1.2 and turned as sceneMatrix turns) and the extruded walls, in scene space.
+    void Paint(const Math::BoundingBox& sceneBox, const Math::Matrix& sceneMatrix) const;
+    /// The outline plane's quad: the face of the grown, turned scene box that best faces the
+    /// plane normal, moved onto the outline plane; false with fewer than three points.
+    bool GetWorkingQuad(const Math::BoundingBox& sceneBox, const Math::Matrix& sceneMatrix,
+                        Math::Point quad[4]) const;
 
     /// Points 0-2 span the working plane; points 3.. are the outline, as picked.
     std::vector<Math::Point> points;

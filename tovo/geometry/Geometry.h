@@ -284,6 +284,82 @@ public:
     /// first, then the transparent ones twice (without and with depth writes), transparent teeth
     /// last; a GL context must be current with the view's matrices loaded.
     void PaintObjects(std::uint32_t idMin, std::uint32_t idMax);
+    /// A cone along +z: base circle of radius at z = 0, apex at height; normals towards the axis.
+    static void PaintCone(float radius, float height, int segments);
+    /// An open tube along +z from bottomRadius at z = 0 to topRadius at z = height.
+    static void PaintTruncatedCone(float bottomRadius, float topRadius, float height, int segments);
+    /// Three arrows from (x, y, z) under the scene matrix: z yellow, -x blue, -y red; the hidden
+    /// parts dimmed first, then the visible ones; leaves the depth function at GL_LESS.
+    void PaintAxesGizmo(float x, float y, float z, float length, float coneRadius, float coneHeight);
+    /// The world axes under the scene matrix in the view-axis colours, 100 mm long.
+    void PaintCoordinateAxes();
+    /// A label beside point (current GL frame) through the observers' DrawTextNormalized;
+    /// colour 0xRRGGBB; style 1 lifts it clear of a sphere. Restores the blend function.
+    void PaintTextAtPoint(const Math::Point& point, const std::wstring& text, int colour, int style);
+    /// The points of the current object's selected faces and, for three, the wafer guide lines.
+    void PaintSelectedFacePoints();
+    /// Crosses, spheres and numbered labels at the orientation points.
+    void PaintOrientationPoints();
+    /// The registration points on the meshes, joined in red and numbered.
+    void PaintRegistrationModelPoints();
+    /// The registration points in the volume, joined in green and numbered.
+    void PaintRegistrationVolumePoints();
+    /// The wafer plane through the first three picked points and its slab.
+    void PaintWaferPlanes();
+    /// The cut polygon, its extrusion, the rotation rings and the preview wall.
+    void PaintCutShape();
+    /// Condyles, incisal point and eminence lines while the articulator tab is active.
+    void PaintArticulator();
+    /// The five picture planes, loading their pictures first when asked to.
+    void PaintPicturePlanes();
+    /// The 2D guide lines (aspect = view width / height) while measurements are edited.
+    void PaintGuideLines2D(float aspect);
+    /// Every airway measurement.
+    void PaintAirwaysMeasurements();
+    /// Measurements, custom planes, guide lines and the edited program, by the active tab.
+    void PaintMeasurements();
+    /// The current analysis' measurements or the symmetry, while the analysis tab is active.
+    void PaintAnalysis();
+    /// Every visible implant at opacity, while implants are shown in their tabs.
+    void PaintImplants(float opacity);
+    /// The tooth-number labels of the visible implants, under the same conditions.
+    void PaintImplantLabels();
+    /// The current implant's manipulator, where the implants tab lets it be used.
+    void PaintImplantManipulator(bool rotateMode);
+    /// The manipulator of the current group or object where it may be moved.
+    void PaintManipulator(bool rotateMode, bool waxUpOnly);
+    /// The region-note markers for a view of width x height while the notes tab is active.
+    void PaintRegionNotes(int width, int height);
+
+    // ==== Scene tool helpers (Geometry_ToolHelpers.cpp) ====
+
+    /// Before the meshes are drawn: the wafer slab's clip planes 0 and 1 around the plane of the
+    /// first three plane points, or the occlusal section's, in the current modelview space.
+    void SetSectionClipPlanes();
+    /// After the meshes: switches off what SetSectionClipPlanes switched on.
+    void ResetSectionClipPlanes();
+    /// Unmarks every face painted with the region note of regionIndex, one face-flags command
+    /// per mesh in one undo step; nothing without that note or without marked faces.
+    void ClearRegion(unsigned char regionIndex);
+    /// In pick mode 32: the selection's pending brush changes as one undo step.
+    void CommitFaceSelection();
+
+    // ==== Implant manipulator drags (Geometry_ImplantDrags.cpp) ====
+
+    /// One move of a ring or arrow rotation of the current implant; first picks the ring under
+    /// the cursor and records the drag's undo step. True when the move was applied.
+    bool RotateCurrentImplant(const Math::Matrix& view, const Math::Point& cursor, const Math::Vector& viewMovement,
+                              const Math::Vector& sceneMovement, bool first);
+    /// One move of the current implant along the arrow picked at the first move.
+    bool MoveCurrentImplantAlongAxis(const Math::Matrix& view, const Math::Point& cursor,
+                                     const Math::Vector& sceneMovement, bool first);
+    /// One move of the current implant's manipulator point.
+    bool MoveCurrentImplantManipulatorPoint(const Math::Matrix& view, const Math::Point& cursor,
+                                            const Math::Vector& sceneMovement, bool first);
+    /// Ends a move or manipulator-point drag of the current implant; false when none runs.
+    bool EndCurrentImplantMove();
+    /// Ends a rotation drag of the current implant; false when none runs.
+    bool EndCurrentImplantRotation();
     /// The nearest hit under the normalised point (x, y) on a visible mesh whose id lies in
     /// [lowest, highest], the meshes placed by view x world matrix; false when none is hit.
     bool PickObjectPoint(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point,

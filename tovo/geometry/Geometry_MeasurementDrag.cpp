@@ -4,9 +4,11 @@
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/measurements/Analyse.h"
 #include "tovo/measurements/CustomPlane.h"
 #include "tovo/measurements/GuideLine.h"
 #include "tovo/measurements/GuideLine2D.h"
+#include "tovo/measurements/MacroProgramList.h"
 #include "tovo/measurements/Measurement.h"
 #include "tovo/measurements/OverbiteMeasurement.h"
 #include "tovo/measurements/OverjetMeasurement.h"
@@ -21,7 +23,9 @@ namespace {
 // What a grabbed point belongs to (the scene's mouse-action codes).
 constexpr int MeasurementPoint = 1;
 constexpr int CustomPlanePoint = 2;
+constexpr int ToothMeasurementPoint = 3;
 constexpr int GuideLinePoint = 5;
+constexpr int ProgramPoint = 6;
 constexpr int DrillGuidePlanePoint = 9;
 constexpr int GuideLine2DPoint = 11;
 
@@ -86,6 +90,17 @@ bool Geometry::PickMeasurementHandle(float x, float y, float aspect, const Math:
         }
     }
 
+    if (m_AnalysisTabActive && m_Parameters.currentAnalysis) {
+        // The analysis' element of the current tooth-measurement kind.
+        const int key = m_Parameters.toothMeasurementKind;
+        const auto found = m_ToothMeasurements.find(key);
+        if (found != m_ToothMeasurements.end() && found->second && m_Parameters.currentAnalysis->UsesMeasurement(key)) {
+            const int point = found->second->PickPoint(x, y, view, grab);
+            if (point >= 0)
+                return hit(ToothMeasurementPoint, key, point);
+        }
+    }
+
     if (m_MeasurementsTabActive || m_MeasurementProgramsTabActive) {
         for (std::size_t i = 0; i < m_GuideLines.size(); ++i) {
             const int point = m_GuideLines[i]->PickPoint(x, y, view, grab);
@@ -99,6 +114,11 @@ bool Geometry::PickMeasurementHandle(float x, float y, float aspect, const Math:
                     SetGuideLine2DDrag(static_cast<int>(i), point);
                 return hit(GuideLine2DPoint, static_cast<int>(i), point);
             }
+        }
+        if (m_MeasurementProgramsTabActive && m_MacroPrograms) {
+            const int point = m_MacroPrograms->PickCurrentItemPoint(x, y, view, grab);
+            if (point >= 0)
+                return hit(ProgramPoint, 0, point);
         }
     }
     return false;
@@ -133,9 +153,20 @@ bool Geometry::MouseDragPickedPoint(float x, float y, const Math::Matrix& view, 
         UpdateDrawing();
         return true;
     }
-    if ((m_MeasurementsTabActive || m_MeasurementProgramsTabActive) && m_MouseActionCode == GuideLinePoint && pick()) {
-        if (Measurements::GuideLine* guide = ElementAt(m_GuideLines, list))
-            guide->SetPoint(point, hit);
+    if ((m_MeasurementsTabActive || m_MeasurementProgramsTabActive) &&
+        (m_MouseActionCode == GuideLinePoint || m_MouseActionCode == ProgramPoint) && pick()) {
+        if (m_MouseActionCode == GuideLinePoint) {
+            if (Measurements::GuideLine* guide = ElementAt(m_GuideLines, list))
+                guide->SetPoint(point, hit);
+        } else if (m_MeasurementProgramsTabActive && m_MacroPrograms && m_MacroPrograms->GetCurrentProgram()) {
+            m_MacroPrograms->SetCurrentItemPoint(point, hit);
+        }
+        return true;
+    }
+    if (m_AnalysisTabActive && m_MouseActionCode == ToothMeasurementPoint && pick()) {
+        const auto found = m_ToothMeasurements.find(list);
+        if (found != m_ToothMeasurements.end() && found->second)
+            found->second->SetPoint(point, hit);
         return true;
     }
     return false;

@@ -33,6 +33,7 @@ void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
     const OpenGL::GLExtensions& table = OpenGL::GLExtensions::Instance();
     glEnable(GL_LIGHTING);
     table.Color(1.0f, 1.0f, 1.0f, 1.0f);
+    SetSectionClipPlanes();
     const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
                                                    ArticulatorTransform::RegistrationFlag);
 
@@ -72,8 +73,6 @@ void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
     };
     for (const PaintRecord& record : opaque)
         paint(record);
-    // The 3D text being placed, while it shows.
-    m_Text3D.Paint(m_Parameters.sceneMatrix, transform);
     // Transparent meshes: first without depth writes so that they blend over one another, then
     // once more with them so that what is drawn later is hidden behind them.
     glDepthMask(GL_FALSE);
@@ -82,6 +81,19 @@ void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
     glDepthMask(GL_TRUE);
     for (const PaintRecord& record : transparent)
         paint(record);
+
+    // The overlays that belong to the meshes, hidden by them where they lie behind.
+    PaintWaferPlanes();
+    if (m_DrillGuideTabShown) {
+        glPushMatrix();
+        glMultMatrixd(m_Parameters.sceneMatrix.m);
+        m_Parameters.drillGuideRegion.Paint(GetBoundingBox(), m_Parameters.sceneMatrix);
+        glPopMatrix();
+    }
+    PaintSelectedFacePoints();
+    ResetSectionClipPlanes();
+    // The 3D text being placed, while it shows.
+    m_Text3D.Paint(m_Parameters.sceneMatrix, transform);
 }
 
 bool Geometry::PickObjectPoint(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point,

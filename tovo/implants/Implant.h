@@ -106,6 +106,13 @@ public:
     /// The nearest shown layer triangle under (x, y) nearer than depth and accepted by filter.
     bool Pick(float x, float y, float& depth, const Math::Matrix& view, ImplantHit& hit,
               const std::function<bool(const Math::Point&)>& filter) const;
+    /// Draws the shown layers under sceneMatrix × world matrix at alpha, with the box of the
+    /// current or conflicting implant and the dashed implant and abutment axes; nothing when hidden.
+    void Paint(const Math::Matrix& sceneMatrix, float alpha, bool implantAxis, bool abutmentAxis);
+    /// The twelve edges of the all-layers box, red while in conflict, else green-grey.
+    void PaintBoundingBox();
+    /// The tooth number as a label at the body box's upper corner (numbers above 0 only).
+    void PaintToothNumber(const Math::Matrix& sceneMatrix);
     /// No handle unless the implant is visible and the owner lets manipulators be used.
     int HitTestManipulator(const Math::Matrix& view, const Math::Point& cursor, bool withRings) override;
     /// Sets the height of the implant body (no history).

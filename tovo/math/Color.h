@@ -2,6 +2,10 @@
 // Four-float colour and the packed forms that Settings.xml and the study file store.
 #include <cstdint>
 
+namespace Tovo::OpenGL {
+class GLExtensions;
+}
+
 namespace Tovo::Math {
 
 /// Colour of four floats in 0..1.
@@ -34,6 +38,10 @@ struct Color {
   int Blue255() const;
   /// Sets the channels, alpha given first (gradient stops keep their position there).
   void InitFromAlphaRGB(float alpha, float red, float green, float blue);
+  /// glColor4f of the channels with alpha, past the table's colour factors.
+  void SetGLColor(float alpha) const;
+  /// The channels with alpha through the table's Color, so that the colour factors apply.
+  void SetGLColorScaled(const OpenGL::GLExtensions& table, float alpha) const;
 };
 
 } // namespace Tovo::Math

@@ -1,0 +1,140 @@
+// Drags of the current implant's manipulator in the 3D view: rotation, move along an arrow and
+// move of the manipulator point, and their ends. The first move of a drag picks the handle under
+// the cursor and records the drag's undo step; later moves go on with that handle unrecorded.
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/implants/Implant.h"
+
+#include <memory>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+/// The current implant when the implants may be dragged in the 3D view and it is shown; null
+/// otherwise.
+Implants::Implant* DraggableImplant(Geometry& scene)
+{
+    const GeometryParameters& parameters = scene.GetParameters();
+    if (!ApplicationSettings::Settings::Instance().MoveAndRotateImplantsIn3DView || scene.IsImplantsLocked())
+        return nullptr;
+    if (!(parameters.showImplants || parameters.showAbutments || parameters.showInserts || parameters.showSleeves))
+        return nullptr;
+    if (!(scene.IsImplantsTabShown() || scene.IsDrillGuideTabShown()))
+        return nullptr;
+    const auto index = static_cast<unsigned>(parameters.currentImplantIndex);
+    std::vector<Implants::Implant*>& implants = scene.GetImplants();
+    if (index >= implants.size() || !implants[index] || !implants[index]->IsVisible())
+        return nullptr;
+    // The handles the hit tests and the rotation frame use.
+    implants[index]->PlaceManipulator();
+    return implants[index];
+}
+
+} // namespace
+
+bool Geometry::RotateCurrentImplant(const Math::Matrix& view, const Math::Point& cursor,
+                                    const Math::Vector& viewMovement, const Math::Vector& /*sceneMovement*/,
+                                    bool first)
+{
+    Implants::Implant* implant = DraggableImplant(*this);
+    if (!implant)
+        return false;
+    Math::Matrix drag = view;
+    drag.Multiply(m_Parameters.sceneMatrix);
+    std::unique_ptr<History::HistorySet> set;
+    if (first) {
+        if (implant->PickManipulatorHandle(drag, cursor, true) == 0)
+            return false;
+        set = std::make_unique<History::HistorySet>();
+    } else if (implant->activeHandle == 0) {
+        return false;
+    }
+    implant->RotateByManipulator(drag, cursor, first, viewMovement, first, set.get());
+    if (set) {
+        RecordParameters(set.get(), set.get());
+        History::HistoryManager::GetInstance()->PushSet(set.release());
+    }
+    UpdateState();
+    UpdateGeometry();
+    StateModified();
+    return true;
+}
+
+bool Geometry::MoveCurrentImplantAlongAxis(const Math::Matrix& view, const Math::Point& cursor,
+                                           const Math::Vector& sceneMovement, bool first)
+{
+    Implants::Implant* implant = DraggableImplant(*this);
+    if (!implant)
+        return false;
+    Math::Matrix drag = view;
+    drag.Multiply(m_Parameters.sceneMatrix);
+    std::unique_ptr<History::HistorySet> set;
+    if (first) {
+        if (implant->PickManipulatorHandle(drag, cursor, false) == 0)
+            return false;
+        set = std::make_unique<History::HistorySet>();
+    } else if (implant->activeHandle == 0) {
+        return false;
+    }
+    implant->MoveAlongManipulatorAxis(drag, cursor, sceneMovement, first, set.get());
+    if (set) {
+        RecordParameters(set.get(), set.get());
+        History::HistoryManager::GetInstance()->PushSet(set.release());
+    }
+    UpdateState();
+    UpdateGeometry();
+    StateModified();
+    return true;
+}
+
+bool Geometry::MoveCurrentImplantManipulatorPoint(const Math::Matrix& view, const Math::Point& cursor,
+                                                  const Math::Vector& sceneMovement, bool first)
+{
+    Implants::Implant* implant = DraggableImplant(*this);
+    if (!implant)
+        return false;
+    Math::Matrix drag = view;
+    drag.Multiply(m_Parameters.sceneMatrix);
+    std::unique_ptr<History::HistorySet> set;
+    if (first) {
+        if (implant->PickManipulatorHandle(drag, cursor, false) == 0)
+            return false;
+        set = std::make_unique<History::HistorySet>();
+    } else if (implant->activeHandle == 0) {
+        return false;
+    }
+    // The implant records its own state at the start; the parameters follow as a second step.
+    implant->MoveManipulatorPoint(drag, cursor, sceneMovement, first);
+    if (set) {
+        RecordParameters(set.get(), set.get());
+        History::HistoryManager::GetInstance()->PushSet(set.release());
+    }
+    UpdateState();
+    UpdateGeometry();
+    StateModified();
+    return true;
+}
+
+bool Geometry::EndCurrentImplantMove()
+{
+    Implants::Implant* implant = DraggableImplant(*this);
+    if (!implant || implant->activeHandle == 0)
+        return false;
+    implant->EndAxisDrag();
+    return true;
+}
+
+bool Geometry::EndCurrentImplantRotation()
+{
+    Implants::Implant* implant = DraggableImplant(*this);
+    if (!implant || implant->activeHandle == 0)
+        return false;
+    implant->EndRingDrag();
+    return true;
+}
+
+} // namespace Tovo::Geometry

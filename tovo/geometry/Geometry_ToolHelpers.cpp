@@ -1,0 +1,134 @@
+// Small scene operations serving one tool each: the clip planes around the meshes' drawing,
+// the removal of a region note's marks and the commit of the face selection.
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/geometry/ArticulatorTransform.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/RegionNoteMark.h"
+#include "tovo/geometry/Selection.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+#include "tovo/math/Plane.h"
+#include "tovo/math/Vector.h"
+
+#include <GL/gl.h>
+
+#include <memory>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+/// Share of the scene's height that the occlusal section cuts off at either end.
+constexpr float OcclusalSectionShare = 0.3f;
+/// Pick mode of the face-selection brush.
+constexpr int SelectionPickMode = 32;
+
+/// Sets clip plane `plane` to keep the side of point + normal (in the current modelview space).
+void SetClipPlaneThrough(GLenum plane, const Math::Point& point, const Math::Vector& normal)
+{
+    const GLdouble equation[4] = {normal.x, normal.y, normal.z,
+                                  -(static_cast<double>(normal.x) * point.x + static_cast<double>(normal.y) * point.y +
+                                    static_cast<double>(normal.z) * point.z)};
+    glClipPlane(plane, equation);
+}
+
+} // namespace
+
+void Geometry::SetSectionClipPlanes()
+{
+    const std::vector<Math::Point>& points = m_Parameters.planePoints;
+    if (points.size() >= 3) {
+        // The wafer's slab: the mandible's height below the plane of the three points, the
+        // maxilla's above it.
+        Math::Plane plane;
+        plane.SetFromPoints(points[0], points[1], points[2]);
+        const Math::Vector n = Normalized(Math::Vector(plane.normal));
+        SetClipPlaneThrough(GL_CLIP_PLANE0, points[0] + n * -m_Parameters.waferMandibleHeight, n);
+        SetClipPlaneThrough(GL_CLIP_PLANE1, points[0] + n * m_Parameters.waferMaxillaHeight, -n);
+        return;
+    }
+    if (m_Parameters.occlusalSection) {
+        const Math::BoundingBox box = GetBoundingBox();
+        const float height = box.max.z - box.min.z;
+        Math::Matrix lower;
+        GeometryObject* mandible = GetGeometryObject(0x10000);
+        if (!mandible)
+            mandible = GetGeometryObject(0x10700);
+        if (mandible) {
+            const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
+                                                           ArticulatorTransform::RegistrationFlag);
+            lower = transform.GetObjectMatrix(mandible);
+            lower.Multiply(mandible->GetMatrix());
+        }
+        const Math::Point lowPoint = Math::Point(0.0f, 0.0f, box.min.z + OcclusalSectionShare * height).Transform(lower);
+        const Math::Vector lowNormal =
+            Math::Point(0.0f, 0.0f, 1.0f).Transform(lower) - Math::Point(0.0f, 0.0f, 0.0f).Transform(lower);
+        SetClipPlaneThrough(GL_CLIP_PLANE0, lowPoint, Normalized(lowNormal));
+        Math::Matrix upper;
+        if (!m_Objects.empty())
+            upper = m_Objects.front()->GetMatrix();
+        const Math::Point highPoint = Math::Point(0.0f, 0.0f, box.max.z - OcclusalSectionShare * height).Transform(upper);
+        SetClipPlaneThrough(GL_CLIP_PLANE1, highPoint, Math::Vector(0.0f, 0.0f, -1.0f));
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_LIGHT1);
+    } else if (GetSegmentationStage() == 4) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_LIGHT1);
+    }
+}
+
+void Geometry::ResetSectionClipPlanes()
+{
+    if (m_Parameters.planePoints.size() >= 3 || m_Parameters.occlusalSection) {
+        glDisable(GL_CLIP_PLANE0);
+        glDisable(GL_CLIP_PLANE1);
+        glDisable(GL_LIGHT1);
+        glEnable(GL_CULL_FACE);
+    } else if (GetSegmentationStage() == 4) {
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_LIGHT1);
+    }
+}
+
+void Geometry::ClearRegion(unsigned char regionIndex)
+{
+    if (m_RegionNotes.find(regionIndex) == m_RegionNotes.end())
+        return;
+    auto set = std::make_unique<History::HistorySet>();
+    std::vector<GeometryObject*> changed;
+    for (GeometryObject* object : m_Objects) {
+        History::Geometry::HistoryCommandGeometryObject* command = nullptr;
+        Face* faces = object->GetFaces();
+        for (int f = 0; f < object->GetFaceCount(); ++f) {
+            if (!IsMarkedForNote(faces[f], regionIndex))
+                continue;
+            if (!command) {
+                command = new History::Geometry::HistoryCommandGeometryObject(
+                    set.get(), History::Geometry::HistoryCommandGeometryObject::FaceFlags, this, object, nullptr);
+                set->AddCommand(command);
+                changed.push_back(object);
+            }
+            command->RecordFaceFlags(f);
+            faces[f].flags = static_cast<std::uint16_t>(faces[f].flags & 0x00FF & ~Face::SegmentFlag);
+        }
+    }
+    if (set->GetCommandCount() == 0)
+        return;
+    History::HistoryManager::GetInstance()->PushSet(set.release());
+    StateModified();
+    for (GeometryObject* object : changed)
+        object->InvalidateRenderData(true);
+    UpdateGeometry();
+    UpdateState();
+}
+
+void Geometry::CommitFaceSelection()
+{
+    if (m_Parameters.pickMode != SelectionPickMode || !m_Selection)
+        return;
+    m_Selection->CommitChanges();
+}
+
+} // namespace Tovo::Geometry
