@@ -433,6 +433,10 @@ TEST_F(GLWidgetOpacityTest, AcceptedDialogIsOneUndoStepAndCancelRestoresThePictu
     EXPECT_FLOAT_EQ(plane->GetOpacity(), 0.6f);
     EXPECT_TRUE(plane->AreHandlesVisible());
     EXPECT_EQ(scene->GetPickedPicturePlane(), nullptr);
+    // The double click's selection is the only step, and undoing it leaves the picture alone.
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_FLOAT_EQ(plane->GetOpacity(), 0.6f);
     EXPECT_FALSE(history->CanUndo());
 
     WhenShown([&](QWidget* dialog) {

@@ -84,7 +84,7 @@ TEST_F(MainWindowDialogSlots, XmlExportWritesTheFileChosenInTheSaveDialog)
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
         dialog->selectFile(path);
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept is protected
     });
     window.GenerateXML();
     EXPECT_EQ(title, QStringLiteral("Save XML as"));

@@ -312,8 +312,9 @@ void GLWidget::mouseDoubleClickEvent(QMouseEvent* event)
         ScreenToNormalized(event->x(), event->y(), x, y);
         Matrix m;
         GetViewMatrix(m, true, true, true);
-        bool implantHit = false, picturePlaneHit = false;
-        if (scene->PickForDoubleClick(x, y, m, implantHit, picturePlaneHit)) {
+        bool implantHit = false, itemHit = false, picturePlaneHit = false;
+        scene->SetActivePickedItem(x, y, m, &implantHit, &itemHit, &picturePlaneHit);
+        if (implantHit || itemHit || picturePlaneHit) {
             if (implantHit && scene->GetCurrentImplant())
                 emit ImplantSelected(scene->GetCurrentImplant(), true, false);
             else if (picturePlaneHit)

@@ -77,13 +77,13 @@ void GLWidget::DragManipulator(const QPoint& position)
         bool stepped = false;
         switch (camera.objectMode) {
         case RotateObjectMode:
-            stepped = scene->RotateImplantByManipulator(m, last, screenDelta, sceneDelta, first);
+            stepped = scene->RotateCurrentImplant(m, last, screenDelta, sceneDelta, first);
             break;
         case TranslateObjectMode:
-            stepped = scene->MoveImplantByManipulator(m, last, sceneDelta, first);
+            stepped = scene->MoveCurrentImplantAlongAxis(m, last, sceneDelta, first);
             break;
         case TranslatePivotMode:
-            stepped = scene->MoveImplantPivotByManipulator(m, last, sceneDelta, first);
+            stepped = scene->MoveCurrentImplantManipulatorPoint(m, last, sceneDelta, first);
             break;
         default:
             break;
@@ -143,7 +143,7 @@ void GLWidget::EndManipulatorDrag(const QMouseEvent* release)
         ScreenToNormalized(release->x(), release->y(), x, y);
         Matrix m;
         GetViewMatrix(m, true, true, true);
-        if (scene->PickImplantAt(x, y, m) && scene->GetCurrentImplant())
+        if (scene->SelectImplantAt(x, y, m) && scene->GetCurrentImplant())
             emit ImplantSelected(scene->GetCurrentImplant(), true, false);
         break;
     }

@@ -1482,8 +1482,6 @@ public:
     /// was hit and nothing was selected.
     bool SetActivePickedItem(float x, float y, const Math::Matrix& view, bool* implantHit, bool* itemHit,
                              bool* planeHit);
-    /// The picture plane a double click made current; null when none.
-    OpenGL::BigImageWithMatrix* GetPickedPicturePlane() const { return m_PickedPicturePlane; }
 
     // ==== End of pictures on the planes, replacement and whole-scene edits, picking selection ====
 
@@ -2049,23 +2047,7 @@ public:
     int HitTestCurrentItemManipulator(const Math::Matrix& view, float x, float y, bool rotate, bool scale);
     /// The same for the current implant, only while implants may be moved in the 3D view.
     int HitTestImplantManipulator(const Math::Matrix& view, float x, float y, bool rotate);
-    /// One step of the current implant on its grabbed ring (first grabs it and records the drag's
-    /// undo step); false when no step was taken.
-    bool RotateImplantByManipulator(const Math::Matrix& view, const Math::Point& last, const Math::Vector& screenDelta,
-                                    const Math::Vector& worldDelta, bool first);
-    /// One step of the current implant along its grabbed arrow; false when no step was taken.
-    bool MoveImplantByManipulator(const Math::Matrix& view, const Math::Point& last, const Math::Vector& worldDelta,
-                                  bool first);
-    /// One step of the current implant's pivot along its grabbed arrow; false when none was taken.
-    bool MoveImplantPivotByManipulator(const Math::Matrix& view, const Math::Point& last,
-                                       const Math::Vector& worldDelta, bool first);
-    /// The nearest shown implant whose axis passes under (x, y) becomes the current one; false
-    /// when none is there.
-    bool PickImplantAt(float x, float y, const Math::Matrix& view);
-    /// What a double click at (x, y) hits first: a shown implant (made current) or a picture plane
-    /// (kept as the picked picture plane); false when neither.
-    bool PickForDoubleClick(float x, float y, const Math::Matrix& view, bool& implantHit, bool& picturePlaneHit);
-    /// The picture plane the last double click hit (null when none).
+    /// The picture plane the last double click hit (null when none; SetActivePickedItem keeps it).
     OpenGL::BigImageWithMatrix* GetPickedPicturePlane() const { return m_PickedPicturePlane; }
     void ForgetPickedPicturePlane() { m_PickedPicturePlane = nullptr; }
 
@@ -2341,7 +2323,6 @@ private:
     bool m_AirwaysTabActive = false;
     bool m_BracketsTabShown = false;
     bool m_SegmentationTabShown = false;
-    OpenGL::BigImageWithMatrix* m_PickedPicturePlane = nullptr;
     // ---- End of scene switches and tab flags ----
 
     // ---- Scene sequences, re-applied state and segmentation views ----

@@ -2,7 +2,6 @@
 // cut, selection by the operation and the result mesh.
 #include "tovo/geometry/GeometryJobBoolean.h"
 
-#include "tovo/geometry/FaceCrossingGrid.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectParameters.h"
@@ -11,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <vector>
 
 namespace Tovo::Geometry {
 
@@ -335,10 +333,6 @@ bool GeometryJobBoolean::BuildResult()
     const bool closed = std::all_of(uses.begin(), uses.end(), [](const auto& entry) { return entry.second == 2; });
     if (!closed) {
         Utils::WriteLog("Boolean object mesh error");
-        return false;
-    }
-    if (FaceCrossingGrid::CrossesItself(*result)) {
-        Utils::WriteLog("GeometryJobBoolean: the result touches or crosses itself (operands meeting along an edge or at a corner)");
         return false;
     }
     result->SetObjectId(m_pGeometry->GetNextFreeObjectId());

@@ -3,7 +3,6 @@
 // the cursor and records the drag's undo step; later moves go on with that handle unrecorded.
 #include "tovo/geometry/Geometry.h"
 
-#include "tovo/applicationsettings/Settings.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/implants/Implant.h"
@@ -14,24 +13,12 @@ namespace Tovo::Geometry {
 
 namespace {
 
-/// The current implant when the implants may be dragged in the 3D view and it is shown; null
-/// otherwise.
-Implants::Implant* DraggableImplant(Geometry& scene)
+/// The implant (may be null) with its handles placed for the hit tests and the rotation frame.
+Implants::Implant* WithPlacedManipulator(Implants::Implant* implant)
 {
-    const GeometryParameters& parameters = scene.GetParameters();
-    if (!ApplicationSettings::Settings::Instance().MoveAndRotateImplantsIn3DView || scene.IsImplantsLocked())
-        return nullptr;
-    if (!(parameters.showImplants || parameters.showAbutments || parameters.showInserts || parameters.showSleeves))
-        return nullptr;
-    if (!(scene.IsImplantsTabShown() || scene.IsDrillGuideTabShown()))
-        return nullptr;
-    const auto index = static_cast<unsigned>(parameters.currentImplantIndex);
-    std::vector<Implants::Implant*>& implants = scene.GetImplants();
-    if (index >= implants.size() || !implants[index] || !implants[index]->IsVisible())
-        return nullptr;
-    // The handles the hit tests and the rotation frame use.
-    implants[index]->PlaceManipulator();
-    return implants[index];
+    if (implant)
+        implant->PlaceManipulator();
+    return implant;
 }
 
 } // namespace
@@ -40,7 +27,7 @@ bool Geometry::RotateCurrentImplant(const Math::Matrix& view, const Math::Point&
                                     const Math::Vector& viewMovement, const Math::Vector& /*sceneMovement*/,
                                     bool first)
 {
-    Implants::Implant* implant = DraggableImplant(*this);
+    Implants::Implant* implant = WithPlacedManipulator(GetDraggableImplant());
     if (!implant)
         return false;
     Math::Matrix drag = view;
@@ -67,7 +54,7 @@ bool Geometry::RotateCurrentImplant(const Math::Matrix& view, const Math::Point&
 bool Geometry::MoveCurrentImplantAlongAxis(const Math::Matrix& view, const Math::Point& cursor,
                                            const Math::Vector& sceneMovement, bool first)
 {
-    Implants::Implant* implant = DraggableImplant(*this);
+    Implants::Implant* implant = WithPlacedManipulator(GetDraggableImplant());
     if (!implant)
         return false;
     Math::Matrix drag = view;
@@ -94,7 +81,7 @@ bool Geometry::MoveCurrentImplantAlongAxis(const Math::Matrix& view, const Math:
 bool Geometry::MoveCurrentImplantManipulatorPoint(const Math::Matrix& view, const Math::Point& cursor,
                                                   const Math::Vector& sceneMovement, bool first)
 {
-    Implants::Implant* implant = DraggableImplant(*this);
+    Implants::Implant* implant = WithPlacedManipulator(GetDraggableImplant());
     if (!implant)
         return false;
     Math::Matrix drag = view;
@@ -121,7 +108,7 @@ bool Geometry::MoveCurrentImplantManipulatorPoint(const Math::Matrix& view, cons
 
 bool Geometry::EndCurrentImplantMove()
 {
-    Implants::Implant* implant = DraggableImplant(*this);
+    Implants::Implant* implant = WithPlacedManipulator(GetDraggableImplant());
     if (!implant || implant->activeHandle == 0)
         return false;
     implant->EndAxisDrag();
@@ -130,7 +117,7 @@ bool Geometry::EndCurrentImplantMove()
 
 bool Geometry::EndCurrentImplantRotation()
 {
-    Implants::Implant* implant = DraggableImplant(*this);
+    Implants::Implant* implant = WithPlacedManipulator(GetDraggableImplant());
     if (!implant || implant->activeHandle == 0)
         return false;
     implant->EndRingDrag();
