@@ -140,16 +140,22 @@ TEST_F(GeometryRegionPainting, NotesWithoutAColourTakeTheLastNotesColourOrTheFir
 
     const std::uint8_t given = scene->AddRegionNote(L"Given", 0, 0, 0, true, 0xFF00FF00u);
     const std::uint8_t third = scene->AddRegionNote(L"Third", 0, 0, 0, false, 0);
+    // The first note's key 0 is a real key, told apart from the refusal.
     EXPECT_EQ(std::vector<int>({first, given, third}), std::vector<int>({0, 1, 2}));
+    EXPECT_NE(first, Tovo::Geometry::Geometry::NoRegionNoteKey);
     EXPECT_EQ(scene->GetRegionNote(third)->GetColor().ToRGB(), scene->GetRegionNote(given)->GetColor().ToRGB());
     EXPECT_EQ(scene->GetParameters().currentRegionId, third);
 }
 
-TEST_F(GeometryRegionPainting, FullNoteMapCreatesNothing)
+TEST_F(GeometryRegionPainting, FullNoteMapCreatesNothingAndAnswersAKeyNoNoteCanHave)
 {
     for (int key = 0; key <= 254; ++key)
         scene->GetRegionNotes()[static_cast<std::uint8_t>(key)] = new Tovo::Notes::RegionNote(scene.get());
-    EXPECT_EQ(scene->AddRegionNote(L"One too many", 0, 0, 0, false, 0), 0);
+    const std::uint8_t refused = scene->AddRegionNote(L"One too many", 0, 0, 0, false, 0);
+    EXPECT_EQ(refused, Tovo::Geometry::Geometry::NoRegionNoteKey);
+    // The answer must not name a note the caller would then paint with or remove.
+    EXPECT_NE(scene->GetRegionNote(0), nullptr);
+    EXPECT_EQ(scene->GetRegionNote(refused), nullptr);
     EXPECT_EQ(scene->GetRegionNotes().size(), 255u);
     EXPECT_EQ(scene->GetParameters().pickMode, 0);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());

@@ -343,6 +343,18 @@ public:
     void ClearRegion(unsigned char regionIndex);
     /// In pick mode 32: the selection's pending brush changes as one undo step.
     void CommitFaceSelection();
+    /// With exactly four orientation points: re-bases the scene (SetCoordinateSystem, one undo
+    /// step) on the frame whose horizontal plane runs through the first three points and whose
+    /// origin is where the line from point 2 to point 0 meets the plane through point 3 normal to
+    /// it; nothing otherwise.
+    void OrientByFrankfortPlane();
+    /// For every bracket tooth with an axis: a point-to-point measurement from axis point 0 to
+    /// axis point 1 under tooth-measurement kind 76 + tooth index, replacing an existing one.
+    /// Unrecorded (the model-file reader builds a new scene). True.
+    bool CreateToothAxisMeasurements();
+    /// With the front-measurement setting on and axes on teeth 11 and 41: appends the "11-41"
+    /// measurement between their axis points 0, unrecorded.
+    void CreateMidlineMeasurement();
 
     // ==== Implant manipulator drags (Geometry_ImplantDrags.cpp) ====
 
@@ -1929,14 +1941,16 @@ public:
     // ==== End of pick modes and picked points ====
 
     // ==== Region-note painting (Geometry_RegionPainting.cpp) ====
+    /// Never a note's key (keys are 0-254): AddRegionNote's answer when it made no note.
+    static constexpr std::uint8_t NoRegionNoteKey = 255;
     // A note marks faces of the meshes: a painted face has Face::SegmentFlag set and the note's
     // key in the high byte of its flags. A brush stroke (pick mode 22) is one undo step, opened
     // at its first painted point and closed by the mouse code on release.
 
     /// Creates a note (owned by the scene) under the smallest free key and enters pick mode 22
     /// for it, as one undo step; the colour is the given one with useColor, else the colour of
-    /// the note with the largest key, else the first named colour. The key, or 0 when no key is
-    /// free or the note cannot be made (nothing changes then).
+    /// the note with the largest key, else the first named colour. The key (0-254), or
+    /// NoRegionNoteKey when no key is free or the note cannot be made (nothing changes then).
     std::uint8_t AddRegionNote(const std::wstring& title, float x, float y, float z, bool useColor,
                                std::uint32_t rgba);
     /// Enters pick mode 22 painting for the note under key, as one undo step.
@@ -2396,6 +2410,16 @@ private:
     // The current implant when implants may be dragged in the 3D view (settings, lock, shown
     // kinds, tabs) and it is visible; else null.
     Implants::Implant* GetDraggableImplant() const;
+    // One move of a drag of the current implant's manipulator: the gate, the handle picked at
+    // the first move (rings with rings set), the drag's undo step with its parameter snapshot and
+    // the notifications. step moves the implant with the drag matrix (view x scene) and the set
+    // (null after the first move). True when the move was applied.
+    using ImplantDragStep = std::function<void(Implants::Implant&, const Math::Matrix&, History::HistorySet*)>;
+    bool DragCurrentImplant(const Math::Matrix& view, const Math::Point& cursor, bool first, bool rings,
+                            const ImplantDragStep& step);
+    // The visible mesh hit nearest under (x, y) in front of depth, placed by view x articulator x
+    // scene matrix; depth becomes its hit depth. Null when none lies in front.
+    GeometryObject* PickNearestMesh(float x, float y, const Math::Matrix& view, float& depth);
     OpenGL::BigImageWithMatrix* m_PickedPicturePlane = nullptr;
     // ---- Tooth-contour curves and tooth spacing ----
     bool m_ToothContourCurvesVisible = false;

@@ -23,9 +23,8 @@ Implants::Implant* WithPlacedManipulator(Implants::Implant* implant)
 
 } // namespace
 
-bool Geometry::RotateCurrentImplant(const Math::Matrix& view, const Math::Point& cursor,
-                                    const Math::Vector& viewMovement, const Math::Vector& /*sceneMovement*/,
-                                    bool first)
+bool Geometry::DragCurrentImplant(const Math::Matrix& view, const Math::Point& cursor, bool first, bool rings,
+                                  const ImplantDragStep& step)
 {
     Implants::Implant* implant = WithPlacedManipulator(GetDraggableImplant());
     if (!implant)
@@ -34,13 +33,13 @@ bool Geometry::RotateCurrentImplant(const Math::Matrix& view, const Math::Point&
     drag.Multiply(m_Parameters.sceneMatrix);
     std::unique_ptr<History::HistorySet> set;
     if (first) {
-        if (implant->PickManipulatorHandle(drag, cursor, true) == 0)
+        if (implant->PickManipulatorHandle(drag, cursor, rings) == 0)
             return false;
         set = std::make_unique<History::HistorySet>();
     } else if (implant->activeHandle == 0) {
         return false;
     }
-    implant->RotateByManipulator(drag, cursor, first, viewMovement, first, set.get());
+    step(*implant, drag, set.get());
     if (set) {
         RecordParameters(set.get(), set.get());
         History::HistoryManager::GetInstance()->PushSet(set.release());
@@ -49,61 +48,35 @@ bool Geometry::RotateCurrentImplant(const Math::Matrix& view, const Math::Point&
     UpdateGeometry();
     StateModified();
     return true;
+}
+
+bool Geometry::RotateCurrentImplant(const Math::Matrix& view, const Math::Point& cursor,
+                                    const Math::Vector& viewMovement, const Math::Vector& /*sceneMovement*/,
+                                    bool first)
+{
+    return DragCurrentImplant(view, cursor, first, true,
+                              [&](Implants::Implant& implant, const Math::Matrix& drag, History::HistorySet* set) {
+                                  implant.RotateByManipulator(drag, cursor, first, viewMovement, first, set);
+                              });
 }
 
 bool Geometry::MoveCurrentImplantAlongAxis(const Math::Matrix& view, const Math::Point& cursor,
                                            const Math::Vector& sceneMovement, bool first)
 {
-    Implants::Implant* implant = WithPlacedManipulator(GetDraggableImplant());
-    if (!implant)
-        return false;
-    Math::Matrix drag = view;
-    drag.Multiply(m_Parameters.sceneMatrix);
-    std::unique_ptr<History::HistorySet> set;
-    if (first) {
-        if (implant->PickManipulatorHandle(drag, cursor, false) == 0)
-            return false;
-        set = std::make_unique<History::HistorySet>();
-    } else if (implant->activeHandle == 0) {
-        return false;
-    }
-    implant->MoveAlongManipulatorAxis(drag, cursor, sceneMovement, first, set.get());
-    if (set) {
-        RecordParameters(set.get(), set.get());
-        History::HistoryManager::GetInstance()->PushSet(set.release());
-    }
-    UpdateState();
-    UpdateGeometry();
-    StateModified();
-    return true;
+    return DragCurrentImplant(view, cursor, first, false,
+                              [&](Implants::Implant& implant, const Math::Matrix& drag, History::HistorySet* set) {
+                                  implant.MoveAlongManipulatorAxis(drag, cursor, sceneMovement, first, set);
+                              });
 }
 
 bool Geometry::MoveCurrentImplantManipulatorPoint(const Math::Matrix& view, const Math::Point& cursor,
                                                   const Math::Vector& sceneMovement, bool first)
 {
-    Implants::Implant* implant = WithPlacedManipulator(GetDraggableImplant());
-    if (!implant)
-        return false;
-    Math::Matrix drag = view;
-    drag.Multiply(m_Parameters.sceneMatrix);
-    std::unique_ptr<History::HistorySet> set;
-    if (first) {
-        if (implant->PickManipulatorHandle(drag, cursor, false) == 0)
-            return false;
-        set = std::make_unique<History::HistorySet>();
-    } else if (implant->activeHandle == 0) {
-        return false;
-    }
     // The implant records its own state at the start; the parameters follow as a second step.
-    implant->MoveManipulatorPoint(drag, cursor, sceneMovement, first);
-    if (set) {
-        RecordParameters(set.get(), set.get());
-        History::HistoryManager::GetInstance()->PushSet(set.release());
-    }
-    UpdateState();
-    UpdateGeometry();
-    StateModified();
-    return true;
+    return DragCurrentImplant(view, cursor, first, false,
+                              [&](Implants::Implant& implant, const Math::Matrix& drag, History::HistorySet*) {
+                                  implant.MoveManipulatorPoint(drag, cursor, sceneMovement, first);
+                              });
 }
 
 bool Geometry::EndCurrentImplantMove()

@@ -20,6 +20,29 @@ const auto AcceptAnyPickedPoint = [](const Math::Point&) { return true; };
 } // namespace
 
 // ----------------------------------------------------------------------------------------------
+GeometryObject* Geometry::PickNearestMesh(float x, float y, const Math::Matrix& view, float& depth)
+{
+    const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
+                                                   ArticulatorTransform::RegistrationFlag);
+    GeometryObject* nearest = nullptr;
+    for (GeometryObject* object : m_Objects) {
+        Moveable* item = GetOutermostGroup(object);
+        if (!item || !item->IsVisible())
+            continue;
+        Math::Matrix objectView = view;
+        objectView.Multiply(transform.GetObjectMatrix(object));
+        objectView.Multiply(m_Parameters.sceneMatrix);
+        float hit = depth;
+        Math::GeometryObjectPoint point;
+        if (object->PickFace(x, y, hit, objectView, point, AcceptAnyPickedPoint) && hit < depth) {
+            depth = hit;
+            nearest = object;
+        }
+    }
+    return nearest;
+}
+
+// ----------------------------------------------------------------------------------------------
 bool Geometry::SelectImplantAt(float x, float y, const Math::Matrix& view)
 {
     History::CommandsSet scope(true);
@@ -51,22 +74,8 @@ bool Geometry::SelectImplantAt(float x, float y, const Math::Matrix& view)
             candidate = -1;
         }
     }
-    if (candidate < 0)
+    if (candidate < 0 || PickNearestMesh(x, y, view, best))
         return false;
-    const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
-                                                   ArticulatorTransform::RegistrationFlag);
-    for (GeometryObject* object : m_Objects) {
-        Moveable* item = GetOutermostGroup(object);
-        if (!item || !item->IsVisible())
-            continue;
-        Math::Matrix objectView = view;
-        objectView.Multiply(transform.GetObjectMatrix(object));
-        objectView.Multiply(m_Parameters.sceneMatrix);
-        float depth = best;
-        Math::GeometryObjectPoint point;
-        if (object->PickFace(x, y, depth, objectView, point, AcceptAnyPickedPoint) && depth < best)
-            return false;
-    }
     RecordParameters(&scope, &scope);
     m_Parameters.currentImplantIndex = candidate;
     return true;
@@ -95,20 +104,8 @@ bool Geometry::SetActivePickedItem(float x, float y, const Math::Matrix& view, b
             index = i;
         }
     }
-    const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
-                                                   ArticulatorTransform::RegistrationFlag);
-    for (GeometryObject* object : m_Objects) {
+    if (GeometryObject* object = PickNearestMesh(x, y, view, best)) {
         Moveable* item = GetOutermostGroup(object);
-        if (!item || !item->IsVisible())
-            continue;
-        Math::Matrix objectView = view;
-        objectView.Multiply(transform.GetObjectMatrix(object));
-        objectView.Multiply(m_Parameters.sceneMatrix);
-        float depth = best;
-        Math::GeometryObjectPoint point;
-        if (!object->PickFace(x, y, depth, objectView, point, AcceptAnyPickedPoint) || !(depth < best))
-            continue;
-        best = depth;
         if (item != object) {
             kind = GroupKind;
             index = static_cast<GeometryGroup*>(item)->GetId();

@@ -35,14 +35,14 @@ std::uint8_t Geometry::AddRegionNote(const std::wstring& title, float x, float y
 {
     std::uint8_t key = 0;
     if (!GetFreeRegionNoteKey(key))
-        return 0;
+        return NoRegionNoteKey;
     auto* note = new (std::nothrow) Notes::RegionNote(this);
     auto* set = new (std::nothrow) History::HistorySet();
     if (!note || !set) {
         Utils::WriteLog("Geometry::AddRegionNote memory error");
         delete note;
         delete set;
-        return 0;
+        return NoRegionNoteKey;
     }
     RecordParameters(set, set);
     ClearPicks();

@@ -5,7 +5,7 @@
 #include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
-#include "tovo/history/measurements/HistoryCommandMeasurement.h"
+#include "tovo/measurements/ItemState.h"
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Vector.h"
@@ -14,8 +14,6 @@
 #include <GL/gl.h>
 
 namespace Tovo::Measurements {
-
-using CustomPlaneCommand = History::Measurements::HistoryCommandMeasurement<CustomPlane>;
 
 CustomPlane::CustomPlane(Geometry::Geometry* owner, const std::wstring& name, const Math::GeometryObjectPoint& first,
                          int kind)
@@ -31,15 +29,6 @@ std::vector<CustomPlane*>& CustomPlane::SceneList(Geometry::Geometry& scene)
     return scene.GetCustomPlanes();
 }
 
-void CustomPlane::RecordState(History::HistorySet* set)
-{
-    CustomPlaneCommand* command = new CustomPlaneCommand(set, CustomPlaneCommand::State, m_Owner, this, m_State);
-    if (set)
-        set->AddCommand(command);
-    else
-        History::HistoryManager::GetInstance()->AddCommand(command);
-}
-
 void CustomPlane::Notify() const
 {
     if (!m_Owner)
@@ -51,23 +40,14 @@ void CustomPlane::Notify() const
 
 void CustomPlane::SetVisible(bool visible, History::HistorySet* set)
 {
-    if (m_State.visible == visible)
-        return;
-    RecordState(set);
-    m_State.visible = visible;
-    Notify();
+    if (ChangeItemState(*this, m_State.visible, visible, set))
+        Notify();
 }
 
 void CustomPlane::SetName(const std::wstring& name)
 {
-    if (m_State.name == name)
-        return;
-    RecordState(nullptr);
-    m_State.name = name;
-    if (m_Owner) {
-        m_Owner->StateModified();
-        m_Owner->UpdateState();
-    }
+    if (ChangeItemState(*this, m_State.name, name, nullptr))
+        NotifyRenamed(m_Owner);
 }
 
 void CustomPlane::SetPointWithHistory(int index, const Math::GeometryObjectPoint& point, bool record)
@@ -75,7 +55,7 @@ void CustomPlane::SetPointWithHistory(int index, const Math::GeometryObjectPoint
     if (index < 0 || index > 2)
         return;
     if (record)
-        RecordState(nullptr);
+        RecordItemState(*this, nullptr);
     SetPoint(index, point);
 }
 
@@ -199,7 +179,7 @@ bool CustomPlane::AppendPoint(const Math::GeometryObjectPoint& point, History::H
         slot = 2;
     if (slot < 0)
         return false;
-    RecordState(set);
+    RecordItemState(*this, set);
     m_State.points[static_cast<std::size_t>(slot)] = point;
     m_State.pointSet[static_cast<std::size_t>(slot)] = true;
     m_State.visible = true;
@@ -211,7 +191,7 @@ void CustomPlane::Move(float distance)
 {
     if (!IsDefined())
         return;
-    RecordState(nullptr);
+    RecordItemState(*this, nullptr);
     Math::Matrix matrices[3];
     bool visible[3];
     GetMatrices(matrices, visible);
@@ -254,7 +234,7 @@ int CustomPlane::PickPoint(float x, float y, const Math::Matrix& view, bool reco
         const Math::Point s = m_State.points[static_cast<std::size_t>(i)].point.Transform(matrices[i]).Transform(view);
         if (Math::Point(s.x, s.y, 0.0f).Distance(Math::Point(x, y, 0.0f)) < 0.01f) {
             if (record)
-                RecordState(nullptr);
+                RecordItemState(*this, nullptr);
             return i;
         }
     }
@@ -266,7 +246,7 @@ void CustomPlane::SetProjectionFlag(bool State::*flag, bool value, History::Hist
     if (m_State.*flag == value)
         return;
     History::HistorySet* working = set ? set : new History::HistorySet;
-    RecordState(working);
+    RecordItemState(*this, working);
     if (!set)
         History::HistoryManager::GetInstance()->PushSet(working);
     m_State.*flag = value;
@@ -310,7 +290,7 @@ bool CustomPlane::IsProjectionPlane(ProjectionKind kind) const
 void CustomPlane::ReplaceObject(int newMandibleId, int newMaxillaId, History::HistorySet* set)
 {
     if (set)
-        RecordState(set);
+        RecordItemState(*this, set);
     for (Math::GeometryObjectPoint& p : m_State.points) {
         if (Geometry::GeometryObjectTypes::IsMaxillaId(p.objectId))
             p.objectId = newMaxillaId;

@@ -104,7 +104,6 @@ private:
     Math::Matrix AxisRotation() const;
     // Second and third plane points and the move direction of an axis plane from world point 0.
     void AxisPoints(const Math::Point& p0, Math::Point& second, Math::Point& third, Math::Vector& direction) const;
-    void RecordState(History::HistorySet* set);
     void Notify() const;
     void SetProjectionFlag(bool State::*flag, bool value, History::HistorySet* set);
 

@@ -2,9 +2,8 @@
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
-#include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
-#include "tovo/history/measurements/HistoryCommandMeasurement.h"
+#include "tovo/measurements/ItemState.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
@@ -18,8 +17,6 @@
 namespace Tovo::Measurements {
 
 namespace {
-
-using GuideLineCommand = History::Measurements::HistoryCommandMeasurement<GuideLine>;
 
 // How far the line runs on beyond each of its points.
 constexpr float LineExtension = 50.0f;
@@ -43,15 +40,6 @@ std::vector<GuideLine*>& GuideLine::SceneList(Geometry::Geometry& scene)
     return scene.GetGuideLines();
 }
 
-void GuideLine::RecordState(History::HistorySet* set)
-{
-    auto* command = new GuideLineCommand(set, GuideLineCommand::State, m_Owner, this, m_State);
-    if (set)
-        set->AddCommand(command);
-    else
-        History::HistoryManager::GetInstance()->AddCommand(command);
-}
-
 void GuideLine::Notify() const
 {
     if (!m_Owner)
@@ -63,30 +51,21 @@ void GuideLine::Notify() const
 
 void GuideLine::SetVisible(bool visible, History::HistorySet* set)
 {
-    if (m_State.visible == visible)
-        return;
-    RecordState(set);
-    m_State.visible = visible;
-    Notify();
+    if (ChangeItemState(*this, m_State.visible, visible, set))
+        Notify();
 }
 
 void GuideLine::SetName(const std::wstring& name)
 {
-    if (m_State.name == name)
-        return;
-    RecordState(nullptr);
-    m_State.name = name;
-    if (m_Owner) {
-        m_Owner->StateModified();
-        m_Owner->UpdateState();
-    }
+    if (ChangeItemState(*this, m_State.name, name, nullptr))
+        NotifyRenamed(m_Owner);
 }
 
 void GuideLine::SetColor(const Math::Color& color)
 {
     if (m_State.color.ToRGBA() == color.ToRGBA())
         return;
-    RecordState(nullptr);
+    RecordItemState(*this, nullptr);
     m_State.color = color;
     Notify();
 }
@@ -130,7 +109,7 @@ void GuideLine::SetPoint(int index, const Math::GeometryObjectPoint& point)
 
 bool GuideLine::AppendPoint(const Math::GeometryObjectPoint& point)
 {
-    RecordState(nullptr);
+    RecordItemState(*this, nullptr);
     if (m_State.pointSet[0] && !m_State.pointSet[1]) {
         m_State.points[1] = point;
         m_State.pointSet[1] = true;
@@ -157,7 +136,7 @@ int GuideLine::PickPoint(float x, float y, const Math::Matrix& view, bool record
         const Math::Point s = world[i].Transform(view);
         if (Math::Point(s.x - x, s.y - y, 0.0f).Distance(Math::Point()) < 0.01f) {
             if (record)
-                RecordState(nullptr);
+                RecordItemState(*this, nullptr);
             return i;
         }
     }
@@ -210,7 +189,7 @@ bool GuideLine::SnapToLine(float x, float y, float& bestDepth, const Math::Matri
 void GuideLine::ReplaceObject(int newMandibleId, int newMaxillaId, History::HistorySet* set)
 {
     if (set)
-        RecordState(set);
+        RecordItemState(*this, set);
     for (Math::GeometryObjectPoint& p : m_State.points) {
         if (Geometry::GeometryObjectTypes::IsMaxillaId(p.objectId))
             p.objectId = newMaxillaId;

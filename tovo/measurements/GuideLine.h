@@ -86,7 +86,6 @@ public:
 private:
     // World points of both slots and their meshes' visibility (one look-up for a shared mesh).
     void WorldPoints(Math::Point world[2], bool shown[2]) const;
-    void RecordState(History::HistorySet* set);
     void Notify() const;
 
     State m_State;

@@ -1,9 +1,8 @@
 #include "tovo/measurements/GuideLine2D.h"
 
 #include "tovo/geometry/Geometry.h"
-#include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
-#include "tovo/history/measurements/HistoryCommandMeasurement.h"
+#include "tovo/measurements/ItemState.h"
 #include "tovo/math/Vector.h"
 #include "tovo/opengl/GLExtensions.h"
 
@@ -12,8 +11,6 @@
 namespace Tovo::Measurements {
 
 namespace {
-
-using GuideLine2DCommand = History::Measurements::HistoryCommandMeasurement<GuideLine2D>;
 
 // How far the line runs on beyond each point: across the whole view.
 constexpr float LineExtension2D = 50.0f;
@@ -41,15 +38,6 @@ std::vector<GuideLine2D*>& GuideLine2D::SceneList(Geometry::Geometry& scene)
     return scene.GetGuideLines2D();
 }
 
-void GuideLine2D::RecordState(History::HistorySet* set)
-{
-    auto* command = new GuideLine2DCommand(set, GuideLine2DCommand::State, m_Owner, this, m_State);
-    if (set)
-        set->AddCommand(command);
-    else
-        History::HistoryManager::GetInstance()->AddCommand(command);
-}
-
 void GuideLine2D::Notify() const
 {
     if (!m_Owner)
@@ -61,39 +49,27 @@ void GuideLine2D::Notify() const
 
 void GuideLine2D::SetVisible(bool visible, History::HistorySet* set)
 {
-    if (m_State.visible == visible)
-        return;
-    RecordState(set);
-    m_State.visible = visible;
-    Notify();
+    if (ChangeItemState(*this, m_State.visible, visible, set))
+        Notify();
 }
 
 void GuideLine2D::SetName(const std::wstring& name)
 {
-    if (m_State.name == name)
-        return;
-    RecordState(nullptr);
-    m_State.name = name;
-    if (m_Owner) {
-        m_Owner->StateModified();
-        m_Owner->UpdateState();
-    }
+    if (ChangeItemState(*this, m_State.name, name, nullptr))
+        NotifyRenamed(m_Owner);
 }
 
 void GuideLine2D::SetSymmetryLine(bool symmetryLine, History::HistorySet* set)
 {
-    if (m_State.symmetryLine == symmetryLine)
-        return;
-    RecordState(set);
-    m_State.symmetryLine = symmetryLine;
-    Notify();
+    if (ChangeItemState(*this, m_State.symmetryLine, symmetryLine, set))
+        Notify();
 }
 
 void GuideLine2D::SetColor(const Math::Color& color)
 {
     if (m_State.color.ToRGBA() == color.ToRGBA())
         return;
-    RecordState(nullptr);
+    RecordItemState(*this, nullptr);
     m_State.color = color;
     Notify();
 }
@@ -106,7 +82,7 @@ int GuideLine2D::PickPoint(float x, float y, const Math::Matrix& /*view*/, bool 
         const Math::Point& p = m_State.points[static_cast<std::size_t>(i)];
         if (Math::Point(p.x - x, p.y - y, 0.0f).Distance(Math::Point()) < 0.01f) {
             if (record)
-                RecordState(nullptr);
+                RecordItemState(*this, nullptr);
             return i;
         }
     }
@@ -132,7 +108,7 @@ bool GuideLine2D::MakeSymmetric(const GuideLine2D* symmetryLine, History::Histor
 {
     if (m_State.symmetryLine || !symmetryLine)
         return false;
-    RecordState(set);
+    RecordItemState(*this, set);
     const Math::Point a = symmetryLine->m_State.points[0];
     const Math::Point b = symmetryLine->m_State.points[1];
     const double ux = double(b.x) - a.x, uy = double(b.y) - a.y;
@@ -154,7 +130,7 @@ bool GuideLine2D::MakeSymmetric(const GuideLine2D* symmetryLine, History::Histor
 bool GuideLine2D::AppendPoint(const Math::Point& point, bool record)
 {
     if (record)
-        RecordState(nullptr);
+        RecordItemState(*this, nullptr);
     if (m_State.pointSet[0] && !m_State.pointSet[1]) {
         m_State.points[1] = point;
         m_State.mirrorPoints[1] = m_State.mirrorPoints[0];

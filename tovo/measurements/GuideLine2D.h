@@ -87,7 +87,6 @@ public:
     static std::vector<GuideLine2D*>& SceneList(Geometry::Geometry& scene);
 
 private:
-    void RecordState(History::HistorySet* set);
     void Notify() const;
 
     State m_State;

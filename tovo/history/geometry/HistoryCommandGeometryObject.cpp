@@ -2,6 +2,7 @@
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryRefresh.h"
 #include "tovo/zebris/Zebris.h"
 
 #include <algorithm>
@@ -66,13 +67,9 @@ void HistoryCommandGeometryObject::BeginUpdate()
 void HistoryCommandGeometryObject::EndUpdate()
 {
     if (scene) {
-        scene->EndHistoryUpdate();
-        scene->UpdateState();
-        scene->UpdateGeometry();
+        EndHistoryUpdateAndRefresh(scene);
     } else if (object && EditsObjectOnly()) {
-        object->EndHistoryUpdate();
-        object->UpdateState();
-        object->UpdateGeometry();
+        EndHistoryUpdateAndRefresh(object);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryJobCheckImplantsSafetyZones.h"
+#include "tovo/history/HistoryRefresh.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantSettings.h"
 
@@ -88,9 +89,7 @@ void HistoryCommandImplant::EndUpdate()
     // The safety-zone marks follow the restored implant.
     if (implant)
         Tovo::Geometry::GeometryJobCheckImplantsSafetyZones::UpdateImplantSafetyZoneConflicts(scene, implant);
-    scene->EndHistoryUpdate();
-    scene->UpdateState();
-    scene->UpdateGeometry();
+    EndHistoryUpdateAndRefresh(scene);
 }
 
 void HistoryCommandImplant::Release()

@@ -1,6 +1,7 @@
 #include "tovo/history/measurements/HistoryCommandMacro.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryRefresh.h"
 #include "tovo/measurements/MacroProgram.h"
 #include "tovo/measurements/MacroProgramList.h"
 #include "tovo/measurements/Measurement.h"
@@ -122,11 +123,7 @@ void HistoryCommandMacro::Swap()
 void HistoryCommandMacro::EndUpdate()
 {
     Tovo::Geometry::Geometry* scene = list ? list->GetOwner() : nullptr;
-    if (!scene)
-        return;
-    scene->EndHistoryUpdate();
-    scene->UpdateState();
-    scene->UpdateGeometry();
+    EndHistoryUpdateAndRefresh(scene);
 }
 
 void HistoryCommandMacro::Release()

@@ -3,6 +3,7 @@
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryCommand.h"
+#include "tovo/history/HistoryRefresh.h"
 
 #include <algorithm>
 #include <utility>
@@ -72,11 +73,7 @@ public:
     /// Lowers the scene's counter, then UpdateState and UpdateGeometry.
     void EndUpdate() override
     {
-        if (!scene)
-            return;
-        scene->EndHistoryUpdate();
-        scene->UpdateState();
-        scene->UpdateGeometry();
+        EndHistoryUpdateAndRefresh(scene);
     }
 
     /// An item out of the scene is deleted.

@@ -1,6 +1,7 @@
 #include "tovo/history/measurements/HistoryCommandMeasurementCommon.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryRefresh.h"
 #include "tovo/measurements/Measurement.h"
 
 namespace Tovo::History::Measurements {
@@ -42,11 +43,7 @@ void HistoryCommandMeasurementCommon::Swap()
 
 void HistoryCommandMeasurementCommon::EndUpdate()
 {
-    if (!scene)
-        return;
-    scene->EndHistoryUpdate();
-    scene->UpdateState();
-    scene->UpdateGeometry();
+    EndHistoryUpdateAndRefresh(scene);
 }
 
 } // namespace Tovo::History::Measurements

@@ -1,6 +1,7 @@
 #include "tovo/history/measurements/HistoryCommandPARIndexAnalyse.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryRefresh.h"
 
 #include <utility>
 
@@ -28,11 +29,7 @@ void HistoryCommandPARIndexAnalyse::Swap()
 void HistoryCommandPARIndexAnalyse::EndUpdate()
 {
     Tovo::Geometry::Geometry* scene = analyse ? analyse->GetOwner() : nullptr;
-    if (!scene)
-        return;
-    scene->EndHistoryUpdate();
-    scene->UpdateState();
-    scene->UpdateGeometry();
+    EndHistoryUpdateAndRefresh(scene);
 }
 
 } // namespace Tovo::History::Measurements

@@ -1,6 +1,7 @@
 #include "tovo/history/measurements/HistoryCommandSymetry.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryRefresh.h"
 
 #include <utility>
 
@@ -56,11 +57,7 @@ void HistoryCommandSymetry::Swap()
 void HistoryCommandSymetry::EndUpdate()
 {
     Tovo::Geometry::Geometry* scene = symetry ? symetry->GetOwner() : nullptr;
-    if (!scene)
-        return;
-    scene->EndHistoryUpdate();
-    scene->UpdateState();
-    scene->UpdateGeometry();
+    EndHistoryUpdateAndRefresh(scene);
 }
 
 } // namespace Tovo::History::Measurements

@@ -1,6 +1,7 @@
 #include "tovo/history/notes/HistoryCommandRegionNote.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryRefresh.h"
 
 #include <utility>
 
@@ -55,11 +56,7 @@ void HistoryCommandRegionNote::Swap()
 
 void HistoryCommandRegionNote::EndUpdate()
 {
-    if (!scene)
-        return;
-    scene->EndHistoryUpdate();
-    scene->UpdateState();
-    scene->UpdateGeometry();
+    EndHistoryUpdateAndRefresh(scene);
 }
 
 void HistoryCommandRegionNote::Release()
