@@ -423,6 +423,52 @@ TEST_F(ScenePaint, LabelsSitBesideTheirPointsWithTheirItemsTexts)
     }
 }
 
+TEST_F(ScenePaint, HalfSectionKeepsTheChosenSideOfXWithAnySectionAndIsUndoneAfterTheMeshes)
+{
+    glLoadIdentity();
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_LIGHT1);
+    struct Case {
+        int side;
+        bool wafer;
+        GLdouble a; // expected x coefficient of clip plane 2 (0: the half section is off)
+    };
+    for (const Case& c : {Case{0, false, 0.0}, Case{1, false, 1.0}, Case{2, false, -1.0}, Case{-1, false, -1.0},
+                          Case{1, true, 1.0}, Case{2, true, -1.0}}) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " wafer " << c.wafer);
+        scene->GetParameters().halfSectionSide = c.side;
+        scene->GetParameters().planePoints.clear();
+        if (c.wafer)
+            scene->GetParameters().planePoints = {Point(0, 0, 0), Point(1, 0, 0), Point(0, 1, 0)};
+        const GLdouble untouched[4] = {0.0, 0.0, 7.0, 0.0};
+        glClipPlane(GL_CLIP_PLANE2, untouched);
+        scene->SetSectionClipPlanes();
+        GLdouble plane[4];
+        glGetClipPlane(GL_CLIP_PLANE2, plane);
+        if (c.a == 0.0) {
+            EXPECT_EQ(plane[2], 7.0);
+            EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+        } else {
+            EXPECT_EQ(plane[0], c.a);
+            EXPECT_EQ(plane[1], 0.0);
+            EXPECT_EQ(plane[2], 0.0);
+            EXPECT_EQ(plane[3], 0.0);
+            EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+            EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+        }
+        // The meshes' drawing enables the planes it uses.
+        glEnable(GL_CLIP_PLANE2);
+        scene->ResetSectionClipPlanes();
+        EXPECT_EQ(glIsEnabled(GL_CLIP_PLANE2) == GL_TRUE, c.a == 0.0);
+        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+        EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+        glDisable(GL_CLIP_PLANE2);
+    }
+    scene->GetParameters().halfSectionSide = 0;
+    scene->GetParameters().planePoints.clear();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST(DrillGuideRegionQuad, LiesOnTheOutlinePlaneOverTheFaceFacingItsNormal)
 {
     Tovo::Geometry::DrillGuideRegion region;

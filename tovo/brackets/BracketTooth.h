@@ -41,6 +41,8 @@ public:
     Math::Point GetAxisPoint(int i, const Math::Matrix& matrix) const;
     /// Stores picked reference point i (0..3; ignored otherwise).
     void SetReferencePoint(int i, const Math::GeometryObjectPoint& point);
+    /// Axis point i as stored, on its mesh (an index of 1 or more gives point 1).
+    const Math::GeometryObjectPoint& GetStoredAxisPoint(int i) const { return m_AxisPoints[i >= 1 ? 1 : 0]; }
     /// Stores axis point i (an index of 2 or more writes point 1).
     void SetAxisPoint(int i, const Math::GeometryObjectPoint& point);
     /// Marks the axis as computed (or not) from the picked points.

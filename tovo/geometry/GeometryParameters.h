@@ -102,6 +102,9 @@ struct GeometryParameters {
     int extraClipPlaneEnabled = 0;
     /// The jaws are drawn clipped by the occlusal section (maxilla by clip plane 1, mandible by 0).
     bool occlusalSection = false;
+    /// Half section of the drawn meshes: 0 off, 1 keeps the positive-x half, any other value the
+    /// negative-x half.
+    int halfSectionSide = 0;
     /// Distance map: shown flag and kind (0 none, 1 occlusion, 2 collisions).
     bool distanceMapShown = true;
     int distanceMapKind = 0;

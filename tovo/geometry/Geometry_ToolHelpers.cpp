@@ -1,7 +1,11 @@
 // Small scene operations serving one tool each: the clip planes around the meshes' drawing,
-// the removal of a region note's marks and the commit of the face selection.
+// the head orientation from the Frankfort-plane points, the tooth-axis and midline measurements
+// of a read model file, the removal of a region note's marks and the commit of the face
+// selection.
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/brackets/BracketTooth.h"
 #include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/RegionNoteMark.h"
@@ -9,6 +13,7 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+#include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
 
@@ -24,6 +29,24 @@ namespace {
 constexpr float OcclusalSectionShare = 0.3f;
 /// Pick mode of the face-selection brush.
 constexpr int SelectionPickMode = 32;
+/// Tooth-measurement kind of the axis of tooth index 0 (the others follow, up to 107).
+constexpr int ToothAxisMeasurementKind = 76;
+/// Tooth indices of FDI teeth 11 and 41.
+constexpr int UpperCentralIncisor = 0;
+constexpr int LowerCentralIncisor = 24;
+
+/// An unrecorded measurement between two axis points, both set; shown as given.
+Measurements::PointToPointMeasurement* AxisMeasurement(Geometry* scene, const std::wstring& name,
+                                                        const Math::GeometryObjectPoint& from,
+                                                        const Math::GeometryObjectPoint& to, bool visible)
+{
+    auto* measurement = new Measurements::PointToPointMeasurement(scene, name, 0);
+    Measurements::TwoPointMeasurementState& state = measurement->GetState();
+    state.points = {from, to};
+    state.set = {true, true};
+    state.visible = visible;
+    return measurement;
+}
 
 /// Sets clip plane `plane` to keep the side of point + normal (in the current modelview space).
 void SetClipPlaneThrough(GLenum plane, const Math::Point& point, const Math::Vector& normal)
@@ -47,9 +70,7 @@ void Geometry::SetSectionClipPlanes()
         const Math::Vector n = Normalized(Math::Vector(plane.normal));
         SetClipPlaneThrough(GL_CLIP_PLANE0, points[0] + n * -m_Parameters.waferMandibleHeight, n);
         SetClipPlaneThrough(GL_CLIP_PLANE1, points[0] + n * m_Parameters.waferMaxillaHeight, -n);
-        return;
-    }
-    if (m_Parameters.occlusalSection) {
+    } else if (m_Parameters.occlusalSection) {
         const Math::BoundingBox box = GetBoundingBox();
         const float height = box.max.z - box.min.z;
         Math::Matrix lower;
@@ -77,6 +98,12 @@ void Geometry::SetSectionClipPlanes()
         glDisable(GL_CULL_FACE);
         glEnable(GL_LIGHT1);
     }
+    if (m_Parameters.halfSectionSide != 0) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_LIGHT1);
+        const float side = m_Parameters.halfSectionSide == 1 ? 1.0f : -1.0f;
+        SetClipPlaneThrough(GL_CLIP_PLANE2, Math::Point(), Math::Vector(side, 0.0f, 0.0f));
+    }
 }
 
 void Geometry::ResetSectionClipPlanes()
@@ -90,6 +117,57 @@ void Geometry::ResetSectionClipPlanes()
         glEnable(GL_CULL_FACE);
         glDisable(GL_LIGHT1);
     }
+    if (m_Parameters.halfSectionSide != 0) {
+        glDisable(GL_LIGHT1);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_CLIP_PLANE2);
+    }
+}
+
+void Geometry::OrientByFrankfortPlane()
+{
+    const std::vector<Math::GeometryObjectPoint>& points = m_Parameters.orientationPoints;
+    if (points.size() != 4)
+        return;
+    Math::Point w[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        Math::Matrix world;
+        GetObjectMatrix(world, points[i].objectId);
+        w[i] = points[i].point.Transform(world);
+    }
+    Math::Plane horizontal;
+    horizontal.SetFromPoints(w[0], w[1], w[2]);
+    const Math::Vector n = Normalized(Math::Vector(horizontal.normal));
+    Math::Plane sagittal;
+    sagittal.SetFromPoints(w[0], w[2], w[2] + n);
+    const Math::Vector m = Normalized(Math::Vector(sagittal.normal));
+    Math::Plane through3;
+    through3.SetFromPointAndNormal(w[3], w[2] - w[0]);
+    SetCoordinateSystem(through3.IntersectLine(w[2], w[0]), m, n);
+}
+
+bool Geometry::CreateToothAxisMeasurements()
+{
+    for (const auto& [toothIndex, tooth] : m_BracketTeeth) {
+        if (!tooth || !tooth->HasAxis() || toothIndex < 0 || toothIndex > 31)
+            continue;
+        Measurements::Measurement*& entry = m_ToothMeasurements[ToothAxisMeasurementKind + toothIndex];
+        delete entry;
+        entry = AxisMeasurement(this, L"", tooth->GetStoredAxisPoint(0), tooth->GetStoredAxisPoint(1), true);
+    }
+    return true;
+}
+
+void Geometry::CreateMidlineMeasurement()
+{
+    if (!ApplicationSettings::Settings::Instance().DoFrontMeasurement)
+        return;
+    const Brackets::BracketTooth* upper = GetTooth(UpperCentralIncisor);
+    const Brackets::BracketTooth* lower = GetTooth(LowerCentralIncisor);
+    if (!upper || !lower || !upper->HasAxis() || !lower->HasAxis())
+        return;
+    m_Measurements.push_back(
+        AxisMeasurement(this, L"11-41", upper->GetStoredAxisPoint(0), lower->GetStoredAxisPoint(0), false));
 }
 
 void Geometry::ClearRegion(unsigned char regionIndex)
