@@ -10,6 +10,7 @@
 #include "tovo/utils/Log.h"
 
 #include "benchmarks/JawMeshes.h"
+#include "benchmarks/PythonScript.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/clip.h>
@@ -24,7 +25,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -145,14 +145,8 @@ void RunVtk(benchmark::State& state, const QString& body, const QStringList& arg
         "import sys, time, vtk\n"
         "r = vtk.vtkSTLReader()\nr.SetFileName(sys.argv[1])\nr.Update()\nmesh = r.GetOutput()\n") + body;
     for (auto _ : state) {
-        QProcess process;
-        process.start(QStringLiteral("/usr/bin/python3"),
-                      QStringList{QStringLiteral("-c"), script, TestMeshes().stl} + arguments);
-        if (!process.waitForFinished(1800000) || process.exitCode() != 0) {
-            state.SkipWithError("python3-vtk9 failed");
-            return;
-        }
-        const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
+        const QList<QByteArray> fields =
+            Tovo::Bench::RunPythonScript(script, QStringList{TestMeshes().stl} + arguments);
         if (fields.size() != 2 || fields[1].toInt() <= 0) {
             state.SkipWithError("VTK gave no mesh");
             return;
