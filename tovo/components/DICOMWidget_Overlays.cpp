@@ -51,6 +51,7 @@ void DICOMWidget::DrawOverlays(QImage& image)
     frame.halfHeight = image.height() / 2;
     QPainter painter(&image);
     DrawMeasurementsOverlay(painter, frame);
+    DrawAirwayOverlay(painter, frame);
     DrawMeshOutlines(painter, frame);
     DrawManipulator(painter, frame);
     if (Tovo::Geometry::Geometry* scene = study->GetActiveGeometry())
