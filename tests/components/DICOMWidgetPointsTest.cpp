@@ -422,14 +422,18 @@ TEST_F(SlicePoints, TheAirwayOverlayShowsThePathAndTheSectionUnderTheMouse)
     ASSERT_TRUE(airway->CreateMask(study.get(), nullptr));
     volume.SetActiveMask(static_cast<int>(volume.GetMaskSets().size()) - 1, nullptr);
     ASSERT_EQ(volume.GetActiveMask(), airway->GetMask());
-    for (std::uint32_t l = 2; l <= 18; ++l) {
-        const Tovo::Layers::Layer* layer = volume.GetLayer(l);
-        ASSERT_TRUE(airway->GetMask()->AddLayerMask(layer, nullptr));
-        Tovo::Layers::LayerMask* bits = airway->GetMask()->GetLayerMask(layer);
-        for (std::uint32_t r = 12; r <= 18; ++r)
-            for (std::uint32_t c = 17; c <= 23; ++c)
-                bits->SetBit(c, r, true);
-    }
+    const auto fillLumen = [&] {
+        for (std::uint32_t l = 2; l <= 18; ++l) {
+            const Tovo::Layers::Layer* layer = volume.GetLayer(l);
+            if (!airway->GetMask()->HasLayerMask(layer))
+                ASSERT_TRUE(airway->GetMask()->AddLayerMask(layer, nullptr));
+            Tovo::Layers::LayerMask* bits = airway->GetMask()->GetLayerMask(layer);
+            for (std::uint32_t r = 12; r <= 18; ++r)
+                for (std::uint32_t c = 17; c <= 23; ++c)
+                    bits->SetBit(c, r, true);
+        }
+    };
+    fillLumen();
     for (const Point& p : {Point(0.0f, 0.0f, -4.0f), Point(0.0f, 0.0f, 4.0f)}) {
         Tovo::Measurements::AirwayPathPoint control;
         Tovo::Measurements::AirwaysMeasurement::VoxelOf(volume, p, control.voxel);
@@ -450,15 +454,16 @@ TEST_F(SlicePoints, TheAirwayOverlayShowsThePathAndTheSectionUnderTheMouse)
     view->SetViewState(state);
     view->SetStudy(study.get());
     const QColor red(255, 0, 0);
-    // Red within a pixel of the point (the hover lands on whole pixels).
-    const auto redAt = [&](const Point& scenePoint) {
+    // The colour within a pixel of the point (the hover lands on whole pixels).
+    const auto colourNear = [&](const Point& scenePoint, const QColor& colour) {
         const QPoint at = ScreenOf(scenePoint);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (view->GetSliceImage()->pixelColor(at + QPoint(dx, dy)) == red)
+                if (view->GetSliceImage()->pixelColor(at + QPoint(dx, dy)) == colour)
                     return true;
         return false;
     };
+    const auto redAt = [&](const Point& scenePoint) { return colourNear(scenePoint, red); };
     const Point onPath(0.0f, 0.0f, 2.0f), onSection(0.0f, 0.8f, 1.0f), beyondLumen(0.0f, 2.2f, 1.0f);
     EXPECT_FALSE(redAt(onPath)) << "nothing while the airways are not shown";
 
@@ -478,6 +483,29 @@ TEST_F(SlicePoints, TheAirwayOverlayShowsThePathAndTheSectionUnderTheMouse)
     Tovo::Test::Hover(view.get(), ScreenOf(Point(0.0f, 3.0f, 1.0f)));
     EXPECT_FALSE(view->IsAirwayAreaShown());
     EXPECT_FALSE(redAt(onSection));
+
+    // After an analysis, the smallest section shows as a light grey line across the lumen with
+    // its area as a label (the areas and the lumen are laid down again over the analysis').
+    airway->RunAnalysis(study.get());
+    ASSERT_TRUE(airway->IsComplete());
+    ASSERT_EQ(volume.GetActiveMask(), airway->GetMask());
+    fillLumen();
+    std::vector<float>& areas = airway->GetAreas();
+    areas.assign(airway->GetSamples().size(), 20.0f);
+    const std::size_t smallest = areas.size() / 3;
+    areas[smallest] = 7.5f;
+    airway->SetMinimumIndex(static_cast<int>(smallest));
+    airway->SetBox(low, high);
+    const QImage withoutMinimum = *view->GetSliceImage();
+    view->SetMinimumSectionShown(true);
+    const Point minimum = airway->GetSamples()[smallest].point.point;
+    const QColor grey(230, 230, 230);
+    EXPECT_TRUE(colourNear(minimum + Vector(0.0f, -0.8f, 0.0f), grey));
+    EXPECT_FALSE(colourNear(minimum + Vector(0.0f, -2.2f, 0.0f), grey));
+    EXPECT_NE(*view->GetSliceImage(), withoutMinimum);
+    EXPECT_TRUE(view->grab().save(QDir::current().filePath("DICOMWidgetAirwayMinimum.png")));
+    view->SetMinimumSectionShown(false);
+    EXPECT_EQ(*view->GetSliceImage(), withoutMinimum);
 
     // A control point 0.2 mm off the slice hides the path.
     Tovo::Measurements::AirwayPathPoint moved = airway->GetState().controlPoints[1];
