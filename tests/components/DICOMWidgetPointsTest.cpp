@@ -390,6 +390,47 @@ TEST_F(SlicePoints, ThePanoramicCurveChoiceIsOneStepWithTheViewAndTheCurve)
     EXPECT_EQ(curves.GetActiveIndex(), 0);
 }
 
+TEST_F(SlicePoints, HoverShowsTheCursorOfWhatAPressWouldGrab)
+{
+    view->grab();
+    const Tovo::Components::CrossGeometry& g = view->GetCrossGeometry();
+    ASSERT_EQ(g.line1State, 2);
+    ASSERT_EQ(g.line2State, 2);
+    ASSERT_TRUE(view->AreLine1HandlesAtEnds());
+    // A point of a line at a distance from its end away from the labels (bottom or right).
+    const auto fromEnd = [](const Point* ends, float pixels) {
+        const bool firstFar = ends[0].x + ends[0].y > ends[1].x + ends[1].y;
+        const Point& end = firstFar ? ends[0] : ends[1];
+        const Point& other = firstFar ? ends[1] : ends[0];
+        const Vector towards = Tovo::Math::Normalized(other - end);
+        return Pixel(end + towards * pixels);
+    };
+    const QPixmap turning(":/resources/cursors/rotate.png");
+    ASSERT_FALSE(turning.isNull());
+    struct Case {
+        const char* what;
+        QPoint at;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {"button", view->GetButtonRect(1).center(), Qt::PointingHandCursor},
+        {"crossing", QPoint(200, 150), Qt::SizeAllCursor},
+        {"line 1", fromEnd(g.line1, 100.0f), Qt::SizeHorCursor},
+        {"line 2", fromEnd(g.line2, 100.0f), Qt::SizeVerCursor},
+        {"slab handle of line 1", fromEnd(g.line1, 10.0f), Qt::SplitHCursor},
+        {"slab handle of line 2", fromEnd(g.line2, 10.0f), Qt::SplitVCursor},
+        {"turning zone", fromEnd(g.line1, 35.0f), Qt::BitmapCursor},
+        {"empty", QPoint(300, 60), Qt::ArrowCursor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tovo::Test::Hover(view.get(), c.at);
+        EXPECT_EQ(view->cursor().shape(), c.shape);
+    }
+    Tovo::Test::Hover(view.get(), fromEnd(g.line2, 35.0f));
+    EXPECT_EQ(view->cursor().pixmap().toImage(), turning.toImage());
+    EXPECT_EQ(view->cursor().hotSpot(), QPoint(9, 10));
+}
+
 TEST_F(SlicePoints, TheDensityReadOutShowsTheSampleUnderTheMouse)
 {
     // The phantom's voxel (c, r, l) spans volume x from (c - 20) x 0.5 mm, y from (r - 15) x
