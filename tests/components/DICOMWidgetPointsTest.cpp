@@ -234,6 +234,31 @@ TEST_F(SlicePoints, PickToolPlacesAtMostFiveCurvePointsAndDragsThemInOneStep)
     ExpectNear(curves.GetActivePoints()[2], before, 1e-6f);
 }
 
+TEST_F(SlicePoints, PickToolPlacesMeasurementPointsWhereClicked)
+{
+    scene->SetMeasurementsTabActive(true, false);
+    scene->GetParameters().pickMode = 7;
+    view->SetOperationMode(6, true);
+    SliceContext frame;
+    view->GetSliceFrame(frame);
+    const Point targets[] = {Point(-3.0f, 2.0f, 0.0f), Point(5.0f, -1.0f, 0.0f)};
+    for (const Point& target : targets) {
+        const QPoint click = ScreenOf(target);
+        Tovo::Test::Press(view.get(), click);
+        Tovo::Test::Drag(view.get(), click + QPoint(20, 0));
+        Tovo::Test::Release(view.get(), click + QPoint(20, 0));
+    }
+    ASSERT_EQ(scene->GetMeasurements().size(), 1u);
+    Tovo::Measurements::Measurement* measurement = scene->GetMeasurements()[0];
+    for (int i = 0; i < 2; ++i) {
+        Point p;
+        ASSERT_TRUE(measurement->GetWorldPoint(i, p));
+        // Within a pixel of the click, on the slice; the moves after the click drag nothing.
+        ExpectNear(p, targets[i], 0.1f);
+    }
+    EXPECT_EQ(view->GetViewState().pan.x, 0.0f);
+}
+
 TEST_F(SlicePoints, TheMenuOffersWhatLiesUnderTheMouseAndItsCurveActionsEditTheCurve)
 {
     Tovo::Layers::PanoramicCurves& curves = study->GetLayerContainer().GetParameters().m_Curves;
