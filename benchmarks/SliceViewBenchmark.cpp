@@ -56,7 +56,6 @@ struct SliceScene {
             stl[j] = folder.filePath(QString("jaw%1.stl").arg(j));
             Tovo::Bench::WriteBinaryStl(*jaw, stl[j]);
         }
-        volume.SetSectionThickness(Vector(kSlab, kSlab, kSlab), false, false);
     }
 };
 
@@ -66,11 +65,15 @@ SliceScene& Scene()
     return scene;
 }
 
+// Arguments: the slab (mm) and whether the jaws' outlines are drawn, so that the parts of the
+// rebuild can be told apart.
 void BM_SliceViewWheelNotch(benchmark::State& state)
 {
     SliceScene& data = Scene();
+    const float slab = static_cast<float>(state.range(0));
+    data.study.GetLayerContainer().SetSectionThickness(Vector(slab, slab, slab), false, false);
     Tovo::Components::DICOMViewWidget layout;
-    layout.SetShowOutline(true);
+    layout.SetShowOutline(state.range(1) != 0);
     Tovo::Components::DICOMWidget view(Vector(1, 0, 0), Vector(0, 1, 0), 1.0f, &layout);
     view.resize(512, 512);
     view.SetStudy(&data.study);
@@ -137,7 +140,13 @@ void BM_SliceViewWheelNotchVtk(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SliceViewWheelNotch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SliceViewWheelNotch)
+    ->ArgNames({"slab_mm", "jaws"})
+    ->Args({static_cast<int>(kSlab), 1})
+    ->Args({static_cast<int>(kSlab), 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK(BM_SliceViewWheelNotchVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv)

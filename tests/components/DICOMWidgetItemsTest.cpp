@@ -607,6 +607,13 @@ protected:
     Tovo::Components::DICOMViewWidget layout;
 };
 
+TEST_F(SliceManipulator, TheFirstOutlineBuildsTheMeshBoxHierarchy)
+{
+    ASSERT_FALSE(jaw->IsBoundBoxCalculated());
+    auto view = AxialView(&layout, 0.1f);
+    EXPECT_NE(jaw->GetCollisionTree(), nullptr) << "later slices cut only the faces near them";
+}
+
 TEST_F(SliceManipulator, TheManipulatorMovesAndTurnsTheCurrentItemInOneStepEach)
 {
     HistoryManager& history = *HistoryManager::GetInstance();
