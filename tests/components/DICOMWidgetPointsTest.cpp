@@ -491,8 +491,9 @@ TEST_F(SlicePoints, TheAirwayOverlayShowsThePathAndTheSectionUnderTheMouse)
     const auto fillLumen = [&] {
         for (std::uint32_t l = 2; l <= 18; ++l) {
             const Tovo::Layers::Layer* layer = volume.GetLayer(l);
-            if (!airway->GetMask()->HasLayerMask(layer))
+            if (!airway->GetMask()->HasLayerMask(layer)) {
                 ASSERT_TRUE(airway->GetMask()->AddLayerMask(layer, nullptr));
+            }
             Tovo::Layers::LayerMask* bits = airway->GetMask()->GetLayerMask(layer);
             for (std::uint32_t r = 12; r <= 18; ++r)
                 for (std::uint32_t c = 17; c <= 23; ++c)
