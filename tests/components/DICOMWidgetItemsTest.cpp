@@ -9,6 +9,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
+#include "tovo/components/ImplantsLibraryDialog.h"
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -36,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -444,10 +446,23 @@ TEST_F(SliceItems, ToothIconsAreSelectedCentredDraggedAndAskForImplants)
     history.Undo();
     EXPECT_FLOAT_EQ(marks()[index].m_fPosition, before) << "one step for the drag";
 
-    // A double click on an icon asks the library for an implant; elsewhere it deselects.
+    // A double click on an icon asks the library for an implant (the dialog is cancelled here);
+    // elsewhere it deselects.
     view->UpdateAndRepaint();
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&dialogShown] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<Tovo::Components::ImplantsLibraryDialog*>(window);
+                dialog && dialog->isVisible()) {
+                dialogShown = true;
+                dialog->reject();
+            }
+    });
+    const std::size_t implantCount = scene->GetImplants().size();
     Tovo::Test::SendMouse(view.get(), QEvent::MouseButtonDblClick, press);
     EXPECT_EQ(library.count(), 1);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(scene->GetImplants().size(), implantCount);
     Tovo::Test::SendMouse(view.get(), QEvent::MouseButtonDblClick, QPoint(2, 2));
     EXPECT_EQ(library.count(), 1);
     EXPECT_EQ(volume.GetParameters().m_Curves.CountSelectedImplantMarks(), 0);
@@ -591,6 +606,13 @@ protected:
     Tovo::Geometry::GeometryObject* jaw = nullptr;
     Tovo::Components::DICOMViewWidget layout;
 };
+
+TEST_F(SliceManipulator, TheFirstOutlineBuildsTheMeshBoxHierarchy)
+{
+    ASSERT_FALSE(jaw->IsBoundBoxCalculated());
+    auto view = AxialView(&layout, 0.1f);
+    EXPECT_NE(jaw->GetCollisionTree(), nullptr) << "later slices cut only the faces near them";
+}
 
 TEST_F(SliceManipulator, TheManipulatorMovesAndTurnsTheCurrentItemInOneStepEach)
 {

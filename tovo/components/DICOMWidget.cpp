@@ -9,6 +9,8 @@
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/studies/Study.h"
 
+#include <QPixmap>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +29,11 @@ DICOMWidget::DICOMWidget(const Vector& axisU, const Vector& axisV, float rotatio
     crossLine1Color = Qt::red;
     crossLine2Color = Qt::green;
     setMinimumSize(100, 100);
+    setMouseTracking(true);
     lastRect = rect();
+    const QPixmap rotatePicture(":/resources/cursors/rotate.png");
+    rotateCursor = rotatePicture.isNull() ? QCursor(Qt::OpenHandCursor) : QCursor(rotatePicture, 9, 10);
+    CreateActions();
 }
 
 DICOMWidget::~DICOMWidget() = default;

@@ -10,6 +10,7 @@
 #include "tovo/math/Vector.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -19,13 +20,22 @@
 #include <memory>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QPainter;
 
 namespace Tovo::Images {
 class ImageBuffer;
 }
+namespace Tovo::Implants {
+class ImplantInserter;
+}
 namespace Tovo::Layers {
 struct ToothMark;
+}
+namespace Tovo::Measurements {
+class AirwaysMeasurement;
+class Measurement;
 }
 
 namespace Tovo::Components {
@@ -190,8 +200,10 @@ public:
     /// The ruler step in millimetres for a zoom: ticks at least 20 pixels apart.
     static int RulerStep(float zoom);
     /// Drag mode of the last press: 1 nerve point, 2 centre, 3 rotate the other slices, 4 view
-    /// drag, 5 and 6 move and turn an implant, 7 and 8 slab thickness along line 1 and 2, 11 and
-    /// 12 one line alone, 13 mask brush, 15-21 and 23 the manipulator; 0 none.
+    /// drag, 5 and 6 move and turn an implant, 7 and 8 slab thickness along line 1 and 2, 9 a
+    /// measurement point, 10 a panoramic curve point, 11 and 12 one line alone, 13 mask brush,
+    /// 14 a custom plane point, 15-21 and 23 the manipulator, 24 a tooth icon, 25 the
+    /// measurement label; 0 none.
     int GetMouseMode() const { return mouseMode; }
     /// The cross-line drag a press at pos would start (7, 3, 8, 2, 11 or 12), or 0.
     int CrossLineModeAt(const QPoint& pos) const;
@@ -226,6 +238,40 @@ public:
     /// The cursor code a hover at pos shows: 0 arrow, 1 pointing hand, 2 rotate, 3 size all,
     /// 4 split horizontal, 5 split vertical, 6 size horizontal, 7 size vertical.
     int HoverCodeAt(const QPoint& pos) const;
+    /// The cursor of a hover code.
+    QCursor CursorOfCode(int code) const;
+    /// The right-button menu at pos (null when it would be empty); it grabs the nerve point and
+    /// the curve point under pos for its actions.
+    std::unique_ptr<QMenu> ContextMenuAt(const QPoint& pos);
+    /// The panoramic curve choice: 0 off, 1 maxilla, 2 mandible; one undo step with the view.
+    void ChoosePanoramicCurve(int choice);
+    /// Which curve the panoramic curve dialog offers as current: 0 off, 1 maxilla, 2 mandible.
+    int GetPanoramicCurveChoice() const;
+    /// The measurement point drag (9), label drag (25) or plane point drag (14) a press at pos
+    /// would start, or 0; the point index into index.
+    int MeasurementModeAt(const QPoint& pos, int* index = nullptr) const;
+    /// Index of the panoramic curve point under pos, -1 none.
+    int CurvePointAt(const QPoint& pos) const;
+    /// Whether the last hover evaluated an airway section under the mouse, and its area (mm2).
+    bool IsAirwayAreaShown() const { return areaShown; }
+    float GetAirwayArea() const { return areaValue; }
+    /// The density read-out: the sample under the mouse minus 32768, 0 outside the volume.
+    int GetDensityValue() const { return densityValue; }
+    /// Shows the smallest airway section on the slice.
+    void SetMinimumSectionShown(bool shown);
+
+public slots:
+    void RemoveNervePointActionTriggered();
+    void AddPointBeforeNervePointActionTriggered();
+    void AddPointAfterNervePointActionTriggered();
+    void FinishSetNerveObjectPointsActionTriggered();
+    /// Opens the implants library and places the chosen implant under the menu's position.
+    void AddImplantActionTriggered(bool maxillary);
+    void CreatePanoramicViewActionTriggered();
+    void RemovePanoramicPointActionTriggered();
+    void AddPointBeforePanoramicPointActionTriggered();
+    void AddPointAfterPanoramicPointActionTriggered();
+    void RemoveAllPanoramicPointActionTriggered();
 
 signals:
     void CreatePanoramicView(Tovo::Components::DICOMWidget* view);
@@ -261,6 +307,28 @@ private:
     void ShowThicknessDialog();
     /// Asks for the sharpen factor (Off, x 1 .. x 5) and records the change.
     void ShowSharpenDialog();
+    /// The context actions, parented to the view.
+    void CreateActions();
+    /// Asks for the panoramic curve (Off, Maxilla, Mandible) and switches to it.
+    void ShowPanoramicCurveDialog();
+    /// The slice view matrix under which the scene's measurement picking measures this view's
+    /// pixels (4 pixels are its pick distance).
+    Tovo::Math::Matrix MeasurementPickView() const;
+    /// The current measurement when it is visible and every set point lies on the slice.
+    Tovo::Measurements::Measurement* CurrentMeasurementOnSlice() const;
+    /// A press on a measurement point, label or plane point: starts modes 9, 25 or 14.
+    bool PressMeasurementHandle(const QPoint& pos);
+    /// One step of a measurement point, label or plane point drag.
+    void MeasurementDragStep(const QPoint& pos);
+    /// A pick-tool press: a curve point in curve mode, else a measurement point in the scene's
+    /// measurement pick mode, else the mask brush; false when none applies.
+    bool PressPickTool(const QPoint& pos, bool movedFocus);
+    /// The airway measurements of the volume's active mask that are visible.
+    std::vector<Tovo::Measurements::AirwaysMeasurement*> ActiveMaskAirways() const;
+    /// The density read-out under pos; repaints when it changed.
+    void UpdateDensityReadout(const QPoint& pos);
+    /// The airway section under pos (only on slices across the volume's x axis).
+    void UpdateAirwayReadout(const QPoint& pos);
     /// The scene drawn into the cached image (mesh outlines).
     void DrawOverlays(QImage& image);
     void DrawMeshOutlines(QPainter& painter, const SliceContext& frame);
@@ -391,6 +459,27 @@ private:
     /// Key of the tooth icon hit by the last icon test, -1 none.
     int selectedMarkKey = -1;
     std::uint32_t lastImplantNudgeCommandId = 0;
+    int curvePointIndex = -1;
+    int measurementPointIndex = -1;
+    int planePointIndex = -1;
+    /// The airway section under the mouse: its plane and point (scene).
+    Tovo::Math::Plane areaPlane;
+    Tovo::Math::Point areaPoint;
+    bool minimumSectionShown = false;
+    QCursor rotateCursor;
+    Tovo::Implants::ImplantInserter* implantInserter = nullptr;
+    QAction* removeNervePointAction = nullptr;
+    QAction* addBeforeNervePointAction = nullptr;
+    QAction* addAfterNervePointAction = nullptr;
+    QAction* addMaxillaImplantAction = nullptr;
+    QAction* addMandibleImplantAction = nullptr;
+    QAction* addImplantAction = nullptr;
+    QAction* createPanoramicViewAction = nullptr;
+    QAction* removeCurvePointAction = nullptr;
+    QAction* addBeforeCurvePointAction = nullptr;
+    QAction* addAfterCurvePointAction = nullptr;
+    QAction* removeAllCurvePointsAction = nullptr;
+    QAction* finishNerveAction = nullptr;
 };
 
 } // namespace Tovo::Components

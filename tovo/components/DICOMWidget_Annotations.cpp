@@ -7,6 +7,7 @@
 #include "tovo/implants/Implant.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/AngleMeasurement.h"
 #include "tovo/measurements/CustomPlane.h"
 #include "tovo/measurements/Measurement.h"
@@ -132,6 +133,88 @@ void DICOMWidget::DrawMeasurementsOverlay(QPainter& painter, const SliceContext&
         painter.setPen(Qt::black);
         painter.drawText(box, Qt::AlignCenter, text);
         measurement->SetLabelRect(box, false);
+    }
+}
+
+void DICOMWidget::DrawAirwayOverlay(QPainter& painter, const SliceContext& frame)
+{
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    if (!scene || !scene->IsAirwaysTabActive() || !(state.zoom > 0.0f))
+        return;
+    Tovo::Layers::LayerMaskContainer* active = study->GetLayerContainer().GetActiveMask();
+    Tovo::Measurements::AirwaysMeasurement* airway = nullptr;
+    for (Tovo::Measurements::AirwaysMeasurement* candidate : scene->GetAirwaysMeasurements())
+        if (candidate && active && candidate->GetMask() == active) {
+            airway = candidate;
+            break;
+        }
+    if (!airway)
+        return;
+    const QColor red(255, 0, 0);
+    painter.setPen(QPen(red, 1));
+    painter.setBrush(red);
+    const auto toScreen = [&](const Point& scenePoint) {
+        return frame.ToScreen(FlippedCopy(scenePoint), state.zoom, state.pan);
+    };
+    Vector n = state.axisU.Cross(state.axisV);
+    n.Normalize();
+
+    std::vector<Point> controls;
+    bool onSlice = true;
+    for (int i = 0; i < airway->GetPointCount(); ++i)
+        if (Point p; airway->GetWorldPoint(i, p)) {
+            controls.push_back(p);
+            onSlice = onSlice && frame.plane.Distance(FlippedCopy(p)) <= kOnSliceDistance;
+        }
+    if (onSlice) {
+        for (const Point& p : controls)
+            DrawPointMarker(painter, toScreen(p), red);
+        const std::vector<Tovo::Measurements::AirwayPathPoint>& samples = airway->GetSamples();
+        for (std::size_t i = 1; i < samples.size(); ++i)
+            painter.drawLine(AnnotationPoint(toScreen(samples[i - 1].point.point)),
+                             AnnotationPoint(toScreen(samples[i].point.point)));
+    }
+    // The ends of the airway where a section plane cuts the slice, through a point of it.
+    const auto sectionEnds = [&](const Tovo::Math::Plane& section, const Point& through, Point& d, Point& e) {
+        Vector w = Vector(section.normal).Cross(n);
+        w.Normalize();
+        Point first, second;
+        airway->GetWidthEnds(study, through, w, first, second);
+        d = toScreen(first);
+        e = toScreen(second);
+        if (e.x < d.x)
+            std::swap(d, e);
+    };
+    if (areaShown) {
+        Point d, e;
+        sectionEnds(areaPlane, areaPoint, d, e);
+        painter.drawLine(AnnotationPoint(d), AnnotationPoint(e));
+    }
+    if (minimumSectionShown && !airway->GetSamples().empty() && airway->IsComplete()) {
+        const Tovo::Measurements::AirwayPathPoint minimum = airway->GetMinimumSectionPoint();
+        Tovo::Math::Plane section;
+        float area = 0.0f;
+        const bool found = airway->GetSectionAtPoint(minimum, section, area);
+        if (!found)
+            area = 0.0f;
+        const QString text = QLocale().toString(static_cast<double>(area), 'f', 1) + "mm2";
+        QRectF box = QFontMetricsF(painter.font()).boundingRect(text);
+        box.setSize(box.size() + QSizeF(4.0, 4.0));
+        Point corner = toScreen(minimum.point.point);
+        if (found) {
+            Point d;
+            sectionEnds(section, minimum.point.point, d, corner);
+            painter.setPen(QPen(QColor(230, 230, 230), 2));
+            painter.drawLine(AnnotationPoint(d), AnnotationPoint(corner));
+            painter.setPen(QPen(red, 1));
+        }
+        const QPointF at(std::floor(corner.x), std::floor(corner.y));
+        box.moveBottomLeft(at);
+        painter.fillRect(box, Qt::white);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
+        painter.setPen(Qt::black);
+        painter.drawText(at + QPointF(2.0, -4.0), text);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "tovo/utils/SliceProjection.h"
 
 #include <QInputDialog>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -104,7 +105,7 @@ int DICOMWidget::HoverCodeAt(const QPoint& pos) const
         for (const QRect& r : buttonRects)
             if (!r.isEmpty() && r.contains(pos))
                 return 1;
-    if (NervePointAt(pos) >= 0)
+    if (NervePointAt(pos) >= 0 || CurvePointAt(pos) >= 0)
         return 1;
     if (const int implantMode = ImplantModeAt(pos))
         return implantMode == 5 ? 3 : 2;
@@ -131,6 +132,8 @@ int DICOMWidget::HoverCodeAt(const QPoint& pos) const
     default:
         break;
     }
+    if (code == 0 && MeasurementModeAt(pos) != 0)
+        code = 1;
     // The manipulator's handles, where nothing else answers; its rotation circle always.
     const int manipulatorMode = study ? ManipulatorModeAt(pos, Qt::NoModifier) : 0;
     if (manipulatorMode == 18)
@@ -179,6 +182,16 @@ void DICOMWidget::ShowSharpenDialog()
     NotifyLayout();
 }
 
+QCursor DICOMWidget::CursorOfCode(int code) const
+{
+    static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,   Qt::PointingHandCursor, Qt::ArrowCursor,
+                                             Qt::SizeAllCursor, Qt::SplitHCursor,       Qt::SplitVCursor,
+                                             Qt::SizeHorCursor, Qt::SizeVerCursor};
+    if (code == 2)
+        return rotateCursor;
+    return QCursor(code >= 0 && code < 8 ? shapes[code] : Qt::ArrowCursor);
+}
+
 bool DICOMWidget::PressButton(const QPoint& pos)
 {
     const auto hit = [&](int index) { return !buttonRects[index].isEmpty() && buttonRects[index].contains(pos); };
@@ -192,6 +205,10 @@ bool DICOMWidget::PressButton(const QPoint& pos)
     }
     if (hit(2)) {
         ShowSharpenDialog();
+        return true;
+    }
+    if (showCurveButton && hit(3)) {
+        ShowPanoramicCurveDialog();
         return true;
     }
     if (state.curveMode && hit(4)) {
@@ -247,6 +264,12 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
         dragTool = (event->modifiers() & Qt::AltModifier) ? 4 : 2;
         return;
     }
+    if (event->button() == Qt::RightButton) {
+        lastMousePos = pos;
+        if (std::unique_ptr<QMenu> menu = ContextMenuAt(pos))
+            menu->exec(mapToGlobal(pos));
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     lastMousePos = pressPos = pos;
@@ -269,7 +292,14 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
         mouseMode = 1;
         return;
     }
+    if (const int curvePoint = CurvePointAt(pos); curvePoint >= 0) {
+        curvePointIndex = curvePoint;
+        mouseMode = 10;
+        return;
+    }
     if (study && state.curveMode && state.showToothIcons && PressToothIcon(event))
+        return;
+    if (study && PressMeasurementHandle(pos))
         return;
     if (const int mode = study ? ManipulatorModeAt(pos, event->modifiers()) : 0) {
         mouseMode = mode;
@@ -282,14 +312,9 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
         }
         return;
     }
-    // The pick tool paints the mask brush, unless this press only moved the focus here.
-    if (state.operationMode == 6 && study && study->GetActiveGeometry() && !movedFocus &&
-        study->GetLayerContainer().GetMaskEditMode() != 0) {
-        study->GetLayerContainer().PaintMask(WidgetToVolume(pos.x(), pos.y()));
-        UpdateAndRepaint();
-        mouseMode = 13;
+    // The pick tool places points or paints, unless this press only moved the focus here.
+    if (PressPickTool(pos, movedFocus))
         return;
-    }
     mouseMode = 4;
     dragTool = state.operationMode;
 }
@@ -297,6 +322,8 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
 void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->pos();
+    if (study && state.showDensityValue)
+        UpdateDensityReadout(pos);
     if (study && !state.showDensityValue && layout && layout->GetFocusedImageWidget() == this &&
         study->GetLayerContainer().GetMaskEditMode() != 0) {
         if (state.zoom < 0.0f)
@@ -309,10 +336,10 @@ void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
     }
     if (!middlePressed || studyChanging) {
         if ((!leftPressed && !rightPressed) || studyChanging) {
-            static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,   Qt::PointingHandCursor, Qt::OpenHandCursor,
-                                                     Qt::SizeAllCursor, Qt::SplitHCursor,       Qt::SplitVCursor,
-                                                     Qt::SizeHorCursor, Qt::SizeVerCursor};
-            setCursor(shapes[HoverCodeAt(pos)]);
+            setCursor(CursorOfCode(HoverCodeAt(pos)));
+            Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+            if (scene && scene->IsAirwaysTabActive() && !studyChanging)
+                UpdateAirwayReadout(pos);
             return;
         }
         if (study) {
@@ -326,6 +353,11 @@ void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
                     nerve->MoveNervePoint(static_cast<unsigned>(grabbedNervePoint.index), MouseDisplacement(pos), firstMove);
                     firstMove = false;
                 }
+            } else if (mouseMode == 9 || mouseMode == 14 || mouseMode == 25) {
+                MeasurementDragStep(pos);
+            } else if (mouseMode == 10) {
+                study->GetLayerContainer().MovePanoramicPoint(curvePointIndex, MouseDisplacement(pos), firstMove);
+                firstMove = false;
             } else if (mouseMode == 24) {
                 ToothIconDragStep(pos);
             } else if (mouseMode == 5 || mouseMode == 6) {
@@ -355,6 +387,8 @@ void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
 void DICOMWidget::mouseReleaseEvent(QMouseEvent*)
 {
     Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (scene && leftPressed && (mouseMode == 9 || mouseMode == 14))
+        scene->MouseDragPickedPointEnd();
     Tovo::Implants::Implant* current = scene ? scene->GetCurrentImplant() : nullptr;
     if ((mouseMode == 5 || mouseMode == 6) && leftPressed && current) {
         const Tovo::Layers::PanoramicCurves& curves = study->GetLayerContainer().GetParameters().m_Curves;
@@ -371,6 +405,34 @@ void DICOMWidget::mouseReleaseEvent(QMouseEvent*)
     rightPressed = false;
     middlePressed = false;
     UpdateAndRepaint();
+}
+
+void DICOMWidget::UpdateDensityReadout(const QPoint& pos)
+{
+    if (state.zoom < 0.0f)
+        state.zoom = GetEffectiveZoom();
+    const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    const Point p = WidgetToVolume(pos.x(), pos.y());
+    std::uint32_t columns = 0, rows = 0, layers = 0;
+    float vx = 0.0f, vy = 0.0f, vz = 0.0f;
+    volume.GetVoxelSizes(0, vx, vy, vz);
+    const auto size = [](float s) { return s > 0.0f ? s : 0.1f; };
+    int value = 0;
+    if (volume.GetVolumeDimensions(0, columns, rows, layers)) {
+        const float at[3] = {static_cast<float>(columns / 2) + p.x / size(vx),
+                             static_cast<float>(rows / 2) + p.y / size(vy),
+                             static_cast<float>(layers / 2) + p.z / size(vz)};
+        // A position before the first voxel is outside too (no wrap to a large index).
+        std::uint16_t sample = 0;
+        if (at[0] >= 0.0f && at[1] >= 0.0f && at[2] >= 0.0f &&
+            volume.GetVoxelValue(static_cast<std::uint32_t>(at[0]), static_cast<std::uint32_t>(at[1]),
+                                 static_cast<std::size_t>(at[2]), sample))
+            value = static_cast<int>(sample) - 32768;
+    }
+    if (value != densityValue) {
+        densityValue = value;
+        update();
+    }
 }
 
 void DICOMWidget::CrossLineDragStep(const QPoint& pos)

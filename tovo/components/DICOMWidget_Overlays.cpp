@@ -51,6 +51,7 @@ void DICOMWidget::DrawOverlays(QImage& image)
     frame.halfHeight = image.height() / 2;
     QPainter painter(&image);
     DrawMeasurementsOverlay(painter, frame);
+    DrawAirwayOverlay(painter, frame);
     DrawMeshOutlines(painter, frame);
     DrawManipulator(painter, frame);
     if (Tovo::Geometry::Geometry* scene = study->GetActiveGeometry())
@@ -208,6 +209,9 @@ void DICOMWidget::DrawMeshOutlines(QPainter& painter, const SliceContext& frame)
         painter.setBrush(brush);
         Tovo::Math::Matrix world;
         scene->GetObjectMatrix(world, object->GetObjectId());
+        // The box hierarchy, built once, lets every later cut skip the faces far from the slice.
+        if (!object->IsBoundBoxCalculated())
+            object->CalculateBoundBox();
         for (const MeshSliceCut::Segment& segment : MeshSliceCut::Cut(*object, world, frame.plane)) {
             const Point a = VolumeToWidget(segment.a, frame), b = VolumeToWidget(segment.b, frame);
             painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));

@@ -8,6 +8,7 @@
 #include "tovo/layers/LayerPool.h"
 #include "tovo/math/Color.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/ParallelSlabs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,50 +97,56 @@ void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const Se
   std::uint16_t* outSamples = work->GetData();
   std::uint8_t* outMask = maskPicture.GetData();
   const std::size_t plane = static_cast<std::size_t>(W);
-  Point rowStart = start;
-  for (int r = 0; r < h; ++r) {
-    Point pos = rowStart;
-    for (int c = 0; c < w; ++c) {
-      const float f = w == 1 ? 0.0f : static_cast<float>(c) / static_cast<float>(w - 1);
-      const Vector d = t0 * (1.0f - f) + t1 * f;
-      Point q = pos - d * lead;
-      float sum = 0.0f;
-      int count = 0;
-      bool masked = false;
-      for (int s = 0; s < k; ++s) {
-        const float fxf = std::floor(q.x), fyf = std::floor(q.y), fzf = std::floor(q.z);
-        if (!(fxf >= 0.0f && fxf + 1.0f < static_cast<float>(W) && fyf >= 0.0f &&
-              fyf + 1.0f < static_cast<float>(H) && fzf >= 0.0f && fzf + 1.0f < static_cast<float>(N))) {
-          break;
-        }
-        const std::uint32_t X = static_cast<std::uint32_t>(fxf), Y = static_cast<std::uint32_t>(fyf),
-                            Z = static_cast<std::uint32_t>(fzf);
-        const float fx = q.x - fxf, fy = q.y - fyf, fz = q.z - fzf;
-        const std::size_t i00 = Y * plane + X, i01 = i00 + 1, i10 = i00 + plane, i11 = i10 + 1;
-        const std::uint16_t* a = samples[Z];
-        const std::uint16_t* b = samples[Z + 1];
-        const float va = (a[i00] * (1 - fx) + a[i01] * fx) * (1 - fy) + (a[i10] * (1 - fx) + a[i11] * fx) * fy;
-        const float vb = (b[i00] * (1 - fx) + b[i01] * fx) * (1 - fy) + (b[i10] * (1 - fx) + b[i11] * fx) * fy;
-        sum += va * (1 - fz) + vb * fz;
-        ++count;
-        for (int layer = 0; layer < 2 && !masked; ++layer) {
-          const std::uint8_t* m = masks[Z + static_cast<std::uint32_t>(layer)];
-          if (m) {
-            for (std::size_t i : {i00, i01, i10, i11}) {
-              masked = masked || ((m[i / 8] >> (i % 8)) & 1);
+  // Rows are rendered on parallel threads; each pixel's mask flag is packed into bits afterwards,
+  // since neighbouring rows may share a byte of the mask.
+  std::vector<std::uint8_t> maskedPixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  Tovo::Utils::ParallelSlabs(static_cast<std::size_t>(h), 16, [&](std::size_t firstRow, std::size_t endRow) {
+    for (int r = static_cast<int>(firstRow); r < static_cast<int>(endRow); ++r) {
+      Point pos = start + stepV * static_cast<float>(r);
+      for (int c = 0; c < w; ++c) {
+        const float f = w == 1 ? 0.0f : static_cast<float>(c) / static_cast<float>(w - 1);
+        const Vector d = t0 * (1.0f - f) + t1 * f;
+        Point q = pos - d * lead;
+        float sum = 0.0f;
+        int count = 0;
+        bool masked = false;
+        for (int s = 0; s < k; ++s) {
+          const float fxf = std::floor(q.x), fyf = std::floor(q.y), fzf = std::floor(q.z);
+          if (!(fxf >= 0.0f && fxf + 1.0f < static_cast<float>(W) && fyf >= 0.0f &&
+                fyf + 1.0f < static_cast<float>(H) && fzf >= 0.0f && fzf + 1.0f < static_cast<float>(N))) {
+            break;
+          }
+          const std::uint32_t X = static_cast<std::uint32_t>(fxf), Y = static_cast<std::uint32_t>(fyf),
+                              Z = static_cast<std::uint32_t>(fzf);
+          const float fx = q.x - fxf, fy = q.y - fyf, fz = q.z - fzf;
+          const std::size_t i00 = Y * plane + X, i01 = i00 + 1, i10 = i00 + plane, i11 = i10 + 1;
+          const std::uint16_t* a = samples[Z];
+          const std::uint16_t* b = samples[Z + 1];
+          const float va = (a[i00] * (1 - fx) + a[i01] * fx) * (1 - fy) + (a[i10] * (1 - fx) + a[i11] * fx) * fy;
+          const float vb = (b[i00] * (1 - fx) + b[i01] * fx) * (1 - fy) + (b[i10] * (1 - fx) + b[i11] * fx) * fy;
+          sum += va * (1 - fz) + vb * fz;
+          ++count;
+          for (int layer = 0; layer < 2 && !masked; ++layer) {
+            const std::uint8_t* m = masks[Z + static_cast<std::uint32_t>(layer)];
+            if (m) {
+              for (std::size_t i : {i00, i01, i10, i11}) {
+                masked = masked || ((m[i / 8] >> (i % 8)) & 1);
+              }
             }
           }
+          q += d;
         }
-        q += d;
+        const std::size_t index = static_cast<std::size_t>(r) * w + c;
+        outSamples[index] = count > 0 ? static_cast<std::uint16_t>(sum / static_cast<float>(count)) : 0;
+        maskedPixels[index] = masked ? 1 : 0;
+        pos += stepU;
       }
-      const std::size_t index = static_cast<std::size_t>(r) * w + c;
-      outSamples[index] = count > 0 ? static_cast<std::uint16_t>(sum / static_cast<float>(count)) : 0;
-      if (masked) {
-        outMask[index / 8] = static_cast<std::uint8_t>(outMask[index / 8] | (1u << (index % 8)));
-      }
-      pos += stepU;
     }
-    rowStart += stepV;
+  });
+  for (std::size_t index = 0; index < maskedPixels.size(); ++index) {
+    if (maskedPixels[index]) {
+      outMask[index / 8] = static_cast<std::uint8_t>(outMask[index / 8] | (1u << (index % 8)));
+    }
   }
 
   const LayerContainerParameters& p = *m_Parameters;
