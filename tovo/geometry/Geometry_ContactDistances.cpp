@@ -1,12 +1,17 @@
 // Contact distances and crossing faces between two meshes, found by walking their box
 // hierarchies side by side: the occlusion map, the trial poses of the best-occlusion search and
-// the collision map measure only the vertex or face pairs of leaf boxes that can touch.
+// the collision map measure only the vertex or face pairs of leaf boxes that can touch. The
+// occlusion map spreads its pairs over threads; the trial poses are already scored in parallel.
 
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/TrianglePlanes.h"
+#include "tovo/utils/ParallelSlabs.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -27,6 +32,7 @@ Math::Point PositionOf(const Math::Color& record) { return Math::Point(record.r,
 Math::Point PositionOf(const Math::Point4& record) { return Math::Point(record.x, record.y, record.z); }
 float& DistanceOf(Math::Color& record) { return record.a; }
 float& DistanceOf(Math::Point4& record) { return record.w; }
+float& DistanceOf(float& distance) { return distance; }
 
 // Margin added to half the reach when boxes are grown: a vertex may lie just outside its leaf box
 // (the hierarchy hands out vertices with a tolerance), and placed corners carry float rounding,
@@ -78,13 +84,13 @@ void WalkBoxPairs(const Math::BoundingBox& boxA, const Math::Matrix& matrixA, co
 }
 
 // One side of a contact measure: the object (vertex normals), its world matrix, the records it
-// reads positions from and the records whose distances it lowers (null: none).
-template <typename Record>
+// reads positions from and the records (or plain floats) whose distances it lowers (null: none).
+template <typename Record, typename Distance = Record>
 struct ContactSide {
     const GeometryObject* object;
     const Math::Matrix& matrix;
     const Record* positions;
-    Record* distances;
+    Distance* distances;
 
     // Unit world direction of vertex v's normal, relative to its world position p.
     Math::Vector WorldNormal(int32_t v, const Math::Point& p) const
@@ -97,10 +103,10 @@ struct ContactSide {
 };
 
 // Leaf pair of a contact measure: every vertex of box a against every vertex of box b.
-template <typename RecordA, typename RecordB>
+template <typename RecordA, typename RecordB, typename DistanceA = RecordA, typename DistanceB = RecordB>
 struct VertexPairs {
-    ContactSide<RecordA> a;
-    ContactSide<RecordB> b;
+    ContactSide<RecordA, DistanceA> a;
+    ContactSide<RecordB, DistanceB> b;
     ContactLimits limits;
 
     void operator()(const Math::BoundingBox& boxA, const Math::BoundingBox& boxB) const
@@ -154,6 +160,74 @@ void MeasureContacts(const Math::BoundingBox& boxA, const Math::BoundingBox& box
     WalkBoxPairs(boxA, pairs.a.matrix, boxB, pairs.b.matrix, pairs.limits.distance, visitAfterDescent, pairs);
 }
 
+// Vertex pairs a thread is given at the least: below twice this the walk stays on one thread.
+constexpr uint64_t VertexPairsPerThread = 4000000;
+
+// The same measure spread over threads. The leaf pairs are listed first and cut into runs of
+// about equal work (vertex pairs); each run lowers distances of its own, and every record then
+// takes the lowest of them. A minimum does not depend on the order it is taken in, so the
+// records end exactly as the walk on one thread leaves them.
+template <typename Record>
+void MeasureContactsInParallel(const Math::BoundingBox& boxA, const Math::BoundingBox& boxB,
+                               const VertexPairs<Record, Record>& pairs)
+{
+    std::vector<std::pair<const Math::BoundingBox*, const Math::BoundingBox*>> leaves;
+    std::vector<uint64_t> start; // vertex pairs of the leaf pairs before each one
+    uint64_t total = 0;
+    auto list = [&](const Math::BoundingBox& leafA, const Math::BoundingBox& leafB) {
+        leaves.emplace_back(&leafA, &leafB);
+        start.push_back(total);
+        total += uint64_t(leafA.vertices.size()) * leafB.vertices.size();
+    };
+    WalkBoxPairs(boxA, pairs.a.matrix, boxB, pairs.b.matrix, pairs.limits.distance, false, list);
+    if (total < 2 * VertexPairsPerThread) {
+        for (const auto& [leafA, leafB] : leaves)
+            pairs(*leafA, *leafB);
+        return;
+    }
+
+    const auto countOf = [](const auto& side) {
+        return side.distances ? static_cast<size_t>(side.object->GetVertexCount()) : size_t(0);
+    };
+    struct Run {
+        std::vector<float> a, b;
+    };
+    std::vector<Run> runs;
+    const size_t runCount = std::min<size_t>(Utils::Platform::WorkerThreads(), total / VertexPairsPerThread);
+    runs.resize(runCount);
+    const uint64_t perRun = (total + runCount - 1) / runCount;
+    Utils::ParallelSlabs(runCount, 1, [&](size_t from, size_t to) {
+        for (size_t r = from; r < to; ++r) {
+            Run& run = runs[r];
+            run.a.assign(countOf(pairs.a), std::numeric_limits<float>::infinity());
+            run.b.assign(countOf(pairs.b), std::numeric_limits<float>::infinity());
+            const VertexPairs<Record, Record, float, float> own{
+                {pairs.a.object, pairs.a.matrix, pairs.a.positions, pairs.a.distances ? run.a.data() : nullptr},
+                {pairs.b.object, pairs.b.matrix, pairs.b.positions, pairs.b.distances ? run.b.data() : nullptr},
+                pairs.limits};
+            // The leaf pairs whose first vertex pair falls in this run's share of the work.
+            const auto first = std::lower_bound(start.begin(), start.end(), r * perRun) - start.begin();
+            const auto last = std::lower_bound(start.begin(), start.end(), (r + 1) * perRun) - start.begin();
+            for (auto i = first; i < last; ++i)
+                own(*leaves[static_cast<size_t>(i)].first, *leaves[static_cast<size_t>(i)].second);
+        }
+    });
+
+    const auto lowest = [&runs, &countOf](auto& side, std::vector<float> Run::*member) {
+        Utils::ParallelSlabs(countOf(side), 100000, [&](size_t from, size_t to) {
+            for (const Run& run : runs) {
+                const std::vector<float>& own = run.*member;
+                for (size_t v = from; v < to; ++v) {
+                    if (own[v] < DistanceOf(side.distances[v]))
+                        DistanceOf(side.distances[v]) = own[v];
+                }
+            }
+        });
+    };
+    lowest(pairs.a, &Run::a);
+    lowest(pairs.b, &Run::b);
+}
+
 bool HasSecondaryPositions(const GeometryObject* object)
 {
     return object && object->GetSecondaryColors() && object->GetSecondaryColorCount() == object->GetVertexCount();
@@ -177,7 +251,7 @@ void Geometry::CalculateOcclusionDistances(GeometryObject* a, const Math::Boundi
         {a, matrixA, a->GetSecondaryColors(), updateA ? a->GetSecondaryColors() : nullptr},
         {b, matrixB, b->GetSecondaryColors(), updateB ? b->GetSecondaryColors() : nullptr},
         OcclusionLimits};
-    MeasureContacts(boxA, boxB, false, pairs);
+    MeasureContactsInParallel(boxA, boxB, pairs);
 }
 
 // ----------------------------------------------------------------------------------------------
