@@ -10,7 +10,7 @@
 #include "tovo/utils/ParallelSlabs.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <atomic>
 #include <limits>
 #include <vector>
 
@@ -160,72 +160,62 @@ void MeasureContacts(const Math::BoundingBox& boxA, const Math::BoundingBox& box
     WalkBoxPairs(boxA, pairs.a.matrix, boxB, pairs.b.matrix, pairs.limits.distance, visitAfterDescent, pairs);
 }
 
-// Vertex pairs a thread is given at the least: below twice this the walk stays on one thread.
-constexpr uint64_t VertexPairsPerThread = 4000000;
+// Vertices of both meshes below which the walk stays on one thread.
+constexpr size_t VerticesForThreads = 100000;
 
-// The same measure spread over threads. The leaf pairs are listed first and cut into runs of
-// about equal work (vertex pairs); each run lowers distances of its own, and every record then
-// takes the lowest of them. A minimum does not depend on the order it is taken in, so the
-// records end exactly as the walk on one thread leaves them.
+// The same measure spread over threads: the walk below each child of a's root is a task, taken
+// by the next free thread (the serial walk descends exactly these after its root test). Each
+// thread lowers distances of its own, and every record then takes the lowest of them. A minimum
+// does not depend on the order it is taken in, so the records end exactly as the walk on one
+// thread leaves them.
 template <typename Record>
 void MeasureContactsInParallel(const Math::BoundingBox& boxA, const Math::BoundingBox& boxB,
                                const VertexPairs<Record, Record>& pairs)
 {
-    std::vector<std::pair<const Math::BoundingBox*, const Math::BoundingBox*>> leaves;
-    std::vector<uint64_t> start; // vertex pairs of the leaf pairs before each one
-    uint64_t total = 0;
-    auto list = [&](const Math::BoundingBox& leafA, const Math::BoundingBox& leafB) {
-        leaves.emplace_back(&leafA, &leafB);
-        start.push_back(total);
-        total += uint64_t(leafA.vertices.size()) * leafB.vertices.size();
-    };
-    WalkBoxPairs(boxA, pairs.a.matrix, boxB, pairs.b.matrix, pairs.limits.distance, false, list);
-    if (total < 2 * VertexPairsPerThread) {
-        for (const auto& [leafA, leafB] : leaves)
-            pairs(*leafA, *leafB);
-        return;
-    }
-
     const auto countOf = [](const auto& side) {
         return side.distances ? static_cast<size_t>(side.object->GetVertexCount()) : size_t(0);
     };
-    struct Run {
+    const size_t threads = std::min(Utils::Platform::WorkerThreads(), boxA.children.size());
+    if (threads < 2 || countOf(pairs.a) + countOf(pairs.b) < VerticesForThreads) {
+        MeasureContacts(boxA, boxB, false, pairs);
+        return;
+    }
+    if (!MayTouch(boxA, pairs.a.matrix, boxB, pairs.b.matrix, pairs.limits.distance))
+        return;
+
+    struct Lowest {
         std::vector<float> a, b;
     };
-    std::vector<Run> runs;
-    const size_t runCount = std::min<size_t>(Utils::Platform::WorkerThreads(), total / VertexPairsPerThread);
-    runs.resize(runCount);
-    const uint64_t perRun = (total + runCount - 1) / runCount;
-    Utils::ParallelSlabs(runCount, 1, [&](size_t from, size_t to) {
-        for (size_t r = from; r < to; ++r) {
-            Run& run = runs[r];
-            run.a.assign(countOf(pairs.a), std::numeric_limits<float>::infinity());
-            run.b.assign(countOf(pairs.b), std::numeric_limits<float>::infinity());
-            const VertexPairs<Record, Record, float, float> own{
-                {pairs.a.object, pairs.a.matrix, pairs.a.positions, pairs.a.distances ? run.a.data() : nullptr},
-                {pairs.b.object, pairs.b.matrix, pairs.b.positions, pairs.b.distances ? run.b.data() : nullptr},
+    std::vector<Lowest> lowest(threads);
+    std::atomic<size_t> next{0};
+    Utils::ParallelSlabs(threads, 1, [&](size_t from, size_t to) {
+        for (size_t t = from; t < to; ++t) {
+            Lowest& own = lowest[t];
+            own.a.assign(countOf(pairs.a), std::numeric_limits<float>::infinity());
+            own.b.assign(countOf(pairs.b), std::numeric_limits<float>::infinity());
+            const VertexPairs<Record, Record, float, float> ownPairs{
+                {pairs.a.object, pairs.a.matrix, pairs.a.positions, pairs.a.distances ? own.a.data() : nullptr},
+                {pairs.b.object, pairs.b.matrix, pairs.b.positions, pairs.b.distances ? own.b.data() : nullptr},
                 pairs.limits};
-            // The leaf pairs whose first vertex pair falls in this run's share of the work.
-            const auto first = std::lower_bound(start.begin(), start.end(), r * perRun) - start.begin();
-            const auto last = std::lower_bound(start.begin(), start.end(), (r + 1) * perRun) - start.begin();
-            for (auto i = first; i < last; ++i)
-                own(*leaves[static_cast<size_t>(i)].first, *leaves[static_cast<size_t>(i)].second);
+            for (size_t child = next++; child < boxA.children.size(); child = next++)
+                WalkBoxPairs(boxA.children[child], pairs.a.matrix, boxB, pairs.b.matrix, pairs.limits.distance,
+                             false, ownPairs);
         }
     });
 
-    const auto lowest = [&runs, &countOf](auto& side, std::vector<float> Run::*member) {
+    const auto takeLowest = [&](auto& side, std::vector<float> Lowest::*member) {
         Utils::ParallelSlabs(countOf(side), 100000, [&](size_t from, size_t to) {
-            for (const Run& run : runs) {
-                const std::vector<float>& own = run.*member;
+            for (const Lowest& own : lowest) {
+                const std::vector<float>& values = own.*member;
                 for (size_t v = from; v < to; ++v) {
-                    if (own[v] < DistanceOf(side.distances[v]))
-                        DistanceOf(side.distances[v]) = own[v];
+                    if (values[v] < DistanceOf(side.distances[v]))
+                        DistanceOf(side.distances[v]) = values[v];
                 }
             }
         });
     };
-    lowest(pairs.a, &Run::a);
-    lowest(pairs.b, &Run::b);
+    takeLowest(pairs.a, &Lowest::a);
+    takeLowest(pairs.b, &Lowest::b);
 }
 
 bool HasSecondaryPositions(const GeometryObject* object)
