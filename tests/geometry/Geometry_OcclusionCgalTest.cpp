@@ -1,6 +1,7 @@
 // The scene's occlusion distances on real-sized facing jaws against an independent search: every
 // opposing vertex within reach found by CGAL's AABB tree (a box query over the other jaw's
-// vertices), each pair judged by the contact rule in double precision.
+// vertices), each pair judged by the contact rule in double precision; and the map on one core
+// against the map spread over all.
 
 #include "tests/geometry/FacingJawsMesh.h"
 #include "tovo/geometry/Geometry.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sched.h>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -106,39 +108,50 @@ std::vector<double> Oracle(const std::vector<WorldVertex>& a, const std::vector<
     return result;
 }
 
-TEST(OcclusionAgainstCgal, DistancesOfFacingJawsMatchPerVertex)
+// 50 x 40 mm jaws on a 0.25 mm grid; cusps of 1.5 mm, the gap between them running from -0.25
+// (biting into each other) to 1.45 mm; the upper grid is offset by half a step. The lower jaw is
+// placed by a small turn and shift, as after a drag.
+class FacingJaws : public testing::Test
 {
-    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
-    auto scene = std::make_unique<Tovo::Geometry::Geometry>();
-    GeometryObject* upper = scene->AddGeometryObject(0, L"Maxilla");
-    GeometryObject* lower = scene->AddGeometryObject(0x10000, L"Mandible");
+protected:
+    void SetUp() override
+    {
+        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+        scene = std::make_unique<Tovo::Geometry::Geometry>();
+        upper = scene->AddGeometryObject(0, L"Maxilla");
+        lower = scene->AddGeometryObject(0x10000, L"Mandible");
+        Tovo::Test::JawSlab slab;
+        slab.columns = 201;
+        slab.rows = 161;
+        slab.spacing = 0.25f;
+        slab.originX = -25.0f;
+        slab.originY = -20.0f;
+        slab.thickness = 4.0f;
+        const auto cusps = [](float x, float y) { return 1.5f * std::sin(x / 6.0f) * std::cos(y / 5.0f); };
+        slab.height = cusps;
+        ASSERT_TRUE(Tovo::Test::BuildJawSlab(*lower, slab));
+        slab.upper = true;
+        slab.originX += 0.125f;
+        slab.originY += 0.125f;
+        slab.height = [cusps](float x, float y) { return cusps(x, y) + 0.6f + 0.85f * std::sin(x / 4.0f + y / 7.0f); };
+        ASSERT_TRUE(Tovo::Test::BuildJawSlab(*upper, slab));
+        scene->OrderObjects();
+        Matrix moved;
+        moved.Translate(0.05f, -0.03f, 0.02f);
+        moved.RotateX(0.3f);
+        moved.RotateZ(-0.2f);
+        lower->SetMatrix(moved, nullptr);
+    }
+    // The history keeps the lower jaw's move: drop it while the scene still exists.
+    void TearDown() override { Tovo::History::HistoryManager::GetInstance()->ClearHistory(); }
 
-    // 50 x 40 mm jaws on a 0.25 mm grid; cusps of 1.5 mm, the gap between them running from
-    // -0.25 (biting into each other) to 1.45 mm; the upper grid is offset by half a step.
-    Tovo::Test::JawSlab slab;
-    slab.columns = 201;
-    slab.rows = 161;
-    slab.spacing = 0.25f;
-    slab.originX = -25.0f;
-    slab.originY = -20.0f;
-    slab.thickness = 4.0f;
-    const auto cusps = [](float x, float y) { return 1.5f * std::sin(x / 6.0f) * std::cos(y / 5.0f); };
-    slab.height = cusps;
-    ASSERT_TRUE(Tovo::Test::BuildJawSlab(*lower, slab));
-    slab.upper = true;
-    slab.originX += 0.125f;
-    slab.originY += 0.125f;
-    slab.height = [cusps](float x, float y) { return cusps(x, y) + 0.6f + 0.85f * std::sin(x / 4.0f + y / 7.0f); };
-    ASSERT_TRUE(Tovo::Test::BuildJawSlab(*upper, slab));
-    scene->OrderObjects();
+    std::unique_ptr<Tovo::Geometry::Geometry> scene;
+    GeometryObject* upper = nullptr;
+    GeometryObject* lower = nullptr;
+};
 
-    // The lower jaw placed by a small turn and shift, as after a drag.
-    Matrix moved;
-    moved.Translate(0.05f, -0.03f, 0.02f);
-    moved.RotateX(0.3f);
-    moved.RotateZ(-0.2f);
-    lower->SetMatrix(moved, nullptr);
-
+TEST_F(FacingJaws, DistancesMatchCgalPerVertex)
+{
     scene->StartOcclusionCalculation();
 
     const auto worldUpper = WorldVertices(*upper, upper->GetMatrix());
@@ -176,8 +189,37 @@ TEST(OcclusionAgainstCgal, DistancesOfFacingJawsMatchPerVertex)
     EXPECT_LT(ambiguous, compared / 1000);
     std::printf("compared %d vertices, %d with contact, %d overlapping, %d at a limit\n", compared, contacts, overlaps,
                 ambiguous);
-    // The history keeps the lower jaw's move: drop it while the scene still exists.
-    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+}
+
+// The map is spread over the cores the process may use; on one core it must come out the same,
+// bit for bit (the distances are minima, which no order of taking them can change).
+TEST_F(FacingJaws, MapOnOneCoreEqualsTheMapOnAll)
+{
+    scene->StartOcclusionCalculation();
+    std::vector<float> onAll;
+    for (const GeometryObject* jaw : {upper, lower})
+        for (int v = 0; v < jaw->GetVertexCount(); ++v)
+            onAll.push_back(jaw->GetSecondaryColors()[v].a);
+
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    scene->StartOcclusionCalculation();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+
+    size_t i = 0;
+    for (const GeometryObject* jaw : {upper, lower})
+        for (int v = 0; v < jaw->GetVertexCount(); ++v, ++i)
+            ASSERT_EQ(jaw->GetSecondaryColors()[v].a, onAll[i]) << "jaw " << jaw->GetObjectId() << " vertex " << v;
+    EXPECT_GT(std::count_if(onAll.begin(), onAll.end(), [](float d) { return d < 0.0f; }), 100);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -31,16 +33,27 @@ TEST_P(ProgramStart, StartsWithEmptyHomeAndQuitsOnTerminate)
     env.insert("TMPDIR", home.path() + "/tmp");
     env.remove("QT_QPA_PLATFORM");
 
+    // A copy of the program in a folder of its own: beside the build's uploader the main program
+    // would start it, and the uploader would outlive the test.
+    ASSERT_TRUE(QDir(home.path()).mkdir("bin"));
+    const QString program = home.path() + "/bin/" + QString::fromUtf8(GetParam().name);
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(GetParam().path), program));
+
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(home.path());
-    process.start(QString::fromUtf8(GetParam().path), QStringList());
+    process.start(program, QStringList());
     ASSERT_TRUE(process.waitForStarted(10000));
+    if (GetParam().createdFolder) {
+        // Start-up has run once the folder is there; a loaded machine may take many seconds.
+        const QString folder = home.path() + '/' + GetParam().createdFolder;
+        QDeadlineTimer deadline(60000);
+        while (!QFileInfo(folder).isDir() && !deadline.hasExpired() && !process.waitForFinished(50)) {
+        }
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
     EXPECT_FALSE(process.waitForFinished(3000)) << process.readAllStandardError().toStdString();
     ASSERT_EQ(process.state(), QProcess::Running);
-    if (GetParam().createdFolder) {
-        EXPECT_TRUE(QFileInfo(home.path() + '/' + GetParam().createdFolder).isDir());
-    }
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(10000));
 }

@@ -60,10 +60,8 @@ TEST_F(MainWindowDialogSlots, VersionHistoryShowsTheReleaseNotes)
 {
     MainWindow window;
     QString text;
-    QTimer::singleShot(50, [&window, &text] {
-        auto* dialog = window.findChild<Tovo::Components::VersionHistoryDialog*>();
-        ASSERT_NE(dialog, nullptr);
-        text = dialog->findChild<QTextEdit*>()->toPlainText();
+    Tovo::Test::WhenShown<Tovo::Components::VersionHistoryDialog>(window, [&text](auto* dialog) {
+        text = dialog->template findChild<QTextEdit*>()->toPlainText();
         dialog->accept();
     });
     window.GetAction("Version history")->trigger();
@@ -79,9 +77,7 @@ TEST_F(MainWindowDialogSlots, XmlExportWritesTheFileChosenInTheSaveDialog)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("analysis.xml"));
     QString title;
-    QTimer::singleShot(50, [&window, &title, &path] {
-        auto* dialog = window.findChild<QFileDialog*>();
-        ASSERT_NE(dialog, nullptr);
+    Tovo::Test::WhenShown<QFileDialog>(window, [&title, &path](QFileDialog* dialog) {
         title = dialog->windowTitle();
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept is protected

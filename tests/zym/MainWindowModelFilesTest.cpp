@@ -50,7 +50,7 @@ std::vector<int> SceneFaces(const Tovo::Studies::Study* study)
 /// Triggers the action and chooses the path in the file dialog it opens.
 void TriggerAndChoose(MainWindow& window, const char* key, const QString& path)
 {
-    QTimer::singleShot(50, [&window, path] { Tovo::Test::Choose(window, path); });
+    Tovo::Test::WhenShown<QFileDialog>(window, [&window, path](QFileDialog*) { Tovo::Test::Choose(window, path); });
     window.GetAction(key)->trigger();
     QTest::qWait(100);
 }

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -68,6 +70,19 @@ protected:
     }
     int Refusals() const { return LogLines(kRefusal); }
 
+    /// The number of log lines with the text once it reaches expected, or after a minute: a
+    /// loaded machine may take seconds to get a started copy to its log line.
+    int LogLinesReaching(const QString& text, int expected) const
+    {
+        QDeadlineTimer deadline(60000);
+        int count = LogLines(text);
+        while (count < expected && !deadline.hasExpired()) {
+            QThread::msleep(50);
+            count = LogLines(text);
+        }
+        return count;
+    }
+
     static void Kill(QProcess& process)
     {
         process.kill();
@@ -86,7 +101,7 @@ TEST_F(ProgramRun, SecondCopyIsRefusedAndAKilledCopyBlocksNothing)
     std::unique_ptr<QProcess> first = Start();
     EXPECT_EQ(Refusals(), 0);
     std::unique_ptr<QProcess> second = Start();
-    EXPECT_EQ(Refusals(), 1) << "the second copy shows \"Application is already running!\"";
+    EXPECT_EQ(LogLinesReaching(kRefusal, 1), 1) << "the second copy shows \"Application is already running!\"";
     Kill(*second);
 
     Kill(*first); // SIGKILL: the segment stays behind
@@ -103,7 +118,7 @@ TEST_F(ProgramRun, BrokenSettingsFileLeavesAWorkingProgramAndOneLogLine)
     file.close();
     std::unique_ptr<QProcess> program = Start();
     EXPECT_EQ(program->state(), QProcess::Running);
-    EXPECT_EQ(LogLines("unreadable settings file"), 1);
+    EXPECT_EQ(LogLinesReaching("unreadable settings file", 1), 1);
     Kill(*program);
 }
 

@@ -135,6 +135,26 @@ private:
     QTimer timer;
 };
 
+/// Runs act once on the first visible dialog of the given type the window owns, looking every
+/// 20 ms until it is there. A fixed delay could come before a loaded machine has shown the
+/// dialog, and the modal dialog would then wait for an answer that never comes.
+template <typename Dialog, typename Act>
+void WhenShown(QWidget& window, Act act)
+{
+    auto* timer = new QTimer(&window);
+    QObject::connect(timer, &QTimer::timeout, [timer, &window, act] {
+        for (Dialog* dialog : window.findChildren<Dialog*>()) {
+            if (dialog->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(dialog);
+                return;
+            }
+        }
+    });
+    timer->start(20);
+}
+
 /// The visible file dialog of the window (the one an action just opened).
 inline QFileDialog* OpenFileDialog(const MainWindow& window)
 {

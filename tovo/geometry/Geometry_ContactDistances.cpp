@@ -1,12 +1,17 @@
 // Contact distances and crossing faces between two meshes, found by walking their box
 // hierarchies side by side: the occlusion map, the trial poses of the best-occlusion search and
-// the collision map measure only the vertex or face pairs of leaf boxes that can touch.
+// the collision map measure only the vertex or face pairs of leaf boxes that can touch. The
+// occlusion map spreads its pairs over threads; the trial poses are already scored in parallel.
 
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/TrianglePlanes.h"
+#include "tovo/utils/ParallelSlabs.h"
 
+#include <algorithm>
+#include <atomic>
+#include <limits>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -27,6 +32,7 @@ Math::Point PositionOf(const Math::Color& record) { return Math::Point(record.r,
 Math::Point PositionOf(const Math::Point4& record) { return Math::Point(record.x, record.y, record.z); }
 float& DistanceOf(Math::Color& record) { return record.a; }
 float& DistanceOf(Math::Point4& record) { return record.w; }
+float& DistanceOf(float& distance) { return distance; }
 
 // Margin added to half the reach when boxes are grown: a vertex may lie just outside its leaf box
 // (the hierarchy hands out vertices with a tolerance), and placed corners carry float rounding,
@@ -78,13 +84,13 @@ void WalkBoxPairs(const Math::BoundingBox& boxA, const Math::Matrix& matrixA, co
 }
 
 // One side of a contact measure: the object (vertex normals), its world matrix, the records it
-// reads positions from and the records whose distances it lowers (null: none).
-template <typename Record>
+// reads positions from and the records (or plain floats) whose distances it lowers (null: none).
+template <typename Record, typename Distance = Record>
 struct ContactSide {
     const GeometryObject* object;
     const Math::Matrix& matrix;
     const Record* positions;
-    Record* distances;
+    Distance* distances;
 
     // Unit world direction of vertex v's normal, relative to its world position p.
     Math::Vector WorldNormal(int32_t v, const Math::Point& p) const
@@ -97,10 +103,10 @@ struct ContactSide {
 };
 
 // Leaf pair of a contact measure: every vertex of box a against every vertex of box b.
-template <typename RecordA, typename RecordB>
+template <typename RecordA, typename RecordB, typename DistanceA = RecordA, typename DistanceB = RecordB>
 struct VertexPairs {
-    ContactSide<RecordA> a;
-    ContactSide<RecordB> b;
+    ContactSide<RecordA, DistanceA> a;
+    ContactSide<RecordB, DistanceB> b;
     ContactLimits limits;
 
     void operator()(const Math::BoundingBox& boxA, const Math::BoundingBox& boxB) const
@@ -154,6 +160,64 @@ void MeasureContacts(const Math::BoundingBox& boxA, const Math::BoundingBox& box
     WalkBoxPairs(boxA, pairs.a.matrix, boxB, pairs.b.matrix, pairs.limits.distance, visitAfterDescent, pairs);
 }
 
+// Vertices of both meshes below which the walk stays on one thread.
+constexpr size_t VerticesForThreads = 100000;
+
+// The same measure spread over threads: the walk below each child of a's root is a task, taken
+// by the next free thread (the serial walk descends exactly these after its root test). Each
+// thread lowers distances of its own, and every record then takes the lowest of them. A minimum
+// does not depend on the order it is taken in, so the records end exactly as the walk on one
+// thread leaves them.
+template <typename Record>
+void MeasureContactsInParallel(const Math::BoundingBox& boxA, const Math::BoundingBox& boxB,
+                               const VertexPairs<Record, Record>& pairs)
+{
+    const auto countOf = [](const auto& side) {
+        return side.distances ? static_cast<size_t>(side.object->GetVertexCount()) : size_t(0);
+    };
+    const size_t threads = std::min(Utils::Platform::WorkerThreads(), boxA.children.size());
+    if (threads < 2 || countOf(pairs.a) + countOf(pairs.b) < VerticesForThreads) {
+        MeasureContacts(boxA, boxB, false, pairs);
+        return;
+    }
+    if (!MayTouch(boxA, pairs.a.matrix, boxB, pairs.b.matrix, pairs.limits.distance))
+        return;
+
+    struct Lowest {
+        std::vector<float> a, b;
+    };
+    std::vector<Lowest> lowest(threads);
+    std::atomic<size_t> next{0};
+    Utils::ParallelSlabs(threads, 1, [&](size_t from, size_t to) {
+        for (size_t t = from; t < to; ++t) {
+            Lowest& own = lowest[t];
+            own.a.assign(countOf(pairs.a), std::numeric_limits<float>::infinity());
+            own.b.assign(countOf(pairs.b), std::numeric_limits<float>::infinity());
+            const VertexPairs<Record, Record, float, float> ownPairs{
+                {pairs.a.object, pairs.a.matrix, pairs.a.positions, pairs.a.distances ? own.a.data() : nullptr},
+                {pairs.b.object, pairs.b.matrix, pairs.b.positions, pairs.b.distances ? own.b.data() : nullptr},
+                pairs.limits};
+            for (size_t child = next++; child < boxA.children.size(); child = next++)
+                WalkBoxPairs(boxA.children[child], pairs.a.matrix, boxB, pairs.b.matrix, pairs.limits.distance,
+                             false, ownPairs);
+        }
+    });
+
+    const auto takeLowest = [&](auto& side, std::vector<float> Lowest::*member) {
+        Utils::ParallelSlabs(countOf(side), 100000, [&](size_t from, size_t to) {
+            for (const Lowest& own : lowest) {
+                const std::vector<float>& values = own.*member;
+                for (size_t v = from; v < to; ++v) {
+                    if (values[v] < DistanceOf(side.distances[v]))
+                        DistanceOf(side.distances[v]) = values[v];
+                }
+            }
+        });
+    };
+    takeLowest(pairs.a, &Lowest::a);
+    takeLowest(pairs.b, &Lowest::b);
+}
+
 bool HasSecondaryPositions(const GeometryObject* object)
 {
     return object && object->GetSecondaryColors() && object->GetSecondaryColorCount() == object->GetVertexCount();
@@ -177,7 +241,7 @@ void Geometry::CalculateOcclusionDistances(GeometryObject* a, const Math::Boundi
         {a, matrixA, a->GetSecondaryColors(), updateA ? a->GetSecondaryColors() : nullptr},
         {b, matrixB, b->GetSecondaryColors(), updateB ? b->GetSecondaryColors() : nullptr},
         OcclusionLimits};
-    MeasureContacts(boxA, boxB, false, pairs);
+    MeasureContactsInParallel(boxA, boxB, pairs);
 }
 
 // ----------------------------------------------------------------------------------------------
