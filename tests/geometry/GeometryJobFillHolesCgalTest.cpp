@@ -126,8 +126,9 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
         ASSERT_TRUE(CGAL::is_closed(mesh));
         std::vector<std::pair<Tovo::Test::CgalMesh::Face_index, Tovo::Test::CgalMesh::Face_index>> crossings;
         PMP::self_intersections(mesh, std::back_inserter(crossings));
-        if (!c.sheetsPass)
+        if (!c.sheetsPass) {
             EXPECT_EQ(crossings.size(), 0u);
+        }
         EXPECT_TRUE(PMP::is_outward_oriented(mesh));
         const double volume = PMP::volume(mesh);
         EXPECT_NEAR(volume, -filled->GetSignedVolume(), 1e-6 * volume);

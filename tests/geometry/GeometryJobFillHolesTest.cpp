@@ -212,8 +212,9 @@ TEST(FillHolesFillLeftoverLoop, AddsOnlyFacesThatCrossNothing)
         EXPECT_EQ(added, c.faces);
         const int used = static_cast<int>(vertices.size() - vertexCount);
         EXPECT_GE(used, c.newVertices);
-        if (c.newVertices == 0)
+        if (c.newVertices == 0) {
             EXPECT_EQ(used, 0);
+        }
     }
 }
 
