@@ -1,6 +1,7 @@
 // The mesh boolean against CGAL's corefinement on the same operands: every result must be closed,
 // free of self-intersections, wound as scene meshes are, and enclose CGAL's volume within
-// surface area of CGAL's result.
+// surface area of CGAL's result; operands that touch (faces on faces, shared corners, coplanar
+// faces) included. Where the exact result is no manifold the job refuses.
 #include "tovo/geometry/GeometryJobBoolean.h"
 
 #include "tests/geometry/BooleanShapes.h"
@@ -16,9 +17,11 @@
 #include <CGAL/Surface_mesh.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <memory>
+#include <vector>
 
 using Tovo::Geometry::GeometryJobBoolean;
 using Tovo::Geometry::GeometryObject;
@@ -38,8 +41,8 @@ struct Case {
     const char* name;
     Builder a;
     Builder b;
-    /// Operands that only touch: the job may refuse them (no result, failure flag), but what it
-    /// gives must be right.
+    /// Faces lying on faces of the other operand: the job may still refuse them (no result,
+    /// failure flag), but what it gives must be right.
     bool mayRefuse = false;
 };
 
@@ -69,6 +72,14 @@ Builder Torus(int rings, int sides)
     };
 }
 
+// A result that touches itself at a point: CGAL's mesh holds such a corner twice.
+bool HasCoincidentVertices(const CgalMesh& mesh)
+{
+    std::vector<Kernel::Point_3> points(mesh.points().begin(), mesh.points().end());
+    std::sort(points.begin(), points.end());
+    return std::adjacent_find(points.begin(), points.end()) != points.end();
+}
+
 class BooleanAgainstCgal : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override { scene = std::make_unique<Tovo::Geometry::Geometry>(); }
@@ -92,14 +103,23 @@ TEST_P(BooleanAgainstCgal, UnionAndDifferencesMatchCorefinement)
         CgalMesh first = ToCgal(*a, a->GetWorldMatrix());
         CgalMesh second = ToCgal(*b, b->GetWorldMatrix());
         CgalMesh expected;
-        ASSERT_TRUE(operation == GeometryJobBoolean::Union
-                        ? PMP::corefine_and_compute_union(first, second, expected)
-                        : PMP::corefine_and_compute_difference(first, second, expected));
+        // CGAL answers false when the exact result is not a manifold (operands that touch along
+        // an edge) and doubles a corner where the result touches itself at a point: no closed
+        // scene mesh can hold such a result, and the job refuses it.
+        const bool manifold = (operation == GeometryJobBoolean::Union
+                                   ? PMP::corefine_and_compute_union(first, second, expected)
+                                   : PMP::corefine_and_compute_difference(first, second, expected))
+                              && !HasCoincidentVertices(expected);
 
         GeometryJobBoolean job(scene.get(), 1.1920928955078125e-7);
         job.SetOperands(a, b, operation);
         job.DoThreadJob();
         const std::unique_ptr<GeometryObject> result(job.TakeResult());
+        if (!manifold) {
+            EXPECT_EQ(result, nullptr);
+            EXPECT_FALSE(job.GetResult());
+            continue;
+        }
         if (!result && c.mayRefuse) {
             EXPECT_FALSE(job.GetResult());
             continue;
@@ -124,6 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CubesSharingFacePlanes", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(5, 0, 0), Point(15, 10, 10))},
         Case{"CubesTouchingFaces", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(10, 2, 3), Point(14, 7, 8)), true},
         Case{"CubesSharingAVertex", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(5, 5, 5), Point(10, 10, 10)), true},
+        Case{"CubeInsideTouchingOneFace", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(2, 3, 4), Point(6, 7, 10)), true},
+        Case{"CubesTouchingAlongAnEdge", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(10, 10, 2), Point(15, 15, 8))},
+        Case{"CubesTouchingAtACorner", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(10, 10, 10), Point(15, 15, 15))},
+        Case{"CubesSharingAWholeFace", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(10, 0, 0), Point(15, 10, 10)), true},
+        // A corner edge of B pierces the top of A a few float steps beside its diagonal, far from
+        // the origin: the crossings there round to one float point.
+        Case{"EdgeBesideADiagonalAtFloatSpacing", Box(Point(100, 100, 0), Point(110.00001f, 103, 10)),
+             Box(Point(105, 101.5f, 5), Point(108, 104, 15))},
         Case{"CubeInsideCube", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(2, 3, 4), Point(6, 7, 8))},
         Case{"CubesApart", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(20, 0, 0), Point(25, 5, 5))},
         Case{"SpheresOverlapping", Sphere(Point(0, 0, 0), 10, 24, 48), Sphere(Point(6, 2.5f, 1.5f), 8, 20, 40)},

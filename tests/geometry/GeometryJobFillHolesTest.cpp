@@ -7,6 +7,7 @@
 #include "tests/geometry/OpenScanMeshes.h"
 #include "tests/opengl/LogCapture.h"
 
+#include "tovo/geometry/FaceCrossingGrid.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/SceneOrientation.h"
@@ -126,6 +127,94 @@ TEST(FillHolesFillPolygon, CoversThePolygonOrGivesUp)
         }
         EXPECT_NEAR(area, c.area, 1e-3);
         EXPECT_EQ(log.Count("Error. Can not fully fill shape. Left 3"), c.faces == 0 ? 1 : 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The fill of loops the front leaves open: planar loops round a surface bent down from them,
+// with or without a small upright face through the loop's plane. Every face the fill adds must
+// cross nothing of the grid; where every flat triangulation would cross, the fill lifts a centre
+// vertex off the plane and fans round it.
+TEST(FillHolesFillLeftoverLoop, AddsOnlyFacesThatCrossNothing)
+{
+    struct Case {
+        const char* name;
+        std::vector<Point> polygon;
+        bool obstacle;
+        int faces;
+        int newVertices;
+    };
+    const std::vector<Case> cases = {
+        {"comb with two notches",
+         {Point(0, 0, 0), Point(5, 0, 0), Point(5, 3, 0), Point(4, 3, 0), Point(4, 1, 0), Point(3, 1, 0),
+          Point(3, 3, 0), Point(2, 3, 0), Point(2, 1, 0), Point(1, 1, 0), Point(1, 3, 0), Point(0, 3, 0)},
+         false, 10, 0},
+        {"square pierced off its centre", {Point(0, 0, 0), Point(2, 0, 0), Point(2, 2, 0), Point(0, 2, 0)}, true, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeometryJobFillHoles job(nullptr);
+        std::vector<ClipVertex>& vertices = job.GetWorkVertices();
+        std::vector<WorkFace>& faces = job.GetWorkFaces();
+        std::vector<int> polygon;
+        const int n = static_cast<int>(c.polygon.size());
+        for (const Point& p : c.polygon) {
+            vertices.emplace_back(p);
+            polygon.push_back(static_cast<int>(polygon.size()));
+        }
+        for (int i = 0; i < n; ++i) {
+            const Point& a = c.polygon[static_cast<size_t>(i)];
+            const Point& b = c.polygon[static_cast<size_t>((i + 1) % n)];
+            // Bent down from the loop's plane, as a scan round a hole is.
+            const Vector out = Vector(0, 0, 1).Cross(b - a) + Vector(0, 0, 0.5f * (b - a).Length());
+            vertices.emplace_back(Point(Vector(a) * 0.5f + Vector(b) * 0.5f) - out);
+            WorkFace face(i, (i + 1) % n, n + i, WorkFace::FrontSide);
+            job.CalculateFaceNormal(face);
+            faces.push_back(face);
+        }
+        if (c.obstacle) {
+            // Upright through the plane at (1.5, 0.5), on the diagonal of the middle fan's faces.
+            const int first = static_cast<int>(vertices.size());
+            vertices.emplace_back(Point(1.3f, 0.7f, -0.2f));
+            vertices.emplace_back(Point(1.7f, 0.3f, -0.2f));
+            vertices.emplace_back(Point(1.5f, 0.5f, 0.2f));
+            WorkFace face(first, first + 1, first + 2, WorkFace::FrontSide);
+            job.CalculateFaceNormal(face);
+            faces.push_back(face);
+        }
+        const size_t faceCount = faces.size();
+        const size_t vertexCount = vertices.size();
+        GeometryJobFillHoles::Connections connections(vertices.size() + 8);
+        ASSERT_TRUE(job.CreateConnections(connections));
+        Tovo::Geometry::FaceCrossingGrid grid(vertices, faces, 1.0f);
+        grid.AddFaces(WorkFace::FrontSide);
+        job.FillLeftoverLoop(connections, polygon, grid);
+        EXPECT_TRUE(polygon.empty());
+        int added = 0;
+        for (size_t f = faceCount; f < faces.size(); ++f) {
+            if (faces[f].split)
+                continue;
+            ++added;
+            // Each added face against all the others, the obstacle included.
+            std::vector<WorkFace> others(faces.begin(), faces.end());
+            others[f].split = true;
+            Tovo::Geometry::FaceCrossingGrid check(vertices, others, 1.0f);
+            check.AddFaces(WorkFace::FrontSide);
+            const int32_t* k = faces[f].corners;
+            EXPECT_FALSE(check.Crosses({k[0], k[1], k[2]}, {vertices[static_cast<size_t>(k[0])].vertex.position,
+                                                            vertices[static_cast<size_t>(k[1])].vertex.position,
+                                                            vertices[static_cast<size_t>(k[2])].vertex.position}))
+                << "face " << f;
+        }
+        EXPECT_EQ(added, c.faces);
+        const int used = static_cast<int>(vertices.size() - vertexCount);
+        EXPECT_GE(used, c.newVertices);
+        if (c.newVertices == 0) {
+            EXPECT_EQ(used, 0);
+        }
     }
 }
 

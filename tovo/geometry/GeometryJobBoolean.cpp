@@ -18,6 +18,9 @@ namespace {
 constexpr int BooleanPoolBlockSize = 10000000;
 constexpr double ParallelLimit = 1.1920928955078125e-7;
 constexpr int OctreeLeafFaces = 50;
+// Twice the float epsilon: points of float coordinates below m apart in double can round to one
+// float point when they are nearer than this times m (at most √3 float steps).
+constexpr double BooleanFloatSpacing = 2.384185791015625e-7;
 constexpr int MaximumCellsPerAxis = 64;
 
 bool HasRelation(const std::map<int, std::map<int, int>>& relation, int key, int inner)
@@ -126,13 +129,19 @@ bool GeometryJobBoolean::Run()
     m_Connections.reserve(vertexTotal * 2);
     CopyOperand(m_OperandA, 0);
     CopyOperand(m_OperandB, 1);
+    double largest = 0.0;
     for (const ClipVertexD& vertex : m_Vertices) {
         const Math::VectorD& p = vertex.position;
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
             Utils::WriteLog("GeometryJobBoolean::DoThreadJob operand vertex is not a finite point");
             return false;
         }
+        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
     }
+    // The result keeps its points in float: two crossings nearer than the float spacing at these
+    // coordinates would become one point of two vertices (faces without area), so no test tells
+    // such points apart.
+    m_Epsilon = std::max(m_Epsilon, BooleanFloatSpacing * largest);
     m_FirstNewVertex = static_cast<int>(m_Vertices.size());
     m_FaceEdges.assign(m_Faces.size(), {0, 0, 0});
     m_Connections.resize(m_Vertices.size());

@@ -61,7 +61,8 @@ public:
     static constexpr int32_t Difference = 1;
     static constexpr int32_t RestrictedDifference = 2;
 
-    /// Job on the scene with the distance tolerance of every geometric test.
+    /// Job on the scene with the distance tolerance of every geometric test (raised to the float
+    /// spacing of the operands' coordinates, the precision of the result).
     GeometryJobBoolean(Geometry* owner, double epsilon);
     /// Deletes a result that was not taken.
     ~GeometryJobBoolean();

@@ -2,6 +2,7 @@
 // cut, selection by the operation and the result mesh.
 #include "tovo/geometry/GeometryJobBoolean.h"
 
+#include "tovo/geometry/FaceCrossingGrid.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectParameters.h"
@@ -10,12 +11,57 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace Tovo::Geometry {
 
 namespace {
 
 constexpr int32_t InArea = 12;
+
+// Whether the faces round every vertex of a closed mesh form one fan: the far edges of its faces
+// (b to c for a face a, b, c) make a single cycle. Two parts that share only a corner make two.
+bool BooleanFansAreSingle(const GeometryObject& mesh)
+{
+    struct LinkEdge {
+        int vertex;
+        int from;
+        int to;
+        bool operator<(const LinkEdge& other) const
+        {
+            return vertex != other.vertex ? vertex < other.vertex : from < other.from;
+        }
+    };
+    std::vector<LinkEdge> links;
+    links.reserve(static_cast<size_t>(mesh.GetFaceCount()) * 3);
+    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
+        const int32_t* c = mesh.GetFaces()[f].corners;
+        for (int k = 0; k < 3; ++k)
+            links.push_back({c[k], c[(k + 1) % 3], c[(k + 2) % 3]});
+    }
+    std::sort(links.begin(), links.end());
+    for (size_t first = 0; first < links.size();) {
+        size_t last = first;
+        while (last < links.size() && links[last].vertex == links[first].vertex)
+            ++last;
+        // Walk the cycle from the first far edge; a single fan visits every one of them.
+        size_t steps = 0;
+        int at = links[first].to;
+        while (at != links[first].from && steps <= last - first) {
+            const LinkEdge key{links[first].vertex, at, 0};
+            const auto next = std::lower_bound(links.begin() + static_cast<std::ptrdiff_t>(first),
+                                               links.begin() + static_cast<std::ptrdiff_t>(last), key);
+            if (next == links.begin() + static_cast<std::ptrdiff_t>(last) || next->from != at)
+                return false;
+            at = next->to;
+            ++steps;
+        }
+        if (steps + 1 != last - first)
+            return false;
+        first = last;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -333,6 +379,14 @@ bool GeometryJobBoolean::BuildResult()
     const bool closed = std::all_of(uses.begin(), uses.end(), [](const auto& entry) { return entry.second == 2; });
     if (!closed) {
         Utils::WriteLog("Boolean object mesh error");
+        return false;
+    }
+    if (!BooleanFansAreSingle(*result)) {
+        Utils::WriteLog("GeometryJobBoolean: the result touches itself at a corner");
+        return false;
+    }
+    if (FaceCrossingGrid::CrossesItself(*result)) {
+        Utils::WriteLog("GeometryJobBoolean: the result touches or crosses itself (operands meeting along an edge or at a corner)");
         return false;
     }
     result->SetObjectId(m_pGeometry->GetNextFreeObjectId());

@@ -248,7 +248,7 @@ void GeometryJobFillHoles::DoThreadJob()
         std::vector<int> polygon;
         for (const Math::MeshEdge& edge : shape)
             polygon.push_back(edge.firstVertex);
-        FillPolygon(connections, polygon, &crossings);
+        FillLeftoverLoop(connections, polygon, crossings);
     }
 
     GeometryObjectParameters parameters;

@@ -115,7 +115,11 @@ public:
     /// Degrees in [0, 360] of an extended cosine.
     static double AngleToDegrees(double value);
     /// Ear-clipping fill of a closed polygon of working vertices; the polygon is consumed.
-    void FillPolygon(Connections& connections, std::vector<int>& polygon, FaceCrossingGrid* crossings = nullptr);
+    void FillPolygon(Connections& connections, std::vector<int>& polygon);
+    /// Closes a loop the advancing front left open: ears whose faces cross nothing of the grid,
+    /// the one with the shortest new edge first; what stays is closed by a fan round a new centre
+    /// vertex that crosses nothing, or at last by FillPolygon. The polygon is consumed.
+    void FillLeftoverLoop(Connections& connections, std::vector<int>& polygon, FaceCrossingGrid& crossings);
     /// Advancing-front fill of one closed border loop.
     void FillEdgesClosedShape(Shape& front);
 
@@ -157,6 +161,9 @@ private:
                     const std::map<int, std::vector<int32_t>>& attachments, int direction);
 
     // Advancing front.
+    bool IsLeftoverEar(const Connections& connections, const std::vector<int>& polygon, size_t corner,
+                       const FaceCrossingGrid& crossings) const;
+    bool FillPolygonByFan(Connections& connections, const std::vector<int>& polygon, FaceCrossingGrid& crossings);
     bool CanAddTriangle(const Shape& front, Shape::const_iterator edge, const Math::Point& w, bool intersectionTest) const;
     Math::Vector RotateInFacePlane(int face, const Math::Point& a, const Math::Point& v, const Math::Point& b,
                                    double value, double half, Math::Plane& plane) const;

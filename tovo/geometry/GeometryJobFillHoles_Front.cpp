@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Tovo::Geometry {
 
@@ -292,6 +294,163 @@ void GeometryJobFillHoles::RemoveBorderAngle(Shape::iterator edge, AngleList& an
         }
     }
     Utils::WriteLog("Edge not found 2");
+}
+
+} // namespace Tovo::Geometry
+
+namespace Tovo::Geometry {
+
+namespace {
+
+// Ear scores of the leftover fill: not yet looked at, and no ear.
+constexpr double LeftoverEarUnknown = -1.0;
+constexpr double LeftoverEarNone = -2.0;
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+void GeometryJobFillHoles::FillLeftoverLoop(Connections& connections, std::vector<int>& polygon,
+                                            FaceCrossingGrid& crossings)
+{
+    // Per corner, the length of the edge its ear would add (the ear of corner i is the face over
+    // corners i − 1, i, i + 1); an ear stays valid while its corners do, but a face added since
+    // may cross it, so the chosen one is tested again.
+    std::vector<double> scores(polygon.size(), LeftoverEarUnknown);
+    // Whether every ear was looked at since the last face was added.
+    bool allFresh = false;
+    while (polygon.size() >= 3) {
+        const size_t size = polygon.size();
+        size_t best = size;
+        for (size_t i = 0; i < size; ++i) {
+            if (scores[i] == LeftoverEarUnknown) {
+                scores[i] = IsLeftoverEar(connections, polygon, i, crossings)
+                    ? P(polygon[(i + size - 1) % size]).Distance(P(polygon[(i + 1) % size]))
+                    : LeftoverEarNone;
+            }
+            if (scores[i] >= 0.0 && (best == size || scores[i] < scores[best]))
+                best = i;
+        }
+        if (best == size) {
+            // Faces added since an ear was refused may have made it fit; then a fan; then the
+            // loop is closed whatever it crosses.
+            if (!allFresh) {
+                std::fill(scores.begin(), scores.end(), LeftoverEarUnknown);
+                allFresh = true;
+                continue;
+            }
+            if (FillPolygonByFan(connections, polygon, crossings)) {
+                polygon.clear();
+                return;
+            }
+            Utils::WriteLog("FillLeftoverLoop: no ear left that crosses nothing, %d corners", static_cast<int>(size));
+            FillPolygon(connections, polygon);
+            return;
+        }
+        const int e = polygon[(best + size - 1) % size];
+        const int h = polygon[best];
+        const int k = polygon[(best + 1) % size];
+        if (crossings.Crosses({k, h, e}, {P(k), P(h), P(e)})) {
+            scores[best] = LeftoverEarNone;
+            continue;
+        }
+        const int face = AppendFace(k, h, e, WorkFace::FrontSide, false);
+        AddFaceConnections(connections, face);
+        crossings.Add(face);
+        allFresh = false;
+        if (size == 3) {
+            polygon.clear();
+            return;
+        }
+        polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>(best));
+        scores.erase(scores.begin() + static_cast<std::ptrdiff_t>(best));
+        // The corners beside the cut one have new ears.
+        const size_t left = (best + size - 2) % (size - 1);
+        const size_t right = best % (size - 1);
+        scores[left] = LeftoverEarUnknown;
+        scores[right] = LeftoverEarUnknown;
+    }
+    polygon.clear();
+}
+
+bool GeometryJobFillHoles::IsLeftoverEar(const Connections& connections, const std::vector<int>& polygon,
+                                         size_t corner, const FaceCrossingGrid& crossings) const
+{
+    const size_t size = polygon.size();
+    const int e = polygon[(corner + size - 1) % size];
+    const int h = polygon[corner];
+    const int k = polygon[(corner + 1) % size];
+    Math::Plane t;
+    t.SetFromPoints(P(e), P(h), P(k));
+    const Math::Vector nt(t.normal);
+    // Three points on one line make no face.
+    if (!(nt.Length() > 0.5f))
+        return false;
+    // The ear turns as the faces on its edges do (a corner where the loop turns back makes none).
+    Math::Vector sum;
+    for (const auto& [x, y] : {std::pair<int, int>(e, h), std::pair<int, int>(h, k), std::pair<int, int>(k, e)}) {
+        for (int f : GetFacesOnEdge(connections, x, y)) {
+            if (!m_Faces[static_cast<size_t>(f)].split)
+                sum = sum + Math::Vector(m_Faces[static_cast<size_t>(f)].normal);
+        }
+    }
+    if (!(nt.Dot(Math::Normalized(sum)) > 0.01f))
+        return false;
+    // No other corner of the loop stands over the ear.
+    Math::Plane s1, s2, s3;
+    s1.SetFromPoints(P(e), P(h), P(h) - nt);
+    s2.SetFromPoints(P(h), P(k), P(k) - nt);
+    s3.SetFromPoints(P(k), P(e), P(e) - nt);
+    for (int other : polygon) {
+        if (other == e || other == h || other == k)
+            continue;
+        if (s1.IsInFront(P(other), DBL_EPSILON) && s2.IsInFront(P(other), DBL_EPSILON) &&
+            s3.IsInFront(P(other), DBL_EPSILON))
+            return false;
+    }
+    return !crossings.Crosses({k, h, e}, {P(k), P(h), P(e)});
+}
+
+bool GeometryJobFillHoles::FillPolygonByFan(Connections& connections, const std::vector<int>& polygon,
+                                            FaceCrossingGrid& crossings)
+{
+    // The centre and the normal of the polygon (Newell's sum), and its mean edge length.
+    const size_t size = polygon.size();
+    Math::Vector sum;
+    Math::Vector normal;
+    double perimeter = 0.0;
+    for (size_t i = 0; i < size; ++i) {
+        const Math::Point& a = P(polygon[i]);
+        const Math::Point& b = P(polygon[(i + 1) % size]);
+        sum = sum + Math::Vector(a);
+        normal = normal + Math::Vector((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+        perimeter += a.Distance(b);
+    }
+    const Math::Point centre(sum * (1.0f / static_cast<float>(size)));
+    normal = Math::Normalized(normal);
+    const float step = static_cast<float>(perimeter / static_cast<double>(size));
+    for (float offset : {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f, -2.0f}) {
+        const int c = AppendVertex(centre + normal * (offset * step));
+        std::vector<int> added;
+        for (size_t i = 0; i < size; ++i) {
+            const int a = polygon[i];
+            const int b = polygon[(i + 1) % size];
+            Math::Plane plane;
+            plane.SetFromPoints(P(c), P(b), P(a));
+            if (!(Math::Vector(plane.normal).Length() > 0.5f) || crossings.Crosses({c, b, a}, {P(c), P(b), P(a)}))
+                break;
+            added.push_back(AppendFace(c, b, a, WorkFace::FrontSide, false));
+            crossings.Add(added.back());
+        }
+        if (added.size() == size) {
+            for (int face : added)
+                AddFaceConnections(connections, face);
+            return true;
+        }
+        // The centre stays as a vertex no face uses.
+        for (int face : added)
+            m_Faces[static_cast<size_t>(face)].split = true;
+    }
+    return false;
 }
 
 } // namespace Tovo::Geometry

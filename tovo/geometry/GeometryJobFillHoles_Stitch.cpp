@@ -3,7 +3,6 @@
 
 #include "tovo/geometry/GeometryJobFillHoles.h"
 
-#include "tovo/geometry/FaceCrossingGrid.h"
 #include "tovo/utils/Log.h"
 
 #include <algorithm>
@@ -124,7 +123,7 @@ bool GeometryJobFillHoles::StitchWalk(Connections& connections, const std::vecto
 }
 
 // ----------------------------------------------------------------------------------------------
-void GeometryJobFillHoles::FillPolygon(Connections& connections, std::vector<int>& polygon, FaceCrossingGrid* crossings)
+void GeometryJobFillHoles::FillPolygon(Connections& connections, std::vector<int>& polygon)
 {
     if (polygon.size() < 3) {
         polygon.clear();
@@ -179,14 +178,9 @@ void GeometryJobFillHoles::FillPolygon(Connections& connections, std::vector<int
                     accept = false;
             }
         }
-        // With a grid the ear must not cross the faces round it, at any stage.
-        if (accept && crossings)
-            accept = !crossings->Crosses({k, h, e}, {P(k), P(h), P(e)});
         if (accept) {
             const int face = AppendFace(k, h, e, WorkFace::FrontSide, false);
             AddFaceConnections(connections, face);
-            if (crossings)
-                crossings->Add(face);
             if (size == 3) {
                 polygon.clear();
                 return;
@@ -207,12 +201,6 @@ void GeometryJobFillHoles::FillPolygon(Connections& connections, std::vector<int
                 strict = false;
             } else if (!relaxedOrientation) {
                 relaxedOrientation = true;
-            } else if (crossings) {
-                // Closed before clean: the rest is filled as without the grid.
-                Utils::WriteLog("FillPolygon: no ear left that crosses nothing, %d corners", static_cast<int>(size));
-                crossings = nullptr;
-                strict = true;
-                relaxedOrientation = false;
             } else {
                 Utils::WriteLog("Error. Can not fully fill shape. Left %d ", static_cast<int>(size));
                 polygon.clear();
