@@ -2,6 +2,7 @@
 // Shared set-up of the main window tests: a settings store back at its defaults, no saved
 // window state, and the connection warnings Qt gives while the window is built.
 #include "MainWindow.h"
+#include "tests/geometry/exporters/ExportersTestSupport.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/STLImportDialog.h"
 #include "tovo/components/TextureQualityDialog.h"
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -94,7 +96,8 @@ inline QList<QDockWidget*> TabOrder(const QTabBar* bar)
 }
 
 /// Answers the modal boxes the window shows while it lives: each message box with the next
-/// button of the list (Ok when the list is used up), the texture quality question with OK.
+/// button of the list (Ok when the list is used up; Ok and Yes also press an accept-role button
+/// such as "Confirm"), the texture quality question with OK.
 class BoxAnswerer
 {
 public:
@@ -118,7 +121,7 @@ private:
                 QMessageBox::StandardButton answer = QMessageBox::Ok;
                 if (next < answers.size())
                     answer = answers[next++];
-                if (QAbstractButton* button = box->button(answer))
+                if (QAbstractButton* button = Button(*box, answer))
                     button->click();
                 else
                     box->reject();
@@ -129,6 +132,19 @@ private:
                 return;
             }
         }
+    }
+    /// The standard button, or for Ok and Yes a button of the accept role (a "Confirm").
+    static QAbstractButton* Button(const QMessageBox& box, QMessageBox::StandardButton answer)
+    {
+        if (QAbstractButton* button = box.button(answer))
+            return button;
+        if (answer != QMessageBox::Ok && answer != QMessageBox::Yes)
+            return nullptr;
+        for (QAbstractButton* button : box.buttons()) {
+            if (box.buttonRole(button) == QMessageBox::AcceptRole)
+                return button;
+        }
+        return nullptr;
     }
     std::vector<QMessageBox::StandardButton> answers;
     std::size_t next = 0;
@@ -153,6 +169,56 @@ inline void Choose(const MainWindow& window, const QString& path)
     dialog->selectFile(path);
     QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
 }
+
+/// A model file of one maxilla mesh of faceCount triangles (a fan around vertex 0).
+inline QString WriteModel(const QTemporaryDir& dir, const QString& name, int faceCount)
+{
+    QJsonArray vertices{JsonRow({0, 0, 0})};
+    QJsonArray faces;
+    for (int i = 0; i <= faceCount; ++i)
+        vertices.append(JsonRow({10.0 * (i % 2), 10.0 * i, 1.0 * i}));
+    for (int i = 0; i < faceCount; ++i)
+        faces.append(JsonRow({0, 1.0 + i, 2.0 + i, 0x00, 0}));
+    const QString path = dir.filePath(name);
+    const QJsonObject mesh{{"vertices", vertices}, {"faces", faces}};
+    WriteModelFile(path + ".json", path, {{"version", 4}, {"chunks", QJsonArray{QJsonObject{{"mesh", mesh}}}}});
+    return path;
+}
+
+/// Answers the window's file dialogs as they open: each with the next path of the list (an
+/// empty path cancels it); dialogs past the end of the list are cancelled.
+class FileDialogAnswerer
+{
+public:
+    FileDialogAnswerer(const MainWindow& window, QStringList paths) : window(window), paths(std::move(paths))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { Answer(); });
+        timer.start(20);
+    }
+    /// The titles of the dialogs answered, in order.
+    QStringList titles;
+
+private:
+    void Answer()
+    {
+        QFileDialog* dialog = OpenFileDialog(window);
+        if (!dialog)
+            return;
+        titles << dialog->windowTitle();
+        const QString path = next < paths.size() ? paths[next] : QString();
+        ++next;
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    }
+    const MainWindow& window;
+    QStringList paths;
+    int next = 0;
+    QTimer timer;
+};
 
 /// Imports the mesh file as the mandible through its two dialogs.
 inline void ImportMandible(MainWindow& window, const QString& path)
