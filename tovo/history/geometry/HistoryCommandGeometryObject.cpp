@@ -132,6 +132,11 @@ void HistoryCommandGeometryObject::SwapReplacement()
         return;
     object->SetReplacedObject(nullptr);
     replacement->SetReplacedObject(object);
+    // The part shown owns the other side of its cut.
+    if (object->GetPartnerPart() == replacement) {
+        object->TakePartnerPart();
+        replacement->SetPartnerPart(object);
+    }
     *found = replacement;
     object = replacement;
 }
