@@ -196,8 +196,9 @@ TEST_F(MainWindowModelExport, UploadKeepsTypedNamesInsideTheFolderAndRecordsTheD
         EXPECT_TRUE(file.endsWith(c.ending)) << file.toStdString();
         EXPECT_EQ(boxes.titles.first(), "Confirm upload");
         EXPECT_EQ(boxes.titles.last(), "Export success");
-        if (seen.size() > 1)
+        if (seen.size() > 1) {
             EXPECT_TRUE(boxes.texts.join('|').contains("is already exported and it is waiting for uploading"));
+        }
         QFile written(uploads.filePath(file));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_TRUE(UploadHistory::Instance()->Contains(UploadHistory::Identifier(written.readAll())));

@@ -7,12 +7,15 @@
 
 #include "tovo/components/ChooseModelForSuperimpositionDialog.h"
 #include "tovo/components/MenageModelWidget.h"
+#include "tovo/components/ViewPictureWidget.h"
 #include "tovo/components/YesNoDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/studies/Study.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -316,6 +319,45 @@ TEST_F(ManageModels, SuperimposedModelsBecomeAStudyAndCancelBringsTheOriginalBac
         EXPECT_EQ(window.GetStudy(), original);
         EXPECT_EQ(Names(*original), (std::vector<std::wstring>{L"upper", L"lower", L"setup"}));
         EXPECT_FALSE(window.GetAction("Cancel superimposition")->isEnabled());
+    }
+}
+
+TEST_F(ManageModels, ScreenshotsOfTheModelDialogsAndTheCalibrationViewer)
+{
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::unique_ptr<Study> study = MakeStudy({L"upper", L"lower", L"setup"});
+
+    MenageModelWidget manage(study.get(), nullptr);
+    manage.resize(360, 320);
+    manage.show();
+    manage.findChild<QListWidget*>()->setCurrentRow(1);
+    ChooseModelForSuperimpositionDialog choose(study.get(), nullptr);
+    choose.resize(480, 300);
+    choose.show();
+    const auto lists = choose.findChildren<QListWidget*>();
+    lists[0]->setCurrentRow(2);
+    lists[1]->setCurrentRow(0);
+
+    QImage picture(240, 160, QImage::Format_RGB32);
+    picture.fill(qRgb(40, 40, 40));
+    for (int x = 20; x < 220; ++x)
+        for (int y = 60; y < 100; ++y)
+            picture.setPixel(x, y, qRgb(200, 200, 190));
+    Tovo::Components::ViewPictureWidget viewer(nullptr, true, false);
+    viewer.SetCalibrationMode(true);
+    viewer.SetAdjustmentsVisible(true);
+    viewer.SetImage(picture);
+    viewer.show();
+    viewer.PickPoint({20, 80});
+    viewer.PickPoint({220, 80});
+
+    const std::pair<QWidget*, const char*> shots[] = {
+        {&manage, "manage_models.png"}, {&choose, "superimposition_choice.png"}, {&viewer, "xray_calibration.png"}};
+    for (const auto& [widget, file] : shots) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+        QTest::qWait(50);
+        EXPECT_TRUE(widget->grab().toImage().save(folder + '/' + file)) << file;
     }
 }
 
