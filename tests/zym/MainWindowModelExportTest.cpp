@@ -89,6 +89,7 @@ protected:
     /// Opens the model file as the window's study.
     void Open(MainWindow& window)
     {
+        Tovo::Test::BoxAnswerer quality;
         Tovo::Test::FileDialogAnswerer files(window, {model});
         window.GetAction("Open model file")->trigger();
         QTest::qWait(100);

@@ -28,6 +28,8 @@ namespace {
 using Tovo::Components::ChooseModelForSuperimpositionDialog;
 using Tovo::Components::MenageModelWidget;
 using Tovo::Studies::Study;
+using Tovo::Test::Button;
+using Tovo::Test::Shown;
 
 /// A study of the named models, each scene holding one jaw slab of its own size.
 std::unique_ptr<Study> MakeStudy(const std::vector<std::wstring>& names)
@@ -48,15 +50,6 @@ std::unique_ptr<Study> MakeStudy(const std::vector<std::wstring>& names)
         EXPECT_TRUE(Tovo::Test::BuildJawSlab(*scene->AddGeometryObject(0x10000, L"Mandible"), slab));
     }
     return study;
-}
-
-QPushButton* Button(QWidget& parent, const QString& text)
-{
-    for (QPushButton* button : parent.findChildren<QPushButton*>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
 }
 
 /// The buttons of the manage-models dialog: Rename, up, down, Remove selected.
@@ -164,17 +157,6 @@ TEST_F(ManageModels, OneModelOffersOnlyRenaming)
     EXPECT_EQ(ButtonsOf(dialog).Enabled(), (std::array<bool, 4>{true, false, false, false}));
     MenageModelWidget empty(nullptr, nullptr);
     EXPECT_EQ(empty.findChild<QListWidget*>()->count(), 0);
-}
-
-/// The visible top-level widget of the type; null when none is shown.
-template <typename Widget>
-Widget* Shown()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* found = qobject_cast<Widget*>(widget); found && found->isVisible())
-            return found;
-    }
-    return nullptr;
 }
 
 /// Runs the window's action and, while its modal dialog of type Dialog is open, the steps.

@@ -16,6 +16,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QStackedLayout>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -129,10 +130,15 @@ TEST_F(MainWindowState, ClosingAsksAboutAModifiedStudyAndCancelKeepsEverything)
         MainWindow window;
         window.show();
         auto* study = new Tovo::Studies::Study(true);
+        // A saved study has no changes; a change marks it modified.
+        QTemporaryDir folder;
+        study->SetSavePath((folder.path() + "/study").toStdWString(), nullptr, true);
+        ASSERT_TRUE(study->SaveStudyFile());
         {
             Tovo::Test::BoxAnswerer quality;
             window.RefreshAfterStudyChange(study, true);
         }
+        ASSERT_FALSE(study->IsModified());
         if (c.modified)
             study->NotifyModified();
         Tovo::Test::BoxAnswerer boxes({c.answer});

@@ -30,16 +30,7 @@ using Tovo::Components::ViewPictureWidget;
 using Tovo::Studies::Study;
 
 using MainWindowStudyImports = Tovo::Test::ShellFixture;
-
-QPushButton* Button(QWidget& parent, const QString& text)
-{
-    for (QPushButton* button : parent.findChildren<QPushButton*>()) {
-        if (button->text() == text)
-            return button;
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
-}
+using Tovo::Test::Button;
 
 /// Clicks the picture of the viewer at the point (picture pixels).
 void ClickPicture(ViewPictureWidget& viewer, const QPoint& point)
@@ -106,7 +97,11 @@ TEST_F(MainWindowStudyImports, CalibratedXRayPictureBecomesASlabStudyAndCancelKe
     EXPECT_EQ(viewer->GetImage().size(), QSize(60, 40));
     EXPECT_EQ(window.GetStudy(), nullptr) << "nothing is installed before OK";
     ASSERT_TRUE(ok->isEnabled());
-    ok->click();
+    {
+        Tovo::Test::BoxAnswerer quality;
+        ok->click();
+        EXPECT_TRUE(quality.titles.isEmpty()) << quality.texts.join('|').toStdString();
+    }
 
     const Study* study = window.GetStudy();
     ASSERT_NE(study, nullptr);
@@ -215,18 +210,23 @@ TEST_F(MainWindowStudyLoads, WithoutAStudyTwoFilesAreComparedInTheOrderChosen)
     using Objects = std::vector<std::pair<std::wstring, int>>;
     EXPECT_EQ(SceneObjects(window), (Objects{{L"First study", secondFaces}, {L"Second study", firstFaces}}));
 
-    // A comparison study open: two files again; cancelling the second changes nothing.
+    // A comparison study open (not saved yet: its changes are given up): two files again;
+    // cancelling the second changes nothing.
     const Study* comparison = window.GetStudy();
+    Tovo::Test::BoxAnswerer giveUp({QMessageBox::No});
     EXPECT_EQ(Compare(window, {first, QString()}).size(), 2);
     EXPECT_EQ(window.GetStudy(), comparison);
-    EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
+    EXPECT_EQ(giveUp.titles, QStringList{"Modified study"});
 }
 
 TEST_F(MainWindowStudyLoads, AnOpenStudyIsComparedWithOneFileAndADamagedFileChangesNothing)
 {
     MainWindow window;
     window.show();
-    window.LoadStudyFile(first.toStdWString());
+    {
+        Tovo::Test::BoxAnswerer quality;
+        window.LoadStudyFile(first.toStdWString());
+    }
     ASSERT_NE(window.GetStudy(), nullptr);
     const QString damaged = dir.filePath("damaged.") + Tovo::ApplicationSettings::Settings::GetStudyExtension();
     ASSERT_TRUE(QFile::copy(second, damaged));
@@ -287,10 +287,13 @@ TEST_P(MainWindowJawMotion, RecordingGoesIntoTheShownSceneAndABadFileSaysSo)
     QFile(empty).open(QIODevice::WriteOnly);
     MainWindow window;
     window.show();
-    if (GetParam())
-        OpenModelFile(window, Tovo::Test::WriteModel(dir, "model.t3m", 3));
-    else
-        window.LoadStudyFile(first.toStdWString());
+    {
+        Tovo::Test::BoxAnswerer quality;
+        if (GetParam())
+            OpenModelFile(window, Tovo::Test::WriteModel(dir, "model.t3m", 3));
+        else
+            window.LoadStudyFile(first.toStdWString());
+    }
     ASSERT_NE(window.GetStudy(), nullptr);
     Tovo::Geometry::Geometry* shown = window.GetStudy()->GetActiveGeometry();
     ASSERT_NE(shown, nullptr);
@@ -328,7 +331,10 @@ TEST_F(MainWindowStudyLoads, ModelFilesForTheBatchWarnWithTheirNameAndKeepTheStu
 {
     MainWindow window;
     window.show();
-    window.LoadStudyFile(first.toStdWString());
+    {
+        Tovo::Test::BoxAnswerer quality;
+        window.LoadStudyFile(first.toStdWString());
+    }
     const Study* opened = window.GetStudy();
     ASSERT_NE(opened, nullptr);
     Tovo::Test::BoxAnswerer boxes;

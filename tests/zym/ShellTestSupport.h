@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -150,6 +151,27 @@ private:
     std::size_t next = 0;
     QTimer timer;
 };
+
+/// The visible top-level widget of type T, or null.
+template <typename T>
+T* Shown()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<T*>(widget); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
+/// The push button with the text among the widget's children, or null.
+inline QPushButton* Button(const QWidget& parent, const QString& text)
+{
+    for (QPushButton* button : parent.findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
 
 /// The visible file dialog of the window (the one an action just opened).
 inline QFileDialog* OpenFileDialog(const MainWindow& window)

@@ -138,6 +138,10 @@ void HistoryCommandGeometryObject::SwapReplacement()
         replacement->SetPartnerPart(object);
     }
     *found = replacement;
+    // The command's reference follows the object it names (the one now in the list); the other
+    // lives on as the shown part's partner.
+    replacement->AddRef();
+    object->Release();
     object = replacement;
 }
 
