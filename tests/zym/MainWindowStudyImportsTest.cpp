@@ -202,9 +202,11 @@ TEST_F(MainWindowStudyLoads, WithoutAStudyTwoFilesAreComparedInTheOrderChosen)
 {
     MainWindow window;
     window.show();
-    Tovo::Test::BoxAnswerer boxes;
-    EXPECT_EQ(Compare(window, {second, first}), (QStringList{"Load study file", "Load study file"}));
-    EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        EXPECT_EQ(Compare(window, {second, first}), (QStringList{"Load study file", "Load study file"}));
+        EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
+    }
     ASSERT_NE(window.GetStudy(), nullptr);
     EXPECT_TRUE(window.GetStudy()->IsComparison());
     using Objects = std::vector<std::pair<std::wstring, int>>;

@@ -20,9 +20,9 @@ MenageModelWidget::MenageModelWidget(Tovo::Studies::Study* study, QWidget* paren
     nameEdit = new QLineEdit;
     renameButton = new QPushButton(tr("Rename"));
     upButton = new QPushButton;
-    upButton->setIcon(QIcon(QStringLiteral(":/resources/layout_light/arrow_up.png")));
+    upButton->setIcon(QIcon(QStringLiteral(":/layout_light/arrow_up_ic.png")));
     downButton = new QPushButton;
-    downButton->setIcon(QIcon(QStringLiteral(":/resources/layout_light/arrow_down.png")));
+    downButton->setIcon(QIcon(QStringLiteral(":/layout_light/arrow_down_ic.png")));
     removeButton = new QPushButton(tr("Remove selected"));
     list = new QListWidget;
 

@@ -58,6 +58,7 @@ ViewPictureWidget::ViewPictureWidget(QWidget* parent, bool closeOnClick, bool sh
     length = new QSpinBox;
     length->setRange(1, 999);
     length->setValue(20);
+    length->setFixedWidth(60);
     cephalometryBox = new QCheckBox(tr("Set picture as cephalometry"));
     cephalometryBox->setVisible(showCephalometryBox);
     calibrateButton = new QPushButton(tr("Calibrate"));
@@ -71,6 +72,7 @@ ViewPictureWidget::ViewPictureWidget(QWidget* parent, bool closeOnClick, bool sh
     grid->addWidget(calibrateButton, 2, 0, 1, 2);
     grid->addWidget(okButton, 3, 0);
     grid->addWidget(cancelButton, 3, 1);
+    grid->setColumnStretch(0, 1);
     auto* calibrateColumn = new QVBoxLayout(calibrateBox);
     calibrateColumn->addLayout(grid);
     calibrateColumn->addStretch(5000);
