@@ -9,7 +9,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/studies/Study.h"
 
-#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
