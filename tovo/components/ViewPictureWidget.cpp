@@ -66,13 +66,15 @@ ViewPictureWidget::ViewPictureWidget(QWidget* parent, bool closeOnClick, bool sh
     okButton = new QPushButton(tr("Ok"));
     okButton->setEnabled(false);
     cancelButton = new QPushButton(tr("Cancel"));
-    grid->addWidget(new QLabel(tr("Length [mm]")), 0, 0);
-    grid->addWidget(length, 0, 1);
+    // The label and its box share the row, not the columns the buttons below size.
+    auto* lengthRow = new QHBoxLayout;
+    lengthRow->addWidget(new QLabel(tr("Length [mm]")));
+    lengthRow->addWidget(length);
+    grid->addLayout(lengthRow, 0, 0, 1, 2);
     grid->addWidget(cephalometryBox, 1, 0, 1, 2);
     grid->addWidget(calibrateButton, 2, 0, 1, 2);
     grid->addWidget(okButton, 3, 0);
     grid->addWidget(cancelButton, 3, 1);
-    grid->setColumnStretch(0, 1);
     auto* calibrateColumn = new QVBoxLayout(calibrateBox);
     calibrateColumn->addLayout(grid);
     calibrateColumn->addStretch(5000);
