@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QChildEvent>
 #include <QCoreApplication>

@@ -18,6 +18,7 @@ class QActionGroup;
 class QDockWidget;
 class QFileDialog;
 class QMenu;
+class QScrollArea;
 class QStackedLayout;
 class QTabBar;
 class QThread;
@@ -50,6 +51,7 @@ class SpaceMouse;
 class SurgeryTabWidget;
 class TabVisibility;
 class TextTabWidget;
+class ViewPictureWidget;
 class VirtualArticulatorTabWidget;
 class WaferTabWidget;
 class WaxUpTabWidget;
@@ -120,6 +122,11 @@ public:
     void OpenLastOpenedModel(const std::wstring& path);
     /// Imports the DICOM file, or every file of its folder when the user says so, as a new study.
     void ImportDicomFile(const std::wstring& path);
+    /// Loads the model file into a study of its own and tells whether its teeth can still be
+    /// segmented (warning with the file name when not); the current study stays as it was.
+    bool OpenModelFileForSegmentation(const std::wstring& path);
+    /// The X-ray picture viewer waiting for its calibration; null before the first X-ray import.
+    Tovo::Components::ViewPictureWidget* XRayCalibrationViewer() const { return xrayCalibrationWidget; }
     /// Installs the study (may be null) as the current one; with deleteOld the previous study
     /// is destroyed after the undo history was cleared.
     void RefreshAfterStudyChange(Tovo::Studies::Study* study, bool deleteOld);
@@ -234,6 +241,8 @@ public slots:
     void CloseStudyActionTriggered();
     void OpenFileActionTriggered();
     void ImportDICOMFilesActionTriggeredStep2();
+    void ImportXRayFileActionTriggeredStep2();
+    void ImportXRayFileCalibrationDoneSlot();
     void Import3DModelFileActionTriggeredStep2();
     void Import3DModelFileActionTriggeredStep3();
     void ImportMandible3DModelFileActionTriggeredStep2();
@@ -390,7 +399,11 @@ private:
     void ShowWorkerMemoryError();
     /// Loads a study file through the load worker; the new study when it loaded, else null
     /// after the failure message (title "Loading error", the given text and the file).
-    std::unique_ptr<Tovo::Studies::Study> LoadStudyFromFile(const std::wstring& path, const QString& failure);
+    /// forComparison: the volume is not read and old meshes are not prepared.
+    std::unique_ptr<Tovo::Studies::Study> LoadStudyFromFile(const std::wstring& path, const QString& failure,
+                                                            bool forComparison = false);
+    /// Asks for a study file to compare (null when none is chosen) and loads it.
+    std::unique_ptr<Tovo::Studies::Study> ChooseStudyForComparison();
     /// Loads the DICOM request prepared on the study; installs it, or says why it did not load.
     void LoadDicomStudy(std::unique_ptr<Tovo::Studies::Study> study);
     /// A new study without a scene; null after the failure message.
@@ -440,9 +453,15 @@ private:
     void MirrorVolume(int kind);
 
     std::unique_ptr<Tovo::Studies::Study> currentStudy;
+    /// The study a shown superimposition was built from, back on "Cancel superimposition";
+    /// dropped with the shown study when another one replaces it.
+    std::unique_ptr<Tovo::Studies::Study> superimposedOriginal;
     QFileDialog* openStudyDialog = nullptr;
     QFileDialog* saveStudyAsDialog = nullptr;
     QFileDialog* importDICOMDialog = nullptr;
+    QFileDialog* importXRayDialog = nullptr;
+    Tovo::Components::ViewPictureWidget* xrayCalibrationWidget = nullptr; ///< inside the scroll area
+    std::unique_ptr<QScrollArea> xrayCalibrationScrollArea;               ///< parentless window
     QFileDialog* import3DModelDialog = nullptr;
     Tovo::Components::STLImportDialog* import3DModelOptionsDialog = nullptr;
     QFileDialog* importMandibleDialog = nullptr;

@@ -1,4 +1,4 @@
-// Closing the window and the 3D mouse.
+// Closing the window (after the question about a modified study) and the 3D mouse.
 #include "MainWindow.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -12,6 +12,13 @@ using Tovo::ApplicationSettings::Settings;
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A modified study is saved or given up first; a cancelled question keeps the window open
+    // and writes nothing.
+    if (!AskSaveModifiedStudy()) {
+        event->ignore();
+        return;
+    }
+    RefreshAfterStudyChange(nullptr, true);
     QSettings store(PlatformSettingsScope(), QString::fromStdWString(Settings::GetCompanyName()),
                     QString::fromStdWString(Settings::GetApplicationName()));
     store.setValue(QStringLiteral("geometry"), saveGeometry());

@@ -5,6 +5,7 @@
 
 #include "tovo/components/AboutDialog.h"
 #include "tovo/components/LockStudyDialog.h"
+#include "tovo/components/MenageModelWidget.h"
 #include "tovo/components/TabVisibility.h"
 #include "tovo/components/VersionHistoryDialog.h"
 #include "tovo/applicationsettings/Settings.h"
@@ -134,10 +135,24 @@ void MainWindow::ResetSoftwareGUIActionTriggered()
     close();
 }
 
-// The dialogs below belong to workflows this edition does not build yet (feedback, model
-// management, cephalometry files, application settings, model information, accounts).
+void MainWindow::MenageModelsActionTriggered()
+{
+    Tovo::Components::MenageModelWidget dialog(currentStudy.get(), this);
+    dialog.setModal(true);
+    dialog.exec();
+    if (Tovo::Studies::Study* study = currentStudy.get()) {
+        study->UpdateDrawing();
+        study->UpdateGeometry();
+        study->NotifyGeometry();
+        // A removed or moved model may have been the shown one: the views take the model now
+        // at the active place.
+        study->SetActiveGeometry(study->GetActiveGeometryIndex());
+    }
+}
+
+// The dialogs below belong to workflows this edition does not build yet (feedback, cephalometry
+// files, application settings, model information, accounts).
 void MainWindow::SendFeedbackActionTriggered() {}
-void MainWindow::MenageModelsActionTriggered() {}
 void MainWindow::ImportCephalometryActionTiggered() {}
 void MainWindow::ExportCephalometryActionTiggered() {}
 void MainWindow::DeleteCephalometryActionTiggered() {}

@@ -133,11 +133,16 @@ bool MainWindow::RunLoadWorker(Study* study, const QString& label, Tovo::History
     return true;
 }
 
-std::unique_ptr<Study> MainWindow::LoadStudyFromFile(const std::wstring& path, const QString& failure)
+std::unique_ptr<Study> MainWindow::LoadStudyFromFile(const std::wstring& path, const QString& failure,
+                                                     bool forComparison)
 {
     std::unique_ptr<Study> study = NewStudy();
     if (!study)
         return nullptr;
+    if (forComparison) {
+        study->SetSkipVolumeOnLoad();
+        study->SetSkipObjectPreparationOnLoad();
+    }
     study->SetStudyToLoad(path, this);
     if (!RunLoadWorker(study.get(), tr("Loading study file")))
         return nullptr;
@@ -360,13 +365,8 @@ void MainWindow::LoadTOVOFileActionTriggered()
 
 // ---- Not built in this edition's study road yet ----
 
-void MainWindow::ImportXRayFileActionTriggered() {}
 void MainWindow::CreateCompressedCDContainerActionTriggered() {}
 void MainWindow::CreateUncompressedCDContainerActionTriggered() {}
-void MainWindow::ExportActionTriggered() {}
-void MainWindow::UploadTOVOActionTriggered() {}
-void MainWindow::OpenStudyForComparisonActionTriggered() {}
-void MainWindow::LoadArticulatorFileActionTriggered() {}
 // Replacing the model works on the study's scratch scene, not on the shown one, so it waits
 // for the study side to hand the objects to the active scene.
 void MainWindow::ReplaceTOVOFileActionTriggered() {}

@@ -40,6 +40,8 @@ struct StudyActionState
     bool cephalometryTab = false; // T
     bool cephalometryMode = false; // M
     int customPlanes = 0;
+    bool basesHidden = false;
+    bool cutParts = false;
     bool canUndo = false;
     bool canRedo = false;
     const BaseViewWidget* layout = nullptr; // L, never null while the rules run
@@ -121,6 +123,13 @@ const ActionRule actionRules[] = {
      [](const StudyActionState& s) { return s.study && s.scene && s.customPlanes >= 1; }, nullptr},
     {{"Plane to plane measurement"}, [](const StudyActionState& s) { return s.study && s.scene && s.customPlanes >= 2; },
      nullptr},
+    {{"Inverse section", "Reset section"}, [](const StudyActionState& s) { return s.study && s.scene && s.cutParts; },
+     nullptr},
+    {{"Hide bases"},
+     [](const StudyActionState& s) {
+         return s.study && s.layout->CanShowJaws() && s.notComparison && !s.cephalometryTab;
+     },
+     [](const StudyActionState& s) { return s.study && s.scene && s.basesHidden; }},
     {{"Open next model", "Manage models", "Superimpose models"},
      [](const StudyActionState& s) { return s.study && !s.comparison; }, nullptr},
     {{"Cancel superimposition"}, [](const StudyActionState& s) { return s.study && s.comparison && s.superimposition; },
@@ -188,6 +197,8 @@ void MainWindow::StudyChanged()
     state.scene = scene != nullptr;
     state.cephalometryTab = cephalometryTab && cephalometryTab->IsTabVisible();
     state.customPlanes = scene ? static_cast<int>(scene->GetCustomPlanes().size()) : 0;
+    state.basesHidden = scene && scene->GetHideBases();
+    state.cutParts = scene && scene->CanInterchangeCutParts();
     const Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
     state.canUndo = history->CanUndo();
     state.canRedo = history->CanRedo();
@@ -314,9 +325,10 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
     }
     // The history's commands point into the old study: they go before it does.
     Tovo::History::HistoryManager::GetInstance()->ClearHistory();
-    if (deleteOld)
+    if (deleteOld) {
         currentStudy.reset();
-    else
+        superimposedOriginal.reset();
+    } else
         (void)currentStudy.release(); // still owned by whoever keeps it
     currentStudy.reset(study);
     if (study) {

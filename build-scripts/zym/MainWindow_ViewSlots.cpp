@@ -327,8 +327,11 @@ void MainWindow::ShowCollisionActionTriggered()
     StudyChanged();
 }
 
-// The scene keeps no switch for the bases of its models in this edition.
-void MainWindow::HideBasesActionTriggered() {}
+void MainWindow::HideBasesActionTriggered()
+{
+    if (Geometry* scene = ActiveScene())
+        scene->SetHideBases(IsChecked(GetAction("Hide bases")));
+}
 
 // ---- Planes, sections and measurements ----
 
@@ -365,8 +368,16 @@ void MainWindow::SectionByPlaneClickedSlot()
     StudyChanged();
 }
 
-// The scene cannot exchange the two parts of a cut in this edition.
-void MainWindow::InverseSectionClickedSlot() {}
+void MainWindow::InverseSectionClickedSlot()
+{
+    Geometry* scene = ActiveScene();
+    if (!scene)
+        return;
+    if (measurementsTab)
+        measurementsTab->raise();
+    scene->InterchangeCutParts(nullptr);
+    StudyChanged();
+}
 
 void MainWindow::ResetSectionClickedSlot()
 {

@@ -1,4 +1,4 @@
-// Window commands: undo and redo, DICOM swaps, superimposition, pictures, the XML export, closing.
+// Window commands: undo and redo, DICOM swaps, pictures, the XML export, closing.
 #include "MainWindow.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/history/HistoryManager.h"
@@ -64,8 +64,6 @@ void MainWindow::SwapFrontWithBackLayersActionTriggered() { MirrorVolume(3); }
 
 // Superimposition needs the model choice of a study with two models; pictures need the
 // Pictures tab's content. Neither is built in this edition yet.
-void MainWindow::SuperImposeModelsActionTriggered() {}
-void MainWindow::CancelSuperImposeModelsActionTriggered() {}
 void MainWindow::TakePictureActionTriggered() {}
 
 void MainWindow::GenerateXML()

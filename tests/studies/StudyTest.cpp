@@ -141,6 +141,19 @@ TEST(StudySceneList, ActiveIndexFollowsRemovalAndValidity)
     study.RemoveGeometry(0);
     EXPECT_EQ(study.GetGeometryCount(), 0u);
     EXPECT_EQ(study.GetActiveGeometry(), nullptr);
+
+    // A scene in front of the active one goes: the active scene stays active.
+    Study three(true);
+    for (int i = 0; i < 2; ++i) {
+        auto* scene = new Geometry::Geometry();
+        scene->AddObserver(&three);
+        three.AddGeometry(scene);
+    }
+    three.SetActiveGeometry(2);
+    Geometry::Geometry* active = three.GetActiveGeometry();
+    three.RemoveGeometry(0);
+    EXPECT_EQ(three.GetActiveGeometryIndex(), 1u);
+    EXPECT_EQ(three.GetActiveGeometry(), active);
 }
 
 TEST(StudySceneList, RemovedSceneLeavesTheCustomLayoutNamingTheRightScenes)

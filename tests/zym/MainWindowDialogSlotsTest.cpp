@@ -76,14 +76,9 @@ TEST_F(MainWindowDialogSlots, XmlExportWritesTheFileChosenInTheSaveDialog)
     InstallStudy(window);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("analysis.xml"));
-    QString title;
-    Tovo::Test::WhenShown<QFileDialog>(window, [&title, &path](QFileDialog* dialog) {
-        title = dialog->windowTitle();
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept is protected
-    });
+    Tovo::Test::FileDialogAnswerer answer(window, {path});
     window.GenerateXML();
-    EXPECT_EQ(title, QStringLiteral("Save XML as"));
+    EXPECT_EQ(answer.titles, QStringList{QStringLiteral("Save XML as")});
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QDomDocument document;

@@ -25,17 +25,7 @@ namespace {
 
 using Tovo::Components::LockStudyDialog;
 using Tovo::Components::PasswordDialog;
-
-/// The visible top-level widget of type T, or null.
-template <typename T>
-T* Shown()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* found = qobject_cast<T*>(widget); found && found->isVisible())
-            return found;
-    }
-    return nullptr;
-}
+using Tovo::Test::Shown;
 
 /// Runs the steps one after the other, each as soon as the widget it needs is shown.
 class Script

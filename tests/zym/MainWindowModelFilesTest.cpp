@@ -18,23 +18,7 @@
 
 namespace {
 
-using Tovo::Test::JsonRow;
-
-/// A model file of one maxilla mesh of faceCount triangles (a fan around vertex 0).
-QString WriteModel(const QTemporaryDir& dir, const QString& name, int faceCount)
-{
-    QJsonArray vertices{JsonRow({0, 0, 0})};
-    QJsonArray faces;
-    for (int i = 0; i <= faceCount; ++i)
-        vertices.append(JsonRow({10.0 * (i % 2), 10.0 * i, 1.0 * i}));
-    for (int i = 0; i < faceCount; ++i)
-        faces.append(JsonRow({0, 1.0 + i, 2.0 + i, 0x00, 0}));
-    const QString path = dir.filePath(name);
-    Tovo::Test::WriteModelFile(path + ".json", path,
-                               {{"version", 4}, {"chunks", QJsonArray{QJsonObject{{"mesh", QJsonObject{{"vertices", vertices},
-                                                                                                        {"faces", faces}}}}}}});
-    return path;
-}
+using Tovo::Test::WriteModel;
 
 /// The face count of every object of the study's active scene.
 std::vector<int> SceneFaces(const Tovo::Studies::Study* study)
@@ -50,7 +34,7 @@ std::vector<int> SceneFaces(const Tovo::Studies::Study* study)
 /// Triggers the action and chooses the path in the file dialog it opens.
 void TriggerAndChoose(MainWindow& window, const char* key, const QString& path)
 {
-    Tovo::Test::WhenShown<QFileDialog>(window, [&window, path](QFileDialog*) { Tovo::Test::Choose(window, path); });
+    Tovo::Test::FileDialogAnswerer answer(window, {path});
     window.GetAction(key)->trigger();
     QTest::qWait(100);
 }

@@ -10,11 +10,13 @@
 #include "tovo/components/PrinterViewWidget.h"
 #include "tovo/components/SpaceMouse.h"
 #include "tovo/components/TabVisibility.h"
+#include "tovo/studies/Study.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QStackedLayout>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -106,6 +108,47 @@ TEST_F(MainWindowState, GeometryAndDockStateSurviveARestart)
     EXPECT_FALSE(restarted.isMaximized());
     EXPECT_EQ(restarted.dockWidgetArea(restarted.DockTabs()[6]), Qt::RightDockWidgetArea);
     EXPECT_EQ(restarted.dockWidgetArea(restarted.DockTabs()[0]), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(MainWindowState, ClosingAsksAboutAModifiedStudyAndCancelKeepsEverything)
+{
+    const struct
+    {
+        const char* name;
+        bool modified;
+        QMessageBox::StandardButton answer;
+        bool closes;
+    } cases[] = {
+        {"unchanged closes without asking", false, QMessageBox::Cancel, true},
+        {"cancel keeps window and study", true, QMessageBox::Cancel, false},
+        {"no drops the changes", true, QMessageBox::No, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformStore().clear();
+        PlatformStore().sync();
+        MainWindow window;
+        window.show();
+        auto* study = new Tovo::Studies::Study(true);
+        // A saved study has no changes; a change marks it modified.
+        QTemporaryDir folder;
+        study->SetSavePath((folder.path() + "/study").toStdWString(), nullptr, true);
+        ASSERT_TRUE(study->SaveStudyFile());
+        {
+            Tovo::Test::BoxAnswerer quality;
+            window.RefreshAfterStudyChange(study, true);
+        }
+        ASSERT_FALSE(study->IsModified());
+        if (c.modified)
+            study->NotifyModified();
+        Tovo::Test::BoxAnswerer boxes({c.answer});
+        EXPECT_EQ(window.close(), c.closes);
+        EXPECT_EQ(boxes.titles, c.modified ? QStringList{"Modified study"} : QStringList());
+        EXPECT_EQ(window.isVisible(), !c.closes);
+        EXPECT_EQ(window.GetStudy() == study, !c.closes);
+        EXPECT_EQ(PlatformStore().contains("geometry"), c.closes);
+        EXPECT_EQ(PlatformStore().contains("state"), c.closes);
+    }
 }
 
 TEST_F(MainWindowState, ResetSoftwareGuiIgnoresTheSavedStateOnce)

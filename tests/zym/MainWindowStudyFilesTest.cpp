@@ -419,6 +419,8 @@ TEST_F(MainWindowStudyFiles, ActionStatesFollowTheStudy)
         {"Swap DICOMs right with left", {false, true, false}},
         {"Reference point measurement", {false, true, true}},
         {"Plane to plane measurement", {false, false, false}},
+        {"Inverse section", {false, false, false}},
+        {"Reset section", {false, false, false}},
         {"Undo", {false, false, false}},
         {"Redo", {false, false, false}},
         {"Clear history", {false, false, false}},

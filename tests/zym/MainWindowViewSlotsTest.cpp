@@ -2,6 +2,8 @@
 // volume they address, record one undo step where the model records one, and leave the action
 // states following the model.
 #include "MainWindow.h"
+#include "tests/geometry/FacingJawsMesh.h"
+#include "tests/geometry/SceneFixture.h"
 #include "tests/zym/ShellTestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -10,8 +12,10 @@
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/OneViewWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/opengl/GLExtensions.h"
@@ -260,6 +264,82 @@ TEST_F(MainWindowViewSlots, DisplaySwitchesFollowTheActionAndUndo)
         EXPECT_EQ((dicom->*c.shown)(nullptr), before);
         EXPECT_EQ(action->isChecked(), before);
     }
+}
+
+TEST_F(MainWindowViewSlots, InverseSectionShowsTheOtherSideAsOneUndoStep)
+{
+    InstallStudy();
+    Tovo::Geometry::GeometryObject* jaw = Scene().AddGeometryObject(0x10000, L"Mandible");
+    Tovo::Test::JawSlab slab;
+    slab.height = [](float x, float y) { return 0.1f * x + 0.05f * y; };
+    slab.columns = 8;
+    slab.rows = 4;
+    ASSERT_TRUE(Tovo::Test::BuildJawSlab(*jaw, slab));
+    const int wholeFaces = jaw->GetFaceCount();
+    window.StudyChanged();
+    EXPECT_FALSE(window.GetAction("Inverse section")->isEnabled()) << "nothing is cut yet";
+
+    // Cut off the first column of the slab: the shown part and its partner differ in size.
+    auto* cut = new Tovo::History::HistorySet();
+    ASSERT_EQ(Scene().SectionObjects({0.7f, 0, 0}, {0.7f, 1, 0}, {0.7f, 0, 1}, cut), 1);
+    HistoryManager::GetInstance()->PushSet(cut);
+    window.StudyChanged();
+    const auto shownAndOther = [this] {
+        const Tovo::Geometry::GeometryObject* shown = Scene().GetObjects().front();
+        const Tovo::Geometry::GeometryObject* other = shown->GetPartnerPart();
+        return std::pair<int, int>(shown->GetFaceCount(), other ? other->GetFaceCount() : -1);
+    };
+    const std::pair<int, int> cutParts = shownAndOther();
+    ASSERT_NE(cutParts.first, cutParts.second);
+    ASSERT_GT(cutParts.second, 0);
+    const std::pair<int, int> swapped(cutParts.second, cutParts.first);
+    ASSERT_TRUE(window.GetAction("Inverse section")->isEnabled());
+    ASSERT_TRUE(window.GetAction("Reset section")->isEnabled());
+
+    window.GetAction("Inverse section")->trigger();
+    EXPECT_EQ(shownAndOther(), swapped);
+    window.GetAction("Inverse section")->trigger();
+    EXPECT_EQ(shownAndOther(), cutParts) << "a second inversion shows the first side again";
+    window.GetAction("Undo")->trigger();
+    EXPECT_EQ(shownAndOther(), swapped);
+    window.GetAction("Undo")->trigger();
+    EXPECT_EQ(shownAndOther(), cutParts);
+    window.GetAction("Redo")->trigger();
+    EXPECT_EQ(shownAndOther(), swapped);
+
+    // Putting the whole mesh back from the other side, then undoing everything, keeps every part
+    // owned exactly once (the sanitizers watch the window's teardown).
+    window.GetAction("Reset section")->trigger();
+    ASSERT_EQ(Scene().GetObjects().size(), 1u);
+    EXPECT_EQ(Scene().GetObjects().front()->GetFaceCount(), wholeFaces);
+    EXPECT_FALSE(window.GetAction("Inverse section")->isEnabled());
+    Tovo::Test::UndoAllSteps();
+    EXPECT_EQ(Scene().GetObjects().front()->GetFaceCount(), wholeFaces);
+    Tovo::Test::RedoAllSteps();
+    EXPECT_EQ(Scene().GetObjects().front()->GetFaceCount(), wholeFaces);
+}
+
+TEST_F(MainWindowViewSlots, HideBasesFollowsTheActionAndUndo)
+{
+    InstallStudy();
+    window.GetAction("One view")->trigger();
+    HistoryManager::GetInstance()->ClearHistory();
+    QAction* action = window.GetAction("Hide bases");
+    ASSERT_TRUE(action->isEnabled());
+    ASSERT_FALSE(action->isChecked());
+    action->trigger();
+    EXPECT_TRUE(Scene().GetHideBases());
+    EXPECT_TRUE(CanUndo());
+    window.GetAction("Undo")->trigger();
+    EXPECT_FALSE(Scene().GetHideBases());
+    EXPECT_FALSE(action->isChecked());
+    window.GetAction("Redo")->trigger();
+    EXPECT_TRUE(Scene().GetHideBases());
+    EXPECT_TRUE(action->isChecked());
+    // A comparison study has no bases to hide.
+    window.GetStudy()->SetComparison(true);
+    window.StudyChanged();
+    EXPECT_FALSE(action->isEnabled());
 }
 
 TEST_F(MainWindowViewSlots, JawTogglesChangeOneJawAndUndoTogether)

@@ -2,6 +2,7 @@
 // Shared set-up of the main window tests: a settings store back at its defaults, no saved
 // window state, and the connection warnings Qt gives while the window is built.
 #include "MainWindow.h"
+#include "tests/geometry/exporters/ExportersTestSupport.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/STLImportDialog.h"
 #include "tovo/components/TextureQualityDialog.h"
@@ -12,8 +13,10 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -94,7 +97,8 @@ inline QList<QDockWidget*> TabOrder(const QTabBar* bar)
 }
 
 /// Answers the modal boxes the window shows while it lives: each message box with the next
-/// button of the list (Ok when the list is used up), the texture quality question with OK.
+/// button of the list (Ok when the list is used up; Ok and Yes also press an accept-role button
+/// such as "Confirm"), the texture quality question with OK.
 class BoxAnswerer
 {
 public:
@@ -118,7 +122,7 @@ private:
                 QMessageBox::StandardButton answer = QMessageBox::Ok;
                 if (next < answers.size())
                     answer = answers[next++];
-                if (QAbstractButton* button = box->button(answer))
+                if (QAbstractButton* button = Button(*box, answer))
                     button->click();
                 else
                     box->reject();
@@ -130,29 +134,60 @@ private:
             }
         }
     }
+    /// The standard button, or for Ok and Yes a button of the accept role (a "Confirm").
+    static QAbstractButton* Button(const QMessageBox& box, QMessageBox::StandardButton answer)
+    {
+        if (QAbstractButton* button = box.button(answer))
+            return button;
+        if (answer != QMessageBox::Ok && answer != QMessageBox::Yes)
+            return nullptr;
+        for (QAbstractButton* button : box.buttons()) {
+            if (box.buttonRole(button) == QMessageBox::AcceptRole)
+                return button;
+        }
+        return nullptr;
+    }
     std::vector<QMessageBox::StandardButton> answers;
     std::size_t next = 0;
     QTimer timer;
 };
 
-/// Runs act once on the first visible dialog of the given type the window owns, looking every
-/// 20 ms until it is there. A fixed delay could come before a loaded machine has shown the
-/// dialog, and the modal dialog would then wait for an answer that never comes.
-template <typename Dialog, typename Act>
-void WhenShown(QWidget& window, Act act)
+/// The visible top-level widget of type T, or null.
+template <typename T>
+T* Shown()
 {
-    auto* timer = new QTimer(&window);
-    QObject::connect(timer, &QTimer::timeout, [timer, &window, act] {
-        for (Dialog* dialog : window.findChildren<Dialog*>()) {
-            if (dialog->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(dialog);
-                return;
-            }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<T*>(widget); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
+/// Runs act once on the first visible dialog of the given type, looking every 20 ms until it is
+/// there (the search stops with the owner). A fixed delay could come before a loaded machine has
+/// shown the dialog, and the modal dialog would then wait for an answer that never comes.
+template <typename Dialog, typename Act>
+void WhenShown(QWidget& owner, Act act)
+{
+    auto* timer = new QTimer(&owner);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (Dialog* dialog = Shown<Dialog>()) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
         }
     });
     timer->start(20);
+}
+
+/// The push button with the text among the widget's children, or null.
+inline QPushButton* Button(const QWidget& parent, const QString& text)
+{
+    for (QPushButton* button : parent.findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
 }
 
 /// The visible file dialog of the window (the one an action just opened).
@@ -173,6 +208,56 @@ inline void Choose(const MainWindow& window, const QString& path)
     dialog->selectFile(path);
     QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
 }
+
+/// A model file of one maxilla mesh of faceCount triangles (a fan around vertex 0).
+inline QString WriteModel(const QTemporaryDir& dir, const QString& name, int faceCount)
+{
+    QJsonArray vertices{JsonRow({0, 0, 0})};
+    QJsonArray faces;
+    for (int i = 0; i <= faceCount; ++i)
+        vertices.append(JsonRow({10.0 * (i % 2), 10.0 * i, 1.0 * i}));
+    for (int i = 0; i < faceCount; ++i)
+        faces.append(JsonRow({0, 1.0 + i, 2.0 + i, 0x00, 0}));
+    const QString path = dir.filePath(name);
+    const QJsonObject mesh{{"vertices", vertices}, {"faces", faces}};
+    WriteModelFile(path + ".json", path, {{"version", 4}, {"chunks", QJsonArray{QJsonObject{{"mesh", mesh}}}}});
+    return path;
+}
+
+/// Answers the window's file dialogs as they open: each with the next path of the list (an
+/// empty path cancels it); dialogs past the end of the list are cancelled.
+class FileDialogAnswerer
+{
+public:
+    FileDialogAnswerer(const MainWindow& window, QStringList paths) : window(window), paths(std::move(paths))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { Answer(); });
+        timer.start(20);
+    }
+    /// The titles of the dialogs answered, in order.
+    QStringList titles;
+
+private:
+    void Answer()
+    {
+        QFileDialog* dialog = OpenFileDialog(window);
+        if (!dialog)
+            return;
+        titles << dialog->windowTitle();
+        const QString path = next < paths.size() ? paths[next] : QString();
+        ++next;
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    }
+    const MainWindow& window;
+    QStringList paths;
+    int next = 0;
+    QTimer timer;
+};
 
 /// Imports the mesh file as the mandible through its two dialogs.
 inline void ImportMandible(MainWindow& window, const QString& path)

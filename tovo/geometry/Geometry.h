@@ -1269,6 +1269,18 @@ public:
     /// plane; then UpdateDrawing and UpdateState. Nothing for an undefined plane or for a plane
     /// already used by a section. Whether a section was made.
     bool SectionObjectsByCurrentPlane();
+    /// Puts the partner part (the other side of the cut) of every cut mesh in its place; the part
+    /// shown owns the other one. Each exchange goes into set; without a set they are one undo step
+    /// of their own, then UpdateDrawing and UpdateState. The number of meshes in the list.
+    int InterchangeCutParts(History::HistorySet* set);
+
+    // ==== Bases of the models (Geometry_DisplaySwitches.cpp) ====
+
+    /// Whether the models are drawn clipped by their bases.
+    bool GetHideBases() const;
+    /// Sets the switch as one undo step (a parameter snapshot), then UpdateDrawing and
+    /// UpdateState; nothing when it is set already.
+    void SetHideBases(bool hide);
     /// Stores the analysis-tab flag; sends UpdateDrawing and UpdateState.
     void SetAnalysisTabActive(bool active);
     /// Whether the analysis tab is shown.

@@ -166,6 +166,13 @@ public:
     GeometryObject* GetPartnerPart() const { return m_PartnerPart; }
     /// Takes ownership of the other side of a plane cut, deleting a previous one.
     void SetPartnerPart(GeometryObject* part);
+    /// Gives up the other side of a plane cut without deleting it: the caller owns it now.
+    GeometryObject* TakePartnerPart()
+    {
+        GeometryObject* part = m_PartnerPart;
+        m_PartnerPart = nullptr;
+        return part;
+    }
     /// The object this part replaced in the scene; may be null.
     GeometryObject* GetWholeObject() const { return m_WholeObject; }
     /// Sets the object this part replaced; the part holds a reference of it while linked, so the

@@ -1,5 +1,5 @@
 // The display switches the study broadcasts to all its scenes (which tool tab is shown), the
-// set-up step shown, and putting sectioned objects back.
+// set-up step shown, the models' bases hidden, and putting sectioned objects back.
 
 #include "tovo/geometry/Geometry.h"
 
@@ -21,6 +21,25 @@ void Geometry::SetSectionDisplay(bool on)
 {
     m_SectionDisplay = on;
     UpdateGeometry();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::GetHideBases() const
+{
+    return m_Parameters.hideBases;
+}
+
+void Geometry::SetHideBases(bool hide)
+{
+    if (m_Parameters.hideBases == hide)
+        return;
+    if (auto* set = new (std::nothrow) History::HistorySet()) {
+        set->AddCommand(new HistoryCommandGeometry(set, HistoryCommandGeometry::ParametersChanged, this, &m_Parameters));
+        History::HistoryManager::GetInstance()->PushSet(set);
+    }
+    m_Parameters.hideBases = hide;
+    UpdateDrawing();
     UpdateState();
 }
 

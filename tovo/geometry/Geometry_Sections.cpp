@@ -121,4 +121,31 @@ bool Geometry::SectionObjectsByCurrentPlane()
     return true;
 }
 
+// ----------------------------------------------------------------------------------------------
+int Geometry::InterchangeCutParts(History::HistorySet* set)
+{
+    History::HistorySet* own = nullptr;
+    if (set == nullptr)
+        set = own = new (std::nothrow) History::HistorySet();
+    for (GeometryObject*& entry : m_Objects) {
+        GeometryObject* partner = entry->TakePartnerPart();
+        if (partner == nullptr)
+            continue;
+        // The other side is shown and owns the part it replaces, which it links for the undo.
+        partner->SetPartnerPart(entry);
+        partner->SetReplacedObject(entry);
+        entry->SetReplacedObject(nullptr);
+        entry = partner;
+        if (set)
+            set->AddCommand(new HistoryCommandGeometryObject(set, HistoryCommandGeometryObject::Replaced, this,
+                                                             partner, partner->GetParameters()));
+    }
+    if (own) {
+        History::HistoryManager::GetInstance()->PushSet(own);
+        UpdateDrawing();
+        UpdateState();
+    }
+    return static_cast<int>(m_Objects.size());
+}
+
 } // namespace Tovo::Geometry

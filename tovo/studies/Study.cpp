@@ -69,8 +69,11 @@ void Study::RemoveGeometry(std::uint32_t index)
 {
     if (index >= m_Scenes.size())
         return;
+    // The active index follows its scene when one in front of it goes.
     if (index == m_ActiveIndex)
         m_ActiveIndex = 0;
+    else if (index < m_ActiveIndex)
+        --m_ActiveIndex;
     Geometry::Geometry* scene = m_Scenes[index];
     // The current scene must never dangle: a removed current scene leaves none.
     if (scene == m_CurrentScene)

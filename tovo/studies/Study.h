@@ -112,7 +112,8 @@ public:
     void SetActiveGeometry(std::uint32_t index);
     /// Appends a scene (which has the study as observer already); it becomes current when there is none.
     void AddGeometry(Geometry::Geometry* scene);
-    /// Deletes the scene at index and removes it from the list (the active index becomes 0 when it was active).
+    /// Deletes the scene at index and removes it from the list (the active index becomes 0 when it
+    /// was active, and follows its scene when one in front of it goes).
     void RemoveGeometry(std::uint32_t index);
     /// Swaps two list entries.
     void SwapGeometries(std::uint32_t a, std::uint32_t b);

@@ -70,6 +70,9 @@ bool Study::ReplaceTOVOFile()
 
 bool Study::ImportJawMotion()
 {
+    // The recording belongs to the scene the user sees, not to a scratch scene a model-file
+    // load left behind.
+    MakeActiveSceneCurrent();
     m_JawMotionDone = false;
     m_JawMotionDone = m_CurrentScene && m_CurrentScene->ImportJawMotionFile(m_JawMotionPath, m_Progress);
     return m_JawMotionDone;

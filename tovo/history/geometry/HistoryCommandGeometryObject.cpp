@@ -129,7 +129,16 @@ void HistoryCommandGeometryObject::SwapReplacement()
         return;
     object->SetReplacedObject(nullptr);
     replacement->SetReplacedObject(object);
+    // The part shown owns the other side of its cut.
+    if (object->GetPartnerPart() == replacement) {
+        object->TakePartnerPart();
+        replacement->SetPartnerPart(object);
+    }
     *found = replacement;
+    // The command's reference follows the object it names (the one now in the list); the other
+    // lives on as the shown part's partner.
+    replacement->AddRef();
+    object->Release();
     object = replacement;
 }
 
