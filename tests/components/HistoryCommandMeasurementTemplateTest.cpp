@@ -245,10 +245,14 @@ TEST_F(MeasurementTemplateHistory, TemplateChoiceAndRunMeasurements)
     EXPECT_EQ(measurements, kept);
     EXPECT_TRUE(wizard->GetEntries()[0].measured);
     EXPECT_EQ(PointList().front(), "A (Reference point)\nX:1.00 (offset:0.00)\nY:2.00 (offset:0.00)\nZ:3.00 (offset:0.00)");
-    // Dropped while undone, the command frees the measurement it holds (the leak check sees it).
+    // A measurement added later without a step stays; the run's own one goes.
+    auto* later = new Measurements::ReferencePointMeasurement(scene, 0);
+    measurements.push_back(later);
     Undo();
+    EXPECT_EQ(measurements, (std::vector<Measurements::Measurement*>{kept[0], kept[1], later}));
+    // Dropped while undone, the command frees the measurement it holds (the leak check sees it).
     History::HistoryManager::GetInstance()->ClearHistory();
-    EXPECT_EQ(measurements.size(), 2u);
+    EXPECT_EQ(measurements.size(), 3u);
 }
 
 TEST_F(MeasurementTemplateHistory, NothingChangesWithoutAStudy)

@@ -200,11 +200,12 @@ void HistoryCommandMeasurementTemplate::Swap()
         break;
     }
     case RunMeasurementAdded: {
+        // The run's own measurement leaves the list, wherever it stands, and nothing else.
         std::vector<Tovo::Measurements::Measurement*>& measurements = scene->GetMeasurements();
-        if (measurements.empty())
+        const auto found = std::find(measurements.begin(), measurements.end(), measurement);
+        if (!measurement || found == measurements.end())
             break;
-        measurement = measurements.back();
-        measurements.pop_back();
+        measurements.erase(found);
         for (Components::MeasurementTemplateEntry& e : entries)
             e.measured = false;
         EntriesChanged();

@@ -29,7 +29,8 @@ public:
         EntryChanged = 5,
         EntriesExchanged = 6,
         TemplateChosen = 7,
-        RunMeasurementAdded = 8,  ///< a template run added a measurement to the scene
+        RunMeasurementAdded = 8,  ///< a template run added a measurement to the scene (undo takes
+                                  ///< out that measurement, not whichever is last)
         RunMeasurementRemoved = 9 ///< the command holds the run's measurement
     };
 
