@@ -3,6 +3,7 @@
 // point and on the selected tooth marks of the active panoramic curve, and the single undo step
 // that every call makes.
 #include "tovo/components/ImplantInserter.h"
+#include "tests/components/ModalAnswers.h"
 #include "tovo/components/ImplantsLibraryDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
@@ -39,39 +40,6 @@ namespace {
 using Implants::Implant;
 using Implants::ImplantInserter;
 
-// Answers the modal windows as they open, one action per window, in order.
-class ModalAnswers {
-public:
-    explicit ModalAnswers(std::deque<std::function<void(QWidget*)>> actions) : m_actions(std::move(actions))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_last || m_actions.empty())
-                return;
-            m_last = modal;
-            const auto action = m_actions.front();
-            m_actions.pop_front();
-            action(modal);
-        });
-        m_timer.start(5);
-    }
-    bool AllUsed() const { return m_actions.empty(); }
-
-private:
-    std::deque<std::function<void(QWidget*)>> m_actions;
-    QTimer m_timer;
-    // Guarded: a window opened after the last one closed may reuse its address.
-    QPointer<QWidget> m_last;
-};
-
-QPushButton* ButtonText(QWidget* window, const QString& text)
-{
-    for (QPushButton* button : window->findChildren<QPushButton*>())
-        if (button->text() == text && button->isVisible())
-            return button;
-    return nullptr;
-}
-
 // Picks the table row and clicks "Use implant", checking "Add wax-up" first when asked.
 std::function<void(QWidget*)> UseRow(int row, bool waxUp = false)
 {
@@ -87,15 +55,6 @@ std::function<void(QWidget*)> UseRow(int row, bool waxUp = false)
         ASSERT_NE(use, nullptr);
         ASSERT_TRUE(use->isEnabled());
         QTest::mouseClick(use, Qt::LeftButton);
-    };
-}
-
-std::function<void(QWidget*)> Click(QMessageBox::StandardButton which)
-{
-    return [which](QWidget* window) {
-        auto* box = qobject_cast<QMessageBox*>(window);
-        ASSERT_NE(box, nullptr);
-        box->button(which)->click();
     };
 }
 

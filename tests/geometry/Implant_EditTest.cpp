@@ -183,6 +183,16 @@ TEST_F(ImplantEditTest, DefaultAbutmentAndGuidingOnlyWhereThereIsNone)
     EXPECT_EQ(guide->GetCylinderDistance(), 14.5f);
     EXPECT_EQ(guide->GetVersionName(), "1.0");
     EXPECT_DOUBLE_EQ(guide->GetOffset(), -12.0);
+    // Undo takes the sleeve away again, with the meshes of the other layers as they were; redo
+    // brings it back.
+    const int bodyFaces = implant->GetDefinition()->GetLayer(0)->GetFaceCount();
+    history->Undo();
+    EXPECT_TRUE(implant->GetDefinition()->GetLayer(9)->GetHeights().empty());
+    EXPECT_EQ(implant->GetDefinition()->GetLayer(0)->GetFaceCount(), bodyFaces);
+    EXPECT_EQ(implant->GetDefinition()->GetLayer(1)->GetHeights(), (std::vector<double>{30.0, 0.1}));
+    history->Redo();
+    EXPECT_EQ(implant->GetDefinition()->GetLayer(9)->GetHeights(), (std::vector<double>{6.0}));
+    EXPECT_GT(implant->GetDefinition()->GetLayer(9)->GetFaceCount(), 0);
 
     // A second call changes nothing and records nothing.
     history->ClearHistory();

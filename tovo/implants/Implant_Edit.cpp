@@ -162,8 +162,15 @@ void Implant::CreateDefaultAbutment()
 
 void Implant::CreateDefaultGuiding()
 {
-    auto* guide = m_Definition ? dynamic_cast<GuidingLayer*>(m_Definition->GetLayer(GuidingLayerIndex)) : nullptr;
-    if (!guide || !guide->GetHeights().empty())
+    auto* current = m_Definition ? dynamic_cast<GuidingLayer*>(m_Definition->GetLayer(GuidingLayerIndex)) : nullptr;
+    if (!current || !current->GetHeights().empty())
+        return;
+    // The sleeve goes into a copy of the definition that replaces it, so that undo brings back
+    // the definition without the sleeve, not only the implant's state.
+    ImplantSettings changed;
+    changed.CopyFrom(*m_Definition);
+    auto* guide = dynamic_cast<GuidingLayer*>(changed.GetLayer(GuidingLayerIndex));
+    if (!guide)
         return;
     History::CommandsSet commands(true);
     RecordHistory(&commands);
@@ -174,8 +181,7 @@ void Implant::CreateDefaultGuiding()
     guide->SetCylinderDistance(14.5f);
     guide->SetWallRadius(1.3);
     guide->SetOffset(-guide->GetHeight() - 6.0);
-    guide->Generate();
-    UpdateBoundingBoxes();
+    SetParameters(changed, &commands);
 }
 
 } // namespace Tovo::Implants

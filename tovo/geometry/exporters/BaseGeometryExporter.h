@@ -29,6 +29,7 @@ public:
     void SetFileName(const std::wstring& name);
     /// No boxes of the exporter's own except the duplicate-upload question.
     void SetSilent(bool on) { silent = on; }
+    bool IsSilent() const { return silent; }
     /// Done, Failed or Declined (Failed before any flow ran).
     std::int32_t GetLastResult() const { return lastResult; }
 
@@ -54,6 +55,8 @@ protected:
 
     /// Frees the buffer of the last export.
     void FreeBuffer();
+    /// Records the outcome of a flow a subclass ends before the base's own steps.
+    void SetLastResult(std::int32_t result) { lastResult = result; }
 
     unsigned char* exportBuffer = nullptr;
     unsigned exportSize = 0;
