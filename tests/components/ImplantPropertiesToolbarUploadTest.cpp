@@ -157,7 +157,7 @@ TEST_F(GuidingUpload, ModelsAndGuidingAxesLeaveNumberedInSceneOrder)
     const QStringList names = Uploaded(&files);
     ASSERT_EQ(files.size(), 3) << files.join(' ').toStdString();
     ASSERT_EQ(names.size(), 3);
-    const QString base = BasePattern(QStringLiteral("ABCDEF-20240131-091500-UJ_"));
+    const QString base = BasePattern(QStringLiteral("ABCDEF_20240131_091500_UJ_"));
     const QStringList expected = {QStringLiteral("BL_4_1x10tooth36_2_from_3"), QStringLiteral("BL_4_1x10tooth37_3_from_3"),
                                   QStringLiteral("Model_1_from_3")};
     for (int i = 0; i < 3; ++i)
@@ -257,12 +257,13 @@ TEST_F(GuidingUpload, OneCollidingPairIsNamedAndYesExportsAnyway)
                       Click(QMessageBox::Ok)}),
               QStringList({QStringLiteral("Confirm upload"), QStringLiteral("Check safety zones"), Summary}));
     EXPECT_EQ(question, QStringLiteral("Distance between A (1) and B (2) is too small, do you want to export anyway?"));
-    // Without tooth numbers the names carry no "tooth"; an empty account leaves the client part empty.
+    // Without tooth numbers the names carry no "tooth"; an empty account leaves the client part
+    // empty (its separators made safe, as every character of an upload name but letters and digits).
     const QStringList names = Uploaded();
     ASSERT_EQ(names.size(), 2);
-    EXPECT_TRUE(QRegularExpression("^--_" + BasePattern("") + "A_1_from_2\\.stlx$").match(names[0]).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^___" + BasePattern("") + "A_1_from_2\\.stlx$").match(names[0]).hasMatch())
         << names[0].toStdString();
-    EXPECT_TRUE(QRegularExpression("^--_" + BasePattern("") + "B_2_from_2\\.stlx$").match(names[1]).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^___" + BasePattern("") + "B_2_from_2\\.stlx$").match(names[1]).hasMatch())
         << names[1].toStdString();
 }
 
@@ -284,9 +285,9 @@ TEST_F(GuidingUpload, AFileUnderTheExactNameMakesTheCounterRunAndEarlierUploadsD
     ASSERT_EQ(Export({ClickText(QStringLiteral("Confirm")), Click(QMessageBox::Ok)}).size(), 2);
     QStringList written = Uploaded();
     ASSERT_EQ(written.size(), 2);
-    EXPECT_EQ(written.filter(QRegularExpression("_BL_4_1x10tooth36_1_from_2\\(1\\)\\.stlx$")).size(), 1)
+    EXPECT_EQ(written.filter(QRegularExpression("_BL_4_1x10tooth36_1_from_2_1_\\.stlx$")).size(), 1)
         << written.join(' ').toStdString();
-    EXPECT_EQ(written.filter(QRegularExpression("_BL_4_1x10\\(1\\)_2_from_2\\.stlx$")).size(), 1)
+    EXPECT_EQ(written.filter(QRegularExpression("_BL_4_1x10_1__2_from_2\\.stlx$")).size(), 1)
         << written.join(' ').toStdString();
 
     // A second export finds the same contents already waiting: the upload flow asks even though
@@ -301,7 +302,7 @@ TEST_F(GuidingUpload, AFileUnderTheExactNameMakesTheCounterRunAndEarlierUploadsD
     EXPECT_TRUE(waiting.contains("tooth36_1_from_2\" is already exported and it is waiting for uploading."));
     written = Uploaded();
     ASSERT_EQ(written.size(), 3) << written.join(' ').toStdString();
-    EXPECT_FALSE(written.join(' ').contains("(1)"));
+    EXPECT_FALSE(written.join(' ').contains("from_2_1_") || written.join(' ').contains("x10_1__"));
     EXPECT_EQ(written.filter("tooth36_1_from_2").size(), 1);
     EXPECT_EQ(written.filter("BL_4_1x10_2_from_2").size(), 2);
 }

@@ -53,7 +53,11 @@ protected:
         StudyFileFixture::SetUp();
         History::HistoryManager::GetInstance()->ClearHistory();
     }
-    void TearDown() override { History::HistoryManager::GetInstance()->ClearHistory(); }
+    void TearDown() override
+    {
+        History::HistoryManager::GetInstance()->ClearHistory();
+        StudyFileFixture::TearDown();
+    }
 
     // A model file written by the independent model-file writer: a maxilla of one triangle and a
     // mandible of one triangle.

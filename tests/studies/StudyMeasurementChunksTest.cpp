@@ -114,7 +114,11 @@ QByteArray MeasurementChunks(const QByteArray& file)
 
 class StudyMeasurementChunksTest : public StudyFileFixture {
 protected:
-    void TearDown() override { History::HistoryManager::GetInstance()->ClearHistory(); }
+    void TearDown() override
+    {
+        History::HistoryManager::GetInstance()->ClearHistory();
+        StudyFileFixture::TearDown();
+    }
 
     bool Save(Study& study, const char* name)
     {

@@ -49,6 +49,7 @@ protected:
         ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
         settings.MaxPicturesWidth = m_SavedLimits.first;
         settings.MaxPicturesHeight = m_SavedLimits.second;
+        StudyFileFixture::TearDown();
     }
     static int RunScript(const QStringList& arguments, QByteArray* out = nullptr)
     {

@@ -19,8 +19,12 @@ qint64 LogSize()
 void StudyFileFixture::SetUp()
 {
     ASSERT_TRUE(m_Folder.isValid());
+    m_SavedLogPrefix = Utils::GetLogPrefix();
+    Utils::SetLogPrefix(m_Folder.filePath(QStringLiteral("Log")).toStdWString());
     m_LogStart = LogSize();
 }
+
+void StudyFileFixture::TearDown() { Utils::SetLogPrefix(m_SavedLogPrefix); }
 
 std::wstring StudyFileFixture::PathOf(const char* name) const
 {

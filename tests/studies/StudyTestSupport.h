@@ -15,10 +15,12 @@
 
 namespace Tovo::Studies::Test {
 
-/// A temporary folder and the log lines written since the fixture began.
+/// A temporary folder and the log lines written since the fixture began, in a log of the
+/// fixture's own (the shards of one test executable run side by side in one working folder).
 class StudyFileFixture : public ::testing::Test {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     /// A path inside the temporary folder.
     std::wstring PathOf(const char* name) const;
@@ -35,6 +37,7 @@ protected:
 
     QTemporaryDir m_Folder;
     qint64 m_LogStart = 0;
+    std::wstring m_SavedLogPrefix;
 };
 
 } // namespace Tovo::Studies::Test

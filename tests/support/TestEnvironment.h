@@ -1,8 +1,6 @@
 #pragma once
 // Process set-up shared by the test mains: sanitizer defaults and the Qt platform.
 
-#include "tovo/utils/Log.h"
-
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -28,8 +26,7 @@ namespace Tovo::Test {
 
 /// Gives the test process a home of its own (removed at exit), so that the settings store, the
 /// logs and the data folders of concurrently running tests never share files with each other
-/// or with the user's own. The log goes there too: by default it is written to the working
-/// folder, which the shards of one test executable share.
+/// or with the user's own.
 inline void UsePrivateHome()
 {
     static struct PrivateHome {
@@ -44,7 +41,6 @@ inline void UsePrivateHome()
                 unsetenv("XDG_CONFIG_HOME");
                 unsetenv("XDG_DATA_HOME");
                 unsetenv("XDG_CACHE_HOME");
-                Tovo::Utils::SetLogPrefix(std::filesystem::path(path + "/Log").wstring());
             }
         }
         ~PrivateHome()
