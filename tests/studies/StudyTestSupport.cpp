@@ -20,7 +20,8 @@ void StudyFileFixture::SetUp()
 {
     ASSERT_TRUE(m_Folder.isValid());
     m_SavedLogPrefix = Utils::GetLogPrefix();
-    Utils::SetLogPrefix(m_Folder.filePath(QStringLiteral("Log")).toStdWString());
+    ASSERT_TRUE(m_LogFolder.isValid());
+    Utils::SetLogPrefix(m_LogFolder.filePath(QStringLiteral("Log")).toStdWString());
     m_LogStart = LogSize();
 }
 

@@ -37,6 +37,7 @@ protected:
 
     QTemporaryDir m_Folder;
     qint64 m_LogStart = 0;
+    QTemporaryDir m_LogFolder;
     std::wstring m_SavedLogPrefix;
 };
 
