@@ -215,6 +215,20 @@ protected:
         SetRingCamera();
     }
 
+    /// The jaw study without its volume, with the view's model picks going to the layout, as
+    /// the window connects them.
+    void ShowPickableJawStudy()
+    {
+        ShowJawStudy(false);
+        if (HasFatalFailure())
+            return;
+        layout.SetVolumeShown(false);
+        layout.SetPickStudy(study.get());
+        qRegisterMetaType<Tovo::Math::GeometryObjectPoint>();
+        QObject::connect(view.get(), &GLWidget::GeometryObjectPointPicked, &layout,
+                         &Tovo::Components::BaseViewWidget::GeometryObjectPointPickedSlot);
+    }
+
     void SetRingCamera()
     {
         GLWidget::CameraState camera = view->GetCameraState();
@@ -767,18 +781,13 @@ TEST_F(GLWidgetPaintTest, AltPressPicksAPivotThatStaysInPlaceWhileTurning)
 
 TEST_F(GLWidgetPaintTest, RightPressPicksIntoTheSceneAndAModelPointDragIsOneUndoStep)
 {
-    ShowJawStudy(false);
+    ShowPickableJawStudy();
     if (HasFatalFailure())
         return;
-    layout.SetVolumeShown(false);
-    layout.SetPickStudy(study.get());
-    qRegisterMetaType<Tovo::Math::GeometryObjectPoint>();
     qRegisterMetaType<Tovo::Math::Vector>();
     qRegisterMetaType<Point>();
     Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
     Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
-    QObject::connect(view.get(), &GLWidget::GeometryObjectPointPicked, &layout,
-                     &Tovo::Components::BaseViewWidget::GeometryObjectPointPickedSlot);
     QObject::connect(view.get(), &GLWidget::ViewPointPicked, &layout,
                      &Tovo::Components::BaseViewWidget::ViewPointPickedSlot);
     QSignalSpy picked(view.get(), &GLWidget::GeometryObjectPointPicked);
@@ -839,15 +848,10 @@ TEST_F(GLWidgetPaintTest, RightPressPicksIntoTheSceneAndAModelPointDragIsOneUndo
 
 TEST_F(GLWidgetPaintTest, MeasurementPointDragAndNoteStrokeAreOneUndoStepEach)
 {
-    ShowJawStudy(false);
+    ShowPickableJawStudy();
     if (HasFatalFailure())
         return;
-    layout.SetVolumeShown(false);
-    layout.SetPickStudy(study.get());
-    qRegisterMetaType<Tovo::Math::GeometryObjectPoint>();
     Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
-    QObject::connect(view.get(), &GLWidget::GeometryObjectPointPicked, &layout,
-                     &Tovo::Components::BaseViewWidget::GeometryObjectPointPickedSlot);
     Frame("measurement-drag");
     // The ring's outer edge at 25 mm lies 90 pixels from the centre (3.6 pixels per mm).
     const QPoint right(ViewSize / 2 + 90, ViewSize / 2), left(ViewSize / 2 - 90, ViewSize / 2),
@@ -1034,15 +1038,10 @@ int DrawnInDisc(const QImage& frame, int radius)
 
 TEST_F(GLWidgetPaintTest, MeasurementsPlanesAndImplantsAreDrawnWithTheJaw)
 {
-    ShowJawStudy(false);
+    ShowPickableJawStudy();
     if (HasFatalFailure())
         return;
-    layout.SetVolumeShown(false);
-    layout.SetPickStudy(study.get());
-    qRegisterMetaType<Tovo::Math::GeometryObjectPoint>();
     Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
-    QObject::connect(view.get(), &GLWidget::GeometryObjectPointPicked, &layout,
-                     &Tovo::Components::BaseViewWidget::GeometryObjectPointPickedSlot);
     const QImage plain = Frame("jaw-without-items");
     // The hole of the ring (radius 20 mm, 72 pixels) is empty.
     EXPECT_EQ(DrawnInDisc(plain, 60), 0);
