@@ -26,8 +26,11 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Tovo::Test {
 namespace {
@@ -102,19 +105,31 @@ protected:
         study->SetClientAccount(account);
     }
 
-    // The files the upload flow wrote (those with its own prefix), the prefix taken off, in name
-    // order; full receives every file of the folder.
+    // The files the upload flow wrote (those with its own prefix), the prefix taken off, in the
+    // order of the names left; full receives every file of the folder, those of the flow first in
+    // the same order. Each file's prefix holds its own moment of writing, which may tick over a
+    // second between files, so the full names do not give the order.
     QStringList Uploaded(QStringList* full = nullptr) const
     {
         const QRegularExpression prefix(QStringLiteral("^VL1_\\d{8}_\\d{6}_"));
-        QStringList names;
+        std::vector<std::pair<QString, QString>> written;
+        QStringList others;
         const QStringList files = QDir(uploadFolder).entryList(QDir::Files, QDir::Name);
         for (const QString& file : files) {
             if (prefix.match(file).hasMatch())
-                names << QString(file).remove(prefix);
+                written.emplace_back(QString(file).remove(prefix), file);
+            else
+                others << file;
+        }
+        std::sort(written.begin(), written.end());
+        QStringList names;
+        QStringList ordered;
+        for (const auto& [name, file] : written) {
+            names << name;
+            ordered << file;
         }
         if (full)
-            *full = files;
+            *full = ordered + others;
         return names;
     }
 
