@@ -7,6 +7,7 @@
 
 #include <QFutureWatcher>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QSettings>
 #include <QString>
 #include <array>
@@ -408,9 +409,11 @@ private:
     void LoadDicomStudy(std::unique_ptr<Tovo::Studies::Study> study);
     /// A new study without a scene; null after the failure message.
     std::unique_ptr<Tovo::Studies::Study> NewStudy();
-    /// Runs the save worker on the current study towards the path (the study extension
-    /// appended unless present); true when the study was saved.
-    bool SaveCurrentStudy(const QString& path);
+    /// Runs the save worker on the study towards the path (the study extension appended unless
+    /// present); true when the study was saved.
+    bool SaveStudy(Tovo::Studies::Study& study, const QString& path);
+    /// "Do you want to save study ?" with Yes, No and Cancel; the answer.
+    QMessageBox::StandardButton AskToSaveStudy();
     /// The file dialog in the field, made on first use with its accepted() going to the slot.
     QFileDialog* FileDialog(QFileDialog*& field, const char* acceptedSlot);
     /// The title with the current study's patient.

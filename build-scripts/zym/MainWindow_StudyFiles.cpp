@@ -44,19 +44,43 @@ QString WithoutStudyExtension(const QString& path)
 
 bool MainWindow::AskSaveModifiedStudy()
 {
-    if (!currentStudy || !currentStudy->IsModified())
-        return true;
-    const QMessageBox::StandardButton answer =
-        QMessageBox::question(this, tr("Modified study"), tr("Do you want to save study ?"),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton);
-    if (answer == QMessageBox::Yes) {
-        if (currentStudy->IsSaved())
-            SaveStudyActionTriggered();
-        else
-            SaveStudyAsActionTriggered();
-        return !currentStudy->IsModified();
+    if (currentStudy && currentStudy->IsModified()) {
+        const QMessageBox::StandardButton answer = AskToSaveStudy();
+        if (answer == QMessageBox::Yes) {
+            if (currentStudy->IsSaved())
+                SaveStudyActionTriggered();
+            else
+                SaveStudyAsActionTriggered();
+            if (currentStudy->IsModified())
+                return false;
+        } else if (answer != QMessageBox::No) {
+            return false;
+        }
     }
-    return answer == QMessageBox::No;
+    // A shown superimposition stands in for the study it was built from, which is given up with
+    // it: its changes are asked about the same way.
+    if (!superimposedOriginal || !superimposedOriginal->IsModified())
+        return true;
+    const QMessageBox::StandardButton answer = AskToSaveStudy();
+    if (answer != QMessageBox::Yes)
+        return answer == QMessageBox::No;
+    if (!superimposedOriginal->IsSaved()) {
+        // "Save study as" names a file for the shown study: the original is shown again to be
+        // saved, and the operation that asked stops, as for any study without a file.
+        CancelSuperImposeModelsActionTriggered();
+        SaveStudyAsActionTriggered();
+        return false;
+    }
+    if (!SaveStudy(*superimposedOriginal, QString::fromStdWString(superimposedOriginal->GetStudyPath())))
+        QMessageBox::critical(this, tr("Saving error"), tr("Error during saving study file(s)"));
+    StudyChanged();
+    return !superimposedOriginal->IsModified();
+}
+
+QMessageBox::StandardButton MainWindow::AskToSaveStudy()
+{
+    return QMessageBox::question(this, tr("Modified study"), tr("Do you want to save study ?"),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton);
 }
 
 void MainWindow::CloseStudyActionTriggered()
@@ -271,17 +295,17 @@ void MainWindow::LoadDicomStudy(std::unique_ptr<Study> study)
 
 // ---- Saving ----
 
-bool MainWindow::SaveCurrentStudy(const QString& path)
+bool MainWindow::SaveStudy(Study& study, const QString& path)
 {
-    currentStudy->SetSavePath(WithoutStudyExtension(path).toStdWString(), this, true);
+    study.SetSavePath(WithoutStudyExtension(path).toStdWString(), this, true);
     delete saveStudyThread;
-    saveStudyThread = new (std::nothrow) MainWindowThreadSaveStudy(this, currentStudy.get());
+    saveStudyThread = new (std::nothrow) MainWindowThreadSaveStudy(this, &study);
     if (!saveStudyThread) {
         ShowWorkerMemoryError();
         return false;
     }
     RunWorker(saveStudyThread, tr("Saving study"), true);
-    return currentStudy->IsSaved();
+    return study.IsSaved();
 }
 
 void MainWindow::SaveStudyActionTriggered()
@@ -292,7 +316,7 @@ void MainWindow::SaveStudyActionTriggered()
         SaveStudyAsActionTriggered();
         return;
     }
-    if (!SaveCurrentStudy(QString::fromStdWString(currentStudy->GetStudyPath())))
+    if (!SaveStudy(*currentStudy, QString::fromStdWString(currentStudy->GetStudyPath())))
         QMessageBox::critical(this, tr("Saving error"), tr("Error during saving study file(s)"));
     StudyChanged();
 }
@@ -329,7 +353,7 @@ void MainWindow::SaveStudyAsActionTriggeredStep2()
         QMessageBox::question(this, tr("Save study as"),
                               tr("%1 already exists.\nDo you want to replace it?").arg(target)) != QMessageBox::Yes)
         return;
-    if (SaveCurrentStudy(target))
+    if (SaveStudy(*currentStudy, target))
         UpdateStudyTitle();
     else
         QMessageBox::critical(this, tr("Saving error"), tr("Error during saving study file") + "\n" + target);

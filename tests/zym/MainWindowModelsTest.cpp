@@ -15,10 +15,12 @@
 #include "tovo/studies/Study.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -300,6 +302,110 @@ TEST_F(ManageModels, SuperimposedModelsBecomeAStudyAndCancelBringsTheOriginalBac
         EXPECT_EQ(window.GetStudy(), original);
         EXPECT_EQ(Names(*original), (std::vector<std::wstring>{L"upper", L"lower", L"setup"}));
         EXPECT_FALSE(window.GetAction("Cancel superimposition")->isEnabled());
+    }
+}
+
+TEST_F(ManageModels, OpeningAnotherStudyOverASuperimpositionAsksAboutTheOriginal)
+{
+    QTemporaryDir dir;
+    MainWindow window;
+    window.show();
+    const QString saved = dir.filePath("original.t3s");
+    const QString other = dir.filePath("other.t3s");
+    {
+        // The models saved twice: the other study to open, and the original's own file.
+        Tovo::Test::BoxAnswerer boxes;
+        window.RefreshAfterStudyChange(MakeStudy({L"upper", L"lower", L"setup"}).release(), true);
+        for (const QString& path : {other, saved}) {
+            window.GetAction("Save study as")->trigger();
+            Tovo::Test::Choose(window, path);
+            ASSERT_TRUE(QFileInfo::exists(path));
+        }
+        window.GetAction("Close study")->trigger();
+    }
+    // Whether the original's file holds the change made before the superimposition.
+    const auto savedWithChange = [&window, &saved] {
+        Tovo::Test::BoxAnswerer boxes;
+        window.OpenStudyAtStartup(saved.toStdWString());
+        const Study* study = window.GetStudy();
+        return study && study->GetStudyPath() == saved.toStdWString() && study->GetGeometry(0)->GetHideBases();
+    };
+    const struct
+    {
+        const char* name;
+        bool withFile;
+        QMessageBox::StandardButton answer;
+        const char* dialog; // the file dialog shown after the question: none, the open or the save
+        bool changeSaved;
+    } cases[] = {
+        {"cancel keeps both", true, QMessageBox::Cancel, "", false},
+        {"no drops the changes", true, QMessageBox::No, "Load file", false},
+        {"yes saves the original to its file", true, QMessageBox::Yes, "Load file", true},
+        {"yes without a file shows it for a file and stops", false, QMessageBox::Yes, "Save study as", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Tovo::Test::BoxAnswerer boxes;
+            if (c.withFile)
+                window.OpenStudyAtStartup(saved.toStdWString());
+            else
+                window.RefreshAfterStudyChange(MakeStudy({L"upper", L"lower", L"setup"}).release(), true);
+        }
+        Study* original = window.GetStudy();
+        ASSERT_NE(original, nullptr);
+        original->GetGeometry(0)->SetHideBases(true);
+        ASSERT_TRUE(original->IsModified());
+        WithDialog<ChooseModelForSuperimpositionDialog>(window, "Superimpose models",
+                                                        [](ChooseModelForSuperimpositionDialog& dialog) {
+                                                            const auto lists = dialog.findChildren<QListWidget*>();
+                                                            lists[0]->setCurrentRow(1);
+                                                            lists[1]->setCurrentRow(1);
+                                                            Button(dialog, "Compare")->click();
+                                                        });
+        Study* superimposition = window.GetStudy();
+        ASSERT_TRUE(superimposition && superimposition->IsSuperimposition());
+        ASSERT_FALSE(superimposition->IsModified()) << "only the original's question is answered here";
+
+        {
+            Tovo::Test::BoxAnswerer boxes({c.answer});
+            window.GetAction("Open study")->trigger();
+            EXPECT_EQ(boxes.texts, QStringList{"Do you want to save study ?"});
+            QFileDialog* dialog = Tovo::Test::OpenFileDialog(window);
+            ASSERT_EQ(dialog ? dialog->windowTitle() : QString(), QString(c.dialog));
+            if (dialog && QString(c.dialog) == "Load file")
+                Tovo::Test::Choose(window, other);
+            else if (dialog)
+                dialog->reject();
+        }
+        ASSERT_NE(window.GetStudy(), nullptr);
+        const bool opened = QString(c.dialog) == "Load file";
+        EXPECT_EQ(window.GetStudy()->GetStudyPath() == other.toStdWString(), opened);
+        if (QString(c.dialog) == "Save study as") {
+            // The original is shown again to be given a file.
+            EXPECT_EQ(window.GetStudy(), original);
+            EXPECT_TRUE(original->IsModified());
+        } else if (!opened) {
+            EXPECT_EQ(window.GetStudy(), superimposition);
+            window.GetAction("Cancel superimposition")->trigger();
+            ASSERT_EQ(window.GetStudy(), original);
+            EXPECT_TRUE(original->GetGeometry(0)->GetHideBases());
+            EXPECT_TRUE(original->IsModified());
+        }
+        if (c.withFile)
+            EXPECT_EQ(savedWithChange(), c.changeSaved);
+        {
+            // Back to an unchanged original file for the next case.
+            Tovo::Test::BoxAnswerer discard({QMessageBox::No});
+            window.GetAction("Close study")->trigger();
+        }
+        if (c.changeSaved) {
+            Tovo::Test::BoxAnswerer boxes;
+            window.OpenStudyAtStartup(saved.toStdWString());
+            window.GetStudy()->GetGeometry(0)->SetHideBases(false);
+            window.GetAction("Save study")->trigger();
+            window.GetAction("Close study")->trigger();
+        }
     }
 }
 
