@@ -375,7 +375,13 @@ void MainWindow::InverseSectionClickedSlot()
         return;
     if (measurementsTab)
         measurementsTab->raise();
-    scene->InterchangeCutParts(nullptr);
+    // The other side of every cut mesh, and the section plane turned to it, as one undo step.
+    auto set = std::unique_ptr<HistorySet>(new (std::nothrow) HistorySet);
+    scene->InterchangeCutParts(set.get());
+    scene->FlipLastSection(set.get());
+    Push(std::move(set));
+    scene->UpdateDrawing();
+    scene->UpdateState();
     StudyChanged();
 }
 

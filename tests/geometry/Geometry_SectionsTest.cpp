@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <map>
 
@@ -329,6 +330,72 @@ TEST_F(SceneSections, ReappliedSectionsCutTheRestoredMeshAgainInTheCallersStep)
     EXPECT_EQ(scene->GetGeometryObject(MaxillaModelId), again);
 
     // Restoring still puts the original back byte for byte.
+    EXPECT_EQ(scene->RestoreSectionedObjects(nullptr, true), 1);
+    EXPECT_EQ(MeshBytes(*torus), wholeBytes);
+}
+
+/// The mean height of a mesh's vertices, in its own coordinates.
+float MeanZ(const GeometryObject& mesh)
+{
+    double sum = 0.0;
+    for (int v = 0; v < mesh.GetVertexCount(); ++v)
+        sum += mesh.GetVertices()[v].position.z;
+    return mesh.GetVertexCount() > 0 ? static_cast<float>(sum / mesh.GetVertexCount()) : 0.0f;
+}
+
+TEST_F(SceneSections, InverseSectionShowsTheOtherSideAndItsPlaneKeepsThatSideAsOneStep)
+{
+    // Without a section the flip is a step of its own that changes nothing.
+    scene->FlipLastSection(nullptr);
+    EXPECT_TRUE(HistoryManager::GetInstance()->CanUndo());
+    EXPECT_TRUE(scene->GetParameters().sectionPlanes.empty());
+    HistoryManager::GetInstance()->ClearHistory();
+
+    AddCurrentPlane(50.7f);
+    ASSERT_TRUE(scene->SectionObjectsByCurrentPlane());
+    GeometryObject* shown = scene->GetGeometryObject(MaxillaModelId);
+    GeometryObject* other = shown->GetPartnerPart();
+    ASSERT_NE(other, nullptr);
+    const std::shared_ptr<Measurements::CustomPlane> record = scene->GetParameters().sectionPlanes.back();
+
+    // The other side and the plane turned to it, as one step.
+    const auto inverse = [this] {
+        auto* set = new History::HistorySet();
+        scene->InterchangeCutParts(set);
+        scene->FlipLastSection(set);
+        HistoryManager::GetInstance()->PushSet(set);
+    };
+    inverse();
+    const auto expectSide = [this](GeometryObject* part, bool interchanged) {
+        EXPECT_EQ(scene->GetGeometryObject(MaxillaModelId), part);
+        ASSERT_EQ(scene->GetParameters().sectionPlanes.size(), 1u);
+        EXPECT_EQ(scene->GetParameters().sectionPlanes.back()->IsSideInterchanged(), interchanged);
+    };
+    expectSide(other, true);
+    EXPECT_FALSE(record->IsSideInterchanged()) << "the record a snapshot shares is never changed";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        HistoryManager::GetInstance()->Undo();
+        expectSide(shown, false);
+        HistoryManager::GetInstance()->Redo();
+        expectSide(other, true);
+    }
+
+    // Cut again (as a set-up step or a distance map does), the section keeps the side shown.
+    auto* set = new History::HistorySet();
+    scene->ReapplySections(set);
+    HistoryManager::GetInstance()->PushSet(set);
+    GeometryObject* recut = scene->GetGeometryObject(MaxillaModelId);
+    ASSERT_NE(recut, other);
+    EXPECT_EQ(recut->GetWholeObject(), torus);
+    EXPECT_LT(std::fabs(MeanZ(*recut) - MeanZ(*other)), std::fabs(MeanZ(*recut) - MeanZ(*shown)));
+    GeometryObject* recutFirstSide = recut->GetPartnerPart();
+    ASSERT_NE(recutFirstSide, nullptr);
+    EXPECT_LT(std::fabs(MeanZ(*recutFirstSide) - MeanZ(*shown)), std::fabs(MeanZ(*recutFirstSide) - MeanZ(*other)));
+
+    // Inverting again comes back to the first side.
+    inverse();
+    expectSide(recutFirstSide, false);
     EXPECT_EQ(scene->RestoreSectionedObjects(nullptr, true), 1);
     EXPECT_EQ(MeshBytes(*torus), wholeBytes);
 }

@@ -18,12 +18,14 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/measurements/CustomPlane.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -279,33 +281,46 @@ TEST_F(MainWindowViewSlots, InverseSectionShowsTheOtherSideAsOneUndoStep)
     window.StudyChanged();
     EXPECT_FALSE(window.GetAction("Inverse section")->isEnabled()) << "nothing is cut yet";
 
-    // Cut off the first column of the slab: the shown part and its partner differ in size.
-    auto* cut = new Tovo::History::HistorySet();
-    ASSERT_EQ(Scene().SectionObjects({0.7f, 0, 0}, {0.7f, 1, 0}, {0.7f, 0, 1}, cut), 1);
-    HistoryManager::GetInstance()->PushSet(cut);
+    // Cut off the first column of the slab by the current plane: the shown part and its partner
+    // differ in size.
+    using Tovo::Math::GeometryObjectPoint;
+    using Tovo::Measurements::CustomPlane;
+    auto* plane = new CustomPlane(&Scene(), L"Cut", GeometryObjectPoint({0.7f, 0, 0}, -1), CustomPlane::Custom);
+    Tovo::History::HistorySet scratch;
+    plane->AppendPoint(GeometryObjectPoint({0.7f, 1, 0}, -1), &scratch);
+    plane->AppendPoint(GeometryObjectPoint({0.7f, 0, 1}, -1), &scratch);
+    Scene().GetCustomPlanes().push_back(plane);
+    Scene().GetParameters().currentPlaneIndex = static_cast<int>(Scene().GetCustomPlanes().size()) - 1;
     window.StudyChanged();
-    const auto shownAndOther = [this] {
+    window.GetAction("Section by current plane")->trigger();
+    // The faces of the shown part and of its partner, and whether the section plane shows the
+    // other side.
+    using Side = std::tuple<int, int, bool>;
+    const auto side = [this] {
         const Tovo::Geometry::GeometryObject* shown = Scene().GetObjects().front();
         const Tovo::Geometry::GeometryObject* other = shown->GetPartnerPart();
-        return std::pair<int, int>(shown->GetFaceCount(), other ? other->GetFaceCount() : -1);
+        const auto& planes = Scene().GetParameters().sectionPlanes;
+        return Side(shown->GetFaceCount(), other ? other->GetFaceCount() : -1,
+                    !planes.empty() && planes.back()->IsSideInterchanged());
     };
-    const std::pair<int, int> cutParts = shownAndOther();
-    ASSERT_NE(cutParts.first, cutParts.second);
-    ASSERT_GT(cutParts.second, 0);
-    const std::pair<int, int> swapped(cutParts.second, cutParts.first);
+    const Side cutParts = side();
+    ASSERT_NE(std::get<0>(cutParts), std::get<1>(cutParts));
+    ASSERT_GT(std::get<1>(cutParts), 0);
+    ASSERT_FALSE(std::get<2>(cutParts));
+    const Side swapped(std::get<1>(cutParts), std::get<0>(cutParts), true);
     ASSERT_TRUE(window.GetAction("Inverse section")->isEnabled());
     ASSERT_TRUE(window.GetAction("Reset section")->isEnabled());
 
     window.GetAction("Inverse section")->trigger();
-    EXPECT_EQ(shownAndOther(), swapped);
+    EXPECT_EQ(side(), swapped);
     window.GetAction("Inverse section")->trigger();
-    EXPECT_EQ(shownAndOther(), cutParts) << "a second inversion shows the first side again";
+    EXPECT_EQ(side(), cutParts) << "a second inversion shows the first side again";
     window.GetAction("Undo")->trigger();
-    EXPECT_EQ(shownAndOther(), swapped);
+    EXPECT_EQ(side(), swapped);
     window.GetAction("Undo")->trigger();
-    EXPECT_EQ(shownAndOther(), cutParts);
+    EXPECT_EQ(side(), cutParts);
     window.GetAction("Redo")->trigger();
-    EXPECT_EQ(shownAndOther(), swapped);
+    EXPECT_EQ(side(), swapped);
 
     // Putting the whole mesh back from the other side, then undoing everything, keeps every part
     // owned exactly once (the sanitizers watch the window's teardown).

@@ -1273,6 +1273,11 @@ public:
     /// shown owns the other one. Each exchange goes into set; without a set they are one undo step
     /// of their own, then UpdateDrawing and UpdateState. The number of meshes in the list.
     int InterchangeCutParts(History::HistorySet* set);
+    /// Turns the side shown by the last section plane (the side the sections are cut again
+    /// with), after the parameter block is recorded into set; without a set that is one undo
+    /// step of its own. The record of the plane is replaced, never changed, since parameter
+    /// snapshots share it.
+    void FlipLastSection(History::HistorySet* set);
 
     // ==== Bases of the models (Geometry_DisplaySwitches.cpp) ====
 
@@ -2352,7 +2357,8 @@ private:
     // ---- End of scene switches and tab flags ----
 
     // ---- Scene sequences, re-applied state and segmentation views ----
-    // RestoreSectionedObjects and the cuts by every stored section plane, recorded into set.
+    // RestoreSectionedObjects and the cuts by every stored section plane, each followed by the
+    // interchange of the cut parts when its plane shows the other side, recorded into set.
     void RecutSections(History::HistorySet* set);
     // The snapshot into the caller's set, or into a new set returned for the caller to push.
     History::HistorySet* BeginStep(History::HistorySet* set);

@@ -60,6 +60,16 @@ bool CutObject(Geometry& scene, std::size_t index, const Math::Point points[3], 
     return true;
 }
 
+// A copy of plane for the scene's section records: its name, kind, plane data and side.
+std::shared_ptr<Measurements::CustomPlane> SectionPlaneCopy(Geometry& scene, const Measurements::CustomPlane& plane)
+{
+    auto copy = std::make_shared<Measurements::CustomPlane>(&scene, plane.GetName(), Math::GeometryObjectPoint(),
+                                                            plane.GetKind());
+    copy->GetState() = plane.GetState();
+    copy->SetSideInterchanged(plane.IsSideInterchanged());
+    return copy;
+}
+
 } // namespace
 
 // ----------------------------------------------------------------------------------------------
@@ -112,10 +122,7 @@ bool Geometry::SectionObjectsByCurrentPlane()
     // The snapshot holds the new section record but not yet the copy of the plane.
     set->AddCommand(new HistoryCommandGeometry(set, HistoryCommandGeometry::ParametersChanged, this, &m_Parameters));
     History::HistoryManager::GetInstance()->PushSet(set);
-    auto copy = std::make_shared<Measurements::CustomPlane>(this, current->GetName(), Math::GeometryObjectPoint(),
-                                                            current->GetKind());
-    copy->GetState() = current->GetState();
-    m_Parameters.sectionPlanes.push_back(copy);
+    m_Parameters.sectionPlanes.push_back(SectionPlaneCopy(*this, *current));
     UpdateDrawing();
     UpdateState();
     return true;
@@ -146,6 +153,25 @@ int Geometry::InterchangeCutParts(History::HistorySet* set)
         UpdateState();
     }
     return static_cast<int>(m_Objects.size());
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::FlipLastSection(History::HistorySet* set)
+{
+    History::HistorySet* own = nullptr;
+    if (set == nullptr)
+        set = own = new (std::nothrow) History::HistorySet();
+    if (set)
+        set->AddCommand(new HistoryCommandGeometry(set, HistoryCommandGeometry::ParametersChanged, this, &m_Parameters));
+    std::vector<std::shared_ptr<Measurements::CustomPlane>>& planes = m_Parameters.sectionPlanes;
+    if (!planes.empty() && planes.back()) {
+        // The snapshot just taken shares the record: a new one keeps the old side for the undo.
+        std::shared_ptr<Measurements::CustomPlane> flipped = SectionPlaneCopy(*this, *planes.back());
+        flipped->SetSideInterchanged(!flipped->IsSideInterchanged());
+        planes.back() = std::move(flipped);
+    }
+    if (own)
+        History::HistoryManager::GetInstance()->PushSet(own);
 }
 
 } // namespace Tovo::Geometry

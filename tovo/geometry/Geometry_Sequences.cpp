@@ -78,6 +78,8 @@ void Geometry::RecutSections(History::HistorySet* set)
         for (int p = 0; p < 3; ++p)
             plane->GetPlanePoint(p, points[p]);
         SectionObjects(points[0], points[1], points[2], set);
+        if (plane->IsSideInterchanged())
+            InterchangeCutParts(set);
     }
 }
 

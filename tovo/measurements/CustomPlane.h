@@ -84,6 +84,11 @@ public:
     /// Re-binds the points to the new jaw meshes (recorded into set when given); indices 0.
     void ReplaceObject(int newMandibleId, int newMaxillaId, History::HistorySet* set);
 
+    /// On the copy of a plane a section was made by: whether the section shows the other side
+    /// of the cut meshes.
+    bool IsSideInterchanged() const { return m_SideInterchanged; }
+    void SetSideInterchanged(bool interchanged) { m_SideInterchanged = interchanged; }
+
     /// The live record (its history command exchanges it).
     State& GetState() { return m_State; }
     const State& GetState() const { return m_State; }
@@ -110,6 +115,7 @@ private:
     State m_State;
     Geometry::Geometry* m_Owner;
     int m_Kind;
+    bool m_SideInterchanged = false;
 };
 
 } // namespace Tovo::Measurements
