@@ -170,7 +170,25 @@ TEST_F(ImplantEditTest, DefaultAbutmentAndGuidingOnlyWhereThereIsNone)
     EXPECT_DOUBLE_EQ(abutment->GetOffset(), -30.1);
     EXPECT_GT(abutment->GetFaceCount(), 0);
     EXPECT_NEAR(implant->GetAllLayersBox().max.z, 30.1f, 1e-4);
-    EXPECT_TRUE(history->CanUndo());
+    // Undo takes the abutment away, its mesh and its room in the box included; redo brings it
+    // back.
+    const float bodyTop = 0.0f;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(history->CanUndo());
+        history->Undo();
+        const Implants::ImplantLayer* none = implant->GetDefinition()->GetLayer(1);
+        EXPECT_TRUE(none->GetHeights().empty());
+        EXPECT_EQ(none->GetFaceCount(), 0);
+        EXPECT_NEAR(implant->GetAllLayersBox().max.z, bodyTop, 1e-4);
+        ASSERT_TRUE(history->CanRedo());
+        history->Redo();
+        const Implants::ImplantLayer* again = implant->GetDefinition()->GetLayer(1);
+        EXPECT_EQ(again->GetHeights(), (std::vector<double>{30.0, 0.1}));
+        EXPECT_DOUBLE_EQ(again->GetOffset(), -30.1);
+        EXPECT_GT(again->GetFaceCount(), 0);
+        EXPECT_NEAR(implant->GetAllLayersBox().max.z, 30.1f, 1e-4);
+    }
 
     implant->CreateDefaultGuiding();
     const auto* guide = dynamic_cast<const Implants::GuidingLayer*>(implant->GetDefinition()->GetLayer(9));

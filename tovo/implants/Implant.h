@@ -94,9 +94,11 @@ public:
     /// Drags the pivot along the picked arrow by the delta's component; the implant stays.
     void MoveManipulatorPoint(const Math::Matrix& view, const Math::Point& cursor, const Math::Vector& delta,
                               bool start);
-    /// Gives an abutment without segments the default one (one undo step of the state).
+    /// Gives an abutment without segments the default one (one undo step of the state and the
+    /// definition).
     void CreateDefaultAbutment();
-    /// Gives a guiding layer without segments the default dual sleeve (one undo step of the state).
+    /// Gives a guiding layer without segments the default dual sleeve (one undo step of the state
+    /// and the definition).
     void CreateDefaultGuiding();
     /// The tooth-number label under (x, y) (normalised device coordinates) with the view and
     /// projection matrix; a hit sets depth to the lowest float so the label wins.

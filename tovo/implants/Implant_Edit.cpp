@@ -18,6 +18,30 @@ using History::Implants::HistoryCommandImplant;
 
 namespace {
 
+// Fills layer index of a copy of the implant's definition and puts the copy in place of the
+// definition, recorded with the implant's state as one undo step: undo brings back the
+// definition without the layer, not only the state. Nothing when the definition has the layer
+// already, or when fill refuses the copy's layer.
+void SetDefaultLayer(Implant& implant, int index, const std::function<bool(ImplantLayer&)>& fill)
+{
+    const ImplantSettings* definition = implant.GetDefinition();
+    const ImplantLayer* current = definition ? definition->GetLayer(index) : nullptr;
+    if (!current || !current->GetHeights().empty())
+        return;
+    ImplantSettings changed;
+    changed.CopyFrom(*definition);
+    ImplantLayer* layer = changed.GetLayer(index);
+    if (!layer || !fill(*layer))
+        return;
+    History::CommandsSet commands(true);
+    implant.RecordHistory(&commands);
+    implant.SetParameters(changed, &commands);
+}
+
+} // namespace
+
+namespace {
+
 constexpr int AbutmentLayerIndex = 1;
 constexpr int GuidingLayerIndex = 9;
 
@@ -147,41 +171,30 @@ int Implant::HitTestManipulator(const Math::Matrix& view, const Math::Point& cur
 
 void Implant::CreateDefaultAbutment()
 {
-    ImplantLayer* abutment = m_Definition ? m_Definition->GetLayer(AbutmentLayerIndex) : nullptr;
-    if (!abutment || !abutment->GetHeights().empty())
-        return;
-    History::CommandsSet commands(true);
-    RecordHistory(&commands);
-    abutment->SetSegmentCount(2);
-    abutment->SetHeights({30.0, 0.1});
-    abutment->SetRadii({1.0, 1.0, 1.0});
-    abutment->SetOffset(-abutment->GetHeight());
-    abutment->Generate();
-    UpdateBoundingBoxes();
+    SetDefaultLayer(*this, AbutmentLayerIndex, [](ImplantLayer& abutment) {
+        abutment.SetSegmentCount(2);
+        abutment.SetHeights({30.0, 0.1});
+        abutment.SetRadii({1.0, 1.0, 1.0});
+        abutment.SetOffset(-abutment.GetHeight());
+        return true;
+    });
 }
 
 void Implant::CreateDefaultGuiding()
 {
-    auto* current = m_Definition ? dynamic_cast<GuidingLayer*>(m_Definition->GetLayer(GuidingLayerIndex)) : nullptr;
-    if (!current || !current->GetHeights().empty())
-        return;
-    // The sleeve goes into a copy of the definition that replaces it, so that undo brings back
-    // the definition without the sleeve, not only the implant's state.
-    ImplantSettings changed;
-    changed.CopyFrom(*m_Definition);
-    auto* guide = dynamic_cast<GuidingLayer*>(changed.GetLayer(GuidingLayerIndex));
-    if (!guide)
-        return;
-    History::CommandsSet commands(true);
-    RecordHistory(&commands);
-    guide->SetSegmentCount(1);
-    guide->SetHeights({6.0});
-    guide->SetDual(true);
-    guide->SetRadii({1.1, 1.1});
-    guide->SetCylinderDistance(14.5f);
-    guide->SetWallRadius(1.3);
-    guide->SetOffset(-guide->GetHeight() - 6.0);
-    SetParameters(changed, &commands);
+    SetDefaultLayer(*this, GuidingLayerIndex, [](ImplantLayer& layer) {
+        auto* guide = dynamic_cast<GuidingLayer*>(&layer);
+        if (!guide)
+            return false;
+        guide->SetSegmentCount(1);
+        guide->SetHeights({6.0});
+        guide->SetDual(true);
+        guide->SetRadii({1.1, 1.1});
+        guide->SetCylinderDistance(14.5f);
+        guide->SetWallRadius(1.3);
+        guide->SetOffset(-guide->GetHeight() - 6.0);
+        return true;
+    });
 }
 
 } // namespace Tovo::Implants
