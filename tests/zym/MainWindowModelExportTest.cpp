@@ -265,6 +265,56 @@ TEST_F(MainWindowModelExport, CancelledNameOrUnwritableFolderRecordsNothing)
     ASSERT_TRUE(QDir().rename(aside, folder));
 }
 
+TEST_F(MainWindowModelExport, OneMeshSavedWithoutAProgressReportsWhatHappened)
+{
+    Tovo::Geometry::Geometry scene;
+    Tovo::Geometry::GeometryObject* object = scene.AddGeometryObject(0x10000, L"lower jaw");
+    Tovo::Test::JawSlab slab;
+    slab.height = [](float x, float) { return 0.1f * x; };
+    slab.columns = slab.rows = 3;
+    ASSERT_TRUE(Tovo::Test::BuildJawSlab(*object, slab));
+    QWidget host;
+    const struct
+    {
+        const char* name;
+        QString target; // empty: the dialog is cancelled
+        bool saved;
+        QStringList titles;
+        std::int32_t result;
+    } cases[] = {
+        {"cancelled", QString(), false, {}, BaseGeometryExporter::Failed},
+        {"saved", dir.filePath("lower.stlx"), true, {"Export success"}, BaseGeometryExporter::Done},
+        {"folder missing", dir.filePath("missing/lower.stlx"), false, {"Export error"}, BaseGeometryExporter::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString proposed;
+        Tovo::Test::WhenShown<QFileDialog>(host, [&c, &proposed](QFileDialog* dialog) {
+            proposed = dialog->selectedFiles().value(0);
+            if (c.target.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(c.target);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            if (dialog->isVisible())
+                dialog->reject(); // refused by the dialog itself: fail below instead of waiting
+        });
+        Tovo::Test::BoxAnswerer boxes;
+        Tovo::Geometry::Exporters::GeometryObjectExporter exporter;
+        EXPECT_EQ(exporter.ExportToFile(object, nullptr), c.saved);
+        EXPECT_TRUE(proposed.endsWith("lower_jaw.stlx")) << proposed.toStdString();
+        EXPECT_EQ(boxes.titles, c.titles);
+        EXPECT_EQ(exporter.GetLastResult(), c.result);
+        EXPECT_EQ(QFile::exists(c.target), c.saved);
+        if (c.saved) {
+            const QJsonObject decoded = Decode(c.target);
+            EXPECT_EQ(decoded["vertices"].toArray().size(), object->GetVertexCount());
+            EXPECT_EQ(decoded["faces"].toArray().size(), object->GetFaceCount());
+        }
+    }
+}
+
 TEST(UploadPath, TwoUploadsInOneSecondKeepBothFiles)
 {
     const QDateTime moment(QDate(2026, 12, 15), QTime(9, 5, 7));
