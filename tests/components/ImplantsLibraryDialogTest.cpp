@@ -401,6 +401,25 @@ TEST_F(ImplantsLibraryDialogTest, ExportOfMarkedRowsAndImportIntoAnotherLibrary)
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(exported.readAll(), own.readAll());
+
+    // A file that could not be written says so, for the marked rows and for the whole library.
+    for (const bool onlyMarked : {true, false}) {
+        SCOPED_TRACE(onlyMarked);
+        if (onlyMarked)
+            items->item(0, ImplantsLibraryDialog::MarkColumn)->setCheckState(Qt::Checked);
+        const QString unwritable = folder.filePath("missing/library.il");
+        QString error;
+        std::deque<std::function<void(QWidget*)>> steps{ChooseFile(unwritable), Click(QMessageBox::Ok, &error)};
+        if (onlyMarked)
+            steps.push_front(Click(QMessageBox::Yes));
+        ModalAnswers answers(steps);
+        Action("Export library")->trigger();
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_EQ(answers.Titles().last(), "Export error");
+        EXPECT_TRUE(error.startsWith("Error during exporting library")) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(unwritable));
+        dialog->RefreshImplantsList();
+    }
 }
 
 TEST_F(ImplantsLibraryDialogTest, DroppedLibraryFilesAreOfferedImportedAndDeleted)

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDomDocument>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -258,7 +259,7 @@ TEST_F(ImplantsLibraryTest, ExportHoldsTheSelectionWithItsMeshes)
         record->GetLayer(0)->SetMeshData({4, 5, 6});
         library.AddImplant(*record);
     }
-    library.ExportImplants(Path("export.il"), {true, false});
+    ASSERT_TRUE(library.ExportImplants(Path("export.il"), {true, false}));
     QTemporaryDir other;
     ImplantsLibrary fresh((other.path() + QStringLiteral("/")).toStdWString());
     ASSERT_TRUE(fresh.ImportLibrary(Path("export.il"), 0, false));
@@ -270,6 +271,12 @@ TEST_F(ImplantsLibraryTest, ExportHoldsTheSelectionWithItsMeshes)
     ImplantsLibrary copy((third.path() + QStringLiteral("/")).toStdWString());
     ASSERT_TRUE(copy.ImportLibrary(Path("copy.il"), 0, false));
     EXPECT_EQ(copy.GetCount(), 3);
+
+    // A target that cannot be written is a failure, and leaves no file behind.
+    const std::wstring unwritable = Path("missing/export.il");
+    EXPECT_FALSE(library.ExportImplants(unwritable, {true, false}));
+    EXPECT_FALSE(library.ExportLibrary(unwritable));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(unwritable)));
 }
 
 TEST_F(ImplantsLibraryTest, RemovingKeepsMeshesOthersStillUse)

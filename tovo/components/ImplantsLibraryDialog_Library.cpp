@@ -157,10 +157,12 @@ void ImplantsLibraryDialog::ExportLibraryActionTriggered()
     if (path.isEmpty())
         return;
     settings.SetOpenPath(Utils::GetFolder(path.toStdWString()));
-    if (onlyMarked)
-        m_Library.ExportImplants(path.toStdWString(), marked);
-    else
-        m_Library.ExportLibrary(path.toStdWString());
+    const bool exported = onlyMarked ? m_Library.ExportImplants(path.toStdWString(), marked)
+                                     : m_Library.ExportLibrary(path.toStdWString());
+    // Success says nothing; a file that was not written must not pass for one that was.
+    if (!exported)
+        QMessageBox::critical(this, tr("Export error"), tr("Error during exporting library") + "\n" + path,
+                              QMessageBox::Ok);
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "tovo/implants/ImplantsLibrary.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
 
 #include <QDomElement>
@@ -227,15 +228,17 @@ bool ImplantsLibrary::ImportLibrary(const std::wstring& path, int mode, bool bac
     return Save();
 }
 
-void ImplantsLibrary::ExportImplants(const std::wstring& path, const std::vector<bool>& selection)
+bool ImplantsLibrary::ExportImplants(const std::wstring& path, const std::vector<bool>& selection)
 {
     QByteArray xml;
     SaveToXml(xml, selection);
     Studies::ArchiveFile target;
-    if (!target.OpenForWrite(path))
-        return;
-    target.AddFile(m_Archive.GetXmlEntryName(), reinterpret_cast<const std::uint8_t*>(xml.constData()),
-                   static_cast<std::uint32_t>(xml.size()), false);
+    if (!target.OpenForWrite(path)) {
+        Utils::WriteLog("ImplantsLibrary::ExportImplants file not created");
+        return false;
+    }
+    bool written = target.AddFile(m_Archive.GetXmlEntryName(), reinterpret_cast<const std::uint8_t*>(xml.constData()),
+                                  static_cast<std::uint32_t>(xml.size()), false);
     for (size_t i = 0; i < m_Records.size(); ++i) {
         if (i < selection.size() && !selection[i])
             continue;
@@ -245,10 +248,18 @@ void ImplantsLibrary::ExportImplants(const std::wstring& path, const std::vector
                 continue;
             const std::vector<std::uint8_t> mesh = m_Archive.ReadMesh(layer->GetFileName());
             if (!mesh.empty())
-                target.AddFile(layer->GetFileName(), mesh.data(), static_cast<std::uint32_t>(mesh.size()), true);
+                written = target.AddFile(layer->GetFileName(), mesh.data(), static_cast<std::uint32_t>(mesh.size()),
+                                         true) &&
+                          written;
         }
     }
+    written = target.Flush() && written;
     target.Close();
+    if (!written) {
+        Utils::WriteLog("ImplantsLibrary::ExportImplants file not written whole");
+        Utils::DeleteFile(path);
+    }
+    return written;
 }
 
 bool ImplantsLibrary::ExportLibrary(const std::wstring& path)

@@ -43,8 +43,9 @@ public:
     /// file aside when backup is set; false (list and file unchanged) when the source cannot be
     /// read or is no Implants document.
     bool ImportLibrary(const std::wstring& path, int mode, bool backup);
-    /// Writes a new archive at path with the selected records and their meshes.
-    void ExportImplants(const std::wstring& path, const std::vector<bool>& selection);
+    /// Writes a new archive at path with the selected records and their meshes; false, with no
+    /// file left at path, when it could not be written whole.
+    bool ExportImplants(const std::wstring& path, const std::vector<bool>& selection);
     /// Writes a copy of the library file to path.
     bool ExportLibrary(const std::wstring& path);
     /// Takes in a copy with its meshes, sorts the list by name and saves.

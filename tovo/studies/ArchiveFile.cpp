@@ -466,13 +466,18 @@ bool ArchiveFile::SaveCopyAs(const std::wstring& path)
         }
         FreeBuffer(bytes);
     }
-    // Buffered bytes may fail only when they reach the file.
-    if (!copy.m_Output.flush())
+    if (!copy.Flush())
         result = false;
     copy.Close();
     if (!result)
         Utils::DeleteFile(path);
     return result;
+}
+
+bool ArchiveFile::Flush()
+{
+    // Buffered bytes may fail only when they reach the file.
+    return m_Mode == 2 && m_Output.is_open() && m_Output.flush();
 }
 
 void ArchiveFile::Close()

@@ -45,6 +45,9 @@ public:
     bool AddFile(const std::wstring& name, const std::uint8_t* bytes, std::uint32_t length, bool compress);
     /// AddFile with the whole content of the source file.
     bool AddFile(const std::wstring& sourcePath, const std::wstring& name, bool compress);
+    /// Write mode: pushes the buffered bytes into the file; false when they could not all be
+    /// written (a full disk shows only here).
+    bool Flush();
     /// Read mode only: AddFile for an archive open for reading.
     bool OverwriteFile(const std::wstring& name, const std::uint8_t* bytes, std::uint32_t length, bool compress);
     /// Read mode only: drops the first entry of that name; false when absent.
