@@ -157,12 +157,14 @@ TEST_F(ImplantEditTest, NewDefinitionRebuildsAndUndoBringsTheOldOneBack)
     history->Undo();
     EXPECT_EQ(implant->GetDefinition(), before);
     EXPECT_DOUBLE_EQ(implant->GetImplantHeight(false), 10.0);
+    EXPECT_NEAR(implant->GetBoundingBox().min.z, -10.0f, 1e-4) << "the box follows the definition back";
 }
 
 TEST_F(ImplantEditTest, DefaultAbutmentAndGuidingOnlyWhereThereIsNone)
 {
     Implant* implant = AddImplant(Math::Matrix());
     history->ClearHistory();
+    const float bodyTop = implant->GetAllLayersBox().max.z;
     implant->CreateDefaultAbutment();
     const Implants::ImplantLayer* abutment = implant->GetDefinition()->GetLayer(1);
     EXPECT_EQ(abutment->GetHeights(), (std::vector<double>{30.0, 0.1}));
@@ -172,7 +174,6 @@ TEST_F(ImplantEditTest, DefaultAbutmentAndGuidingOnlyWhereThereIsNone)
     EXPECT_NEAR(implant->GetAllLayersBox().max.z, 30.1f, 1e-4);
     // Undo takes the abutment away, its mesh and its room in the box included; redo brings it
     // back.
-    const float bodyTop = 0.0f;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(history->CanUndo());

@@ -328,7 +328,8 @@ TEST_F(ManageModels, OpeningAnotherStudyOverASuperimpositionAsksAboutTheOriginal
         Tovo::Test::BoxAnswerer boxes;
         window.OpenStudyAtStartup(saved.toStdWString());
         const Study* study = window.GetStudy();
-        return study && study->GetStudyPath() == saved.toStdWString() && study->GetGeometry(0)->GetHideBases();
+        return study && study->GetStudyPath() == saved.toStdWString() && study->GetGeometryCount() == 3 &&
+               study->GetGeometry(2)->GetName() == L"changed";
     };
     const struct
     {
@@ -354,8 +355,9 @@ TEST_F(ManageModels, OpeningAnotherStudyOverASuperimpositionAsksAboutTheOriginal
         }
         Study* original = window.GetStudy();
         ASSERT_NE(original, nullptr);
-        original->GetGeometry(0)->SetHideBases(true);
-        ASSERT_TRUE(original->IsModified());
+        // An edit, as renaming the model in the manage-models dialog makes it.
+        original->GetGeometry(2)->SetGeometryName(L"changed");
+        original->NotifyModified();
         WithDialog<ChooseModelForSuperimpositionDialog>(window, "Superimpose models",
                                                         [](ChooseModelForSuperimpositionDialog& dialog) {
                                                             const auto lists = dialog.findChildren<QListWidget*>();
@@ -365,12 +367,13 @@ TEST_F(ManageModels, OpeningAnotherStudyOverASuperimpositionAsksAboutTheOriginal
                                                         });
         Study* superimposition = window.GetStudy();
         ASSERT_TRUE(superimposition && superimposition->IsSuperimposition());
-        ASSERT_FALSE(superimposition->IsModified()) << "only the original's question is answered here";
+        ASSERT_TRUE(superimposition->IsModified()) << "a new study without a file";
 
         {
-            Tovo::Test::BoxAnswerer boxes({c.answer});
+            // The superimposition's own changes are dropped; then the question about the original.
+            Tovo::Test::BoxAnswerer boxes({QMessageBox::No, c.answer});
             window.GetAction("Open study")->trigger();
-            EXPECT_EQ(boxes.texts, QStringList{"Do you want to save study ?"});
+            EXPECT_EQ(boxes.texts, QStringList({"Do you want to save study ?", "Do you want to save study ?"}));
             QFileDialog* dialog = Tovo::Test::OpenFileDialog(window);
             ASSERT_EQ(dialog ? dialog->windowTitle() : QString(), QString(c.dialog));
             if (dialog && QString(c.dialog) == "Load file")
@@ -389,11 +392,12 @@ TEST_F(ManageModels, OpeningAnotherStudyOverASuperimpositionAsksAboutTheOriginal
             EXPECT_EQ(window.GetStudy(), superimposition);
             window.GetAction("Cancel superimposition")->trigger();
             ASSERT_EQ(window.GetStudy(), original);
-            EXPECT_TRUE(original->GetGeometry(0)->GetHideBases());
+            EXPECT_EQ(original->GetGeometry(2)->GetName(), L"changed");
             EXPECT_TRUE(original->IsModified());
         }
-        if (c.withFile)
+        if (c.withFile) {
             EXPECT_EQ(savedWithChange(), c.changeSaved);
+        }
         {
             // Back to an unchanged original file for the next case.
             Tovo::Test::BoxAnswerer discard({QMessageBox::No});
@@ -402,7 +406,8 @@ TEST_F(ManageModels, OpeningAnotherStudyOverASuperimpositionAsksAboutTheOriginal
         if (c.changeSaved) {
             Tovo::Test::BoxAnswerer boxes;
             window.OpenStudyAtStartup(saved.toStdWString());
-            window.GetStudy()->GetGeometry(0)->SetHideBases(false);
+            window.GetStudy()->GetGeometry(2)->SetGeometryName(L"setup");
+            window.GetStudy()->NotifyModified();
             window.GetAction("Save study")->trigger();
             window.GetAction("Close study")->trigger();
         }

@@ -75,7 +75,9 @@ void HistoryCommandImplant::Swap()
         kind = Removed;
         break;
     case Definition:
+        // Each definition keeps its built layers; the implant's boxes follow the one it gets.
         definition = implant->ExchangeDefinition(std::move(definition));
+        implant->UpdateBoundingBoxes();
         break;
     default:
         break;
