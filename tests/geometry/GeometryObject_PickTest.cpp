@@ -57,8 +57,9 @@ bool ExpectSamePick(GeometryObject& mesh, const Matrix& view, const Ray& ray, co
     EXPECT_TRUE(SameBits(hierarchyHit.point.x, scanHit.point.x) && SameBits(hierarchyHit.point.y, scanHit.point.y) &&
                 SameBits(hierarchyHit.point.z, scanHit.point.z))
         << where;
-    if (hierarchyFound && scanFound)
+    if (hierarchyFound && scanFound) {
         EXPECT_EQ(hierarchyHit.objectId, mesh.GetObjectId()) << where;
+    }
     return scanFound;
 }
 
@@ -195,9 +196,9 @@ TEST(GeometryObjectPick, HierarchyPickEqualsTheScanOfEveryFace)
 }
 
 // A flat sheet seen face on: every face under a ray lies at the same depth, so each ray on a
-// shared edge or corner is a tie that only the face index breaks. The faces are numbered in a
-// shuffled order, so that the lowest index is as often in a box visited late as in one visited
-// early, and long faces of a fan cross many leaves.
+// shared edge or corner, and each ray on the fan that covers the sheet again, is a tie that only
+// the face index breaks. The faces are numbered in a shuffled order, so that the index does not
+// follow the boxes, and the fan's long faces cross many leaves.
 TEST(GeometryObjectPick, TiesOnAFlatSheetGoToTheLowestFaceIndex)
 {
     constexpr int Side = 61; // vertices along each side of the grid
