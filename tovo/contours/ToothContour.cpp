@@ -41,7 +41,7 @@ bool ToothContour::DragPoint(int index, const Math::GeometryObjectPoint& point)
     if (!m_DragRecorded) {
         m_DragRecorded = true;
         if (auto* command = new (std::nothrow)
-                PointCommand(nullptr, PointCommand::Moved, this, index, m_Points[static_cast<size_t>(index)], m_Finished))
+                PointCommand(nullptr, PointCommand::Moved, this, index, m_Points[static_cast<size_t>(index)]))
             History::HistoryManager::GetInstance()->AddCommand(command);
         else
             Utils::WriteLog("ToothContour::DragPoint memory error");
@@ -57,7 +57,7 @@ bool ToothContour::DeletePoint(int index)
     if (index < 0 || index >= static_cast<int>(m_Points.size()))
         return false;
     if (auto* command = new (std::nothrow)
-            PointCommand(nullptr, PointCommand::Removed, this, index, m_Points[static_cast<size_t>(index)], m_Finished))
+            PointCommand(nullptr, PointCommand::Removed, this, index, m_Points[static_cast<size_t>(index)]))
         History::HistoryManager::GetInstance()->AddCommand(command);
     else
         Utils::WriteLog("ToothContour::DeletePoint memory error");

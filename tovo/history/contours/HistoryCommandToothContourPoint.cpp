@@ -10,8 +10,8 @@ namespace Tovo::History::Contours {
 
 HistoryCommandToothContourPoint::HistoryCommandToothContourPoint(HistorySet* owner, int kind,
                                                                  Tovo::Contours::ToothContour* contour, int index,
-                                                                 const Math::GeometryObjectPoint& point, bool closed)
-    : HistoryCommand(owner), contour(contour), kind(kind), index(index), point(point), closed(closed)
+                                                                 const Math::GeometryObjectPoint& point)
+    : HistoryCommand(owner), contour(contour), kind(kind), index(index), point(point)
 {
 }
 
@@ -45,12 +45,6 @@ void HistoryCommandToothContourPoint::Swap()
             kind = Removed;
         }
         break;
-    case Closed: {
-        const bool current = contour->IsFinished();
-        contour->SetFinished(closed);
-        closed = current;
-        break;
-    }
     default:
         break;
     }
