@@ -2,6 +2,7 @@
 // The contour of one tooth on the jaw model.
 
 #include "tovo/math/GeometryObjectPoint.h"
+#include "tovo/math/Matrix.h"
 
 #include <string>
 #include <vector>
@@ -45,11 +46,27 @@ public:
     /// Sets the finished flag.
     void SetFinished(bool finished) { m_Finished = finished; }
 
+    /// The first point whose place on screen (the point placed by its mesh's world matrix in
+    /// the owning scene, then by view) lies within 0.01 of (x, y), the x distance scaled by
+    /// aspect (the view's width over its height); -1 when none does or there is no owner.
+    int FindPoint(float x, float y, float aspect, const Math::Matrix& view) const;
+    /// Moves the point at index to point during a drag; the drag's first move records the point
+    /// as it was (its own undo step), so one drag is one step. Then UpdateDrawing. False for an
+    /// index outside the list.
+    bool DragPoint(int index, const Math::GeometryObjectPoint& point);
+    /// Ends a point drag: the next DragPoint starts a new undo step.
+    void EndPointDrag() { m_DragRecorded = false; }
+    /// Removes the point at index as its own undo step; then StateModified, UpdateDrawing and
+    /// UpdateState. False for an index outside the list.
+    bool DeletePoint(int index);
+
 private:
     Geometry::Geometry* m_Owner;
     std::vector<Math::GeometryObjectPoint> m_Points;
     std::wstring m_Name;
     bool m_Finished = false;
+    // The current point drag has recorded its undo step.
+    bool m_DragRecorded = false;
 };
 
 } // namespace Tovo::Contours

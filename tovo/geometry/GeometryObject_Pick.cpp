@@ -1,5 +1,9 @@
-// Face picking of GeometryObject: the object's visibility and placement around the mesh pick.
+// Face picking of GeometryObject: the object's visibility and placement around a walk of the
+// mesh's box hierarchy.
 #include "tovo/geometry/GeometryObject.h"
+
+#include "tovo/geometry/FacePicker.h"
+#include "tovo/utils/Log.h"
 
 namespace Tovo::Geometry {
 
@@ -9,10 +13,17 @@ bool GeometryObject::PickFace(float x, float y, float& depth, const Math::Matrix
 {
     if (!IsVisible())
         return false;
+    if (!filter) {
+        Utils::WriteLog("GeometryObject::PickFace no face filter");
+        return false;
+    }
     Math::Matrix placed = view;
     placed.Multiply(GetMatrix());
+    CalculateBoundBox();
+    FacePicker picker(x, y, placed, filter, depth);
+    picker.TestHierarchy(m_BoundingBox, m_Vertices.get(), m_VertexCount, m_Faces.get(), m_FaceCount);
     Math::GeometryObjectPoint hit;
-    if (!Renderable::PickFace(x, y, depth, placed, hit, filter))
+    if (!picker.Answer(depth, hit))
         return false;
     result = Math::GeometryObjectPoint(hit.point, m_Id, hit.index);
     return true;

@@ -1,9 +1,10 @@
-// Dragging the points of measurements, custom planes, guide lines, 2D guide lines and the
-// drill-guide plane with the mouse: the press grabs the point under the cursor, the moves put it
-// on the surface or the volume point under the cursor, the release lets it go.
+// Dragging the points of measurements, custom planes, guide lines, 2D guide lines, the
+// drill-guide plane and tooth contours with the mouse: the press grabs the point under the cursor,
+// the moves put it on the surface or the volume point under the cursor, the release lets it go.
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/contours/ToothContour.h"
 #include "tovo/measurements/Analyse.h"
 #include "tovo/measurements/CustomPlane.h"
 #include "tovo/measurements/GuideLine.h"
@@ -14,6 +15,7 @@
 #include "tovo/measurements/OverjetMeasurement.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -26,8 +28,18 @@ constexpr int CustomPlanePoint = 2;
 constexpr int ToothMeasurementPoint = 3;
 constexpr int GuideLinePoint = 5;
 constexpr int ProgramPoint = 6;
+constexpr int ToothContourPoint = 7;
 constexpr int DrillGuidePlanePoint = 9;
 constexpr int GuideLine2DPoint = 11;
+
+// Pick mode in which a press on a contour point deletes it.
+constexpr int DeleteContourPointMode = 21;
+// Pick modes of the contour points' own press edits: the moves of a drag do nothing in them.
+constexpr int InsertContourPointMode = 20;
+
+// Tooth indices of the upper jaw are 0-15, of the lower jaw 16-31.
+constexpr int ToothCount = 32;
+constexpr int FirstLowerTooth = 16;
 
 // The element at index of a scene list; null outside the list.
 template <class T>
@@ -121,6 +133,36 @@ bool Geometry::PickMeasurementHandle(float x, float y, float aspect, const Math:
                 return hit(ProgramPoint, 0, point);
         }
     }
+
+    if (m_Parameters.contourTabShown && m_Parameters.segmentationStage <= 2) {
+        // Contour points are only offered over a mesh.
+        Math::GeometryObjectPoint surface;
+        if (!PickObjectPoint(x, y, view, surface, 0, std::numeric_limits<std::uint32_t>::max()))
+            return false;
+        const bool upperShown = IsMaxillaVisible(), lowerShown = IsMandibleVisible();
+        for (int tooth = 0; tooth < ToothCount; ++tooth) {
+            Contours::ToothContour* contour = GetToothContour(tooth);
+            if (!contour || !(tooth < FirstLowerTooth ? upperShown : lowerShown))
+                continue;
+            const int point = contour->FindPoint(x, y, aspect, view);
+            if (point < 0)
+                continue;
+            // The contour and its point are the drag target even for a hover.
+            m_Drag.actionList = tooth;
+            m_Drag.actionPoint = point;
+            if (!grab)
+                return true;
+            if (m_Parameters.pickMode == DeleteContourPointMode) {
+                contour->DeletePoint(point);
+                m_Parameters.pickMode = 0;
+                m_Drag.actionPoint = -1;
+            } else {
+                m_Parameters.contourEditTooth = tooth;
+                m_MouseActionCode = ToothContourPoint;
+            }
+            return true;
+        }
+    }
     return false;
 }
 
@@ -169,6 +211,16 @@ bool Geometry::MouseDragPickedPoint(float x, float y, const Math::Matrix& view, 
             found->second->SetPoint(point, hit);
         return true;
     }
+    if (m_Parameters.contourTabShown && pick()) {
+        const int mode = m_Parameters.pickMode;
+        if (mode == InsertContourPointMode || mode == DeleteContourPointMode)
+            return true;
+        if (m_MouseActionCode != ToothContourPoint)
+            return false;
+        if (Contours::ToothContour* contour = GetToothContour(list))
+            contour->DragPoint(point, hit);
+        return true;
+    }
     return false;
 }
 
@@ -185,6 +237,10 @@ bool Geometry::MouseDragPickedPointTo(const Math::Point& point)
 // ----------------------------------------------------------------------------------------------
 void Geometry::MouseDragPickedPointEnd()
 {
+    if (m_MouseActionCode == ToothContourPoint) {
+        if (Contours::ToothContour* contour = GetToothContour(m_Drag.actionList))
+            contour->EndPointDrag();
+    }
     m_MouseActionCode = 0;
 }
 

@@ -1,8 +1,8 @@
 #include "tovo/geometry/Renderable.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/geometry/FacePicker.h"
 #include "tovo/geometry/exporters/StlxFormat.h"
-#include "tovo/math/Plane.h"
 #include "tovo/utils/Compression.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/ImageDecoding.h"
@@ -152,55 +152,9 @@ bool Renderable::PickFace(float x, float y, float& depth, const Math::Matrix& vi
         Utils::WriteLog("Renderable::PickFace no face filter");
         return false;
     }
-    // Kept between calls so that picking on every mouse move does not allocate; one array per
-    // thread, so picks on different threads cannot overwrite each other's projection.
-    thread_local std::vector<Math::Point> projected;
-    projected.resize(static_cast<size_t>(m_VertexCount));
-    for (int v = 0; v < m_VertexCount; ++v)
-        projected[static_cast<size_t>(v)] = m_Vertices[v].position.Transform(view);
-
-    const Math::Point lineStart(x, y, 0.0f);
-    const Math::Point lineEnd(x, y, 1.0f);
-    bool found = false;
-    for (int f = 0; f < m_FaceCount; ++f) {
-        const Face& face = m_Faces[f];
-        const Math::Point& a = projected[static_cast<size_t>(face.corners[0])];
-        const Math::Point& b = projected[static_cast<size_t>(face.corners[1])];
-        const Math::Point& c = projected[static_cast<size_t>(face.corners[2])];
-        if ((a.x < x && b.x < x && c.x < x) || (a.x > x && b.x > x && c.x > x) ||
-            (a.y < y && b.y < y && c.y < y) || (a.y > y && b.y > y && c.y > y))
-            continue;
-        Math::Plane plane;
-        plane.SetFromPoints(a, b, c);
-        const Math::Point hit = plane.IntersectLine(lineStart, lineEnd);
-        if (!(hit.z < depth))
-            continue;
-        Math::Vector lift(plane.normal);
-        lift.Abs();
-        const Math::Point* corners[3] = {&a, &b, &c};
-        double sides[3];
-        for (int e = 0; e < 3; ++e) {
-            const Math::Point& from = *corners[e];
-            const Math::Point& to = *corners[(e + 1) % 3];
-            Math::Plane edgePlane;
-            edgePlane.SetFromPoints(from, to, to + lift);
-            sides[e] = edgePlane.Evaluate(hit);
-        }
-        // A point on an edge or a corner belongs to the face (else a pick exactly on a shared edge
-        // would miss both faces); a face with no side apart from zero has no area.
-        const bool onAll = sides[0] == 0.0 && sides[1] == 0.0 && sides[2] == 0.0;
-        const bool inside = !onAll && ((sides[0] >= 0.0 && sides[1] >= 0.0 && sides[2] >= 0.0) ||
-                                       (sides[0] <= 0.0 && sides[1] <= 0.0 && sides[2] <= 0.0));
-        if (!inside || !filter(hit))
-            continue;
-        Math::Matrix inverse = view;
-        inverse.Invert();
-        result.point = hit.Transform(inverse);
-        result.index = f;
-        depth = hit.z;
-        found = true;
-    }
-    return found;
+    FacePicker picker(x, y, view, filter, depth);
+    picker.TestAllFaces(m_Vertices.get(), m_VertexCount, m_Faces.get(), m_FaceCount);
+    return picker.Answer(depth, result);
 }
 
 void Renderable::SetStlOutputs(unsigned char** data, uint32_t* size)

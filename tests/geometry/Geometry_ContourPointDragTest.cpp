@@ -1,0 +1,182 @@
+// Tooth-contour points grabbed and dragged with the mouse: the press picks the point under the
+// cursor, the moves put it on the mesh under the cursor, one undo step per drag.
+#include "tovo/contours/ToothContour.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryParameters.h"
+
+#include "tests/geometry/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Tovo;
+using Tovo::Math::GeometryObjectPoint;
+using Tovo::Math::Point;
+
+namespace {
+
+constexpr int Tooth = 3;
+constexpr int ContourMode = 7; // the mouse-action code of a grabbed contour point
+constexpr std::uint32_t AnyId = std::numeric_limits<std::uint32_t>::max();
+
+class ContourPointDrag : public Tovo::Test::SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        // The maxilla model becomes a large tetrahedron whose base (z = 0) faces the view: it
+        // covers the screen where x + y <= 0 (maxilla coordinates).
+        Tovo::Test::MakeTetrahedron(Mesh(Tovo::Test::MaxillaModelId), Point(-5.0f, -5.0f, 0.0f), 10.0f);
+        scene->GetParameters().sceneMatrix = Math::Matrix();
+        scene->GetParameters().contourTabShown = true;
+        scene->GetParameters().segmentationStage = 2;
+        view = Math::Matrix();
+        view.Scale(0.1, 0.1, 0.1);
+        contour = new Contours::ToothContour(scene.get());
+        for (const Point& p : {Point(-2.0f, -2.0f, 0.0f), Point(2.0f, -3.0f, 0.0f), Point(-3.0f, 2.0f, 0.0f)})
+            contour->GetPoints().emplace_back(p, Tovo::Test::MaxillaModelId, 0);
+        scene->GetToothContours()[Tooth] = contour;
+        History::HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    // The screen place of a point of the maxilla.
+    Point Screen(const Point& p) const { return p.Transform(view); }
+
+    bool Press(const Point& p, bool grab = true)
+    {
+        const Point s = Screen(p);
+        return scene->PickMeasurementHandle(s.x, s.y, 1.0f, view, grab);
+    }
+
+    // Moves the cursor over the given maxilla points, then releases.
+    void Drag(const std::vector<Point>& path)
+    {
+        for (const Point& p : path) {
+            const Point s = Screen(p);
+            EXPECT_TRUE(scene->MouseDragPickedPoint(s.x, s.y, view, 0, static_cast<int>(AnyId >> 1)));
+        }
+        scene->MouseDragPickedPointEnd();
+    }
+
+    // What the scene's own surface pick answers under the screen place of p.
+    GeometryObjectPoint SurfaceUnder(const Point& p)
+    {
+        const Point s = Screen(p);
+        GeometryObjectPoint hit;
+        EXPECT_TRUE(scene->PickObjectPoint(s.x, s.y, view, hit, 0, AnyId));
+        return hit;
+    }
+
+    static void ExpectSamePoint(const GeometryObjectPoint& a, const GeometryObjectPoint& b)
+    {
+        EXPECT_FLOAT_EQ(a.point.x, b.point.x);
+        EXPECT_FLOAT_EQ(a.point.y, b.point.y);
+        EXPECT_FLOAT_EQ(a.point.z, b.point.z);
+        EXPECT_EQ(a.objectId, b.objectId);
+        EXPECT_EQ(a.index, b.index);
+    }
+
+    Math::Matrix view;
+    Contours::ToothContour* contour = nullptr;
+};
+
+} // namespace
+
+TEST_F(ContourPointDrag, DragMovesThePointOntoTheMeshAsOneUndoStep)
+{
+    const std::vector<GeometryObjectPoint> before = contour->GetPoints();
+    // A hover finds the point but grabs nothing and records nothing.
+    EXPECT_TRUE(Press(Point(2.0f, -3.0f, 0.0f), false));
+    EXPECT_EQ(scene->GetMouseActionCode(), 0);
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+
+    ASSERT_TRUE(Press(Point(2.003f, -3.004f, 0.0f)));
+    EXPECT_EQ(scene->GetMouseActionCode(), ContourMode);
+    EXPECT_EQ(scene->GetParameters().contourEditTooth, Tooth);
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+
+    const Point end(-1.0f, 0.5f, 0.0f);
+    Drag({Point(1.5f, -2.5f, 0.0f), Point(0.5f, -1.5f, 0.0f), end});
+    EXPECT_EQ(scene->GetMouseActionCode(), 0);
+    const GeometryObjectPoint expected = SurfaceUnder(end);
+    ExpectSamePoint(contour->GetPoints()[1], expected);
+    ExpectSamePoint(contour->GetPoints()[0], before[0]);
+    ExpectSamePoint(contour->GetPoints()[2], before[2]);
+
+    // A second drag of another point is a step of its own.
+    ASSERT_TRUE(Press(Point(-3.0f, 2.0f, 0.0f)));
+    Drag({Point(-3.0f, 1.0f, 0.0f)});
+
+    EXPECT_EQ(Tovo::Test::UndoAllSteps(), 2);
+    ASSERT_EQ(contour->GetPoints().size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        ExpectSamePoint(contour->GetPoints()[i], before[i]);
+    Tovo::Test::RedoAllSteps();
+    ExpectSamePoint(contour->GetPoints()[1], expected);
+    ExpectSamePoint(contour->GetPoints()[2], SurfaceUnder(Point(-3.0f, 1.0f, 0.0f)));
+}
+
+TEST_F(ContourPointDrag, PressOffersContourPointsOnlyWhereTheyAreEdited)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Geometry::Geometry&)> prepare;
+        Point cursor;
+        bool picked;
+    } cases[] = {
+        {"on a point", [](Geometry::Geometry&) {}, Point(-2.0f, -2.0f, 0.0f), true},
+        {"beside every point", [](Geometry::Geometry&) {}, Point(-1.0f, -1.0f, 0.0f), false},
+        {"contour tab hidden", [](Geometry::Geometry& s) { s.GetParameters().contourTabShown = false; },
+         Point(-2.0f, -2.0f, 0.0f), false},
+        {"teeth already cut (stage 3)", [](Geometry::Geometry& s) { s.GetParameters().segmentationStage = 3; },
+         Point(-2.0f, -2.0f, 0.0f), false},
+        {"upper jaw hidden", [](Geometry::Geometry& s) { s.SetJawsVisible(false, true); }, Point(-2.0f, -2.0f, 0.0f),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.prepare(*scene);
+        EXPECT_EQ(Press(c.cursor), c.picked);
+        EXPECT_EQ(scene->GetMouseActionCode(), c.picked ? ContourMode : 0);
+        scene->MouseDragPickedPointEnd();
+    }
+    // A point off every mesh is not offered: the press needs a mesh under the cursor.
+    SetUp();
+    contour->GetPoints().emplace_back(Point(20.0f, 20.0f, 0.0f), Tovo::Test::MaxillaModelId, 0);
+    EXPECT_FALSE(Press(Point(20.0f, 20.0f, 0.0f)));
+}
+
+TEST_F(ContourPointDrag, DeleteModeRemovesThePointAsOneUndoStep)
+{
+    const std::vector<GeometryObjectPoint> before = contour->GetPoints();
+    scene->GetParameters().pickMode = 21;
+    ASSERT_TRUE(Press(Point(2.0f, -3.0f, 0.0f)));
+    EXPECT_EQ(scene->GetParameters().pickMode, 0);
+    EXPECT_EQ(scene->GetMouseActionCode(), 0);
+    ASSERT_EQ(contour->GetPoints().size(), 2u);
+    ExpectSamePoint(contour->GetPoints()[1], before[2]);
+    EXPECT_GE(recorder.Count("StateModified"), 1);
+
+    EXPECT_EQ(Tovo::Test::UndoAllSteps(), 1);
+    ASSERT_EQ(contour->GetPoints().size(), before.size());
+    ExpectSamePoint(contour->GetPoints()[1], before[1]);
+    Tovo::Test::RedoAllSteps();
+    EXPECT_EQ(contour->GetPoints().size(), 2u);
+
+    // While a contour edit mode is on, the moves of a drag change nothing.
+    Tovo::Test::UndoAllSteps();
+    ASSERT_TRUE(Press(Point(-2.0f, -2.0f, 0.0f)));
+    for (const int mode : {20, 21}) {
+        scene->GetParameters().pickMode = mode;
+        const Point s = Screen(Point(0.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(scene->MouseDragPickedPoint(s.x, s.y, view, 0, 0x7fffffff));
+    }
+    scene->MouseDragPickedPointEnd();
+    ExpectSamePoint(contour->GetPoints()[0], before[0]);
+}

@@ -1,0 +1,73 @@
+#include "tovo/contours/ToothContour.h"
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/contours/HistoryCommandToothContourPoint.h"
+#include "tovo/utils/Log.h"
+
+#include <cmath>
+#include <new>
+
+namespace Tovo::Contours {
+
+namespace {
+
+// Largest distance on screen (normalised coordinates) between the cursor and a picked point.
+constexpr float PointHitRadius = 0.01f;
+
+using PointCommand = History::Contours::HistoryCommandToothContourPoint;
+
+} // namespace
+
+int ToothContour::FindPoint(float x, float y, float aspect, const Math::Matrix& view) const
+{
+    if (!m_Owner)
+        return -1;
+    for (int i = 0; i < static_cast<int>(m_Points.size()); ++i) {
+        const Math::GeometryObjectPoint& point = m_Points[static_cast<size_t>(i)];
+        Math::Matrix placed;
+        m_Owner->GetObjectMatrix(placed, point.objectId);
+        const Math::Point screen = point.point.Transform(placed).Transform(view);
+        if (std::hypot((screen.x - x) * aspect, screen.y - y) < PointHitRadius)
+            return i;
+    }
+    return -1;
+}
+
+bool ToothContour::DragPoint(int index, const Math::GeometryObjectPoint& point)
+{
+    if (index < 0 || index >= static_cast<int>(m_Points.size()))
+        return false;
+    if (!m_DragRecorded) {
+        m_DragRecorded = true;
+        if (auto* command = new (std::nothrow)
+                PointCommand(nullptr, PointCommand::Moved, this, index, m_Points[static_cast<size_t>(index)]))
+            History::HistoryManager::GetInstance()->AddCommand(command);
+        else
+            Utils::WriteLog("ToothContour::DragPoint memory error");
+    }
+    m_Points[static_cast<size_t>(index)] = point;
+    if (m_Owner)
+        m_Owner->UpdateDrawing();
+    return true;
+}
+
+bool ToothContour::DeletePoint(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_Points.size()))
+        return false;
+    if (auto* command = new (std::nothrow)
+            PointCommand(nullptr, PointCommand::Removed, this, index, m_Points[static_cast<size_t>(index)]))
+        History::HistoryManager::GetInstance()->AddCommand(command);
+    else
+        Utils::WriteLog("ToothContour::DeletePoint memory error");
+    m_Points.erase(m_Points.begin() + index);
+    if (m_Owner) {
+        m_Owner->StateModified();
+        m_Owner->UpdateDrawing();
+        m_Owner->UpdateState();
+    }
+    return true;
+}
+
+} // namespace Tovo::Contours
