@@ -67,7 +67,7 @@ std::vector<std::pair<Point, Point>> VtkCut(const QJsonArray& triangles, const T
     python.write(QJsonDocument(QJsonObject{{"triangles", triangles}, {"planes", QJsonArray{planeJson}}})
                      .toJson(QJsonDocument::Compact));
     python.closeWriteChannel();
-    python.waitForFinished(60000);
+    python.waitForFinished(300000);
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     std::vector<std::pair<Point, Point>> segments;
     const QJsonArray answers = QJsonDocument::fromJson(python.readAllStandardOutput()).array();

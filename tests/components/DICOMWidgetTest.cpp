@@ -713,7 +713,7 @@ TEST_F(SliceView, MeshOutlinesEqualVtkCutter)
     ASSERT_TRUE(python.waitForStarted(10000));
     python.write(QJsonDocument(QJsonObject{{"triangles", triangles}, {"planes", planeJson}}).toJson(QJsonDocument::Compact));
     python.closeWriteChannel();
-    python.waitForFinished(60000);
+    python.waitForFinished(300000);
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QJsonArray answers = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
     ASSERT_EQ(answers.size(), static_cast<int>(std::size(planes)));

@@ -41,7 +41,7 @@ TEST_F(VolumeLayerBytes, LayersAreWrittenInOrderAsZlibLevelOneOfEachLayer)
     QProcess python;
     python.start(Tovo::Test::SystemPython(),
                  {QStringLiteral("-c"), QString::fromUtf8(kCheckLayers), QString::fromStdWString(PathOf("layers.t3s"))});
-    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_TRUE(python.waitForFinished(300000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QList<QByteArray> lines = python.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(lines.size(), int(kLayers));

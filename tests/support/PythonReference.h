@@ -23,7 +23,7 @@ inline QJsonArray RunPythonReference(const QString& script, const QJsonArray& re
     }
     python.write(QJsonDocument(requests).toJson(QJsonDocument::Compact));
     python.closeWriteChannel();
-    python.waitForFinished(60000);
+    python.waitForFinished(300000);
     const QByteArray output = python.readAllStandardOutput();
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QJsonArray answers = QJsonDocument::fromJson(output).array();

@@ -13,9 +13,10 @@ QString SourceDir();
 QString SystemPython();
 
 /// Runs a program and returns its exit code; standard output goes to *out when given.
-/// A program that does not finish within timeoutMs is killed and -1 is returned.
+/// A program that does not finish within timeoutMs is killed and -1 is returned. The default is
+/// generous: reference scripts importing VTK take well over a minute on a loaded two-core machine.
 int RunProgram(const QString& program, const QStringList& arguments, QByteArray* out = nullptr,
-               int timeoutMs = 60000);
+               int timeoutMs = 300000);
 
 /// Expects each coordinate (x, y, z) of actual within tolerance of expected's.
 template <typename ActualPoint, typename ExpectedPoint>
