@@ -171,11 +171,23 @@ void GeometryJobBoolean::ChainBoundaryList(std::vector<int> list, BooleanFaceAre
 
 void GeometryJobBoolean::PrepareEdgeFaces()
 {
-    m_EdgeFaces.assign(m_Edges.size(), std::set<int>());
+    // Per edge, its faces in increasing order; each face names the edge at both its ends, so it
+    // comes twice (skipped when read).
+    m_EdgeFaceStarts.assign(m_Edges.size() + 1, 0);
     for (const VertexConnections& list : m_Connections) {
         for (int i = 0; i + 2 < list.GetCount(); i += 3)
-            m_EdgeFaces[static_cast<size_t>(list[i + 2])].insert(list[i + 1]);
+            ++m_EdgeFaceStarts[static_cast<size_t>(list[i + 2]) + 1];
     }
+    for (size_t e = 1; e < m_EdgeFaceStarts.size(); ++e)
+        m_EdgeFaceStarts[e] += m_EdgeFaceStarts[e - 1];
+    m_EdgeFaces.assign(static_cast<size_t>(m_EdgeFaceStarts.back()), 0);
+    std::vector<int> filled(m_EdgeFaceStarts.begin(), m_EdgeFaceStarts.end() - 1);
+    for (const VertexConnections& list : m_Connections) {
+        for (int i = 0; i + 2 < list.GetCount(); i += 3)
+            m_EdgeFaces[static_cast<size_t>(filled[static_cast<size_t>(list[i + 2])]++)] = list[i + 1];
+    }
+    for (size_t e = 0; e + 1 < m_EdgeFaceStarts.size(); ++e)
+        std::sort(m_EdgeFaces.begin() + m_EdgeFaceStarts[e], m_EdgeFaces.begin() + m_EdgeFaceStarts[e + 1]);
 }
 
 void GeometryJobBoolean::AddParentFacesForVertex(int vertex, std::vector<int>& list, bool operandB) const
@@ -190,10 +202,12 @@ void GeometryJobBoolean::AddParentFacesForVertex(int vertex, std::vector<int>& l
 
 void GeometryJobBoolean::AddParentFacesForEdge(int edge, std::vector<int>& list, bool operandB) const
 {
-    if (static_cast<size_t>(edge) >= m_EdgeFaces.size())
+    if (edge < 0 || static_cast<size_t>(edge) + 1 >= m_EdgeFaceStarts.size())
         return;
-    for (int face : m_EdgeFaces[static_cast<size_t>(edge)]) {
-        if (!IsRetired(face) && IsOperandB(face) != operandB)
+    for (int i = m_EdgeFaceStarts[static_cast<size_t>(edge)]; i < m_EdgeFaceStarts[static_cast<size_t>(edge) + 1]; ++i) {
+        const int face = m_EdgeFaces[static_cast<size_t>(i)];
+        if ((i == m_EdgeFaceStarts[static_cast<size_t>(edge)] || m_EdgeFaces[static_cast<size_t>(i) - 1] != face)
+            && !IsRetired(face) && IsOperandB(face) != operandB)
             list.push_back(face);
     }
 }
