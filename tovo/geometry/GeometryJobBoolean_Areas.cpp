@@ -90,6 +90,14 @@ void GeometryJobBoolean::PrepareInsidePoints()
 
 void GeometryJobBoolean::PrepareBoundaryChains()
 {
+    // Vertices lying inside a face or on an edge of the other operand.
+    std::vector<bool> onOther(m_Vertices.size(), false);
+    for (const Relation* relation : {&m_FaceVertex, &m_EdgeVertex}) {
+        for (const auto& [key, vertices] : *relation) {
+            for (const auto& [vertex, value] : vertices)
+                onOther[static_cast<size_t>(vertex)] = true;
+        }
+    }
     const size_t faceCount = m_Faces.size();
     for (size_t f = 0; f < faceCount; ++f) {
         const int face = static_cast<int>(f);
@@ -123,6 +131,11 @@ void GeometryJobBoolean::PrepareBoundaryChains()
             }
             list.push_back(partnerOf(corners[(k + 1) % 3], "More than one vertex vertex crossings (2)"));
         }
+        // A face whose corners all lie on the other operand's surface, none of its edges crossed,
+        // may lie in one of its faces: it is cut as well, so that the areas both share are found.
+        if (!touched)
+            touched = onOther[static_cast<size_t>(corners[0])] && onOther[static_cast<size_t>(corners[1])]
+                && onOther[static_cast<size_t>(corners[2])];
         if (!touched && m_FaceAreas.count(face) == 0)
             continue;
         BooleanFaceArea& area = m_FaceAreas[face];
