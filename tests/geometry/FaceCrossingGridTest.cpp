@@ -1,6 +1,7 @@
 // The crossing test of grown meshes: a new triangle against the faces already there, each pair
 // from a table (apart, pierced, sharing an edge or a corner, in one plane).
 #include "tovo/geometry/FaceCrossingGrid.h"
+#include "tovo/math/VectorD.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ using Tovo::Geometry::ClipVertex;
 using Tovo::Geometry::FaceCrossingGrid;
 using Tovo::Geometry::WorkFace;
 using Tovo::Math::Point;
+using Tovo::Math::VectorD;
 
 TEST(FaceCrossingGrid, FindsCrossingsButNotSharedCornersAndEdges)
 {
@@ -56,6 +58,46 @@ TEST(FaceCrossingGrid, FindsCrossingsButNotSharedCornersAndEdges)
     // A face added later is found, in any cell of its box.
     grid.Add(0);
     EXPECT_TRUE(grid.Crosses({-1, -1, -1}, {Point(3.5f, 0.2f, -1), Point(3.5f, 0.2f, 1), Point(3.9f, 0.05f, 1)}));
+}
+
+// Neighbours in one plane, as a cut face's triangulation makes them: long slivers round a corner
+// and along a straight side, in a plane tilted against every axis and far from the origin (float
+// coordinates). Faces beside each other never cross; a sliver folded back over its neighbour does.
+TEST(FaceCrossingGrid, FlatNeighboursInATiltedPlaneDoNotCross)
+{
+    const VectorD origin(31.7, -12.3, 48.9);
+    VectorD u(0.8, 0.3, -0.52);
+    u.Normalize();
+    VectorD v = u.Cross(VectorD(0.1, 0.9, 0.4));
+    v.Normalize();
+    const auto at = [&](double x, double y) { return ClipVertex(Point::FromVectorD(origin + u.Scale(x) + v.Scale(y))); };
+    // A fan round vertex 0 over a straight side of many points, and slivers beside it.
+    std::vector<ClipVertex> vertices = {at(0, 0)};
+    for (int i = 0; i <= 12; ++i)
+        vertices.push_back(at(-3.0 + 0.5 * i, 4.0));
+    vertices.push_back(at(3.0, 3.98));
+    vertices.push_back(at(-3.0, 3.97));
+    std::vector<WorkFace> faces;
+    for (int i = 1; i <= 12; ++i)
+        faces.emplace_back(0, i + 1, i, WorkFace::FrontSide);
+    faces.emplace_back(0, 14, 13, WorkFace::FrontSide);
+    faces.emplace_back(0, 1, 15, WorkFace::FrontSide);
+    for (double foldCosine : {0.996, 1.0}) {
+        SCOPED_TRACE(foldCosine);
+        FaceCrossingGrid grid(vertices, faces, 1.0f, foldCosine);
+        for (size_t f = 0; f < faces.size(); ++f) {
+            const int32_t* c = faces[f].corners;
+            EXPECT_FALSE(grid.Crosses({c[0], c[1], c[2]}, {vertices[static_cast<size_t>(c[0])].vertex.position,
+                                                          vertices[static_cast<size_t>(c[1])].vertex.position,
+                                                          vertices[static_cast<size_t>(c[2])].vertex.position}))
+                << "face " << f;
+            grid.Add(static_cast<int>(f));
+        }
+        // A sliver on the fan's first side folded back over the first fan face.
+        const ClipVertex folded = at(-2.0, 3.9);
+        EXPECT_TRUE(grid.Crosses({0, 1, -1}, {vertices[0].vertex.position, vertices[1].vertex.position,
+                                              folded.vertex.position}));
+    }
 }
 
 } // namespace

@@ -79,6 +79,9 @@ TEST_F(BooleanJob, BoxVolumesMatchTheClosedForm)
         {"corner overlap", Point(5, 3, 2), Point(15, 13, 12), 1720.0, 720.0, 720.0},
         // A bar through A from side to side: a tunnel of 2 x 2 x 10 cross-section... through x.
         {"tunnel", Point(-2, 4, 4.5f), Point(12, 6, 6.5f), 1000.0 + 2 * 2 * 2 * 2, 1000.0 - 40.0, 960.0},
+        // B inside A with its top in A's top (B's top faces lie in A's, one of them crossed by no
+        // edge of A): the union is A, the difference A with a pocket open at the top.
+        {"inside touching the top", Point(2, 3, 4), Point(6, 7, 10), 1000.0, 1000.0 - 96.0, 1000.0 - 96.0},
         // B wholly inside A: the union is A, the difference A with a cavity.
         {"inside", Point(3, 3, 3), Point(5, 6, 7), 1000.0, 1000.0 - 24.0, 0.0},
         // B apart from A: the union holds both, the difference is A, the restricted one nothing.

@@ -49,6 +49,20 @@ VectorD CrossingNormal(const VectorD (&t)[3])
     return length > 0.0 ? n.Scale(1.0 / length) : n;
 }
 
+// Distance from a plane beyond which a face lies off it for the segment tests (their
+// tolerances are 1e-9 of the edge lengths).
+constexpr double CrossingSeparation = 1e-7;
+
+// All three corners lie more than margin on one side of the plane through origin with the normal
+// (never for a zero normal).
+bool CrossingOneSide(const VectorD (&corners)[3], const VectorD& normal, const VectorD& origin, double margin)
+{
+    const double d0 = normal.Dot(corners[0] - origin);
+    const double d1 = normal.Dot(corners[1] - origin);
+    const double d2 = normal.Dot(corners[2] - origin);
+    return (d0 > margin && d1 > margin && d2 > margin) || (d0 < -margin && d1 < -margin && d2 < -margin);
+}
+
 struct CrossingFlat {
     double x;
     double y;
@@ -206,6 +220,23 @@ bool FaceCrossingGrid::Crosses(const std::array<int, 3>& corners, const std::arr
                                 sharedF[sharedCount] = j;
                                 ++sharedCount;
                             }
+                    // Faces that share nothing and whose boxes lie apart, beyond every tolerance of
+                    // the tests below, meet nowhere.
+                    if (sharedCount == 0) {
+                        double lowF[3], highF[3], extent = 0.0;
+                        for (int axis = 0; axis < 3; ++axis) {
+                            const auto coordinate = [axis](const VectorD& p) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); };
+                            lowF[axis] = std::min({coordinate(f[0]), coordinate(f[1]), coordinate(f[2])});
+                            highF[axis] = std::max({coordinate(f[0]), coordinate(f[1]), coordinate(f[2])});
+                            extent = std::max({extent, highF[axis] - lowF[axis], double(high[axis]) - low[axis]});
+                        }
+                        const double margin = CrossingSeparation * extent;
+                        bool apart = false;
+                        for (int axis = 0; axis < 3; ++axis)
+                            apart = apart || lowF[axis] > high[axis] + margin || highF[axis] < low[axis] - margin;
+                        if (apart)
+                            continue;
+                    }
                     if (sharedCount == 3)
                         return true;
                     const VectorD nf = CrossingNormal(f);
@@ -217,6 +248,12 @@ bool FaceCrossingGrid::Crosses(const std::array<int, 3>& corners, const std::arr
                         coplanar = std::fabs(nt.Dot(f[k] - t[0])) < CrossingCoplanarDistance * size;
                     if (coplanar && CrossingCoplanarOverlap(t, ti, f, fi, nt))
                         return true;
+                    // Faces wholly on one side of the other's plane, beyond every tolerance of
+                    // the tests below, meet nowhere.
+                    if (!coplanar && sharedCount < 2
+                        && (CrossingOneSide(f, nt, t[0], CrossingSeparation * size)
+                            || CrossingOneSide(t, nf, f[0], CrossingSeparation * size)))
+                        continue;
                     if (sharedCount == 2) {
                         // The free corners seen along the shared edge.
                         const VectorD& p = t[sharedT[0]];

@@ -316,16 +316,51 @@ bool GeometryJobBoolean::EdgeExists(int a, int b, int* edge) const
     return true;
 }
 
+uint64_t GeometryJobBoolean::NewVertexCell(const Math::VectorD& position, int dx, int dy, int dz) const
+{
+    // Points lie within the operands' box, at most some million epsilons from the origin. Cells a
+    // little wider than epsilon: the rounding of the division never puts two points nearer than
+    // epsilon two cells apart.
+    const double size = m_Epsilon * (1.0 + 1e-6);
+    const auto cell = [size](double coordinate, int offset) {
+        const double index = std::clamp(std::floor(coordinate / size), -1e15, 1e15);
+        return static_cast<uint64_t>(static_cast<int64_t>(index) + offset);
+    };
+    uint64_t key = cell(position.x, dx) * 0x9E3779B97F4A7C15ull;
+    key = (key ^ (key >> 29)) + cell(position.y, dy) * 0xBF58476D1CE4E5B9ull;
+    key = (key ^ (key >> 31)) + cell(position.z, dz) * 0x94D049BB133111EBull;
+    return key ^ (key >> 32);
+}
+
 int GeometryJobBoolean::AddVertex(const Math::VectorD& position)
 {
-    for (size_t v = static_cast<size_t>(m_FirstNewVertex); v < m_Vertices.size(); ++v) {
-        if ((m_Vertices[v].position - position).Length() < m_Epsilon)
-            return static_cast<int>(v);
+    // A point within epsilon lies in one of the 27 cells round the position's own; the first such
+    // vertex in index order is the one.
+    if (m_Epsilon > 0.0) {
+        int found = -1;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dz = -1; dz <= 1; ++dz) {
+                    const auto cell = m_NewVertexCells.find(NewVertexCell(position, dx, dy, dz));
+                    if (cell == m_NewVertexCells.end())
+                        continue;
+                    for (int v : cell->second) {
+                        if ((found < 0 || v < found) && (Position(v) - position).Length() < m_Epsilon)
+                            found = v;
+                    }
+                }
+            }
+        }
+        if (found >= 0)
+            return found;
     }
     m_Vertices.emplace_back(position);
     m_Connections.emplace_back();
     m_Connections.back().SetPool(&m_Pool);
-    return static_cast<int>(m_Vertices.size()) - 1;
+    const int vertex = static_cast<int>(m_Vertices.size()) - 1;
+    if (m_Epsilon > 0.0)
+        m_NewVertexCells[NewVertexCell(position, 0, 0, 0)].push_back(vertex);
+    return vertex;
 }
 
 void GeometryJobBoolean::DropFaceConnections(int face)
@@ -419,21 +454,22 @@ void GeometryJobBoolean::FillChildren(Math::BoundingBox& box, double cellSize, b
                                        static_cast<float>(box.min.z + (z + 1) * size[2]));
                 Math::BoundingBox child(low, high, tag);
                 child.Expand(margin);
-                for (auto it = box.faces.begin(); it != box.faces.end();) {
+                // Faces moved into the child leave the parent's list before the next cell; the
+                // rest keep their order.
+                auto kept = box.faces.begin();
+                for (auto it = box.faces.begin(); it != box.faces.end(); ++it) {
                     const int* c = m_Faces[static_cast<size_t>(*it)].corners;
                     const Math::Point p0 = Math::Point::FromVectorD(Position(c[0]));
                     const Math::Point p1 = Math::Point::FromVectorD(Position(c[1]));
                     const Math::Point p2 = Math::Point::FromVectorD(Position(c[2]));
                     const int inside = int(child.Contains(p0)) + int(child.Contains(p1)) + int(child.Contains(p2));
-                    if (inside > 0 || child.MayIntersectTriangle(p0, p1, p2)) {
+                    const bool taken = inside > 0 || child.MayIntersectTriangle(p0, p1, p2);
+                    if (taken)
                         child.faces.push_back(*it);
-                        if (moveWholeFaces && inside == 3) {
-                            it = box.faces.erase(it);
-                            continue;
-                        }
-                    }
-                    ++it;
+                    if (!(taken && moveWholeFaces && inside == 3))
+                        *kept++ = *it;
                 }
+                box.faces.erase(kept, box.faces.end());
                 if (!child.faces.empty()) {
                     box.children.push_back(std::move(child));
                     ++tag;

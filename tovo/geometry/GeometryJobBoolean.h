@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -92,6 +93,7 @@ private:
     void DropFaceConnections(int face);
     int AddEdge(int a, int b);
     int AddVertex(const Math::VectorD& position);
+    uint64_t NewVertexCell(const Math::VectorD& position, int dx, int dy, int dz) const;
     void BuildOctree(BooleanOperand& operand, int operandIndex);
     void FillChildren(Math::BoundingBox& box, double cellSize, bool moveWholeFaces);
     void SubdivideBox(Math::BoundingBox& box, double cellSize, int depth);
@@ -161,7 +163,10 @@ private:
     /// Per face, edge k joins corner k and corner k + 1 mod 3.
     std::vector<std::array<int, 3>> m_FaceEdges;
     std::vector<Math::MeshEdge> m_Edges;
-    std::vector<std::set<int>> m_EdgeFaces;
+    /// Per edge e, its faces in increasing order (each twice) are m_EdgeFaces from
+    /// m_EdgeFaceStarts[e] up to m_EdgeFaceStarts[e + 1].
+    std::vector<int> m_EdgeFaceStarts;
+    std::vector<int> m_EdgeFaces;
     std::set<int> m_IntersectionEdges;
     Utils::MemoryPool m_Pool;
     /// Per vertex, (neighbour vertex, face, edge) triples.
@@ -186,6 +191,9 @@ private:
     int32_t m_Operation = Union;
     /// Index of the first vertex made by the cut.
     int m_FirstNewVertex = 0;
+    /// Vertices made by the cut in cubic cells of the epsilon's edge (keys hashed from the cell
+    /// indices), so that the vertex within epsilon of a point is looked for only nearby.
+    std::unordered_map<uint64_t, std::vector<int>> m_NewVertexCells;
 };
 
 } // namespace Tovo::Geometry

@@ -90,6 +90,14 @@ void GeometryJobBoolean::PrepareInsidePoints()
 
 void GeometryJobBoolean::PrepareBoundaryChains()
 {
+    // Vertices lying inside a face or on an edge of the other operand.
+    std::vector<bool> onOther(m_Vertices.size(), false);
+    for (const Relation* relation : {&m_FaceVertex, &m_EdgeVertex}) {
+        for (const auto& [key, vertices] : *relation) {
+            for (const auto& [vertex, value] : vertices)
+                onOther[static_cast<size_t>(vertex)] = true;
+        }
+    }
     const size_t faceCount = m_Faces.size();
     for (size_t f = 0; f < faceCount; ++f) {
         const int face = static_cast<int>(f);
@@ -123,6 +131,11 @@ void GeometryJobBoolean::PrepareBoundaryChains()
             }
             list.push_back(partnerOf(corners[(k + 1) % 3], "More than one vertex vertex crossings (2)"));
         }
+        // A face whose corners all lie on the other operand's surface, none of its edges crossed,
+        // may lie in one of its faces: it is cut as well, so that the areas both share are found.
+        if (!touched)
+            touched = onOther[static_cast<size_t>(corners[0])] && onOther[static_cast<size_t>(corners[1])]
+                && onOther[static_cast<size_t>(corners[2])];
         if (!touched && m_FaceAreas.count(face) == 0)
             continue;
         BooleanFaceArea& area = m_FaceAreas[face];
@@ -171,11 +184,23 @@ void GeometryJobBoolean::ChainBoundaryList(std::vector<int> list, BooleanFaceAre
 
 void GeometryJobBoolean::PrepareEdgeFaces()
 {
-    m_EdgeFaces.assign(m_Edges.size(), std::set<int>());
+    // Per edge, its faces in increasing order; each face names the edge at both its ends, so it
+    // comes twice (skipped when read).
+    m_EdgeFaceStarts.assign(m_Edges.size() + 1, 0);
     for (const VertexConnections& list : m_Connections) {
         for (int i = 0; i + 2 < list.GetCount(); i += 3)
-            m_EdgeFaces[static_cast<size_t>(list[i + 2])].insert(list[i + 1]);
+            ++m_EdgeFaceStarts[static_cast<size_t>(list[i + 2]) + 1];
     }
+    for (size_t e = 1; e < m_EdgeFaceStarts.size(); ++e)
+        m_EdgeFaceStarts[e] += m_EdgeFaceStarts[e - 1];
+    m_EdgeFaces.assign(static_cast<size_t>(m_EdgeFaceStarts.back()), 0);
+    std::vector<int> filled(m_EdgeFaceStarts.begin(), m_EdgeFaceStarts.end() - 1);
+    for (const VertexConnections& list : m_Connections) {
+        for (int i = 0; i + 2 < list.GetCount(); i += 3)
+            m_EdgeFaces[static_cast<size_t>(filled[static_cast<size_t>(list[i + 2])]++)] = list[i + 1];
+    }
+    for (size_t e = 0; e + 1 < m_EdgeFaceStarts.size(); ++e)
+        std::sort(m_EdgeFaces.begin() + m_EdgeFaceStarts[e], m_EdgeFaces.begin() + m_EdgeFaceStarts[e + 1]);
 }
 
 void GeometryJobBoolean::AddParentFacesForVertex(int vertex, std::vector<int>& list, bool operandB) const
@@ -190,10 +215,12 @@ void GeometryJobBoolean::AddParentFacesForVertex(int vertex, std::vector<int>& l
 
 void GeometryJobBoolean::AddParentFacesForEdge(int edge, std::vector<int>& list, bool operandB) const
 {
-    if (static_cast<size_t>(edge) >= m_EdgeFaces.size())
+    if (edge < 0 || static_cast<size_t>(edge) + 1 >= m_EdgeFaceStarts.size())
         return;
-    for (int face : m_EdgeFaces[static_cast<size_t>(edge)]) {
-        if (!IsRetired(face) && IsOperandB(face) != operandB)
+    for (int i = m_EdgeFaceStarts[static_cast<size_t>(edge)]; i < m_EdgeFaceStarts[static_cast<size_t>(edge) + 1]; ++i) {
+        const int face = m_EdgeFaces[static_cast<size_t>(i)];
+        if ((i == m_EdgeFaceStarts[static_cast<size_t>(edge)] || m_EdgeFaces[static_cast<size_t>(i) - 1] != face)
+            && !IsRetired(face) && IsOperandB(face) != operandB)
             list.push_back(face);
     }
 }

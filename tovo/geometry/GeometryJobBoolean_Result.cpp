@@ -366,17 +366,21 @@ bool GeometryJobBoolean::BuildResult()
         Utils::WriteLog("GeometryJobBoolean: the operation leaves no faces");
         return false;
     }
-    // Every edge of a closed mesh is used by exactly two faces.
-    std::map<std::pair<int, int>, int> uses;
+    // Every edge of a closed mesh is used by exactly two faces: sorted, the edges come in pairs.
+    std::vector<std::pair<int, int>> uses;
+    uses.reserve(static_cast<size_t>(result->GetFaceCount()) * 3);
     const Face* faces = result->GetFaces();
     for (int f = 0; f < result->GetFaceCount(); ++f) {
         for (int k = 0; k < 3; ++k) {
             const int a = faces[f].corners[k];
             const int b = faces[f].corners[(k + 1) % 3];
-            ++uses[{std::min(a, b), std::max(a, b)}];
+            uses.emplace_back(std::min(a, b), std::max(a, b));
         }
     }
-    const bool closed = std::all_of(uses.begin(), uses.end(), [](const auto& entry) { return entry.second == 2; });
+    std::sort(uses.begin(), uses.end());
+    bool closed = true;
+    for (size_t i = 0; i < uses.size() && closed; i += 2)
+        closed = i + 1 < uses.size() && uses[i] == uses[i + 1] && (i + 2 == uses.size() || uses[i + 2] != uses[i]);
     if (!closed) {
         Utils::WriteLog("Boolean object mesh error");
         return false;
