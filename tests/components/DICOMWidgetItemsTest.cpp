@@ -673,15 +673,21 @@ TEST_F(SliceManipulator, TheManipulatorMovesAndTurnsTheCurrentItemInOneStepEach)
     history.Undo();
     EXPECT_FALSE(history.CanUndo()) << "one step";
 
-    // Scale kind on a mesh that is no wax-up: nothing changes and nothing is recorded.
+    // Scale kind on a mesh that is no wax-up: nothing changes and nothing is recorded, but the
+    // drag still counts as an edit of the (saved) study.
     view->SetOperationSubMode(4);
     history.ClearHistory();
     view->UpdateAndRepaint();
+    QTemporaryDir saveFolder;
+    study->SetSavePath(QDir(saveFolder.path()).filePath("study").toStdWString(), nullptr, false);
+    ASSERT_TRUE(study->SaveStudyFile());
+    ASSERT_FALSE(study->IsModified());
     Tovo::Test::Press(view.get(), Pixel(pivot));
     EXPECT_EQ(view->GetMouseMode(), 23);
     Tovo::Test::Drag(view.get(), Pixel(pivot) + QPoint(0, -4));
     Tovo::Test::Release(view.get(), Pixel(pivot) + QPoint(0, -4));
     EXPECT_FALSE(history.CanUndo());
+    EXPECT_TRUE(study->IsModified());
     for (int i = 0; i < 16; ++i)
         EXPECT_DOUBLE_EQ(JawMatrix().m[i], before.m[i]);
 }
@@ -707,8 +713,14 @@ TEST_F(SliceManipulator, ArrowKeysAndMovementCommandsNudgeTheItemOneStepPerRun)
     auto view = AxialView(&layout, 0.1f);
     ASSERT_TRUE(view->IsManipulatorShown());
     const Matrix before = JawMatrix();
+    // Saved, the study is unmodified until the first nudge.
+    QTemporaryDir saveFolder;
+    study->SetSavePath(QDir(saveFolder.path()).filePath("study").toStdWString(), nullptr, false);
+    ASSERT_TRUE(study->SaveStudyFile());
+    ASSERT_FALSE(study->IsModified());
     for (int i = 0; i < 3; ++i)
         SendKey(view.get(), Qt::Key_Right);
+    EXPECT_TRUE(study->IsModified());
     SendKey(view.get(), Qt::Key_Down);
     // A pixel of 0.1 mm per key: volume +x is scene -x, volume +y is scene +y.
     EXPECT_NEAR(JawMatrix().m[12] - before.m[12], -0.3, 1e-4);

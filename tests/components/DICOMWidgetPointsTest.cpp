@@ -1,7 +1,8 @@
 // Point editing on the slice view, driven by mouse events: the current measurement's points and
 // label and the current custom plane's points (through the scene's measurement drag), the
 // panoramic curve's points and the pick tool's placements, the right-button menu and the
-// panoramic curve choice, each drag and choice checked as one undo step.
+// panoramic curve choice, the airway control points and the airway path points of the pick
+// tool, each drag and choice checked as one undo step.
 #include "tests/components/WidgetEvents.h"
 #include "tests/layers/VolumePhantom.h"
 
@@ -25,6 +26,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -106,9 +108,38 @@ protected:
         Tovo::Test::Release(view.get(), from + QPoint(10, -10));
     }
 
+    /// A new airway of the scene whose mask becomes the volume's active mask, with control
+    /// points at the scene points (each with its voxel); the airways are shown.
+    Tovo::Measurements::AirwaysMeasurement* AirwayOfActiveMask(std::initializer_list<Point> points)
+    {
+        Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+        auto* airway = new Tovo::Measurements::AirwaysMeasurement(scene);
+        scene->GetAirwaysMeasurements().push_back(airway);
+        EXPECT_TRUE(airway->CreateMask(study.get(), nullptr));
+        volume.SetActiveMask(static_cast<int>(volume.GetMaskSets().size()) - 1, nullptr);
+        for (const Point& p : points) {
+            Tovo::Measurements::AirwayPathPoint control;
+            Tovo::Measurements::AirwaysMeasurement::VoxelOf(volume, p, control.voxel);
+            control.point = GeometryObjectPoint(p, -1);
+            airway->AddControlPoint(control, &volume);
+        }
+        scene->SetAirwaysTabActive(true);
+        view->UpdateAndRepaint();
+        return airway;
+    }
+
+    /// Saves the study into a temporary folder, which clears its modified mark.
+    void SaveUnmodified()
+    {
+        study->SetSavePath(QDir(saveFolder.path()).filePath("study").toStdWString(), nullptr, false);
+        ASSERT_TRUE(study->SaveStudyFile());
+        ASSERT_FALSE(study->IsModified());
+    }
+
     std::unique_ptr<Tovo::Studies::Study> study;
     Tovo::Geometry::Geometry* scene = nullptr;
     std::unique_ptr<DICOMWidget> view;
+    QTemporaryDir saveFolder;
 };
 
 TEST_F(SlicePoints, MeasurementPointsLabelAndPlanePointsAreDraggedInOneStepEach)
@@ -513,7 +544,9 @@ TEST_F(SlicePoints, TheAirwayOverlayShowsThePathAndTheSectionUnderTheMouse)
     high.voxel[0] = 40, high.voxel[1] = 30, high.voxel[2] = 20;
     airway->SetBox(low, high);
 
-    // The sagittal view (volume y right, z down), where the read-out applies.
+    // The sagittal view (volume y right, z down), where the read-out applies. The window spans
+    // every sample, so that the slice is not a white field under the white read-out labels.
+    volume.SetImageRange(0, 65535);
     view = std::make_unique<DICOMWidget>(Vector(0, 1, 0), Vector(0, 0, 1), 1.0f, nullptr);
     view->resize(400, 300);
     Tovo::Components::DICOMWidgetState state = view->GetViewState();
@@ -580,6 +613,160 @@ TEST_F(SlicePoints, TheAirwayOverlayShowsThePathAndTheSectionUnderTheMouse)
     airway->GetState().controlPoints[1] = moved;
     view->UpdateAndRepaint();
     EXPECT_FALSE(redAt(onPath));
+}
+
+TEST_F(SlicePoints, AirwayControlPointsAreDraggedInOneStepAndTheAnalysisReruns)
+{
+    // Two control points on the axial slice through the volume's centre. The dragged one ends at
+    // scene (3, -3.2, 0): voxel column (20.5 x 0.5 - 3) / 0.5 = 14.5, row (-3.2 + 15.5 x 0.4) /
+    // 0.4 = 7.5 and layer (10.5 x 0.6 - 0) / 0.6 = 10.5, each truncated.
+    Tovo::Measurements::AirwaysMeasurement* airway =
+        AirwayOfActiveMask({Point(-3.0f, 1.0f, 0.0f), Point(4.0f, -2.2f, 0.0f)});
+    const std::vector<Tovo::Measurements::AirwayPathPoint> samplesBefore = airway->GetSamples();
+    ASSERT_GT(samplesBefore.size(), 10u);
+    const QPoint grip = ScreenOf(Point(4.0f, -2.2f, 0.0f)) + QPoint(2, -1);
+    EXPECT_EQ(view->HoverCodeAt(grip), 1);
+    HistoryManager& history = *HistoryManager::GetInstance();
+    history.ClearHistory();
+    SaveUnmodified();
+
+    DragBy10(grip);
+    EXPECT_EQ(view->GetMouseMode(), 26);
+    const Tovo::Measurements::AirwayPathPoint& moved = airway->GetState().controlPoints[1];
+    ExpectNear(moved.point.point, Point(3.0f, -3.2f, 0.0f), 1e-4f);
+    EXPECT_EQ(moved.point.objectId, -1);
+    EXPECT_EQ(std::vector<int>(moved.voxel, moved.voxel + 3), (std::vector<int>{14, 7, 10}));
+    ExpectNear(airway->GetState().controlPoints[0].point.point, Point(-3.0f, 1.0f, 0.0f), 0.0f);
+    // The path now runs to the moved point, and the release analysed it again.
+    ASSERT_FALSE(airway->GetSamples().empty());
+    EXPECT_LT((airway->GetSamples().back().point.point - moved.point.point).Length(), 0.3f);
+    EXPECT_TRUE(airway->IsComplete());
+    EXPECT_TRUE(study->IsModified());
+
+    // One undo step gives back the point and its path.
+    ASSERT_TRUE(history.CanUndo());
+    history.Undo();
+    EXPECT_FALSE(history.CanUndo()) << "one undo step per drag";
+    ExpectNear(airway->GetState().controlPoints[1].point.point, Point(4.0f, -2.2f, 0.0f), 0.0f);
+    ASSERT_EQ(airway->GetSamples().size(), samplesBefore.size());
+    for (std::size_t i = 0; i < samplesBefore.size(); ++i)
+        ExpectNear(airway->GetSamples()[i].point.point, samplesBefore[i].point.point, 0.0f);
+    history.Redo();
+    ExpectNear(airway->GetState().controlPoints[1].point.point, Point(3.0f, -3.2f, 0.0f), 1e-4f);
+    EXPECT_LT((airway->GetSamples().back().point.point - Point(3.0f, -3.2f, 0.0f)).Length(), 0.3f);
+    history.ClearHistory();
+
+    // Not grabbed: while the airways are hidden, when the airway's mask is not the active one,
+    // and when a control point lies 0.2 mm off the slice.
+    const QPoint movedGrip = ScreenOf(Point(3.0f, -3.2f, 0.0f));
+    ASSERT_EQ(view->HoverCodeAt(movedGrip), 1);
+    struct Case {
+        const char* what;
+        std::function<void()> change, restore;
+    } cases[] = {
+        {"airways hidden", [&] { scene->SetAirwaysTabActive(false); }, [&] { scene->SetAirwaysTabActive(true); }},
+        {"other mask active", [&] { study->GetLayerContainer().SetActiveMask(-1, nullptr); },
+         [&] { study->GetLayerContainer().SetActiveMask(0, nullptr); }},
+        {"off the slice", [&] { airway->GetState().controlPoints[0].point.point.z = 0.2f; },
+         [&] { airway->GetState().controlPoints[0].point.point.z = 0.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        view->UpdateAndRepaint();
+        EXPECT_EQ(view->HoverCodeAt(movedGrip), 0);
+        Tovo::Test::Press(view.get(), movedGrip);
+        EXPECT_EQ(view->GetMouseMode(), 4);
+        Tovo::Test::Release(view.get(), movedGrip);
+        c.restore();
+        view->UpdateAndRepaint();
+        ASSERT_EQ(view->HoverCodeAt(movedGrip), 1);
+    }
+    ExpectNear(airway->GetState().controlPoints[1].point.point, Point(3.0f, -3.2f, 0.0f), 1e-4f);
+}
+
+TEST_F(SlicePoints, PickToolPlacesAirwayPathPointsInTheAirwayPickMode)
+{
+    Tovo::Measurements::AirwaysMeasurement* airway = AirwayOfActiveMask({});
+    Tovo::Components::DICOMWidgetState state = view->GetViewState();
+    state.operationMode = 6;
+    view->SetViewState(state);
+    HistoryManager& history = *HistoryManager::GetInstance();
+    const auto click = [&](const Point& at) {
+        Tovo::Test::Press(view.get(), ScreenOf(at));
+        Tovo::Test::Release(view.get(), ScreenOf(at));
+    };
+
+    // Outside the airway pick mode a click places nothing.
+    history.ClearHistory();
+    click(Point(-3.0f, 1.0f, 0.0f));
+    EXPECT_EQ(airway->GetPointCount(), 0);
+
+    scene->SetAirwayBoxPicking();
+    ASSERT_TRUE(scene->IsAirwayPickMode());
+    history.ClearHistory();
+    // Voxels: column (10.25 - x) / 0.5, row (y + 6.2) / 0.4, layer 6.3 / 0.6, truncated (each
+    // clicked half-way between voxel borders, the pixel being 0.1 mm).
+    const struct {
+        Point at;
+        int voxel[3];
+    } clicks[] = {{Point(-3.0f, 0.8f, 0.0f), {26, 17, 10}}, {Point(4.0f, -2.4f, 0.0f), {12, 9, 10}}};
+    for (const auto& c : clicks)
+        click(c.at);
+    ASSERT_EQ(airway->GetPointCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const Tovo::Measurements::AirwayPathPoint& placed = airway->GetState().controlPoints[std::size_t(i)];
+        ExpectNear(placed.point.point, clicks[i].at, 0.1f);
+        EXPECT_EQ(placed.point.objectId, -1);
+        EXPECT_EQ(std::vector<int>(placed.voxel, placed.voxel + 3), std::vector<int>(clicks[i].voxel, clicks[i].voxel + 3));
+    }
+    EXPECT_GT(airway->GetSamples().size(), 10u) << "the path runs through the placed points";
+    EXPECT_EQ(view->GetMouseMode(), 0) << "a placement starts no drag";
+
+    // Each placement is one undo step.
+    history.Undo();
+    EXPECT_EQ(airway->GetPointCount(), 1);
+    EXPECT_TRUE(airway->GetSamples().empty());
+    history.Undo();
+    EXPECT_EQ(airway->GetPointCount(), 0);
+    EXPECT_FALSE(history.CanUndo());
+
+    // Without a study the scene refuses the point; without an airway of the active mask too.
+    EXPECT_FALSE(scene->AddAirwaysPoint(Point(), 1, 1, 1, nullptr));
+    study->GetLayerContainer().SetActiveMask(-1, nullptr);
+    history.ClearHistory();
+    click(Point(-3.0f, 0.8f, 0.0f));
+    EXPECT_EQ(airway->GetPointCount(), 0);
+    EXPECT_FALSE(history.CanUndo());
+}
+
+TEST_F(SlicePoints, DragsThatEditTheStudyMarkItModified)
+{
+    scene->SetMeasurementsTabActive(true, false);
+    auto* measurement = new Tovo::Measurements::PointToPointMeasurement(scene, L"m", 0);
+    measurement->AppendPoint(GeometryObjectPoint(Point(-3.0f, 1.0f, 0.0f), -1));
+    measurement->AppendPoint(GeometryObjectPoint(Point(4.0f, -2.0f, 0.0f), -1));
+    scene->GetMeasurements().push_back(measurement);
+    scene->GetParameters().currentMeasurementIndex = 0;
+    AirwayOfActiveMask({Point(-6.0f, 4.0f, 0.0f), Point(6.0f, 4.0f, 0.0f)});
+    const struct {
+        const char* what;
+        Point grab;
+        int mode;
+        bool modifies;
+    } cases[] = {
+        {"measurement point", Point(4.0f, -2.0f, 0.0f), 9, true},
+        {"airway control point", Point(-6.0f, 4.0f, 0.0f), 26, true},
+        {"view pan", Point(-10.0f, -10.0f, 0.0f), 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveUnmodified();
+        DragBy10(ScreenOf(c.grab));
+        EXPECT_EQ(view->GetMouseMode(), c.mode);
+        EXPECT_EQ(study->IsModified(), c.modifies);
+        HistoryManager::GetInstance()->ClearHistory();
+    }
 }
 
 } // namespace SlicePointsTest

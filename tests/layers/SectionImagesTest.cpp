@@ -1,9 +1,13 @@
-// Section pictures against VTK's vtkImageReslice on the asymmetric phantom, and the placement of
-// panoramic cross-sections.
+// Section pictures against VTK's vtkImageReslice on the asymmetric phantom, axial slabs against
+// the sample-by-sample slab, and the placement of panoramic cross-sections.
 #include "tests/layers/VolumePhantom.h"
 #include "tests/support/TestSupport.h"
+#include "tovo/history/HistoryManager.h"
 #include "tovo/images/ImageBuffer.h"
+#include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/layers/LayerMaskContainer.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -14,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -101,6 +106,70 @@ TEST(SectionImages, PlaneViewsMatchVtkReslice)
       }
     }
   }
+}
+
+// An axial slab is the in-plane interpolation of one plane of weighted layers; a layer carrying a
+// mask (empty here, so nothing is tinted) makes the picture sample every slab point one by one.
+// The two agree to one unit of the 16-bit samples, which the window below shows one to one as
+// grey levels.
+TEST(SectionImages, AxialSlabsEqualTheSampleBySampleSlab)
+{
+  Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+  const uint32_t W = 40, H = 30, N = 24;
+  LayerContainer volume;
+  Tovo::Test::MakePhantom(volume, W, H, N, 0.5f, 0.4f, 0.6f);
+  for (uint32_t l = 0; l < N; ++l) {
+    uint16_t* data = volume.GetLayer(l)->GetData();
+    for (uint32_t i = 0; i < W * H; ++i) {
+      data[i] = static_cast<uint16_t>(1000 + (i * 7 + l * 29) % 250);
+    }
+  }
+  volume.GetParameters().m_nImageRangeLow = 1000;
+  volume.GetParameters().m_nImageRangeHigh = 1255;
+  const auto render = [&](const Point& centre, float thickness, const float offsets[2], float scale) {
+    volume.GetParameters().m_fSliceThickness = thickness;
+    Tovo::Images::ImageBuffer picture;
+    EXPECT_TRUE(picture.Create(64, 48));
+    volume.RenderPlaneView(picture, centre, Vector(1, 0, 0), Vector(0, 1, 0), scale, offsets, 0);
+    return std::vector<uint8_t>(picture.GetData(), picture.GetData() + 64 * 48 * 4);
+  };
+  const struct {
+    const char* name;
+    Point centre;
+    float thickness;
+    float offsets[2];
+    float scale;
+    bool empty;
+  } cases[] = {
+      {"inside", Point(0.3f, -0.2f, 0.4f), 4.0f, {0, 0}, 0.3f, false},
+      {"thicker than 20 samples", Point(-0.7f, 0.5f, 0.1f), 13.0f, {0, 0}, 0.37f, false},
+      // A slab whose first sample lies outside the volume is empty; one whose last samples do
+      // is the mean of the samples inside.
+      {"first samples past the end layer", Point(0.0f, 0.0f, -6.5f), 6.0f, {0, 0}, 0.3f, true},
+      {"last samples past the end layer", Point(0.0f, 0.0f, 6.5f), 6.0f, {0, 0}, 0.3f, false},
+      {"picture partly outside", Point(2.0f, 1.0f, 0.0f), 3.0f, {25, -18}, 0.45f, false},
+      {"slab wholly outside", Point(0.0f, 0.0f, 30.0f), 3.0f, {0, 0}, 0.3f, true},
+  };
+  std::vector<std::vector<uint8_t>> planes;
+  for (const auto& c : cases) {
+    planes.push_back(render(c.centre, c.thickness, c.offsets, c.scale));
+  }
+  ASSERT_TRUE(volume.CreateNewemptyMask(nullptr));
+  ASSERT_TRUE(volume.GetMaskSets().back()->AddLayerMask(volume.GetLayer(N / 2), nullptr));
+  volume.SetActiveMask(static_cast<int>(volume.GetMaskSets().size()) - 1, nullptr);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> sampled = render(c.centre, c.thickness, c.offsets, c.scale);
+    int inside = 0;
+    for (std::size_t p = 0; p < sampled.size(); p += 4) {
+      ASSERT_NEAR(planes[i][p], sampled[p], 1) << "pixel " << (p / 4) % 64 << ", " << (p / 4) / 64;
+      ASSERT_EQ(planes[i][p], planes[i][p + 2]);
+      inside += sampled[p] != 0;
+    }
+    EXPECT_EQ(inside == 0, c.empty) << inside;
+  }
+  Tovo::History::HistoryManager::GetInstance()->ClearHistory();
 }
 
 TEST(PanoramicSlices, CurveOfFortyAndAHalfMillimetresGivesFortyCrossSections)

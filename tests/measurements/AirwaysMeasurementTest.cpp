@@ -1,6 +1,6 @@
 // The airway measurement: its centre path and 0.3 mm samples against an independent spline
 // evaluation (tests/measurements/airway_path.py, scipy), its section planes, and the colours of
-// its mask surface, and its width ends through a phantom lumen.
+// its mask surface, its width ends through a phantom lumen, and moving a control point.
 
 #include "tests/layers/VolumePhantom.h"
 #include "tests/support/TestSupport.h"
@@ -21,6 +21,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 namespace Tovo::Test {
 namespace {
@@ -155,6 +156,56 @@ TEST_F(AirwaysMeasurementTest, TheMaskSurfaceTakesTheGradientColourOfTheLocalAre
     ExpectPointNear(plane.normal, Point(0, 0, 1), 1e-6f);
     inside.voxel[2] = 300;
     EXPECT_FALSE(airway.GetSectionAtPoint(inside, plane, area));
+}
+
+TEST(AirwayMovePoint, RebuildsThePathAsIfPlacedThereAndRecordsOnlyWhenAsked)
+{
+    History::HistoryManager& history = *History::HistoryManager::GetInstance();
+    history.ClearHistory();
+    Studies::Study study(true);
+    Layers::LayerContainer& volume = study.GetLayerContainer();
+    MakePhantom(volume, 40, 40, 6, 0.5f, 0.5f, 1.0f);
+    const auto airwayThrough = [&](const std::vector<Point>& points) {
+        auto airway = std::make_unique<AirwaysMeasurement>(study.GetActiveGeometry());
+        for (const Point& p : points) {
+            AirwayPathPoint control;
+            control.point = Math::GeometryObjectPoint(p, -1);
+            airway->AddControlPoint(control, &volume);
+        }
+        return airway;
+    };
+    const std::vector<Point> before = {Point(0, 0, 20), Point(3, 2, 0), Point(-1, 4, -20)};
+    const std::vector<Point> after = {Point(0, 0, 20), Point(-4, 6, 1), Point(-1, 4, -20)};
+    const auto airway = airwayThrough(before);
+    const auto expected = airwayThrough(after);
+    const std::vector<AirwayPathPoint> samplesBefore = airway->GetSamples();
+    const auto expectSamples = [](const std::vector<AirwayPathPoint>& actual, const std::vector<AirwayPathPoint>& wanted) {
+        ASSERT_EQ(actual.size(), wanted.size());
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            EXPECT_EQ(actual[i].point.point, wanted[i].point.point) << i;
+    };
+
+    // Out of range: refused, nothing recorded.
+    for (int index : {-1, 3})
+        EXPECT_FALSE(airway->MovePoint(index, after[1], 1, 2, 3, true, &study)) << index;
+    EXPECT_FALSE(history.CanUndo());
+
+    // A drag: the first step records, the later ones do not; the path follows each step.
+    ASSERT_TRUE(airway->MovePoint(1, Point(9, 9, 9), 0, 0, 0, true, &study));
+    ASSERT_TRUE(airway->MovePoint(1, after[1], 17, 23, 4, false, &study));
+    const AirwayPathPoint& moved = airway->GetState().controlPoints[1];
+    EXPECT_EQ(moved.point.point, after[1]);
+    EXPECT_EQ(std::vector<int>(moved.voxel, moved.voxel + 3), (std::vector<int>{17, 23, 4}));
+    EXPECT_FALSE(airway->IsComplete());
+    expectSamples(airway->GetSamples(), expected->GetSamples());
+
+    history.Undo();
+    EXPECT_FALSE(history.CanUndo()) << "one undo step for the drag";
+    EXPECT_EQ(airway->GetState().controlPoints[1].point.point, before[1]);
+    expectSamples(airway->GetSamples(), samplesBefore);
+    history.Redo();
+    expectSamples(airway->GetSamples(), expected->GetSamples());
+    history.ClearHistory();
 }
 
 TEST(AirwayWidthEnds, WalkThroughTheMaskToTheLastLumenPointOnEachSide)

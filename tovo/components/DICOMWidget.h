@@ -321,10 +321,20 @@ private:
     /// One step of a measurement point, label or plane point drag.
     void MeasurementDragStep(const QPoint& pos);
     /// A pick-tool press: a curve point in curve mode, else a measurement point in the scene's
-    /// measurement pick mode, else the mask brush; false when none applies.
+    /// measurement pick mode or an airway path point in its airway mode, else the mask brush;
+    /// false when none applies.
     bool PressPickTool(const QPoint& pos, bool movedFocus);
     /// The airway measurements of the volume's active mask that are visible.
     std::vector<Tovo::Measurements::AirwaysMeasurement*> ActiveMaskAirways() const;
+    /// While the airways are edited: the index of the first control point within 4 pixels of pos
+    /// among the airways of the active mask that lie on the slice; -1 when none.
+    int AirwayPointAt(const QPoint& pos) const;
+    /// One step of an airway control point drag (mode 26): the point moves on every airway of
+    /// the active mask, the first step recording.
+    void AirwayDragStep(const QPoint& pos);
+    /// After an airway control point drag: the analysis of the first airway of the active mask
+    /// reruns over the dragged point and its neighbours.
+    void RerunAirwayAnalysis();
     /// The density read-out under pos; repaints when it changed.
     void UpdateDensityReadout(const QPoint& pos);
     /// The airway section under pos (only on slices across the volume's x axis).

@@ -377,6 +377,7 @@ void DICOMWidget::MoveItemByKey(int key)
     const bool record = StartsNudgeStep(lastItemNudgeCommandId);
     scene->SetActivePoseMatrix(ItemTranslation(NudgeVector(key)), record);
     RememberNudgeStep(record, lastItemNudgeCommandId);
+    study->NotifyModified();
 }
 
 void DICOMWidget::MovePivotByKey(int key)
@@ -387,6 +388,7 @@ void DICOMWidget::MovePivotByKey(int key)
     const bool record = StartsNudgeStep(lastItemNudgeCommandId);
     scene->SetActivePoseManipulator(ItemTranslation(NudgeVector(key)), record);
     RememberNudgeStep(record, lastItemNudgeCommandId);
+    study->NotifyModified();
 }
 
 void DICOMWidget::RotateItemByKey(int key)
@@ -399,6 +401,7 @@ void DICOMWidget::RotateItemByKey(int key)
     const bool record = StartsNudgeStep(lastItemNudgeCommandId);
     scene->SetActivePoseMatrix(SliceRotationAbout(state.axisU, state.axisV, NudgeAngle(key), pivot), record);
     RememberNudgeStep(record, lastItemNudgeCommandId);
+    study->NotifyModified();
 }
 
 void DICOMWidget::MoveImplantByKey(int key)
@@ -411,6 +414,7 @@ void DICOMWidget::MoveImplantByKey(int key)
     const bool record = StartsNudgeStep(lastImplantNudgeCommandId);
     implant->SetMatrix(ItemProduct({ItemInverse(s), ItemTranslation(NudgeVector(key)), s, implant->GetMatrix()}), record);
     RememberNudgeStep(record, lastImplantNudgeCommandId);
+    study->NotifyModified();
 }
 
 void DICOMWidget::RotateImplantByKey(int key)
@@ -424,6 +428,7 @@ void DICOMWidget::RotateImplantByKey(int key)
     const bool record = StartsNudgeStep(lastImplantNudgeCommandId);
     implant->SetMatrix(ItemProduct({ItemInverse(s), turn, s, implant->GetMatrix()}), record);
     RememberNudgeStep(record, lastImplantNudgeCommandId);
+    study->NotifyModified();
 }
 
 Vector DICOMWidget::MouseDisplacement(const QPoint& pos) const

@@ -38,6 +38,14 @@ float Distance(const Point& a, const Point& b)
     return (a - b).Length();
 }
 
+/// Whether a drag step of the mode edits the study (nerve, implant, measurement, curve, tooth
+/// icon, manipulator and airway drags), so that the study counts as modified after it.
+bool EditsStudy(int mode)
+{
+    return mode == 1 || mode == 5 || mode == 6 || mode == 9 || mode == 10 || (mode >= 14 && mode <= 21) ||
+           (mode >= 23 && mode <= 26);
+}
+
 } // namespace
 
 float DICOMWidget::DistanceToScreenLine(const Point& q, const Point& a, const Point& b)
@@ -132,7 +140,7 @@ int DICOMWidget::HoverCodeAt(const QPoint& pos) const
     default:
         break;
     }
-    if (code == 0 && MeasurementModeAt(pos) != 0)
+    if (code == 0 && (MeasurementModeAt(pos) != 0 || AirwayPointAt(pos) >= 0))
         code = 1;
     // The manipulator's handles, where nothing else answers; its rotation circle always.
     const int manipulatorMode = study ? ManipulatorModeAt(pos, Qt::NoModifier) : 0;
@@ -301,6 +309,11 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
         return;
     if (study && PressMeasurementHandle(pos))
         return;
+    if (const int airwayPoint = AirwayPointAt(pos); airwayPoint >= 0) {
+        measurementPointIndex = airwayPoint;
+        mouseMode = 26;
+        return;
+    }
     if (const int mode = study ? ManipulatorModeAt(pos, event->modifiers()) : 0) {
         mouseMode = mode;
         if (mode == 23) {
@@ -355,6 +368,8 @@ void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
                 }
             } else if (mouseMode == 9 || mouseMode == 14 || mouseMode == 25) {
                 MeasurementDragStep(pos);
+            } else if (mouseMode == 26) {
+                AirwayDragStep(pos);
             } else if (mouseMode == 10) {
                 study->GetLayerContainer().MovePanoramicPoint(curvePointIndex, MouseDisplacement(pos), firstMove);
                 firstMove = false;
@@ -370,6 +385,10 @@ void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
             } else if (mouseMode == 2 || mouseMode == 3 || mouseMode == 7 || mouseMode == 8 || mouseMode == 11 ||
                        mouseMode == 12) {
                 CrossLineDragStep(pos);
+            }
+            if (EditsStudy(mouseMode)) {
+                firstMove = false;
+                study->NotifyModified();
             }
         }
         lastMousePos = pos;
@@ -389,6 +408,8 @@ void DICOMWidget::mouseReleaseEvent(QMouseEvent*)
     Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
     if (scene && leftPressed && (mouseMode == 9 || mouseMode == 14))
         scene->MouseDragPickedPointEnd();
+    if (scene && leftPressed && mouseMode == 26)
+        RerunAirwayAnalysis();
     Tovo::Implants::Implant* current = scene ? scene->GetCurrentImplant() : nullptr;
     if ((mouseMode == 5 || mouseMode == 6) && leftPressed && current) {
         const Tovo::Layers::PanoramicCurves& curves = study->GetLayerContainer().GetParameters().m_Curves;

@@ -19,6 +19,7 @@
 #include "tovo/studies/Study.h"
 #include "tovo/utils/SliceProjection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tovo::Components {
@@ -209,6 +210,14 @@ bool DICOMWidget::PressPickTool(const QPoint& pos, bool movedFocus)
         UpdateAndRepaint();
         return true;
     }
+    if (scene->IsAirwayPickMode()) {
+        int voxel[3];
+        Tovo::Measurements::AirwaysMeasurement::VoxelOf(volume, under, voxel);
+        scene->AddAirwaysPoint(under, voxel[0], voxel[1], voxel[2], study);
+        leftPressed = false;
+        UpdateAndRepaint();
+        return true;
+    }
     if (volume.GetMaskEditMode() != 0) {
         volume.PaintMask(WidgetToVolume(pos.x(), pos.y()));
         UpdateAndRepaint();
@@ -229,6 +238,64 @@ std::vector<Tovo::Measurements::AirwaysMeasurement*> DICOMWidget::ActiveMaskAirw
         if (airway && airway->IsVisible() && airway->GetMask() == active)
             found.push_back(airway);
     return found;
+}
+
+int DICOMWidget::AirwayPointAt(const QPoint& pos) const
+{
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (!scene || !scene->IsAirwaysTabActive())
+        return -1;
+    SliceContext frame;
+    GetSliceFrame(frame);
+    const Point q = ScreenOf(pos);
+    for (const Tovo::Measurements::AirwaysMeasurement* airway : ActiveMaskAirways()) {
+        std::vector<Point> points(static_cast<std::size_t>(airway->GetPointCount()));
+        for (std::size_t i = 0; i < points.size(); ++i)
+            airway->GetWorldPoint(static_cast<int>(i), points[i]);
+        const bool onSlice = std::all_of(points.begin(), points.end(), [&frame](const Point& p) {
+            return frame.plane.Distance(Flipped(p)) <= kOnSliceDistance;
+        });
+        for (std::size_t i = 0; onSlice && i < points.size(); ++i) {
+            Point screen = SceneToScreenPoint(points[i], frame);
+            screen.z = 0.0f;
+            if ((q - screen).Length() < kPointRadius)
+                return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void DICOMWidget::AirwayDragStep(const QPoint& pos)
+{
+    const Vector delta = MouseDisplacement(pos);
+    const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    for (Tovo::Measurements::AirwaysMeasurement* airway : ActiveMaskAirways()) {
+        Point p;
+        if (!airway->GetPoint(measurementPointIndex, p))
+            continue;
+        p += delta;
+        int voxel[3];
+        Tovo::Measurements::AirwaysMeasurement::VoxelOf(volume, p, voxel);
+        airway->MovePoint(measurementPointIndex, p, voxel[0], voxel[1], voxel[2], firstMove, study);
+    }
+}
+
+void DICOMWidget::RerunAirwayAnalysis()
+{
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    const Tovo::Layers::LayerMaskContainer* active = study ? study->GetLayerContainer().GetActiveMask() : nullptr;
+    if (!scene || !active)
+        return;
+    const std::vector<Tovo::Measurements::AirwaysMeasurement*>& airways = scene->GetAirwaysMeasurements();
+    const auto found = std::find_if(airways.begin(), airways.end(), [active](const auto* airway) {
+        return airway && airway->GetMask() == active;
+    });
+    if (found == airways.end())
+        return;
+    Tovo::Measurements::AirwaysMeasurement* airway = *found;
+    const int n = airway->GetPointCount();
+    const int i = measurementPointIndex;
+    airway->RunAnalysisRange(std::max(i - 1, 0), i + 1 < n - 1 ? i + 1 : n - 1, study);
 }
 
 void DICOMWidget::UpdateAirwayReadout(const QPoint& pos)

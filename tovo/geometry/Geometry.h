@@ -1835,6 +1835,10 @@ public:
     bool AddAdditionalPoint(const Math::Point& point);
     /// A point clicked in a slice view: measurement modes, or the nerve being drawn (mode 28).
     bool AddClickedSlicePoint(const Math::Point& point);
+    /// Pick mode 41: a centre-path point of the airway whose mask is the study volume's active
+    /// mask, with the voxel (column, row, layer) the slice view computed for it, as one undo
+    /// step; false in other modes, without a study or without such an airway.
+    bool AddAirwaysPoint(const Math::Point& point, int column, int row, int layer, Studies::Study* study);
     /// A superimposition point on a comparison object (or, in a comparison scene, on the base).
     bool AddComparisonPoint(const Math::GeometryObjectPoint& point);
     /// A superimposition point of the base model picked in the volume.

@@ -11,10 +11,14 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/geometry/HistoryCommandGeometry.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+#include "tovo/history/measurements/HistoryCommandMeasurement.h"
+#include "tovo/layers/LayerContainer.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
+#include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/MacroProgramList.h"
 #include "tovo/measurements/Symetry.h"
+#include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/NamedColors.h"
 
@@ -320,6 +324,31 @@ bool Geometry::AddClickedSlicePoint(const Math::Point& point)
     if (!IsNewGeometryObjectBeingDrawn())
         return false;
     GetCurrentGeometryObject()->AddNervePoint(point);
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddAirwaysPoint(const Math::Point& point, int column, int row, int layer, Studies::Study* study)
+{
+    if (m_Parameters.pickMode != 41 || !study)
+        return false;
+    const Layers::LayerMaskContainer* active = study->GetLayerContainer().GetActiveMask();
+    const auto found = std::find_if(m_AirwaysMeasurements.begin(), m_AirwaysMeasurements.end(),
+                                    [active](const Measurements::AirwaysMeasurement* airway) {
+                                        return active && airway && airway->GetMask() == active;
+                                    });
+    if (found == m_AirwaysMeasurements.end())
+        return false;
+    Measurements::AirwaysMeasurement* airway = *found;
+    using Command = History::Measurements::HistoryCommandMeasurement<Measurements::AirwaysMeasurement>;
+    History::HistoryManager::GetInstance()->AddCommand(
+        new Command(nullptr, Command::State, this, airway, airway->GetState()));
+    Measurements::AirwayPathPoint record;
+    record.voxel[0] = column;
+    record.voxel[1] = row;
+    record.voxel[2] = layer;
+    record.point = Math::GeometryObjectPoint(point, -1);
+    airway->AddControlPoint(record, &study->GetLayerContainer());
     return true;
 }
 

@@ -97,6 +97,66 @@ void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const Se
   std::uint16_t* outSamples = work->GetData();
   std::uint8_t* outMask = maskPicture.GetData();
   const std::size_t plane = static_cast<std::size_t>(W);
+
+  // A slab across the layers of a picture parallel to them (the axial views): every pixel takes
+  // its samples at the same layer depths, so the slab's mean is the in-plane interpolation of one
+  // plane, the layers summed with their interpolation weights. That plane is built once over the
+  // pixels' footprint instead of interpolating every sample of every pixel.
+  const bool noMasks = std::all_of(masks.begin(), masks.end(), [](const std::uint8_t* m) { return !m; });
+  const float drift = (std::fabs(stepU.z) * static_cast<float>(w) + std::fabs(stepV.z) * static_cast<float>(h)) +
+                      (std::fabs(t0.x) + std::fabs(t0.y)) * static_cast<float>(k);
+  std::vector<float> slabPlane;
+  int footX0 = 0, footY0 = 0, footW = 0, footH = 0;
+  const bool sameSlab = t0.x == t1.x && t0.y == t1.y && t0.z == t1.z;
+  if (k > 1 && noMasks && sameSlab && drift < 1e-4f) {
+    // Layer weights of the slab, from its first sample down while the samples stay inside.
+    std::vector<float> layerWeights(N, 0.0f);
+    int count = 0;
+    float z = start.z - t0.z * lead;
+    for (int s = 0; s < k; ++s, z += t0.z) {
+      const float fzf = std::floor(z);
+      if (!(fzf >= 0.0f && fzf + 1.0f < static_cast<float>(N))) {
+        break;
+      }
+      const std::size_t Z = static_cast<std::size_t>(fzf);
+      layerWeights[Z] += 1.0f - (z - fzf);
+      layerWeights[Z + 1] += z - fzf;
+      ++count;
+    }
+    // The footprint: the columns and rows the pixels read, with a margin for rounding.
+    float lowX = start.x, highX = start.x, lowY = start.y, highY = start.y;
+    for (const Vector corner : {stepU * static_cast<float>(w - 1), stepV * static_cast<float>(h - 1),
+                                stepU * static_cast<float>(w - 1) + stepV * static_cast<float>(h - 1)}) {
+      lowX = std::min(lowX, start.x + corner.x), highX = std::max(highX, start.x + corner.x);
+      lowY = std::min(lowY, start.y + corner.y), highY = std::max(highY, start.y + corner.y);
+    }
+    footX0 = static_cast<int>(std::clamp(std::floor(lowX) - 2.0f, 0.0f, static_cast<float>(W)));
+    footY0 = static_cast<int>(std::clamp(std::floor(lowY) - 2.0f, 0.0f, static_cast<float>(H)));
+    footW = static_cast<int>(std::clamp(std::floor(highX) + 3.0f, 0.0f, static_cast<float>(W - 1))) + 1 - footX0;
+    footH = static_cast<int>(std::clamp(std::floor(highY) + 3.0f, 0.0f, static_cast<float>(H - 1))) + 1 - footY0;
+    if (count > 0 && footW > 0 && footH > 0) {
+      for (float& weight : layerWeights) {
+        weight /= static_cast<float>(count);
+      }
+      slabPlane.assign(static_cast<std::size_t>(footW) * static_cast<std::size_t>(footH), 0.0f);
+      Tovo::Utils::ParallelSlabs(static_cast<std::size_t>(footH), 16, [&](std::size_t firstRow, std::size_t endRow) {
+        for (std::size_t row = firstRow; row < endRow; ++row) {
+          float* to = slabPlane.data() + row * static_cast<std::size_t>(footW);
+          const std::size_t from = (row + static_cast<std::size_t>(footY0)) * plane + static_cast<std::size_t>(footX0);
+          for (std::uint32_t l = 0; l < N; ++l) {
+            const float weight = layerWeights[l];
+            if (weight == 0.0f) {
+              continue;
+            }
+            const std::uint16_t* source = samples[l] + from;
+            for (int x = 0; x < footW; ++x) {
+              to[x] += weight * static_cast<float>(source[x]);
+            }
+          }
+        }
+      });
+    }
+  }
   // Rows are rendered on parallel threads; each pixel's mask flag is packed into bits afterwards,
   // since neighbouring rows may share a byte of the mask.
   std::vector<std::uint8_t> maskedPixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
@@ -104,6 +164,26 @@ void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const Se
     for (int r = static_cast<int>(firstRow); r < static_cast<int>(endRow); ++r) {
       Point pos = start + stepV * static_cast<float>(r);
       for (int c = 0; c < w; ++c) {
+        if (!slabPlane.empty()) {
+          // The in-plane interpolation of the slab's plane, where the footprint holds the pixel.
+          const float fxf = std::floor(pos.x), fyf = std::floor(pos.y);
+          const bool inside = fxf >= 0.0f && fxf + 1.0f < static_cast<float>(W) && fyf >= 0.0f &&
+                              fyf + 1.0f < static_cast<float>(H);
+          const int X = inside ? static_cast<int>(fxf) - footX0 : 0, Y = inside ? static_cast<int>(fyf) - footY0 : 0;
+          if (!inside || (X >= 0 && X + 1 < footW && Y >= 0 && Y + 1 < footH)) {
+            float value = 0.0f;
+            if (inside) {
+              const float fx = pos.x - fxf, fy = pos.y - fyf;
+              const float* p0 = slabPlane.data() + static_cast<std::size_t>(Y) * footW + X;
+              const float* p1 = p0 + footW;
+              value = (p0[0] * (1 - fx) + p0[1] * fx) * (1 - fy) + (p1[0] * (1 - fx) + p1[1] * fx) * fy;
+            }
+            const std::size_t index = static_cast<std::size_t>(r) * w + c;
+            outSamples[index] = static_cast<std::uint16_t>(value);
+            pos += stepU;
+            continue;
+          }
+        }
         const float f = w == 1 ? 0.0f : static_cast<float>(c) / static_cast<float>(w - 1);
         const Vector d = t0 * (1.0f - f) + t1 * f;
         Point q = pos - d * lead;

@@ -125,8 +125,8 @@ void AirwaysMeasurement::ClearPoints()
     m_State.controlPoints.clear();
     m_State.addedPointCount = 0;
     m_Areas.clear();
-    m_SectionPlanes.clear();
-    m_Samples.clear();
+    m_State.sectionPlanes.clear();
+    m_State.samples.clear();
 }
 
 void AirwaysMeasurement::ReplaceObject(int newMandibleId, int newMaxillaId, History::HistorySet* /*set*/)
@@ -151,6 +151,24 @@ void AirwaysMeasurement::AddControlPoint(const AirwayPathPoint& point, const Lay
     if (GetOwner())
         GetOwner()->UpdateViews();
     Notify(true);
+}
+
+bool AirwaysMeasurement::MovePoint(int index, const Math::Point& point, int column, int row, int layer, bool record,
+                                   Studies::Study* study)
+{
+    if (index < 0 || index >= GetPointCount())
+        return false;
+    if (record)
+        RecordState(nullptr);
+    AirwayPathPoint& target = m_State.controlPoints[static_cast<std::size_t>(index)];
+    target.point.point = point;
+    target.voxel[0] = column;
+    target.voxel[1] = row;
+    target.voxel[2] = layer;
+    m_Analysed = false;
+    CalculatePath(study ? &study->GetLayerContainer() : nullptr);
+    Notify(true);
+    return true;
 }
 
 void AirwaysMeasurement::VoxelOf(const Layers::LayerContainer& volume, const Math::Point& point, int voxel[3])
@@ -226,8 +244,8 @@ void AirwaysMeasurement::CalculatePath(const Layers::LayerContainer* volume)
 {
     if (!volume)
         return;
-    m_Samples.clear();
-    m_SectionPlanes.clear();
+    m_State.samples.clear();
+    m_State.sectionPlanes.clear();
     const std::size_t n = m_State.controlPoints.size();
     if (volume->GetLayerCount() == 0 || n == 0)
         return;
@@ -263,10 +281,10 @@ void AirwaysMeasurement::CalculatePath(const Layers::LayerContainer* volume)
                     const Math::Point xp = Math::Point::FromVectorD(x);
                     VoxelOf(*volume, xp, sample.voxel);
                     sample.point = Math::GeometryObjectPoint(xp, 0, 0);
-                    m_Samples.push_back(sample);
+                    m_State.samples.push_back(sample);
                     Math::Plane plane;
                     plane.SetFromPointAndNormal(xp, Math::Vector(Math::Point::FromVectorD(u)));
-                    m_SectionPlanes.push_back(plane);
+                    m_State.sectionPlanes.push_back(plane);
                 }
                 carry = (q - x).Length();
             }
@@ -277,9 +295,9 @@ void AirwaysMeasurement::CalculatePath(const Layers::LayerContainer* volume)
 
 bool AirwaysMeasurement::GetSamplePoint(int index, Math::Point& point) const
 {
-    if (index < 0 || index >= static_cast<int>(m_Samples.size()))
+    if (index < 0 || index >= static_cast<int>(m_State.samples.size()))
         return false;
-    point = m_Samples[static_cast<std::size_t>(index)].point.point;
+    point = m_State.samples[static_cast<std::size_t>(index)].point.point;
     return true;
 }
 
@@ -291,22 +309,22 @@ void AirwaysMeasurement::SetBox(const AirwayPathPoint& boxMin, const AirwayPathP
 
 bool AirwaysMeasurement::HasSections() const
 {
-    return !m_Samples.empty() && m_Samples.size() == m_SectionPlanes.size() && m_Samples.size() == m_Areas.size();
+    return !m_State.samples.empty() && m_State.samples.size() == m_State.sectionPlanes.size() && m_State.samples.size() == m_Areas.size();
 }
 
 float AirwaysMeasurement::InterpolatedArea(const Math::Point& point, std::size_t& first, std::size_t& second) const
 {
     const auto side = [&point](const Math::Plane& plane) { return plane.Evaluate(point) > 0.0; };
-    first = second = m_Samples.size() - 1;
-    for (std::size_t i = 1; i < m_SectionPlanes.size(); ++i) {
-        if (side(m_SectionPlanes[i]) != side(m_SectionPlanes[i - 1])) {
+    first = second = m_State.samples.size() - 1;
+    for (std::size_t i = 1; i < m_State.sectionPlanes.size(); ++i) {
+        if (side(m_State.sectionPlanes[i]) != side(m_State.sectionPlanes[i - 1])) {
             first = i - 1;
             second = i;
             break;
         }
     }
-    double t = m_SectionPlanes[first].Distance(point);
-    double v = m_SectionPlanes[second].Distance(point);
+    double t = m_State.sectionPlanes[first].Distance(point);
+    double v = m_State.sectionPlanes[second].Distance(point);
     if (std::isnan(t))
         t = v;
     else if (std::isnan(v))
@@ -326,7 +344,7 @@ bool AirwaysMeasurement::GetSectionAtPoint(const AirwayPathPoint& pathPoint, Mat
             return false;
     std::size_t first, second;
     area = InterpolatedArea(pathPoint.point.point, first, second);
-    Math::Vector normal = Math::Vector(m_SectionPlanes[first].normal) + Math::Vector(m_SectionPlanes[second].normal);
+    Math::Vector normal = Math::Vector(m_State.sectionPlanes[first].normal) + Math::Vector(m_State.sectionPlanes[second].normal);
     normal.Normalize();
     plane.SetFromPointAndNormal(pathPoint.point.point, normal);
     return true;
@@ -406,11 +424,11 @@ namespace Tovo::Measurements {
 
 AirwayPathPoint AirwaysMeasurement::GetMinimumSectionPoint() const
 {
-    if (m_Samples.empty())
+    if (m_State.samples.empty())
         return AirwayPathPoint();
-    if (m_MinimumIndex < 0 || static_cast<std::size_t>(m_MinimumIndex) >= m_Samples.size())
-        return m_Samples.front();
-    return m_Samples[static_cast<std::size_t>(m_MinimumIndex)];
+    if (m_MinimumIndex < 0 || static_cast<std::size_t>(m_MinimumIndex) >= m_State.samples.size())
+        return m_State.samples.front();
+    return m_State.samples[static_cast<std::size_t>(m_MinimumIndex)];
 }
 
 int AirwaysMeasurement::RunAnalysisRange(int /*first*/, int /*last*/, Studies::Study* study)

@@ -44,13 +44,16 @@ struct AirwayOutlineSegmentLess {
 /// The outline of one section: its segments, each stored once.
 using AirwaySectionOutline = std::set<std::pair<Math::Point, Math::Point>, AirwayOutlineSegmentLess>;
 
-/// What undo restores of an airway measurement.
+/// What undo restores of an airway measurement. The path samples and their section planes go
+/// with the control points they were computed from, so an undone edit shows its own path.
 struct AirwaysMeasurementState {
     std::wstring name;
     std::vector<AirwayPathPoint> controlPoints;
     int addedPointCount = 0;
     bool visible = true;
     Math::Color color{0.0f, 1.0f, 1.0f, 1.0f};
+    std::vector<AirwayPathPoint> samples;
+    std::vector<Math::Plane> sectionPlanes;
 };
 
 /// An airway measurement of a scene: a smooth centre path through control points placed in the
@@ -115,14 +118,20 @@ public:
     void SetName(const std::wstring& name, History::HistorySet* set);
     /// Appends a control point (without the history), then recalculates the path in volume.
     void AddControlPoint(const AirwayPathPoint& point, const Layers::LayerContainer* volume);
+    /// Moves control point index to point with its voxel (column, row, layer), recording the
+    /// measurement's state first when record is set (the first step of a drag), and rebuilds the
+    /// path in the study's volume; the analysis is then out of date. False for an index out of
+    /// range.
+    bool MovePoint(int index, const Math::Point& point, int column, int row, int layer, bool record,
+                   Studies::Study* study);
     /// Rebuilds the path samples and their section planes through the control points.
     void CalculatePath(const Layers::LayerContainer* volume);
     /// The voxel of a point of the volume's world space.
     static void VoxelOf(const Layers::LayerContainer& volume, const Math::Point& point, int voxel[3]);
     /// The path samples, 0.3 mm apart.
-    const std::vector<AirwayPathPoint>& GetSamples() const { return m_Samples; }
+    const std::vector<AirwayPathPoint>& GetSamples() const { return m_State.samples; }
     /// One plane per sample, through it and perpendicular to the path.
-    const std::vector<Math::Plane>& GetSectionPlanes() const { return m_SectionPlanes; }
+    const std::vector<Math::Plane>& GetSectionPlanes() const { return m_State.sectionPlanes; }
     /// The point of sample index; false out of range.
     bool GetSamplePoint(int index, Math::Point& point) const;
     /// The cross-section areas per sample (mm^2), as the analysis leaves them.
@@ -192,8 +201,6 @@ private:
     std::vector<std::pair<Math::Point, Math::Point>> m_OutlineSegmentsB;
     std::vector<std::pair<Math::Point, Math::Point>> m_WidthSegments;
     std::vector<std::pair<float, Math::Color>> m_GradientStops;
-    std::vector<AirwayPathPoint> m_Samples;
-    std::vector<Math::Plane> m_SectionPlanes;
     bool m_AnalysisNeeded = false;
     bool m_Analysed = false;
     Layers::LayerMaskContainer* m_Mask = nullptr;
