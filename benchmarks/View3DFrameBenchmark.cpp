@@ -158,7 +158,7 @@ camera.SetViewUp(0, 0, 1)
 renderer.ResetCamera()
 window.Render()
 window.WaitForCompletion()
-count = 20
+count = 10
 start = time.perf_counter()
 for i in range(count):
     camera.Azimuth(4.0 if i % 2 == 0 else -4.0)
