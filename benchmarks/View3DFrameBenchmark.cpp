@@ -77,6 +77,8 @@ Tovo::Math::Matrix FrontView(float angle)
     return turn;
 }
 
+// Argument: the zoom in hundredths. At 16 the volume's bounding sphere spans the view's height, as
+// VTK's ResetCamera frames it; at 60 (the one-view layout's zoom) the volume fills the view.
 void BM_View3DFrame(benchmark::State& state)
 {
     FrameScene& data = Scene();
@@ -91,6 +93,7 @@ void BM_View3DFrame(benchmark::State& state)
     view.SetStudy(&data.study, 0);
     GLWidget::CameraState camera = view.GetCameraState();
     camera.rotation = FrontView(0.0f);
+    camera.zoom = static_cast<float>(state.range(0)) / 100.0f;
     view.SetCameraState(camera);
     // The first frame loads the volume's textures.
     view.updateGL();
@@ -186,7 +189,7 @@ void BM_View3DFrameVtk(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_View3DFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_View3DFrame)->ArgName("zoom_percent")->Arg(16)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_View3DFrameVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv)
