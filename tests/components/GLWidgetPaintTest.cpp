@@ -46,6 +46,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -1282,4 +1283,51 @@ TEST_F(GLWidgetPaintTest, UniformBoneShowsNoBandsFromAnySide)
             EXPECT_LE(highest - lowest, 6);
         }
     }
+}
+
+// A smooth ramp of soft tissue in a volume whose value range is wide (a few bright and dark
+// samples, as metal and air give): seen through a narrow window from the front, the ramp keeps its
+// shades instead of breaking into a few flat bands.
+TEST_F(GLWidgetPaintTest, NarrowWindowOfASmoothVolumeKeepsItsShades)
+{
+    constexpr std::uint32_t w = 64, h = 8, n = 8;
+    constexpr std::uint16_t tissue = 32768, step = 32;
+    study = std::make_unique<Tovo::Studies::Study>(true);
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    volume.SetVoxelSizes(1.0f, 1.0f, 1.0f);
+    for (std::uint32_t l = 0; l < n; ++l) {
+        Tovo::Layers::Layer* layer = volume.AddLayer();
+        ASSERT_TRUE(layer && layer->Allocate(w, h, 16));
+        for (std::uint32_t r = 0; r < h; ++r)
+            for (std::uint32_t c = 0; c < w; ++c)
+                layer->GetData()[r * w + c] = static_cast<std::uint16_t>(tissue + step * c);
+        layer->UpdateMinMax();
+    }
+    // Air and metal at two corners stretch the value range over every 16-bit value.
+    volume.GetLayer(0)->GetData()[0] = 0;
+    volume.GetLayer(n - 1)->GetData()[w * h - 1] = 65535;
+    for (std::uint32_t l = 0; l < n; ++l)
+        volume.GetLayer(l)->UpdateMinMax();
+    volume.UpdateValueRange();
+    volume.SetVolumeRange(tissue, tissue + step * (w - 1));
+    volume.ResetClipBox(nullptr);
+    Tovo::Layers::LayerContainer::SetMIPVolumeQuality(true);
+    layout.SetVolumeShown(true);
+    view->SetStudy(study.get(), 0);
+    GLWidget::CameraState camera = view->GetCameraState();
+    camera.rotation = GLWidget::FixedViewRotation(0, 0.0f);
+    camera.zoom = RingZoom;
+    camera.pan = Point();
+    view->SetCameraState(camera);
+    const QImage frame = Frame("narrow-window-ramp");
+    Tovo::Layers::LayerContainer::SetMIPVolumeQuality(false);
+
+    // The ramp spans 230 pixels across the middle row: its greys rise in many small steps (a
+    // byte texture over the whole range leaves about 8 levels in this window).
+    std::set<int> greys;
+    for (int x = ViewSize / 2 - 90; x <= ViewSize / 2 + 90; ++x)
+        greys.insert(qGray(frame.pixel(x, ViewSize / 2)));
+    EXPECT_GE(greys.size(), 60u);
+    EXPECT_LT(*greys.begin(), 60);
+    EXPECT_GT(*greys.rbegin(), 200);
 }
