@@ -8,15 +8,20 @@
 #include "tests/support/TestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/arches/ArchCurve.h"
+#include "tovo/brackets/BracketTooth.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/GLFramebufferObject.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/PrinterViewWidget.h"
+#include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryParameters.h"
 #include "tovo/geometry/RegionNoteMark.h"
 #include "tovo/geometry/SceneOrientation.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/images/InternalImage.h"
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/layers/Layer.h"
@@ -39,7 +44,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -1085,4 +1094,240 @@ TEST_F(GLWidgetPaintTest, MeasurementsPlanesAndImplantsAreDrawnWithTheJaw)
     scene->SetMeasurementsTabActive(false, false);
     scene->SetImplantDisplay(false);
     EXPECT_EQ(DrawnInDisc(Frame("jaw-items-hidden"), 60), 0);
+}
+
+namespace {
+
+/// Pixels of the frame within tolerance 60 of a colour in every channel.
+int CountColour(const QImage& frame, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb pixel = frame.pixel(x, y);
+            if (std::abs(qRed(pixel) - colour.red()) <= 60 && std::abs(qGreen(pixel) - colour.green()) <= 60 &&
+                std::abs(qBlue(pixel) - colour.blue()) <= 60)
+                ++count;
+        }
+    return count;
+}
+
+/// A point on the jaw mesh (scene coordinates of the imported ring).
+Tovo::Math::GeometryObjectPoint OnJaw(int objectId, float x, float y, float z)
+{
+    Tovo::Math::GeometryObjectPoint point;
+    point.point = Point(x, y, z);
+    point.objectId = objectId;
+    return point;
+}
+
+} // namespace
+
+// Each overlay is switched on alone over the jaw seen from above; the pixels of its colour appear
+// in the ring's hole, and disappear again when it is switched off (the frame equals the plain one).
+TEST_F(GLWidgetPaintTest, ToothContoursArchesAndBracketAxesAreDrawnWhereTheirToolsShowThem)
+{
+    ShowPickableJawStudy();
+    if (HasFatalFailure())
+        return;
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    // The imported jaw becomes the upper model, which carries every upper tooth.
+    Tovo::Geometry::GeometryObject* upper = scene->GetObjects().front();
+    upper->SetObjectId(0);
+    ASSERT_EQ(scene->GetObjectOfTooth(0), upper);
+    const int jaw = upper->GetObjectId();
+    const Tovo::Math::Color keptOpenLine = Settings::Instance().GetColor(20);
+    Settings::Instance().Colors[20] = Tovo::Math::Color(1.0f, 0.0f, 1.0f, 1.0f);
+
+    // A square contour of tooth 0 (upper jaw) inside the hole, 10 mm from the centre.
+    auto* contour = new Tovo::Contours::ToothContour(scene);
+    for (const auto& [x, y] : {std::pair{-10.0f, -10.0f}, {10.0f, -10.0f}, {10.0f, 10.0f}, {-10.0f, 10.0f}})
+        contour->GetPoints().push_back(OnJaw(jaw, x, y, 0.0f));
+    scene->GetToothContours()[0] = contour;
+    // The upper arch wire across the hole.
+    scene->GetUpperArchCurve()->GetPoints() = {Point(-15.0f, 0.0f, 0.0f), Point(15.0f, 0.0f, 0.0f)};
+    // A bracket tooth on tooth 0 whose axis crosses the hole.
+    auto* bracket = new Tovo::Brackets::BracketTooth(scene, 0);
+    bracket->SetAxisPoint(0, OnJaw(jaw, 0.0f, -12.0f, 0.0f));
+    bracket->SetAxisPoint(1, OnJaw(jaw, 0.0f, 12.0f, 0.0f));
+    bracket->SetAxisComputed(true);
+    scene->GetBracketTeeth()[0] = bracket;
+
+    const QImage plain = Frame("jaw-without-tooth-tools");
+    struct Case {
+        const char* name;
+        std::function<void(bool)> show;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"contour-of-another-tooth",
+         [&](bool on) {
+             scene->SetContourTabActive(on);
+             scene->GetParameters().segmentationStage = on ? 2 : 0;
+         },
+         QColor(0, 0, 255)},
+        {"contour-of-the-current-open-tooth",
+         [&](bool on) {
+             scene->SetContourTabActive(on);
+             scene->GetParameters().segmentationStage = on ? 3 : 0;
+             scene->GetParameters().currentToothIndex = on ? 0 : 99999;
+         },
+         QColor(255, 0, 255)},
+        {"arch-wire", [&](bool on) { scene->SetArchesTabShown(on); }, QColor(255, 255, 0)},
+        {"bracket-axis",
+         [&](bool on) {
+             scene->UseBracketsTab(on);
+             scene->GetParameters().selectedBracketTooth = on ? 0 : 99999;
+             scene->SetShowModifier(on);
+         },
+         QColor(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = CountColour(plain, c.colour);
+        c.show(true);
+        const QImage shown = Frame(c.name);
+        // A line across the hole, 2 pixels wide or more, is at least 50 pixels.
+        EXPECT_GT(CountColour(shown, c.colour) - before, 50);
+        // Drawn inside the hole only: the jaw around it looks as before.
+        EXPECT_EQ(DrawnInDisc(shown, 110) - DrawnInDisc(shown, 70), DrawnInDisc(plain, 110) - DrawnInDisc(plain, 70));
+        c.show(false);
+        EXPECT_EQ(Frame("jaw-tooth-tools-hidden"), plain);
+    }
+    Settings::Instance().Colors[20] = keptOpenLine;
+}
+
+// The lateral picture lies in the scene's sagittal plane, the front one in its coronal plane: each
+// fills the view that looks at it, where the articulator or cephalometry tab shows it, and is gone
+// once three points are picked.
+TEST_F(GLWidgetPaintTest, XRayPicturesFaceTheirViewsWhileTheirTabsShowThem)
+{
+    ShowPickableJawStudy();
+    if (HasFatalFailure())
+        return;
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    auto* red = new QImage(512, 512, QImage::Format_RGB32);
+    red->fill(QColor(255, 0, 0));
+    auto* picture = new Tovo::Images::InternalImage(scene);
+    // The picture takes the image over.
+    ASSERT_TRUE(picture->LoadFromQImage(red, L"lateral", L"", false, true));
+    scene->AddInternalImage(picture, nullptr, false);
+    Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
+    parameters.frontXRayImagePositionZ = 50.0f;
+    const QColor shown(231, 4, 9);
+
+    struct Case {
+        const char* name;
+        int fixedView;
+        bool lateral;
+        bool cephalometryTab;
+    };
+    for (const Case& c : {Case{"lateral-picture", 2, true, false}, Case{"front-picture", 0, false, false},
+                          Case{"lateral-picture-of-cephalometry", 3, true, true}}) {
+        SCOPED_TRACE(c.name);
+        GLWidget::CameraState camera = view->GetCameraState();
+        camera.rotation = GLWidget::FixedViewRotation(c.fixedView, 0.0f);
+        view->SetCameraState(camera);
+        const QImage plain = Frame("picture-hidden");
+        (c.lateral ? parameters.currentImageIndex : parameters.currentFrontXRayImageIndex) = 0;
+        if (c.cephalometryTab)
+            scene->SetCephalometryTabActive(true);
+        else
+            scene->SetArticulatorTabActive(true);
+        scene->NotifyImagesChanged();
+        // The 512-pixel picture spans 128 mm, more than the whole view.
+        EXPECT_GT(CountColour(Frame(c.name), shown), ViewSize * ViewSize / 2);
+        // Three picked points show the wafer plane (with its small red arrows) instead.
+        parameters.pickedPoints = {Point(), Point(1.0f, 0.0f, 0.0f), Point(0.0f, 1.0f, 0.0f)};
+        EXPECT_LT(CountColour(Frame("picture-while-three-points-are-picked"), shown), ViewSize * ViewSize / 100);
+        parameters.pickedPoints.clear();
+        scene->SetCephalometryTabActive(false);
+        scene->SetArticulatorTabActive(false);
+        parameters.currentImageIndex = parameters.currentFrontXRayImageIndex = -1;
+        EXPECT_EQ(Frame("picture-tabs-closed"), plain);
+    }
+}
+
+// A block of uniform bone seen from the front, from above and from the side: inside its outline
+// every pixel has the same grey (no stripes along the slices), with cubic and with CT-like voxels.
+TEST_F(GLWidgetPaintTest, UniformBoneShowsNoBandsFromAnySide)
+{
+    ShowJawStudy(true);
+    if (HasFatalFailure())
+        return;
+    layout.SetObjectsShown(false);
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    struct Voxels {
+        const char* name;
+        float x, y, z;
+    };
+    for (const Voxels& voxels : {Voxels{"cubic", 1.0f, 1.0f, 1.0f}, Voxels{"ct", 0.5f, 0.5f, 1.25f}}) {
+        volume.SetVoxelSizes(voxels.x, voxels.y, voxels.z);
+        volume.ResetClipBox(nullptr);
+        for (const auto& [fixedView, side] : {std::pair{0, "front"}, {4, "top"}, {2, "side"}}) {
+            const std::string name = std::string("bone-") + voxels.name + "-" + side;
+            SCOPED_TRACE(name);
+            GLWidget::CameraState camera = view->GetCameraState();
+            camera.rotation = GLWidget::FixedViewRotation(fixedView, 0.0f);
+            view->SetCameraState(camera);
+            const QImage frame = Frame(name.c_str());
+            // The block spans 16 voxels; its inner half is at least 4 mm (14 pixels) across.
+            int lowest = 255, highest = 0;
+            for (int y = -7; y <= 7; ++y)
+                for (int x = -7; x <= 7; ++x) {
+                    const int grey = qGray(frame.pixel(ViewSize / 2 + x, ViewSize / 2 + y));
+                    lowest = std::min(lowest, grey);
+                    highest = std::max(highest, grey);
+                }
+            EXPECT_GT(lowest, qGray(Background.rgb()) + 20) << "the bone is drawn";
+            EXPECT_LE(highest - lowest, 6);
+        }
+    }
+}
+
+// A smooth ramp of soft tissue in a volume whose value range is wide (a few bright and dark
+// samples, as metal and air give): seen through a narrow window from the front, the ramp keeps its
+// shades instead of breaking into a few flat bands.
+TEST_F(GLWidgetPaintTest, NarrowWindowOfASmoothVolumeKeepsItsShades)
+{
+    constexpr std::uint32_t w = 64, h = 8, n = 8;
+    constexpr std::uint16_t tissue = 32768, step = 32;
+    study = std::make_unique<Tovo::Studies::Study>(true);
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    volume.SetVoxelSizes(1.0f, 1.0f, 1.0f);
+    for (std::uint32_t l = 0; l < n; ++l) {
+        Tovo::Layers::Layer* layer = volume.AddLayer();
+        ASSERT_TRUE(layer && layer->Allocate(w, h, 16));
+        for (std::uint32_t r = 0; r < h; ++r)
+            for (std::uint32_t c = 0; c < w; ++c)
+                layer->GetData()[r * w + c] = static_cast<std::uint16_t>(tissue + step * c);
+        layer->UpdateMinMax();
+    }
+    // Air and metal at two corners stretch the value range over every 16-bit value.
+    volume.GetLayer(0)->GetData()[0] = 0;
+    volume.GetLayer(n - 1)->GetData()[w * h - 1] = 65535;
+    for (std::uint32_t l = 0; l < n; ++l)
+        volume.GetLayer(l)->UpdateMinMax();
+    volume.UpdateValueRange();
+    volume.SetVolumeRange(tissue, tissue + step * (w - 1));
+    volume.ResetClipBox(nullptr);
+    Tovo::Layers::LayerContainer::SetMIPVolumeQuality(true);
+    layout.SetVolumeShown(true);
+    view->SetStudy(study.get(), 0);
+    GLWidget::CameraState camera = view->GetCameraState();
+    camera.rotation = GLWidget::FixedViewRotation(0, 0.0f);
+    camera.zoom = RingZoom;
+    camera.pan = Point();
+    view->SetCameraState(camera);
+    const QImage frame = Frame("narrow-window-ramp");
+    Tovo::Layers::LayerContainer::SetMIPVolumeQuality(false);
+
+    // The ramp spans 230 pixels across the middle row: its greys rise in many small steps (a
+    // byte texture over the whole range leaves about 8 levels in this window).
+    std::set<int> greys;
+    for (int x = ViewSize / 2 - 90; x <= ViewSize / 2 + 90; ++x)
+        greys.insert(qGray(frame.pixel(x, ViewSize / 2)));
+    EXPECT_GE(greys.size(), 60u);
+    EXPECT_LT(*greys.begin(), 60);
+    EXPECT_GT(*greys.rbegin(), 200);
 }

@@ -45,6 +45,11 @@ public:
     const Math::GeometryObjectPoint& GetStoredAxisPoint(int i) const { return m_AxisPoints[i >= 1 ? 1 : 0]; }
     /// Stores axis point i (an index of 2 or more writes point 1).
     void SetAxisPoint(int i, const Math::GeometryObjectPoint& point);
+    /// Root-cone axis point i (0 or 1; an index of 1 or more gives point 1), in the coordinates
+    /// of the tooth's mesh.
+    const Math::Point& GetConeAxisPoint(int i) const { return m_ConeAxisPoints[i >= 1 ? 1 : 0]; }
+    /// Stores root-cone axis point i (an index of 1 or more writes point 1).
+    void SetConeAxisPoint(int i, const Math::Point& point) { m_ConeAxisPoints[i >= 1 ? 1 : 0] = point; }
     /// Marks the axis as computed (or not) from the picked points.
     void SetAxisComputed(bool computed) { m_AxisComputed = computed; }
     /// Both axis points are away from the zero point and the axis is computed.
@@ -63,6 +68,14 @@ public:
     void SwapFirstMeasurementPoints();
     /// Stores a picked point as measurement point 0 or 1, alternating (0 first), with its set flag.
     void AddMeasurementPoint(const Math::GeometryObjectPoint& point);
+
+    /// Draws the tooth's picked points placed by matrix (its mesh's world matrix): the reference
+    /// points as lit spheres (yellow when selected, else white), the set measurement points as
+    /// green ones. Leaves lighting off.
+    void Paint(const Math::Matrix& matrix, bool selected) const;
+    /// Draws the tooth axis placed by matrix as a red line; nothing without an
+    /// axis. Leaves lighting off.
+    void PaintSettings(const Math::Matrix& matrix) const;
 
     /// Whether the bracket is being refined: the arrow keys then turn its refine angles.
     bool IsRefineOn() const { return m_RefineOn; }
@@ -85,6 +98,7 @@ private:
     int m_BracketNumber;
     int m_Torque;
     Math::GeometryObjectPoint m_AxisPoints[2];
+    Math::Point m_ConeAxisPoints[2];
     Math::GeometryObjectPoint m_ReferencePoints[4];
     Math::GeometryObjectPoint m_MeasurementPoints[4];
     bool m_MeasurementPointSet[4] = {false, false, false, false};

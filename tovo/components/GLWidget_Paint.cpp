@@ -293,16 +293,28 @@ void GLWidget::PaintSceneItems(Tovo::Geometry::Geometry& scene, bool objectsShow
     if (decorations)
         study->DrawSliceOutlines(false, panoramicSection);
 
+    // The tooth-contour tools: the cone axes of every contour, the current tooth's axis, the
+    // contours themselves.
+    const auto paintToothContours = [&scene] {
+        scene.PaintToothContourCurves();
+        scene.PaintConeAxes();
+        scene.PaintToothContours();
+    };
     // Annotations before the meshes, so that they show where nothing covers them.
     glDepthMask(GL_FALSE);
     scene.PaintMeasurements();
-    if (objectsShown)
+    if (objectsShown) {
         scene.PaintAnalysis();
+        scene.PaintXRayPictures();
+        paintToothContours();
+    }
     glDepthMask(GL_TRUE);
     scene.PaintImplants(1.0f);
     glDepthMask(GL_FALSE);
     scene.PaintMeasurements();
     scene.PaintAnalysis();
+    scene.PaintXRayPictures();
+    paintToothContours();
     scene.PaintAirwaysMeasurements();
     glDepthMask(GL_TRUE);
     PaintPivot();
@@ -310,6 +322,7 @@ void GLWidget::PaintSceneItems(Tovo::Geometry::Geometry& scene, bool objectsShow
     if (objectsShown) {
         scene.PaintObjects(lowestId, highestId);
         scene.PaintAnalysis();
+        paintToothContours();
         if (showCuttingPolyline)
             scene.PaintCutShape();
     }
@@ -325,6 +338,7 @@ void GLWidget::PaintSceneItems(Tovo::Geometry::Geometry& scene, bool objectsShow
         scene.PaintRegistrationVolumePoints();
     if (objectsShown && superimpositionModelView)
         scene.PaintRegistrationModelPoints();
+    scene.PaintXRayPictures();
     scene.PaintArticulator();
     if (showOrientationPoints)
         scene.PaintOrientationPoints();

@@ -59,6 +59,15 @@ public:
     /// Removes the point at index as its own undo step; then StateModified, UpdateDrawing and
     /// UpdateState. False for an index outside the list.
     bool DeletePoint(int index);
+    /// Draws the contour of tooth index t: a small lit sphere at each point and the closed loop
+    /// through them, each point placed by its own mesh's world matrix; the scene's current tooth
+    /// in the settings' contour colours (19 points, 20 open line, 21 closed line) and line widths
+    /// (thickness 20 open, 21 closed), other teeth in blue. Leaves lighting off.
+    void Paint(int t) const;
+    /// Draws the root-cone axis of tooth index t (the cone-axis points of its bracket tooth, placed
+    /// by the world matrix of the first point's mesh) in settings colour 22, dimmed where hidden;
+    /// nothing without points or without a bracket tooth for t. Leaves lighting off.
+    void PaintConeAxis(int t) const;
 
 private:
     Geometry::Geometry* m_Owner;

@@ -312,6 +312,9 @@ public:
     void PaintArticulator();
     /// The five picture planes, loading their pictures first when asked to.
     void PaintPicturePlanes();
+    /// The lateral and front X-ray pictures while the articulator or cephalometry tab is active
+    /// and fewer than three points are picked, loading them first when asked to.
+    void PaintXRayPictures();
     /// The 2D guide lines (aspect = view width / height) while measurements are edited.
     void PaintGuideLines2D(float aspect);
     /// Every airway measurement.
@@ -330,6 +333,23 @@ public:
     void PaintManipulator(bool rotateMode, bool waxUpOnly);
     /// The region-note markers for a view of width x height while the notes tab is active.
     void PaintRegionNotes(int width, int height);
+    /// The tooth contours of the shown jaws while the contour tab is active in segmentation
+    /// stages 2 and 3.
+    void PaintToothContours();
+    /// The root-cone axes of the contours of the shown jaws while the contour tab is active past
+    /// segmentation stage 2.
+    void PaintToothContourCurves();
+    /// The current tooth's contour points and root-cone axis with a gizmo at each axis end, while
+    /// the contour tab is active in segmentation stage 3.
+    void PaintConeAxes();
+    /// The arch curves of the shown jaws under their jaw matrices, while the arches tab shows.
+    void PaintArches();
+    /// The bracket teeth on their visible tooth meshes, while the brackets tab or the brackets
+    /// switch shows them.
+    void PaintBracketTeeth();
+    /// The axis of the current tooth's bracket settings with a gizmo at each end, while Shift was
+    /// held at the last selection.
+    void PaintBracketAxes();
 
     // ==== Scene tool helpers (Geometry_ToolHelpers.cpp) ====
 
@@ -1613,6 +1633,9 @@ public:
     /// Whether Shift was held when a 2D guide point was picked (no history).
     void SetDoubleGuideModifier(bool held);
     bool GetDoubleGuideModifier() const;
+    /// Whether Shift was held at the last tooth or object selection (shows the bracket axis).
+    void SetShowModifier(bool held) { m_ShowModifier = held; }
+    bool GetShowModifier() const { return m_ShowModifier; }
     /// The scene (model) name, no history.
     void SetGeometryName(const std::wstring& name);
     /// The tooth the set-up tab's next-tooth step continues from (no history).
@@ -2158,6 +2181,7 @@ private:
     Math::Matrix m_OrientationMatrix;
     bool m_ViewOption = false;
     bool m_ShiftHeld = false;
+    bool m_ShowModifier = false;
     int m_ManipulatorRingFlags = 0;
     Utils::Progress* m_Progress = nullptr;
     std::wstring m_WaferName;

@@ -1,8 +1,12 @@
 // Which of the scene's items are drawn each frame, in which order and with what: measurements,
-// planes and guides, analyses, implants, region notes and the manipulators of the current item.
+// planes and guides, analyses, implants, region notes, tooth contours, arches, bracket teeth and
+// the manipulators of the current item.
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/arches/ArchCurve.h"
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -178,6 +182,143 @@ void Geometry::PaintRegionNotes(int width, int height)
     for (auto& [key, note] : m_RegionNotes) {
         if (note)
             note->Draw(width, height);
+    }
+}
+
+namespace {
+
+/// Tooth indices 0-15 are the upper jaw's, 16-31 the lower jaw's.
+constexpr int FirstLowerTooth = 16;
+constexpr int UnsetTooth = 99999;
+/// Segmentation stages in which the contours themselves are edited.
+constexpr int FirstContourStage = 2;
+constexpr int LastContourStage = 3;
+/// The gizmo at the ends of the cone and bracket axes.
+constexpr float AxisGizmoLength = 5.0f;
+constexpr float AxisGizmoConeRadius = 0.3f;
+constexpr float AxisGizmoConeHeight = 1.5f;
+
+/// Whether the jaw of a tooth index is shown.
+bool IsToothIndexShown(const Geometry& scene, int toothIndex)
+{
+    return toothIndex < FirstLowerTooth ? scene.IsMaxillaVisible() : scene.IsMandibleVisible();
+}
+
+/// The matrix the arch of a jaw is drawn under: the extra matrix of the jaw's model (else of its
+/// gingiva) and, for the lower jaw, that mesh's own matrix after it; false without such a mesh.
+bool GetJawMatrix(Geometry& scene, bool upper, Math::Matrix& matrix)
+{
+    GeometryObject* jaw = scene.GetGeometryObject(upper ? 0x0 : 0x10000);
+    if (!jaw)
+        jaw = scene.GetGeometryObject(upper ? 0x700 : 0x10700);
+    if (!jaw)
+        return false;
+    const ArticulatorTransform transform(&scene, ArticulatorTransform::ArticulatorFlag |
+                                                     ArticulatorTransform::RegistrationFlag);
+    matrix = transform.GetObjectMatrix(jaw);
+    if (!upper)
+        matrix.Multiply(jaw->GetMatrix());
+    return true;
+}
+
+} // namespace
+
+void Geometry::PaintToothContours()
+{
+    const int stage = m_Parameters.segmentationStage;
+    if (!IsContourTabActive() || stage < FirstContourStage || stage > LastContourStage)
+        return;
+    for (const auto& [toothIndex, contour] : m_ToothContours)
+        if (contour && !contour->GetPoints().empty() && IsToothIndexShown(*this, toothIndex))
+            contour->Paint(toothIndex);
+}
+
+void Geometry::PaintToothContourCurves()
+{
+    if (!IsContourTabActive() || m_Parameters.segmentationStage <= FirstContourStage)
+        return;
+    for (const auto& [toothIndex, contour] : m_ToothContours)
+        if (contour && IsToothIndexShown(*this, toothIndex))
+            contour->PaintConeAxis(toothIndex);
+}
+
+void Geometry::PaintConeAxes()
+{
+    const int t = m_Parameters.currentToothIndex;
+    if (!IsContourTabActive() || m_Parameters.segmentationStage != LastContourStage || t == UnsetTooth)
+        return;
+    const Contours::ToothContour* contour = GetToothContour(t);
+    const Brackets::BracketTooth* tooth = GetTooth(t);
+    if (!contour || !tooth || contour->GetPoints().empty() || !IsToothIndexShown(*this, t))
+        return;
+    contour->PaintConeAxis(t);
+    // The gizmo draws under the scene matrix: its place is taken back out of it.
+    Math::Matrix world;
+    GetObjectMatrix(world, contour->GetPoints().front().objectId);
+    Math::Matrix unscene = m_Parameters.sceneMatrix;
+    if (!unscene.Invert())
+        return;
+    for (int i = 0; i < 2; ++i) {
+        const Math::Point p = tooth->GetConeAxisPoint(i).Transform(world).Transform(unscene);
+        PaintAxesGizmo(p.x, p.y, p.z, AxisGizmoLength, AxisGizmoConeRadius, AxisGizmoConeHeight);
+    }
+}
+
+void Geometry::PaintArches()
+{
+    if (!m_ArchesTabShown)
+        return;
+    const std::pair<bool, const Arches::ArchCurve*> jaws[] = {{true, m_UpperArchCurve}, {false, m_LowerArchCurve}};
+    for (const auto& [upper, curve] : jaws) {
+        if (!curve || !(upper ? IsMaxillaVisible() : IsMandibleVisible()))
+            continue;
+        glPushMatrix();
+        Math::Matrix jaw;
+        if (GetJawMatrix(*this, upper, jaw))
+            glMultMatrixd(jaw.m);
+        curve->Paint();
+        glPopMatrix();
+    }
+}
+
+void Geometry::PaintBracketTeeth()
+{
+    if (!m_BracketsTabShown && !m_Parameters.showBrackets)
+        return;
+    for (const auto& [toothIndex, tooth] : m_BracketTeeth) {
+        GeometryObject* object = tooth ? GetObjectOfTooth(static_cast<unsigned>(toothIndex)) : nullptr;
+        if (!object || !object->IsVisible())
+            continue;
+        Math::Matrix world;
+        GetObjectMatrix(world, object->GetObjectId());
+        tooth->Paint(world, m_BracketsTabShown && toothIndex == m_Parameters.selectedBracketTooth);
+    }
+}
+
+void Geometry::PaintBracketAxes()
+{
+    if (!m_ShowModifier)
+        return;
+    GeometryObject* object = nullptr;
+    const Brackets::BracketTooth* tooth = nullptr;
+    if (IsContourTabActive()) {
+        object = GetCurrentGeometryObject();
+        tooth = object ? GetToothOfObject(object->GetObjectId()) : nullptr;
+    } else if (m_BracketsTabShown && m_Parameters.selectedBracketTooth != UnsetTooth) {
+        object = GetObjectOfTooth(static_cast<unsigned>(m_Parameters.selectedBracketTooth));
+        tooth = GetTooth(m_Parameters.selectedBracketTooth);
+    }
+    if (!object || !tooth || !object->IsVisible())
+        return;
+    Math::Matrix world;
+    GetObjectMatrix(world, object->GetObjectId());
+    tooth->PaintSettings(world);
+    Math::Matrix unscene = m_Parameters.sceneMatrix;
+    if (!tooth->HasAxis() || !unscene.Invert())
+        return;
+    for (int i = 0; i < 2; ++i) {
+        const Math::Point p = tooth->GetAxisPoint(i, world).Transform(unscene);
+        PaintAxesGizmo(p.x, p.y, p.z, AxisGizmoLength, AxisGizmoConeRadius, AxisGizmoConeHeight);
     }
 }
 

@@ -84,6 +84,9 @@ void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
 
     // The overlays that belong to the meshes, hidden by them where they lie behind.
     PaintWaferPlanes();
+    PaintBracketTeeth();
+    PaintBracketAxes();
+    PaintArches();
     if (m_DrillGuideTabShown) {
         glPushMatrix();
         glMultMatrixd(m_Parameters.sceneMatrix.m);

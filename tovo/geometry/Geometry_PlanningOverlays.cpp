@@ -1,5 +1,5 @@
 // The overlays of the planning tools: selected-face points, orientation and registration
-// points, wafer planes, the cut shape, the articulator and the picture planes.
+// points, wafer planes, the cut shape, the articulator, the X-ray pictures and the picture planes.
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/geometry/GeometryObject.h"
@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace Tovo::Geometry {
 
@@ -462,6 +463,45 @@ void Geometry::PaintArticulator()
         PaintTextAtPoint(points[i], text.toStdWString(), 0x00ffff, 1);
     }
     glPopMatrix();
+}
+
+void Geometry::PaintXRayPictures()
+{
+    if ((!m_ArticulatorActive && !m_CephalometryTabActive) || m_Parameters.pickedPoints.size() >= 3 ||
+        m_InternalImages.empty())
+        return;
+    // The lateral picture is drawn flat (its corners give the second picture's normal), the front
+    // one upright.
+    OpenGL::BigImage& lateral = m_BigImages[1];
+    OpenGL::BigImage& front = m_BigImages[2];
+    const auto picture = [this](int index) -> Images::InternalImage* {
+        return index >= 0 && index < static_cast<int>(m_InternalImages.size())
+                   ? m_InternalImages[static_cast<std::size_t>(index)]
+                   : nullptr;
+    };
+    OpenGL::GLExtensions::Instance().Color(1.0f, 1.0f, 1.0f, 0.9f);
+    if (m_LateralPictureReload) {
+        if (Images::InternalImage* image = picture(m_Parameters.currentImageIndex)) {
+            const std::unique_ptr<QImage> adjusted = image->GetAdjustedImage(
+                m_Parameters.imageBrightness, m_Parameters.imageContrast, m_Parameters.imageGamma);
+            if (adjusted)
+                lateral.LoadFromQImage(*adjusted);
+        }
+        if (Images::InternalImage* image = picture(m_Parameters.currentFrontXRayImageIndex))
+            if (const QImage* frontImage = image->GetImage())
+                front.LoadFromQImage(*frontImage);
+        m_LateralPictureReload = false;
+    }
+    if (picture(m_Parameters.currentImageIndex)) {
+        if (m_CephalometryTabActive)
+            lateral.DrawFlat(0.0f, 0.0f, 0.0f, false);
+        else
+            lateral.DrawFlat(m_Parameters.xRayImagePositionY, m_Parameters.xRayImagePositionZ,
+                             m_Parameters.xRayImageRotation, false);
+    }
+    if (picture(m_Parameters.currentFrontXRayImageIndex))
+        front.Draw(m_Parameters.frontXRayImagePositionY, m_Parameters.frontXRayImagePositionX,
+                   m_Parameters.frontXRayImagePositionZ - 50.0f, m_Parameters.frontXRayImageRotation, false);
 }
 
 void Geometry::PaintPicturePlanes()
