@@ -325,6 +325,7 @@ void GLWidget::PaintSceneItems(Tovo::Geometry::Geometry& scene, bool objectsShow
         scene.PaintRegistrationVolumePoints();
     if (objectsShown && superimpositionModelView)
         scene.PaintRegistrationModelPoints();
+    PaintCephalometry(scene);
     scene.PaintArticulator();
     if (showOrientationPoints)
         scene.PaintOrientationPoints();
