@@ -119,7 +119,8 @@ TEST_F(SoftTissueContours, NearestPointSearch)
 
 TEST_F(SoftTissueContours, ARotatedContourMovesRigidlyAndEachDragIsOneUndoStep)
 {
-    DrawContour({Point(0, 0, 0), Point(0, 2, 0), Point(0, 2, 3)});
+    const std::vector<Point> drawn = {Point(0, 0, 0), Point(0, 2, 0), Point(0, 2, 3)};
+    DrawContour(drawn);
     analysis->MoveContourCentre(Vector(Point(0, 1, 1)), true);
     // A quarter turn about the centre, dragged from the y direction to the z direction.
     analysis->RotateContour(Point(0, 11, 1), true);
@@ -127,11 +128,8 @@ TEST_F(SoftTissueContours, ARotatedContourMovesRigidlyAndEachDragIsOneUndoStep)
     analysis->EndContourRotation();
     const std::vector<Point> turned = Points(0);
     // Turning about (0, 1, 1) keeps distances to the centre.
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(turned[static_cast<size_t>(i)].Distance(Point(0, 1, 1)),
-                    std::vector<Point>{Point(0, 0, 0), Point(0, 2, 0), Point(0, 2, 3)}[static_cast<size_t>(i)].Distance(
-                        Point(0, 1, 1)),
-                    1e-4f);
+    for (size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_NEAR(turned[i].Distance(Point(0, 1, 1)), drawn[i].Distance(Point(0, 1, 1)), 1e-4f);
     ExpectNear(turned[1], Point(0, 2, 2), 1e-2f);
 
     analysis->MoveContour(Vector(Point(0, 3, 0)), true);
@@ -146,7 +144,7 @@ TEST_F(SoftTissueContours, ARotatedContourMovesRigidlyAndEachDragIsOneUndoStep)
     for (size_t i = 0; i < moved.size(); ++i)
         ExpectNear(Points(0)[i], turned[i]);
     history->Undo(); // the turn
-    EXPECT_EQ(Points(0), (std::vector<Point>{Point(0, 0, 0), Point(0, 2, 0), Point(0, 2, 3)}));
+    EXPECT_EQ(Points(0), drawn);
     history->Undo(); // the centre
     EXPECT_EQ(analysis->GetContour(0)->GetPlacement().centre, Point());
 }

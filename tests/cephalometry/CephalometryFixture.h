@@ -21,6 +21,8 @@ protected:
         scene->UpdateCurrentImage(0, false, false, nullptr);
         analysis = new Cephalometry::Cephalometry(scene.get());
         scene->SetCephalometry(analysis);
+        // Adding the picture is a step of its own: the tests start with an empty history.
+        History::HistoryManager::GetInstance()->ClearHistory();
         recorder.calls.clear();
     }
 

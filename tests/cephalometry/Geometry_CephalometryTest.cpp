@@ -125,8 +125,9 @@ TEST_F(ContourDrags, PressHitTests)
         scene->GetParameters().pickMode = c.pickMode;
         analysis->SetCurrentSoftTissuePoint(0, 0);
         EXPECT_EQ(Press(c.over, c.rotate), c.handle);
-        if (c.pickMode == 34)
+        if (c.pickMode == 34) {
             EXPECT_EQ(analysis->GetSoftTissuePoint(), c.grabbedPoint);
+        }
     }
     // Without an analysis on the current picture nothing is grabbed.
     scene->GetParameters().pickMode = 34;

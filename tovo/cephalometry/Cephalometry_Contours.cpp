@@ -98,11 +98,14 @@ void Cephalometry::EraseContour(const Point& picked, float limit, bool wholeCont
     History::HistoryManager* history = History::HistoryManager::GetInstance();
     CephalometryContour* contour = contours[static_cast<size_t>(bestContour)];
     if (wholeContour) {
-        if (Images::InternalImage* picture = CurrentPicture())
-            history->AddCommand(
-                new HistoryCommandCephalometry(nullptr, HistoryCommandCephalometry::ContourRemoved, picture, bestContour));
-        else
-            delete contour; // Nothing could take it back.
+        // The undo step keeps the contour (earlier steps still point at it); it needs the picture.
+        Images::InternalImage* picture = CurrentPicture();
+        if (!picture) {
+            Utils::WriteLog("Cephalometry::EraseContour: no picture to keep the contour with");
+            return;
+        }
+        history->AddCommand(
+            new HistoryCommandCephalometry(nullptr, HistoryCommandCephalometry::ContourRemoved, picture, bestContour));
         contours.erase(contours.begin() + bestContour);
     } else {
         history->AddCommand(new HistoryCommandCephalometryContour(nullptr, HistoryCommandCephalometryContour::PointRemoved,
