@@ -89,10 +89,19 @@ void Geometry::RotateCephalometryContour(const Matrix& view, const Point& last, 
                                          const Vector& /*worldDelta*/, bool first)
 {
     Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry();
-    const Point current = last + screenDelta;
+    if (!cephalometry)
+        return;
+    // The turn starts where the pointer was pressed, so that the contour keeps up with the
+    // pointer from the first move on.
     Point picked;
-    if (cephalometry && ProjectToPicturePlane(view, m_Parameters.sceneMatrix, current.x, current.y, picked))
-        cephalometry->RotateContour(picked, first);
+    if (first) {
+        if (!ProjectToPicturePlane(view, m_Parameters.sceneMatrix, last.x, last.y, picked))
+            return;
+        cephalometry->RotateContour(picked, true);
+    }
+    const Point current = last + screenDelta;
+    if (ProjectToPicturePlane(view, m_Parameters.sceneMatrix, current.x, current.y, picked))
+        cephalometry->RotateContour(picked, false);
 }
 
 // ----------------------------------------------------------------------------------------------
