@@ -1,9 +1,13 @@
-// Closing the window (after the question about a modified study) and the 3D mouse.
+// Closing the window (landmark picking ended, then the question about a modified study) and
+// the 3D mouse.
 #include "MainWindow.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/SpaceMouse.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/studies/Study.h"
 
 #include <QCloseEvent>
 #include <QSettings>
@@ -12,6 +16,14 @@ using Tovo::ApplicationSettings::Settings;
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Landmark picking stops on every scene before the window may go.
+    if (Tovo::Studies::Study* study = GetStudy()) {
+        for (std::uint32_t i = 0; i < study->GetGeometryCount(); ++i) {
+            Tovo::Geometry::Geometry* scene = study->GetGeometry(static_cast<int>(i));
+            if (Tovo::Cephalometry::Cephalometry* cephalometry = scene ? scene->GetCurrentImageCephalometry() : nullptr)
+                cephalometry->EndPointPicking();
+        }
+    }
     // A modified study is saved or given up first; a cancelled question keeps the window open
     // and writes nothing.
     if (!AskSaveModifiedStudy()) {

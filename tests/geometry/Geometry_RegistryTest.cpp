@@ -3,6 +3,7 @@
 #include "tests/geometry/SceneFixture.h"
 
 #include "tovo/brackets/BracketTooth.h"
+#include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/images/InternalImage.h"
@@ -547,7 +548,7 @@ TEST(GeometryRegistry, FlaggedItemLookUpsTakeTheFirstFlagged)
 TEST(GeometryRegistry, CurrentPictureCephalometryIsNullOutOfRange)
 {
     Scene scene;
-    auto* cephalometry = reinterpret_cast<Cephalometry::Cephalometry*>(&scene); // never dereferenced
+    auto* cephalometry = new Cephalometry::Cephalometry(&scene);
     auto* picture = new Images::InternalImage(&scene);
     picture->SetCephalometry(cephalometry);
     scene.GetInternalImages().push_back(picture);

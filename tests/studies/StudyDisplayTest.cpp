@@ -3,6 +3,8 @@
 #include "tests/studies/StudyTestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/cephalometry/Cephalometry.h"
+#include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/images/PictureListCreator.h"
@@ -98,9 +100,16 @@ TEST_F(TwoSceneStudy, CephalometryTabHidesTheJawsOnlyOverACephalometricPicture)
 {
     Geometry::Geometry* withAnalysis = study.GetGeometry(0);
     auto* picture = new Images::InternalImage(withAnalysis);
-    // The analysis is only looked up, never used, by the switch.
-    int analysis = 0;
-    picture->SetCephalometry(reinterpret_cast<Cephalometry::Cephalometry*>(&analysis));
+    // A derived point, then two free landmarks of which the first is placed.
+    auto* analysis = new Cephalometry::Cephalometry(withAnalysis);
+    for (int kind : {2, 0, 0}) {
+        auto* point = new Cephalometry::CephalometryPoint();
+        point->kind = kind;
+        analysis->AppendPoint(point);
+    }
+    analysis->GetPoint(1)->placed = true;
+    analysis->SetCurrentPointIndex(3);
+    picture->SetCephalometry(analysis);
     withAnalysis->GetInternalImages().push_back(picture);
     withAnalysis->GetParameters().currentImageIndex = 0;
     Geometry::Geometry* plain = study.GetGeometry(1);
@@ -112,12 +121,13 @@ TEST_F(TwoSceneStudy, CephalometryTabHidesTheJawsOnlyOverACephalometricPicture)
     EXPECT_TRUE(plain->IsMandibleVisible());
     EXPECT_TRUE(withAnalysis->IsCephalometryTabActive());
     EXPECT_TRUE(plain->IsCephalometryTabActive());
+    // Picking resumes at the first free landmark not placed yet.
+    EXPECT_EQ(analysis->GetCurrentPointIndex(), 2);
 
     study.SetCephalometryTabActive(false);
     EXPECT_TRUE(withAnalysis->IsMaxillaVisible());
     EXPECT_TRUE(withAnalysis->IsMandibleVisible());
     EXPECT_FALSE(withAnalysis->IsCephalometryTabActive());
-    picture->SetCephalometry(nullptr);
 }
 
 TEST_F(TwoSceneStudy, ContourTabRemembersTheStepAndShowsTheFinalSetup)

@@ -1,7 +1,9 @@
 #include "MainWindow.h"
+#include "tests/geometry/SceneFixture.h"
 #include "tests/zym/ShellTestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
 #include "tovo/components/GLWidget.h"
@@ -10,6 +12,7 @@
 #include "tovo/components/PrinterViewWidget.h"
 #include "tovo/components/SpaceMouse.h"
 #include "tovo/components/TabVisibility.h"
+#include "tovo/images/InternalImage.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
@@ -149,6 +152,40 @@ TEST_F(MainWindowState, ClosingAsksAboutAModifiedStudyAndCancelKeepsEverything)
         EXPECT_EQ(PlatformStore().contains("geometry"), c.closes);
         EXPECT_EQ(PlatformStore().contains("state"), c.closes);
     }
+}
+
+TEST_F(MainWindowState, ClosingEndsTheLandmarkPickingOfEveryScene)
+{
+    // Outlives the window, which deletes the study and its scene.
+    Tovo::Test::SceneNotificationRecorder recorder;
+    MainWindow window;
+    window.show();
+    auto* study = new Tovo::Studies::Study(true);
+    {
+        Tovo::Test::BoxAnswerer quality;
+        window.RefreshAfterStudyChange(study, true);
+    }
+    // The active scene's current picture carries an analysis.
+    Tovo::Geometry::Geometry* scene = study->GetGeometry(0);
+    ASSERT_NE(scene, nullptr);
+    scene->AddInternalImage(new Tovo::Images::InternalImage(scene), nullptr, false);
+    scene->UpdateCurrentImage(0, false, false, nullptr);
+    scene->SetCephalometry(new Tovo::Cephalometry::Cephalometry(scene));
+    scene->AddObserver(&recorder);
+    study->NotifyModified();
+    {
+        // Picking stops before the question, so also when the user stays.
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::Cancel});
+        EXPECT_FALSE(window.close());
+        EXPECT_EQ(boxes.titles, QStringList{"Modified study"});
+    }
+    EXPECT_EQ(recorder.Count("ShowCephalometryHelp"), 1);
+    // Without an analysis on the current picture there is nothing to stop.
+    scene->UpdateCurrentImage(-1, false, false, nullptr);
+    recorder.calls.clear();
+    Tovo::Test::BoxAnswerer boxes({QMessageBox::No});
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(recorder.Count("ShowCephalometryHelp"), 0);
 }
 
 TEST_F(MainWindowState, ResetSoftwareGuiIgnoresTheSavedStateOnce)

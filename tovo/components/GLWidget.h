@@ -358,6 +358,9 @@ private:
     /// planes and implant labels.
     void PaintSceneItems(Tovo::Geometry::Geometry& scene, bool objectsShown, std::uint32_t lowestId,
                          std::uint32_t highestId, bool implantHandles);
+    /// The current picture's cephalometric analysis, with the current contour's ring in the
+    /// rotate mode and its axes in the move modes.
+    void PaintCephalometry(Tovo::Geometry::Geometry& scene);
     /// Rotation guides and focus frame (overlay projection).
     void PaintGuidesAndFrame();
     /// Texts, legend and buttons of the 2D layer.
@@ -408,6 +411,13 @@ private:
     /// Control+Alt moves, Alt+Shift turns the current item by an arrow key; a run of nudges is
     /// one undo step while it stays on top of the history.
     void NudgeCurrentItem(int key, Qt::KeyboardModifiers modifiers);
+    /// A left press on a handle of the current picture's soft-tissue contour (while the layout
+    /// lets cephalometry points be dragged) arms its drag; true when it took the press.
+    bool PressCephalometryContour(float x, float y, const Tovo::Math::Matrix& m);
+    /// One step of the armed contour drag by the object mode: rotate, move, or move the centre.
+    void DragCephalometryContour(const Tovo::Math::Matrix& m, const Tovo::Math::Point& last,
+                                 const Tovo::Math::Vector& screenDelta, const Tovo::Math::Vector& sceneDelta,
+                                 bool first);
     /// The cursor over what a move without a pressed button would grab.
     void UpdateHoverCursor(float x, float y, const Tovo::Math::Matrix& m, const QPoint& position);
     /// Sets one of the view's cursors by its picture name ("main", "mouseleftred"...).

@@ -1,6 +1,6 @@
-// Manipulator input of the 3D view: a left press on a manipulator of the current implant or item
-// arms its drag (by the object mode), the moves step it through the scene, the release ends it;
-// the keyboard nudges of the current item.
+// Manipulator input of the 3D view: a left press on a manipulator of the current cephalometry
+// contour, implant or item arms its drag (by the object mode), the moves step it through the
+// scene, the release ends it; the keyboard nudges of the current item.
 #include "tovo/components/GLWidget.h"
 
 #include "tovo/components/BaseViewWidget.h"
@@ -25,6 +25,7 @@ namespace {
 // Drag kinds of a left press.
 constexpr int ItemManipulatorDrag = 2;
 constexpr int ImplantManipulatorDrag = 3;
+constexpr int CephalometryContourDrag = 4;
 
 // Object modes.
 constexpr int RotateObjectMode = 1;
@@ -46,7 +47,10 @@ bool GLWidget::PressManipulator(float x, float y, const Matrix& m)
     const int mode = camera.objectMode;
     if (!study || !owner || !scene || mode < RotateObjectMode || mode > ScaleObjectMode)
         return false;
-    if (owner->CanManipulateImplants() && scene->HitTestImplantManipulator(m, x, y, mode == RotateObjectMode) != 0)
+    if (PressCephalometryContour(x, y, m))
+        dragKind = CephalometryContourDrag;
+    else if (owner->CanManipulateImplants() &&
+             scene->HitTestImplantManipulator(m, x, y, mode == RotateObjectMode) != 0)
         dragKind = ImplantManipulatorDrag;
     else if (owner->Are3DObjectsShown(this) && owner->CanManipulateObjects() &&
              scene->HitTestCurrentItemManipulator(m, x, y, mode == RotateObjectMode, mode == ScaleObjectMode) != 0)
@@ -93,6 +97,10 @@ void GLWidget::DragManipulator(const QPoint& position)
             firstMovePending = false;
             lastCursor = position;
         }
+    } else if (dragKind == CephalometryContourDrag) {
+        DragCephalometryContour(m, last, screenDelta, sceneDelta, first);
+        firstMovePending = false;
+        lastCursor = position;
     } else if (dragKind == ItemManipulatorDrag) {
         if (!owner || !study || !owner->Are3DObjectsShown(this)) {
             lastCursor = position;
@@ -128,6 +136,7 @@ void GLWidget::EndManipulatorDrag(const QMouseEvent* release)
     switch (camera.objectMode) {
     case RotateObjectMode:
         scene->SetActivePoseRotateEnd();
+        scene->EndCephalometryContourRotation();
         break;
     case TranslateObjectMode:
         scene->SetActivePoseMoveEnd();
@@ -147,6 +156,41 @@ void GLWidget::EndManipulatorDrag(const QMouseEvent* release)
             emit ImplantSelected(scene->GetCurrentImplant(), true, false);
         break;
     }
+    }
+}
+
+void GLWidget::PaintCephalometry(Tovo::Geometry::Geometry& scene)
+{
+    const int mode = camera.objectMode;
+    scene.PaintCephalometry(mode == RotateObjectMode, mode == TranslateObjectMode || mode == TranslatePivotMode);
+}
+
+bool GLWidget::PressCephalometryContour(float x, float y, const Tovo::Math::Matrix& m)
+{
+    Tovo::Geometry::Geometry* scene = GetScene();
+    return owner && scene && owner->CanDragCephalometryPoints() &&
+           scene->CheckCephalometryContourHandles(m, x, y, camera.objectMode == RotateObjectMode) != 0;
+}
+
+void GLWidget::DragCephalometryContour(const Tovo::Math::Matrix& m, const Tovo::Math::Point& last,
+                                       const Tovo::Math::Vector& screenDelta, const Tovo::Math::Vector& sceneDelta,
+                                       bool first)
+{
+    Tovo::Geometry::Geometry* scene = GetScene();
+    if (!scene)
+        return;
+    switch (camera.objectMode) {
+    case RotateObjectMode:
+        scene->RotateCephalometryContour(m, last, screenDelta, sceneDelta, first);
+        break;
+    case TranslateObjectMode:
+        scene->DragCephalometryContour(m, last, sceneDelta, first);
+        break;
+    case TranslatePivotMode:
+        scene->DragCephalometryContourPivot(m, last, sceneDelta, first);
+        break;
+    default:
+        break;
     }
 }
 

@@ -339,6 +339,7 @@ void GLWidget::PaintSceneItems(Tovo::Geometry::Geometry& scene, bool objectsShow
     if (objectsShown && superimpositionModelView)
         scene.PaintRegistrationModelPoints();
     scene.PaintXRayPictures();
+    PaintCephalometry(scene);
     scene.PaintArticulator();
     if (showOrientationPoints)
         scene.PaintOrientationPoints();

@@ -1503,8 +1503,38 @@ public:
     /// Empties the five planes and the current and front pictures, hiding the planes' handles;
     /// recorded as SetBigImagePicture. With nothing shown only the stale mark is applied.
     void ResetXRayPlanes(bool record, bool texturesStale, History::HistorySet* set);
-    /// Attaches the cephalometry to the current picture (no history, no notification).
+    /// Attaches the cephalometry to the current picture (no history, no notification). The
+    /// picture owns it from then on; one it replaces is left to the caller.
     void SetCephalometry(Cephalometry::Cephalometry* cephalometry);
+
+    // ==== Cephalometry of the current picture (Geometry_Cephalometry.cpp) ====
+
+    /// Makes cephalometry (not owned, may be null) the comparison cephalometry, as its own undo
+    /// step; UpdateState.
+    void SetCephalometryToCompare(Cephalometry::Cephalometry* cephalometry);
+    /// Stores the comparison cephalometry; no history, no notification (for its undo step).
+    void SetCurrentCephalometry(Cephalometry::Cephalometry* cephalometry) { m_CurrentCephalometry = cephalometry; }
+    /// Draws the current picture's cephalometry over it while the cephalometry tab is active;
+    /// rotateMode and moveMode show the current contour's ring and axes.
+    void PaintCephalometry(bool rotateMode, bool moveMode);
+    /// Press in normalised view coordinates (x, y) under view: in pick mode 34, with a current
+    /// picture's cephalometry, grabs the ring of its current contour (1) or, unless rotate, the
+    /// nearest soft-tissue point within 1 (8, which contour and point kept by the cephalometry);
+    /// 0 for none.
+    int CheckCephalometryContourHandles(const Math::Matrix& view, float x, float y, bool rotate);
+    /// Rotation step of the grabbed contour about its centre towards the picture point under
+    /// last + screenDelta; the first step records the undo step.
+    void RotateCephalometryContour(const Math::Matrix& view, const Math::Point& last, const Math::Vector& screenDelta,
+                                   const Math::Vector& worldDelta, bool first);
+    /// Move step of the grabbed contour by worldDelta in the picture plane, or of the grabbed
+    /// soft-tissue point to the picture point under last + worldDelta; the first step records.
+    void DragCephalometryContour(const Math::Matrix& view, const Math::Point& last, const Math::Vector& worldDelta,
+                                 bool first);
+    /// Move step of the grabbed contour's centre of rotation; the first step records.
+    void DragCephalometryContourPivot(const Math::Matrix& view, const Math::Point& last,
+                                      const Math::Vector& worldDelta, bool first);
+    /// Ends the rotation of the current contour; nothing without a current picture's cephalometry.
+    void EndCephalometryContourRotation();
     /// Sets the brightness, contrast and gamma of the picture textures and marks them stale;
     /// with record as one undo step that also puts the sectioned meshes back. No notification.
     void SetCephalometryImageAdjustments(int brightness, int contrast, int gamma, bool record);

@@ -7,6 +7,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/arches/ArchMandible.h"
 #include "tovo/arches/ArchMaxilla.h"
+#include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/geometry/GeometryObserver.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -203,8 +204,12 @@ void Geometry::UpdateCurrentImage(int index, bool record, bool texturesStale, Hi
         SetPictureTexturesStale();
     if (index == m_Parameters.currentImageIndex)
         return;
-    if (record)
+    if (record) {
+        // Landmark picking on the picture left behind stops.
+        if (Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry())
+            cephalometry->EndPointPicking();
         RecordParameters(set, set);
+    }
     m_Parameters.currentImageIndex = index;
     StateModified();
     UpdateState();

@@ -1,6 +1,7 @@
 #include "tovo/images/InternalImage.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/images/HistoryCommandInternalImage.h"
@@ -73,7 +74,10 @@ InternalImage::InternalImage(Geometry::Geometry* owner, int id) : m_Owner(owner)
     m_Data.id = id;
 }
 
-InternalImage::~InternalImage() = default;
+InternalImage::~InternalImage()
+{
+    delete m_Cephalometry;
+}
 
 bool InternalImage::CreateData(std::uint32_t size, const std::wstring& name, const std::wstring& description)
 {

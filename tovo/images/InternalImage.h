@@ -161,9 +161,10 @@ public:
     /// Stores both list places.
     void SetListPlace(int modelIndex, int listIndex);
 
-    /// The cephalometry attached to the picture (not owned; null when none).
+    /// The cephalometry attached to the picture (owned: destroyed with the picture; null when none).
     Cephalometry::Cephalometry* GetCephalometry() const { return m_Cephalometry; }
-    /// Attaches a cephalometry to the picture (not owned; null detaches it).
+    /// Attaches a cephalometry to the picture, which owns it from then on (null detaches it);
+    /// the one it replaces is left to the caller.
     void SetCephalometry(Cephalometry::Cephalometry* cephalometry) { m_Cephalometry = cephalometry; }
 
 private:

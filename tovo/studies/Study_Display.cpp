@@ -2,6 +2,7 @@
 #include "tovo/studies/Study.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/geometry/Geometry.h"
 
 namespace Tovo::Studies {
@@ -46,11 +47,16 @@ void Study::SetArchesTabActive(bool active)
 void Study::SetCephalometryTabActive(bool active)
 {
     ForEachScene(m_Scenes, [active](Geometry::Geometry& scene) {
-        // Over a cephalometric picture the models would hide the analysis: the jaws go away.
-        if (active && scene.GetCurrentImageCephalometry())
+        // Over a cephalometric picture the models would hide the analysis: the jaws go away, and
+        // picking resumes at the first landmark still to place.
+        Cephalometry::Cephalometry* cephalometry = active ? scene.GetCurrentImageCephalometry() : nullptr;
+        if (cephalometry) {
             scene.SetJawsVisible(false, false);
-        else
+            cephalometry->SetCurrentPoint(-1, nullptr, false);
+            cephalometry->NextPoint(nullptr, false);
+        } else {
             scene.SetJawsVisible(true, true);
+        }
         scene.SetCephalometryTabActive(active);
     });
 }

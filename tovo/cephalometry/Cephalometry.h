@@ -1,0 +1,169 @@
+#pragma once
+// A cephalometric analysis of one lateral picture: a copy of its definition (landmarks, lines,
+// functions, help pictures), the landmarks the user placed, the landmark to place next and the
+// soft-tissue contours drawn on the picture.
+
+#include "tovo/math/GeometryObjectPoint.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Point.h"
+#include "tovo/math/Vector.h"
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovo::Geometry {
+class Geometry;
+}
+namespace Tovo::History {
+class HistorySet;
+}
+namespace Tovo::Images {
+class InternalImage;
+}
+
+namespace Tovo::Cephalometry {
+
+class CephalometryContour;
+struct CephalometryFunction;
+struct CephalometryLine;
+struct CephalometryPoint;
+
+/// Held by its picture (which destroys it with itself). All positions are scene points of the
+/// picture plane x = 0 (horizontal axis y, vertical axis z). The owner scene (null for a working
+/// definition) is told about every change; undo steps are bound to the owner's current picture.
+class Cephalometry {
+public:
+    explicit Cephalometry(Geometry::Geometry* owner);
+    ~Cephalometry();
+
+    Cephalometry(const Cephalometry&) = delete;
+    Cephalometry& operator=(const Cephalometry&) = delete;
+
+    Geometry::Geometry* GetOwner() const { return owner; }
+    std::wstring GetName() const { return name; }
+    void SetName(const std::wstring& value) { name = value; }
+    bool GetUseR() const { return useR; }
+    void SetUseR(bool value) { useR = value; }
+
+    // ---- Content (Cephalometry.cpp) ----
+
+    /// Take ownership of the record and append it; null is ignored.
+    void AppendPoint(CephalometryPoint* point);
+    void AppendLine(CephalometryLine* line);
+    void AppendFunction(CephalometryFunction* function);
+    void AppendHelpPicture(QImage* picture);
+    /// The record at position, null out of range.
+    CephalometryPoint* GetPoint(int index) const;
+    CephalometryLine* GetLine(int index) const;
+    CephalometryFunction* GetFunction(int index) const;
+    QImage* GetHelpPicture(int index) const;
+    int GetPointCount() const { return static_cast<int>(points.size()); }
+    int GetLineCount() const { return static_cast<int>(lines.size()); }
+    int GetFunctionCount() const { return static_cast<int>(functions.size()); }
+    /// The landmark list, for the undo step that exchanges it whole.
+    std::vector<CephalometryPoint*>& GetPoints() { return points; }
+
+    int GetCurrentPointIndex() const { return currentPoint; }
+    /// Stores the current landmark as it is; no notification (for undo steps and the reader).
+    void SetCurrentPointIndex(int index) { currentPoint = index; }
+    /// False out of range.
+    bool IsPointPlaced(int index) const;
+    /// True without points or with every point placed.
+    bool AreAllPointsPlaced() const;
+
+    // ---- Landmark stepping (Cephalometry_Stepping.cpp) ----
+    // With record the step goes into set, or into a new step of its own when set is null.
+
+    /// Advances to the next free landmark that is not placed, passing (and marking placed) the
+    /// derived points; the point count when none is left. StateModified.
+    void NextPoint(History::HistorySet* set, bool record);
+    /// Goes back to the previous free landmark and unplaces it. StateModified.
+    void PrevPoint(History::HistorySet* set, bool record);
+    /// Makes the landmark at index current (clamped to -1 .. point count) and unplaces it.
+    void SetCurrentPoint(int index, History::HistorySet* set, bool record);
+    /// Places the landmark at index; an invalid index changes nothing. UpdateState,
+    /// UpdateGeometry and StateModified in every case.
+    void SetPointPosition(int index, const Math::Point& position, History::HistorySet* set, bool record);
+    /// Unplaces every landmark at the origin (recorded into set) and starts again at position 0.
+    void ResetPoints(History::HistorySet* set);
+    /// Tells the owner's observers that landmark picking is active or has stopped.
+    void StartPointPicking();
+    void EndPointPicking();
+
+    // ---- Soft-tissue contours (Cephalometry_Contours.cpp) ----
+
+    int GetContourCount() const { return static_cast<int>(contours.size()); }
+    CephalometryContour* GetContour(int index) const;
+    /// The contour list, for the undo steps that take contours out and put them back.
+    std::vector<CephalometryContour*>& GetContours() { return contours; }
+    int GetCurrentContourIndex() const { return currentContour; }
+    void SetCurrentContourIndex(int index) { currentContour = index; }
+    bool HasCurrentContour() const;
+    /// Appends the picked point to the current contour, starting a new contour first when asked
+    /// or when there is none; one undo step.
+    void AddContourPoint(const Math::GeometryObjectPoint& picked, bool newContour);
+    /// Erases the nearest contour point (or its whole contour) closer than limit; one undo step.
+    void EraseContour(const Math::Point& picked, float limit, bool wholeContour);
+    /// Nearest contour point to p: true when closer than limit, with its contour and point index
+    /// (both -1 when no contour has points).
+    bool FindNearestSoftTissuePoint(const Math::Point& p, float limit, int& contour, int& index) const;
+    /// Whether p lies within 1 of the ring of the current contour.
+    bool HitTestContourRing(const Math::Point& p) const;
+    /// Moves the current contour (and its centre) by v in the scene.
+    void MoveContour(const Math::Vector& v, bool record);
+    /// Moves the centre of rotation of the current contour by v.
+    void MoveContourCentre(const Math::Vector& v, bool record);
+    /// Starts (recording the undo step) or continues the rotation of the current contour about its
+    /// centre towards the picked point.
+    void RotateContour(const Math::Point& picked, bool start);
+    /// Clears the two angles of the current contour (hides the arc).
+    void EndContourRotation();
+    /// Moves one contour point to q (scene coordinates); false for an invalid index.
+    bool MoveContourPoint(const Math::Point& q, int contour, int index, bool record);
+    /// The soft-tissue point that a press grabbed (contour and point index; -1 for none).
+    void SetCurrentSoftTissuePoint(int contour, int index);
+    int GetSoftTissueContour() const { return softTissueContour; }
+    int GetSoftTissuePoint() const { return softTissuePoint; }
+
+    // ---- Drawing (Cephalometry_Draw.cpp) ----
+
+    /// Immediate-mode GL in the current context under matrix: placed free landmarks as spheres
+    /// (the current one red) with their signs when the owner's settings show them, the contours
+    /// and the current contour's ring and axes when asked. compared places everything by the
+    /// comparison placement.
+    void Draw(const Math::Matrix& matrix, bool compared, bool drawPoints, bool drawLines, bool drawContours,
+              bool showRing, bool showAxes) const;
+    /// Placement over another picture when the analysis is shown for comparison.
+    Math::Matrix comparePlacement;
+    Math::Point compareOffset;
+
+    /// The owner's notifications; nothing without an owner.
+    void NotifyUpdateState() const;
+    void NotifyUpdateGeometry() const;
+    void NotifyStateModified() const;
+
+private:
+    /// The owner's current picture, which the undo records are bound to; null without one.
+    Images::InternalImage* CurrentPicture() const;
+    /// Records the current point (kind 0) and optionally the landmark at index (kind 1) into set
+    /// or into a new step of its own.
+    void RecordStepping(History::HistorySet* set, int pointIndex);
+
+    Geometry::Geometry* owner;
+    std::wstring name;
+    int currentPoint = -1;
+    std::vector<CephalometryPoint*> points;
+    std::vector<CephalometryLine*> lines;
+    std::vector<CephalometryFunction*> functions;
+    std::vector<QImage*> helpPictures;
+    std::vector<CephalometryContour*> contours;
+    bool useR = false;
+    int currentContour = 0;
+    int softTissueContour = -1;
+    int softTissuePoint = -1;
+};
+
+} // namespace Tovo::Cephalometry
