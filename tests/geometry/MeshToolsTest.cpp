@@ -2,6 +2,7 @@
 // checked against VTK and admesh where an independent answer exists.
 #include "tests/geometry/NoisyTorusMesh.h"
 #include "tests/geometry/SceneFixture.h"
+#include "tests/support/CoreBinding.h"
 #include "tests/support/MeshCheck.h"
 #include "tests/support/TestSupport.h"
 
@@ -309,12 +310,13 @@ TEST(MeshSmooth, MovesVerticesToTheMeanOfTheirFaceCentroidsAndLeavesUnusedOnes)
 
 TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
 {
-    // Large enough to be split across threads; the reference is the plain walk over the faces
-    // adding every face's corner sum to its corners, all vertices moved at once.
+    // Large enough to be split into eight slabs of vertices and of faces; the reference is the
+    // plain walk over the faces adding every face's corner sum to its corners, all vertices
+    // moved at once. Every number of cores must give it to the bit.
     GeometryObject mesh(nullptr, false);
     Tovo::Test::NoisyTorus shape;
-    shape.rings = 400;
-    shape.sides = 300;
+    shape.rings = 810;
+    shape.sides = 500;
     shape.noise = 0.4f;
     ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(mesh, shape));
     const int n = mesh.GetVertexCount();
@@ -341,12 +343,23 @@ TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
             expected[v] = Point(sums[v].x * factor, sums[v].y * factor, sums[v].z * factor);
         }
     }
-    mesh.Smooth(3);
-    for (int v = 0; v < n; ++v) {
-        const Point& p = mesh.GetVertices()[v].position;
-        ASSERT_EQ(p.x, expected[static_cast<size_t>(v)].x) << v;
-        ASSERT_EQ(p.y, expected[static_cast<size_t>(v)].y) << v;
-        ASSERT_EQ(p.z, expected[static_cast<size_t>(v)].z) << v;
+#if defined(__linux__)
+    for (const std::size_t cores : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(8)}) {
+        Tovo::Test::CoreBinding binding(cores);
+        ASSERT_TRUE(binding.Bound());
+        SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
+#else
+    {
+#endif
+        GeometryObject smoothed(nullptr, false);
+        ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(smoothed, shape));
+        smoothed.Smooth(3);
+        for (int v = 0; v < n; ++v) {
+            const Point& p = smoothed.GetVertices()[v].position;
+            ASSERT_EQ(p.x, expected[static_cast<size_t>(v)].x) << v;
+            ASSERT_EQ(p.y, expected[static_cast<size_t>(v)].y) << v;
+            ASSERT_EQ(p.z, expected[static_cast<size_t>(v)].z) << v;
+        }
     }
 }
 

@@ -231,7 +231,8 @@ TEST(FilterBitmaps, SweepsRepeatOnlyWhileMoreThanAHundredAreDeleted)
 TEST(FilterBitmaps, PackedPlanesAgreeWithAVoxelArrayOnRandomStacks)
 {
     // Widths that are not multiples of 32, so rows start inside words and empty words are skipped.
-    for (auto [w, h, n, density] : {std::tuple{37u, 23u, 6u, 2u}, {64u, 9u, 5u, 3u}, {45u, 31u, 4u, 8u}}) {
+    for (auto [w, h, n, density] :
+         {std::tuple{37u, 23u, 6u, 2u}, {64u, 9u, 5u, 3u}, {45u, 31u, 4u, 8u}, {101u, 40u, 9u, 4u}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h << "x" << n << " 1/" << density);
         Stack s(w, h, n);
         std::mt19937 random(w * h + n);

@@ -5,6 +5,7 @@
 #include "DicomCorpus.h"
 
 #include "tests/geometry/MeshCutTestSupport.h"
+#include "tests/support/CoreBinding.h"
 #include "tests/support/MeshCheck.h"
 #include "tests/support/RecordingProgress.h"
 #include "tovo/geometry/Geometry.h"
@@ -690,45 +691,67 @@ TEST(VolumeIsoSurface, ReportsProgressOverTheWholeRange)
 }
 
 #if defined(__linux__)
-TEST(VolumeIsoSurface, SameSurfaceOnOneCoreAsOnAll)
+TEST(VolumeIsoSurface, SameSurfaceOnEveryNumberOfCores)
 {
-    // Enough slices for the job to split its sweeps into slabs on every core it may use; bound
-    // to one core it runs them as one. Both runs must give the same arrays.
+    // A noisy ball through enough slices and with enough corners that the selection, the sweeps
+    // (131 planes, which no slab count divides) and the smoothing all split into slabs on every
+    // number of cores tried, the surface crossing every slab boundary. Each split must give the
+    // one-core arrays bit for bit, and the one-core surface is closed with the scene's facing.
     LayerContainer volume;
     std::mt19937 random(7);
-    std::vector<char> noise(std::size_t(40) * 36 * 70);
+    constexpr std::uint32_t w = 90, h = 84, n = 130;
+    std::vector<char> noise(std::size_t(w) * h * n);
     for (char& voxel : noise)
-        voxel = std::bernoulli_distribution(0.08)(random);
-    const Selector ball = Ball(19.5f, 17.0f, 33.0f, 15.0f);
-    MakeVolume(volume, 40, 36, 70, 0.3f, 0.35f, 0.25f, [&](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
-        return ball(c, r, l) != (noise[(std::size_t(l) * 36 + r) * 40 + c] != 0);
+        voxel = std::bernoulli_distribution(0.3)(random);
+    const Selector ball = Ball(44.5f, 40.0f, 66.0f, 38.0f);
+    MakeVolume(volume, w, h, n, 0.3f, 0.35f, 0.25f, [&](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+        return ball(c, r, l) != (noise[(std::size_t(l) * h + r) * w + c] != 0);
     });
-    cpu_set_t all, one;
-    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    std::unique_ptr<Tovo::Geometry::Geometry> parallel(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
-    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
-    std::unique_ptr<Tovo::Geometry::Geometry> single(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
-    ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
-    ASSERT_NE(parallel, nullptr);
+    std::unique_ptr<Tovo::Geometry::Geometry> single;
+    {
+        Tovo::Test::CoreBinding one(1);
+        ASSERT_TRUE(one.Bound());
+        single.reset(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
+    }
     ASSERT_NE(single, nullptr);
-    const GeometryObject& a = *parallel->GetObjects().front();
     const GeometryObject& b = *single->GetObjects().front();
-    ASSERT_EQ(a.GetFaceCount(), b.GetFaceCount());
-    ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
-    ASSERT_GT(a.GetFaceCount(), 10000);
-    for (int f = 0; f < a.GetFaceCount(); ++f)
-        for (int k = 0; k < 3; ++k)
-            ASSERT_EQ(a.GetFaces()[f].corners[k], b.GetFaces()[f].corners[k]) << "face " << f;
-    for (int v = 0; v < a.GetVertexCount(); ++v) {
-        ASSERT_EQ(a.GetVertices()[v].position.x, b.GetVertices()[v].position.x) << "vertex " << v;
-        ASSERT_EQ(a.GetVertices()[v].position.y, b.GetVertices()[v].position.y) << "vertex " << v;
-        ASSERT_EQ(a.GetVertices()[v].position.z, b.GetVertices()[v].position.z) << "vertex " << v;
+    // Enough corners for three slabs of smoothing.
+    ASSERT_GT(b.GetVertexCount(), 150000);
+    EXPECT_LT(SignedVolume(b), 0.0);
+    {
+        // Closed: every directed edge once, and its reverse once.
+        std::vector<std::uint64_t> edges, reversed;
+        for (int f = 0; f < b.GetFaceCount(); ++f)
+            for (int k = 0; k < 3; ++k) {
+                const std::uint64_t from = std::uint32_t(b.GetFaces()[f].corners[k]);
+                const std::uint64_t to = std::uint32_t(b.GetFaces()[f].corners[(k + 1) % 3]);
+                edges.push_back(from << 32 | to);
+                reversed.push_back(to << 32 | from);
+            }
+        std::sort(edges.begin(), edges.end());
+        std::sort(reversed.begin(), reversed.end());
+        EXPECT_EQ(std::adjacent_find(edges.begin(), edges.end()), edges.end());
+        EXPECT_TRUE(edges == reversed);
+    }
+    for (const std::size_t cores : {std::size_t(2), std::size_t(3), std::size_t(8), std::size_t(CPU_SETSIZE)}) {
+        std::unique_ptr<Tovo::Geometry::Geometry> parallel;
+        Tovo::Test::CoreBinding binding(cores);
+        ASSERT_TRUE(binding.Bound());
+        SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
+        parallel.reset(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
+        ASSERT_NE(parallel, nullptr);
+        const GeometryObject& a = *parallel->GetObjects().front();
+        ASSERT_EQ(a.GetFaceCount(), b.GetFaceCount());
+        ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
+        for (int f = 0; f < a.GetFaceCount(); ++f)
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(a.GetFaces()[f].corners[k], b.GetFaces()[f].corners[k]) << "face " << f;
+        for (int v = 0; v < a.GetVertexCount(); ++v) {
+            ASSERT_EQ(a.GetVertices()[v].position.x, b.GetVertices()[v].position.x) << "vertex " << v;
+            ASSERT_EQ(a.GetVertices()[v].position.y, b.GetVertices()[v].position.y) << "vertex " << v;
+            ASSERT_EQ(a.GetVertices()[v].position.z, b.GetVertices()[v].position.z) << "vertex " << v;
+            ASSERT_EQ(a.GetVertices()[v].normal.x, b.GetVertices()[v].normal.x) << "vertex " << v;
+        }
     }
 }
 #endif

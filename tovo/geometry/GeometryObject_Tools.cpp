@@ -7,6 +7,7 @@
 #include "tovo/geometry/VertexWeld.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+#include "tovo/utils/LargeArray.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/MemoryPool.h"
 #include "tovo/utils/ParallelSlabs.h"
@@ -164,36 +165,45 @@ void GeometryObject::Smooth(int iterations)
     // Each pass sums, per vertex, the corner sums of its faces in face order, through a flat
     // table of the faces around each vertex: the same additions in the same order as one walk
     // over the faces adding to every corner, so the result is the same to the bit whichever way
-    // the work is split. The faces' sums and then the vertices run as slabs on parallel threads.
+    // the work is split. A pass reads only the positions of the pass before (the faces' sums are
+    // all made first), so the slabs never see each other's work. The table is built, and the
+    // passes run, as slabs of vertices and faces on parallel threads; the arrays are large, so
+    // they are taken on huge pages where the system has them.
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
-    std::vector<Math::Point> positions;
-    std::vector<Math::Point> faceSums;
-    std::vector<uint32_t> firstFace;
-    std::vector<uint32_t> vertexFaces;
-    try {
-        positions.resize(n);
-        faceSums.resize(faceCount);
-        firstFace.assign(n + 1, 0u);
-        vertexFaces.resize(faceCount * 3);
-    } catch (const std::bad_alloc&) {
+    const auto positions = Utils::NewLargeArray<Math::Point>(n);
+    const auto faceSums = Utils::NewLargeArray<Math::Point>(faceCount);
+    const auto firstFace = Utils::NewLargeArray<uint32_t>(n + 1);
+    const auto vertexFaces = Utils::NewLargeArray<uint32_t>(faceCount * 3);
+    if (!positions || !faceSums || !firstFace || !vertexFaces) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
-    for (size_t v = 0; v < n; ++v)
-        positions[v] = m_Vertices[v].position;
-    for (size_t f = 0; f < faceCount; ++f)
-        for (int corner : m_Faces[f].corners)
-            ++firstFace[static_cast<size_t>(corner) + 1];
+    const Face* faces = m_Faces.get();
+    // The table: each slab of vertices counts and then lists the faces of its own vertices in
+    // one walk over all faces each, so no two slabs write the same entry. firstFace[v + 1]
+    // holds vertex v's count until the prefix sum makes it the end of v's list.
+    firstFace[0] = 0;
+    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+        std::fill(firstFace.get() + from + 1, firstFace.get() + to + 1, 0u);
+        for (size_t f = 0; f < faceCount; ++f)
+            for (int corner : faces[f].corners)
+                if (static_cast<size_t>(corner) - from < to - from)
+                    ++firstFace[static_cast<size_t>(corner) + 1];
+    });
     for (size_t v = 0; v < n; ++v)
         firstFace[v + 1] += firstFace[v];
-    {
-        std::vector<uint32_t> next(firstFace.begin(), firstFace.end() - 1);
+    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+        std::vector<uint32_t> next(firstFace.get() + from, firstFace.get() + to);
         for (size_t f = 0; f < faceCount; ++f)
-            for (int corner : m_Faces[f].corners)
-                vertexFaces[next[static_cast<size_t>(corner)]++] = static_cast<uint32_t>(f);
-    }
-    const Face* faces = m_Faces.get();
+            for (int corner : faces[f].corners)
+                if (static_cast<size_t>(corner) - from < to - from)
+                    vertexFaces[next[static_cast<size_t>(corner) - from]++] = static_cast<uint32_t>(f);
+    });
+    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+        for (size_t v = from; v < to; ++v)
+            positions[v] = m_Vertices[v].position;
+    });
     for (int iteration = 0; iteration < iterations; ++iteration) {
         Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
             for (size_t f = from; f < to; ++f) {
@@ -222,8 +232,10 @@ void GeometryObject::Smooth(int iterations)
             }
         });
     }
-    for (size_t v = 0; v < n; ++v)
-        m_Vertices[v].position = positions[v];
+    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+        for (size_t v = from; v < to; ++v)
+            m_Vertices[v].position = positions[v];
+    });
     CalculateNormals();
     MeshEdited();
 }

@@ -6,6 +6,7 @@
 #include "tovo/utils/Compression.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/ImageDecoding.h"
+#include "tovo/utils/LargeArray.h"
 
 #include <QString>
 
@@ -27,7 +28,7 @@ std::unique_ptr<Record[]> AllocateRecords(unsigned count)
 {
     if (static_cast<uint64_t>(count) * sizeof(Record) > std::numeric_limits<uint32_t>::max())
         return nullptr;
-    return std::unique_ptr<Record[]>(new (std::nothrow) Record[count]);
+    return Utils::NewLargeArray<Record>(count);
 }
 
 // Replaces array and count by count default-constructed records; logs and keeps both on

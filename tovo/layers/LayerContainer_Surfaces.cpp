@@ -9,6 +9,7 @@
 #include "tovo/layers/LayerFilterMask.h"
 #include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/layers/LayerPool.h"
+#include "tovo/layers/PackedBitPlanes.h"
 #include "tovo/math/Color.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/utils/Log.h"
@@ -62,19 +63,6 @@ constexpr FaceCorners FaceTable[FaceDirections] = {
     // next slice: (c, r+1, s+1) (c+1, r, s+1) (c, r, s+1) | (c, r+1, s+1) (c+1, r+1, s+1) (c+1, r, s+1)
     {{{0, 1, 1}, {1, 0, 1}, {0, 0, 1}, {1, 1, 1}}, {{0, 1, 2}, {0, 3, 1}}},
 };
-
-// 32 bits of a plane of wordCount words starting at bit offset (which may lie before the plane
-// or run past its end; such bits read as clear).
-inline std::uint32_t Bits32(const std::uint32_t* plane, std::int64_t wordCount, std::int64_t offset)
-{
-    const std::int64_t word = offset >> 5; // floor, also for negative offsets
-    const unsigned shift = static_cast<unsigned>(offset & 31);
-    const std::uint32_t low = (word >= 0 && word < wordCount) ? plane[word] : 0u;
-    if (shift == 0)
-        return low;
-    const std::uint32_t high = (word + 1 >= 0 && word + 1 < wordCount) ? plane[word + 1] : 0u;
-    return (low >> shift) | (high << (32 - shift));
-}
 
 // Walks the exposed faces of slices begin .. end - 1 of a stack of bit planes (the last plane
 // all clear) in the order slice, row, column, face direction, and calls visit(direction, column,

@@ -9,7 +9,11 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
+
+#include <cstdint>
 
 namespace Tovo::Utils::Platform {
 
@@ -40,6 +44,25 @@ std::size_t WorkerThreads()
         cores = static_cast<std::size_t>(CPU_COUNT(&allowed));
 #endif
     return std::clamp<std::size_t>(cores, 1, 8);
+}
+
+void AdviseHugePages(void* data, std::size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr std::size_t minimum = std::size_t(4) << 20;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (!data || bytes < minimum || pageSize <= 0)
+        return;
+    // The whole pages inside the array; the system takes huge pages where they fit in those.
+    const std::uintptr_t page = static_cast<std::uintptr_t>(pageSize);
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 } // namespace Tovo::Utils::Platform

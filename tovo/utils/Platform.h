@@ -20,4 +20,9 @@ bool OpenDocument(const QString& path);
 /// bound to some cores gets no more threads than it has cores), at least 1 and at most 8.
 std::size_t WorkerThreads();
 
+/// Asks the system to back the pages of a large array with huge pages before they are first
+/// touched, so that filling it takes a few page faults instead of one per 4 KiB page. A hint
+/// only: does nothing for arrays of less than 4 MiB or where the system has no such service.
+void AdviseHugePages(void* data, std::size_t bytes);
+
 } // namespace Tovo::Utils::Platform

@@ -1,0 +1,36 @@
+#pragma once
+// Arrays of millions of records whose memory is first touched by the code that fills them.
+
+#include "tovo/utils/Platform.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <new>
+#include <type_traits>
+
+namespace Tovo::Utils {
+
+/// A new array of count default-initialised records (records without a default value are left
+/// as they are) whose pages are advised for huge pages before the records are made, so that
+/// neither making nor filling it pays a page fault per 4 KiB; null when the memory cannot be
+/// had. The array is released with delete[], as any array new-expression's.
+template <typename Record>
+std::unique_ptr<Record[]> NewLargeArray(std::size_t count)
+{
+    static_assert(std::is_trivially_destructible_v<Record>, "records are released without destruction");
+    static_assert(alignof(Record) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "records need no extra alignment");
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(Record))
+        return nullptr;
+    const std::size_t bytes = count == 0 ? 1 : count * sizeof(Record);
+    void* storage = ::operator new[](bytes, std::nothrow);
+    if (!storage)
+        return nullptr;
+    Platform::AdviseHugePages(storage, bytes);
+    // The reserved placement form of new[] adds no array cookie, so the records start at storage
+    // and delete[] hands operator delete[] the pointer operator new[] gave.
+    return std::unique_ptr<Record[]>(::new (storage) Record[count]);
+}
+
+} // namespace Tovo::Utils
