@@ -182,7 +182,8 @@ void GeometryObject::Smooth(int iterations)
     const Face* faces = m_Faces.get();
     // The table: each slab of vertices counts and then lists the faces of its own vertices in
     // one walk over all faces each, so no two slabs write the same entry. firstFace[v + 1]
-    // holds vertex v's count until the prefix sum makes it the end of v's list.
+    // holds vertex v's count until the prefix sum makes it the end of v's list; listing moves
+    // each vertex's start on to the end of its list, and one move puts the starts back.
     firstFace[0] = 0;
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
         std::fill(firstFace.get() + from + 1, firstFace.get() + to + 1, 0u);
@@ -194,12 +195,13 @@ void GeometryObject::Smooth(int iterations)
     for (size_t v = 0; v < n; ++v)
         firstFace[v + 1] += firstFace[v];
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        std::vector<uint32_t> next(firstFace.get() + from, firstFace.get() + to);
         for (size_t f = 0; f < faceCount; ++f)
             for (int corner : faces[f].corners)
                 if (static_cast<size_t>(corner) - from < to - from)
-                    vertexFaces[next[static_cast<size_t>(corner) - from]++] = static_cast<uint32_t>(f);
+                    vertexFaces[firstFace[static_cast<size_t>(corner)]++] = static_cast<uint32_t>(f);
     });
+    std::copy_backward(firstFace.get(), firstFace.get() + n, firstFace.get() + n + 1);
+    firstFace[0] = 0;
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
         for (size_t v = from; v < to; ++v)
             positions[v] = m_Vertices[v].position;
