@@ -73,8 +73,8 @@ public:
     /// Draws the root tip of the cone tooth index t will receive: a translucent cone (settings
     /// colour 22, alpha 0.5, both faces) past the deepest contour point along the cone axis of
     /// its bracket tooth, sized by the crown's widths; placed by the world matrix of the first
-    /// point's mesh. Nothing without points, without a bracket tooth for t or for a crown
-    /// narrower than 0.2 either way. Leaves lighting on and depth testing off.
+    /// point's mesh. Nothing without points, without a bracket tooth for t (or with its two
+    /// cone-axis points at one place) or for a crown narrower than 0.2 either way. Leaves lighting on and depth testing off.
     void PaintCone(int t) const;
     /// Draws the root-cone axis of tooth index t (the cone-axis points of its bracket tooth, placed
     /// by the world matrix of the first point's mesh) in settings colour 22, dimmed where hidden;

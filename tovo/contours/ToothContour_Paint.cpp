@@ -140,6 +140,8 @@ void ToothContour::PaintCone(int t) const
 
     // Everything in the coordinates of the tooth's mesh; the matrix places it.
     Math::Vector a = tooth->GetConeAxisDirection();
+    if (!(a.Length() > 0.0f))
+        return;
     Math::Plane centrePlane;
     centrePlane.SetFromPointAndNormal(GetCenter(), a);
     const Math::Point c = centrePlane.IntersectLine(tooth->GetConeAxisPoint(0), tooth->GetConeAxisPoint(1));
