@@ -1,7 +1,8 @@
 // Handle picking at a press in the 3D view: the scene finds the handle under the cursor and
 // keeps it as the drag target that the following moves edit. After the point handles and the
-// direct item drags come the handles of the shown picture planes (arrows, rings, frame edges). Cursor positions are normalised
-// view-plane points; points kept in world space are seen through the view matrix itself.
+// direct item drags come the handles of the shown picture planes (arrows, rings, frame edges).
+// Cursor positions are normalised view-plane points; points kept in world space are seen
+// through the view matrix itself.
 
 #include "tovo/geometry/Geometry.h"
 
