@@ -20,22 +20,22 @@ using Math::Point;
 using Math::Vector;
 
 // A cursor this near (view plane) to a projected corner, centroid or face handle hits it.
-constexpr float HandleHitRadius = 0.01f;
+constexpr float CutHandleHitRadius = 0.01f;
 // A cursor this near to a ring's chord hits the ring.
-constexpr float RingHitDistance = 0.03f;
+constexpr float CutRingHitDistance = 0.03f;
 // Radius of the rotation rings (mm) and the step of their chords (degrees).
-constexpr float RingRadius = 5.0f;
-constexpr int RingChordDegrees = 10;
+constexpr float CutRingRadius = 5.0f;
+constexpr int CutRingChordDegrees = 10;
 // Degrees to radians as the rings are drawn.
-constexpr double RingPi = 3.1415;
+constexpr double CutRingPi = 3.1415;
 // Ring codes: rotation about x, y and z.
 constexpr int RingX = 8;
 constexpr int RingY = 16;
 constexpr int RingZ = 32;
 // Side test of the edge-crossing check.
-constexpr double SideTolerance = 2.220446049250313e-16;
+constexpr double CutSideTolerance = 2.220446049250313e-16;
 
-Point ProjectToViewPlane(const Point& p, const Matrix& view)
+Point OnViewPlane(const Point& p, const Matrix& view)
 {
     Point q = p.Transform(view);
     q.z = 0.0f;
@@ -51,11 +51,11 @@ Point Centroid(const std::vector<Point>& points)
 }
 
 // The point of ring code at degrees around centre.
-Point RingPoint(int ring, const Point& centre, int degrees)
+Point CutRingPoint(int ring, const Point& centre, int degrees)
 {
-    const double a = degrees * RingPi / 180.0;
-    const auto s = static_cast<float>(RingRadius * std::sin(a));
-    const auto c = static_cast<float>(RingRadius * std::cos(a));
+    const double a = degrees * CutRingPi / 180.0;
+    const auto s = static_cast<float>(CutRingRadius * std::sin(a));
+    const auto c = static_cast<float>(CutRingRadius * std::cos(a));
     if (ring == RingX)
         return centre + Vector(0.0f, s, c);
     if (ring == RingY)
@@ -63,7 +63,7 @@ Point RingPoint(int ring, const Point& centre, int degrees)
     return centre + Vector(s, c, 0.0f);
 }
 
-// Whether cursor lies within RingHitDistance of the projected chord a-b and between its ends.
+// Whether cursor lies within CutRingHitDistance of the projected chord a-b and between its ends.
 bool HitsChord(const Point& a, const Point& b, const Point& cursor)
 {
     const Vector chord = b - a;
@@ -71,16 +71,16 @@ bool HitsChord(const Point& a, const Point& b, const Point& cursor)
     if (!(length > 0.0f))
         return false;
     const float distance = (cursor - a).Cross(chord).Length() / length;
-    return distance < RingHitDistance && (cursor - a).Length() < length && (cursor - b).Length() < length;
+    return distance < CutRingHitDistance && (cursor - a).Length() < length && (cursor - b).Length() < length;
 }
 
 // The ring (RingX, RingY, RingZ) one of whose chords lies under cursor; 0 for none.
 int RingUnderCursor(const Point& centre, const Matrix& view, const Point& cursor)
 {
     for (const int ring : {RingX, RingY, RingZ})
-        for (int a = 0; a < 360; a += RingChordDegrees)
-            if (HitsChord(ProjectToViewPlane(RingPoint(ring, centre, a), view),
-                          ProjectToViewPlane(RingPoint(ring, centre, a + RingChordDegrees), view), cursor))
+        for (int a = 0; a < 360; a += CutRingChordDegrees)
+            if (HitsChord(OnViewPlane(CutRingPoint(ring, centre, a), view),
+                          OnViewPlane(CutRingPoint(ring, centre, a + CutRingChordDegrees), view), cursor))
                 return ring;
     return 0;
 }
@@ -109,7 +109,7 @@ float RingAngle(int ring, const Point& centre, const Matrix& view, const Point& 
     const Vector d = Math::Normalized(h - centre);
     const double dot = d.Dot(second);
     double angle = dot > 1.0 ? 0.0 : dot < -1.0 ? 3.141592653589793 : std::acos(dot);
-    angle = angle * 180.0 / RingPi;
+    angle = angle * 180.0 / CutRingPi;
     if (d.Dot(first) < 0.0f)
         angle = 360.0 - angle;
     return static_cast<float>(angle);
@@ -131,12 +131,12 @@ bool CornerMoveCrosses(const std::vector<Point>& points, int index, const Point&
                 continue;
             const Point& p0 = points[i];
             const Point& p1 = points[i + 1];
-            const int s0 = edgePlane.Classify(p0, SideTolerance);
-            const int s1 = edgePlane.Classify(p1, SideTolerance);
+            const int s0 = edgePlane.Classify(p0, CutSideTolerance);
+            const int s1 = edgePlane.Classify(p1, CutSideTolerance);
             if (s0 == 1 || s1 == 1 || s0 == s1)
                 continue;
             const Point x = edgePlane.IntersectLine(p0, p1);
-            if (startPlane.Classify(x, SideTolerance) != 0 && endPlane.Classify(x, SideTolerance) != 2)
+            if (startPlane.Classify(x, CutSideTolerance) != 0 && endPlane.Classify(x, CutSideTolerance) != 2)
                 return true;
         }
         return false;
@@ -159,10 +159,10 @@ bool Geometry::PickCutPolylineHandle(const Matrix& view, const Point& rayOrigin,
         Math::Plane front, back;
         front.SetFromPointAndNormal(points.front(), e);
         back.SetFromPointAndNormal(points.front() + e, e);
-        const Point onFront = ProjectToViewPlane(front.IntersectLine(rayOrigin, rayEnd), view);
-        const Point onBack = ProjectToViewPlane(back.IntersectLine(rayOrigin, rayEnd), view);
+        const Point onFront = OnViewPlane(front.IntersectLine(rayOrigin, rayEnd), view);
+        const Point onBack = OnViewPlane(back.IntersectLine(rayOrigin, rayEnd), view);
         const auto under = [&](const Point& p, const Point& cursor) {
-            return (ProjectToViewPlane(p, view) - cursor).Length() < HandleHitRadius;
+            return (OnViewPlane(p, view) - cursor).Length() < CutHandleHitRadius;
         };
         for (int i = 0; i < n && handle < 0; ++i)
             if (under(points[i], onFront))
@@ -170,7 +170,7 @@ bool Geometry::PickCutPolylineHandle(const Matrix& view, const Point& rayOrigin,
         // The faces and rings are shown only from two corners on.
         if (handle < 0 && n >= 2) {
             const Point c = Centroid(points);
-            const Point cursor = ProjectToViewPlane(rayOrigin, view);
+            const Point cursor = OnViewPlane(rayOrigin, view);
             if (under(c, onFront)) {
                 handle = n;
             } else if (const int ring = RingUnderCursor(c, view, cursor)) {
@@ -217,12 +217,12 @@ void Geometry::MouseDragCutShape(const Matrix& view, const Point& rayStart, cons
         // The grabbed face goes where the cursor lies along the depth as seen on the screen;
         // the other face stays.
         const Point c = Centroid(points);
-        const Point front = ProjectToViewPlane(c, view);
-        const Vector depth = ProjectToViewPlane(c + e, view) - front;
+        const Point front = OnViewPlane(c, view);
+        const Vector depth = OnViewPlane(c + e, view) - front;
         const float squared = depth.Dot(depth);
         if (!(squared > 0.0f))
             return;
-        const Point cursor = ProjectToViewPlane(rayStart, view);
+        const Point cursor = OnViewPlane(rayStart, view);
         const Point face = h == n ? front : front + depth;
         const Vector move = e * ((cursor - face).Dot(depth) / squared);
         if (h == n) {
@@ -234,7 +234,7 @@ void Geometry::MouseDragCutShape(const Matrix& view, const Point& rayStart, cons
         }
     } else if (h == n + 2 && m_Drag.cutRing != 0) {
         const Point c = Centroid(points);
-        float angle = RingAngle(m_Drag.cutRing, c, view, ProjectToViewPlane(rayStart, view));
+        float angle = RingAngle(m_Drag.cutRing, c, view, OnViewPlane(rayStart, view));
         if (angle < m_Drag.cutStartAngle)
             angle += 360.0f;
         m_Drag.cutAngle = angle;
