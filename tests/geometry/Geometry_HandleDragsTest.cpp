@@ -157,8 +157,9 @@ TEST_F(SceneHandleDrags, PicturePlaneHandlesAreFoundAtHoverAndPress)
             EXPECT_EQ(scene->PickDragHandle(c.cursor.x, c.cursor.y, top, hover), c.kind != 0);
             EXPECT_EQ(scene->GetDragKind(), c.kind);
             EXPECT_EQ(scene->GetHoveredFrameHandle(), c.part);
-            if (c.kind != 0)
+            if (c.kind != 0) {
                 EXPECT_EQ(scene->GetDragIndex(), 0);
+            }
         }
     }
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
