@@ -22,14 +22,15 @@ namespace {
 
 const Rgb Black{0, 0, 0};
 
-// A contour of 15 points on the circle of radius around the origin in z = 0 (odd, so that no
-// plane through the centre meets the contour at a point), on a mesh the scene does not have: its
-// world matrix is the identity.
+// A contour of 15 points on the circle of radius around the origin in z = 0, unevenly spaced (a
+// plane through the centre and one point of a regular polygon would meet it at its opposite
+// corner, where no segment crosses it), on a mesh the scene does not have: its world matrix is
+// the identity.
 void MakeCircleContour(Contours::ToothContour& contour, float radius)
 {
     constexpr int Count = 15;
     for (int k = 0; k < Count; ++k) {
-        const double a = k * 2.0 * 3.141592653589793 / Count;
+        const double a = (k * 24.0 + 5.0 * std::sin(k * 1.7)) * 3.141592653589793 / 180.0;
         Math::GeometryObjectPoint p;
         p.point = Math::Point(static_cast<float>(radius * std::cos(a)), static_cast<float>(radius * std::sin(a)), 0);
         p.objectId = 0x7777;
@@ -120,14 +121,18 @@ TEST_F(ToothConeDraw, RadiusFollowsTheCrownWidthsByTheToothFactor)
 TEST_F(ToothConeDraw, ConeLiesPastTheContourAlongTheAxisAndANarrowCrownGetsNone)
 {
     Contours::ToothContour& contour = MakeTooth(0, 4.0f);
-    // Seen from the side (the axis up the screen): the cone's rim lies the cone size (3) below
-    // the contour, its tip one unit further; nothing at the contour's own height.
+    // Seen from the side (the axis up the screen, 0.15 of a unit per scene unit): the cone's rim
+    // lies the cone size (3) below the contour, its tip one unit further; nothing at the
+    // contour's own height.
+    glLoadIdentity();
+    glScalef(0.15f, 0.15f, 0.01f);
     glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
     contour.PaintCone(0);
     const Rgb cone = ConeColour();
-    ExpectColor("between rim and tip", surface.PixelAt(0.0f, -3.5f * 0.25f, 3), cone, 3);
+    ExpectColor("between rim and tip", surface.PixelAt(0.0f, -3.5f * 0.15f, 3), cone, 3);
     ExpectColor("at the contour", surface.PixelAt(0.0f, 0.0f, 3), Black, 0);
-    ExpectColor("beyond the tip", surface.PixelAt(0.0f, -4.4f * 0.25f, 3), Black, 0);
+    ExpectColor("above the rim", surface.PixelAt(0.0f, -2.5f * 0.15f, 3), Black, 0);
+    ExpectColor("beyond the tip", surface.PixelAt(0.0f, -4.5f * 0.15f, 3), Black, 0);
     // Lighting is back on and depth testing off.
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
@@ -151,6 +156,9 @@ TEST_F(ToothConeDraw, ConeLiesPastTheContourAlongTheAxisAndANarrowCrownGetsNone)
 TEST_F(ToothConeDraw, TiltedViewIsWrittenToLookAt)
 {
     Contours::ToothContour& contour = MakeTooth(4, 4.0f);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.3f, 0.0f);
+    glScalef(0.15f, 0.15f, 0.01f);
     glRotatef(-60.0f, 1.0f, 0.0f, 0.0f);
     glRotatef(20.0f, 0.0f, 0.0f, 1.0f);
     glEnable(GL_BLEND);
