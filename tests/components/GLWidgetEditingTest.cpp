@@ -1,8 +1,9 @@
-// The 3D view's menus, dialogs, manipulator drags and keyboard nudges under Mesa: each reaches
-// the scene's own operation and leaves the undo steps the user expects.
+// The 3D view's menus, dialogs, manipulator and handle drags, keyboard nudges and bracket keys
+// under Mesa: each reaches the scene's own operation and leaves the undo steps the user expects.
 #include "WidgetEvents.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/brackets/BracketTooth.h"
 #include "tovo/components/CustomViewLayout.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/ListView.h"
@@ -642,6 +643,135 @@ TEST_F(GLWidgetEditingTest, HoverCursorNamesWhatAPressWouldGrab)
                              "mouseleftyellow", "mouserightyellow"})
         EXPECT_FALSE(QPixmap(QString(":/resources/cursors/%1.png").arg(name)).isNull()) << name;
     QPixmap(":/resources/cursors/mouseleftred.png").scaled(128, 128).save(QDir::current().filePath("GLWidgetCursor.png"));
+}
+
+// ---- Handles of picture planes and of the cut shape; the bracket keys ----
+
+/// The front view with the zoom that shows 10 mm as about 100 pixels.
+void FrontViewAtTenPixelsPerMillimetre(GLWidget& view, const std::function<QPoint(const Point&)>& pixelOf)
+{
+    view.SetFixedView(0, false);
+    const QPoint a = pixelOf(Point(0, 0, 0));
+    const QPoint b = pixelOf(Point(10, 0, 0));
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    ASSERT_GT(length, 0.0);
+    GLWidget::CameraState camera = view.GetCameraState();
+    camera.zoom *= static_cast<float>(100.0 / length);
+    view.SetCameraState(camera);
+}
+
+TEST_F(GLWidgetEditingTest, PicturePlaneArrowIsHoveredGrabbedAndDraggedAsOneUndoStep)
+{
+    const auto pixelOf = [this](const Point& p) { return PixelOf(p); };
+    FrontViewAtTenPixelsPerMillimetre(*view, pixelOf);
+    scene->SetStudyToolFlag(true);
+    scene->GetParameters().xRayPlaneImageIndices[0] = 0;
+    Tovo::OpenGL::BigImageWithMatrix& plane = *scene->GetPicturePlane(0);
+    plane.GetMoveManipulator().visible = true;
+    plane.GetFrameManipulator().SetSize(40.0f, 20.0f);
+    const QPoint arrow = PixelOf(Point(14, 0, 0));
+    const QPoint edge = PixelOf(Point(-20, 0, 6));
+    const GLWidget::CameraState camera = view->GetCameraState();
+
+    Tovo::Test::Hover(view.get(), arrow);
+    EXPECT_TRUE(ShowsCursor(*view, "mouseleftred")) << "over the x arrow";
+    Tovo::Test::Hover(view.get(), edge);
+    EXPECT_TRUE(ShowsCursor(*view, "mouseleft")) << "over the frame's edge";
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    const Point before = plane.GetCenter().Transform(plane.GetMatrix());
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, arrow);
+    for (int step = 1; step <= 4; ++step)
+        Tovo::Test::Drag(view.get(), arrow + QPoint(10 * step, 7 * step));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, arrow + QPoint(40, 28));
+    // The plane went along x only, as far as the cursor went across (about 4 mm).
+    const Point after = plane.GetCenter().Transform(plane.GetMatrix());
+    EXPECT_NEAR(std::fabs(after.x - before.x), 4.0f, 0.3f);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.z, before.z);
+    EXPECT_NEAR(PixelOf(after).x() - PixelOf(before).x(), 40, 3);
+    EXPECT_EQ(view->GetCameraState().rotation.m[0], camera.rotation.m[0]);
+    EXPECT_EQ(view->GetCameraState().pan, camera.pan);
+    HistoryManager* history = HistoryManager::GetInstance();
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_EQ(plane.GetCenter().Transform(plane.GetMatrix()), before);
+    EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+    // Without the scene's editing tools the press turns the camera instead.
+    scene->SetStudyToolFlag(false);
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, arrow);
+    Tovo::Test::Drag(view.get(), arrow + QPoint(30, 0));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, arrow + QPoint(30, 0));
+    EXPECT_EQ(plane.GetCenter().Transform(plane.GetMatrix()), before);
+}
+
+TEST_F(GLWidgetEditingTest, CutShapeCornerFollowsTheCursorAndRingsColourTheCursor)
+{
+    const auto pixelOf = [this](const Point& p) { return PixelOf(p); };
+    FrontViewAtTenPixelsPerMillimetre(*view, pixelOf);
+    scene->GetParameters().pickMode = 1;
+    // A square facing the front view, 30 deep.
+    scene->GetParameters().cutPolylinePoints = {Point(-10, 0, -10), Point(10, 0, -10), Point(10, 0, 10),
+                                                Point(-10, 0, 10)};
+    scene->GetParameters().cutDirection = Point(0, 30, 0);
+    view->updateGL();
+
+    const QPoint corner = PixelOf(Point(10, 0, -10));
+    Tovo::Test::Hover(view.get(), corner);
+    EXPECT_TRUE(ShowsCursor(*view, "mouseboth")) << "over a corner";
+    // The ring about y faces the view: a point of it half-way between two chord ends.
+    const double a = 45.0 * 3.1415 / 180.0;
+    const QPoint ring = PixelOf(Point(static_cast<float>(5 * std::sin(a)), 0, static_cast<float>(5 * std::cos(a))));
+    Tovo::Test::Hover(view.get(), ring);
+    EXPECT_TRUE(ShowsCursor(*view, "mousebothblue")) << "over the ring about y";
+    Tovo::Test::Hover(view.get(), PixelOf(Point(-5, 0, -6)));
+    EXPECT_TRUE(ShowsCursor(*view, "main")) << "over nothing";
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    const std::vector<Point> before = scene->GetParameters().cutPolylinePoints;
+    const GLWidget::CameraState camera = view->GetCameraState();
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, corner);
+    for (int step = 1; step <= 3; ++step)
+        Tovo::Test::Drag(view.get(), corner + QPoint(10 * step, -10 * step));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, corner + QPoint(30, -30));
+    EXPECT_FALSE(scene->IsCutPolylineGrabbed());
+    // The corner stayed on the corners' plane (y = 0) under the cursor.
+    const Point moved = scene->GetParameters().cutPolylinePoints[1];
+    EXPECT_NEAR(moved.y, 0.0f, 1e-4f);
+    const QPoint at = PixelOf(moved);
+    EXPECT_NEAR(at.x(), corner.x() + 30, 1);
+    EXPECT_NEAR(at.y(), corner.y() - 30, 1);
+    EXPECT_EQ(scene->GetParameters().cutPolylinePoints[0], before[0]);
+    EXPECT_EQ(view->GetCameraState().pan, camera.pan);
+    HistoryManager* history = HistoryManager::GetInstance();
+    history->Undo();
+    EXPECT_EQ(scene->GetParameters().cutPolylinePoints, before);
+    EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+}
+
+TEST_F(GLWidgetEditingTest, ArrowKeysTurnTheSelectedBracketOneUndoStepEach)
+{
+    auto* tooth = new Tovo::Brackets::BracketTooth(scene, 2);
+    scene->GetBracketTeeth()[2] = tooth;
+    scene->GetParameters().selectedBracketTooth = 2;
+    scene->SetKindOfTools(1);
+    tooth->SetRefineOn(true);
+    HistoryManager* history = HistoryManager::GetInstance();
+    history->ClearHistory();
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Right})
+        QTest::keyClick(view.get(), key);
+    EXPECT_EQ(tooth->GetRefineAngleUpDown(), 1.0f);
+    EXPECT_EQ(tooth->GetRefineAngleLeftRight(), 1.0f);
+    tooth->SetRefineOn(false);
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    EXPECT_EQ(tooth->GetAngulation(), 1.0f);
+    int steps = 0;
+    for (; history->CanUndo(); ++steps)
+        history->Undo();
+    EXPECT_EQ(steps, 7) << "one step per key";
+    EXPECT_EQ(tooth->GetRefineAngleUpDown(), 0.0f);
+    EXPECT_EQ(tooth->GetRefineAngleLeftRight(), 0.0f);
+    EXPECT_EQ(tooth->GetAngulation(), 0.0f);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The 3D view's keys: Tab steps through the bracket teeth, the tooth measurements the current
-// analysis reads or the tooth list of the segmentation (wrapping, one undo step each) and Up turns
-// a bracket being refined by one degree, each only in its context.
+// analysis reads or the tooth list of the segmentation (wrapping, one undo step each) and the
+// arrows turn the selected bracket (its refine angles while it is refined, else its angulation)
+// by one degree, one undo step each, each only in its context.
 
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/contours/ToothContour.h"
@@ -111,6 +112,61 @@ TEST_F(SceneShortcuts, UpTurnsOnlyARefinedBracketOfTheBracketContext)
     Parameters().selectedBracketTooth = WithoutTooth;
     scene->IncreaseBracketRefineAngle();
     EXPECT_EQ(tooth->GetRefineAngleUpDown(), 10.0f);
+}
+
+TEST_F(SceneShortcuts, ArrowsTurnTheSelectedBracketOneUndoStepEach)
+{
+    auto* tooth = new Brackets::BracketTooth(scene.get(), 5);
+    scene->GetBracketTeeth()[5] = tooth;
+    Parameters().selectedBracketTooth = 5;
+    scene->SetKindOfTools(1);
+    using Key = void (Geometry::Geometry::*)();
+    const struct {
+        const char* key;
+        Key press;
+        bool refine;
+        bool onWires;
+        float upDown, leftRight, angulation;
+    } cases[] = {
+        {"Up refining", &Geometry::Geometry::IncreaseBracketRefineAngle, true, false, 1, 0, 0},
+        {"Down refining", &Geometry::Geometry::DecreaseToothRefineAngle, true, false, -1, 0, 0},
+        {"Left refining", &Geometry::Geometry::StepCurrentBracketAngle, true, false, 0, -1, 0},
+        {"Right refining", &Geometry::Geometry::RotateTargetBracket, true, false, 0, 1, 0},
+        {"Left", &Geometry::Geometry::StepCurrentBracketAngle, false, false, 0, 0, -1},
+        {"Right", &Geometry::Geometry::RotateTargetBracket, false, false, 0, 0, 1},
+        {"Left on the wires", &Geometry::Geometry::StepCurrentBracketAngle, false, true, 0, 0, 1},
+        {"Right on the wires", &Geometry::Geometry::RotateTargetBracket, false, true, 0, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        HistoryManager::GetInstance()->ClearHistory();
+        tooth->SetRefineOn(c.refine);
+        Parameters().teethOnWiresShown = c.onWires;
+        tooth->SetRefineAngleUpDown(20.0f, false);
+        tooth->SetRefineAngleLeftRight(-30.0f, false);
+        tooth->SetAngulation(5.0f, false);
+        (scene.get()->*c.press)();
+        (scene.get()->*c.press)();
+        EXPECT_FLOAT_EQ(tooth->GetRefineAngleUpDown(), 20.0f + 2 * c.upDown);
+        EXPECT_FLOAT_EQ(tooth->GetRefineAngleLeftRight(), -30.0f + 2 * c.leftRight);
+        EXPECT_FLOAT_EQ(tooth->GetAngulation(), 5.0f + 2 * c.angulation);
+        // Each press is its own step; undoing both restores the bracket exactly.
+        EXPECT_EQ(UndoAllSteps(), 2);
+        EXPECT_EQ(tooth->GetRefineAngleUpDown(), 20.0f);
+        EXPECT_EQ(tooth->GetRefineAngleLeftRight(), -30.0f);
+        EXPECT_EQ(tooth->GetAngulation(), 5.0f);
+        RedoAllSteps();
+        EXPECT_FLOAT_EQ(tooth->GetAngulation(), 5.0f + 2 * c.angulation);
+        EXPECT_FLOAT_EQ(tooth->GetRefineAngleLeftRight(), -30.0f + 2 * c.leftRight);
+    }
+    // Outside the brackets context, or refine keys without refine mode, nothing turns or records.
+    HistoryManager::GetInstance()->ClearHistory();
+    tooth->SetRefineOn(false);
+    scene->DecreaseToothRefineAngle();
+    scene->SetKindOfTools(3);
+    scene->StepCurrentBracketAngle();
+    scene->RotateTargetBracket();
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 
 TEST_F(SceneShortcuts, TabStepsThroughTheBracketTeethWithMeasurementPoints)

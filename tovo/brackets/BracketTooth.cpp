@@ -101,14 +101,38 @@ void BracketTooth::SetSetupMatrix(int step, const Math::Matrix& matrix)
     m_SetupMatrices[step] = matrix;
 }
 
-void BracketTooth::SetRefineAngleUpDown(float angle, bool notify)
+namespace {
+
+// angle brought into (-180, 180].
+float HalfTurnRange(float angle)
 {
     angle = std::fmod(angle, 360.0f);
     if (angle > 180.0f)
         angle -= 360.0f;
     else if (angle <= -180.0f)
         angle += 360.0f;
-    m_RefineAngleUpDown = angle;
+    return angle;
+}
+
+} // namespace
+
+void BracketTooth::SetRefineAngleUpDown(float angle, bool notify)
+{
+    m_RefineAngleUpDown = HalfTurnRange(angle);
+    if (notify && m_Owner)
+        m_Owner->UpdateDrawing();
+}
+
+void BracketTooth::SetRefineAngleLeftRight(float angle, bool notify)
+{
+    m_RefineAngleLeftRight = HalfTurnRange(angle);
+    if (notify && m_Owner)
+        m_Owner->UpdateDrawing();
+}
+
+void BracketTooth::SetAngulation(float angle, bool notify)
+{
+    m_Angulation = angle;
     if (notify && m_Owner)
         m_Owner->UpdateDrawing();
 }

@@ -4,6 +4,7 @@
 #include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
+#include "tovo/math/Vector.h"
 
 #include <map>
 
@@ -50,6 +51,8 @@ public:
     const Math::Point& GetConeAxisPoint(int i) const { return m_ConeAxisPoints[i >= 1 ? 1 : 0]; }
     /// Stores root-cone axis point i (an index of 1 or more writes point 1).
     void SetConeAxisPoint(int i, const Math::Point& point) { m_ConeAxisPoints[i >= 1 ? 1 : 0] = point; }
+    /// The direction of the root-cone axis: cone-axis point 1 minus point 0 (not normalised).
+    Math::Vector GetConeAxisDirection() const { return m_ConeAxisPoints[1] - m_ConeAxisPoints[0]; }
     /// Marks the axis as computed (or not) from the picked points.
     void SetAxisComputed(bool computed) { m_AxisComputed = computed; }
     /// Both axis points are away from the zero point and the axis is computed.
@@ -85,6 +88,14 @@ public:
     float GetRefineAngleUpDown() const { return m_RefineAngleUpDown; }
     /// Sets the Up/Down refine angle normalised to (-180, 180]; with notify the scene redraws.
     void SetRefineAngleUpDown(float angle, bool notify);
+    /// The refine angle the Left and Right keys change, in degrees (-180, 180].
+    float GetRefineAngleLeftRight() const { return m_RefineAngleLeftRight; }
+    /// Sets the Left/Right refine angle normalised to (-180, 180]; with notify the scene redraws.
+    void SetRefineAngleLeftRight(float angle, bool notify);
+    /// The bracket's angulation on the tooth, in degrees.
+    float GetAngulation() const { return m_Angulation; }
+    /// Sets the angulation; with notify the scene redraws.
+    void SetAngulation(float angle, bool notify);
 
     /// The tooth's movement in object coordinates at a set-up step: the matrix stored for the
     /// largest step at or below it, the identity when none is (step 0 is the start position).
@@ -106,6 +117,8 @@ private:
     bool m_AxisComputed = false;
     bool m_RefineOn = false;
     float m_RefineAngleUpDown = 0.0f;
+    float m_RefineAngleLeftRight = 0.0f;
+    float m_Angulation = 0.0f;
     std::map<int, Math::Matrix> m_SetupMatrices;
 };
 

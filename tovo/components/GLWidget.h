@@ -391,9 +391,12 @@ private:
     void PickNearerPoint(float x, float y, const Tovo::Math::Matrix& m, bool& objectHit,
                          Tovo::Math::GeometryObjectPoint& objectPoint, Tovo::Math::Point& objectWorld,
                          bool& volumeHit, Tovo::Math::VolumePoint& volumePoint);
-    /// A press on a handle of the scene (the scene's handle picker, model and superimposition
-    /// points): the scene grabs it and records its step; true when one was grabbed.
+    /// A press on a point handle of the scene (measurement, superimposition and model points, the
+    /// cut shape's handles): the scene grabs it and records its step; true when one was grabbed.
     bool GrabSceneHandle(float x, float y, const Tovo::Math::Matrix& m);
+    /// A left press on a handle of the scene's handle picker (plane and articulator points, the
+    /// drill-guide outline, picture-plane handles, direct item drags): the moves then drag it.
+    bool GrabFrameHandle(float x, float y, const Tovo::Math::Matrix& m);
     /// A picking press: the nearer of the mesh and volume hits goes out as a picked point, or
     /// the view ray in the cutting-polyline mode.
     void PickScenePoint(float x, float y, const Tovo::Math::Matrix& m);
@@ -491,9 +494,8 @@ private:
     bool firstMovePending = false;
     int dragKind = 0;
     int viewModeAtPress = 0;
+    /// A left press grabbed a handle through the scene's handle picker; the moves drag it.
     bool frameHandleDrag = false;
-    /// A press grabbed a handle through the scene's handle picker; the moves drag it.
-    bool sceneHandleDrag = false;
     bool objectPointPicked = false;
     bool volumePointPicked = false;
     QPoint lastCursor;

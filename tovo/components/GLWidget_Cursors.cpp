@@ -76,6 +76,13 @@ void GLWidget::UpdateHoverCursor(float x, float y, const Tovo::Math::Matrix& m, 
             SetViewCursor("mouseboth");
             return;
         }
+        if (scene->IsEditingToolActive() && scene->PickDragHandle(x, y, m, true)) {
+            const int part = scene->GetHoveredFrameHandle();
+            if (const char* name = part == 0 ? "mouseleft" : ManipulatorCursor(part)) {
+                SetViewCursor(name);
+                return;
+            }
+        }
         if (superimpositionPointsEditable &&
             ((objectsShown && scene->PickComparisonPoint(x, y, m, lowest, highest, false)) ||
              (superimpositionVolumeView && scene->PickBasePoint(x, y, m, false)))) {
@@ -84,6 +91,16 @@ void GLWidget::UpdateHoverCursor(float x, float y, const Tovo::Math::Matrix& m, 
         }
         if (objectsShown && scene->PickModelPoint(x, y, m, lowest, highest, false)) {
             SetViewCursor("mouseboth");
+            return;
+        }
+        Tovo::Math::Point nearPoint, farPoint;
+        if (scene->IsCutPickMode() && objectsShown && GetPickRay(x, y, m, nearPoint, farPoint) &&
+            scene->PickCutPolylineHandle(m, nearPoint, farPoint - nearPoint, false)) {
+            const int ring = scene->GetCutHandleFlags();
+            SetViewCursor(ring & 0x08   ? "mousebothred"
+                          : ring & 0x10 ? "mousebothblue"
+                          : ring & 0x20 ? "mousebothyellow"
+                                        : "mouseboth");
             return;
         }
         const int mode = camera.objectMode;

@@ -114,7 +114,7 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
             }
         }
         dragKind = 0;
-        if (PressManipulator(nx, ny, m)) {
+        if (PressManipulator(nx, ny, m) || GrabFrameHandle(nx, ny, m)) {
             lastCursor = event->pos();
             leftPressed = true;
             firstMovePending = true;
@@ -358,6 +358,12 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
                 scene->SelectNextTooth();
             else if (key == Qt::Key_Up)
                 scene->IncreaseBracketRefineAngle();
+            else if (key == Qt::Key_Down)
+                scene->DecreaseToothRefineAngle();
+            else if (key == Qt::Key_Left)
+                scene->StepCurrentBracketAngle();
+            else
+                scene->RotateTargetBracket();
         }
         event->accept();
         return;

@@ -81,10 +81,6 @@ bool GLWidget::GrabSceneHandle(float x, float y, const Matrix& m)
     const bool objectsShown = !owner || owner->Are3DObjectsShown(this);
     const int lowest = SceneId(owner ? owner->GetLowestObjectId(this) : 0);
     const int highest = SceneId(owner ? owner->GetHighestObjectId(this) : AllObjects);
-    if (scene->IsEditingToolActive() && scene->PickDragHandle(x, y, m, false)) {
-        sceneHandleDrag = true;
-        return true;
-    }
     if (scene->PickMeasurementHandle(x, y, Aspect(*this), m, true))
         return true;
     if (superimpositionPointsEditable) {
@@ -93,7 +89,18 @@ bool GLWidget::GrabSceneHandle(float x, float y, const Matrix& m)
         if (superimpositionVolumeView && scene->PickBasePoint(x, y, m, true))
             return true;
     }
-    return objectsShown && scene->PickModelPoint(x, y, m, lowest, highest, true);
+    if (objectsShown && scene->PickModelPoint(x, y, m, lowest, highest, true))
+        return true;
+    Point nearPoint, farPoint;
+    return scene->IsCutPickMode() && objectsShown && GetPickRay(x, y, m, nearPoint, farPoint) &&
+           scene->PickCutPolylineHandle(m, nearPoint, farPoint - nearPoint, true);
+}
+
+bool GLWidget::GrabFrameHandle(float x, float y, const Matrix& m)
+{
+    Tovo::Geometry::Geometry* scene = GetScene();
+    frameHandleDrag = study && scene && scene->IsEditingToolActive() && scene->PickDragHandle(x, y, m, false);
+    return frameHandleDrag;
 }
 
 void GLWidget::PickScenePoint(float x, float y, const Matrix& m)
@@ -161,7 +168,11 @@ bool GLWidget::DragSceneHandle(const QPoint& position)
         if (!(objectsShown && scene->MouseDragPickedPoint(x, y, m, lowest, highest)) &&
             PickVolumePoint(x, y, m, volumePoint))
             scene->MouseDragPickedPointTo(volumePoint.point);
-    } else if (sceneHandleDrag && scene->GetDragKind() != 0) {
+    } else if (scene->IsCutPolylineGrabbed() && objectsShown) {
+        Point nearPoint, farPoint;
+        if (GetPickRay(x, y, m, nearPoint, farPoint))
+            scene->MouseDragCutShape(m, nearPoint, farPoint - nearPoint);
+    } else if (frameHandleDrag && leftPressed) {
         // Both cursors at the depth of the world's origin.
         const float depth = Point(0.0f, 0.0f, 0.0f).Transform(m).z;
         scene->MouseDrag(m, ScreenToNormalized(lastCursor.x(), lastCursor.y(), depth),
@@ -177,10 +188,8 @@ bool GLWidget::DragSceneHandle(const QPoint& position)
 
 void GLWidget::EndSceneInteraction()
 {
-    if (!study || !UpdatesEnabled()) {
-        sceneHandleDrag = false;
+    if (!study || !UpdatesEnabled())
         return;
-    }
     if (volumePointPicked) {
         volumePointPicked = false;
         emit FinishVolumePointPicked(this);
@@ -190,14 +199,13 @@ void GLWidget::EndSceneInteraction()
         emit FinishGeometryObjectPointPicked(this);
     }
     if (Tovo::Geometry::Geometry* scene = GetScene()) {
-        if (sceneHandleDrag)
-            scene->MouseDragEnd();
+        scene->MouseDragEnd();
+        scene->MouseDragCutShapeEnd();
         scene->MouseDragReferencePointEnd();
         scene->MouseDragRegistrationPointEnd();
         scene->MouseDragPickedPointEnd();
         scene->EndRegionStroke();
     }
-    sceneHandleDrag = false;
 }
 
 } // namespace Tovo::Components

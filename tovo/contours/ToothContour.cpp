@@ -19,6 +19,16 @@ using PointCommand = History::Contours::HistoryCommandToothContourPoint;
 
 } // namespace
 
+Math::Point ToothContour::GetCenter() const
+{
+    Math::Vector sum(0.0f, 0.0f, 0.0f);
+    for (const Math::GeometryObjectPoint& p : m_Points)
+        sum += Math::Vector(p.point);
+    if (!m_Points.empty())
+        sum = sum * (1.0f / static_cast<float>(m_Points.size()));
+    return Math::Point(sum.x, sum.y, sum.z);
+}
+
 int ToothContour::FindPoint(float x, float y, float aspect, const Math::Matrix& view) const
 {
     if (!m_Owner)

@@ -64,6 +64,18 @@ public:
     /// in the settings' contour colours (19 points, 20 open line, 21 closed line) and line widths
     /// (thickness 20 open, 21 closed), other teeth in blue. Leaves lighting off.
     void Paint(int t) const;
+    /// The mean of the points (object coordinates); the zero point when there are none.
+    Math::Point GetCenter() const;
+    /// Tilt of the root-cone preview in degrees (1 until set).
+    int GetConeRotation() const { return m_ConeRotation; }
+    /// Sets the tilt of the root-cone preview.
+    void SetConeRotation(int degrees) { m_ConeRotation = degrees; }
+    /// Draws the root tip of the cone tooth index t will receive: a translucent cone (settings
+    /// colour 22, alpha 0.5, both faces) past the deepest contour point along the cone axis of
+    /// its bracket tooth, sized by the crown's widths; placed by the world matrix of the first
+    /// point's mesh. Nothing without points, without a bracket tooth for t (or with its two
+    /// cone-axis points at one place) or for a crown narrower than 0.2 either way. Leaves lighting on and depth testing off.
+    void PaintCone(int t) const;
     /// Draws the root-cone axis of tooth index t (the cone-axis points of its bracket tooth, placed
     /// by the world matrix of the first point's mesh) in settings colour 22, dimmed where hidden;
     /// nothing without points or without a bracket tooth for t. Leaves lighting off.
@@ -74,6 +86,7 @@ private:
     std::vector<Math::GeometryObjectPoint> m_Points;
     std::wstring m_Name;
     bool m_Finished = false;
+    int m_ConeRotation = 1;
     // The current point drag has recorded its undo step.
     bool m_DragRecorded = false;
 };

@@ -1,15 +1,21 @@
-// Drawing a tooth contour and its root-cone axis into the 3D view.
+// Drawing a tooth contour, its root cone and the cone's axis into the 3D view.
 #include "tovo/contours/ToothContour.h"
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/math/Matrix.h"
+#include "tovo/math/Plane.h"
+#include "tovo/math/Vector.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/opengl/ImmediateMode.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace Tovo::Contours {
 
@@ -29,6 +35,51 @@ constexpr float ConeAxisWidth = 3.0f;
 void SetContourColour(const Math::Color& colour, float alpha)
 {
     OpenGL::GLExtensions::Instance().Color(colour.r, colour.g, colour.b, alpha);
+}
+
+// A crown narrower than this either way gets no cone.
+constexpr float SmallestCrownWidth = 0.2f;
+// Angle between two points of the cone's ring (degrees).
+constexpr int ConeRingStep = 10;
+
+// Radius of the cone per unit of the crown's two widths, by tooth index: premolars, first
+// incisors, first molars, the others.
+float ConeRadiusFactor(int t)
+{
+    switch (t % 8) {
+    case 4:
+    case 5:
+    case 6:
+        return 0.175f;
+    case 3:
+        return 0.1625f;
+    case 0:
+        return t == 0 || t == 8 ? 0.13f : 0.115f;
+    default:
+        return 0.115f;
+    }
+}
+
+// The chord that the plane through c with normal n cuts out of the contour: from its first
+// crossing to its last, over the segments of the open point list; zero without two crossings.
+Math::Vector ContourChord(const std::vector<Math::GeometryObjectPoint>& points, const Math::Point& c,
+                          const Math::Vector& n)
+{
+    Math::Plane plane;
+    plane.SetFromPointAndNormal(c, n);
+    bool found = false;
+    Math::Point first, last;
+    for (std::size_t j = 0; j + 1 < points.size(); ++j) {
+        const Math::Point& p0 = points[j].point;
+        const Math::Point& p1 = points[j + 1].point;
+        if (plane.SignedDistance(p0) * plane.SignedDistance(p1) >= 0.0)
+            continue;
+        last = plane.IntersectLine(p0, p1);
+        if (!found)
+            first = last;
+        found = true;
+    }
+    return found ? last - first : Math::Vector(0.0f, 0.0f, 0.0f);
 }
 
 } // namespace
@@ -74,6 +125,84 @@ void ToothContour::Paint(int t) const
         OpenGL::Vertex(world[(i + 1) % world.size()]);
     }
     glEnd();
+    glLineWidth(1.0f);
+}
+
+void ToothContour::PaintCone(int t) const
+{
+    if (!m_Owner || m_Points.empty())
+        return;
+    const Brackets::BracketTooth* tooth = m_Owner->GetTooth(t);
+    if (!tooth)
+        return;
+    Math::Matrix matrix;
+    m_Owner->GetObjectMatrix(matrix, m_Points.front().objectId);
+
+    // Everything in the coordinates of the tooth's mesh; the matrix places it.
+    Math::Vector a = tooth->GetConeAxisDirection();
+    if (!(a.Length() > 0.0f))
+        return;
+    Math::Plane centrePlane;
+    centrePlane.SetFromPointAndNormal(GetCenter(), a);
+    const Math::Point c = centrePlane.IntersectLine(tooth->GetConeAxisPoint(0), tooth->GetConeAxisPoint(1));
+
+    Math::Vector h, w;
+    if (tooth->HasMeasurementPoints()) {
+        h = tooth->GetMeasurementPoint(0).point - tooth->GetMeasurementPoint(1).point;
+        w = tooth->GetMeasurementPoint(2).point - tooth->GetMeasurementPoint(3).point;
+    } else {
+        for (const Math::GeometryObjectPoint& p : m_Points) {
+            const Math::Vector chord = ContourChord(m_Points, c, p.point - c);
+            if (chord.Length() > h.Length())
+                h = chord;
+        }
+        w = ContourChord(m_Points, c, h);
+    }
+    if (!(h.Length() >= SmallestCrownWidth && w.Length() >= SmallestCrownWidth))
+        return;
+    const float r = (h.Length() + w.Length()) * ConeRadiusFactor(t);
+
+    // The cone ends past the deepest contour point behind the centre's plane.
+    Math::Plane axisPlane;
+    axisPlane.SetFromPointAndNormal(c, a);
+    double depth = 0.0;
+    for (const Math::GeometryObjectPoint& p : m_Points)
+        if (axisPlane.SignedDistance(p.point) <= 0.0)
+            depth = std::max(depth, axisPlane.Distance(p.point));
+    a = Math::Normalized(a);
+    const Math::Point e = c - a * (static_cast<float>(m_Owner->GetConeSize()) + static_cast<float>(depth));
+    Math::Plane endPlane;
+    endPlane.SetFromPointAndNormal(e, a);
+    const Math::Vector u = Math::Normalized(endPlane.ProjectPoint(m_Points.front().point) - e);
+    const Math::Vector v = Math::Normalized(u.Cross(a));
+
+    const Math::Point tip = e - a;
+    const float tilt = static_cast<float>(-m_ConeRotation * 3.1415 / 180.0);
+    std::vector<Math::Point> ring;
+    for (int s = 0; s < 360; s += ConeRingStep) {
+        const auto angle = static_cast<float>(s * 3.141592653589793 / 180.0);
+        const Math::Point q = tip + u * (r * std::cos(angle)) + v * (r * std::sin(angle));
+        ring.push_back(q + Math::Normalized(a * std::cos(tilt) + (tip - q) * std::sin(tilt)));
+    }
+
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    SetContourColour(Settings::Instance().GetColor(ConeColour), 0.5f);
+    glBegin(GL_TRIANGLES);
+    const Math::Point placedTip = tip.Transform(matrix);
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const Math::Point p0 = ring[k].Transform(matrix);
+        const Math::Point p1 = ring[(k + 1) % ring.size()].Transform(matrix);
+        // Both faces show.
+        OpenGL::Vertex(placedTip);
+        OpenGL::Vertex(p1);
+        OpenGL::Vertex(p0);
+        OpenGL::Vertex(placedTip);
+        OpenGL::Vertex(p0);
+        OpenGL::Vertex(p1);
+    }
+    glEnd();
+    glEnable(GL_LIGHTING);
     glLineWidth(1.0f);
 }
 

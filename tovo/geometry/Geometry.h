@@ -2073,6 +2073,24 @@ public:
     void MouseDrag(const Math::Matrix& view, const Math::Point& previous, const Math::Point& current, bool first);
     /// Ends the drag of the grabbed handle.
     void MouseDragEnd();
+    /// What the last PickDragHandle found under the cursor, at a press or a hover: the arm,
+    /// axis or ring bit (1 x, 2 y, 4 z) of the handle, 0 for a handle without parts or none.
+    int GetHoveredFrameHandle() const { return m_Drag.part; }
+    /// The handle of the cut shape where the pick ray (world) meets it, seen through view: a
+    /// corner, the front face (the corners' centroid), one of the three rotation rings around
+    /// it or the back face. With grab a hit records the parameters as one undo step and becomes
+    /// the cut-shape drag (IsCutPolylineGrabbed); a miss with grab ends it. GetCutHandleFlags
+    /// tells the ring found, in both modes.
+    bool PickCutPolylineHandle(const Math::Matrix& view, const Math::Point& rayOrigin, const Math::Vector& rayDirection,
+                               bool grab);
+    /// The ring the last PickCutPolylineHandle found: 8 (about x), 16 (about y), 32 (about z), 0.
+    int GetCutHandleFlags() const { return m_Drag.cutRing; }
+    /// Moves the grabbed handle of the cut shape to the pick ray: a corner onto the corners'
+    /// plane (refused when its edges would cross another edge), a face along the depth, or
+    /// turns the shape about its centroid by the ring.
+    void MouseDragCutShape(const Math::Matrix& view, const Math::Point& rayStart, const Math::Vector& rayDirection);
+    /// Ends the cut-shape drag.
+    void MouseDragCutShapeEnd();
     /// Whether PickModelPoint grabbed a model point.
     bool IsReferencePointDragged() const { return m_Drag.referencePoint; }
     /// Moves the grabbed model point to the surface under (x, y) among the meshes with ids in
@@ -2121,8 +2139,17 @@ public:
     /// (stages 3 and 4). Each as one undo step.
     void SelectNextTooth();
     /// Up: in the brackets context, one degree more on the current bracket tooth's up-down
-    /// refine angle while its refine mode is on.
+    /// refine angle while its refine mode is on, as one undo step.
     void IncreaseBracketRefineAngle();
+    /// Down: the same, one degree less.
+    void DecreaseToothRefineAngle();
+    /// Left: in the brackets context, one degree less on the current bracket tooth's left-right
+    /// refine angle while its refine mode is on; otherwise one degree more angulation while the
+    /// teeth are shown on the wires and one less when not. One undo step.
+    void StepCurrentBracketAngle();
+    /// Right: the mirror of StepCurrentBracketAngle (one degree more refine angle; one degree
+    /// less angulation while the teeth are shown on the wires, one more when not).
+    void RotateTargetBracket();
 
     // ==== End of handle picking and mouse drags ====
 
@@ -2465,6 +2492,16 @@ private:
         // its list index and point.
         int actionList = 0;
         int actionPoint = 0;
+        // The frame edge (1-4) of a grabbed picture-plane frame.
+        int frameEdge = 0;
+        // The cut-shape handle grabbed (corner index, corner count for the front face, + 1 the
+        // back face, + 2 a ring), the ring code and the ring's angles in degrees.
+        int cutHandle = 0;
+        int cutRing = 0;
+        float cutStartAngle = 0.0f;
+        float cutAngle = 0.0f;
+        float cutAppliedAngle = 0.0f;
+        bool cutRotating = false;
     };
     DragState m_Drag;
     bool m_ShiftKey = false;

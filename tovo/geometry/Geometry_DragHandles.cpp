@@ -1,6 +1,8 @@
 // Handle picking at a press in the 3D view: the scene finds the handle under the cursor and
-// keeps it as the drag target that the following moves edit. Cursor positions are normalised
-// view-plane points; points kept in world space are seen through the view matrix itself.
+// keeps it as the drag target that the following moves edit. After the point handles and the
+// direct item drags come the handles of the shown picture planes (arrows, rings, frame edges).
+// Cursor positions are normalised view-plane points; points kept in world space are seen
+// through the view matrix itself.
 
 #include "tovo/geometry/Geometry.h"
 
@@ -11,6 +13,7 @@
 #include "tovo/implants/Implant.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Vector.h"
+#include "tovo/opengl/BigImageWithMatrix.h"
 
 namespace Tovo::Geometry {
 
@@ -55,6 +58,43 @@ int HitTestPointHandle(const Math::Point& p, float x, float y, const Math::Matri
             return 1 << i;
     }
     return 0;
+}
+
+// A handle of a picture plane: kind 17 (move arrow), 18 (rotation ring) or 19 (frame edge), 0
+// for none; the plane's slot; the axis or ring bit (1, 2, 4) or the frame edge (1-4).
+struct PlaneHandle {
+    int kind = 0;
+    int plane = 0;
+    int part = 0;
+    int edge = 0;
+};
+
+// The first visible handle under (x, y) of the shown picture planes, each plane asking its
+// arrows, its rings and its frame in this order; the planes lie in scene space.
+PlaneHandle PicturePlaneHandleUnderCursor(Geometry& scene, float x, float y, const Math::Matrix& view)
+{
+    Math::Matrix planeView = view;
+    planeView.Multiply(scene.GetParameters().sceneMatrix);
+    const Math::Point cursor(x, y, 0.0f);
+    const auto bit = [](int axis) { return 1 << (axis - 1); };
+    for (int i = 0; i < Geometry::PicturePlaneCount; ++i) {
+        OpenGL::BigImageWithMatrix* plane = scene.GetPicturePlane(i);
+        if (!plane || scene.GetParameters().xRayPlaneImageIndices[i] == -1 || !plane->AreHandlesVisible())
+            continue;
+        const MoveManipulator& arrows = plane->GetMoveManipulator();
+        const RotateManipulator& rings = plane->GetRotateManipulator();
+        const FrameManipulator& frame = plane->GetFrameManipulator();
+        if (arrows.visible)
+            if (const int axis = arrows.PickAxis(planeView, cursor))
+                return {17, i, bit(axis), 0};
+        if (rings.visible)
+            if (const int ring = rings.PickRing(planeView, cursor))
+                return {18, i, bit(ring), 0};
+        if (frame.visible)
+            if (const int edge = frame.PickEdge(planeView, cursor))
+                return {19, i, 0, edge};
+    }
+    return {};
 }
 
 bool IsHandleUnderCursor(const Math::Point& p, float x, float y, const Math::Matrix& view)
@@ -120,9 +160,21 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, bool t
         if (index >= 0)
             return grab(8, index, 0);
     }
+    const auto picturePlaneHandle = [&] {
+        const PlaneHandle handle = PicturePlaneHandleUnderCursor(*this, x, y, view);
+        if (handle.kind == 0)
+            return false;
+        // Stored at a hover too: the view colours its cursor by the part.
+        m_Drag.kind = handle.kind;
+        m_Drag.index = handle.plane;
+        m_Drag.part = handle.part;
+        if (handle.kind == 19)
+            m_Drag.frameEdge = handle.edge;
+        return true;
+    };
     if (m_Parameters.setupStep != FinalSetupStep || !(m_ShiftKey || m_ControlKey) ||
         m_Parameters.teethOnWiresShown || m_BracketMeasurementActive || m_ArchesTabShown)
-        return false;
+        return picturePlaneHandle();
 
     // Direct drag: the nearest visible, unlocked mesh or implant under the cursor, taken only
     // when it is the current item (or belongs to it) or the current implant.
@@ -165,7 +217,7 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, bool t
     m_Drag.index = index;
     m_Drag.part = kind != 0 && m_ControlKey ? 2 : 0;
     UpdateDrawing();
-    return kind != 0;
+    return kind != 0 || picturePlaneHandle();
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -238,8 +238,10 @@ void Geometry::PaintToothContourCurves()
     if (!IsContourTabActive() || m_Parameters.segmentationStage <= FirstContourStage)
         return;
     for (const auto& [toothIndex, contour] : m_ToothContours)
-        if (contour && IsToothIndexShown(*this, toothIndex))
+        if (contour && IsToothIndexShown(*this, toothIndex)) {
+            contour->PaintCone(toothIndex);
             contour->PaintConeAxis(toothIndex);
+        }
 }
 
 void Geometry::PaintConeAxes()

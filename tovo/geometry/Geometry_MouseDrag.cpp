@@ -11,6 +11,7 @@
 #include "tovo/implants/Implant.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Vector.h"
+#include "tovo/opengl/BigImageWithMatrix.h"
 
 #include <limits>
 #include <new>
@@ -177,6 +178,23 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
             History::HistoryManager::GetInstance()->PushSet(set);
         break;
     }
+    case 17:
+    case 18:
+    case 19: {
+        if (m_Drag.index < 0 || m_Drag.index >= PicturePlaneCount)
+            return;
+        OpenGL::BigImageWithMatrix& plane = m_PicturePlanes[m_Drag.index];
+        if (m_Drag.kind == 17) {
+            const Math::Point step = StepAlongAxis(Math::Point(0.0f, 0.0f, 0.0f), m_Drag.part, d);
+            plane.Translate(step.x, step.y, step.z, first, this);
+        } else if (m_Drag.kind == 18) {
+            plane.GetRotateManipulator().sectorShown = true;
+            plane.RotateByHandle(viewScene, current, first, this);
+        } else {
+            plane.ResizeByHandle(viewScene, m_Drag.frameEdge, current, first, this);
+        }
+        break;
+    }
     default:
         return;
     }
@@ -211,6 +229,11 @@ void Geometry::MouseDragEnd()
     case 13:
         if (m_Drag.index >= 0 && m_Drag.index < static_cast<int>(m_Implants.size()))
             clearReadOut(m_Implants[m_Drag.index]);
+        break;
+    case 18:
+        // The swept sector shows only while the ring is dragged.
+        if (m_Drag.index >= 0 && m_Drag.index < PicturePlaneCount)
+            m_PicturePlanes[m_Drag.index].GetRotateManipulator().sectorShown = false;
         break;
     default:
         break;

@@ -1,10 +1,11 @@
 // Keys of the 3D view that step through the teeth, the brackets and the tooth measurements, and
-// turn a bracket being refined.
+// turn a bracket being refined or its angulation.
 
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/history/brackets/HistoryCommandBracketSettings.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/Analyse.h"
 #include "tovo/utils/Log.h"
@@ -25,6 +26,23 @@ constexpr int ContourToolContext = 3;
 std::uint32_t ToothAfter(const std::vector<std::uint32_t>& sequence, std::vector<std::uint32_t>::const_iterator it)
 {
     return ++it == sequence.end() ? sequence.front() : *it;
+}
+
+// The selected bracket tooth in the brackets context (with refineOnly only while its refine
+// mode is on), its refine angles and angulation recorded as one undo step; null for none.
+Brackets::BracketTooth* RecordBracketTooth(Geometry& scene, bool refineOnly)
+{
+    if (scene.GetEditContext() != BracketToolContext)
+        return nullptr;
+    Brackets::BracketTooth* tooth = scene.GetTooth(scene.GetParameters().selectedBracketTooth);
+    if (!tooth || (refineOnly && !tooth->IsRefineOn()))
+        return nullptr;
+    auto* command = new (std::nothrow) History::Brackets::HistoryCommandBracketSettings(nullptr, tooth);
+    if (!command)
+        Utils::WriteLog("Geometry::RecordBracketTooth memory error");
+    else
+        History::HistoryManager::GetInstance()->AddCommand(command);
+    return tooth;
 }
 
 } // namespace
@@ -95,11 +113,39 @@ void Geometry::SelectNextTooth()
 // ----------------------------------------------------------------------------------------------
 void Geometry::IncreaseBracketRefineAngle()
 {
-    if (m_EditContext != BracketToolContext)
-        return;
-    Brackets::BracketTooth* tooth = GetTooth(m_Parameters.selectedBracketTooth);
-    if (tooth && tooth->IsRefineOn())
+    if (Brackets::BracketTooth* tooth = RecordBracketTooth(*this, true))
         tooth->SetRefineAngleUpDown(tooth->GetRefineAngleUpDown() + 1.0f, true);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::DecreaseToothRefineAngle()
+{
+    if (Brackets::BracketTooth* tooth = RecordBracketTooth(*this, true))
+        tooth->SetRefineAngleUpDown(tooth->GetRefineAngleUpDown() - 1.0f, true);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::StepCurrentBracketAngle()
+{
+    Brackets::BracketTooth* tooth = RecordBracketTooth(*this, false);
+    if (!tooth)
+        return;
+    if (tooth->IsRefineOn())
+        tooth->SetRefineAngleLeftRight(tooth->GetRefineAngleLeftRight() - 1.0f, true);
+    else
+        tooth->SetAngulation(tooth->GetAngulation() + (m_Parameters.teethOnWiresShown ? 1.0f : -1.0f), true);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::RotateTargetBracket()
+{
+    Brackets::BracketTooth* tooth = RecordBracketTooth(*this, false);
+    if (!tooth)
+        return;
+    if (tooth->IsRefineOn())
+        tooth->SetRefineAngleLeftRight(tooth->GetRefineAngleLeftRight() + 1.0f, true);
+    else
+        tooth->SetAngulation(tooth->GetAngulation() + (m_Parameters.teethOnWiresShown ? -1.0f : 1.0f), true);
 }
 
 } // namespace Tovo::Geometry

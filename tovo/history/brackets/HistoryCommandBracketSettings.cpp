@@ -1,0 +1,46 @@
+#include "tovo/history/brackets/HistoryCommandBracketSettings.h"
+
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryRefresh.h"
+
+namespace Tovo::History::Brackets {
+
+HistoryCommandBracketSettings::HistoryCommandBracketSettings(HistorySet* owner, Tovo::Brackets::BracketTooth* tooth)
+    : HistoryCommand(owner), tooth(tooth), refineAngleUpDown(tooth ? tooth->GetRefineAngleUpDown() : 0.0f),
+      refineAngleLeftRight(tooth ? tooth->GetRefineAngleLeftRight() : 0.0f),
+      angulation(tooth ? tooth->GetAngulation() : 0.0f)
+{
+}
+
+void HistoryCommandBracketSettings::BeginUpdate()
+{
+    if (tooth && tooth->GetOwner())
+        tooth->GetOwner()->BeginHistoryUpdate();
+}
+
+void HistoryCommandBracketSettings::Swap()
+{
+    if (!tooth)
+        return;
+    const float upDown = tooth->GetRefineAngleUpDown();
+    const float leftRight = tooth->GetRefineAngleLeftRight();
+    const float angle = tooth->GetAngulation();
+    tooth->SetRefineAngleUpDown(refineAngleUpDown, false);
+    tooth->SetRefineAngleLeftRight(refineAngleLeftRight, false);
+    tooth->SetAngulation(angulation, false);
+    refineAngleUpDown = upDown;
+    refineAngleLeftRight = leftRight;
+    angulation = angle;
+}
+
+void HistoryCommandBracketSettings::EndUpdate()
+{
+    EndHistoryUpdateAndRefresh(tooth ? tooth->GetOwner() : nullptr);
+}
+
+void HistoryCommandBracketSettings::Release()
+{
+}
+
+} // namespace Tovo::History::Brackets

@@ -1,0 +1,36 @@
+#pragma once
+// Undo of a change of a bracket tooth's refine angles and angulation.
+
+#include "tovo/history/HistoryCommand.h"
+
+namespace Tovo::Brackets {
+class BracketTooth;
+}
+
+namespace Tovo::History::Brackets {
+
+/// Keeps the two refine angles and the angulation of a bracket tooth as they were and exchanges
+/// them with the tooth's on every Swap. Begin and end go through the history counter of the
+/// tooth's scene, and the end refreshes it.
+class HistoryCommandBracketSettings : public HistoryCommand {
+public:
+    /// Command keeping the current values of tooth.
+    HistoryCommandBracketSettings(HistorySet* owner, Tovo::Brackets::BracketTooth* tooth);
+
+    /// Raises the scene's counter.
+    void BeginUpdate() override;
+    /// Exchanges the kept values with the tooth's.
+    void Swap() override;
+    /// Lowers the counter, then UpdateState and UpdateGeometry of the scene.
+    void EndUpdate() override;
+    /// Nothing: the scene owns the tooth.
+    void Release() override;
+
+private:
+    Tovo::Brackets::BracketTooth* tooth;
+    float refineAngleUpDown;
+    float refineAngleLeftRight;
+    float angulation;
+};
+
+} // namespace Tovo::History::Brackets
