@@ -55,6 +55,9 @@ protected:
     {
         SceneFixture::SetUp();
         scene->GetParameters().segmentationStage = 2;
+        // A valid current item: a successful run's check of it records nothing.
+        scene->GetParameters().currentItemIsObject = true;
+        scene->GetParameters().currentObjectId = MaxillaModelId;
         // A three-point contour of tooth 15 (index 4) on the maxilla.
         auto* contour = new Contours::ToothContour(scene.get());
         for (int i = 0; i < 3; ++i)
@@ -129,7 +132,7 @@ TEST_F(ContourJob, StepsRunInTheirOrderAndAFailedRunLeavesTheSceneAsItWas)
         // The job itself sends nothing; its callers notify after the run.
         EXPECT_TRUE(recorder.calls.empty());
         ASSERT_EQ(UndoAllSteps(), c.undoSteps);
-        EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
+        EXPECT_EQ(scene->GetParameters().segmentationStage, c.undoSteps > 0 ? 2 : c.stage);
     }
 }
 
@@ -150,6 +153,13 @@ TEST_F(ContourJob, ACallersSetTakesTheRecordsAndStaysWithTheCaller)
     EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
     EXPECT_EQ(failed->GetCommandCount(), 1 + 3 + 1);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    // A successful run repairs a current item that no longer exists, into the same set.
+    scene->GetParameters().currentObjectId = 0x7777;
+    auto repaired = std::make_unique<History::HistorySet>();
+    ASSERT_TRUE(Run({true}, repaired.get(), true));
+    EXPECT_EQ(repaired->GetCommandCount(), 1 + 3 + 1 + 1);
+    EXPECT_NE(scene->GetGeometryObject(scene->GetParameters().currentObjectId), nullptr);
 }
 
 TEST_F(ContourJob, RunsThatCannotStartRecordNothing)

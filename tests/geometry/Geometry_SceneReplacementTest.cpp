@@ -235,7 +235,8 @@ TEST_F(SceneReplacement, LayerAlignmentFollowsEachImplantsAbutmentChoiceAsOneSte
 
     scene->SetLayersAlignedToAbutments();
     EXPECT_EQ(aligned(), (std::vector<bool>{true, false, true, false}));
-    EXPECT_EQ(window.calls, (Calls{"StudyChanged", "ViewsChanged"}));
+    // The study and all views (the main window's SceneChanged) are told once each.
+    EXPECT_EQ(window.calls, (Calls{"StudyChanged", "SceneChanged"}));
     ASSERT_EQ(UndoAllSteps(), 1);
     EXPECT_EQ(aligned(), (std::vector<bool>{false, true, true, false}));
     RedoAllSteps();
