@@ -1,5 +1,6 @@
 // Tooth-contour points grabbed and dragged with the mouse: the press picks the point under the
-// cursor, the moves put it on the mesh under the cursor, one undo step per drag.
+// cursor, the moves put it on the mesh under the cursor, one undo step per drag; in the insert
+// and delete modes the press itself splits an edge at the point or deletes it.
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryParameters.h"
@@ -179,4 +180,82 @@ TEST_F(ContourPointDrag, DeleteModeRemovesThePointAsOneUndoStep)
     }
     scene->MouseDragPickedPointEnd();
     ExpectSamePoint(contour->GetPoints()[0], before[0]);
+}
+
+TEST_F(ContourPointDrag, InsertModeSplitsTheLongerEdgeOnTheMeshAsOneUndoStep)
+{
+    // The contour runs P0 (-2, -2), P1 (2, -3), P2 (-3, 2) on the base z = 0 of the maxilla.
+    struct Case {
+        const char* name;
+        Point third;    // replaces P2
+        Point pressed;  // the point under the press
+        size_t position; // where the new point goes
+        Point expected; // the new point: the mesh point nearest to the longer edge's midpoint
+    } cases[] = {
+        {"longer edge to the next point", Point(-3.0f, 2.0f, 0.0f), Point(2.0f, -3.0f, 0.0f), 2,
+         Point(-0.5f, -0.5f, 0.0f)},
+        {"longer edge to the previous point", Point(-3.0f, 2.0f, 0.0f), Point(-3.0f, 2.0f, 0.0f), 2,
+         Point(-0.5f, -0.5f, 0.0f)},
+        // |P0 - P2| = |P1 - P0|: the edge to the next point, across the closing edge's start.
+        {"equal edges", Point(-3.0f, 2.0f, 0.0f), Point(-2.0f, -2.0f, 0.0f), 1, Point(0.0f, -2.5f, 0.0f)},
+        // The midpoint (4, 1.5, 0) lies off the mesh, beside the edge x + y = 0 of its base and its
+        // slanted face; the nearest mesh point is the foot on that edge.
+        {"midpoint off the mesh", Point(6.0f, 6.0f, 0.0f), Point(2.0f, -3.0f, 0.0f), 2, Point(1.25f, -1.25f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        contour->GetPoints()[2].point = c.third;
+        const std::vector<GeometryObjectPoint> before = contour->GetPoints();
+        scene->GetParameters().pickMode = 20;
+        recorder.calls.clear();
+        ASSERT_TRUE(Press(c.pressed));
+        EXPECT_EQ(scene->GetParameters().pickMode, 0);
+        EXPECT_EQ(scene->GetMouseActionCode(), 0);
+        EXPECT_EQ(recorder.calls, (std::vector<std::string>{"StateModified", "UpdateDrawing", "UpdateState"}));
+
+        const std::vector<GeometryObjectPoint>& points = contour->GetPoints();
+        ASSERT_EQ(points.size(), before.size() + 1);
+        const GeometryObjectPoint& added = points[c.position];
+        EXPECT_NEAR(added.point.x, c.expected.x, 1e-5);
+        EXPECT_NEAR(added.point.y, c.expected.y, 1e-5);
+        EXPECT_NEAR(added.point.z, c.expected.z, 1e-5);
+        EXPECT_EQ(added.objectId, Tovo::Test::MaxillaModelId);
+        // The face of the new point carries it: base (0) or, on the shared edge, the slanted face (3).
+        EXPECT_TRUE(added.index == 0 || (added.index == 3 && c.expected.x + c.expected.y == 0.0f)) << added.index;
+        for (size_t i = 0, j = 0; i < points.size(); ++i) {
+            if (i != c.position)
+                ExpectSamePoint(points[i], before[j++]);
+        }
+
+        ASSERT_EQ(Tovo::Test::UndoAllSteps(), 1);
+        ASSERT_EQ(points.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            ExpectSamePoint(points[i], before[i]);
+        Tovo::Test::RedoAllSteps();
+        ASSERT_EQ(points.size(), before.size() + 1);
+        ExpectSamePoint(points[c.position], added);
+    }
+}
+
+TEST_F(ContourPointDrag, InsertionWithoutAMeshOrAnEdgeChangesNothing)
+{
+    // A point of a mesh the scene does not hold, and a contour of one point.
+    contour->GetPoints()[1].objectId = 0x7000;
+    EXPECT_FALSE(contour->InsertMidPoint(1));
+    EXPECT_EQ(contour->GetPoints().size(), 3u);
+    contour->GetPoints().resize(1);
+    for (const int index : {0, -1, 1})
+        EXPECT_FALSE(contour->InsertMidPoint(index));
+    EXPECT_EQ(contour->GetPoints().size(), 1u);
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(ContourPointDrag, ClearingWithoutASetCannotBeUndone)
+{
+    contour->SetFinished(true);
+    contour->RemoveAllPoints(nullptr);
+    EXPECT_TRUE(contour->GetPoints().empty());
+    EXPECT_FALSE(contour->IsFinished());
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
 }

@@ -1,15 +1,18 @@
 // Pictures on the picture planes, jaw and implant-model replacement, whole-scene edits (one
-// colour, wafer heights, second pivots) and selection by pointing: each step undone and redone.
+// colour, the implants' layer alignment, wafer heights, second pivots) and selection by
+// pointing: each step undone and redone.
 
 #include "SceneFixture.h"
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/brackets/BracketTooth.h"
+#include "tovo/history/ChangeNotifier.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/math/Color.h"
+#include "tovo/studies/StudyObserver.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,56 @@ TEST_F(SceneReplacement, ANewImplantModelKeepsAUsersNameAndFollowsTheModelsOther
     scene->GetParameters().currentImplantIndex = 9;
     scene->ResetSelectedImplantModel(second.get());
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+// Records the notifications the recording scopes send to the main window while it lives.
+class MainWindowRecorder : public Studies::StudyObserver {
+public:
+    MainWindowRecorder() { History::ChangeNotifier::GetInstance()->listener = this; }
+    ~MainWindowRecorder() override { History::ChangeNotifier::GetInstance()->listener = nullptr; }
+
+    Calls calls;
+    void StudyChanged() override { calls.emplace_back("StudyChanged"); }
+    void VolumeImagesChanged() override { calls.emplace_back("VolumeImagesChanged"); }
+    void SliceImagesChanged() override { calls.emplace_back("SliceImagesChanged"); }
+    void View3DChanged() override { calls.emplace_back("View3DChanged"); }
+    void SceneChanged() override { calls.emplace_back("SceneChanged"); }
+    void ViewsChanged() override { calls.emplace_back("ViewsChanged"); }
+    void ViewHook() override { calls.emplace_back("ViewHook"); }
+};
+
+TEST_F(SceneReplacement, LayerAlignmentFollowsEachImplantsAbutmentChoiceAsOneStep)
+{
+    MainWindowRecorder window;
+    const auto entry = ModelEntry(L"Implant", 2.0);
+    // (abutment chosen, aligned) per implant before the switch.
+    const std::array<std::array<bool, 2>, 4> start = {{{true, false}, {false, true}, {true, true}, {false, false}}};
+    for (const auto& flags : start) {
+        ASSERT_TRUE(scene->CreateImplant(entry.get(), Math::Matrix()));
+        Implants::ImplantParameters& state = scene->GetImplants().back()->GetImplantParameters();
+        state.abutmentSelected = flags[0];
+        state.alignedToAbutment = flags[1];
+    }
+    HistoryManager::GetInstance()->ClearHistory();
+    window.calls.clear();
+    const auto aligned = [this] {
+        std::vector<bool> flags;
+        for (Implants::Implant* implant : scene->GetImplants())
+            flags.push_back(implant->GetImplantParameters().alignedToAbutment);
+        return flags;
+    };
+
+    scene->SetLayersAlignedToAbutments();
+    EXPECT_EQ(aligned(), (std::vector<bool>{true, false, true, false}));
+    // The study and all views (the main window's SceneChanged) are told once each.
+    EXPECT_EQ(window.calls, (Calls{"StudyChanged", "SceneChanged"}));
+    ASSERT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(aligned(), (std::vector<bool>{false, true, true, false}));
+    RedoAllSteps();
+    EXPECT_EQ(aligned(), (std::vector<bool>{true, false, true, false}));
+    // The abutment choice itself is not touched.
+    EXPECT_TRUE(scene->GetImplants()[0]->GetImplantParameters().abutmentSelected);
+    EXPECT_FALSE(scene->GetImplants()[1]->GetImplantParameters().abutmentSelected);
 }
 
 TEST_F(SceneReplacement, OneColourForAllRecordsChangesOnlyButRebuildsEveryMesh)

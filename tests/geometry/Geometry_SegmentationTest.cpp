@@ -1,6 +1,6 @@
-// The segmentation views, the current tooth, the contour being edited, the set-up tolerances and
-// the switches that show only one tooth or only the contours: their fields, the jaws and cameras
-// they ask the views for, their undo steps and notifications.
+// The segmentation views, the current tooth, the contour being edited and its reset, the set-up
+// tolerances and the switches that show only one tooth or only the contours: their fields, the
+// jaws and cameras they ask the views for, their undo steps and notifications.
 
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/Geometry.h"
@@ -334,6 +334,73 @@ TEST_F(SceneSegmentation, OnlySelectedToothAndOnlyContoursHideMeshesAndBringThem
     EXPECT_EQ(visibility(), (std::vector<bool>{false, false, false, false}));
     HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(visibility(), start);
+}
+
+TEST_F(SceneSegmentation, ContourResetEmptiesTheEditedContourAsOneStepThatUndoesExactly)
+{
+    // A closed contour of tooth 21 (index 8) with points told apart by their x.
+    AddContour(8, 0, true);
+    Contours::ToothContour* contour = scene->GetToothContour(8);
+    for (int i = 0; i < 5; ++i)
+        contour->GetPoints().emplace_back(Math::Point(static_cast<float>(i), 1.0f, 2.0f), ToothElevenId, i);
+    const std::vector<Math::GeometryObjectPoint> points = contour->GetPoints();
+    Geometry::GeometryParameters& parameters = scene->GetParameters();
+    parameters.segmentationStage = 2;
+    parameters.contourEditTooth = 8;
+    parameters.currentToothIndex = 3;
+    parameters.pickMode = 0;
+    const auto samePoints = [&] {
+        if (contour->GetPoints().size() != points.size())
+            return false;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Math::GeometryObjectPoint& p = contour->GetPoints()[i];
+            if (p.point != points[i].point || p.objectId != points[i].objectId || p.index != points[i].index)
+                return false;
+        }
+        return true;
+    };
+
+    scene->ResetContourEditTooth();
+    EXPECT_TRUE(contour->GetPoints().empty());
+    EXPECT_FALSE(contour->IsFinished());
+    // Editing starts again on the open contour: picking points, its jaw shown, the tooth current.
+    EXPECT_EQ(parameters.pickMode, 24);
+    EXPECT_EQ(parameters.contourEditTooth, 8);
+    EXPECT_EQ(parameters.currentToothIndex, 8);
+    EXPECT_EQ(views.jaws, (std::vector<std::pair<bool, bool>>{{true, false}, {true, false}}));
+    EXPECT_EQ(views.Notifications(), (Calls{"StateModified", "UpdateState", "UpdateDrawing"}));
+
+    ASSERT_EQ(UndoAllSteps(), 1);
+    EXPECT_TRUE(samePoints());
+    EXPECT_TRUE(contour->IsFinished());
+    EXPECT_EQ(parameters.pickMode, 0);
+    EXPECT_EQ(parameters.currentToothIndex, 3);
+    RedoAllSteps();
+    EXPECT_TRUE(contour->GetPoints().empty());
+    EXPECT_FALSE(contour->IsFinished());
+    EXPECT_EQ(parameters.currentToothIndex, 8);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(samePoints());
+}
+
+TEST_F(SceneSegmentation, ContourResetWithoutAnEditedContourOnlyNotifies)
+{
+    AddContour(8, 3, true);
+    Geometry::GeometryParameters& parameters = scene->GetParameters();
+    // No contour-edit tooth, and a tooth without a contour.
+    for (const int tooth : {NoTooth, 9}) {
+        SCOPED_TRACE(tooth);
+        parameters.contourEditTooth = tooth;
+        const Geometry::GeometryParameters before = parameters;
+        views.Reset();
+        scene->ResetContourEditTooth();
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+        EXPECT_EQ(scene->GetToothContour(8)->GetPoints().size(), 3u);
+        EXPECT_EQ(parameters.pickMode, before.pickMode);
+        EXPECT_EQ(parameters.currentToothIndex, before.currentToothIndex);
+        EXPECT_TRUE(views.jaws.empty());
+        EXPECT_EQ(views.calls, (Calls{"StateModified", "UpdateState", "UpdateDrawing"}));
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "tovo/brackets/BracketTooth.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/math/Plane.h"
+#include "tovo/math/Vector.h"
 
+#include <cfloat>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -86,6 +89,46 @@ void BracketTooth::AddMeasurementPoint(const Math::GeometryObjectPoint& point)
 {
     SetMeasurementPoint(m_MeasurementPointCounter, point, true);
     m_MeasurementPointCounter = 1 - m_MeasurementPointCounter;
+}
+
+Math::GeometryObjectPoint BracketTooth::GetSortedMeasurementPoint(int i, bool upperJawOrder) const
+{
+    if (i < 0 || i > 3)
+        return Math::GeometryObjectPoint();
+    Math::GeometryObjectPoint points[4] = {m_MeasurementPoints[0], m_MeasurementPoints[1], m_MeasurementPoints[2],
+                                           m_MeasurementPoints[3]};
+    const Math::Point& second = points[3].point;
+    Math::Plane plane;
+    plane.SetFromPoints(points[2].point, second, Math::Point(second.x, second.y, second.z + 1.0f));
+    const bool firstInFront = plane.IsInFront(points[0].point, DBL_EPSILON);
+    const bool secondInFront = plane.IsInFront(points[1].point, DBL_EPSILON);
+    bool swap;
+    if (firstInFront == secondInFront)
+        swap = plane.SignedDistance(points[1].point) < plane.SignedDistance(points[0].point);
+    else
+        swap = upperJawOrder ? firstInFront : !firstInFront;
+    if (swap)
+        std::swap(points[0], points[1]);
+    return points[i];
+}
+
+Math::Matrix BracketTooth::GetReferenceTransform(const Math::Matrix& matrix) const
+{
+    const bool upper = m_ToothIndex < 16;
+    const Math::Point first = GetSortedMeasurementPoint(0, upper).point;
+    const Math::Point second = GetSortedMeasurementPoint(1, upper).point;
+    const Math::Point centre((first.x + second.x) * 0.5f, (first.y + second.y) * 0.5f, (first.z + second.z) * 0.5f);
+    Math::Vector along = m_AxisPoints[0].point - m_AxisPoints[1].point;
+    along.Normalize();
+    Math::Vector across = along.Cross(m_MeasurementPoints[0].point - m_MeasurementPoints[1].point);
+    across.Normalize();
+    const Math::Point placedCentre = centre.Transform(matrix);
+    const Math::Vector placedAcross = (centre + across).Transform(matrix) - placedCentre;
+    const Math::Vector placedAlong = (centre + along).Transform(matrix) - placedCentre;
+    Math::Matrix frame;
+    frame.SetRotationFromAxes(placedAcross, placedAlong);
+    frame.Translate(-placedCentre.x, -placedCentre.y, -placedCentre.z);
+    return frame;
 }
 
 Math::Matrix BracketTooth::GetSetupMatrix(int step) const

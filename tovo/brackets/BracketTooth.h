@@ -71,6 +71,17 @@ public:
     void SwapFirstMeasurementPoints();
     /// Stores a picked point as measurement point 0 or 1, alternating (0 first), with its set flag.
     void AddMeasurementPoint(const Math::GeometryObjectPoint& point);
+    /// Measurement point i (0..3; the zero point above 3) with points 0 and 1 put in order
+    /// against the vertical plane through points 2 and 3: on one side of it, the one of smaller
+    /// signed distance first; on both sides, the one behind first with upperJawOrder, else the
+    /// one in front.
+    Math::GeometryObjectPoint GetSortedMeasurementPoint(int i, bool upperJawOrder) const;
+    /// The tooth's bracket frame carried through matrix: with c the midpoint of the sorted
+    /// measurement points 0 and 1 (upper-jaw order for the upper teeth), b the unit axis
+    /// direction (axis point 0 minus axis point 1) and a the unit b × (measurement point 0 minus
+    /// measurement point 1), the points c, c + a, c + b are placed with matrix; the answer is the
+    /// rotation from the placed axes a and b, then the translation by minus the placed c.
+    Math::Matrix GetReferenceTransform(const Math::Matrix& matrix) const;
 
     /// Draws the tooth's picked points placed by matrix (its mesh's world matrix): the reference
     /// points as lit spheres (yellow when selected, else white), the set measurement points as

@@ -11,6 +11,10 @@ namespace Tovo::Geometry {
 class Geometry;
 }
 
+namespace Tovo::History {
+class HistorySet;
+}
+
 namespace Tovo::Contours {
 
 /// A tooth contour of a scene, kept under its tooth index; the scene owns it.
@@ -59,6 +63,16 @@ public:
     /// Removes the point at index as its own undo step; then StateModified, UpdateDrawing and
     /// UpdateState. False for an index outside the list.
     bool DeletePoint(int index);
+    /// Removes every point and opens the contour. With a set, the sections put back, the closed
+    /// flag and every point (the last first) are recorded into it, which the caller pushes;
+    /// without one the clearing cannot be undone. No notification.
+    void RemoveAllPoints(History::HistorySet* set);
+    /// Splits the longer of the two edges at the point at index (the contour taken as closed;
+    /// the edge to the next point on a tie): a new point on the mesh of that point's object,
+    /// nearest to the edge's midpoint, goes between the edge's ends as its own undo step. Then
+    /// StateModified, UpdateDrawing, UpdateState. False (nothing inserted) for an index outside
+    /// the list, a contour of fewer than two points, or no mesh with faces for the point.
+    bool InsertMidPoint(int index);
     /// Draws the contour of tooth index t: a small lit sphere at each point and the closed loop
     /// through them, each point placed by its own mesh's world matrix; the scene's current tooth
     /// in the settings' contour colours (19 points, 20 open line, 21 closed line) and line widths

@@ -1869,6 +1869,29 @@ public:
     /// Hides every mesh so that only the tooth contours remain (on), or brings back the saved
     /// visibility (off), as one undo step; UpdateGeometry, UpdateState.
     void UseOnlyToothContours(bool on);
+    /// Empties the contour of the contour-edit tooth and starts editing it again (its jaw shown,
+    /// made current) as one undo step; nothing is recorded without such a contour. In every case
+    /// StateModified, UpdateState, UpdateDrawing.
+    void ResetContourEditTooth();
+    /// Runs the contour job that draws every tooth's contour from its measurement points
+    /// ("Conturing..."), recording into set (a set the job makes itself without one is pushed
+    /// when option is not 0). Whatever the job's result: the parameter snapshot into set, segmentation
+    /// stage 2 and segmentation view 3; UpdateGeometry, UpdateState, StateModified. Answers the
+    /// job's result.
+    bool CutTeethByContours(History::HistorySet* set, int option);
+    /// Runs the contour job's model check ("Analysing model..."): on success segmentation stage 1.
+    /// Answers the job's result.
+    bool AnalyseModel();
+    /// The set-up placement of a tooth mesh: inverse(T(from)) × T(to) × its object matrix, T
+    /// being its bracket tooth's reference transform. A set-up move passes the tooth's
+    /// prescription matrix as from and the target matrix as to; stripping passes the second
+    /// table's prescription matrix as from and the first's as to. The identity for a mesh that
+    /// is no tooth with a bracket tooth.
+    Math::Matrix GetSetupPlacement(const GeometryObject& object, const Math::Matrix& from,
+                                   const Math::Matrix& to) const;
+    /// Every implant takes its abutment-selection flag as its alignment flag, as one undo step;
+    /// then the views and the study are told.
+    void SetLayersAlignedToAbutments();
 
     // ==== End of scene sequences, re-applied state and segmentation views ====
 

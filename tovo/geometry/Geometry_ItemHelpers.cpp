@@ -1,11 +1,13 @@
 // Small item operations others call: the study reader's snapshot meshes, the 3D objects tab's
-// check that grouped items share one placement, the current item's visibility and the implants
-// in a safety-zone conflict.
+// check that grouped items share one placement, the current item's visibility, the implants
+// in a safety-zone conflict and the set-up placement of a tooth mesh.
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/brackets/BracketTooth.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/utils/Log.h"
 
@@ -97,6 +99,25 @@ bool Geometry::IsInObjectPairs(const Implants::Implant* implant) const
 {
     // The safety-zone check keeps the conflicts on both implants of a pair.
     return implant && implant->HasSafetyZoneConflict();
+}
+
+// ----------------------------------------------------------------------------------------------
+Math::Matrix Geometry::GetSetupPlacement(const GeometryObject& object, const Math::Matrix& from,
+                                         const Math::Matrix& to) const
+{
+    const int id = object.GetObjectId();
+    const Brackets::BracketTooth* tooth = GeometryObjectTypes::IsToothId(id) ? GetToothOfObject(id) : nullptr;
+    if (!tooth)
+        return Math::Matrix();
+    Math::Matrix placement = tooth->GetReferenceTransform(from);
+    // A tooth without its axis and measurement points has no frame to move the mesh by.
+    if (!placement.Invert()) {
+        Utils::WriteLog("Geometry::GetSetupPlacement: no bracket frame for object %d", id);
+        return Math::Matrix();
+    }
+    placement.Multiply(tooth->GetReferenceTransform(to));
+    placement.Multiply(object.GetParameters()->objectMatrix);
+    return placement;
 }
 
 } // namespace Tovo::Geometry

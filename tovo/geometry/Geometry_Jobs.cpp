@@ -4,6 +4,7 @@
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/geometry/GeometryJobContour.h"
 #include "tovo/geometry/GeometryJobCreateDrillGuide.h"
 #include "tovo/geometry/GeometryJobCutObjectByImplants.h"
 #include "tovo/geometry/GeometryJobCutObjectByInserts.h"
@@ -31,6 +32,12 @@ std::wstring TranslatedText(const char* text)
 {
     return QCoreApplication::translate("QLabel", text).toStdWString();
 }
+
+// Segmentation stages the scene sets after the segmentation job.
+constexpr int ModelAnalysedStage = 1;
+constexpr int ContoursDrawnStage = 2;
+// The segmentation view that shows the maxilla once its contours exist.
+constexpr int MaxillaContoursView = 3;
 
 } // namespace
 
@@ -227,6 +234,36 @@ void Geometry::AddDrillGuide(GeometryObject* guide)
     OrderObjects();
     UpdateDrawing();
     UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::CutTeethByContours(History::HistorySet* set, int option)
+{
+    GeometryJobContour job(this);
+    job.SetSteps(false, false, false, false, false, true, true, set, option != 0);
+    job.Run(m_Progress, TranslatedText("Conturing..."));
+    // The views follow whatever the job achieved.
+    if (set)
+        RecordParameters(set, set);
+    m_Parameters.segmentationStage = ContoursDrawnStage;
+    m_Parameters.contourView = 0;
+    SetCurrentContourView(MaxillaContoursView, set);
+    UpdateGeometry();
+    UpdateState();
+    StateModified();
+    return job.GetResult();
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AnalyseModel()
+{
+    GeometryJobContour job(this);
+    job.SetSteps(false, false, false, false, true, false, false, nullptr, false);
+    job.Run(m_Progress, TranslatedText("Analysing model..."));
+    if (!job.GetResult())
+        return false;
+    m_Parameters.segmentationStage = ModelAnalysedStage;
+    return true;
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -32,10 +32,10 @@ constexpr int ToothContourPoint = 7;
 constexpr int DrillGuidePlanePoint = 9;
 constexpr int GuideLine2DPoint = 11;
 
-// Pick mode in which a press on a contour point deletes it.
-constexpr int DeleteContourPointMode = 21;
-// Pick modes of the contour points' own press edits: the moves of a drag do nothing in them.
+// Pick modes in which a press on a contour point splits its longer edge (20) or deletes it (21);
+// the moves of a drag do nothing in them.
 constexpr int InsertContourPointMode = 20;
+constexpr int DeleteContourPointMode = 21;
 
 // Tooth indices of the upper jaw are 0-15, of the lower jaw 16-31.
 constexpr int ToothCount = 32;
@@ -152,8 +152,11 @@ bool Geometry::PickMeasurementHandle(float x, float y, float aspect, const Math:
             m_Drag.actionPoint = point;
             if (!grab)
                 return true;
-            if (m_Parameters.pickMode == DeleteContourPointMode) {
-                contour->DeletePoint(point);
+            if (m_Parameters.pickMode == InsertContourPointMode || m_Parameters.pickMode == DeleteContourPointMode) {
+                if (m_Parameters.pickMode == InsertContourPointMode)
+                    contour->InsertMidPoint(point);
+                else
+                    contour->DeletePoint(point);
                 m_Parameters.pickMode = 0;
                 m_Drag.actionPoint = -1;
             } else {

@@ -1,6 +1,6 @@
 // Edits of many items at once: the jaw meshes taken from a newly read model file, the current
-// implant's library model, one colour for every mesh, the bite wafer heights and the switch
-// between the items' first and second (tooth-axis) pivots.
+// implant's library model, one colour for every mesh, the implants' layer alignment, the bite
+// wafer heights and the switch between the items' first and second (tooth-axis) pivots.
 
 #include "tovo/geometry/Geometry.h"
 
@@ -103,6 +103,19 @@ void Geometry::SetAllObjectsColor(const Math::Color& color, History::HistorySet*
         object->SetColor(color, set);
     for (GeometryObject* object : m_Objects)
         object->InvalidateRenderData(true);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetLayersAlignedToAbutments()
+{
+    History::CommandsSet scope(true);
+    for (Implants::Implant* implant : m_Implants) {
+        implant->ModifyState(&scope, [](Implants::ImplantParameters& state) {
+            state.alignedToAbutment = state.abutmentSelected;
+        });
+    }
+    scope.NotifyAllViewsChanged();
+    scope.NotifyStudyChanged();
 }
 
 // ----------------------------------------------------------------------------------------------

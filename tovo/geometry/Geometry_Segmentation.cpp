@@ -1,5 +1,6 @@
 // The tooth-segmentation work on the jaws: its seven views, the current tooth, the contour being
-// edited, the set-up tolerances and the switches that show only one tooth or only the contours.
+// edited and its reset, the set-up tolerances and the switches that show only one tooth or only
+// the contours.
 
 #include "tovo/geometry/Geometry.h"
 
@@ -154,6 +155,25 @@ void Geometry::StartToothContourEdit(int tooth, History::HistorySet* set)
     History::HistoryManager::GetInstance()->PushSet(step);
     UpdateGeometry();
     UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::ResetContourEditTooth()
+{
+    const int tooth = m_Parameters.contourEditTooth;
+    if (Contours::ToothContour* contour = GetToothContour(tooth)) {
+        if (auto* step = new (std::nothrow) History::HistorySet()) {
+            contour->RemoveAllPoints(step);
+            StartToothContourEdit(tooth, step);
+            SetActiveTooth(tooth, step);
+            History::HistoryManager::GetInstance()->PushSet(step);
+        } else {
+            Utils::WriteLog("Geometry::ResetContourEditTooth memory error (1)");
+        }
+    }
+    StateModified();
+    UpdateState();
+    UpdateDrawing();
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -23,6 +23,11 @@ struct ImplantParameters : Geometry::MoveableParameters {
     int32_t toothNumber = -1;
     /// The implant is selected for the implant tools.
     bool selected = false;
+    /// The implant properties tool bar's abutment choice: this implant's layers follow its
+    /// abutment. Kept in memory only (the study file has no field for it).
+    bool abutmentSelected = false;
+    /// The implant's layers are aligned to its abutment. Kept in memory only.
+    bool alignedToAbutment = false;
 };
 
 } // namespace Tovo::Implants

@@ -15,6 +15,12 @@ HistoryCommandToothContourPoint::HistoryCommandToothContourPoint(HistorySet* own
 {
 }
 
+HistoryCommandToothContourPoint::HistoryCommandToothContourPoint(HistorySet* owner,
+                                                                 Tovo::Contours::ToothContour* contour, bool closed)
+    : HistoryCommand(owner), contour(contour), kind(Closed), index(-1), closed(closed)
+{
+}
+
 void HistoryCommandToothContourPoint::BeginUpdate()
 {
     if (contour && contour->GetOwner())
@@ -45,6 +51,12 @@ void HistoryCommandToothContourPoint::Swap()
             kind = Removed;
         }
         break;
+    case Closed: {
+        const bool current = contour->IsFinished();
+        contour->SetFinished(closed);
+        closed = current;
+        break;
+    }
     default:
         break;
     }

@@ -1,0 +1,276 @@
+// The tooth-segmentation job: its steps in order, what a run records, the roll-back of a failed
+// run, the model check; and the scene operations that run it (contours of all teeth, model check).
+
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/contours/ToothContour.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryJobContour.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/utils/WorkerProgress.h"
+
+#include "tests/geometry/SceneFixture.h"
+#include "tests/utils/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovo::Test {
+namespace {
+
+using Geometry::GeometryJobContour;
+using History::HistoryManager;
+using Calls = std::vector<std::string>;
+
+// The seven step flags in the order SetSteps takes them.
+struct Steps {
+    bool finishContouring = false;
+    bool clipTeeth = false;
+    bool addCones = false;
+    bool contourCurrentTooth = false;
+    bool analyseModel = false;
+    bool fromMeasurementPoints = false;
+    bool contourAllTeeth = false;
+};
+
+// The missing-step lines of the log, in order.
+std::vector<std::string> MissingSteps(const LogCapture& log)
+{
+    std::vector<std::string> steps;
+    const QByteArray prefix("GeometryJobContour: step ");
+    for (const QByteArray& message : log.Messages()) {
+        if (message.startsWith(prefix))
+            steps.push_back(message.mid(prefix.size()).split(' ').front().toStdString());
+    }
+    return steps;
+}
+
+class ContourJob : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        scene->GetParameters().segmentationStage = 2;
+        // A valid current item: a successful run's check of it records nothing.
+        scene->GetParameters().currentItemIsObject = true;
+        scene->GetParameters().currentObjectId = MaxillaModelId;
+        // A three-point contour of tooth 15 (index 4) on the maxilla.
+        auto* contour = new Contours::ToothContour(scene.get());
+        for (int i = 0; i < 3; ++i)
+            contour->GetPoints().emplace_back(Math::Point(static_cast<float>(i), 0.0f, 0.0f), MaxillaModelId, 0);
+        scene->GetToothContours()[4] = contour;
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    // A bracket tooth at index with the model data the segmentation needs, or less of it.
+    void AddTooth(int index, int measurementPoints, bool axis)
+    {
+        auto* tooth = new Brackets::BracketTooth(scene.get(), index);
+        for (int i = 0; i < measurementPoints; ++i)
+            tooth->SetMeasurementPoint(i, Math::GeometryObjectPoint(Math::Point(1.0f, 0.0f, float(i)), 0), true);
+        tooth->SetAxisPoint(0, Math::GeometryObjectPoint(Math::Point(0.0f, 0.0f, 1.0f), 0));
+        tooth->SetAxisPoint(1, Math::GeometryObjectPoint(Math::Point(0.0f, 0.0f, -14.0f), 0));
+        tooth->SetAxisComputed(axis);
+        scene->GetBracketTeeth()[index] = tooth;
+    }
+
+    // Runs a job with the steps through a worker thread; with set the job records into it.
+    bool Run(const Steps& s, History::HistorySet* set, bool pushToHistory)
+    {
+        GeometryJobContour job(scene.get());
+        job.SetSteps(s.finishContouring, s.clipTeeth, s.addCones, s.contourCurrentTooth, s.analyseModel,
+                     s.fromMeasurementPoints, s.contourAllTeeth, set, pushToHistory);
+        job.Run(&progress, L"Job");
+        return job.GetResult();
+    }
+
+    Utils::WorkerProgress progress;
+};
+
+TEST_F(ContourJob, StepsRunInTheirOrderAndAFailedRunLeavesTheSceneAsItWas)
+{
+    // The jaw clipping, the root cones and the contour construction are not part of this build:
+    // each chosen one names itself in the log and fails the run, which is then rolled back.
+    struct Case {
+        const char* name;
+        Steps steps;
+        bool pushToHistory;
+        bool result;
+        int stage;
+        int undoSteps;
+        std::vector<std::string> missing;
+        int progressBudget;
+    };
+    const Case cases[] = {
+        {"finish contouring", {true}, true, true, 3, 1, {}, 100},
+        {"finish contouring, not pushed", {true}, false, true, 3, 0, {}, 100},
+        {"finish, then a failed clipping", {true, true}, true, false, 2, 0, {"ClipTeethByTeethContour"}, 240},
+        // Clipping with cones ignores the finishing; the cones wait for a clipping that worked.
+        {"clipping and cones", {true, true, true}, true, false, 2, 0, {"ClipTeethByTeethContour"}, 243},
+        {"cones", {false, false, true}, true, false, 2, 0, {"AddCones"}, 103},
+        {"contours of all teeth", {false, false, false, false, false, true, true}, true, false, 2, 0,
+         {"CreateToothContourManualMode"}, 448},
+        // A failed contour step still lets the model check run, which decides the result.
+        {"contour of every tooth, then a model check", {false, false, false, false, true, false, true}, true, false,
+         2, 0, {"CreateToothContourManualMode"}, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HistoryManager::GetInstance()->ClearHistory();
+        scene->GetParameters().segmentationStage = 2;
+        LogCapture log;
+        recorder.calls.clear();
+        EXPECT_EQ(Run(c.steps, nullptr, c.pushToHistory), c.result);
+        EXPECT_EQ(scene->GetParameters().segmentationStage, c.stage);
+        EXPECT_EQ(MissingSteps(log), c.missing);
+        EXPECT_EQ(progress.GetMaximum(), c.progressBudget);
+        EXPECT_EQ(progress.GetReportedValue(), c.progressBudget);
+        // The job itself sends nothing; its callers notify after the run.
+        EXPECT_TRUE(recorder.calls.empty());
+        ASSERT_EQ(UndoAllSteps(), c.undoSteps);
+        EXPECT_EQ(scene->GetParameters().segmentationStage, c.undoSteps > 0 ? 2 : c.stage);
+    }
+}
+
+TEST_F(ContourJob, ACallersSetTakesTheRecordsAndStaysWithTheCaller)
+{
+    // Success: the parameter block, every contour point and the new stage, never pushed.
+    auto set = std::make_unique<History::HistorySet>();
+    ASSERT_TRUE(Run({true}, set.get(), true));
+    EXPECT_EQ(set->GetCommandCount(), 1 + 3 + 1);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    EXPECT_EQ(scene->GetParameters().segmentationStage, 3);
+    set->Execute();
+    EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
+
+    // Failure: the set comes back already applied, the scene as before the run.
+    auto failed = std::make_unique<History::HistorySet>();
+    EXPECT_FALSE(Run({true, true}, failed.get(), true));
+    EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
+    EXPECT_EQ(failed->GetCommandCount(), 1 + 3 + 1);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    // A successful run repairs a current item that no longer exists, into the same set.
+    scene->GetParameters().currentObjectId = 0x7777;
+    auto repaired = std::make_unique<History::HistorySet>();
+    ASSERT_TRUE(Run({true}, repaired.get(), true));
+    EXPECT_EQ(repaired->GetCommandCount(), 1 + 3 + 1 + 1);
+    EXPECT_NE(scene->GetGeometryObject(scene->GetParameters().currentObjectId), nullptr);
+}
+
+TEST_F(ContourJob, RunsThatCannotStartRecordNothing)
+{
+    History::HistorySet set;
+    struct Case {
+        const char* name;
+        Steps steps;
+        void (*prepare)(Geometry::Geometry&);
+    };
+    const Case cases[] = {
+        // Nothing to work on: no contours, no seeding from measurement points, no model check.
+        {"no contours", {true},
+         [](Geometry::Geometry& s) {
+             for (auto& entry : s.GetToothContours())
+                 delete entry.second;
+             s.GetToothContours().clear();
+         }},
+        // The contour-edit tooth has no contour.
+        {"no contour to build", {false, false, false, true},
+         [](Geometry::Geometry& s) { s.GetParameters().contourEditTooth = 9; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.prepare(*scene);
+        LogCapture log;
+        Utils::WorkerProgress untouched;
+        GeometryJobContour job(scene.get());
+        const Steps& s = c.steps;
+        job.SetSteps(s.finishContouring, s.clipTeeth, s.addCones, s.contourCurrentTooth, s.analyseModel,
+                     s.fromMeasurementPoints, s.contourAllTeeth, &set, true);
+        job.Run(&untouched, L"Job");
+        EXPECT_FALSE(job.GetResult());
+        EXPECT_EQ(set.GetCommandCount(), 0);
+        EXPECT_EQ(untouched.GetMaximum(), 0);
+        EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
+        EXPECT_TRUE(MissingSteps(log).empty());
+    }
+    GeometryJobContour sceneless(nullptr);
+    sceneless.SetSteps(true, false, false, false, false, false, false, nullptr, true);
+    sceneless.Run(nullptr, L"Job");
+    EXPECT_FALSE(sceneless.GetResult());
+    EXPECT_TRUE(sceneless.GetFailedTeeth().empty());
+    EXPECT_TRUE(sceneless.GetFailedToothNames().empty());
+}
+
+TEST_F(ContourJob, ModelCheckNeedsOneToothWithMeasurementPointsAndAxisBelowIndex31)
+{
+    struct Case {
+        const char* name;
+        int tooth;
+        int measurementPoints;
+        bool axis;
+        bool result;
+    };
+    const Case cases[] = {
+        {"complete tooth", 5, 4, true, true},
+        {"first tooth", 0, 4, true, true},
+        {"tooth 30", 30, 4, true, true},
+        {"only the last index", 31, 4, true, false},
+        {"no axis", 5, 4, false, false},
+        {"three measurement points", 5, 3, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        scene->GetParameters().segmentationStage = 0;
+        AddTooth(c.tooth, c.measurementPoints, c.axis);
+        scene->SetProgress(&progress);
+        recorder.calls.clear();
+        EXPECT_EQ(scene->AnalyseModel(), c.result);
+        scene->SetProgress(nullptr);
+        EXPECT_EQ(progress.GetText(), L"Analysing model...");
+        EXPECT_EQ(scene->GetParameters().segmentationStage, c.result ? 1 : 0);
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+        EXPECT_TRUE(recorder.calls.empty());
+    }
+}
+
+TEST_F(ContourJob, ContoursOfAllTeethShowTheUpperContoursWhateverTheJobAchieved)
+{
+    // A maxilla tooth with its measurement points: the job seeds contours from them.
+    AddTooth(4, 4, true);
+    scene->GetParameters().segmentationStage = 0;
+    scene->GetParameters().contourView = 5;
+    scene->SetProgress(&progress);
+    LogCapture log;
+
+    // As its own step: the view step is pushed; the failed job rolled itself back.
+    EXPECT_FALSE(scene->CutTeethByContours(nullptr, 1));
+    EXPECT_EQ(progress.GetText(), L"Conturing...");
+    EXPECT_EQ(MissingSteps(log), (std::vector<std::string>{"CreateToothContourManualMode"}));
+    EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
+    EXPECT_EQ(scene->GetParameters().contourView, 3);
+    EXPECT_EQ(recorder.calls, (Calls{"SetViewJaws", "SetViewCameraFit", "SetViewJaws", "UpdateState", "UpdateDrawing",
+                                     "UpdateGeometry", "UpdateState", "StateModified"}));
+    EXPECT_EQ(UndoAllSteps(), 1);
+
+    // Into a caller's set: everything recorded there, nothing pushed, no view notification.
+    recorder.calls.clear();
+    scene->GetParameters().contourView = 5;
+    History::HistorySet set;
+    EXPECT_FALSE(scene->CutTeethByContours(&set, 1));
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    EXPECT_GT(set.GetCommandCount(), 0);
+    EXPECT_EQ(scene->GetParameters().contourView, 3);
+    EXPECT_EQ(recorder.calls, (Calls{"SetViewJaws", "SetViewCameraFit", "SetViewJaws", "UpdateGeometry", "UpdateState",
+                                     "StateModified"}));
+    scene->SetProgress(nullptr);
+}
+
+} // namespace
+} // namespace Tovo::Test

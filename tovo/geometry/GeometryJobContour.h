@@ -1,0 +1,71 @@
+#pragma once
+// The job of the tooth segmentation: tooth contours, the jaws cut along them, the root cones.
+
+#include "tovo/geometry/GeometryJob.h"
+
+#include <string>
+#include <vector>
+
+namespace Tovo::History {
+class HistorySet;
+}
+
+namespace Tovo::Geometry {
+
+/// Runs the chosen steps of the tooth segmentation on its scene, in a fixed order, recording
+/// every change into one history set: a successful run becomes one undo step (pushed when the
+/// job made the set itself and was asked to), a failed run is rolled back silently.
+class GeometryJobContour : public GeometryJob
+{
+public:
+    /// A job of the scene (may be null): no step chosen, no set, empty lists.
+    explicit GeometryJobContour(Geometry* geometry);
+    ~GeometryJobContour();
+
+    GeometryJobContour(const GeometryJobContour&) = delete;
+    GeometryJobContour& operator=(const GeometryJobContour&) = delete;
+
+    /// Chooses the steps. With a set the job records into it and leaves it to the caller;
+    /// without one it makes its own, which it pushes after a successful run when pushToHistory
+    /// and it holds commands, and deletes otherwise. Call before the run.
+    void SetSteps(bool finishContouring, bool clipTeeth, bool addCones, bool contourCurrentTooth, bool analyseModel,
+                  bool fromMeasurementPoints, bool contourAllTeeth, History::HistorySet* set, bool pushToHistory);
+
+    /// Runs the chosen steps: finish contouring, contours of all teeth, jaw clipping, root cones
+    /// (only while nothing failed), the contour of the contour-edit tooth, the model check.
+    void DoThreadJob() override;
+
+    /// Names of the teeth whose clipping failed.
+    std::vector<std::wstring> GetFailedToothNames() const { return m_FailedToothNames; }
+    /// Tooth indices whose clipping failed, in the order of the names.
+    std::vector<int> GetFailedTeeth() const { return m_FailedTeeth; }
+
+private:
+    // Ticks the progress 100 times, then segmentation stage 3 recorded into set.
+    void FinishContouring(History::HistorySet* set);
+    // True (and the result true) when a tooth of index 0-30 has all four measurement points and
+    // a computed axis; otherwise the result false.
+    bool AnalyseModel();
+    // A step whose operation this build lacks: one log line naming it, and the run fails.
+    void FailMissingStep(const char* operation);
+    // The snapshot the roll-back of a failed run restores: the parameter block and every
+    // contour point.
+    void RecordStartState(History::HistorySet* set);
+    // Advances the progress by one, when there is one.
+    void StepProgress();
+
+    bool m_OwnsHistorySet = false;
+    bool m_PushToHistory = false;
+    bool m_ClipTeeth = false;
+    bool m_AddCones = false;
+    bool m_FinishContouring = false;
+    bool m_ContourCurrentTooth = false;
+    bool m_AnalyseModel = false;
+    bool m_FromMeasurementPoints = false;
+    bool m_ContourAllTeeth = false;
+    History::HistorySet* m_HistorySet = nullptr;
+    std::vector<std::wstring> m_FailedToothNames;
+    std::vector<int> m_FailedTeeth;
+};
+
+} // namespace Tovo::Geometry
