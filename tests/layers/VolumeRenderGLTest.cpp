@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -389,6 +391,111 @@ TEST_F(VolumeRenderGL, AllZeroClipBoxKeepsEverything)
     EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockA)), 100);
     EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockB)), 100);
     EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockC)), 100);
+}
+
+namespace {
+
+// A volume seen through many layers: graded values with a ripple inside an ellipsoid, air
+// around it. The window drops the highest values too, so that samples are discarded at both
+// of its ends.
+std::uint16_t LayeredSample(std::uint32_t c, std::uint32_t r, std::uint32_t l)
+{
+    const float x = (c + 0.5f) / kWidth - 0.5f, y = (r + 0.5f) / kHeight - 0.5f, z = (l + 0.5f) / kLayers - 0.5f;
+    if (x * x + y * y * 1.4f + z * z * 1.2f > 0.2f)
+        return kAir;
+    const int ripple = static_cast<int>((c * 7 + r * 13 + l * 29) % 11) * 90;
+    return static_cast<std::uint16_t>(32768 + 200 + 60 * c + 45 * r + 70 * l + ripple);
+}
+
+// The views of the stored pictures: rotation and millimetres to NDC (the zoomed one overflows
+// the window).
+struct PictureView {
+    const char* name;
+    float aboutY, aboutX, ndcPerMm;
+};
+const PictureView kPictureViews[] = {{"front", 0, 0, 0.1f}, {"oblique", 35, -25, 0.1f}, {"zoomed", -20, 50, 0.3f}};
+
+// The largest per-channel difference between two pictures of the same size (255 when they
+// differ in size or one is missing).
+int LargestDifference(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int worst = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
+} // namespace
+
+// The pass and the mesh drawn after it (an opaque slanted quad through the box, depth-tested as
+// the view draws its meshes against what the pass left) give the stored pictures, for every
+// program and from the front, obliquely and zoomed in.
+TEST_F(VolumeRenderGL, PassesKeepTheirStoredPictures)
+{
+    volume.Clear();
+    for (std::uint32_t l = 0; l < kLayers; ++l) {
+        Layer* layer = volume.AddLayer();
+        ASSERT_TRUE(layer && layer->Allocate(kWidth, kHeight, 16));
+        for (std::uint32_t r = 0; r < kHeight; ++r)
+            for (std::uint32_t c = 0; c < kWidth; ++c)
+                layer->GetData()[r * kWidth + c] = LayeredSample(c, r, l);
+        layer->UpdateMinMax();
+    }
+    volume.UpdateValueRange();
+    volume.SetVolumeRange(volume.GetMinValue(), volume.GetMaxValue() - 600);
+    volume.ResetClipBox(nullptr);
+    const struct {
+        const char* name;
+        bool good, mip;
+    } programs[] = {{"low", false, false}, {"normal", true, false}, {"mip", false, true}};
+    for (const auto& program : programs) {
+        LayerContainer::SetGoodVolumeQuality(program.good);
+        LayerContainer::SetMIPVolumeQuality(program.mip);
+        for (const PictureView& v : kPictureViews) {
+            const std::string name = std::string("picture-") + program.name + "-" + v.name;
+            SCOPED_TRACE(name);
+            surface->Clear();
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glScalef(v.ndcPerMm, v.ndcPerMm, v.ndcPerMm);
+            glMatrixMode(GL_MODELVIEW);
+            const Matrix rotation = Tovo::Test::RotationYX(v.aboutY, v.aboutX);
+            glLoadMatrixd(rotation.m);
+            glDepthFunc(GL_LESS);
+            glEnable(GL_BLEND);
+            glEnable(GL_CULL_FACE);
+            volume.ApplyVolumeRenderMode();
+            volume.EnableClipPlanes(true);
+            volume.RenderVolume(rotation);
+            volume.EnableClipPlanes(false);
+            Tovo::OpenGL::GLExtensions::Instance().BlendEquation(0x8006); // GL_FUNC_ADD
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDisable(GL_CULL_FACE);
+            glColor4f(0.1f, 0.8f, 0.3f, 1.0f);
+            glBegin(GL_QUADS);
+            glVertex3f(-9.0f, -7.0f, -5.0f);
+            glVertex3f(9.0f, -7.0f, 5.0f);
+            glVertex3f(9.0f, 7.0f, 5.0f);
+            glVertex3f(-9.0f, 7.0f, -5.0f);
+            glEnd();
+            glFinish();
+            glDepthFunc(GL_LEQUAL);
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+            const QImage image = surface->Grab();
+            image.save(ShotDir() + "/" + QString::fromStdString(name) + ".png");
+            const QString stored = Tovo::Test::SourceDir() + "/tests/layers/volume-pictures/" +
+                                   QString::fromStdString(name) + ".png";
+            // Rounding of the blend stages only.
+            EXPECT_LE(LargestDifference(image, QImage(stored)), 1) << stored.toStdString();
+        }
+    }
 }
 
 namespace {
