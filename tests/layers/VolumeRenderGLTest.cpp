@@ -415,6 +415,23 @@ struct PictureView {
 };
 const PictureView kPictureViews[] = {{"front", 0, 0, 0.1f}, {"oblique", 35, -25, 0.1f}, {"zoomed", -20, 50, 0.3f}};
 
+// Fills the volume with LayeredSample and sets the window.
+void FillLayered(LayerContainer& volume)
+{
+    volume.Clear();
+    for (std::uint32_t l = 0; l < kLayers; ++l) {
+        Layer* layer = volume.AddLayer();
+        ASSERT_TRUE(layer && layer->Allocate(kWidth, kHeight, 16));
+        for (std::uint32_t r = 0; r < kHeight; ++r)
+            for (std::uint32_t c = 0; c < kWidth; ++c)
+                layer->GetData()[r * kWidth + c] = LayeredSample(c, r, l);
+        layer->UpdateMinMax();
+    }
+    volume.UpdateValueRange();
+    volume.SetVolumeRange(volume.GetMinValue(), volume.GetMaxValue() - 600);
+    volume.ResetClipBox(nullptr);
+}
+
 // The largest per-channel difference between two pictures of the same size (255 when they
 // differ in size or one is missing).
 int LargestDifference(const QImage& a, const QImage& b)
@@ -439,18 +456,7 @@ int LargestDifference(const QImage& a, const QImage& b)
 // program and from the front, obliquely and zoomed in.
 TEST_F(VolumeRenderGL, PassesKeepTheirStoredPictures)
 {
-    volume.Clear();
-    for (std::uint32_t l = 0; l < kLayers; ++l) {
-        Layer* layer = volume.AddLayer();
-        ASSERT_TRUE(layer && layer->Allocate(kWidth, kHeight, 16));
-        for (std::uint32_t r = 0; r < kHeight; ++r)
-            for (std::uint32_t c = 0; c < kWidth; ++c)
-                layer->GetData()[r * kWidth + c] = LayeredSample(c, r, l);
-        layer->UpdateMinMax();
-    }
-    volume.UpdateValueRange();
-    volume.SetVolumeRange(volume.GetMinValue(), volume.GetMaxValue() - 600);
-    volume.ResetClipBox(nullptr);
+    FillLayered(volume);
     const struct {
         const char* name;
         bool good, mip;
@@ -496,6 +502,43 @@ TEST_F(VolumeRenderGL, PassesKeepTheirStoredPictures)
             EXPECT_LE(LargestDifference(image, QImage(stored)), 1) << stored.toStdString();
         }
     }
+}
+
+// The opaque program shows the nearest sample it keeps whatever the depth state the pass
+// finds: with the depth test off or its writes off the picture is the one drawn with the
+// view's depth test.
+TEST_F(VolumeRenderGL, OpaquePassShowsTheNearestSampleWhateverTheDepthState)
+{
+    FillLayered(volume);
+    LayerContainer::SetGoodVolumeQuality(false);
+    const Matrix rotation = Tovo::Test::RotationYX(35, -25);
+    const auto draw = [&](const char* name, bool test, bool writes, GLenum function) {
+        surface->Clear();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glScalef(kNdcPerMm, kNdcPerMm, kNdcPerMm);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(rotation.m);
+        if (test)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glDepthMask(writes ? GL_TRUE : GL_FALSE);
+        glDepthFunc(function);
+        glEnable(GL_BLEND);
+        volume.RenderVolume(rotation);
+        glFinish();
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        const QImage image = surface->Grab();
+        image.save(ShotDir() + "/opaque-" + name + ".png");
+        return image;
+    };
+    const QImage expected = draw("depth-less", true, true, GL_LESS);
+    EXPECT_LE(LargestDifference(draw("depth-lequal", true, true, GL_LEQUAL), expected), 1);
+    EXPECT_LE(LargestDifference(draw("depth-off", false, true, GL_LESS), expected), 1);
+    EXPECT_LE(LargestDifference(draw("depth-writes-off", true, false, GL_LESS), expected), 1);
 }
 
 namespace {

@@ -42,6 +42,17 @@ void LogGLError(const char* format)
         WriteLog(format, error);
 }
 
+// Whether the depth test and depth writes are on with a test that keeps the nearer of two
+// fragments, so that an opaque layer hides whatever is drawn behind it afterwards.
+bool DepthTestKeepsNearest()
+{
+    GLboolean writes = GL_FALSE;
+    GLint function = GL_ALWAYS;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    glGetIntegerv(GL_DEPTH_FUNC, &function);
+    return glIsEnabled(GL_DEPTH_TEST) && writes && (function == GL_LESS || function == GL_LEQUAL);
+}
+
 } // namespace
 
 void LayerContainer::GetVolumeWindowUniforms(VolumeProgram program, float& minValue,
@@ -95,6 +106,7 @@ void LayerContainer::RenderVolume(const Matrix& rotation)
     if (m_bUseTexture3D) {
         if (stack)
             glDisable(GL_TEXTURE_2D);
+        bool frontToBack = false;
         if (m_bShadersAvailable) {
             Matrix inverse = rotation;
             inverse.Invert();
@@ -109,6 +121,7 @@ void LayerContainer::RenderVolume(const Matrix& rotation)
                 which = ProgramNormal;
                 useError = "OpenGL error glUseProgram(m_nFragmentShaderNormal): 0x%x";
             }
+            frontToBack = which == ProgramLow && DepthTestKeepsNearest();
             const std::uint32_t program = GetVolumeProgram(which);
             gl.UseProgram(program);
             LogGLError(useError);
@@ -132,8 +145,12 @@ void LayerContainer::RenderVolume(const Matrix& rotation)
         LogGLError("glEnable(GL_TEXTURE_3D): 0x%x");
         glBindTexture(GL_TEXTURE_3D, GetVolumeTexture());
         LogGLError("glBindTexture(GL_TEXTURE_3D, ...): 0x%x");
-        for (std::uint32_t i = 0; i < slices.GetCount(); ++i) {
-            slices.GetSlice(i, corners, texture, stackIndex);
+        // The opaque program shows the nearest sample it keeps. Drawn front to back, the depth
+        // test rejects what lies behind it before it is shaded; the picture and the depth left
+        // behind are those of the back-to-front order, which the blended programs need.
+        const std::uint32_t count = slices.GetCount();
+        for (std::uint32_t j = 0; j < count; ++j) {
+            slices.GetSlice(frontToBack ? count - 1 - j : j, corners, texture, stackIndex);
             glBegin(GL_TRIANGLES);
             for (const auto& triangle : VolumeSlices::kTriangleCorners)
                 for (int k : triangle) {
