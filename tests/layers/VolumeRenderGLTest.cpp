@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 
 #include <GL/gl.h>
 
@@ -415,8 +416,9 @@ struct PictureView {
 };
 const PictureView kPictureViews[] = {{"front", 0, 0, 0.1f}, {"oblique", 35, -25, 0.1f}, {"zoomed", -20, 50, 0.3f}};
 
-// Fills the volume with LayeredSample and sets the window.
-void FillLayered(LayerContainer& volume)
+// Fills the volume with LayeredSample and sets the window: its low end lowOffset above the
+// lowest sample, its high end 600 below the highest.
+void FillLayered(LayerContainer& volume, int lowOffset = 0)
 {
     volume.Clear();
     for (std::uint32_t l = 0; l < kLayers; ++l) {
@@ -428,9 +430,12 @@ void FillLayered(LayerContainer& volume)
         layer->UpdateMinMax();
     }
     volume.UpdateValueRange();
-    volume.SetVolumeRange(volume.GetMinValue(), volume.GetMaxValue() - 600);
+    volume.SetVolumeRange(volume.GetMinValue() + lowOffset, volume.GetMaxValue() - 600);
     volume.ResetClipBox(nullptr);
 }
+
+// The window's low end of the raised pictures: above the samples near the -x, -y, -z corner.
+constexpr int kRaisedLow = 3400;
 
 // The largest per-channel difference between two pictures of the same size (255 when they
 // differ in size or one is missing).
@@ -453,15 +458,22 @@ int LargestDifference(const QImage& a, const QImage& b)
 
 // The pass and the mesh drawn after it (an opaque slanted quad through the box, depth-tested as
 // the view draws its meshes against what the pass left) give the stored pictures, for every
-// program and from the front, obliquely and zoomed in.
+// program with the window over the whole range and raised, from the front, obliquely and
+// zoomed in.
 TEST_F(VolumeRenderGL, PassesKeepTheirStoredPictures)
 {
-    FillLayered(volume);
     const struct {
         const char* name;
         bool good, mip;
-    } programs[] = {{"low", false, false}, {"normal", true, false}, {"mip", false, true}};
+        int lowOffset;
+    } programs[] = {{"low", false, false, 0},
+                    {"normal", true, false, 0},
+                    {"mip", false, true, 0},
+                    {"low-raised", false, false, kRaisedLow},
+                    {"normal-raised", true, false, kRaisedLow},
+                    {"mip-raised", false, true, kRaisedLow}};
     for (const auto& program : programs) {
+        FillLayered(volume, program.lowOffset);
         LayerContainer::SetGoodVolumeQuality(program.good);
         LayerContainer::SetMIPVolumeQuality(program.mip);
         for (const PictureView& v : kPictureViews) {
@@ -502,6 +514,51 @@ TEST_F(VolumeRenderGL, PassesKeepTheirStoredPictures)
             EXPECT_LE(LargestDifference(image, QImage(stored)), 1) << stored.toStdString();
         }
     }
+}
+
+// Slices all of whose samples lie below the window are left out: the two end layers of air with
+// the window from the lowest sample up (the opaque program drops that sample, the maximum one
+// keeps it), more of them with the window raised, every one with the window above the volume.
+TEST_F(VolumeRenderGL, SlicesBelowTheWindowAreLeftOut)
+{
+    QOpenGLExtraFunctions* gl = surface->Context()->extraFunctions();
+    GLuint query = 0;
+    gl->glGenQueries(1, &query);
+    ASSERT_NE(query, 0u);
+    // Seen down z: 16 slices of two triangles.
+    const auto triangles = [&] {
+        ClearAndLoadView(Matrix());
+        gl->glBeginQuery(0x8C87, query); // GL_PRIMITIVES_GENERATED
+        volume.RenderVolume(Matrix());
+        gl->glEndQuery(0x8C87);
+        GLuint count = 0;
+        gl->glGetQueryObjectuiv(query, 0x8866, &count); // GL_QUERY_RESULT
+        return static_cast<int>(count);
+    };
+    struct Case {
+        const char* name;
+        bool mip;
+        int lowOffset;
+        bool aboveVolume;
+        int least, most;
+    } cases[] = {{"opaque, whole range", false, 0, false, 28, 28},
+                 {"maximum, whole range", true, 0, false, 32, 32},
+                 {"opaque, raised", false, kRaisedLow, false, 2, 26},
+                 {"maximum, raised", true, kRaisedLow, false, 2, 26},
+                 {"opaque, above the volume", false, 0, true, 0, 0}};
+    LayerContainer::SetGoodVolumeQuality(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayerContainer::SetMIPVolumeQuality(c.mip);
+        FillLayered(volume, c.lowOffset);
+        if (c.aboveVolume)
+            volume.SetVolumeRange(volume.GetMaxValue() + 1, volume.GetMaxValue() + 1);
+        const int drawn = triangles();
+        EXPECT_GE(drawn, c.least);
+        EXPECT_LE(drawn, c.most);
+    }
+    EXPECT_EQ(GreyAt(Point(0, 0, 0)), 0);
+    gl->glDeleteQueries(1, &query);
 }
 
 // The opaque program shows the nearest sample it keeps whatever the depth state the pass
