@@ -17,6 +17,7 @@
 #include "tovo/studies/Study.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -108,6 +109,10 @@ void BM_View3DFrame(benchmark::State& state)
         benchmark::DoNotOptimize(pixel);
     }
     state.counters["faces"] = data.study.GetActiveGeometry()->GetGeometryObject(0x10000)->GetFaceCount();
+    // The last frame, beside the program, to be looked at.
+    view.grabFrameBuffer().save(QStringLiteral("%1/View3DFrame-zoom%2.png")
+                                    .arg(QCoreApplication::applicationDirPath())
+                                    .arg(state.range(0)));
 }
 
 // The script builds the volume (the same size, spacing and sample range) and reads the jaw, draws
