@@ -17,6 +17,7 @@
 #include "tovo/studies/Study.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -77,8 +78,10 @@ Tovo::Math::Matrix FrontView(float angle)
     return turn;
 }
 
-// Argument: the zoom in hundredths. At 16 the volume's bounding sphere spans the view's height, as
-// VTK's ResetCamera frames it; at 60 (the one-view layout's zoom) the volume fills the view.
+// Arguments: the zoom in hundredths, and the volume program (0 Low, the opaque default; 1 Normal,
+// blended back to front as VTK's composite mapper blends). At zoom 16 the volume's bounding sphere
+// spans the view's height, as VTK's ResetCamera frames it; at 60 (the one-view layout's zoom) the
+// volume fills the view.
 void BM_View3DFrame(benchmark::State& state)
 {
     FrameScene& data = Scene();
@@ -95,8 +98,9 @@ void BM_View3DFrame(benchmark::State& state)
     camera.rotation = FrontView(0.0f);
     camera.zoom = static_cast<float>(state.range(0)) / 100.0f;
     view.SetCameraState(camera);
-    // The first frame loads the volume's textures.
+    // The first frame loads the volume's textures and the programs, which start in Low quality.
     view.updateGL();
+    Tovo::Layers::LayerContainer::SetGoodVolumeQuality(state.range(1) == 1);
     GLubyte pixel[4];
     int frame = 0;
     for (auto _ : state) {
@@ -108,6 +112,12 @@ void BM_View3DFrame(benchmark::State& state)
         benchmark::DoNotOptimize(pixel);
     }
     state.counters["faces"] = data.study.GetActiveGeometry()->GetGeometryObject(0x10000)->GetFaceCount();
+    // The last frame, beside the program, to be looked at.
+    view.grabFrameBuffer().save(QStringLiteral("%1/View3DFrame-zoom%2-program%3.png")
+                                    .arg(QCoreApplication::applicationDirPath())
+                                    .arg(state.range(0))
+                                    .arg(state.range(1)));
+    Tovo::Layers::LayerContainer::SetGoodVolumeQuality(false);
 }
 
 // The script builds the volume (the same size, spacing and sample range) and reads the jaw, draws
@@ -189,7 +199,7 @@ void BM_View3DFrameVtk(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_View3DFrame)->ArgName("zoom_percent")->Arg(16)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_View3DFrame)->ArgNames({"zoom_percent", "program"})->ArgsProduct({{16, 60}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_View3DFrameVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv)

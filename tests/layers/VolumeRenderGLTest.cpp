@@ -21,11 +21,14 @@
 #include <QFile>
 #include <QImage>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 
 #include <GL/gl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -389,6 +392,210 @@ TEST_F(VolumeRenderGL, AllZeroClipBoxKeepsEverything)
     EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockA)), 100);
     EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockB)), 100);
     EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockC)), 100);
+}
+
+namespace {
+
+// A volume seen through many layers: graded values with a ripple inside an ellipsoid, air
+// around it. The window drops the highest values too, so that samples are discarded at both
+// of its ends.
+std::uint16_t LayeredSample(std::uint32_t c, std::uint32_t r, std::uint32_t l)
+{
+    const float x = (c + 0.5f) / kWidth - 0.5f, y = (r + 0.5f) / kHeight - 0.5f, z = (l + 0.5f) / kLayers - 0.5f;
+    if (x * x + y * y * 1.4f + z * z * 1.2f > 0.2f)
+        return kAir;
+    const int ripple = static_cast<int>((c * 7 + r * 13 + l * 29) % 11) * 90;
+    return static_cast<std::uint16_t>(32768 + 200 + 60 * c + 45 * r + 70 * l + ripple);
+}
+
+// The views of the stored pictures: rotation and millimetres to NDC (the zoomed one overflows
+// the window).
+struct PictureView {
+    const char* name;
+    float aboutY, aboutX, ndcPerMm;
+};
+const PictureView kPictureViews[] = {{"front", 0, 0, 0.1f}, {"oblique", 35, -25, 0.1f}, {"zoomed", -20, 50, 0.3f}};
+
+// Fills the volume with LayeredSample and sets the window: its low end lowOffset above the
+// lowest sample, its high end 600 below the highest.
+void FillLayered(LayerContainer& volume, int lowOffset = 0)
+{
+    volume.Clear();
+    for (std::uint32_t l = 0; l < kLayers; ++l) {
+        Layer* layer = volume.AddLayer();
+        ASSERT_TRUE(layer && layer->Allocate(kWidth, kHeight, 16));
+        for (std::uint32_t r = 0; r < kHeight; ++r)
+            for (std::uint32_t c = 0; c < kWidth; ++c)
+                layer->GetData()[r * kWidth + c] = LayeredSample(c, r, l);
+        layer->UpdateMinMax();
+    }
+    volume.UpdateValueRange();
+    volume.SetVolumeRange(volume.GetMinValue() + lowOffset, volume.GetMaxValue() - 600);
+    volume.ResetClipBox(nullptr);
+}
+
+// The window's low end of the raised pictures: above the samples near the -x, -y, -z corner.
+constexpr int kRaisedLow = 3400;
+
+// The largest per-channel difference between two pictures of the same size (255 when they
+// differ in size or one is missing).
+int LargestDifference(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int worst = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
+} // namespace
+
+// The pass and the mesh drawn after it (an opaque slanted quad through the box, depth-tested as
+// the view draws its meshes against what the pass left) give the stored pictures, for every
+// program with the window over the whole range and raised, from the front, obliquely and
+// zoomed in.
+TEST_F(VolumeRenderGL, PassesKeepTheirStoredPictures)
+{
+    const struct {
+        const char* name;
+        bool good, mip;
+        int lowOffset;
+    } programs[] = {{"low", false, false, 0},
+                    {"normal", true, false, 0},
+                    {"mip", false, true, 0},
+                    {"low-raised", false, false, kRaisedLow},
+                    {"normal-raised", true, false, kRaisedLow},
+                    {"mip-raised", false, true, kRaisedLow}};
+    for (const auto& program : programs) {
+        FillLayered(volume, program.lowOffset);
+        LayerContainer::SetGoodVolumeQuality(program.good);
+        LayerContainer::SetMIPVolumeQuality(program.mip);
+        for (const PictureView& v : kPictureViews) {
+            const std::string name = std::string("picture-") + program.name + "-" + v.name;
+            SCOPED_TRACE(name);
+            surface->Clear();
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glScalef(v.ndcPerMm, v.ndcPerMm, v.ndcPerMm);
+            glMatrixMode(GL_MODELVIEW);
+            const Matrix rotation = Tovo::Test::RotationYX(v.aboutY, v.aboutX);
+            glLoadMatrixd(rotation.m);
+            glDepthFunc(GL_LESS);
+            glEnable(GL_BLEND);
+            glEnable(GL_CULL_FACE);
+            volume.ApplyVolumeRenderMode();
+            volume.EnableClipPlanes(true);
+            volume.RenderVolume(rotation);
+            volume.EnableClipPlanes(false);
+            Tovo::OpenGL::GLExtensions::Instance().BlendEquation(0x8006); // GL_FUNC_ADD
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDisable(GL_CULL_FACE);
+            glColor4f(0.1f, 0.8f, 0.3f, 1.0f);
+            glBegin(GL_QUADS);
+            glVertex3f(-9.0f, -7.0f, -5.0f);
+            glVertex3f(9.0f, -7.0f, 5.0f);
+            glVertex3f(9.0f, 7.0f, 5.0f);
+            glVertex3f(-9.0f, 7.0f, -5.0f);
+            glEnd();
+            glFinish();
+            glDepthFunc(GL_LEQUAL);
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+            const QImage image = surface->Grab();
+            image.save(ShotDir() + "/" + QString::fromStdString(name) + ".png");
+            const QString stored = Tovo::Test::SourceDir() + "/tests/layers/volume-pictures/" +
+                                   QString::fromStdString(name) + ".png";
+            // Rounding of the blend stages only.
+            EXPECT_LE(LargestDifference(image, QImage(stored)), 1) << stored.toStdString();
+        }
+    }
+}
+
+// Slices all of whose samples lie below the window are left out: the two end layers of air with
+// the window from the lowest sample up (the opaque program drops that sample, the maximum one
+// keeps it), more of them with the window raised, every one with the window above the volume.
+TEST_F(VolumeRenderGL, SlicesBelowTheWindowAreLeftOut)
+{
+    QOpenGLExtraFunctions* gl = surface->Context()->extraFunctions();
+    GLuint query = 0;
+    gl->glGenQueries(1, &query);
+    ASSERT_NE(query, 0u);
+    // Seen down z: 16 slices of two triangles.
+    const auto triangles = [&] {
+        ClearAndLoadView(Matrix());
+        gl->glBeginQuery(0x8C87, query); // GL_PRIMITIVES_GENERATED
+        volume.RenderVolume(Matrix());
+        gl->glEndQuery(0x8C87);
+        GLuint count = 0;
+        gl->glGetQueryObjectuiv(query, 0x8866, &count); // GL_QUERY_RESULT
+        return static_cast<int>(count);
+    };
+    struct Case {
+        const char* name;
+        bool mip;
+        int lowOffset;
+        bool aboveVolume;
+        int least, most;
+    } cases[] = {{"opaque, whole range", false, 0, false, 28, 28},
+                 {"maximum, whole range", true, 0, false, 32, 32},
+                 {"opaque, raised", false, kRaisedLow, false, 2, 26},
+                 {"maximum, raised", true, kRaisedLow, false, 2, 26},
+                 {"opaque, above the volume", false, 0, true, 0, 0}};
+    LayerContainer::SetGoodVolumeQuality(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayerContainer::SetMIPVolumeQuality(c.mip);
+        FillLayered(volume, c.lowOffset);
+        if (c.aboveVolume)
+            volume.SetVolumeRange(volume.GetMaxValue() + 1, volume.GetMaxValue() + 1);
+        const int drawn = triangles();
+        EXPECT_GE(drawn, c.least);
+        EXPECT_LE(drawn, c.most);
+    }
+    EXPECT_EQ(GreyAt(Point(0, 0, 0)), 0);
+    gl->glDeleteQueries(1, &query);
+}
+
+// The opaque program shows the nearest sample it keeps whatever the depth state the pass
+// finds: with the depth test off or its writes off the picture is the one drawn with the
+// view's depth test.
+TEST_F(VolumeRenderGL, OpaquePassShowsTheNearestSampleWhateverTheDepthState)
+{
+    FillLayered(volume);
+    LayerContainer::SetGoodVolumeQuality(false);
+    const Matrix rotation = Tovo::Test::RotationYX(35, -25);
+    const auto draw = [&](const char* name, bool test, bool writes, GLenum function) {
+        surface->Clear();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glScalef(kNdcPerMm, kNdcPerMm, kNdcPerMm);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(rotation.m);
+        if (test)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glDepthMask(writes ? GL_TRUE : GL_FALSE);
+        glDepthFunc(function);
+        glEnable(GL_BLEND);
+        volume.RenderVolume(rotation);
+        glFinish();
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        const QImage image = surface->Grab();
+        image.save(ShotDir() + "/opaque-" + name + ".png");
+        return image;
+    };
+    const QImage expected = draw("depth-less", true, true, GL_LESS);
+    EXPECT_LE(LargestDifference(draw("depth-lequal", true, true, GL_LEQUAL), expected), 1);
+    EXPECT_LE(LargestDifference(draw("depth-off", false, true, GL_LESS), expected), 1);
+    EXPECT_LE(LargestDifference(draw("depth-writes-off", true, false, GL_LESS), expected), 1);
 }
 
 namespace {

@@ -794,6 +794,11 @@ private:
     std::uint32_t m_nTextureHeight = 256;
     std::uint32_t m_nTextureDepth = 256;
     std::uint32_t m_nVolumeTexture = 0;
+    /// Of the 3D texture with programs, per texel plane across s, t and r: the highest intensity
+    /// (texel alpha) it holds; with the precision of the stored alpha, so that the volume pass
+    /// can leave out slices all of whose samples lie below the window (empty otherwise).
+    std::vector<float> m_vecPlaneMaxima[3];
+    float m_fTexelAlphaStep = 0.0f;
     std::vector<std::uint32_t> m_vecSliceTextures;
     std::size_t m_nSliceTextureCount = 0;
     std::uint32_t m_nColorMapTexture = 0;

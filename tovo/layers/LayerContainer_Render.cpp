@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #ifndef GL_TEXTURE_3D
 #define GL_TEXTURE_3D 0x806F
@@ -40,6 +42,31 @@ void LogGLError(const char* format)
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
         WriteLog(format, error);
+}
+
+// Whether the depth test and depth writes are on with a test that keeps the nearer of two
+// fragments, so that an opaque layer hides whatever is drawn behind it afterwards.
+bool DepthTestKeepsNearest()
+{
+    GLboolean writes = GL_FALSE;
+    GLint function = GL_ALWAYS;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    glGetIntegerv(GL_DEPTH_FUNC, &function);
+    return glIsEnabled(GL_DEPTH_TEST) && writes && (function == GL_LESS || function == GL_LEQUAL);
+}
+
+// Whether every sample of a slice at texture coordinate along lies below the window's low end.
+// Linear filtering mixes the two texel planes around the slice (and, at the texture's edges, the
+// border of alpha 0), so the higher of their maxima bounds its samples; two steps of the stored
+// alpha cover its rounding and that of the filter.
+bool SliceBelowWindow(const std::vector<float>& planeMaxima, float alphaStep, float along, float windowLow)
+{
+    if (planeMaxima.empty())
+        return false;
+    const int last = static_cast<int>(planeMaxima.size()) - 1;
+    const int below = static_cast<int>(std::floor(along * static_cast<float>(last + 1) - 0.5f));
+    const float highest = std::max(planeMaxima[std::clamp(below, 0, last)], planeMaxima[std::clamp(below + 1, 0, last)]);
+    return highest + 2.0f * alphaStep < windowLow;
 }
 
 } // namespace
@@ -95,6 +122,9 @@ void LayerContainer::RenderVolume(const Matrix& rotation)
     if (m_bUseTexture3D) {
         if (stack)
             glDisable(GL_TEXTURE_2D);
+        bool frontToBack = false;
+        // Samples below this are dropped by the program; 0 keeps every slice.
+        float windowLow = 0.0f;
         if (m_bShadersAvailable) {
             Matrix inverse = rotation;
             inverse.Invert();
@@ -109,11 +139,13 @@ void LayerContainer::RenderVolume(const Matrix& rotation)
                 which = ProgramNormal;
                 useError = "OpenGL error glUseProgram(m_nFragmentShaderNormal): 0x%x";
             }
+            frontToBack = which == ProgramLow && DepthTestKeepsNearest();
             const std::uint32_t program = GetVolumeProgram(which);
             gl.UseProgram(program);
             LogGLError(useError);
             float minValue = 0.0f, maxValue = 1.0f;
             GetVolumeWindowUniforms(which, minValue, maxValue);
+            windowLow = minValue;
             gl.Uniform1f(gl.GetUniformLocation(program, "fMinValue"), minValue);
             gl.Uniform1f(gl.GetUniformLocation(program, "fMaxValue"), maxValue);
             gl.Uniform1i(gl.GetUniformLocation(program, "volumeTex"), 0);
@@ -132,8 +164,17 @@ void LayerContainer::RenderVolume(const Matrix& rotation)
         LogGLError("glEnable(GL_TEXTURE_3D): 0x%x");
         glBindTexture(GL_TEXTURE_3D, GetVolumeTexture());
         LogGLError("glBindTexture(GL_TEXTURE_3D, ...): 0x%x");
-        for (std::uint32_t i = 0; i < slices.GetCount(); ++i) {
-            slices.GetSlice(i, corners, texture, stackIndex);
+        // The opaque program shows the nearest sample it keeps. Drawn front to back, the depth
+        // test rejects what lies behind it before it is shaded; the picture and the depth left
+        // behind are those of the back-to-front order, which the blended programs need.
+        const std::uint32_t count = slices.GetCount();
+        const int axis = slices.GetAxis();
+        for (std::uint32_t j = 0; j < count; ++j) {
+            slices.GetSlice(frontToBack ? count - 1 - j : j, corners, texture, stackIndex);
+            const float along = axis == VolumeSlices::AxisX ? texture[0].x
+                                : axis == VolumeSlices::AxisY ? texture[0].y : texture[0].z;
+            if (SliceBelowWindow(m_vecPlaneMaxima[axis], m_fTexelAlphaStep, along, windowLow))
+                continue;
             glBegin(GL_TRIANGLES);
             for (const auto& triangle : VolumeSlices::kTriangleCorners)
                 for (int k : triangle) {

@@ -102,6 +102,8 @@ void LayerContainer::ReleaseTextures()
     if (m_nColorMapTexture != 0)
         glDeleteTextures(1, &m_nColorMapTexture);
     m_nVolumeTexture = 0;
+    for (auto& maxima : m_vecPlaneMaxima)
+        maxima.clear();
     m_vecSliceTextures.clear();
     m_nSliceTextureCount = 0;
     m_nColorMapTexture = 0;
@@ -181,6 +183,8 @@ bool LayerContainer::BuildVolumeTexture(bool gradients, std::uint32_t depth, dou
         GLFailed("OpenGL error glDeleteTextures(): 0x%x");
     }
     m_nVolumeTexture = 0;
+    for (auto& maxima : m_vecPlaneMaxima)
+        maxima.clear();
     glGenTextures(1, &m_nVolumeTexture);
     glBindTexture(GL_TEXTURE_3D, m_nVolumeTexture);
     GLFailed("OpenGL error glBindTexture(GL_TEXTURE_3D, ...): 0x%x");
@@ -207,6 +211,13 @@ bool LayerContainer::BuildVolumeTexture(bool gradients, std::uint32_t depth, dou
         std::memset(slices[0].get(), 0, texels * sizeof(std::uint16_t));
         std::memcpy(slices[1].get(), image.GetData(), texels * sizeof(std::uint16_t));
     }
+    // Highest sample per texel plane across columns (s), rows (t) and layers (r).
+    std::vector<std::uint16_t> highest[3];
+    if (gradients) {
+        highest[0].assign(width, 0);
+        highest[1].assign(height, 0);
+        highest[2].assign(depth, 0);
+    }
     std::uint16_t* previous = slices[0].get();
     std::uint16_t* current = slices[1].get();
     std::uint16_t* next = slices[2].get();
@@ -222,6 +233,16 @@ bool LayerContainer::BuildVolumeTexture(bool gradients, std::uint32_t depth, dou
                 std::memset(next, 0, texels * sizeof(std::uint16_t));
             }
             GradientSlice(previous, current, next, width, height, floats.get());
+            for (std::uint32_t i = 0; i < height; ++i) {
+                const std::uint16_t* row = current + static_cast<std::size_t>(i) * width;
+                std::uint16_t rowHighest = 0;
+                for (std::uint32_t j = 0; j < width; ++j) {
+                    highest[0][j] = std::max(highest[0][j], row[j]);
+                    rowHighest = std::max(rowHighest, row[j]);
+                }
+                highest[1][i] = std::max(highest[1][i], rowHighest);
+                highest[2][k] = std::max(highest[2][k], rowHighest);
+            }
             std::uint16_t* oldPrevious = previous;
             previous = current;
             current = next;
@@ -247,6 +268,17 @@ bool LayerContainer::BuildVolumeTexture(bool gradients, std::uint32_t depth, dou
         SetTextureParameters(GL_TEXTURE_3D);
         if (m_pProgress)
             m_pProgress->SetValue(static_cast<int>(k));
+    }
+    if (gradients) {
+        // The card may keep fewer bits of alpha than the 16 given.
+        GLint bits = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_3D, 0, GL_TEXTURE_ALPHA_SIZE, &bits);
+        if (bits > 0) {
+            m_fTexelAlphaStep = 1.0f / static_cast<float>((1u << std::min(bits, 16)) - 1u);
+            for (int axis = 0; axis < 3; ++axis)
+                for (std::uint16_t value : highest[axis])
+                    m_vecPlaneMaxima[axis].push_back(static_cast<float>(value) / 65535.0f);
+        }
     }
     if (floats)
         std::memset(floats.get(), 0, texels * 4 * sizeof(float));
