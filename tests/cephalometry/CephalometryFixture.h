@@ -4,10 +4,12 @@
 
 #include "tests/geometry/SceneFixture.h"
 #include "tovo/cephalometry/Cephalometry.h"
+#include "tovo/cephalometry/CephalometryContour.h"
 #include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/images/InternalImage.h"
 
 #include <string>
+#include <vector>
 
 namespace Tovo::Test {
 
@@ -39,6 +41,50 @@ protected:
 
     Images::InternalImage* picture = nullptr;
     Cephalometry::Cephalometry* analysis = nullptr;
+};
+
+/// A 3D view looking along the scene's x axis at the picture plane, with the contours of the
+/// cephalometry tab under the pointer.
+class ContourViewFixture : public CephalometryFixture {
+protected:
+    void SetUp() override
+    {
+        CephalometryFixture::SetUp();
+        view.RotateY(90.0f);
+        scene->GetParameters().pickMode = 34;
+        // One contour about the centre (0, 10, 10): the ring runs through (0, 17, 10).
+        for (const Math::Point& p : {Math::Point(0, 8, 8), Math::Point(0, 10, 8), Math::Point(0, 12, 9)})
+            analysis->AddContourPoint(Math::GeometryObjectPoint(p, 0), false);
+        analysis->MoveContourCentre(Math::Vector(Math::Point(0, 10, 10)), false);
+        History::HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    /// The normalised pointer over a picture point.
+    Math::Point Cursor(const Math::Point& p) const
+    {
+        Math::Matrix m = view;
+        m.Multiply(scene->GetParameters().sceneMatrix);
+        const Math::Point v = p.Transform(m);
+        return Math::Point(v.x, v.y, 0.0f);
+    }
+
+    int Press(const Math::Point& over, bool rotate)
+    {
+        const Math::Point c = Cursor(over);
+        return scene->CheckCephalometryContourHandles(view, c.x, c.y, rotate);
+    }
+
+    /// The scene points of the contour at index.
+    std::vector<Math::Point> Points(int index = 0) const
+    {
+        std::vector<Math::Point> out;
+        const Cephalometry::CephalometryContour* contour = analysis->GetContour(index);
+        for (int i = 0; contour && i < contour->GetPointCount(); ++i)
+            out.push_back(contour->GetPoint(i));
+        return out;
+    }
+
+    Math::Matrix view;
 };
 
 } // namespace Tovo::Test

@@ -60,48 +60,7 @@ TEST_F(SceneCephalometry, ChangingThePictureWithHistoryEndsTheLandmarkPicking)
     EXPECT_EQ(scene->GetCurrentImageCephalometry(), nullptr);
 }
 
-/// A 3D view looking along the scene's x axis at the picture plane, with the contours of the
-/// cephalometry tab under the pointer.
-class ContourDrags : public Tovo::Test::CephalometryFixture {
-protected:
-    void SetUp() override
-    {
-        CephalometryFixture::SetUp();
-        view.RotateY(90.0f);
-        scene->GetParameters().pickMode = 34;
-        // One contour about the centre (0, 10, 10): the ring runs through (0, 17, 10).
-        for (const Point& p : {Point(0, 8, 8), Point(0, 10, 8), Point(0, 12, 9)})
-            analysis->AddContourPoint(GeometryObjectPoint(p, 0), false);
-        analysis->MoveContourCentre(Vector(Point(0, 10, 10)), false);
-        HistoryManager::GetInstance()->ClearHistory();
-    }
-
-    /// The normalised pointer over a picture point.
-    Point Cursor(const Point& p) const
-    {
-        Matrix m = view;
-        m.Multiply(scene->GetParameters().sceneMatrix);
-        const Point v = p.Transform(m);
-        return Point(v.x, v.y, 0.0f);
-    }
-
-    int Press(const Point& over, bool rotate)
-    {
-        const Point c = Cursor(over);
-        return scene->CheckCephalometryContourHandles(view, c.x, c.y, rotate);
-    }
-
-    std::vector<Point> Points() const
-    {
-        std::vector<Point> out;
-        const auto* contour = analysis->GetContour(0);
-        for (int i = 0; i < contour->GetPointCount(); ++i)
-            out.push_back(contour->GetPoint(i));
-        return out;
-    }
-
-    Matrix view;
-};
+using ContourDrags = Tovo::Test::ContourViewFixture;
 
 TEST_F(ContourDrags, PressHitTests)
 {

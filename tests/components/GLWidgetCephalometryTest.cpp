@@ -1,10 +1,12 @@
 // The 3D view and the cephalometric analysis of the current picture under Mesa: the analysis is
-// drawn over the picture while the cephalometry tab is active, and a left drag on its current
-// soft-tissue contour moves or turns it by the object mode, one undo step per drag.
+// drawn over the picture while the cephalometry tab is active, with the comparison analysis of
+// another picture placed over it when shown, and a left drag on its current soft-tissue contour
+// moves or turns it by the object mode, one undo step per drag.
 #include "WidgetEvents.h"
 
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/cephalometry/CephalometryContour.h"
+#include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/PrinterViewWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -254,6 +256,61 @@ TEST_F(GLWidgetCephalometryTest, ARotateModeDragTurnsTheContourAboutItsCentreAnd
     history->Undo();
     EXPECT_EQ(Points(), before);
     EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+}
+
+TEST_F(GLWidgetCephalometryTest, TheComparisonAnalysisIsDrawnByItsPlacementAndSwitchesUntilItsPictureGoes)
+{
+    // Another picture's analysis: a placed landmark and a contour segment, drawn 4 higher.
+    auto* otherPicture = new Tovo::Images::InternalImage(scene);
+    scene->AddInternalImage(otherPicture, nullptr, false);
+    auto* compared = new Cephalometry(scene);
+    otherPicture->SetCephalometry(compared);
+    auto* landmark = new Tovo::Cephalometry::CephalometryPoint();
+    landmark->position = Point(0, -6, -12);
+    landmark->placed = true;
+    compared->AppendPoint(landmark);
+    auto* contour = new Tovo::Cephalometry::CephalometryContour(compared);
+    contour->GetPoints().push_back(GeometryObjectPoint(Point(0, -5, 8), 0));
+    contour->GetPoints().push_back(GeometryObjectPoint(Point(0, 5, 8), 0));
+    compared->GetContours().push_back(contour);
+    compared->compareOffset = Point(0, 0, 4);
+    scene->SetCephalometryToCompare(compared);
+    HistoryManager::GetInstance()->ClearHistory();
+
+    const auto yellow = [](const QColor& c) { return c.red() > 150 && c.green() > 150 && c.blue() < 80; };
+    const auto red = [](const QColor& c) { return c.red() > 120 && c.green() < 60 && c.blue() < 60; };
+    const Point segment(0, 0, 12), unplacedSegment(0, 0, 8), marker(0, -6, -8);
+    Tovo::Geometry::Geometry::CephalometryComparisonDisplay& display = scene->GetCephalometryComparisonDisplay();
+    const struct {
+        const char* name;
+        bool shown, points, contours;
+        bool segmentDrawn, markerDrawn;
+    } cases[] = {
+        {"comparison-shown", true, true, true, true, true},
+        {"comparison-without-contours", true, true, false, false, true},
+        {"comparison-without-points", true, false, true, true, false},
+        {"comparison-hidden", false, true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        display.shown = c.shown;
+        display.points = c.points;
+        display.contours = c.contours;
+        const QImage frame = Frame(c.name);
+        EXPECT_EQ(AnyNear(frame, PixelOf(segment), yellow), c.segmentDrawn);
+        EXPECT_FALSE(AnyNear(frame, PixelOf(unplacedSegment), yellow)) << "drawn by its placement";
+        EXPECT_EQ(AnyNear(frame, PixelOf(marker), red), c.markerDrawn);
+    }
+
+    // Its picture removed and the step dropped, the analysis is gone and no longer drawn.
+    display.shown = true;
+    display.points = display.contours = true;
+    scene->RemovePicture(1, nullptr);
+    HistoryManager::GetInstance()->ClearHistory();
+    EXPECT_EQ(scene->GetCurrentCephalometry(), nullptr);
+    const QImage after = Frame("comparison-picture-removed");
+    EXPECT_FALSE(AnyNear(after, PixelOf(segment), yellow));
+    EXPECT_FALSE(AnyNear(after, PixelOf(marker), red));
 }
 
 } // namespace

@@ -103,10 +103,11 @@ public:
     void SetCurrentContourIndex(int index) { currentContour = index; }
     bool HasCurrentContour() const;
     /// Appends the picked point to the current contour, starting a new contour first when asked
-    /// or when there is none; one undo step.
-    void AddContourPoint(const Math::GeometryObjectPoint& picked, bool newContour);
+    /// or when there is none; one undo step. False (nothing added) without memory for the step.
+    bool AddContourPoint(const Math::GeometryObjectPoint& picked, bool newContour);
     /// Erases the nearest contour point (or its whole contour) closer than limit; one undo step.
-    void EraseContour(const Math::Point& picked, float limit, bool wholeContour);
+    /// Whether something was erased.
+    bool EraseContour(const Math::Point& picked, float limit, bool wholeContour);
     /// Nearest contour point to p: true when closer than limit, with its contour and point index
     /// (both -1 when no contour has points).
     bool FindNearestSoftTissuePoint(const Math::Point& p, float limit, int& contour, int& index) const;
@@ -127,6 +128,25 @@ public:
     void SetCurrentSoftTissuePoint(int contour, int index);
     int GetSoftTissueContour() const { return softTissueContour; }
     int GetSoftTissuePoint() const { return softTissuePoint; }
+
+    // ---- Edits from the 3D view (Cephalometry_ViewEdits.cpp) ----
+    // pointer is a normalised view position; view and the owner's scene matrix place the scene.
+
+    /// Where the view line through pointer meets the picture plane x = 0; false when the line
+    /// runs along the plane or the view cannot be inverted.
+    bool ProjectToPicture(const Math::Matrix& view, const Math::Point& pointer, Math::Point& out) const;
+    /// Moves the grabbed soft-tissue point to the picture point under pointer; record makes the
+    /// undo step. False when no point is grabbed or the pointer misses the picture plane.
+    bool MoveSoftTissuePoint(const Math::Matrix& view, const Math::Point& pointer, bool record);
+    /// A drag of the current contour: start anchors it at the picture point under pointer and
+    /// makes its undo step; each later step moves the contour by the pointer's move in the picture.
+    void DragContour(const Math::Matrix& view, const Math::Point& pointer, bool start);
+    /// Freehand drawing of a contour: start begins a new contour at picked (one undo step);
+    /// a later picked point joins that step's contour when it lies at least spacing (normalised
+    /// view units) from the contour's last point on the screen. Whether a point was added.
+    bool DrawAtPoint(const Math::Matrix& view, const Math::GeometryObjectPoint& picked, float spacing, bool start);
+    /// Ends the current edit: the rotation of the current contour and the grabbed point.
+    void EndEdit();
 
     // ---- Drawing (Cephalometry_Draw.cpp) ----
 
@@ -164,6 +184,8 @@ private:
     int currentContour = 0;
     int softTissueContour = -1;
     int softTissuePoint = -1;
+    /// Picture point of the last step of a contour drag.
+    Math::Point dragPoint;
 };
 
 } // namespace Tovo::Cephalometry

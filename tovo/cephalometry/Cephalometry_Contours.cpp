@@ -54,32 +54,33 @@ Matrix InverseRotation(const Matrix& placement)
 
 bool Cephalometry::HasCurrentContour() const { return GetContour(currentContour) != nullptr; }
 
-void Cephalometry::AddContourPoint(const Math::GeometryObjectPoint& picked, bool newContour)
+bool Cephalometry::AddContourPoint(const Math::GeometryObjectPoint& picked, bool newContour)
 {
     auto* set = new (std::nothrow) History::HistorySet();
+    if (!set) {
+        Utils::WriteLog("Cephalometry::AddContourPoint memory error");
+        return false;
+    }
     if (newContour || !HasCurrentContour()) {
         contours.push_back(new CephalometryContour(this));
         currentContour = GetContourCount() - 1;
-        if (Images::InternalImage* picture = CurrentPicture(); picture && set)
+        if (Images::InternalImage* picture = CurrentPicture())
             set->AddCommand(
                 new HistoryCommandCephalometry(set, HistoryCommandCephalometry::ContourAdded, picture, currentContour));
     }
     CephalometryContour* contour = contours[static_cast<size_t>(currentContour)];
-    if (set)
-        set->AddCommand(new HistoryCommandCephalometryContour(set, HistoryCommandCephalometryContour::PointAdded, this,
-                                                              contour, contour->GetPointCount()));
+    set->AddCommand(new HistoryCommandCephalometryContour(set, HistoryCommandCephalometryContour::PointAdded, this,
+                                                          contour, contour->GetPointCount()));
     Matrix inverse = contour->GetPlacement().matrix;
     inverse.Invert();
     Math::GeometryObjectPoint stored = picked;
     stored.point = picked.point.Transform(inverse);
     contour->GetPoints().push_back(stored);
-    if (set)
-        History::HistoryManager::GetInstance()->PushSet(set);
-    else
-        Utils::WriteLog("Cephalometry::AddContourPoint memory error");
+    History::HistoryManager::GetInstance()->PushSet(set);
+    return true;
 }
 
-void Cephalometry::EraseContour(const Point& picked, float limit, bool wholeContour)
+bool Cephalometry::EraseContour(const Point& picked, float limit, bool wholeContour)
 {
     float best = NoDistance;
     int bestContour = -1;
@@ -94,7 +95,7 @@ void Cephalometry::EraseContour(const Point& picked, float limit, bool wholeCont
         }
     }
     if (bestContour < 0 || best >= limit)
-        return;
+        return false;
     History::HistoryManager* history = History::HistoryManager::GetInstance();
     CephalometryContour* contour = contours[static_cast<size_t>(bestContour)];
     if (wholeContour) {
@@ -102,7 +103,7 @@ void Cephalometry::EraseContour(const Point& picked, float limit, bool wholeCont
         Images::InternalImage* picture = CurrentPicture();
         if (!picture) {
             Utils::WriteLog("Cephalometry::EraseContour: no picture to keep the contour with");
-            return;
+            return false;
         }
         history->AddCommand(
             new HistoryCommandCephalometry(nullptr, HistoryCommandCephalometry::ContourRemoved, picture, bestContour));
@@ -114,6 +115,7 @@ void Cephalometry::EraseContour(const Point& picked, float limit, bool wholeCont
     }
     NotifyUpdateGeometry();
     NotifyUpdateState();
+    return true;
 }
 
 bool Cephalometry::FindNearestSoftTissuePoint(const Point& p, float limit, int& contour, int& index) const

@@ -1514,6 +1514,37 @@ public:
     void SetCephalometryToCompare(Cephalometry::Cephalometry* cephalometry);
     /// Stores the comparison cephalometry; no history, no notification (for its undo step).
     void SetCurrentCephalometry(Cephalometry::Cephalometry* cephalometry) { m_CurrentCephalometry = cephalometry; }
+    /// Whether the comparison cephalometry is drawn, and which of its parts; the cephalometry
+    /// tab switches them directly.
+    struct CephalometryComparisonDisplay {
+        bool shown = false;
+        bool points = true;
+        bool lines = true;
+        bool contours = true;
+    };
+    CephalometryComparisonDisplay& GetCephalometryComparisonDisplay() { return m_CephalometryComparison; }
+    /// Restarts the current picture's cephalometry, created empty and attached when the picture
+    /// has none: every landmark unplaced at the origin, the first one current, and the
+    /// cephalometry tab's flags applied, as one undo step. Nothing without a current picture.
+    void ResetCephalometry();
+    /// The 3D view's edits of the current picture's cephalometry at the normalised pointer
+    /// position current under view; nothing without one. MovePoint moves the grabbed soft-tissue
+    /// point there, MoveContour the current contour along with the pointer; first starts the
+    /// drag and records its one undo step.
+    void CephalometryMovePoint(const Math::Matrix& view, const Math::Point& last, const Math::Point& current,
+                               bool first);
+    void CephalometryMoveContour(const Math::Matrix& view, const Math::Point& last, const Math::Point& current,
+                                 bool first);
+    /// Freehand soft-tissue drawing on the mesh point under the pointer: start begins a new
+    /// contour (one undo step, which the stroke's later points join); a later point is added
+    /// when it lies at least spacing (normalised view units) from the last one on the screen.
+    void CephalometryDrawAtPoint(const Math::Matrix& view, const Math::Point& pointer, float spacing, bool start);
+    /// Ends the current edit of the current picture's cephalometry (rotation and grab).
+    void CephalometryEndEdit();
+    /// Pick mode 34 only: a click on the mesh point under the pointer. Near (within 1) a
+    /// soft-tissue point: with erase that point is erased and 8 answered, else 0. Elsewhere:
+    /// without erase the point is added to the current contour (1), with erase 0.
+    int CephalometryPickSoftTissue(const Math::Matrix& view, const Math::Point& pointer, bool erase);
     /// Draws the current picture's cephalometry over it while the cephalometry tab is active;
     /// rotateMode and moveMode show the current contour's ring and axes.
     void PaintCephalometry(bool rotateMode, bool moveMode);
@@ -2282,6 +2313,7 @@ private:
     std::vector<GeometryObject*> m_ObjectSnapshot;
     std::map<int, Contours::ToothContour*> m_SavedToothContours[2];
     Cephalometry::Cephalometry* m_CurrentCephalometry = nullptr;
+    CephalometryComparisonDisplay m_CephalometryComparison;
     std::wstring m_Note;
     std::wstring m_NotesText;
     Selection* m_Selection = nullptr;

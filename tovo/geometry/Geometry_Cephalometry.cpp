@@ -1,14 +1,18 @@
-// The cephalometry of the current picture in the scene: the comparison analysis, its drawing in
-// the 3D view, and the view's grabs and drags of its soft-tissue contours.
+// The cephalometry of the current picture in the scene: restarting it, the comparison analysis,
+// the drawing of both in the 3D view, and the view's grabs, drags and drawing of soft-tissue
+// contours.
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/cephalometry/CephalometryContour.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/history/cephalometry/HistoryCommandCephalometry.h"
 #include "tovo/images/InternalImage.h"
+#include "tovo/utils/Log.h"
 
-#include <cmath>
+#include <cstdint>
+#include <new>
 
 namespace Tovo::Geometry {
 
@@ -22,27 +26,29 @@ namespace {
 constexpr int SoftTissuePickMode = 34;
 /// Search radius of a soft-tissue point around the pointer.
 constexpr float SoftTissueGrabRadius = 1.0f;
-
-/// Where the view line through the normalised (x, y) meets the picture plane x = 0 of the
-/// scene; false when the line runs along the plane.
-bool ProjectToPicturePlane(const Matrix& view, const Matrix& sceneMatrix, float x, float y, Point& out)
-{
-    Matrix toScene = view;
-    toScene.Multiply(sceneMatrix);
-    if (!toScene.Invert())
-        return false;
-    const Point nearPoint = Point(x, y, 0.0f).Transform(toScene);
-    const Point farPoint = Point(x, y, 1.0f).Transform(toScene);
-    const float run = nearPoint.x - farPoint.x;
-    if (std::fabs(run) < 1e-9f)
-        return false;
-    out = nearPoint + (farPoint - nearPoint) * (nearPoint.x / run);
-    out.x = 0.0f;
-    return true;
-}
+/// What CephalometryPickSoftTissue answers: nothing to refresh, a point added, a point erased.
+constexpr int NothingPicked = 0;
+constexpr int SoftTissuePointAdded = 1;
+constexpr int SoftTissuePointErased = 8;
 
 /// The part of a scene move that lies in the picture plane.
 Vector InPicturePlane(const Vector& v) { return Vector(Point(0.0f, v.y, v.z)); }
+
+/// The mesh point under the normalised pointer, in the scene space the analyses live in (before
+/// the scene matrix); false when no mesh is hit.
+bool PickMeshPoint(Geometry& scene, const Matrix& view, const Point& pointer, Math::GeometryObjectPoint& picked)
+{
+    if (!scene.PickObjectPoint(pointer.x, pointer.y, view, picked, 0, UINT32_MAX))
+        return false;
+    Matrix toAnalysis = scene.GetParameters().sceneMatrix;
+    if (!toAnalysis.Invert())
+        return false;
+    Matrix world;
+    scene.GetObjectMatrix(world, picked.objectId);
+    toAnalysis.Multiply(world);
+    picked.point = picked.point.Transform(toAnalysis);
+    return true;
+}
 
 } // namespace
 
@@ -56,12 +62,42 @@ void Geometry::SetCephalometryToCompare(Cephalometry::Cephalometry* cephalometry
 }
 
 // ----------------------------------------------------------------------------------------------
+void Geometry::ResetCephalometry()
+{
+    const int index = m_Parameters.currentImageIndex;
+    if (index < 0 || index >= static_cast<int>(m_InternalImages.size()))
+        return;
+    Images::InternalImage* picture = m_InternalImages[static_cast<size_t>(index)];
+    auto* set = new (std::nothrow) History::HistorySet();
+    if (!set) {
+        Utils::WriteLog("Geometry::ResetCephalometry memory error");
+        return;
+    }
+    Cephalometry::Cephalometry* cephalometry = picture->GetCephalometry();
+    if (!cephalometry) {
+        // Undoing the restart takes the new, empty analysis off the picture again.
+        set->AddCommand(new History::Cephalometry::HistoryCommandCephalometry(
+            set, History::Cephalometry::HistoryCommandCephalometry::AttachedChanged, picture, 0));
+        cephalometry = new Cephalometry::Cephalometry(this);
+        picture->SetCephalometry(cephalometry);
+    }
+    cephalometry->ResetPoints(set);
+    SetCephalometryTabActive(true, true, set);
+    History::HistoryManager::GetInstance()->PushSet(set);
+}
+
+// ----------------------------------------------------------------------------------------------
 void Geometry::PaintCephalometry(bool rotateMode, bool moveMode)
 {
-    if (!m_CephalometryTabActive)
+    const int index = m_Parameters.currentImageIndex;
+    if (!m_CephalometryTabActive || index < 0 || index >= static_cast<int>(m_InternalImages.size()))
         return;
     if (const Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry())
         cephalometry->Draw(m_Parameters.sceneMatrix, false, true, true, true, rotateMode, moveMode);
+    const CephalometryComparisonDisplay& compared = m_CephalometryComparison;
+    if (compared.shown && m_CurrentCephalometry)
+        m_CurrentCephalometry->Draw(m_Parameters.sceneMatrix, true, compared.points, compared.lines, compared.contours,
+                                    false, false);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -72,7 +108,7 @@ int Geometry::CheckCephalometryContourHandles(const Matrix& view, float x, float
         return 0;
     cephalometry->SetCurrentSoftTissuePoint(-1, -1);
     Point picked;
-    if (!ProjectToPicturePlane(view, m_Parameters.sceneMatrix, x, y, picked))
+    if (!cephalometry->ProjectToPicture(view, Point(x, y, 0.0f), picked))
         return 0;
     if (cephalometry->HitTestContourRing(picked))
         return 1;
@@ -95,12 +131,11 @@ void Geometry::RotateCephalometryContour(const Matrix& view, const Point& last, 
     // pointer from the first move on.
     Point picked;
     if (first) {
-        if (!ProjectToPicturePlane(view, m_Parameters.sceneMatrix, last.x, last.y, picked))
+        if (!cephalometry->ProjectToPicture(view, last, picked))
             return;
         cephalometry->RotateContour(picked, true);
     }
-    const Point current = last + screenDelta;
-    if (ProjectToPicturePlane(view, m_Parameters.sceneMatrix, current.x, current.y, picked))
+    if (cephalometry->ProjectToPicture(view, last + screenDelta, picked))
         cephalometry->RotateContour(picked, false);
 }
 
@@ -134,6 +169,62 @@ void Geometry::EndCephalometryContourRotation()
 {
     if (Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry())
         cephalometry->EndContourRotation();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CephalometryMovePoint(const Matrix& view, const Point& /*last*/, const Point& current, bool first)
+{
+    if (Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry())
+        cephalometry->MoveSoftTissuePoint(view, current, first);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CephalometryMoveContour(const Matrix& view, const Point& last, const Point& current, bool first)
+{
+    Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry();
+    if (!cephalometry)
+        return;
+    // The drag starts where the pointer was, so that the contour keeps up with it from the
+    // first move on.
+    if (first)
+        cephalometry->DragContour(view, last, true);
+    cephalometry->DragContour(view, current, false);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CephalometryDrawAtPoint(const Matrix& view, const Point& pointer, float spacing, bool start)
+{
+    Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry();
+    Math::GeometryObjectPoint picked;
+    if (cephalometry && PickMeshPoint(*this, view, pointer, picked))
+        cephalometry->DrawAtPoint(view, picked, spacing, start);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CephalometryEndEdit()
+{
+    if (Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry())
+        cephalometry->EndEdit();
+}
+
+// ----------------------------------------------------------------------------------------------
+int Geometry::CephalometryPickSoftTissue(const Matrix& view, const Point& pointer, bool erase)
+{
+    Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry();
+    Math::GeometryObjectPoint picked;
+    if (m_Parameters.pickMode != SoftTissuePickMode || !cephalometry ||
+        !PickMeshPoint(*this, view, pointer, picked))
+        return NothingPicked;
+    int contour = -1, index = -1;
+    if (cephalometry->FindNearestSoftTissuePoint(picked.point, SoftTissueGrabRadius, contour, index)) {
+        // Erasing takes the point that was found; a click beside a point adds none on top of it.
+        if (erase && cephalometry->EraseContour(picked.point, SoftTissueGrabRadius, false))
+            return SoftTissuePointErased;
+        return NothingPicked;
+    }
+    if (!erase && cephalometry->AddContourPoint(picked, false))
+        return SoftTissuePointAdded;
+    return NothingPicked;
 }
 
 } // namespace Tovo::Geometry

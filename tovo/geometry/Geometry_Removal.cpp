@@ -10,6 +10,7 @@
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
+#include "tovo/history/cephalometry/HistoryCommandCephalometry.h"
 #include "tovo/history/components/HistoryCommandCustomViewWidget.h"
 #include "tovo/history/geometry/HistoryCommandGeometryGroup.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
@@ -257,6 +258,12 @@ unsigned Geometry::RemovePicture(unsigned index, Studies::Study* customView)
     set->AddCommand(new History::Images::HistoryCommandInternalImage(
         set, History::Images::HistoryCommandInternalImage::Removed, this, picture, static_cast<int>(index)));
     RecordParameters(set, set);
+    // The comparison analysis goes with its picture: once the step is dropped the picture and
+    // its analysis are freed, and the scene must not point at them.
+    if (picture && m_CurrentCephalometry && picture->GetCephalometry() == m_CurrentCephalometry) {
+        set->AddCommand(new History::Cephalometry::HistoryCommandCephalometry(set, m_CurrentCephalometry, this));
+        m_CurrentCephalometry = nullptr;
+    }
     History::HistoryManager::GetInstance()->PushSet(set);
 
     const int removed = static_cast<int>(index);
