@@ -129,7 +129,8 @@ private:
     double TurnMeasure(int previous, int current, int next, const Math::PlaneD& plane) const;
     bool IsPositive(const std::vector<int>& polygon, const Math::PlaneD& plane) const;
     void PrepareFaceDataTriangulateParallelFaces();
-    bool ExtractCommonRun(std::vector<int>& first, std::vector<int>& second, std::vector<int>& run) const;
+    bool ExtractCommonRun(std::vector<int>& first, std::vector<int>& second, std::vector<int>& run,
+                          const Math::PlaneD& plane) const;
     void PrepareFaceDataTriangulate();
     static std::vector<int> CleanPolygon(const std::vector<int>& area);
     bool Triangulate2D(const std::vector<int>& polygon, int parent, const Math::PlaneD& plane);
