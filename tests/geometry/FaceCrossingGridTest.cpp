@@ -1,17 +1,20 @@
 // The crossing test of grown meshes: a new triangle against the faces already there, each pair
 // from a table (apart, pierced, sharing an edge or a corner, in one plane).
 #include "tovo/geometry/FaceCrossingGrid.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/math/VectorD.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace {
 
 using Tovo::Geometry::ClipVertex;
 using Tovo::Geometry::FaceCrossingGrid;
+using Tovo::Geometry::GeometryObject;
 using Tovo::Geometry::WorkFace;
 using Tovo::Math::Point;
 using Tovo::Math::VectorD;
@@ -97,6 +100,43 @@ TEST(FaceCrossingGrid, FlatNeighboursInATiltedPlaneDoNotCross)
         const ClipVertex folded = at(-2.0, 3.9);
         EXPECT_TRUE(grid.Crosses({0, 1, -1}, {vertices[0].vertex.position, vertices[1].vertex.position,
                                               folded.vertex.position}));
+    }
+}
+
+// The crossing check of a mesh whose faces come in parts known to be free of crossings: pairs
+// within one part are passed over, every other pair is looked at. Faces 0 and 1 cross each other,
+// and so do faces 2 and 3 (apart from the first two).
+TEST(FaceCrossingGrid, CrossingsAcrossPartsAndOfOtherFacesAreFound)
+{
+    GeometryObject mesh(nullptr, false);
+    const std::vector<Point> points = {Point(0, 0, 0),   Point(4, 0, 0),   Point(0, 4, 0),  Point(1, 1, -1),
+                                       Point(1, 1, 1),   Point(2, 1.5f, 1), Point(10, 0, 0), Point(14, 0, 0),
+                                       Point(10, 4, 0),  Point(11, 1, -1), Point(11, 1, 1), Point(12, 1.5f, 1)};
+    ASSERT_TRUE(mesh.CreateVertices(static_cast<unsigned>(points.size())));
+    ASSERT_TRUE(mesh.CreateFaces(4));
+    for (size_t v = 0; v < points.size(); ++v)
+        mesh.GetVertices()[v].position = points[v];
+    for (int f = 0; f < 4; ++f) {
+        for (int k = 0; k < 3; ++k)
+            mesh.GetFaces()[f].corners[k] = 3 * f + k;
+    }
+    struct Case {
+        const char* name;
+        std::vector<int8_t> parts;
+        bool crosses;
+    };
+    const std::vector<Case> cases = {
+        {"no parts", {}, true},
+        {"each crossing within one part", {0, 0, 1, 1}, false},
+        {"each crossing within one part, parts swapped", {1, 1, 0, 0}, false},
+        {"a crossing across the parts", {0, 1, 0, 0}, true},
+        {"a face of no part crossing the first part", {0, 0, -1, 0}, true},
+        {"a face of no part crossing the second part", {0, 0, 1, -1}, true},
+        {"two faces of no part crossing", {-1, -1, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FaceCrossingGrid::CrossesItself(mesh, c.parts), c.crosses);
     }
 }
 

@@ -41,9 +41,6 @@ struct Case {
     const char* name;
     Builder a;
     Builder b;
-    /// Faces lying on faces of the other operand: the job may still refuse them (no result,
-    /// failure flag), but what it gives must be right.
-    bool mayRefuse = false;
 };
 
 // Test names and listings show the case by its name.
@@ -120,10 +117,6 @@ TEST_P(BooleanAgainstCgal, UnionAndDifferencesMatchCorefinement)
             EXPECT_FALSE(job.GetResult());
             continue;
         }
-        if (!result && c.mayRefuse) {
-            EXPECT_FALSE(job.GetResult());
-            continue;
-        }
         ASSERT_NE(result, nullptr);
         EXPECT_TRUE(job.GetResult());
         const CgalMesh mesh = ToCgal(*result, result->GetWorldMatrix());
@@ -142,14 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"CubesOverlapping", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(5, 3, 2), Point(15, 13, 12))},
         Case{"CubesSharingFacePlanes", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(5, 0, 0), Point(15, 10, 10))},
-        Case{"CubesTouchingFaces", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(10, 2, 3), Point(14, 7, 8)), true},
+        // Faces facing each other: the area they share leaves the union and stays in the
+        // difference, whether it lies inside a face, reaches over a face's edge or is round.
+        Case{"CubesTouchingFaces", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(10, 2, 3), Point(14, 7, 8))},
+        Case{"CubesTouchingFacesOverAnEdge", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(10, 6, 3), Point(14, 13, 8))},
+        Case{"CylinderStandingOnACube", Box(Point(0, 0, 0), Point(10, 10, 10)), Cylinder(Point(4.3f, 5.2f, 10), 3, 6, 24)},
         Case{"CubesSharingAVertex", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(5, 5, 5), Point(10, 10, 10))},
         Case{"CubeInsideTouchingOneFace", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(2, 3, 4), Point(6, 7, 10))},
         Case{"CubeInsideTouchingTwoFaces", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(2, 3, 4), Point(10, 7, 10))},
         Case{"CubeHalfOfCube", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(0, 0, 0), Point(5, 10, 10))},
         Case{"CubesTouchingAlongAnEdge", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(10, 10, 2), Point(15, 15, 8))},
         Case{"CubesTouchingAtACorner", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(10, 10, 10), Point(15, 15, 15))},
-        Case{"CubesSharingAWholeFace", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(10, 0, 0), Point(15, 10, 10)), true},
+        Case{"CubesSharingAWholeFace", Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(10, 0, 0), Point(15, 10, 10))},
         // A corner edge of B pierces the top of A a few float steps beside its diagonal, far from
         // the origin: the crossings there round to one float point.
         Case{"EdgeBesideADiagonalAtFloatSpacing", Box(Point(100, 100, 0), Point(110.00001f, 103, 10)),

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Tovo::Geometry {
 
@@ -288,7 +289,7 @@ bool FaceCrossingGrid::Crosses(const std::array<int, 3>& corners, const std::arr
     return false;
 }
 
-bool FaceCrossingGrid::CrossesItself(const GeometryObject& mesh)
+bool FaceCrossingGrid::CrossesItself(const GeometryObject& mesh, const std::vector<int8_t>& parts)
 {
     std::vector<ClipVertex> vertices;
     vertices.reserve(static_cast<size_t>(mesh.GetVertexCount()));
@@ -307,15 +308,62 @@ bool FaceCrossingGrid::CrossesItself(const GeometryObject& mesh)
     if (faces.empty())
         return false;
     const float cell = static_cast<float>(std::max(2.0 * edges / (3.0 * static_cast<double>(faces.size())), 1e-3));
-    // Sharp edges are real edges: only faces that overlap count, never folds.
-    FaceCrossingGrid grid(vertices, faces, cell, 1.0);
+    const auto partOf = [&parts](size_t face) { return face < parts.size() ? parts[face] : int8_t(-1); };
+    const auto crosses = [&vertices, &faces](const FaceCrossingGrid& grid, size_t face) {
+        const int32_t* c = faces[face].corners;
+        return grid.Crosses({c[0], c[1], c[2]}, {vertices[static_cast<size_t>(c[0])].vertex.position,
+                                                 vertices[static_cast<size_t>(c[1])].vertex.position,
+                                                 vertices[static_cast<size_t>(c[2])].vertex.position});
+    };
+    // Sharp edges are real edges: only faces that overlap count, never folds. The faces of no
+    // part meet each other and every face of the parts; a face of one part meets the other part.
+    FaceCrossingGrid others(vertices, faces, cell, 1.0);
+    FaceCrossingGrid secondPart(vertices, faces, cell, 1.0);
     for (size_t f = 0; f < faces.size(); ++f) {
-        const int32_t* c = faces[f].corners;
-        if (grid.Crosses({c[0], c[1], c[2]}, {vertices[static_cast<size_t>(c[0])].vertex.position,
-                                              vertices[static_cast<size_t>(c[1])].vertex.position,
-                                              vertices[static_cast<size_t>(c[2])].vertex.position}))
+        if (partOf(f) >= 0)
+            continue;
+        if (crosses(others, f))
             return true;
-        grid.Add(static_cast<int>(f));
+        others.Add(static_cast<int>(f));
+    }
+    for (size_t f = 0; f < faces.size(); ++f) {
+        if (partOf(f) == 1) {
+            if (crosses(others, f))
+                return true;
+            secondPart.Add(static_cast<int>(f));
+        }
+    }
+    // Faces of the first part more than a cell away from the box of the others share no cell
+    // with them.
+    const float far = std::numeric_limits<float>::max();
+    Math::Point low(far, far, far);
+    Math::Point high(-far, -far, -far);
+    const auto boxOf = [&vertices, &faces](size_t face, Math::Point& faceLow, Math::Point& faceHigh) {
+        faceLow = faceHigh = vertices[static_cast<size_t>(faces[face].corners[0])].vertex.position;
+        for (int k = 1; k < 3; ++k) {
+            const Math::Point& p = vertices[static_cast<size_t>(faces[face].corners[k])].vertex.position;
+            faceLow = Math::Point(std::min(faceLow.x, p.x), std::min(faceLow.y, p.y), std::min(faceLow.z, p.z));
+            faceHigh = Math::Point(std::max(faceHigh.x, p.x), std::max(faceHigh.y, p.y), std::max(faceHigh.z, p.z));
+        }
+    };
+    for (size_t f = 0; f < faces.size(); ++f) {
+        if (partOf(f) == 0)
+            continue;
+        Math::Point faceLow, faceHigh;
+        boxOf(f, faceLow, faceHigh);
+        low = Math::Point(std::min(low.x, faceLow.x), std::min(low.y, faceLow.y), std::min(low.z, faceLow.z));
+        high = Math::Point(std::max(high.x, faceHigh.x), std::max(high.y, faceHigh.y), std::max(high.z, faceHigh.z));
+    }
+    for (size_t f = 0; f < faces.size(); ++f) {
+        if (partOf(f) != 0)
+            continue;
+        Math::Point faceLow, faceHigh;
+        boxOf(f, faceLow, faceHigh);
+        if (faceHigh.x < low.x - cell || faceHigh.y < low.y - cell || faceHigh.z < low.z - cell
+            || faceLow.x > high.x + cell || faceLow.y > high.y + cell || faceLow.z > high.z + cell)
+            continue;
+        if (crosses(others, f) || crosses(secondPart, f))
+            return true;
     }
     return false;
 }

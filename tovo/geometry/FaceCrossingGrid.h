@@ -38,8 +38,10 @@ public:
     bool Crosses(const std::array<int, 3>& corners, const std::array<Math::Point, 3>& points) const;
 
     /// Whether two faces of the mesh meet anywhere but along the corners and edges they share
-    /// (faces on one edge only when they overlap).
-    static bool CrossesItself(const GeometryObject& mesh);
+    /// (faces on one edge only when they overlap). parts, when given, holds per face 0 or 1 for a
+    /// face of one of two parts known to be free of crossings within themselves, -1 for any other
+    /// face: pairs of faces of one part are not looked at.
+    static bool CrossesItself(const GeometryObject& mesh, const std::vector<int8_t>& parts = {});
 
 private:
     int64_t Cell(float v) const;

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
+#include <utility>
 
 namespace Tovo::Geometry {
 
@@ -22,6 +24,8 @@ constexpr int OctreeLeafFaces = 50;
 // float point when they are nearer than this times m (at most √3 float steps).
 constexpr double BooleanFloatSpacing = 2.384185791015625e-7;
 constexpr int MaximumCellsPerAxis = 64;
+// Connection lists up to this many entries (a vertex of 16 face corners) are searched for an edge.
+constexpr int ShortConnectionList = 48;
 
 bool HasRelation(const std::map<int, std::map<int, int>>& relation, int key, int inner)
 {
@@ -124,6 +128,7 @@ bool GeometryJobBoolean::Run()
     const size_t faceTotal = static_cast<size_t>(m_OperandA->GetFaceCount()) + m_OperandB->GetFaceCount();
     const size_t vertexTotal = static_cast<size_t>(m_OperandA->GetVertexCount()) + m_OperandB->GetVertexCount();
     m_Edges.reserve(faceTotal * 3 / 2);
+    m_EdgeMap.Reserve(faceTotal * 3 / 2);
     m_Vertices.reserve(vertexTotal * 2);
     m_Faces.reserve(faceTotal * 2);
     m_Connections.reserve(vertexTotal * 2);
@@ -153,15 +158,20 @@ bool GeometryJobBoolean::Run()
         Utils::WriteLog("Error in PrepareVerticesBelongingToFacesAndEdgesData");
         return false;
     }
-    if (!CheckDegenerateEdges()) {
+    bool collapsed = false;
+    if (!CheckDegenerateEdges(collapsed)) {
         Utils::WriteLog("Error in CheckDegenerateEdges");
         return false;
     }
-    if (!PrepareVerticesBelongingToFacesAndEdgesData()) {
+    // Built again from unchanged faces, the data would come out the same.
+    if (collapsed && !PrepareVerticesBelongingToFacesAndEdgesData()) {
         Utils::WriteLog("Error in PrepareVerticesBelongingToFacesAndEdgesData");
         return false;
     }
 
+    m_FloatPositions.reserve(m_Vertices.size());
+    for (const ClipVertexD& vertex : m_Vertices)
+        m_FloatPositions.push_back(Math::Point::FromVectorD(vertex.position));
     BuildOctree(m_RecordA, 0);
     BuildOctree(m_RecordB, 1);
     Step();
@@ -279,7 +289,18 @@ bool GeometryJobBoolean::AddVerticesBelongingToFaceAndEdgesData(int face, int co
         return false;
     }
     try {
-        const int edge = AddEdge(a, b);
+        // An edge that a face already uses is in a's connections, which lie near the lists just
+        // filled: a short list is read before the edge map is asked.
+        int edge = -1;
+        const VertexConnections& known = m_Connections[static_cast<size_t>(a)];
+        if (a != b && known.GetCount() <= ShortConnectionList) {
+            for (int i = 0; i + 2 < known.GetCount() && edge < 0; i += 3) {
+                if (known[i] == b)
+                    edge = known[i + 2];
+            }
+        }
+        if (edge < 0)
+            edge = AddEdge(a, b);
         m_FaceEdges[static_cast<size_t>(face)][static_cast<size_t>(corner)] = edge;
         return m_Connections[static_cast<size_t>(a)].AddConnection(b, face, edge)
             && m_Connections[static_cast<size_t>(b)].AddConnection(a, face, edge);
@@ -298,21 +319,17 @@ int GeometryJobBoolean::AddEdge(int a, int b)
         return edge;
     edge = static_cast<int>(m_Edges.size());
     m_Edges.emplace_back(a, b);
-    m_EdgeMap[a][b] = edge;
-    m_EdgeMap[b][a] = edge;
+    m_EdgeMap.Insert(a, b, edge);
     return edge;
 }
 
 bool GeometryJobBoolean::EdgeExists(int a, int b, int* edge) const
 {
-    const auto it = m_EdgeMap.find(a);
-    if (it == m_EdgeMap.end())
-        return false;
-    const auto inner = it->second.find(b);
-    if (inner == it->second.end())
+    const int found = m_EdgeMap.Find(a, b);
+    if (found < 0)
         return false;
     if (edge)
-        *edge = inner->second;
+        *edge = found;
     return true;
 }
 
@@ -377,51 +394,72 @@ void GeometryJobBoolean::DropFaceConnections(int face)
     }
 }
 
-bool GeometryJobBoolean::CheckDegenerateEdges()
+bool GeometryJobBoolean::CheckDegenerateEdges(bool& collapsedAny)
 {
+    using Pair = std::pair<int, int>;
     int retired = 0;
+    collapsedAny = false;
     bool collapsed = true;
     while (collapsed) {
         collapsed = false;
-        for (auto& [a, inner] : m_EdgeMap) {
-            for (auto& [b, edge] : inner) {
-                Math::MeshEdge& e = m_Edges[static_cast<size_t>(edge)];
-                if (e.data != 0 || (Position(a) - Position(b)).Length() >= 2.0 * m_Epsilon)
+        // A pass meets the short edges in the order of their vertex pairs, each edge as both of
+        // its pairs; an edge made during the pass is met in it when its pair comes later.
+        std::set<Pair> pending;
+        const auto enterShortEdges = [this, &pending](size_t from, Pair after) {
+            for (size_t edge = from; edge < m_Edges.size(); ++edge) {
+                const Math::MeshEdge& e = m_Edges[edge];
+                if (e.data != 0 || (Position(e.firstVertex) - Position(e.secondVertex)).Length() >= 2.0 * m_Epsilon)
                     continue;
-                e.data = 1;
-                collapsed = true;
-                std::vector<int> dropped;
-                const VertexConnections& aList = m_Connections[static_cast<size_t>(a)];
-                for (int i = 0; i + 2 < aList.GetCount(); i += 3) {
-                    const int face = aList[i + 1];
-                    if (aList[i + 2] == edge && !IsRetired(face)) {
-                        m_Faces[static_cast<size_t>(face)].split = true;
-                        dropped.push_back(face);
-                        ++retired;
-                    }
-                }
-                std::vector<int> moved;
-                const VertexConnections& bList = m_Connections[static_cast<size_t>(b)];
-                for (int i = 0; i + 2 < bList.GetCount(); i += 3) {
-                    const int face = bList[i + 1];
-                    if (!IsRetired(face) && std::find(moved.begin(), moved.end(), face) == moved.end())
-                        moved.push_back(face);
-                }
-                for (int face : dropped)
-                    DropFaceConnections(face);
-                for (int face : moved)
-                    DropFaceConnections(face);
-                for (int face : moved) {
-                    for (int& corner : m_Faces[static_cast<size_t>(face)].corners) {
-                        if (corner == b)
-                            corner = a;
-                    }
-                    for (int k = 0; k < 3; ++k) {
-                        if (!AddVerticesBelongingToFaceAndEdgesData(face, k))
-                            return false;
-                    }
+                for (const Pair pair : {Pair(e.firstVertex, e.secondVertex), Pair(e.secondVertex, e.firstVertex)}) {
+                    if (pair > after)
+                        pending.insert(pair);
                 }
             }
+        };
+        enterShortEdges(0, Pair(std::numeric_limits<int>::min(), std::numeric_limits<int>::min()));
+        while (!pending.empty()) {
+            const auto [a, b] = *pending.begin();
+            pending.erase(pending.begin());
+            const int edge = m_EdgeMap.Find(a, b);
+            Math::MeshEdge& e = m_Edges[static_cast<size_t>(edge)];
+            if (e.data != 0)
+                continue;
+            e.data = 1;
+            collapsed = true;
+            collapsedAny = true;
+            std::vector<int> dropped;
+            const VertexConnections& aList = m_Connections[static_cast<size_t>(a)];
+            for (int i = 0; i + 2 < aList.GetCount(); i += 3) {
+                const int face = aList[i + 1];
+                if (aList[i + 2] == edge && !IsRetired(face)) {
+                    m_Faces[static_cast<size_t>(face)].split = true;
+                    dropped.push_back(face);
+                    ++retired;
+                }
+            }
+            std::vector<int> moved;
+            const VertexConnections& bList = m_Connections[static_cast<size_t>(b)];
+            for (int i = 0; i + 2 < bList.GetCount(); i += 3) {
+                const int face = bList[i + 1];
+                if (!IsRetired(face) && std::find(moved.begin(), moved.end(), face) == moved.end())
+                    moved.push_back(face);
+            }
+            for (int face : dropped)
+                DropFaceConnections(face);
+            for (int face : moved)
+                DropFaceConnections(face);
+            const size_t edgesBefore = m_Edges.size();
+            for (int face : moved) {
+                for (int& corner : m_Faces[static_cast<size_t>(face)].corners) {
+                    if (corner == b)
+                        corner = a;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    if (!AddVerticesBelongingToFaceAndEdgesData(face, k))
+                        return false;
+                }
+            }
+            enterShortEdges(edgesBefore, Pair(a, b));
         }
     }
     if (retired != 0)
@@ -459,9 +497,9 @@ void GeometryJobBoolean::FillChildren(Math::BoundingBox& box, double cellSize, b
                 auto kept = box.faces.begin();
                 for (auto it = box.faces.begin(); it != box.faces.end(); ++it) {
                     const int* c = m_Faces[static_cast<size_t>(*it)].corners;
-                    const Math::Point p0 = Math::Point::FromVectorD(Position(c[0]));
-                    const Math::Point p1 = Math::Point::FromVectorD(Position(c[1]));
-                    const Math::Point p2 = Math::Point::FromVectorD(Position(c[2]));
+                    const Math::Point& p0 = m_FloatPositions[static_cast<size_t>(c[0])];
+                    const Math::Point& p1 = m_FloatPositions[static_cast<size_t>(c[1])];
+                    const Math::Point& p2 = m_FloatPositions[static_cast<size_t>(c[2])];
                     const int inside = int(child.Contains(p0)) + int(child.Contains(p1)) + int(child.Contains(p2));
                     const bool taken = inside > 0 || child.MayIntersectTriangle(p0, p1, p2);
                     if (taken)

@@ -3,6 +3,7 @@
 // parts of A that the cut reaches. Every cutting, drill-guide and embossing job goes through it.
 
 #include "tovo/geometry/ClipVertexD.h"
+#include "tovo/geometry/EdgeIndexMap.h"
 #include "tovo/geometry/GeometryJob.h"
 #include "tovo/geometry/VertexConnections.h"
 #include "tovo/geometry/WorkFace.h"
@@ -89,7 +90,7 @@ private:
     void RetireDegenerateFaces();
     bool PrepareVerticesBelongingToFacesAndEdgesData();
     bool AddVerticesBelongingToFaceAndEdgesData(int face, int corner);
-    bool CheckDegenerateEdges();
+    bool CheckDegenerateEdges(bool& collapsedAny);
     void DropFaceConnections(int face);
     int AddEdge(int a, int b);
     int AddVertex(const Math::VectorD& position);
@@ -128,7 +129,8 @@ private:
     double TurnMeasure(int previous, int current, int next, const Math::PlaneD& plane) const;
     bool IsPositive(const std::vector<int>& polygon, const Math::PlaneD& plane) const;
     void PrepareFaceDataTriangulateParallelFaces();
-    bool ExtractCommonRun(std::vector<int>& first, std::vector<int>& second, std::vector<int>& run) const;
+    bool ExtractCommonRun(std::vector<int>& first, std::vector<int>& second, std::vector<int>& run,
+                          const Math::PlaneD& plane) const;
     void PrepareFaceDataTriangulate();
     static std::vector<int> CleanPolygon(const std::vector<int>& area);
     bool Triangulate2D(const std::vector<int>& polygon, int parent, const Math::PlaneD& plane);
@@ -158,6 +160,8 @@ private:
     BooleanOperand m_RecordA;
     BooleanOperand m_RecordB;
     std::vector<ClipVertexD> m_Vertices;
+    /// The operands' vertices rounded to floats, as the octrees hold them.
+    std::vector<Math::Point> m_FloatPositions;
     /// Working faces: mark is the operand (false A, true B), sideCode the state, split retired.
     std::vector<WorkFace> m_Faces;
     /// Per face, edge k joins corner k and corner k + 1 mod 3.
@@ -171,7 +175,8 @@ private:
     Utils::MemoryPool m_Pool;
     /// Per vertex, (neighbour vertex, face, edge) triples.
     std::vector<VertexConnections> m_Connections;
-    std::map<int, std::map<int, int>> m_EdgeMap;
+    /// Vertex pair to edge index, for every edge.
+    EdgeIndexMap m_EdgeMap;
     Relation m_VertexVertex;
     Relation m_EdgeVertex;
     Relation m_EdgeEdge;

@@ -692,7 +692,8 @@ bool GeometryJobBoolean::MergeFaceAreasAndInsideVertices(BooleanFaceArea& area, 
     return true;
 }
 
-bool GeometryJobBoolean::ExtractCommonRun(std::vector<int>& first, std::vector<int>& second, std::vector<int>& run) const
+bool GeometryJobBoolean::ExtractCommonRun(std::vector<int>& first, std::vector<int>& second, std::vector<int>& run,
+                                          const Math::PlaneD& plane) const
 {
     const int n1 = static_cast<int>(first.size());
     const int n2 = static_cast<int>(second.size());
@@ -736,6 +737,12 @@ bool GeometryJobBoolean::ExtractCommonRun(std::vector<int>& first, std::vector<i
         run.clear();
         for (int k = back1; k <= forward1; ++k)
             run.push_back(first[static_cast<size_t>(wrap(k, n1))]);
+        // The run bounds an area both share only when it turns as both areas do: one that turns
+        // the other way than an area bounds a notch outside it, and the areas of faces that face
+        // each other turn opposite ways (what they share leaves by classification).
+        const bool turn = IsPositive(run, plane);
+        if (turn != IsPositive(first, plane) || turn != IsPositive(second, plane))
+            continue;
         // The inner vertices leave both areas.
         std::vector<int> keptFirst;
         for (int k = forward1; k < back1 + n1 + 1 && static_cast<int>(keptFirst.size()) < n1 - (steps - 1); ++k)
@@ -767,7 +774,7 @@ void GeometryJobBoolean::PrepareFaceDataTriangulateParallelFaces()
                 continue;
             for (std::vector<int>& mine : area.areas) {
                 for (std::vector<int>& theirs : other->second.areas) {
-                    while (ExtractCommonRun(mine, theirs, run)) {
+                    while (ExtractCommonRun(mine, theirs, run, plane)) {
                         const std::vector<int> cleaned = CleanPolygon(run);
                         if (cleaned.size() < 3)
                             continue;

@@ -389,7 +389,23 @@ bool GeometryJobBoolean::BuildResult()
         Utils::WriteLog("GeometryJobBoolean: the result touches itself at a corner");
         return false;
     }
-    if (FaceCrossingGrid::CrossesItself(*result)) {
+    // Faces that the cut left whole cannot cross faces of their own operand that it left whole
+    // (each operand is taken as it comes); every other pair is looked at.
+    std::vector<int8_t> parts;
+    parts.reserve(static_cast<size_t>(result->GetFaceCount()));
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        const WorkFace& face = m_Faces[f];
+        if (face.split || face.sideCode != WorkFace::FrontSide)
+            continue;
+        const int index = static_cast<int>(f);
+        if (index < m_RecordB.firstFace)
+            parts.push_back(0);
+        else if (index < m_RecordB.firstFace + m_RecordB.faceCount)
+            parts.push_back(1);
+        else
+            parts.push_back(-1);
+    }
+    if (FaceCrossingGrid::CrossesItself(*result, parts)) {
         Utils::WriteLog("GeometryJobBoolean: the result touches or crosses itself (operands meeting along an edge or at a corner)");
         return false;
     }
