@@ -5,6 +5,7 @@
 #include "tovo/geometry/GeometryJobFillHoles.h"
 
 #include "tovo/geometry/FaceCrossingGrid.h"
+#include "tovo/geometry/FaceShadowGrid.h"
 #include "tovo/utils/Log.h"
 
 #include <algorithm>
@@ -56,6 +57,15 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
     // checked against all faces near it.
     FaceCrossingGrid grid(m_Vertices, m_Faces, FillHolesCrossingCell);
     grid.AddFaces(WorkFace::FrontSide);
+    // Two parts of the front that grow towards each other can pass one over the other without
+    // crossing; the loop left between them then has no fill that crosses nothing. A grown vertex
+    // is therefore refused where its faces would cover faces of this fill seen along the base
+    // plane's normal; narrow corners there are closed by fans and single faces.
+    FaceShadowGrid shadows(m_Vertices, m_Faces, nb, FillHolesCrossingCell);
+    const auto add = [&grid, &shadows](int face) {
+        grid.Add(face);
+        shadows.Add(face);
+    };
     // Counts one new face; false when the budget is spent.
     const auto spend = [this] { return --m_FaceBudget > 0; };
     auto n = angles.begin();
@@ -89,19 +99,22 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
             z = z * 0.6f + nb * 0.4f;
             for (float f : {0.5f, 0.4f, 0.3f, 0.2f, 0.1f}) {
                 const Math::Point w = v + z * (f * 0.3f);
-                if (m_CapPlane.IsInFront(w, DBL_EPSILON) || !CanAddTriangle(front, o, w, true) ||
-                    !CanAddTriangle(front, pn, w, true) ||
+                // The tests on nearby faces first: the front's own tests walk the whole front.
+                if (m_CapPlane.IsInFront(w, DBL_EPSILON) ||
+                    shadows.Overlaps({-1, o->secondVertex, o->firstVertex}, {w, v, a}) ||
+                    shadows.Overlaps({-1, pn->secondVertex, pn->firstVertex}, {w, b, v}) ||
                     grid.Crosses({-1, o->secondVertex, o->firstVertex}, {w, v, a}) ||
-                    grid.Crosses({-1, pn->secondVertex, pn->firstVertex}, {w, b, v}))
+                    grid.Crosses({-1, pn->secondVertex, pn->firstVertex}, {w, b, v}) ||
+                    !CanAddTriangle(front, o, w, true) || !CanAddTriangle(front, pn, w, true))
                     continue;
                 const int k = AppendVertex(w);
                 const int first = AppendFace(k, o->secondVertex, o->firstVertex, WorkFace::FrontSide, false);
-                grid.Add(first);
+                add(first);
                 o->secondVertex = k;
                 o->data = first;
                 budgetLeft = spend();
                 const int second = AppendFace(k, pn->secondVertex, pn->firstVertex, WorkFace::FrontSide, false);
-                grid.Add(second);
+                add(second);
                 pn->firstVertex = k;
                 pn->data = second;
                 budgetLeft = spend() && budgetLeft;
@@ -132,7 +145,7 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
                 for (int i = 0; i < count && budgetLeft; ++i) {
                     const int f = i == count - 1 ? ib : AppendVertex(a + step * static_cast<float>(i + 1));
                     const int face = AppendFace(f, iv, j, WorkFace::FrontSide, false);
-                    grid.Add(face);
+                    add(face);
                     budgetLeft = spend();
                     Math::MeshEdge edge(j, f);
                     edge.data = face;
@@ -144,7 +157,7 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
                 ++fans;
             } else {
                 const int face = AppendFace(ib, iv, ia, WorkFace::FrontSide, false);
-                grid.Add(face);
+                add(face);
                 budgetLeft = spend();
                 pn->firstVertex = ia;
                 pn->data = face;
