@@ -5,7 +5,6 @@
 #include "tovo/geometry/GeometryJobFillHoles.h"
 
 #include "tovo/geometry/FaceCrossingGrid.h"
-#include "tovo/geometry/FaceShadowGrid.h"
 #include "tovo/utils/Log.h"
 
 #include <algorithm>
@@ -57,15 +56,6 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
     // checked against all faces near it.
     FaceCrossingGrid grid(m_Vertices, m_Faces, FillHolesCrossingCell);
     grid.AddFaces(WorkFace::FrontSide);
-    // Two parts of the front that grow towards each other can pass one over the other without
-    // crossing; the loop left between them then has no fill that crosses nothing. A grown vertex
-    // is therefore refused where its faces would cover faces of this fill seen along the base
-    // plane's normal; narrow corners there are closed by fans and single faces.
-    FaceShadowGrid shadows(m_Vertices, m_Faces, nb, FillHolesCrossingCell);
-    const auto add = [&grid, &shadows](int face) {
-        grid.Add(face);
-        shadows.Add(face);
-    };
     // Counts one new face; false when the budget is spent.
     const auto spend = [this] { return --m_FaceBudget > 0; };
     auto n = angles.begin();
@@ -99,22 +89,19 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
             z = z * 0.6f + nb * 0.4f;
             for (float f : {0.5f, 0.4f, 0.3f, 0.2f, 0.1f}) {
                 const Math::Point w = v + z * (f * 0.3f);
-                // The tests on nearby faces first: the front's own tests walk the whole front.
-                if (m_CapPlane.IsInFront(w, DBL_EPSILON) ||
-                    shadows.Overlaps({-1, o->secondVertex, o->firstVertex}, {w, v, a}) ||
-                    shadows.Overlaps({-1, pn->secondVertex, pn->firstVertex}, {w, b, v}) ||
+                if (m_CapPlane.IsInFront(w, DBL_EPSILON) || !CanAddTriangle(front, o, w, true) ||
+                    !CanAddTriangle(front, pn, w, true) ||
                     grid.Crosses({-1, o->secondVertex, o->firstVertex}, {w, v, a}) ||
-                    grid.Crosses({-1, pn->secondVertex, pn->firstVertex}, {w, b, v}) ||
-                    !CanAddTriangle(front, o, w, true) || !CanAddTriangle(front, pn, w, true))
+                    grid.Crosses({-1, pn->secondVertex, pn->firstVertex}, {w, b, v}))
                     continue;
                 const int k = AppendVertex(w);
                 const int first = AppendFace(k, o->secondVertex, o->firstVertex, WorkFace::FrontSide, false);
-                add(first);
+                grid.Add(first);
                 o->secondVertex = k;
                 o->data = first;
                 budgetLeft = spend();
                 const int second = AppendFace(k, pn->secondVertex, pn->firstVertex, WorkFace::FrontSide, false);
-                add(second);
+                grid.Add(second);
                 pn->firstVertex = k;
                 pn->data = second;
                 budgetLeft = spend() && budgetLeft;
@@ -145,7 +132,7 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
                 for (int i = 0; i < count && budgetLeft; ++i) {
                     const int f = i == count - 1 ? ib : AppendVertex(a + step * static_cast<float>(i + 1));
                     const int face = AppendFace(f, iv, j, WorkFace::FrontSide, false);
-                    add(face);
+                    grid.Add(face);
                     budgetLeft = spend();
                     Math::MeshEdge edge(j, f);
                     edge.data = face;
@@ -157,7 +144,7 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
                 ++fans;
             } else {
                 const int face = AppendFace(ib, iv, ia, WorkFace::FrontSide, false);
-                add(face);
+                grid.Add(face);
                 budgetLeft = spend();
                 pn->firstVertex = ia;
                 pn->data = face;
