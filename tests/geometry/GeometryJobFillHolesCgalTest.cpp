@@ -150,7 +150,7 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
         {"arch with a concave hole in its top", Tovo::Test::ArchSolid(), 1.2f, {{262, 1.4f}, {278, 1.4f}}, true},
         {"arch with two holes in its top", Tovo::Test::ArchSolid(), 1.2f, {{240, 1.2f}, {300, 1.2f}}, true},
         {"arch with a ragged border", Tovo::Test::ArchSolid(), 1.2f, {}, false, {0.4f, 7.0}},
-        {"wide arch with a ragged border cut high", wide, 2.5f, {}, false, {0.5f, 11.0}},
+        {"wide arch with a ragged border cut high", wide, 2.5f, {}, true, {0.5f, 11.0}},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);
