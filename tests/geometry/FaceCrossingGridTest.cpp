@@ -61,6 +61,11 @@ TEST(FaceCrossingGrid, FindsCrossingsButNotSharedCornersAndEdges)
     // A face added later is found, in any cell of its box.
     grid.Add(0);
     EXPECT_TRUE(grid.Crosses({-1, -1, -1}, {Point(3.5f, 0.2f, -1), Point(3.5f, 0.2f, 1), Point(3.9f, 0.05f, 1)}));
+    // Faces with a repeated corner (as a decoded soup may hold) pair their corners more than
+    // three times: they count as sharing three, so as crossing.
+    faces.push_back(WorkFace(0, 0, 1, WorkFace::FrontSide));
+    grid.Add(2);
+    EXPECT_TRUE(grid.Crosses({0, 0, 1}, {Point(0, 0, 0), Point(0, 0, 0), Point(4, 0, 0)}));
 }
 
 // Neighbours in one plane, as a cut face's triangulation makes them: long slivers round a corner

@@ -212,11 +212,13 @@ bool FaceCrossingGrid::Crosses(const std::array<int, 3>& corners, const std::arr
                     VectorD f[3];
                     for (int k = 0; k < 3; ++k)
                         f[k] = VectorD(m_Vertices[static_cast<size_t>(fi[k])].vertex.position);
-                    // Shared corners: position in t and in f.
+                    // Shared corners: position in t and in f. A face with a repeated corner (an
+                    // outside mesh may have one) can pair more than three; three is the most
+                    // that counts, and sharing three is a crossing.
                     int sharedT[3], sharedF[3], sharedCount = 0;
                     for (int i = 0; i < 3; ++i)
                         for (int j = 0; j < 3; ++j)
-                            if (ti[i] >= 0 && ti[i] == fi[j]) {
+                            if (ti[i] >= 0 && ti[i] == fi[j] && sharedCount < 3) {
                                 sharedT[sharedCount] = i;
                                 sharedF[sharedCount] = j;
                                 ++sharedCount;

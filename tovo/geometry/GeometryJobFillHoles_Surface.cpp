@@ -202,6 +202,11 @@ void GeometryJobFillHoles::CreateSurface(Shape& loop, const Math::Plane& sagitta
         minL = std::min(minL, l);
         maxL = std::max(maxL, l);
     }
+    // Picks that give no base plane or forward direction leave the extents undefined: no grid.
+    if (!std::isfinite(maxL - minL) || !std::isfinite(maxF - minF)) {
+        Utils::WriteLog("GeometryJobFillHoles::CreateSurface no base directions (2)");
+        return;
+    }
     const Math::Point corner = Math::Point(uf * static_cast<float>(minF)) + ul * static_cast<float>(minL);
     pf.SetFromPointAndNormal(corner, uf);
     pl.SetFromPointAndNormal(corner, ul);
