@@ -4,6 +4,7 @@
 // mesh whose edges each run once either way; for closed operands the result keeps the scene's
 // winding and a volume between the bounds the operands set.
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/MeshFuzzInput.h"
 #include "tests/geometry/BooleanShapes.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryJobBoolean.h"
@@ -15,34 +16,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace {
 
+using Tovo::Fuzz::InputReader;
+using Tovo::Fuzz::IsClosed;
+
 // Raw soups of a few dozen faces and cylinders of a few dozen sides keep each input quick.
 constexpr size_t MaxInputSize = 256;
 
-class InputReader
-{
-public:
-    InputReader(const uint8_t* data, size_t size)
-        : m_Data(data)
-        , m_Size(size)
-    {
-    }
-    /// The next byte, 0 once the input is used up.
-    uint8_t Next() { return m_At < m_Size ? m_Data[m_At++] : 0; }
-    /// A coordinate on a grid of half millimetres.
-    float Coordinate(int steps) { return 0.5f * static_cast<float>(Next() % steps); }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
 
 /// Fills the operand from the input; true when the mesh is closed by construction.
 bool DecodeOperand(InputReader& in, Tovo::Geometry::GeometryObject& object, bool& built)
@@ -78,21 +62,6 @@ bool DecodeOperand(InputReader& in, Tovo::Geometry::GeometryObject& object, bool
         return false;
     }
     }
-}
-
-/// Every edge runs once in each direction.
-bool IsClosed(const Tovo::Geometry::GeometryObject& mesh)
-{
-    std::map<std::pair<int, int>, int> directed;
-    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
-        const int32_t* c = mesh.GetFaces()[f].corners;
-        for (int k = 0; k < 3; ++k)
-            ++directed[{c[k], c[(k + 1) % 3]}];
-    }
-    return std::all_of(directed.begin(), directed.end(), [&directed](const auto& entry) {
-        const auto back = directed.find({entry.first.second, entry.first.first});
-        return entry.second == 1 && back != directed.end() && back->second == 1;
-    });
 }
 
 } // namespace

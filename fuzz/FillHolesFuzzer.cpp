@@ -3,6 +3,7 @@
 // (or a missing pick). The job must end with either a closed mesh in the scene's winding and its
 // flag set, or no result; never a result with the flag cleared.
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/MeshFuzzInput.h"
 #include "tests/geometry/BooleanShapes.h"
 #include "tests/geometry/OpenScanMeshes.h"
 #include "tovo/geometry/Geometry.h"
@@ -14,34 +15,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace {
 
+using Tovo::Fuzz::InputReader;
+using Tovo::Fuzz::IsClosed;
+
 // Small shapes and soups keep each input quick.
 constexpr size_t MaxInputSize = 256;
 
-class InputReader
-{
-public:
-    InputReader(const uint8_t* data, size_t size)
-        : m_Data(data)
-        , m_Size(size)
-    {
-    }
-    /// The next byte, 0 once the input is used up.
-    uint8_t Next() { return m_At < m_Size ? m_Data[m_At++] : 0; }
-    /// A coordinate on a grid of half millimetres.
-    float Coordinate(int steps) { return 0.5f * static_cast<float>(Next() % steps); }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
 
 /// A closed shape from the input; false when it cannot be built.
 bool DecodeClosed(InputReader& in, Tovo::Geometry::GeometryObject& object)
@@ -116,21 +100,6 @@ std::unique_ptr<Tovo::Geometry::GeometryObject> DecodeOpen(InputReader& in)
     if (!punched || punched->GetFaceCount() == 0)
         return nullptr;
     return punched;
-}
-
-/// Every edge runs once in each direction.
-bool IsClosed(const Tovo::Geometry::GeometryObject& mesh)
-{
-    std::map<std::pair<int, int>, int> directed;
-    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
-        const int32_t* c = mesh.GetFaces()[f].corners;
-        for (int k = 0; k < 3; ++k)
-            ++directed[{c[k], c[(k + 1) % 3]}];
-    }
-    return std::all_of(directed.begin(), directed.end(), [&directed](const auto& entry) {
-        const auto back = directed.find({entry.first.second, entry.first.first});
-        return entry.second == 1 && back != directed.end() && back->second == 1;
-    });
 }
 
 } // namespace

@@ -210,7 +210,9 @@ TEST_F(MainWindowState, DefaultShortcutsTriggerTheirActions)
     FakeLayout* layout = AddLayout(window);
     window.SetCurrentView(layout);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.activateWindow();
+    // A loaded machine can take seconds to hand the window the focus.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
 
     // The movement commands are in no menu, yet their keys work anywhere in the window.
     QTest::keyClick(&window, Qt::Key_Right, Qt::ControlModifier);
