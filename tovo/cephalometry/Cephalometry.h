@@ -171,6 +171,9 @@ private:
     /// Records the current point (kind 0) and optionally the landmark at index (kind 1) into set
     /// or into a new step of its own.
     void RecordStepping(History::HistorySet* set, int pointIndex);
+    /// Moves the current contour's centre by v, and its outline too when asked; the undo step is
+    /// recorded first when asked.
+    void MoveCurrentContourPlacement(const Math::Vector& v, bool withOutline, bool record);
 
     Geometry::Geometry* owner;
     std::wstring name;

@@ -145,23 +145,15 @@ bool Cephalometry::HitTestContourRing(const Point& p) const
 
 void Cephalometry::MoveContour(const Vector& v, bool record)
 {
-    CephalometryContour* contour = GetContour(currentContour);
-    if (!contour)
-        return;
-    if (record)
-        History::HistoryManager::GetInstance()->AddCommand(new HistoryCommandCephalometryContour(
-            nullptr, HistoryCommandCephalometryContour::PlacementChanged, this, contour, -1));
-    ContourPlacement& placement = contour->GetPlacement();
-    // A move by v in the scene is a move by R⁻¹·v in the contour's own axes.
-    const Point local = Point(v.x, v.y, v.z).Transform(InverseRotation(placement.matrix));
-    placement.matrix.Translate(local.x, local.y, local.z);
-    placement.centre += v;
-    if (record)
-        NotifyUpdateState();
-    NotifyUpdateGeometry();
+    MoveCurrentContourPlacement(v, true, record);
 }
 
 void Cephalometry::MoveContourCentre(const Vector& v, bool record)
+{
+    MoveCurrentContourPlacement(v, false, record);
+}
+
+void Cephalometry::MoveCurrentContourPlacement(const Vector& v, bool withOutline, bool record)
 {
     CephalometryContour* contour = GetContour(currentContour);
     if (!contour)
@@ -169,7 +161,13 @@ void Cephalometry::MoveContourCentre(const Vector& v, bool record)
     if (record)
         History::HistoryManager::GetInstance()->AddCommand(new HistoryCommandCephalometryContour(
             nullptr, HistoryCommandCephalometryContour::PlacementChanged, this, contour, -1));
-    contour->GetPlacement().centre += v;
+    ContourPlacement& placement = contour->GetPlacement();
+    if (withOutline) {
+        // A move by v in the scene is a move by R⁻¹·v in the contour's own axes.
+        const Point local = Point(v.x, v.y, v.z).Transform(InverseRotation(placement.matrix));
+        placement.matrix.Translate(local.x, local.y, local.z);
+    }
+    placement.centre += v;
     if (record)
         NotifyUpdateState();
     NotifyUpdateGeometry();

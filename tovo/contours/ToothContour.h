@@ -15,6 +15,10 @@ namespace Tovo::History {
 class HistorySet;
 }
 
+namespace Tovo::Brackets {
+class BracketTooth;
+}
+
 namespace Tovo::Contours {
 
 /// A tooth contour of a scene, kept under its tooth index; the scene owns it.
@@ -96,6 +100,10 @@ public:
     void PaintConeAxis(int t) const;
 
 private:
+    /// The bracket tooth of index t and the world matrix of the first point's mesh; null (and
+    /// the matrix untouched) without an owner, without points or without that bracket tooth.
+    const Brackets::BracketTooth* PlacedConeTooth(int t, Math::Matrix& matrix) const;
+
     Geometry::Geometry* m_Owner;
     std::vector<Math::GeometryObjectPoint> m_Points;
     std::wstring m_Name;

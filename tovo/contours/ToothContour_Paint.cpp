@@ -128,15 +128,22 @@ void ToothContour::Paint(int t) const
     glLineWidth(1.0f);
 }
 
-void ToothContour::PaintCone(int t) const
+const Brackets::BracketTooth* ToothContour::PlacedConeTooth(int t, Math::Matrix& matrix) const
 {
     if (!m_Owner || m_Points.empty())
-        return;
+        return nullptr;
     const Brackets::BracketTooth* tooth = m_Owner->GetTooth(t);
+    if (tooth)
+        m_Owner->GetObjectMatrix(matrix, m_Points.front().objectId);
+    return tooth;
+}
+
+void ToothContour::PaintCone(int t) const
+{
+    Math::Matrix matrix;
+    const Brackets::BracketTooth* tooth = PlacedConeTooth(t, matrix);
     if (!tooth)
         return;
-    Math::Matrix matrix;
-    m_Owner->GetObjectMatrix(matrix, m_Points.front().objectId);
 
     // Everything in the coordinates of the tooth's mesh; the matrix places it.
     Math::Vector a = tooth->GetConeAxisDirection();
@@ -208,13 +215,10 @@ void ToothContour::PaintCone(int t) const
 
 void ToothContour::PaintConeAxis(int t) const
 {
-    if (!m_Owner || m_Points.empty())
-        return;
-    const Brackets::BracketTooth* tooth = m_Owner->GetTooth(t);
+    Math::Matrix matrix;
+    const Brackets::BracketTooth* tooth = PlacedConeTooth(t, matrix);
     if (!tooth)
         return;
-    Math::Matrix matrix;
-    m_Owner->GetObjectMatrix(matrix, m_Points.front().objectId);
     const Math::Point a = tooth->GetConeAxisPoint(0).Transform(matrix);
     const Math::Point b = tooth->GetConeAxisPoint(1).Transform(matrix);
     const Math::Color colour = Settings::Instance().GetColor(ConeColour);
