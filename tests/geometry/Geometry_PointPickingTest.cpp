@@ -12,6 +12,7 @@
 #include "tests/support/TestSupport.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/cephalometry/Cephalometry.h"
+#include "tovo/cephalometry/CephalometryContour.h"
 #include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/math/Matrix.h"
@@ -296,28 +297,26 @@ TEST_F(DrillGuideViewPoint, NothingWithoutPointPickingOrAPlaneFacingTheView)
     const Matrix view = TiltedView();
     struct Case {
         const char* name;
-        std::function<void(DrillGuideViewPoint&)> setUp;
+        std::function<void()> setUp;
         Matrix view;
     };
     Matrix edgeOn;
     edgeOn.Scale(0.1, 0.1, 0.1);
     edgeOn.RotateX(90.0f);
     const std::vector<Case> cases{
-        {"pick mode 0", [](DrillGuideViewPoint& t) { t.Parameters().pickMode = 0; }, view},
-        {"drill-guide tab hidden", [](DrillGuideViewPoint& t) { t.scene->UseDrillGuideTab(false); }, view},
-        {"two region points", [](DrillGuideViewPoint& t) { t.Parameters().drillGuideRegion.points.pop_back(); }, view},
+        {"pick mode 0", [this] { Parameters().pickMode = 0; }, view},
+        {"drill-guide tab hidden", [this] { scene->UseDrillGuideTab(false); }, view},
+        {"two region points", [this] { Parameters().drillGuideRegion.points.pop_back(); }, view},
         {"plane points on a line",
-         [](DrillGuideViewPoint& t) { t.Parameters().drillGuideRegion.points[2] = Point(20, 0, 14); }, view},
+         [this] { Parameters().drillGuideRegion.points[2] = Point(20, 0, 14); }, view},
         {"level plane seen edge-on",
-         [](DrillGuideViewPoint& t) {
-             t.Parameters().drillGuideRegion.points = {Point(0, 0, 10), Point(10, 0, 10), Point(0, 10, 10)};
-         },
+         [this] { Parameters().drillGuideRegion.points = {Point(0, 0, 10), Point(10, 0, 10), Point(0, 10, 10)}; },
          edgeOn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        c.setUp(*this);
+        c.setUp();
         Point point(7, 7, 7);
         EXPECT_FALSE(scene->PickViewPoint(0.3f, 0.4f, c.view, point));
         ExpectPointNear(point, Point(7, 7, 7), 0.0f);
@@ -478,18 +477,18 @@ TEST(BracketToothReferencePoints, SlotsFillByTheToothKindAndTheAxisFollows)
     struct Case {
         int toothIndex;
         std::vector<Point> picks;
-        std::vector<int> slots;
+        std::vector<int> slotOrder;
         Point crown, root;
     };
     const std::vector<Case> cases{
         // Tooth 11: points 0, 1, 2 in order; the crown between 0 and 2, the root towards 1.
-        {0, {Point(1, 0, 0), Point(0, 0, -8), Point(-1, 0, 0)}, {0, 1, 2}, Point(0, 0, 0), Point(0, 0, -8)},
+        {0, {Point(4, 3, 5), Point(3, 3, -3), Point(2, 3, 5)}, {0, 1, 2}, Point(3, 3, 5), Point(3, 3, -3)},
         // Tooth 14: points 0, 2, 1, 3; the crown between 0 and 3, the root between 1 and 2.
         {3,
-         {Point(2, 1, 0), Point(1, 0, -6), Point(-1, 0, -6), Point(-2, -1, 0)},
+         {Point(5, 4, 5), Point(4, 3, -1), Point(2, 3, -1), Point(1, 2, 5)},
          {0, 2, 1, 3},
-         Point(0, 0, 0),
-         Point(0, 0, -6)},
+         Point(3, 3, 5),
+         Point(3, 3, -1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toothIndex);
@@ -500,7 +499,7 @@ TEST(BracketToothReferencePoints, SlotsFillByTheToothKindAndTheAxisFollows)
         }
         const Matrix identity;
         for (std::size_t i = 0; i < c.picks.size(); ++i)
-            ExpectPointNear(tooth.GetReferencePoint(c.slots[i], identity), c.picks[i], 0.0f);
+            ExpectPointNear(tooth.GetReferencePoint(c.slotOrder[i], identity), c.picks[i], 0.0f);
         ASSERT_TRUE(tooth.HasAxis());
         ExpectPointNear(tooth.GetAxisPoint(0, identity), c.crown, 1e-5f);
         const Vector down = Math::Normalized(c.root - c.crown);

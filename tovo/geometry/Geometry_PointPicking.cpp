@@ -71,7 +71,7 @@ GeometryObject* PickMeshes(Geometry& scene, float x, float y, const Matrix& view
         const auto id = static_cast<std::uint32_t>(object->GetObjectId());
         if (id < lowest || id > highest)
             continue;
-        const Moveable* outermost = scene.GetOutermostGroup(object);
+        Moveable* outermost = scene.GetOutermostGroup(object);
         if (!outermost || !outermost->IsVisible())
             continue;
         Matrix placed = view;
@@ -309,9 +309,10 @@ void Geometry::MoveUpToFirstContact()
 void Geometry::RotateCurrentCustomPlane(float degrees)
 {
     const int index = m_Parameters.currentPlaneIndex;
-    if (index < 0 || index >= static_cast<int>(m_CustomPlanes.size()) || !m_CustomPlanes[static_cast<std::size_t>(index)])
+    if (index < 0 || index >= static_cast<int>(m_CustomPlanes.size()))
         return;
-    m_CustomPlanes[static_cast<std::size_t>(index)]->RotateAboutNormal(degrees);
+    if (Measurements::CustomPlane* plane = m_CustomPlanes[static_cast<std::size_t>(index)])
+        plane->RotateAboutNormal(degrees);
 }
 
 } // namespace Tovo::Geometry
