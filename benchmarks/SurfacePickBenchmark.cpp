@@ -1,5 +1,5 @@
 // A surface pick under the pointer on a 1,000,000-face jaw-like mesh (a noisy torus, 1000 × 500
-// vertices) through the scene (PickObjectPoint: the nearest hit of every visible mesh through
+// vertices) through the scene (ProjectToSurface: the nearest hit of every visible mesh through
 // its box hierarchy, built before the timing), against VTK's vtkCellLocator::IntersectWithLine
 // through python3-vtk9 on the same mesh and the same rays, the locator built once outside the
 // timing. The time is per pick. Both answer the same 2000 rays; the counters give the hits each
@@ -69,7 +69,7 @@ std::unique_ptr<PickScene> BuildPickScene()
     }
     // The first pick builds the box hierarchy.
     Tovo::Math::GeometryObjectPoint hit;
-    pick->scene->PickObjectPoint(0.0f, 0.0f, pick->view, hit, JawId, JawId);
+    pick->scene->ProjectToSurface(0.0f, 0.0f, pick->view, hit, JawId, JawId);
     return pick;
 }
 
@@ -86,7 +86,7 @@ std::vector<Point> OurHits()
     std::vector<Point> hits;
     for (const Point& ray : pick.rays) {
         Tovo::Math::GeometryObjectPoint hit;
-        const bool found = pick.scene->PickObjectPoint(ray.x, ray.y, pick.view, hit, JawId, JawId);
+        const bool found = pick.scene->ProjectToSurface(ray.x, ray.y, pick.view, hit, JawId, JawId);
         hits.push_back(found ? hit.point : Point(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f));
     }
     return hits;
@@ -101,7 +101,7 @@ void BM_PickThroughScene(benchmark::State& state)
         const Point& ray = pick.rays[next];
         next = (next + 1) % pick.rays.size();
         Tovo::Math::GeometryObjectPoint hit;
-        hits += pick.scene->PickObjectPoint(ray.x, ray.y, pick.view, hit, JawId, JawId) ? 1 : 0;
+        hits += pick.scene->ProjectToSurface(ray.x, ray.y, pick.view, hit, JawId, JawId) ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
     state.counters["faces"] = pick.scene->GetGeometryObject(JawId)->GetFaceCount();

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -772,6 +773,66 @@ TEST_F(GLWidgetEditingTest, ArrowKeysTurnTheSelectedBracketOneUndoStepEach)
     EXPECT_EQ(tooth->GetRefineAngleUpDown(), 0.0f);
     EXPECT_EQ(tooth->GetRefineAngleLeftRight(), 0.0f);
     EXPECT_EQ(tooth->GetAngulation(), 0.0f);
+}
+
+/// Turns the camera to look along the scene's z axis.
+void LookAlongZ(GLWidget& view)
+{
+    GLWidget::CameraState camera = view.GetCameraState();
+    for (int fixed = 0; fixed < 6; ++fixed) {
+        const Matrix rotation = GLWidget::FixedViewRotation(fixed, 0.0f);
+        if (std::fabs(Point(0, 0, 1).Transform(rotation).z) > 0.99f) {
+            camera.rotation = rotation;
+            break;
+        }
+    }
+    camera.pan = Point();
+    view.SetCameraState(camera);
+}
+
+TEST_F(GLWidgetEditingTest, RightPressWithPointPickingGivesTheDrillGuidePlanePointUnderIt)
+{
+    LookAlongZ(*view);
+    scene->UseDrillGuideTab(true);
+    scene->GetParameters().pickMode = 27;
+    const std::vector<Point> plane{Point(-20, -20, 5), Point(20, -20, 7), Point(-20, 20, 6)};
+    scene->GetParameters().drillGuideRegion.points = plane;
+    HistoryManager::GetInstance()->ClearHistory();
+    qRegisterMetaType<Point>();
+    QSignalSpy picked(view.get(), &GLWidget::AdditionalPointPicked);
+    const QPoint pixel = PixelOf(Point(3, 4, 6));
+    RightPress(pixel);
+    ASSERT_EQ(picked.count(), 1);
+    const Point point = qvariant_cast<Point>(picked.at(0).at(1));
+    // On the region's plane, with its shift onto the working plane (1 mm below) under the pixel.
+    const Vector normal = Tovo::Math::Normalized((plane[2] - plane[0]).Cross(plane[1] - plane[0]));
+    EXPECT_NEAR(normal.Dot(point - plane[0]), 0.0f, 1e-3f);
+    EXPECT_LE((PixelOf(point + normal * -1.0f) - pixel).manhattanLength(), 1);
+
+    // Without point picking the press gives no view point.
+    scene->GetParameters().pickMode = 0;
+    RightPress(pixel);
+    EXPECT_EQ(picked.count(), 1);
+}
+
+TEST_F(GLWidgetEditingTest, RightPressInToothPointModeAddsAReferencePointOnTheMesh)
+{
+    LookAlongZ(*view);
+    ASSERT_NE(AddCurrentBox(), nullptr);
+    auto* tooth = new Tovo::Brackets::BracketTooth(scene, 0);
+    scene->GetBracketTeeth()[0] = tooth;
+    scene->GetParameters().selectedBracketTooth = 0;
+    scene->SetKindOfTools(1);
+    const Matrix identity;
+    RightPress(PixelOf(Point(2, 3, 0)));
+    EXPECT_EQ(tooth->GetReferencePoint(0, identity), Point()) << "tooth-point placing is off";
+
+    scene->SwitchToothPointPicking(true);
+    RightPress(PixelOf(Point(2, 3, 0)));
+    const Point placed = tooth->GetReferencePoint(0, identity);
+    EXPECT_NEAR(placed.x, 2.0f, 0.5f);
+    EXPECT_NEAR(placed.y, 3.0f, 0.5f);
+    EXPECT_NEAR(std::fabs(placed.z), 10.0f, 1e-3f) << "on the box's face towards the viewer";
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // without a window: objects carried by a Control drag end where an independent numpy
 // computation of the same drag puts them, and each drag is one undo step undone and redone
 // exactly; plane and condyle points step along the grabbed arm in millimetres; a drill-guide
-// outline point follows the surface and refuses a crossing; presses on empty space, hidden or
-// degenerate meshes or items that are not current grab nothing; points of measurements, custom
-// planes, guide lines and the drill-guide plane are grabbed by a press and follow the surface or
-// the slice under the cursor, each drag one undo step.
+// outline point follows the pointer on the region's plane and refuses a crossing; presses on
+// empty space, hidden or degenerate meshes or items that are not current grab nothing; points of
+// measurements, custom planes, guide lines and the drill-guide plane are grabbed by a press and
+// follow the surface or the slice under the cursor, each drag one undo step.
 
 #include "SceneFixture.h"
 
@@ -261,9 +261,10 @@ TEST_F(GeometryMouseDrag, CondyleDragShowsItsDistanceUntilRelease)
     EXPECT_FALSE(scene->PickDragHandle(incisal.x, incisal.y, view, false));
 }
 
-TEST_F(GeometryMouseDrag, DrillGuideOutlinePointFollowsTheSurfaceAndRefusesACrossing)
+TEST_F(GeometryMouseDrag, DrillGuideOutlinePointFollowsThePointerAndRefusesACrossing)
 {
     scene->UseDrillGuideTab(true);
+    Parameters().pickMode = 27;
     Parameters().drillGuideRegion.points = {Point(-20, -20, 60), Point(20, -20, 60), Point(-20, 20, 60),
                                             Point(-10, -10, 60), Point(0, -10, 60), Point(0, 0, 60),
                                             Point(-10, 0, 60)};

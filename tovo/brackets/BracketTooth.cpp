@@ -40,6 +40,47 @@ void BracketTooth::SetReferencePoint(int i, const Math::GeometryObjectPoint& poi
     m_ReferencePoints[i] = point;
 }
 
+void BracketTooth::AddReferencePoint(const Math::GeometryObjectPoint& point)
+{
+    const int slot = m_ReferencePointCounter & 3;
+    m_ReferencePoints[slot] = point;
+    m_ReferencePointSet[slot] = true;
+    // Front teeth take three points in order; the others go round the crown: 0, 2, 1, 3.
+    static constexpr int FrontNext[4] = {1, 2, 0, 0};
+    static constexpr int BackNext[4] = {2, 3, 1, 0};
+    m_ReferencePointCounter = IsIncisorOrCanine() ? FrontNext[slot] : BackNext[slot];
+    if (m_ReferencePointCounter == 0)
+        ComputeAxisFromReferencePoints();
+}
+
+void BracketTooth::ComputeAxisFromReferencePoints()
+{
+    const bool front = IsIncisorOrCanine();
+    const int needed = front ? 3 : 4;
+    for (int i = 0; i < needed; ++i) {
+        if (!m_ReferencePointSet[i]) {
+            m_AxisComputed = false;
+            return;
+        }
+    }
+    const auto midpoint = [](const Math::Point& a, const Math::Point& b) {
+        return Math::Point((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f);
+    };
+    const Math::GeometryObjectPoint* r = m_ReferencePoints;
+    // The crown's two sides: reference points 0 and 2 of a front tooth, 0 and 3 of the others.
+    const int side = front ? 2 : 3;
+    const Math::Point crown = midpoint(r[0].point, r[side].point);
+    const Math::Point root = front ? r[1].point : midpoint(r[1].point, r[2].point);
+    const Math::Point end = crown + Math::Normalized(crown - root) * -15.0f;
+    m_AxisPoints[0] = Math::GeometryObjectPoint(crown, r[0].objectId);
+    m_AxisPoints[1] = Math::GeometryObjectPoint(end, r[0].objectId);
+    m_ConeAxisPoints[0] = crown;
+    m_ConeAxisPoints[1] = end;
+    SetMeasurementPoint(2, r[0], true);
+    SetMeasurementPoint(3, r[side], true);
+    m_AxisComputed = true;
+}
+
 void BracketTooth::SetAxisPoint(int i, const Math::GeometryObjectPoint& point)
 {
     m_AxisPoints[i >= 1 ? 1 : 0] = point;

@@ -42,6 +42,10 @@ public:
     Math::Point GetAxisPoint(int i, const Math::Matrix& matrix) const;
     /// Stores picked reference point i (0..3; ignored otherwise).
     void SetReferencePoint(int i, const Math::GeometryObjectPoint& point);
+    /// Stores a picked point as the next reference point: slots 0, 1, 2 for an incisor or a
+    /// canine, 0, 2, 1, 3 for the other teeth; once the last slot is filled the tooth axis is
+    /// computed from them and the next point starts again at slot 0.
+    void AddReferencePoint(const Math::GeometryObjectPoint& point);
     /// Axis point i as stored, on its mesh (an index of 1 or more gives point 1).
     const Math::GeometryObjectPoint& GetStoredAxisPoint(int i) const { return m_AxisPoints[i >= 1 ? 1 : 0]; }
     /// Stores axis point i (an index of 2 or more writes point 1).
@@ -115,6 +119,11 @@ public:
     void SetSetupMatrix(int step, const Math::Matrix& matrix);
 
 private:
+    // The axis from the reference points: crown point and a point 15 mm towards the root, the
+    // cone axis on it and measurement points 2 and 3 from the reference points at the crown's
+    // sides. Clears the computed flag when the needed points are not all set.
+    void ComputeAxisFromReferencePoints();
+
     Geometry::Geometry* m_Owner;
     int m_ToothIndex;
     int m_BracketNumber;
@@ -122,6 +131,8 @@ private:
     Math::GeometryObjectPoint m_AxisPoints[2];
     Math::Point m_ConeAxisPoints[2];
     Math::GeometryObjectPoint m_ReferencePoints[4];
+    bool m_ReferencePointSet[4] = {false, false, false, false};
+    int m_ReferencePointCounter = 0;
     Math::GeometryObjectPoint m_MeasurementPoints[4];
     bool m_MeasurementPointSet[4] = {false, false, false, false};
     int m_MeasurementPointCounter = 0;

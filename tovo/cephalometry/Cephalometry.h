@@ -135,6 +135,9 @@ public:
     /// Where the view line through pointer meets the picture plane x = 0; false when the line
     /// runs along the plane or the view cannot be inverted.
     bool ProjectToPicture(const Math::Matrix& view, const Math::Point& pointer, Math::Point& out) const;
+    /// Where the view line through pointer meets the picture plane x = 0 of the space that placed
+    /// maps into the view; false when the line runs along the plane or placed cannot be inverted.
+    static bool ProjectToPicturePlane(const Math::Matrix& placed, const Math::Point& pointer, Math::Point& out);
     /// Moves the grabbed soft-tissue point to the picture point under pointer; record makes the
     /// undo step. False when no point is grabbed or the pointer misses the picture plane.
     bool MoveSoftTissuePoint(const Math::Matrix& view, const Math::Point& pointer, bool record);

@@ -28,7 +28,12 @@ Matrix ViewOfScene(const Matrix& view, const Geometry::Geometry* owner)
 
 bool Cephalometry::ProjectToPicture(const Matrix& view, const Point& pointer, Point& out) const
 {
-    Matrix toScene = ViewOfScene(view, owner);
+    return ProjectToPicturePlane(ViewOfScene(view, owner), pointer, out);
+}
+
+bool Cephalometry::ProjectToPicturePlane(const Matrix& placed, const Point& pointer, Point& out)
+{
+    Matrix toScene = placed;
     if (!toScene.Invert())
         return false;
     const Point nearPoint = Point(pointer.x, pointer.y, 0.0f).Transform(toScene);

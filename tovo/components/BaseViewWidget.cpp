@@ -34,6 +34,7 @@ void BaseViewWidget::ConnectPickSignals(GLWidget* view)
     connect(view, &GLWidget::GeometryObjectPointPicked, this, &BaseViewWidget::GeometryObjectPointPickedSlot);
     connect(view, &GLWidget::VolumePointPicked, this, &BaseViewWidget::VolumePointPickedSlot);
     connect(view, &GLWidget::ViewPointPicked, this, &BaseViewWidget::ViewPointPickedSlot);
+    connect(view, &GLWidget::AdditionalPointPicked, this, &BaseViewWidget::AdditionalPointPickedSlot);
 }
 
 void BaseViewWidget::GeometryObjectPointPickedSlot(GLWidget* view, Tovo::Math::GeometryObjectPoint point)
@@ -61,6 +62,12 @@ void BaseViewWidget::ViewPointPickedSlot(GLWidget* view, Tovo::Math::Point origi
     else if (view != viewPointView)
         return;
     scene->AddViewPoint(origin, direction);
+}
+
+void BaseViewWidget::AdditionalPointPickedSlot(GLWidget*, Tovo::Math::Point point)
+{
+    if (Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr)
+        scene->AddAdditionalPoint(point);
 }
 
 void BaseViewWidget::UpdateComponents()

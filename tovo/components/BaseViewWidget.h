@@ -240,6 +240,9 @@ public slots:
     /// The cutting polyline takes its points from one view only: the first that picks one while
     /// the scene has none.
     void ViewPointPickedSlot(Tovo::Components::GLWidget* view, Tovo::Math::Point origin, Tovo::Math::Vector direction);
+    /// A view point picked with the scene's point picking on (an outline point of the drill-guide
+    /// region).
+    void AdditionalPointPickedSlot(Tovo::Components::GLWidget* view, Tovo::Math::Point point);
 
 protected:
     /// Ends a drag in progress in the view as its own mouse release would.

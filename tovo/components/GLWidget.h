@@ -329,6 +329,9 @@ signals:
     void GeometryObjectPointPicked(Tovo::Components::GLWidget* view, Tovo::Math::GeometryObjectPoint point);
     void VolumePointPicked(Tovo::Components::GLWidget* view, Tovo::Math::VolumePoint point);
     void ViewPointPicked(Tovo::Components::GLWidget* view, Tovo::Math::Point origin, Tovo::Math::Vector direction);
+    /// A press with the scene's point picking on gave a point of the view (the scene's view-point
+    /// pick), in scene coordinates.
+    void AdditionalPointPicked(Tovo::Components::GLWidget* view, Tovo::Math::Point point);
     /// The release after a press that picked a mesh or a volume point.
     void FinishGeometryObjectPointPicked(Tovo::Components::GLWidget* view);
     void FinishVolumePointPicked(Tovo::Components::GLWidget* view);

@@ -125,6 +125,13 @@ void GLWidget::PickScenePoint(float x, float y, const Matrix& m)
         Point nearPoint, farPoint;
         if (GetPickRay(x, y, m, nearPoint, farPoint))
             emit ViewPointPicked(this, nearPoint, farPoint - nearPoint);
+    } else if (scene->IsPointPickingEnabled()) {
+        Point viewPoint;
+        if (scene->PickViewPoint(x, y, m, viewPoint))
+            emit AdditionalPointPicked(this, viewPoint);
+    } else if (scene->IsToothPointPicking() && objectsShown) {
+        Tovo::Math::GeometryObjectPoint toothPoint;
+        scene->PickToothPoint(x, y, m, toothPoint);
     }
 }
 

@@ -33,6 +33,20 @@ bool IsFartherThan(const PendingBox& a, const PendingBox& b)
     return a.nearest > b.nearest;
 }
 
+// Whether the face's corners, as stored, span an area: corners on one line (or on one point)
+// stop spanning one only by the rounding of their projection, so such a face is never hit.
+bool HasArea(const Vertex* vertices, const Face& face)
+{
+    const Math::Point& a = vertices[face.corners[0]].position;
+    const Math::Point& b = vertices[face.corners[1]].position;
+    const Math::Point& c = vertices[face.corners[2]].position;
+    const double u[3] = {static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y,
+                         static_cast<double>(b.z) - a.z};
+    const double v[3] = {static_cast<double>(c.x) - a.x, static_cast<double>(c.y) - a.y,
+                         static_cast<double>(c.z) - a.z};
+    return u[1] * v[2] - u[2] * v[1] != 0.0 || u[2] * v[0] - u[0] * v[2] != 0.0 || u[0] * v[1] - u[1] * v[0] != 0.0;
+}
+
 } // namespace
 
 FacePicker::FacePicker(float x, float y, const Math::Matrix& view,
@@ -90,6 +104,8 @@ void FacePicker::TestAllFaces(const Vertex* vertices, int vertexCount, const Fac
         projected[static_cast<size_t>(v)] = vertices[v].position.Transform(m_View);
     for (int f = 0; f < faceCount; ++f) {
         const Face& face = faces[f];
+        if (!HasArea(vertices, face))
+            continue;
         TestFace(f, projected[static_cast<size_t>(face.corners[0])], projected[static_cast<size_t>(face.corners[1])],
                  projected[static_cast<size_t>(face.corners[2])]);
     }
@@ -123,6 +139,8 @@ void FacePicker::TestHierarchy(const Math::BoundingBox& root, const Vertex* vert
         if (box.children.empty()) {
             for (const std::int32_t f : box.faces) {
                 const Face& face = faces[f];
+                if (!HasArea(vertices, face))
+                    continue;
                 TestFace(f, vertices[face.corners[0]].position.Transform(m_View),
                          vertices[face.corners[1]].position.Transform(m_View),
                          vertices[face.corners[2]].position.Transform(m_View));

@@ -15,8 +15,8 @@ namespace Tovo::Geometry {
 
 /// Finds the nearest face under (x, y) with the mesh projected by a view matrix. A face is hit
 /// where the line (x, y, z) meets its projected plane inside its projected triangle (an edge or
-/// a corner counts as inside; a face with no area never does), strictly nearer than the depth
-/// given, and where the filter accepts the hit. Of equally near hits the lowest face index wins,
+/// a corner counts as inside; a face with no area, as stored or once projected, never does),
+/// strictly nearer than the depth given, and where the filter accepts the hit. Of equally near hits the lowest face index wins,
 /// whatever order the faces are tested in.
 class FacePicker
 {

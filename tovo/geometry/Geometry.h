@@ -392,10 +392,54 @@ public:
     bool EndCurrentImplantMove();
     /// Ends a rotation drag of the current implant; false when none runs.
     bool EndCurrentImplantRotation();
-    /// The nearest hit under the normalised point (x, y) on a visible mesh whose id lies in
-    /// [lowest, highest], the meshes placed by view x world matrix; false when none is hit.
+
+    // ==== Point picking of the 3D view (Geometry_PointPicking.cpp) ====
+    // (x, y) is a point of the view's picking frame and view maps scene coordinates into it.
+
+    /// The nearest surface hit under (x, y): meshes whose id lies in [lowest, highest] and whose
+    /// outermost item is visible, placed by view x articulator matrix x scene matrix, nearer than
+    /// depth 10000; with the measurements tab or program editing on, the guide lines too. Nothing
+    /// while the brackets or arches tab is shown. False when nothing is hit.
+    bool ProjectToSurface(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point,
+                          std::uint32_t lowest, std::uint32_t highest);
+    /// The same pick under the name the views use.
     bool PickObjectPoint(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point,
-                         std::uint32_t lowest, std::uint32_t highest);
+                         std::uint32_t lowest, std::uint32_t highest)
+    {
+        return ProjectToSurface(x, y, view, point, lowest, highest);
+    }
+    /// The nearest hit of any visible mesh under (x, y): its depth into depth (100000 when none)
+    /// and the point into point. False when nothing is hit.
+    bool ProjectToNearestDepth(float x, float y, float& depth, const Math::Matrix& view,
+                               Math::GeometryObjectPoint& point);
+    /// The view-point pick of a click with point picking enabled: in pick mode 36 places the
+    /// current 3D landmark of the current picture's analysis on the mesh; in pick mode 27 with
+    /// the drill-guide tab shown gives the point of the region's plane whose shift to the
+    /// working plane lies under the pointer; in the cephalometry modes places the picture point
+    /// (PlaceCephalometryPoint) and answers false. True when point holds a point to add.
+    bool PickViewPoint(float x, float y, const Math::Matrix& view, Math::Point& point);
+    /// Places the picture point under (x, y) by the pick mode: a soft-tissue contour point (34;
+    /// or selects the nearest contour unless skipSelection), the current landmark followed by
+    /// the next one as one undo step (any mode but 33-35). False when the pointer misses the
+    /// picture; point then keeps its value.
+    bool PlaceCephalometryPoint(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point,
+                                bool keepSoftTissue, bool softTissue, bool skipSelection, bool nextPoint);
+    /// The point of the current picture under (x, y) while the cephalometry tab is active, in the
+    /// picture plane x = 0 of the analyses, with object id 0 and the quad's triangle (0 or 1);
+    /// with insideOnly the pointer must lie on the picture. False otherwise.
+    bool ProjectToPicture(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point,
+                          bool insideOnly);
+    /// With tooth-point placing on and tool context 1: the nearest visible mesh hit under (x, y)
+    /// becomes the next reference point of the selected bracket tooth (and is written to point).
+    void PickToothPoint(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point);
+    /// Moves the mandible (id 0x10000) by 1 mm along x, unrecorded, while it does not collide
+    /// with the maxilla (id 0); nothing when either is missing.
+    void MoveUpToFirstContact();
+    /// Turns the current custom plane about its own normal by degrees as one undo step; nothing
+    /// without one.
+    void RotateCurrentCustomPlane(float degrees);
+
+    // ==== End of point picking ====
 
     // ==== Notifications and observers (Geometry_Notify.cpp) ====
 

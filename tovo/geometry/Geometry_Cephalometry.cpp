@@ -38,7 +38,7 @@ Vector InPicturePlane(const Vector& v) { return Vector(Point(0.0f, v.y, v.z)); }
 /// the scene matrix); false when no mesh is hit.
 bool PickMeshPoint(Geometry& scene, const Matrix& view, const Point& pointer, Math::GeometryObjectPoint& picked)
 {
-    if (!scene.PickObjectPoint(pointer.x, pointer.y, view, picked, 0, UINT32_MAX))
+    if (!scene.ProjectToSurface(pointer.x, pointer.y, view, picked, 0, UINT32_MAX))
         return false;
     Matrix toAnalysis = scene.GetParameters().sceneMatrix;
     if (!toAnalysis.Invert())

@@ -137,7 +137,7 @@ bool Geometry::PickMeasurementHandle(float x, float y, float aspect, const Math:
     if (m_Parameters.contourTabShown && m_Parameters.segmentationStage <= 2) {
         // Contour points are only offered over a mesh.
         Math::GeometryObjectPoint surface;
-        if (!PickObjectPoint(x, y, view, surface, 0, std::numeric_limits<std::uint32_t>::max()))
+        if (!ProjectToSurface(x, y, view, surface, 0, std::numeric_limits<std::uint32_t>::max()))
             return false;
         const bool upperShown = IsMaxillaVisible(), lowerShown = IsMandibleVisible();
         for (int tooth = 0; tooth < ToothCount; ++tooth) {
@@ -175,7 +175,7 @@ bool Geometry::MouseDragPickedPoint(float x, float y, const Math::Matrix& view, 
     // Each branch picks the surface first; a miss leaves the point where it was.
     Math::GeometryObjectPoint hit;
     const auto pick = [&] {
-        return PickObjectPoint(x, y, view, hit, static_cast<std::uint32_t>(minObjectId),
+        return ProjectToSurface(x, y, view, hit, static_cast<std::uint32_t>(minObjectId),
                                static_cast<std::uint32_t>(maxObjectId));
     };
     const int list = m_Drag.actionList;

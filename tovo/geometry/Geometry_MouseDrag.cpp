@@ -69,11 +69,9 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
     case 8: {
         if (first)
             RecordParameters(nullptr, nullptr);
-        Math::GeometryObjectPoint hit;
-        Math::Point world;
-        if (PickObjectPoint(current.x, current.y, view, hit, 0, std::numeric_limits<std::uint32_t>::max()) &&
-            GetPickedPoint(hit, world))
-            m_Parameters.drillGuideRegion.MoveOutlinePoint(m_Drag.index, world);
+        Math::Point point;
+        if (PickViewPoint(current.x, current.y, view, point))
+            m_Parameters.drillGuideRegion.MoveOutlinePoint(m_Drag.index, point);
         if (first) {
             UpdateGeometry();
             UpdateState();
@@ -248,8 +246,8 @@ bool Geometry::MouseDragReferencePoint(float x, float y, const Math::Matrix& vie
     Math::GeometryObjectPoint hit;
     if (!m_Drag.referencePoint || m_Drag.pointIndex < 0 ||
         m_Drag.pointIndex >= static_cast<int>(m_Parameters.orientationPoints.size()) ||
-        !PickObjectPoint(x, y, view, hit, static_cast<std::uint32_t>(minObjectId),
-                         static_cast<std::uint32_t>(maxObjectId)))
+        !ProjectToSurface(x, y, view, hit, static_cast<std::uint32_t>(minObjectId),
+                          static_cast<std::uint32_t>(maxObjectId)))
         return false;
     m_Parameters.orientationPoints[m_Drag.pointIndex] = hit;
     UpdateDrawing();
@@ -267,8 +265,8 @@ bool Geometry::MouseDragRegistrationPoint(float x, float y, const Math::Matrix& 
                                           int maxObjectId)
 {
     Math::GeometryObjectPoint hit;
-    if (!PickObjectPoint(x, y, view, hit, static_cast<std::uint32_t>(minObjectId),
-                         static_cast<std::uint32_t>(maxObjectId)))
+    if (!ProjectToSurface(x, y, view, hit, static_cast<std::uint32_t>(minObjectId),
+                          static_cast<std::uint32_t>(maxObjectId)))
         return false;
     if (m_Drag.registrationVolumePoint) {
         Math::Point world;

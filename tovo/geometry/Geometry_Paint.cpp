@@ -1,5 +1,4 @@
-// What the 3D view asks of the scene while it draws a frame and while it picks: the object pass
-// and the object hit under the cursor.
+// What the 3D view asks of the scene while it draws a frame: the object pass.
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/geometry/ArticulatorTransform.h"
@@ -10,7 +9,6 @@
 
 #include <GL/gl.h>
 
-#include <limits>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -97,31 +95,6 @@ void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
     ResetSectionClipPlanes();
     // The 3D text being placed, while it shows.
     m_Text3D.Paint(m_Parameters.sceneMatrix, transform);
-}
-
-bool Geometry::PickObjectPoint(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point,
-                               std::uint32_t lowest, std::uint32_t highest)
-{
-    const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
-                                                   ArticulatorTransform::RegistrationFlag);
-    const auto acceptAll = [](const Math::Point&) { return true; };
-    float depth = std::numeric_limits<float>::max();
-    bool hit = false;
-    for (GeometryObject* object : m_Objects) {
-        const auto id = static_cast<std::uint32_t>(object->GetObjectId());
-        if (id < lowest || id > highest)
-            continue;
-        Moveable* outermost = GetOutermostGroup(object);
-        if (outermost != object && (!outermost || !outermost->IsVisible()))
-            continue;
-        // PickFace places the mesh by its own matrix; the view gets the rest of the world matrix.
-        Math::Matrix placed = view;
-        placed.Multiply(transform.GetObjectMatrix(object));
-        placed.Multiply(m_Parameters.sceneMatrix);
-        if (object->PickFace(x, y, depth, placed, point, acceptAll))
-            hit = true;
-    }
-    return hit;
 }
 
 } // namespace Tovo::Geometry

@@ -3,7 +3,6 @@
 
 #include "tovo/geometry/Geometry.h"
 
-#include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/CommandsSet.h"
@@ -18,29 +17,6 @@ namespace {
 const auto AcceptAnyPickedPoint = [](const Math::Point&) { return true; };
 
 } // namespace
-
-// ----------------------------------------------------------------------------------------------
-GeometryObject* Geometry::PickNearestMesh(float x, float y, const Math::Matrix& view, float& depth)
-{
-    const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
-                                                   ArticulatorTransform::RegistrationFlag);
-    GeometryObject* nearest = nullptr;
-    for (GeometryObject* object : m_Objects) {
-        Moveable* item = GetOutermostGroup(object);
-        if (!item || !item->IsVisible())
-            continue;
-        Math::Matrix objectView = view;
-        objectView.Multiply(transform.GetObjectMatrix(object));
-        objectView.Multiply(m_Parameters.sceneMatrix);
-        float hit = depth;
-        Math::GeometryObjectPoint point;
-        if (object->PickFace(x, y, hit, objectView, point, AcceptAnyPickedPoint) && hit < depth) {
-            depth = hit;
-            nearest = object;
-        }
-    }
-    return nearest;
-}
 
 // ----------------------------------------------------------------------------------------------
 bool Geometry::SelectImplantAt(float x, float y, const Math::Matrix& view)

@@ -13,6 +13,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 namespace Tovo::Measurements {
 
 CustomPlane::CustomPlane(Geometry::Geometry* owner, const std::wstring& name, const Math::GeometryObjectPoint& first,
@@ -217,6 +219,36 @@ void CustomPlane::Move(float distance)
         direction.Normalize();
         p0 -= direction * distance;
         storeWorld(0, p0);
+    }
+    Notify();
+}
+
+void CustomPlane::RotateAboutNormal(float degrees)
+{
+    if (!IsDefined() || m_Kind != Custom)
+        return;
+    Math::Matrix matrices[3];
+    bool visible[3];
+    GetMatrices(matrices, visible);
+    Math::Point w[3];
+    for (int i = 0; i < 3; ++i)
+        w[i] = m_State.points[static_cast<std::size_t>(i)].point.Transform(matrices[i]);
+    Math::Plane plane;
+    plane.SetFromPoints(w[0], w[1], w[2]);
+    const Math::Vector n = Math::Normalized(Math::Vector(plane.normal));
+    const Math::Point centre((w[0].x + w[1].x + w[2].x) / 3.0f, (w[0].y + w[1].y + w[2].y) / 3.0f,
+                             (w[0].z + w[1].z + w[2].z) / 3.0f);
+    const double radians = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+    const auto c = static_cast<float>(std::cos(radians));
+    const auto s = static_cast<float>(std::sin(radians));
+    RecordItemState(*this, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        // Rodrigues' turn of the point's offset from the centre about the unit normal.
+        const Math::Vector v = w[i] - centre;
+        const Math::Vector turned = v * c + n.Cross(v) * s + n * (n.Dot(v) * (1.0f - c));
+        Math::Matrix inverse = matrices[i];
+        inverse.Invert();
+        m_State.points[static_cast<std::size_t>(i)].point = (centre + turned).Transform(inverse);
     }
     Notify();
 }

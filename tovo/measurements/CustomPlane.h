@@ -75,6 +75,10 @@ public:
     /// Moves a custom plane by +distance along its normal, an axis plane by -distance along its
     /// direction (one undo step).
     void Move(float distance);
+    /// Turns the three points of a defined custom plane by degrees about the plane's normal
+    /// through their centroid (one undo step); the points keep their meshes. Nothing for an axis
+    /// plane or an undefined one.
+    void RotateAboutNormal(float degrees);
     /// The three projection choices (recorded into set, else their own step).
     void SetProjectMeasurements(bool value, History::HistorySet* set);
     void SetProjectMaxillaTeethMeasurements(bool value, History::HistorySet* set);
