@@ -90,8 +90,9 @@ TEST_F(CephalometryHandles, PressGrabsWhatThePickModeOffersOnlyWhileTheTabShowsA
         c.set();
         EXPECT_EQ(PressOver(c.over, c.hover), c.hit);
         EXPECT_EQ(scene->GetDragKind(), c.kind);
-        if (c.hit)
+        if (c.hit) {
             EXPECT_EQ(scene->GetDragIndex(), c.index);
+        }
         EXPECT_EQ(analysis->GetSoftTissuePoint(), c.softTissuePoint);
         scene->SetCephalometryCalibrating(false);
         scene->SetCephalometryTabActive(true);
@@ -145,8 +146,9 @@ TEST_F(CephalometryHandles, SoftTissueDragsMoveTheGrabbedPointInOneStepExceptWhe
         ExpectPointNear(after[1], Point(0, 13, 5), 1e-4f);
         ExpectPointNear(after[0], before[0], 0.0f);
         ExpectPointNear(after[2], before[2], 0.0f);
-        if (c.mode == SoftTissueMode)
+        if (c.mode == SoftTissueMode) {
             EXPECT_EQ(analysis->GetCurrentContourIndex(), 0);
+        }
         ExpectOneStepUndoRedo([&] { return Points(); }, before, after);
         HistoryManager::GetInstance()->Undo();
     }

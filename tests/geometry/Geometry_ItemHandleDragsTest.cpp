@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,7 +44,7 @@ constexpr int AllAxes = 7;
 constexpr float AxisArm = 7.0f;
 constexpr int WholeLine = 99999;
 
-Point OnScreen(const Point& p, const Matrix& view)
+Point ScreenPoint(const Point& p, const Matrix& view)
 {
     Point q = p.Transform(view);
     q.z = 0.0f;
@@ -139,7 +140,7 @@ protected:
     {
         const Vector arms[5] = {Vector(), Vector(Point(-AxisArm, 0, 0)), Vector(Point(0, -AxisArm, 0)), Vector(),
                                 Vector(Point(0, 0, AxisArm))};
-        return OnScreen(p + arms[arm] * 0.5f, view);
+        return ScreenPoint(p + arms[arm] * 0.5f, view);
     }
 
     // What a press or hover stored.
@@ -159,8 +160,9 @@ protected:
     {
         EXPECT_EQ(stored.result, expected.result);
         EXPECT_EQ(stored.kind, expected.kind);
-        if (expected.kind != 0)
+        if (expected.kind != 0) {
             EXPECT_EQ(stored.index, expected.index);
+        }
         EXPECT_EQ(stored.part, expected.part);
     }
 
@@ -271,10 +273,10 @@ protected:
     {
         Matrix m = JawView(upper);
         m.Multiply(Arch(upper)->GetMatrix());
-        return OnScreen(p, m);
+        return ScreenPoint(p, m);
     }
 
-    Point OnFiorelli(bool upper, const Point& p) { return OnScreen(p, JawView(upper)); }
+    Point OnFiorelli(bool upper, const Point& p) { return ScreenPoint(p, JawView(upper)); }
 
     Point Position(bool upper) { return Arch(upper)->GetParameters().position; }
 };
@@ -361,6 +363,22 @@ TEST_F(ArchHandles, ArchDragMovesTheArchInItsJawAsNumpyDoesInOneStep)
     }
 }
 
+TEST_F(ArchHandles, ReleaseOfAnArchDragRedoesAShownOcclusionMapAtOnce)
+{
+    scene->SetArchesTabShown(true);
+    for (int map : {Geometry::Geometry::NoDistanceMap, Geometry::Geometry::OcclusionDistanceMap}) {
+        SCOPED_TRACE(map);
+        Parameters().distanceMapKind = map;
+        const Point press = OnArch(true, Point(-10, 6, 0));
+        ASSERT_TRUE(Press(press, false));
+        scene->MouseDrag(view, press, press + Vector(Point(0.05f, 0.0f, 0)), true);
+        recorder.calls.clear();
+        scene->MouseDragEnd();
+        EXPECT_EQ(recorder.Count("UpdateDrawing"), map == Geometry::Geometry::OcclusionDistanceMap ? 1 : 0);
+        EXPECT_GE(recorder.Count("UpdateState"), 1);
+    }
+}
+
 TEST_F(ArchHandles, FiorelliPointsAndLinesAreHandlesWhileTheCurvesShowAndTheArchIsIncomplete)
 {
     struct Case {
@@ -422,6 +440,7 @@ TEST_F(ArchHandles, FiorelliDragsMoveAPointOrTheWholeCurveAsNumpyDoesInOneStep)
         HistoryManager::GetInstance()->ClearHistory();
         std::vector<Point>& curve = scene->GetFiorelliArch().GetCurve(c.upper);
         const std::vector<Point> before = curve;
+        const std::vector<Point> otherJaw = scene->GetFiorelliArch().GetCurve(!c.upper);
         const Point press = OnFiorelli(c.upper, c.onCurve);
         const std::vector<Point> cursors{press, press + Vector(Point(-0.04f, 0.03f, 0)),
                                          press + Vector(Point(0.02f, 0.09f, 0))};
@@ -435,7 +454,7 @@ TEST_F(ArchHandles, FiorelliDragsMoveAPointOrTheWholeCurveAsNumpyDoesInOneStep)
                                          : before[i].Transform(space);
             ExpectPointNear(curve[i].Transform(space), expected, 1e-3f);
         }
-        EXPECT_EQ(scene->GetFiorelliArch().GetCurve(!c.upper), FiorelliCurve(!c.upper));
+        EXPECT_EQ(scene->GetFiorelliArch().GetCurve(!c.upper), otherJaw);
         ExpectOneStepUndoRedo([&] { return scene->GetFiorelliArch().GetCurve(c.upper); }, before,
                               std::vector<Point>(curve));
     }
@@ -511,7 +530,7 @@ TEST_F(AxisHandles, ConeAxisPointsAreHandlesInTheContourTabAtStageThree)
         ExpectStored(PressAndRead(OnArm(ConeWorld(c.point), c.arm), c.hover), c.expected);
     }
     Parameters().segmentationStage = 3;
-    ExpectStored(PressAndRead(OnScreen(ConeWorld(0) + Vector(Point(30, 30, 30)), view), false), {false, 0, 0, 0});
+    ExpectStored(PressAndRead(ScreenPoint(ConeWorld(0) + Vector(Point(30, 30, 30)), view), false), {false, 0, 0, 0});
 }
 
 TEST_F(AxisHandles, ConeAxisDragStepsAlongTheArmInSceneSpaceAsNumpyDoesInOneStep)

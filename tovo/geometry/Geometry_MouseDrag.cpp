@@ -328,6 +328,11 @@ void Geometry::MouseDragEnd()
     switch (m_Drag.kind) {
     case 4:
     case 5:
+        // The teeth on the wires may have followed the arch: a shown occlusion map is redone
+        // at once, without a progress dialog.
+        RecalculateOcclusionIfShown();
+        UpdateState();
+        break;
     case 8:
         UpdateState();
         break;
