@@ -87,9 +87,10 @@ protected:
         Matrix& sceneMatrix = Parameters().sceneMatrix;
         sceneMatrix.Translate(3.0f, -2.0f, 1.0f);
         sceneMatrix.RotateZ(20.0f);
-        // The mandible and tooth 11 lie away from their modelled place.
+        // The mandible and tooth 11 lie away from their modelled place, the tooth turned.
         Mesh(MandibleModelId)->GetParameters()->objectMatrix.Translate(0.0f, 0.0f, -8.0f);
         Mesh(ToothElevenId)->GetParameters()->objectMatrix.Translate(4.0f, 1.0f, 2.0f);
+        Mesh(ToothElevenId)->GetParameters()->objectMatrix.RotateX(25.0f);
     }
 
     Geometry::GeometryParameters& Parameters() { return scene->GetParameters(); }
