@@ -110,12 +110,27 @@ TEST_F(CephalometryHandles, LandmarkDragPlacesItUnderTheCursorInOneStep)
     ExpectOneStepUndoRedo([&] { return std::vector<Point>{Landmark(1)}; }, {Point(0, 4, 4)}, {after});
 }
 
-TEST_F(CephalometryHandles, LandmarkIsNotDraggedOntoThePictureOrigin)
+TEST_F(CephalometryHandles, LandmarkIsNotDraggedOntoThePictureOriginYetTheDragIsOneStep)
 {
     scene->GetParameters().pickMode = LandmarkMode;
-    DragOver({Point(0, 4, 4), Point(0, 2, 2), Point(0, 0, 0)});
-    // The first move places it; the move onto the origin is refused.
-    ExpectPointNear(Landmark(1), Point(0, 2, 2), 1e-4f);
+    struct Case {
+        const char* name;
+        std::vector<Point> path;
+        Point end;
+    };
+    const Case cases[] = {
+        {"last move onto the origin", {Point(0, 4, 4), Point(0, 2, 2), Point(0, 0, 0)}, Point(0, 2, 2)},
+        {"first move onto the origin", {Point(0, 4, 4), Point(0, 0, 0), Point(0, 3, 6)}, Point(0, 3, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HistoryManager::GetInstance()->ClearHistory();
+        DragOver(c.path);
+        ExpectPointNear(Landmark(1), c.end, 1e-4f);
+        const Point after = Landmark(1);
+        ExpectOneStepUndoRedo([&] { return std::vector<Point>{Landmark(1)}; }, {Point(0, 4, 4)}, {after});
+        HistoryManager::GetInstance()->Undo();
+    }
 }
 
 TEST_F(CephalometryHandles, SoftTissueDragsMoveTheGrabbedPointInOneStepExceptWhenPassing)

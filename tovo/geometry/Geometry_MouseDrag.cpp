@@ -7,6 +7,7 @@
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/cephalometry/Cephalometry.h"
+#include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -214,9 +215,12 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
                 cephalometry->SetCurrentContourIndex(cephalometry->GetSoftTissueContour());
         } else if (mode != SoftTissuePassMode) {
             Math::Point at;
-            if (cephalometry->ProjectToPicture(view, current, at) &&
-                Math::Vector(at).Length() >= LandmarkOriginDistance)
-                cephalometry->SetPointPosition(m_Drag.index, at, nullptr, first);
+            const bool onPicture = cephalometry->ProjectToPicture(view, current, at) &&
+                                   Math::Vector(at).Length() >= LandmarkOriginDistance;
+            // A refused first move still makes the drag's undo step, leaving the landmark in place.
+            const Cephalometry::CephalometryPoint* landmark = cephalometry->GetPoint(m_Drag.index);
+            if (landmark && (onPicture || first))
+                cephalometry->SetPointPosition(m_Drag.index, onPicture ? at : landmark->position, nullptr, first);
         }
         break;
     }
