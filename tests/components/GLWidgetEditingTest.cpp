@@ -706,6 +706,38 @@ TEST_F(GLWidgetEditingTest, PicturePlaneArrowIsHoveredGrabbedAndDraggedAsOneUndo
     EXPECT_EQ(plane.GetCenter().Transform(plane.GetMatrix()), before);
 }
 
+TEST_F(GLWidgetEditingTest, RegionNoteLabelIsHoveredAndDraggedByItsAnchorAsOneUndoStep)
+{
+    // A note anchored at the middle of the view; its label lies just above and right of it.
+    auto* note = new Tovo::Notes::RegionNote(scene);
+    note->SetTitle(L"Note");
+    note->SetStoredText(L"Text");
+    note->SetStoredVisible(true);
+    note->SetStoredPosition(Point(0.0f, 0.0f, 0.0f));
+    scene->GetRegionNotes()[0] = note;
+    scene->SetNotesTabActive(true);
+    view->updateGL();
+    const QPoint anchor(view->width() / 2, view->height() / 2);
+
+    Tovo::Test::Hover(view.get(), anchor + QPoint(4, -4));
+    EXPECT_TRUE(ShowsCursor(*view, "mouseleft")) << "over the label";
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, anchor);
+    for (int step = 1; step <= 4; ++step)
+        Tovo::Test::Drag(view.get(), anchor + QPoint(10 * step, -5 * step));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, anchor + QPoint(40, -20));
+    // The anchor went as far as the cursor, in the view's normalised coordinates (y up).
+    const Point moved = note->GetPosition();
+    EXPECT_NEAR(moved.x, 40.0f / (view->width() / 2.0f), 0.01f);
+    EXPECT_NEAR(moved.y, 20.0f / (view->height() / 2.0f), 0.01f);
+    HistoryManager* history = HistoryManager::GetInstance();
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_EQ(note->GetPosition(), Point(0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+}
+
 TEST_F(GLWidgetEditingTest, CutShapeCornerFollowsTheCursorAndRingsColourTheCursor)
 {
     const auto pixelOf = [this](const Point& p) { return PixelOf(p); };

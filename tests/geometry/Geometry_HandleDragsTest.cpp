@@ -73,7 +73,7 @@ protected:
     // Presses at the first cursor, moves through the others and releases.
     void DragPlane(const Matrix& view, const std::vector<Point>& cursors)
     {
-        ASSERT_TRUE(scene->PickDragHandle(cursors[0].x, cursors[0].y, view, false));
+        ASSERT_TRUE(scene->PickDragHandle(cursors[0].x, cursors[0].y, view, ViewWidth, ViewHeight, false));
         for (std::size_t i = 1; i < cursors.size(); ++i)
             scene->MouseDrag(view, cursors[i - 1], cursors[i], i == 1);
         scene->MouseDragEnd();
@@ -107,22 +107,6 @@ protected:
         }
         scene->MouseDragCutShapeEnd();
         EXPECT_FALSE(scene->IsCutPolylineGrabbed());
-    }
-
-    // Undo restores before exactly, as one step; redo brings after back.
-    template <class Read>
-    void ExpectOneStepUndoRedo(const Read& read, const std::vector<Point>& before, const std::vector<Point>& after)
-    {
-        EXPECT_EQ(UndoAllSteps(), 1);
-        const std::vector<Point> undone = read();
-        ASSERT_EQ(undone.size(), before.size());
-        for (std::size_t i = 0; i < before.size(); ++i)
-            ExpectPointNear(undone[i], before[i], 0.0f);
-        RedoAllSteps();
-        const std::vector<Point> redone = read();
-        ASSERT_EQ(redone.size(), after.size());
-        for (std::size_t i = 0; i < after.size(); ++i)
-            ExpectPointNear(redone[i], after[i], 0.0f);
     }
 };
 
@@ -159,7 +143,7 @@ TEST_F(SceneHandleDrags, PicturePlaneHandlesAreFoundAtHoverAndPress)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
         for (const bool hover : {true, false}) {
-            EXPECT_EQ(scene->PickDragHandle(c.cursor.x, c.cursor.y, top, hover), c.kind != 0);
+            EXPECT_EQ(scene->PickDragHandle(c.cursor.x, c.cursor.y, top, ViewWidth, ViewHeight, hover), c.kind != 0);
             EXPECT_EQ(scene->GetDragKind(), c.kind);
             EXPECT_EQ(scene->GetHoveredFrameHandle(), c.part);
             if (c.kind != 0) {
@@ -171,13 +155,13 @@ TEST_F(SceneHandleDrags, PicturePlaneHandlesAreFoundAtHoverAndPress)
 
     // Hidden handles, a plane whose handles are hidden and a plane that is not shown are passed.
     plane.GetMoveManipulator().visible = false;
-    EXPECT_FALSE(scene->PickDragHandle(0.3f, 0.01f, top, false));
+    EXPECT_FALSE(scene->PickDragHandle(0.3f, 0.01f, top, ViewWidth, ViewHeight, false));
     plane.GetMoveManipulator().visible = true;
     plane.SetHandlesVisible(false);
-    EXPECT_FALSE(scene->PickDragHandle(0.3f, 0.01f, top, false));
+    EXPECT_FALSE(scene->PickDragHandle(0.3f, 0.01f, top, ViewWidth, ViewHeight, false));
     plane.SetHandlesVisible(true);
     Parameters().xRayPlaneImageIndices[0] = -1;
-    EXPECT_FALSE(scene->PickDragHandle(0.3f, 0.01f, top, false));
+    EXPECT_FALSE(scene->PickDragHandle(0.3f, 0.01f, top, ViewWidth, ViewHeight, false));
 }
 
 TEST_F(SceneHandleDrags, FrameEdgeIsGrabbedWhereTheFrameFacesTheView)
@@ -186,16 +170,16 @@ TEST_F(SceneHandleDrags, FrameEdgeIsGrabbedWhereTheFrameFacesTheView)
     plane.GetMoveManipulator().visible = false;
     plane.GetRotateManipulator().visible = false;
     // Seen from the top the frame (in the plane's x-z plane) is edge-on: never hit.
-    EXPECT_FALSE(scene->PickDragHandle(1.0f, 0.0f, TiltedView(0.0f), false));
+    EXPECT_FALSE(scene->PickDragHandle(1.0f, 0.0f, TiltedView(0.0f), ViewWidth, ViewHeight, false));
     // Turned to face the view, its right edge (edge 1) runs at x = 20, i.e. 1.0 across.
     const Matrix front = TiltedView(-90.0f);
-    ASSERT_TRUE(scene->PickDragHandle(1.0f, 0.2f, front, true));
+    ASSERT_TRUE(scene->PickDragHandle(1.0f, 0.2f, front, ViewWidth, ViewHeight, true));
     EXPECT_EQ(scene->GetDragKind(), 19);
     EXPECT_EQ(scene->GetHoveredFrameHandle(), 0);
     // The scene matrix places the planes: moved by 20 along x the edge is 2.0 across.
     Parameters().sceneMatrix.Translate(20.0f, 0.0f, 0.0f);
-    EXPECT_FALSE(scene->PickDragHandle(1.0f, 0.2f, front, false));
-    EXPECT_TRUE(scene->PickDragHandle(2.0f, 0.2f, front, false));
+    EXPECT_FALSE(scene->PickDragHandle(1.0f, 0.2f, front, ViewWidth, ViewHeight, false));
+    EXPECT_TRUE(scene->PickDragHandle(2.0f, 0.2f, front, ViewWidth, ViewHeight, false));
 }
 
 TEST_F(SceneHandleDrags, ArrowDragMovesThePlaneAlongItsAxisInOneStep)
@@ -214,7 +198,7 @@ TEST_F(SceneHandleDrags, RingDragTurnsThePlaneAfterTheCursorAndShowsTheSectorMea
     OpenGL::BigImageWithMatrix& plane = ShowPlane();
     const Matrix top = TiltedView(0.0f);
     const auto rim = [&] { return std::vector<Point>{Point(-10, 0, 0).Transform(plane.GetMatrix())}; };
-    ASSERT_TRUE(scene->PickDragHandle(-0.5f, 0.0f, top, false));
+    ASSERT_TRUE(scene->PickDragHandle(-0.5f, 0.0f, top, ViewWidth, ViewHeight, false));
     // The first move takes the ring's start angle where the cursor is.
     scene->MouseDrag(top, Point(-0.5f, 0.0f, 0), Point(-0.5f, 0.0f, 0), true);
     EXPECT_TRUE(plane.GetRotateManipulator().sectorShown);

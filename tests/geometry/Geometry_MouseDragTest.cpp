@@ -130,7 +130,7 @@ TEST_F(GeometryMouseDrag, ControlDragCarriesTheCurrentObjectAsNumpyDoesInOneStep
         const Matrix before = plate->GetParameters()->objectMatrix;
 
         scene->SetHeldKeys(false, true, false);
-        ASSERT_TRUE(scene->PickDragHandle(cursors[0].x, cursors[0].y, view, false));
+        ASSERT_TRUE(scene->PickDragHandle(cursors[0].x, cursors[0].y, view, ViewWidth, ViewHeight, false));
         EXPECT_EQ(scene->GetDragKind(), 10);
         EXPECT_EQ(scene->GetDragIndex(), ExtraObjectId);
         EXPECT_EQ(scene->GetDragPart(), 2);
@@ -154,7 +154,7 @@ TEST_F(GeometryMouseDrag, TransformModeIsChosenOnceAndKeptWhenTheKeysAreReleased
     const Matrix before = plate->GetParameters()->objectMatrix;
     // Keys released before the first move: nothing moves, yet the drag is one undo step.
     scene->SetHeldKeys(false, true, false);
-    ASSERT_TRUE(scene->PickDragHandle(-0.5f, -0.5f, view, false));
+    ASSERT_TRUE(scene->PickDragHandle(-0.5f, -0.5f, view, ViewWidth, ViewHeight, false));
     scene->SetHeldKeys(false, false, false);
     Drag(view, {Point(-0.5f, -0.5f, 0), Point(-0.3f, -0.5f, 0)});
     ExpectIdenticalMatrix(plate->GetParameters()->objectMatrix, before);
@@ -162,7 +162,7 @@ TEST_F(GeometryMouseDrag, TransformModeIsChosenOnceAndKeptWhenTheKeysAreReleased
 
     // Control on the first move, released later: the drag keeps translating.
     scene->SetHeldKeys(false, true, false);
-    ASSERT_TRUE(scene->PickDragHandle(-0.5f, -0.5f, view, false));
+    ASSERT_TRUE(scene->PickDragHandle(-0.5f, -0.5f, view, ViewWidth, ViewHeight, false));
     scene->MouseDrag(view, Point(-0.5f, -0.5f, 0), Point(-0.45f, -0.5f, 0), true);
     scene->SetHeldKeys(false, false, false);
     scene->MouseDrag(view, Point(-0.45f, -0.5f, 0), Point(-0.4f, -0.5f, 0), false);
@@ -171,7 +171,7 @@ TEST_F(GeometryMouseDrag, TransformModeIsChosenOnceAndKeptWhenTheKeysAreReleased
 
     // Shift and Control scale only wax-up items: the plate keeps its size.
     scene->SetHeldKeys(true, true, false);
-    ASSERT_TRUE(scene->PickDragHandle(-0.5f, -0.5f, view, false));
+    ASSERT_TRUE(scene->PickDragHandle(-0.5f, -0.5f, view, ViewWidth, ViewHeight, false));
     Drag(view, {Point(-0.5f, -0.5f, 0), Point(-0.9f, -0.9f, 0)});
     EXPECT_NEAR(plate->GetParameters()->objectMatrix.GetScale().x, 1.0f, 1e-5f);
 }
@@ -195,7 +195,7 @@ TEST_F(GeometryMouseDrag, PressesOnNothingGrabNothing)
         plate->GetParameters()->visible = !c.hidden;
         Parameters().currentObjectId = c.current ? ExtraObjectId : MaxillaModelId;
         scene->SetHeldKeys(false, true, false);
-        EXPECT_FALSE(scene->PickDragHandle(c.cursor.x, c.cursor.y, view, false));
+        EXPECT_FALSE(scene->PickDragHandle(c.cursor.x, c.cursor.y, view, ViewWidth, ViewHeight, false));
         EXPECT_EQ(scene->GetDragKind(), 0);
         EXPECT_EQ(scene->GetDragPart(), 0);
     }
@@ -204,7 +204,7 @@ TEST_F(GeometryMouseDrag, PressesOnNothingGrabNothing)
     plate->GetParameters()->visible = true;
     Parameters().currentObjectId = ExtraObjectId;
     scene->SetHeldKeys(false, false, false);
-    EXPECT_FALSE(scene->PickDragHandle(-0.5f, -0.5f, view, false));
+    EXPECT_FALSE(scene->PickDragHandle(-0.5f, -0.5f, view, ViewWidth, ViewHeight, false));
 }
 
 TEST_F(GeometryMouseDrag, PlanePointStepsAlongTheGrabbedArm)
@@ -212,9 +212,9 @@ TEST_F(GeometryMouseDrag, PlanePointStepsAlongTheGrabbedArm)
     Parameters().planePoints = {Point(0, 0, 60), Point(10, 10, 60), Point(-10, 10, 60)};
     const Matrix view = TurnedView(0);
     // Hover test: the arm is reported, no drag target is kept.
-    ASSERT_TRUE(scene->PickDragHandle(-0.5f, 0.01f, view, true));
+    ASSERT_TRUE(scene->PickDragHandle(-0.5f, 0.01f, view, ViewWidth, ViewHeight, true));
     EXPECT_EQ(scene->GetDragKind(), 0);
-    ASSERT_TRUE(scene->PickDragHandle(-0.5f, 0.01f, view, false));
+    ASSERT_TRUE(scene->PickDragHandle(-0.5f, 0.01f, view, ViewWidth, ViewHeight, false));
     EXPECT_EQ(scene->GetDragKind(), 1);
     EXPECT_EQ(scene->GetDragIndex(), 0);
     EXPECT_EQ(scene->GetDragPart(), 1);
@@ -242,7 +242,7 @@ TEST_F(GeometryMouseDrag, CondyleDragShowsItsDistanceUntilRelease)
     };
     Math::Vector direction;
     const Point press = zArm(Parameters().rightCondylePoint, direction);
-    ASSERT_TRUE(scene->PickDragHandle(press.x, press.y, view, false));
+    ASSERT_TRUE(scene->PickDragHandle(press.x, press.y, view, ViewWidth, ViewHeight, false));
     EXPECT_EQ(scene->GetDragKind(), 2);
     EXPECT_EQ(scene->GetDragPart(), 4);
     // +3 mm along z (0.15 in the view plane), then back by 1 mm.
@@ -258,7 +258,7 @@ TEST_F(GeometryMouseDrag, CondyleDragShowsItsDistanceUntilRelease)
 
     // Without a jaw-motion recording the incisal point offers no handle.
     const Point incisal = zArm(Parameters().incisalPoint, direction);
-    EXPECT_FALSE(scene->PickDragHandle(incisal.x, incisal.y, view, false));
+    EXPECT_FALSE(scene->PickDragHandle(incisal.x, incisal.y, view, ViewWidth, ViewHeight, false));
 }
 
 TEST_F(GeometryMouseDrag, DrillGuideOutlinePointFollowsThePointerAndRefusesACrossing)
@@ -269,7 +269,7 @@ TEST_F(GeometryMouseDrag, DrillGuideOutlinePointFollowsThePointerAndRefusesACros
                                             Point(-10, -10, 60), Point(0, -10, 60), Point(0, 0, 60),
                                             Point(-10, 0, 60)};
     const Matrix view = TurnedView(0);
-    ASSERT_TRUE(scene->PickDragHandle(0.0f, -0.5f, view, false));
+    ASSERT_TRUE(scene->PickDragHandle(0.0f, -0.5f, view, ViewWidth, ViewHeight, false));
     EXPECT_EQ(scene->GetDragKind(), 8);
     EXPECT_EQ(scene->GetDragIndex(), 4);
     // To (-6, 5): the edge from (-10, -10) would cross the edge (0, 0)-(-10, 0).

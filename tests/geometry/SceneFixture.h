@@ -4,6 +4,7 @@
 // ungrouped extra mesh, each a small tetrahedron. The process-wide history is emptied around
 // each test.
 
+#include "tests/support/TestSupport.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -42,6 +43,24 @@ inline void RedoAllSteps()
 {
     while (History::HistoryManager::GetInstance()->CanRedo())
         History::HistoryManager::GetInstance()->Redo();
+}
+
+/// Undo of every step restores before exactly, as one step; redo brings after back. read gives
+/// the points the step changed.
+template <class Read>
+void ExpectOneStepUndoRedo(const Read& read, const std::vector<Math::Point>& before,
+                           const std::vector<Math::Point>& after)
+{
+    EXPECT_EQ(UndoAllSteps(), 1);
+    const std::vector<Math::Point> undone = read();
+    ASSERT_EQ(undone.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        ExpectPointNear(undone[i], before[i], 0.0f);
+    RedoAllSteps();
+    const std::vector<Math::Point> redone = read();
+    ASSERT_EQ(redone.size(), after.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        ExpectPointNear(redone[i], after[i], 0.0f);
 }
 
 /// Records every scene notification and view request by its operation name, in order.
@@ -111,6 +130,10 @@ constexpr int MaxillaModelId = 0;
 constexpr int ToothElevenId = 11 * 256;
 constexpr int MandibleModelId = 0x10000;
 constexpr int ExtraObjectId = 0x20001;
+
+/// The pixel size of the 3D view the tests press in (labels laid out in pixels hit-test in it).
+constexpr int ViewWidth = 800;
+constexpr int ViewHeight = 600;
 
 /// Gives a mesh a tetrahedron of edge size at corner (its box runs from corner to corner + size).
 inline void MakeTetrahedron(Geometry::GeometryObject* object, const Math::Point& corner, float size = 1.0f)

@@ -76,7 +76,7 @@ void GLWidget::UpdateHoverCursor(float x, float y, const Tovo::Math::Matrix& m, 
             SetViewCursor("mouseboth");
             return;
         }
-        if (scene->IsEditingToolActive() && scene->PickDragHandle(x, y, m, true)) {
+        if (scene->IsEditingToolActive() && scene->PickDragHandle(x, y, m, width(), height(), true)) {
             const int part = scene->GetHoveredFrameHandle();
             if (const char* name = part == 0 ? "mouseleft" : ManipulatorCursor(part)) {
                 SetViewCursor(name);

@@ -99,7 +99,8 @@ bool GLWidget::GrabSceneHandle(float x, float y, const Matrix& m)
 bool GLWidget::GrabFrameHandle(float x, float y, const Matrix& m)
 {
     Tovo::Geometry::Geometry* scene = GetScene();
-    frameHandleDrag = study && scene && scene->IsEditingToolActive() && scene->PickDragHandle(x, y, m, false);
+    frameHandleDrag = study && scene && scene->IsEditingToolActive() &&
+                      scene->PickDragHandle(x, y, m, width(), height(), false);
     return frameHandleDrag;
 }
 

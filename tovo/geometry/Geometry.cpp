@@ -43,7 +43,7 @@ namespace Tovo::Geometry {
 
 // ----------------------------------------------------------------------------------------------
 Geometry::Geometry()
-    : m_Text3D(this)
+    : m_FiorelliArch(this), m_Text3D(this)
 {
     m_Analyses = {new Measurements::BoltonAnalyse(this),   new Measurements::TonnAnalyse(this),
                   new Measurements::AnterioAnalyse(this),  new Measurements::LundstromAnalyse(this),

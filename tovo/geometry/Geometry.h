@@ -2147,10 +2147,19 @@ public:
     // that follow edit exactly that handle, every move of one drag making one undo step at its
     // first move; the release ends the drag. Cursor points are normalised view-plane points.
 
-    /// The handle under (x, y): wafer plane points, articulator points, the drill-guide outline,
-    /// then a direct drag of the current item or implant (Shift or Control held), in this order.
-    /// testOnly: a hover test that stores no drag target for the point kinds.
-    bool PickDragHandle(float x, float y, const Math::Matrix& view, bool testOnly);
+    /// The handle under (x, y) of a width x height view: wafer plane points, articulator points,
+    /// region notes, Fiorelli arch and arch points, cone-axis and tooth-axis points, the
+    /// drill-guide outline, the cephalometry on the current picture, then a direct drag of the
+    /// current item or implant (Shift or Control held) and the picture-plane handles, in this
+    /// order. testOnly: a hover test that stores no drag target for the point kinds.
+    bool PickDragHandle(float x, float y, const Math::Matrix& view, int width, int height, bool testOnly);
+    /// The switches of arch editing and of orthodontic editing (the study sets them on every
+    /// scene): with both on, arch points are handles outside the arches tab too.
+    void SetArchEditing(bool on) { m_ArchEditing = on; }
+    void SetOrthodonticEditing(bool on) { m_OrthodonticEditing = on; }
+    /// Set by the cephalometry tab while calibration points are chosen: the cephalometry's points
+    /// are then no handles.
+    void SetCephalometryCalibrating(bool on) { m_CephalometryCalibrating = on; }
     /// A model point within 0.01 of (x, y); with grab a snapshot step and the point's drag.
     bool PickModelPoint(float x, float y, const Math::Matrix& view, int firstId, int lastId, bool grab);
     /// A comparison point (then, in a comparison scene, a base point) within 0.01 of (x, y).
@@ -2606,6 +2615,9 @@ private:
     bool m_ShiftKey = false;
     bool m_ControlKey = false;
     bool m_AltKey = false;
+    bool m_ArchEditing = false;
+    bool m_OrthodonticEditing = false;
+    bool m_CephalometryCalibrating = false;
     // ---- End of handle picking and mouse drags ----
 
     // ---- Region-note painting ----

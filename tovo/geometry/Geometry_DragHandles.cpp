@@ -1,11 +1,18 @@
 // Handle picking at a press in the 3D view: the scene finds the handle under the cursor and
-// keeps it as the drag target that the following moves edit. After the point handles and the
-// direct item drags come the handles of the shown picture planes (arrows, rings, frame edges).
+// keeps it as the drag target that the following moves edit. The point handles, region notes,
+// arches, tooth axes, the drill-guide outline and the cephalometry come first, then the direct
+// item drags and the handles of the shown picture planes (arrows, rings, frame edges).
 // Cursor positions are normalised view-plane points; points kept in world space are seen
 // through the view matrix itself.
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/arches/ArchMandible.h"
+#include "tovo/arches/ArchMaxilla.h"
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/cephalometry/Cephalometry.h"
+#include "tovo/cephalometry/CephalometryPoint.h"
+#include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -13,6 +20,7 @@
 #include "tovo/implants/Implant.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Vector.h"
+#include "tovo/notes/RegionNote.h"
 #include "tovo/opengl/BigImageWithMatrix.h"
 
 namespace Tovo::Geometry {
@@ -21,6 +29,8 @@ namespace {
 
 // Length of the three arms of the handle of a plane or articulator point (mm).
 constexpr float PointHandleArm = 21.5f;
+// Length of the arms of the handle of a cone-axis or tooth-axis point (mm).
+constexpr float AxisHandleArm = 7.0f;
 // A cursor this near (view plane) to an arm's line hits it.
 constexpr float ArmHitDistance = 0.03f;
 // A cursor this near to a projected point hits it.
@@ -32,6 +42,14 @@ constexpr int FinalSetupStep = 100;
 // Ids of the second study's objects.
 constexpr int SecondStudyFirstId = 0x20201;
 constexpr int SecondStudyLastId = 0x20400;
+// The contour stage in which the cone axes of the teeth are edited.
+constexpr int ConeAxisStage = 3;
+// Pick modes of the cephalometry: its own handles (33), soft-tissue editing (34, 35).
+constexpr int CephalometryHandleMode = 33;
+constexpr int SoftTissueMode = 34;
+constexpr int SoftTissueSelectMode = 35;
+// A landmark or soft-tissue point this near (mm) to the picture point under the cursor is hit.
+constexpr float CephalometryHitRadius = 1.0f;
 
 Math::Point ProjectToViewPlane(const Math::Point& p, const Math::Matrix& view)
 {
@@ -40,20 +58,21 @@ Math::Point ProjectToViewPlane(const Math::Point& p, const Math::Matrix& view)
     return q;
 }
 
-// 1, 2 or 4 for the first arm (x, y, z) of the handle at p under (x, y); 0 for none.
-int HitTestPointHandle(const Math::Point& p, float x, float y, const Math::Matrix& view)
+// 1, 2 or 4 for the first arm (x, y, z) of the handle at p with arms of length arm under
+// (x, y); 0 for none.
+int HitTestPointHandle(const Math::Point& p, float x, float y, const Math::Matrix& view,
+                       float arm = PointHandleArm)
 {
-    const Math::Vector arms[3] = {Math::Vector(-PointHandleArm, 0, 0), Math::Vector(0, -PointHandleArm, 0),
-                                  Math::Vector(0, 0, PointHandleArm)};
+    const Math::Vector arms[3] = {Math::Vector(-arm, 0, 0), Math::Vector(0, -arm, 0), Math::Vector(0, 0, arm)};
     const Math::Point cursor(x, y, 0.0f);
     const Math::Point a = ProjectToViewPlane(p, view);
     for (int i = 0; i < 3; ++i) {
         const Math::Point b = ProjectToViewPlane(p + arms[i], view);
-        const Math::Vector arm = b - a;
-        const float length = arm.Length();
+        const Math::Vector projected = b - a;
+        const float length = projected.Length();
         if (length <= 0.0f)
             continue;
-        const float distance = (cursor - a).Cross(arm).Length() / length;
+        const float distance = (cursor - a).Cross(projected).Length() / length;
         if (distance < ArmHitDistance && (cursor - a).Length() < length && (cursor - b).Length() < length)
             return 1 << i;
     }
@@ -119,6 +138,130 @@ int PointHandleUnderCursor(const Geometry& scene, const std::vector<Math::Geomet
     return -1;
 }
 
+// A handle found by one of the pickers below: its drag kind (0 none), index and part.
+struct Handle {
+    int kind = 0;
+    int index = 0;
+    int part = 0;
+};
+
+// The region note under the normalised cursor, the last one of the scene's note order first;
+// its index in that order.
+Handle RegionNoteUnderCursor(Geometry& scene, float x, float y, int width, int height)
+{
+    const std::map<std::uint8_t, Notes::RegionNote*>& notes = scene.GetRegionNotes();
+    int index = static_cast<int>(notes.size());
+    for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
+        --index;
+        if (it->second && it->second->HitTest(x, y, width, height))
+            return {3, index, 0};
+    }
+    return {};
+}
+
+// The part a hit on an arch gets: 0 for the arch line, 2 for one of its points.
+int ArchPart(int index)
+{
+    return index == Arches::Arch::WholeArch ? 0 : 2;
+}
+
+// The point of a jaw's Fiorelli curve (upperKind, then the lower one) or of its arch under the
+// cursor, each jaw only while shown; the lower jaw's curves are seen through the mandible.
+Handle ArchPointUnderCursor(Geometry& scene, float x, float y, const Math::Matrix& pick, bool fiorelli)
+{
+    Math::Matrix mandible = pick;
+    scene.GetMandibleMatrix(mandible);
+    const bool shown[2] = {scene.IsMaxillaVisible(), scene.IsMandibleVisible()};
+    for (int jaw = 0; jaw < 2; ++jaw) {
+        if (!shown[jaw])
+            continue;
+        const Math::Matrix& matrix = jaw == 0 ? pick : mandible;
+        int index = -1;
+        if (fiorelli)
+            index = scene.GetFiorelliArch().PickPoint(jaw == 0, x, y, matrix);
+        else if (Arches::Arch* arch = jaw == 0 ? static_cast<Arches::Arch*>(scene.GetMaxillaArch())
+                                               : scene.GetMandibleArch())
+            index = arch->HitTest(x, y, matrix);
+        if (index >= 0)
+            return {(fiorelli ? 15 : 4) + jaw, index, ArchPart(index)};
+    }
+    return {};
+}
+
+// The cone-axis point of the current tooth under the cursor (contour stage 3, with its
+// contour and bracket tooth), placed as the tooth's contour lies.
+Handle ConeAxisPointUnderCursor(Geometry& scene, float x, float y, const Math::Matrix& view)
+{
+    const GeometryParameters& parameters = scene.GetParameters();
+    const int tooth = parameters.currentToothIndex;
+    const Contours::ToothContour* contour = scene.GetToothContour(tooth);
+    const Brackets::BracketTooth* bracket = scene.GetTooth(tooth);
+    if (parameters.segmentationStage != ConeAxisStage || !contour || contour->GetPoints().empty() || !bracket)
+        return {};
+    Math::Matrix world;
+    scene.GetObjectMatrix(world, contour->GetPoints().front().objectId);
+    for (int i = 0; i < 2; ++i)
+        if (const int arm =
+                HitTestPointHandle(bracket->GetConeAxisPoint(i).Transform(world), x, y, view, AxisHandleArm))
+            return {6, i, arm};
+    return {};
+}
+
+// The object whose bracket-tooth axis is edited: the current tooth's object while bracket
+// points are measured, else the current object in the contour tab; null for none.
+GeometryObject* AxisToothObject(const Geometry& scene)
+{
+    const GeometryParameters& parameters = scene.GetParameters();
+    if (scene.IsBracketMeasurementActive())
+        return parameters.currentToothIndex >= 0
+                   ? scene.GetObjectOfTooth(static_cast<unsigned>(parameters.currentToothIndex))
+                   : nullptr;
+    return parameters.currentItemIsObject ? scene.GetGeometryObject(parameters.currentObjectId) : nullptr;
+}
+
+// The axis point of the tooth object's bracket tooth under the cursor, while the axis is shown
+// (Shift held at the tooth's selection) and the object is visible.
+Handle ToothAxisPointUnderCursor(Geometry& scene, float x, float y, const Math::Matrix& view)
+{
+    GeometryObject* object = AxisToothObject(scene);
+    if (!object || !scene.GetShowModifier() || !object->IsVisible())
+        return {};
+    const Brackets::BracketTooth* tooth = scene.GetToothOfObject(object->GetObjectId());
+    if (!tooth || !tooth->HasAxis())
+        return {};
+    Math::Matrix world;
+    scene.GetObjectMatrix(world, object->GetObjectId());
+    for (int i = 0; i < 2; ++i)
+        if (const int arm = HitTestPointHandle(tooth->GetAxisPoint(i, world), x, y, view, AxisHandleArm))
+            return {14, i, arm};
+    return {};
+}
+
+// What the cursor grabs of the current picture's cephalometry where its line meets the picture:
+// in the soft-tissue modes (34, 35) the nearest soft-tissue point (kept by the cephalometry as
+// its grabbed point), in mode 33 the same as the cephalometry's own handle (kind 11), else the
+// first placed landmark near it.
+Handle CephalometryHandleUnderCursor(Cephalometry::Cephalometry& cephalometry, int pickMode, float x, float y,
+                                     const Math::Matrix& view)
+{
+    Math::Point hit;
+    if (!cephalometry.ProjectToPicture(view, Math::Point(x, y, 0.0f), hit))
+        return {};
+    if (pickMode == SoftTissueMode || pickMode == SoftTissueSelectMode || pickMode == CephalometryHandleMode) {
+        int contour = -1, index = -1;
+        if (!cephalometry.FindNearestSoftTissuePoint(hit, CephalometryHitRadius, contour, index))
+            return {};
+        cephalometry.SetCurrentSoftTissuePoint(contour, index);
+        return {pickMode == CephalometryHandleMode ? 11 : 9, index, 0};
+    }
+    for (int i = 0; i < cephalometry.GetPointCount(); ++i) {
+        const Cephalometry::CephalometryPoint* point = cephalometry.GetPoint(i);
+        if (point && point->placed && (point->position - hit).Length() < CephalometryHitRadius)
+            return {9, i, 0};
+    }
+    return {};
+}
+
 } // namespace
 
 // ----------------------------------------------------------------------------------------------
@@ -130,7 +273,7 @@ void Geometry::SetHeldKeys(bool shift, bool control, bool alt)
 }
 
 // ----------------------------------------------------------------------------------------------
-bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, bool testOnly)
+bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, int width, int height, bool testOnly)
 {
     m_Drag.kind = 0;
     m_Drag.part = 0;
@@ -155,10 +298,39 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, bool t
             if (const int arm = HitTestPointHandle(*points[i], x, y, view))
                 return grab(2, i, arm);
     }
+    const auto grabHandle = [&](const Handle& handle) { return grab(handle.kind, handle.index, handle.part); };
+    if (m_NotesTabActive)
+        if (const Handle note = RegionNoteUnderCursor(*this, x, y, width, height); note.kind)
+            return grabHandle(note);
+    Math::Matrix pick = view;
+    pick.Multiply(m_Parameters.sceneMatrix);
+    if (m_ToothContourCurvesVisible && (IsMaxillaVisible() || IsMandibleVisible()) && !m_FiorelliArch.IsComplete())
+        if (const Handle point = ArchPointUnderCursor(*this, x, y, pick, true); point.kind)
+            return grabHandle(point);
+    if (m_ArchesTabShown || (m_ArchEditing && m_OrthodonticEditing))
+        if (const Handle point = ArchPointUnderCursor(*this, x, y, pick, false); point.kind)
+            return grabHandle(point);
+    if (IsContourTabActive())
+        if (const Handle point = ConeAxisPointUnderCursor(*this, x, y, view); point.kind)
+            return grabHandle(point);
+    if (m_BracketMeasurementActive || (IsContourTabActive() && m_Parameters.currentItemIsObject))
+        if (const Handle point = ToothAxisPointUnderCursor(*this, x, y, view); point.kind)
+            return grabHandle(point);
     if (m_DrillGuideTabShown) {
         const int index = m_Parameters.drillGuideRegion.FindOutlinePoint(x, y, view);
         if (index >= 0)
             return grab(8, index, 0);
+    }
+    if (Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry();
+        m_CephalometryTabActive && !m_CephalometryCalibrating && cephalometry) {
+        const Handle handle = CephalometryHandleUnderCursor(*cephalometry, m_Parameters.pickMode, x, y, view);
+        if (handle.kind) {
+            // Kept at a hover too.
+            m_Drag.kind = handle.kind;
+            m_Drag.index = handle.index;
+            m_Drag.part = handle.part;
+            return true;
+        }
     }
     const auto picturePlaneHandle = [&] {
         const PlaneHandle handle = PicturePlaneHandleUnderCursor(*this, x, y, view);

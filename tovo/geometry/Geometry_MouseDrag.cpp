@@ -3,16 +3,26 @@
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/arches/ArchMandible.h"
+#include "tovo/arches/ArchMaxilla.h"
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/cephalometry/Cephalometry.h"
+#include "tovo/cephalometry/CephalometryPoint.h"
+#include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
+#include "tovo/history/brackets/HistoryCommandBracketSettings.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Vector.h"
+#include "tovo/notes/RegionNote.h"
 #include "tovo/opengl/BigImageWithMatrix.h"
+#include "tovo/utils/Log.h"
 
+#include <iterator>
 #include <limits>
 #include <new>
 
@@ -28,6 +38,11 @@ constexpr int RotateMode = 2;
 constexpr int ScaleMode = 3;
 // Scale change per unit of scene-space cursor motion.
 constexpr float ScalePerDistance = 0.1f;
+// Pick modes in which a cephalometry drag moves a soft-tissue point (34) or nothing (35).
+constexpr int SoftTissuePointMode = 34;
+constexpr int SoftTissuePassMode = 35;
+// A landmark is not moved onto a picture point this near the origin (no picture there).
+constexpr float LandmarkOriginDistance = 0.001f;
 
 // Adds the component of delta on axis (1 x, 2 y, 4 z) to the same coordinate of p.
 Math::Point StepAlongAxis(Math::Point p, int axis, const Math::Vector& delta)
@@ -47,6 +62,17 @@ Math::Vector SceneDelta(const Math::Matrix& viewScene, const Math::Point& previo
     Math::Matrix inverse = viewScene;
     inverse.Invert();
     return current.Transform(inverse) - previous.Transform(inverse);
+}
+
+// Records the bracket settings of tooth (its axis and cone-axis points among them) as one undo
+// step.
+void RecordBracketSettings(Brackets::BracketTooth* tooth)
+{
+    auto* command = new (std::nothrow) History::Brackets::HistoryCommandBracketSettings(nullptr, tooth);
+    if (!command)
+        Utils::WriteLog("Geometry::MouseDrag memory error");
+    else
+        History::HistoryManager::GetInstance()->AddCommand(command);
 }
 
 } // namespace
@@ -102,6 +128,98 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
             m_Drag.distance -= d.y;
         else if (m_Drag.part == 4)
             m_Drag.distance += d.z;
+        break;
+    }
+    case 3: {
+        if (m_Drag.index < 0 || m_Drag.index >= static_cast<int>(m_RegionNotes.size()))
+            return;
+        Notes::RegionNote* note = std::next(m_RegionNotes.begin(), m_Drag.index)->second;
+        if (!note)
+            return;
+        Math::Point position = note->GetPosition() + (current - previous);
+        position.z = 0.0f;
+        note->SetPosition(position, first);
+        break;
+    }
+    case 4:
+    case 5:
+    case 15:
+    case 16: {
+        // Arch points move in the space of their jaw; the lower jaw's lies under the mandible.
+        const bool upper = m_Drag.kind == 4 || m_Drag.kind == 15;
+        if (!(upper ? IsMaxillaVisible() : IsMandibleVisible()))
+            return;
+        Math::Matrix jaw = viewScene;
+        if (!upper)
+            GetMandibleMatrix(jaw);
+        const Math::Vector jawDelta = SceneDelta(jaw, previous, current);
+        if (m_Drag.kind == 4 || m_Drag.kind == 5) {
+            Arches::Arch* arch = upper ? static_cast<Arches::Arch*>(m_MaxillaArch) : m_MandibleArch;
+            if (arch)
+                arch->Move(m_Drag.index, jawDelta, first);
+        } else if (m_ToothContourCurvesVisible) {
+            m_FiorelliArch.MovePoint(upper, m_Drag.index, jawDelta, first);
+        }
+        return;
+    }
+    case 6: {
+        // The cone-axis points are kept on the tooth's mesh; the step is taken in scene space.
+        const Contours::ToothContour* contour = GetToothContour(m_Parameters.currentToothIndex);
+        Brackets::BracketTooth* tooth = GetTooth(m_Parameters.currentToothIndex);
+        if (!contour || contour->GetPoints().empty() || !tooth || m_Drag.index < 0 || m_Drag.index > 1)
+            return;
+        Math::Matrix world;
+        GetObjectMatrix(world, contour->GetPoints().front().objectId);
+        Math::Matrix unworld = world;
+        if (!unworld.Invert())
+            return;
+        if (first)
+            RecordBracketSettings(tooth);
+        Math::Point p = tooth->GetConeAxisPoint(m_Drag.index).Transform(world);
+        stepWorldPoint(p);
+        tooth->SetConeAxisPoint(m_Drag.index, p.Transform(unworld));
+        break;
+    }
+    case 14: {
+        // The axis points are kept on the tooth's mesh: the step is the cursor's motion there.
+        const int toothIndex = m_Parameters.currentToothIndex;
+        GeometryObject* object = !m_BracketMeasurementActive ? GetGeometryObject(m_Parameters.currentObjectId)
+                                 : toothIndex >= 0      ? GetObjectOfTooth(static_cast<unsigned>(toothIndex))
+                                                        : nullptr;
+        Brackets::BracketTooth* tooth = object ? GetToothOfObject(object->GetObjectId()) : nullptr;
+        if (!tooth || !tooth->HasAxis() || m_Drag.index < 0 || m_Drag.index > 1)
+            return;
+        Math::Matrix onScreen = view;
+        Math::Matrix world;
+        GetObjectMatrix(world, object->GetObjectId());
+        onScreen.Multiply(world);
+        if (first)
+            RecordBracketSettings(tooth);
+        Math::GeometryObjectPoint point = tooth->GetStoredAxisPoint(m_Drag.index);
+        point.point = StepAlongAxis(point.point, m_Drag.part, SceneDelta(onScreen, previous, current));
+        tooth->SetAxisPoint(m_Drag.index, point);
+        break;
+    }
+    case 9:
+    case 11: {
+        Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry();
+        if (!cephalometry)
+            return;
+        const int mode = m_Parameters.pickMode;
+        if (m_Drag.kind == 11 || mode == SoftTissuePointMode) {
+            // The soft-tissue point grabbed at the press follows the cursor on the picture.
+            CephalometryMovePoint(view, previous, current, first);
+            if (m_Drag.kind == 9)
+                cephalometry->SetCurrentContourIndex(cephalometry->GetSoftTissueContour());
+        } else if (mode != SoftTissuePassMode) {
+            Math::Point at;
+            const bool onPicture = cephalometry->ProjectToPicture(view, current, at) &&
+                                   Math::Vector(at).Length() >= LandmarkOriginDistance;
+            // A refused first move still makes the drag's undo step, leaving the landmark in place.
+            const Cephalometry::CephalometryPoint* landmark = cephalometry->GetPoint(m_Drag.index);
+            if (landmark && (onPicture || first))
+                cephalometry->SetPointPosition(m_Drag.index, onPicture ? at : landmark->position, nullptr, first);
+        }
         break;
     }
     case 10: {
@@ -210,6 +328,13 @@ void Geometry::MouseDragEnd()
         item->ringDragging = false;
     };
     switch (m_Drag.kind) {
+    case 4:
+    case 5:
+        // The teeth on the wires may have followed the arch: a shown occlusion map is redone
+        // at once, without a progress dialog.
+        RecalculateOcclusionIfShown();
+        UpdateState();
+        break;
     case 8:
         UpdateState();
         break;

@@ -11,6 +11,12 @@ HistoryCommandBracketSettings::HistoryCommandBracketSettings(HistorySet* owner, 
       refineAngleLeftRight(tooth ? tooth->GetRefineAngleLeftRight() : 0.0f),
       angulation(tooth ? tooth->GetAngulation() : 0.0f)
 {
+    if (!tooth)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        axisPoints[i] = tooth->GetStoredAxisPoint(i);
+        coneAxisPoints[i] = tooth->GetConeAxisPoint(i);
+    }
 }
 
 void HistoryCommandBracketSettings::BeginUpdate()
@@ -32,6 +38,14 @@ void HistoryCommandBracketSettings::Swap()
     refineAngleUpDown = upDown;
     refineAngleLeftRight = leftRight;
     angulation = angle;
+    for (int i = 0; i < 2; ++i) {
+        const Math::GeometryObjectPoint axisPoint = tooth->GetStoredAxisPoint(i);
+        const Math::Point coneAxisPoint = tooth->GetConeAxisPoint(i);
+        tooth->SetAxisPoint(i, axisPoints[i]);
+        tooth->SetConeAxisPoint(i, coneAxisPoints[i]);
+        axisPoints[i] = axisPoint;
+        coneAxisPoints[i] = coneAxisPoint;
+    }
 }
 
 void HistoryCommandBracketSettings::EndUpdate()

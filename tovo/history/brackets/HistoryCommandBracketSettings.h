@@ -1,7 +1,9 @@
 #pragma once
-// Undo of a change of a bracket tooth's refine angles and angulation.
+// Undo of a change of a bracket tooth's settings: refine angles, angulation, axis and cone axis.
 
 #include "tovo/history/HistoryCommand.h"
+#include "tovo/math/GeometryObjectPoint.h"
+#include "tovo/math/Point.h"
 
 namespace Tovo::Brackets {
 class BracketTooth;
@@ -9,8 +11,8 @@ class BracketTooth;
 
 namespace Tovo::History::Brackets {
 
-/// Keeps the two refine angles and the angulation of a bracket tooth as they were and exchanges
-/// them with the tooth's on every Swap. Begin and end go through the history counter of the
+/// Keeps the two refine angles, the angulation, the axis points and the cone-axis points of a
+/// bracket tooth as they were and exchanges them with the tooth's on every Swap. Begin and end go through the history counter of the
 /// tooth's scene, and the end refreshes it.
 class HistoryCommandBracketSettings : public HistoryCommand {
 public:
@@ -31,6 +33,8 @@ private:
     float refineAngleUpDown;
     float refineAngleLeftRight;
     float angulation;
+    Math::GeometryObjectPoint axisPoints[2];
+    Math::Point coneAxisPoints[2];
 };
 
 } // namespace Tovo::History::Brackets

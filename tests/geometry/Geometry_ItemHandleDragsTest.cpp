@@ -1,0 +1,632 @@
+// The handles of region notes, arches, Fiorelli curves and the cone and tooth axes of bracket
+// teeth, picked and dragged without a window (cursor positions and a view matrix as the 3D view
+// passes them): a press grabs the handle under the cursor only while its tool is on, a hover
+// stores no drag target, each drag ends where an independent numpy computation of the same drag
+// puts the handle, and each drag is one undo step undone and redone exactly.
+
+#include "SceneFixture.h"
+
+#include "tests/support/TestSupport.h"
+#include "tovo/arches/ArchMandible.h"
+#include "tovo/arches/ArchMaxilla.h"
+#include "tovo/arches/FiorelliArch.h"
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/contours/ToothContour.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Vector.h"
+#include "tovo/notes/RegionNote.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovo::Test {
+namespace {
+
+using History::HistoryManager;
+using Math::Matrix;
+using Math::Point;
+using Math::Vector;
+
+// Axis masks of the numpy drag: one arm, or all three coordinates (a free move).
+constexpr int XArm = 1;
+constexpr int YArm = 2;
+constexpr int ZArm = 4;
+constexpr int AllAxes = 7;
+// Length of the arms of an axis-point handle.
+constexpr float AxisArm = 7.0f;
+constexpr int WholeLine = 99999;
+
+Point ScreenPoint(const Point& p, const Matrix& view)
+{
+    Point q = p.Transform(view);
+    q.z = 0.0f;
+    return q;
+}
+
+// The numpy computation of the end of a drag of a world point in the space that space takes to
+// the world, along the axes of mask.
+Point NumpyAxisDragEnd(const Matrix& view, const Matrix& space, const Point& start, int mask,
+                       const std::vector<Point>& cursors)
+{
+    QStringList arguments{SourceDir() + QStringLiteral("/tests/geometry/axis_drag_end.py")};
+    for (const Matrix* m : {&view, &space})
+        for (double e : m->m)
+            arguments << QString::number(e, 'g', 17);
+    for (float v : {start.x, start.y, start.z})
+        arguments << QString::number(static_cast<double>(v), 'g', 9);
+    arguments << QString::number(mask);
+    for (const Point& c : cursors)
+        arguments << QString::number(static_cast<double>(c.x), 'g', 9)
+                  << QString::number(static_cast<double>(c.y), 'g', 9);
+    QByteArray out;
+    EXPECT_EQ(RunProgram(SystemPython(), arguments, &out), 0);
+    const QList<QByteArray> fields = out.trimmed().split(' ');
+    if (fields.size() != 3)
+        return Point();
+    return Point(fields[0].toFloat(), fields[1].toFloat(), fields[2].toFloat());
+}
+
+class ItemHandleDrags : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        // A tilted view in which the three arms of a handle point three ways on the screen, and a
+        // scene matrix that is no identity, so that every space of a drag counts.
+        view.Scale(0.02, 0.02, 0.02);
+        view.RotateX(60.0f);
+        view.RotateZ(30.0f);
+        Matrix& sceneMatrix = Parameters().sceneMatrix;
+        sceneMatrix.Translate(3.0f, -2.0f, 1.0f);
+        sceneMatrix.RotateZ(20.0f);
+        // The mandible and tooth 11 lie away from their modelled place, the tooth turned.
+        Mesh(MandibleModelId)->GetParameters()->objectMatrix.Translate(0.0f, 0.0f, -8.0f);
+        Mesh(ToothElevenId)->GetParameters()->objectMatrix.Translate(4.0f, 1.0f, 2.0f);
+        Mesh(ToothElevenId)->GetParameters()->objectMatrix.RotateX(25.0f);
+    }
+
+    Geometry::GeometryParameters& Parameters() { return scene->GetParameters(); }
+
+    // view x scene matrix, and the same under the mandible: the spaces of the jaws' arches.
+    Matrix JawView(bool upper) const
+    {
+        Matrix m = view;
+        m.Multiply(scene->GetParameters().sceneMatrix);
+        if (!upper)
+            scene->GetMandibleMatrix(m);
+        return m;
+    }
+
+    // The scene matrix, and the same under the mandible: jaw space to the world.
+    Matrix JawSpace(bool upper) const
+    {
+        Matrix m = scene->GetParameters().sceneMatrix;
+        if (!upper)
+            scene->GetMandibleMatrix(m);
+        return m;
+    }
+
+    Matrix WorldOf(int id) const
+    {
+        Matrix world;
+        scene->GetObjectMatrix(world, id);
+        return world;
+    }
+
+    bool Press(const Point& cursor, bool hover)
+    {
+        return scene->PickDragHandle(cursor.x, cursor.y, view, ViewWidth, ViewHeight, hover);
+    }
+
+    // Presses at the first cursor, moves through the others and releases.
+    void Drag(const std::vector<Point>& cursors)
+    {
+        ASSERT_TRUE(Press(cursors[0], false));
+        for (std::size_t i = 1; i < cursors.size(); ++i)
+            scene->MouseDrag(view, cursors[i - 1], cursors[i], i == 1);
+        scene->MouseDragEnd();
+        EXPECT_EQ(scene->GetDragKind(), 0);
+    }
+
+    // The cursor on the middle of arm (XArm, YArm, ZArm) of the handle of world point p.
+    Point OnArm(const Point& p, int arm) const
+    {
+        const Vector arms[5] = {Vector(), Vector(Point(-AxisArm, 0, 0)), Vector(Point(0, -AxisArm, 0)), Vector(),
+                                Vector(Point(0, 0, AxisArm))};
+        return ScreenPoint(p + arms[arm] * 0.5f, view);
+    }
+
+    // What a press or hover stored.
+    struct Stored {
+        bool result;
+        int kind;
+        int index;
+        int part;
+    };
+    Stored PressAndRead(const Point& cursor, bool hover)
+    {
+        const bool result = Press(cursor, hover);
+        return {result, scene->GetDragKind(), scene->GetDragIndex(), scene->GetHoveredFrameHandle()};
+    }
+
+    void ExpectStored(const Stored& stored, const Stored& expected)
+    {
+        EXPECT_EQ(stored.result, expected.result);
+        EXPECT_EQ(stored.kind, expected.kind);
+        if (expected.kind != 0) {
+            EXPECT_EQ(stored.index, expected.index);
+        }
+        EXPECT_EQ(stored.part, expected.part);
+    }
+
+    Matrix view;
+};
+
+// ---- Region notes ----
+
+class RegionNoteHandles : public ItemHandleDrags {
+protected:
+    void SetUp() override
+    {
+        ItemHandleDrags::SetUp();
+        // Three notes in key order; the last two share their anchor.
+        const Point anchors[3] = {Point(-0.5f, 0.2f, 0.0f), Point(0.3f, -0.4f, 0.0f), Point(0.3f, -0.4f, 0.0f)};
+        for (std::uint8_t key = 0; key < 3; ++key) {
+            auto* note = new Notes::RegionNote(scene.get());
+            note->SetTitle(L"Note " + std::to_wstring(key));
+            note->SetStoredText(L"Text");
+            note->SetStoredVisible(true);
+            note->SetStoredPosition(anchors[key]);
+            scene->GetRegionNotes()[static_cast<std::uint8_t>(key * 3)] = note;
+        }
+        scene->SetNotesTabActive(true);
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    Notes::RegionNote* Note(std::uint8_t key) { return scene->GetRegionNotes()[key]; }
+};
+
+TEST_F(RegionNoteHandles, PressGrabsTheLastNoteUnderTheCursorOnlyInTheNotesTab)
+{
+    // A label reaches 20 pixels below its anchor: 0.05 in an 800 x 600 view's normalised y.
+    struct Case {
+        const char* name;
+        bool tab;
+        Point cursor;
+        bool hover;
+        Stored expected;
+    };
+    const Case cases[] = {
+        {"first note", true, Point(-0.5f, 0.2f, 0), false, {true, 3, 0, 0}},
+        {"just below its anchor", true, Point(-0.5f, 0.16f, 0), false, {true, 3, 0, 0}},
+        {"shared anchor: the last note", true, Point(0.3f, -0.4f, 0), false, {true, 3, 2, 0}},
+        {"beside every note", true, Point(0.9f, 0.9f, 0), false, {false, 0, 0, 0}},
+        {"below the label", true, Point(-0.5f, 0.1f, 0), false, {false, 0, 0, 0}},
+        {"notes tab off", false, Point(-0.5f, 0.2f, 0), false, {false, 0, 0, 0}},
+        {"hover stores no target", true, Point(-0.5f, 0.2f, 0), true, {true, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->SetNotesTabActive(c.tab);
+        ExpectStored(PressAndRead(c.cursor, c.hover), c.expected);
+    }
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(RegionNoteHandles, DragCarriesTheAnchorWithTheCursorInOneStep)
+{
+    const std::vector<Point> cursors{Point(-0.5f, 0.2f, 0.3f), Point(-0.45f, 0.3f, 0.1f), Point(-0.2f, 0.35f, 0.0f),
+                                     Point(-0.25f, 0.5f, 0.7f)};
+    Drag(cursors);
+    // The anchor moves by the cursor's whole motion in the view plane and keeps no depth.
+    const Point expected(-0.5f + 0.25f, 0.2f + 0.3f, 0.0f);
+    ExpectPointNear(Note(0)->GetPosition(), expected, 1e-6f);
+    ExpectPointNear(Note(3)->GetPosition(), Point(0.3f, -0.4f, 0.0f), 0.0f);
+    ExpectOneStepUndoRedo([&] { return std::vector<Point>{Note(0)->GetPosition()}; }, {Point(-0.5f, 0.2f, 0)},
+                          {Note(0)->GetPosition()});
+}
+
+TEST_F(RegionNoteHandles, DragPastTheLeftEdgeStopsTheAnchorThere)
+{
+    Drag({Point(-0.5f, 0.2f, 0), Point(-0.9f, 0.2f, 0), Point(-1.3f, 0.25f, 0)});
+    ExpectPointNear(Note(0)->GetPosition(), Point(-1.0f, 0.25f, 0.0f), 1e-6f);
+}
+
+// ---- Arches and Fiorelli curves ----
+
+class ArchHandles : public ItemHandleDrags {
+protected:
+    void SetUp() override
+    {
+        ItemHandleDrags::SetUp();
+        for (Arches::Arch* arch : {Arch(true), Arch(false)}) {
+            auto form = std::make_unique<Arches::ArchForm>();
+            form->points = {Point(-20, 0, 0), Point(0, 12, 0), Point(20, 0, 0)};
+            arch->GetParameters().form = form.get();
+            arch->GetForms().push_back(std::move(form));
+        }
+        Arch(false)->GetParameters().rotation = Point(0.0f, 0.0f, 15.0f);
+        for (bool upper : {true, false})
+            scene->GetFiorelliArch().GetCurve(upper) = FiorelliCurve(upper);
+    }
+
+    Arches::Arch* Arch(bool upper)
+    {
+        return upper ? static_cast<Arches::Arch*>(scene->GetMaxillaArch()) : scene->GetMandibleArch();
+    }
+
+    static std::vector<Point> FiorelliCurve(bool upper)
+    {
+        const float z = upper ? 6.0f : 0.0f;
+        return {Point(-15, 30, z), Point(0, 42, z), Point(15, 30, z)};
+    }
+
+    // The cursor over a point in arch space of a jaw's arch.
+    Point OnArch(bool upper, const Point& p)
+    {
+        Matrix m = JawView(upper);
+        m.Multiply(Arch(upper)->GetMatrix());
+        return ScreenPoint(p, m);
+    }
+
+    Point OnFiorelli(bool upper, const Point& p) { return ScreenPoint(p, JawView(upper)); }
+
+    Point Position(bool upper) { return Arch(upper)->GetParameters().position; }
+};
+
+TEST_F(ArchHandles, ArchLinesAreHandlesInTheArchesTabOrWithBothEditingSwitches)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool upper;
+        Point onForm;
+        Stored expected;
+    };
+    const Point middle(-10, 6, 0);
+    const Case cases[] = {
+        {"upper arch line", [&] { scene->SetArchesTabShown(true); }, true, middle, {true, 4, WholeLine, 0}},
+        {"lower arch line", [&] { scene->SetArchesTabShown(true); }, false, Point(10, 6, 0), {true, 5, WholeLine, 0}},
+        {"both editing switches",
+         [&] {
+             scene->SetArchEditing(true);
+             scene->SetOrthodonticEditing(true);
+         },
+         true, middle, {true, 4, WholeLine, 0}},
+        {"arch editing alone", [&] { scene->SetArchEditing(true); }, true, middle, {false, 0, 0, 0}},
+        {"orthodontic editing alone", [&] { scene->SetOrthodonticEditing(true); }, true, middle, {false, 0, 0, 0}},
+        {"beyond the form's end", [&] { scene->SetArchesTabShown(true); }, true, Point(-26, -9, 0), {false, 0, 0, 0}},
+        {"locked arch",
+         [&] {
+             scene->SetArchesTabShown(true);
+             Arch(true)->GetParameters().locked = true;
+         },
+         true, middle, {false, 0, 0, 0}},
+        {"no form",
+         [&] {
+             scene->SetArchesTabShown(true);
+             Arch(true)->GetParameters().form = nullptr;
+         },
+         true, middle, {false, 0, 0, 0}},
+        {"maxilla hidden",
+         [&] {
+             scene->SetArchesTabShown(true);
+             scene->SetJawsVisible(false, true);
+         },
+         true, middle, {false, 0, 0, 0}},
+        {"hover stores no target", [&] { scene->SetArchesTabShown(true); }, true, middle, {true, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        const bool hover = std::string(c.name) == "hover stores no target";
+        ExpectStored(PressAndRead(OnArch(c.upper, c.onForm), hover), c.expected);
+        scene->SetArchesTabShown(false);
+        scene->SetArchEditing(false);
+        scene->SetOrthodonticEditing(false);
+        scene->SetJawsVisible(true, true);
+        Arch(true)->GetParameters().locked = false;
+        Arch(true)->GetParameters().form = Arch(true)->GetForms().front().get();
+    }
+}
+
+TEST_F(ArchHandles, ArchDragMovesTheArchInItsJawAsNumpyDoesInOneStep)
+{
+    scene->SetArchesTabShown(true);
+    for (bool upper : {true, false}) {
+        SCOPED_TRACE(upper ? "upper" : "lower");
+        HistoryManager::GetInstance()->ClearHistory();
+        Parameters().currentArch = Arch(!upper);
+        const Point start = Position(upper);
+        const Point press = OnArch(upper, Point(upper ? -10.0f : 10.0f, 6.0f, 0.0f));
+        const std::vector<Point> cursors{press, press + Vector(Point(0.05f, 0.02f, 0)),
+                                         press + Vector(Point(0.12f, -0.07f, 0))};
+        recorder.calls.clear();
+        Drag(cursors);
+        // The arch's moves do not repaint by themselves.
+        EXPECT_EQ(recorder.Count("UpdateDrawing"), 0);
+        const Matrix space = JawSpace(upper);
+        ExpectPointNear(Position(upper).Transform(space),
+                        NumpyAxisDragEnd(view, space, start.Transform(space), AllAxes, cursors), 1e-3f);
+        EXPECT_EQ(Parameters().currentArch, Arch(upper));
+        ExpectOneStepUndoRedo([&] { return std::vector<Point>{Position(upper)}; }, {start}, {Position(upper)});
+        EXPECT_EQ(Parameters().currentArch, Arch(upper));
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(Parameters().currentArch, Arch(!upper));
+    }
+}
+
+TEST_F(ArchHandles, ReleaseOfAnArchDragRedoesAShownOcclusionMapAtOnce)
+{
+    scene->SetArchesTabShown(true);
+    for (int map : {Geometry::Geometry::NoDistanceMap, Geometry::Geometry::OcclusionDistanceMap}) {
+        SCOPED_TRACE(map);
+        Parameters().distanceMapKind = map;
+        const Point press = OnArch(true, Point(-10, 6, 0));
+        ASSERT_TRUE(Press(press, false));
+        scene->MouseDrag(view, press, press + Vector(Point(0.05f, 0.0f, 0)), true);
+        recorder.calls.clear();
+        scene->MouseDragEnd();
+        EXPECT_EQ(recorder.Count("UpdateDrawing"), map == Geometry::Geometry::OcclusionDistanceMap ? 1 : 0);
+        EXPECT_GE(recorder.Count("UpdateState"), 1);
+    }
+}
+
+TEST_F(ArchHandles, FiorelliPointsAndLinesAreHandlesWhileTheCurvesShowAndTheArchIsIncomplete)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool upper;
+        Point onCurve;
+        bool hover;
+        Stored expected;
+    };
+    const auto shown = [&] { scene->SetToothContourCurvesVisible(true); };
+    const Case cases[] = {
+        {"upper point", shown, true, Point(0, 42, 6), false, {true, 15, 1, 2}},
+        {"upper line", shown, true, Point(-7.5f, 36, 6), false, {true, 15, WholeLine, 0}},
+        {"lower point", shown, false, Point(15, 30, 0), false, {true, 16, 2, 2}},
+        {"lower line", shown, false, Point(7.5f, 36, 0), false, {true, 16, WholeLine, 0}},
+        {"hover keeps the part only", shown, true, Point(0, 42, 6), true, {true, 0, 0, 2}},
+        {"curves hidden", [] {}, true, Point(0, 42, 6), false, {false, 0, 0, 0}},
+        {"complete arch",
+         [&] {
+             shown();
+             for (int list = 0; list < 4; ++list)
+                 scene->GetFiorelliArch().GetToothPoints(list) = {Point(0, 0, 0), Point(1, 0, 0)};
+         },
+         true, Point(0, 42, 6), false, {false, 0, 0, 0}},
+        {"mandible hidden",
+         [&] {
+             shown();
+             scene->SetJawsVisible(true, false);
+         },
+         false, Point(15, 30, 0), false, {false, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        ExpectStored(PressAndRead(OnFiorelli(c.upper, c.onCurve), c.hover), c.expected);
+        scene->SetToothContourCurvesVisible(false);
+        scene->SetJawsVisible(true, true);
+        for (int list = 0; list < 4; ++list)
+            scene->GetFiorelliArch().GetToothPoints(list).clear();
+    }
+}
+
+TEST_F(ArchHandles, FiorelliDragsMoveAPointOrTheWholeCurveAsNumpyDoesInOneStep)
+{
+    scene->SetToothContourCurvesVisible(true);
+    struct Case {
+        const char* name;
+        bool upper;
+        Point onCurve;
+        std::vector<int> moved;
+    };
+    const Case cases[] = {
+        {"upper point", true, Point(0, 42, 6), {1}},
+        {"lower line", false, Point(-7.5f, 36, 0), {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HistoryManager::GetInstance()->ClearHistory();
+        std::vector<Point>& curve = scene->GetFiorelliArch().GetCurve(c.upper);
+        const std::vector<Point> before = curve;
+        const std::vector<Point> otherJaw = scene->GetFiorelliArch().GetCurve(!c.upper);
+        const Point press = OnFiorelli(c.upper, c.onCurve);
+        const std::vector<Point> cursors{press, press + Vector(Point(-0.04f, 0.03f, 0)),
+                                         press + Vector(Point(0.02f, 0.09f, 0))};
+        recorder.calls.clear();
+        Drag(cursors);
+        EXPECT_EQ(recorder.Count("UpdateDrawing"), 0);
+        const Matrix space = JawSpace(c.upper);
+        for (int i = 0; i < 3; ++i) {
+            const bool moved = std::find(c.moved.begin(), c.moved.end(), i) != c.moved.end();
+            const Point expected = moved ? NumpyAxisDragEnd(view, space, before[i].Transform(space), AllAxes, cursors)
+                                         : before[i].Transform(space);
+            ExpectPointNear(curve[i].Transform(space), expected, 1e-3f);
+        }
+        EXPECT_EQ(scene->GetFiorelliArch().GetCurve(!c.upper), otherJaw);
+        ExpectOneStepUndoRedo([&] { return scene->GetFiorelliArch().GetCurve(c.upper); }, before,
+                              std::vector<Point>(curve));
+    }
+}
+
+TEST_F(ArchHandles, FiorelliDragOfAHiddenJawMovesNothing)
+{
+    scene->SetToothContourCurvesVisible(true);
+    const Point press = OnFiorelli(true, Point(0, 42, 6));
+    ASSERT_TRUE(Press(press, false));
+    scene->SetJawsVisible(false, true);
+    scene->MouseDrag(view, press, press + Vector(Point(0.1f, 0.1f, 0)), true);
+    scene->MouseDragEnd();
+    EXPECT_EQ(scene->GetFiorelliArch().GetCurve(true), FiorelliCurve(true));
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+// ---- Cone and tooth axes of bracket teeth ----
+
+class AxisHandles : public ItemHandleDrags {
+protected:
+    void SetUp() override
+    {
+        ItemHandleDrags::SetUp();
+        // Tooth 11 (tooth index 0): its contour lies on its mesh; its bracket tooth carries a cone
+        // axis and a tooth axis, both in the mesh's coordinates.
+        auto* contour = new Contours::ToothContour(scene.get());
+        contour->GetPoints().push_back(Math::GeometryObjectPoint(Point(2, 0, 0), ToothElevenId));
+        scene->GetToothContours()[0] = contour;
+        tooth = new Brackets::BracketTooth(scene.get(), 0);
+        tooth->SetConeAxisPoint(0, Point(2, 0, 6));
+        tooth->SetConeAxisPoint(1, Point(2, 0, -6));
+        tooth->SetAxisPoint(0, Math::GeometryObjectPoint(Point(1, 1, 5), ToothElevenId));
+        tooth->SetAxisPoint(1, Math::GeometryObjectPoint(Point(1, 1, -5), ToothElevenId));
+        tooth->SetAxisComputed(true);
+        scene->GetBracketTeeth()[0] = tooth;
+        Parameters().currentToothIndex = 0;
+        Parameters().currentItemIsObject = true;
+        Parameters().currentObjectId = ToothElevenId;
+        scene->SetContourTabActive(true);
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    Point ConeWorld(int i) { return tooth->GetConeAxisPoint(i).Transform(WorldOf(ToothElevenId)); }
+    Point AxisWorld(int i) { return tooth->GetAxisPoint(i, WorldOf(ToothElevenId)); }
+
+    Brackets::BracketTooth* tooth = nullptr;
+};
+
+TEST_F(AxisHandles, ConeAxisPointsAreHandlesInTheContourTabAtStageThree)
+{
+    struct Case {
+        const char* name;
+        int stage;
+        bool tab;
+        int point;
+        int arm;
+        bool hover;
+        Stored expected;
+    };
+    const Case cases[] = {
+        {"point 0, x arm", 3, true, 0, XArm, false, {true, 6, 0, XArm}},
+        {"point 1, z arm", 3, true, 1, ZArm, false, {true, 6, 1, ZArm}},
+        {"point 0, y arm", 3, true, 0, YArm, false, {true, 6, 0, YArm}},
+        {"hover keeps the arm only", 3, true, 1, ZArm, true, {true, 0, 0, ZArm}},
+        {"stage 2", 2, true, 0, XArm, false, {false, 0, 0, 0}},
+        {"contour tab off", 3, false, 0, XArm, false, {false, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parameters().segmentationStage = c.stage;
+        scene->SetContourTabActive(c.tab);
+        ExpectStored(PressAndRead(OnArm(ConeWorld(c.point), c.arm), c.hover), c.expected);
+    }
+    Parameters().segmentationStage = 3;
+    ExpectStored(PressAndRead(ScreenPoint(ConeWorld(0) + Vector(Point(30, 30, 30)), view), false), {false, 0, 0, 0});
+}
+
+TEST_F(AxisHandles, ConeAxisDragStepsAlongTheArmInSceneSpaceAsNumpyDoesInOneStep)
+{
+    Parameters().segmentationStage = 3;
+    for (int arm : {ZArm, XArm}) {
+        SCOPED_TRACE(arm);
+        HistoryManager::GetInstance()->ClearHistory();
+        const Point start = ConeWorld(1);
+        const Point other = tooth->GetConeAxisPoint(0);
+        const Point stored = tooth->GetConeAxisPoint(1);
+        const Point press = OnArm(start, arm);
+        const std::vector<Point> cursors{press, press + Vector(Point(0.03f, -0.05f, 0)),
+                                         press + Vector(Point(-0.02f, -0.11f, 0))};
+        Drag(cursors);
+        ExpectPointNear(ConeWorld(1),
+                        NumpyAxisDragEnd(view, Parameters().sceneMatrix, start, arm, cursors), 1e-3f);
+        ExpectPointNear(tooth->GetConeAxisPoint(0), other, 0.0f);
+        ExpectOneStepUndoRedo([&] { return std::vector<Point>{tooth->GetConeAxisPoint(1)}; }, {stored},
+                              {tooth->GetConeAxisPoint(1)});
+    }
+}
+
+TEST_F(AxisHandles, ToothAxisPointsAreHandlesWhileTheAxisIsShownOnAVisibleTooth)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        int point;
+        int arm;
+        Stored expected;
+    };
+    const auto shown = [&] { scene->SetShowModifier(true); };
+    const Case cases[] = {
+        {"contour tab, point 0, x arm", shown, 0, XArm, {true, 14, 0, XArm}},
+        {"contour tab, point 1, y arm", shown, 1, YArm, {true, 14, 1, YArm}},
+        {"axis not shown", [] {}, 0, XArm, {false, 0, 0, 0}},
+        {"no computed axis",
+         [&] {
+             shown();
+             tooth->SetAxisComputed(false);
+         },
+         0, XArm, {false, 0, 0, 0}},
+        {"tooth hidden",
+         [&] {
+             shown();
+             Mesh(ToothElevenId)->SetVisible(false, nullptr);
+         },
+         0, XArm, {false, 0, 0, 0}},
+        {"current item a group",
+         [&] {
+             shown();
+             Parameters().currentItemIsObject = false;
+         },
+         0, XArm, {false, 0, 0, 0}},
+        {"bracket points measured: the current tooth's object",
+         [&] {
+             shown();
+             scene->SetContourTabActive(false);
+             scene->SetToothMeasurementMode(true);
+             Parameters().currentObjectId = ExtraObjectId;
+         },
+         1, ZArm, {true, 14, 1, ZArm}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        const Point cursor = OnArm(AxisWorld(c.point), c.arm);
+        ExpectStored(PressAndRead(cursor, false), c.expected);
+        scene->SetShowModifier(false);
+        scene->SetToothMeasurementMode(false);
+        scene->SetContourTabActive(true);
+        tooth->SetAxisComputed(true);
+        Mesh(ToothElevenId)->SetVisible(true, nullptr);
+        Parameters().currentItemIsObject = true;
+        Parameters().currentObjectId = ToothElevenId;
+    }
+}
+
+TEST_F(AxisHandles, ToothAxisDragStepsAlongTheArmOnTheMeshAsNumpyDoesInOneStep)
+{
+    scene->SetShowModifier(true);
+    const Point start = AxisWorld(0);
+    const Point stored = tooth->GetStoredAxisPoint(0).point;
+    const Point press = OnArm(start, YArm);
+    const std::vector<Point> cursors{press, press + Vector(Point(0.04f, 0.01f, 0)),
+                                     press + Vector(Point(0.06f, -0.08f, 0))};
+    Drag(cursors);
+    const Matrix world = WorldOf(ToothElevenId);
+    ExpectPointNear(AxisWorld(0), NumpyAxisDragEnd(view, world, start, YArm, cursors), 1e-3f);
+    EXPECT_EQ(tooth->GetStoredAxisPoint(0).objectId, ToothElevenId);
+    ExpectPointNear(tooth->GetStoredAxisPoint(1).point, Point(1, 1, -5), 0.0f);
+    ExpectOneStepUndoRedo([&] { return std::vector<Point>{tooth->GetStoredAxisPoint(0).point}; }, {stored},
+                          {tooth->GetStoredAxisPoint(0).point});
+}
+
+} // namespace
+} // namespace Tovo::Test

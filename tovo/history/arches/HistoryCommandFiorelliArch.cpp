@@ -1,0 +1,41 @@
+#include "tovo/history/arches/HistoryCommandFiorelliArch.h"
+
+#include "tovo/arches/FiorelliArch.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryRefresh.h"
+
+namespace Tovo::History::Arches {
+
+HistoryCommandFiorelliArch::HistoryCommandFiorelliArch(HistorySet* owner, Tovo::Arches::FiorelliArch* arch)
+    : HistoryCommand(owner), arch(arch)
+{
+    if (arch) {
+        upperCurve = arch->GetCurve(true);
+        lowerCurve = arch->GetCurve(false);
+    }
+}
+
+void HistoryCommandFiorelliArch::BeginUpdate()
+{
+    if (arch && arch->GetScene())
+        arch->GetScene()->BeginHistoryUpdate();
+}
+
+void HistoryCommandFiorelliArch::Swap()
+{
+    if (!arch)
+        return;
+    upperCurve.swap(arch->GetCurve(true));
+    lowerCurve.swap(arch->GetCurve(false));
+}
+
+void HistoryCommandFiorelliArch::EndUpdate()
+{
+    EndHistoryUpdateAndRefresh(arch ? arch->GetScene() : nullptr);
+}
+
+void HistoryCommandFiorelliArch::Release()
+{
+}
+
+} // namespace Tovo::History::Arches
