@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <numeric>
 
 using Tovo::Geometry::GeometryObject;
 using Tovo::Geometry::OcclusionPalette;
@@ -187,6 +189,40 @@ TEST_F(OcclusionScene, InterpenetrationIsNegativeAndBlueish)
         float areas[GeometryObject::OcclusionClassCount];
         jaw->GetOcclusionStatistics(counts, areas);
         EXPECT_GT(counts[0], 0);
+    }
+}
+
+TEST_F(OcclusionScene, HistogramCountsTheContactDistancesOfTheLastCalculationOnly)
+{
+    const auto& histogram = scene->GetOcclusionHistogram();
+    EXPECT_EQ(std::accumulate(histogram.begin(), histogram.end(), 0), 0);
+    struct Case {
+        const char* name;
+        float gap;
+        int bin; // -1: outside the histogram
+    };
+    // Run one after the other: each calculation starts from empty counts.
+    const Case cases[] = {
+        {"gap 0.5 mm", 0.5f, 100},
+        {"gap 1.25 mm", 1.25f, 175},
+        {"interpenetration of 0.255 mm", -0.255f, 24},
+        {"gap of 0.005 mm", 0.005f, 50},
+        {"gap 1.5 mm lies past the last bin", 1.5f, -1},
+        {"gap 1.45 mm", 1.45f, 195},
+        {"interpenetration of 0.6 mm lies before the first bin", -0.6f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildSlabs(c.gap);
+        scene->StartOcclusionCalculation();
+        // The occlusal vertices of both jaws lie at the gap; the backs have no contact.
+        const int total = std::accumulate(histogram.begin(), histogram.end(), 0);
+        if (c.bin < 0) {
+            EXPECT_EQ(total, 0);
+            continue;
+        }
+        EXPECT_EQ(histogram[static_cast<std::size_t>(c.bin)], 2 * OcclusalVertices);
+        EXPECT_EQ(total, 2 * OcclusalVertices);
     }
 }
 
