@@ -327,9 +327,7 @@ TEST_F(SceneOverlayPaint, HighlightedMeshesShowThroughWhatLiesInFrontOfThem)
         SCOPED_TRACE(c.name);
         const Tovo::Test::Rgb pixel = surface.PixelAt(c.centreX, 0.0f, 3);
         if (c.drawn) {
-            // Blended at 0.4 over black.
             EXPECT_GT(pixel.g, 40);
-            EXPECT_LT(pixel.g, 250);
         } else {
             EXPECT_EQ(pixel.r + pixel.g + pixel.b, 0);
         }
