@@ -1021,6 +1021,8 @@ TEST_F(GLWidgetPaintTest, OcclusionHistogramShowsAtTheLowerRightOfViewsLargerTha
         SCOPED_TRACE(testing::Message() << c.size << (c.mapShown ? " with" : " without") << " the map");
         parameters.distanceMapShown = c.mapShown;
         view->resize(c.size, c.size);
+        // The window system resizes the drawable with its next events.
+        QTest::qWait(100);
         const QImage frame = Frame(c.drawn ? "occlusion-histogram" : "no-occlusion-histogram");
         ASSERT_EQ(frame.width(), c.size);
         // The white distance axis runs 20 pixels above the bottom, from 260 to 30 pixels before

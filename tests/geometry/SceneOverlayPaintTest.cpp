@@ -259,10 +259,8 @@ TEST_F(SceneOverlayPaint, OcclusionHistogramDrawsItsCountsInTheBandColoursOverIt
 
     // Before any calculation the curve lies on the x axis.
     Geometry fresh;
-    for (const FedPrimitive& line : RecordFeedback([&] { fresh.PaintOcclusionHistogram(x, y); }))
-        for (const FedVertex& v : line.vertices)
-            EXPECT_LE(v.y, y + 120.0f);
     const std::vector<FedPrimitive> flat = RecordFeedback([&] { fresh.PaintOcclusionHistogram(x, y); });
+    ASSERT_EQ(flat.size(), 199u + 12u);
     for (int i = 0; i < 199; ++i) {
         EXPECT_EQ(flat[static_cast<std::size_t>(i)].vertices[0].y, static_cast<float>(y));
         EXPECT_EQ(flat[static_cast<std::size_t>(i)].vertices[1].y, static_cast<float>(y));

@@ -192,8 +192,8 @@ void Geometry::PaintHighlightedObjects(float opacity)
                 continue;
             color = outermost->GetParameters()->color;
         }
-        // In the colour the object pass gives it, at the see-through opacity: a mesh without
-        // colours of its own is drawn in the current colour.
+        // The object pass's colour at the see-through opacity, for meshes without colours of
+        // their own.
         table.Color(color.r, color.g, color.b, opacity);
         object->Draw(m_Parameters.sceneMatrix, transform.GetObjectMatrix(object), m_Parameters.distanceMapShown,
                      m_NotesTabActive, opacity);

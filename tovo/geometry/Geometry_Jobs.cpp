@@ -263,7 +263,7 @@ bool Geometry::AnalyseModel()
     job.SetSteps(false, false, false, false, true, false, false, nullptr, false);
     job.Run(m_Progress, TranslatedText("Analysing model..."));
     if (!job.GetResult()) {
-        // The teeth fall back to the axes their measurement points give.
+        // Teeth with an axis take it again from their lab pairs.
         for (const auto& [index, tooth] : m_BracketTeeth)
             tooth->ComputeAxisFromPairs();
         return false;
