@@ -1004,6 +1004,42 @@ Tovo::Geometry::GeometryObject* AddSceneBox(Tovo::Geometry::Geometry& scene, int
     return box;
 }
 
+TEST_F(GLWidgetPaintTest, OcclusionHistogramShowsAtTheLowerRightOfViewsLargerThan400Pixels)
+{
+    study = std::make_unique<Tovo::Studies::Study>(true);
+    Tovo::Geometry::GeometryParameters& parameters = study->GetActiveGeometry()->GetParameters();
+    parameters.distanceMapShown = true;
+    parameters.distanceMapKind = Tovo::Geometry::Geometry::OcclusionDistanceMap;
+    layout.SetVolumeShown(false);
+    view->SetStudy(study.get(), 4);
+    const struct {
+        int size;
+        bool mapShown;
+        bool drawn;
+    } cases[] = {{480, true, true}, {401, true, true}, {400, true, false}, {480, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << (c.mapShown ? " with" : " without") << " the map");
+        parameters.distanceMapShown = c.mapShown;
+        view->resize(c.size, c.size);
+        // The window system resizes the drawable with its next events.
+        QTest::qWait(100);
+        const QImage frame = Frame(c.drawn ? "occlusion-histogram" : "no-occlusion-histogram");
+        ASSERT_EQ(frame.width(), c.size);
+        // The white distance axis runs 20 pixels above the bottom, from 260 to 30 pixels before
+        // the right edge.
+        int brightest = 0;
+        for (int row = c.size - 23; row <= c.size - 19; ++row)
+            brightest = std::max(brightest, qGray(frame.pixel(c.size - 130, row)));
+        if (c.drawn) {
+            EXPECT_GT(brightest, 240);
+        } else {
+            for (int row = c.size - 23; row <= c.size - 19; ++row)
+                EXPECT_TRUE(IsBackground(frame.pixel(c.size - 130, row))) << "row " << row;
+        }
+    }
+    view->resize(ViewSize, ViewSize);
+}
+
 TEST_F(GLWidgetPaintTest, TransparentMeshesBlendOverTheOpaqueOnesWhateverTheirOrder)
 {
     study = std::make_unique<Tovo::Studies::Study>(true);

@@ -240,6 +240,62 @@ TEST_F(ContourJob, ModelCheckNeedsOneToothWithMeasurementPointsAndAxisBelowIndex
     }
 }
 
+TEST_F(ContourJob, FailedModelCheckTakesTheToothAxesFromTheirLabPairs)
+{
+    using Math::GeometryObjectPoint;
+    using Math::Point;
+    // Lab pairs whose midpoints are (3, 0, 4) and (3, 0, -11).
+    const Point pairs[4] = {Point(2, 0, 4), Point(4, 0, 4), Point(2, 0, -10), Point(4, 0, -12)};
+    const Point labAxis[2] = {Point(3, 0, 4), Point(3, 0, -11)};
+    const Point pickedAxis[2] = {Point(0, 0, 1), Point(0, 0, -14)};
+    struct Case {
+        const char* name;
+        int tooth;
+        int measurementPoints;
+        bool axis;
+        bool withPairs;
+        bool axisAfter;
+        const Point* axisPointsAfter;
+    };
+    // Tooth 31 never passes the model check, so each scene below fails it.
+    const Case cases[] = {
+        {"complete tooth with pairs", 31, 4, true, true, true, labAxis},
+        {"incomplete measurement points", 5, 3, true, true, false, pickedAxis},
+        {"no lab pairs: the axis stays", 6, 3, true, false, true, pickedAxis},
+        {"no axis to recompute", 7, 3, false, true, false, pickedAxis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AddTooth(c.tooth, c.measurementPoints, c.axis);
+        Brackets::BracketTooth* tooth = scene->GetBracketTeeth()[c.tooth];
+        if (c.withPairs) {
+            for (int i = 0; i < 4; ++i)
+                tooth->SetAxisPairPoint(i, GeometryObjectPoint(pairs[i], 0));
+        }
+        EXPECT_FALSE(scene->AnalyseModel());
+        EXPECT_EQ(tooth->HasAxis(), c.axisAfter);
+        for (int end = 0; end < 2; ++end) {
+            EXPECT_EQ(tooth->GetAxisPoint(end, Math::Matrix()), c.axisPointsAfter[end]) << "axis end " << end;
+            // The root cone runs along the axis the lab pairs gave.
+            if (c.axisPointsAfter == labAxis) {
+                EXPECT_EQ(tooth->GetConeAxisPoint(end), labAxis[end]) << "cone end " << end;
+            }
+        }
+        EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
+    }
+
+    // A passed check leaves the axes alone.
+    SetUp();
+    AddTooth(5, 4, true);
+    Brackets::BracketTooth* tooth = scene->GetBracketTeeth()[5];
+    for (int i = 0; i < 4; ++i)
+        tooth->SetAxisPairPoint(i, GeometryObjectPoint(pairs[i], 0));
+    EXPECT_TRUE(scene->AnalyseModel());
+    EXPECT_EQ(tooth->GetAxisPoint(0, Math::Matrix()), pickedAxis[0]);
+    EXPECT_EQ(tooth->GetAxisPoint(1, Math::Matrix()), pickedAxis[1]);
+}
+
 TEST_F(ContourJob, ContoursOfAllTeethShowTheUpperContoursWhateverTheJobAchieved)
 {
     // A maxilla tooth with its measurement points: the job seeds contours from them.

@@ -87,7 +87,7 @@ TEST_F(SceneFlagsTest, EnteredPasswordOpensOnlyItsOwnLockAndAWrongOneClosesItAga
     // As read from a file: the entered digests are not stored, so the locks are closed for a
     // user whose identity differs from the creator's.
     scene.SetStoredLockDigests(scene.GetStoredLockDigests());
-    scene.SetUserIdentity("owner-b");
+    scene.SetCurrentPasswordDigest("owner-b");
     ASSERT_TRUE(scene.IsImplantsLocked());
     ASSERT_TRUE(scene.IsObjectMovementsLocked());
     ASSERT_TRUE(scene.IsObjectGroupingLocked());

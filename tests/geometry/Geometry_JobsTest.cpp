@@ -10,6 +10,8 @@
 
 #include "tests/geometry/SceneFixture.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -138,6 +140,15 @@ std::vector<LauncherCase> LauncherCases()
          {L"Adding inserts to object..."}, {}},
         {"CutObjectByInserts add abutments", [](Geometry& s) { s.CutObjectByInserts(false, false); }, {},
          {L"Adding abutments to object..."}, {}},
+        {"SaveBracketsXml",
+         [](Geometry& s) {
+             // The export has no content: the job runs and writes nothing.
+             QTemporaryDir folder;
+             const QString path = folder.filePath("brackets.xml");
+             s.SaveBracketsXml(path);
+             EXPECT_FALSE(QFileInfo::exists(path));
+         },
+         {}, {L"Generating XML..."}, {}},
     };
 }
 

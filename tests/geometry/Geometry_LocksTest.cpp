@@ -5,6 +5,8 @@
 
 #include "tests/geometry/SceneFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/utils/LogCapture.h"
+#include "tovo/math/MD5.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,7 +58,7 @@ QByteArray Md5SumOfRepeated(const QByteArray& password)
 void Reload(const Geometry& source, Geometry& loaded, const QByteArray& identity)
 {
     loaded.SetStoredLockDigests(source.GetStoredLockDigests());
-    loaded.SetUserIdentity(identity);
+    loaded.SetCurrentPasswordDigest(identity);
 }
 
 TEST(GeometryLocks, NewSceneHasNoLockInForce)
@@ -96,7 +98,7 @@ TEST(GeometryLocks, ReloadedLockIsInForceUntilOwnerOrPassword)
     for (const LockOperations& lock : kLocks) {
         SCOPED_TRACE(lock.name);
         Geometry author;
-        author.SetUserIdentity("alice");
+        author.SetCurrentPasswordDigest("alice");
         (author.*lock.create)("pass", "alice");
 
         Geometry sameUser;
@@ -108,7 +110,7 @@ TEST(GeometryLocks, ReloadedLockIsInForceUntilOwnerOrPassword)
         Tovo::Test::SceneNotificationRecorder observer;
         otherUser.AddObserver(&observer);
         Reload(author, otherUser, "bob");
-        EXPECT_TRUE(observer.calls.empty()) << "setting the identity notifies nobody";
+        EXPECT_TRUE(observer.calls.empty()) << "setting the master password notifies nobody";
         EXPECT_TRUE((otherUser.*lock.isLocked)());
         (otherUser.*lock.enter)("wrong");
         EXPECT_TRUE((otherUser.*lock.isLocked)());
@@ -126,9 +128,10 @@ TEST(GeometryLocks, ReloadedLockIsInForceUntilOwnerOrPassword)
     }
 }
 
-TEST(GeometryLocks, EmptyIdentityNeverOwnsALock)
+TEST(GeometryLocks, EmptyMasterPasswordNeverOwnsALock)
 {
-    // A lock made where no identity was known must still need its password on such a machine.
+    // A lock made without an owner text must still need its password where the main window
+    // holds no master password.
     for (const LockOperations& lock : kLocks) {
         SCOPED_TRACE(lock.name);
         Geometry author;
@@ -147,12 +150,33 @@ TEST(GeometryLocks, WrongEntryOnOpenLockRestoresForceUnlessOwner)
     for (const LockOperations& lock : kLocks) {
         SCOPED_TRACE(lock.name);
         Geometry scene;
-        scene.SetUserIdentity("bob");
+        scene.SetCurrentPasswordDigest("bob");
         (scene.*lock.create)("pass", "alice");
         (scene.*lock.enter)("nope");
         EXPECT_TRUE((scene.*lock.isLocked)());
-        scene.SetUserIdentity("alice");
+        scene.SetCurrentPasswordDigest("alice");
         EXPECT_FALSE((scene.*lock.isLocked)());
+    }
+}
+
+TEST(GeometryLocks, MasterPasswordAndItsDigestNeverReachTheLog)
+{
+    Tovo::Test::LogCapture log;
+    const QByteArray master("m4ster-secret");
+    const QByteArray digest = Tovo::Math::MD5HexString(master);
+    for (const LockOperations& lock : kLocks) {
+        SCOPED_TRACE(lock.name);
+        Geometry author;
+        (author.*lock.create)("pass", master);
+        Geometry loaded;
+        Reload(author, loaded, "someone else");
+        EXPECT_TRUE((loaded.*lock.isLocked)());
+        loaded.SetCurrentPasswordDigest(master);
+        EXPECT_FALSE((loaded.*lock.isLocked)());
+    }
+    for (const QByteArray& message : log.Messages()) {
+        EXPECT_FALSE(message.contains(master)) << message.constData();
+        EXPECT_FALSE(message.toLower().contains(digest.toLower())) << message.constData();
     }
 }
 
@@ -187,7 +211,7 @@ TEST(GeometryLocks, StoredDigestsKeepFileOrderAndDropEnteredPasswords)
 
     // Restoring over a scene whose locks were opened clears what was entered there.
     Geometry loaded;
-    loaded.SetUserIdentity("someone");
+    loaded.SetCurrentPasswordDigest("someone");
     loaded.CreateImplantsLock("a", "x");
     loaded.SetStoredLockDigests(stored);
     EXPECT_TRUE(loaded.IsImplantsLocked());

@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <numeric>
 
 using Tovo::Geometry::GeometryObject;
 using Tovo::Geometry::OcclusionPalette;
@@ -187,6 +191,52 @@ TEST_F(OcclusionScene, InterpenetrationIsNegativeAndBlueish)
         float areas[GeometryObject::OcclusionClassCount];
         jaw->GetOcclusionStatistics(counts, areas);
         EXPECT_GT(counts[0], 0);
+    }
+}
+
+TEST_F(OcclusionScene, HistogramCountsTheContactDistancesOfTheLastCalculationOnly)
+{
+    const auto& histogram = scene->GetOcclusionHistogram();
+    EXPECT_EQ(std::accumulate(histogram.begin(), histogram.end(), 0), 0);
+    struct Case {
+        const char* name;
+        float gap;
+        int bin; // of every occlusal vertex; -1: outside the histogram; -2: the vertices differ
+    };
+    // Run one after the other: each calculation starts from empty counts.
+    const Case cases[] = {
+        {"gap 0.5 mm", 0.5f, 100},
+        {"gap 1.25 mm", 1.25f, 175},
+        {"gap of 0.005 mm", 0.005f, 50},
+        {"gap 1.5 mm lies past the last bin", 1.5f, -1},
+        {"gap 1.45 mm", 1.45f, 195},
+        {"interpenetration of 0.255 mm", -0.255f, -2},
+        {"gap 2 mm", 2.0f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildSlabs(c.gap);
+        scene->StartOcclusionCalculation();
+        // Every jaw vertex in the bin of its own distance, 0.01 mm wide from -0.5 mm on.
+        std::array<int, 200> expected{};
+        for (const GeometryObject* jaw : {upper, lower})
+            for (int v = 0; v < jaw->GetVertexCount(); ++v) {
+                const double d = Distance(jaw, v);
+                if (d > -0.5 && d < 1.5)
+                    ++expected[std::min<std::size_t>(static_cast<std::size_t>((d + 0.5) * 100.0), 199)];
+            }
+        for (std::size_t bin = 0; bin < histogram.size(); ++bin)
+            EXPECT_EQ(histogram[bin], expected[bin]) << "bin " << bin;
+        const int total = std::accumulate(histogram.begin(), histogram.end(), 0);
+        if (c.bin == -1) {
+            EXPECT_EQ(total, 0);
+        } else if (c.bin >= 0) {
+            // The occlusal vertices of both jaws lie at the gap; the backs have no contact.
+            EXPECT_EQ(histogram[static_cast<std::size_t>(c.bin)], 2 * OcclusalVertices);
+            EXPECT_EQ(total, 2 * OcclusalVertices);
+        } else {
+            EXPECT_GT(histogram[24], 0) << "the middle of the jaws lies 0.255 mm deep";
+        }
     }
 }
 

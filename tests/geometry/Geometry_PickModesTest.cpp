@@ -11,11 +11,14 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/VolumePoint.h"
+#include "tovo/measurements/Analyse.h"
 #include "tovo/measurements/Measurement.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -186,6 +189,70 @@ TEST_F(GeometryPickModes, OverviewCameraActsOnlyForItsThreeCodes)
     EXPECT_EQ(Parameters().pickMode, 0);
     EXPECT_EQ(recorder.Count("SetViewCameraFit"), 1);
     EXPECT_EQ(UndoStepCount(), 1);
+}
+
+TEST_F(GeometryPickModes, CurrentAnalysisStartsItsFirstToothMeasurementAsOneStep)
+{
+    // The scene's analyses in order, with the tooth measurement each one starts with.
+    const struct {
+        const char* name;
+        int startKind;
+    } analyses[] = {{"Bolton", 6},   {"Tonn", 1},     {"Anterio", 4},  {"Lundstrom", 5},
+                    {"Pont", 1},     {"Popovith", 1}, {"Korkhaus", 1}, {"teeth heights", 82}};
+    const std::vector<Measurements::Analyse*>& list = scene->GetAnalyses();
+    ASSERT_EQ(list.size(), std::size(analyses));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(analyses[i].name);
+        HistoryManager::GetInstance()->ClearHistory();
+        Measurements::Analyse* previous = list[(i + 1) % list.size()];
+        Parameters().currentAnalysis = previous;
+        Parameters().pickMode = 7;
+        Parameters().toothMeasurementKind = 3;
+        FillPendingPicks();
+        recorder.calls.clear();
+
+        scene->SetCurrentAnalysis(static_cast<int>(i));
+        EXPECT_EQ(Parameters().currentAnalysis, list[i]);
+        EXPECT_EQ(Parameters().pickMode, 16);
+        EXPECT_EQ(Parameters().toothMeasurementKind, analyses[i].startKind);
+        ExpectNoPendingPicks();
+        // The camera turns to the tooth within the step; the scene then tells its state and
+        // drawing once.
+        ASSERT_GE(recorder.calls.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(recorder.calls.end() - 2, recorder.calls.end()),
+                  (std::vector<std::string>{"UpdateState", "UpdateDrawing"}));
+        EXPECT_EQ(recorder.Count("UpdateState"), 1);
+        EXPECT_EQ(recorder.Count("UpdateDrawing"), 1);
+        EXPECT_EQ(recorder.Count("UpdateGeometry"), 0);
+        ASSERT_EQ(UndoStepCount(), 1);
+
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(Parameters().currentAnalysis, previous);
+        EXPECT_EQ(Parameters().pickMode, 7);
+        EXPECT_EQ(Parameters().toothMeasurementKind, 3);
+        EXPECT_EQ(Parameters().planePoints.size(), 2u);
+        HistoryManager::GetInstance()->Redo();
+        EXPECT_EQ(Parameters().currentAnalysis, list[i]);
+        EXPECT_EQ(Parameters().pickMode, 16);
+        EXPECT_TRUE(Parameters().planePoints.empty());
+    }
+}
+
+TEST_F(GeometryPickModes, CurrentAnalysisOutsideTheListChangesNothing)
+{
+    Measurements::Analyse* current = Parameters().currentAnalysis;
+    Parameters().pickMode = 7;
+    FillPendingPicks();
+    const int size = static_cast<int>(scene->GetAnalyses().size());
+    for (int index : {size, size + 1, -1}) {
+        SCOPED_TRACE(index);
+        scene->SetCurrentAnalysis(index);
+        EXPECT_EQ(Parameters().currentAnalysis, current);
+        EXPECT_EQ(Parameters().pickMode, 7);
+        EXPECT_EQ(Parameters().planePoints.size(), 2u);
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+        EXPECT_TRUE(recorder.calls.empty());
+    }
 }
 
 TEST_F(GeometryPickModes, ValidatePlanePickingFallsBackOnlyWithFewerThanThreePoints)

@@ -86,6 +86,35 @@ void BracketTooth::SetAxisPoint(int i, const Math::GeometryObjectPoint& point)
     m_AxisPoints[i >= 1 ? 1 : 0] = point;
 }
 
+void BracketTooth::SetAxisPairPoint(int i, const Math::GeometryObjectPoint& point)
+{
+    if (i < 0 || i > 3)
+        return;
+    m_AxisPairPoints[i] = point;
+}
+
+void BracketTooth::ComputeAxisFromPairs()
+{
+    if (!HasAxis())
+        return;
+    // A tooth without lab pairs keeps the axis it has: zero pairs would put it at the origin.
+    const Math::Point zero;
+    for (const Math::GeometryObjectPoint& pair : m_AxisPairPoints)
+        if (pair.point == zero)
+            return;
+    if (!HasMeasurementPoints()) {
+        m_AxisComputed = false;
+        return;
+    }
+    for (int end = 0; end < 2; ++end) {
+        const Math::Point& a = m_AxisPairPoints[2 * end].point;
+        const Math::Point& b = m_AxisPairPoints[2 * end + 1].point;
+        m_AxisPoints[end].point = Math::Point((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f);
+        m_ConeAxisPoints[end] = m_AxisPoints[end].point;
+    }
+    m_AxisComputed = true;
+}
+
 bool BracketTooth::HasAxis() const
 {
     const Math::Point zero;

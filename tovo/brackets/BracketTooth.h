@@ -57,6 +57,14 @@ public:
     void SetConeAxisPoint(int i, const Math::Point& point) { m_ConeAxisPoints[i >= 1 ? 1 : 0] = point; }
     /// The direction of the root-cone axis: cone-axis point 1 minus point 0 (not normalised).
     Math::Vector GetConeAxisDirection() const { return m_ConeAxisPoints[1] - m_ConeAxisPoints[0]; }
+    /// Stores axis pair point i (0..3; ignored otherwise), lab data: the midpoints of pair points
+    /// 0-1 and 2-3 give the tooth axis.
+    void SetAxisPairPoint(int i, const Math::GeometryObjectPoint& point);
+    /// With an axis and the four pair points away from the zero point: when all four measurement
+    /// points are set, axis point 0 moves to the midpoint of pair points 0 and 1 and axis point 1
+    /// to that of 2 and 3, and the root-cone axis follows; otherwise the axis is no longer
+    /// computed. Without pair points the axis is kept as it is.
+    void ComputeAxisFromPairs();
     /// Marks the axis as computed (or not) from the picked points.
     void SetAxisComputed(bool computed) { m_AxisComputed = computed; }
     /// Both axis points are away from the zero point and the axis is computed.
@@ -134,6 +142,7 @@ private:
     bool m_ReferencePointSet[4] = {false, false, false, false};
     int m_ReferencePointCounter = 0;
     Math::GeometryObjectPoint m_MeasurementPoints[4];
+    Math::GeometryObjectPoint m_AxisPairPoints[4];
     bool m_MeasurementPointSet[4] = {false, false, false, false};
     int m_MeasurementPointCounter = 0;
     bool m_AxisComputed = false;

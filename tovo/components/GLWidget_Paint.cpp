@@ -256,6 +256,8 @@ void GLWidget::PaintScene()
     SetupOverlayProjection();
     if (decorations && !Tovo::OpenGL::IsTileRenderingActive())
         PaintGuidesAndFrame();
+    if (scene && scene->IsOcclusionMapShown() && width() > 400 && height() > 400)
+        scene->PaintOcclusionHistogram(width() - 250, 20);
     if (study && owner && showLegends && scene && owner->Are3DObjectsShown(this))
         scene->PaintRegionNotes(width(), height());
     if (study && scene)
@@ -287,6 +289,8 @@ void GLWidget::PaintSceneItems(Tovo::Geometry::Geometry& scene, bool objectsShow
     // What lies behind other things shows through, dimmed.
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_GREATER);
+    if (objectsShown)
+        scene.PaintHighlightedObjects(0.4f);
     scene.PaintImplants(0.4f);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);

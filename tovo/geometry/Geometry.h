@@ -350,6 +350,21 @@ public:
     /// The axis of the current tooth's bracket settings with a gizmo at each end, while Shift was
     /// held at the last selection.
     void PaintBracketAxes();
+    /// Every highlighted mesh object that is ungrouped or in a visible group, at opacity, lit
+    /// (the view's see-through step); leaves lighting off.
+    void PaintHighlightedObjects(float opacity);
+    /// The occlusion histogram as a curve over the contact distances with its axes and labels, in
+    /// window pixels from (x, y) (y from the bottom).
+    void PaintOcclusionHistogram(int x, int y);
+    /// Counts of the last occlusion calculation's contact distances from -0.5 to 1.5 mm, one bin
+    /// per 0.01 mm (Geometry_Occlusion.cpp).
+    const std::array<std::int32_t, 200>& GetOcclusionHistogram() const { return m_OcclusionHistogram; }
+    /// Runs the brackets tab's XML job for path behind the progress dialog (Geometry_Jobs.cpp).
+    void SaveBracketsXml(const QString& path);
+    /// Makes analysis index of the analyses list current as one undo step, starting its first
+    /// tooth measurement (or symmetry picking); then UpdateState and UpdateDrawing. An index
+    /// outside the list changes nothing (Geometry_PickModeSwitches.cpp).
+    void SetCurrentAnalysis(int index);
 
     // ==== Scene tool helpers (Geometry_ToolHelpers.cpp) ====
 
@@ -761,8 +776,9 @@ public:
     void SetObjectMovementsEnteredPassword(const QByteArray& password);
     /// Digests the password entered for the object-grouping lock; sends UpdateState and UpdateGeometry.
     void SetObjectGroupingEnteredPassword(const QByteArray& password);
-    /// Digests the running user's identity text (an empty text is no identity); sends nothing.
-    void SetUserIdentity(const QByteArray& identity);
+    /// Digests the master password the main window holds (an empty text is none); the digest
+    /// opens every lock whose owner digest it equals. Kept in memory only; sends nothing.
+    void SetCurrentPasswordDigest(const QByteArray& password);
     /// The six stored lock texts in study-file order: the three lock digests (implants, object
     /// movements, object grouping), then the three owner digests in the same order.
     std::array<QByteArray, 6> GetStoredLockDigests() const;
@@ -2410,10 +2426,11 @@ private:
     PasswordLock m_ImplantsLock;
     PasswordLock m_ObjectMovementsLock;
     PasswordLock m_ObjectGroupingLock;
-    QByteArray m_CurrentUserDigest;
+    QByteArray m_MasterPasswordDigest;
 
     // ---- Digest and distance maps ----
     bool m_SavedDistanceMapShown = false;
+    std::array<std::int32_t, 200> m_OcclusionHistogram{};
 
     // ---- Jobs ----
     // Runs the scene's own job through the runner, or directly without one.

@@ -128,6 +128,10 @@ public:
     bool IsUserCreated() const { return m_UserCreated; }
     /// Marks the object as drawn by the user (the study reader restores it for drawn nerves).
     void SetUserCreated(bool userCreated) { m_UserCreated = userCreated; }
+    /// Whether the scene draws the object once more through what lies in front of it.
+    bool IsHighlighted() const { return m_Highlighted; }
+    /// Sets the see-through highlight.
+    void SetHighlighted(bool highlighted) { m_Highlighted = highlighted; }
     /// The parameter block.
     GeometryObjectParameters* GetParameters() override;
     /// The parameter block.
@@ -525,6 +529,7 @@ private:
     GeometryObject* m_WholeObject = nullptr;
     GeometryObject* m_ReplacedObject = nullptr;
     bool m_UserCreated;
+    bool m_Highlighted = false;
     int m_OcclusionCounts[OcclusionClassCount] = {};
     float m_OcclusionAreas[OcclusionClassCount] = {};
 

@@ -21,6 +21,7 @@
 #include "tovo/measurements/OverbiteMeasurement.h"
 #include "tovo/measurements/OverjetMeasurement.h"
 #include "tovo/notes/RegionNote.h"
+#include "tovo/opengl/GLExtensions.h"
 
 #include <GL/gl.h>
 
@@ -173,6 +174,31 @@ void Geometry::PaintManipulator(bool rotateMode, bool waxUpOnly)
         item->DrawManipulator(m_Parameters.sceneMatrix, matrix, rotateMode, waxUpOnly, false);
     else
         item->DrawTransformInfo(m_Parameters.sceneMatrix, matrix, mode == 2 || mode == 3, mode == 1 || mode == 3);
+}
+
+void Geometry::PaintHighlightedObjects(float opacity)
+{
+    glEnable(GL_LIGHTING);
+    const OpenGL::GLExtensions& table = OpenGL::GLExtensions::Instance();
+    const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
+                                                   ArticulatorTransform::RegistrationFlag);
+    for (GeometryObject* object : m_Objects) {
+        if (!object->IsHighlighted())
+            continue;
+        Math::Color color = object->GetParameters()->color;
+        if (object->GetParameters()->groupId != -1) {
+            Moveable* outermost = GetOutermostGroup(object);
+            if (!outermost || outermost == object || !outermost->IsVisible())
+                continue;
+            color = outermost->GetParameters()->color;
+        }
+        // The object pass's colour at the see-through opacity, for meshes without colours of
+        // their own.
+        table.Color(color.r, color.g, color.b, opacity);
+        object->Draw(m_Parameters.sceneMatrix, transform.GetObjectMatrix(object), m_Parameters.distanceMapShown,
+                     m_NotesTabActive, opacity);
+    }
+    glDisable(GL_LIGHTING);
 }
 
 void Geometry::PaintRegionNotes(int width, int height)

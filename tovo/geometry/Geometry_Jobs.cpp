@@ -4,11 +4,13 @@
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/brackets/BracketTooth.h"
 #include "tovo/geometry/GeometryJobContour.h"
 #include "tovo/geometry/GeometryJobCreateDrillGuide.h"
 #include "tovo/geometry/GeometryJobCutObjectByImplants.h"
 #include "tovo/geometry/GeometryJobCutObjectByInserts.h"
 #include "tovo/geometry/GeometryJobGenerateRusianCard.h"
+#include "tovo/geometry/GeometryJobSaveBracketsXml.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
@@ -260,10 +262,22 @@ bool Geometry::AnalyseModel()
     GeometryJobContour job(this);
     job.SetSteps(false, false, false, false, true, false, false, nullptr, false);
     job.Run(m_Progress, TranslatedText("Analysing model..."));
-    if (!job.GetResult())
+    if (!job.GetResult()) {
+        // Teeth with an axis take it again from their lab pairs.
+        for (const auto& [index, tooth] : m_BracketTeeth)
+            tooth->ComputeAxisFromPairs();
         return false;
+    }
     m_Parameters.segmentationStage = ModelAnalysedStage;
     return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SaveBracketsXml(const QString& path)
+{
+    GeometryJobSaveBracketsXml job(this);
+    job.SetFileName(path.toStdWString());
+    job.Run(m_Progress, TranslatedText("Generating XML..."));
 }
 
 // ----------------------------------------------------------------------------------------------

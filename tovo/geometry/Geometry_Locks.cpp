@@ -98,11 +98,11 @@ void Geometry::SetObjectGroupingEnteredPassword(const QByteArray& password)
 }
 
 // ----------------------------------------------------------------------------------------------
-void Geometry::SetUserIdentity(const QByteArray& identity)
+void Geometry::SetCurrentPasswordDigest(const QByteArray& password)
 {
-    // An unknown user has no identity digest at all (not the digest of an empty text): otherwise
-    // every machine without an identity would count as the owner of every lock made there.
-    m_CurrentUserDigest = identity.isEmpty() ? QByteArray() : Math::MD5HexString(identity);
+    // No master password gives no digest at all (not the digest of an empty text): otherwise a
+    // main window without one would open every lock made with an empty owner text.
+    m_MasterPasswordDigest = password.isEmpty() ? QByteArray() : Math::MD5HexString(password);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -129,7 +129,7 @@ void Geometry::CreateLock(PasswordLock& lock, const QByteArray& password, const 
     lock.lockDigest = Math::MD5HexString(password);
     lock.enteredDigest = lock.lockDigest;
     // The owner digest stays as the stored format has it (digest of the text, also of an empty
-    // one); an empty owner is harmless because an empty identity never produces a current digest.
+    // one); an empty owner is harmless because an empty master password never produces a digest.
     lock.ownerDigest = Math::MD5HexString(owner);
     StateModified();
 }
@@ -139,10 +139,10 @@ bool Geometry::IsLockInForce(const PasswordLock& lock) const
 {
     if (lock.lockDigest.isEmpty() || lock.enteredDigest == lock.lockDigest)
         return false;
-    // Without a known user nobody is the owner: the password is needed.
-    if (m_CurrentUserDigest.isEmpty())
+    // Without a master password nobody is the owner: the lock password is needed.
+    if (m_MasterPasswordDigest.isEmpty())
         return true;
-    return m_CurrentUserDigest != lock.ownerDigest;
+    return m_MasterPasswordDigest != lock.ownerDigest;
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -15,6 +15,9 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +37,15 @@ int BandOf(float distance)
     while (band < GeometryObject::OcclusionClassCount - 1 && !(distance < BandLimits[band]))
         ++band;
     return band;
+}
+
+// Counts a contact distance between -0.5 and 1.5 mm (both excluded) in its 0.01 mm bin.
+void CountInHistogram(std::array<std::int32_t, 200>& histogram, float distance)
+{
+    if (!(distance > -0.5f && distance < 1.5f))
+        return;
+    const auto bin = static_cast<std::size_t>((distance + 0.5) * 100.0);
+    ++histogram[std::min<std::size_t>(bin, histogram.size() - 1)];
 }
 
 bool HasColorPerVertex(const GeometryObject* object)
@@ -124,6 +136,7 @@ bool Geometry::CalculateOcclusion()
     ProgressSteps steps(m_Progress);
     QElapsedTimer timer;
     timer.start();
+    m_OcclusionHistogram.fill(0);
 
     const auto recomputed = [this](const GeometryObject* object) {
         return m_OcclusionObjects.empty() || m_OcclusionObjects.count(object->GetObjectId()) > 0;
@@ -188,6 +201,7 @@ bool Geometry::CalculateOcclusion()
         for (int v = 0; v < object->GetVertexCount(); ++v) {
             const float d = records[v].a;
             ++counts[BandOf(d)];
+            CountInHistogram(m_OcclusionHistogram, d);
             records[v] = palette.ColorOf(d);
             distanceSum += d >= 1.2 ? 1.2 : (d < -0.2 ? 5.0 : static_cast<double>(d));
         }

@@ -6,7 +6,10 @@
 
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
+#include "tovo/measurements/Analyse.h"
+#include "tovo/utils/Log.h"
 
+#include <cstddef>
 #include <new>
 
 namespace Tovo::Geometry {
@@ -164,6 +167,26 @@ void Geometry::SetOverviewCamera(int code)
         History::HistoryManager::GetInstance()->PushSet(set);
     UpdateGeometry();
     UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetCurrentAnalysis(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_Analyses.size())
+        return;
+    auto* set = new (std::nothrow) History::HistorySet;
+    if (!set) {
+        Utils::WriteLog("Geometry::SetCurrentAnalysis memory error (1)");
+        return;
+    }
+    // The analysis is measured tooth by tooth from its first measurement on; the snapshot taken
+    // there brings the previous analysis back on undo.
+    Measurements::Analyse* analysis = m_Analyses[static_cast<std::size_t>(index)];
+    StartToothMeasurement(analysis->GetStartMeasurement(), set);
+    m_Parameters.currentAnalysis = analysis;
+    History::HistoryManager::GetInstance()->PushSet(set);
+    UpdateState();
+    UpdateDrawing();
 }
 
 // ----------------------------------------------------------------------------------------------

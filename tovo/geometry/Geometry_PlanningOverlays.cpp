@@ -15,8 +15,13 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace Tovo::Geometry {
@@ -297,6 +302,65 @@ void Geometry::PaintWaferPlanes()
     glEnd();
 }
 
+namespace {
+
+/// The swept sector of the cut shape's ring being dragged (8 about x, 16 about y, 32 about z),
+/// radius 7.5 around centre, from start to current (degrees): in 5-degree wedges, each with its
+/// opaque arc chord, between the two half-transparent radii.
+void PaintCutShapeSector(const Point& centre, int axis, float start, float current)
+{
+    const OpenGL::GLExtensions& table = OpenGL::GLExtensions::Instance();
+    if (axis != 8 && axis != 16 && axis != 32)
+        return;
+    // Blue about x, red about y, yellow about z: the colours of the rings in those planes.
+    const float red = axis == 8 ? 0.0f : 1.0f;
+    const float green = axis == 32 ? 1.0f : 0.0f;
+    const float blue = axis == 8 ? 1.0f : 0.0f;
+    const auto at = [&](double degrees) {
+        const double a = degrees * OverlayPi / 180.0;
+        const auto u = static_cast<float>(7.5 * std::sin(a));
+        const auto v = static_cast<float>(7.5 * std::cos(a));
+        if (axis == 8)
+            return centre + Vector(0.0f, u, v);
+        if (axis == 16)
+            return centre + Vector(u, 0.0f, v);
+        return centre + Vector(u, v, 0.0f);
+    };
+    table.Color(red, green, blue, 0.5f);
+    glBegin(GL_LINES);
+    for (float angle : {start, current}) {
+        OpenGL::Vertex(centre);
+        OpenGL::Vertex(at(angle));
+    }
+    glEnd();
+    // The comparison is written so that a non-number angle ends the loop too.
+    for (int k = 0;; ++k) {
+        const double a = start + 5.0 * k;
+        const double next = start + 5.0 * (k + 1);
+        const double b = std::min(next, static_cast<double>(current));
+        const Point pa = at(a);
+        const Point pb = at(b);
+        table.Color(red, green, blue, 1.0f);
+        glBegin(GL_LINES);
+        OpenGL::Vertex(pa);
+        OpenGL::Vertex(pb);
+        glEnd();
+        table.Color(red, green, blue, 0.5f);
+        glBegin(GL_TRIANGLES);
+        OpenGL::Vertex(centre);
+        OpenGL::Vertex(pa);
+        OpenGL::Vertex(pb);
+        OpenGL::Vertex(centre);
+        OpenGL::Vertex(pb);
+        OpenGL::Vertex(pa);
+        glEnd();
+        if (!(next <= current))
+            break;
+    }
+}
+
+} // namespace
+
 void Geometry::PaintCutShape()
 {
     const std::vector<Point>& points = m_Parameters.cutPolylinePoints;
@@ -337,6 +401,10 @@ void Geometry::PaintCutShape()
         });
         glEnd();
         glLineWidth(1.0f);
+    }
+    if (m_Drag.cutRotating)
+        PaintCutShapeSector(centre, m_Drag.cutRing, m_Drag.cutStartAngle, m_Drag.cutAngle);
+    if (n >= 2) {
         PaintTextAtPoint(centre + e, OverlayLabel("Back").toStdWString(), 0xff9048, 1);
         table.Color(1.0f, 0.59f, 0.31f, 1.0f);
         glBegin(GL_POINTS);
@@ -529,6 +597,73 @@ void Geometry::PaintPicturePlanes()
         m_PicturePlanes[i].Draw(0.0f, 0.0f, 0.0f, 0.0f, false);
         glPopMatrix();
     }
+}
+
+
+namespace {
+
+/// Colour bands of the histogram curve by bin: below each limit its colour; the last colour
+/// also takes the bins from 190 on.
+struct HistogramBand {
+    int limit;
+    float red, green, blue;
+};
+constexpr HistogramBand HistogramBands[] = {
+    {50, 0.0f, 0.0f, 1.0f},
+    {70, 0.0f, 0.0f, 0.0f},
+    {90, 0.87451f, 0.0f, 0.0980392f},
+    {110, 0.913725f, 0.266667f, 0.0352941f},
+    {130, 0.968627f, 0.639216f, 0.0f},
+    {150, 1.0f, 0.917647f, 0.0f},
+    {170, 1.0f, 1.0f, 0.286275f},
+    {190, 1.0f, 1.0f, 0.698039f},
+};
+
+const HistogramBand& BandOfBin(int bin)
+{
+    for (const HistogramBand& band : HistogramBands)
+        if (bin < band.limit)
+            return band;
+    return HistogramBands[std::size(HistogramBands) - 1];
+}
+
+} // namespace
+
+void Geometry::PaintOcclusionHistogram(int x, int y)
+{
+    const OpenGL::GLExtensions& table = OpenGL::GLExtensions::Instance();
+    const std::array<std::int32_t, 200>& h = m_OcclusionHistogram;
+    glLineWidth(2.0f);
+    glBegin(GL_LINES);
+    for (int i = 0; i + 1 < static_cast<int>(h.size()); ++i) {
+        const HistogramBand& band = BandOfBin(i);
+        table.Color(band.red, band.green, band.blue, 1.0f);
+        glVertex2i(x + i, y + h[static_cast<std::size_t>(i)] / 2);
+        glVertex2i(x + i + 1, y + h[static_cast<std::size_t>(i) + 1] / 2);
+    }
+    glEnd();
+
+    // The axes: distance to the right from -0.5 mm, count upwards from x + 50 (0.0 mm).
+    glLineWidth(1.0f);
+    table.Color(1.0f, 1.0f, 1.0f, 1.0f);
+    const int lines[][4] = {
+        {x - 10, y, x + 220, y},           {x + 50, y - 15, x + 50, y + 120},  // axes
+        {x, y - 3, x, y + 3},              {x + 100, y - 3, x + 100, y + 3},   // x ticks
+        {x + 150, y - 3, x + 150, y + 3},  {x + 200, y - 3, x + 200, y + 3},
+        {x + 217, y + 3, x + 220, y},      {x + 220, y, x + 217, y - 3},       // x arrow head
+        {x + 47, y + 50, x + 53, y + 50},  {x + 47, y + 100, x + 53, y + 100}, // y ticks
+        {x + 47, y + 116, x + 50, y + 120}, {x + 50, y + 120, x + 53, y + 116}, // y arrow head
+    };
+    glBegin(GL_LINES);
+    for (const auto& line : lines) {
+        glVertex2i(line[0], line[1]);
+        glVertex2i(line[2], line[3]);
+    }
+    glEnd();
+    DrawText(x - 12, y - 13, QStringLiteral("-0,5 mm"), 0xffffff);
+    DrawText(x + 191, y - 13, QStringLiteral("1,5 mm"), 0xffffff);
+    DrawText(x + 25, y + 96, QStringLiteral("100"), 0xffffff);
+    DrawText(x + 30, y + 46, QStringLiteral("50"), 0xffffff);
 }
 
 } // namespace Tovo::Geometry
