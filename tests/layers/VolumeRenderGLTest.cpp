@@ -561,6 +561,44 @@ TEST_F(VolumeRenderGL, SlicesBelowTheWindowAreLeftOut)
     gl->glDeleteQueries(1, &query);
 }
 
+// Slices are drawn only over the part that holds samples reaching the window: with the window
+// raised above blocks A and C, the Normal program shades a fraction of the fragments that the
+// whole range (nothing below it) needs, and the maximum projection still shows block B alone.
+TEST_F(VolumeRenderGL, SlicesAreDrawnOnlyWhereSamplesReachTheWindow)
+{
+    if (!surface->Context()->hasExtension("GL_ARB_pipeline_statistics_query"))
+        GTEST_SKIP() << "no pipeline statistics";
+    QOpenGLExtraFunctions* gl = surface->Context()->extraFunctions();
+    GLuint query = 0;
+    gl->glGenQueries(1, &query);
+    ASSERT_NE(query, 0u);
+    const auto shaded = [&](const View& view) {
+        ClearAndLoadView(ViewRotation(view));
+        gl->glBeginQuery(0x82F4, query); // GL_FRAGMENT_SHADER_INVOCATIONS_ARB
+        volume.RenderVolume(ViewRotation(view));
+        gl->glEndQuery(0x82F4);
+        GLuint count = 0;
+        gl->glGetQueryObjectuiv(query, 0x8866, &count); // GL_QUERY_RESULT
+        return static_cast<double>(count);
+    };
+    for (const View& view : kViews) {
+        SCOPED_TRACE(view.name);
+        volume.SetVolumeRange(volume.GetMinValue(), volume.GetMaxValue());
+        const double whole = shaded(view);
+        volume.SetVolumeRange(kBlockC.value + 100, volume.GetMaxValue());
+        const double raised = shaded(view);
+        EXPECT_GT(raised, 0.0);
+        EXPECT_LT(raised, 0.3 * whole) << raised << " of " << whole;
+    }
+    gl->glDeleteQueries(1, &query);
+    volume.SetVolumeRange(kBlockC.value + 100, volume.GetMaxValue());
+    LayerContainer::SetMIPVolumeQuality(true);
+    Render(Matrix(), "raised-above-a-and-c");
+    EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockB)), 100);
+    EXPECT_EQ(GreyAt(BlockCentreNdc(volume, kBlockA)), 0);
+    EXPECT_EQ(GreyAt(BlockCentreNdc(volume, kBlockC)), 0);
+}
+
 // The opaque program shows the nearest sample it keeps whatever the depth state the pass
 // finds: with the depth test off or its writes off the picture is the one drawn with the
 // view's depth test.
