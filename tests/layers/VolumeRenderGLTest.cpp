@@ -562,7 +562,7 @@ TEST_F(VolumeRenderGL, SlicesBelowTheWindowAreLeftOut)
 }
 
 // Slices are drawn only over the part that holds samples reaching the window: with the window
-// raised above blocks A and C, the Normal program shades a fraction of the fragments that the
+// raised above blocks A and C, the Normal program shades under a sixth of the fragments that the
 // whole range (nothing below it) needs, and the maximum projection still shows block B alone.
 TEST_F(VolumeRenderGL, SlicesAreDrawnOnlyWhereSamplesReachTheWindow)
 {
@@ -588,7 +588,7 @@ TEST_F(VolumeRenderGL, SlicesAreDrawnOnlyWhereSamplesReachTheWindow)
         volume.SetVolumeRange(kBlockC.value + 100, volume.GetMaxValue());
         const double raised = shaded(view);
         EXPECT_GT(raised, 0.0);
-        EXPECT_LT(raised, 0.3 * whole) << raised << " of " << whole;
+        EXPECT_LT(raised, 0.15 * whole) << raised << " of " << whole;
     }
     gl->glDeleteQueries(1, &query);
     volume.SetVolumeRange(kBlockC.value + 100, volume.GetMaxValue());
