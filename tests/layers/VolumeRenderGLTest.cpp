@@ -33,6 +33,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace Tovo::Layers;
 using Tovo::Math::Matrix;
@@ -597,6 +598,20 @@ TEST_F(VolumeRenderGL, SlicesAreDrawnOnlyWhereSamplesReachTheWindow)
     EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockB)), 100);
     EXPECT_EQ(GreyAt(BlockCentreNdc(volume, kBlockA)), 0);
     EXPECT_EQ(GreyAt(BlockCentreNdc(volume, kBlockC)), 0);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    // A scissor box set by the caller still holds during the pass and is given back: here the
+    // half of the window without block B.
+    const GLint outer[4] = {BlockCentreNdc(volume, kBlockB).x > 0.0f ? 0 : kSize / 2, 0, kSize / 2, kSize};
+    surface->Clear();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(outer[0], outer[1], outer[2], outer[3]);
+    Render(Matrix(), "raised-within-a-scissor-box");
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    glDisable(GL_SCISSOR_TEST);
+    EXPECT_EQ(std::vector<GLint>(box, box + 4), std::vector<GLint>(outer, outer + 4));
+    EXPECT_EQ(GreyAt(BlockCentreNdc(volume, kBlockB)), 0);
 }
 
 // The opaque program shows the nearest sample it keeps whatever the depth state the pass
