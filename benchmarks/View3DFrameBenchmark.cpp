@@ -3,7 +3,8 @@
 // through python3-vtk9 drawing the same jaw (vtkPolyDataMapper) and a volume of the same size,
 // spacing and sample range (vtkSmartVolumeMapper, composite blending) off-screen on the same
 // Mesa at the same window size. Each frame ends with the drawing finished on the card (a pixel
-// read back here, WaitForCompletion in VTK). Run under Xvfb.
+// read back here, WaitForCompletion in VTK). Run under Xvfb. Our CPU column is the whole
+// process's, Mesa's drawing threads included.
 #include "benchmarks/BenchmarkVolume.h"
 #include "benchmarks/JawMeshes.h"
 #include "benchmarks/PythonScript.h"
@@ -101,6 +102,8 @@ void BM_View3DFrame(benchmark::State& state)
     // The first frame loads the volume's textures and the programs, which start in Low quality.
     view.updateGL();
     Tovo::Layers::LayerContainer::SetGoodVolumeQuality(state.range(1) == 1);
+    // Mesa compiles the chosen program's variant at its first draw: that frame is not timed.
+    view.updateGL();
     GLubyte pixel[4];
     int frame = 0;
     for (auto _ : state) {
@@ -199,7 +202,7 @@ void BM_View3DFrameVtk(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_View3DFrame)->ArgNames({"zoom_percent", "program"})->ArgsProduct({{16, 60}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_View3DFrame)->ArgNames({"zoom_percent", "program"})->ArgsProduct({{16, 60}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_View3DFrameVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv)

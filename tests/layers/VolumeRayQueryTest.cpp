@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace Tovo::Layers;
 using Tovo::Math::Matrix;
@@ -170,6 +171,59 @@ TEST(VolumeSliceStack, SingleSliceSamplesItsOnlyVoxelsMiddle)
     slices.GetSlice(0, corners, texture, stack);
     EXPECT_FLOAT_EQ(texture[0].z, 0.5f);
     EXPECT_FALSE(std::isnan(texture[3].z));
+}
+
+// A slice narrowed to a texture box keeps the texture coordinate of every point: its corners
+// lie where the whole box places those coordinates (s = 1 at -x, t = 1 at +y, r = 1 at -z), at
+// the slice's own depth, for every slicing axis and direction; the unit box leaves it whole.
+TEST(VolumeSliceStack, CroppedSliceKeepsEachPointsTextureCoordinate)
+{
+    constexpr float vx = 0.5f, vy = 0.25f, vz = 1.0f;
+    const float half[3] = {kWidth * vx * 0.5f, kHeight * vy * 0.5f, kLayers * vz * 0.5f};
+    const Rotation rotations[] = {{"down z", 0, 0},      {"from behind", 180, 0}, {"x from -x", 60, 0},
+                                  {"x from +x", -60, 0}, {"y", 0, 70},            {"y from -y", 0, -70}};
+    const struct {
+        float low[3], high[3];
+    } boxes[] = {{{0.25f, 0.125f, 0.3f}, {0.5f, 0.75f, 0.9f}}, {{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}}};
+    for (const Rotation& rotation : rotations) {
+        const VolumeSlices slices(MakeRotation(rotation), kWidth, kHeight, kLayers, vx, vy, vz, true);
+        const int axis = slices.GetAxis();
+        for (const auto& box : boxes) {
+            for (std::uint32_t i : {0u, slices.GetCount() / 3, slices.GetCount() - 1}) {
+                SCOPED_TRACE(std::string(rotation.name) + ", slice " + std::to_string(i) + ", box from " +
+                             std::to_string(box.low[0]));
+                Point corners[4], texture[4], whole[4], wholeTexture[4];
+                std::uint32_t stack = 0;
+                slices.GetSlice(i, whole, wholeTexture, stack);
+                slices.GetSlice(i, corners, texture, stack);
+                slices.CropSlice(corners, texture, box.low, box.high);
+                int cornersSeen = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const float st[3] = {texture[k].x, texture[k].y, texture[k].z};
+                    const float wholeSt[3] = {wholeTexture[k].x, wholeTexture[k].y, wholeTexture[k].z};
+                    int corner = 0;
+                    for (int b = 0; b < 3; ++b) {
+                        if (b == axis) {
+                            EXPECT_EQ(st[b], wholeSt[b]);
+                            continue;
+                        }
+                        // Each corner goes to the box's end on its own side.
+                        EXPECT_EQ(st[b], wholeSt[b] == 0.0f ? box.low[b] : box.high[b]) << "axis " << b;
+                        corner = corner * 2 + (wholeSt[b] == 0.0f ? 0 : 1);
+                    }
+                    cornersSeen |= 1 << corner;
+                    const float depth[3] = {whole[k].x, whole[k].y, whole[k].z};
+                    const Point expected(axis == 0 ? depth[0] : (1.0f - 2.0f * st[0]) * half[0],
+                                         axis == 1 ? depth[1] : (2.0f * st[1] - 1.0f) * half[1],
+                                         axis == 2 ? depth[2] : (1.0f - 2.0f * st[2]) * half[2]);
+                    EXPECT_NEAR(corners[k].x, expected.x, 1e-4f);
+                    EXPECT_NEAR(corners[k].y, expected.y, 1e-4f);
+                    EXPECT_NEAR(corners[k].z, expected.z, 1e-4f);
+                }
+                EXPECT_EQ(cornersSeen, 15);
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

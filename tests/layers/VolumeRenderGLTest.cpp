@@ -33,6 +33,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace Tovo::Layers;
 using Tovo::Math::Matrix;
@@ -559,6 +560,58 @@ TEST_F(VolumeRenderGL, SlicesBelowTheWindowAreLeftOut)
     }
     EXPECT_EQ(GreyAt(Point(0, 0, 0)), 0);
     gl->glDeleteQueries(1, &query);
+}
+
+// Slices are drawn only over the part that holds samples reaching the window: with the window
+// raised above blocks A and C, the Normal program shades under a sixth of the fragments that the
+// whole range (nothing below it) needs, and the maximum projection still shows block B alone.
+TEST_F(VolumeRenderGL, SlicesAreDrawnOnlyWhereSamplesReachTheWindow)
+{
+    if (!surface->Context()->hasExtension("GL_ARB_pipeline_statistics_query"))
+        GTEST_SKIP() << "no pipeline statistics";
+    QOpenGLExtraFunctions* gl = surface->Context()->extraFunctions();
+    GLuint query = 0;
+    gl->glGenQueries(1, &query);
+    ASSERT_NE(query, 0u);
+    const auto shaded = [&](const View& view) {
+        ClearAndLoadView(ViewRotation(view));
+        gl->glBeginQuery(0x82F4, query); // GL_FRAGMENT_SHADER_INVOCATIONS_ARB
+        volume.RenderVolume(ViewRotation(view));
+        gl->glEndQuery(0x82F4);
+        GLuint count = 0;
+        gl->glGetQueryObjectuiv(query, 0x8866, &count); // GL_QUERY_RESULT
+        return static_cast<double>(count);
+    };
+    for (const View& view : kViews) {
+        SCOPED_TRACE(view.name);
+        volume.SetVolumeRange(volume.GetMinValue(), volume.GetMaxValue());
+        const double whole = shaded(view);
+        volume.SetVolumeRange(kBlockC.value + 100, volume.GetMaxValue());
+        const double raised = shaded(view);
+        EXPECT_GT(raised, 0.0);
+        EXPECT_LT(raised, 0.15 * whole) << raised << " of " << whole;
+    }
+    gl->glDeleteQueries(1, &query);
+    volume.SetVolumeRange(kBlockC.value + 100, volume.GetMaxValue());
+    LayerContainer::SetMIPVolumeQuality(true);
+    Render(Matrix(), "raised-above-a-and-c");
+    EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockB)), 100);
+    EXPECT_EQ(GreyAt(BlockCentreNdc(volume, kBlockA)), 0);
+    EXPECT_EQ(GreyAt(BlockCentreNdc(volume, kBlockC)), 0);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    // A scissor box set by the caller still holds during the pass and is given back: here the
+    // half of the window without block B.
+    const GLint outer[4] = {BlockCentreNdc(volume, kBlockB).x > 0.0f ? 0 : kSize / 2, 0, kSize / 2, kSize};
+    surface->Clear();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(outer[0], outer[1], outer[2], outer[3]);
+    Render(Matrix(), "raised-within-a-scissor-box");
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    glDisable(GL_SCISSOR_TEST);
+    EXPECT_EQ(std::vector<GLint>(box, box + 4), std::vector<GLint>(outer, outer + 4));
+    EXPECT_EQ(GreyAt(BlockCentreNdc(volume, kBlockB)), 0);
 }
 
 // The opaque program shows the nearest sample it keeps whatever the depth state the pass

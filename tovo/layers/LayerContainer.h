@@ -17,6 +17,7 @@
 #include "tovo/layers/LayerMaskContainerObserver.h"
 #include "tovo/layers/SectionFrame.h"
 #include "tovo/layers/SectionPlacement.h"
+#include "tovo/layers/VolumeTexelBounds.h"
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
@@ -790,14 +791,20 @@ private:
     static std::uint32_t m_nFragmentShaderNormal;
     static std::uint32_t m_nFragmentShaderLow;
     static std::uint32_t m_nFragmentShaderNormalMIP;
+    /// The uniform locations of a volume program, looked up when it is built.
+    struct VolumeProgramUniforms {
+        int minValue = -1, maxValue = -1, lightDir = -1, colorMask = -1;
+    };
+    static VolumeProgramUniforms m_VolumeUniforms[ProgramCount];
     std::uint32_t m_nTextureWidth = 256;
     std::uint32_t m_nTextureHeight = 256;
     std::uint32_t m_nTextureDepth = 256;
     std::uint32_t m_nVolumeTexture = 0;
-    /// Of the 3D texture with programs, per texel plane across s, t and r: the highest intensity
-    /// (texel alpha) it holds; with the precision of the stored alpha, so that the volume pass
-    /// can leave out slices all of whose samples lie below the window (empty otherwise).
-    std::vector<float> m_vecPlaneMaxima[3];
+    /// Of the 3D texture with programs: where its intensities (texel alpha) lie, per texel plane
+    /// across s, t and r, so that the volume pass draws only the part of each slice that reaches
+    /// the window and leaves out slices that do not (empty otherwise). The precision of the
+    /// stored alpha.
+    VolumeTexelBounds m_TexelBounds;
     float m_fTexelAlphaStep = 0.0f;
     std::vector<std::uint32_t> m_vecSliceTextures;
     std::size_t m_nSliceTextureCount = 0;

@@ -43,6 +43,7 @@ bool LayerContainer::m_bUseTexture3D = false;
 std::uint32_t LayerContainer::m_nFragmentShaderNormal = 0;
 std::uint32_t LayerContainer::m_nFragmentShaderLow = 0;
 std::uint32_t LayerContainer::m_nFragmentShaderNormalMIP = 0;
+LayerContainer::VolumeProgramUniforms LayerContainer::m_VolumeUniforms[ProgramCount];
 
 namespace {
 
@@ -52,7 +53,8 @@ QPointer<QOpenGLContextGroup> programsGroup;
 
 // The three volume programs are fragment shaders only: the fixed pipeline supplies the 3D
 // texture coordinate in set 0. Texel rgb holds the gradient normal mapped to [0, 1], alpha the
-// normalised intensity; the light is a head-light along lightDir.
+// normalised intensity; the light is a head-light along lightDir. The highlight's hundredth power
+// is taken by products, which cost a fragment much less than pow's exp2 and log2.
 #define VOLUME_PROGRAM_HEADER                                                                      \
     "#version 110\n"                                                                               \
     "uniform sampler3D volumeTex;\n"                                                               \
@@ -73,8 +75,13 @@ QPointer<QOpenGLContextGroup> programsGroup;
     "    c = c * dot(lightDir, n);\n"                                                              \
     "    vec3 r = normalize(2.0 * n * dot(n, lightDir) - lightDir);\n"                             \
     "    float q = dot(r, lightDir);\n"                                                            \
-    "    if (q > 0.0)\n"                                                                           \
-    "        c = c + vec4(pow(q, 100.0));\n"                                                       \
+    "    if (q > 0.0) {\n"                                                                         \
+    "        float q4 = q * q;\n"                                                                   \
+    "        q4 = q4 * q4;\n"                                                                      \
+    "        float q32 = q4 * q4;\n"                                                               \
+    "        q32 = q32 * q32 * q32 * q32;\n"                                                        \
+    "        c = c + vec4(q32 * q32 * q32 * q4);\n"                                                \
+    "    }\n"                                                                                      \
     "    c.rgb = c.rgb * colorMask;\n"
 
 constexpr const char* ProgramSources[LayerContainer::ProgramCount] = {
@@ -238,6 +245,19 @@ void LayerContainer::InitOpenGL(const char* const sources[ProgramCount])
         return;
     }
     m_bShadersAvailable = table.HasActiveTexture();
+    // The samplers' units never change: set once; the others are set every frame.
+    for (int k = 0; k < ProgramCount; ++k) {
+        const std::uint32_t program = *programs[k];
+        VolumeProgramUniforms& uniforms = m_VolumeUniforms[k];
+        uniforms.minValue = table.GetUniformLocation(program, "fMinValue");
+        uniforms.maxValue = table.GetUniformLocation(program, "fMaxValue");
+        uniforms.lightDir = table.GetUniformLocation(program, "lightDir");
+        uniforms.colorMask = table.GetUniformLocation(program, "colorMask");
+        table.UseProgram(program);
+        table.Uniform1i(table.GetUniformLocation(program, "volumeTex"), 0);
+        table.Uniform1i(table.GetUniformLocation(program, "transformTex"), 1);
+    }
+    table.UseProgram(0);
 }
 
 void LayerContainer::SetTextureQuality(int quality)

@@ -102,8 +102,7 @@ void LayerContainer::ReleaseTextures()
     if (m_nColorMapTexture != 0)
         glDeleteTextures(1, &m_nColorMapTexture);
     m_nVolumeTexture = 0;
-    for (auto& maxima : m_vecPlaneMaxima)
-        maxima.clear();
+    m_TexelBounds.Clear();
     m_vecSliceTextures.clear();
     m_nSliceTextureCount = 0;
     m_nColorMapTexture = 0;
@@ -183,8 +182,7 @@ bool LayerContainer::BuildVolumeTexture(bool gradients, std::uint32_t depth, dou
         GLFailed("OpenGL error glDeleteTextures(): 0x%x");
     }
     m_nVolumeTexture = 0;
-    for (auto& maxima : m_vecPlaneMaxima)
-        maxima.clear();
+    m_TexelBounds.Clear();
     glGenTextures(1, &m_nVolumeTexture);
     glBindTexture(GL_TEXTURE_3D, m_nVolumeTexture);
     GLFailed("OpenGL error glBindTexture(GL_TEXTURE_3D, ...): 0x%x");
@@ -211,13 +209,10 @@ bool LayerContainer::BuildVolumeTexture(bool gradients, std::uint32_t depth, dou
         std::memset(slices[0].get(), 0, texels * sizeof(std::uint16_t));
         std::memcpy(slices[1].get(), image.GetData(), texels * sizeof(std::uint16_t));
     }
-    // Highest sample per texel plane across columns (s), rows (t) and layers (r).
-    std::vector<std::uint16_t> highest[3];
-    if (gradients) {
-        highest[0].assign(width, 0);
-        highest[1].assign(height, 0);
-        highest[2].assign(depth, 0);
-    }
+    // Recorded as the layers go up, kept only once the whole texture is.
+    VolumeTexelBounds bounds;
+    if (gradients)
+        bounds.Reset(width, height, depth);
     std::uint16_t* previous = slices[0].get();
     std::uint16_t* current = slices[1].get();
     std::uint16_t* next = slices[2].get();
@@ -233,16 +228,7 @@ bool LayerContainer::BuildVolumeTexture(bool gradients, std::uint32_t depth, dou
                 std::memset(next, 0, texels * sizeof(std::uint16_t));
             }
             GradientSlice(previous, current, next, width, height, floats.get());
-            for (std::uint32_t i = 0; i < height; ++i) {
-                const std::uint16_t* row = current + static_cast<std::size_t>(i) * width;
-                std::uint16_t rowHighest = 0;
-                for (std::uint32_t j = 0; j < width; ++j) {
-                    highest[0][j] = std::max(highest[0][j], row[j]);
-                    rowHighest = std::max(rowHighest, row[j]);
-                }
-                highest[1][i] = std::max(highest[1][i], rowHighest);
-                highest[2][k] = std::max(highest[2][k], rowHighest);
-            }
+            bounds.AddLayer(k, current);
             std::uint16_t* oldPrevious = previous;
             previous = current;
             current = next;
@@ -275,9 +261,7 @@ bool LayerContainer::BuildVolumeTexture(bool gradients, std::uint32_t depth, dou
         glGetTexLevelParameteriv(GL_TEXTURE_3D, 0, GL_TEXTURE_ALPHA_SIZE, &bits);
         if (bits > 0) {
             m_fTexelAlphaStep = 1.0f / static_cast<float>((1u << std::min(bits, 16)) - 1u);
-            for (int axis = 0; axis < 3; ++axis)
-                for (std::uint16_t value : highest[axis])
-                    m_vecPlaneMaxima[axis].push_back(static_cast<float>(value) / 65535.0f);
+            m_TexelBounds = std::move(bounds);
         }
     }
     if (floats)

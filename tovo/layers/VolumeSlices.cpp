@@ -1,5 +1,8 @@
 #include "tovo/layers/VolumeSlices.h"
 
+#include "tovo/math/Vector.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace Tovo::Layers {
@@ -71,6 +74,28 @@ void VolumeSlices::GetSlice(std::uint32_t i, Point corners[4], Point texture[4],
             texture[k] = Point(along, a > 0.0f ? 1.0f : 0.0f, b < 0.0f ? 1.0f : 0.0f);
             break;
         }
+    }
+}
+
+void VolumeSlices::CropSlice(Point corners[4], Point texture[4], const float low[3], const float high[3]) const
+{
+    // Corner 0 to 3 runs along the quad's a axis, 0 to 1 along its b axis.
+    const int a = m_Axis == AxisX ? 1 : 0;
+    const int b = m_Axis == AxisZ ? 1 : 2;
+    const auto component = [](const Point& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
+    const Point full[4] = {corners[0], corners[1], corners[2], corners[3]};
+    const Point fullTexture[4] = {texture[0], texture[1], texture[2], texture[3]};
+    const float spanA = component(fullTexture[3], a) - component(fullTexture[0], a);
+    const float spanB = component(fullTexture[1], b) - component(fullTexture[0], b);
+    for (int k = 0; k < 4; ++k) {
+        float st[3] = {fullTexture[k].x, fullTexture[k].y, fullTexture[k].z};
+        st[a] = std::clamp(st[a], std::min(low[a], high[a]), high[a]);
+        st[b] = std::clamp(st[b], std::min(low[b], high[b]), high[b]);
+        const float alongA = (st[a] - component(fullTexture[0], a)) / spanA;
+        const float alongB = (st[b] - component(fullTexture[0], b)) / spanB;
+        // The quad is a parallelogram: corner 0 plus its two edges scaled.
+        corners[k] = full[0] + (full[3] - full[0]) * alongA + (full[1] - full[0]) * alongB;
+        texture[k] = Point(st[0], st[1], st[2]);
     }
 }
 

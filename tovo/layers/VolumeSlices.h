@@ -40,6 +40,12 @@ public:
     /// Corners (volume mm), their 3D texture coordinates and the 2D stack texture index of slice i.
     void GetSlice(std::uint32_t i, Tovo::Math::Point corners[4], Tovo::Math::Point texture[4],
                   std::uint32_t& stackIndex) const;
+    /// Narrows slice corners and texture coordinates from GetSlice to the texture coordinates
+    /// [low, high] along the slice's two in-plane texture axes (entries in s, t, r order; those
+    /// of the slicing axis are not used). The corners move along the quad's edges, so that every
+    /// point left keeps the texture coordinate it had.
+    void CropSlice(Tovo::Math::Point corners[4], Tovo::Math::Point texture[4], const float low[3],
+                   const float high[3]) const;
     /// The 2D texture coordinate of a stack slice at a corner with 3D texture coordinate st.
     Tovo::Math::Point GetStackTextureCoordinate(const Tovo::Math::Point& st) const;
 
