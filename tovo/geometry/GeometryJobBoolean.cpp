@@ -237,13 +237,15 @@ void GeometryJobBoolean::RetireDegenerateFaces()
 
 bool GeometryJobBoolean::PrepareVerticesBelongingToFacesAndEdgesData()
 {
-    std::vector<int> capacity(m_Connections.size(), 0);
+    // Two triples per face corner, and the one slot a list keeps free when it is filled: no list
+    // grows (and copies itself) for its last triple.
+    std::vector<int> capacity(m_Connections.size(), 1);
     for (const WorkFace& face : m_Faces) {
         if (face.split)
             continue;
         for (int corner : face.corners) {
             if (corner >= 0 && static_cast<size_t>(corner) < capacity.size())
-                capacity[static_cast<size_t>(corner)] += 6; // two triples per face corner
+                capacity[static_cast<size_t>(corner)] += 6;
         }
     }
     for (size_t v = 0; v < m_Connections.size(); ++v) {
@@ -410,7 +412,7 @@ bool GeometryJobBoolean::CheckDegenerateEdges(bool& collapsedAny)
                 const Math::MeshEdge& e = m_Edges[edge];
                 if (e.data != 0 || (Position(e.firstVertex) - Position(e.secondVertex)).Length() >= 2.0 * m_Epsilon)
                     continue;
-                for (const Pair pair : {Pair(e.firstVertex, e.secondVertex), Pair(e.secondVertex, e.firstVertex)}) {
+                for (const Pair& pair : {Pair(e.firstVertex, e.secondVertex), Pair(e.secondVertex, e.firstVertex)}) {
                     if (pair > after)
                         pending.insert(pair);
                 }
