@@ -19,20 +19,20 @@ public:
         size_t slotCount = SmallestTable;
         while (slotCount < 2 * edges)
             slotCount *= 2;
-        if (slotCount > m_Keys.size())
+        if (slotCount > m_Slots.size())
             Rehash(slotCount);
     }
 
     /// The edge entered for the pair, in either order; -1 when there is none.
     int Find(int a, int b) const
     {
-        if (m_Keys.empty())
+        if (m_Slots.empty())
             return -1;
         const uint64_t key = Key(a, b);
-        for (size_t slot = Slot(key);; slot = (slot + 1) & (m_Keys.size() - 1)) {
-            if (m_Keys[slot] == key)
-                return m_Edges[slot];
-            if (m_Keys[slot] == EmptyKey)
+        for (size_t slot = Home(key);; slot = (slot + 1) & (m_Slots.size() - 1)) {
+            if (m_Slots[slot].key == key)
+                return m_Slots[slot].edge;
+            if (m_Slots[slot].key == EmptyKey)
                 return -1;
         }
     }
@@ -40,8 +40,8 @@ public:
     /// Enters the edge of a pair that has none yet.
     void Insert(int a, int b, int edge)
     {
-        if (2 * (m_Count + 1) > m_Keys.size())
-            Rehash(std::max(SmallestTable, 2 * m_Keys.size()));
+        if (2 * (m_Count + 1) > m_Slots.size())
+            Rehash(std::max(SmallestTable, 2 * m_Slots.size()));
         Place(Key(a, b), edge);
         ++m_Count;
     }
@@ -59,37 +59,39 @@ private:
         return (static_cast<uint64_t>(low) << 32) | high;
     }
 
-    size_t Slot(uint64_t key) const
+    /// A pair's key (EmptyKey: free) next to its edge, so that a lookup reads one cache line.
+    struct Entry
+    {
+        uint64_t key = EmptyKey;
+        int edge = -1;
+    };
+
+    size_t Home(uint64_t key) const
     {
         uint64_t h = key * 0x9E3779B97F4A7C15ull;
         h ^= h >> 32;
-        return static_cast<size_t>(h) & (m_Keys.size() - 1);
+        return static_cast<size_t>(h) & (m_Slots.size() - 1);
     }
 
     void Place(uint64_t key, int edge)
     {
-        size_t slot = Slot(key);
-        while (m_Keys[slot] != EmptyKey)
-            slot = (slot + 1) & (m_Keys.size() - 1);
-        m_Keys[slot] = key;
-        m_Edges[slot] = edge;
+        size_t slot = Home(key);
+        while (m_Slots[slot].key != EmptyKey)
+            slot = (slot + 1) & (m_Slots.size() - 1);
+        m_Slots[slot] = {key, edge};
     }
 
     void Rehash(size_t slotCount)
     {
-        std::vector<uint64_t> keys(slotCount, EmptyKey);
-        std::vector<int> edges(slotCount, -1);
-        keys.swap(m_Keys);
-        edges.swap(m_Edges);
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i] != EmptyKey)
-                Place(keys[i], edges[i]);
+        std::vector<Entry> previous(slotCount);
+        previous.swap(m_Slots);
+        for (const Entry& entry : previous) {
+            if (entry.key != EmptyKey)
+                Place(entry.key, entry.edge);
         }
     }
 
-    /// Per slot, the pair's key or EmptyKey, and its edge.
-    std::vector<uint64_t> m_Keys;
-    std::vector<int> m_Edges;
+    std::vector<Entry> m_Slots;
     size_t m_Count = 0;
 };
 

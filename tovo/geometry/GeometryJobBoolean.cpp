@@ -475,6 +475,7 @@ void GeometryJobBoolean::FillChildren(Math::BoundingBox& box, double cellSize, b
     double size[3];
     const double extent[3] = {double(box.max.x) - box.min.x, double(box.max.y) - box.min.y,
                               double(box.max.z) - box.min.z};
+    const double origin[3] = {box.min.x, box.min.y, box.min.z};
     for (int axis = 0; axis < 3; ++axis) {
         // Far-flung vertices would ask for millions of cells: a grid coarser than that still finds
         // every pair, only with larger leaves.
@@ -482,38 +483,66 @@ void GeometryJobBoolean::FillChildren(Math::BoundingBox& box, double cellSize, b
         size[axis] = extent[axis] / cells[axis];
     }
     const float margin = static_cast<float>(m_Epsilon);
+    const auto cellBox = [&](int x, int y, int z) {
+        const Math::Point low(static_cast<float>(origin[0] + x * size[0]), static_cast<float>(origin[1] + y * size[1]),
+                              static_cast<float>(origin[2] + z * size[2]));
+        const Math::Point high(static_cast<float>(origin[0] + (x + 1) * size[0]),
+                               static_cast<float>(origin[1] + (y + 1) * size[1]),
+                               static_cast<float>(origin[2] + (z + 1) * size[2]));
+        Math::BoundingBox child(low, high);
+        child.Expand(margin);
+        return child;
+    };
+    // A face is taken by every cell its triangle may meet, in the order of the cells; one wholly
+    // inside a cell leaves the parent there and meets no later cell. Only the cells its box reaches
+    // are looked at (two cells of slack for the rounding of the cell bounds).
+    std::vector<std::vector<int>> cellFaces(static_cast<size_t>(cells[0]) * cells[1] * cells[2]);
+    for (int f : box.faces) {
+        const int* c = m_Faces[static_cast<size_t>(f)].corners;
+        const Math::Point& p0 = m_FloatPositions[static_cast<size_t>(c[0])];
+        const Math::Point& p1 = m_FloatPositions[static_cast<size_t>(c[1])];
+        const Math::Point& p2 = m_FloatPositions[static_cast<size_t>(c[2])];
+        int first[3];
+        int last[3];
+        const auto along = [](const Math::Point& p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); };
+        for (int axis = 0; axis < 3; ++axis) {
+            const double low = std::min({along(p0, axis), along(p1, axis), along(p2, axis)}) - double(margin);
+            const double high = std::max({along(p0, axis), along(p1, axis), along(p2, axis)}) + double(margin);
+            first[axis] = 0;
+            last[axis] = cells[axis] - 1;
+            if (size[axis] > 0.0) {
+                const auto index = [&](double coordinate) {
+                    return std::clamp(std::floor((coordinate - origin[axis]) / size[axis]), -1.0, double(cells[axis]));
+                };
+                first[axis] = std::max(0, static_cast<int>(index(low)) - 2);
+                last[axis] = std::min(cells[axis] - 1, static_cast<int>(index(high)) + 2);
+            }
+        }
+        bool moved = false;
+        for (int x = first[0]; x <= last[0] && !moved; ++x) {
+            for (int y = first[1]; y <= last[1] && !moved; ++y) {
+                for (int z = first[2]; z <= last[2] && !moved; ++z) {
+                    const Math::BoundingBox child = cellBox(x, y, z);
+                    const int inside = int(child.Contains(p0)) + int(child.Contains(p1)) + int(child.Contains(p2));
+                    if (inside == 0 && !child.MayIntersectTriangle(p0, p1, p2))
+                        continue;
+                    cellFaces[(static_cast<size_t>(x) * cells[1] + y) * cells[2] + z].push_back(f);
+                    moved = moveWholeFaces && inside == 3;
+                }
+            }
+        }
+    }
     int tag = box.tag + 1;
     for (int x = 0; x < cells[0]; ++x) {
         for (int y = 0; y < cells[1]; ++y) {
             for (int z = 0; z < cells[2]; ++z) {
-                const Math::Point low(static_cast<float>(box.min.x + x * size[0]),
-                                      static_cast<float>(box.min.y + y * size[1]),
-                                      static_cast<float>(box.min.z + z * size[2]));
-                const Math::Point high(static_cast<float>(box.min.x + (x + 1) * size[0]),
-                                       static_cast<float>(box.min.y + (y + 1) * size[1]),
-                                       static_cast<float>(box.min.z + (z + 1) * size[2]));
-                Math::BoundingBox child(low, high, tag);
-                child.Expand(margin);
-                // Faces moved into the child leave the parent's list before the next cell; the
-                // rest keep their order.
-                auto kept = box.faces.begin();
-                for (auto it = box.faces.begin(); it != box.faces.end(); ++it) {
-                    const int* c = m_Faces[static_cast<size_t>(*it)].corners;
-                    const Math::Point& p0 = m_FloatPositions[static_cast<size_t>(c[0])];
-                    const Math::Point& p1 = m_FloatPositions[static_cast<size_t>(c[1])];
-                    const Math::Point& p2 = m_FloatPositions[static_cast<size_t>(c[2])];
-                    const int inside = int(child.Contains(p0)) + int(child.Contains(p1)) + int(child.Contains(p2));
-                    const bool taken = inside > 0 || child.MayIntersectTriangle(p0, p1, p2);
-                    if (taken)
-                        child.faces.push_back(*it);
-                    if (!(taken && moveWholeFaces && inside == 3))
-                        *kept++ = *it;
-                }
-                box.faces.erase(kept, box.faces.end());
-                if (!child.faces.empty()) {
-                    box.children.push_back(std::move(child));
-                    ++tag;
-                }
+                std::vector<int>& faces = cellFaces[(static_cast<size_t>(x) * cells[1] + y) * cells[2] + z];
+                if (faces.empty())
+                    continue;
+                Math::BoundingBox child = cellBox(x, y, z);
+                child.tag = tag++;
+                child.faces = std::move(faces);
+                box.children.push_back(std::move(child));
             }
         }
     }

@@ -98,12 +98,32 @@ void GeometryJobBoolean::PrepareBoundaryChains()
                 onOther[static_cast<size_t>(vertex)] = true;
         }
     }
+    // Most faces lie away from the cut: flags of the vertices with a partner, the edges with a
+    // crossing and the faces with an area tell them apart without a look into the relations.
+    std::vector<bool> hasPartner(m_Vertices.size(), false);
+    for (const auto& [vertex, partners] : m_VertexVertex)
+        hasPartner[static_cast<size_t>(vertex)] = !partners.empty();
+    std::vector<bool> crossedEdge(m_Edges.size(), false);
+    for (const Relation* relation : {&m_EdgeVertex, &m_EdgeEdge, &m_EdgeFace}) {
+        for (const auto& [edge, vertices] : *relation)
+            crossedEdge[static_cast<size_t>(edge)] = crossedEdge[static_cast<size_t>(edge)] || !vertices.empty();
+    }
     const size_t faceCount = m_Faces.size();
+    std::vector<bool> hasArea(faceCount, false);
+    for (const auto& [face, area] : m_FaceAreas)
+        hasArea[static_cast<size_t>(face)] = true;
+    std::vector<int> lists[3];
     for (size_t f = 0; f < faceCount; ++f) {
         const int face = static_cast<int>(f);
         if (IsRetired(face))
             continue;
         const int* corners = m_Faces[f].corners;
+        const std::array<int, 3>& edges = m_FaceEdges[f];
+        const auto at = [](const std::vector<bool>& flags, int index) { return flags[static_cast<size_t>(index)]; };
+        if (!hasArea[f] && !at(hasPartner, corners[0]) && !at(hasPartner, corners[1]) && !at(hasPartner, corners[2])
+            && !at(crossedEdge, edges[0]) && !at(crossedEdge, edges[1]) && !at(crossedEdge, edges[2])
+            && !(at(onOther, corners[0]) && at(onOther, corners[1]) && at(onOther, corners[2])))
+            continue;
         bool touched = false;
         const auto partnerOf = [this, &touched](int corner, const char* message) {
             const auto it = m_VertexVertex.find(corner);
@@ -115,10 +135,10 @@ void GeometryJobBoolean::PrepareBoundaryChains()
             // The pair's shared vertex: the one recorded as the relation's value.
             return it->second.begin()->second;
         };
-        std::vector<int> lists[3];
         for (int k = 0; k < 3; ++k) {
-            const int edge = m_FaceEdges[f][static_cast<size_t>(k)];
+            const int edge = edges[static_cast<size_t>(k)];
             std::vector<int>& list = lists[k];
+            list.clear();
             list.push_back(partnerOf(corners[k], "More than one vertex vertex crossings"));
             for (const Relation* relation : {&m_EdgeVertex, &m_EdgeEdge, &m_EdgeFace}) {
                 const auto it = relation->find(edge);
