@@ -37,6 +37,14 @@ public:
         }
     }
 
+    /// Starts loading the pair's first slot into the cache, for a Find or Insert soon after: a
+    /// table much larger than the cache otherwise stalls on nearly every new pair.
+    void Prefetch(int a, int b) const
+    {
+        if (!m_Slots.empty())
+            __builtin_prefetch(&m_Slots[Home(Key(a, b))]);
+    }
+
     /// Enters the edge of a pair that has none yet.
     void Insert(int a, int b, int edge)
     {

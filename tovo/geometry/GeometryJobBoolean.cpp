@@ -172,8 +172,18 @@ bool GeometryJobBoolean::Run()
     m_FloatPositions.reserve(m_Vertices.size());
     for (const ClipVertexD& vertex : m_Vertices)
         m_FloatPositions.push_back(Math::Point::FromVectorD(vertex.position));
-    BuildOctree(m_RecordA, 0);
-    BuildOctree(m_RecordB, 1);
+    // The walks below descend only into boxes of one operand that meet a box of the other, and
+    // those lie within the other's root box and the margins of its nested cells: boxes beyond
+    // are left unsplit.
+    const auto reachOf = [this, largest](const BooleanOperand& other) {
+        Math::BoundingBox reach(other.root.min, other.root.max);
+        reach.Expand(static_cast<float>(8.0 * m_Epsilon + 1e-3 * (1.0 + largest)));
+        return reach;
+    };
+    const Math::BoundingBox reachA = reachOf(m_RecordA);
+    const Math::BoundingBox reachB = reachOf(m_RecordB);
+    BuildOctree(m_RecordA, 0, reachB);
+    BuildOctree(m_RecordB, 1, reachA);
     Step();
     const auto edgeVertex = [this](int f, int g, const Math::PlaneD&, const Math::PlaneD&) {
         for (int e : m_FaceEdges[static_cast<size_t>(f)])
@@ -254,8 +264,16 @@ bool GeometryJobBoolean::PrepareVerticesBelongingToFacesAndEdgesData()
             return false;
         m_Connections[v].SetCount(0);
     }
+    // The edge table's slots of the faces a few steps ahead are fetched while this one is done.
+    constexpr int LookAhead = 8;
     const auto addFaces = [this](const BooleanOperand& record) {
-        for (int f = record.firstFace; f < record.firstFace + record.faceCount; ++f) {
+        const int end = record.firstFace + record.faceCount;
+        for (int f = record.firstFace; f < end; ++f) {
+            if (f + LookAhead < end) {
+                const int* ahead = m_Faces[static_cast<size_t>(f + LookAhead)].corners;
+                for (int k = 0; k < 3; ++k)
+                    m_EdgeMap.Prefetch(ahead[k], ahead[(k + 1) % 3]);
+            }
             if (IsRetired(f))
                 continue;
             for (int k = 0; k < 3; ++k) {
@@ -495,7 +513,10 @@ void GeometryJobBoolean::FillChildren(Math::BoundingBox& box, double cellSize, b
     };
     // A face is taken by every cell its triangle may meet, in the order of the cells; one wholly
     // inside a cell leaves the parent there and meets no later cell. Only the cells its box reaches
-    // are looked at (two cells of slack for the rounding of the cell bounds).
+    // are looked at, with a slack above the rounding of the cell bounds to floats.
+    const double largest = std::max({std::fabs(box.min.x), std::fabs(box.min.y), std::fabs(box.min.z),
+                                     std::fabs(box.max.x), std::fabs(box.max.y), std::fabs(box.max.z)});
+    const double slack = double(margin) + 1e-5 * (1.0 + largest);
     std::vector<std::vector<int>> cellFaces(static_cast<size_t>(cells[0]) * cells[1] * cells[2]);
     for (int f : box.faces) {
         const int* c = m_Faces[static_cast<size_t>(f)].corners;
@@ -506,16 +527,16 @@ void GeometryJobBoolean::FillChildren(Math::BoundingBox& box, double cellSize, b
         int last[3];
         const auto along = [](const Math::Point& p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); };
         for (int axis = 0; axis < 3; ++axis) {
-            const double low = std::min({along(p0, axis), along(p1, axis), along(p2, axis)}) - double(margin);
-            const double high = std::max({along(p0, axis), along(p1, axis), along(p2, axis)}) + double(margin);
+            const double low = std::min({along(p0, axis), along(p1, axis), along(p2, axis)}) - slack;
+            const double high = std::max({along(p0, axis), along(p1, axis), along(p2, axis)}) + slack;
             first[axis] = 0;
             last[axis] = cells[axis] - 1;
             if (size[axis] > 0.0) {
                 const auto index = [&](double coordinate) {
                     return std::clamp(std::floor((coordinate - origin[axis]) / size[axis]), -1.0, double(cells[axis]));
                 };
-                first[axis] = std::max(0, static_cast<int>(index(low)) - 2);
-                last[axis] = std::min(cells[axis] - 1, static_cast<int>(index(high)) + 2);
+                first[axis] = std::max(0, static_cast<int>(index(low)));
+                last[axis] = std::min(cells[axis] - 1, static_cast<int>(index(high)));
             }
         }
         bool moved = false;
@@ -550,7 +571,7 @@ void GeometryJobBoolean::FillChildren(Math::BoundingBox& box, double cellSize, b
         box.faces.clear();
 }
 
-void GeometryJobBoolean::BuildOctree(BooleanOperand& operand, int operandIndex)
+void GeometryJobBoolean::BuildOctree(BooleanOperand& operand, int operandIndex, const Math::BoundingBox& reach)
 {
     Math::BoundingBox& root = operand.root;
     if (!root.children.empty())
@@ -564,16 +585,19 @@ void GeometryJobBoolean::BuildOctree(BooleanOperand& operand, int operandIndex)
     }
     FillChildren(root, 40.0, false);
     for (Math::BoundingBox& child : root.children)
-        SubdivideBox(child, 20.0, 4);
+        SubdivideBox(child, 20.0, 4, reach);
 }
 
-void GeometryJobBoolean::SubdivideBox(Math::BoundingBox& box, double cellSize, int depth)
+void GeometryJobBoolean::SubdivideBox(Math::BoundingBox& box, double cellSize, int depth, const Math::BoundingBox& reach)
 {
     if (depth == 0 || box.faces.size() < static_cast<size_t>(OctreeLeafFaces))
         return;
+    if (box.max.x < reach.min.x || box.max.y < reach.min.y || box.max.z < reach.min.z || box.min.x > reach.max.x
+        || box.min.y > reach.max.y || box.min.z > reach.max.z)
+        return;
     FillChildren(box, cellSize, true);
     for (Math::BoundingBox& child : box.children)
-        SubdivideBox(child, cellSize * 0.5, depth - 1);
+        SubdivideBox(child, cellSize * 0.5, depth - 1, reach);
 }
 
 template <typename Test>

@@ -95,9 +95,9 @@ private:
     int AddEdge(int a, int b);
     int AddVertex(const Math::VectorD& position);
     uint64_t NewVertexCell(const Math::VectorD& position, int dx, int dy, int dz) const;
-    void BuildOctree(BooleanOperand& operand, int operandIndex);
+    void BuildOctree(BooleanOperand& operand, int operandIndex, const Math::BoundingBox& reach);
     void FillChildren(Math::BoundingBox& box, double cellSize, bool moveWholeFaces);
-    void SubdivideBox(Math::BoundingBox& box, double cellSize, int depth);
+    void SubdivideBox(Math::BoundingBox& box, double cellSize, int depth, const Math::BoundingBox& reach);
     template <typename Test> void WalkPairs(const Math::BoundingBox& first, const Math::BoundingBox& second, Test test);
     void EdgeVertexTest(int edge, int vertex);
     void EdgeEdgeTest(int edge1, int edge2);
