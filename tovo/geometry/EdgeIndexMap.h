@@ -37,14 +37,6 @@ public:
         }
     }
 
-    /// Starts loading the pair's first slot into the cache, for a Find or Insert soon after: a
-    /// table much larger than the cache otherwise stalls on nearly every new pair.
-    void Prefetch(int a, int b) const
-    {
-        if (!m_Slots.empty())
-            __builtin_prefetch(&m_Slots[Home(Key(a, b))]);
-    }
-
     /// Enters the edge of a pair that has none yet.
     void Insert(int a, int b, int edge)
     {
@@ -54,7 +46,36 @@ public:
         ++m_Count;
     }
 
+    /// Enters the pairs of edges[first] onwards (firstVertex, secondVertex) as edges first
+    /// onwards; none of them may be entered yet. They are placed in the order of their slots, so
+    /// that a table much larger than the cache is written front to back instead of at random.
+    template <typename Edge> void InsertInSlotOrder(const std::vector<Edge>& edges, size_t first)
+    {
+        if (first >= edges.size())
+            return;
+        Reserve(m_Count + (edges.size() - first));
+        // Buckets of consecutive slots, few enough that the bucket fronts stay in the cache.
+        size_t shift = 0;
+        while ((m_Slots.size() >> shift) > BucketCount)
+            ++shift;
+        std::vector<uint32_t> starts((m_Slots.size() >> shift) + 1, 0);
+        for (size_t e = first; e < edges.size(); ++e)
+            ++starts[(Home(Key(edges[e].firstVertex, edges[e].secondVertex)) >> shift) + 1];
+        for (size_t b = 1; b < starts.size(); ++b)
+            starts[b] += starts[b - 1];
+        std::vector<uint32_t> order(edges.size() - first);
+        for (size_t e = first; e < edges.size(); ++e) {
+            const size_t bucket = Home(Key(edges[e].firstVertex, edges[e].secondVertex)) >> shift;
+            order[starts[bucket]++] = static_cast<uint32_t>(e);
+        }
+        for (uint32_t e : order)
+            Place(Key(edges[e].firstVertex, edges[e].secondVertex), static_cast<int>(e));
+        m_Count += order.size();
+    }
+
 private:
+    static constexpr size_t BucketCount = 4096;
+
     /// No pair of vertex indices gives this key (the pair (-1, -1)).
     static constexpr uint64_t EmptyKey = ~uint64_t(0);
     static constexpr size_t SmallestTable = 16;

@@ -148,6 +148,8 @@ bool GeometryJobBoolean::Run()
     // such points apart.
     m_Epsilon = std::max(m_Epsilon, BooleanFloatSpacing * largest);
     m_FirstNewVertex = static_cast<int>(m_Vertices.size());
+    // Faces made by the cut are appended to both arrays: room for them without a copy.
+    m_FaceEdges.reserve(m_Faces.capacity());
     m_FaceEdges.assign(m_Faces.size(), {0, 0, 0});
     m_Connections.resize(m_Vertices.size());
     for (VertexConnections& connections : m_Connections)
@@ -264,16 +266,8 @@ bool GeometryJobBoolean::PrepareVerticesBelongingToFacesAndEdgesData()
             return false;
         m_Connections[v].SetCount(0);
     }
-    // The edge table's slots of the faces a few steps ahead are fetched while this one is done.
-    constexpr int LookAhead = 8;
     const auto addFaces = [this](const BooleanOperand& record) {
-        const int end = record.firstFace + record.faceCount;
-        for (int f = record.firstFace; f < end; ++f) {
-            if (f + LookAhead < end) {
-                const int* ahead = m_Faces[static_cast<size_t>(f + LookAhead)].corners;
-                for (int k = 0; k < 3; ++k)
-                    m_EdgeMap.Prefetch(ahead[k], ahead[(k + 1) % 3]);
-            }
+        for (int f = record.firstFace; f < record.firstFace + record.faceCount; ++f) {
             if (IsRetired(f))
                 continue;
             for (int k = 0; k < 3; ++k) {
@@ -283,15 +277,27 @@ bool GeometryJobBoolean::PrepareVerticesBelongingToFacesAndEdgesData()
         }
         return true;
     };
-    if (!addFaces(m_RecordA))
-        return false;
+    m_DeferEdgeMap = m_Edges.empty();
+    const bool added = addFaces(m_RecordA);
     m_RecordA.firstEdge = 0;
     m_RecordA.edgeCount = static_cast<int32_t>(m_Edges.size());
-    if (!addFaces(m_RecordB))
+    if (!added || !addFaces(m_RecordB)) {
+        MapDeferredEdges();
         return false;
+    }
     m_RecordB.firstEdge = m_RecordA.edgeCount;
     m_RecordB.edgeCount = static_cast<int32_t>(m_Edges.size()) - m_RecordA.edgeCount;
+    MapDeferredEdges();
     return true;
+}
+
+void GeometryJobBoolean::MapDeferredEdges()
+{
+    if (!m_DeferEdgeMap)
+        return;
+    // The deferral starts with no edges: all of them wait for the map.
+    m_EdgeMap.InsertInSlotOrder(m_Edges, 0);
+    m_DeferEdgeMap = false;
 }
 
 bool GeometryJobBoolean::AddVerticesBelongingToFaceAndEdgesData(int face, int corner)
@@ -313,14 +319,21 @@ bool GeometryJobBoolean::AddVerticesBelongingToFaceAndEdgesData(int face, int co
         // filled: a short list is read before the edge map is asked.
         int edge = -1;
         const VertexConnections& known = m_Connections[static_cast<size_t>(a)];
-        if (a != b && known.GetCount() <= ShortConnectionList) {
+        const bool scanned = a != b && known.GetCount() <= ShortConnectionList;
+        if (scanned) {
             for (int i = 0; i + 2 < known.GetCount() && edge < 0; i += 3) {
                 if (known[i] == b)
                     edge = known[i + 2];
             }
         }
-        if (edge < 0)
+        if (edge < 0 && !scanned)
+            MapDeferredEdges();
+        if (edge < 0 && m_DeferEdgeMap) {
+            edge = static_cast<int>(m_Edges.size());
+            m_Edges.emplace_back(a, b);
+        } else if (edge < 0) {
             edge = AddEdge(a, b);
+        }
         m_FaceEdges[static_cast<size_t>(face)][static_cast<size_t>(corner)] = edge;
         return m_Connections[static_cast<size_t>(a)].AddConnection(b, face, edge)
             && m_Connections[static_cast<size_t>(b)].AddConnection(a, face, edge);

@@ -93,6 +93,7 @@ private:
     bool CheckDegenerateEdges(bool& collapsedAny);
     void DropFaceConnections(int face);
     int AddEdge(int a, int b);
+    void MapDeferredEdges();
     int AddVertex(const Math::VectorD& position);
     uint64_t NewVertexCell(const Math::VectorD& position, int dx, int dy, int dz) const;
     void BuildOctree(BooleanOperand& operand, int operandIndex, const Math::BoundingBox& reach);
@@ -175,8 +176,11 @@ private:
     Utils::MemoryPool m_Pool;
     /// Per vertex, (neighbour vertex, face, edge) triples.
     std::vector<VertexConnections> m_Connections;
-    /// Vertex pair to edge index, for every edge.
+    /// Vertex pair to edge index, for every edge (but while m_DeferEdgeMap holds).
     EdgeIndexMap m_EdgeMap;
+    /// While the first connectivity is built, every edge is in the connection lists of both its
+    /// vertices: a new pair is told from the lists alone and enters the edge map afterwards.
+    bool m_DeferEdgeMap = false;
     Relation m_VertexVertex;
     Relation m_EdgeVertex;
     Relation m_EdgeEdge;
