@@ -127,7 +127,8 @@ bool GeometryJobBoolean::Run()
 {
     const size_t faceTotal = static_cast<size_t>(m_OperandA->GetFaceCount()) + m_OperandB->GetFaceCount();
     const size_t vertexTotal = static_cast<size_t>(m_OperandA->GetVertexCount()) + m_OperandB->GetVertexCount();
-    m_Edges.reserve(faceTotal * 3 / 2);
+    // A closed mesh has three edges for every two faces; the cut adds some.
+    m_Edges.reserve(faceTotal * 2);
     m_EdgeMap.Reserve(faceTotal * 3 / 2);
     m_Vertices.reserve(vertexTotal * 2);
     m_Faces.reserve(faceTotal * 2);

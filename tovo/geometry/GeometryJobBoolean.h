@@ -168,10 +168,10 @@ private:
     /// Per face, edge k joins corner k and corner k + 1 mod 3.
     std::vector<std::array<int, 3>> m_FaceEdges;
     std::vector<Math::MeshEdge> m_Edges;
-    /// Per edge e, its faces in increasing order (each twice) are m_EdgeFaces from
-    /// m_EdgeFaceStarts[e] up to m_EdgeFaceStarts[e + 1].
-    std::vector<int> m_EdgeFaceStarts;
-    std::vector<int> m_EdgeFaces;
+    /// The faces and edges there were when the faces of edges were fixed: the faces of one of
+    /// those edges are the faces below the count in its first vertex's connections.
+    int m_EdgeFacesFaceCount = 0;
+    int m_EdgeFacesEdgeCount = 0;
     std::set<int> m_IntersectionEdges;
     Utils::MemoryPool m_Pool;
     /// Per vertex, (neighbour vertex, face, edge) triples.
