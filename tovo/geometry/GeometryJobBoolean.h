@@ -173,6 +173,8 @@ private:
     int m_EdgeFacesFaceCount = 0;
     int m_EdgeFacesEdgeCount = 0;
     std::set<int> m_IntersectionEdges;
+    /// Per edge, whether it is one of m_IntersectionEdges (edges made later are not).
+    std::vector<bool> m_OnIntersection;
     Utils::MemoryPool m_Pool;
     /// Per vertex, (neighbour vertex, face, edge) triples.
     std::vector<VertexConnections> m_Connections;

@@ -121,6 +121,14 @@ void GeometryJobBoolean::PrepareFaceBelongingFlag()
 {
     m_IntersectionEdges.clear();
     for (const VertexConnections& list : m_Connections) {
+        // Only a vertex with faces of both operands can have an edge that both use.
+        bool operands[2] = {false, false};
+        for (int i = 0; i + 2 < list.GetCount(); i += 3) {
+            if (!IsRetired(list[i + 1]))
+                operands[IsOperandB(list[i + 1]) ? 1 : 0] = true;
+        }
+        if (!operands[0] || !operands[1])
+            continue;
         for (int i = 0; i + 2 < list.GetCount(); i += 3) {
             if (IsRetired(list[i + 1]))
                 continue;
@@ -131,6 +139,9 @@ void GeometryJobBoolean::PrepareFaceBelongingFlag()
             }
         }
     }
+    m_OnIntersection.assign(m_Edges.size(), false);
+    for (int edge : m_IntersectionEdges)
+        m_OnIntersection[static_cast<size_t>(edge)] = true;
     for (int edge : m_IntersectionEdges)
         SeedAtEdge(edge);
     FloodFill();
@@ -255,7 +266,7 @@ void GeometryJobBoolean::FloodFrom(int seed)
     while (current != none) {
         int found = -1;
         for (int edge : m_FaceEdges[static_cast<size_t>(current)]) {
-            if (m_IntersectionEdges.count(edge) != 0)
+            if (static_cast<size_t>(edge) < m_OnIntersection.size() && m_OnIntersection[static_cast<size_t>(edge)])
                 continue;
             const VertexConnections& list = m_Connections[static_cast<size_t>(m_Edges[static_cast<size_t>(edge)].firstVertex)];
             for (int i = 0; i + 2 < list.GetCount() && found < 0; i += 3) {
