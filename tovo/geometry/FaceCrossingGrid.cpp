@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace Tovo::Geometry {
 
@@ -293,24 +294,74 @@ bool FaceCrossingGrid::Crosses(const std::array<int, 3>& corners, const std::arr
 
 bool FaceCrossingGrid::CrossesItself(const GeometryObject& mesh, const std::vector<int8_t>& parts)
 {
-    std::vector<ClipVertex> vertices;
-    vertices.reserve(static_cast<size_t>(mesh.GetVertexCount()));
-    for (int v = 0; v < mesh.GetVertexCount(); ++v)
-        vertices.emplace_back(mesh.GetVertices()[v].position);
-    std::vector<WorkFace> faces;
-    faces.reserve(static_cast<size_t>(mesh.GetFaceCount()));
-    double edges = 0.0;
-    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
-        const int32_t* c = mesh.GetFaces()[f].corners;
-        faces.emplace_back(c[0], c[1], c[2], WorkFace::FrontSide);
-        for (int k = 0; k < 3; ++k)
-            edges += vertices[static_cast<size_t>(c[k])].vertex.position.Distance(
-                vertices[static_cast<size_t>(c[(k + 1) % 3])].vertex.position);
-    }
-    if (faces.empty())
+    const int faceCount = mesh.GetFaceCount();
+    if (faceCount == 0)
         return false;
-    const float cell = static_cast<float>(std::max(2.0 * edges / (3.0 * static_cast<double>(faces.size())), 1e-3));
-    const auto partOf = [&parts](size_t face) { return face < parts.size() ? parts[face] : int8_t(-1); };
+    const Face* meshFaces = mesh.GetFaces();
+    const Vertex* meshVertices = mesh.GetVertices();
+    const auto partOf = [&parts](int face) { return static_cast<size_t>(face) < parts.size() ? parts[static_cast<size_t>(face)] : int8_t(-1); };
+    // The cells are about two thirds of the mean edge; the box of the faces outside the first part.
+    double edges = 0.0;
+    const float far = std::numeric_limits<float>::max();
+    Math::Point low(far, far, far);
+    Math::Point high(-far, -far, -far);
+    const auto boxOf = [meshFaces, meshVertices](int face, Math::Point& faceLow, Math::Point& faceHigh) {
+        faceLow = faceHigh = meshVertices[meshFaces[face].corners[0]].position;
+        for (int k = 1; k < 3; ++k) {
+            const Math::Point& p = meshVertices[meshFaces[face].corners[k]].position;
+            faceLow = Math::Point(std::min(faceLow.x, p.x), std::min(faceLow.y, p.y), std::min(faceLow.z, p.z));
+            faceHigh = Math::Point(std::max(faceHigh.x, p.x), std::max(faceHigh.y, p.y), std::max(faceHigh.z, p.z));
+        }
+    };
+    for (int f = 0; f < faceCount; ++f) {
+        const int32_t* c = meshFaces[f].corners;
+        for (int k = 0; k < 3; ++k)
+            edges += meshVertices[c[k]].position.Distance(meshVertices[c[(k + 1) % 3]].position);
+        if (partOf(f) == 0)
+            continue;
+        Math::Point faceLow, faceHigh;
+        boxOf(f, faceLow, faceHigh);
+        low = Math::Point(std::min(low.x, faceLow.x), std::min(low.y, faceLow.y), std::min(low.z, faceLow.z));
+        high = Math::Point(std::max(high.x, faceHigh.x), std::max(high.y, faceHigh.y), std::max(high.z, faceHigh.z));
+    }
+    const float cell = static_cast<float>(std::max(2.0 * edges / (3.0 * static_cast<double>(faceCount)), 1e-3));
+
+    // Only the faces that are looked at go into the working arrays (renumbered, in mesh order
+    // within each group): faces of the first part more than a cell away from the box of the
+    // others share no cell with them.
+    std::vector<int> noPart, secondPart, firstPartNear;
+    for (int f = 0; f < faceCount; ++f) {
+        const int8_t part = partOf(f);
+        if (part < 0) {
+            noPart.push_back(f);
+        } else if (part == 1) {
+            secondPart.push_back(f);
+        } else if (part == 0) {
+            Math::Point faceLow, faceHigh;
+            boxOf(f, faceLow, faceHigh);
+            if (!(faceHigh.x < low.x - cell || faceHigh.y < low.y - cell || faceHigh.z < low.z - cell
+                  || faceLow.x > high.x + cell || faceLow.y > high.y + cell || faceLow.z > high.z + cell))
+                firstPartNear.push_back(f);
+        }
+    }
+    std::vector<ClipVertex> vertices;
+    std::vector<WorkFace> faces;
+    faces.reserve(noPart.size() + secondPart.size() + firstPartNear.size());
+    std::vector<int> renumbered(static_cast<size_t>(mesh.GetVertexCount()), -1);
+    for (const std::vector<int>* group : {&noPart, &secondPart, &firstPartNear}) {
+        for (int f : *group) {
+            int corners[3];
+            for (int k = 0; k < 3; ++k) {
+                int& index = renumbered[static_cast<size_t>(meshFaces[f].corners[k])];
+                if (index < 0) {
+                    index = static_cast<int>(vertices.size());
+                    vertices.emplace_back(meshVertices[meshFaces[f].corners[k]].position);
+                }
+                corners[k] = index;
+            }
+            faces.emplace_back(corners[0], corners[1], corners[2], WorkFace::FrontSide);
+        }
+    }
     const auto crosses = [&vertices, &faces](const FaceCrossingGrid& grid, size_t face) {
         const int32_t* c = faces[face].corners;
         return grid.Crosses({c[0], c[1], c[2]}, {vertices[static_cast<size_t>(c[0])].vertex.position,
@@ -320,51 +371,20 @@ bool FaceCrossingGrid::CrossesItself(const GeometryObject& mesh, const std::vect
     // Sharp edges are real edges: only faces that overlap count, never folds. The faces of no
     // part meet each other and every face of the parts; a face of one part meets the other part.
     FaceCrossingGrid others(vertices, faces, cell, 1.0);
-    FaceCrossingGrid secondPart(vertices, faces, cell, 1.0);
-    for (size_t f = 0; f < faces.size(); ++f) {
-        if (partOf(f) >= 0)
-            continue;
-        if (crosses(others, f))
+    FaceCrossingGrid second(vertices, faces, cell, 1.0);
+    size_t face = 0;
+    for (; face < noPart.size(); ++face) {
+        if (crosses(others, face))
             return true;
-        others.Add(static_cast<int>(f));
+        others.Add(static_cast<int>(face));
     }
-    for (size_t f = 0; f < faces.size(); ++f) {
-        if (partOf(f) == 1) {
-            if (crosses(others, f))
-                return true;
-            secondPart.Add(static_cast<int>(f));
-        }
+    for (; face < noPart.size() + secondPart.size(); ++face) {
+        if (crosses(others, face))
+            return true;
+        second.Add(static_cast<int>(face));
     }
-    // Faces of the first part more than a cell away from the box of the others share no cell
-    // with them.
-    const float far = std::numeric_limits<float>::max();
-    Math::Point low(far, far, far);
-    Math::Point high(-far, -far, -far);
-    const auto boxOf = [&vertices, &faces](size_t face, Math::Point& faceLow, Math::Point& faceHigh) {
-        faceLow = faceHigh = vertices[static_cast<size_t>(faces[face].corners[0])].vertex.position;
-        for (int k = 1; k < 3; ++k) {
-            const Math::Point& p = vertices[static_cast<size_t>(faces[face].corners[k])].vertex.position;
-            faceLow = Math::Point(std::min(faceLow.x, p.x), std::min(faceLow.y, p.y), std::min(faceLow.z, p.z));
-            faceHigh = Math::Point(std::max(faceHigh.x, p.x), std::max(faceHigh.y, p.y), std::max(faceHigh.z, p.z));
-        }
-    };
-    for (size_t f = 0; f < faces.size(); ++f) {
-        if (partOf(f) == 0)
-            continue;
-        Math::Point faceLow, faceHigh;
-        boxOf(f, faceLow, faceHigh);
-        low = Math::Point(std::min(low.x, faceLow.x), std::min(low.y, faceLow.y), std::min(low.z, faceLow.z));
-        high = Math::Point(std::max(high.x, faceHigh.x), std::max(high.y, faceHigh.y), std::max(high.z, faceHigh.z));
-    }
-    for (size_t f = 0; f < faces.size(); ++f) {
-        if (partOf(f) != 0)
-            continue;
-        Math::Point faceLow, faceHigh;
-        boxOf(f, faceLow, faceHigh);
-        if (faceHigh.x < low.x - cell || faceHigh.y < low.y - cell || faceHigh.z < low.z - cell
-            || faceLow.x > high.x + cell || faceLow.y > high.y + cell || faceLow.z > high.z + cell)
-            continue;
-        if (crosses(others, f) || crosses(secondPart, f))
+    for (; face < faces.size(); ++face) {
+        if (crosses(others, face) || crosses(second, face))
             return true;
     }
     return false;

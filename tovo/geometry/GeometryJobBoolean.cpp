@@ -127,7 +127,8 @@ bool GeometryJobBoolean::Run()
 {
     const size_t faceTotal = static_cast<size_t>(m_OperandA->GetFaceCount()) + m_OperandB->GetFaceCount();
     const size_t vertexTotal = static_cast<size_t>(m_OperandA->GetVertexCount()) + m_OperandB->GetVertexCount();
-    m_Edges.reserve(faceTotal * 3 / 2);
+    // A closed mesh has three edges for every two faces; the cut adds some.
+    m_Edges.reserve(faceTotal * 2);
     m_EdgeMap.Reserve(faceTotal * 3 / 2);
     m_Vertices.reserve(vertexTotal * 2);
     m_Faces.reserve(faceTotal * 2);
@@ -148,6 +149,8 @@ bool GeometryJobBoolean::Run()
     // such points apart.
     m_Epsilon = std::max(m_Epsilon, BooleanFloatSpacing * largest);
     m_FirstNewVertex = static_cast<int>(m_Vertices.size());
+    // Faces made by the cut are appended to both arrays: room for them without a copy.
+    m_FaceEdges.reserve(m_Faces.capacity());
     m_FaceEdges.assign(m_Faces.size(), {0, 0, 0});
     m_Connections.resize(m_Vertices.size());
     for (VertexConnections& connections : m_Connections)
@@ -172,8 +175,18 @@ bool GeometryJobBoolean::Run()
     m_FloatPositions.reserve(m_Vertices.size());
     for (const ClipVertexD& vertex : m_Vertices)
         m_FloatPositions.push_back(Math::Point::FromVectorD(vertex.position));
-    BuildOctree(m_RecordA, 0);
-    BuildOctree(m_RecordB, 1);
+    // The walks below descend only into boxes of one operand that meet a box of the other, and
+    // those lie within the other's root box and the margins of its nested cells: boxes beyond
+    // are left unsplit.
+    const auto reachOf = [this, largest](const BooleanOperand& other) {
+        Math::BoundingBox reach(other.root.min, other.root.max);
+        reach.Expand(static_cast<float>(8.0 * m_Epsilon + 1e-3 * (1.0 + largest)));
+        return reach;
+    };
+    const Math::BoundingBox reachA = reachOf(m_RecordA);
+    const Math::BoundingBox reachB = reachOf(m_RecordB);
+    BuildOctree(m_RecordA, 0, reachB);
+    BuildOctree(m_RecordB, 1, reachA);
     Step();
     const auto edgeVertex = [this](int f, int g, const Math::PlaneD&, const Math::PlaneD&) {
         for (int e : m_FaceEdges[static_cast<size_t>(f)])
@@ -237,13 +250,15 @@ void GeometryJobBoolean::RetireDegenerateFaces()
 
 bool GeometryJobBoolean::PrepareVerticesBelongingToFacesAndEdgesData()
 {
-    std::vector<int> capacity(m_Connections.size(), 0);
+    // Two triples per face corner, and the one slot a list keeps free when it is filled: no list
+    // grows (and copies itself) for its last triple.
+    std::vector<int> capacity(m_Connections.size(), 1);
     for (const WorkFace& face : m_Faces) {
         if (face.split)
             continue;
         for (int corner : face.corners) {
             if (corner >= 0 && static_cast<size_t>(corner) < capacity.size())
-                capacity[static_cast<size_t>(corner)] += 6; // two triples per face corner
+                capacity[static_cast<size_t>(corner)] += 6;
         }
     }
     for (size_t v = 0; v < m_Connections.size(); ++v) {
@@ -263,15 +278,27 @@ bool GeometryJobBoolean::PrepareVerticesBelongingToFacesAndEdgesData()
         }
         return true;
     };
-    if (!addFaces(m_RecordA))
-        return false;
+    m_DeferEdgeMap = m_Edges.empty();
+    const bool added = addFaces(m_RecordA);
     m_RecordA.firstEdge = 0;
     m_RecordA.edgeCount = static_cast<int32_t>(m_Edges.size());
-    if (!addFaces(m_RecordB))
+    if (!added || !addFaces(m_RecordB)) {
+        MapDeferredEdges();
         return false;
+    }
     m_RecordB.firstEdge = m_RecordA.edgeCount;
     m_RecordB.edgeCount = static_cast<int32_t>(m_Edges.size()) - m_RecordA.edgeCount;
+    MapDeferredEdges();
     return true;
+}
+
+void GeometryJobBoolean::MapDeferredEdges()
+{
+    if (!m_DeferEdgeMap)
+        return;
+    // The deferral starts with no edges: all of them wait for the map.
+    m_EdgeMap.InsertInSlotOrder(m_Edges, 0);
+    m_DeferEdgeMap = false;
 }
 
 bool GeometryJobBoolean::AddVerticesBelongingToFaceAndEdgesData(int face, int corner)
@@ -293,14 +320,21 @@ bool GeometryJobBoolean::AddVerticesBelongingToFaceAndEdgesData(int face, int co
         // filled: a short list is read before the edge map is asked.
         int edge = -1;
         const VertexConnections& known = m_Connections[static_cast<size_t>(a)];
-        if (a != b && known.GetCount() <= ShortConnectionList) {
+        const bool scanned = a != b && known.GetCount() <= ShortConnectionList;
+        if (scanned) {
             for (int i = 0; i + 2 < known.GetCount() && edge < 0; i += 3) {
                 if (known[i] == b)
                     edge = known[i + 2];
             }
         }
-        if (edge < 0)
+        if (edge < 0 && !scanned)
+            MapDeferredEdges();
+        if (edge < 0 && m_DeferEdgeMap) {
+            edge = static_cast<int>(m_Edges.size());
+            m_Edges.emplace_back(a, b);
+        } else if (edge < 0) {
             edge = AddEdge(a, b);
+        }
         m_FaceEdges[static_cast<size_t>(face)][static_cast<size_t>(corner)] = edge;
         return m_Connections[static_cast<size_t>(a)].AddConnection(b, face, edge)
             && m_Connections[static_cast<size_t>(b)].AddConnection(a, face, edge);
@@ -410,7 +444,7 @@ bool GeometryJobBoolean::CheckDegenerateEdges(bool& collapsedAny)
                 const Math::MeshEdge& e = m_Edges[edge];
                 if (e.data != 0 || (Position(e.firstVertex) - Position(e.secondVertex)).Length() >= 2.0 * m_Epsilon)
                     continue;
-                for (const Pair pair : {Pair(e.firstVertex, e.secondVertex), Pair(e.secondVertex, e.firstVertex)}) {
+                for (const Pair& pair : {Pair(e.firstVertex, e.secondVertex), Pair(e.secondVertex, e.firstVertex)}) {
                     if (pair > after)
                         pending.insert(pair);
                 }
@@ -473,6 +507,7 @@ void GeometryJobBoolean::FillChildren(Math::BoundingBox& box, double cellSize, b
     double size[3];
     const double extent[3] = {double(box.max.x) - box.min.x, double(box.max.y) - box.min.y,
                               double(box.max.z) - box.min.z};
+    const double origin[3] = {box.min.x, box.min.y, box.min.z};
     for (int axis = 0; axis < 3; ++axis) {
         // Far-flung vertices would ask for millions of cells: a grid coarser than that still finds
         // every pair, only with larger leaves.
@@ -480,38 +515,69 @@ void GeometryJobBoolean::FillChildren(Math::BoundingBox& box, double cellSize, b
         size[axis] = extent[axis] / cells[axis];
     }
     const float margin = static_cast<float>(m_Epsilon);
+    const auto cellBox = [&](int x, int y, int z) {
+        const Math::Point low(static_cast<float>(origin[0] + x * size[0]), static_cast<float>(origin[1] + y * size[1]),
+                              static_cast<float>(origin[2] + z * size[2]));
+        const Math::Point high(static_cast<float>(origin[0] + (x + 1) * size[0]),
+                               static_cast<float>(origin[1] + (y + 1) * size[1]),
+                               static_cast<float>(origin[2] + (z + 1) * size[2]));
+        Math::BoundingBox child(low, high);
+        child.Expand(margin);
+        return child;
+    };
+    // A face is taken by every cell its triangle may meet, in the order of the cells; one wholly
+    // inside a cell leaves the parent there and meets no later cell. Only the cells its box reaches
+    // are looked at, with a slack above the rounding of the cell bounds to floats.
+    const double largest = std::max({std::fabs(box.min.x), std::fabs(box.min.y), std::fabs(box.min.z),
+                                     std::fabs(box.max.x), std::fabs(box.max.y), std::fabs(box.max.z)});
+    const double slack = double(margin) + 1e-5 * (1.0 + largest);
+    std::vector<std::vector<int>> cellFaces(static_cast<size_t>(cells[0]) * cells[1] * cells[2]);
+    for (int f : box.faces) {
+        const int* c = m_Faces[static_cast<size_t>(f)].corners;
+        const Math::Point& p0 = m_FloatPositions[static_cast<size_t>(c[0])];
+        const Math::Point& p1 = m_FloatPositions[static_cast<size_t>(c[1])];
+        const Math::Point& p2 = m_FloatPositions[static_cast<size_t>(c[2])];
+        int first[3];
+        int last[3];
+        const auto along = [](const Math::Point& p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); };
+        for (int axis = 0; axis < 3; ++axis) {
+            const double low = std::min({along(p0, axis), along(p1, axis), along(p2, axis)}) - slack;
+            const double high = std::max({along(p0, axis), along(p1, axis), along(p2, axis)}) + slack;
+            first[axis] = 0;
+            last[axis] = cells[axis] - 1;
+            if (size[axis] > 0.0) {
+                const auto index = [&](double coordinate) {
+                    return std::clamp(std::floor((coordinate - origin[axis]) / size[axis]), -1.0, double(cells[axis]));
+                };
+                first[axis] = std::max(0, static_cast<int>(index(low)));
+                last[axis] = std::min(cells[axis] - 1, static_cast<int>(index(high)));
+            }
+        }
+        bool moved = false;
+        for (int x = first[0]; x <= last[0] && !moved; ++x) {
+            for (int y = first[1]; y <= last[1] && !moved; ++y) {
+                for (int z = first[2]; z <= last[2] && !moved; ++z) {
+                    const Math::BoundingBox child = cellBox(x, y, z);
+                    const int inside = int(child.Contains(p0)) + int(child.Contains(p1)) + int(child.Contains(p2));
+                    if (inside == 0 && !child.MayIntersectTriangle(p0, p1, p2))
+                        continue;
+                    cellFaces[(static_cast<size_t>(x) * cells[1] + y) * cells[2] + z].push_back(f);
+                    moved = moveWholeFaces && inside == 3;
+                }
+            }
+        }
+    }
     int tag = box.tag + 1;
     for (int x = 0; x < cells[0]; ++x) {
         for (int y = 0; y < cells[1]; ++y) {
             for (int z = 0; z < cells[2]; ++z) {
-                const Math::Point low(static_cast<float>(box.min.x + x * size[0]),
-                                      static_cast<float>(box.min.y + y * size[1]),
-                                      static_cast<float>(box.min.z + z * size[2]));
-                const Math::Point high(static_cast<float>(box.min.x + (x + 1) * size[0]),
-                                       static_cast<float>(box.min.y + (y + 1) * size[1]),
-                                       static_cast<float>(box.min.z + (z + 1) * size[2]));
-                Math::BoundingBox child(low, high, tag);
-                child.Expand(margin);
-                // Faces moved into the child leave the parent's list before the next cell; the
-                // rest keep their order.
-                auto kept = box.faces.begin();
-                for (auto it = box.faces.begin(); it != box.faces.end(); ++it) {
-                    const int* c = m_Faces[static_cast<size_t>(*it)].corners;
-                    const Math::Point& p0 = m_FloatPositions[static_cast<size_t>(c[0])];
-                    const Math::Point& p1 = m_FloatPositions[static_cast<size_t>(c[1])];
-                    const Math::Point& p2 = m_FloatPositions[static_cast<size_t>(c[2])];
-                    const int inside = int(child.Contains(p0)) + int(child.Contains(p1)) + int(child.Contains(p2));
-                    const bool taken = inside > 0 || child.MayIntersectTriangle(p0, p1, p2);
-                    if (taken)
-                        child.faces.push_back(*it);
-                    if (!(taken && moveWholeFaces && inside == 3))
-                        *kept++ = *it;
-                }
-                box.faces.erase(kept, box.faces.end());
-                if (!child.faces.empty()) {
-                    box.children.push_back(std::move(child));
-                    ++tag;
-                }
+                std::vector<int>& faces = cellFaces[(static_cast<size_t>(x) * cells[1] + y) * cells[2] + z];
+                if (faces.empty())
+                    continue;
+                Math::BoundingBox child = cellBox(x, y, z);
+                child.tag = tag++;
+                child.faces = std::move(faces);
+                box.children.push_back(std::move(child));
             }
         }
     }
@@ -519,7 +585,7 @@ void GeometryJobBoolean::FillChildren(Math::BoundingBox& box, double cellSize, b
         box.faces.clear();
 }
 
-void GeometryJobBoolean::BuildOctree(BooleanOperand& operand, int operandIndex)
+void GeometryJobBoolean::BuildOctree(BooleanOperand& operand, int operandIndex, const Math::BoundingBox& reach)
 {
     Math::BoundingBox& root = operand.root;
     if (!root.children.empty())
@@ -533,16 +599,19 @@ void GeometryJobBoolean::BuildOctree(BooleanOperand& operand, int operandIndex)
     }
     FillChildren(root, 40.0, false);
     for (Math::BoundingBox& child : root.children)
-        SubdivideBox(child, 20.0, 4);
+        SubdivideBox(child, 20.0, 4, reach);
 }
 
-void GeometryJobBoolean::SubdivideBox(Math::BoundingBox& box, double cellSize, int depth)
+void GeometryJobBoolean::SubdivideBox(Math::BoundingBox& box, double cellSize, int depth, const Math::BoundingBox& reach)
 {
     if (depth == 0 || box.faces.size() < static_cast<size_t>(OctreeLeafFaces))
         return;
+    if (box.max.x < reach.min.x || box.max.y < reach.min.y || box.max.z < reach.min.z || box.min.x > reach.max.x
+        || box.min.y > reach.max.y || box.min.z > reach.max.z)
+        return;
     FillChildren(box, cellSize, true);
     for (Math::BoundingBox& child : box.children)
-        SubdivideBox(child, cellSize * 0.5, depth - 1);
+        SubdivideBox(child, cellSize * 0.5, depth - 1, reach);
 }
 
 template <typename Test>

@@ -93,11 +93,12 @@ private:
     bool CheckDegenerateEdges(bool& collapsedAny);
     void DropFaceConnections(int face);
     int AddEdge(int a, int b);
+    void MapDeferredEdges();
     int AddVertex(const Math::VectorD& position);
     uint64_t NewVertexCell(const Math::VectorD& position, int dx, int dy, int dz) const;
-    void BuildOctree(BooleanOperand& operand, int operandIndex);
+    void BuildOctree(BooleanOperand& operand, int operandIndex, const Math::BoundingBox& reach);
     void FillChildren(Math::BoundingBox& box, double cellSize, bool moveWholeFaces);
-    void SubdivideBox(Math::BoundingBox& box, double cellSize, int depth);
+    void SubdivideBox(Math::BoundingBox& box, double cellSize, int depth, const Math::BoundingBox& reach);
     template <typename Test> void WalkPairs(const Math::BoundingBox& first, const Math::BoundingBox& second, Test test);
     void EdgeVertexTest(int edge, int vertex);
     void EdgeEdgeTest(int edge1, int edge2);
@@ -167,16 +168,21 @@ private:
     /// Per face, edge k joins corner k and corner k + 1 mod 3.
     std::vector<std::array<int, 3>> m_FaceEdges;
     std::vector<Math::MeshEdge> m_Edges;
-    /// Per edge e, its faces in increasing order (each twice) are m_EdgeFaces from
-    /// m_EdgeFaceStarts[e] up to m_EdgeFaceStarts[e + 1].
-    std::vector<int> m_EdgeFaceStarts;
-    std::vector<int> m_EdgeFaces;
+    /// The faces and edges there were when the faces of edges were fixed: the faces of one of
+    /// those edges are the faces below the count in its first vertex's connections.
+    int m_EdgeFacesFaceCount = 0;
+    int m_EdgeFacesEdgeCount = 0;
     std::set<int> m_IntersectionEdges;
+    /// Per edge, whether it is one of m_IntersectionEdges (edges made later are not).
+    std::vector<bool> m_OnIntersection;
     Utils::MemoryPool m_Pool;
     /// Per vertex, (neighbour vertex, face, edge) triples.
     std::vector<VertexConnections> m_Connections;
-    /// Vertex pair to edge index, for every edge.
+    /// Vertex pair to edge index, for every edge (but while m_DeferEdgeMap holds).
     EdgeIndexMap m_EdgeMap;
+    /// While the first connectivity is built, every edge is in the connection lists of both its
+    /// vertices: a new pair is told from the lists alone and enters the edge map afterwards.
+    bool m_DeferEdgeMap = false;
     Relation m_VertexVertex;
     Relation m_EdgeVertex;
     Relation m_EdgeEdge;

@@ -98,12 +98,32 @@ void GeometryJobBoolean::PrepareBoundaryChains()
                 onOther[static_cast<size_t>(vertex)] = true;
         }
     }
+    // Most faces lie away from the cut: flags of the vertices with a partner, the edges with a
+    // crossing and the faces with an area tell them apart without a look into the relations.
+    std::vector<bool> hasPartner(m_Vertices.size(), false);
+    for (const auto& [vertex, partners] : m_VertexVertex)
+        hasPartner[static_cast<size_t>(vertex)] = !partners.empty();
+    std::vector<bool> crossedEdge(m_Edges.size(), false);
+    for (const Relation* relation : {&m_EdgeVertex, &m_EdgeEdge, &m_EdgeFace}) {
+        for (const auto& [edge, vertices] : *relation)
+            crossedEdge[static_cast<size_t>(edge)] = crossedEdge[static_cast<size_t>(edge)] || !vertices.empty();
+    }
     const size_t faceCount = m_Faces.size();
+    std::vector<bool> hasArea(faceCount, false);
+    for (const auto& [face, area] : m_FaceAreas)
+        hasArea[static_cast<size_t>(face)] = true;
+    std::vector<int> lists[3];
     for (size_t f = 0; f < faceCount; ++f) {
         const int face = static_cast<int>(f);
         if (IsRetired(face))
             continue;
         const int* corners = m_Faces[f].corners;
+        const std::array<int, 3>& edges = m_FaceEdges[f];
+        const auto at = [](const std::vector<bool>& flags, int index) { return flags[static_cast<size_t>(index)]; };
+        if (!hasArea[f] && !at(hasPartner, corners[0]) && !at(hasPartner, corners[1]) && !at(hasPartner, corners[2])
+            && !at(crossedEdge, edges[0]) && !at(crossedEdge, edges[1]) && !at(crossedEdge, edges[2])
+            && !(at(onOther, corners[0]) && at(onOther, corners[1]) && at(onOther, corners[2])))
+            continue;
         bool touched = false;
         const auto partnerOf = [this, &touched](int corner, const char* message) {
             const auto it = m_VertexVertex.find(corner);
@@ -115,10 +135,10 @@ void GeometryJobBoolean::PrepareBoundaryChains()
             // The pair's shared vertex: the one recorded as the relation's value.
             return it->second.begin()->second;
         };
-        std::vector<int> lists[3];
         for (int k = 0; k < 3; ++k) {
-            const int edge = m_FaceEdges[f][static_cast<size_t>(k)];
+            const int edge = edges[static_cast<size_t>(k)];
             std::vector<int>& list = lists[k];
+            list.clear();
             list.push_back(partnerOf(corners[k], "More than one vertex vertex crossings"));
             for (const Relation* relation : {&m_EdgeVertex, &m_EdgeEdge, &m_EdgeFace}) {
                 const auto it = relation->find(edge);
@@ -184,23 +204,10 @@ void GeometryJobBoolean::ChainBoundaryList(std::vector<int> list, BooleanFaceAre
 
 void GeometryJobBoolean::PrepareEdgeFaces()
 {
-    // Per edge, its faces in increasing order; each face names the edge at both its ends, so it
-    // comes twice (skipped when read).
-    m_EdgeFaceStarts.assign(m_Edges.size() + 1, 0);
-    for (const VertexConnections& list : m_Connections) {
-        for (int i = 0; i + 2 < list.GetCount(); i += 3)
-            ++m_EdgeFaceStarts[static_cast<size_t>(list[i + 2]) + 1];
-    }
-    for (size_t e = 1; e < m_EdgeFaceStarts.size(); ++e)
-        m_EdgeFaceStarts[e] += m_EdgeFaceStarts[e - 1];
-    m_EdgeFaces.assign(static_cast<size_t>(m_EdgeFaceStarts.back()), 0);
-    std::vector<int> filled(m_EdgeFaceStarts.begin(), m_EdgeFaceStarts.end() - 1);
-    for (const VertexConnections& list : m_Connections) {
-        for (int i = 0; i + 2 < list.GetCount(); i += 3)
-            m_EdgeFaces[static_cast<size_t>(filled[static_cast<size_t>(list[i + 2])]++)] = list[i + 1];
-    }
-    for (size_t e = 0; e + 1 < m_EdgeFaceStarts.size(); ++e)
-        std::sort(m_EdgeFaces.begin() + m_EdgeFaceStarts[e], m_EdgeFaces.begin() + m_EdgeFaceStarts[e + 1]);
+    // Every face names each of its edges in the connections of both its ends: the faces of an
+    // edge are read from its first vertex's list when asked, leaving out faces made from here on.
+    m_EdgeFacesFaceCount = static_cast<int>(m_Faces.size());
+    m_EdgeFacesEdgeCount = static_cast<int>(m_Edges.size());
 }
 
 void GeometryJobBoolean::AddParentFacesForVertex(int vertex, std::vector<int>& list, bool operandB) const
@@ -215,12 +222,18 @@ void GeometryJobBoolean::AddParentFacesForVertex(int vertex, std::vector<int>& l
 
 void GeometryJobBoolean::AddParentFacesForEdge(int edge, std::vector<int>& list, bool operandB) const
 {
-    if (edge < 0 || static_cast<size_t>(edge) + 1 >= m_EdgeFaceStarts.size())
+    if (edge < 0 || edge >= m_EdgeFacesEdgeCount)
         return;
-    for (int i = m_EdgeFaceStarts[static_cast<size_t>(edge)]; i < m_EdgeFaceStarts[static_cast<size_t>(edge) + 1]; ++i) {
-        const int face = m_EdgeFaces[static_cast<size_t>(i)];
-        if ((i == m_EdgeFaceStarts[static_cast<size_t>(edge)] || m_EdgeFaces[static_cast<size_t>(i) - 1] != face)
-            && !IsRetired(face) && IsOperandB(face) != operandB)
+    const VertexConnections& connections = m_Connections[static_cast<size_t>(m_Edges[static_cast<size_t>(edge)].firstVertex)];
+    std::vector<int> faces;
+    for (int i = 0; i + 2 < connections.GetCount(); i += 3) {
+        if (connections[i + 2] == edge && connections[i + 1] < m_EdgeFacesFaceCount)
+            faces.push_back(connections[i + 1]);
+    }
+    std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+    for (int face : faces) {
+        if (!IsRetired(face) && IsOperandB(face) != operandB)
             list.push_back(face);
     }
 }

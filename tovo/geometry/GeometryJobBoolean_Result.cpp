@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -19,46 +20,85 @@ namespace {
 
 constexpr int32_t InArea = 12;
 
-// Whether the faces round every vertex of a closed mesh form one fan: the far edges of its faces
-// (b to c for a face a, b, c) make a single cycle. Two parts that share only a corner make two.
-bool BooleanFansAreSingle(const GeometryObject& mesh)
+// Per vertex, the far edges of its faces (b to c for a face a, b, c), sorted by their first end:
+// those of vertex v are links[starts[v]] up to links[starts[v + 1]].
+struct VertexLinks
 {
-    struct LinkEdge {
-        int vertex;
+    struct Link
+    {
         int from;
         int to;
-        bool operator<(const LinkEdge& other) const
-        {
-            return vertex != other.vertex ? vertex < other.vertex : from < other.from;
-        }
+        bool operator<(const Link& other) const { return from != other.from ? from < other.from : to < other.to; }
     };
-    std::vector<LinkEdge> links;
-    links.reserve(static_cast<size_t>(mesh.GetFaceCount()) * 3);
+    std::vector<int> starts;
+    std::vector<Link> links;
+};
+
+VertexLinks BooleanVertexLinks(const GeometryObject& mesh)
+{
+    VertexLinks result;
+    const Face* faces = mesh.GetFaces();
+    result.starts.assign(static_cast<size_t>(mesh.GetVertexCount()) + 1, 0);
     for (int f = 0; f < mesh.GetFaceCount(); ++f) {
-        const int32_t* c = mesh.GetFaces()[f].corners;
-        for (int k = 0; k < 3; ++k)
-            links.push_back({c[k], c[(k + 1) % 3], c[(k + 2) % 3]});
+        for (int corner : faces[f].corners)
+            ++result.starts[static_cast<size_t>(corner) + 1];
     }
-    std::sort(links.begin(), links.end());
-    for (size_t first = 0; first < links.size();) {
-        size_t last = first;
-        while (last < links.size() && links[last].vertex == links[first].vertex)
-            ++last;
+    for (size_t v = 1; v < result.starts.size(); ++v)
+        result.starts[v] += result.starts[v - 1];
+    result.links.resize(static_cast<size_t>(result.starts.back()));
+    std::vector<int> filled(result.starts.begin(), result.starts.end() - 1);
+    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
+        const int32_t* c = faces[f].corners;
+        for (int k = 0; k < 3; ++k)
+            result.links[static_cast<size_t>(filled[static_cast<size_t>(c[k])]++)] = {c[(k + 1) % 3], c[(k + 2) % 3]};
+    }
+    for (size_t v = 0; v + 1 < result.starts.size(); ++v)
+        std::sort(result.links.begin() + result.starts[v], result.links.begin() + result.starts[v + 1]);
+    return result;
+}
+
+// Whether every edge is used by exactly two faces: round each vertex, every neighbour is the first
+// end of as many far edges as it is the second end of, once each.
+bool BooleanEdgesArePaired(const VertexLinks& links)
+{
+    std::vector<int> neighbours;
+    for (size_t v = 0; v + 1 < links.starts.size(); ++v) {
+        neighbours.clear();
+        for (int i = links.starts[v]; i < links.starts[v + 1]; ++i) {
+            neighbours.push_back(links.links[static_cast<size_t>(i)].from);
+            neighbours.push_back(links.links[static_cast<size_t>(i)].to);
+        }
+        std::sort(neighbours.begin(), neighbours.end());
+        for (size_t i = 0; i < neighbours.size(); i += 2) {
+            if (neighbours[i] != neighbours[i + 1] || (i + 2 < neighbours.size() && neighbours[i + 2] == neighbours[i]))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether the faces round every vertex of a closed mesh form one fan: the far edges of its faces
+// make a single cycle. Two parts that share only a corner make two.
+bool BooleanFansAreSingle(const VertexLinks& links)
+{
+    for (size_t v = 0; v + 1 < links.starts.size(); ++v) {
+        const auto first = links.links.begin() + links.starts[v];
+        const auto last = links.links.begin() + links.starts[v + 1];
+        if (first == last)
+            continue;
         // Walk the cycle from the first far edge; a single fan visits every one of them.
-        size_t steps = 0;
-        int at = links[first].to;
-        while (at != links[first].from && steps <= last - first) {
-            const LinkEdge key{links[first].vertex, at, 0};
-            const auto next = std::lower_bound(links.begin() + static_cast<std::ptrdiff_t>(first),
-                                               links.begin() + static_cast<std::ptrdiff_t>(last), key);
-            if (next == links.begin() + static_cast<std::ptrdiff_t>(last) || next->from != at)
+        const std::ptrdiff_t count = last - first;
+        std::ptrdiff_t steps = 0;
+        int at = first->to;
+        while (at != first->from && steps <= count) {
+            const auto next = std::lower_bound(first, last, VertexLinks::Link{at, std::numeric_limits<int>::min()});
+            if (next == last || next->from != at)
                 return false;
             at = next->to;
             ++steps;
         }
-        if (steps + 1 != last - first)
+        if (steps + 1 != count)
             return false;
-        first = last;
     }
     return true;
 }
@@ -81,6 +121,14 @@ void GeometryJobBoolean::PrepareFaceBelongingFlag()
 {
     m_IntersectionEdges.clear();
     for (const VertexConnections& list : m_Connections) {
+        // Only a vertex with faces of both operands can have an edge that both use.
+        bool operands[2] = {false, false};
+        for (int i = 0; i + 2 < list.GetCount(); i += 3) {
+            if (!IsRetired(list[i + 1]))
+                operands[IsOperandB(list[i + 1]) ? 1 : 0] = true;
+        }
+        if (!operands[0] || !operands[1])
+            continue;
         for (int i = 0; i + 2 < list.GetCount(); i += 3) {
             if (IsRetired(list[i + 1]))
                 continue;
@@ -91,6 +139,9 @@ void GeometryJobBoolean::PrepareFaceBelongingFlag()
             }
         }
     }
+    m_OnIntersection.assign(m_Edges.size(), false);
+    for (int edge : m_IntersectionEdges)
+        m_OnIntersection[static_cast<size_t>(edge)] = true;
     for (int edge : m_IntersectionEdges)
         SeedAtEdge(edge);
     FloodFill();
@@ -215,7 +266,7 @@ void GeometryJobBoolean::FloodFrom(int seed)
     while (current != none) {
         int found = -1;
         for (int edge : m_FaceEdges[static_cast<size_t>(current)]) {
-            if (m_IntersectionEdges.count(edge) != 0)
+            if (static_cast<size_t>(edge) < m_OnIntersection.size() && m_OnIntersection[static_cast<size_t>(edge)])
                 continue;
             const VertexConnections& list = m_Connections[static_cast<size_t>(m_Edges[static_cast<size_t>(edge)].firstVertex)];
             for (int i = 0; i + 2 < list.GetCount() && found < 0; i += 3) {
@@ -366,26 +417,12 @@ bool GeometryJobBoolean::BuildResult()
         Utils::WriteLog("GeometryJobBoolean: the operation leaves no faces");
         return false;
     }
-    // Every edge of a closed mesh is used by exactly two faces: sorted, the edges come in pairs.
-    std::vector<std::pair<int, int>> uses;
-    uses.reserve(static_cast<size_t>(result->GetFaceCount()) * 3);
-    const Face* faces = result->GetFaces();
-    for (int f = 0; f < result->GetFaceCount(); ++f) {
-        for (int k = 0; k < 3; ++k) {
-            const int a = faces[f].corners[k];
-            const int b = faces[f].corners[(k + 1) % 3];
-            uses.emplace_back(std::min(a, b), std::max(a, b));
-        }
-    }
-    std::sort(uses.begin(), uses.end());
-    bool closed = true;
-    for (size_t i = 0; i < uses.size() && closed; i += 2)
-        closed = i + 1 < uses.size() && uses[i] == uses[i + 1] && (i + 2 == uses.size() || uses[i + 2] != uses[i]);
-    if (!closed) {
+    const VertexLinks links = BooleanVertexLinks(*result);
+    if (!BooleanEdgesArePaired(links)) {
         Utils::WriteLog("Boolean object mesh error");
         return false;
     }
-    if (!BooleanFansAreSingle(*result)) {
+    if (!BooleanFansAreSingle(links)) {
         Utils::WriteLog("GeometryJobBoolean: the result touches itself at a corner");
         return false;
     }
