@@ -158,6 +158,8 @@ TEST_F(GeometryPointPicking, SurfacePickIsNumpysNearestHitWithinItsGates)
         // The meshes numpy looks at, and the id it must find (-1: nothing picked).
         std::vector<int> counted;
         int expectedId;
+        // The tab gates the surface pick only: the views' mesh pick still finds the maxilla.
+        bool tabGated = false;
     };
     const std::vector<Case> cases{
         {"every mesh", [] {}, 0, AllIds, EveryMesh, MaxillaModelId},
@@ -170,8 +172,8 @@ TEST_F(GeometryPointPicking, SurfacePickIsNumpysNearestHitWithinItsGates)
         {"hidden group of the upper jaw",
          [this] { scene->AddGroup(QStringLiteral("Upper"), false, true, false)->SetVisible(false, nullptr); }, 0,
          AllIds, MeshesBut({MaxillaModelId, ToothElevenId}), BackMeshId},
-        {"brackets tab", [this] { scene->UseBracketsTab(true); }, 0, AllIds, {}, -1},
-        {"arches tab", [this] { scene->SetArchesTabActive(true); }, 0, AllIds, {}, -1},
+        {"brackets tab", [this] { scene->UseBracketsTab(true); }, 0, AllIds, {}, -1, true},
+        {"arches tab", [this] { scene->SetArchesTabActive(true); }, 0, AllIds, {}, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,6 +184,11 @@ TEST_F(GeometryPointPicking, SurfacePickIsNumpysNearestHitWithinItsGates)
         GeometryObjectPoint hit;
         const bool picked = scene->ProjectToSurface(pointer.x, pointer.y, view, hit, c.lowest, c.highest);
         ASSERT_EQ(picked, c.expectedId != -1);
+        if (c.tabGated) {
+            GeometryObjectPoint viewHit;
+            ASSERT_TRUE(scene->PickObjectPoint(pointer.x, pointer.y, view, viewHit, c.lowest, c.highest));
+            EXPECT_EQ(viewHit.objectId, MaxillaModelId);
+        }
         if (!picked)
             continue;
         EXPECT_EQ(hit.objectId, expected.id);

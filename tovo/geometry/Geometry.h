@@ -417,12 +417,10 @@ public:
     /// while the brackets or arches tab is shown. False when nothing is hit.
     bool ProjectToSurface(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point,
                           std::uint32_t lowest, std::uint32_t highest);
-    /// The same pick under the name the views use.
+    /// The views' mesh pick: the nearest hit on the same meshes, placed the same way, in every
+    /// tab, at any depth and without the guide lines. False when nothing is hit.
     bool PickObjectPoint(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point,
-                         std::uint32_t lowest, std::uint32_t highest)
-    {
-        return ProjectToSurface(x, y, view, point, lowest, highest);
-    }
+                         std::uint32_t lowest, std::uint32_t highest);
     /// The nearest hit of any visible mesh under (x, y): its depth into depth (100000 when none)
     /// and the point into point. False when nothing is hit.
     bool ProjectToNearestDepth(float x, float y, float& depth, const Math::Matrix& view,

@@ -115,6 +115,14 @@ bool Geometry::ProjectToSurface(float x, float y, const Matrix& view, GeometryOb
 }
 
 // ----------------------------------------------------------------------------------------------
+bool Geometry::PickObjectPoint(float x, float y, const Matrix& view, GeometryObjectPoint& point,
+                               std::uint32_t lowest, std::uint32_t highest)
+{
+    float depth = std::numeric_limits<float>::max();
+    return PickMeshes(*this, x, y, view, depth, point, lowest, highest) != nullptr;
+}
+
+// ----------------------------------------------------------------------------------------------
 GeometryObject* Geometry::PickNearestMesh(float x, float y, const Matrix& view, float& depth)
 {
     GeometryObjectPoint point;
