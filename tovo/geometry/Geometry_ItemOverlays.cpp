@@ -10,6 +10,7 @@
 #include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/ObjectPaintColour.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/Analyse.h"
@@ -185,13 +186,9 @@ void Geometry::PaintHighlightedObjects(float opacity)
     for (GeometryObject* object : m_Objects) {
         if (!object->IsHighlighted())
             continue;
-        Math::Color color = object->GetParameters()->color;
-        if (object->GetParameters()->groupId != -1) {
-            Moveable* outermost = GetOutermostGroup(object);
-            if (!outermost || outermost == object || !outermost->IsVisible())
-                continue;
-            color = outermost->GetParameters()->color;
-        }
+        Math::Color color;
+        if (!ObjectPaintColour(*this, object, color))
+            continue;
         // The object pass's colour at the see-through opacity, for meshes without colours of
         // their own.
         table.Color(color.r, color.g, color.b, opacity);

@@ -5,6 +5,7 @@
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
+#include "tovo/geometry/ObjectPaintColour.h"
 #include "tovo/opengl/GLExtensions.h"
 
 #include <GL/gl.h>
@@ -42,14 +43,9 @@ void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
         const auto id = static_cast<std::uint32_t>(object->GetObjectId());
         if (id < idMin || id > idMax)
             continue;
-        Math::Color color = object->GetParameters()->color;
-        if (object->GetParameters()->groupId != -1) {
-            // A grouped mesh is drawn in its outermost group's colour, only while that group shows.
-            Moveable* outermost = GetOutermostGroup(object);
-            if (!outermost || outermost == object || !outermost->IsVisible())
-                continue;
-            color = outermost->GetParameters()->color;
-        }
+        Math::Color color;
+        if (!ObjectPaintColour(*this, object, color))
+            continue;
         if (color.a > OpaqueAlpha)
             opaque.push_back({object, color});
         else if (GeometryObjectTypes::IsToothId(object->GetObjectId()))
