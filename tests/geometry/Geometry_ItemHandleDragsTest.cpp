@@ -56,22 +56,7 @@ Point ScreenPoint(const Point& p, const Matrix& view)
 Point NumpyAxisDragEnd(const Matrix& view, const Matrix& space, const Point& start, int mask,
                        const std::vector<Point>& cursors)
 {
-    QStringList arguments{SourceDir() + QStringLiteral("/tests/geometry/axis_drag_end.py")};
-    for (const Matrix* m : {&view, &space})
-        for (double e : m->m)
-            arguments << QString::number(e, 'g', 17);
-    for (float v : {start.x, start.y, start.z})
-        arguments << QString::number(static_cast<double>(v), 'g', 9);
-    arguments << QString::number(mask);
-    for (const Point& c : cursors)
-        arguments << QString::number(static_cast<double>(c.x), 'g', 9)
-                  << QString::number(static_cast<double>(c.y), 'g', 9);
-    QByteArray out;
-    EXPECT_EQ(RunProgram(SystemPython(), arguments, &out), 0);
-    const QList<QByteArray> fields = out.trimmed().split(' ');
-    if (fields.size() != 3)
-        return Point();
-    return Point(fields[0].toFloat(), fields[1].toFloat(), fields[2].toFloat());
+    return RunDragScript(QStringLiteral("axis_drag_end.py"), view, space, start, {QString::number(mask)}, cursors);
 }
 
 class ItemHandleDrags : public SceneFixture {

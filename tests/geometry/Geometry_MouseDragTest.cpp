@@ -101,21 +101,7 @@ protected:
 // The numpy computation of a translating drag's end position of a world point.
 Point NumpyDragEnd(const Matrix& view, const Matrix& scene, const Point& start, const std::vector<Point>& cursors)
 {
-    QStringList arguments{SourceDir() + QStringLiteral("/tests/geometry/object_drag_end.py")};
-    for (const Matrix* m : {&view, &scene})
-        for (double e : m->m)
-            arguments << QString::number(e, 'g', 17);
-    for (float v : {start.x, start.y, start.z})
-        arguments << QString::number(static_cast<double>(v), 'g', 9);
-    for (const Point& c : cursors)
-        arguments << QString::number(static_cast<double>(c.x), 'g', 9)
-                  << QString::number(static_cast<double>(c.y), 'g', 9);
-    QByteArray out;
-    EXPECT_EQ(RunProgram(SystemPython(), arguments, &out), 0);
-    const QList<QByteArray> fields = out.trimmed().split(' ');
-    if (fields.size() != 3)
-        return Point();
-    return Point(fields[0].toFloat(), fields[1].toFloat(), fields[2].toFloat());
+    return RunDragScript(QStringLiteral("object_drag_end.py"), view, scene, start, {}, cursors);
 }
 
 TEST_F(GeometryMouseDrag, ControlDragCarriesTheCurrentObjectAsNumpyDoesInOneStep)

@@ -12,6 +12,9 @@
 #include "tovo/history/HistoryCommand.h"
 #include "tovo/history/HistoryManager.h"
 
+#include <QByteArray>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -134,6 +137,31 @@ constexpr int ExtraObjectId = 0x20001;
 /// The pixel size of the 3D view the tests press in (labels laid out in pixels hit-test in it).
 constexpr int ViewWidth = 800;
 constexpr int ViewHeight = 600;
+
+/// Runs the numpy drag script of this folder on the view and space matrices, the start point,
+/// the extra arguments and the 2D cursors, and reads the end point it prints; the zero point
+/// when it prints none.
+inline Math::Point RunDragScript(const QString& script, const Math::Matrix& view, const Math::Matrix& space,
+                                 const Math::Point& start, const QStringList& extra,
+                                 const std::vector<Math::Point>& cursors)
+{
+    QStringList arguments{SourceDir() + QStringLiteral("/tests/geometry/") + script};
+    for (const Math::Matrix* m : {&view, &space})
+        for (double e : m->m)
+            arguments << QString::number(e, 'g', 17);
+    for (float v : {start.x, start.y, start.z})
+        arguments << QString::number(static_cast<double>(v), 'g', 9);
+    arguments << extra;
+    for (const Math::Point& c : cursors)
+        arguments << QString::number(static_cast<double>(c.x), 'g', 9)
+                  << QString::number(static_cast<double>(c.y), 'g', 9);
+    QByteArray out;
+    EXPECT_EQ(RunProgram(SystemPython(), arguments, &out), 0);
+    const QList<QByteArray> fields = out.trimmed().split(' ');
+    if (fields.size() != 3)
+        return Math::Point();
+    return Math::Point(fields[0].toFloat(), fields[1].toFloat(), fields[2].toFloat());
+}
 
 /// Gives a mesh a tetrahedron of edge size at corner (its box runs from corner to corner + size).
 inline void MakeTetrahedron(Geometry::GeometryObject* object, const Math::Point& corner, float size = 1.0f)
