@@ -38,7 +38,6 @@ constexpr int InsertContourPointMode = 20;
 constexpr int DeleteContourPointMode = 21;
 
 // Tooth indices of the upper jaw are 0-15, of the lower jaw 16-31.
-constexpr int ToothCount = 32;
 constexpr int FirstLowerTooth = 16;
 
 // The element at index of a scene list; null outside the list.
@@ -140,7 +139,7 @@ bool Geometry::PickMeasurementHandle(float x, float y, float aspect, const Math:
         if (!ProjectToSurface(x, y, view, surface, 0, std::numeric_limits<std::uint32_t>::max()))
             return false;
         const bool upperShown = IsMaxillaVisible(), lowerShown = IsMandibleVisible();
-        for (int tooth = 0; tooth < ToothCount; ++tooth) {
+        for (int tooth = 0; tooth < static_cast<int>(ToothCount); ++tooth) {
             Contours::ToothContour* contour = GetToothContour(tooth);
             if (!contour || !(tooth < FirstLowerTooth ? upperShown : lowerShown))
                 continue;
