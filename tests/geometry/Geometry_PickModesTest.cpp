@@ -6,6 +6,7 @@
 #include "SceneFixture.h"
 
 #include "tests/support/TestSupport.h"
+#include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/DrillGuideRegion.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -432,6 +433,34 @@ TEST_F(GeometryPickModes, DrillGuideOutlineComesAsAdditionalPointsAfterThePlaneP
     EXPECT_EQ(UndoStepCount(), 4);
     HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(Parameters().drillGuideRegion.points.size(), 3u);
+}
+
+TEST_F(GeometryPickModes, ContourEditingIsAnEditingToolOnlyAtStageThreeOnAnEditedContour)
+{
+    // Tooth 15 (index 4) has a contour; tooth 16 (index 5) has none.
+    scene->GetToothContours()[4] = new Contours::ToothContour(scene.get());
+    struct Case {
+        const char* label;
+        bool tab;
+        int stage;
+        int tooth;
+        bool active;
+    };
+    const Case cases[] = {
+        {"edited contour at stage 3", true, 3, 4, true},
+        {"contour tab hidden", false, 3, 4, false},
+        {"contours not accepted yet", true, 2, 4, false},
+        {"teeth already cut", true, 4, 4, false},
+        {"edited tooth without contour", true, 3, 5, false},
+        {"no edited tooth", true, 3, 99999, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        scene->SetContourTabActive(c.tab);
+        Parameters().segmentationStage = c.stage;
+        Parameters().contourEditTooth = c.tooth;
+        EXPECT_EQ(scene->IsEditingToolActive(), c.active);
+    }
 }
 
 TEST(DrillGuideRegion, OutlineRefusesCrossingEdgesAndClosesOnlyWhenSimple)

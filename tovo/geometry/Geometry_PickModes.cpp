@@ -599,8 +599,11 @@ bool Geometry::IsAnyPickingTabActive() const
 
 bool Geometry::IsEditingToolActive() const
 {
+    // Editing the accepted contours (stage 3) drags their cone axes and tooth axes.
+    const bool contourEditing = IsContourTabActive() && m_Parameters.segmentationStage == 3 &&
+                                GetToothContour(m_Parameters.contourEditTooth) != nullptr;
     return m_Parameters.planePoints.size() >= 3 || m_ArticulatorActive || m_NotesTabActive || m_ArchesTabShown ||
-           m_StudyToolFlag || m_DrillGuideTabShown || m_CephalometryTabActive || m_ObjectRangeFlag;
+           m_StudyToolFlag || m_DrillGuideTabShown || m_CephalometryTabActive || m_ObjectRangeFlag || contourEditing;
 }
 
 bool Geometry::IsPickMode33() const
