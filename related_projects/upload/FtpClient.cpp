@@ -11,7 +11,8 @@
 #include <deque>
 #include <mutex>
 
-namespace {
+// The queued commands are members of the client's private part, so their types have linkage.
+namespace FtpQueue {
 
 enum class Kind { Connect, Login, Remove, Put, Rename, Close };
 
@@ -23,6 +24,10 @@ struct Command
     QString second;
     QIODevice* device = nullptr;
 };
+
+} // namespace FtpQueue
+
+namespace {
 
 // A remote name goes into an FTP command line: a line break would start a command of its own.
 bool IsPlainName(const QString& name)
@@ -47,8 +52,8 @@ struct FtpClient::Private
     QByteArray user;
     QByteArray password;
 
-    std::deque<Command> queue;
-    Command current;
+    std::deque<FtpQueue::Command> queue;
+    FtpQueue::Command current;
     bool busy = false;
     QString error;
 
@@ -163,54 +168,54 @@ FtpClient::~FtpClient() = default;
 namespace {
 // Ids are unique in the process, so a late report of an earlier client never matches a command
 // of a later one.
-int Enqueue(std::deque<Command>& queue, Kind kind, const QString& first = QString(),
+int Enqueue(std::deque<FtpQueue::Command>& queue, FtpQueue::Kind kind, const QString& first = QString(),
             const QString& second = QString(), QIODevice* device = nullptr)
 {
     static std::atomic<int> lastId{0};
     const int id = ++lastId;
-    queue.push_back(Command{id, kind, first, second, device});
+    queue.push_back(FtpQueue::Command{id, kind, first, second, device});
     return id;
 }
 } // namespace
 
 int FtpClient::connectToHost(const QString& host, quint16 port)
 {
-    const int id = Enqueue(d->queue, Kind::Connect, host, QString::number(port));
+    const int id = Enqueue(d->queue, FtpQueue::Kind::Connect, host, QString::number(port));
     QTimer::singleShot(0, this, &FtpClient::StartNext);
     return id;
 }
 
 int FtpClient::login(const QString& user, const QString& password)
 {
-    const int id = Enqueue(d->queue, Kind::Login, user, password);
+    const int id = Enqueue(d->queue, FtpQueue::Kind::Login, user, password);
     QTimer::singleShot(0, this, &FtpClient::StartNext);
     return id;
 }
 
 int FtpClient::remove(const QString& file)
 {
-    const int id = Enqueue(d->queue, Kind::Remove, file);
+    const int id = Enqueue(d->queue, FtpQueue::Kind::Remove, file);
     QTimer::singleShot(0, this, &FtpClient::StartNext);
     return id;
 }
 
 int FtpClient::put(QIODevice* device, const QString& file)
 {
-    const int id = Enqueue(d->queue, Kind::Put, file, QString(), device);
+    const int id = Enqueue(d->queue, FtpQueue::Kind::Put, file, QString(), device);
     QTimer::singleShot(0, this, &FtpClient::StartNext);
     return id;
 }
 
 int FtpClient::rename(const QString& oldName, const QString& newName)
 {
-    const int id = Enqueue(d->queue, Kind::Rename, oldName, newName);
+    const int id = Enqueue(d->queue, FtpQueue::Kind::Rename, oldName, newName);
     QTimer::singleShot(0, this, &FtpClient::StartNext);
     return id;
 }
 
 int FtpClient::close()
 {
-    const int id = Enqueue(d->queue, Kind::Close);
+    const int id = Enqueue(d->queue, FtpQueue::Kind::Close);
     QTimer::singleShot(0, this, &FtpClient::StartNext);
     return id;
 }
@@ -227,12 +232,12 @@ void FtpClient::StartNext()
     d->busy = true;
     d->current = d->queue.front();
     d->queue.pop_front();
-    const Command& command = d->current;
+    const FtpQueue::Command& command = d->current;
     emit commandStarted(command.id);
 
     bool sendable = true;
     switch (command.kind) {
-    case Kind::Connect: {
+    case FtpQueue::Kind::Connect: {
         d->host = command.first;
         d->port = static_cast<quint16>(command.second.toUInt());
         d->probe = new QTcpSocket(this);
@@ -251,27 +256,27 @@ void FtpClient::StartNext()
         d->probe->connectToHost(d->host, d->port);
         return;
     }
-    case Kind::Login:
+    case FtpQueue::Kind::Login:
         d->user = command.first.toUtf8();
         d->password = command.second.toUtf8();
         d->Prepare(QString());
         curl_easy_setopt(d->easy, CURLOPT_NOBODY, 1L);
         break;
-    case Kind::Remove:
+    case FtpQueue::Kind::Remove:
         sendable = IsPlainName(command.first);
         if (!sendable)
             break;
         d->Prepare(QString());
         d->SetQuote({QStringLiteral("DELE ") + command.first});
         break;
-    case Kind::Rename:
+    case FtpQueue::Kind::Rename:
         sendable = IsPlainName(command.first) && IsPlainName(command.second);
         if (!sendable)
             break;
         d->Prepare(QString());
         d->SetQuote({QStringLiteral("RNFR ") + command.first, QStringLiteral("RNTO ") + command.second});
         break;
-    case Kind::Put:
+    case FtpQueue::Kind::Put:
         sendable = IsPlainName(command.first) && command.device &&
                    command.device->open(QIODevice::ReadOnly);
         if (!sendable)
@@ -287,7 +292,7 @@ void FtpClient::StartNext()
         curl_easy_setopt(d->easy, CURLOPT_XFERINFOFUNCTION, &Private::Progress);
         curl_easy_setopt(d->easy, CURLOPT_XFERINFODATA, d.get());
         break;
-    case Kind::Close:
+    case FtpQueue::Kind::Close:
         // Cleaning up the multi handle says goodbye (QUIT) on its cached connection.
         if (d->easy)
             curl_easy_cleanup(d->easy);
@@ -329,7 +334,7 @@ void FtpClient::Finish(bool error)
 {
     const int id = d->current.id;
     d->busy = false;
-    d->current = Command();
+    d->current = FtpQueue::Command();
     emit commandFinished(id, error);
     QTimer::singleShot(0, this, &FtpClient::StartNext);
 }

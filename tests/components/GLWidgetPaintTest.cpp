@@ -176,7 +176,7 @@ protected:
         firstView = new GLWidget(nullptr, nullptr, 0, 1.0f, -1);
         firstView->resize(16, 16);
         firstView->show();
-        QTest::qWaitForWindowExposed(firstView);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(firstView));
     }
     static void TearDownTestSuite()
     {
@@ -1064,9 +1064,6 @@ TEST_F(GLWidgetPaintTest, TransparentMeshesBlendOverTheOpaqueOnesWhateverTheirOr
     EXPECT_TRUE(IsBackground(frame.pixel(ViewSize / 2 + 90, ViewSize / 2)));
 }
 
-} // namespace
-
-namespace {
 
 /// Pixels of a frame inside the disc of radius around the view's centre that are not background.
 int DrawnInDisc(const QImage& frame, int radius)
@@ -1079,7 +1076,6 @@ int DrawnInDisc(const QImage& frame, int radius)
     return drawn;
 }
 
-} // namespace
 
 TEST_F(GLWidgetPaintTest, MeasurementsPlanesAndImplantsAreDrawnWithTheJaw)
 {
@@ -1132,7 +1128,6 @@ TEST_F(GLWidgetPaintTest, MeasurementsPlanesAndImplantsAreDrawnWithTheJaw)
     EXPECT_EQ(DrawnInDisc(Frame("jaw-items-hidden"), 60), 0);
 }
 
-namespace {
 
 /// Pixels of the frame within tolerance 60 of a colour in every channel.
 int CountColour(const QImage& frame, const QColor& colour)
@@ -1157,7 +1152,6 @@ Tovo::Math::GeometryObjectPoint OnJaw(int objectId, float x, float y, float z)
     return point;
 }
 
-} // namespace
 
 // Each overlay is switched on alone over the jaw seen from above; the pixels of its colour appear
 // in the ring's hole, and disappear again when it is switched off (the frame equals the plain one).
@@ -1367,3 +1361,5 @@ TEST_F(GLWidgetPaintTest, NarrowWindowOfASmoothVolumeKeepsItsShades)
     EXPECT_LT(*greys.begin(), 60);
     EXPECT_GT(*greys.rbegin(), 200);
 }
+
+} // namespace

@@ -38,8 +38,6 @@ class VertexConnectionsGrowth : public ::testing::TestWithParam<std::tuple<bool,
 {
 };
 
-} // namespace
-
 TEST_P(VertexConnectionsGrowth, GrowsOnlyWhenNoSlotWouldStayFreeAndKeepsTheItems)
 {
     const bool pooled = std::get<0>(GetParam());
@@ -178,3 +176,5 @@ TEST(VertexConnectionsTwoPass, MemoryAllocSizesFromCountsAndClearEmpties)
     EXPECT_EQ(moved.GetCapacity(), 0);
     EXPECT_EQ(moved.GetItems(), nullptr);
 }
+
+} // namespace

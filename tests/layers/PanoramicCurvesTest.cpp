@@ -63,8 +63,9 @@ TEST(PanoramicCurves, DefaultMarksOfAShortUpperCurveFitInside)
         const float half = marks[i].m_fHalfWidth * c.m_fWidthScale[0];
         EXPECT_GE(marks[i].m_fPosition - half, -1e-3f);
         EXPECT_LE(marks[i].m_fPosition + half, 40.0f + 1e-3f);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(marks[i - 1].m_fPosition, marks[i].m_fPosition);
+        }
     }
     // The midline between 11 and 21 lies at the middle of the curve.
     EXPECT_NEAR((marks[7].m_fPosition + marks[8].m_fPosition) / 2, 20.0f, 0.5f);

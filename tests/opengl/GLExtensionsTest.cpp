@@ -92,8 +92,9 @@ TEST_F(GLExtensionsTable, MesaOffersEveryEntryPointAndNoVendorMemoryInfo)
     // Without the memory-info extension the GPU-memory line stays silent.
     Tovo::Test::LogCapture log;
     table.LogGpuMemory();
-    if (!table.HasGpuMemoryInfo())
+    if (!table.HasGpuMemoryInfo()) {
         EXPECT_EQ(log.Count("GPU memory"), 0);
+    }
 }
 
 TEST_F(GLExtensionsTable, MissingEntryPointsDecideTheCapabilities)
