@@ -200,6 +200,20 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
         tooth->SetAxisPoint(m_Drag.index, point);
         break;
     }
+    case 7: {
+        // The current tooth's bracket, seen through the view as its tooth lies.
+        const int toothIndex = m_Parameters.currentToothIndex;
+        Brackets::BracketTooth* bracket = GetTooth(toothIndex);
+        GeometryObject* tooth = toothIndex >= 0 ? GetObjectOfTooth(static_cast<unsigned>(toothIndex)) : nullptr;
+        if (!bracket || !tooth || bracket->GetDragHandle() == Brackets::BracketTooth::NoHandle)
+            return;
+        Math::Matrix placed = view;
+        Math::Matrix world;
+        GetObjectMatrix(world, tooth->GetObjectId());
+        placed.Multiply(world);
+        bracket->DragBracket(tooth, placed, previous, current, first);
+        break;
+    }
     case 9:
     case 11: {
         Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry();
@@ -335,6 +349,23 @@ void Geometry::MouseDragEnd()
         RecalculateOcclusionIfShown();
         UpdateState();
         break;
+    case 7: {
+        // A bracket that moved or turned is placed again on its crown; the teeth may have
+        // changed under a live occlusion map.
+        const int toothIndex = m_Parameters.currentToothIndex;
+        Brackets::BracketTooth* bracket = GetTooth(toothIndex);
+        GeometryObject* tooth = toothIndex >= 0 ? GetObjectOfTooth(static_cast<unsigned>(toothIndex)) : nullptr;
+        if (bracket) {
+            const bool moved = bracket->IsMoved();
+            bracket->EndDrag();
+            if (moved && tooth)
+                bracket->PlaceAtContourPosition(tooth);
+        }
+        UpdateGeometry();
+        UpdateState();
+        RecalculateOcclusionIfShown();
+        break;
+    }
     case 8:
         UpdateState();
         break;
