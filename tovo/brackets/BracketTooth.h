@@ -139,6 +139,9 @@ public:
     /// After-positioning mode.
     bool IsAfterMode() const { return m_Settings.afterMode; }
 
+    /// Records the settings as they are (with the axis and cone-axis points) as one undo step.
+    void RecordSettingsStep();
+
     // ---- Crown contour and bracket placement (BracketTooth_Contour.cpp) ----
 
     /// An index pair of contourPoints: one segment of the crown contour.
@@ -226,8 +229,6 @@ private:
     // Grow the contour at its front and at its back from the pending segments that touch it.
     void ChainSegmentsAtFront(std::list<Segment>& pending);
     void ChainSegmentsAtBack(std::list<Segment>& pending);
-    // Records the settings as they are as one undo step.
-    void RecordSettingsStep();
 
     // The axis from the reference points: crown point and a point 15 mm towards the root, the
     // cone axis on it and measurement points 2 and 3 from the reference points at the crown's

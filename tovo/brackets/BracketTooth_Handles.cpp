@@ -190,7 +190,7 @@ void BracketTooth::RecordSettingsStep()
 {
     auto* command = new (std::nothrow) History::Brackets::HistoryCommandBracketSettings(nullptr, this);
     if (!command)
-        Utils::WriteLog("BracketTooth::DragBracket memory error");
+        Utils::WriteLog("BracketTooth::RecordSettingsStep memory error");
     else
         History::HistoryManager::GetInstance()->AddCommand(command);
 }
