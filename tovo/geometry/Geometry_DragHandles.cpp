@@ -321,10 +321,6 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, int wi
             return grabHandle(point);
     if ((m_BracketMeasurementActive && !m_ArchesTabShown) || (m_Parameters.showBrackets && m_OrthodonticEditing)) {
         // The current tooth's bracket, taken only where no mesh lies in front of the handle.
-        float meshDepth = FaceSearchDepth;
-        float depth = FacePickLimit;
-        if (PickNearestMesh(x, y, view, depth))
-            meshDepth = depth;
         const int toothIndex = m_Parameters.currentToothIndex;
         Brackets::BracketTooth* bracket = GetTooth(toothIndex);
         GeometryObject* tooth = toothIndex >= 0 ? GetObjectOfTooth(static_cast<unsigned>(toothIndex)) : nullptr;
@@ -335,6 +331,9 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, int wi
             placed.Multiply(world);
             float handleDepth = FaceSearchDepth;
             const int handle = bracket->HitTestHandles(placed, Math::Point(x, y, 0.0f), handleDepth);
+            float meshDepth = FacePickLimit;
+            if (handle != 0 && !PickNearestMesh(x, y, view, meshDepth))
+                meshDepth = FaceSearchDepth;
             if (handle != 0 && handleDepth <= meshDepth)
                 return grab(7, m_Drag.index, handle);
         }
