@@ -204,6 +204,38 @@ TEST_F(CrownBracket, PositionBeyondTheContourKeepsTheFrame)
         ExpectPointNear(Frame(i), before[i], 0.0f);
 }
 
+TEST_F(CrownBracket, WithAnAxisTheSectionHoldsTheAxisAndTheWalkStartsNearestReferencePointOne)
+{
+    // Side points and reference point 1 in the plane x = 0, the axis in it too; reference point 1
+    // lies on the labial side, so that the section's side plane keeps the labial face only.
+    tooth->SetMeasurementPoint(2, Math::GeometryObjectPoint(Point(0.0f, 2.2f, 1.0f), ToothElevenId), true);
+    tooth->SetReferencePoint(1, Math::GeometryObjectPoint(Point(0.0f, 10.0f, 5.0f), ToothElevenId));
+    tooth->SetAxisPoint(0, Math::GeometryObjectPoint(Point(0.0f, 1.0f, 9.0f), ToothElevenId));
+    tooth->SetAxisPoint(1, Math::GeometryObjectPoint(Point(0.0f, 1.0f, -6.0f), ToothElevenId));
+    tooth->SetAxisComputed(true);
+    ASSERT_TRUE(tooth->HasAxis());
+    const float position = 2.5f;
+    Settings().SetContourPosition(position);
+    tooth->PlaceAtContourPosition(crown);
+    for (const Point& p : tooth->GetContourPoints())
+        EXPECT_NEAR(p.x, 0.0f, 1e-5f);
+    // The contour's first point nearest reference point 1 is the one at z = 6.25; the walk runs
+    // from it to the incisal edge.
+    const Point start(0.0f, 3.25f, 6.25f);
+    ExpectPointNear(tooth->GetContourEnd(0), start);
+    EXPECT_EQ(tooth->GetContourStartIndex(), 0);
+    EXPECT_NEAR(tooth->GetContourWalkLength(), CrownWalkLength(), 1e-4f);
+    // The bracket point lies on the section moved a quarter of the contact distance off the middle.
+    Point expected = start + CrownContourDirection() * position;
+    const Point bracket = tooth->GetBracketPoint();
+    EXPECT_NEAR(std::fabs(bracket.x), 2.0f, 1e-5f);
+    expected.x = bracket.x;
+    ExpectPointNear(bracket, expected);
+    EXPECT_NEAR(tooth->GetBracketDistance(), std::sqrt(4.0f + position * position), 1e-4f);
+    ExpectPointNear(tooth->GetConeAxisPoint(0), Point(0.0f, 1.0f, 9.0f), 0.0f);
+    ExpectPointNear(tooth->GetConeAxisPoint(1), Point(0.0f, 1.0f, -6.0f), 0.0f);
+}
+
 // ---- Hit test ----
 
 TEST_F(CrownBracket, HandlesAreHitWhereTheyAreDrawn)
