@@ -175,7 +175,8 @@ void BracketTooth::BuildCrownContour(Geometry::GeometryObject* tooth, bool force
     const Point reference1 = m_ReferencePoints[1].point;
 
     // The section plane, the side plane one unit behind it and the cone axis.
-    const Plane section = onAxis ? ThroughPoints(m3, reference1, m2) : ThroughPointWithNormal(Midpoint(a, b), (a - b) * 0.5f);
+    const Plane section =
+        onAxis ? ThroughPoints(m3, reference1, m2) : ThroughPointWithNormal(Midpoint(a, b), (a - b) * 0.5f);
     const Vector n(section.normal);
     Plane side = ThroughPoints(m3, m2, m2 + n);
     const Vector back = -Vector(side.normal);

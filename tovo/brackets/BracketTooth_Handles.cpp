@@ -216,8 +216,11 @@ void BracketTooth::DragBracket(Geometry::GeometryObject* tooth, const Matrix& vi
         const Point f = m_Settings.GetBracketFramePoint(m_DragHandle == YHandle ? 2 : 1);
         const Point p0 = Flat(f0, view), p = Flat(f, view);
         const Math::Plane plane = VerticalPlane(p0, p);
-        const Vector motion =
-            CursorOnViewPlane(plane.ProjectPoint(CursorOnViewPlane(currentCursor))) - CursorOnViewPlane(plane.ProjectPoint(CursorOnViewPlane(previousCursor)));
+        // The cursors projected onto that plane, at depth 0.
+        const auto onPlane = [&plane](const Point& cursor) {
+            return CursorOnViewPlane(plane.ProjectPoint(CursorOnViewPlane(cursor)));
+        };
+        const Vector motion = onPlane(currentCursor) - onPlane(previousCursor);
         float step = motion.Length();
         if (Utils::KeyboardState::GetInstance().IsPressed(Qt::Key_Shift))
             step /= FineDragDivisor;
