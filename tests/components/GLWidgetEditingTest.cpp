@@ -3,6 +3,7 @@
 #include "WidgetEvents.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tests/brackets/CrownFixture.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/components/CustomViewLayout.h"
 #include "tovo/components/GLWidget.h"
@@ -820,6 +821,48 @@ void LookAlongZ(GLWidget& view)
     }
     camera.pan = Point();
     view.SetCameraState(camera);
+}
+
+TEST_F(GLWidgetEditingTest, BracketHandleIsGrabbedAndDraggedAsOneUndoStep)
+{
+    const auto pixelOf = [this](const Point& p) { return PixelOf(p); };
+    FrontViewAtTenPixelsPerMillimetre(*view, pixelOf);
+    Tovo::Geometry::GeometryObject* crown = scene->AddGeometryObject(11 * 256, L"Tooth 11");
+    ASSERT_NE(crown, nullptr);
+    Tovo::Test::MakeCrown(crown);
+    auto* tooth = new Tovo::Brackets::BracketTooth(scene, 0);
+    scene->GetBracketTeeth()[0] = tooth;
+    Tovo::Test::PlaceCrownBracket(*tooth, crown);
+    scene->GetParameters().currentToothIndex = 0;
+    // The arches tab with the brackets shown while editing orthodontically.
+    scene->SetArchesTabShown(true);
+    scene->SetShowBrackets(true);
+    scene->SetOrthodonticEditing(true);
+    HistoryManager::GetInstance()->ClearHistory();
+    const Tovo::Brackets::BracketSettings& settings = tooth->GetSettings();
+    const float start = settings.contourPosition;
+    const Point f0 = settings.GetBracketFramePoint(0);
+    const Vector incisal = f0 - settings.GetBracketFramePoint(2);
+    // The Y handle's incisal half, above the crown; dragged 1 mm further along it.
+    const QPoint grab = PixelOf(f0 + incisal * 0.6f);
+    const QPoint end = PixelOf(f0 + incisal * 0.7f);
+    const GLWidget::CameraState camera = view->GetCameraState();
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, grab);
+    EXPECT_EQ(scene->GetDragKind(), 7);
+    for (int step = 1; step <= 4; ++step)
+        Tovo::Test::Drag(view.get(), grab + (end - grab) * step / 4);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, end);
+    EXPECT_NEAR(settings.contourPosition - start, 1.0f, 0.15f);
+    // Placed again at its new position.
+    Tovo::Test::ExpectPointNear(settings.GetBracketFramePoint(0),
+                                Tovo::Test::CrownBracketPoint(settings.contourPosition, settings.mesioDistalRatio));
+    EXPECT_EQ(view->GetCameraState().pan, camera.pan);
+    HistoryManager* history = HistoryManager::GetInstance();
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_EQ(settings.contourPosition, start);
+    EXPECT_EQ(settings.GetBracketFramePoint(0), f0);
+    EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
 }
 
 TEST_F(GLWidgetEditingTest, RightPressWithPointPickingGivesTheDrillGuidePlanePointUnderIt)

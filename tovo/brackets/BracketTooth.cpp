@@ -167,19 +167,21 @@ Math::GeometryObjectPoint BracketTooth::GetSortedMeasurementPoint(int i, bool up
         return Math::GeometryObjectPoint();
     Math::GeometryObjectPoint points[4] = {m_MeasurementPoints[0], m_MeasurementPoints[1], m_MeasurementPoints[2],
                                            m_MeasurementPoints[3]};
-    const Math::Point& second = points[3].point;
-    Math::Plane plane;
-    plane.SetFromPoints(points[2].point, second, Math::Point(second.x, second.y, second.z + 1.0f));
-    const bool firstInFront = plane.IsInFront(points[0].point, DBL_EPSILON);
-    const bool secondInFront = plane.IsInFront(points[1].point, DBL_EPSILON);
-    bool swap;
-    if (firstInFront == secondInFront)
-        swap = plane.SignedDistance(points[1].point) < plane.SignedDistance(points[0].point);
-    else
-        swap = upperJawOrder ? firstInFront : !firstInFront;
-    if (swap)
+    if (SwapsContactOrder(points[0].point, points[1].point, points[2].point, points[3].point, upperJawOrder))
         std::swap(points[0], points[1]);
     return points[i];
+}
+
+bool BracketTooth::SwapsContactOrder(const Math::Point& first, const Math::Point& second,
+                                     const Math::Point& lineStart, const Math::Point& lineEnd, bool upperJawOrder)
+{
+    Math::Plane plane;
+    plane.SetFromPoints(lineStart, lineEnd, Math::Point(lineEnd.x, lineEnd.y, lineEnd.z + 1.0f));
+    const bool firstInFront = plane.IsInFront(first, DBL_EPSILON);
+    const bool secondInFront = plane.IsInFront(second, DBL_EPSILON);
+    if (firstInFront == secondInFront)
+        return plane.SignedDistance(second) < plane.SignedDistance(first);
+    return upperJawOrder ? firstInFront : !firstInFront;
 }
 
 Math::Matrix BracketTooth::GetReferenceTransform(const Math::Matrix& matrix) const
@@ -245,7 +247,7 @@ void BracketTooth::SetRefineAngleLeftRight(float angle, bool notify)
 
 void BracketTooth::SetAngulation(float angle, bool notify)
 {
-    m_Angulation = angle;
+    m_Settings.SetAngulation(angle);
     if (notify && m_Owner)
         m_Owner->UpdateDrawing();
 }

@@ -1,15 +1,24 @@
 #pragma once
 // A tooth with its bracket on the arch wire.
 
+#include "tovo/brackets/BracketSettings.h"
 #include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 #include "tovo/math/Vector.h"
 
+#include <list>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace Tovo::Geometry {
 class Geometry;
+class GeometryObject;
+} // namespace Tovo::Geometry
+
+namespace Tovo::Math {
+class Plane;
 }
 
 namespace Tovo::Brackets {
@@ -115,10 +124,88 @@ public:
     float GetRefineAngleLeftRight() const { return m_RefineAngleLeftRight; }
     /// Sets the Left/Right refine angle normalised to (-180, 180]; with notify the scene redraws.
     void SetRefineAngleLeftRight(float angle, bool notify);
-    /// The bracket's angulation on the tooth, in degrees.
-    float GetAngulation() const { return m_Angulation; }
-    /// Sets the angulation; with notify the scene redraws.
+    /// The bracket's angulation on the tooth in degrees, of the current mode ([-180, 180]).
+    float GetAngulation() const { return m_Settings.GetAngulation(); }
+    /// Sets the angulation of the current mode; with notify the scene redraws.
     void SetAngulation(float angle, bool notify);
+
+    /// The bracket's settings: what is saved, edited and restored by undo.
+    const BracketSettings& GetSettings() const { return m_Settings; }
+    BracketSettings& GetSettings() { return m_Settings; }
+    /// The tooth gets a bracket.
+    bool IsBracketUsed() const { return m_Settings.bracketUsed; }
+    /// The user accepted the placement.
+    bool IsAccepted() const { return m_Settings.accepted; }
+    /// After-positioning mode.
+    bool IsAfterMode() const { return m_Settings.afterMode; }
+
+    /// Records the settings as they are (with the axis and cone-axis points) as one undo step.
+    void RecordSettingsStep();
+
+    // ---- Crown contour and bracket placement (BracketTooth_Contour.cpp) ----
+
+    /// An index pair of contourPoints: one segment of the crown contour.
+    using Segment = std::pair<int, int>;
+
+    /// Cuts tooth (its mesh, in its own coordinates) through the middle of the crown between
+    /// the contact points, chains the cut into the crown contour, finds its two ends and walks
+    /// from the start end to the contour position: the bracket point, the bracket frame, the
+    /// slot and the bracket distance follow. Nothing without the four measurement points or a
+    /// tooth; a built contour is kept unless force. useFarPoint starts the chain near measurement
+    /// point 3 instead of 2 (taken by itself once when the contour comes out shorter than 2 mm).
+    void BuildContour(Geometry::GeometryObject* tooth, bool force, bool useFarPoint);
+    /// The same for a tooth with an axis: the section plane holds the axis.
+    void BuildContourOnAxis(Geometry::GeometryObject* tooth, bool force);
+    /// Builds the contour of the tooth's variant (with or without axis) again and places the
+    /// bracket at the stored contour position and mesio-distal ratio.
+    void PlaceAtContourPosition(Geometry::GeometryObject* tooth);
+    /// The sum of the lengths of the contour segments.
+    float GetContourLength() const;
+    /// The section points of the contour.
+    const std::vector<Math::Point>& GetContourPoints() const { return m_ContourPoints; }
+    /// The contour as ordered segments.
+    const std::list<Segment>& GetContourSegments() const { return m_ContourSegments; }
+    /// The contour length from its start end to its far end along the walk (mm).
+    float GetContourWalkLength() const { return m_ContourWalkLength; }
+    /// The bracket point on the contour.
+    const Math::Point& GetBracketPoint() const { return m_BracketPoint; }
+    /// Distance of the bracket point from the contour's start end (mm).
+    float GetBracketDistance() const { return m_BracketDistance; }
+    /// Contour end i (0 or 1) and which of them is the start.
+    const Math::Point& GetContourEnd(int i) const { return m_ContourEnds[i == 0 ? 0 : 1]; }
+    int GetContourStartIndex() const { return m_ContourStartIndex; }
+
+    // ---- Handles of the bracket (BracketTooth_Handles.cpp) ----
+
+    /// Handle codes.
+    enum Handle { NoHandle = 0, XHandle = 1, YHandle = 4, AxialRing = 8, AngulationRing = 16, SagittalRing = 32 };
+
+    /// The handle under cursor (the view's normalised coordinates) with the tooth seen through
+    /// view: the Y handle, the X handle, the angulation ring, the sagittal ring, the axial ring,
+    /// the first hit; depth takes its depth. The answer is kept as the dragged handle. 0 (the
+    /// dragged handle cleared) for none or an empty contour; 0 with the dragged handle left as it
+    /// was for a tooth without a bracket or without its four measurement points.
+    int HitTestHandles(const Math::Matrix& view, const Math::Point& cursor, float& depth);
+    /// Applies one mouse move from previousCursor to currentCursor to the dragged handle of
+    /// tooth (its mesh) seen through view; the first move of a drag records its undo step.
+    void DragBracket(Geometry::GeometryObject* tooth, const Math::Matrix& view, const Math::Point& previousCursor,
+                     const Math::Point& currentCursor, bool firstMove);
+    /// Ends a drag: in after mode the touched fine rotations are stored again.
+    void EndDrag();
+    /// The cursor's angle (degrees) around the ring at centre spanned by u and v, seen through
+    /// view: the cursor direction is u sin a + v cos a for the answer a.
+    float GetCursorAngle(const Math::Matrix& view, Math::Point centre, Math::Vector u, Math::Vector v,
+                         Math::Point cursor) const;
+    /// The handle being dragged (Handle).
+    int GetDragHandle() const { return m_DragHandle; }
+    /// An angulation-ring drag in normal mode is running.
+    bool IsRotating() const { return m_Rotating; }
+    /// A drag step changed something.
+    bool IsMoved() const { return m_Moved; }
+    /// The cursor angles of an angulation-ring drag: at its start, now and applied so far.
+    float GetDragStartAngle() const { return m_DragStartAngle; }
+    float GetDragAngle() const { return m_DragAngle; }
+    float GetRingAngleSum() const { return m_RingAngleSum; }
 
     /// The tooth's movement in object coordinates at a set-up step: the matrix stored for the
     /// largest step at or below it, the identity when none is (step 0 is the start position).
@@ -127,6 +214,22 @@ public:
     void SetSetupMatrix(int step, const Math::Matrix& matrix);
 
 private:
+    // Whether first and second, the contact points, change places when ordered against the
+    // vertical plane through lineStart and lineEnd: on one side of it, the one of smaller signed
+    // distance first; on both sides, the one behind first with upperJawOrder, else the one in
+    // front.
+    static bool SwapsContactOrder(const Math::Point& first, const Math::Point& second, const Math::Point& lineStart,
+                                  const Math::Point& lineEnd, bool upperJawOrder);
+    // The contour of either variant (onAxis: the section plane holds the tooth axis).
+    void BuildCrownContour(Geometry::GeometryObject* tooth, bool force, bool useFarPoint, bool onAxis);
+    // The index in m_ContourPoints of the point where section cuts the mesh edge from a
+    // (vertex vertexA) to b (vertex vertexB), added at the edge's first cut.
+    int AddContourEdgePoint(const Math::Plane& section, const Math::Point& a, const Math::Point& b, int vertexA,
+                            int vertexB);
+    // Grow the contour at its front and at its back from the pending segments that touch it.
+    void ChainSegmentsAtFront(std::list<Segment>& pending);
+    void ChainSegmentsAtBack(std::list<Segment>& pending);
+
     // The axis from the reference points: crown point and a point 15 mm towards the root, the
     // cone axis on it and measurement points 2 and 3 from the reference points at the crown's
     // sides. Clears the computed flag when the needed points are not all set.
@@ -149,7 +252,40 @@ private:
     bool m_RefineOn = false;
     float m_RefineAngleUpDown = 0.0f;
     float m_RefineAngleLeftRight = 0.0f;
-    float m_Angulation = 0.0f;
+    BracketSettings m_Settings;
+
+    // Crown contour (BracketTooth_Contour.cpp).
+    // The section point of each mesh edge, by its two vertex indices (smaller first).
+    std::map<int, std::map<int, int>> m_EdgePoints;
+    std::vector<Math::Point> m_ContourPoints;
+    std::list<Segment> m_ContourSegments;
+    // The faces kept for the last cut.
+    std::vector<int> m_SegmentsSpare;
+    bool m_ContourBuilt = false;
+    Math::Point m_ContourEnds[2];
+    int m_ContourStartIndex = 0;
+    float m_ContourWalkLength = 0.0f;
+    Math::Point m_BracketPoint;
+    float m_BracketDistance = 0.0f;
+
+    // Handle drag (BracketTooth_Handles.cpp): the handle, and per ring the cursor angle at the
+    // start, now and the angle applied so far (degrees).
+    int m_DragHandle = NoHandle;
+    float m_DragStartAngle = 0.0f;
+    float m_DragAngle = 0.0f;
+    float m_RingAngleSum = 0.0f;
+    float m_SagittalStartAngle = 0.0f;
+    float m_SagittalAngle = 0.0f;
+    float m_SagittalAngleSum = 0.0f;
+    float m_AxialStartAngle = 0.0f;
+    float m_AxialAngle = 0.0f;
+    float m_AxialAngleSum = 0.0f;
+    bool m_Rotating = false;
+    bool m_Moved = false;
+    // The ring points as the first move of an angulation-ring drag took them.
+    Math::Point m_DragPoints[4];
+    bool m_AxialChanged = false;
+    bool m_SagittalChanged = false;
     std::map<int, Math::Matrix> m_SetupMatrices;
 };
 

@@ -1,6 +1,7 @@
 // Handle picking at a press in the 3D view: the scene finds the handle under the cursor and
 // keeps it as the drag target that the following moves edit. The point handles, region notes,
-// arches, tooth axes, the drill-guide outline and the cephalometry come first, then the direct
+// arches, tooth axes, the current tooth's bracket, the drill-guide outline and the cephalometry
+// come first, then the direct
 // item drags and the handles of the shown picture planes (arrows, rings, frame edges).
 // Cursor positions are normalised view-plane points; points kept in world space are seen
 // through the view matrix itself.
@@ -35,8 +36,10 @@ constexpr float AxisHandleArm = 7.0f;
 constexpr float ArmHitDistance = 0.03f;
 // A cursor this near to a projected point hits it.
 constexpr float PointHitRadius = 0.01f;
-// Start depth of the face search of direct item drags.
+// Start depth of the face search of direct item drags and bracket handles, and the depth limit of
+// each mesh's face pick there.
 constexpr float FaceSearchDepth = 100000.0f;
+constexpr float FacePickLimit = 10000.0f;
 // Set-up step that shows the final tooth positions (direct drags only there).
 constexpr int FinalSetupStep = 100;
 // Ids of the second study's objects.
@@ -316,6 +319,25 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, int wi
     if (m_BracketMeasurementActive || (IsContourTabActive() && m_Parameters.currentItemIsObject))
         if (const Handle point = ToothAxisPointUnderCursor(*this, x, y, view); point.kind)
             return grabHandle(point);
+    if ((m_BracketMeasurementActive && !m_ArchesTabShown) || (m_Parameters.showBrackets && m_OrthodonticEditing)) {
+        // The current tooth's bracket, taken only where no mesh lies in front of the handle.
+        const int toothIndex = m_Parameters.currentToothIndex;
+        Brackets::BracketTooth* bracket = GetTooth(toothIndex);
+        GeometryObject* tooth = toothIndex >= 0 ? GetObjectOfTooth(static_cast<unsigned>(toothIndex)) : nullptr;
+        if (bracket && tooth) {
+            Math::Matrix placed = view;
+            Math::Matrix world;
+            GetObjectMatrix(world, tooth->GetObjectId());
+            placed.Multiply(world);
+            float handleDepth = FaceSearchDepth;
+            const int handle = bracket->HitTestHandles(placed, Math::Point(x, y, 0.0f), handleDepth);
+            float meshDepth = FacePickLimit;
+            if (handle != 0 && !PickNearestMesh(x, y, view, meshDepth))
+                meshDepth = FaceSearchDepth;
+            if (handle != 0 && handleDepth <= meshDepth)
+                return grab(7, m_Drag.index, handle);
+        }
+    }
     if (m_DrillGuideTabShown) {
         const int index = m_Parameters.drillGuideRegion.FindOutlinePoint(x, y, view);
         if (index >= 0)

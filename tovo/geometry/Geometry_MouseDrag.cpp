@@ -14,13 +14,11 @@
 #include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
-#include "tovo/history/brackets/HistoryCommandBracketSettings.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Vector.h"
 #include "tovo/notes/RegionNote.h"
 #include "tovo/opengl/BigImageWithMatrix.h"
-#include "tovo/utils/Log.h"
 
 #include <iterator>
 #include <limits>
@@ -62,17 +60,6 @@ Math::Vector SceneDelta(const Math::Matrix& viewScene, const Math::Point& previo
     Math::Matrix inverse = viewScene;
     inverse.Invert();
     return current.Transform(inverse) - previous.Transform(inverse);
-}
-
-// Records the bracket settings of tooth (its axis and cone-axis points among them) as one undo
-// step.
-void RecordBracketSettings(Brackets::BracketTooth* tooth)
-{
-    auto* command = new (std::nothrow) History::Brackets::HistoryCommandBracketSettings(nullptr, tooth);
-    if (!command)
-        Utils::WriteLog("Geometry::MouseDrag memory error");
-    else
-        History::HistoryManager::GetInstance()->AddCommand(command);
 }
 
 } // namespace
@@ -174,7 +161,7 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
         if (!unworld.Invert())
             return;
         if (first)
-            RecordBracketSettings(tooth);
+            tooth->RecordSettingsStep();
         Math::Point p = tooth->GetConeAxisPoint(m_Drag.index).Transform(world);
         stepWorldPoint(p);
         tooth->SetConeAxisPoint(m_Drag.index, p.Transform(unworld));
@@ -194,10 +181,24 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
         GetObjectMatrix(world, object->GetObjectId());
         onScreen.Multiply(world);
         if (first)
-            RecordBracketSettings(tooth);
+            tooth->RecordSettingsStep();
         Math::GeometryObjectPoint point = tooth->GetStoredAxisPoint(m_Drag.index);
         point.point = StepAlongAxis(point.point, m_Drag.part, SceneDelta(onScreen, previous, current));
         tooth->SetAxisPoint(m_Drag.index, point);
+        break;
+    }
+    case 7: {
+        // The current tooth's bracket, seen through the view as its tooth lies.
+        const int toothIndex = m_Parameters.currentToothIndex;
+        Brackets::BracketTooth* bracket = GetTooth(toothIndex);
+        GeometryObject* tooth = toothIndex >= 0 ? GetObjectOfTooth(static_cast<unsigned>(toothIndex)) : nullptr;
+        if (!bracket || !tooth || bracket->GetDragHandle() == Brackets::BracketTooth::NoHandle)
+            return;
+        Math::Matrix placed = view;
+        Math::Matrix world;
+        GetObjectMatrix(world, tooth->GetObjectId());
+        placed.Multiply(world);
+        bracket->DragBracket(tooth, placed, previous, current, first);
         break;
     }
     case 9:
@@ -335,6 +336,23 @@ void Geometry::MouseDragEnd()
         RecalculateOcclusionIfShown();
         UpdateState();
         break;
+    case 7: {
+        // A bracket that moved or turned is placed again on its crown; the teeth may have
+        // changed under a live occlusion map.
+        const int toothIndex = m_Parameters.currentToothIndex;
+        Brackets::BracketTooth* bracket = GetTooth(toothIndex);
+        GeometryObject* tooth = toothIndex >= 0 ? GetObjectOfTooth(static_cast<unsigned>(toothIndex)) : nullptr;
+        if (bracket) {
+            const bool moved = bracket->IsMoved();
+            bracket->EndDrag();
+            if (moved && tooth)
+                bracket->PlaceAtContourPosition(tooth);
+        }
+        UpdateGeometry();
+        UpdateState();
+        RecalculateOcclusionIfShown();
+        break;
+    }
     case 8:
         UpdateState();
         break;

@@ -4,15 +4,17 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryRefresh.h"
 
+#include <utility>
+
 namespace Tovo::History::Brackets {
 
 HistoryCommandBracketSettings::HistoryCommandBracketSettings(HistorySet* owner, Tovo::Brackets::BracketTooth* tooth)
     : HistoryCommand(owner), tooth(tooth), refineAngleUpDown(tooth ? tooth->GetRefineAngleUpDown() : 0.0f),
-      refineAngleLeftRight(tooth ? tooth->GetRefineAngleLeftRight() : 0.0f),
-      angulation(tooth ? tooth->GetAngulation() : 0.0f)
+      refineAngleLeftRight(tooth ? tooth->GetRefineAngleLeftRight() : 0.0f)
 {
     if (!tooth)
         return;
+    settings = tooth->GetSettings();
     for (int i = 0; i < 2; ++i) {
         axisPoints[i] = tooth->GetStoredAxisPoint(i);
         coneAxisPoints[i] = tooth->GetConeAxisPoint(i);
@@ -31,13 +33,11 @@ void HistoryCommandBracketSettings::Swap()
         return;
     const float upDown = tooth->GetRefineAngleUpDown();
     const float leftRight = tooth->GetRefineAngleLeftRight();
-    const float angle = tooth->GetAngulation();
     tooth->SetRefineAngleUpDown(refineAngleUpDown, false);
     tooth->SetRefineAngleLeftRight(refineAngleLeftRight, false);
-    tooth->SetAngulation(angulation, false);
+    std::swap(settings, tooth->GetSettings());
     refineAngleUpDown = upDown;
     refineAngleLeftRight = leftRight;
-    angulation = angle;
     for (int i = 0; i < 2; ++i) {
         const Math::GeometryObjectPoint axisPoint = tooth->GetStoredAxisPoint(i);
         const Math::Point coneAxisPoint = tooth->GetConeAxisPoint(i);

@@ -1,6 +1,8 @@
 #pragma once
-// Undo of a change of a bracket tooth's settings: refine angles, angulation, axis and cone axis.
+// Undo of a change of a bracket tooth's settings: its settings record, refine angles, axis and
+// cone axis.
 
+#include "tovo/brackets/BracketSettings.h"
 #include "tovo/history/HistoryCommand.h"
 #include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Point.h"
@@ -11,8 +13,8 @@ class BracketTooth;
 
 namespace Tovo::History::Brackets {
 
-/// Keeps the two refine angles, the angulation, the axis points and the cone-axis points of a
-/// bracket tooth as they were and exchanges them with the tooth's on every Swap. Begin and end go through the history counter of the
+/// Keeps the settings record, the two refine angles, the axis points and the cone-axis points of
+/// a bracket tooth as they were and exchanges them with the tooth's on every Swap. Begin and end go through the history counter of the
 /// tooth's scene, and the end refreshes it.
 class HistoryCommandBracketSettings : public HistoryCommand {
 public:
@@ -32,7 +34,7 @@ private:
     Tovo::Brackets::BracketTooth* tooth;
     float refineAngleUpDown;
     float refineAngleLeftRight;
-    float angulation;
+    Tovo::Brackets::BracketSettings settings;
     Math::GeometryObjectPoint axisPoints[2];
     Math::Point coneAxisPoints[2];
 };
