@@ -146,9 +146,10 @@ private:
                   const ToothVisitor& visit) const;
     /// Whether index is one of the jaw's teeth.
     bool IsJawTooth(int index) const { return index >= m_Jaw.firstTooth && index < m_Jaw.firstTooth + 16; }
-    /// Pushes one undo step holding the arch's block as it is.
+    /// Pushes one undo step holding the arch's block as it is; with makeCurrent the same step
+    /// makes this the scene's current arch.
     void PushParametersStep(bool makeCurrent);
-    /// One drawing pass with alpha a.
+    /// One drawing pass with alpha.
     void DrawWithAlpha(float alpha) const;
 
     Geometry::Geometry* m_Owner;
