@@ -15,6 +15,7 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Vector.h"
+#include "tovo/measurements/Measurement.h"
 #include "tovo/notes/RegionNote.h"
 
 #include <QStringList>
@@ -346,6 +347,68 @@ TEST_F(ArchHandles, ArchDragMovesTheArchInItsJawAsNumpyDoesInOneStep)
         EXPECT_EQ(Parameters().currentArch, Arch(upper));
         HistoryManager::GetInstance()->Undo();
         EXPECT_EQ(Parameters().currentArch, Arch(!upper));
+    }
+}
+
+TEST_F(ArchHandles, ToothSegmentsArePickedByTheirIndexAndDraggedAsTheirOffsetAsNumpyDoesInOneStep)
+{
+    scene->SetArchesTabShown(true);
+    // Teeth 11, 12, 21, 22 and 31, 32, 41, 42 measured 4 mm wide on their jaws, shown on the arches.
+    for (int index : {0, 1, 8, 9, 16, 17, 24, 25}) {
+        Measurements::Measurement* tooth = scene->GetToothMeasurement(index);
+        const int id = index < 16 ? MaxillaModelId : MandibleModelId;
+        tooth->SetPoint(0, Math::GeometryObjectPoint(Point(0, 0, 0), id, 0));
+        tooth->SetPoint(1, Math::GeometryObjectPoint(Point(4, 0, 0), id, 0));
+    }
+    for (bool upper : {true, false})
+        Arch(upper)->GetParameters().showBolton = true;
+    HistoryManager::GetInstance()->ClearHistory();
+    struct Case {
+        const char* name;
+        bool upper;
+        int tooth;
+        bool sideA; // laid out towards the form's end
+        float from;
+        float outwards; // cursor travel (view units) along the tooth's screen direction away from the middle
+    };
+    const Case cases[] = {
+        {"upper 22 outwards", true, 9, true, 0.0f, 0.08f},
+        {"upper 12 inwards", true, 1, false, 3.0f, -0.03f},
+        {"lower 32 outwards past the limit", false, 17, true, 7.5f, 0.12f},
+        {"lower 42 inwards past zero", false, 25, false, 1.0f, -0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HistoryManager::GetInstance()->ClearHistory();
+        Arches::Arch* arch = Arch(c.upper);
+        arch->SetToothOffset(c.tooth, c.from, nullptr);
+        const Point position = Position(c.upper);
+        const auto [far, near] = arch->GetToothPositions().at(c.tooth);
+        const Point middle = near + (far - near) * 0.5f;
+        const Point out = c.sideA ? far : near;
+        const Matrix jawView = JawView(c.upper);
+        const Point press = ScreenPoint(middle, jawView);
+        const Vector direction = Math::Normalized(ScreenPoint(out, jawView) - press);
+
+        ExpectStored(PressAndRead(press, false), {true, c.upper ? 4 : 5, c.tooth, 2});
+        const std::vector<Point> cursors{press, press + direction * (0.25f * c.outwards),
+                                         press + direction * c.outwards};
+        Drag(cursors);
+        // The tooth's middle dragged freely in its jaw's space: its offset changes by the length
+        // of that drag, within 0-10.
+        const Matrix space = JawSpace(c.upper);
+        Matrix back = space;
+        ASSERT_TRUE(back.Invert());
+        const Point end = NumpyAxisDragEnd(view, space, middle.Transform(space), AllAxes, cursors).Transform(back);
+        const float travel = (end - middle).Length();
+        ASSERT_GT(travel, 0.5f);
+        const float expected = c.outwards > 0 ? std::min(10.0f, c.from + travel) : std::max(0.0f, c.from - travel);
+        EXPECT_NEAR(arch->GetToothOffset(c.tooth), expected, 1e-3f);
+        ExpectPointNear(Position(c.upper), position, 0.0f);
+        EXPECT_EQ(Arch(!c.upper)->GetToothOffset(c.tooth), 0.0f);
+        const auto offset = [&] { return std::vector<Point>{Point(arch->GetToothOffset(c.tooth), 0, 0)}; };
+        ExpectOneStepUndoRedo(offset, {Point(c.from, 0, 0)}, offset());
+        arch->SetToothOffset(c.tooth, 0.0f, nullptr);
     }
 }
 

@@ -5,11 +5,40 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/arches/HistoryCommandArch.h"
+#include "tovo/math/Plane.h"
 #include "tovo/utils/Log.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <new>
 
 namespace Tovo::Arches {
+
+namespace {
+
+// The largest space before a tooth that a drag gives.
+constexpr float MaxDraggedToothOffset = 10.0f;
+
+// Whether the cursor (x, y, 0) lies within ArchHitDistance of the segment start-end seen through
+// view and between the planes across its two ends. The depth is dropped as for the arch's line:
+// planes across a segment that runs into the screen would shift the tooth under the cursor.
+bool IsOnToothSegment(Math::Point start, Math::Point end, const Math::Matrix& view, float x, float y)
+{
+    start = start.Transform(view);
+    end = end.Transform(view);
+    start.z = 0.0f;
+    end.z = 0.0f;
+    const Math::Point cursor(x, y, 0.0f);
+    Math::Plane along;
+    along.SetFromPoints(start, end, end + Math::Vector(0.0f, 0.0f, 1.0f));
+    Math::Plane atStart, atEnd;
+    atStart.SetFromPointAndNormal(start, start - end);
+    atEnd.SetFromPointAndNormal(end, start - end);
+    return along.Distance(cursor) < ArchHitDistance &&
+           atStart.IsInFront(cursor, DBL_EPSILON) != atEnd.IsInFront(cursor, DBL_EPSILON);
+}
+
+} // namespace
 
 Math::Matrix Arch::GetMatrix() const
 {
@@ -27,30 +56,70 @@ int Arch::HitTest(float x, float y, const Math::Matrix& view) const
 {
     if (!m_Parameters.form || m_Parameters.locked)
         return -1;
+    if (m_Parameters.showBolton) {
+        int hit = -1;
+        WalkTeeth([&](int index, const Math::Point& start, const Math::Point& end, bool) {
+            if (!IsOnToothSegment(start, end, view, x, y))
+                return true;
+            hit = index;
+            return false;
+        });
+        if (hit >= 0)
+            return hit;
+    }
     Math::Matrix placed = view;
     placed.Multiply(GetMatrix());
     return IsOnProjectedPolyline(m_Parameters.form->points, placed, x, y) ? WholeArch : -1;
 }
 
+void Arch::PushParametersStep(bool makeCurrent)
+{
+    auto* set = new (std::nothrow) History::HistorySet();
+    if (!set) {
+        Utils::WriteLog("Arch::Move memory error");
+        return;
+    }
+    set->AddCommand(new History::Arches::HistoryCommandArch(set, this));
+    if (makeCurrent && m_Owner)
+        m_Owner->SetCurrentArch(this, set);
+    History::HistoryManager::GetInstance()->PushSet(set);
+}
+
 void Arch::Move(int target, const Math::Vector& displacement, bool record)
 {
-    if (target != WholeArch)
-        return;
-    if (record) {
-        auto* set = new (std::nothrow) History::HistorySet();
-        if (!set) {
-            Utils::WriteLog("Arch::Move memory error");
-        } else {
-            set->AddCommand(new History::Arches::HistoryCommandArch(set, this));
-            if (m_Owner)
-                m_Owner->SetCurrentArch(this, set);
-            History::HistoryManager::GetInstance()->PushSet(set);
+    if (target == WholeArch) {
+        if (record)
+            PushParametersStep(true);
+        m_Parameters.position = m_Parameters.position + displacement;
+        if (m_Owner) {
+            m_Owner->UpdateTeethOnWires(false, 0, nullptr);
+            m_Owner->UpdateGeometry();
+            m_Owner->StateModified();
         }
+        return;
     }
-    m_Parameters.position = m_Parameters.position + displacement;
+    if (!IsJawTooth(target) || !m_Parameters.form)
+        return;
+    if (record)
+        PushParametersStep(false);
+    WalkTeeth([&](int index, const Math::Point& start, const Math::Point& end, bool) {
+        if (index != target)
+            return true;
+        Math::Plane atStart;
+        atStart.SetFromPointAndNormal(start, start - end);
+        const float offset = GetToothOffset(index);
+        const float step = displacement.Length();
+        SetToothOffset(index,
+                       atStart.IsInFront(start + displacement, DBL_EPSILON)
+                           ? std::max(0.0f, offset - step)
+                           : std::min(MaxDraggedToothOffset, offset + step),
+                       nullptr);
+        return false;
+    });
     if (m_Owner) {
-        m_Owner->UpdateTeethOnWires(false, 0, nullptr);
         m_Owner->UpdateGeometry();
+        m_Owner->UpdateState();
+        // The offsets are kept in the study: the changed study asks to be saved.
         m_Owner->StateModified();
     }
 }

@@ -5,12 +5,21 @@
 #include "tovo/math/Point.h"
 #include "tovo/math/Vector.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tovo::Geometry {
 class Geometry;
+}
+namespace Tovo::History {
+class HistorySet;
+}
+namespace Tovo::Measurements {
+class Measurement;
 }
 
 namespace Tovo::Arches {
@@ -45,6 +54,26 @@ struct ArchParameters {
     float toothOffsets[16] = {};
 };
 
+/// Slot of tooth index (0-31) in the per-tooth tables of 16 entries: 8-15 and 16-23 to 0-7, 0-7 and
+/// 24-31 to 8-15; -1 for any other index.
+int ToothSlot(int index);
+
+/// The laid-out teeth of an arch: tooth index to its two boundaries, the one farther along the
+/// form (nearer its last point) first.
+using ToothPositions = std::map<int, std::pair<Math::Point, Math::Point>>;
+
+/// What tells the two jaws' arches apart.
+struct ArchJaw {
+    /// The jaw's teeth are firstTooth .. firstTooth + 15.
+    int firstTooth;
+    /// The tooth laid out first from the form's middle towards its end, and towards its start.
+    int startToothA;
+    int startToothB;
+    /// Settings entries: colour and thickness of the arch, colour and plane size of the teeth.
+    int archEntry;
+    int toothEntry;
+};
+
 /// Base of the maxilla and mandible arches: a chosen form placed in the jaw's space by a
 /// position, a rotation and a scale. The scene names the current one.
 class Arch {
@@ -52,8 +81,6 @@ public:
     /// What HitTest answers for the arch as a whole, and the Move target that moves it.
     static constexpr int WholeArch = 99999;
 
-    /// An empty arch of the owning scene (may be null): no forms, so no form in use.
-    explicit Arch(Geometry::Geometry* owner) : m_Owner(owner) {}
     virtual ~Arch() = default;
 
     Arch(const Arch&) = delete;
@@ -69,16 +96,64 @@ public:
     /// T(position) x Rx x Ry x Rz x S(scale): form points to the jaw's space.
     Math::Matrix GetMatrix() const;
 
-    /// WholeArch when (x, y) lies within 0.01 of a segment of the form taken through view x the
-    /// arch matrix (depth dropped), between its ends; -1 for none, for no form or when locked.
+    /// The measured teeth laid out along the form taken through the arch matrix: from the middle
+    /// (moved by middlePointOffset) tooth after tooth, each after its offset, startToothA towards
+    /// the form's end and startToothB towards its start. Empty without a form.
+    ToothPositions GetToothPositions() const;
+    /// The tooth measurement of index when it is complete and not cleared, else of the first such
+    /// tooth after it in its quadrant (index then names it); null past the quadrant's end.
+    Measurements::Measurement* FindMeasuredTooth(int& index) const;
+    /// FindMeasuredTooth from the tooth after index; null when index ends its quadrant.
+    Measurements::Measurement* NextMeasuredTooth(int& index) const;
+    /// The space before tooth index (mm); 0 for a tooth of the other jaw.
+    float GetToothOffset(int index) const;
+    /// Stores the space before tooth index, first recording the arch's block into set when one
+    /// is given; nothing for a tooth of the other jaw.
+    void SetToothOffset(int index, float value, History::HistorySet* set);
+    /// The measured widths of the jaw's 16 teeth, each rounded to hundredths, summed.
+    float GetTeethWidthSum() const;
+    /// The form and, with showBolton, the laid-out teeth as segments with end planes and labels,
+    /// in the current GL frame (the jaw's): seen through the meshes first, then depth-tested.
+    /// Nothing without a form. Leaves the GL state as it found it.
+    void Draw() const;
+
+    /// Unless locked or without a form: with showBolton, the index of the first laid-out tooth
+    /// whose segment through view lies within 0.01 of (x, y), between its ends; else WholeArch
+    /// when (x, y) lies so near a segment of the form through view x the arch matrix (depth
+    /// dropped); -1 for none.
     virtual int HitTest(float x, float y, const Math::Matrix& view) const;
-    /// Moves the whole arch (target WholeArch) by displacement in the jaw's space: with record
-    /// first one undo step that keeps the arch's block and makes it the current arch. Then the
-    /// teeth on the wires follow; UpdateGeometry, StateModified. Other targets change nothing.
+    /// Target WholeArch moves the arch by displacement in the jaw's space: with record first one
+    /// undo step that keeps the arch's block and makes it the current arch. Then the teeth on the
+    /// wires follow; UpdateGeometry, StateModified. A tooth of the jaw as target (with a form)
+    /// changes that tooth's offset by |displacement|: less when the tooth's start moved back
+    /// across its start plane (towards the form's middle), more otherwise, kept within 0-10;
+    /// record first pushes one undo step of the arch's block. Then UpdateGeometry, UpdateState,
+    /// StateModified. Other targets change nothing.
     virtual void Move(int target, const Math::Vector& displacement, bool record);
 
+protected:
+    /// An empty arch of the owning scene (may be null) for jaw: no forms, so no form in use.
+    Arch(Geometry::Geometry* owner, const ArchJaw& jaw) : m_Owner(owner), m_Jaw(jaw) {}
+
 private:
+    /// Called for each laid-out tooth when its end is found: its index, its start and end in
+    /// walking order and whether it lies towards the form's end; false ends the walk.
+    using ToothVisitor = std::function<bool(int index, const Math::Point& start, const Math::Point& end, bool sideA)>;
+    /// Walks the layout of GetToothPositions; false when visit ended it.
+    bool WalkTeeth(const ToothVisitor& visit) const;
+    /// One side of the layout along points from the first, starting at tooth index at middle.
+    bool WalkSide(const std::vector<Math::Point>& points, int index, float middle, bool sideA,
+                  const ToothVisitor& visit) const;
+    /// Whether index is one of the jaw's teeth.
+    bool IsJawTooth(int index) const { return index >= m_Jaw.firstTooth && index < m_Jaw.firstTooth + 16; }
+    /// Pushes one undo step holding the arch's block as it is; with makeCurrent the same step
+    /// makes this the scene's current arch.
+    void PushParametersStep(bool makeCurrent);
+    /// One drawing pass with alpha.
+    void DrawWithAlpha(float alpha) const;
+
     Geometry::Geometry* m_Owner;
+    ArchJaw m_Jaw;
     std::vector<std::unique_ptr<ArchForm>> m_Forms;
     ArchParameters m_Parameters;
 };

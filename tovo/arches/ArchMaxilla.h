@@ -5,11 +5,12 @@
 
 namespace Tovo::Arches {
 
-/// The upper jaw's arch; the scene creates and deletes it. It lies 3 mm higher at first.
+/// The upper jaw's arch (teeth 0-15, laid out from 21 and 11); the scene creates and deletes it.
+/// It lies 3 mm higher at first.
 class ArchMaxilla : public Arch {
 public:
     /// An empty arch of the owning scene.
-    explicit ArchMaxilla(Geometry::Geometry* owner) : Arch(owner) { GetParameters().position.z = 3.0f; }
+    explicit ArchMaxilla(Geometry::Geometry* owner) : Arch(owner, {0, 8, 0, 2, 3}) { GetParameters().position.z = 3.0f; }
 };
 
 } // namespace Tovo::Arches

@@ -162,14 +162,15 @@ Handle RegionNoteUnderCursor(Geometry& scene, float x, float y, int width, int h
     return {};
 }
 
-// The part a hit on an arch gets: 0 for the arch line, 2 for one of its points.
+// The part a hit on an arch gets: 0 for the arch line, 2 for one of its points or teeth.
 int ArchPart(int index)
 {
     return index == Arches::Arch::WholeArch ? 0 : 2;
 }
 
-// The point of a jaw's Fiorelli curve (upperKind, then the lower one) or of its arch under the
-// cursor, each jaw only while shown; the lower jaw's curves are seen through the mandible.
+// The point of a jaw's Fiorelli curve (upperKind, then the lower one), or the tooth or line of its
+// arch, under the cursor, each jaw only while shown; the lower jaw's curves are seen through the
+// mandible.
 Handle ArchPointUnderCursor(Geometry& scene, float x, float y, const Math::Matrix& pick, bool fiorelli)
 {
     Math::Matrix mandible = pick;

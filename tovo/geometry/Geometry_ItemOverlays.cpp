@@ -5,6 +5,8 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/arches/ArchCurve.h"
+#include "tovo/arches/ArchMandible.h"
+#include "tovo/arches/ArchMaxilla.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/ArticulatorTransform.h"
@@ -25,6 +27,8 @@
 #include "tovo/opengl/GLExtensions.h"
 
 #include <GL/gl.h>
+
+#include <tuple>
 
 namespace Tovo::Geometry {
 
@@ -293,15 +297,20 @@ void Geometry::PaintArches()
 {
     if (!m_ArchesTabShown)
         return;
-    const std::pair<bool, const Arches::ArchCurve*> jaws[] = {{true, m_UpperArchCurve}, {false, m_LowerArchCurve}};
-    for (const auto& [upper, curve] : jaws) {
-        if (!curve || !(upper ? IsMaxillaVisible() : IsMandibleVisible()))
+    // Each shown jaw's arch curve, then its arch.
+    const std::tuple<bool, const Arches::ArchCurve*, const Arches::Arch*> jaws[] = {
+        {true, m_UpperArchCurve, m_MaxillaArch}, {false, m_LowerArchCurve, m_MandibleArch}};
+    for (const auto& [upper, curve, arch] : jaws) {
+        if (!(upper ? IsMaxillaVisible() : IsMandibleVisible()))
             continue;
         glPushMatrix();
         Math::Matrix jaw;
         if (GetJawMatrix(*this, upper, jaw))
             glMultMatrixd(jaw.m);
-        curve->Paint();
+        if (curve)
+            curve->Paint();
+        if (arch)
+            arch->Draw();
         glPopMatrix();
     }
 }

@@ -1,0 +1,283 @@
+// The jaw arches drawn by the scene's arch pass into an offscreen framebuffer (run under
+// xvfb-run): the form in the arch's colour, the laid-out teeth as segments with end planes in the
+// teeth's colour, their labels as the label mode gives them, and the GL state left as found. The
+// picture, with the labels the view would write, stays in the build folder as ArchTeeth.png.
+
+#include "tests/geometry/SceneFixture.h"
+#include "tests/support/GLTestSurface.h"
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/arches/ArchMandible.h"
+#include "tovo/arches/ArchMaxilla.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/measurements/Measurement.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QPainter>
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Tovo::Test {
+namespace {
+
+using Math::Point;
+
+constexpr int SurfaceSize = 400;
+// Model-view scale of the tests' view: the arches span about 0.7 of the picture.
+constexpr double ViewScale = 1.0 / 70.0;
+
+class LabelRecorder : public SceneNotificationRecorder {
+public:
+    struct Label {
+        float x, y;
+        QString text;
+        int colour;
+    };
+    void DrawTextNormalized(float x, float y, const QString& text, int colour) override
+    {
+        labels.push_back({x, y, text, colour});
+    }
+    std::vector<QString> Texts() const
+    {
+        std::vector<QString> texts;
+        for (const Label& l : labels)
+            texts.push_back(l.text);
+        return texts;
+    }
+    std::vector<Label> labels;
+};
+
+float Width(int index)
+{
+    return 5.0f + 0.25f * static_cast<float>(index % 8) + 0.25f * static_cast<float>(index / 8);
+}
+
+struct GlState {
+    GLboolean depthTest, lighting;
+    GLfloat lineWidth;
+    GLint blendSource, blendDestination, modelViewDepth;
+    bool operator==(const GlState& o) const
+    {
+        return depthTest == o.depthTest && lighting == o.lighting && lineWidth == o.lineWidth &&
+               blendSource == o.blendSource && blendDestination == o.blendDestination &&
+               modelViewDepth == o.modelViewDepth;
+    }
+};
+
+GlState ReadGlState()
+{
+    GlState s{};
+    s.depthTest = glIsEnabled(GL_DEPTH_TEST);
+    s.lighting = glIsEnabled(GL_LIGHTING);
+    glGetFloatv(GL_LINE_WIDTH, &s.lineWidth);
+    glGetIntegerv(GL_BLEND_SRC, &s.blendSource);
+    glGetIntegerv(GL_BLEND_DST, &s.blendDestination);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelViewDepth);
+    return s;
+}
+
+class ArchDraw : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(surface.IsValid());
+        History::HistoryManager::GetInstance()->ClearHistory();
+        scene = std::make_unique<Geometry::Geometry>();
+        scene->AddObserver(&recorder);
+        scene->GetParameters().sceneMatrix = Math::Matrix();
+        for (int index = 0; index < 32; ++index)
+            if (index % 8 != 7)
+                Measure(index, Width(index));
+        // Parabolic forms seen from above, the lower one smaller; both show their teeth.
+        for (bool upper : {true, false}) {
+            Arches::Arch* arch = JawArch(upper);
+            auto form = std::make_unique<Arches::ArchForm>();
+            for (int i = -9; i <= 9; ++i) {
+                const float x = 5.5f * static_cast<float>(i);
+                form->points.emplace_back(x, 45.0f - x * x / 55.0f, 0.0f);
+            }
+            arch->GetParameters().form = form.get();
+            arch->GetForms().push_back(std::move(form));
+            arch->GetParameters().position = upper ? Point(0, -20, 0) : Point(0, -22, -1);
+            arch->GetParameters().scale = upper ? Point(1, 1, 1) : Point(0.8f, 0.8f, 1);
+            arch->GetParameters().showBolton = true;
+        }
+        // The view between passes: from above, tilted so that the end planes across the teeth
+        // show.
+        view.Scale(ViewScale, ViewScale, ViewScale);
+        view.RotateX(-40.0f);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(view.m);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glLineWidth(1.0f);
+        surface.Clear();
+    }
+    void TearDown() override
+    {
+        History::HistoryManager::GetInstance()->ClearHistory();
+        scene.reset();
+    }
+
+    Arches::Arch* JawArch(bool upper)
+    {
+        return upper ? static_cast<Arches::Arch*>(scene->GetMaxillaArch()) : scene->GetMandibleArch();
+    }
+
+    void Measure(int index, float width)
+    {
+        Measurements::Measurement* tooth = scene->GetToothMeasurement(index);
+        const int id = index < 16 ? MaxillaModelId : MandibleModelId;
+        tooth->SetPoint(0, Math::GeometryObjectPoint(Point(0, 0, 0), id, 0));
+        tooth->SetPoint(1, Math::GeometryObjectPoint(Point(width, 0, 0), id, 0));
+    }
+
+    // The picture with the labels written where the view would write them.
+    void SavePicture(const QString& name) const
+    {
+        QImage picture = surface.Grab().convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QFont font = painter.font();
+        font.setPixelSize(10);
+        painter.setFont(font);
+        for (const LabelRecorder::Label& l : recorder.labels) {
+            painter.setPen(QColor(l.colour & 0xFF, (l.colour >> 8) & 0xFF, (l.colour >> 16) & 0xFF).lighter(250));
+            painter.drawText(QPointF((l.x + 1.0f) * 0.5f * SurfaceSize, (1.0f - l.y) * 0.5f * SurfaceSize), l.text);
+        }
+        painter.end();
+        EXPECT_TRUE(picture.save(QDir::current().filePath(name)));
+    }
+
+    // The picture point of p: identity projection, so the view's x and y.
+    Point OnScreen(const Point& p) const { return p.Transform(view); }
+    Rgb PixelOf(const Point& p) const
+    {
+        const Point q = OnScreen(p);
+        return surface.PixelAt(q.x, q.y, 3);
+    }
+    int DrawnPixels() const
+    {
+        const QImage picture = surface.Grab();
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += (picture.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+        return drawn;
+    }
+
+    static Rgb SettingsColour(int entry)
+    {
+        const Math::Color c = ApplicationSettings::Settings::Instance().GetColor(entry);
+        return {c.Red255(), c.Green255(), c.Blue255()};
+    }
+
+    GLTestSurface surface{SurfaceSize};
+    Math::Matrix view;
+    LabelRecorder recorder;
+    std::unique_ptr<Geometry::Geometry> scene;
+};
+
+TEST_F(ArchDraw, TeethShowAsLabelledSegmentsOnTheFormInTheirJawsColoursAndTheStateIsKept)
+{
+    scene->SetArchesTabShown(true);
+    const GlState before = ReadGlState();
+    scene->PaintArches();
+    EXPECT_TRUE(ReadGlState() == before) << "the pass leaves the GL state as it found it";
+    SavePicture(QStringLiteral("ArchTeeth.png"));
+
+    // Labels: each jaw's tooth numbers in index order, once per pass (through the meshes, then
+    // depth-tested), in the teeth's colour as 0x00BBGGRR.
+    std::vector<QString> upper, lower;
+    for (int index = 0; index < 15; ++index)
+        if (index % 8 != 7) {
+            upper.push_back(QString::number(10 * (index / 8 + 1) + index % 8 + 1));
+            lower.push_back(QString::number(10 * (index / 8 + 3) + index % 8 + 1));
+        }
+    std::vector<QString> expected;
+    for (const auto* jaw : {&upper, &upper, &lower, &lower})
+        expected.insert(expected.end(), jaw->begin(), jaw->end());
+    EXPECT_EQ(recorder.Texts(), expected);
+    const Math::Color teeth = ApplicationSettings::Settings::Instance().GetColor(3);
+    EXPECT_EQ(recorder.labels.front().colour, static_cast<int>(teeth.ToRGB() & 0xFFFFFF));
+
+    // Each label stands 2 mm beside its segment's middle, along the normal of the segment's
+    // vertical plane, written 0.01 per character left of it and 0.02 below: for tooth 21, the
+    // first of side A.
+    const auto [far, near] = JawArch(true)->GetToothPositions().at(8);
+    const Math::Vector normal = Math::Normalized((near + Math::Vector(0, 0, 1) - far).Cross(near - far));
+    const Point anchor = OnScreen(near + (far - near) * 0.5f + normal * 2.0f);
+    ASSERT_EQ(recorder.labels[7].text, QStringLiteral("21"));
+    EXPECT_NEAR(recorder.labels[7].x, anchor.x - 0.02f, 1e-4f);
+    EXPECT_NEAR(recorder.labels[7].y, anchor.y - 0.02f, 1e-4f);
+
+    // Pixels: the form beyond the teeth in the arch's colour; the end planes across the
+    // segments in the teeth's colour, for both jaws.
+    for (bool upperJaw : {true, false}) {
+        SCOPED_TRACE(upperJaw ? "upper" : "lower");
+        Arches::Arch* arch = JawArch(upperJaw);
+        const std::vector<Point>& form = arch->GetParameters().form->points;
+        const Point formEnd = (form[0] + (form[1] - form[0]) * 0.5f).Transform(arch->GetMatrix());
+        ExpectColor("form beyond the teeth", PixelOf(formEnd), SettingsColour(upperJaw ? 2 : 4), 8);
+        const auto [end, start] = arch->GetToothPositions().at(upperJaw ? 9 : 17);
+        const Math::Vector across = Math::Normalized(Math::Vector(end.y - start.y, start.x - end.x, 0.0f));
+        ExpectColor("end plane", PixelOf(end + across * 1.2f), SettingsColour(upperJaw ? 3 : 5), 8);
+    }
+}
+
+TEST_F(ArchDraw, LabelModesGiveNumbersWidthsOrNothingAndHiddenTeethDrawNoSegments)
+{
+    scene->SetArchesTabShown(true);
+    scene->SetJawsVisible(true, false);
+    struct Case {
+        const char* name;
+        int mode;
+        bool showTeeth;
+        std::vector<QString> firstLabels;
+    };
+    const QLocale locale;
+    const Case cases[] = {
+        {"numbers", 0, true, {QStringLiteral("11"), QStringLiteral("12")}},
+        {"widths", 1, true, {locale.toString(5.0, 'f', 2), locale.toString(5.25, 'f', 2)}},
+        {"none", 2, true, {}},
+        {"teeth hidden", 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JawArch(true)->GetParameters().boltonMode = c.mode;
+        JawArch(true)->GetParameters().showBolton = c.showTeeth;
+        recorder.labels.clear();
+        surface.Clear();
+        scene->PaintArches();
+        const std::vector<QString> texts = recorder.Texts();
+        EXPECT_EQ(texts.size(), c.firstLabels.empty() ? 0u : 28u);
+        if (!c.firstLabels.empty()) {
+            EXPECT_EQ(std::vector<QString>(texts.begin(), texts.begin() + 2), c.firstLabels);
+        }
+        // Tooth 22's end plane is drawn only with the teeth shown.
+        const auto [end, start] = JawArch(true)->GetToothPositions().at(9);
+        const Math::Vector across = Math::Normalized(Math::Vector(end.y - start.y, start.x - end.x, 0.0f));
+        const Rgb plane = PixelOf(end + across * 1.2f);
+        EXPECT_EQ(plane.r + plane.g + plane.b > 0, c.showTeeth);
+    }
+    // Without the arches tab nothing is drawn.
+    scene->SetArchesTabShown(false);
+    recorder.labels.clear();
+    surface.Clear();
+    scene->PaintArches();
+    EXPECT_TRUE(recorder.labels.empty());
+    EXPECT_EQ(DrawnPixels(), 0);
+}
+
+} // namespace
+} // namespace Tovo::Test
