@@ -93,65 +93,196 @@ void GeometryJobBoolean::DoThreadJob()
     }
 }
 
-void GeometryJobBoolean::CopyOperand(GeometryObject* object, int operand)
+Math::BoundingBox GeometryJobBoolean::ReachOf(const BooleanOperand& other) const
 {
-    BooleanOperand& record = operand == 0 ? m_RecordA : m_RecordB;
-    const Math::Matrix world = object->GetWorldMatrix();
-    const int vertexOffset = static_cast<int>(m_Vertices.size());
-    const Vertex* vertices = object->GetVertices();
-    for (int v = 0; v < object->GetVertexCount(); ++v) {
-        const Math::VectorD position = Math::VectorD(vertices[v].position).Transform(world);
-        m_Vertices.emplace_back(position);
-        const Math::Point rounded = Math::Point::FromVectorD(position);
-        if (v == 0)
-            record.root.Reset(rounded);
-        else
-            record.root.IncludePoint(rounded);
-    }
-    record.firstVertex = vertexOffset;
-    record.vertexCount = object->GetVertexCount();
-    record.firstFace = static_cast<int>(m_Faces.size());
-    record.faceCount = object->GetFaceCount();
-    const Face* faces = object->GetFaces();
-    for (int f = 0; f < object->GetFaceCount(); ++f) {
-        WorkFace face;
-        static_cast<Face&>(face) = faces[f];
-        for (int& corner : face.corners)
-            corner = corner >= 0 && corner < object->GetVertexCount() ? corner + vertexOffset : -1;
-        face.mark = operand == 1;
-        m_Faces.push_back(face);
-    }
+    // The walks below descend only into boxes of one operand that meet a box of the other, and
+    // those lie within the other's root box and the margins of its nested cells.
+    Math::BoundingBox reach(other.root.min, other.root.max);
+    reach.Expand(static_cast<float>(8.0 * m_Epsilon + 1e-3 * (1.0 + m_Largest)));
+    return reach;
 }
 
-bool GeometryJobBoolean::Run()
+bool GeometryJobBoolean::LoadOperands(bool splitFarParts)
 {
-    const size_t faceTotal = static_cast<size_t>(m_OperandA->GetFaceCount()) + m_OperandB->GetFaceCount();
-    const size_t vertexTotal = static_cast<size_t>(m_OperandA->GetVertexCount()) + m_OperandB->GetVertexCount();
-    // A closed mesh has three edges for every two faces; the cut adds some.
-    m_Edges.reserve(faceTotal * 2);
-    m_EdgeMap.Reserve(faceTotal * 3 / 2);
-    m_Vertices.reserve(vertexTotal * 2);
-    m_Faces.reserve(faceTotal * 2);
-    m_Connections.reserve(vertexTotal * 2);
-    CopyOperand(m_OperandA, 0);
-    CopyOperand(m_OperandB, 1);
-    double largest = 0.0;
-    for (const ClipVertexD& vertex : m_Vertices) {
-        const Math::VectorD& p = vertex.position;
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-            Utils::WriteLog("GeometryJobBoolean::DoThreadJob operand vertex is not a finite point");
-            return false;
+    GeometryObject* objects[2] = {m_OperandA, m_OperandB};
+    BooleanOperand* records[2] = {&m_RecordA, &m_RecordB};
+    m_Largest = 0.0;
+    for (int operand = 0; operand < 2; ++operand) {
+        const GeometryObject& object = *objects[operand];
+        const Math::Matrix world = object.GetWorldMatrix();
+        const Vertex* vertices = object.GetVertices();
+        std::vector<Math::VectorD>& positions = m_Far[static_cast<size_t>(operand)].positions;
+        positions.resize(static_cast<size_t>(object.GetVertexCount()));
+        Math::BoundingBox& root = records[operand]->root;
+        for (int v = 0; v < object.GetVertexCount(); ++v) {
+            const Math::VectorD& p = positions[static_cast<size_t>(v)] = Math::VectorD(vertices[v].position).Transform(world);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+                Utils::WriteLog("GeometryJobBoolean::DoThreadJob operand vertex is not a finite point");
+                return false;
+            }
+            m_Largest = std::max({m_Largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+            const Math::Point rounded = Math::Point::FromVectorD(p);
+            if (v == 0)
+                root.Reset(rounded);
+            else
+                root.IncludePoint(rounded);
         }
-        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
     }
     // The result keeps its points in float: two crossings nearer than the float spacing at these
     // coordinates would become one point of two vertices (faces without area), so no test tells
     // such points apart.
-    m_Epsilon = std::max(m_Epsilon, BooleanFloatSpacing * largest);
+    m_Epsilon = std::max(m_Epsilon, BooleanFloatSpacing * m_Largest);
+    std::vector<bool> workingA;
+    std::vector<bool> workingB;
+    SelectWorkingFaces(0, splitFarParts, workingA);
+    SelectWorkingFaces(1, splitFarParts, workingB);
+    const size_t workingFaces = static_cast<size_t>(std::count(workingA.begin(), workingA.end(), true))
+                                + static_cast<size_t>(std::count(workingB.begin(), workingB.end(), true));
+    const size_t farFaces = workingA.size() + workingB.size() - workingFaces;
+    const size_t vertexTotal = static_cast<size_t>(m_OperandA->GetVertexCount()) + m_OperandB->GetVertexCount();
+    // A closed mesh has three edges for every two faces; the cut adds some. The faces beyond the
+    // reach are appended once the selection is made.
+    m_Edges.reserve(workingFaces * 2);
+    m_EdgeMap.Reserve(workingFaces * 3 / 2);
+    m_Vertices.reserve(std::min(vertexTotal, workingFaces * 3) * 2 + (farFaces != 0 ? vertexTotal : 0));
+    m_Faces.reserve(workingFaces * 2 + farFaces);
+    CopyOperand(m_OperandA, 0, workingA);
+    CopyOperand(m_OperandB, 1, workingB);
+    m_FirstNewFace = static_cast<int>(m_Faces.size());
+    m_FirstFarFace = m_FirstNewFace;
     m_FirstNewVertex = static_cast<int>(m_Vertices.size());
+    m_FarCorners.assign(m_Vertices.size(), false);
+    for (int operand = 0; operand < 2; ++operand) {
+        const BooleanFarPart& far = m_Far[static_cast<size_t>(operand)];
+        const Face* faces = objects[operand]->GetFaces();
+        for (int f : far.faces) {
+            for (int corner : faces[f].corners) {
+                const int vertex = far.working[static_cast<size_t>(corner)];
+                if (vertex >= 0)
+                    m_FarCorners[static_cast<size_t>(vertex)] = true;
+            }
+        }
+    }
+    return true;
+}
+
+void GeometryJobBoolean::SelectWorkingFaces(int operand, bool splitFarParts, std::vector<bool>& working) const
+{
+    const GeometryObject& object = *(operand == 0 ? m_OperandA : m_OperandB);
+    const int vertexCount = object.GetVertexCount();
+    const Face* faces = object.GetFaces();
+    working.assign(static_cast<size_t>(object.GetFaceCount()), true);
+    if (!splitFarParts)
+        return;
+    // A face may be cut when its box reaches the other operand's; one with a short edge, repeated
+    // or unknown corners goes through the clean-up. Every face round a corner of such a face works
+    // as well, so that the faces on either side of the working region's border are never cut,
+    // collapsed or retired.
+    const std::vector<Math::VectorD>& positions = m_Far[static_cast<size_t>(operand)].positions;
+    const Math::BoundingBox reach = ReachOf(operand == 0 ? m_RecordB : m_RecordA);
+    std::vector<bool> hot(static_cast<size_t>(vertexCount), false);
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const int32_t* c = faces[f].corners;
+        bool wanted = false;
+        for (int k = 0; k < 3; ++k)
+            wanted = wanted || c[k] < 0 || c[k] >= vertexCount;
+        wanted = wanted || c[0] == c[1] || c[1] == c[2] || c[0] == c[2];
+        if (!wanted) {
+            const Math::VectorD& p0 = positions[static_cast<size_t>(c[0])];
+            const Math::VectorD& p1 = positions[static_cast<size_t>(c[1])];
+            const Math::VectorD& p2 = positions[static_cast<size_t>(c[2])];
+            wanted = (p0 - p1).Length() < 2.0 * m_Epsilon || (p1 - p2).Length() < 2.0 * m_Epsilon
+                     || (p2 - p0).Length() < 2.0 * m_Epsilon;
+            Math::BoundingBox box(Math::Point::FromVectorD(p0), Math::Point::FromVectorD(p0));
+            box.IncludePoint(Math::Point::FromVectorD(p1));
+            box.IncludePoint(Math::Point::FromVectorD(p2));
+            wanted = wanted
+                     || !(box.max.x < reach.min.x || box.max.y < reach.min.y || box.max.z < reach.min.z
+                          || box.min.x > reach.max.x || box.min.y > reach.max.y || box.min.z > reach.max.z);
+        }
+        if (!wanted)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            if (c[k] >= 0 && c[k] < vertexCount)
+                hot[static_cast<size_t>(c[k])] = true;
+        }
+    }
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const int32_t* c = faces[f].corners;
+        bool wanted = false;
+        for (int k = 0; k < 3; ++k)
+            wanted = wanted || c[k] < 0 || c[k] >= vertexCount || hot[static_cast<size_t>(c[k])];
+        working[static_cast<size_t>(f)] = wanted;
+    }
+}
+
+void GeometryJobBoolean::CopyOperand(GeometryObject* object, int operand, const std::vector<bool>& working)
+{
+    BooleanOperand& record = operand == 0 ? m_RecordA : m_RecordB;
+    BooleanFarPart& far = m_Far[static_cast<size_t>(operand)];
+    const int vertexCount = object->GetVertexCount();
+    const Face* faces = object->GetFaces();
+    // The vertices of the working faces, in index order.
+    far.working.assign(static_cast<size_t>(vertexCount), -1);
+    for (int f = 0; f < object->GetFaceCount(); ++f) {
+        if (!working[static_cast<size_t>(f)])
+            continue;
+        for (int corner : faces[f].corners) {
+            if (corner >= 0 && corner < vertexCount)
+                far.working[static_cast<size_t>(corner)] = 0;
+        }
+    }
+    record.firstVertex = static_cast<int>(m_Vertices.size());
+    for (int v = 0; v < vertexCount; ++v) {
+        if (far.working[static_cast<size_t>(v)] < 0)
+            continue;
+        far.working[static_cast<size_t>(v)] = static_cast<int>(m_Vertices.size());
+        m_Vertices.emplace_back(far.positions[static_cast<size_t>(v)]);
+    }
+    record.vertexCount = static_cast<int>(m_Vertices.size()) - record.firstVertex;
+    record.firstFace = static_cast<int>(m_Faces.size());
+    far.faces.clear();
+    for (int f = 0; f < object->GetFaceCount(); ++f) {
+        if (!working[static_cast<size_t>(f)]) {
+            far.faces.push_back(f);
+            continue;
+        }
+        WorkFace face;
+        static_cast<Face&>(face) = faces[f];
+        for (int& corner : face.corners)
+            corner = corner >= 0 && corner < vertexCount ? far.working[static_cast<size_t>(corner)] : -1;
+        face.mark = operand == 1;
+        m_Faces.push_back(face);
+    }
+    record.faceCount = static_cast<int>(m_Faces.size()) - record.firstFace;
+}
+
+void GeometryJobBoolean::ClearWorkingData()
+{
+    m_RecordA = BooleanOperand();
+    m_RecordB = BooleanOperand();
+    m_Far = {};
+    m_FarCorners.clear();
+    m_Vertices.clear();
+    m_FloatPositions.clear();
+    m_Faces.clear();
+    m_FaceEdges.clear();
+    m_Edges.clear();
+    m_EdgeMap = EdgeIndexMap();
+    m_Connections.clear();
+    m_NewVertexCells.clear();
+    m_DegenerateFaces = 0;
+}
+
+bool GeometryJobBoolean::PrepareWorkingMesh(bool splitFarParts, bool& farPartChanged)
+{
+    farPartChanged = false;
+    if (!LoadOperands(splitFarParts))
+        return false;
     // Faces made by the cut are appended to both arrays: room for them without a copy.
     m_FaceEdges.reserve(m_Faces.capacity());
     m_FaceEdges.assign(m_Faces.size(), {0, 0, 0});
+    m_Connections.reserve(m_Vertices.capacity());
     m_Connections.resize(m_Vertices.size());
     for (VertexConnections& connections : m_Connections)
         connections.SetPool(&m_Pool);
@@ -162,29 +293,42 @@ bool GeometryJobBoolean::Run()
         return false;
     }
     bool collapsed = false;
-    if (!CheckDegenerateEdges(collapsed)) {
+    if (!CheckDegenerateEdges(collapsed, farPartChanged)) {
         Utils::WriteLog("Error in CheckDegenerateEdges");
         return false;
     }
+    if (farPartChanged)
+        return true;
     // Built again from unchanged faces, the data would come out the same.
     if (collapsed && !PrepareVerticesBelongingToFacesAndEdgesData()) {
         Utils::WriteLog("Error in PrepareVerticesBelongingToFacesAndEdgesData");
         return false;
     }
+    return true;
+}
+
+bool GeometryJobBoolean::Run()
+{
+    // Faces beyond the other operand's reach lie outside it: the union and the difference keep or
+    // drop them whole. The restricted difference asks which parts the cut reaches, so it works on
+    // every face.
+    bool farPartChanged = false;
+    if (!PrepareWorkingMesh(m_Operation == Union || m_Operation == Difference, farPartChanged))
+        return false;
+    if (farPartChanged) {
+        // Short edges collapsed in a chain up to a corner that faces beyond the reach share: the
+        // clean-up would move those faces too, so it runs again on every face.
+        ClearWorkingData();
+        if (!PrepareWorkingMesh(false, farPartChanged))
+            return false;
+    }
 
     m_FloatPositions.reserve(m_Vertices.size());
     for (const ClipVertexD& vertex : m_Vertices)
         m_FloatPositions.push_back(Math::Point::FromVectorD(vertex.position));
-    // The walks below descend only into boxes of one operand that meet a box of the other, and
-    // those lie within the other's root box and the margins of its nested cells: boxes beyond
-    // are left unsplit.
-    const auto reachOf = [this, largest](const BooleanOperand& other) {
-        Math::BoundingBox reach(other.root.min, other.root.max);
-        reach.Expand(static_cast<float>(8.0 * m_Epsilon + 1e-3 * (1.0 + largest)));
-        return reach;
-    };
-    const Math::BoundingBox reachA = reachOf(m_RecordA);
-    const Math::BoundingBox reachB = reachOf(m_RecordB);
+    // Boxes beyond the other operand's reach are left unsplit.
+    const Math::BoundingBox reachA = ReachOf(m_RecordA);
+    const Math::BoundingBox reachB = ReachOf(m_RecordB);
     BuildOctree(m_RecordA, 0, reachB);
     BuildOctree(m_RecordB, 1, reachA);
     Step();
@@ -227,6 +371,7 @@ bool GeometryJobBoolean::Run()
     RetireSplitFaces();
     PrepareFaceBelongingFlag();
     SelectByOperation();
+    AppendFarFaces();
     Step();
     const bool built = BuildResult();
     Step();
@@ -428,7 +573,7 @@ void GeometryJobBoolean::DropFaceConnections(int face)
     }
 }
 
-bool GeometryJobBoolean::CheckDegenerateEdges(bool& collapsedAny)
+bool GeometryJobBoolean::CheckDegenerateEdges(bool& collapsedAny, bool& farPartChanged)
 {
     using Pair = std::pair<int, int>;
     int retired = 0;
@@ -458,6 +603,10 @@ bool GeometryJobBoolean::CheckDegenerateEdges(bool& collapsedAny)
             Math::MeshEdge& e = m_Edges[static_cast<size_t>(edge)];
             if (e.data != 0)
                 continue;
+            if (IsFarCorner(b)) {
+                farPartChanged = true;
+                return true;
+            }
             e.data = 1;
             collapsed = true;
             collapsedAny = true;

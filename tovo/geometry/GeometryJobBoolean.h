@@ -35,6 +35,18 @@ struct BooleanOperand
     int32_t edgeCount = 0;
 };
 
+/// An operand's vertices in world space and the faces beyond the other operand's reach: those lie
+/// outside it, no cut reaches them, and they skip the working arrays to join the result as they are.
+struct BooleanFarPart
+{
+    /// World position of every vertex of the operand.
+    std::vector<Math::VectorD> positions;
+    /// Per vertex of the operand, its working vertex (-1 while none).
+    std::vector<int> working;
+    /// Faces of the operand beyond the reach, in index order.
+    std::vector<int> faces;
+};
+
 /// What a cut face is rebuilt from: its boundary split at the cut, the cut segments across it and
 /// the closed areas they divide it into.
 struct BooleanFaceArea
@@ -84,13 +96,19 @@ private:
 
     bool Run();
     void Step();
-    void CopyOperand(GeometryObject* object, int operand);
+    bool PrepareWorkingMesh(bool splitFarParts, bool& farPartChanged);
+    bool LoadOperands(bool splitFarParts);
+    void SelectWorkingFaces(int operand, bool splitFarParts, std::vector<bool>& working) const;
+    void CopyOperand(GeometryObject* object, int operand, const std::vector<bool>& working);
+    void ClearWorkingData();
+    Math::BoundingBox ReachOf(const BooleanOperand& other) const;
+    void AppendFarFaces();
 
     // Clean-up, connectivity and intersections (GeometryJobBoolean.cpp).
     void RetireDegenerateFaces();
     bool PrepareVerticesBelongingToFacesAndEdgesData();
     bool AddVerticesBelongingToFaceAndEdgesData(int face, int corner);
-    bool CheckDegenerateEdges(bool& collapsedAny);
+    bool CheckDegenerateEdges(bool& collapsedAny, bool& farPartChanged);
     void DropFaceConnections(int face);
     int AddEdge(int a, int b);
     void MapDeferredEdges();
@@ -147,6 +165,10 @@ private:
     void ClassifyUnreachedParts();
     bool IsOnOperandSurface(const Math::VectorD& point, bool operandB) const;
     bool IsInsideOperand(const Math::VectorD& point, bool operandB) const;
+    bool IsFarCorner(int vertex) const
+    {
+        return static_cast<size_t>(vertex) < m_FarCorners.size() && m_FarCorners[static_cast<size_t>(vertex)];
+    }
     void SelectByOperation();
     bool BuildResult();
 
@@ -160,6 +182,16 @@ private:
     double m_Epsilon;
     BooleanOperand m_RecordA;
     BooleanOperand m_RecordB;
+    /// Largest absolute coordinate of the operands' vertices.
+    double m_Largest = 0.0;
+    /// Per operand, its world positions and the faces that skip the working arrays.
+    std::array<BooleanFarPart, 2> m_Far;
+    /// Per working vertex of an operand, whether a face beyond the reach uses it as well.
+    std::vector<bool> m_FarCorners;
+    /// Faces from here on were made by the cut, up to m_FirstFarFace; from there on the faces
+    /// beyond the reach follow, once the selection is made.
+    int m_FirstNewFace = 0;
+    int m_FirstFarFace = 0;
     std::vector<ClipVertexD> m_Vertices;
     /// The operands' vertices rounded to floats, as the octrees hold them.
     std::vector<Math::Point> m_FloatPositions;

@@ -341,28 +341,37 @@ bool GeometryJobBoolean::IsInsideOperand(const Math::VectorD& point, bool operan
     // Parity of the crossings of a ray in a direction that no axis-aligned or diagonal face holds.
     Math::VectorD direction(0.5283, 0.6109, 0.5897);
     direction.Normalize();
-    int crossings = 0;
-    for (size_t f = 0; f < m_Faces.size(); ++f) {
-        const WorkFace& face = m_Faces[f];
-        if (face.split || face.mark != operandB)
-            continue;
-        const Math::VectorD& p0 = Position(face.corners[0]);
-        const Math::VectorD e1 = Position(face.corners[1]) - p0;
-        const Math::VectorD e2 = Position(face.corners[2]) - p0;
+    const auto crosses = [&point, &direction](const Math::VectorD& p0, const Math::VectorD& p1, const Math::VectorD& p2) {
+        const Math::VectorD e1 = p1 - p0;
+        const Math::VectorD e2 = p2 - p0;
         const Math::VectorD h = direction.Cross(e2);
         const double determinant = e1.Dot(h);
         if (std::fabs(determinant) < 1e-18)
-            continue;
+            return false;
         const double inverse = 1.0 / determinant;
         const Math::VectorD s = point - p0;
         const double u = s.Dot(h) * inverse;
         if (u < 0.0 || u > 1.0)
-            continue;
+            return false;
         const Math::VectorD q = s.Cross(e1);
         const double v = direction.Dot(q) * inverse;
         if (v < 0.0 || u + v > 1.0)
-            continue;
-        if (e2.Dot(q) * inverse > 0.0)
+            return false;
+        return e2.Dot(q) * inverse > 0.0;
+    };
+    int crossings = 0;
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        const WorkFace& face = m_Faces[f];
+        if (!face.split && face.mark == operandB
+            && crosses(Position(face.corners[0]), Position(face.corners[1]), Position(face.corners[2])))
+            ++crossings;
+    }
+    const BooleanFarPart& far = m_Far[operandB ? 1 : 0];
+    const Face* faces = (operandB ? m_OperandB : m_OperandA)->GetFaces();
+    for (int f : far.faces) {
+        const int32_t* c = faces[f].corners;
+        if (crosses(far.positions[static_cast<size_t>(c[0])], far.positions[static_cast<size_t>(c[1])],
+                    far.positions[static_cast<size_t>(c[2])]))
             ++crossings;
     }
     return crossings % 2 == 1;
@@ -405,6 +414,35 @@ void GeometryJobBoolean::SelectByOperation()
     }
 }
 
+void GeometryJobBoolean::AppendFarFaces()
+{
+    // Beyond the reach, faces are outside the other operand: the union keeps those of both
+    // operands, the difference those of A.
+    m_FirstFarFace = static_cast<int>(m_Faces.size());
+    for (int operand = 0; operand < 2; ++operand) {
+        BooleanFarPart& far = m_Far[static_cast<size_t>(operand)];
+        const bool keep = m_Operation == Union || (m_Operation == Difference && operand == 0);
+        if (!keep || far.faces.empty())
+            continue;
+        const Face* faces = (operand == 0 ? m_OperandA : m_OperandB)->GetFaces();
+        for (int f : far.faces) {
+            WorkFace face;
+            static_cast<Face&>(face) = faces[f];
+            for (int& corner : face.corners) {
+                int& vertex = far.working[static_cast<size_t>(corner)];
+                if (vertex < 0) {
+                    vertex = static_cast<int>(m_Vertices.size());
+                    m_Vertices.emplace_back(far.positions[static_cast<size_t>(corner)]);
+                }
+                corner = vertex;
+            }
+            face.mark = operand == 1;
+            face.sideCode = WorkFace::FrontSide;
+            m_Faces.push_back(face);
+        }
+    }
+}
+
 bool GeometryJobBoolean::BuildResult()
 {
     GeometryObjectParameters parameters;
@@ -435,10 +473,8 @@ bool GeometryJobBoolean::BuildResult()
         if (face.split || face.sideCode != WorkFace::FrontSide)
             continue;
         const int index = static_cast<int>(f);
-        if (index < m_RecordB.firstFace)
-            parts.push_back(0);
-        else if (index < m_RecordB.firstFace + m_RecordB.faceCount)
-            parts.push_back(1);
+        if (index < m_FirstNewFace || index >= m_FirstFarFace)
+            parts.push_back(face.mark ? 1 : 0);
         else
             parts.push_back(-1);
     }
