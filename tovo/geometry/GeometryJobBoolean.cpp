@@ -331,6 +331,7 @@ bool GeometryJobBoolean::Run()
     const Math::BoundingBox reachB = ReachOf(m_RecordB);
     BuildOctree(m_RecordA, 0, reachB);
     BuildOctree(m_RecordB, 1, reachA);
+    PrepareWalkFaces();
     Step();
     const auto edgeVertex = [this](int f, int g, const Math::PlaneD&, const Math::PlaneD&) {
         for (int e : m_FaceEdges[static_cast<size_t>(f)])
@@ -352,6 +353,8 @@ bool GeometryJobBoolean::Run()
     };
     WalkPairs(m_RecordA.root, m_RecordB.root, faceEdge);
     WalkPairs(m_RecordB.root, m_RecordA.root, faceEdge);
+    m_WalkPlanes = {};
+    m_WalkBoxes = {};
     Step();
 
     PrepareInsidePoints();
@@ -763,6 +766,26 @@ void GeometryJobBoolean::SubdivideBox(Math::BoundingBox& box, double cellSize, i
         SubdivideBox(child, cellSize * 0.5, depth - 1, reach);
 }
 
+void GeometryJobBoolean::PrepareWalkFaces()
+{
+    // Float boxes grown by twice the tolerance and the float rounding of the positions.
+    const float margin = static_cast<float>(2.0 * m_Epsilon + 1e-5 * (1.0 + m_Largest));
+    m_WalkPlanes.resize(m_Faces.size());
+    m_WalkBoxes.resize(m_Faces.size());
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        const int* c = m_Faces[f].corners;
+        if (m_Faces[f].split)
+            continue;
+        m_WalkPlanes[f].SetFromPoints(Position(c[0]), Position(c[1]), Position(c[2]));
+        const Math::Point& p0 = m_FloatPositions[static_cast<size_t>(c[0])];
+        const Math::Point& p1 = m_FloatPositions[static_cast<size_t>(c[1])];
+        const Math::Point& p2 = m_FloatPositions[static_cast<size_t>(c[2])];
+        m_WalkBoxes[f] = {std::min({p0.x, p1.x, p2.x}) - margin, std::min({p0.y, p1.y, p2.y}) - margin,
+                          std::min({p0.z, p1.z, p2.z}) - margin, std::max({p0.x, p1.x, p2.x}) + margin,
+                          std::max({p0.y, p1.y, p2.y}) + margin, std::max({p0.z, p1.z, p2.z}) + margin};
+    }
+}
+
 template <typename Test>
 void GeometryJobBoolean::WalkPairs(const Math::BoundingBox& first, const Math::BoundingBox& second, Test test)
 {
@@ -783,14 +806,18 @@ void GeometryJobBoolean::WalkPairs(const Math::BoundingBox& first, const Math::B
         if (IsRetired(f))
             continue;
         const int* cf = m_Faces[static_cast<size_t>(f)].corners;
-        Math::PlaneD planeF;
-        planeF.SetFromPoints(Position(cf[0]), Position(cf[1]), Position(cf[2]));
+        const Math::PlaneD& planeF = m_WalkPlanes[static_cast<size_t>(f)];
+        const std::array<float, 6>& boxF = m_WalkBoxes[static_cast<size_t>(f)];
         for (int g : second.faces) {
             if (IsRetired(g))
                 continue;
+            // Faces whose boxes lie apart by more than the tolerance share no touch or crossing.
+            const std::array<float, 6>& boxG = m_WalkBoxes[static_cast<size_t>(g)];
+            if (boxF[3] < boxG[0] || boxG[3] < boxF[0] || boxF[4] < boxG[1] || boxG[4] < boxF[1] || boxF[5] < boxG[2]
+                || boxG[5] < boxF[2])
+                continue;
             const int* cg = m_Faces[static_cast<size_t>(g)].corners;
-            Math::PlaneD planeG;
-            planeG.SetFromPoints(Position(cg[0]), Position(cg[1]), Position(cg[2]));
+            const Math::PlaneD& planeG = m_WalkPlanes[static_cast<size_t>(g)];
             int sides[6];
             for (int k = 0; k < 3; ++k) {
                 sides[k] = planeG.Classify(Position(cf[k]), m_Epsilon);

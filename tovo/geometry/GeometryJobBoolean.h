@@ -117,6 +117,7 @@ private:
     void BuildOctree(BooleanOperand& operand, int operandIndex, const Math::BoundingBox& reach);
     void FillChildren(Math::BoundingBox& box, double cellSize, bool moveWholeFaces);
     void SubdivideBox(Math::BoundingBox& box, double cellSize, int depth, const Math::BoundingBox& reach);
+    void PrepareWalkFaces();
     template <typename Test> void WalkPairs(const Math::BoundingBox& first, const Math::BoundingBox& second, Test test);
     void EdgeVertexTest(int edge, int vertex);
     void EdgeEdgeTest(int edge1, int edge2);
@@ -200,6 +201,10 @@ private:
     /// Per face, edge k joins corner k and corner k + 1 mod 3.
     std::vector<std::array<int, 3>> m_FaceEdges;
     std::vector<Math::MeshEdge> m_Edges;
+    /// While the touches and crossings are looked for: per face, its plane and its box (low
+    /// corner, high corner) grown by the tolerance.
+    std::vector<Math::PlaneD> m_WalkPlanes;
+    std::vector<std::array<float, 6>> m_WalkBoxes;
     /// The faces and edges there were when the faces of edges were fixed: the faces of one of
     /// those edges are the faces below the count in its first vertex's connections.
     int m_EdgeFacesFaceCount = 0;
