@@ -151,18 +151,6 @@ bool GeometryJobBoolean::LoadOperands(bool splitFarParts)
     m_FirstNewFace = static_cast<int>(m_Faces.size());
     m_FirstFarFace = m_FirstNewFace;
     m_FirstNewVertex = static_cast<int>(m_Vertices.size());
-    m_FarCorners.assign(m_Vertices.size(), false);
-    for (int operand = 0; operand < 2; ++operand) {
-        const BooleanFarPart& far = m_Far[static_cast<size_t>(operand)];
-        const Face* faces = objects[operand]->GetFaces();
-        for (int f : far.faces) {
-            for (int corner : faces[f].corners) {
-                const int vertex = far.working[static_cast<size_t>(corner)];
-                if (vertex >= 0)
-                    m_FarCorners[static_cast<size_t>(vertex)] = true;
-            }
-        }
-    }
     return true;
 }
 
@@ -174,13 +162,39 @@ void GeometryJobBoolean::SelectWorkingFaces(int operand, bool splitFarParts, std
     working.assign(static_cast<size_t>(object.GetFaceCount()), true);
     if (!splitFarParts)
         return;
-    // A face may be cut when its box reaches the other operand's; one with a short edge, repeated
-    // or unknown corners goes through the clean-up. Every face round a corner of such a face works
-    // as well, so that the faces on either side of the working region's border are never cut,
-    // collapsed or retired.
+    // A face may be cut when its box reaches the other operand's; one with repeated or unknown
+    // corners is retired by the clean-up. Every face round a corner of such a face works as well,
+    // so that the faces on either side of the working region's border are never cut or retired.
+    // Short edges collapse in chains that may run anywhere: an operand with one works whole.
     const std::vector<Math::VectorD>& positions = m_Far[static_cast<size_t>(operand)].positions;
     const Math::BoundingBox reach = ReachOf(operand == 0 ? m_RecordB : m_RecordA);
     std::vector<bool> hot(static_cast<size_t>(vertexCount), false);
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const int32_t* c = faces[f].corners;
+        bool wanted = false;
+        for (int k = 0; k < 3; ++k)
+            wanted = wanted || c[k] < 0 || c[k] >= vertexCount;
+        wanted = wanted || c[0] == c[1] || c[1] == c[2] || c[0] == c[2];
+        if (!wanted) {
+            const Math::VectorD& p0 = positions[static_cast<size_t>(c[0])];
+            const Math::VectorD& p1 = positions[static_cast<size_t>(c[1])];
+            const Math::VectorD& p2 = positions[static_cast<size_t>(c[2])];
+            if ((p0 - p1).Length() < 2.0 * m_Epsilon || (p1 - p2).Length() < 2.0 * m_Epsilon
+                || (p2 - p0).Length() < 2.0 * m_Epsilon)
+                return;
+            Math::BoundingBox box(Math::Point::FromVectorD(p0), Math::Point::FromVectorD(p0));
+            box.IncludePoint(Math::Point::FromVectorD(p1));
+            box.IncludePoint(Math::Point::FromVectorD(p2));
+            wanted = !(box.max.x < reach.min.x || box.max.y < reach.min.y || box.max.z < reach.min.z
+                       || box.min.x > reach.max.x || box.min.y > reach.max.y || box.min.z > reach.max.z);
+        }
+        if (!wanted)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            if (c[k] >= 0 && c[k] < vertexCount)
+                hot[static_cast<size_t>(c[k])] = true;
+        }
+    }
     for (int f = 0; f < object.GetFaceCount(); ++f) {
         const int32_t* c = faces[f].corners;
         bool wanted = false;
@@ -257,26 +271,8 @@ void GeometryJobBoolean::CopyOperand(GeometryObject* object, int operand, const 
     record.faceCount = static_cast<int>(m_Faces.size()) - record.firstFace;
 }
 
-void GeometryJobBoolean::ClearWorkingData()
+bool GeometryJobBoolean::PrepareWorkingMesh(bool splitFarParts)
 {
-    m_RecordA = BooleanOperand();
-    m_RecordB = BooleanOperand();
-    m_Far = {};
-    m_FarCorners.clear();
-    m_Vertices.clear();
-    m_FloatPositions.clear();
-    m_Faces.clear();
-    m_FaceEdges.clear();
-    m_Edges.clear();
-    m_EdgeMap = EdgeIndexMap();
-    m_Connections.clear();
-    m_NewVertexCells.clear();
-    m_DegenerateFaces = 0;
-}
-
-bool GeometryJobBoolean::PrepareWorkingMesh(bool splitFarParts, bool& farPartChanged)
-{
-    farPartChanged = false;
     if (!LoadOperands(splitFarParts))
         return false;
     // Faces made by the cut are appended to both arrays: room for them without a copy.
@@ -293,12 +289,10 @@ bool GeometryJobBoolean::PrepareWorkingMesh(bool splitFarParts, bool& farPartCha
         return false;
     }
     bool collapsed = false;
-    if (!CheckDegenerateEdges(collapsed, farPartChanged)) {
+    if (!CheckDegenerateEdges(collapsed)) {
         Utils::WriteLog("Error in CheckDegenerateEdges");
         return false;
     }
-    if (farPartChanged)
-        return true;
     // Built again from unchanged faces, the data would come out the same.
     if (collapsed && !PrepareVerticesBelongingToFacesAndEdgesData()) {
         Utils::WriteLog("Error in PrepareVerticesBelongingToFacesAndEdgesData");
@@ -312,16 +306,8 @@ bool GeometryJobBoolean::Run()
     // Faces beyond the other operand's reach lie outside it: the union and the difference keep or
     // drop them whole. The restricted difference asks which parts the cut reaches, so it works on
     // every face.
-    bool farPartChanged = false;
-    if (!PrepareWorkingMesh(m_Operation == Union || m_Operation == Difference, farPartChanged))
+    if (!PrepareWorkingMesh(m_Operation == Union || m_Operation == Difference))
         return false;
-    if (farPartChanged) {
-        // Short edges collapsed in a chain up to a corner that faces beyond the reach share: the
-        // clean-up would move those faces too, so it runs again on every face.
-        ClearWorkingData();
-        if (!PrepareWorkingMesh(false, farPartChanged))
-            return false;
-    }
 
     m_FloatPositions.reserve(m_Vertices.size());
     for (const ClipVertexD& vertex : m_Vertices)
@@ -576,7 +562,7 @@ void GeometryJobBoolean::DropFaceConnections(int face)
     }
 }
 
-bool GeometryJobBoolean::CheckDegenerateEdges(bool& collapsedAny, bool& farPartChanged)
+bool GeometryJobBoolean::CheckDegenerateEdges(bool& collapsedAny)
 {
     using Pair = std::pair<int, int>;
     int retired = 0;
@@ -606,10 +592,6 @@ bool GeometryJobBoolean::CheckDegenerateEdges(bool& collapsedAny, bool& farPartC
             Math::MeshEdge& e = m_Edges[static_cast<size_t>(edge)];
             if (e.data != 0)
                 continue;
-            if (IsFarCorner(b)) {
-                farPartChanged = true;
-                return true;
-            }
             e.data = 1;
             collapsed = true;
             collapsedAny = true;

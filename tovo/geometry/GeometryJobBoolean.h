@@ -96,11 +96,10 @@ private:
 
     bool Run();
     void Step();
-    bool PrepareWorkingMesh(bool splitFarParts, bool& farPartChanged);
+    bool PrepareWorkingMesh(bool splitFarParts);
     bool LoadOperands(bool splitFarParts);
     void SelectWorkingFaces(int operand, bool splitFarParts, std::vector<bool>& working) const;
     void CopyOperand(GeometryObject* object, int operand, const std::vector<bool>& working);
-    void ClearWorkingData();
     Math::BoundingBox ReachOf(const BooleanOperand& other) const;
     void AppendFarFaces();
 
@@ -108,7 +107,7 @@ private:
     void RetireDegenerateFaces();
     bool PrepareVerticesBelongingToFacesAndEdgesData();
     bool AddVerticesBelongingToFaceAndEdgesData(int face, int corner);
-    bool CheckDegenerateEdges(bool& collapsedAny, bool& farPartChanged);
+    bool CheckDegenerateEdges(bool& collapsedAny);
     void DropFaceConnections(int face);
     int AddEdge(int a, int b);
     void MapDeferredEdges();
@@ -166,10 +165,6 @@ private:
     void ClassifyUnreachedParts();
     bool IsOnOperandSurface(const Math::VectorD& point, bool operandB) const;
     bool IsInsideOperand(const Math::VectorD& point, bool operandB) const;
-    bool IsFarCorner(int vertex) const
-    {
-        return static_cast<size_t>(vertex) < m_FarCorners.size() && m_FarCorners[static_cast<size_t>(vertex)];
-    }
     void SelectByOperation();
     bool BuildResult();
 
@@ -187,8 +182,6 @@ private:
     double m_Largest = 0.0;
     /// Per operand, its world positions and the faces that skip the working arrays.
     std::array<BooleanFarPart, 2> m_Far;
-    /// Per working vertex of an operand, whether a face beyond the reach uses it as well.
-    std::vector<bool> m_FarCorners;
     /// Faces from here on were made by the cut, up to m_FirstFarFace; from there on the faces
     /// beyond the reach follow, once the selection is made.
     int m_FirstNewFace = 0;
