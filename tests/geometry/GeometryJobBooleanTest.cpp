@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <vector>
 
 using Tovo::Geometry::GeometryJobBoolean;
 using Tovo::Geometry::GeometryObject;
@@ -215,6 +216,48 @@ TEST_F(BooleanJob, FacesAwayFromTheCutJoinTheResultWhole)
                 kept += farFaces.count(cornersOf(*result, f));
             EXPECT_EQ(kept, farFaces.size());
         }
+    }
+}
+
+// A short edge far from the cut still collapses: a box whose corner is split into two points
+// 0.001 apart (two sliver faces along the short edge) comes out as the plain box does.
+TEST_F(BooleanJob, ShortEdgesAwayFromTheCutCollapse)
+{
+    GeometryObject* plain = Box(Point(30, 0, 0), Point(40, 10, 10));
+    std::vector<Point> points;
+    for (int v = 0; v < plain->GetVertexCount(); ++v)
+        points.push_back(plain->GetVertices()[v].position);
+    std::vector<Tovo::Geometry::Face> faces(plain->GetFaces(), plain->GetFaces() + plain->GetFaceCount());
+    // Face (v, n1, n2) takes the new corner v', and slivers (v, n1, v') and (v', n2, v) close the mesh.
+    const int v = faces[0].corners[0];
+    const int n1 = faces[0].corners[1];
+    const int n2 = faces[0].corners[2];
+    const int split = static_cast<int>(points.size());
+    points.push_back(Point(points[static_cast<size_t>(v)].x + 0.001f, points[static_cast<size_t>(v)].y,
+                           points[static_cast<size_t>(v)].z));
+    faces[0].corners[0] = split;
+    faces.emplace_back(v, n1, split);
+    faces.emplace_back(split, n2, v);
+    GeometryObject* sliver = Tovo::Test::AddOperand(*scene, L"Sliver");
+    ASSERT_TRUE(Tovo::Test::SetSceneMesh(*sliver, points, faces));
+    ASSERT_TRUE(IsClosedAndConsistent(*sliver));
+
+    GeometryObject* b = Box(Point(5, 3, 2), Point(15, 13, 12));
+    const double expected[2] = {2720.0, 1720.0};
+    for (int operation : {GeometryJobBoolean::Union, GeometryJobBoolean::Difference}) {
+        SCOPED_TRACE(operation);
+        std::unique_ptr<GeometryObject> results[2];
+        int index = 0;
+        for (GeometryObject* far : {plain, sliver}) {
+            GeometryObject* a = Tovo::Test::AddOperand(*scene, L"Two shells");
+            ASSERT_TRUE(a->MergeMeshes({Box(Point(0, 0, 0), Point(10, 10, 10)), far}));
+            results[index] = Combine(a, b, operation);
+            ASSERT_NE(results[index], nullptr);
+            EXPECT_TRUE(IsClosedAndConsistent(*results[index]));
+            EXPECT_NEAR(-results[index]->GetSignedVolume(), expected[operation], 1e-3);
+            ++index;
+        }
+        EXPECT_EQ(results[1]->GetFaceCount(), results[0]->GetFaceCount());
     }
 }
 

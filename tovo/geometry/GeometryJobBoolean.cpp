@@ -199,32 +199,6 @@ void GeometryJobBoolean::SelectWorkingFaces(int operand, bool splitFarParts, std
         const int32_t* c = faces[f].corners;
         bool wanted = false;
         for (int k = 0; k < 3; ++k)
-            wanted = wanted || c[k] < 0 || c[k] >= vertexCount;
-        wanted = wanted || c[0] == c[1] || c[1] == c[2] || c[0] == c[2];
-        if (!wanted) {
-            const Math::VectorD& p0 = positions[static_cast<size_t>(c[0])];
-            const Math::VectorD& p1 = positions[static_cast<size_t>(c[1])];
-            const Math::VectorD& p2 = positions[static_cast<size_t>(c[2])];
-            wanted = (p0 - p1).Length() < 2.0 * m_Epsilon || (p1 - p2).Length() < 2.0 * m_Epsilon
-                     || (p2 - p0).Length() < 2.0 * m_Epsilon;
-            Math::BoundingBox box(Math::Point::FromVectorD(p0), Math::Point::FromVectorD(p0));
-            box.IncludePoint(Math::Point::FromVectorD(p1));
-            box.IncludePoint(Math::Point::FromVectorD(p2));
-            wanted = wanted
-                     || !(box.max.x < reach.min.x || box.max.y < reach.min.y || box.max.z < reach.min.z
-                          || box.min.x > reach.max.x || box.min.y > reach.max.y || box.min.z > reach.max.z);
-        }
-        if (!wanted)
-            continue;
-        for (int k = 0; k < 3; ++k) {
-            if (c[k] >= 0 && c[k] < vertexCount)
-                hot[static_cast<size_t>(c[k])] = true;
-        }
-    }
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        const int32_t* c = faces[f].corners;
-        bool wanted = false;
-        for (int k = 0; k < 3; ++k)
             wanted = wanted || c[k] < 0 || c[k] >= vertexCount || hot[static_cast<size_t>(c[k])];
         working[static_cast<size_t>(f)] = wanted;
     }
