@@ -168,6 +168,13 @@ void GeometryJobBoolean::SelectWorkingFaces(int operand, bool splitFarParts, std
     // Short edges collapse in chains that may run anywhere: an operand with one works whole.
     const std::vector<Math::VectorD>& positions = m_Far[static_cast<size_t>(operand)].positions;
     const Math::BoundingBox reach = ReachOf(operand == 0 ? m_RecordB : m_RecordA);
+    // The clean-up's test of a short edge, its square root taken only near the limit.
+    const double limit = 2.0 * m_Epsilon;
+    const double nearLimit = limit * limit * (1.0 + 1e-6);
+    const auto shortEdge = [limit, nearLimit](const Math::VectorD& p, const Math::VectorD& q) {
+        const Math::VectorD d = p - q;
+        return d.Dot(d) < nearLimit && d.Length() < limit;
+    };
     std::vector<bool> hot(static_cast<size_t>(vertexCount), false);
     for (int f = 0; f < object.GetFaceCount(); ++f) {
         const int32_t* c = faces[f].corners;
@@ -179,14 +186,13 @@ void GeometryJobBoolean::SelectWorkingFaces(int operand, bool splitFarParts, std
             const Math::VectorD& p0 = positions[static_cast<size_t>(c[0])];
             const Math::VectorD& p1 = positions[static_cast<size_t>(c[1])];
             const Math::VectorD& p2 = positions[static_cast<size_t>(c[2])];
-            if ((p0 - p1).Length() < 2.0 * m_Epsilon || (p1 - p2).Length() < 2.0 * m_Epsilon
-                || (p2 - p0).Length() < 2.0 * m_Epsilon)
+            if (shortEdge(p0, p1) || shortEdge(p1, p2) || shortEdge(p2, p0))
                 return;
-            Math::BoundingBox box(Math::Point::FromVectorD(p0), Math::Point::FromVectorD(p0));
-            box.IncludePoint(Math::Point::FromVectorD(p1));
-            box.IncludePoint(Math::Point::FromVectorD(p2));
-            wanted = !(box.max.x < reach.min.x || box.max.y < reach.min.y || box.max.z < reach.min.z
-                       || box.min.x > reach.max.x || box.min.y > reach.max.y || box.min.z > reach.max.z);
+            // The reach has margins far above the float rounding of the positions that the octree
+            // bins: a face whose double box misses it has no touch or crossing.
+            wanted = !(std::max({p0.x, p1.x, p2.x}) < reach.min.x || std::max({p0.y, p1.y, p2.y}) < reach.min.y
+                       || std::max({p0.z, p1.z, p2.z}) < reach.min.z || std::min({p0.x, p1.x, p2.x}) > reach.max.x
+                       || std::min({p0.y, p1.y, p2.y}) > reach.max.y || std::min({p0.z, p1.z, p2.z}) > reach.max.z);
         }
         if (!wanted)
             continue;
