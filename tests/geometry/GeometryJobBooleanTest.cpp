@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <vector>
 
 using Tovo::Geometry::GeometryJobBoolean;
 using Tovo::Geometry::GeometryObject;
@@ -125,6 +129,136 @@ TEST_F(BooleanJob, RestrictedDifferenceKeepsOnlyTheShellTheCutReaches)
     const std::unique_ptr<GeometryObject> difference = Combine(twoShells, b, GeometryJobBoolean::Difference);
     ASSERT_NE(difference, nullptr);
     EXPECT_NEAR(difference->GetSignedVolume(), -1720.0, 1e-3);
+}
+
+// Faces away from the other operand skip the cut and join the result whole: a component of A far
+// away, a component of B far away, B inside a fine sphere (the ray that decides inside or outside
+// leaves through faces far from B) and a fine sphere cut at its side (its cut region borders on
+// faces that share only a corner with it). In each the union is the difference plus B, the
+// difference of the sphere is its restricted difference (which works on every face), and every
+// face of A away from B comes out unchanged.
+TEST_F(BooleanJob, FacesAwayFromTheCutJoinTheResultWhole)
+{
+    const auto merged = [this](std::initializer_list<GeometryObject*> parts) {
+        GeometryObject* object = Tovo::Test::AddOperand(*scene, L"Parts");
+        EXPECT_TRUE(object->MergeMeshes(parts));
+        return object;
+    };
+    const auto sphere = [this]() {
+        GeometryObject* object = Tovo::Test::AddOperand(*scene, L"Sphere");
+        EXPECT_TRUE(Tovo::Test::MakeSphere(*object, Point(0, 0, 0), 10.0f, 40, 80));
+        return object;
+    };
+    // A face as its corners, starting at the least, so that a face and its copy compare equal.
+    using Corners = std::array<std::array<float, 3>, 3>;
+    const auto cornersOf = [](const GeometryObject& mesh, int f) {
+        Corners corners;
+        for (int k = 0; k < 3; ++k) {
+            const Point& p = mesh.GetVertices()[mesh.GetFaces()[f].corners[k]].position;
+            corners[static_cast<size_t>(k)] = {p.x, p.y, p.z};
+        }
+        std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()), corners.end());
+        return corners;
+    };
+    struct Case {
+        const char* name;
+        GeometryObject* a;
+        GeometryObject* b;
+        double differenceVolume; // 0: the restricted difference's
+    };
+    const double sphereVolume = -sphere()->GetSignedVolume();
+    const Case cases[] = {
+        {"far component of A", merged({Box(Point(0, 0, 0), Point(10, 10, 10)), Box(Point(30, 0, 0), Point(40, 10, 10))}),
+         Box(Point(5, 3, 2), Point(15, 13, 12)), 1720.0},
+        {"far component of B", Box(Point(0, 0, 0), Point(10, 10, 10)),
+         merged({Box(Point(5, 3, 2), Point(15, 13, 12)), Box(Point(30, 0, 0), Point(32, 2, 2))}), 720.0},
+        {"inside a fine sphere", sphere(), Box(Point(-1, -1, -1), Point(1, 1, 1)), sphereVolume - 8.0},
+        {"fine sphere cut at its side", sphere(), Box(Point(6, -1, -1), Point(12, 1, 1)), 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<GeometryObject> difference = Combine(c.a, c.b, GeometryJobBoolean::Difference);
+        const std::unique_ptr<GeometryObject> united = Combine(c.a, c.b, GeometryJobBoolean::Union);
+        ASSERT_NE(difference, nullptr);
+        ASSERT_NE(united, nullptr);
+        EXPECT_TRUE(IsClosedAndConsistent(*difference));
+        EXPECT_TRUE(IsClosedAndConsistent(*united));
+        double expected = c.differenceVolume;
+        if (expected == 0.0) {
+            const std::unique_ptr<GeometryObject> restricted =
+                Combine(c.a, c.b, GeometryJobBoolean::RestrictedDifference);
+            ASSERT_NE(restricted, nullptr);
+            EXPECT_EQ(difference->GetFaceCount(), restricted->GetFaceCount());
+            expected = -restricted->GetSignedVolume();
+        }
+        EXPECT_NEAR(-difference->GetSignedVolume(), expected, 1e-6 * expected);
+        EXPECT_NEAR(-united->GetSignedVolume(), expected - c.b->GetSignedVolume(), 1e-6 * expected);
+        // Faces of A whose boxes lie more than a unit away from B's box.
+        const Point& first = c.b->GetVertices()[0].position;
+        Tovo::Math::BoundingBox away(first, first);
+        for (int v = 1; v < c.b->GetVertexCount(); ++v)
+            away.IncludePoint(c.b->GetVertices()[v].position);
+        away.Expand(1.0f);
+        std::set<Corners> farFaces;
+        for (int f = 0; f < c.a->GetFaceCount(); ++f) {
+            const Corners corners = cornersOf(*c.a, f);
+            const auto point = [&corners](int k) {
+                const std::array<float, 3>& p = corners[static_cast<size_t>(k)];
+                return Point(p[0], p[1], p[2]);
+            };
+            if (!away.MayIntersectTriangle(point(0), point(1), point(2)))
+                farFaces.insert(corners);
+        }
+        EXPECT_FALSE(farFaces.empty());
+        for (const GeometryObject* result : {difference.get(), united.get()}) {
+            size_t kept = 0;
+            for (int f = 0; f < result->GetFaceCount(); ++f)
+                kept += farFaces.count(cornersOf(*result, f));
+            EXPECT_EQ(kept, farFaces.size());
+        }
+    }
+}
+
+// A short edge far from the cut still collapses: a box whose corner is split into two points
+// 0.001 apart (two sliver faces along the short edge) comes out as the plain box does.
+TEST_F(BooleanJob, ShortEdgesAwayFromTheCutCollapse)
+{
+    GeometryObject* plain = Box(Point(30, 0, 0), Point(40, 10, 10));
+    std::vector<Point> points;
+    for (int v = 0; v < plain->GetVertexCount(); ++v)
+        points.push_back(plain->GetVertices()[v].position);
+    std::vector<Tovo::Geometry::Face> faces(plain->GetFaces(), plain->GetFaces() + plain->GetFaceCount());
+    // Face (v, n1, n2) takes the new corner v', and slivers (v, n1, v') and (v', n2, v) close the mesh.
+    const int v = faces[0].corners[0];
+    const int n1 = faces[0].corners[1];
+    const int n2 = faces[0].corners[2];
+    const int split = static_cast<int>(points.size());
+    points.push_back(Point(points[static_cast<size_t>(v)].x + 0.001f, points[static_cast<size_t>(v)].y,
+                           points[static_cast<size_t>(v)].z));
+    faces[0].corners[0] = split;
+    faces.emplace_back(v, n1, split);
+    faces.emplace_back(split, n2, v);
+    GeometryObject* sliver = Tovo::Test::AddOperand(*scene, L"Sliver");
+    ASSERT_TRUE(Tovo::Test::SetSceneMesh(*sliver, points, faces));
+    ASSERT_TRUE(IsClosedAndConsistent(*sliver));
+
+    GeometryObject* b = Box(Point(5, 3, 2), Point(15, 13, 12));
+    const double expected[2] = {2720.0, 1720.0};
+    for (int operation : {GeometryJobBoolean::Union, GeometryJobBoolean::Difference}) {
+        SCOPED_TRACE(operation);
+        std::unique_ptr<GeometryObject> results[2];
+        int index = 0;
+        for (GeometryObject* far : {plain, sliver}) {
+            GeometryObject* a = Tovo::Test::AddOperand(*scene, L"Two shells");
+            ASSERT_TRUE(a->MergeMeshes({Box(Point(0, 0, 0), Point(10, 10, 10)), far}));
+            results[index] = Combine(a, b, operation);
+            ASSERT_NE(results[index], nullptr);
+            EXPECT_TRUE(IsClosedAndConsistent(*results[index]));
+            EXPECT_NEAR(-results[index]->GetSignedVolume(), expected[operation], 1e-3);
+            ++index;
+        }
+        EXPECT_EQ(results[1]->GetFaceCount(), results[0]->GetFaceCount());
+    }
 }
 
 // The result is placed in world space: operands moved by their matrices are combined where they

@@ -93,65 +93,172 @@ void GeometryJobBoolean::DoThreadJob()
     }
 }
 
-void GeometryJobBoolean::CopyOperand(GeometryObject* object, int operand)
+Math::BoundingBox GeometryJobBoolean::ReachOf(const BooleanOperand& other) const
 {
-    BooleanOperand& record = operand == 0 ? m_RecordA : m_RecordB;
-    const Math::Matrix world = object->GetWorldMatrix();
-    const int vertexOffset = static_cast<int>(m_Vertices.size());
-    const Vertex* vertices = object->GetVertices();
-    for (int v = 0; v < object->GetVertexCount(); ++v) {
-        const Math::VectorD position = Math::VectorD(vertices[v].position).Transform(world);
-        m_Vertices.emplace_back(position);
-        const Math::Point rounded = Math::Point::FromVectorD(position);
-        if (v == 0)
-            record.root.Reset(rounded);
-        else
-            record.root.IncludePoint(rounded);
-    }
-    record.firstVertex = vertexOffset;
-    record.vertexCount = object->GetVertexCount();
-    record.firstFace = static_cast<int>(m_Faces.size());
-    record.faceCount = object->GetFaceCount();
-    const Face* faces = object->GetFaces();
-    for (int f = 0; f < object->GetFaceCount(); ++f) {
-        WorkFace face;
-        static_cast<Face&>(face) = faces[f];
-        for (int& corner : face.corners)
-            corner = corner >= 0 && corner < object->GetVertexCount() ? corner + vertexOffset : -1;
-        face.mark = operand == 1;
-        m_Faces.push_back(face);
-    }
+    // The walks below descend only into boxes of one operand that meet a box of the other, and
+    // those lie within the other's root box and the margins of its nested cells.
+    Math::BoundingBox reach(other.root.min, other.root.max);
+    reach.Expand(static_cast<float>(8.0 * m_Epsilon + 1e-3 * (1.0 + m_Largest)));
+    return reach;
 }
 
-bool GeometryJobBoolean::Run()
+bool GeometryJobBoolean::LoadOperands(bool splitFarParts)
 {
-    const size_t faceTotal = static_cast<size_t>(m_OperandA->GetFaceCount()) + m_OperandB->GetFaceCount();
-    const size_t vertexTotal = static_cast<size_t>(m_OperandA->GetVertexCount()) + m_OperandB->GetVertexCount();
-    // A closed mesh has three edges for every two faces; the cut adds some.
-    m_Edges.reserve(faceTotal * 2);
-    m_EdgeMap.Reserve(faceTotal * 3 / 2);
-    m_Vertices.reserve(vertexTotal * 2);
-    m_Faces.reserve(faceTotal * 2);
-    m_Connections.reserve(vertexTotal * 2);
-    CopyOperand(m_OperandA, 0);
-    CopyOperand(m_OperandB, 1);
-    double largest = 0.0;
-    for (const ClipVertexD& vertex : m_Vertices) {
-        const Math::VectorD& p = vertex.position;
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-            Utils::WriteLog("GeometryJobBoolean::DoThreadJob operand vertex is not a finite point");
-            return false;
+    GeometryObject* objects[2] = {m_OperandA, m_OperandB};
+    BooleanOperand* records[2] = {&m_RecordA, &m_RecordB};
+    m_Largest = 0.0;
+    for (int operand = 0; operand < 2; ++operand) {
+        const GeometryObject& object = *objects[operand];
+        const Math::Matrix world = object.GetWorldMatrix();
+        const Vertex* vertices = object.GetVertices();
+        std::vector<Math::VectorD>& positions = m_Far[static_cast<size_t>(operand)].positions;
+        positions.resize(static_cast<size_t>(object.GetVertexCount()));
+        Math::BoundingBox& root = records[operand]->root;
+        for (int v = 0; v < object.GetVertexCount(); ++v) {
+            const Math::VectorD& p = positions[static_cast<size_t>(v)] = Math::VectorD(vertices[v].position).Transform(world);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+                Utils::WriteLog("GeometryJobBoolean::DoThreadJob operand vertex is not a finite point");
+                return false;
+            }
+            m_Largest = std::max({m_Largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+            const Math::Point rounded = Math::Point::FromVectorD(p);
+            if (v == 0)
+                root.Reset(rounded);
+            else
+                root.IncludePoint(rounded);
         }
-        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
     }
     // The result keeps its points in float: two crossings nearer than the float spacing at these
     // coordinates would become one point of two vertices (faces without area), so no test tells
     // such points apart.
-    m_Epsilon = std::max(m_Epsilon, BooleanFloatSpacing * largest);
+    m_Epsilon = std::max(m_Epsilon, BooleanFloatSpacing * m_Largest);
+    std::vector<bool> workingA;
+    std::vector<bool> workingB;
+    SelectWorkingFaces(0, splitFarParts, workingA);
+    SelectWorkingFaces(1, splitFarParts, workingB);
+    const size_t workingFaces = static_cast<size_t>(std::count(workingA.begin(), workingA.end(), true))
+                                + static_cast<size_t>(std::count(workingB.begin(), workingB.end(), true));
+    const size_t farFaces = workingA.size() + workingB.size() - workingFaces;
+    const size_t vertexTotal = static_cast<size_t>(m_OperandA->GetVertexCount()) + m_OperandB->GetVertexCount();
+    // A closed mesh has three edges for every two faces; the cut adds some. The faces beyond the
+    // reach are appended once the selection is made.
+    m_Edges.reserve(workingFaces * 2);
+    m_EdgeMap.Reserve(workingFaces * 3 / 2);
+    m_Vertices.reserve(std::min(vertexTotal, workingFaces * 3) * 2 + (farFaces != 0 ? vertexTotal : 0));
+    m_Faces.reserve(workingFaces * 2 + farFaces);
+    CopyOperand(m_OperandA, 0, workingA);
+    CopyOperand(m_OperandB, 1, workingB);
+    m_FirstNewFace = static_cast<int>(m_Faces.size());
+    m_FirstFarFace = m_FirstNewFace;
     m_FirstNewVertex = static_cast<int>(m_Vertices.size());
+    return true;
+}
+
+void GeometryJobBoolean::SelectWorkingFaces(int operand, bool splitFarParts, std::vector<bool>& working) const
+{
+    const GeometryObject& object = *(operand == 0 ? m_OperandA : m_OperandB);
+    const int vertexCount = object.GetVertexCount();
+    const Face* faces = object.GetFaces();
+    working.assign(static_cast<size_t>(object.GetFaceCount()), true);
+    if (!splitFarParts)
+        return;
+    // A face may be cut when its box reaches the other operand's; one with repeated or unknown
+    // corners is retired by the clean-up. Every face round a corner of such a face works as well,
+    // so that the faces on either side of the working region's border are never cut or retired.
+    // Short edges collapse in chains that may run anywhere: an operand with one works whole.
+    const std::vector<Math::VectorD>& positions = m_Far[static_cast<size_t>(operand)].positions;
+    const Math::BoundingBox reach = ReachOf(operand == 0 ? m_RecordB : m_RecordA);
+    // The clean-up's test of a short edge, its square root taken only near the limit.
+    const double limit = 2.0 * m_Epsilon;
+    const double nearLimit = limit * limit * (1.0 + 1e-6);
+    const auto shortEdge = [limit, nearLimit](const Math::VectorD& p, const Math::VectorD& q) {
+        const Math::VectorD d = p - q;
+        return d.Dot(d) < nearLimit && d.Length() < limit;
+    };
+    std::vector<bool> hot(static_cast<size_t>(vertexCount), false);
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const int32_t* c = faces[f].corners;
+        bool wanted = false;
+        for (int k = 0; k < 3; ++k)
+            wanted = wanted || c[k] < 0 || c[k] >= vertexCount;
+        wanted = wanted || c[0] == c[1] || c[1] == c[2] || c[0] == c[2];
+        if (!wanted) {
+            const Math::VectorD& p0 = positions[static_cast<size_t>(c[0])];
+            const Math::VectorD& p1 = positions[static_cast<size_t>(c[1])];
+            const Math::VectorD& p2 = positions[static_cast<size_t>(c[2])];
+            if (shortEdge(p0, p1) || shortEdge(p1, p2) || shortEdge(p2, p0))
+                return;
+            // The reach has margins far above the float rounding of the positions that the octree
+            // bins: a face whose double box misses it has no touch or crossing.
+            wanted = !(std::max({p0.x, p1.x, p2.x}) < reach.min.x || std::max({p0.y, p1.y, p2.y}) < reach.min.y
+                       || std::max({p0.z, p1.z, p2.z}) < reach.min.z || std::min({p0.x, p1.x, p2.x}) > reach.max.x
+                       || std::min({p0.y, p1.y, p2.y}) > reach.max.y || std::min({p0.z, p1.z, p2.z}) > reach.max.z);
+        }
+        if (!wanted)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            if (c[k] >= 0 && c[k] < vertexCount)
+                hot[static_cast<size_t>(c[k])] = true;
+        }
+    }
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const int32_t* c = faces[f].corners;
+        bool wanted = false;
+        for (int k = 0; k < 3; ++k)
+            wanted = wanted || c[k] < 0 || c[k] >= vertexCount || hot[static_cast<size_t>(c[k])];
+        working[static_cast<size_t>(f)] = wanted;
+    }
+}
+
+void GeometryJobBoolean::CopyOperand(GeometryObject* object, int operand, const std::vector<bool>& working)
+{
+    BooleanOperand& record = operand == 0 ? m_RecordA : m_RecordB;
+    BooleanFarPart& far = m_Far[static_cast<size_t>(operand)];
+    const int vertexCount = object->GetVertexCount();
+    const Face* faces = object->GetFaces();
+    // The vertices of the working faces, in index order.
+    far.working.assign(static_cast<size_t>(vertexCount), -1);
+    for (int f = 0; f < object->GetFaceCount(); ++f) {
+        if (!working[static_cast<size_t>(f)])
+            continue;
+        for (int corner : faces[f].corners) {
+            if (corner >= 0 && corner < vertexCount)
+                far.working[static_cast<size_t>(corner)] = 0;
+        }
+    }
+    record.firstVertex = static_cast<int>(m_Vertices.size());
+    for (int v = 0; v < vertexCount; ++v) {
+        if (far.working[static_cast<size_t>(v)] < 0)
+            continue;
+        far.working[static_cast<size_t>(v)] = static_cast<int>(m_Vertices.size());
+        m_Vertices.emplace_back(far.positions[static_cast<size_t>(v)]);
+    }
+    record.vertexCount = static_cast<int>(m_Vertices.size()) - record.firstVertex;
+    record.firstFace = static_cast<int>(m_Faces.size());
+    far.faces.clear();
+    for (int f = 0; f < object->GetFaceCount(); ++f) {
+        if (!working[static_cast<size_t>(f)]) {
+            far.faces.push_back(f);
+            continue;
+        }
+        WorkFace face;
+        static_cast<Face&>(face) = faces[f];
+        for (int& corner : face.corners)
+            corner = corner >= 0 && corner < vertexCount ? far.working[static_cast<size_t>(corner)] : -1;
+        face.mark = operand == 1;
+        m_Faces.push_back(face);
+    }
+    record.faceCount = static_cast<int>(m_Faces.size()) - record.firstFace;
+}
+
+bool GeometryJobBoolean::PrepareWorkingMesh(bool splitFarParts)
+{
+    if (!LoadOperands(splitFarParts))
+        return false;
     // Faces made by the cut are appended to both arrays: room for them without a copy.
     m_FaceEdges.reserve(m_Faces.capacity());
     m_FaceEdges.assign(m_Faces.size(), {0, 0, 0});
+    m_Connections.reserve(m_Vertices.capacity());
     m_Connections.resize(m_Vertices.size());
     for (VertexConnections& connections : m_Connections)
         connections.SetPool(&m_Pool);
@@ -171,22 +278,26 @@ bool GeometryJobBoolean::Run()
         Utils::WriteLog("Error in PrepareVerticesBelongingToFacesAndEdgesData");
         return false;
     }
+    return true;
+}
+
+bool GeometryJobBoolean::Run()
+{
+    // Faces beyond the other operand's reach lie outside it: the union and the difference keep or
+    // drop them whole. The restricted difference asks which parts the cut reaches, so it works on
+    // every face.
+    if (!PrepareWorkingMesh(m_Operation == Union || m_Operation == Difference))
+        return false;
 
     m_FloatPositions.reserve(m_Vertices.size());
     for (const ClipVertexD& vertex : m_Vertices)
         m_FloatPositions.push_back(Math::Point::FromVectorD(vertex.position));
-    // The walks below descend only into boxes of one operand that meet a box of the other, and
-    // those lie within the other's root box and the margins of its nested cells: boxes beyond
-    // are left unsplit.
-    const auto reachOf = [this, largest](const BooleanOperand& other) {
-        Math::BoundingBox reach(other.root.min, other.root.max);
-        reach.Expand(static_cast<float>(8.0 * m_Epsilon + 1e-3 * (1.0 + largest)));
-        return reach;
-    };
-    const Math::BoundingBox reachA = reachOf(m_RecordA);
-    const Math::BoundingBox reachB = reachOf(m_RecordB);
+    // Boxes beyond the other operand's reach are left unsplit.
+    const Math::BoundingBox reachA = ReachOf(m_RecordA);
+    const Math::BoundingBox reachB = ReachOf(m_RecordB);
     BuildOctree(m_RecordA, 0, reachB);
     BuildOctree(m_RecordB, 1, reachA);
+    PrepareWalkFaces();
     Step();
     const auto edgeVertex = [this](int f, int g, const Math::PlaneD&, const Math::PlaneD&) {
         for (int e : m_FaceEdges[static_cast<size_t>(f)])
@@ -208,6 +319,8 @@ bool GeometryJobBoolean::Run()
     };
     WalkPairs(m_RecordA.root, m_RecordB.root, faceEdge);
     WalkPairs(m_RecordB.root, m_RecordA.root, faceEdge);
+    m_WalkPlanes = {};
+    m_WalkBoxes = {};
     Step();
 
     PrepareInsidePoints();
@@ -227,6 +340,7 @@ bool GeometryJobBoolean::Run()
     RetireSplitFaces();
     PrepareFaceBelongingFlag();
     SelectByOperation();
+    AppendFarFaces();
     Step();
     const bool built = BuildResult();
     Step();
@@ -614,6 +728,26 @@ void GeometryJobBoolean::SubdivideBox(Math::BoundingBox& box, double cellSize, i
         SubdivideBox(child, cellSize * 0.5, depth - 1, reach);
 }
 
+void GeometryJobBoolean::PrepareWalkFaces()
+{
+    // Float boxes grown by twice the tolerance and the float rounding of the positions.
+    const float margin = static_cast<float>(2.0 * m_Epsilon + 1e-5 * (1.0 + m_Largest));
+    m_WalkPlanes.resize(m_Faces.size());
+    m_WalkBoxes.resize(m_Faces.size());
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        const int* c = m_Faces[f].corners;
+        if (m_Faces[f].split)
+            continue;
+        m_WalkPlanes[f].SetFromPoints(Position(c[0]), Position(c[1]), Position(c[2]));
+        const Math::Point& p0 = m_FloatPositions[static_cast<size_t>(c[0])];
+        const Math::Point& p1 = m_FloatPositions[static_cast<size_t>(c[1])];
+        const Math::Point& p2 = m_FloatPositions[static_cast<size_t>(c[2])];
+        m_WalkBoxes[f] = {std::min({p0.x, p1.x, p2.x}) - margin, std::min({p0.y, p1.y, p2.y}) - margin,
+                          std::min({p0.z, p1.z, p2.z}) - margin, std::max({p0.x, p1.x, p2.x}) + margin,
+                          std::max({p0.y, p1.y, p2.y}) + margin, std::max({p0.z, p1.z, p2.z}) + margin};
+    }
+}
+
 template <typename Test>
 void GeometryJobBoolean::WalkPairs(const Math::BoundingBox& first, const Math::BoundingBox& second, Test test)
 {
@@ -634,14 +768,18 @@ void GeometryJobBoolean::WalkPairs(const Math::BoundingBox& first, const Math::B
         if (IsRetired(f))
             continue;
         const int* cf = m_Faces[static_cast<size_t>(f)].corners;
-        Math::PlaneD planeF;
-        planeF.SetFromPoints(Position(cf[0]), Position(cf[1]), Position(cf[2]));
+        const Math::PlaneD& planeF = m_WalkPlanes[static_cast<size_t>(f)];
+        const std::array<float, 6>& boxF = m_WalkBoxes[static_cast<size_t>(f)];
         for (int g : second.faces) {
             if (IsRetired(g))
                 continue;
+            // Faces whose boxes lie apart by more than the tolerance share no touch or crossing.
+            const std::array<float, 6>& boxG = m_WalkBoxes[static_cast<size_t>(g)];
+            if (boxF[3] < boxG[0] || boxG[3] < boxF[0] || boxF[4] < boxG[1] || boxG[4] < boxF[1] || boxF[5] < boxG[2]
+                || boxG[5] < boxF[2])
+                continue;
             const int* cg = m_Faces[static_cast<size_t>(g)].corners;
-            Math::PlaneD planeG;
-            planeG.SetFromPoints(Position(cg[0]), Position(cg[1]), Position(cg[2]));
+            const Math::PlaneD& planeG = m_WalkPlanes[static_cast<size_t>(g)];
             int sides[6];
             for (int k = 0; k < 3; ++k) {
                 sides[k] = planeG.Classify(Position(cf[k]), m_Epsilon);

@@ -35,6 +35,18 @@ struct BooleanOperand
     int32_t edgeCount = 0;
 };
 
+/// An operand's vertices in world space and the faces beyond the other operand's reach: those lie
+/// outside it, no cut reaches them, and they skip the working arrays to join the result as they are.
+struct BooleanFarPart
+{
+    /// World position of every vertex of the operand.
+    std::vector<Math::VectorD> positions;
+    /// Per vertex of the operand, its working vertex (-1 while none).
+    std::vector<int> working;
+    /// Faces of the operand beyond the reach, in index order.
+    std::vector<int> faces;
+};
+
 /// What a cut face is rebuilt from: its boundary split at the cut, the cut segments across it and
 /// the closed areas they divide it into.
 struct BooleanFaceArea
@@ -84,7 +96,12 @@ private:
 
     bool Run();
     void Step();
-    void CopyOperand(GeometryObject* object, int operand);
+    bool PrepareWorkingMesh(bool splitFarParts);
+    bool LoadOperands(bool splitFarParts);
+    void SelectWorkingFaces(int operand, bool splitFarParts, std::vector<bool>& working) const;
+    void CopyOperand(GeometryObject* object, int operand, const std::vector<bool>& working);
+    Math::BoundingBox ReachOf(const BooleanOperand& other) const;
+    void AppendFarFaces();
 
     // Clean-up, connectivity and intersections (GeometryJobBoolean.cpp).
     void RetireDegenerateFaces();
@@ -99,6 +116,7 @@ private:
     void BuildOctree(BooleanOperand& operand, int operandIndex, const Math::BoundingBox& reach);
     void FillChildren(Math::BoundingBox& box, double cellSize, bool moveWholeFaces);
     void SubdivideBox(Math::BoundingBox& box, double cellSize, int depth, const Math::BoundingBox& reach);
+    void PrepareWalkFaces();
     template <typename Test> void WalkPairs(const Math::BoundingBox& first, const Math::BoundingBox& second, Test test);
     void EdgeVertexTest(int edge, int vertex);
     void EdgeEdgeTest(int edge1, int edge2);
@@ -160,6 +178,14 @@ private:
     double m_Epsilon;
     BooleanOperand m_RecordA;
     BooleanOperand m_RecordB;
+    /// Largest absolute coordinate of the operands' vertices.
+    double m_Largest = 0.0;
+    /// Per operand, its world positions and the faces that skip the working arrays.
+    std::array<BooleanFarPart, 2> m_Far;
+    /// Faces from here on were made by the cut, up to m_FirstFarFace; from there on the faces
+    /// beyond the reach follow, once the selection is made.
+    int m_FirstNewFace = 0;
+    int m_FirstFarFace = 0;
     std::vector<ClipVertexD> m_Vertices;
     /// The operands' vertices rounded to floats, as the octrees hold them.
     std::vector<Math::Point> m_FloatPositions;
@@ -168,6 +194,10 @@ private:
     /// Per face, edge k joins corner k and corner k + 1 mod 3.
     std::vector<std::array<int, 3>> m_FaceEdges;
     std::vector<Math::MeshEdge> m_Edges;
+    /// While the touches and crossings are looked for: per face, its plane and its box (low
+    /// corner, high corner) grown by the tolerance.
+    std::vector<Math::PlaneD> m_WalkPlanes;
+    std::vector<std::array<float, 6>> m_WalkBoxes;
     /// The faces and edges there were when the faces of edges were fixed: the faces of one of
     /// those edges are the faces below the count in its first vertex's connections.
     int m_EdgeFacesFaceCount = 0;

@@ -20,87 +20,94 @@ namespace {
 
 constexpr int32_t InArea = 12;
 
-// Per vertex, the far edges of its faces (b to c for a face a, b, c), sorted by their first end:
-// those of vertex v are links[starts[v]] up to links[starts[v + 1]].
-struct VertexLinks
+// What the edge checks of a result find.
+enum class ResultShape { Closed, OpenOrDoubledEdge, PinchedCorner };
+
+// A far edge of a face seen from one of its corners (b to c for corner a of face a, b, c).
+struct FarEdge
 {
-    struct Link
-    {
-        int from;
-        int to;
-        bool operator<(const Link& other) const { return from != other.from ? from < other.from : to < other.to; }
-    };
-    std::vector<int> starts;
-    std::vector<Link> links;
+    int from;
+    int to;
+    bool operator<(const FarEdge& other) const { return from != other.from ? from < other.from : to < other.to; }
 };
 
-VertexLinks BooleanVertexLinks(const GeometryObject& mesh)
+// Round one vertex, every neighbour is the first end of as many far edges as it is the second end
+// of, once each: each of the vertex's edges is used by exactly two faces.
+bool EdgesArePaired(const std::vector<FarEdge>& edges, std::vector<int>& neighbours)
 {
-    VertexLinks result;
-    const Face* faces = mesh.GetFaces();
-    result.starts.assign(static_cast<size_t>(mesh.GetVertexCount()) + 1, 0);
-    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
-        for (int corner : faces[f].corners)
-            ++result.starts[static_cast<size_t>(corner) + 1];
+    neighbours.clear();
+    for (const FarEdge& edge : edges) {
+        neighbours.push_back(edge.from);
+        neighbours.push_back(edge.to);
     }
-    for (size_t v = 1; v < result.starts.size(); ++v)
-        result.starts[v] += result.starts[v - 1];
-    result.links.resize(static_cast<size_t>(result.starts.back()));
-    std::vector<int> filled(result.starts.begin(), result.starts.end() - 1);
-    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
-        const int32_t* c = faces[f].corners;
-        for (int k = 0; k < 3; ++k)
-            result.links[static_cast<size_t>(filled[static_cast<size_t>(c[k])]++)] = {c[(k + 1) % 3], c[(k + 2) % 3]};
-    }
-    for (size_t v = 0; v + 1 < result.starts.size(); ++v)
-        std::sort(result.links.begin() + result.starts[v], result.links.begin() + result.starts[v + 1]);
-    return result;
-}
-
-// Whether every edge is used by exactly two faces: round each vertex, every neighbour is the first
-// end of as many far edges as it is the second end of, once each.
-bool BooleanEdgesArePaired(const VertexLinks& links)
-{
-    std::vector<int> neighbours;
-    for (size_t v = 0; v + 1 < links.starts.size(); ++v) {
-        neighbours.clear();
-        for (int i = links.starts[v]; i < links.starts[v + 1]; ++i) {
-            neighbours.push_back(links.links[static_cast<size_t>(i)].from);
-            neighbours.push_back(links.links[static_cast<size_t>(i)].to);
-        }
-        std::sort(neighbours.begin(), neighbours.end());
-        for (size_t i = 0; i < neighbours.size(); i += 2) {
-            if (neighbours[i] != neighbours[i + 1] || (i + 2 < neighbours.size() && neighbours[i + 2] == neighbours[i]))
-                return false;
-        }
-    }
-    return true;
-}
-
-// Whether the faces round every vertex of a closed mesh form one fan: the far edges of its faces
-// make a single cycle. Two parts that share only a corner make two.
-bool BooleanFansAreSingle(const VertexLinks& links)
-{
-    for (size_t v = 0; v + 1 < links.starts.size(); ++v) {
-        const auto first = links.links.begin() + links.starts[v];
-        const auto last = links.links.begin() + links.starts[v + 1];
-        if (first == last)
-            continue;
-        // Walk the cycle from the first far edge; a single fan visits every one of them.
-        const std::ptrdiff_t count = last - first;
-        std::ptrdiff_t steps = 0;
-        int at = first->to;
-        while (at != first->from && steps <= count) {
-            const auto next = std::lower_bound(first, last, VertexLinks::Link{at, std::numeric_limits<int>::min()});
-            if (next == last || next->from != at)
-                return false;
-            at = next->to;
-            ++steps;
-        }
-        if (steps + 1 != count)
+    std::sort(neighbours.begin(), neighbours.end());
+    for (size_t i = 0; i < neighbours.size(); i += 2) {
+        if (neighbours[i] != neighbours[i + 1] || (i + 2 < neighbours.size() && neighbours[i + 2] == neighbours[i]))
             return false;
     }
     return true;
+}
+
+// Whether the far edges round a vertex (sorted) make a single cycle: its faces form one fan. Two
+// parts that share only a corner make two.
+bool FanIsSingle(const std::vector<FarEdge>& edges)
+{
+    if (edges.empty())
+        return true;
+    const auto first = edges.begin();
+    const auto last = edges.end();
+    const std::ptrdiff_t count = last - first;
+    std::ptrdiff_t steps = 0;
+    int at = first->to;
+    while (at != first->from && steps <= count) {
+        const auto next = std::lower_bound(first, last, FarEdge{at, std::numeric_limits<int>::min()});
+        if (next == last || next->from != at)
+            return false;
+        at = next->to;
+        ++steps;
+    }
+    return steps + 1 == count;
+}
+
+// Checks every vertex of the mesh: an open or doubled edge anywhere is reported before a corner
+// where two fans meet.
+ResultShape BooleanResultShape(const GeometryObject& mesh)
+{
+    const Face* faces = mesh.GetFaces();
+    // Per vertex, its face corners (face * 3 + corner): those of v are corners[starts[v]] up to
+    // corners[starts[v + 1]].
+    std::vector<int> starts(static_cast<size_t>(mesh.GetVertexCount()) + 1, 0);
+    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
+        for (int corner : faces[f].corners)
+            ++starts[static_cast<size_t>(corner) + 1];
+    }
+    for (size_t v = 1; v < starts.size(); ++v)
+        starts[v] += starts[v - 1];
+    std::vector<int> corners(static_cast<size_t>(starts.back()));
+    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
+        for (int k = 0; k < 3; ++k)
+            corners[static_cast<size_t>(starts[static_cast<size_t>(faces[f].corners[k])]++)] = 3 * f + k;
+    }
+    // Each start moved to the next vertex's: move them back.
+    for (size_t v = starts.size() - 1; v > 0; --v)
+        starts[v] = starts[v - 1];
+    starts[0] = 0;
+    std::vector<FarEdge> edges;
+    std::vector<int> neighbours;
+    bool singleFans = true;
+    for (size_t v = 0; v + 1 < starts.size(); ++v) {
+        edges.clear();
+        for (int i = starts[v]; i < starts[v + 1]; ++i) {
+            const int32_t* c = faces[corners[static_cast<size_t>(i)] / 3].corners;
+            const int k = corners[static_cast<size_t>(i)] % 3;
+            edges.push_back({c[(k + 1) % 3], c[(k + 2) % 3]});
+        }
+        std::sort(edges.begin(), edges.end());
+        if (!EdgesArePaired(edges, neighbours))
+            return ResultShape::OpenOrDoubledEdge;
+        singleFans = singleFans && FanIsSingle(edges);
+    }
+    return singleFans ? ResultShape::Closed : ResultShape::PinchedCorner;
 }
 
 } // namespace
@@ -341,28 +348,37 @@ bool GeometryJobBoolean::IsInsideOperand(const Math::VectorD& point, bool operan
     // Parity of the crossings of a ray in a direction that no axis-aligned or diagonal face holds.
     Math::VectorD direction(0.5283, 0.6109, 0.5897);
     direction.Normalize();
-    int crossings = 0;
-    for (size_t f = 0; f < m_Faces.size(); ++f) {
-        const WorkFace& face = m_Faces[f];
-        if (face.split || face.mark != operandB)
-            continue;
-        const Math::VectorD& p0 = Position(face.corners[0]);
-        const Math::VectorD e1 = Position(face.corners[1]) - p0;
-        const Math::VectorD e2 = Position(face.corners[2]) - p0;
+    const auto crosses = [&point, &direction](const Math::VectorD& p0, const Math::VectorD& p1, const Math::VectorD& p2) {
+        const Math::VectorD e1 = p1 - p0;
+        const Math::VectorD e2 = p2 - p0;
         const Math::VectorD h = direction.Cross(e2);
         const double determinant = e1.Dot(h);
         if (std::fabs(determinant) < 1e-18)
-            continue;
+            return false;
         const double inverse = 1.0 / determinant;
         const Math::VectorD s = point - p0;
         const double u = s.Dot(h) * inverse;
         if (u < 0.0 || u > 1.0)
-            continue;
+            return false;
         const Math::VectorD q = s.Cross(e1);
         const double v = direction.Dot(q) * inverse;
         if (v < 0.0 || u + v > 1.0)
-            continue;
-        if (e2.Dot(q) * inverse > 0.0)
+            return false;
+        return e2.Dot(q) * inverse > 0.0;
+    };
+    int crossings = 0;
+    for (size_t f = 0; f < m_Faces.size(); ++f) {
+        const WorkFace& face = m_Faces[f];
+        if (!face.split && face.mark == operandB
+            && crosses(Position(face.corners[0]), Position(face.corners[1]), Position(face.corners[2])))
+            ++crossings;
+    }
+    const BooleanFarPart& far = m_Far[operandB ? 1 : 0];
+    const Face* faces = (operandB ? m_OperandB : m_OperandA)->GetFaces();
+    for (int f : far.faces) {
+        const int32_t* c = faces[f].corners;
+        if (crosses(far.positions[static_cast<size_t>(c[0])], far.positions[static_cast<size_t>(c[1])],
+                    far.positions[static_cast<size_t>(c[2])]))
             ++crossings;
     }
     return crossings % 2 == 1;
@@ -405,6 +421,35 @@ void GeometryJobBoolean::SelectByOperation()
     }
 }
 
+void GeometryJobBoolean::AppendFarFaces()
+{
+    // Beyond the reach, faces are outside the other operand: the union keeps those of both
+    // operands, the difference those of A.
+    m_FirstFarFace = static_cast<int>(m_Faces.size());
+    for (int operand = 0; operand < 2; ++operand) {
+        BooleanFarPart& far = m_Far[static_cast<size_t>(operand)];
+        const bool keep = m_Operation == Union || (m_Operation == Difference && operand == 0);
+        if (!keep || far.faces.empty())
+            continue;
+        const Face* faces = (operand == 0 ? m_OperandA : m_OperandB)->GetFaces();
+        for (int f : far.faces) {
+            WorkFace face;
+            static_cast<Face&>(face) = faces[f];
+            for (int& corner : face.corners) {
+                int& vertex = far.working[static_cast<size_t>(corner)];
+                if (vertex < 0) {
+                    vertex = static_cast<int>(m_Vertices.size());
+                    m_Vertices.emplace_back(far.positions[static_cast<size_t>(corner)]);
+                }
+                corner = vertex;
+            }
+            face.mark = operand == 1;
+            face.sideCode = WorkFace::FrontSide;
+            m_Faces.push_back(face);
+        }
+    }
+}
+
 bool GeometryJobBoolean::BuildResult()
 {
     GeometryObjectParameters parameters;
@@ -417,12 +462,12 @@ bool GeometryJobBoolean::BuildResult()
         Utils::WriteLog("GeometryJobBoolean: the operation leaves no faces");
         return false;
     }
-    const VertexLinks links = BooleanVertexLinks(*result);
-    if (!BooleanEdgesArePaired(links)) {
+    const ResultShape shape = BooleanResultShape(*result);
+    if (shape == ResultShape::OpenOrDoubledEdge) {
         Utils::WriteLog("Boolean object mesh error");
         return false;
     }
-    if (!BooleanFansAreSingle(links)) {
+    if (shape == ResultShape::PinchedCorner) {
         Utils::WriteLog("GeometryJobBoolean: the result touches itself at a corner");
         return false;
     }
@@ -435,10 +480,8 @@ bool GeometryJobBoolean::BuildResult()
         if (face.split || face.sideCode != WorkFace::FrontSide)
             continue;
         const int index = static_cast<int>(f);
-        if (index < m_RecordB.firstFace)
-            parts.push_back(0);
-        else if (index < m_RecordB.firstFace + m_RecordB.faceCount)
-            parts.push_back(1);
+        if (index < m_FirstNewFace || index >= m_FirstFarFace)
+            parts.push_back(face.mark ? 1 : 0);
         else
             parts.push_back(-1);
     }
