@@ -12,6 +12,7 @@
 #include "tovo/math/Vector.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -135,7 +136,14 @@ private:
 
     // Border cleaning and the two fill passes.
     void FindSingleEdges(const Connections& connections, Edges& edges) const;
-    static void FindClosedShapes(Edges& edges, std::list<Shape>& shapes);
+    // Chains border edges into closed loops; wedgeExit, when given, tells where the faces round the
+    // end of a border edge end in the border edge that leaves them (the vertex it runs to, or −1),
+    // so that loops touching at a vertex are kept apart.
+    static void FindClosedShapes(Edges& edges, std::list<Shape>& shapes,
+                                 const std::function<int(const Math::MeshEdge&)>& wedgeExit = {});
+    // For a border edge in (its face behind it), the border edge that leaves its end vertex on the
+    // far side of the faces round that vertex: the vertex it runs to, or −1.
+    int WedgeExit(const Connections& connections, const Math::MeshEdge& in) const;
     void TrimBorder(const Connections& connections, Edges& border, float distance);
     void RemoveSmallEdges(const Connections& connections);
     void RemoveSharpFaces(const Connections& connections);
@@ -174,10 +182,10 @@ private:
     // Fills one loop of the front; loops split off are appended to loops. False when the face
     // budget is spent.
     bool AdvanceFront(Shape& front, FaceCrossingGrid& grid, FrontCounts& counts, std::list<Shape>& loops);
-    // Where a facing part of the loop lies just ahead of the corner after edge o (forward: the
-    // front's direction there), joins the two by one face and moves the part beyond into a loop
+    // Where a facing part of the loop lies ahead of the corner after edge o, within reachFactor
+    // times the corner's mean edge length (forward: the front's direction there), joins the two by one face and moves the part beyond into a loop
     // of its own; false when there is none or the face would cross something.
-    bool SplitFront(Shape& front, Shape::iterator o, const Math::Vector& forward, FaceCrossingGrid& grid,
+    bool SplitFront(Shape& front, Shape::iterator o, const Math::Vector& forward, float reachFactor, FaceCrossingGrid& grid,
                     FrontCounts& counts, std::list<Shape>& loops);
     bool CanAddTriangle(const Shape& front, Shape::const_iterator edge, const Math::Point& w, bool intersectionTest) const;
     Math::Vector RotateInFacePlane(int face, const Math::Point& a, const Math::Point& v, const Math::Point& b,

@@ -27,6 +27,10 @@ constexpr float FillHolesCrossingCell = 1.0f;
 // How far ahead of a front vertex, in its front edges' mean length, a facing part of the front
 // splits the front.
 constexpr float FillHolesSplitReach = 1.5f;
+// The same for a corner where the front cannot grow.
+constexpr float FillHolesStalledSplitReach = 5.0f;
+// The farthest a split reaches, whatever the front's edges.
+constexpr float FillHolesSplitMaxReach = 1.0f;
 
 GeometryJobFillHoles::Shape::iterator FillHolesFrontNext(GeometryJobFillHoles::Shape& front,
                                                 GeometryJobFillHoles::Shape::iterator edge)
@@ -102,7 +106,7 @@ public:
     }
 
 private:
-    static constexpr float CellSize = 0.5f;
+    static constexpr float CellSize = 1.0f;
     static int64_t Cell(float v) { return static_cast<int64_t>(std::floor(v / CellSize)); }
     static uint64_t Key(int64_t x, int64_t y, int64_t z)
     {
@@ -199,7 +203,7 @@ bool GeometryJobFillHoles::AdvanceFront(Shape& front, FaceCrossingGrid& grid, Fr
                             static_cast<double>(b.Distance(v)));
         } else if (std::cos(2.356125) > n->value) {
             const Math::Vector l = Math::Normalized(GetBorderDirection(front, o) + GetBorderDirection(front, pn));
-            if (SplitFront(front, o, l, grid, counts, loops)) {
+            if (SplitFront(front, o, l, FillHolesSplitReach, grid, counts, loops)) {
                 budgetLeft = spend();
                 rebuildAngles();
                 ++splits;
@@ -238,6 +242,13 @@ bool GeometryJobFillHoles::AdvanceFront(Shape& front, FaceCrossingGrid& grid, Fr
                     ++grown;
                     break;
                 }
+                // A corner that cannot grow may face a part of the front across a slit.
+                if (!changed && SplitFront(front, o, l, FillHolesStalledSplitReach, grid, counts, loops)) {
+                    budgetLeft = spend();
+                    rebuildAngles();
+                    ++splits;
+                    changed = true;
+                }
             }
         } else if (CanAddTriangle(front, o, b, false) &&
                    !grid.Crosses({o->firstVertex, o->secondVertex, pn->secondVertex}, {a, v, b})) {
@@ -247,7 +258,9 @@ bool GeometryJobFillHoles::AdvanceFront(Shape& front, FaceCrossingGrid& grid, Fr
             const int iv = o->secondVertex;
             const int ib = pn->secondVertex;
             counts.Remove(iv);
-            if (chord > 0.5f) {
+            // On a loop of four edges or fewer, the far side of a fan's chord would be closed
+            // across the same chord with vertices of its own: such a corner takes one face.
+            if (chord > 0.5f && front.size() > 4) {
                 const Shape::iterator r = FillHolesFrontNext(front, pn);
                 RemoveBorderAngle(o, angles);
                 RemoveBorderAngle(pn, angles);
@@ -303,7 +316,7 @@ bool GeometryJobFillHoles::AdvanceFront(Shape& front, FaceCrossingGrid& grid, Fr
     return budgetLeft;
 }
 
-bool GeometryJobFillHoles::SplitFront(Shape& front, Shape::iterator o, const Math::Vector& forward,
+bool GeometryJobFillHoles::SplitFront(Shape& front, Shape::iterator o, const Math::Vector& forward, float reachFactor,
                                       FaceCrossingGrid& grid, FrontCounts& counts, std::list<Shape>& loops)
 {
     const Shape::iterator pn = FillHolesFrontNext(front, o);
@@ -311,8 +324,8 @@ bool GeometryJobFillHoles::SplitFront(Shape& front, Shape::iterator o, const Mat
     const Shape::iterator after = FillHolesFrontNext(front, pn);
     const int iv = o->secondVertex;
     const Math::Point v = P(iv);
-    const float reach = (P(o->firstVertex).Distance(v) + P(pn->secondVertex).Distance(v)) * 0.5f *
-                        FillHolesSplitReach;
+    const float reach = std::min(FillHolesSplitMaxReach,
+                                 (P(o->firstVertex).Distance(v) + P(pn->secondVertex).Distance(v)) * 0.5f * reachFactor);
     // The nearest vertex of this loop ahead of V, at least two edges away along the front.
     int u = -1;
     float best = reach;
@@ -602,9 +615,16 @@ bool GeometryJobFillHoles::IsLeftoverEar(const Connections& connections, const s
                                          size_t corner, const FaceCrossingGrid& crossings,
                                          const Math::Vector& flat) const
 {
+    const size_t size = polygon.size();
+    // An ear's new edge that the mesh has already would be shared by three faces.
+    if (size > 3) {
+        for (int f : GetFacesOnEdge(connections, polygon[(corner + size - 1) % size], polygon[(corner + 1) % size])) {
+            if (!m_Faces[static_cast<size_t>(f)].split)
+                return false;
+        }
+    }
     if (flat.Length() > 0.5f)
         return IsFlatLoopEar(polygon, corner, crossings, flat);
-    const size_t size = polygon.size();
     const int e = polygon[(corner + size - 1) % size];
     const int h = polygon[corner];
     const int k = polygon[(corner + 1) % size];
