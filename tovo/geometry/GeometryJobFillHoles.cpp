@@ -209,6 +209,7 @@ void GeometryJobFillHoles::DoThreadJob()
         SetResult(false);
         return;
     }
+    MarkBorderVertices(connections);
     Edges border;
     FindSingleEdges(connections, border);
     TrimBorder(connections, border, 0.5f);
@@ -227,6 +228,7 @@ void GeometryJobFillHoles::DoThreadJob()
         SetResult(false);
         return;
     }
+    MarkBorderVertices(connections);
     RemoveSmallEdges(connections);
     RemoveSharpFaces(connections);
     FindSingleEdges(connections, border);
@@ -239,6 +241,7 @@ void GeometryJobFillHoles::DoThreadJob()
         SetResult(false);
         return;
     }
+    MarkBorderVertices(connections);
     FindSingleEdges(connections, border);
     shapes.clear();
     FindClosedShapes(border, shapes, [&](const Math::MeshEdge& in) { return WedgeExit(connections, in); });
@@ -428,11 +431,38 @@ bool GeometryJobFillHoles::IsBorderEdge(const Connections& connections, int a, i
     return count == 1;
 }
 
+void GeometryJobFillHoles::MarkBorderVertices(const Connections& connections)
+{
+    m_BorderVertices.assign(connections.size(), 0);
+    for (size_t a = 0; a < connections.size(); ++a) {
+        const VertexConnections& list = connections[a];
+        for (int i = 0; i + 1 < list.GetCount() && !m_BorderVertices[a]; i += 2) {
+            if (!m_Faces[static_cast<size_t>(list[i + 1])].split && IsBorderEdge(connections, static_cast<int>(a), list[i]))
+                m_BorderVertices[a] = 1;
+        }
+    }
+}
+
+void GeometryJobFillHoles::MarkCorners(const WorkFace& face)
+{
+    for (int corner : face.corners) {
+        if (static_cast<size_t>(corner) < m_BorderVertices.size())
+            m_BorderVertices[static_cast<size_t>(corner)] = 1;
+    }
+}
+
+bool GeometryJobFillHoles::MayHaveBorder(size_t vertex) const
+{
+    return vertex >= m_BorderVertices.size() || m_BorderVertices[vertex];
+}
+
 // ----------------------------------------------------------------------------------------------
 void GeometryJobFillHoles::FindSingleEdges(const Connections& connections, Edges& edges) const
 {
     edges.clear();
     for (size_t a = 0; a < connections.size(); ++a) {
+        if (!MayHaveBorder(a))
+            continue;
         const VertexConnections& list = connections[a];
         for (int i = 0; i + 1 < list.GetCount(); i += 2) {
             const int n = list[i];
@@ -557,6 +587,7 @@ void GeometryJobFillHoles::TrimBorder(const Connections& connections, Edges& bor
             if (face.split || flag(face.corners[0]) || flag(face.corners[1]) || flag(face.corners[2]))
                 continue;
             face.split = true;
+            MarkCorners(face);
             int d = face.corners[0];
             for (int corner : face.corners) {
                 if (corner != edge.firstVertex && corner != edge.secondVertex)
@@ -579,6 +610,8 @@ void GeometryJobFillHoles::RemoveSmallEdges(const Connections& connections)
     for (bool changed = true; changed;) {
         changed = false;
         for (size_t a = 0; a < connections.size(); ++a) {
+            if (!MayHaveBorder(a))
+                continue;
             const VertexConnections& list = connections[a];
             for (int i = 0; i + 1 < list.GetCount(); i += 2) {
                 WorkFace& face = m_Faces[static_cast<size_t>(list[i + 1])];
@@ -586,6 +619,7 @@ void GeometryJobFillHoles::RemoveSmallEdges(const Connections& connections)
                     continue;
                 if (P(static_cast<int>(a)).Distance(P(list[i])) < 0.01f) {
                     face.split = true;
+                    MarkCorners(face);
                     ++total;
                     changed = true;
                 }
@@ -609,6 +643,8 @@ void GeometryJobFillHoles::RemoveSharpFaces(const Connections& connections)
     for (bool changed = true; changed;) {
         changed = false;
         for (size_t a = 0; a < connections.size(); ++a) {
+            if (!MayHaveBorder(a))
+                continue;
             const VertexConnections& list = connections[a];
             for (int i = 0; i + 1 < list.GetCount(); i += 2) {
                 const int n = list[i];
@@ -628,6 +664,7 @@ void GeometryJobFillHoles::RemoveSharpFaces(const Connections& connections)
                 };
                 if (sharp(g2) || sharp(g1)) {
                     face.split = true;
+                    MarkCorners(face);
                     ++total;
                     changed = true;
                 }

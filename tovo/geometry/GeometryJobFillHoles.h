@@ -136,6 +136,11 @@ private:
 
     // Border cleaning and the two fill passes.
     void FindSingleEdges(const Connections& connections, Edges& edges) const;
+    // The vertices that have a border edge, found afresh from the connection lists; the border
+    // scans look only at these and at the corners of faces removed since.
+    void MarkBorderVertices(const Connections& connections);
+    void MarkCorners(const WorkFace& face);
+    bool MayHaveBorder(size_t vertex) const;
     // Chains border edges into closed loops; wedgeExit, when given, tells where the faces round the
     // end of a border edge end in the border edge that leaves them (the vertex it runs to, or −1),
     // so that loops touching at a vertex are kept apart.
@@ -210,6 +215,8 @@ private:
     std::vector<std::vector<SurfacePoint>> m_Grid;
     Math::Plane m_CapPlane;
     int32_t m_CopiedVertexCount = 0;
+    // Per vertex, 1 when it may have a border edge (vertices beyond it may too).
+    std::vector<char> m_BorderVertices;
     // Faces the advancing front may still add in this call.
     int m_FaceBudget = 0;
 };
