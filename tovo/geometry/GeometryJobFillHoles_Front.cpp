@@ -47,7 +47,8 @@ GeometryJobFillHoles::Shape::iterator FillHolesFrontPrevious(GeometryJobFillHole
 } // namespace
 
 // The vertices of the loop being filled, with how many of its edges start at each, hashed into
-// cubic cells for the search of a facing part of the front.
+// cubic cells for the search of a facing part of the front; and the edges of the faces along the
+// fronts, which a joining face must not share.
 class GeometryJobFillHoles::FrontCounts
 {
 public:
