@@ -144,7 +144,7 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
     wide.to = 6.42;
     const std::vector<ScanCase> cases = {
         {"arch", Tovo::Test::ArchSolid(), 1.2f, {}, true},
-        {"narrow long arch", narrow, 1.2f, {}, true},
+        {"narrow long arch", narrow, 1.2f},
         {"wide open arch cut high", wide, 2.5f},
         {"arch with a round hole in its top", Tovo::Test::ArchSolid(), 1.2f, {{270, 1.5f}}, true},
         {"arch with a concave hole in its top", Tovo::Test::ArchSolid(), 1.2f, {{262, 1.4f}, {278, 1.4f}}, true},

@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,28 +136,41 @@ TEST(FillHolesFillPolygon, CoversThePolygonOrGivesUp)
 
 namespace {
 
-// The fill of loops the front leaves open: planar loops round a surface bent down from them,
-// with or without a small upright face through the loop's plane. Every face the fill adds must
-// cross nothing of the grid; where every flat triangulation would cross, the fill lifts a centre
-// vertex off the plane and fans round it.
+// The fill of loops the front leaves open: planar loops round a surface bent down from them or
+// standing upright below them (as where the front stalls at the cap plane), with or without a
+// small upright face through the loop's plane or an edge below the loop joining two of its
+// corners. Every face the fill adds must cross nothing of the grid and no edge may get a third
+// face; where every flat triangulation would cross, the fill lifts a centre vertex off the plane
+// and fans round it. The last resort that crosses faces is never needed here.
 TEST(FillHolesFillLeftoverLoop, AddsOnlyFacesThatCrossNothing)
 {
+    enum class Below { Nothing, UprightFace, Diagonal };
     struct Case {
         const char* name;
         std::vector<Point> polygon;
-        bool obstacle;
+        bool upright;
+        Below below;
         int faces;
         int newVertices;
     };
+    const std::vector<Point> comb = {Point(0, 0, 0), Point(5, 0, 0), Point(5, 3, 0), Point(4, 3, 0),
+                                     Point(4, 1, 0), Point(3, 1, 0), Point(3, 3, 0), Point(2, 3, 0),
+                                     Point(2, 1, 0), Point(1, 1, 0), Point(1, 3, 0), Point(0, 3, 0)};
+    const std::vector<Point> square = {Point(0, 0, 0), Point(2, 0, 0), Point(2, 2, 0), Point(0, 2, 0)};
     const std::vector<Case> cases = {
-        {"comb with two notches",
-         {Point(0, 0, 0), Point(5, 0, 0), Point(5, 3, 0), Point(4, 3, 0), Point(4, 1, 0), Point(3, 1, 0),
-          Point(3, 3, 0), Point(2, 3, 0), Point(2, 1, 0), Point(1, 1, 0), Point(1, 3, 0), Point(0, 3, 0)},
-         false, 10, 0},
-        {"square pierced off its centre", {Point(0, 0, 0), Point(2, 0, 0), Point(2, 2, 0), Point(0, 2, 0)}, true, 4, 1},
+        {"comb with two notches", comb, false, Below::Nothing, 10, 0},
+        {"comb standing on upright walls", comb, true, Below::Nothing, 10, 0},
+        {"square pierced off its centre", square, false, Below::UprightFace, 4, 1},
+        {"saddle square, one diagonal an edge below it",
+         {Point(0.3f, 0.3f, 0), Point(2, 0, 0.5f), Point(1.7f, 1.7f, 0), Point(0, 2, 0.5f)},
+         false,
+         Below::Diagonal,
+         2,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Tovo::Test::LogCapture log;
         GeometryJobFillHoles job(nullptr);
         std::vector<ClipVertex>& vertices = job.GetWorkVertices();
         std::vector<WorkFace>& faces = job.GetWorkFaces();
@@ -168,14 +183,24 @@ TEST(FillHolesFillLeftoverLoop, AddsOnlyFacesThatCrossNothing)
         for (int i = 0; i < n; ++i) {
             const Point& a = c.polygon[static_cast<size_t>(i)];
             const Point& b = c.polygon[static_cast<size_t>((i + 1) % n)];
-            // Bent down from the loop's plane, as a scan round a hole is.
-            const Vector out = Vector(0, 0, 1).Cross(b - a) + Vector(0, 0, 0.5f * (b - a).Length());
+            // Bent down from the loop's plane, as a scan round a hole is, or straight down.
+            const Vector out = c.upright ? Vector(0, 0, 0.5f * (b - a).Length())
+                                         : Vector(0, 0, 1).Cross(b - a) + Vector(0, 0, 0.5f * (b - a).Length());
             vertices.emplace_back(Point(Vector(a) * 0.5f + Vector(b) * 0.5f) - out);
             WorkFace face(i, (i + 1) % n, n + i, WorkFace::FrontSide);
             job.CalculateFaceNormal(face);
             faces.push_back(face);
         }
-        if (c.obstacle) {
+        if (c.below == Below::Diagonal) {
+            // A face under the loop on its low, shorter diagonal, from corner 0 to corner 2: the
+            // fill must take the other diagonal.
+            const int apex = static_cast<int>(vertices.size());
+            vertices.emplace_back(Point(1.0f, 1.0f, -1.0f));
+            WorkFace face(2, 0, apex, WorkFace::FrontSide);
+            job.CalculateFaceNormal(face);
+            faces.push_back(face);
+        }
+        if (c.below == Below::UprightFace) {
             // Upright through the plane at (1.5, 0.5), on the diagonal of the middle fan's faces.
             const int first = static_cast<int>(vertices.size());
             vertices.emplace_back(Point(1.3f, 0.7f, -0.2f));
@@ -210,6 +235,18 @@ TEST(FillHolesFillLeftoverLoop, AddsOnlyFacesThatCrossNothing)
                 << "face " << f;
         }
         EXPECT_EQ(added, c.faces);
+        EXPECT_EQ(log.Count("no ear left that crosses nothing"), 0);
+        std::map<std::pair<int, int>, int> edgeFaces;
+        for (const WorkFace& face : faces) {
+            for (int k = 0; k < 3; ++k) {
+                const int a = face.corners[k];
+                const int b = face.corners[(k + 1) % 3];
+                if (!face.split)
+                    ++edgeFaces[{std::min(a, b), std::max(a, b)}];
+            }
+        }
+        for (const auto& [edge, count] : edgeFaces)
+            EXPECT_LE(count, 2) << "edge " << edge.first << " " << edge.second;
         const int used = static_cast<int>(vertices.size() - vertexCount);
         EXPECT_GE(used, c.newVertices);
         if (c.newVertices == 0) {

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -34,7 +35,6 @@ void IntraoralFaces::Reset()
 }
 
 namespace {
-
 constexpr int FillHolesPoolBlock = 10000000;
 
 // Points hashed into cubic cells of one size: answers "is some point nearer than the cell size".
@@ -209,6 +209,7 @@ void GeometryJobFillHoles::DoThreadJob()
         SetResult(false);
         return;
     }
+    MarkBorderVertices(connections);
     Edges border;
     FindSingleEdges(connections, border);
     TrimBorder(connections, border, 0.5f);
@@ -219,7 +220,7 @@ void GeometryJobFillHoles::DoThreadJob()
     const Edges initialBorder = border;
 
     std::list<Shape> shapes;
-    FindClosedShapes(border, shapes);
+    FindClosedShapes(border, shapes, [&](const Math::MeshEdge& in) { return WedgeExit(connections, in); });
     FillShapes(shapes, 1);
 
     if (!RebuildConnections(pool, connections)) {
@@ -227,11 +228,12 @@ void GeometryJobFillHoles::DoThreadJob()
         SetResult(false);
         return;
     }
+    MarkBorderVertices(connections);
     RemoveSmallEdges(connections);
     RemoveSharpFaces(connections);
     FindSingleEdges(connections, border);
     shapes.clear();
-    FindClosedShapes(border, shapes);
+    FindClosedShapes(border, shapes, [&](const Math::MeshEdge& in) { return WedgeExit(connections, in); });
     FillShapes(shapes, 0);
     // A front that stalls at the cap plane leaves a loop open: the polygon fill closes it.
     if (!RebuildConnections(pool, connections)) {
@@ -239,9 +241,10 @@ void GeometryJobFillHoles::DoThreadJob()
         SetResult(false);
         return;
     }
+    MarkBorderVertices(connections);
     FindSingleEdges(connections, border);
     shapes.clear();
-    FindClosedShapes(border, shapes);
+    FindClosedShapes(border, shapes, [&](const Math::MeshEdge& in) { return WedgeExit(connections, in); });
     FaceCrossingGrid crossings(m_Vertices, m_Faces, 1.0f);
     crossings.AddFaces(WorkFace::FrontSide);
     for (const Shape& shape : shapes) {
@@ -422,10 +425,35 @@ bool GeometryJobFillHoles::IsBorderEdge(const Connections& connections, int a, i
     int count = 0;
     const VertexConnections& list = connections[static_cast<size_t>(a)];
     for (int i = 0; i + 1 < list.GetCount(); i += 2) {
-        if (list[i] == n && !m_Faces[static_cast<size_t>(list[i + 1])].split)
-            ++count;
+        if (list[i] == n && !m_Faces[static_cast<size_t>(list[i + 1])].split && ++count == 2)
+            return false;
     }
     return count == 1;
+}
+
+void GeometryJobFillHoles::MarkBorderVertices(const Connections& connections)
+{
+    m_BorderVertices.assign(connections.size(), 0);
+    for (size_t a = 0; a < connections.size(); ++a) {
+        const VertexConnections& list = connections[a];
+        for (int i = 0; i + 1 < list.GetCount() && !m_BorderVertices[a]; i += 2) {
+            if (!m_Faces[static_cast<size_t>(list[i + 1])].split && IsBorderEdge(connections, static_cast<int>(a), list[i]))
+                m_BorderVertices[a] = 1;
+        }
+    }
+}
+
+void GeometryJobFillHoles::MarkCorners(const WorkFace& face)
+{
+    for (int corner : face.corners) {
+        if (static_cast<size_t>(corner) < m_BorderVertices.size())
+            m_BorderVertices[static_cast<size_t>(corner)] = 1;
+    }
+}
+
+bool GeometryJobFillHoles::MayHaveBorder(size_t vertex) const
+{
+    return vertex >= m_BorderVertices.size() || m_BorderVertices[vertex];
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -433,6 +461,8 @@ void GeometryJobFillHoles::FindSingleEdges(const Connections& connections, Edges
 {
     edges.clear();
     for (size_t a = 0; a < connections.size(); ++a) {
+        if (!MayHaveBorder(a))
+            continue;
         const VertexConnections& list = connections[a];
         for (int i = 0; i + 1 < list.GetCount(); i += 2) {
             const int n = list[i];
@@ -450,7 +480,8 @@ void GeometryJobFillHoles::FindSingleEdges(const Connections& connections, Edges
     Utils::WriteLog("Found single edges %d", static_cast<int>(edges.size()));
 }
 
-void GeometryJobFillHoles::FindClosedShapes(Edges& edges, std::list<Shape>& shapes)
+void GeometryJobFillHoles::FindClosedShapes(Edges& edges, std::list<Shape>& shapes,
+                                            const std::function<int(const Math::MeshEdge&)>& wedgeExit)
 {
     // Edges by first and by second vertex; an edge is taken once.
     std::unordered_multimap<int, Edges::iterator> byFirst;
@@ -465,16 +496,27 @@ void GeometryJobFillHoles::FindClosedShapes(Edges& edges, std::list<Shape>& shap
     std::unordered_map<const Math::MeshEdge*, size_t> position;
     for (size_t i = 0; i < order.size(); ++i)
         position[&*order[i]] = i;
-    // The first untaken edge (in list order) among the candidates of one vertex.
-    const auto firstUntaken = [&](const std::unordered_multimap<int, Edges::iterator>& index, int vertex) {
+    // The first untaken edge (in list order) among the candidates of one vertex, passing over the
+    // ones that avoid says no to while there is another.
+    const auto firstUntaken = [&](const std::unordered_multimap<int, Edges::iterator>& index, int vertex,
+                                  const std::function<bool(const Math::MeshEdge&)>& avoid) {
         size_t best = order.size();
+        size_t bestKept = order.size();
         const auto range = index.equal_range(vertex);
         for (auto it = range.first; it != range.second; ++it) {
             const size_t p = position[&*it->second];
-            if (!taken[p] && p < best)
-                best = p;
+            if (taken[p])
+                continue;
+            best = std::min(best, p);
+            if (!avoid || !avoid(*it->second))
+                bestKept = std::min(bestKept, p);
         }
-        return best;
+        return bestKept < order.size() ? bestKept : best;
+    };
+    // Where two loops touch at a vertex, a loop goes on across the hole, not round the faces at
+    // that vertex back to the edge that leaves them.
+    const auto roundFaces = [&wedgeExit](const Math::MeshEdge& in, const Math::MeshEdge& out) {
+        return wedgeExit && wedgeExit(in) == out.secondVertex;
     };
     for (size_t start = 0; start < order.size(); ++start) {
         if (taken[start])
@@ -482,11 +524,13 @@ void GeometryJobFillHoles::FindClosedShapes(Edges& edges, std::list<Shape>& shap
         Shape shape;
         taken[start] = 1;
         shape.push_back(*order[start]);
-        for (size_t next; (next = firstUntaken(byFirst, shape.back().secondVertex)) < order.size();) {
+        for (size_t next; (next = firstUntaken(byFirst, shape.back().secondVertex,
+                                                   [&](const Math::MeshEdge& out) { return roundFaces(shape.back(), out); })) < order.size();) {
             taken[next] = 1;
             shape.push_back(*order[next]);
         }
-        for (size_t previous; (previous = firstUntaken(bySecond, shape.front().firstVertex)) < order.size();) {
+        for (size_t previous; (previous = firstUntaken(bySecond, shape.front().firstVertex,
+                                                       [&](const Math::MeshEdge& in) { return roundFaces(in, shape.front()); })) < order.size();) {
             taken[previous] = 1;
             shape.push_front(*order[previous]);
         }
@@ -494,6 +538,37 @@ void GeometryJobFillHoles::FindClosedShapes(Edges& edges, std::list<Shape>& shap
     }
     edges.clear();
     Utils::WriteLog("Found %d closed shapes", static_cast<int>(shapes.size()));
+}
+
+int GeometryJobFillHoles::WedgeExit(const Connections& connections, const Math::MeshEdge& in) const
+{
+    const int u = in.secondVertex;
+    int from = in.firstVertex;
+    int face = in.data;
+    // Round u from face to face, across the edges at u that two faces share.
+    for (int step = 0; step < connections[static_cast<size_t>(u)].GetCount(); ++step) {
+        const int32_t* corners = m_Faces[static_cast<size_t>(face)].corners;
+        int z = -1;
+        for (int k = 0; k < 3; ++k) {
+            if (corners[k] != u && corners[k] != from)
+                z = corners[k];
+        }
+        if (z < 0)
+            return -1;
+        int next = -1;
+        for (int g : GetFacesOnEdge(connections, u, z)) {
+            if (g == face || m_Faces[static_cast<size_t>(g)].split)
+                continue;
+            if (next >= 0)
+                return -1;
+            next = g;
+        }
+        if (next < 0)
+            return z;
+        from = z;
+        face = next;
+    }
+    return -1;
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -512,6 +587,7 @@ void GeometryJobFillHoles::TrimBorder(const Connections& connections, Edges& bor
             if (face.split || flag(face.corners[0]) || flag(face.corners[1]) || flag(face.corners[2]))
                 continue;
             face.split = true;
+            MarkCorners(face);
             int d = face.corners[0];
             for (int corner : face.corners) {
                 if (corner != edge.firstVertex && corner != edge.secondVertex)
@@ -534,6 +610,8 @@ void GeometryJobFillHoles::RemoveSmallEdges(const Connections& connections)
     for (bool changed = true; changed;) {
         changed = false;
         for (size_t a = 0; a < connections.size(); ++a) {
+            if (!MayHaveBorder(a))
+                continue;
             const VertexConnections& list = connections[a];
             for (int i = 0; i + 1 < list.GetCount(); i += 2) {
                 WorkFace& face = m_Faces[static_cast<size_t>(list[i + 1])];
@@ -541,6 +619,7 @@ void GeometryJobFillHoles::RemoveSmallEdges(const Connections& connections)
                     continue;
                 if (P(static_cast<int>(a)).Distance(P(list[i])) < 0.01f) {
                     face.split = true;
+                    MarkCorners(face);
                     ++total;
                     changed = true;
                 }
@@ -564,6 +643,8 @@ void GeometryJobFillHoles::RemoveSharpFaces(const Connections& connections)
     for (bool changed = true; changed;) {
         changed = false;
         for (size_t a = 0; a < connections.size(); ++a) {
+            if (!MayHaveBorder(a))
+                continue;
             const VertexConnections& list = connections[a];
             for (int i = 0; i + 1 < list.GetCount(); i += 2) {
                 const int n = list[i];
@@ -583,6 +664,7 @@ void GeometryJobFillHoles::RemoveSharpFaces(const Connections& connections)
                 };
                 if (sharp(g2) || sharp(g1)) {
                     face.split = true;
+                    MarkCorners(face);
                     ++total;
                     changed = true;
                 }

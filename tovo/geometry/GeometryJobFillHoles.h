@@ -12,6 +12,7 @@
 #include "tovo/math/Vector.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -117,7 +118,8 @@ public:
     /// Ear-clipping fill of a closed polygon of working vertices; the polygon is consumed.
     void FillPolygon(Connections& connections, std::vector<int>& polygon);
     /// Closes a loop the advancing front left open: ears whose faces cross nothing of the grid,
-    /// the one with the shortest new edge first; what stays is closed by a fan round a new centre
+    /// the one with the shortest new edge first (a loop that lies flat, as where the front stalls
+    /// at the cap plane, is clipped as a plane polygon); what stays is closed by a fan round a new centre
     /// vertex that crosses nothing, or at last by FillPolygon. The polygon is consumed.
     void FillLeftoverLoop(Connections& connections, std::vector<int>& polygon, FaceCrossingGrid& crossings);
     /// Advancing-front fill of one closed border loop.
@@ -130,10 +132,23 @@ private:
         double value;
     };
     using AngleList = std::list<BorderAngle>;
+    class FrontCounts;
 
     // Border cleaning and the two fill passes.
     void FindSingleEdges(const Connections& connections, Edges& edges) const;
-    static void FindClosedShapes(Edges& edges, std::list<Shape>& shapes);
+    // The vertices that have a border edge, found afresh from the connection lists; the border
+    // scans look only at these and at the corners of faces removed since.
+    void MarkBorderVertices(const Connections& connections);
+    void MarkCorners(const WorkFace& face);
+    bool MayHaveBorder(size_t vertex) const;
+    // Chains border edges into closed loops; wedgeExit, when given, tells where the faces round the
+    // end of a border edge end in the border edge that leaves them (the vertex it runs to, or −1),
+    // so that loops touching at a vertex are kept apart.
+    static void FindClosedShapes(Edges& edges, std::list<Shape>& shapes,
+                                 const std::function<int(const Math::MeshEdge&)>& wedgeExit = {});
+    // For a border edge in (its face behind it), the border edge that leaves its end vertex on the
+    // far side of the faces round that vertex: the vertex it runs to, or −1.
+    int WedgeExit(const Connections& connections, const Math::MeshEdge& in) const;
     void TrimBorder(const Connections& connections, Edges& border, float distance);
     void RemoveSmallEdges(const Connections& connections);
     void RemoveSharpFaces(const Connections& connections);
@@ -161,9 +176,22 @@ private:
                     const std::map<int, std::vector<int32_t>>& attachments, int direction);
 
     // Advancing front.
+    // The normal of a loop that lies flat in one plane (up to a small part of its extent), else zero.
+    Math::Vector FlatLoopNormal(const std::vector<int>& polygon) const;
+    // flat: the loop's normal when it lies flat (its ears are judged in that plane), else zero.
     bool IsLeftoverEar(const Connections& connections, const std::vector<int>& polygon, size_t corner,
-                       const FaceCrossingGrid& crossings) const;
+                       const FaceCrossingGrid& crossings, const Math::Vector& flat) const;
+    bool IsFlatLoopEar(const std::vector<int>& polygon, size_t corner, const FaceCrossingGrid& crossings,
+                       const Math::Vector& flat) const;
     bool FillPolygonByFan(Connections& connections, const std::vector<int>& polygon, FaceCrossingGrid& crossings);
+    // Fills one loop of the front; loops split off are appended to loops. False when the face
+    // budget is spent.
+    bool AdvanceFront(Shape& front, FaceCrossingGrid& grid, FrontCounts& counts, std::list<Shape>& loops);
+    // Where a facing part of the loop lies ahead of the corner after edge o, within reachFactor
+    // times the corner's mean edge length (forward: the front's direction there), joins the two by one face and moves the part beyond into a loop
+    // of its own; false when there is none or the face would cross something.
+    bool SplitFront(Shape& front, Shape::iterator o, const Math::Vector& forward, float reachFactor, FaceCrossingGrid& grid,
+                    FrontCounts& counts, std::list<Shape>& loops);
     bool CanAddTriangle(const Shape& front, Shape::const_iterator edge, const Math::Point& w, bool intersectionTest) const;
     Math::Vector RotateInFacePlane(int face, const Math::Point& a, const Math::Point& v, const Math::Point& b,
                                    double value, double half, Math::Plane& plane) const;
@@ -187,6 +215,8 @@ private:
     std::vector<std::vector<SurfacePoint>> m_Grid;
     Math::Plane m_CapPlane;
     int32_t m_CopiedVertexCount = 0;
+    // Per vertex, 1 when it may have a border edge (vertices beyond it may too).
+    std::vector<char> m_BorderVertices;
     // Faces the advancing front may still add in this call.
     int m_FaceBudget = 0;
 };

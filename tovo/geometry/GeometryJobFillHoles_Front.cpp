@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -20,6 +24,13 @@ namespace {
 constexpr int FillHolesFaceBudget = 500000;
 // Cell edge of the crossing grid: a few front steps, about the longest fan chord's piece.
 constexpr float FillHolesCrossingCell = 1.0f;
+// How far ahead of a front vertex, in its front edges' mean length, a facing part of the front
+// splits the front.
+constexpr float FillHolesSplitReach = 1.5f;
+// The same for a corner where the front cannot grow.
+constexpr float FillHolesStalledSplitReach = 5.0f;
+// The farthest a split reaches, whatever the front's edges.
+constexpr float FillHolesSplitMaxReach = 1.0f;
 
 GeometryJobFillHoles::Shape::iterator FillHolesFrontNext(GeometryJobFillHoles::Shape& front,
                                                 GeometryJobFillHoles::Shape::iterator edge)
@@ -35,6 +46,87 @@ GeometryJobFillHoles::Shape::iterator FillHolesFrontPrevious(GeometryJobFillHole
 
 } // namespace
 
+// The vertices of the loop being filled, with how many of its edges start at each, hashed into
+// cubic cells for the search of a facing part of the front; and the edges of the faces along the
+// fronts, which a joining face must not share.
+class GeometryJobFillHoles::FrontCounts
+{
+public:
+    /// Counts the loop's vertices afresh.
+    void Start(const Shape& front, const std::vector<ClipVertex>& vertices)
+    {
+        std::fill(m_Counts.begin(), m_Counts.end(), 0);
+        m_Cells.clear();
+        for (const Math::MeshEdge& edge : front)
+            Add(edge.firstVertex, vertices[static_cast<size_t>(edge.firstVertex)].vertex.position);
+    }
+    int Count(int vertex) const
+    {
+        return static_cast<size_t>(vertex) < m_Counts.size() ? m_Counts[static_cast<size_t>(vertex)] : 0;
+    }
+    void Add(int vertex, const Math::Point& p)
+    {
+        if (static_cast<size_t>(vertex) >= m_Counts.size())
+            m_Counts.resize(static_cast<size_t>(vertex) + 1 + m_Counts.size() / 2, 0);
+        if (m_Counts[static_cast<size_t>(vertex)]++ == 0)
+            m_Cells[Key(Cell(p.x), Cell(p.y), Cell(p.z))].push_back(vertex);
+    }
+    void Remove(int vertex) { --m_Counts[static_cast<size_t>(vertex)]; }
+    void Move(int from, int to, const Math::Point& p)
+    {
+        Remove(from);
+        Add(to, p);
+    }
+    /// Records the edges of a face.
+    void AddEdges(const int32_t* corners)
+    {
+        for (int k = 0; k < 3; ++k)
+            m_Edges.insert(EdgeKey(corners[k], corners[(k + 1) % 3]));
+    }
+    /// Whether a recorded face has the edge (a, b).
+    bool HasEdge(int a, int b) const { return m_Edges.count(EdgeKey(a, b)) != 0; }
+    /// Calls visit for every vertex on the loop in the cells within radius of p (and some beyond).
+    template <typename Visit>
+    void ForEachNear(const Math::Point& p, float radius, Visit&& visit) const
+    {
+        const int64_t r = static_cast<int64_t>(std::ceil(radius / CellSize));
+        const int64_t cx = Cell(p.x), cy = Cell(p.y), cz = Cell(p.z);
+        for (int64_t x = cx - r; x <= cx + r; ++x) {
+            for (int64_t y = cy - r; y <= cy + r; ++y) {
+                for (int64_t z = cz - r; z <= cz + r; ++z) {
+                    const auto found = m_Cells.find(Key(x, y, z));
+                    if (found == m_Cells.end())
+                        continue;
+                    for (int vertex : found->second) {
+                        if (Count(vertex) > 0)
+                            visit(vertex);
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    static constexpr float CellSize = 1.0f;
+    static int64_t Cell(float v) { return static_cast<int64_t>(std::floor(v / CellSize)); }
+    static uint64_t Key(int64_t x, int64_t y, int64_t z)
+    {
+        return (static_cast<uint64_t>(x & 0x1FFFFF) << 42) | (static_cast<uint64_t>(y & 0x1FFFFF) << 21) |
+               static_cast<uint64_t>(z & 0x1FFFFF);
+    }
+
+    static uint64_t EdgeKey(int a, int b)
+    {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32) |
+               static_cast<uint32_t>(std::max(a, b));
+    }
+
+    std::vector<int> m_Counts;
+    std::unordered_map<uint64_t, std::vector<int>> m_Cells;
+    // Edges of the faces that touch the front: a joining face must not double one.
+    std::unordered_set<uint64_t> m_Edges;
+};
+
 // ----------------------------------------------------------------------------------------------
 void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
 {
@@ -44,24 +136,54 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
     double hmax = -DBL_MAX;
     for (const Math::MeshEdge& edge : front)
         hmax = std::max(hmax, static_cast<double>(Math::Vector(P(edge.firstVertex)).Dot(nb)));
-    AngleList angles;
-    for (auto e = front.begin(); e != front.end(); ++e)
-        angles.push_back({e, GetBorderAngle(*e, *FillHolesFrontNext(front, e))});
     m_CapPlane.SetFromPointAndNormal(Math::Point(nb * static_cast<float>(hmax + 10.0)), nb);
-    const auto sort = [&angles] { angles.sort([](const BorderAngle& a, const BorderAngle& b) { return a.value > b.value; }); };
-    sort();
     m_FaceBudget = FillHolesFaceBudget;
     // The front's own tests see only the faces along it; a front that curls over the fill or
     // over the scan, or closes across itself, would cross faces further back. Every new face is
     // checked against all faces near it.
     FaceCrossingGrid grid(m_Vertices, m_Faces, FillHolesCrossingCell);
     grid.AddFaces(WorkFace::FrontSide);
+    // A front that meets a facing part of itself is split there into two loops; each is filled on
+    // its own, the first one in place.
+    std::list<Shape> loops;
+    loops.emplace_back();
+    loops.back().splice(loops.back().end(), front);
+    FrontCounts counts;
+    counts.Start(loops.front(), m_Vertices);
+    for (const WorkFace& face : m_Faces) {
+        if (!face.split && face.sideCode == WorkFace::FrontSide &&
+            (counts.Count(face.corners[0]) || counts.Count(face.corners[1]) || counts.Count(face.corners[2])))
+            counts.AddEdges(face.corners);
+    }
+    for (auto loop = loops.begin(); loop != loops.end(); ++loop) {
+        if (!AdvanceFront(*loop, grid, counts, loops))
+            break;
+    }
+    front.splice(front.end(), loops.front());
+}
+
+bool GeometryJobFillHoles::AdvanceFront(Shape& front, FaceCrossingGrid& grid, FrontCounts& counts,
+                                        std::list<Shape>& loops)
+{
+    const Math::Vector nb(m_BasePlane.normal);
+    AngleList angles;
+    const auto sort = [&angles] { angles.sort([](const BorderAngle& a, const BorderAngle& b) { return a.value > b.value; }); };
+    const auto rebuildAngles = [&] {
+        angles.clear();
+        for (auto e = front.begin(); e != front.end(); ++e)
+            angles.push_back({e, GetBorderAngle(*e, *FillHolesFrontNext(front, e))});
+        sort();
+    };
+    rebuildAngles();
+    counts.Start(front, m_Vertices);
     // Counts one new face; false when the budget is spent.
     const auto spend = [this] { return --m_FaceBudget > 0; };
     auto n = angles.begin();
-    int grown = 0, fans = 0, closed = 0;
+    int grown = 0, fans = 0, closed = 0, splits = 0;
+    bool budgetLeft = true;
     for (int iteration = 1;; ++iteration) {
-        if (angles.size() < 2)
+        // Two edges left are the two sides of one edge: the loop is closed.
+        if (angles.size() < 3)
             break;
         if (angles.size() != front.size()) {
             Utils::WriteLog("Error: different sizes of lists");
@@ -77,41 +199,57 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
         const Math::Point v = P(o->secondVertex);
         const Math::Point b = P(pn->secondVertex);
         bool changed = false;
-        bool budgetLeft = true;
         if (a.Distance(v) < 1e-5f || b.Distance(v) < 1e-5f) {
             Utils::WriteLog("FillEdgesClosedShape: zero length %.5f %.5f", static_cast<double>(a.Distance(v)),
                             static_cast<double>(b.Distance(v)));
         } else if (std::cos(2.356125) > n->value) {
             const Math::Vector l = Math::Normalized(GetBorderDirection(front, o) + GetBorderDirection(front, pn));
-            Math::Plane y;
-            RotateInFacePlane(o->data, a, v, b, n->value, AngleToDegrees(n->value) * 0.5, y);
-            Math::Vector z = Math::Normalized(y.ProjectPoint(v + l) - v);
-            z = z * 0.6f + nb * 0.4f;
-            for (float f : {0.5f, 0.4f, 0.3f, 0.2f, 0.1f}) {
-                const Math::Point w = v + z * (f * 0.3f);
-                if (m_CapPlane.IsInFront(w, DBL_EPSILON) || !CanAddTriangle(front, o, w, true) ||
-                    !CanAddTriangle(front, pn, w, true) ||
-                    grid.Crosses({-1, o->secondVertex, o->firstVertex}, {w, v, a}) ||
-                    grid.Crosses({-1, pn->secondVertex, pn->firstVertex}, {w, b, v}))
-                    continue;
-                const int k = AppendVertex(w);
-                const int first = AppendFace(k, o->secondVertex, o->firstVertex, WorkFace::FrontSide, false);
-                grid.Add(first);
-                o->secondVertex = k;
-                o->data = first;
+            if (SplitFront(front, o, l, FillHolesSplitReach, grid, counts, loops)) {
                 budgetLeft = spend();
-                const int second = AppendFace(k, pn->secondVertex, pn->firstVertex, WorkFace::FrontSide, false);
-                grid.Add(second);
-                pn->firstVertex = k;
-                pn->data = second;
-                budgetLeft = spend() && budgetLeft;
-                UpdatePreviousBorderAngle(front, o, angles);
-                UpdateBorderAngle(front, o, angles);
-                UpdateBorderAngle(front, pn, angles);
-                sort();
+                rebuildAngles();
+                ++splits;
                 changed = true;
-                ++grown;
-                break;
+            } else {
+                Math::Plane y;
+                RotateInFacePlane(o->data, a, v, b, n->value, AngleToDegrees(n->value) * 0.5, y);
+                Math::Vector z = Math::Normalized(y.ProjectPoint(v + l) - v);
+                z = z * 0.6f + nb * 0.4f;
+                for (float f : {0.5f, 0.4f, 0.3f, 0.2f, 0.1f}) {
+                    const Math::Point w = v + z * (f * 0.3f);
+                    if (m_CapPlane.IsInFront(w, DBL_EPSILON) || !CanAddTriangle(front, o, w, true) ||
+                        !CanAddTriangle(front, pn, w, true) ||
+                        grid.Crosses({-1, o->secondVertex, o->firstVertex}, {w, v, a}) ||
+                        grid.Crosses({-1, pn->secondVertex, pn->firstVertex}, {w, b, v}))
+                        continue;
+                    const int k = AppendVertex(w);
+                    counts.Move(o->secondVertex, k, w);
+                    const int first = AppendFace(k, o->secondVertex, o->firstVertex, WorkFace::FrontSide, false);
+                    grid.Add(first);
+        counts.AddEdges(m_Faces[static_cast<size_t>(first)].corners);
+                    o->secondVertex = k;
+                    o->data = first;
+                    budgetLeft = spend();
+                    const int second = AppendFace(k, pn->secondVertex, pn->firstVertex, WorkFace::FrontSide, false);
+                    grid.Add(second);
+        counts.AddEdges(m_Faces[static_cast<size_t>(second)].corners);
+                    pn->firstVertex = k;
+                    pn->data = second;
+                    budgetLeft = spend() && budgetLeft;
+                    UpdatePreviousBorderAngle(front, o, angles);
+                    UpdateBorderAngle(front, o, angles);
+                    UpdateBorderAngle(front, pn, angles);
+                    sort();
+                    changed = true;
+                    ++grown;
+                    break;
+                }
+                // A corner that cannot grow may face a part of the front across a slit.
+                if (!changed && SplitFront(front, o, l, FillHolesStalledSplitReach, grid, counts, loops)) {
+                    budgetLeft = spend();
+                    rebuildAngles();
+                    ++splits;
+                    changed = true;
+                }
             }
         } else if (CanAddTriangle(front, o, b, false) &&
                    !grid.Crosses({o->firstVertex, o->secondVertex, pn->secondVertex}, {a, v, b})) {
@@ -120,7 +258,10 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
             const int ia = o->firstVertex;
             const int iv = o->secondVertex;
             const int ib = pn->secondVertex;
-            if (chord > 0.5f) {
+            counts.Remove(iv);
+            // On a loop of four edges or fewer, the far side of a fan's chord would be closed
+            // across the same chord with vertices of its own: such a corner takes one face.
+            if (chord > 0.5f && front.size() > 4) {
                 const Shape::iterator r = FillHolesFrontNext(front, pn);
                 RemoveBorderAngle(o, angles);
                 RemoveBorderAngle(pn, angles);
@@ -131,8 +272,11 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
                 int j = ia;
                 for (int i = 0; i < count && budgetLeft; ++i) {
                     const int f = i == count - 1 ? ib : AppendVertex(a + step * static_cast<float>(i + 1));
+                    if (i != count - 1)
+                        counts.Add(f, P(f));
                     const int face = AppendFace(f, iv, j, WorkFace::FrontSide, false);
                     grid.Add(face);
+        counts.AddEdges(m_Faces[static_cast<size_t>(face)].corners);
                     budgetLeft = spend();
                     Math::MeshEdge edge(j, f);
                     edge.data = face;
@@ -145,6 +289,7 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
             } else {
                 const int face = AppendFace(ib, iv, ia, WorkFace::FrontSide, false);
                 grid.Add(face);
+        counts.AddEdges(m_Faces[static_cast<size_t>(face)].corners);
                 budgetLeft = spend();
                 pn->firstVertex = ia;
                 pn->data = face;
@@ -167,8 +312,74 @@ void GeometryJobFillHoles::FillEdgesClosedShape(Shape& front)
             break;
         }
     }
-    Utils::WriteLog("FillEdgesClosedShape: %d grown, %d fans, %d closed, %d edges left", grown, fans, closed,
-                    static_cast<int>(front.size()));
+    Utils::WriteLog("FillEdgesClosedShape: %d grown, %d fans, %d closed, %d splits, %d edges left", grown, fans,
+                    closed, splits, static_cast<int>(front.size()));
+    return budgetLeft;
+}
+
+bool GeometryJobFillHoles::SplitFront(Shape& front, Shape::iterator o, const Math::Vector& forward, float reachFactor,
+                                      FaceCrossingGrid& grid, FrontCounts& counts, std::list<Shape>& loops)
+{
+    const Shape::iterator pn = FillHolesFrontNext(front, o);
+    const Shape::iterator before = FillHolesFrontPrevious(front, o);
+    const Shape::iterator after = FillHolesFrontNext(front, pn);
+    const int iv = o->secondVertex;
+    const Math::Point v = P(iv);
+    const float reach = std::min(FillHolesSplitMaxReach,
+                                 (P(o->firstVertex).Distance(v) + P(pn->secondVertex).Distance(v)) * 0.5f * reachFactor);
+    // The nearest vertex of this loop ahead of V, at least two edges away along the front.
+    int u = -1;
+    float best = reach;
+    counts.ForEachNear(v, reach, [&](int candidate) {
+        if (candidate == iv || candidate == o->firstVertex || candidate == pn->secondVertex ||
+            candidate == before->firstVertex || candidate == after->secondVertex || counts.Count(candidate) != 1)
+            return;
+        const float distance = P(candidate).Distance(v);
+        if (distance < best && (P(candidate) - v).Dot(forward) > 0.0f) {
+            best = distance;
+            u = candidate;
+        }
+    });
+    if (u < 0)
+        return false;
+    Shape::iterator out = front.begin();
+    while (out != front.end() && out->firstVertex != u)
+        ++out;
+    if (out == front.end())
+        return false;
+    // The other part must face back towards V.
+    const Math::Vector back = GetBorderDirection(front, out) + GetBorderDirection(front, FillHolesFrontPrevious(front, out));
+    if (!(back.Dot(v - P(u)) > 0.0f))
+        return false;
+    const Math::Point pu = P(u);
+    // The joining face stands on one of V's front edges; the other part of the front goes to a
+    // loop of its own.
+    for (const Shape::iterator edge : {pn, o}) {
+        const int x = edge->firstVertex;
+        const int y = edge->secondVertex;
+        if (counts.HasEdge(u, x) || counts.HasEdge(u, y) || !CanAddTriangle(front, edge, pu, true) || grid.Crosses({u, y, x}, {pu, P(y), P(x)}))
+            continue;
+        const int face = AppendFace(u, y, x, WorkFace::FrontSide, false);
+        grid.Add(face);
+        counts.AddEdges(m_Faces[static_cast<size_t>(face)].corners);
+        edge->secondVertex = u;
+        edge->data = face;
+        Math::MeshEdge rest(u, y);
+        rest.data = face;
+        // The new loop runs from U → Y round to the edge that ends at U.
+        Shape::iterator moving = front.insert(FillHolesFrontNext(front, edge), rest);
+        loops.emplace_back();
+        Shape& split = loops.back();
+        counts.Add(u, pu);
+        while (moving != out) {
+            const Shape::iterator next = FillHolesFrontNext(front, moving);
+            counts.Remove(moving->firstVertex);
+            split.splice(split.end(), front, moving);
+            moving = next;
+        }
+        return true;
+    }
+    return false;
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -305,6 +516,8 @@ namespace {
 // Ear scores of the leftover fill: not yet looked at, and no ear.
 constexpr double LeftoverEarUnknown = -1.0;
 constexpr double LeftoverEarNone = -2.0;
+// A loop lies flat when no corner is farther from its mean plane than this part of its extent.
+constexpr float FillHolesFlatLoop = 0.05f;
 
 } // namespace
 
@@ -316,6 +529,7 @@ void GeometryJobFillHoles::FillLeftoverLoop(Connections& connections, std::vecto
     // corners i − 1, i, i + 1); an ear stays valid while its corners do, but a face added since
     // may cross it, so the chosen one is tested again.
     std::vector<double> scores(polygon.size(), LeftoverEarUnknown);
+    const Math::Vector flat = FlatLoopNormal(polygon);
     // Whether every ear was looked at since the last face was added.
     bool allFresh = false;
     while (polygon.size() >= 3) {
@@ -323,7 +537,7 @@ void GeometryJobFillHoles::FillLeftoverLoop(Connections& connections, std::vecto
         size_t best = size;
         for (size_t i = 0; i < size; ++i) {
             if (scores[i] == LeftoverEarUnknown) {
-                scores[i] = IsLeftoverEar(connections, polygon, i, crossings)
+                scores[i] = IsLeftoverEar(connections, polygon, i, crossings, flat)
                     ? P(polygon[(i + size - 1) % size]).Distance(P(polygon[(i + 1) % size]))
                     : LeftoverEarNone;
             }
@@ -372,10 +586,46 @@ void GeometryJobFillHoles::FillLeftoverLoop(Connections& connections, std::vecto
     polygon.clear();
 }
 
+Math::Vector GeometryJobFillHoles::FlatLoopNormal(const std::vector<int>& polygon) const
+{
+    // Newell's sum, the centre and the extent of the loop.
+    const size_t size = polygon.size();
+    Math::Vector normal;
+    Math::Vector sum;
+    Math::Point low = P(polygon.front());
+    Math::Point high = low;
+    for (size_t i = 0; i < size; ++i) {
+        const Math::Point& a = P(polygon[i]);
+        const Math::Point& b = P(polygon[(i + 1) % size]);
+        normal = normal + Math::Vector((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+        sum = sum + Math::Vector(a);
+        low = Math::Point(std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z));
+        high = Math::Point(std::max(high.x, a.x), std::max(high.y, a.y), std::max(high.z, a.z));
+    }
+    if (size < 4 || !(normal.Length() > 0.0f))
+        return Math::Vector();
+    normal = Math::Normalized(normal);
+    const Math::Point centre(sum * (1.0f / static_cast<float>(size)));
+    float deviation = 0.0f;
+    for (int vertex : polygon)
+        deviation = std::max(deviation, std::fabs((P(vertex) - centre).Dot(normal)));
+    return deviation <= FillHolesFlatLoop * low.Distance(high) ? normal : Math::Vector();
+}
+
 bool GeometryJobFillHoles::IsLeftoverEar(const Connections& connections, const std::vector<int>& polygon,
-                                         size_t corner, const FaceCrossingGrid& crossings) const
+                                         size_t corner, const FaceCrossingGrid& crossings,
+                                         const Math::Vector& flat) const
 {
     const size_t size = polygon.size();
+    // An ear's new edge that the mesh has already would be shared by three faces.
+    if (size > 3) {
+        for (int f : GetFacesOnEdge(connections, polygon[(corner + size - 1) % size], polygon[(corner + 1) % size])) {
+            if (!m_Faces[static_cast<size_t>(f)].split)
+                return false;
+        }
+    }
+    if (flat.Length() > 0.5f)
+        return IsFlatLoopEar(polygon, corner, crossings, flat);
     const int e = polygon[(corner + size - 1) % size];
     const int h = polygon[corner];
     const int k = polygon[(corner + 1) % size];
@@ -408,6 +658,34 @@ bool GeometryJobFillHoles::IsLeftoverEar(const Connections& connections, const s
             return false;
     }
     return !crossings.Crosses({k, h, e}, {P(k), P(h), P(e)});
+}
+
+bool GeometryJobFillHoles::IsFlatLoopEar(const std::vector<int>& polygon, size_t corner,
+                                         const FaceCrossingGrid& crossings, const Math::Vector& flat) const
+{
+    const size_t size = polygon.size();
+    const int e = polygon[(corner + size - 1) % size];
+    const int h = polygon[corner];
+    const int k = polygon[(corner + 1) % size];
+    const Math::Point& pe = P(e);
+    const Math::Point& ph = P(h);
+    const Math::Point& pk = P(k);
+    // Seen along the loop's normal: a convex corner, and no other corner of the loop on or
+    // inside the ear.
+    const auto turn = [&flat](const Math::Point& p, const Math::Point& q, const Math::Point& x) {
+        return (q - p).Cross(x - p).Dot(flat);
+    };
+    const float area = turn(pe, ph, pk);
+    if (!(area > 1e-6f * pe.Distance(pk) * pe.Distance(pk)))
+        return false;
+    for (int other : polygon) {
+        if (other == e || other == h || other == k)
+            continue;
+        const Math::Point& x = P(other);
+        if (turn(pe, ph, x) >= 0.0f && turn(ph, pk, x) >= 0.0f && turn(pk, pe, x) >= 0.0f)
+            return false;
+    }
+    return !crossings.Crosses({k, h, e}, {pk, ph, pe});
 }
 
 bool GeometryJobFillHoles::FillPolygonByFan(Connections& connections, const std::vector<int>& polygon,
