@@ -143,12 +143,12 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
     wide.from = 3.0;
     wide.to = 6.42;
     const std::vector<ScanCase> cases = {
-        {"arch", Tovo::Test::ArchSolid(), 1.2f, {}, true},
+        {"arch", Tovo::Test::ArchSolid(), 1.2f},
         {"narrow long arch", narrow, 1.2f},
         {"wide open arch cut high", wide, 2.5f},
-        {"arch with a round hole in its top", Tovo::Test::ArchSolid(), 1.2f, {{270, 1.5f}}, true},
-        {"arch with a concave hole in its top", Tovo::Test::ArchSolid(), 1.2f, {{262, 1.4f}, {278, 1.4f}}, true},
-        {"arch with two holes in its top", Tovo::Test::ArchSolid(), 1.2f, {{240, 1.2f}, {300, 1.2f}}, true},
+        {"arch with a round hole in its top", Tovo::Test::ArchSolid(), 1.2f, {{270, 1.5f}}},
+        {"arch with a concave hole in its top", Tovo::Test::ArchSolid(), 1.2f, {{262, 1.4f}, {278, 1.4f}}},
+        {"arch with two holes in its top", Tovo::Test::ArchSolid(), 1.2f, {{240, 1.2f}, {300, 1.2f}}},
         {"arch with a ragged border", Tovo::Test::ArchSolid(), 1.2f, {}, false, {0.4f, 7.0}},
         {"wide arch with a ragged border cut high", wide, 2.5f, {}, true, {0.5f, 11.0}},
     };

@@ -216,10 +216,16 @@ bool GeometryJobFillHoles::AdvanceFront(Shape& front, FaceCrossingGrid& grid, Fr
                 z = z * 0.6f + nb * 0.4f;
                 for (float f : {0.5f, 0.4f, 0.3f, 0.2f, 0.1f}) {
                     const Math::Point w = v + z * (f * 0.3f);
+                    // Carried on to a split's reach, the corner's faces must cross nothing either:
+                    // a sheet that close ahead is met by a split or by the leftover fill, not
+                    // grown past.
+                    const Math::Point ahead = v + z * FillHolesSplitMaxReach;
                     if (m_CapPlane.IsInFront(w, DBL_EPSILON) || !CanAddTriangle(front, o, w, true) ||
                         !CanAddTriangle(front, pn, w, true) ||
                         grid.Crosses({-1, o->secondVertex, o->firstVertex}, {w, v, a}) ||
-                        grid.Crosses({-1, pn->secondVertex, pn->firstVertex}, {w, b, v}))
+                        grid.Crosses({-1, pn->secondVertex, pn->firstVertex}, {w, b, v}) ||
+                        grid.Crosses({-1, o->secondVertex, o->firstVertex}, {ahead, v, a}) ||
+                        grid.Crosses({-1, pn->secondVertex, pn->firstVertex}, {ahead, b, v}))
                         continue;
                     const int k = AppendVertex(w);
                     counts.Move(o->secondVertex, k, w);
