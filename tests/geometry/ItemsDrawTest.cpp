@@ -110,14 +110,7 @@ TEST_F(ItemsDraw, HiddenPartsShowAtHalfAlpha)
     // drawn at alpha 0.5 (blended over black it shows half red).
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glBegin(GL_QUADS);
-    glVertex3f(-1.0f, -1.0f, -0.5f);
-    glVertex3f(1.0f, -1.0f, -0.5f);
-    glVertex3f(1.0f, 1.0f, -0.5f);
-    glVertex3f(-1.0f, 1.0f, -0.5f);
-    glEnd();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Tovo::Test::WriteDepthOnlySquare(1.0f, -0.5f);
     item.DrawManipulator(view, Matrix(), false, false, false);
     ExpectColor("x arrow dimmed", 0.4f, 0.0f, {128, 0, 0});
     glDisable(GL_BLEND);

@@ -302,15 +302,7 @@ TEST_F(SceneOverlayPaint, HighlightedMeshesShowThroughWhatLiesInFrontOfThem)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glScalef(0.01f, 0.01f, 0.01f);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDisable(GL_LIGHTING);
-    glBegin(GL_QUADS);
-    glVertex3f(-100.0f, -100.0f, -50.0f);
-    glVertex3f(100.0f, -100.0f, -50.0f);
-    glVertex3f(100.0f, 100.0f, -50.0f);
-    glVertex3f(-100.0f, 100.0f, -50.0f);
-    glEnd();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Tovo::Test::WriteDepthOnlySquare(100.0f, -50.0f);
 
     // The view's see-through step.
     glDepthMask(GL_FALSE);

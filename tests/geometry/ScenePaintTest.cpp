@@ -218,15 +218,7 @@ TEST_F(ScenePaint, EveryPassDrawsAndLeavesTheStateItFound)
         {"see-through implants", [] {},
          [&] {
              // Something in front of the implant, written to the depth buffer only.
-             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-             glDisable(GL_LIGHTING);
-             glBegin(GL_QUADS);
-             glVertex3f(-400.0f, -400.0f, -150.0f);
-             glVertex3f(400.0f, -400.0f, -150.0f);
-             glVertex3f(400.0f, 400.0f, -150.0f);
-             glVertex3f(-400.0f, 400.0f, -150.0f);
-             glEnd();
-             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+             Tovo::Test::WriteDepthOnlySquare(400.0f, -150.0f);
              glDepthMask(GL_FALSE);
              glDepthFunc(GL_GREATER);
              scene->PaintImplants(0.4f);

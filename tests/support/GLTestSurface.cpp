@@ -82,6 +82,19 @@ QImage GLTestSurface::Grab() const
     return m_pFramebuffer ? m_pFramebuffer->toImage() : QImage();
 }
 
+void WriteDepthOnlySquare(float half, float z)
+{
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glBegin(GL_QUADS);
+    glVertex3f(-half, -half, z);
+    glVertex3f(half, -half, z);
+    glVertex3f(half, half, z);
+    glVertex3f(-half, half, z);
+    glEnd();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void ExpectColor(const char* label, Rgb actual, Rgb expected, int tolerance)
 {
     SCOPED_TRACE(label);

@@ -47,6 +47,10 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> m_pFramebuffer;
 };
 
+/// Writes the square [-half, half]² at depth z into the depth buffer only (an occluder that
+/// shows no colour). Lighting is left off.
+void WriteDepthOnlySquare(float half, float z);
+
 /// Expects a colour within tolerance per channel, labelled for the failure message.
 void ExpectColor(const char* label, Rgb actual, Rgb expected, int tolerance);
 
