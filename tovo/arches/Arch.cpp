@@ -19,25 +19,6 @@ namespace {
 // The largest space before a tooth that a drag gives.
 constexpr float MaxDraggedToothOffset = 10.0f;
 
-// Whether the cursor (x, y, 0) lies within ArchHitDistance of the segment start-end seen through
-// view and between the planes across its two ends. The depth is dropped as for the arch's line:
-// planes across a segment that runs into the screen would shift the tooth under the cursor.
-bool IsOnToothSegment(Math::Point start, Math::Point end, const Math::Matrix& view, float x, float y)
-{
-    start = start.Transform(view);
-    end = end.Transform(view);
-    start.z = 0.0f;
-    end.z = 0.0f;
-    const Math::Point cursor(x, y, 0.0f);
-    Math::Plane along;
-    along.SetFromPoints(start, end, end + Math::Vector(0.0f, 0.0f, 1.0f));
-    Math::Plane atStart, atEnd;
-    atStart.SetFromPointAndNormal(start, start - end);
-    atEnd.SetFromPointAndNormal(end, start - end);
-    return along.Distance(cursor) < ArchHitDistance &&
-           atStart.IsInFront(cursor, DBL_EPSILON) != atEnd.IsInFront(cursor, DBL_EPSILON);
-}
-
 } // namespace
 
 Math::Matrix Arch::GetMatrix() const
@@ -59,7 +40,9 @@ int Arch::HitTest(float x, float y, const Math::Matrix& view) const
     if (m_Parameters.showBolton) {
         int hit = -1;
         WalkTeeth([&](int index, const Math::Point& start, const Math::Point& end, bool) {
-            if (!IsOnToothSegment(start, end, view, x, y))
+            // The depth is dropped as for the arch's line: planes across a segment that runs
+            // into the screen would shift the tooth under the cursor.
+            if (!IsOnProjectedPolyline({start, end}, view, x, y))
                 return true;
             hit = index;
             return false;

@@ -1,8 +1,8 @@
 // Handle picking at a press in the 3D view: the scene finds the handle under the cursor and
 // keeps it as the drag target that the following moves edit. The point handles, region notes,
 // arches, tooth axes, the current tooth's bracket, the drill-guide outline and the cephalometry
-// come first, then the direct
-// item drags and the handles of the shown picture planes (arrows, rings, frame edges).
+// come first, then the direct item drags and the handles of the shown picture planes (arrows,
+// rings, frame edges).
 // Cursor positions are normalised view-plane points; points kept in world space are seen
 // through the view matrix itself.
 
@@ -15,6 +15,7 @@
 #include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/ArticulatorTransform.h"
+#include "tovo/geometry/CurrentToothBracket.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
@@ -322,16 +323,11 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, int wi
             return grabHandle(point);
     if ((m_BracketMeasurementActive && !m_ArchesTabShown) || (m_Parameters.showBrackets && m_OrthodonticEditing)) {
         // The current tooth's bracket, taken only where no mesh lies in front of the handle.
-        const int toothIndex = m_Parameters.currentToothIndex;
-        Brackets::BracketTooth* bracket = GetTooth(toothIndex);
-        GeometryObject* tooth = toothIndex >= 0 ? GetObjectOfTooth(static_cast<unsigned>(toothIndex)) : nullptr;
-        if (bracket && tooth) {
-            Math::Matrix placed = view;
-            Math::Matrix world;
-            GetObjectMatrix(world, tooth->GetObjectId());
-            placed.Multiply(world);
+        const CurrentToothBracket current = CurrentToothBracket::Of(*this);
+        if (current.IsComplete()) {
             float handleDepth = FaceSearchDepth;
-            const int handle = bracket->HitTestHandles(placed, Math::Point(x, y, 0.0f), handleDepth);
+            const int handle =
+                current.bracket->HitTestHandles(current.Placed(view), Math::Point(x, y, 0.0f), handleDepth);
             float meshDepth = FacePickLimit;
             if (handle != 0 && !PickNearestMesh(x, y, view, meshDepth))
                 meshDepth = FaceSearchDepth;

@@ -9,6 +9,7 @@
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/contours/ToothContour.h"
+#include "tovo/geometry/CurrentToothBracket.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
@@ -189,16 +190,10 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
     }
     case 7: {
         // The current tooth's bracket, seen through the view as its tooth lies.
-        const int toothIndex = m_Parameters.currentToothIndex;
-        Brackets::BracketTooth* bracket = GetTooth(toothIndex);
-        GeometryObject* tooth = toothIndex >= 0 ? GetObjectOfTooth(static_cast<unsigned>(toothIndex)) : nullptr;
-        if (!bracket || !tooth || bracket->GetDragHandle() == Brackets::BracketTooth::NoHandle)
+        const CurrentToothBracket bracket = CurrentToothBracket::Of(*this);
+        if (!bracket.IsComplete() || bracket.bracket->GetDragHandle() == Brackets::BracketTooth::NoHandle)
             return;
-        Math::Matrix placed = view;
-        Math::Matrix world;
-        GetObjectMatrix(world, tooth->GetObjectId());
-        placed.Multiply(world);
-        bracket->DragBracket(tooth, placed, previous, current, first);
+        bracket.bracket->DragBracket(bracket.tooth, bracket.Placed(view), previous, current, first);
         break;
     }
     case 9:
@@ -339,14 +334,12 @@ void Geometry::MouseDragEnd()
     case 7: {
         // A bracket that moved or turned is placed again on its crown; the teeth may have
         // changed under a live occlusion map.
-        const int toothIndex = m_Parameters.currentToothIndex;
-        Brackets::BracketTooth* bracket = GetTooth(toothIndex);
-        GeometryObject* tooth = toothIndex >= 0 ? GetObjectOfTooth(static_cast<unsigned>(toothIndex)) : nullptr;
-        if (bracket) {
-            const bool moved = bracket->IsMoved();
-            bracket->EndDrag();
-            if (moved && tooth)
-                bracket->PlaceAtContourPosition(tooth);
+        const CurrentToothBracket bracket = CurrentToothBracket::Of(*this);
+        if (bracket.bracket) {
+            const bool moved = bracket.bracket->IsMoved();
+            bracket.bracket->EndDrag();
+            if (moved && bracket.tooth)
+                bracket.bracket->PlaceAtContourPosition(bracket.tooth);
         }
         UpdateGeometry();
         UpdateState();
