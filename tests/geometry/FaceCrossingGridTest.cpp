@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -66,6 +67,40 @@ TEST(FaceCrossingGrid, FindsCrossingsButNotSharedCornersAndEdges)
     faces.push_back(WorkFace(0, 0, 1, WorkFace::FrontSide));
     grid.Add(2);
     EXPECT_TRUE(grid.Crosses({0, 0, 1}, {Point(0, 0, 0), Point(0, 0, 0), Point(4, 0, 0)}));
+}
+
+// Every face the triangle crosses is listed, whichever way it crosses (pierced, folded onto a
+// shared edge, pierced past a shared corner, overlapping in the plane), and no other: not a face
+// apart, bent up from a shared edge, beside it in the plane, or removed.
+TEST(FaceCrossingGrid, ListsEveryCrossedFace)
+{
+    const std::vector<Point> points = {
+        Point(0, 0, 0),    Point(4, 0, 0), Point(0, 4, 0), Point(1, 1, -1), Point(1, 1, 1),      Point(3, 3, 1),
+        Point(0, 0, 1),    Point(4, 0, 1), Point(0, 4, 1), Point(1, 1, 2),  Point(1, 2, 0.01f), Point(1, 2, 1),
+        Point(5, 0, 0),    Point(9, 0, 0), Point(5, 4, 0), Point(1, 1, 0),  Point(5, 1, 0),      Point(1, 5, 0)};
+    std::vector<ClipVertex> vertices;
+    for (const Point& p : points)
+        vertices.emplace_back(p);
+    std::vector<WorkFace> faces = {
+        WorkFace(3, 4, 5, WorkFace::FrontSide),    // 0: pierced through the middle
+        WorkFace(6, 7, 8, WorkFace::FrontSide),    // 1: apart above
+        WorkFace(0, 1, 9, WorkFace::FrontSide),    // 2: sharing an edge, bent up
+        WorkFace(0, 1, 10, WorkFace::FrontSide),   // 3: sharing an edge, folded onto it
+        WorkFace(0, 3, 11, WorkFace::FrontSide),   // 4: sharing a corner, its far side through
+        WorkFace(12, 13, 14, WorkFace::FrontSide), // 5: in the plane, beside
+        WorkFace(3, 4, 5, WorkFace::FrontSide),    // 6: pierced, but removed
+        WorkFace(15, 16, 17, WorkFace::FrontSide), // 7: in the plane, overlapping
+    };
+    faces[6].split = true;
+    FaceCrossingGrid grid(vertices, faces, 1.0f);
+    for (int f = 0; f < static_cast<int>(faces.size()); ++f)
+        grid.Add(f);
+    const std::array<Point, 3> triangle = {points[0], points[1], points[2]};
+    std::vector<int> crossed = grid.CrossedFaces({0, 1, 2}, triangle);
+    std::sort(crossed.begin(), crossed.end());
+    EXPECT_EQ(crossed, (std::vector<int>{0, 3, 4, 7}));
+    EXPECT_TRUE(grid.Crosses({0, 1, 2}, triangle));
+    EXPECT_TRUE(grid.CrossedFaces({-1, -1, -1}, {Point(20, 0, 0), Point(21, 0, 0), Point(20, 1, 0)}).empty());
 }
 
 // Neighbours in one plane, as a cut face's triangulation makes them: long slivers round a corner

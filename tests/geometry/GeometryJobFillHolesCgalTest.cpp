@@ -67,9 +67,6 @@ struct ScanCase {
     float cutHeight;
     /// Further holes in the top of the arch; overlapping discs make one hole of concave outline.
     std::vector<Punch> punches = {};
-    /// The advancing front leaves a loop between two of its own sheets that pass each other: no
-    /// triangulation of that loop alone crosses nothing, and its fill still does (an open fault).
-    bool sheetsPass = false;
     /// A ragged border instead of the clean cut by the plane.
     Ragged ragged = {0.0f, 0.0};
 };
@@ -149,8 +146,8 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
         {"arch with a round hole in its top", Tovo::Test::ArchSolid(), 1.2f, {{270, 1.5f}}},
         {"arch with a concave hole in its top", Tovo::Test::ArchSolid(), 1.2f, {{262, 1.4f}, {278, 1.4f}}},
         {"arch with two holes in its top", Tovo::Test::ArchSolid(), 1.2f, {{240, 1.2f}, {300, 1.2f}}},
-        {"arch with a ragged border", Tovo::Test::ArchSolid(), 1.2f, {}, false, {0.4f, 7.0}},
-        {"wide arch with a ragged border cut high", wide, 2.5f, {}, true, {0.5f, 11.0}},
+        {"arch with a ragged border", Tovo::Test::ArchSolid(), 1.2f, {}, {0.4f, 7.0}},
+        {"wide arch with a ragged border cut high", wide, 2.5f, {}, {0.5f, 11.0}},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,9 +202,7 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
         ASSERT_TRUE(CGAL::is_closed(mesh));
         std::vector<std::pair<Tovo::Test::CgalMesh::Face_index, Tovo::Test::CgalMesh::Face_index>> crossings;
         PMP::self_intersections(mesh, std::back_inserter(crossings));
-        if (!c.sheetsPass) {
-            EXPECT_EQ(crossings.size(), 0u);
-        }
+        EXPECT_EQ(crossings.size(), 0u);
         EXPECT_TRUE(PMP::is_outward_oriented(mesh));
         const double volume = PMP::volume(mesh);
         EXPECT_NEAR(volume, -filled->GetSignedVolume(), 1e-6 * volume);

@@ -216,7 +216,7 @@ TEST(FillHolesFillLeftoverLoop, AddsOnlyFacesThatCrossNothing)
         ASSERT_TRUE(job.CreateConnections(connections));
         Tovo::Geometry::FaceCrossingGrid grid(vertices, faces, 1.0f);
         grid.AddFaces(WorkFace::FrontSide);
-        job.FillLeftoverLoop(connections, polygon, grid);
+        job.FillLeftoverLoop(connections, polygon, grid, true);
         EXPECT_TRUE(polygon.empty());
         int added = 0;
         for (size_t f = faceCount; f < faces.size(); ++f) {
@@ -252,6 +252,78 @@ TEST(FillHolesFillLeftoverLoop, AddsOnlyFacesThatCrossNothing)
         if (c.newVertices == 0) {
             EXPECT_EQ(used, 0);
         }
+    }
+}
+
+// A leftover loop whose only face a grown sheet pierces: the fill leaves it open rather than
+// cross, and the carve removes the piercing face with the grown faces round the loop's corners,
+// so that the loop opens into a larger one. The scan's own faces are never removed: a loop only
+// they pierce is not opened.
+TEST(FillHolesFillLeftoverLoop, OpensALoopOnlyThroughGrownFaces)
+{
+    enum class Pierced { Not, ByGrownFace, ByScanFace };
+    struct Case {
+        const char* name;
+        Pierced pierced;
+        bool closes;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"crossing nothing", Pierced::Not, true, false},
+        {"pierced by a grown face", Pierced::ByGrownFace, false, true},
+        {"pierced by a scan face", Pierced::ByScanFace, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovo::Test::LogCapture log;
+        GeometryJobFillHoles job(nullptr);
+        std::vector<ClipVertex>& vertices = job.GetWorkVertices();
+        std::vector<WorkFace>& faces = job.GetWorkFaces();
+        const std::vector<Point> loop = {Point(0, 0, 0), Point(2, 0, 0), Point(0, 2, 0)};
+        for (const Point& p : loop)
+            vertices.emplace_back(p);
+        // The scan bent down from each side of the loop.
+        for (int i = 0; i < 3; ++i) {
+            const Point& a = loop[static_cast<size_t>(i)];
+            const Point& b = loop[static_cast<size_t>((i + 1) % 3)];
+            vertices.emplace_back(Point(Vector(a) * 0.5f + Vector(b) * 0.5f) -
+                                  (Vector(0, 0, 1).Cross(b - a) + Vector(0, 0, 0.5f * (b - a).Length())));
+            faces.emplace_back(i, (i + 1) % 3, 3 + i, WorkFace::FrontSide);
+        }
+        // A grown face at corner 0, outside the loop, and a tall sliver through the loop.
+        vertices.emplace_back(Point(-1, -0.5f, -1));
+        vertices.emplace_back(Point(-0.5f, -1, -1));
+        faces.emplace_back(0, 6, 7, WorkFace::FrontSide);
+        if (c.pierced != Pierced::Not) {
+            vertices.emplace_back(Point(0.5f, 0.5f, -5));
+            vertices.emplace_back(Point(0.7f, 0.3f, -5));
+            vertices.emplace_back(Point(0.6f, 0.4f, 5));
+            faces.emplace_back(8, 9, 10, WorkFace::FrontSide);
+        }
+        for (WorkFace& face : faces)
+            job.CalculateFaceNormal(face);
+        const int grown = 3;
+        const int firstCarvable = c.pierced == Pierced::ByScanFace ? static_cast<int>(faces.size()) : grown;
+        const size_t faceCount = faces.size();
+        GeometryJobFillHoles::Connections connections(vertices.size() + 8);
+        ASSERT_TRUE(job.CreateConnections(connections));
+        Tovo::Geometry::FaceCrossingGrid grid(vertices, faces, 1.0f);
+        grid.AddFaces(WorkFace::FrontSide);
+        std::vector<int> polygon = {0, 1, 2};
+        EXPECT_EQ(job.FillLeftoverLoop(connections, polygon, grid, false), c.closes);
+        int added = 0;
+        for (size_t f = faceCount; f < faces.size(); ++f)
+            added += faces[f].split ? 0 : 1;
+        EXPECT_EQ(added, c.closes ? 1 : 0);
+        if (c.closes) {
+            EXPECT_TRUE(polygon.empty());
+            continue;
+        }
+        EXPECT_EQ(polygon, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(job.CarveCrossedFaces(connections, polygon, grid, firstCarvable), c.opens);
+        for (size_t f = 0; f < faceCount; ++f)
+            EXPECT_EQ(faces[f].split, c.opens && static_cast<int>(f) >= grown) << "face " << f;
+        EXPECT_EQ(log.Count("no ear left that crosses nothing"), 0);
     }
 }
 

@@ -179,7 +179,9 @@ void FaceCrossingGrid::Add(int face)
         m_Seen.resize(static_cast<size_t>(face) + 1, 0);
 }
 
-bool FaceCrossingGrid::Crosses(const std::array<int, 3>& corners, const std::array<Math::Point, 3>& points) const
+template <typename Stop>
+bool FaceCrossingGrid::VisitCrossed(const std::array<int, 3>& corners, const std::array<Math::Point, 3>& points,
+                                    Stop&& stop) const
 {
     ++m_Query;
     const VectorD t[3] = {VectorD(points[0]), VectorD(points[1]), VectorD(points[2])};
@@ -241,8 +243,11 @@ bool FaceCrossingGrid::Crosses(const std::array<int, 3>& corners, const std::arr
                         if (apart)
                             continue;
                     }
-                    if (sharedCount == 3)
-                        return true;
+                    if (sharedCount == 3) {
+                        if (stop(face))
+                            return true;
+                        continue;
+                    }
                     const VectorD nf = CrossingNormal(f);
                     double size = 0.0;
                     for (int k = 0; k < 3; ++k)
@@ -250,8 +255,11 @@ bool FaceCrossingGrid::Crosses(const std::array<int, 3>& corners, const std::arr
                     bool coplanar = std::fabs(nt.Dot(nf)) > CrossingCoplanarCosine;
                     for (int k = 0; k < 3 && coplanar; ++k)
                         coplanar = std::fabs(nt.Dot(f[k] - t[0])) < CrossingCoplanarDistance * size;
-                    if (coplanar && CrossingCoplanarOverlap(t, ti, f, fi, nt))
-                        return true;
+                    if (coplanar && CrossingCoplanarOverlap(t, ti, f, fi, nt)) {
+                        if (stop(face))
+                            return true;
+                        continue;
+                    }
                     // Faces wholly on one side of the other's plane, beyond every tolerance of
                     // the tests below, meet nowhere.
                     if (!coplanar && sharedCount < 2
@@ -268,28 +276,47 @@ bool FaceCrossingGrid::Crosses(const std::array<int, 3>& corners, const std::arr
                         VectorD u = (freeT - p) - axis.Scale((freeT - p).Dot(axis));
                         VectorD v = (freeF - p) - axis.Scale((freeF - p).Dot(axis));
                         const double lengths = u.Length() * v.Length();
-                        if (lengths > 0.0 && u.Dot(v) > m_FoldCosine * lengths)
+                        if (lengths > 0.0 && u.Dot(v) > m_FoldCosine * lengths && stop(face))
                             return true;
                         continue;
                     }
                     if (sharedCount == 1) {
                         // Only the sides facing the shared corner can pierce the other face.
                         const int a = sharedT[0], b = sharedF[0];
-                        if (CrossingSegmentMeetsTriangle(t[(a + 1) % 3], t[(a + 2) % 3], f[0], f[1], f[2])
-                            || CrossingSegmentMeetsTriangle(f[(b + 1) % 3], f[(b + 2) % 3], t[0], t[1], t[2]))
+                        if ((CrossingSegmentMeetsTriangle(t[(a + 1) % 3], t[(a + 2) % 3], f[0], f[1], f[2])
+                             || CrossingSegmentMeetsTriangle(f[(b + 1) % 3], f[(b + 2) % 3], t[0], t[1], t[2]))
+                            && stop(face))
                             return true;
                         continue;
                     }
-                    for (int k = 0; k < 3; ++k) {
-                        if (CrossingSegmentMeetsTriangle(t[k], t[(k + 1) % 3], f[0], f[1], f[2])
-                            || CrossingSegmentMeetsTriangle(f[k], f[(k + 1) % 3], t[0], t[1], t[2]))
-                            return true;
+                    bool meets = false;
+                    for (int k = 0; k < 3 && !meets; ++k) {
+                        meets = CrossingSegmentMeetsTriangle(t[k], t[(k + 1) % 3], f[0], f[1], f[2])
+                            || CrossingSegmentMeetsTriangle(f[k], f[(k + 1) % 3], t[0], t[1], t[2]);
                     }
+                    if (meets && stop(face))
+                        return true;
                 }
             }
         }
     }
     return false;
+}
+
+bool FaceCrossingGrid::Crosses(const std::array<int, 3>& corners, const std::array<Math::Point, 3>& points) const
+{
+    return VisitCrossed(corners, points, [](int) { return true; });
+}
+
+std::vector<int> FaceCrossingGrid::CrossedFaces(const std::array<int, 3>& corners,
+                                                const std::array<Math::Point, 3>& points) const
+{
+    std::vector<int> faces;
+    VisitCrossed(corners, points, [&faces](int face) {
+        faces.push_back(face);
+        return false;
+    });
+    return faces;
 }
 
 bool FaceCrossingGrid::CrossesItself(const GeometryObject& mesh, const std::vector<int8_t>& parts)

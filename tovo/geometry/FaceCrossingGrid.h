@@ -36,6 +36,8 @@ public:
     /// Faces sharing two corners cross when they fold onto each other; faces sharing one corner
     /// cross when one pierces the other away from it; faces sharing none cross when they meet.
     bool Crosses(const std::array<int, 3>& corners, const std::array<Math::Point, 3>& points) const;
+    /// The faces of the grid the triangle would cross, in no particular order.
+    std::vector<int> CrossedFaces(const std::array<int, 3>& corners, const std::array<Math::Point, 3>& points) const;
 
     /// Whether two faces of the mesh meet anywhere but along the corners and edges they share
     /// (faces on one edge only when they overlap). parts, when given, holds per face 0 or 1 for a
@@ -44,6 +46,9 @@ public:
     static bool CrossesItself(const GeometryObject& mesh, const std::vector<int8_t>& parts = {});
 
 private:
+    /// Calls stop(face) for each face the triangle crosses until it answers true; whether one did.
+    template <typename Stop>
+    bool VisitCrossed(const std::array<int, 3>& corners, const std::array<Math::Point, 3>& points, Stop&& stop) const;
     int64_t Cell(float v) const;
     static uint64_t Key(int64_t x, int64_t y, int64_t z);
 

@@ -36,6 +36,8 @@ void IntraoralFaces::Reset()
 
 namespace {
 constexpr int FillHolesPoolBlock = 10000000;
+// How often a leftover loop is opened further before it is closed whatever it crosses.
+constexpr int FillHolesCarveRounds = 6;
 
 // Points hashed into cubic cells of one size: answers "is some point nearer than the cell size".
 class FillHolesPointCells
@@ -235,23 +237,36 @@ void GeometryJobFillHoles::DoThreadJob()
     shapes.clear();
     FindClosedShapes(border, shapes, [&](const Math::MeshEdge& in) { return WedgeExit(connections, in); });
     FillShapes(shapes, 0);
-    // A front that stalls at the cap plane leaves a loop open: the polygon fill closes it.
-    if (!RebuildConnections(pool, connections)) {
-        Utils::WriteLog("GeometryJobFillHoles::DoThreadJob memory error (7)");
-        SetResult(false);
-        return;
-    }
-    MarkBorderVertices(connections);
-    FindSingleEdges(connections, border);
-    shapes.clear();
-    FindClosedShapes(border, shapes, [&](const Math::MeshEdge& in) { return WedgeExit(connections, in); });
+    // A front that stalls at the cap plane, or meets a sheet of itself, leaves a loop open: the
+    // polygon fill closes it. A loop that no face closes without crossing faces the fill grew is
+    // opened by removing those faces, and the larger loop is closed afresh.
     FaceCrossingGrid crossings(m_Vertices, m_Faces, 1.0f);
     crossings.AddFaces(WorkFace::FrontSide);
-    for (const Shape& shape : shapes) {
-        std::vector<int> polygon;
-        for (const Math::MeshEdge& edge : shape)
-            polygon.push_back(edge.firstVertex);
-        FillLeftoverLoop(connections, polygon, crossings);
+    for (int round = 0;; ++round) {
+        if (!RebuildConnections(pool, connections)) {
+            Utils::WriteLog("GeometryJobFillHoles::DoThreadJob memory error (7)");
+            SetResult(false);
+            return;
+        }
+        MarkBorderVertices(connections);
+        FindSingleEdges(connections, border);
+        shapes.clear();
+        FindClosedShapes(border, shapes, [&](const Math::MeshEdge& in) { return WedgeExit(connections, in); });
+        bool carved = false;
+        for (const Shape& shape : shapes) {
+            std::vector<int> polygon;
+            for (const Math::MeshEdge& edge : shape)
+                polygon.push_back(edge.firstVertex);
+            const bool lastRound = round == FillHolesCarveRounds;
+            if (FillLeftoverLoop(connections, polygon, crossings, lastRound))
+                continue;
+            if (CarveCrossedFaces(connections, polygon, crossings, faceCount))
+                carved = true;
+            else
+                FillLeftoverLoop(connections, polygon, crossings, true);
+        }
+        if (!carved)
+            break;
     }
 
     GeometryObjectParameters parameters;

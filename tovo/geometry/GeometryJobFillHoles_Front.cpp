@@ -8,6 +8,7 @@
 #include "tovo/utils/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -528,8 +529,8 @@ constexpr float FillHolesFlatLoop = 0.05f;
 } // namespace
 
 // ----------------------------------------------------------------------------------------------
-void GeometryJobFillHoles::FillLeftoverLoop(Connections& connections, std::vector<int>& polygon,
-                                            FaceCrossingGrid& crossings)
+bool GeometryJobFillHoles::FillLeftoverLoop(Connections& connections, std::vector<int>& polygon,
+                                            FaceCrossingGrid& crossings, bool crossingFallback)
 {
     // Per corner, the length of the edge its ear would add (the ear of corner i is the face over
     // corners i − 1, i, i + 1); an ear stays valid while its corners do, but a face added since
@@ -560,11 +561,13 @@ void GeometryJobFillHoles::FillLeftoverLoop(Connections& connections, std::vecto
             }
             if (FillPolygonByFan(connections, polygon, crossings)) {
                 polygon.clear();
-                return;
+                return true;
             }
+            if (!crossingFallback)
+                return false;
             Utils::WriteLog("FillLeftoverLoop: no ear left that crosses nothing, %d corners", static_cast<int>(size));
             FillPolygon(connections, polygon);
-            return;
+            return true;
         }
         const int e = polygon[(best + size - 1) % size];
         const int h = polygon[best];
@@ -579,7 +582,7 @@ void GeometryJobFillHoles::FillLeftoverLoop(Connections& connections, std::vecto
         allFresh = false;
         if (size == 3) {
             polygon.clear();
-            return;
+            return true;
         }
         polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>(best));
         scores.erase(scores.begin() + static_cast<std::ptrdiff_t>(best));
@@ -590,6 +593,47 @@ void GeometryJobFillHoles::FillLeftoverLoop(Connections& connections, std::vecto
         scores[right] = LeftoverEarUnknown;
     }
     polygon.clear();
+    return true;
+}
+
+bool GeometryJobFillHoles::CarveCrossedFaces(const Connections& connections, const std::vector<int>& polygon,
+                                             const FaceCrossingGrid& crossings, int firstCarvable)
+{
+    // The ear that crosses the fewest faces, none of them the scan's.
+    const size_t size = polygon.size();
+    std::vector<int> cheapest;
+    std::array<int, 3> ear = {-1, -1, -1};
+    for (size_t i = 0; i < size && size >= 3; ++i) {
+        const int e = polygon[(i + size - 1) % size];
+        const int h = polygon[i];
+        const int k = polygon[(i + 1) % size];
+        std::vector<int> crossed = crossings.CrossedFaces({k, h, e}, {P(k), P(h), P(e)});
+        if (crossed.empty() || (!cheapest.empty() && crossed.size() >= cheapest.size()) ||
+            std::any_of(crossed.begin(), crossed.end(), [firstCarvable](int face) { return face < firstCarvable; }))
+            continue;
+        cheapest = std::move(crossed);
+        ear = {k, h, e};
+    }
+    if (cheapest.empty())
+        return false;
+    // The crossed faces and every grown face round the ear's and their corners go: where two
+    // sheets of the fill pass each other, the loops on both sides open into one.
+    std::vector<int> corners(ear.begin(), ear.end());
+    for (int face : cheapest)
+        corners.insert(corners.end(), m_Faces[static_cast<size_t>(face)].corners, m_Faces[static_cast<size_t>(face)].corners + 3);
+    int removed = 0;
+    for (int corner : corners) {
+        const VertexConnections& list = connections[static_cast<size_t>(corner)];
+        for (int i = 0; i + 1 < list.GetCount(); i += 2) {
+            WorkFace& face = m_Faces[static_cast<size_t>(list[i + 1])];
+            if (list[i + 1] >= firstCarvable && !face.split) {
+                face.split = true;
+                ++removed;
+            }
+        }
+    }
+    Utils::WriteLog("FillLeftoverLoop: %d faces removed to open a loop of %d corners", removed, static_cast<int>(size));
+    return true;
 }
 
 Math::Vector GeometryJobFillHoles::FlatLoopNormal(const std::vector<int>& polygon) const
