@@ -136,6 +136,31 @@ TEST(FillHolesFillPolygon, CoversThePolygonOrGivesUp)
 
 namespace {
 
+// The loop's corners as working vertices 0 to n − 1, and below each of its sides a scan face
+// bent down from the loop's plane, as a scan round a hole is, or standing straight down.
+std::vector<int> AddLoopOnScan(GeometryJobFillHoles& job, const std::vector<Point>& loop, bool upright)
+{
+    std::vector<ClipVertex>& vertices = job.GetWorkVertices();
+    std::vector<WorkFace>& faces = job.GetWorkFaces();
+    std::vector<int> polygon;
+    const int n = static_cast<int>(loop.size());
+    for (const Point& p : loop) {
+        vertices.emplace_back(p);
+        polygon.push_back(static_cast<int>(polygon.size()));
+    }
+    for (int i = 0; i < n; ++i) {
+        const Point& a = loop[static_cast<size_t>(i)];
+        const Point& b = loop[static_cast<size_t>((i + 1) % n)];
+        const Vector out = upright ? Vector(0, 0, 0.5f * (b - a).Length())
+                                   : Vector(0, 0, 1).Cross(b - a) + Vector(0, 0, 0.5f * (b - a).Length());
+        vertices.emplace_back(Point(Vector(a) * 0.5f + Vector(b) * 0.5f) - out);
+        WorkFace face(i, (i + 1) % n, n + i, WorkFace::FrontSide);
+        job.CalculateFaceNormal(face);
+        faces.push_back(face);
+    }
+    return polygon;
+}
+
 // The fill of loops the front leaves open: planar loops round a surface bent down from them or
 // standing upright below them (as where the front stalls at the cap plane), with or without a
 // small upright face through the loop's plane or an edge below the loop joining two of its
@@ -174,23 +199,7 @@ TEST(FillHolesFillLeftoverLoop, AddsOnlyFacesThatCrossNothing)
         GeometryJobFillHoles job(nullptr);
         std::vector<ClipVertex>& vertices = job.GetWorkVertices();
         std::vector<WorkFace>& faces = job.GetWorkFaces();
-        std::vector<int> polygon;
-        const int n = static_cast<int>(c.polygon.size());
-        for (const Point& p : c.polygon) {
-            vertices.emplace_back(p);
-            polygon.push_back(static_cast<int>(polygon.size()));
-        }
-        for (int i = 0; i < n; ++i) {
-            const Point& a = c.polygon[static_cast<size_t>(i)];
-            const Point& b = c.polygon[static_cast<size_t>((i + 1) % n)];
-            // Bent down from the loop's plane, as a scan round a hole is, or straight down.
-            const Vector out = c.upright ? Vector(0, 0, 0.5f * (b - a).Length())
-                                         : Vector(0, 0, 1).Cross(b - a) + Vector(0, 0, 0.5f * (b - a).Length());
-            vertices.emplace_back(Point(Vector(a) * 0.5f + Vector(b) * 0.5f) - out);
-            WorkFace face(i, (i + 1) % n, n + i, WorkFace::FrontSide);
-            job.CalculateFaceNormal(face);
-            faces.push_back(face);
-        }
+        std::vector<int> polygon = AddLoopOnScan(job, c.polygon, c.upright);
         if (c.below == Below::Diagonal) {
             // A face under the loop on its low, shorter diagonal, from corner 0 to corner 2: the
             // fill must take the other diagonal.
@@ -279,17 +288,7 @@ TEST(FillHolesFillLeftoverLoop, OpensALoopOnlyThroughGrownFaces)
         GeometryJobFillHoles job(nullptr);
         std::vector<ClipVertex>& vertices = job.GetWorkVertices();
         std::vector<WorkFace>& faces = job.GetWorkFaces();
-        const std::vector<Point> loop = {Point(0, 0, 0), Point(2, 0, 0), Point(0, 2, 0)};
-        for (const Point& p : loop)
-            vertices.emplace_back(p);
-        // The scan bent down from each side of the loop.
-        for (int i = 0; i < 3; ++i) {
-            const Point& a = loop[static_cast<size_t>(i)];
-            const Point& b = loop[static_cast<size_t>((i + 1) % 3)];
-            vertices.emplace_back(Point(Vector(a) * 0.5f + Vector(b) * 0.5f) -
-                                  (Vector(0, 0, 1).Cross(b - a) + Vector(0, 0, 0.5f * (b - a).Length())));
-            faces.emplace_back(i, (i + 1) % 3, 3 + i, WorkFace::FrontSide);
-        }
+        std::vector<int> polygon = AddLoopOnScan(job, {Point(0, 0, 0), Point(2, 0, 0), Point(0, 2, 0)}, false);
         // A grown face at corner 0, outside the loop, and a tall sliver through the loop.
         vertices.emplace_back(Point(-1, -0.5f, -1));
         vertices.emplace_back(Point(-0.5f, -1, -1));
@@ -300,8 +299,8 @@ TEST(FillHolesFillLeftoverLoop, OpensALoopOnlyThroughGrownFaces)
             vertices.emplace_back(Point(0.6f, 0.4f, 5));
             faces.emplace_back(8, 9, 10, WorkFace::FrontSide);
         }
-        for (WorkFace& face : faces)
-            job.CalculateFaceNormal(face);
+        for (size_t f = 3; f < faces.size(); ++f)
+            job.CalculateFaceNormal(faces[f]);
         const int grown = 3;
         const int firstCarvable = c.pierced == Pierced::ByScanFace ? static_cast<int>(faces.size()) : grown;
         const size_t faceCount = faces.size();
@@ -309,7 +308,6 @@ TEST(FillHolesFillLeftoverLoop, OpensALoopOnlyThroughGrownFaces)
         ASSERT_TRUE(job.CreateConnections(connections));
         Tovo::Geometry::FaceCrossingGrid grid(vertices, faces, 1.0f);
         grid.AddFaces(WorkFace::FrontSide);
-        std::vector<int> polygon = {0, 1, 2};
         EXPECT_EQ(job.FillLeftoverLoop(connections, polygon, grid, false), c.closes);
         int added = 0;
         for (size_t f = faceCount; f < faces.size(); ++f)
