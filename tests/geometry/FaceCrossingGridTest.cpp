@@ -67,6 +67,13 @@ TEST(FaceCrossingGrid, FindsCrossingsButNotSharedCornersAndEdges)
     faces.push_back(WorkFace(0, 0, 1, WorkFace::FrontSide));
     grid.Add(2);
     EXPECT_TRUE(grid.Crosses({0, 0, 1}, {Point(0, 0, 0), Point(0, 0, 0), Point(4, 0, 0)}));
+    // So does a triangle meeting one only at its repeated corner, and a triangle with a repeated
+    // corner meeting a face there.
+    EXPECT_TRUE(grid.Crosses({0, 3, -1}, {Point(0, 0, 0), Point(1, 1, 2), Point(-1, 2, 3)}));
+    std::vector<WorkFace> plain = {WorkFace(0, 3, 4, WorkFace::FrontSide)};
+    FaceCrossingGrid plainGrid(vertices, plain, 1.0f);
+    plainGrid.AddFaces(WorkFace::FrontSide);
+    EXPECT_TRUE(plainGrid.Crosses({0, 0, 2}, {Point(0, 0, 0), Point(0, 0, 0), Point(0, 4, 0)}));
 }
 
 // Every face the triangle crosses is listed, whichever way it crosses (pierced, folded onto a

@@ -226,6 +226,10 @@ bool FaceCrossingGrid::VisitCrossed(const std::array<int, 3>& corners, const std
                                 sharedF[sharedCount] = j;
                                 ++sharedCount;
                             }
+                    // Two pairs on one corner of either face come from a repeated corner: that
+                    // counts as sharing three.
+                    if (sharedCount == 2 && (sharedT[0] == sharedT[1] || sharedF[0] == sharedF[1]))
+                        sharedCount = 3;
                     // Faces that share nothing and whose boxes lie apart, beyond every tolerance of
                     // the tests below, meet nowhere.
                     if (sharedCount == 0) {

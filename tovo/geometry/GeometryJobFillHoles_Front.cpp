@@ -607,6 +607,9 @@ bool GeometryJobFillHoles::CarveCrossedFaces(const Connections& connections, con
         const int e = polygon[(i + size - 1) % size];
         const int h = polygon[i];
         const int k = polygon[(i + 1) % size];
+        // A loop that runs through one vertex twice has ears that are no faces.
+        if (e == h || h == k || k == e)
+            continue;
         std::vector<int> crossed = crossings.CrossedFaces({k, h, e}, {P(k), P(h), P(e)});
         if (crossed.empty() || (!cheapest.empty() && crossed.size() >= cheapest.size()) ||
             std::any_of(crossed.begin(), crossed.end(), [firstCarvable](int face) { return face < firstCarvable; }))
