@@ -226,9 +226,8 @@ private:
     // (vertex vertexA) to b (vertex vertexB), added at the edge's first cut.
     int AddContourEdgePoint(const Math::Plane& section, const Math::Point& a, const Math::Point& b, int vertexA,
                             int vertexB);
-    // Grow the contour at its front and at its back from the pending segments that touch it.
-    void ChainSegmentsAtFront(std::list<Segment>& pending);
-    void ChainSegmentsAtBack(std::list<Segment>& pending);
+    // Grow the contour at its front, or at its back, from the pending segments that touch it.
+    void ChainSegments(std::list<Segment>& pending, bool atFront);
 
     // The axis from the reference points: crown point and a point 15 mm towards the root, the
     // cone axis on it and measurement points 2 and 3 from the reference points at the crown's

@@ -113,33 +113,24 @@ int BracketTooth::AddContourEdgePoint(const Plane& section, const Point& a, cons
     return index;
 }
 
-void BracketTooth::ChainSegmentsAtFront(std::list<Segment>& pending)
+void BracketTooth::ChainSegments(std::list<Segment>& pending, bool atFront)
 {
     for (;;) {
-        const int front = m_ContourSegments.front().first;
-        const auto touching = std::find_if(pending.begin(), pending.end(), [front](const Segment& s) {
-            return s.first == front || s.second == front;
+        const int end = atFront ? m_ContourSegments.front().first : m_ContourSegments.back().second;
+        const auto touching = std::find_if(pending.begin(), pending.end(), [end](const Segment& s) {
+            return s.first == end || s.second == end;
         });
         if (touching == pending.end())
             return;
-        const Segment s = *touching;
+        Segment s = *touching;
         pending.erase(touching);
-        m_ContourSegments.push_front(s.first == front ? Segment(s.second, s.first) : s);
-    }
-}
-
-void BracketTooth::ChainSegmentsAtBack(std::list<Segment>& pending)
-{
-    for (;;) {
-        const int back = m_ContourSegments.back().second;
-        const auto touching = std::find_if(pending.begin(), pending.end(), [back](const Segment& s) {
-            return s.first == back || s.second == back;
-        });
-        if (touching == pending.end())
-            return;
-        const Segment s = *touching;
-        pending.erase(touching);
-        m_ContourSegments.push_back(s.first == back ? s : Segment(s.second, s.first));
+        // Turned so that it runs on from the contour's end.
+        if ((s.first == end) == atFront)
+            s = Segment(s.second, s.first);
+        if (atFront)
+            m_ContourSegments.push_front(s);
+        else
+            m_ContourSegments.push_back(s);
     }
 }
 
@@ -247,8 +238,8 @@ void BracketTooth::BuildCrownContour(Geometry::GeometryObject* tooth, bool force
     if (chosen != pending.end()) {
         m_ContourSegments.push_back(*chosen);
         pending.erase(chosen);
-        ChainSegmentsAtFront(pending);
-        ChainSegmentsAtBack(pending);
+        ChainSegments(pending, true);
+        ChainSegments(pending, false);
     }
     if (!onAxis && GetContourLength() < ShortContour && !useFarPoint) {
         BuildCrownContour(tooth, true, true, false);
