@@ -166,7 +166,7 @@ std::vector<int> AddLoopOnScan(GeometryJobFillHoles& job, const std::vector<Poin
 // small upright face through the loop's plane or an edge below the loop joining two of its
 // corners. Every face the fill adds must cross nothing of the grid and no edge may get a third
 // face; where every flat triangulation would cross, the fill lifts a centre vertex off the plane
-// and fans round it. The last resort that crosses faces is never needed here.
+// and fans round it. Every loop here closes without the job's last resort, which crosses faces.
 TEST(FillHolesFillLeftoverLoop, AddsOnlyFacesThatCrossNothing)
 {
     enum class Below { Nothing, UprightFace, Diagonal };
@@ -225,7 +225,7 @@ TEST(FillHolesFillLeftoverLoop, AddsOnlyFacesThatCrossNothing)
         ASSERT_TRUE(job.CreateConnections(connections));
         Tovo::Geometry::FaceCrossingGrid grid(vertices, faces, 1.0f);
         grid.AddFaces(WorkFace::FrontSide);
-        job.FillLeftoverLoop(connections, polygon, grid, true);
+        job.FillLeftoverLoop(connections, polygon, grid);
         EXPECT_TRUE(polygon.empty());
         int added = 0;
         for (size_t f = faceCount; f < faces.size(); ++f) {
@@ -308,7 +308,7 @@ TEST(FillHolesFillLeftoverLoop, OpensALoopOnlyThroughGrownFaces)
         ASSERT_TRUE(job.CreateConnections(connections));
         Tovo::Geometry::FaceCrossingGrid grid(vertices, faces, 1.0f);
         grid.AddFaces(WorkFace::FrontSide);
-        EXPECT_EQ(job.FillLeftoverLoop(connections, polygon, grid, false), c.closes);
+        EXPECT_EQ(job.FillLeftoverLoop(connections, polygon, grid), c.closes);
         int added = 0;
         for (size_t f = faceCount; f < faces.size(); ++f)
             added += faces[f].split ? 0 : 1;

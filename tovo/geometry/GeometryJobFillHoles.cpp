@@ -257,13 +257,16 @@ void GeometryJobFillHoles::DoThreadJob()
             std::vector<int> polygon;
             for (const Math::MeshEdge& edge : shape)
                 polygon.push_back(edge.firstVertex);
-            const bool lastRound = round == FillHolesCarveRounds;
-            if (FillLeftoverLoop(connections, polygon, crossings, lastRound))
+            if (FillLeftoverLoop(connections, polygon, crossings))
                 continue;
-            if (CarveCrossedFaces(connections, polygon, crossings, faceCount))
+            if (round < FillHolesCarveRounds && CarveCrossedFaces(connections, polygon, crossings, faceCount)) {
                 carved = true;
-            else
-                FillLeftoverLoop(connections, polygon, crossings, true);
+                continue;
+            }
+            // The job promises a closed model: the last resort closes the loop whatever it crosses.
+            Utils::WriteLog("FillLeftoverLoop: no ear left that crosses nothing, %d corners",
+                            static_cast<int>(polygon.size()));
+            FillPolygon(connections, polygon);
         }
         if (!carved)
             break;

@@ -120,10 +120,9 @@ public:
     /// Closes a loop the advancing front left open: ears whose faces cross nothing of the grid,
     /// the one with the shortest new edge first (a loop that lies flat, as where the front stalls
     /// at the cap plane, is clipped as a plane polygon); what stays is closed by a fan round a new centre
-    /// vertex that crosses nothing, or, when crossingFallback is set, by FillPolygon whatever it
-    /// crosses. Returns whether the loop is closed; if not, polygon holds what stays open.
-    bool FillLeftoverLoop(Connections& connections, std::vector<int>& polygon, FaceCrossingGrid& crossings,
-                          bool crossingFallback);
+    /// vertex that crosses nothing. Returns whether the loop is closed; if not, polygon holds
+    /// what stays open.
+    bool FillLeftoverLoop(Connections& connections, std::vector<int>& polygon, FaceCrossingGrid& crossings);
     /// Opens a loop that no face closes without crossing: takes the loop's ear that crosses the
     /// fewest faces, none before firstCarvable (the scan's own), and removes the faces from
     /// firstCarvable on round its corners and the corners of the faces it crosses. False when no

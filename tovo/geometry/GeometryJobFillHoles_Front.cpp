@@ -530,7 +530,7 @@ constexpr float FillHolesFlatLoop = 0.05f;
 
 // ----------------------------------------------------------------------------------------------
 bool GeometryJobFillHoles::FillLeftoverLoop(Connections& connections, std::vector<int>& polygon,
-                                            FaceCrossingGrid& crossings, bool crossingFallback)
+                                            FaceCrossingGrid& crossings)
 {
     // Per corner, the length of the edge its ear would add (the ear of corner i is the face over
     // corners i − 1, i, i + 1); an ear stays valid while its corners do, but a face added since
@@ -552,21 +552,15 @@ bool GeometryJobFillHoles::FillLeftoverLoop(Connections& connections, std::vecto
                 best = i;
         }
         if (best == size) {
-            // Faces added since an ear was refused may have made it fit; then a fan; then the
-            // loop is closed whatever it crosses.
+            // Faces added since an ear was refused may have made it fit; then a fan.
             if (!allFresh) {
                 std::fill(scores.begin(), scores.end(), LeftoverEarUnknown);
                 allFresh = true;
                 continue;
             }
-            if (FillPolygonByFan(connections, polygon, crossings)) {
-                polygon.clear();
-                return true;
-            }
-            if (!crossingFallback)
+            if (!FillPolygonByFan(connections, polygon, crossings))
                 return false;
-            Utils::WriteLog("FillLeftoverLoop: no ear left that crosses nothing, %d corners", static_cast<int>(size));
-            FillPolygon(connections, polygon);
+            polygon.clear();
             return true;
         }
         const int e = polygon[(best + size - 1) % size];
