@@ -172,6 +172,39 @@ TEST(SectionImages, AxialSlabsEqualTheSampleBySampleSlab)
   Tovo::History::HistoryManager::GetInstance()->ClearHistory();
 }
 
+// At one voxel a pixel, with the picture's pixels on the voxel centres, a flat section shows the
+// samples themselves: every column and row of a layer, the last ones too, in every layer, the
+// first and the last too. Sample (c, r, l) has its centre at x = (W/2 - c - 0.5) vx, y = (r + 0.5
+// - H/2) vy, z = (N/2 - l - 0.5) vz; the picture runs along -x (columns) and +y (rows).
+TEST(SectionImages, OneVoxelAPixelShowsEverySampleOfALayer)
+{
+  const uint32_t W = 6, H = 5, N = 4;
+  const float voxel = 0.5f, vz = 0.6f;
+  LayerContainer volume;
+  Tovo::Test::MakePhantom(volume, W, H, N, voxel, voxel, vz);
+  for (uint32_t l = 0; l < N; ++l) {
+    uint16_t* data = volume.GetLayer(l)->GetData();
+    for (uint32_t i = 0; i < W * H; ++i) {
+      data[i] = static_cast<uint16_t>(1000 + (i * 37 + l * 101) % 255);
+    }
+  }
+  volume.GetParameters().m_nImageRangeLow = 1000;
+  volume.GetParameters().m_nImageRangeHigh = 1255;
+  volume.GetParameters().m_fSliceThickness = 0.0f;
+  const float none[2] = {0.0f, 0.0f};
+  for (uint32_t l = 0; l < N; ++l) {
+    SCOPED_TRACE(l);
+    Tovo::Images::ImageBuffer picture;
+    ASSERT_TRUE(picture.Create(W, H));
+    volume.RenderPlaneView(picture, Point(0.0f, 0.0f, (N / 2.0f - l - 0.5f) * vz), Vector(-1, 0, 0),
+                           Vector(0, 1, 0), voxel, none, 0);
+    const uint16_t* samples = volume.GetLayer(l)->GetData();
+    for (uint32_t i = 0; i < W * H; ++i) {
+      ASSERT_EQ(picture.GetData()[i * 4], samples[i] - 1000) << "column " << i % W << ", row " << i / W;
+    }
+  }
+}
+
 TEST(PanoramicSlices, CurveOfFortyAndAHalfMillimetresGivesFortyCrossSections)
 {
   LayerContainer volume;

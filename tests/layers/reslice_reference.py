@@ -7,7 +7,7 @@ centre at x = (W/2 - c - 0.5) vx, y = (r + 0.5 - H/2) vy, z = (N/2 - l - 0.5) vz
 against x and layers against z, so the array is flipped on those axes before VTK sees it.
 PARAMETERS: size [W, H, N], voxel [vx, vy, vz], picture [w, h], scale, offsets [ox, oy],
 centre, u, v (unit directions), slab (mm vector), samples (slab samples, 1 = none).
-Pixel (c, r) is centre + u scale (c - w/2 - ox) + v scale (r - h/2 - oy).
+Pixel (c, r) is centre + u scale (c + 0.5 - w/2 - ox) + v scale (r + 0.5 - h/2 - oy).
 """
 import json
 import sys
@@ -42,7 +42,7 @@ def section(origin):
     reslice.SetInterpolationModeToLinear()
     reslice.SetOutputDimensionality(2)
     reslice.SetOutputSpacing(scale, scale, 1.0)
-    reslice.SetOutputOrigin(-(w / 2 + ox) * scale, -(h / 2 + oy) * scale, 0)
+    reslice.SetOutputOrigin((0.5 - w / 2 - ox) * scale, (0.5 - h / 2 - oy) * scale, 0)
     reslice.SetOutputExtent(0, w - 1, 0, h - 1, 0, 0)
     reslice.Update()
     return numpy_support.vtk_to_numpy(reslice.GetOutput().GetPointData().GetScalars()).reshape(h, w)

@@ -302,6 +302,8 @@ public:
 
     /// Renders the section spanned by the frame around centre into out (its size is kept):
     /// trilinear samples averaged over the slab, the active mask tinted, the image window applied.
+    /// Pixel (c, r) of a w x h picture samples at its centre, centre + axisU scaleU (c + 0.5 -
+    /// w/2 - offsets[0]) + axisV scaleV (r + 0.5 - h/2 - offsets[1]).
     void RenderSectionImage(Tovo::Images::ImageBuffer& out, const SectionFrame& frame, float scaleU,
                             float scaleV, const float offsets[2], const Tovo::Math::Point& centre,
                             int sharpen) const;

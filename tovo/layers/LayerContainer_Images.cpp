@@ -28,6 +28,24 @@ Vector ToVoxelStep(const Vector& v, float ivx, float ivy, float ivz)
   return Vector(-v.x * ivx, v.y * ivy, -v.z * ivz);
 }
 
+// The interpolation cell of coordinate t on an axis of n samples (sample i centred at i): the
+// lower sample, the step to the upper one and the upper one's weight. False outside [0, n - 1];
+// the last sample itself is inside, as the upper end of the last cell.
+bool Bracket(float t, std::uint32_t n, std::uint32_t& lower, std::uint32_t& step, float& weight)
+{
+  if (!(t >= 0.0f && t <= static_cast<float>(n) - 1.0f)) {
+    return false;
+  }
+  if (n < 2) {
+    lower = 0, step = 0, weight = 0.0f;
+    return true;
+  }
+  lower = std::min(static_cast<std::uint32_t>(t), n - 2);
+  step = 1;
+  weight = t - static_cast<float>(lower);
+  return true;
+}
+
 } // namespace
 
 void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const SectionFrame& frame, float scaleU,
@@ -76,10 +94,12 @@ void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const Se
   const Vector stepV = ToVoxelStep(frame.axisV * scaleV, ivx, ivy, ivz);
   Vector t0 = ToVoxelStep(frame.thicknessFrom, ivx, ivy, ivz);
   Vector t1 = ToVoxelStep(frame.thicknessTo, ivx, ivy, ivz);
-  // Voxel coordinates of the top-left pixel; sample (c, r, l) has its centre at c + 0.5.
+  // Voxel coordinates of the top-left pixel's centre, which lies half a pixel right of and below
+  // the picture's corner; sample (c, r, l) has its centre at c + 0.5. At one voxel a pixel the
+  // pixels thus show the samples themselves, not the mean of two neighbours.
   Point start = PointToVoxel(centre);
-  start -= stepU * (w * 0.5f + offsets[0]);
-  start -= stepV * (h * 0.5f + offsets[1]);
+  start -= stepU * (w * 0.5f + offsets[0] - 0.5f);
+  start -= stepV * (h * 0.5f + offsets[1] - 0.5f);
   start -= Vector(0.5f, 0.5f, 0.5f);
 
   // The slab: up to 20 samples spread over the slab vector and centred on the pixel.
@@ -114,13 +134,13 @@ void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const Se
     int count = 0;
     float z = start.z - t0.z * lead;
     for (int s = 0; s < k; ++s, z += t0.z) {
-      const float fzf = std::floor(z);
-      if (!(fzf >= 0.0f && fzf + 1.0f < static_cast<float>(N))) {
+      std::uint32_t Z = 0, dz = 0;
+      float fz = 0.0f;
+      if (!Bracket(z, N, Z, dz, fz)) {
         break;
       }
-      const std::size_t Z = static_cast<std::size_t>(fzf);
-      layerWeights[Z] += 1.0f - (z - fzf);
-      layerWeights[Z + 1] += z - fzf;
+      layerWeights[Z] += 1.0f - fz;
+      layerWeights[Z + dz] += fz;
       ++count;
     }
     // The footprint: the columns and rows the pixels read, with a margin for rounding.
@@ -166,14 +186,13 @@ void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const Se
       for (int c = 0; c < w; ++c) {
         if (!slabPlane.empty()) {
           // The in-plane interpolation of the slab's plane, where the footprint holds the pixel.
-          const float fxf = std::floor(pos.x), fyf = std::floor(pos.y);
-          const bool inside = fxf >= 0.0f && fxf + 1.0f < static_cast<float>(W) && fyf >= 0.0f &&
-                              fyf + 1.0f < static_cast<float>(H);
-          const int X = inside ? static_cast<int>(fxf) - footX0 : 0, Y = inside ? static_cast<int>(fyf) - footY0 : 0;
+          std::uint32_t cx = 0, cy = 0, dx = 0, dy = 0;
+          float fx = 0.0f, fy = 0.0f;
+          const bool inside = Bracket(pos.x, W, cx, dx, fx) && Bracket(pos.y, H, cy, dy, fy);
+          const int X = inside ? static_cast<int>(cx) - footX0 : 0, Y = inside ? static_cast<int>(cy) - footY0 : 0;
           if (!inside || (X >= 0 && X + 1 < footW && Y >= 0 && Y + 1 < footH)) {
             float value = 0.0f;
             if (inside) {
-              const float fx = pos.x - fxf, fy = pos.y - fyf;
               const float* p0 = slabPlane.data() + static_cast<std::size_t>(Y) * footW + X;
               const float* p1 = p0 + footW;
               value = (p0[0] * (1 - fx) + p0[1] * fx) * (1 - fy) + (p1[0] * (1 - fx) + p1[1] * fx) * fy;
@@ -191,23 +210,20 @@ void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const Se
         int count = 0;
         bool masked = false;
         for (int s = 0; s < k; ++s) {
-          const float fxf = std::floor(q.x), fyf = std::floor(q.y), fzf = std::floor(q.z);
-          if (!(fxf >= 0.0f && fxf + 1.0f < static_cast<float>(W) && fyf >= 0.0f &&
-                fyf + 1.0f < static_cast<float>(H) && fzf >= 0.0f && fzf + 1.0f < static_cast<float>(N))) {
+          std::uint32_t X = 0, Y = 0, Z = 0, dx = 0, dy = 0, dz = 0;
+          float fx = 0.0f, fy = 0.0f, fz = 0.0f;
+          if (!(Bracket(q.x, W, X, dx, fx) && Bracket(q.y, H, Y, dy, fy) && Bracket(q.z, N, Z, dz, fz))) {
             break;
           }
-          const std::uint32_t X = static_cast<std::uint32_t>(fxf), Y = static_cast<std::uint32_t>(fyf),
-                              Z = static_cast<std::uint32_t>(fzf);
-          const float fx = q.x - fxf, fy = q.y - fyf, fz = q.z - fzf;
-          const std::size_t i00 = Y * plane + X, i01 = i00 + 1, i10 = i00 + plane, i11 = i10 + 1;
+          const std::size_t i00 = Y * plane + X, i01 = i00 + dx, i10 = i00 + dy * plane, i11 = i10 + dx;
           const std::uint16_t* a = samples[Z];
-          const std::uint16_t* b = samples[Z + 1];
+          const std::uint16_t* b = samples[Z + dz];
           const float va = (a[i00] * (1 - fx) + a[i01] * fx) * (1 - fy) + (a[i10] * (1 - fx) + a[i11] * fx) * fy;
           const float vb = (b[i00] * (1 - fx) + b[i01] * fx) * (1 - fy) + (b[i10] * (1 - fx) + b[i11] * fx) * fy;
           sum += va * (1 - fz) + vb * fz;
           ++count;
           for (int layer = 0; layer < 2 && !masked; ++layer) {
-            const std::uint8_t* m = masks[Z + static_cast<std::uint32_t>(layer)];
+            const std::uint8_t* m = masks[Z + static_cast<std::uint32_t>(layer) * dz];
             if (m) {
               for (std::size_t i : {i00, i01, i10, i11}) {
                 masked = masked || ((m[i / 8] >> (i % 8)) & 1);
