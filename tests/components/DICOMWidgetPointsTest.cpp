@@ -489,17 +489,22 @@ TEST_F(SlicePoints, HoverShowsTheCursorOfWhatAPressWouldGrab)
 
 TEST_F(SlicePoints, TheDensityReadOutShowsTheSampleUnderTheMouse)
 {
-    // The phantom's voxel (c, r, l) spans volume x from (c - 20) x 0.5 mm, y from (r - 15) x
-    // 0.4 mm, z from (l - 10) x 0.6 mm; the axial slice lies at z 0, in layer 10.
+    // The phantom's voxel (c, r, l) has its centre at x = (20.5 - c - 0.5) x 0.5 mm, y = (r + 0.5 -
+    // 15.5) x 0.4 mm, z = (10.5 - l - 0.5) x 0.6 mm (columns run against x, layers against z);
+    // the axial slice lies at z 0, in layer 10.
     view->SetDensityValueShown(true);
     SliceContext frame;
     view->GetSliceFrame(frame);
+    const auto centreOf = [](int c, int r, int l) {
+        return Point((20.5f - c - 0.5f) * 0.5f, (r + 0.5f - 15.5f) * 0.4f, (10.5f - l - 0.5f) * 0.6f);
+    };
     struct Case {
         Point volumePoint;
         int expected;
     } cases[] = {
-        {Point(0.6f, 0.5f, 0.0f), Tovo::Test::PhantomValue(21, 16, 10) - 32768},
-        {Point(-4.8f, -2.2f, 0.0f), Tovo::Test::PhantomValue(10, 9, 10) - 32768},
+        {centreOf(19, 16, 10), Tovo::Test::PhantomValue(19, 16, 10) - 32768},
+        {centreOf(30, 9, 10), Tovo::Test::PhantomValue(30, 9, 10) - 32768},
+        {centreOf(2, 27, 10), Tovo::Test::PhantomValue(2, 27, 10) - 32768},
         {Point(-12.0f, 0.0f, 0.0f), 0},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // The slice view without GL: its fit, centre and cross-line geometry against an independent
 // numpy computation (slice_view_reference.py), its orientation on an asymmetric phantom, its
-// pixels against the volume's own section image, degenerate volumes, resizing and the undo of
-// its view state.
+// pixels against the volume's own section image, degenerate volumes, resizing, the undo of its
+// view state, and cross lines turned with the mouse that keep tracing the other two slices.
 #include "tests/layers/VolumePhantom.h"
 #include "tests/components/WidgetEvents.h"
 #include "tests/support/PythonReference.h"
@@ -69,16 +69,17 @@ void ExpectScreenPoint(const Point& actual, const QJsonValue& expected, double t
     EXPECT_NEAR(actual.y, xy[1].toDouble(), tolerance) << what;
 }
 
-/// The three views of the DICOM layout.
+/// The three views of the DICOM layout (volume millimetres: x to the patient's right, z to the
+/// head).
 struct ViewAxes {
     const char* name;
     Vector u, v;
     float rotationSign;
 };
 const ViewAxes kViews[] = {
-    {"coronal", Vector(1, 0, 0), Vector(0, 0, 1), -1.0f},
-    {"axial", Vector(1, 0, 0), Vector(0, 1, 0), 1.0f},
-    {"sagittal", Vector(0, 1, 0), Vector(0, 0, 1), 1.0f},
+    {"coronal", Vector(-1, 0, 0), Vector(0, 0, -1), -1.0f},
+    {"axial", Vector(-1, 0, 0), Vector(0, 1, 0), -1.0f},
+    {"sagittal", Vector(0, 1, 0), Vector(0, 0, -1), -1.0f},
 };
 
 class SliceView : public testing::Test
@@ -391,8 +392,8 @@ TEST_F(SliceView, ViewStateChangesUndoAsWholeSteps)
     view->SetAxes(Vector(0, 1, 0), Vector(1, 0, 0), nullptr);
     EXPECT_EQ(view->GetAxisU(), Vector(0, 1, 0));
     history.Undo();
-    EXPECT_EQ(view->GetAxisU(), Vector(1, 0, 0));
-    EXPECT_EQ(view->GetAxisV(), Vector(0, 1, 0));
+    EXPECT_EQ(view->GetAxisU(), kViews[1].u);
+    EXPECT_EQ(view->GetAxisV(), kViews[1].v);
 
     view->SetStudy(nullptr);
     EXPECT_LT(view->GetViewState().zoom, 0.0f) << "the next study is fitted";
@@ -480,6 +481,17 @@ protected:
         view->UpdateImage();
         return view;
     }
+
+    /// The DICOM layout on the screen, showing the study.
+    std::unique_ptr<Tovo::Components::DICOMViewWidget> ShownLayout()
+    {
+        auto layout = std::make_unique<Tovo::Components::DICOMViewWidget>();
+        layout->resize(800, 600);
+        layout->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(layout.get()));
+        layout->SetStudy(study.get());
+        return layout;
+    }
 };
 
 TEST_F(SliceViewMouse, PressesPickTheCrossLineDragsInTheirOrder)
@@ -551,7 +563,8 @@ TEST_F(SliceViewMouse, DraggingTheCrossingMovesTheSectionCentre)
     Tovo::Test::Drag(view.get(), QPoint(230, 190));
     Tovo::Test::Drag(view.get(), QPoint(250, 180));
     Tovo::Test::Release(view.get(), QPoint(250, 180));
-    Tovo::Test::ExpectPointNear(Section().m_Center, Point(5.0f, -2.0f, 0.0f), 1e-4f);
+    // 50 pixels right (towards the patient's left, volume -x) and 20 up at 0.1 mm a pixel.
+    Tovo::Test::ExpectPointNear(Section().m_Center, Point(-5.0f, -2.0f, 0.0f), 1e-4f);
     history.Undo();
     Tovo::Test::ExpectPointNear(Section().m_Center, Point(0, 0, 0), 1e-6f);
     EXPECT_FALSE(history.CanUndo());
@@ -560,7 +573,7 @@ TEST_F(SliceViewMouse, DraggingTheCrossingMovesTheSectionCentre)
     view->UpdateImage();
     Tovo::Test::Press(view.get(), QPoint(202, 60));
     Tovo::Test::Drag(view.get(), QPoint(240, 90));
-    Tovo::Test::ExpectPointNear(Section().m_Center, Point(4.0f, 0.0f, 0.0f), 1e-4f);
+    Tovo::Test::ExpectPointNear(Section().m_Center, Point(-4.0f, 0.0f, 0.0f), 1e-4f);
 }
 
 TEST_F(SliceViewMouse, ViewDragsPanAndZoomInOneStep)
@@ -588,11 +601,8 @@ TEST_F(SliceViewMouse, ViewDragsPanAndZoomInOneStep)
 TEST_F(SliceViewMouse, RotatingTheOtherSlicesIsOneStepWithTheThreeViews)
 {
     HistoryManager& history = *HistoryManager::GetInstance();
-    Tovo::Components::DICOMViewWidget layout;
-    layout.resize(800, 600);
-    layout.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&layout));
-    layout.SetStudy(study.get());
+    const std::unique_ptr<Tovo::Components::DICOMViewWidget> shown = ShownLayout();
+    Tovo::Components::DICOMViewWidget& layout = *shown;
     DICOMWidget* axial = layout.GetAxialView();
     layout.FocusInImageWidgetSlot(axial);
     history.ClearHistory();
@@ -616,6 +626,61 @@ TEST_F(SliceViewMouse, RotatingTheOtherSlicesIsOneStepWithTheThreeViews)
     EXPECT_EQ(axial->GetViewState().pan, pans[1]);
     EXPECT_EQ(layout.GetSagittalView()->GetViewState().pan, pans[2]);
     EXPECT_FALSE(history.CanUndo()) << "one step";
+    layout.SetStudy(nullptr);
+}
+
+TEST_F(SliceViewMouse, TurnedCrossLinesFollowTheMouseAndTraceTheOtherSlices)
+{
+    HistoryManager& history = *HistoryManager::GetInstance();
+    const std::unique_ptr<Tovo::Components::DICOMViewWidget> shown = ShownLayout();
+    Tovo::Components::DICOMViewWidget& layout = *shown;
+    DICOMWidget* const views[3] = {layout.GetCoronalView(), layout.GetAxialView(), layout.GetSagittalView()};
+    // Every slice is perpendicular to the other two, so a point of another view's slice lies, in
+    // this view, on the cross line that traces that slice (both lines are tried).
+    const auto expectLinesTraceTheOtherSlices = [&]() {
+        for (DICOMWidget* view : views) {
+            Tovo::Components::SliceContext frame;
+            view->GetSliceFrame(frame);
+            const CrossGeometry& g = view->GetCrossGeometry();
+            for (DICOMWidget* other : views) {
+                if (other == view)
+                    continue;
+                for (const QPoint offset : {QPoint(70, 25), QPoint(-30, -60)}) {
+                    const QPoint pixel = QPoint(other->width() / 2, other->height() / 2) + offset;
+                    Point onOther = other->WidgetToVolume(pixel.x(), pixel.y());
+                    Tovo::Utils::FlipXZ(onOther);
+                    const Point s = view->SceneToScreenPoint(onOther, frame);
+                    const Point centred(s.x - view->width() / 2, s.y - view->height() / 2, 0.0f);
+                    const double d = std::min(g.line1Plane.Distance(centred), g.line2Plane.Distance(centred));
+                    EXPECT_LT(d, 1.5) << "a point of another slice is off both cross lines";
+                }
+            }
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(kViews[i].name);
+        DICOMWidget* view = views[i];
+        layout.FocusInImageWidgetSlot(view);
+        history.ClearHistory();
+        const CrossGeometry& g = view->GetCrossGeometry();
+        ASSERT_EQ(g.line1State, 2);
+        // 30 pixels in from the upper end of line 1, then 40 pixels across it.
+        const Vector along = Tovo::Math::Normalized(g.line1[1] - g.line1[0]);
+        const Point start = g.line1[0] + along * 30.0f;
+        const QPoint press(static_cast<int>(std::lround(start.x)), static_cast<int>(std::lround(start.y)));
+        ASSERT_EQ(view->CrossLineModeAt(press), 3);
+        const QPoint across(static_cast<int>(std::lround(-along.y * 20.0f)), static_cast<int>(std::lround(along.x * 20.0f)));
+        Tovo::Test::Press(view, press);
+        Tovo::Test::Drag(view, press + across);
+        Tovo::Test::Drag(view, press + across * 2);
+        Tovo::Test::Release(view, press + across * 2);
+        const Point released(press.x() + 2 * across.x() - view->width() / 2, press.y() + 2 * across.y() - view->height() / 2,
+                             0.0f);
+        EXPECT_LT(view->GetCrossGeometry().line1Plane.Distance(released), 2.0) << "line 1 did not follow the mouse";
+        expectLinesTraceTheOtherSlices();
+        history.Undo();
+        EXPECT_EQ(Section().m_ViewAngles, Point());
+    }
     layout.SetStudy(nullptr);
 }
 

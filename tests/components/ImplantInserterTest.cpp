@@ -99,12 +99,13 @@ protected:
         return world;
     }
 
-    // Selected tooth marks on the upper curve, whose right and down axes are x and y.
-    void SelectMarks(const std::vector<std::pair<int, Math::Point>>& marks)
+    // Selected tooth marks on the upper curve, whose right and down axes are right and y.
+    void SelectMarks(const std::vector<std::pair<int, Math::Point>>& marks,
+                     const Math::Vector& right = Math::Vector(1, 0, 0))
     {
         Layers::PanoramicCurves& curves = study->GetLayerContainer().GetParameters().m_Curves;
         curves.m_nActiveCurve = 0;
-        curves.m_AxisU[0] = Math::Vector(1, 0, 0);
+        curves.m_AxisU[0] = right;
         curves.m_AxisV[0] = Math::Vector(0, 1, 0);
         curves.m_vecToothMarks[0].clear();
         for (const auto& [tooth, position] : marks) {
@@ -209,24 +210,32 @@ TEST_F(ImplantPlacement, CancellingTheDialogPlacesNothing)
 
 TEST_F(ImplantPlacement, OneMarkPlacesAlongTheMarkAndAnnouncesTheImplant)
 {
-    SelectMarks({{36, Math::Point(10, 20, 30)}});
-    qRegisterMetaType<Implant*>();
-    QSignalSpy selected(inserter.get(), &ImplantInserter::ImplantSelected);
-    ModalAnswers answers({UseRow(0, true)});
-    inserter->AddImplant(study.get(), Math::Vector(9, 9, 9), Math::Vector(9, 9, 9), Math::Point(), false, &view);
-    EXPECT_TRUE(answers.AllUsed());
-    ASSERT_EQ(Scene().GetImplants().size(), 1u);
-    Implant* implant = Scene().GetImplants().front();
-    EXPECT_EQ(implant->GetImplantParameters().toothNumber, 36);
-    EXPECT_EQ(implant->GetImplantParameters().mandibular, 1);
-    // Up is FlipXZ(x × y) = −z; the mark's direction is y; the mandible turns the axis to +z.
-    const Math::Matrix world = World(*implant);
-    ExpectColumn(world, 1, Math::Vector(0, -1, 0));
-    ExpectColumn(world, 2, Math::Vector(0, 0, 1));
-    ExpectColumn(world, 3, Math::Vector(10, 20, 30.6f));
-    EXPECT_TRUE(inserter->GetLibraryDialog()->IsWaxUpOptionVisible());
-    ASSERT_EQ(selected.count(), 1);
-    EXPECT_EQ(selected.front().at(0).value<Implant*>(), implant);
+    // A curve drawn on a view whose x runs along the volume's x or against it (as the axial view
+    // shows the patient's right on the left): the placement is the same.
+    for (const Math::Vector& right : {Math::Vector(1, 0, 0), Math::Vector(-1, 0, 0)}) {
+        SCOPED_TRACE(right.x);
+        for (Implant* old : std::vector<Implant*>(Scene().GetImplants()))
+            Scene().RemoveImplant(old);
+        SelectMarks({{36, Math::Point(10, 20, 30)}}, right);
+        qRegisterMetaType<Implant*>();
+        QSignalSpy selected(inserter.get(), &ImplantInserter::ImplantSelected);
+        ModalAnswers answers({UseRow(0, true)});
+        inserter->AddImplant(study.get(), Math::Vector(9, 9, 9), Math::Vector(9, 9, 9), Math::Point(), false, &view);
+        EXPECT_TRUE(answers.AllUsed());
+        ASSERT_EQ(Scene().GetImplants().size(), 1u);
+        Implant* implant = Scene().GetImplants().front();
+        EXPECT_EQ(implant->GetImplantParameters().toothNumber, 36);
+        EXPECT_EQ(implant->GetImplantParameters().mandibular, 1);
+        // Up is the head's side of the curve's plane, FlipXZ(+z) = -z; the mark's direction is y;
+        // the mandible turns the axis to +z.
+        const Math::Matrix world = World(*implant);
+        ExpectColumn(world, 1, Math::Vector(0, -1, 0));
+        ExpectColumn(world, 2, Math::Vector(0, 0, 1));
+        ExpectColumn(world, 3, Math::Vector(10, 20, 30.6f));
+        EXPECT_TRUE(inserter->GetLibraryDialog()->IsWaxUpOptionVisible());
+        ASSERT_EQ(selected.count(), 1);
+        EXPECT_EQ(selected.front().at(0).value<Implant*>(), implant);
+    }
 }
 
 TEST_F(ImplantPlacement, MarksOnTeethWithImplantsAskAndReplaceOnlyOnYesAsOneStep)

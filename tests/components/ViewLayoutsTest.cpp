@@ -432,10 +432,12 @@ TEST_F(ViewLayouts, DICOMLayoutStartsAsAGridWithItsThreeSlicesAndThe3DView)
         const Axis& axis;
         QColor own;
     };
+    // Volume millimetres: x to the patient's right, y to the back, z to the head (which side
+    // each view shows where is proven on pixels in MainWindowSliceOrientationTest).
     const Case cases[] = {
-        {layout.GetCoronalView(), {1, 0, 0}, {0, 0, 1}, -1.0f, Axis::Coronal(), QColor(64, 64, 255)},
-        {layout.GetAxialView(), {1, 0, 0}, {0, 1, 0}, 1.0f, Axis::Axial(), QColor(255, 255, 64)},
-        {layout.GetSagittalView(), {0, 1, 0}, {0, 0, 1}, 1.0f, Axis::Sagittal(), QColor(255, 64, 64)},
+        {layout.GetCoronalView(), {-1, 0, 0}, {0, 0, -1}, -1.0f, Axis::Coronal(), QColor(64, 64, 255)},
+        {layout.GetAxialView(), {-1, 0, 0}, {0, 1, 0}, -1.0f, Axis::Axial(), QColor(255, 255, 64)},
+        {layout.GetSagittalView(), {0, 1, 0}, {0, 0, -1}, -1.0f, Axis::Sagittal(), QColor(255, 64, 64)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis.GetLabel().toStdString());

@@ -64,20 +64,4 @@ TEST(SliceProjection, VolumePointsAreFlippedBeforeProjection)
     ExpectPoint(VolumeToSliceByAxes(2, 4, 6, identity, 1.0f, Vector(1, 0, 0), Vector(0, 1, 0)), -2, 4, 0);
 }
 
-TEST(SliceProjection, MouseDeltaBecomesDisplacementInTheSlicePlane)
-{
-    struct Case
-    {
-        Vector u, v;
-        Point expected; // move from (1, 7) to (4, 2): da = 3, db = -5
-    };
-    const Case cases[] = {
-        {Vector(0, 1, 0), Vector(0, 0, 1), Point(0, 3, -5)},
-        {Vector(1, 0, 0), Vector(0, 0, 1), Point(3, 0, -5)},
-        {Vector(1, 0, 0), Vector(0, 1, 0), Point(3, -5, 0)},
-    };
-    for (const Case& c : cases)
-        ExpectPoint(SliceDeltaTo3D(4, 2, 1, 7, c.u, c.v), c.expected.x, c.expected.y, c.expected.z);
-}
-
 } // namespace

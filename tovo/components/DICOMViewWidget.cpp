@@ -39,14 +39,20 @@ DICOMViewWidget::DICOMViewWidget(QWidget* parent) : BaseViewWidget(parent)
     outerSplitter->addWidget(rightColumn);
     outerSplitter->setHandleWidth(1);
 
-    coronalView = new DICOMWidget(Vector(1, 0, 0), Vector(0, 0, 1), -1.0f, this);
+    // The views' axes are volume millimetre directions, where x runs to the patient's right, y to
+    // the back and z to the head. The slices are shown as radiologists read them: axial from the
+    // feet with the front up, coronal from the front with the head up (the patient's right on
+    // the screen's left in both), sagittal with the head up and the front on the left. Each view's
+    // normal (axisU x axisV) points against the volume axis it looks along, hence the turn sign
+    // -1 of all three: a drag turns the cross lines with the mouse.
+    coronalView = new DICOMWidget(Vector(-1, 0, 0), Vector(0, 0, -1), -1.0f, this);
     leftColumn->addWidget(coronalView);
     coronalView->SetLayoutIconsShown(true, false);
-    axialView = new DICOMWidget(Vector(1, 0, 0), Vector(0, 1, 0), 1.0f, this);
+    axialView = new DICOMWidget(Vector(-1, 0, 0), Vector(0, 1, 0), -1.0f, this);
     leftColumn->addWidget(axialView);
     axialView->SetLayoutIconsShown(true, false);
     axialView->SetCurveButtonShown(true);
-    sagittalView = new DICOMWidget(Vector(0, 1, 0), Vector(0, 0, 1), 1.0f, this);
+    sagittalView = new DICOMWidget(Vector(0, 1, 0), Vector(0, 0, -1), -1.0f, this);
     rightColumn->addWidget(sagittalView);
     sagittalView->SetLayoutIconsShown(true, false);
 

@@ -13,9 +13,11 @@
 #include <QCursor>
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -190,6 +192,15 @@ public:
     bool AreLine2HandlesAtEnds() const { return line2HandlesAtEnds; }
     /// The cached slice image (null without a study).
     const QImage* GetSliceImage() const { return sliceImage.get(); }
+    /// A face of the orientation cube as drawn: its corners and its letter (F, H, L, R, A or P,
+    /// the patient direction it faces) with the letter's baseline start, in widget pixels.
+    struct CubeFace {
+        std::array<QPointF, 4> corners;
+        QString letter;
+        QPointF letterAt;
+    };
+    /// The faces of the orientation cube that face the viewer (edge-on ones included).
+    std::vector<CubeFace> OrientationCubeFaces() const;
     /// The section's slab thickness across the view (mm).
     float GetViewThickness() const;
     /// Hit rectangle of the information layer: 0 "Th:", 1 "Value", 2 "Sharpen", 3 "Panoramic

@@ -33,6 +33,29 @@ float ComponentAlong(const Point& v, const Vector& axis)
     return 0.0f;
 }
 
+// The turn from the positive volume axes, along which a slice's screen coordinates are read, to
+// the view's own axes: each in-plane axis takes the sign of the view axis along it and the normal
+// the product of the two, so that the turn is a rotation (the identity for positive axes, the
+// half turn about y for axes that run against x and z).
+Vector AxisSigns(const Vector& u, const Vector& v)
+{
+    float signs[3] = {1.0f, 1.0f, 1.0f};
+    int inPlane[2] = {0, 0};
+    const Vector* axes[2] = {&u, &v};
+    for (int k = 0; k < 2; ++k) {
+        const float c[3] = {axes[k]->x, axes[k]->y, axes[k]->z};
+        const int i = std::fabs(c[0]) >= std::fabs(c[1]) && std::fabs(c[0]) >= std::fabs(c[2]) ? 0
+                      : std::fabs(c[1]) >= std::fabs(c[2])                                   ? 1
+                                                                                              : 2;
+        inPlane[k] = i;
+        signs[i] = c[i] < 0.0f ? -1.0f : 1.0f;
+    }
+    if (inPlane[0] == inPlane[1])
+        return Vector(1, 1, 1);
+    signs[3 - inPlane[0] - inPlane[1]] = signs[inPlane[0]] * signs[inPlane[1]];
+    return Vector(signs[0], signs[1], signs[2]);
+}
+
 // p turned by angle degrees about the screen normal.
 Point TurnOnScreen(const Point& p, float angle)
 {
@@ -133,6 +156,8 @@ void DICOMWidget::GetSliceFrame(SliceContext& frame) const
     const Point centre = volume.GetSectionCenter(zoom, state.curveMode);
     frame.origin = Point(centre.x * zoom, centre.y * zoom, centre.z * zoom);
     frame.sliceToWorld = volume.GetSectionMatrix(state.axisU, state.axisV, state.curveMode);
+    const Vector signs = AxisSigns(state.axisU, state.axisV);
+    frame.sliceToWorld.Scale(signs.x, signs.y, signs.z);
     frame.worldToSlice = frame.sliceToWorld;
     frame.worldToSlice.Invert();
     Vector u = state.axisU, v = state.axisV;

@@ -433,16 +433,12 @@ void DICOMWidget::RotateImplantByKey(int key)
 
 Vector DICOMWidget::MouseDisplacement(const QPoint& pos) const
 {
-    const QPoint delta = pos - lastMousePos;
-    Point d = Tovo::Utils::SliceDeltaTo3D(static_cast<float>(delta.x()), static_cast<float>(delta.y()), 0.0f, 0.0f,
-                                          state.axisU, state.axisV);
+    SliceContext frame;
+    GetSliceFrame(frame);
     const float zoom = GetEffectiveZoom();
-    d = Point(d.x * zoom, d.y * zoom, d.z * zoom);
-    const Matrix section =
-        study ? study->GetLayerContainer().GetSectionMatrix(state.axisU, state.axisV, state.curveMode) : Matrix();
-    d = Point(static_cast<float>(section.m[0] * d.x + section.m[4] * d.y + section.m[8] * d.z),
-              static_cast<float>(section.m[1] * d.x + section.m[5] * d.y + section.m[9] * d.z),
-              static_cast<float>(section.m[2] * d.x + section.m[6] * d.y + section.m[10] * d.z));
+    const Point to(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f);
+    const Point from(static_cast<float>(lastMousePos.x()), static_cast<float>(lastMousePos.y()), 0.0f);
+    Point d(frame.FromScreen(to, zoom, state.pan) - frame.FromScreen(from, zoom, state.pan));
     Tovo::Utils::FlipXZ(d);
     return Vector(d);
 }

@@ -434,22 +434,15 @@ void DICOMWidget::UpdateDensityReadout(const QPoint& pos)
         state.zoom = GetEffectiveZoom();
     const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
     const Point p = WidgetToVolume(pos.x(), pos.y());
-    std::uint32_t columns = 0, rows = 0, layers = 0;
-    float vx = 0.0f, vy = 0.0f, vz = 0.0f;
-    volume.GetVoxelSizes(0, vx, vy, vz);
-    const auto size = [](float s) { return s > 0.0f ? s : 0.1f; };
+    int column = 0, row = 0, layer = 0;
+    volume.GetVoxelIndices(p, column, row, layer);
+    // A position before the first voxel is outside too (no wrap to a large index).
     int value = 0;
-    if (volume.GetVolumeDimensions(0, columns, rows, layers)) {
-        const float at[3] = {static_cast<float>(columns / 2) + p.x / size(vx),
-                             static_cast<float>(rows / 2) + p.y / size(vy),
-                             static_cast<float>(layers / 2) + p.z / size(vz)};
-        // A position before the first voxel is outside too (no wrap to a large index).
-        std::uint16_t sample = 0;
-        if (at[0] >= 0.0f && at[1] >= 0.0f && at[2] >= 0.0f &&
-            volume.GetVoxelValue(static_cast<std::uint32_t>(at[0]), static_cast<std::uint32_t>(at[1]),
-                                 static_cast<std::size_t>(at[2]), sample))
-            value = static_cast<int>(sample) - 32768;
-    }
+    std::uint16_t sample = 0;
+    if (column >= 0 && row >= 0 && layer >= 0 &&
+        volume.GetVoxelValue(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row),
+                             static_cast<std::size_t>(layer), sample))
+        value = static_cast<int>(sample) - 32768;
     if (value != densityValue) {
         densityValue = value;
         update();

@@ -10,6 +10,7 @@
 #include "tovo/math/Color.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/SliceProjection.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -169,10 +170,15 @@ int DICOMWidget::DrawLabels(QPainter& painter, int y, float thickness)
     return y;
 }
 
-void DICOMWidget::DrawOrientationCube(QPainter& painter)
+std::vector<DICOMWidget::CubeFace> DICOMWidget::OrientationCubeFaces() const
 {
-    painter.setPen(Qt::white);
-    const Vector h = Tovo::Math::Normalized(state.axisU), v = Tovo::Math::Normalized(state.axisV);
+    // The cube's corners are given along the volume's index directions (columns to the
+    // patient's left, rows to the back, layers to the feet), which run against the millimetre x
+    // and z axes that the view's axes are given in.
+    Point indexU = Tovo::Math::Normalized(state.axisU), indexV = Tovo::Math::Normalized(state.axisV);
+    Tovo::Utils::FlipXZ(indexU);
+    Tovo::Utils::FlipXZ(indexV);
+    const Vector h(indexU), v(indexV);
     const Vector depth = h.Cross(v);
     const Vector corners[8] = {Vector(-20, -20, 20), Vector(20, -20, 20), Vector(20, 20, 20), Vector(-20, 20, 20),
                                Vector(-20, -20, -20), Vector(20, -20, -20), Vector(20, 20, -20), Vector(-20, 20, -20)};
@@ -186,19 +192,30 @@ void DICOMWidget::DrawOrientationCube(QPainter& painter)
     };
     static const Face faces[6] = {{0, 1, 2, 3, "F"}, {5, 4, 7, 6, "H"}, {1, 5, 6, 2, "L"},
                                   {4, 0, 3, 7, "R"}, {4, 5, 1, 0, "A"}, {3, 2, 6, 7, "P"}};
+    std::vector<CubeFace> shown;
     for (const Face& face : faces) {
         const Vector &a = screen[face.a], &b = screen[face.b], &c = screen[face.c], &d = screen[face.d];
         Vector n = (a - b).Cross(c - b);
         if (n.z > 0.0f)
             continue;
-        painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
-        painter.drawLine(QPointF(b.x, b.y), QPointF(c.x, c.y));
-        painter.drawLine(QPointF(c.x, c.y), QPointF(d.x, d.y));
-        painter.drawLine(QPointF(d.x, d.y), QPointF(a.x, a.y));
         n.Normalize();
-        const float x = (a.x + b.x + c.x + d.x) / 4.0f - 3.0f - 10.0f * n.x;
-        const float y = (a.y + b.y + c.y + d.y) / 4.0f + 3.0f - 10.0f * n.y;
-        painter.drawText(QPointF(x, y), QString::fromLatin1(face.letter));
+        CubeFace drawn;
+        drawn.corners = {QPointF(a.x, a.y), QPointF(b.x, b.y), QPointF(c.x, c.y), QPointF(d.x, d.y)};
+        drawn.letter = QString::fromLatin1(face.letter);
+        drawn.letterAt = QPointF((a.x + b.x + c.x + d.x) / 4.0f - 3.0f - 10.0f * n.x,
+                                 (a.y + b.y + c.y + d.y) / 4.0f + 3.0f - 10.0f * n.y);
+        shown.push_back(drawn);
+    }
+    return shown;
+}
+
+void DICOMWidget::DrawOrientationCube(QPainter& painter)
+{
+    painter.setPen(Qt::white);
+    for (const CubeFace& face : OrientationCubeFaces()) {
+        for (std::size_t i = 0; i < face.corners.size(); ++i)
+            painter.drawLine(face.corners[i], face.corners[(i + 1) % face.corners.size()]);
+        painter.drawText(face.letterAt, face.letter);
     }
 }
 

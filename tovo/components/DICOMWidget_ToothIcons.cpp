@@ -97,17 +97,12 @@ bool DICOMWidget::PressToothIcon(QMouseEvent* event)
 
 void DICOMWidget::ToothIconDragStep(const QPoint& pos)
 {
-    const float zoom = GetEffectiveZoom();
-    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
-    const Point offset((static_cast<float>(pos.x()) - (static_cast<float>(width() / 2) + state.pan.x)) * zoom,
-                       (static_cast<float>(pos.y()) - (static_cast<float>(height() / 2) + state.pan.y)) * zoom, 0.0f);
-    const Tovo::Math::Vector n = Tovo::Utils::AbsCross(state.axisU, state.axisV);
-    const Point slice = n.x > 0.5f ? Point(0.0f, offset.x, offset.y)
-                        : n.y > 0.5f ? Point(offset.x, 0.0f, offset.y)
-                                     : offset;
-    Point target = slice.Transform(volume.GetSectionMatrix(state.axisU, state.axisV, state.curveMode));
+    SliceContext frame;
+    GetSliceFrame(frame);
+    Point target = frame.FromScreen(Point(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f),
+                                    GetEffectiveZoom(), state.pan);
     Tovo::Utils::FlipXZ(target);
-    volume.MovePanoramicToothMark(selectedMarkKey, target, firstMove);
+    study->GetLayerContainer().MovePanoramicToothMark(selectedMarkKey, target, firstMove);
     firstMove = false;
 }
 

@@ -54,6 +54,9 @@ struct SliceContext {
     Tovo::Math::Vector axisV;
     /// The section centre in volume millimetres.
     Tovo::Math::Point origin;
+    /// From slice coordinates (read along the positive volume axes: (y, z) for a view along x,
+    /// (x, z) along y, (x, y) along z) to volume millimetres: the section's turn times the turn
+    /// onto the view's own axes, which may run against the volume axes.
     Tovo::Math::Matrix sliceToWorld;
     Tovo::Math::Matrix worldToSlice;
     /// |axisU x axisV|: which volume axis the view looks along.

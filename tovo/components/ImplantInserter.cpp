@@ -93,7 +93,11 @@ void ImplantInserter::AddImplant(Studies::Study* study, const Math::Vector&, con
     const int active = curves->GetActiveIndex();
     const Math::Vector right = curves->m_AxisU[active];
     const Math::Vector down = curves->m_AxisV[active];
+    // The normal of the plane the curve was drawn in, turned towards the head (+z of the volume)
+    // whichever way that view's axes run.
     Math::Vector up = right.Cross(down);
+    if (up.z < 0.0f)
+        up = up * -1.0f;
     Utils::FlipXZ(up);
     Implant* lastPlaced = nullptr;
     for (const Layers::ToothMark& mark : marks) {

@@ -35,9 +35,4 @@ Tovo::Math::Point VolumeToSliceByAxes(float x, float y, float z, const Tovo::Mat
                                       float scale, const Tovo::Math::Vector& u,
                                       const Tovo::Math::Vector& v);
 
-/// The 3D displacement of a move from (a2, b2) to (a1, b1) in the slice: with n = AbsCross(u, v),
-/// (0, da, db) when n.x > 0.5, else (da, 0, db) when n.y > 0.5, else (da, db, 0).
-Tovo::Math::Point SliceDeltaTo3D(float a1, float b1, float a2, float b2, const Tovo::Math::Vector& u,
-                                 const Tovo::Math::Vector& v);
-
 } // namespace Tovo::Utils

@@ -1,0 +1,384 @@
+// The slice views of the DICOM layout show the patient the way their orientation cubes name it,
+// whatever way the series was taken. One patient with four markers (right-front-top, left, back,
+// feet), written by pydicom as five series (axial head first supine, feet first supine, head
+// first prone, coronal and sagittal slices), is opened through the window; for every marker the
+// three views cut through it, and on the pixels the views draw each marker lies on the side of
+// the cube letters of its directions, with the axial and coronal views as radiologists read
+// them. The point under the mouse on a marker is the marker's voxel, an implant at the marker's
+// place is drawn on it, and at one voxel a pixel the axial view shows the slice as dcmtk's
+// dcm2pnm renders it. Screenshots go to "screenshots/slice-orientation" in the build folder.
+#include "MainWindow.h"
+#include "tests/components/WidgetEvents.h"
+#include "tests/support/TestSupport.h"
+#include "tests/zym/ShellTestSupport.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DICOMWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/images/ImageBuffer.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantSettings.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/studies/Study.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+using Tovo::Components::DICOMWidget;
+using Tovo::Math::Point;
+
+// The grey window of the views: -500 to 4500 in the series' values (stored offset by 32768).
+constexpr int kLow = -500, kHigh = 4500;
+
+int GreyOf(int value)
+{
+    return (value - kLow) * 255 / (kHigh - kLow);
+}
+
+struct Marker {
+    QString name;
+    Point patient;  // centre in DICOM patient millimetres (x left, y back, z head)
+    int value = 0;
+    QString letters;  // the cube letters of its directions
+};
+
+/// The series folder written by make_orientation_series.py, made once for the suite.
+class SeriesFolder
+{
+public:
+    static const SeriesFolder* Get()
+    {
+        static SeriesFolder* made = Make();
+        return made;
+    }
+    QString Path(const QString& relative) const { return dir.filePath(relative); }
+
+    std::vector<Marker> markers;
+    QJsonArray series;
+    double half = 0.0;
+
+private:
+    static SeriesFolder* Make()
+    {
+        auto* folder = new SeriesFolder;
+        if (!folder->dir.isValid() ||
+            Tovo::Test::RunProgram(Tovo::Test::SystemPython(),
+                                   {QStringLiteral(VELISTRA_SOURCE_DIR "/tests/zym/make_orientation_series.py"),
+                                    folder->dir.path()}) != 0)
+            return nullptr;
+        QFile file(folder->dir.filePath("manifest.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return nullptr;
+        const QJsonObject manifest = QJsonDocument::fromJson(file.readAll()).object();
+        for (const QJsonValue& m : manifest["markers"].toArray()) {
+            const QJsonArray c = m["centre"].toArray();
+            folder->markers.push_back(Marker{m["name"].toString(),
+                                             Point(float(c[0].toDouble()), float(c[1].toDouble()), float(c[2].toDouble())),
+                                             m["value"].toInt(), m["letters"].toString()});
+        }
+        folder->series = manifest["series"].toArray();
+        folder->half = manifest["half"].toDouble();
+        return folder;
+    }
+    QTemporaryDir dir;
+};
+
+/// A patient point in volume millimetres: the volume is centred on the series' centre (the
+/// patient origin here) with x to the patient's right, y to the back and z to the head.
+Point VolumeOf(const Point& patient)
+{
+    return Point(-patient.x, patient.y, patient.z);
+}
+
+/// The centre of the pixels of a grey level (within 6 of it, neutral) whose neighbours 3 pixels
+/// away match too, which leaves out the blended and sharpened rims of other structures; and
+/// their count.
+QPointF CentreOfGrey(const QImage& image, int grey, int& count)
+{
+    const auto matches = [&](int x, int y) {
+        if (!image.rect().contains(x, y))
+            return false;
+        const QRgb p = image.pixel(x, y);
+        return std::abs(qRed(p) - grey) <= 6 && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+    };
+    double sx = 0.0, sy = 0.0;
+    count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (matches(x, y) && matches(x - 3, y) && matches(x + 3, y) && matches(x, y - 3) && matches(x, y + 3)) {
+                sx += x + 0.5;
+                sy += y + 0.5;
+                ++count;
+            }
+    return count > 0 ? QPointF(sx / count, sy / count) : QPointF();
+}
+
+/// Unit screen directions of the cube letters that stand beside the cube (not on its front face).
+std::map<QString, QPointF> LetterDirections(const DICOMWidget& view)
+{
+    const QPointF cubeCentre(40.0, view.height() - 40.0);
+    std::map<QString, QPointF> directions;
+    for (const DICOMWidget::CubeFace& face : view.OrientationCubeFaces()) {
+        // The letter box is about 6 x 6 pixels with its baseline start 3 left of and 3 below the
+        // face's centre; the direction is taken from that centre.
+        const QPointF d = face.letterAt + QPointF(3.0, -3.0) - cubeCentre;
+        const double length = std::hypot(d.x(), d.y());
+        if (length > 15.0)
+            directions[face.letter] = d / length;
+    }
+    return directions;
+}
+
+struct NamedView {
+    const char* name;
+    DICOMWidget* view;
+};
+
+/// The slice views of the DICOM layout, axial first.
+std::vector<NamedView> ViewsOf(const Tovo::Components::DICOMViewWidget& layout)
+{
+    return {{"axial", layout.GetAxialView()}, {"coronal", layout.GetCoronalView()}, {"sagittal", layout.GetSagittalView()}};
+}
+
+class MainWindowSliceOrientation : public Tovo::Test::ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        shots = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots/slice-orientation");
+        QDir().mkpath(shots);
+    }
+
+    /// Opens a series through the window and sets the grey window; the DICOM layout shows it.
+    Tovo::Components::DICOMViewWidget* Open(MainWindow& window, const QString& file)
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        window.OpenStudyAtStartup(file.toStdWString());
+        EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
+        if (!window.GetStudy())
+            return nullptr;
+        window.GetStudy()->GetLayerContainer().SetImageRange(static_cast<std::uint16_t>(32768 + kLow),
+                                                             static_cast<std::uint16_t>(32768 + kHigh));
+        auto* layout = window.findChild<Tovo::Components::DICOMViewWidget*>();
+        EXPECT_EQ(window.CurrentView(), layout);
+        return layout;
+    }
+
+    /// The three views cut through a volume point.
+    static void CentreOn(Tovo::Components::DICOMViewWidget& layout, Tovo::Studies::Study& study, const Point& point)
+    {
+        study.GetLayerContainer().RecordAndSetSectionCenter(nullptr, point, false);
+        layout.UpdateSlices();
+    }
+
+    QString shots;
+};
+
+TEST_F(MainWindowSliceOrientation, EveryViewShowsEachMarkerOnTheSideItsLettersName)
+{
+    const SeriesFolder* folder = SeriesFolder::Get();
+    ASSERT_NE(folder, nullptr) << "make_orientation_series.py failed (python3-pydicom is needed)";
+    ASSERT_EQ(folder->markers.size(), 4u);
+    MainWindow window;
+    window.resize(1280, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    for (const QJsonValue& entry : folder->series) {
+        const QString name = entry["name"].toString();
+        SCOPED_TRACE(name.toStdString());
+        Tovo::Components::DICOMViewWidget* layout = Open(window, folder->Path(entry["open"].toString()));
+        ASSERT_NE(layout, nullptr);
+        Tovo::Studies::Study& study = *window.GetStudy();
+        const std::vector<NamedView> views = ViewsOf(*layout);
+
+        // The cubes as radiologists read the slices: axial seen from the feet with the front up,
+        // coronal seen from the front with the head up (the patient's right on the screen's left
+        // in both), sagittal with the head up and the front on the left.
+        const struct {
+            int view;
+            const char* letter;
+            QPointF direction;
+        } conventions[] = {{0, "R", {-1, 0}}, {0, "A", {0, -1}}, {1, "R", {-1, 0}},
+                           {1, "H", {0, -1}}, {2, "A", {-1, 0}}, {2, "H", {0, -1}}};
+        for (const auto& c : conventions) {
+            const std::map<QString, QPointF> letters = LetterDirections(*views[c.view].view);
+            ASSERT_EQ(letters.count(c.letter), 1u) << views[c.view].name << " " << c.letter;
+            const QPointF d = letters.at(c.letter);
+            EXPECT_GT(d.x() * c.direction.x() + d.y() * c.direction.y(), 0.9) << views[c.view].name << " " << c.letter;
+        }
+
+        for (const Marker& marker : folder->markers) {
+            SCOPED_TRACE(marker.name.toStdString());
+            const Point volumePoint = VolumeOf(marker.patient);
+            CentreOn(*layout, study, volumePoint);
+            int lettersChecked = 0;
+            for (const auto& shown : views) {
+                SCOPED_TRACE(shown.name);
+                DICOMWidget& view = *shown.view;
+                const QImage pixels = view.grab().toImage();
+                pixels.save(QStringLiteral("%1/%2_%3_%4.png").arg(shots, name, marker.name, shown.name));
+                int count = 0;
+                const QPointF at = CentreOfGrey(pixels, GreyOf(marker.value), count);
+                // The marker is an 8 mm square on every slice through its centre.
+                const double side = 2.0 * folder->half / view.GetViewState().zoom;
+                ASSERT_GT(count, 0.25 * side * side) << "the marker is not drawn";
+                // Where the volume's centre is drawn, and which way each cube letter points.
+                const QPointF centre(view.width() / 2 + view.GetViewState().pan.x,
+                                     view.height() / 2 + view.GetViewState().pan.y);
+                const QPointF offset = at - centre;
+                const std::map<QString, QPointF> letters = LetterDirections(view);
+                static const std::map<QChar, QChar> opposite = {{'R', 'L'}, {'L', 'R'}, {'A', 'P'},
+                                                                {'P', 'A'}, {'H', 'F'}, {'F', 'H'}};
+                int checked = 0;
+                for (const QChar letter : marker.letters) {
+                    for (const QChar named : {letter, opposite.at(letter)}) {
+                        const auto found = letters.find(QString(named));
+                        if (found == letters.end())
+                            continue;
+                        const double along = offset.x() * found->second.x() + offset.y() * found->second.y();
+                        // 18 to 20 mm off the centre.
+                        const double expected = 15.0 / view.GetViewState().zoom;
+                        if (named == letter)
+                            EXPECT_GT(along, expected) << "not on the side of " << QString(named).toStdString();
+                        else
+                            EXPECT_LT(along, -expected) << "on the side of " << QString(named).toStdString();
+                        ++checked;
+                    }
+                }
+                lettersChecked += checked;
+
+                // The point under the mouse on the marker is the marker's voxel.
+                const QPoint mouse(static_cast<int>(at.x()), static_cast<int>(at.y()));
+                const Point under = view.WidgetToVolume(mouse.x(), mouse.y());
+                for (int axis = 0; axis < 3; ++axis) {
+                    const float u[3] = {under.x, under.y, under.z}, m[3] = {volumePoint.x, volumePoint.y, volumePoint.z};
+                    EXPECT_LT(std::fabs(u[axis] - m[axis]), folder->half) << "axis " << axis;
+                }
+                view.SetDensityValueShown(true);
+                Tovo::Test::Hover(&view, mouse);
+                EXPECT_EQ(view.GetDensityValue(), marker.value);
+            }
+            // Each direction of a marker lies in the plane of two of the three views, and both its
+            // letter and the opposite one stand beside the cube there.
+            EXPECT_EQ(lettersChecked, 4 * marker.letters.size());
+        }
+        window.grab().save(QStringLiteral("%1/%2_window.png").arg(shots, name));
+    }
+}
+
+TEST_F(MainWindowSliceOrientation, AnImplantAtAMarkerIsDrawnOnIt)
+{
+    const SeriesFolder* folder = SeriesFolder::Get();
+    ASSERT_NE(folder, nullptr);
+    MainWindow window;
+    window.resize(1280, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Tovo::Components::DICOMViewWidget* layout = Open(window, folder->Path(folder->series[0]["open"].toString()));
+    ASSERT_NE(layout, nullptr);
+    Tovo::Studies::Study& study = *window.GetStudy();
+    Tovo::Geometry::Geometry& scene = *study.GetActiveGeometry();
+    scene.UseImplantsTab(true);
+
+    // The implant's body, 6 mm along its axis, centred on the right-front-top marker: in the
+    // scene the volume's x and z are negated.
+    const Marker& marker = folder->markers.front();
+    ASSERT_EQ(marker.letters, "RAH");
+    const Point volumePoint = VolumeOf(marker.patient);
+    const Point scenePoint(-volumePoint.x, volumePoint.y, -volumePoint.z);
+    Tovo::Implants::ImplantSettings entry;
+    entry.GetLayer(0)->SetHeights({6.0});
+    entry.GetLayer(0)->SetRadii({2.0, 2.0});
+    Tovo::Math::Matrix placement;
+    placement.Translate(scenePoint.x, scenePoint.y, scenePoint.z + 3.0f);
+    ASSERT_TRUE(scene.CreateImplant(&entry, placement));
+    CentreOn(*layout, study, volumePoint);
+
+    for (const auto& [name, view] : ViewsOf(*layout)) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(view->GetImplantOutlines().size(), 1u);
+        const Tovo::Components::ImplantOutline& outline = view->GetImplantOutlines().front();
+        QRectF drawn;
+        for (const QPolygonF& polygon : outline.outlines)
+            drawn |= polygon.boundingRect();
+        // The marker's pixels, seen without the implant over them.
+        scene.GetImplants().front()->SetVisible(false, nullptr);
+        view->UpdateAndRepaint();
+        int count = 0;
+        const QPointF at = CentreOfGrey(view->grab().toImage(), GreyOf(marker.value), count);
+        scene.GetImplants().front()->SetVisible(true, nullptr);
+        view->UpdateAndRepaint();
+        ASSERT_GT(count, 0);
+        EXPECT_LT(std::hypot(drawn.center().x() - at.x(), drawn.center().y() - at.y()), 3.0)
+            << "the implant is drawn away from its marker";
+        view->grab().save(QStringLiteral("%1/implant_%2.png").arg(shots, name));
+    }
+}
+
+TEST_F(MainWindowSliceOrientation, AtOneVoxelAPixelTheAxialViewShowsTheSliceAsDcm2pnm)
+{
+    const SeriesFolder* folder = SeriesFolder::Get();
+    ASSERT_NE(folder, nullptr);
+    const QJsonObject axial = folder->series[0].toObject();
+    ASSERT_EQ(axial["name"].toString(), "axial_hfs");
+    MainWindow window;
+    window.resize(1280, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Tovo::Components::DICOMViewWidget* layout = Open(window, folder->Path(axial["open"].toString()));
+    ASSERT_NE(layout, nullptr);
+    Tovo::Studies::Study& study = *window.GetStudy();
+    const QJsonArray size = axial["size"].toArray();
+    const int columns = size[0].toInt(), rows = size[1].toInt();
+
+    // The slice through the right-front-top marker, as dcm2pnm renders it with the same window:
+    // the linear VOI window of centre c and width w maps c - 0.5 - (w - 1) / 2 to black and
+    // c - 0.5 + (w - 1) / 2 to white, which is the view's window for c = 2000.5 and w = 5001.
+    const QJsonObject slice = axial["slices"].toArray()[24].toObject();
+    const QString png = QDir(shots).filePath("axial_dcm2pnm.png");
+    ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral("dcm2pnm"),
+                                     {"+on", "+Ww", "2000.5", "5001",
+                                      folder->Path(slice["file"].toString()), png}),
+              0);
+    const QImage reference(png);
+    ASSERT_EQ(reference.size(), QSize(columns, rows));
+
+    const QJsonArray position = slice["position"].toArray();
+    CentreOn(*layout, study, VolumeOf(Point(0.0f, 0.0f, float(position[2].toDouble()))));
+    DICOMWidget& view = *layout->GetAxialView();
+    Tovo::Components::DICOMWidgetState state = view.GetViewState();
+    state.zoom = 1.0f;  // the series' pixel spacing: one voxel a pixel
+    state.pan = Point();
+    state.sharpenFactor = 0;
+    view.SetViewState(state);
+    Tovo::Images::ImageBuffer buffer;
+    ASSERT_TRUE(buffer.Create(static_cast<std::uint32_t>(columns), static_cast<std::uint32_t>(rows)));
+    view.RenderSliceInto(buffer);
+    QImage shown(columns, rows, QImage::Format_ARGB32);
+    ASSERT_TRUE(buffer.CopyToQImage(shown));
+    shown.save(QDir(shots).filePath("axial_view_one_to_one.png"));
+    int differing = 0, worst = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            const int d = std::abs(qGray(shown.pixel(x, y)) - qGray(reference.pixel(x, y)));
+            worst = std::max(worst, d);
+            differing += d > 1;
+        }
+    EXPECT_EQ(differing, 0) << "largest difference " << worst;
+}
+
+} // namespace
