@@ -392,6 +392,35 @@ TEST_F(MainWindowStudyFiles, AModifiedStudyIsGivenUpOnlyAsTheAnswerSays)
     }
 }
 
+TEST_F(MainWindowStudyFiles, EverySwapOfTheVolumeIsAChangeToSave)
+{
+    const QString series = dir.filePath("series");
+    ASSERT_TRUE(QDir().mkpath(series));
+    ASSERT_TRUE(WriteSeries(series, "1.2.840.10008.1.2.1", 2));
+    {
+        BoxAnswerer boxes({QMessageBox::Yes});
+        window.OpenStudyAtStartup((series + "/s0.dcm").toStdWString());
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    window.GetAction("Save study as")->trigger();
+    Choose(window, dir.filePath("case.t3s"));
+    for (const char* swap :
+         {"Swap DICOMs right with left", "Swap DICOMs head with foot", "Swap DICOMs anterior with posterior"}) {
+        SCOPED_TRACE(swap);
+        ASSERT_FALSE(window.GetStudy()->IsModified());
+        const std::vector<std::uint16_t> before = Voxels(*window.GetStudy());
+        window.GetAction(swap)->trigger();
+        EXPECT_NE(Voxels(*window.GetStudy()), before);
+        {
+            BoxAnswerer boxes({QMessageBox::Cancel});
+            window.GetAction("Close study")->trigger();
+            EXPECT_EQ(boxes.titles, QStringList{"Modified study"});
+        }
+        ASSERT_NE(window.GetStudy(), nullptr);
+        window.GetAction("Save study")->trigger();
+    }
+}
+
 TEST_F(MainWindowStudyFiles, ActionStatesFollowTheStudy)
 {
     const QString series = dir.filePath("series");
