@@ -295,8 +295,7 @@ TEST_F(MainWindowModelExport, OneMeshSavedWithoutAProgressReportsWhatHappened)
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(c.target);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            Tovo::Test::AcceptPath(*dialog, c.target);
             if (dialog->isVisible())
                 dialog->reject(); // refused by the dialog itself: fail below instead of waiting
         });
