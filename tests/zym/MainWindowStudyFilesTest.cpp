@@ -117,7 +117,8 @@ void SaveScreenshot(MainWindow& window, const char* name)
 {
     const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
-    QTest::qWait(50);
+    // The layouts asked for by what the test just did are settled before the picture is taken.
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(window.grab().toImage().save(folder + '/' + name)) << name;
 }
 
