@@ -17,15 +17,30 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QStackedLayout>
+#include <QStringList>
 #include <QToolButton>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 using Tovo::ApplicationSettings::Settings;
 using Tovo::Components::BaseViewWidget;
 
 namespace {
+
+/// The patient's name as the title shows it: the components of the DICOM person name (separated by
+/// "^", family name first; some writers put a comma before the given name) as words, blank ones
+/// left out.
+QString PatientNameInWords(const std::string& lastName, const std::string& firstName)
+{
+    QStringList words;
+    for (const QString& component : QString::fromStdString(lastName + '^' + firstName).split('^')) {
+        if (!component.trimmed().isEmpty())
+            words << component.trimmed();
+    }
+    return words.join(' ');
+}
 
 /// What the action rules read of the window, its study and its current layout.
 struct StudyActionState
@@ -388,10 +403,10 @@ void MainWindow::UpdateStudyTitle()
     QString title = titleBase;
     if (currentStudy) {
         const Tovo::Layers::LayerContainer& volume = currentStudy->GetLayerContainer();
-        const QString lastName = QString::fromStdString(volume.GetPatientLastName());
-        if (!lastName.isEmpty())
-            title += QLabel::tr(" Patient: ") + lastName + ' ' + QString::fromStdString(volume.GetPatientFirstName()) +
-                     " (" + QString::fromStdString(volume.GetPatientBirthDate()) + ')';
+        if (!volume.GetPatientLastName().empty())
+            title += QLabel::tr(" Patient: ") +
+                     PatientNameInWords(volume.GetPatientLastName(), volume.GetPatientFirstName()) + " (" +
+                     QString::fromStdString(volume.GetPatientBirthDate()) + ')';
     }
     setWindowTitle(title);
 }

@@ -55,6 +55,8 @@ void MainWindow::MirrorVolume(int kind)
     command->Swap();
     command->EndUpdate();
     Tovo::History::HistoryManager::GetInstance()->AddCommand(command);
+    // The mirrored voxels are the study's own data: the study has to be saved again.
+    currentStudy->GetLayerContainer().NotifyModified();
     StudyChanged();
 }
 

@@ -2,6 +2,7 @@
 // the volume's own section images, their information layer, and a picture of each slice view
 // kept in the build folder for looking at.
 #include "tests/layers/VolumePhantom.h"
+#include "tests/support/WaitUntil.h"
 
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
@@ -59,7 +60,15 @@ TEST(DICOMLayoutPicture, ThreeFittedSlicesShowTheVolumeWithTheirInformationLayer
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&layout));
     layout.SetStudy(&study);
     layout.FocusInImageWidgetSlot(layout.GetAxialView());
-    QTest::qWait(50);
+    // Each view is fitted and has drawn its slice at its laid-out size.
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&layout] {
+        for (const DICOMWidget* view : {layout.GetCoronalView(), layout.GetAxialView(), layout.GetSagittalView()}) {
+            if (view->GetViewState().zoom <= 0.0f || !view->GetSliceImage() ||
+                view->GetSliceImage()->size() != view->size())
+                return false;
+        }
+        return true;
+    }));
 
     for (DICOMWidget* view : {layout.GetCoronalView(), layout.GetAxialView(), layout.GetSagittalView()}) {
         SCOPED_TRACE(view->GetViewName().toStdString());

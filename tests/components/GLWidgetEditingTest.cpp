@@ -17,6 +17,7 @@
 #include "tovo/studies/Study.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QInputDialog>
@@ -299,8 +300,9 @@ TEST_F(GLWidgetEditingTest, CellMenuShowsOnlyWhenEnabledAndSetsTheCellModelAsOne
     });
     // The flag is off at construction.
     RightPress(QPoint(20, 20));
-    QTest::qWait(30);
+    // A menu run by the press would have been seen while it ran; one only popped up is shown now.
     EXPECT_FALSE(shown);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     delete watch;
 
     view->SetCellMenuEnabled(true);
@@ -472,8 +474,9 @@ TEST_F(GLWidgetOpacityTest, PictureWithNegativeOpacityOpensNoDialog)
         dialog->close();
     });
     DoubleClick(middle);
-    QTest::qWait(30);
+    // A dialog run by the click would have been seen while it ran; one only opened is shown now.
     EXPECT_FALSE(shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     delete watch;
     EXPECT_FLOAT_EQ(plane->GetOpacity(), -0.5f);
 }

@@ -6,6 +6,7 @@
 #include "WidgetEvents.h"
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/arches/ArchCurve.h"
@@ -32,11 +33,13 @@
 #include "tovo/opengl/PictureFlags.h"
 #include "tovo/studies/Study.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <GL/gl.h>
 
@@ -1022,7 +1025,11 @@ TEST_F(GLWidgetPaintTest, OcclusionHistogramShowsAtTheLowerRightOfViewsLargerTha
         parameters.distanceMapShown = c.mapShown;
         view->resize(c.size, c.size);
         // The window system resizes the drawable with its next events.
-        QTest::qWait(100);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] {
+            return view->size() == QSize(c.size, c.size) && view->windowHandle() &&
+                   view->windowHandle()->isExposed() && view->windowHandle()->size() == view->size();
+        }));
+        QCoreApplication::sendPostedEvents();
         const QImage frame = Frame(c.drawn ? "occlusion-histogram" : "no-occlusion-histogram");
         ASSERT_EQ(frame.width(), c.size);
         // The white distance axis runs 20 pixels above the bottom, from 260 to 30 pixels before

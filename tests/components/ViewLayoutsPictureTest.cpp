@@ -13,6 +13,7 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/studies/Study.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -96,7 +97,7 @@ protected:
         layout.SetStudy(study.get());
         layout.SetActive(true);
         layout.OnShown();
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
     }
 
     std::unique_ptr<Tovo::Studies::Study> study;
@@ -169,7 +170,7 @@ TEST_F(ViewLayoutsPicture, DICOMPictureOfEachArrangement)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         layout.SetLayoutMode(c.mode, c.main, c.main, true);
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
         const std::unique_ptr<QImage> picture(layout.ScreenShot(400, 300));
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->size(), QSize(400, 300));

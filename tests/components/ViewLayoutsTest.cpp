@@ -2,6 +2,7 @@
 // switches, the first showing, the forwarding of view commands, and the construction and
 // geometry of the four-view and one-view layouts.
 #include "tests/layers/VolumePhantom.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/Axis.h"
 #include "tovo/components/DICOMViewWidget.h"
@@ -21,6 +22,7 @@
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/studies/Study.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -472,7 +474,7 @@ TEST_F(ViewLayouts, DICOMArrangementsPlaceTheViewsAndUndoInOneStep)
     EXPECT_EQ(Children(layout.GetOuterSplitter()), std::vector<QWidget*>({gl, layout.GetRightColumn()}));
     EXPECT_EQ(Children(layout.GetRightColumn()), std::vector<QWidget*>({coronal, layout.GetLeftColumn()}));
     EXPECT_EQ(Children(layout.GetLeftColumn()), std::vector<QWidget*>({axial, sagittal}));
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents();
     const QList<int> outer = layout.GetOuterSplitter()->sizes();
     EXPECT_NEAR(outer[0], 600, 2);
     EXPECT_NEAR(outer[1], 200, 2);
@@ -530,7 +532,8 @@ TEST_F(ViewLayouts, DICOMSplitterDragsWithAStudyMergeIntoOneUndoStep)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&layout));
     History().ClearHistory(); // the focus the window gave a slice view on showing
     layout.resize(780, 600);
-    QTest::qWait(20);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&layout] { return layout.width() == 780; }));
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(History().CanUndo()) << "without a study a resize records nothing";
     Tovo::Studies::Study study(true);
     Tovo::Test::MakePhantom(study.GetLayerContainer(), 40, 30, 12);
@@ -558,7 +561,8 @@ TEST_F(ViewLayouts, DICOMSplitterDragsWithAStudyMergeIntoOneUndoStep)
     EXPECT_FLOAT_EQ(coronal->GetViewState().zoom, static_cast<float>(study.GetLayerContainer().GetSectionExtent(
         coronal->width(), coronal->height(), coronal->GetAxisU(), coronal->GetAxisV(), false))) << "refitted";
     layout.resize(700, 600);
-    QTest::qWait(20);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&layout] { return layout.width() == 700; }));
+    QCoreApplication::sendPostedEvents();
     layout.SplitterMovedSlot(310, 1);
     EXPECT_EQ(History().GetLastCommandId(), step) << "a run of drags and resizes is one step";
     History().Undo();

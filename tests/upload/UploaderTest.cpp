@@ -11,6 +11,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/utils/Log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -331,7 +332,8 @@ TEST_F(UploaderRun, StopDuringATransferKeepsTheFileAndReportsNothingSent)
     ASSERT_TRUE(WaitFor([&] { return QFileInfo(partial).size() > 0; }));
     m_Worker->Stop();
     ASSERT_TRUE(m_Worker->wait(5000));
-    QTest::qWait(50);
+    // The messages the worker sent before it ended are queued for the window: deliver them.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(m_Messages, QStringList{QStringLiteral("Found file to upload: scan.stlx")});
     EXPECT_TRUE(m_TrayMessages.isEmpty());
     EXPECT_EQ(ReadAll(Local(QStringLiteral("scan.stlx"))), bytes);

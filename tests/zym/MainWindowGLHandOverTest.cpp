@@ -2,6 +2,7 @@
 // on no other thread while the job runs, the GL views not repainting meanwhile, and back on the
 // GUI thread afterwards.
 #include "MainWindow.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/opengl/GLExtensions.h"
@@ -46,9 +47,9 @@ TEST_F(MainWindowGLHandOver, TheSharedContextIsTheWorkersDuringARunAndTheWindows
     window.resize(1000, 800);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(200);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([] { return GLExtensions::Instance().GetGLContext() != nullptr; }))
+        << "a shown 3D view registers the shared context";
     QOpenGLContext* shared = GLExtensions::Instance().GetGLContext();
-    ASSERT_NE(shared, nullptr) << "a shown 3D view registers the shared context";
 
     ContextProbeJob job(window.findChildren<Tovo::Components::GLWidget*>());
     ASSERT_FALSE(job.views.isEmpty());

@@ -3,6 +3,7 @@
 // in the upload history, asking again for content already handed over.
 #include "MainWindow.h"
 #include "tests/geometry/FacingJawsMesh.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -92,8 +93,7 @@ protected:
         Tovo::Test::BoxAnswerer quality;
         Tovo::Test::FileDialogAnswerer files(window, {model});
         window.GetAction("Open model file")->trigger();
-        QTest::qWait(100);
-        ASSERT_NE(window.GetStudy(), nullptr);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&window] { return window.GetStudy() != nullptr; }));
     }
     /// The decoder's reading of the STLX file.
     static QJsonObject Decode(const QString& path)
@@ -144,7 +144,7 @@ TEST_F(MainWindowModelExport, ExportWritesTheSceneWhereTheUserSaysAndCancelWrite
         Tovo::Test::BoxAnswerer boxes;
         Tovo::Test::FileDialogAnswerer files(window, {QString()});
         window.GetAction("Export")->trigger();
-        QTest::qWait(100);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
         EXPECT_EQ(files.titles, QStringList{"Export object"});
         EXPECT_TRUE(boxes.titles.isEmpty());
     }
@@ -154,7 +154,7 @@ TEST_F(MainWindowModelExport, ExportWritesTheSceneWhereTheUserSaysAndCancelWrite
         Tovo::Test::BoxAnswerer boxes;
         Tovo::Test::FileDialogAnswerer files(window, {target});
         window.GetAction("Export")->trigger();
-        QTest::qWait(100);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&boxes] { return !boxes.titles.isEmpty(); }));
         EXPECT_EQ(boxes.titles, QStringList{"Export success"});
         EXPECT_EQ(boxes.texts, QStringList{"File exported successfully"});
     }
@@ -183,7 +183,8 @@ TEST_F(MainWindowModelExport, UploadKeepsTypedNamesInsideTheFolderAndRecordsTheD
         Tovo::Test::BoxAnswerer boxes;
         TextAnswerer name(window, c.typed);
         window.GetAction("Upload as Tovo model file")->trigger();
-        QTest::qWait(150);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return NewUploadFiles().size() > seen.size(); }))
+            << boxes.texts.join('|').toStdString();
         ASSERT_EQ(name.proposed, QStringList{"jaw"}) << "the study file's bare name is proposed";
         const QStringList added = NewUploadFiles();
         ASSERT_EQ(added.size(), seen.size() + 1) << boxes.texts.join('|').toStdString();
@@ -220,7 +221,7 @@ TEST_F(MainWindowModelExport, UploadKeepsTypedNamesInsideTheFolderAndRecordsTheD
         Tovo::Test::BoxAnswerer boxes({QMessageBox::Ok, QMessageBox::Cancel});
         TextAnswerer name(window, "again");
         window.GetAction("Upload as Tovo model file")->trigger();
-        QTest::qWait(150);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&boxes] { return boxes.texts.size() >= 2; }));
         ASSERT_EQ(boxes.texts.size(), 2);
         EXPECT_TRUE(boxes.texts[1].contains(*gone ? "was already uploaded" : "waiting for uploading"))
             << boxes.texts[1].toStdString();
@@ -237,7 +238,7 @@ TEST_F(MainWindowModelExport, CancelledNameOrUnwritableFolderRecordsNothing)
         Tovo::Test::BoxAnswerer boxes;
         TextAnswerer name(window, "ignored", false);
         window.GetAction("Upload as Tovo model file")->trigger();
-        QTest::qWait(100);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&name] { return !name.proposed.isEmpty(); }));
         EXPECT_EQ(name.proposed.size(), 1);
         EXPECT_TRUE(boxes.titles.isEmpty());
     }
@@ -256,7 +257,8 @@ TEST_F(MainWindowModelExport, CancelledNameOrUnwritableFolderRecordsNothing)
         Tovo::Test::BoxAnswerer boxes({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
         TextAnswerer name(window, "blocked");
         window.GetAction("Upload as Tovo model file")->trigger();
-        QTest::qWait(150);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&boxes] { return boxes.titles.contains("Export error"); }))
+            << boxes.titles.join('|').toStdString();
         EXPECT_EQ(boxes.titles.last(), "Export error");
         EXPECT_EQ(boxes.texts.last(), "Error during file export");
     }
@@ -295,8 +297,7 @@ TEST_F(MainWindowModelExport, OneMeshSavedWithoutAProgressReportsWhatHappened)
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(c.target);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            Tovo::Test::AcceptPath(*dialog, c.target);
             if (dialog->isVisible())
                 dialog->reject(); // refused by the dialog itself: fail below instead of waiting
         });
@@ -346,8 +347,9 @@ TEST(ObjectExporter, SilentUploadOfOneMeshAsksOnlyTheDuplicateQuestion)
     first.SetSilent(true);
     ASSERT_TRUE(first.Upload(object, nullptr));
     EXPECT_EQ(first.GetLastResult(), BaseGeometryExporter::Done);
-    QTest::qWait(50);
+    // A box would have been answered, or would still be shown, by now.
     EXPECT_TRUE(boxes.titles.isEmpty());
+    EXPECT_EQ(Tovo::Test::Shown<QMessageBox>(), nullptr);
     QStringList added = uploads.entryList(QDir::Files);
     for (const QString& name : present)
         added.removeAll(name);

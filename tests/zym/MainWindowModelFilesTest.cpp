@@ -2,6 +2,7 @@
 // a damaged file changes nothing and says why.
 #include "MainWindow.h"
 #include "tests/geometry/exporters/ExportersTestSupport.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -36,7 +37,7 @@ void TriggerAndChoose(MainWindow& window, const char* key, const QString& path)
 {
     Tovo::Test::FileDialogAnswerer answer(window, {path});
     window.GetAction(key)->trigger();
-    QTest::qWait(100);
+    EXPECT_TRUE(Tovo::Test::WaitUntil([&answer] { return !answer.titles.isEmpty(); })) << key;
 }
 
 using MainWindowModelFiles = Tovo::Test::ShellFixture;

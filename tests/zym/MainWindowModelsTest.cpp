@@ -14,6 +14,7 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/studies/Study.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -448,7 +449,7 @@ TEST_F(ManageModels, ScreenshotsOfTheModelDialogsAndTheCalibrationViewer)
         {&manage, "manage_models.png"}, {&choose, "superimposition_choice.png"}, {&viewer, "xray_calibration.png"}};
     for (const auto& [widget, file] : shots) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
         EXPECT_TRUE(widget->grab().toImage().save(folder + '/' + file)) << file;
     }
 }

@@ -4,6 +4,7 @@
 #include "SkinTable.h"
 #include "tests/zym/ShellTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QScreen>
@@ -26,7 +27,7 @@ TEST_F(MainWindowScreenshot, MoonAndBeigeAtFullSize)
         window.resize(1280, 900);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(100);
+        QCoreApplication::sendPostedEvents();
         const QImage picture = window.grab().toImage();
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(picture.size(), window.size());

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "tests/geometry/SceneFixture.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -16,6 +17,7 @@
 #include "tovo/studies/Study.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QStackedLayout>
@@ -95,7 +97,7 @@ TEST_F(MainWindowState, GeometryAndDockStateSurviveARestart)
         window.setGeometry(40, 60, 1000, 760);
         QDockWidget* measurements = window.DockTabs()[6];
         window.addDockWidget(Qt::RightDockWidgetArea, measurements);
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
         geometry = window.geometry();
         window.close();
     }
@@ -388,23 +390,24 @@ TEST_F(MainWindowState, DockTabsMoveInsideTheirGroup)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const std::vector<QDockWidget*>& tabs = window.DockTabs();
+    // The tab bar follows a move once the window has laid its docks out again.
+    const auto orderNow = [&] {
+        const QTabBar* bar = Tovo::Test::DockTabBar(window, tabs[1]);
+        return bar ? Tovo::Test::TabOrder(bar) : QList<QDockWidget*>();
+    };
+    const auto firstTwo = [&](QDockWidget* first, QDockWidget* second) {
+        const QList<QDockWidget*> order = orderNow();
+        return order.size() == 14 && order[0] == first && order[1] == second;
+    };
     window.MoveDockTabUp(tabs[1]); // Orientation before Filters
-    QTest::qWait(20);
-    QTabBar* bar = Tovo::Test::DockTabBar(window, tabs[1]);
-    ASSERT_NE(bar, nullptr);
-    QList<QDockWidget*> order = Tovo::Test::TabOrder(bar);
-    ASSERT_EQ(order.size(), 14);
-    EXPECT_EQ(order[0], tabs[1]);
-    EXPECT_EQ(order[1], tabs[0]);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return firstTwo(tabs[1], tabs[0]); })) << orderNow().size();
+    const QList<QDockWidget*> order = orderNow();
     window.MoveDockTabDown(order.back()); // the last one stays last
-    QTest::qWait(20);
-    EXPECT_EQ(Tovo::Test::TabOrder(Tovo::Test::DockTabBar(window, tabs[1])), order);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(orderNow(), order);
     // The tab's own context action reaches the window.
     qobject_cast<Tovo::Components::TabVisibility*>(tabs[1])->MoveTabDown();
-    QTest::qWait(20);
-    order = Tovo::Test::TabOrder(Tovo::Test::DockTabBar(window, tabs[1]));
-    EXPECT_EQ(order[0], tabs[0]);
-    EXPECT_EQ(order[1], tabs[1]);
+    EXPECT_TRUE(Tovo::Test::WaitUntil([&] { return firstTwo(tabs[0], tabs[1]); }));
 }
 
 } // namespace

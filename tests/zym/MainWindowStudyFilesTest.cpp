@@ -39,12 +39,12 @@ using Tovo::Test::OpenFileDialog;
 using Tovo::Test::ImportMandible;
 
 // Six 16 x 12 axial slices of a phantom (sample i of slice k = 40 k + 3 i), patient "Doe,John",
-// written by pydicom; the transfer syntax comes as the second argument.
+// written by pydicom; the transfer syntax, the slice count and the patient name come as arguments.
 const char* const kSeriesScript = R"(
 import sys, numpy as np
 from pydicom.dataset import FileDataset, FileMetaDataset
 from pydicom.encaps import encapsulate
-folder, syntax, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+folder, syntax, count, patient = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 for k in range(count):
     meta = FileMetaDataset()
     meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
@@ -53,7 +53,7 @@ for k in range(count):
     path = "%s/s%d.dcm" % (folder, k)
     ds = FileDataset(path, {}, file_meta=meta, preamble=b"\0" * 128)
     ds.SOPClassUID, ds.SOPInstanceUID = meta.MediaStorageSOPClassUID, meta.MediaStorageSOPInstanceUID
-    ds.Modality, ds.PatientName, ds.SeriesInstanceUID, ds.InstanceNumber = "CT", "Doe,John", "1.7", k + 1
+    ds.Modality, ds.PatientName, ds.SeriesInstanceUID, ds.InstanceNumber = "CT", patient, "1.7", k + 1
     ds.PatientBirthDate = "19700101"
     ds.ImagePositionPatient = [0.0, 0.0, 0.5 * k]
     ds.ImageOrientationPatient = [1.0, 0.0, 0.0, 0.0, 1.0, 0.0]
@@ -69,10 +69,12 @@ for k in range(count):
 )";
 
 /// Writes count slices with the transfer syntax into the folder.
-bool WriteSeries(const QString& folder, const char* syntax = "1.2.840.10008.1.2.1", int count = 6)
+bool WriteSeries(const QString& folder, const char* syntax = "1.2.840.10008.1.2.1", int count = 6,
+                 const QString& patient = "Doe,John")
 {
     return Tovo::Test::RunProgram(Tovo::Test::SystemPython(),
-                                  {"-c", kSeriesScript, folder, syntax, QString::number(count)}, nullptr, 60000) == 0;
+                                  {"-c", kSeriesScript, folder, syntax, QString::number(count), patient}, nullptr,
+                                  60000) == 0;
 }
 
 // A closed octahedron jaw stand-in (6 vertices, 8 triangles) written as binary STL by meshio.
@@ -115,7 +117,8 @@ void SaveScreenshot(MainWindow& window, const char* name)
 {
     const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
-    QTest::qWait(50);
+    // The layouts asked for by what the test just did are settled before the picture is taken.
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(window.grab().toImage().save(folder + '/' + name)) << name;
 }
 
@@ -389,6 +392,65 @@ TEST_F(MainWindowStudyFiles, AModifiedStudyIsGivenUpOnlyAsTheAnswerSays)
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save study as"));
             dialog->reject();
         }
+    }
+}
+
+TEST_F(MainWindowStudyFiles, EverySwapOfTheVolumeIsAChangeToSave)
+{
+    const QString series = dir.filePath("series");
+    ASSERT_TRUE(QDir().mkpath(series));
+    ASSERT_TRUE(WriteSeries(series, "1.2.840.10008.1.2.1", 2));
+    {
+        BoxAnswerer boxes({QMessageBox::Yes});
+        window.OpenStudyAtStartup((series + "/s0.dcm").toStdWString());
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    window.GetAction("Save study as")->trigger();
+    Choose(window, dir.filePath("case.t3s"));
+    for (const char* swap :
+         {"Swap DICOMs right with left", "Swap DICOMs head with foot", "Swap DICOMs anterior with posterior"}) {
+        SCOPED_TRACE(swap);
+        ASSERT_FALSE(window.GetStudy()->IsModified());
+        const std::vector<std::uint16_t> before = Voxels(*window.GetStudy());
+        window.GetAction(swap)->trigger();
+        EXPECT_NE(Voxels(*window.GetStudy()), before);
+        {
+            BoxAnswerer boxes({QMessageBox::Cancel});
+            window.GetAction("Close study")->trigger();
+            EXPECT_EQ(boxes.titles, QStringList{"Modified study"});
+        }
+        ASSERT_NE(window.GetStudy(), nullptr);
+        window.GetAction("Save study")->trigger();
+    }
+}
+
+TEST_F(MainWindowStudyFiles, TheTitleNamesThePatientInWords)
+{
+    const struct
+    {
+        const char* dicom;
+        const char* shown;
+    } cases[] = {
+        {"Doe^John", "Doe John"},
+        {"Doe^John^Paul^Dr.^Jr.", "Doe John Paul Dr. Jr."},
+        {"Doe^^^Dr.", "Doe Dr."},
+        {"Doe^John^^^", "Doe John"},
+        {"Doe", "Doe"},
+        {"Doe,John", "Doe John"},
+        {"Doe, John^Paul", "Doe John Paul"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dicom);
+        const QString series = dir.filePath(QString::number(&c - cases));
+        ASSERT_TRUE(QDir().mkpath(series));
+        ASSERT_TRUE(WriteSeries(series, "1.2.840.10008.1.2.1", 1, c.dicom));
+        {
+            BoxAnswerer boxes({QMessageBox::No});
+            window.OpenStudyAtStartup((series + "/s0.dcm").toStdWString());
+        }
+        ASSERT_NE(window.GetStudy(), nullptr);
+        EXPECT_TRUE(window.windowTitle().endsWith(QString(" Patient: %1 (1970.01.01)").arg(c.shown)))
+            << window.windowTitle().toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 // files tried for the batch segmentation. Failures say why and leave the current study alone.
 #include "MainWindow.h"
 #include "tests/geometry/FacingJawsMesh.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 
 #include "tovo/components/ViewPictureWidget.h"
@@ -62,7 +63,7 @@ TEST_F(MainWindowStudyImports, CalibratedXRayPictureBecomesASlabStudyAndCancelKe
     {
         Tovo::Test::FileDialogAnswerer files(window, {path});
         window.GetAction("Import XRay file")->trigger();
-        QTest::qWait(100);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
         ASSERT_EQ(files.titles, QStringList{"Import XRay file"});
     }
     ViewPictureWidget* viewer = window.XRayCalibrationViewer();
@@ -77,7 +78,7 @@ TEST_F(MainWindowStudyImports, CalibratedXRayPictureBecomesASlabStudyAndCancelKe
     {
         Tovo::Test::FileDialogAnswerer files(window, {path});
         window.GetAction("Import XRay file")->trigger();
-        QTest::qWait(100);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
     }
     viewer = window.XRayCalibrationViewer();
     ASSERT_NE(viewer, nullptr);
@@ -126,7 +127,7 @@ TEST_F(MainWindowStudyImports, UnreadablePictureSaysSoAndShowsNoViewer)
     Tovo::Test::BoxAnswerer boxes;
     Tovo::Test::FileDialogAnswerer files(window, {path});
     window.GetAction("Import XRay file")->trigger();
-    QTest::qWait(150);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&boxes] { return !boxes.titles.isEmpty(); }));
     EXPECT_EQ(boxes.titles, QStringList{"Loading error"});
     EXPECT_TRUE(boxes.texts.join('|').contains("Can not open selected image file"));
     EXPECT_EQ(window.XRayCalibrationViewer(), nullptr);
@@ -190,7 +191,7 @@ protected:
     {
         Tovo::Test::FileDialogAnswerer files(window, paths);
         window.GetAction("Open study for comparison")->trigger();
-        QTest::qWait(100);
+        EXPECT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
         return files.titles;
     }
     QTemporaryDir dir;
@@ -273,7 +274,7 @@ void OpenModelFile(MainWindow& window, const QString& path)
 {
     Tovo::Test::FileDialogAnswerer files(window, {path});
     window.GetAction("Open model file")->trigger();
-    QTest::qWait(100);
+    EXPECT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
 }
 
 class MainWindowJawMotion : public MainWindowStudyLoads, public testing::WithParamInterface<bool>
@@ -306,7 +307,7 @@ TEST_P(MainWindowJawMotion, RecordingGoesIntoTheShownSceneAndABadFileSaysSo)
     {
         Tovo::Test::FileDialogAnswerer files(window, {empty});
         action->trigger();
-        QTest::qWait(100);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&boxes] { return !boxes.titles.isEmpty(); }));
         EXPECT_EQ(files.titles, QStringList{"Open articulator file"});
     }
     EXPECT_EQ(boxes.titles, QStringList{"Loading error"});
@@ -317,7 +318,7 @@ TEST_P(MainWindowJawMotion, RecordingGoesIntoTheShownSceneAndABadFileSaysSo)
     {
         Tovo::Test::FileDialogAnswerer files(window, {recording});
         action->trigger();
-        QTest::qWait(100);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
     }
     EXPECT_EQ(boxes.titles.size(), 1);
     EXPECT_EQ(window.GetStudy()->GetActiveGeometry(), shown);
@@ -345,7 +346,7 @@ TEST_F(MainWindowStudyLoads, ModelFilesForTheBatchWarnWithTheirNameAndKeepTheStu
     // A plain slab model has no teeth to find: automatic segmentation is not possible.
     EXPECT_FALSE(window.OpenModelFileForSegmentation(first.toStdWString()));
     EXPECT_FALSE(window.OpenModelFileForSegmentation(dir.filePath("missing.t3m").toStdWString()));
-    QTest::qWait(100);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&boxes] { return boxes.titles.size() >= 2; }));
     EXPECT_EQ(boxes.titles, (QStringList{"Warning", "Loading error"}));
     ASSERT_EQ(boxes.texts.size(), 2);
     EXPECT_TRUE(boxes.texts[0].startsWith(QFileInfo(first).fileName() + ": automatic segmentation is not possible."))

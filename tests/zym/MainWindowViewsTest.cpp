@@ -4,6 +4,7 @@
 // "screenshots" in the build folder.
 #include "MainWindow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
@@ -46,13 +47,11 @@ double DrawnShare(const QImage& frame)
 /// current here (a worker of the window holds it).
 QImage Frame(GLWidget* view)
 {
-    for (int wait = 0; wait < 100; ++wait) {
+    const bool current = Tovo::Test::WaitUntil([view] {
         view->makeCurrent();
-        if (view->context() && QOpenGLContext::currentContext() == view->context()->contextHandle())
-            break;
-        QTest::qWait(50);
-    }
-    if (!view->context() || QOpenGLContext::currentContext() != view->context()->contextHandle())
+        return view->context() && QOpenGLContext::currentContext() == view->context()->contextHandle();
+    });
+    if (!current)
         return QImage();
     view->updateGL();
     view->makeCurrent();
@@ -86,10 +85,13 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
     auto* dicom = window.findChild<Tovo::Components::DICOMViewWidget*>();
     ASSERT_NE(dicom, nullptr);
     ASSERT_EQ(window.CurrentView(), dicom);
-    QTest::qWait(100);
     auto* volumeView = dicom->findChild<GLWidget*>();
     ASSERT_NE(volumeView, nullptr);
-    const QImage volumeFrame = Frame(volumeView);
+    QImage volumeFrame;
+    Tovo::Test::WaitUntil([&] {
+        volumeFrame = Frame(volumeView);
+        return DrawnShare(volumeFrame) > 0.05;
+    });
     ASSERT_FALSE(volumeFrame.isNull());
     volumeFrame.save(folder + QStringLiteral("/main_window_dicom_volume.png"));
     EXPECT_GT(DrawnShare(volumeFrame), 0.05) << "the volume is not drawn";
@@ -110,12 +112,15 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
         SCOPED_TRACE(shown.name);
         ASSERT_NE(shown.layout, nullptr);
         window.SetCurrentView(shown.layout);
-        QTest::qWait(100);
         int views = 0;
         for (GLWidget* view : shown.layout->findChildren<GLWidget*>()) {
             if (!view->isVisible())
                 continue;
-            const QImage frame = Frame(view);
+            QImage frame;
+            Tovo::Test::WaitUntil([&] {
+                frame = Frame(view);
+                return DrawnShare(frame) > 0.02;
+            });
             ASSERT_FALSE(frame.isNull()) << "the context of 3D view " << views << " is not the GUI thread's";
             frame.save(folder + QStringLiteral("/main_window_%1_view_%2.png").arg(shown.name).arg(views));
             EXPECT_GT(DrawnShare(frame), 0.02) << "3D view " << views << " shows nothing of the study";

@@ -200,13 +200,23 @@ inline QFileDialog* OpenFileDialog(const MainWindow& window)
     return nullptr;
 }
 
+/// Puts the path into the dialog's file name field and accepts it. selectFile leaves that field
+/// alone while it has the keyboard focus, which a shown dialog gets as soon as the window system
+/// activates it; the dialog would then stay open with the field empty.
+inline void AcceptPath(QFileDialog& dialog, const QString& path)
+{
+    if (QWidget* focused = dialog.focusWidget())
+        focused->clearFocus();
+    dialog.selectFile(path);
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+}
+
 /// Chooses the path in the file dialog the window shows.
 inline void Choose(const MainWindow& window, const QString& path)
 {
     QFileDialog* dialog = OpenFileDialog(window);
     ASSERT_NE(dialog, nullptr);
-    dialog->selectFile(path);
-    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    AcceptPath(*dialog, path);
 }
 
 /// A model file of one maxilla mesh of faceCount triangles (a fan around vertex 0).
@@ -250,8 +260,7 @@ private:
             dialog->reject();
             return;
         }
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        AcceptPath(*dialog, path);
     }
     const MainWindow& window;
     QStringList paths;

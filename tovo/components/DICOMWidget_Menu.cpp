@@ -2,11 +2,13 @@
 // the nerve being drawn and of the panoramic curve) and the panoramic curve dialog.
 #include "tovo/components/DICOMWidget.h"
 
+#include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/ImplantInserter.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/components/HistoryCommandDICOMWidget.h"
+#include "tovo/implants/Implant.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/studies/Study.h"
