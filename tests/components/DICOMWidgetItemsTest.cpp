@@ -166,7 +166,6 @@ TEST_F(SliceItems, ImplantCutMatchesVtkCutterAndSpansTheBodyRecord)
     for (int f = 0; f < body.GetFaceCount(); ++f)
         for (int c = 0; c < 3; ++c) {
             Point p = body.GetVertices()[body.GetFaces()[f].corners[c]].position.Transform(world);
-            Tovo::Utils::FlipXZ(p);
             triangles.append(p.x);
             triangles.append(p.y);
             triangles.append(p.z);
@@ -202,7 +201,6 @@ TEST_F(SliceItems, ImplantCutMatchesVtkCutterAndSpansTheBodyRecord)
     EXPECT_NEAR((record.handleEnd - record.bodyEnd).Length(), 25.0f, 1e-2);
     // The rotation centre is the handle's middle on the slice plane, in scene orientation.
     Point centre = record.centre;
-    Tovo::Utils::FlipXZ(centre);
     EXPECT_NEAR(frame.plane.Distance(centre), 0.0, 1e-4);
     const Point middle = frame.ToScreen(centre, zoom, view->GetViewState().pan);
     EXPECT_NEAR(middle.x, (record.handleStart.x + record.handleEnd.x) / 2, 1e-2);
@@ -265,7 +263,8 @@ TEST_F(SliceItems, ImplantMoveAndTurnDragsAreOneUndoStepEach)
     history.ClearHistory();
     const Matrix before = implant->GetMatrix();
 
-    // 20 pixels to the right at 0.2 mm a pixel: 4 mm along volume x, -4 mm along scene x.
+    // 20 pixels to the right at 0.2 mm a pixel: 4 mm along x (the scene shares the volume's
+    // millimetres).
     ImplantOutline record = view->GetImplantOutlines().front();
     const QPoint body = Pixel(record.bodyStart + (record.bodyEnd - record.bodyStart) * 0.5f);
     ASSERT_EQ(view->ImplantModeAt(body), 5);
@@ -274,7 +273,7 @@ TEST_F(SliceItems, ImplantMoveAndTurnDragsAreOneUndoStepEach)
     Tovo::Test::Drag(view.get(), body + QPoint(20, 0));
     Tovo::Test::Release(view.get(), body + QPoint(20, 0));
     const Matrix moved = implant->GetMatrix();
-    EXPECT_NEAR(moved.m[12] - before.m[12], -4.0, 1e-4);
+    EXPECT_NEAR(moved.m[12] - before.m[12], 4.0, 1e-4);
     EXPECT_NEAR(moved.m[13] - before.m[13], 0.0, 1e-4);
     EXPECT_NEAR(moved.m[14] - before.m[14], 0.0, 1e-4);
     history.Undo();
@@ -299,7 +298,7 @@ TEST_F(SliceItems, ImplantMoveAndTurnDragsAreOneUndoStepEach)
     Matrix inverse = before;
     inverse.Invert();
     change.Multiply(inverse);
-    // The centre stays, scene z stays, and scene x turns within the slice by about 90 degrees
+    // The centre stays, z stays, and x turns within the slice by about 90 degrees
     // (pixel positions round the angle).
     const Point centre = record.centre.Transform(change);
     EXPECT_NEAR((centre - record.centre).Length(), 0.0f, 1e-3);
@@ -319,7 +318,7 @@ TEST_F(SliceItems, NervePointsNearTheSliceAreMarkedAndDraggedInOneStep)
     ASSERT_NE(nerve, nullptr);
     nerve->SetUserCreated(true);
     nerve->GetParameters()->nerveDiameter = 2.0f;
-    // Scene z is minus volume z: on the slice, at the canal's radius, beyond it.
+    // On the slice, at the canal's radius, beyond it.
     for (const Point& p : {Point(2.0f, 1.0f, 0.0f), Point(-3.0f, -1.0f, -1.0f), Point(0.0f, 2.0f, -1.5f)})
         nerve->AddNervePoint(p);
     Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
@@ -335,7 +334,7 @@ TEST_F(SliceItems, NervePointsNearTheSliceAreMarkedAndDraggedInOneStep)
     EXPECT_NEAR(marks[0].radius, 10.0f, 1e-3) << "the full radius on the slice";
     EXPECT_EQ(marks[1].index, 1);
     EXPECT_NEAR(marks[1].radius, 0.0f, 1e-3) << "kept though its circle vanishes";
-    const Point expected = Frame(*view).ToScreen(Point(-2.0f, 1.0f, 0.0f), 0.1f, view->GetViewState().pan);
+    const Point expected = Frame(*view).ToScreen(Point(2.0f, 1.0f, 0.0f), 0.1f, view->GetViewState().pan);
     EXPECT_NEAR(marks[0].position.x, expected.x, 1e-3);
     EXPECT_NEAR(marks[0].position.y, expected.y, 1e-3);
 
@@ -346,9 +345,9 @@ TEST_F(SliceItems, NervePointsNearTheSliceAreMarkedAndDraggedInOneStep)
     Tovo::Test::Drag(view.get(), grip + QPoint(5, 0));
     Tovo::Test::Drag(view.get(), grip + QPoint(10, -10));
     Tovo::Test::Release(view.get(), grip + QPoint(10, -10));
-    // 10 pixels right and up at 0.1 mm: volume (+1, -1), scene (-1, -1).
+    // 10 pixels right and up at 0.1 mm: (+1, -1).
     const Point moved = nerve->GetNervePoints()[0];
-    EXPECT_NEAR(moved.x, 1.0f, 1e-4);
+    EXPECT_NEAR(moved.x, 3.0f, 1e-4);
     EXPECT_NEAR(moved.y, 0.0f, 1e-4);
     EXPECT_NEAR(moved.z, 0.0f, 1e-4);
     history.Undo();
@@ -394,7 +393,7 @@ TEST_F(SliceItems, ToothIconsAreSelectedCentredDraggedAndAskForImplants)
     std::size_t index = marks().size();
     Point centre;
     for (std::size_t i = 0; i < marks().size() && index == marks().size(); ++i) {
-        Point p = marks()[i].m_Point;
+        Point p = marks()[i].m_Point;  // tooth marks are kept with x and z negated
         Tovo::Utils::FlipXZ(p);
         centre = frame.ToScreen(p, zoom, view->GetViewState().pan);
         if (centre.x > 60 && centre.x < 340 && centre.y > 40 && centre.y < 260)
@@ -479,7 +478,6 @@ TEST_F(SliceItems, CentringOnAnImplantFitsItsHeightInOneUndoStep)
     EXPECT_NEAR(view->GetViewState().zoom, 50.0f / 300.0f, 1e-6) << "10 mm of body and 40 mm";
     // The body box's centre, on the slice, at the widget centre.
     Point centre = Point(0.0f, 0.0f, -5.0f).Transform(scene->GetItemMatrix(implant));
-    Tovo::Utils::FlipXZ(centre);
     const SliceContext frame = Frame(*view);
     const Point screen = frame.ToScreen(frame.plane.ProjectPoint(centre), view->GetViewState().zoom, view->GetViewState().pan);
     EXPECT_NEAR(screen.x, 200.0f, 1e-3);
@@ -532,7 +530,7 @@ TEST_F(SliceItems, MeasurementsAreDrawnOnlyWhenEveryPointLiesOnTheSlice)
         for (auto* old : scene->GetMeasurements())
             delete old;
         scene->GetMeasurements().clear();
-        // Scene z is minus volume z: the slice lies at scene z 0.
+        // The slice lies at z 0.
         auto* measurement = new Tovo::Measurements::PointToPointMeasurement(scene, L"m", 0);
         measurement->AppendPoint(Tovo::Math::GeometryObjectPoint(Point(-3.0f, 1.0f, 0.0f), -1));
         measurement->AppendPoint(Tovo::Math::GeometryObjectPoint(Point(4.0f, -2.0f, c.offSlice), -1));
@@ -540,7 +538,7 @@ TEST_F(SliceItems, MeasurementsAreDrawnOnlyWhenEveryPointLiesOnTheSlice)
         scene->GetParameters().currentMeasurementIndex = 1;
         view->UpdateAndRepaint();
         const SliceContext frame = Frame(*view);
-        const QPoint marker = Pixel(frame.ToScreen(Point(3.0f, 1.0f, 0.0f), view->GetViewState().zoom, view->GetViewState().pan));
+        const QPoint marker = Pixel(frame.ToScreen(Point(-3.0f, 1.0f, 0.0f), view->GetViewState().zoom, view->GetViewState().pan));
         EXPECT_EQ(view->GetSliceImage()->pixelColor(marker) == QColor(0, 0, 255), c.drawn);
         EXPECT_EQ(*view->GetSliceImage() != bare, c.drawn);
     }
@@ -620,7 +618,7 @@ TEST_F(SliceManipulator, TheManipulatorMovesAndTurnsTheCurrentItemInOneStepEach)
     auto view = AxialView(&layout, 0.1f);
     ASSERT_TRUE(view->IsManipulatorShown());
     const Point pivot = view->GetManipulatorCentre();
-    const Point expected = Frame(*view).ToScreen(Point(-2.0f, -1.0f, 0.0f), 0.1f, view->GetViewState().pan);
+    const Point expected = Frame(*view).ToScreen(Point(2.0f, -1.0f, 0.0f), 0.1f, view->GetViewState().pan);
     EXPECT_NEAR(pivot.x, expected.x, 1e-3);
     EXPECT_NEAR(pivot.y, expected.y, 1e-3);
 
@@ -639,9 +637,10 @@ TEST_F(SliceManipulator, TheManipulatorMovesAndTurnsTheCurrentItemInOneStepEach)
     Tovo::Test::Drag(view.get(), Pixel(pivot) + QPoint(11, -5));
     Tovo::Test::Drag(view.get(), Pixel(pivot) + QPoint(31, 0));
     Tovo::Test::Release(view.get(), Pixel(pivot) + QPoint(31, 0));
-    // 30 pixels of 0.1 mm along screen x (volume x, scene -x); the y of the mouse is ignored.
+    // 30 pixels of 0.1 mm along screen x (x of the volume and the scene); the y of the mouse is
+    // ignored.
     const Matrix moved = JawMatrix();
-    EXPECT_NEAR(moved.m[12] - before.m[12], -3.0, 1e-4);
+    EXPECT_NEAR(moved.m[12] - before.m[12], 3.0, 1e-4);
     EXPECT_NEAR(moved.m[13] - before.m[13], 0.0, 1e-4);
     EXPECT_NEAR(moved.m[14] - before.m[14], 0.0, 1e-4);
     history.Undo();
@@ -722,8 +721,8 @@ TEST_F(SliceManipulator, ArrowKeysAndMovementCommandsNudgeTheItemOneStepPerRun)
         SendKey(view.get(), Qt::Key_Right);
     EXPECT_TRUE(study->IsModified());
     SendKey(view.get(), Qt::Key_Down);
-    // A pixel of 0.1 mm per key: volume +x is scene -x, volume +y is scene +y.
-    EXPECT_NEAR(JawMatrix().m[12] - before.m[12], -0.3, 1e-4);
+    // A pixel of 0.1 mm per key along the view's x and y.
+    EXPECT_NEAR(JawMatrix().m[12] - before.m[12], 0.3, 1e-4);
     EXPECT_NEAR(JawMatrix().m[13] - before.m[13], 0.1, 1e-4);
     history.Undo();
     EXPECT_FALSE(history.CanUndo()) << "the run is one step";
@@ -753,9 +752,9 @@ TEST_F(SliceManipulator, ArrowKeysAndMovementCommandsNudgeTheItemOneStepPerRun)
 
     // The layout's movement commands act whatever the manipulator kind.
     view->MovementCommand(1);
-    EXPECT_NEAR(JawMatrix().m[12] - before.m[12], 0.1, 1e-4) << "left";
+    EXPECT_NEAR(JawMatrix().m[12] - before.m[12], -0.1, 1e-4) << "left";
     view->MovementCommand(99);
-    EXPECT_NEAR(JawMatrix().m[12] - before.m[12], 0.1, 1e-4) << "no such command";
+    EXPECT_NEAR(JawMatrix().m[12] - before.m[12], -0.1, 1e-4) << "no such command";
 }
 
 TEST_F(SliceManipulator, PictureOfASliceWithJawImplantMeasurementAndManipulator)

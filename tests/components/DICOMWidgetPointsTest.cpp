@@ -81,8 +81,8 @@ protected:
         Tovo::Test::MakePhantom(study->GetLayerContainer(), 41, 31, 21, 0.5f, 0.4f, 0.6f);
         scene = study->GetActiveGeometry();
         scene->GetParameters().sceneMatrix.SetIdentity();
-        // The axial view at 0.1 mm per pixel: 10 pixels right and up move a volume point by
-        // (+1, -1, 0), a scene point (volume x and z negated) by (-1, -1, 0).
+        // The axial view at 0.1 mm per pixel: 10 pixels right and up move a point by (+1, -1, 0)
+        // (the scene shares the volume's millimetres).
         view = std::make_unique<DICOMWidget>(Vector(1, 0, 0), Vector(0, 1, 0), 1.0f, nullptr);
         view->resize(400, 300);
         Tovo::Components::DICOMWidgetState state = view->GetViewState();
@@ -191,7 +191,7 @@ TEST_F(SlicePoints, MeasurementPointsLabelAndPlanePointsAreDraggedInOneStepEach)
         DragBy10(grip);
         EXPECT_EQ(view->GetMouseMode(), c.mode);
         EXPECT_EQ(scene->GetMouseActionCode(), 0) << "the release lets the point go";
-        ExpectNear(c.moved(), before + Vector(-1.0f, -1.0f, 0.0f), 1e-4f);
+        ExpectNear(c.moved(), before + Vector(1.0f, -1.0f, 0.0f), 1e-4f);
         ExpectNear(measurementPoint(0), otherBefore, 0.0f);
         ASSERT_TRUE(history.CanUndo());
         history.Undo();
@@ -623,8 +623,8 @@ TEST_F(SlicePoints, TheAirwayOverlayShowsThePathAndTheSectionUnderTheMouse)
 TEST_F(SlicePoints, AirwayControlPointsAreDraggedInOneStepAndTheAnalysisReruns)
 {
     // Two control points on the axial slice through the volume's centre. The dragged one ends at
-    // scene (3, -3.2, 0): voxel column (20.5 x 0.5 - 3) / 0.5 = 14.5, row (-3.2 + 15.5 x 0.4) /
-    // 0.4 = 7.5 and layer (10.5 x 0.6 - 0) / 0.6 = 10.5, each truncated.
+    // (5, -3.2, 0): voxel column (20.5 x 0.5 - 5) / 0.5 = 10.5, row (-3.2 + 15.5 x 0.4) / 0.4 =
+    // 7.5 and layer (10.5 x 0.6 - 0) / 0.6 = 10.5, each truncated.
     Tovo::Measurements::AirwaysMeasurement* airway =
         AirwayOfActiveMask({Point(-3.0f, 1.0f, 0.0f), Point(4.0f, -2.2f, 0.0f)});
     const std::vector<Tovo::Measurements::AirwayPathPoint> samplesBefore = airway->GetSamples();
@@ -638,9 +638,9 @@ TEST_F(SlicePoints, AirwayControlPointsAreDraggedInOneStepAndTheAnalysisReruns)
     DragBy10(grip);
     EXPECT_EQ(view->GetMouseMode(), 26);
     const Tovo::Measurements::AirwayPathPoint& moved = airway->GetState().controlPoints[1];
-    ExpectNear(moved.point.point, Point(3.0f, -3.2f, 0.0f), 1e-4f);
+    ExpectNear(moved.point.point, Point(5.0f, -3.2f, 0.0f), 1e-4f);
     EXPECT_EQ(moved.point.objectId, -1);
-    EXPECT_EQ(std::vector<int>(moved.voxel, moved.voxel + 3), (std::vector<int>{14, 7, 10}));
+    EXPECT_EQ(std::vector<int>(moved.voxel, moved.voxel + 3), (std::vector<int>{10, 7, 10}));
     ExpectNear(airway->GetState().controlPoints[0].point.point, Point(-3.0f, 1.0f, 0.0f), 0.0f);
     // The path now runs to the moved point, and the release analysed it again.
     ASSERT_FALSE(airway->GetSamples().empty());
@@ -657,13 +657,13 @@ TEST_F(SlicePoints, AirwayControlPointsAreDraggedInOneStepAndTheAnalysisReruns)
     for (std::size_t i = 0; i < samplesBefore.size(); ++i)
         ExpectNear(airway->GetSamples()[i].point.point, samplesBefore[i].point.point, 0.0f);
     history.Redo();
-    ExpectNear(airway->GetState().controlPoints[1].point.point, Point(3.0f, -3.2f, 0.0f), 1e-4f);
-    EXPECT_LT((airway->GetSamples().back().point.point - Point(3.0f, -3.2f, 0.0f)).Length(), 0.3f);
+    ExpectNear(airway->GetState().controlPoints[1].point.point, Point(5.0f, -3.2f, 0.0f), 1e-4f);
+    EXPECT_LT((airway->GetSamples().back().point.point - Point(5.0f, -3.2f, 0.0f)).Length(), 0.3f);
     history.ClearHistory();
 
     // Not grabbed: while the airways are hidden, when the airway's mask is not the active one,
     // and when a control point lies 0.2 mm off the slice.
-    const QPoint movedGrip = ScreenOf(Point(3.0f, -3.2f, 0.0f));
+    const QPoint movedGrip = ScreenOf(Point(5.0f, -3.2f, 0.0f));
     ASSERT_EQ(view->HoverCodeAt(movedGrip), 1);
     struct Case {
         const char* what;
@@ -687,7 +687,7 @@ TEST_F(SlicePoints, AirwayControlPointsAreDraggedInOneStepAndTheAnalysisReruns)
         view->UpdateAndRepaint();
         ASSERT_EQ(view->HoverCodeAt(movedGrip), 1);
     }
-    ExpectNear(airway->GetState().controlPoints[1].point.point, Point(3.0f, -3.2f, 0.0f), 1e-4f);
+    ExpectNear(airway->GetState().controlPoints[1].point.point, Point(5.0f, -3.2f, 0.0f), 1e-4f);
 }
 
 TEST_F(SlicePoints, PickToolPlacesAirwayPathPointsInTheAirwayPickMode)

@@ -648,7 +648,6 @@ TEST_F(SliceViewMouse, TurnedCrossLinesFollowTheMouseAndTraceTheOtherSlices)
                 for (const QPoint offset : {QPoint(70, 25), QPoint(-30, -60)}) {
                     const QPoint pixel = QPoint(other->width() / 2, other->height() / 2) + offset;
                     Point onOther = other->WidgetToVolume(pixel.x(), pixel.y());
-                    Tovo::Utils::FlipXZ(onOther);
                     const Point s = view->SceneToScreenPoint(onOther, frame);
                     const Point centred(s.x - view->width() / 2, s.y - view->height() / 2, 0.0f);
                     const double d = std::min(g.line1Plane.Distance(centred), g.line2Plane.Distance(centred));
@@ -757,7 +756,6 @@ TEST_F(SliceView, MeshOutlinesEqualVtkCutter)
     for (int f = 0; f < object->GetFaceCount(); ++f)
         for (int c = 0; c < 3; ++c) {
             Point p = object->GetVertices()[object->GetFaces()[f].corners[c]].position.Transform(world);
-            Tovo::Utils::FlipXZ(p);
             triangles.append(p.x);
             triangles.append(p.y);
             triangles.append(p.z);
@@ -766,9 +764,9 @@ TEST_F(SliceView, MeshOutlinesEqualVtkCutter)
         Point origin;
         Vector normal;
     };
-    const PlaneCase planes[] = {{Point(0, 0, 0.5f), Vector(0, 0, 1)},     {Point(0, -1.2f, 0), Vector(0, 1, 0)},
-                                {Point(-4.1f, 0, 0), Vector(1, 0, 0)},    {Point(-3, -2, -1), Vector(0.3f, 0.5f, 0.8f)},
-                                {Point(0, 0, 50), Vector(0, 0, 1)}};
+    const PlaneCase planes[] = {{Point(0, 0, -0.5f), Vector(0, 0, 1)},    {Point(0, -1.2f, 0), Vector(0, 1, 0)},
+                                {Point(4.1f, 0, 0), Vector(1, 0, 0)},     {Point(3, -2, 1), Vector(-0.3f, 0.5f, -0.8f)},
+                                {Point(0, 0, -50), Vector(0, 0, 1)}};
     QJsonArray planeJson;
     for (const PlaneCase& p : planes)
         planeJson.append(QJsonObject{{"origin", SliceJson(p.origin)}, {"normal", SliceJson(p.normal)}});

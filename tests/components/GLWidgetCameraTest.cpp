@@ -186,4 +186,42 @@ TEST(GLWidgetCamera, PickRayPassesThroughTheSceneUnderThePixel)
     }
 }
 
+// The letter views show the patient as their letters say, as one sees a person from that side:
+// from the front (A) the patient's right on the screen's left, from the back (P) on the right,
+// from the left (L) the front on the left, from the right (R) on the right, the head up in all
+// four; from above (H) and from below (F) the picture is not mirrored. The scene shares the
+// volume's millimetres: x to the patient's right, y to the back, z to the head.
+TEST(GLWidgetCamera, LetterViewsShowThePatientFromTheirSide)
+{
+    const Point right(1, 0, 0), front(0, -1, 0), head(0, 0, 1);
+    // Screen direction (normalised device x right, y up) of a scene direction.
+    const auto onScreen = [](int view, const Point& d) {
+        const Matrix m = GLWidget::ComposeViewMatrix(MakeCamera(1.0f, Point(), view), 400, 400, true, true, true);
+        const Point a = Point().Transform(m), b = d.Transform(m);
+        return std::pair<double, double>(b.x - a.x, b.y - a.y);
+    };
+    const struct {
+        int view;
+        const char* letter;
+        double rightX, frontX;  // expected sign of the x of the patient's right and front
+    } sides[] = {{0, "A", -1, 0}, {1, "P", 1, 0}, {2, "L", 0, -1}, {3, "R", 0, 1}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.letter);
+        const auto [hx, hy] = onScreen(side.view, head);
+        EXPECT_GT(hy, 0.0) << "the head is not up";
+        EXPECT_NEAR(hx, 0.0, 1e-6);
+        const auto [rx, ry] = onScreen(side.view, right);
+        const auto [fx, fy] = onScreen(side.view, front);
+        EXPECT_TRUE(side.rightX == 0 ? std::fabs(rx) < 1e-6 : rx * side.rightX > 0) << rx;
+        EXPECT_TRUE(side.frontX == 0 ? std::fabs(fx) < 1e-6 : fx * side.frontX > 0) << fx;
+    }
+    // From above the front turns to the right a quarter clockwise, from below anticlockwise.
+    for (const auto& [view, clockwise] : {std::pair<int, bool>(4, true), std::pair<int, bool>(5, false)}) {
+        SCOPED_TRACE(view);
+        const auto [fx, fy] = onScreen(view, front);
+        const auto [rx, ry] = onScreen(view, right);
+        EXPECT_EQ(fx * ry - fy * rx < 0.0, clockwise);
+    }
+}
+
 } // namespace

@@ -1,5 +1,5 @@
 // The outlines of the three section planes clipped to the volume box (phantom box x +-4,
-// y +-1.5, z +-5 mm), as the 3D view draws them (x and z negated).
+// y +-1.5, z +-5 mm), as the 3D view draws them (in the volume's own millimetres).
 
 #include "VolumeTestFixture.h"
 
@@ -94,20 +94,21 @@ TEST_F(SectionOutlines, TurnedSectionCutsTheBoxAlongItsPlane)
     EXPECT_TRUE(IsClosedLoop(edges));
     EXPECT_NEAR(TotalLength(edges), 2 * (3.0f * std::sqrt(2.0f) + 10.0f), 2e-3f);
     for (const auto& e : edges) {
-        // Back in volume coordinates (x and z negated again) the points satisfy x + y = 0.
-        EXPECT_NEAR(-e.first.x + e.first.y, 0.0f, 1e-3f);
+        // The points satisfy x + y = 0.
+        EXPECT_NEAR(e.first.x + e.first.y, 0.0f, 1e-3f);
     }
 }
 
-TEST_F(SectionOutlines, OutlinesAreTurnedToDrawingOrientation)
+TEST_F(SectionOutlines, OutlinesAreDrawnWhereTheVolumeIs)
 {
+    // The 3D view draws the volume in its own millimetres, and the outlines with it.
     SetSection(Point(1, 0.5f, 2), Point(0, 0, 0));
     for (const auto& e : Outline(0))
-        EXPECT_NEAR(e.first.x, -1.0f, 1e-5f); // plane x = 1 drawn at x = -1
+        EXPECT_NEAR(e.first.x, 1.0f, 1e-5f);
     for (const auto& e : Outline(1))
-        EXPECT_NEAR(e.first.z, -2.0f, 1e-5f); // plane z = 2 drawn at z = -2
+        EXPECT_NEAR(e.first.z, 2.0f, 1e-5f);
     for (const auto& e : Outline(2))
-        EXPECT_NEAR(e.first.y, 0.5f, 1e-5f); // y keeps its sign
+        EXPECT_NEAR(e.first.y, 0.5f, 1e-5f);
 }
 
 TEST_F(SectionOutlines, PlaneOutsideTheBoxHasNoOutline)

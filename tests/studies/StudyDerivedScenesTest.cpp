@@ -332,9 +332,9 @@ TEST(StudyDerivedScenes, CrossSectionSquareFollowsTheImplantFrameOrIsMissing)
     ASSERT_TRUE(study.GetCrossSectionSquare(square));
     ASSERT_EQ(square.size(), 2u);
 
-    // The frame's centre is (-5, 6, -2) with the implant axis along -z and the section across
+    // The frame's centre is (5, 6, 2) with the implant axis along +z and the section across
     // along +y: corners 10 mm each way, in the order the outline's triangles take them.
-    const Point corners[4] = {Point(-5, -4, 8), Point(-5, -4, -12), Point(-5, 16, -12), Point(-5, 16, 8)};
+    const Point corners[4] = {Point(5, -4, -8), Point(5, -4, 12), Point(5, 16, 12), Point(5, 16, -8)};
     const int order[6] = {0, 1, 2, 2, 3, 0};
     for (int i = 0; i < 6; ++i) {
         const Point& p = square[static_cast<std::size_t>(i / 3)].points[i % 3];

@@ -206,15 +206,16 @@ TEST_F(StudyDerivedTest, ImplantSliceFrameFollowsTheImplantAndTheSectionRotation
     placement.Translate(5, 6, 7);
     ASSERT_TRUE(scene.CreateImplant(&entry, placement));
 
-    // Points lowered by half the 10 mm body, moved by (5, 6, 7), then x and z negated.
+    // Points lowered by half the 10 mm body and moved by (5, 6, 7): the scene shares the
+    // volume's millimetres.
     struct Row {
         int mode, rotation;
         Math::Point centre, first, second;
     };
     const Row rows[] = {
-        {1, 90, {-5, 6, -2}, {-5, 6, -3}, {-4, 6, -2}},
-        {0, 90, {-5, 6, -2}, {-5, 6, -1}, {-6, 6, -2}},
-        {2, 0, {-5, 6, -2}, {-5, 6, -1}, {-5, 5, -2}},
+        {1, 90, {5, 6, 2}, {5, 6, 3}, {4, 6, 2}},
+        {0, 90, {5, 6, 2}, {5, 6, 1}, {6, 6, 2}},
+        {2, 0, {5, 6, 2}, {5, 6, 1}, {5, 5, 2}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);

@@ -294,12 +294,12 @@ TEST_F(MainWindowSliceOrientation, AnImplantAtAMarkerIsDrawnOnIt)
     Tovo::Geometry::Geometry& scene = *study.GetActiveGeometry();
     scene.UseImplantsTab(true);
 
-    // The implant's body, 6 mm along its axis, centred on the right-front-top marker: in the
-    // scene the volume's x and z are negated.
+    // The implant's body, 6 mm along its axis, centred on the right-front-top marker where the
+    // 3D view shows it: the 3D view draws the volume and the scene in the same millimetres.
     const Marker& marker = folder->markers.front();
     ASSERT_EQ(marker.letters, "RAH");
     const Point volumePoint = VolumeOf(marker.patient);
-    const Point scenePoint(-volumePoint.x, volumePoint.y, -volumePoint.z);
+    const Point scenePoint = volumePoint;
     Tovo::Implants::ImplantSettings entry;
     entry.GetLayer(0)->SetHeights({6.0});
     entry.GetLayer(0)->SetRadii({2.0, 2.0});

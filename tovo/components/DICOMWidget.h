@@ -178,9 +178,7 @@ public:
     Tovo::Math::Point GetViewCentre() const;
     /// The projection record of this view.
     void GetSliceFrame(SliceContext& frame) const;
-    /// A scene point projected onto the view, relative to the widget centre (pan not added).
-    Tovo::Math::Point FlippedSceneToScreen(const Tovo::Math::Point& scenePoint, const SliceContext& frame) const;
-    /// A scene point in widget pixels.
+    /// A scene point in widget pixels (the scene shares the volume's millimetre frame).
     Tovo::Math::Point SceneToScreenPoint(const Tovo::Math::Point& scenePoint, const SliceContext& frame) const;
     /// The volume point under a widget pixel on the shown section.
     Tovo::Math::Point WidgetToVolume(int x, int y) const;
@@ -402,8 +400,6 @@ private:
     Tovo::Math::Point SliceCentredVolumePoint(int dx, int dy) const;
     /// The volume point a manipulator mode follows at pos: the mouse, or its x or y alone.
     Tovo::Math::Point ManipulatorGrabPoint(const QPoint& pos, int mode) const;
-    /// A point in volume orientation in widget pixels.
-    Tovo::Math::Point VolumeToWidget(const Tovo::Math::Point& volumePoint, const SliceContext& frame) const;
     /// Runs the action of the button under pos; false when none is hit.
     bool PressButton(const QPoint& pos);
     /// One step of a cross-line drag (modes 2, 3, 7, 8, 11, 12).

@@ -36,7 +36,8 @@ namespace {
 /// A point lies on the slice when it is at most this far from the slice plane (mm).
 constexpr double kOnSliceDistance = 0.1;
 
-Point FlippedCopy(Point p)
+// The panoramic curve's points and tooth marks are kept with the volume's x and z negated.
+Point FromCurveFrame(Point p)
 {
     Tovo::Utils::FlipXZ(p);
     return p;
@@ -66,7 +67,7 @@ void DICOMWidget::DrawMeasurementsOverlay(QPainter& painter, const SliceContext&
     painter.setFont(font);
     const Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
     const auto toScreen = [&](const Point& scenePoint) {
-        return frame.ToScreen(FlippedCopy(scenePoint), state.zoom, state.pan);
+        return frame.ToScreen(scenePoint, state.zoom, state.pan);
     };
     const auto selectionColour = [](bool selected) { return selected ? QColor(255, 0, 0) : QColor(0, 0, 255); };
 
@@ -98,7 +99,7 @@ void DICOMWidget::DrawMeasurementsOverlay(QPainter& painter, const SliceContext&
             if (Point p; measurement->GetWorldPoint(i, p))
                 points.push_back(p);
         if (lined && !std::all_of(points.begin(), points.end(), [&](const Point& p) {
-                return frame.plane.Distance(FlippedCopy(p)) <= kOnSliceDistance;
+                return frame.plane.Distance(p) <= kOnSliceDistance;
             }))
             continue;
         const bool selected = static_cast<int>(index) == parameters.currentMeasurementIndex;
@@ -154,7 +155,7 @@ void DICOMWidget::DrawAirwayOverlay(QPainter& painter, const SliceContext& frame
     painter.setPen(QPen(red, 1));
     painter.setBrush(red);
     const auto toScreen = [&](const Point& scenePoint) {
-        return frame.ToScreen(FlippedCopy(scenePoint), state.zoom, state.pan);
+        return frame.ToScreen(scenePoint, state.zoom, state.pan);
     };
     Vector n = state.axisU.Cross(state.axisV);
     n.Normalize();
@@ -164,7 +165,7 @@ void DICOMWidget::DrawAirwayOverlay(QPainter& painter, const SliceContext& frame
     for (int i = 0; i < airway->GetPointCount(); ++i)
         if (Point p; airway->GetWorldPoint(i, p)) {
             controls.push_back(p);
-            onSlice = onSlice && frame.plane.Distance(FlippedCopy(p)) <= kOnSliceDistance;
+            onSlice = onSlice && frame.plane.Distance(p) <= kOnSliceDistance;
         }
     if (onSlice) {
         for (const Point& p : controls)
@@ -236,7 +237,7 @@ void DICOMWidget::DrawPanoramicCurveOverlay(QPainter& painter, const SliceContex
     };
     std::vector<Point> p;
     for (const Point& control : controls)
-        p.push_back(Tovo::Utils::WorldToSlice(frame.plane.ProjectPoint(FlippedCopy(control)), frame.worldToSlice, 1.0f,
+        p.push_back(Tovo::Utils::WorldToSlice(frame.plane.ProjectPoint(FromCurveFrame(control)), frame.worldToSlice, 1.0f,
                                               frame.screenAxes));
     std::vector<Point> samples = PanoramicCurveSamples(p);
     for (std::size_t i = 1; i < samples.size(); ++i)
@@ -366,7 +367,7 @@ void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
         const QColor colour = mark.m_bSelected ? (carries ? QColor(120, 255, 120) : QColor(255, 120, 120))
                                                : (carries ? QColor(0, 180, 0) : QColor(200, 0, 0));
         const float r = mark.m_fHalfWidth / zoom * curves.m_fWidthScale[curve];
-        const Point s = frame.ToScreen(FlippedCopy(mark.m_Point), zoom, state.pan);
+        const Point s = frame.ToScreen(FromCurveFrame(mark.m_Point), zoom, state.pan);
         painter.setPen(QPen(colour, width));
         const QRectF square(s.x - r, s.y - r, 2.0f * r, 2.0f * r);
         painter.drawEllipse(square);

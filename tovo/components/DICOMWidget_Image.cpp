@@ -165,18 +165,9 @@ void DICOMWidget::GetSliceFrame(SliceContext& frame) const
     frame.plane.SetFromPointAndNormal(frame.origin, Tovo::Math::Normalized(u.Cross(v)));
 }
 
-Point DICOMWidget::FlippedSceneToScreen(const Point& scenePoint, const SliceContext& frame) const
-{
-    Point p = scenePoint;
-    Tovo::Utils::FlipXZ(p);
-    return Tovo::Utils::SceneToScreen(p, frame.worldToSlice, GetEffectiveZoom(), frame.screenAxes);
-}
-
 Point DICOMWidget::SceneToScreenPoint(const Point& scenePoint, const SliceContext& frame) const
 {
-    const Point p = FlippedSceneToScreen(scenePoint, frame);
-    return Point(p.x + static_cast<float>(frame.halfWidth) + state.pan.x,
-                 p.y + static_cast<float>(frame.halfHeight) + state.pan.y, 0.0f);
+    return frame.ToScreen(scenePoint, GetEffectiveZoom(), state.pan);
 }
 
 Point DICOMWidget::WidgetToVolume(int x, int y) const

@@ -10,7 +10,6 @@
 #include "tovo/implants/Implant.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QMouseEvent>
 
@@ -56,15 +55,12 @@ Matrix ItemInverse(Matrix m)
     return m;
 }
 
-/// The rotation by angle degrees about the normal of the slice spanned by u and v (volume
-/// axes), in scene orientation, about the scene point centre.
+/// The rotation by angle degrees about the normal of the slice spanned by u and v, about the
+/// scene point centre (the scene shares the volume's millimetre frame).
 Matrix SliceRotationAbout(const Vector& u, const Vector& v, float angle, const Point& centre)
 {
-    Point a = u, b = v;
-    Tovo::Utils::FlipXZ(a);
-    Tovo::Utils::FlipXZ(b);
     Matrix axes;
-    axes.SetRotationFromAxes(Vector(a), Vector(b));
+    axes.SetRotationFromAxes(u, v);
     Matrix turn;
     turn.RotateX(angle);
     const Vector c(centre.x, centre.y, centre.z);
@@ -103,8 +99,6 @@ int DICOMWidget::ImplantModeAt(const QPoint& pos, const ImplantOutline** hit) co
                 const Matrix world = scene->GetItemMatrix(record.implant);
                 const float cx = (box.min.x + box.max.x) * 0.5f, cy = (box.min.y + box.max.y) * 0.5f;
                 Point a = Point(cx, cy, box.min.z).Transform(world), b = Point(cx, cy, box.min.z + 20.0f).Transform(world);
-                Tovo::Utils::FlipXZ(a);
-                Tovo::Utils::FlipXZ(b);
                 SliceContext frame;
                 GetSliceFrame(frame);
                 if (std::fabs(Tovo::Math::Normalized(b - a).Dot(Vector(frame.plane.normal))) <= 0.999f)
@@ -128,7 +122,6 @@ void DICOMWidget::ImplantDragStep(const QPoint& pos)
         const Point p = WidgetToVolume(pos.x(), pos.y());
         Point d(p.x - dragPoint3D.x, p.y - dragPoint3D.y, p.z - dragPoint3D.z);
         dragPoint3D = p;
-        Tovo::Utils::FlipXZ(d);
         if (!implant || !scene)
             return;
         const Matrix& s = scene->GetParameters().sceneMatrix;
@@ -161,7 +154,6 @@ void DICOMWidget::CenterOnImplant(Tovo::Implants::Implant* implant, bool fitZoom
     const Tovo::Math::BoundingBox box = implant->GetBoundingBox();
     Point centre((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f, (box.min.z + box.max.z) * 0.5f);
     centre = centre.Transform(scene->GetItemMatrix(implant));
-    Tovo::Utils::FlipXZ(centre);
     SliceContext frame;
     GetSliceFrame(frame);
     const Point screen = frame.ToScreen(frame.plane.ProjectPoint(centre), GetEffectiveZoom(), state.pan);
@@ -260,7 +252,6 @@ void DICOMWidget::ManipulatorDragStep(const QPoint& pos)
     const Point m = ManipulatorGrabPoint(pos, mouseMode);
     Point d(m.x - manipulatorPoint3D.x, m.y - manipulatorPoint3D.y, m.z - manipulatorPoint3D.z);
     manipulatorPoint3D = m;
-    Tovo::Utils::FlipXZ(d);
     if (mouseMode >= 15 && mouseMode <= 17)
         scene->SetActivePoseMatrix(ItemTranslation(Vector(d)), firstMove);
     else
@@ -365,7 +356,6 @@ Vector DICOMWidget::NudgeVector(int key)
     const Point p1 = SliceCentredVolumePoint(dx + x0, dy + y0);
     manipulatorPoint3D = Point(p1.x - p0.x, p1.y - p0.y, p1.z - p0.z);
     Point d = manipulatorPoint3D;
-    Tovo::Utils::FlipXZ(d);
     return Vector(d);
 }
 
@@ -439,7 +429,6 @@ Vector DICOMWidget::MouseDisplacement(const QPoint& pos) const
     const Point to(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f);
     const Point from(static_cast<float>(lastMousePos.x()), static_cast<float>(lastMousePos.y()), 0.0f);
     Point d(frame.FromScreen(to, zoom, state.pan) - frame.FromScreen(from, zoom, state.pan));
-    Tovo::Utils::FlipXZ(d);
     return Vector(d);
 }
 

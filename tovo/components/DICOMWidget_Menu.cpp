@@ -12,7 +12,6 @@
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -154,8 +153,8 @@ void DICOMWidget::AddImplantActionTriggered(bool maxillary)
     const bool onIcon = !study->GetLayerContainer().GetParameters().m_Curves.GetSelectedToothMarks().empty();
     const int dx = static_cast<int>(static_cast<float>(lastMousePos.x() - width() / 2) - state.pan.x);
     const int dy = static_cast<int>(static_cast<float>(lastMousePos.y() - height() / 2) - state.pan.y);
-    Point point = study->GetLayerContainer().ViewToSection(state.axisU, state.axisV, dx, dy, GetEffectiveZoom(), onIcon);
-    Tovo::Utils::FlipXZ(point);
+    const Point point =
+        study->GetLayerContainer().ViewToSection(state.axisU, state.axisV, dx, dy, GetEffectiveZoom(), onIcon);
     if (!implantInserter) {
         implantInserter = new Tovo::Implants::ImplantInserter(layout ? static_cast<QWidget*>(layout) : this);
         connect(implantInserter, &Tovo::Implants::ImplantInserter::ImplantSelected, this, &DICOMWidget::ImplantSelected);

@@ -371,7 +371,10 @@ void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
             } else if (mouseMode == 26) {
                 AirwayDragStep(pos);
             } else if (mouseMode == 10) {
-                study->GetLayerContainer().MovePanoramicPoint(curvePointIndex, MouseDisplacement(pos), firstMove);
+                // Curve points are kept with the volume's x and z negated.
+                Point moved(MouseDisplacement(pos));
+                Tovo::Utils::FlipXZ(moved);
+                study->GetLayerContainer().MovePanoramicPoint(curvePointIndex, Vector(moved), firstMove);
                 firstMove = false;
             } else if (mouseMode == 24) {
                 ToothIconDragStep(pos);

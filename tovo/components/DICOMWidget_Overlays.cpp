@@ -12,7 +12,6 @@
 #include "tovo/geometry/MoveableParameters.h"
 #include "tovo/geometry/Vertex.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -35,13 +34,6 @@ QColor ToQColor(const Tovo::Math::Color& c, int alpha)
 }
 
 } // namespace
-
-Point DICOMWidget::VolumeToWidget(const Point& volumePoint, const SliceContext& frame) const
-{
-    const Point p = Tovo::Utils::SceneToScreen(volumePoint, frame.worldToSlice, state.zoom, frame.screenAxes);
-    return Point(p.x + static_cast<float>(frame.halfWidth) + state.pan.x,
-                 p.y + static_cast<float>(frame.halfHeight) + state.pan.y, 0.0f);
-}
 
 void DICOMWidget::DrawOverlays(QImage& image)
 {
@@ -73,8 +65,7 @@ bool DICOMWidget::GetManipulatorCentre(const SliceContext& frame, Point& centre)
     const float zoom = GetEffectiveZoom();
     if (!(zoom > 0.0f))
         return false;
-    Point pivot = item->GetActiveManipulatorPoint().Transform(scene->GetParameters().sceneMatrix);
-    Tovo::Utils::FlipXZ(pivot);
+    const Point pivot = item->GetActiveManipulatorPoint().Transform(scene->GetParameters().sceneMatrix);
     centre = frame.ToScreen(frame.plane.ProjectPoint(pivot), zoom, state.pan);
     return true;
 }
@@ -172,8 +163,7 @@ void DICOMWidget::DrawNervePoints(QPainter& painter, const SliceContext& frame)
     scene->GetObjectMatrix(world, nerve->GetObjectId());
     const std::vector<Point>& points = nerve->GetNervePoints();
     for (std::size_t i = 0; i < points.size(); ++i) {
-        Point p = points[i].Transform(world);
-        Tovo::Utils::FlipXZ(p);
+        const Point p = points[i].Transform(world);
         const float distance = static_cast<float>(frame.plane.Distance(p));
         if (!(radius > 0.0f) || distance > radius)
             continue;
@@ -213,7 +203,7 @@ void DICOMWidget::DrawMeshOutlines(QPainter& painter, const SliceContext& frame)
         if (!object->IsBoundBoxCalculated())
             object->CalculateBoundBox();
         for (const MeshSliceCut::Segment& segment : MeshSliceCut::Cut(*object, world, frame.plane)) {
-            const Point a = VolumeToWidget(segment.a, frame), b = VolumeToWidget(segment.b, frame);
+            const Point a = SceneToScreenPoint(segment.a, frame), b = SceneToScreenPoint(segment.b, frame);
             painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
         }
         if (!projection)
@@ -224,9 +214,7 @@ void DICOMWidget::DrawMeshOutlines(QPainter& painter, const SliceContext& frame)
         for (int f = 0; vertices && faces && f < object->GetFaceCount(); ++f) {
             Point s[3];
             for (int i = 0; i < 3; ++i) {
-                Point p = vertices[faces[f].corners[i]].position.Transform(world);
-                Tovo::Utils::FlipXZ(p);
-                s[i] = VolumeToWidget(p, frame);
+                s[i] = SceneToScreenPoint(vertices[faces[f].corners[i]].position.Transform(world), frame);
             }
             if ((s[1] - s[0]).Cross(s[2] - s[0]).z > 0.0f) {
                 const QPointF polygon[3] = {QPointF(s[0].x, s[0].y), QPointF(s[1].x, s[1].y), QPointF(s[2].x, s[2].y)};

@@ -44,7 +44,8 @@ Point ScreenOf(const QPoint& p)
     return Point(static_cast<float>(p.x()), static_cast<float>(p.y()), 0.0f);
 }
 
-Point Flipped(Point p)
+// The panoramic curve's points are kept with the volume's x and z negated.
+Point ToCurveFrame(Point p)
 {
     Tovo::Utils::FlipXZ(p);
     return p;
@@ -91,7 +92,7 @@ Tovo::Measurements::Measurement* DICOMWidget::CurrentMeasurementOnSlice() const
     SliceContext frame;
     GetSliceFrame(frame);
     for (int i = 0; i < measurement->GetPointCount(); ++i)
-        if (Point p; measurement->GetWorldPoint(i, p) && frame.plane.Distance(Flipped(p)) > kOnSliceDistance)
+        if (Point p; measurement->GetWorldPoint(i, p) && frame.plane.Distance(p) > kOnSliceDistance)
             return nullptr;
     return measurement;
 }
@@ -197,9 +198,9 @@ bool DICOMWidget::PressPickTool(const QPoint& pos, bool movedFocus)
     if (state.operationMode != 6 || !scene || movedFocus)
         return false;
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
-    const Point under = Flipped(WidgetToVolume(pos.x(), pos.y()));
+    const Point under = WidgetToVolume(pos.x(), pos.y());
     if (state.curveMode) {
-        volume.AppendPanoramicPoint(under, state.axisU, state.axisV);
+        volume.AppendPanoramicPoint(ToCurveFrame(under), state.axisU, state.axisV);
         leftPressed = false;
         UpdateAndRepaint();
         return true;
@@ -253,7 +254,7 @@ int DICOMWidget::AirwayPointAt(const QPoint& pos) const
         for (std::size_t i = 0; i < points.size(); ++i)
             airway->GetWorldPoint(static_cast<int>(i), points[i]);
         const bool onSlice = std::all_of(points.begin(), points.end(), [&frame](const Point& p) {
-            return frame.plane.Distance(Flipped(p)) <= kOnSliceDistance;
+            return frame.plane.Distance(p) <= kOnSliceDistance;
         });
         for (std::size_t i = 0; onSlice && i < points.size(); ++i) {
             Point screen = SceneToScreenPoint(points[i], frame);
@@ -307,7 +308,7 @@ void DICOMWidget::UpdateAirwayReadout(const QPoint& pos)
     n.Normalize();
     const bool acrossX = std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z);
     if (acrossX && volume.GetLayerCount() > 0) {
-        const Point under = Flipped(WidgetToVolume(pos.x(), pos.y()));
+        const Point under = WidgetToVolume(pos.x(), pos.y());
         Tovo::Measurements::AirwayPathPoint sample;
         Tovo::Measurements::AirwaysMeasurement::VoxelOf(volume, under, sample.voxel);
         sample.point = Tovo::Math::GeometryObjectPoint(under, -1);

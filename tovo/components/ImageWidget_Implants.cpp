@@ -101,7 +101,6 @@ public:
             int on = 0;
             for (int k = 0; k < 3; ++k) {
                 p[k] = vertices[corner[k]].position.Transform(world);
-                Tovo::Utils::FlipXZ(p[k]);
                 side[k] = plane.Classify(p[k], kImplantCutTolerance);
                 on += side[k] == 1 ? 1 : 0;
             }
@@ -303,11 +302,7 @@ void ImageWidget::PaintImplants(QPainter& painter, Tovo::Geometry::Geometry& sce
         const Tovo::Math::Matrix world = scene.GetItemMatrix(implant);
         const bool conflict = implant->HasSafetyZoneConflict();
         const Tovo::Math::BoundingBox box = implant->GetBoundingBox();
-        const auto toVolume = [&world](const Point& p) {
-            Point v = p.Transform(world);
-            Tovo::Utils::FlipXZ(v);
-            return v;
-        };
+        const auto toVolume = [&world](const Point& p) { return p.Transform(world); };
         ImplantOutline record;
         record.implant = implant;
         record.handleStart = toScreen(plane.ProjectPoint(toVolume(Point(0.0f, 0.0f, box.min.z - 5.0f))));
@@ -395,7 +390,6 @@ void ImageWidget::PaintImplants(QPainter& painter, Tovo::Geometry::Geometry& sce
         const Point middle((record.handleStart.x + record.handleEnd.x) * 0.5f,
                            (record.handleStart.y + record.handleEnd.y) * 0.5f, 0.0f);
         record.centre = plane.ProjectPoint(context.FromScreen(middle, zoom, pan));
-        Tovo::Utils::FlipXZ(record.centre);
         painter.setPen(QPen(QColor(255, 50, 200), 2));
         if (std::fabs(c) <= 0.999f) {
             const Vector along = Tovo::Math::Normalized(record.handleStart - record.handleEnd);

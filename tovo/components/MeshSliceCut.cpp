@@ -4,7 +4,6 @@
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/Vertex.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <algorithm>
 #include <array>
@@ -19,13 +18,6 @@ using Tovo::Math::Point;
 namespace {
 
 constexpr double kOnPlane = 2.220446049250313e-16; // 2^-52
-
-Point ToVolume(const Point& local, const Matrix& world)
-{
-    Point p = local.Transform(world);
-    Tovo::Utils::FlipXZ(p);
-    return p;
-}
 
 } // namespace
 
@@ -76,9 +68,9 @@ std::vector<MeshSliceCut::Segment> MeshSliceCut::Cut(const Tovo::Geometry::Geome
     if (!vertices || !faces)
         return segments;
     const auto cutCorners = [&](const std::int32_t corners[3]) {
-        const Point p[3] = {ToVolume(vertices[corners[0]].position, world),
-                            ToVolume(vertices[corners[1]].position, world),
-                            ToVolume(vertices[corners[2]].position, world)};
+        const Point p[3] = {vertices[corners[0]].position.Transform(world),
+                            vertices[corners[1]].position.Transform(world),
+                            vertices[corners[2]].position.Transform(world)};
         Segment segment;
         if (CutFace(p, plane, segment))
             segments.push_back(segment);
@@ -92,9 +84,8 @@ std::vector<MeshSliceCut::Segment> MeshSliceCut::Cut(const Tovo::Geometry::Geome
     }
     if (tree->IsEmpty())
         return segments;
-    // The plane in the mesh's own frame: n . F (A x + t) + d = (A^T F n) . x + (n . F t + d),
-    // F the flip of x and z.
-    const double n[3] = {-plane.a, plane.b, -plane.c};
+    // The plane in the mesh's own frame: n . (A x + t) + d = (A^T n) . x + (n . t + d).
+    const double n[3] = {plane.a, plane.b, plane.c};
     const double* m = world.m;
     double local[3];
     for (int j = 0; j < 3; ++j)

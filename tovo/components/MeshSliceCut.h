@@ -20,8 +20,8 @@ public:
         Tovo::Math::Point b;
     };
 
-    /// The cut of every face of object, its vertices placed by world and flipped into volume
-    /// orientation, by plane (volume millimetres). A face yields at most one segment: the edge
+    /// The cut of every face of object, its vertices placed by world, by plane (the scene's and
+    /// the volume's millimetres). A face yields at most one segment: the edge
     /// lying in the plane, or the run between its two crossings; a face in the plane, or one
     /// only touching it, yields none. The mesh's box hierarchy, when built, skips every box the
     /// plane misses.

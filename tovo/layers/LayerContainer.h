@@ -638,8 +638,8 @@ public:
     /// The square of a section plane (0 local x = 0, 1 local z = 0, 2 local y = 0) ten times the
     /// volume's half extents, placed by the main section (or the active curve's), as two triangles.
     std::vector<Tovo::Math::Triangle> GetSectionSquare(int plane, bool useCurve) const;
-    /// The boundary edges of the triangles clipped to the volume box, turned to drawing
-    /// orientation (x and z negated).
+    /// The boundary edges of the triangles clipped to the volume box (volume millimetres, in
+    /// which the 3D view draws the volume).
     std::vector<std::pair<Tovo::Math::Point, Tovo::Math::Point>> GetClippedOutlineEdges(
         const std::vector<Tovo::Math::Triangle>& triangles) const;
     /// Draws the three section planes' outlines in red, yellow and blue.

@@ -72,11 +72,7 @@ void LayerContainer::MoveSectionAlongCurveNormal(float distance, bool record, bo
 {
     if (record)
         RecordParameters(nullptr);
-    const PanoramicCurves& curves = m_Parameters->m_Curves;
-    const int c = curves.GetActiveIndex();
-    Vector normal = curves.m_StartAxisU[c].Cross(curves.m_StartAxisV[c]);
-    normal.Normalize();
-    m_Parameters->GetSection(useCurve).m_Center += normal * distance;
+    m_Parameters->GetSection(useCurve).m_Center += m_Parameters->m_Curves.GetPlaneNormal() * distance;
     NotifyVolumeImages();
     Notify3DView();
 }

@@ -67,7 +67,7 @@ void LayerContainer::CreatePanoramicImage(Tovo::Images::ImageBuffer& out, float 
   }
   const int curve = curves.GetActiveIndex();
   const Vector U = curves.m_StartAxisU[curve], V = curves.m_StartAxisV[curve];
-  const Vector n = Math::Normalized(U.Cross(V));
+  const Vector n = curves.GetPlaneNormal();
   const float step = p.m_fSliceStep;
   const int narrow = static_cast<int>(step / scale);
   const int height = static_cast<int>(out.GetHeight());
@@ -147,7 +147,7 @@ void LayerContainer::CreatePanoramicSlices(Tovo::Images::ImageBuffer* out, float
     return;
   }
   const int curve = curves.GetActiveIndex();
-  const Vector n = Math::Normalized(curves.m_StartAxisU[curve].Cross(curves.m_StartAxisV[curve]));
+  const Vector n = curves.GetPlaneNormal();
   const Vector depth = n * n.Dot(Vector(p.GetSection(useCurve).m_Center));
 
   int cellWidth = 0, cellHeight = 0, column = 0, row = 0, skip = 0;

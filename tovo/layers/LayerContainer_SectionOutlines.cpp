@@ -79,14 +79,13 @@ std::vector<std::pair<Point, Point>> LayerContainer::GetClippedOutlineEdges(
             const int a = t.indices[k], b = t.indices[(k + 1) % 3];
             ++uses[{std::min(a, b), std::max(a, b)}];
         }
-    // The volume is drawn turned half about y: x and z change sign.
-    const auto toDrawing = [](const Point& p) { return Point(-p.x, p.y, -p.z); };
+    // The volume is drawn in its own millimetres, so the outlines are too.
     std::vector<std::pair<Point, Point>> edges;
     for (const Triangle& t : clipped)
         for (int k = 0; k < 3; ++k) {
             const int a = t.indices[k], b = t.indices[(k + 1) % 3];
             if (uses[{std::min(a, b), std::max(a, b)}] == 1)
-                edges.emplace_back(toDrawing(t.points[k]), toDrawing(t.points[(k + 1) % 3]));
+                edges.emplace_back(t.points[k], t.points[(k + 1) % 3]);
         }
     return edges;
 }

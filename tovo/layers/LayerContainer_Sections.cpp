@@ -41,12 +41,6 @@ Point Midpoint(const Point& a, const Point& b)
     return Point((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, (a.z + b.z) / 2.0f);
 }
 
-// The unit normal of the plane in which the active curve was drawn.
-Vector ActiveCurveNormal(const PanoramicCurves& curves)
-{
-    const int c = curves.GetActiveIndex();
-    return Math::Normalized(curves.m_StartAxisU[c].Cross(curves.m_StartAxisV[c]));
-}
 
 } // namespace
 
@@ -103,7 +97,7 @@ double LayerContainer::GetCurveSectionExtent(int x, int y) const
     const PanoramicCurves& curves = m_Parameters->m_Curves;
     if (curves.GetActivePoints().size() < 2)
         return -1.0;
-    return GetSectionExtent(x, y, curves.m_StartAxisU[curves.GetActiveIndex()], ActiveCurveNormal(curves),
+    return GetSectionExtent(x, y, curves.m_StartAxisU[curves.GetActiveIndex()], curves.GetPlaneNormal(),
                             false);
 }
 
@@ -284,7 +278,7 @@ std::uint32_t LayerContainer::OffsetPanoramicCurve(int direction, bool record)
 float LayerContainer::GetSectionDepth(bool useCurve) const
 {
     const Point& centre = m_Parameters->GetSection(useCurve).m_Center;
-    return Vector(centre.x, centre.y, centre.z).Dot(ActiveCurveNormal(m_Parameters->m_Curves));
+    return Vector(centre.x, centre.y, centre.z).Dot(m_Parameters->m_Curves.GetPlaneNormal());
 }
 
 void LayerContainer::RecordAndSetSectionCenter(HistorySet* set, const Point& centre, bool useCurve)

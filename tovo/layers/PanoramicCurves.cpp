@@ -25,7 +25,16 @@ Vector PanoramicCurves::GetUpDirection() const
     Point v = m_AxisV[c];
     Tovo::Utils::FlipXZ(u);
     Tovo::Utils::FlipXZ(v);
-    return Vector(u).Cross(Vector(v));
+    const Vector up = Vector(u).Cross(Vector(v));
+    // Towards the head (-z here, x and z being negated) whichever way the view's axes ran.
+    return up.z > 0.0f ? up * -1.0f : up;
+}
+
+Vector PanoramicCurves::GetPlaneNormal() const
+{
+    const int c = GetActiveIndex();
+    const Vector n = Math::Normalized(m_StartAxisU[c].Cross(m_StartAxisV[c]));
+    return n.z < 0.0f ? n * -1.0f : n;
 }
 
 void PanoramicCurves::ForEachCurvePoint(const PointVisitor& visitor) const

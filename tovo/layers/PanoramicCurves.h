@@ -39,6 +39,9 @@ public:
     void ForEachCurvePoint(const PointVisitor& visitor) const;
     /// Arc length of the active curve's samples; 0 below two points.
     float GetLength() const;
+    /// Unit normal of the plane the active curve was drawn in, turned towards the head (+z of
+    /// the volume) whichever way that view's axes ran.
+    Tovo::Math::Vector GetPlaneNormal() const;
     /// Recomputes the tooth marks after the control points changed; nothing below two points.
     void Update();
     /// Builds a five-point default arch when the active curve has no points.
@@ -77,7 +80,8 @@ public:
     std::vector<ToothMark>& GetActiveMarks() { return m_vecToothMarks[GetActiveIndex()]; }
 
 private:
-    // The active curve's vertical direction: FlipXZ(axisU) x FlipXZ(axisV).
+    // The active curve's vertical direction, FlipXZ(axisU) x FlipXZ(axisV) turned towards the
+    // head.
     Tovo::Math::Vector GetUpDirection() const;
 };
 

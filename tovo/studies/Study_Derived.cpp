@@ -217,8 +217,7 @@ bool Study::GetImplantSliceFrame(Math::Point& centre, Math::Point& first, Math::
     const Math::Matrix world = scene->GetItemMatrix(implant);
     for (Math::Point* p : {&centre, &first, &second}) {
         p->z -= height / 2.0f;
-        const Math::Point t = p->Transform(world);
-        *p = Math::Point(-t.x, t.y, -t.z);
+        *p = p->Transform(world);
     }
     return true;
 }

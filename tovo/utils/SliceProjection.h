@@ -11,7 +11,9 @@ namespace Tovo::Utils {
 /// Component-wise |u x v|: marks the axis normal to the slice.
 Tovo::Math::Vector AbsCross(const Tovo::Math::Vector& u, const Tovo::Math::Vector& v);
 
-/// Negates x and z in place (the half turn about y between the volume and the scene).
+/// Negates x and z in place: the half turn about y from the volume's (and the scene's)
+/// millimetre axes to the volume's index directions (columns, rows, layers), in which the
+/// panoramic curve's points and tooth marks are kept too.
 void FlipXZ(Tovo::Math::Point& point);
 
 /// Transforms the point, scales it by 1/scale and drops the component along the normal:
