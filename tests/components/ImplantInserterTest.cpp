@@ -226,12 +226,14 @@ TEST_F(ImplantPlacement, OneMarkPlacesAlongTheMarkAndAnnouncesTheImplant)
         Implant* implant = Scene().GetImplants().front();
         EXPECT_EQ(implant->GetImplantParameters().toothNumber, 36);
         EXPECT_EQ(implant->GetImplantParameters().mandibular, 1);
-        // Up is the head's side of the curve's plane, FlipXZ(+z) = -z; the mark's direction is y;
-        // the mandible turns the axis to +z.
+        // The mark, kept with x and z negated, stands at (-10, 20, -30) of the scene; the
+        // implant's axis is the feet's side of the curve's plane, -z, its y the mark's direction;
+        // the mandible turns them to +z and -y, and the body reaches down from the platform
+        // lifted 0.6 mm along the axis.
         const Math::Matrix world = World(*implant);
         ExpectColumn(world, 1, Math::Vector(0, -1, 0));
         ExpectColumn(world, 2, Math::Vector(0, 0, 1));
-        ExpectColumn(world, 3, Math::Vector(10, 20, 30.6f));
+        ExpectColumn(world, 3, Math::Vector(-10, 20, -29.4f));
         EXPECT_TRUE(inserter->GetLibraryDialog()->IsWaxUpOptionVisible());
         ASSERT_EQ(selected.count(), 1);
         EXPECT_EQ(selected.front().at(0).value<Implant*>(), implant);

@@ -93,12 +93,12 @@ void ImplantInserter::AddImplant(Studies::Study* study, const Math::Vector&, con
     const int active = curves->GetActiveIndex();
     const Math::Vector right = curves->m_AxisU[active];
     const Math::Vector down = curves->m_AxisV[active];
-    // The normal of the plane the curve was drawn in, turned towards the head (+z of the volume)
-    // whichever way that view's axes run.
+    // The implant's local z: the normal of the plane the curve was drawn in, turned towards the
+    // feet (-z of the scene, which shares the volume's millimetres) whichever way that view's
+    // axes run; the body reaches along -z from the platform.
     Math::Vector up = right.Cross(down);
-    if (up.z < 0.0f)
+    if (up.z > 0.0f)
         up = up * -1.0f;
-    Utils::FlipXZ(up);
     Implant* lastPlaced = nullptr;
     for (const Layers::ToothMark& mark : marks) {
         bool waxUp = m_Dialog->IsWaxUpOptionVisible() && m_Dialog->IsAddWaxUpChecked();
@@ -115,11 +115,15 @@ void ImplantInserter::AddImplant(Studies::Study* study, const Math::Vector&, con
             scene->RemoveImplant(existing);
             waxUp = false;
         }
+        // Tooth marks are kept with x and z negated.
+        Math::Point position = mark.m_Point, across = mark.m_Normal;
+        Utils::FlipXZ(position);
+        Utils::FlipXZ(across);
         Math::Matrix rotation;
-        rotation.SetRotationFromAxes(mark.m_Normal, up);
+        rotation.SetRotationFromAxes(Math::Vector(across), up);
         rotation.Invert();
         Math::Matrix placement;
-        placement.Translate(mark.m_Point.x, mark.m_Point.y, mark.m_Point.z);
+        placement.Translate(position.x, position.y, position.z);
         placement.Multiply(rotation);
         if (!maxillary)
             placement.RotateX(180.0f);
