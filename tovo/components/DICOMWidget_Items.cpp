@@ -428,8 +428,7 @@ Vector DICOMWidget::MouseDisplacement(const QPoint& pos) const
     const float zoom = GetEffectiveZoom();
     const Point to(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f);
     const Point from(static_cast<float>(lastMousePos.x()), static_cast<float>(lastMousePos.y()), 0.0f);
-    Point d(frame.FromScreen(to, zoom, state.pan) - frame.FromScreen(from, zoom, state.pan));
-    return Vector(d);
+    return frame.FromScreen(to, zoom, state.pan) - frame.FromScreen(from, zoom, state.pan);
 }
 
 int DICOMWidget::NervePointAt(const QPoint& pos) const

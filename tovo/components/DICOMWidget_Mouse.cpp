@@ -372,9 +372,8 @@ void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
                 AirwayDragStep(pos);
             } else if (mouseMode == 10) {
                 // Curve points are kept with the volume's x and z negated.
-                Point moved(MouseDisplacement(pos));
-                Tovo::Utils::FlipXZ(moved);
-                study->GetLayerContainer().MovePanoramicPoint(curvePointIndex, Vector(moved), firstMove);
+                study->GetLayerContainer().MovePanoramicPoint(
+                    curvePointIndex, Vector(Tovo::Utils::FlippedXZ(MouseDisplacement(pos))), firstMove);
                 firstMove = false;
             } else if (mouseMode == 24) {
                 ToothIconDragStep(pos);

@@ -175,10 +175,8 @@ std::vector<DICOMWidget::CubeFace> DICOMWidget::OrientationCubeFaces() const
     // The cube's corners are given along the volume's index directions (columns to the
     // patient's left, rows to the back, layers to the feet), which run against the millimetre x
     // and z axes that the view's axes are given in.
-    Point indexU = Tovo::Math::Normalized(state.axisU), indexV = Tovo::Math::Normalized(state.axisV);
-    Tovo::Utils::FlipXZ(indexU);
-    Tovo::Utils::FlipXZ(indexV);
-    const Vector h(indexU), v(indexV);
+    const Vector h(Tovo::Utils::FlippedXZ(Tovo::Math::Normalized(state.axisU)));
+    const Vector v(Tovo::Utils::FlippedXZ(Tovo::Math::Normalized(state.axisV)));
     const Vector depth = h.Cross(v);
     const Vector corners[8] = {Vector(-20, -20, 20), Vector(20, -20, 20), Vector(20, 20, 20), Vector(-20, 20, 20),
                                Vector(-20, -20, -20), Vector(20, -20, -20), Vector(20, 20, -20), Vector(-20, 20, -20)};

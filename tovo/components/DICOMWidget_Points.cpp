@@ -44,13 +44,6 @@ Point ScreenOf(const QPoint& p)
     return Point(static_cast<float>(p.x()), static_cast<float>(p.y()), 0.0f);
 }
 
-// The panoramic curve's points are kept with the volume's x and z negated.
-Point ToCurveFrame(Point p)
-{
-    Tovo::Utils::FlipXZ(p);
-    return p;
-}
-
 template <class T>
 T* ElementAt(const std::vector<T*>& list, int index)
 {
@@ -200,7 +193,8 @@ bool DICOMWidget::PressPickTool(const QPoint& pos, bool movedFocus)
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
     const Point under = WidgetToVolume(pos.x(), pos.y());
     if (state.curveMode) {
-        volume.AppendPanoramicPoint(ToCurveFrame(under), state.axisU, state.axisV);
+        // Curve points are kept with the volume's x and z negated.
+        volume.AppendPanoramicPoint(Tovo::Utils::FlippedXZ(under), state.axisU, state.axisV);
         leftPressed = false;
         UpdateAndRepaint();
         return true;

@@ -99,10 +99,9 @@ void DICOMWidget::ToothIconDragStep(const QPoint& pos)
 {
     SliceContext frame;
     GetSliceFrame(frame);
-    Point target = frame.FromScreen(Point(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f),
-                                    GetEffectiveZoom(), state.pan);
-    Tovo::Utils::FlipXZ(target);
-    study->GetLayerContainer().MovePanoramicToothMark(selectedMarkKey, target, firstMove);
+    const Point under = frame.FromScreen(Point(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f),
+                                         GetEffectiveZoom(), state.pan);
+    study->GetLayerContainer().MovePanoramicToothMark(selectedMarkKey, Tovo::Utils::FlippedXZ(under), firstMove);
     firstMove = false;
 }
 

@@ -116,11 +116,9 @@ void ImplantInserter::AddImplant(Studies::Study* study, const Math::Vector&, con
             waxUp = false;
         }
         // Tooth marks are kept with x and z negated.
-        Math::Point position = mark.m_Point, across = mark.m_Normal;
-        Utils::FlipXZ(position);
-        Utils::FlipXZ(across);
+        const Math::Point position = Utils::FlippedXZ(mark.m_Point);
         Math::Matrix rotation;
-        rotation.SetRotationFromAxes(Math::Vector(across), up);
+        rotation.SetRotationFromAxes(Math::Vector(Utils::FlippedXZ(mark.m_Normal)), up);
         rotation.Invert();
         Math::Matrix placement;
         placement.Translate(position.x, position.y, position.z);

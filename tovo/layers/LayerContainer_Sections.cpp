@@ -41,7 +41,6 @@ Point Midpoint(const Point& a, const Point& b)
     return Point((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, (a.z + b.z) / 2.0f);
 }
 
-
 } // namespace
 
 Point LayerContainer::GetSectionCenter(float scale, bool useCurve) const

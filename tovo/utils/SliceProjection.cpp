@@ -21,6 +21,12 @@ void FlipXZ(Point& point)
     point.z = -point.z;
 }
 
+Point FlippedXZ(Point point)
+{
+    FlipXZ(point);
+    return point;
+}
+
 Point WorldToSlice(const Point& point, const Matrix& matrix, float scale, const Vector& normal)
 {
     const float factor = 1.0f / scale;

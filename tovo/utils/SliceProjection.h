@@ -15,6 +15,8 @@ Tovo::Math::Vector AbsCross(const Tovo::Math::Vector& u, const Tovo::Math::Vecto
 /// millimetre axes to the volume's index directions (columns, rows, layers), in which the
 /// panoramic curve's points and tooth marks are kept too.
 void FlipXZ(Tovo::Math::Point& point);
+/// A copy of point with x and z negated (FlipXZ).
+Tovo::Math::Point FlippedXZ(Tovo::Math::Point point);
 
 /// Transforms the point, scales it by 1/scale and drops the component along the normal:
 /// (y, z, 0) when normal.x > 0.5, else (x, z, 0) when normal.y > 0.5, else (x, y, 0).
