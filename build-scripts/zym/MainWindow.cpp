@@ -41,6 +41,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     viewStack = new QStackedLayout(central);
     setCentralWidget(central);
     CreateViewLayouts();
+    // The actions, the layout buttons and the recent entries as they are without a study.
+    RefreshAfterStudyChange(nullptr, true);
 
     RestoreWindowState();
     for (QTabBar* bar : findChildren<QTabBar*>())

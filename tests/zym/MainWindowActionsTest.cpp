@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 #include "tests/zym/ShellTestSupport.h"
 
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DICOMWidget.h"
 #include "tovo/components/TabVisibility.h"
 
 #include <QAction>
@@ -32,35 +34,34 @@ struct ActionRow
 const ActionRow kActions[] = {
     {"Import DICOM files", "Import DICOM files", Check::None, true, "Ctrl+I", "ImportDICOMFilesActionTriggered()"},
     {"Import XRay file", "Import XRay file", Check::None, true, "", "ImportXRayFileActionTriggered()"},
-    {"Save study", "Save study", Check::None, true, "Ctrl+S", "SaveStudyActionTriggered()"},
-    {"Save study as", "Save study as", Check::None, true, "Ctrl+A", "SaveStudyAsActionTriggered()"},
-    {"Import maxilla 3D model file", "Import maxilla 3D model file", Check::None, true, "", "ImportMaxilla3DModelFileActionTriggered()"},
-    {"Import mandible 3D model file", "Import mandible 3D model file", Check::None, true, "", "ImportMandible3DModelFileActionTriggered()"},
-    {"Import 3D model file", "Import 3D model file", Check::None, true, "", "Import3DModelFileActionTriggered()"},
-    {"Create ISO file", "Create ISO file", Check::None, true, "", "CreateCompressedCDContainerActionTriggered()"},
-    {"Create CD", "Create CD", Check::None, true, "", "CreateUncompressedCDContainerActionTriggered()"},
-    {"Export", "Export", Check::None, true, "Ctrl+E", "ExportActionTriggered()"},
-    {"Upload as Tovo model file", "Upload as Tovo model file", Check::None, true, "", "UploadTOVOActionTriggered()"},
+    {"Save study", "Save study", Check::None, false, "Ctrl+S", "SaveStudyActionTriggered()"},
+    {"Save study as", "Save study as", Check::None, false, "Ctrl+A", "SaveStudyAsActionTriggered()"},
+    {"Import maxilla 3D model file", "Import maxilla 3D model file", Check::None, false, "", "ImportMaxilla3DModelFileActionTriggered()"},
+    {"Import mandible 3D model file", "Import mandible 3D model file", Check::None, false, "", "ImportMandible3DModelFileActionTriggered()"},
+    {"Import 3D model file", "Import 3D model file", Check::None, false, "", "Import3DModelFileActionTriggered()"},
+    {"Create ISO file", "Create ISO file", Check::None, false, "", "CreateCompressedCDContainerActionTriggered()"},
+    {"Create CD", "Create CD", Check::None, false, "", "CreateUncompressedCDContainerActionTriggered()"},
+    {"Export", "Export", Check::None, false, "Ctrl+E", "ExportActionTriggered()"},
+    {"Upload as Tovo model file", "Upload as Tovo model file", Check::None, false, "", "UploadTOVOActionTriggered()"},
     {"Open study", "Open study", Check::None, true, "Ctrl+O", "OpenStudyActionTriggered()"},
     {"Open study for comparison", "Open study for comparison", Check::None, true, "Ctrl+P", "OpenStudyForComparisonActionTriggered()"},
-    {"Undo", "Undo", Check::None, true, "Ctrl+Z", "UndoActionTriggered()"},
-    {"Redo", "Redo", Check::None, true, "Ctrl+X", "RedoActionTriggered()"},
-    {"Clear history", "Clear history", Check::None, true, "", "ClearHistoryActionTriggered()"},
-    {"Show volume", "Show volume", Check::Off, true, "", "ShowVolumeActionTriggered()"},
-    {"Show outline", "Show outline", Check::Off, true, "", "ShowOutlineActionTriggered()"},
-    {"Show planes", "Show planes", Check::On, true, "", "ShowPlanesActionTriggered()"},
-    {"Show MPI", "Show MIP", Check::Off, true, "", "ShowMIPVolumeQualityActionTriggered()"},
-    {"Show good volume quality", "Show good volume quality", Check::Off, true, "", "ShowGoodVolumeQualityActionTriggered()"},
-    {"Show 3D objects", "Show 3D objects", Check::On, true, "", "Show3DObjectsActionTriggered()"},
-    {"Show occlusion", "Show occlusion", Check::Off, true, "", "ShowOclussionActionTriggered()"},
-    {"Update occlusion", "Update occlusion", Check::None, true, "O", "UpdateOclussionActionTriggered()"},
-    {"Show occlusion contact", "Show occlusion contact", Check::Off, true, "", "ShowOclussionOnlyContactActionTriggered()"},
-    {"Show collisions", "Show collisions", Check::Off, true, "", "ShowCollisionActionTriggered()"},
-    {"DICOM view", "DICOM view", Check::On, true, "Alt+7", "DicomViewActionTriggered()"},
-    // Made checked, but the exclusive layout group keeps "DICOM view", added before it.
+    {"Undo", "Undo", Check::None, false, "Ctrl+Z", "UndoActionTriggered()"},
+    {"Redo", "Redo", Check::None, false, "Ctrl+X", "RedoActionTriggered()"},
+    {"Clear history", "Clear history", Check::None, false, "", "ClearHistoryActionTriggered()"},
+    {"Show volume", "Show volume", Check::Off, false, "", "ShowVolumeActionTriggered()"},
+    {"Show outline", "Show outline", Check::Off, false, "", "ShowOutlineActionTriggered()"},
+    {"Show planes", "Show planes", Check::Off, false, "", "ShowPlanesActionTriggered()"},
+    {"Show MPI", "Show MIP", Check::Off, false, "", "ShowMIPVolumeQualityActionTriggered()"},
+    {"Show good volume quality", "Show good volume quality", Check::Off, false, "", "ShowGoodVolumeQualityActionTriggered()"},
+    {"Show 3D objects", "Show 3D objects", Check::Off, false, "", "Show3DObjectsActionTriggered()"},
+    {"Show occlusion", "Show occlusion", Check::Off, false, "", "ShowOclussionActionTriggered()"},
+    {"Update occlusion", "Update occlusion", Check::None, false, "O", "UpdateOclussionActionTriggered()"},
+    {"Show occlusion contact", "Show occlusion contact", Check::Off, false, "", "ShowOclussionOnlyContactActionTriggered()"},
+    {"Show collisions", "Show collisions", Check::Off, false, "", "ShowCollisionActionTriggered()"},
+    {"DICOM view", "DICOM view", Check::Off, true, "Alt+7", "DicomViewActionTriggered()"},
     {"Panoramic view", "Panoramic view", Check::Off, true, "", "PanoramicViewActionTriggered()"},
     {"Superimposition view", "Superimposition view", Check::Off, true, "Alt+8", "SuperimpositionViewActionTriggered()"},
-    {"One view", "One view", Check::Off, true, "Alt+1", "OneViewActionTriggered()"},
+    {"One view", "One view", Check::On, true, "Alt+1", "OneViewActionTriggered()"},
     {"Four views", "Four views", Check::Off, true, "Alt+4", "FourViewActionTriggered()"},
     {"Two views", "Two views", Check::Off, true, "", "DoubleViewActionTriggered()"},
     {"Occlusion view", "Occlusion view", Check::Off, true, "Alt+2", "OcclusionViewActionTriggered()"},
@@ -71,61 +72,61 @@ const ActionRow kActions[] = {
     {"Scale All", "All", Check::None, true, "", "ScaleAllViewsActionTriggered()"},
     {"Translate Single", "Single", Check::None, true, "", "TranslateSingleViewActionTriggered()"},
     {"Translate All", "All", Check::None, true, "", "TranslateAllViewsActionTriggered()"},
-    {"Rotate object", "Rotate object", Check::Off, true, "", "RotateObjectActionTriggered()"},
-    {"Pan object", "Pan object", Check::Off, true, "", "TranslateObjectActionTriggered()"},
+    {"Rotate object", "Rotate object", Check::Off, false, "", "RotateObjectActionTriggered()"},
+    {"Pan object", "Pan object", Check::Off, false, "", "TranslateObjectActionTriggered()"},
     {"Scale object", "Scale object", Check::Off, true, "", "ScaleObjectActionTriggered()"},
-    {"Pan pivot", "Pan pivot", Check::Off, true, "", "TranslatePivotActionTriggered()"},
+    {"Pan pivot", "Pan pivot", Check::Off, false, "", "TranslatePivotActionTriggered()"},
     {"Pick point", "Pick point", Check::Off, true, "P", "PickPointActionTriggered()"},
-    {"Front view", "Front view", Check::None, true, "Ctrl+Alt+F", "FrontViewActionTriggered()"},
-    {"Back view", "Back view", Check::None, true, "Ctrl+Alt+B", "BackViewActionTriggered()"},
-    {"Left view", "Left view", Check::None, true, "Ctrl+Alt+L", "LeftViewActionTriggered()"},
-    {"Right view", "Right view", Check::None, true, "Ctrl+Alt+R", "RightViewActionTriggered()"},
-    {"Top view", "Top view", Check::None, true, "Ctrl+Alt+T", "TopViewActionTriggered()"},
-    {"Bottom view", "Bottom view", Check::None, true, "Ctrl+Alt+V", "BottomViewActionTriggered()"},
-    {"Reset view", "Reset view", Check::None, true, "Ctrl+Alt+O", "ResetViewActionTriggered()"},
-    {"Show/Hide all tabs", "Show / Hide all tabs", Check::None, true, "", "HideShowActionTriggered()"},
+    {"Front view", "Front view", Check::None, false, "Ctrl+Alt+F", "FrontViewActionTriggered()"},
+    {"Back view", "Back view", Check::None, false, "Ctrl+Alt+B", "BackViewActionTriggered()"},
+    {"Left view", "Left view", Check::None, false, "Ctrl+Alt+L", "LeftViewActionTriggered()"},
+    {"Right view", "Right view", Check::None, false, "Ctrl+Alt+R", "RightViewActionTriggered()"},
+    {"Top view", "Top view", Check::None, false, "Ctrl+Alt+T", "TopViewActionTriggered()"},
+    {"Bottom view", "Bottom view", Check::None, false, "Ctrl+Alt+V", "BottomViewActionTriggered()"},
+    {"Reset view", "Reset view", Check::None, false, "Ctrl+Alt+O", "ResetViewActionTriggered()"},
+    {"Show/Hide all tabs", "Show / Hide all tabs", Check::None, false, "", "HideShowActionTriggered()"},
     {"Help", "Help", Check::None, true, "Ctrl+H", "HelpActionTriggered()"},
     {"Send feedback", "Send feedback", Check::None, true, "", "SendFeedbackActionTriggered()"},
-    {"Swap DICOMs right with left", "Swap DICOMs right with left", Check::None, true, "", "SwapRightLeftDICOMPixelsActionTriggered()"},
-    {"Swap DICOMs head with foot", "Swap DICOMs head with foot", Check::None, true, "", "SwapTopWithBottomLayersActionTriggered()"},
-    {"Swap DICOMs anterior with posterior", "Swap DICOMs anterior with posterior", Check::None, true, "", "SwapFrontWithBackLayersActionTriggered()"},
+    {"Swap DICOMs right with left", "Swap DICOMs right with left", Check::None, false, "", "SwapRightLeftDICOMPixelsActionTriggered()"},
+    {"Swap DICOMs head with foot", "Swap DICOMs head with foot", Check::None, false, "", "SwapTopWithBottomLayersActionTriggered()"},
+    {"Swap DICOMs anterior with posterior", "Swap DICOMs anterior with posterior", Check::None, false, "", "SwapFrontWithBackLayersActionTriggered()"},
     {"Dark", "Dark", Check::None, true, "", "SkinDarkActionTriggered()"},
     {"Light", "Light", Check::None, true, "", "SkinLightActionTriggered()"},
     {"Beige", "Beige", Check::None, true, "", "SkinBeigeActionTriggered()"},
     {"Grey", "Grey", Check::None, true, "", "SkinGreyActionTriggered()"},
     {"Moon", "Moon", Check::None, true, "", "SkinMoonActionTriggered()"},
     {"Open model file", "Open model file", Check::None, true, "Ctrl+O", "LoadTOVOFileActionTriggered()"},
-    {"Open articulator file", "Open articulator file", Check::None, true, "", "LoadArticulatorFileActionTriggered()"},
-    {"Replace model file", "Open model file", Check::None, true, "Ctrl+R", "ReplaceTOVOFileActionTriggered()"},
-    {"Open next model", "Open next model", Check::None, true, "", "OpenNextModelActionTriggered()"},
-    {"Manage models", "Manage models", Check::None, true, "", "MenageModelsActionTriggered()"},
-    {"Save model file", "Save model file", Check::None, true, "Ctrl+S", "SaveStudyActionTriggered()"},
-    {"Save model file as", "Save model file as", Check::None, true, "Ctrl+A", "SaveStudyAsActionTriggered()"},
+    {"Open articulator file", "Open articulator file", Check::None, false, "", "LoadArticulatorFileActionTriggered()"},
+    {"Replace model file", "Open model file", Check::None, false, "Ctrl+R", "ReplaceTOVOFileActionTriggered()"},
+    {"Open next model", "Open next model", Check::None, false, "", "OpenNextModelActionTriggered()"},
+    {"Manage models", "Manage models", Check::None, false, "", "MenageModelsActionTriggered()"},
+    {"Save model file", "Save model file", Check::None, false, "Ctrl+S", "SaveStudyActionTriggered()"},
+    {"Save model file as", "Save model file as", Check::None, false, "Ctrl+A", "SaveStudyAsActionTriggered()"},
     {"Open model file for comparison", "Open model file for comparison", Check::None, true, "Ctrl+P", "LoadTOVOFileForComparisonActionTriggered()"},
     {"Show Grid", "Show Grid", Check::On, false, "Ctrl+Alt+G", "ShowGridActionTriggered()"},
-    {"Hide bases", "Hide bases", Check::On, true, "Ctrl+Alt+D", "HideBasesActionTriggered()"},
-    {"Perspective view", "Perspective view", Check::On, true, "", "PerspectiveOrIsometricViewActionTriggered()"},
-    {"Stereo view", "Stereo view", Check::On, true, "", "StereoViewActionTriggered()"},
-    {"Show Maxilla", "Show Maxilla", Check::On, true, "Ctrl+Alt+S", "UpperJawActionTriggered()"},
-    {"Show Mandible", "Show Mandible", Check::On, true, "Ctrl+Alt+Z", "LowerJawActionTriggered()"},
-    {"Horizontal plane", "Horizontal plane", Check::Off, true, "", "HorizontalPlaneButtonClickedSlot()"},
-    {"Sagittal plane", "Sagittal plane", Check::Off, true, "", "SagittalPlaneButtonClickedSlot()"},
-    {"Frontal plane", "Frontal plane", Check::Off, true, "", "FrontalPlaneButtonClickedSlot()"},
-    {"Move current plane anteriorly (+1)", "Move current plane anteriorly (+1)", Check::None, true, "Ctrl+Shift+A", "MovePlaneAnteriorlyActionTriggered()"},
-    {"Move current plane anteriorly (+0.1)", "Move current plane anteriorly (+0.1)", Check::None, true, "", "MovePlaneAnteriorlySmallActionTriggered()"},
-    {"Move current plane posteriorly (+1)", "Move current plane posteriorly (+1)", Check::None, true, "Ctrl+Shift+P", "MovePlanePosteriorlyActionTriggered()"},
-    {"Move current plane posteriorly (+0.1)", "Move current plane posteriorly (+0.1)", Check::None, true, "", "MovePlanePosteriorlySmallActionTriggered()"},
-    {"Section by current plane", "Section by current plane", Check::None, true, "", "SectionByPlaneClickedSlot()"},
-    {"Inverse section", "Inverse section", Check::None, true, "", "InverseSectionClickedSlot()"},
-    {"Reset section", "Reset section", Check::None, true, "", "ResetSectionClickedSlot()"},
-    {"Point to point measurement", "Point to point measurement", Check::Off, true, "", "PointToPointMeasurementButtonClickedSlot()"},
-    {"Point to plane measurement", "Point to plane measurement", Check::Off, true, "", "PointToPlaneMeasurementButtonClickedSlot()"},
-    {"Angle measurement", "Angle measurement", Check::Off, true, "", "AngleMeasurementButtonButtonClickedSlot()"},
-    {"Segment measurement", "Segment measurement", Check::Off, true, "", "SegmentMeasurementButtonButtonClickedSlot()"},
-    {"Reference point measurement", "Reference point measurement", Check::Off, true, "", "ReferencePointMeasurementButtonButtonClickedSlot()"},
-    {"Plane to plane measurement", "Plane to plane measurement", Check::None, true, "", "PlaneToPlaneMeasurementButtonClickedSlot()"},
-    {"Overjet", "Overjet", Check::Off, true, "", "OverjetMeasurementButtonClickedSlot()"},
-    {"Overbite", "Overbite", Check::Off, true, "", "OverbiteMeasurementButtonClickedSlot()"},
+    {"Hide bases", "Hide bases", Check::Off, false, "Ctrl+Alt+D", "HideBasesActionTriggered()"},
+    {"Perspective view", "Perspective view", Check::Off, false, "", "PerspectiveOrIsometricViewActionTriggered()"},
+    {"Stereo view", "Stereo view", Check::Off, false, "", "StereoViewActionTriggered()"},
+    {"Show Maxilla", "Show Maxilla", Check::On, false, "Ctrl+Alt+S", "UpperJawActionTriggered()"},
+    {"Show Mandible", "Show Mandible", Check::On, false, "Ctrl+Alt+Z", "LowerJawActionTriggered()"},
+    {"Horizontal plane", "Horizontal plane", Check::Off, false, "", "HorizontalPlaneButtonClickedSlot()"},
+    {"Sagittal plane", "Sagittal plane", Check::Off, false, "", "SagittalPlaneButtonClickedSlot()"},
+    {"Frontal plane", "Frontal plane", Check::Off, false, "", "FrontalPlaneButtonClickedSlot()"},
+    {"Move current plane anteriorly (+1)", "Move current plane anteriorly (+1)", Check::None, false, "Ctrl+Shift+A", "MovePlaneAnteriorlyActionTriggered()"},
+    {"Move current plane anteriorly (+0.1)", "Move current plane anteriorly (+0.1)", Check::None, false, "", "MovePlaneAnteriorlySmallActionTriggered()"},
+    {"Move current plane posteriorly (+1)", "Move current plane posteriorly (+1)", Check::None, false, "Ctrl+Shift+P", "MovePlanePosteriorlyActionTriggered()"},
+    {"Move current plane posteriorly (+0.1)", "Move current plane posteriorly (+0.1)", Check::None, false, "", "MovePlanePosteriorlySmallActionTriggered()"},
+    {"Section by current plane", "Section by current plane", Check::None, false, "", "SectionByPlaneClickedSlot()"},
+    {"Inverse section", "Inverse section", Check::None, false, "", "InverseSectionClickedSlot()"},
+    {"Reset section", "Reset section", Check::None, false, "", "ResetSectionClickedSlot()"},
+    {"Point to point measurement", "Point to point measurement", Check::Off, false, "", "PointToPointMeasurementButtonClickedSlot()"},
+    {"Point to plane measurement", "Point to plane measurement", Check::Off, false, "", "PointToPlaneMeasurementButtonClickedSlot()"},
+    {"Angle measurement", "Angle measurement", Check::Off, false, "", "AngleMeasurementButtonButtonClickedSlot()"},
+    {"Segment measurement", "Segment measurement", Check::Off, false, "", "SegmentMeasurementButtonButtonClickedSlot()"},
+    {"Reference point measurement", "Reference point measurement", Check::Off, false, "", "ReferencePointMeasurementButtonButtonClickedSlot()"},
+    {"Plane to plane measurement", "Plane to plane measurement", Check::None, false, "", "PlaneToPlaneMeasurementButtonClickedSlot()"},
+    {"Overjet", "Overjet", Check::Off, false, "", "OverjetMeasurementButtonClickedSlot()"},
+    {"Overbite", "Overbite", Check::Off, false, "", "OverbiteMeasurementButtonClickedSlot()"},
     {"Project on plane", "Project on plane", Check::None, true, "", "ProjectOnPlaneActionTriggered()"},
     {"Print measurements", "Print measurements", Check::None, true, "Shift+M", "PrintMeasurementsActionTriggered()"},
     {"Print view", "Print view", Check::None, true, "Shift+P", "PrintViewActionTriggered()"},
@@ -160,18 +161,18 @@ const ActionRow kActions[] = {
     {"Rotate implant slightly right", "Rotate implant slightly right", Check::None, true, "Alt+Shift+Right", "RotateImplantSlightlyRightTriggered()"},
     {"Rotate implant slightly left", "Rotate implant slightly left", Check::None, true, "Alt+Shift+Left", "RotateImplantSlightlyLeftTriggered()"},
     {"Close application", "Close application", Check::None, true, "Ctrl+Q", "ExitActionTriggered()"},
-    {"Close study", "Close study", Check::None, true, "Ctrl+C", "CloseStudyActionTriggered()"},
-    {"Superimpose models", "Superimpose models", Check::None, true, "", "SuperImposeModelsActionTriggered()"},
-    {"Cancel superimposition", "Cancel superimposition", Check::None, true, "", "CancelSuperImposeModelsActionTriggered()"},
+    {"Close study", "Close study", Check::None, false, "Ctrl+C", "CloseStudyActionTriggered()"},
+    {"Superimpose models", "Superimpose models", Check::None, false, "", "SuperImposeModelsActionTriggered()"},
+    {"Cancel superimposition", "Cancel superimposition", Check::None, false, "", "CancelSuperImposeModelsActionTriggered()"},
     {"Take picture", "Take picture", Check::None, true, "", "TakePictureActionTriggered()"},
     {"Application settings", "Application settings", Check::None, true, "", "ApplicationSettingsActionTriggered()"},
     {"Keyboard shortcuts", "Keyboard shortcuts", Check::None, true, "", "ShortcutsSettingsActionTriggered()"},
     {"Change language", "Change language", Check::None, true, "", "LanguageChangingActionTriggered()"},
-    {"Model information", "Model information", Check::None, true, "", "ModelPropertiesActionTriggered()"},
-    {"Lock study", "Lock study", Check::None, true, "", "LockStudyActionTriggered()"},
+    {"Model information", "Model information", Check::None, false, "", "ModelPropertiesActionTriggered()"},
+    {"Lock study", "Lock study", Check::None, false, "", "LockStudyActionTriggered()"},
     {"About", "About", Check::None, true, "", "AboutActionTriggered()"},
     {"Version history", "Version history", Check::None, true, "", "VersionHistoryActionTriggered()"},
-    {"Show default tabs", "Show default tabs", Check::None, true, "", "ShowAllTabsActionTriggered()"},
+    {"Show default tabs", "Show default tabs", Check::None, false, "", "ShowAllTabsActionTriggered()"},
     {"Reset software GUI", "Reset software GUI", Check::None, true, "", "ResetSoftwareGUIActionTriggered()"},
     {"Generate PDF with six views", "Generate PDF with six views", Check::None, true, "", "GeneratePDFwithSixViews()"},
     {"Conversions", "Conversions", Check::None, true, "", "AccountActionTriggered()"},
@@ -290,16 +291,26 @@ TEST_F(MainWindowActions, ToolBarsAndTheirButtonsAreInPlace)
     EXPECT_EQ(names, QStringList({"StandardToolbar", "EditToolbar", "ViewToolbar", "OperationsToolbar",
                                   "ViewOperationsToolbar"}));
     QToolBar* operations = window.findChild<QToolBar*>("OperationsToolbar");
-    QStringList buttonMenus;
-    for (QToolButton* button : operations->findChildren<QToolButton*>()) {
-        if (button->menu())
-            buttonMenus << button->defaultAction()->text() + ":" + Entries(button->menu()).join(",");
-    }
-    buttonMenus.sort();
-    EXPECT_EQ(buttonMenus, QStringList({"Pan:Single,All", "Zoom:Single,All"}));
+    const auto buttonMenus = [operations] {
+        QStringList menus;
+        for (QToolButton* button : operations->findChildren<QToolButton*>()) {
+            if (button->menu())
+                menus << button->defaultAction()->text() + ":" + Entries(button->menu()).join(",");
+        }
+        menus.sort();
+        return menus;
+    };
+    EXPECT_EQ(buttonMenus(), QStringList()) << "the one-view layout has no slice views to choose among";
+    // With a slice view of the DICOM layout focused, the buttons offer one view or all.
+    window.GetAction("DICOM view")->trigger();
+    auto* dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
+    ASSERT_NE(dicom, nullptr);
+    dicom->SetFocusedImageWidget(dicom->GetAxialView());
+    window.StudyChanged();
+    EXPECT_EQ(buttonMenus(), QStringList({"Pan:Single,All", "Zoom:Single,All"}));
 }
 
-TEST_F(MainWindowActions, DockTabsAreTabbedOnTheLeftWithFiltersRaised)
+TEST_F(MainWindowActions, DockTabsAreTabbedOnTheLeftWithImplantsRaised)
 {
     MainWindow window;
     window.show();
@@ -324,7 +335,8 @@ TEST_F(MainWindowActions, DockTabsAreTabbedOnTheLeftWithFiltersRaised)
     EXPECT_EQ(window.tabifiedDockWidgets(tabs.front()).size(), 13);
     QTabBar* bar = Tovo::Test::DockTabBar(window, tabs.front());
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->tabText(bar->currentIndex()), QStringLiteral("Filters"));
+    // The no-study refresh at the end of the construction raises the Implants tab.
+    EXPECT_EQ(bar->tabText(bar->currentIndex()), QStringLiteral("Implants"));
     EXPECT_EQ(bar->elideMode(), Qt::ElideNone);
     EXPECT_FALSE(bar->drawBase());
     // Pictures may only go left or right; Filters anywhere.

@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QTest>
@@ -272,6 +274,32 @@ TEST_F(MainWindowState, LayoutsAreBuiltOnceWithTheOneViewLayoutShown)
     window.SetCurrentView(dicom);
     EXPECT_TRUE(dicom->GetGLView()->IsActive());
     EXPECT_FALSE(four->GetView(0)->IsActive());
+}
+
+TEST_F(MainWindowState, AStartWithoutAStudyShowsTheNoStudyState)
+{
+    Settings::Instance().LastOpenedModels.fill(std::wstring());
+    MainWindow window;
+    // Commands that need a study are off before the first one opens.
+    for (const char* key : {"Close study", "Save study", "Save study as", "Export", "Lock study", "Show volume",
+                            "Show 3D objects", "Front view", "Reset view", "Swap DICOMs right with left",
+                            "Import mandible 3D model file", "Point to point measurement", "Undo", "Redo"}) {
+        ASSERT_NE(window.GetAction(key), nullptr) << key;
+        EXPECT_FALSE(window.GetAction(key)->isEnabled()) << key;
+    }
+    EXPECT_TRUE(window.GetAction("Open study")->isEnabled());
+    // The layout buttons name the layout that is shown.
+    EXPECT_TRUE(window.GetAction("One view")->isChecked());
+    for (const char* key : {"DICOM view", "Four views"})
+        EXPECT_FALSE(window.GetAction(key)->isChecked()) << key;
+    // No recent entry shows without a recent study.
+    for (QAction* menu : window.menuBar()->actions()) {
+        if (!menu->menu())
+            continue;
+        for (QAction* entry : menu->menu()->actions())
+            EXPECT_FALSE(entry->isVisible() && !entry->isSeparator() && entry->text().isEmpty() && !entry->menu())
+                << "a blank entry in " << menu->text().toStdString();
+    }
 }
 
 TEST_F(MainWindowState, CurrentViewIsTheOnlyActiveLayout)
