@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QChildEvent>
@@ -89,9 +90,7 @@ void MainWindow::RestoreWindowState()
     const QByteArray geometry = store.value(QStringLiteral("geometry")).toByteArray();
     if (!geometry.isEmpty())
         geometryRestored = restoreGeometry(geometry);
-    const QByteArray state = store.value(QStringLiteral("state")).toByteArray();
-    if (!state.isEmpty())
-        restoreState(state, 0);
+    restoredDockState = store.value(QStringLiteral("state")).toByteArray();
 }
 
 void MainWindow::KeepTabTitlesWhole(QTabBar* bar)
@@ -102,6 +101,12 @@ void MainWindow::KeepTabTitlesWhole(QTabBar* bar)
 
 bool MainWindow::event(QEvent* event)
 {
+    // The saved dock state goes into the shown window: restored into the hidden one, which a
+    // window manager maximises only afterwards, the docks shrank to their least widths.
+    if (event->type() == QEvent::Show && !restoredDockState.isEmpty()) {
+        restoreState(restoredDockState, 0);
+        restoredDockState.clear();
+    }
     // The window makes the tab bars of tabbed docks when it lays them out (again after every
     // re-docking) and gives them its own look then; dock tab titles are never shortened.
     if (event->type() == QEvent::ChildPolished) {
@@ -113,10 +118,15 @@ bool MainWindow::event(QEvent* event)
 
 void MainWindow::Show()
 {
-    if (geometryRestored)
+    if (geometryRestored) {
         show();
-    else
-        showMaximized();
+        return;
+    }
+    // The first start fills the screen: maximised where a window manager does it, of the screen's
+    // free area where none does.
+    if (const QScreen* shown = screen())
+        setGeometry(shown->availableGeometry());
+    showMaximized();
 }
 
 void MainWindow::LaunchUploader()

@@ -482,6 +482,7 @@ private:
     QString titleBase;
     QString groupBoxHoverStyle;
     bool geometryRestored = false;
+    QByteArray restoredDockState;
     bool textureQualityChosen = false;
 
     QStackedLayout* viewStack = nullptr;

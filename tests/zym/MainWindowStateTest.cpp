@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,6 +116,34 @@ TEST_F(MainWindowState, GeometryAndDockStateSurviveARestart)
     EXPECT_FALSE(restarted.isMaximized());
     EXPECT_EQ(restarted.dockWidgetArea(restarted.DockTabs()[6]), Qt::RightDockWidgetArea);
     EXPECT_EQ(restarted.dockWidgetArea(restarted.DockTabs()[0]), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(MainWindowState, AMaximisedWindowKeepsItsDockWidthAtTheNextStart)
+{
+    int width = 0;
+    {
+        MainWindow window;
+        window.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(window.isMaximized()) << "the first start is maximised";
+        // Even where no window manager maximises it (as here), it fills the screen's free area.
+        const QRect screen = window.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(window.frameGeometry()));
+        EXPECT_GE(window.frameGeometry().width() * 10, screen.width() * 9);
+        EXPECT_GE(window.frameGeometry().height() * 10, screen.height() * 9);
+        QDockWidget* implants = window.DockTabs()[7];
+        const int first = implants->width();
+        window.resizeDocks({implants}, {first + 80}, Qt::Horizontal);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return implants->width() > first + 40; })) << implants->width();
+        width = implants->width();
+        window.close();
+    }
+    MainWindow restarted;
+    restarted.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&restarted));
+    EXPECT_TRUE(restarted.isMaximized());
+    EXPECT_TRUE(Tovo::Test::WaitUntil([&] { return restarted.DockTabs()[7]->width() == width; }))
+        << restarted.DockTabs()[7]->width() << " instead of " << width;
 }
 
 TEST_F(MainWindowState, ClosingAsksAboutAModifiedStudyAndCancelKeepsEverything)
