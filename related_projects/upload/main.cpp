@@ -9,6 +9,10 @@
 #include "tovo/utils/Log.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+#include <cstdlib>
 
 using Tovo::ApplicationSettings::Settings;
 
@@ -35,6 +39,15 @@ int main(int, char* argv[])
         Settings& settings = Settings::Instance();
         settings.CreateFolders();
         Tovo::Utils::SetLogPrefix(settings.GetLogsFolder() + Settings::GetApplicationName());
+        // The window opens only from the tray icon, and only the tray's Exit entry ends the
+        // program: without a tray it could be neither seen nor ended, so it does not start.
+        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+            const char* reason = "no system tray on this desktop: the uploader opens its window and ends only "
+                                 "from its tray icon";
+            std::fprintf(stderr, "velistra3dupload: %s\n", reason);
+            Tovo::Utils::WriteLog("velistra3dupload %s", reason);
+            return EXIT_FAILURE;
+        }
         SkinTable::ApplyStyleSheet(settings.Layout);
         {
             SurgeryUploadWindow window(settings);

@@ -1,24 +1,108 @@
-// The uploader program itself, started as the main program starts it (offscreen): one copy at a
-// time, and a killed copy blocks nothing.
+// The uploader program itself, started as the main program starts it, on an X display of the
+// test's own: one copy at a time, a killed copy blocks nothing, and a desktop without a system
+// tray is refused with a word why.
 #include "SingleInstance.h"
 
 #include "tovo/applicationsettings/Settings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <memory>
 
 namespace {
+
+/// An X server (Xvfb) for one test: what the program finds on its desktop is the test's choice.
+class PrivateDisplay
+{
+public:
+    PrivateDisplay()
+    {
+        // Xvfb picks a free display and writes its number once clients can connect.
+        m_Server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("1280x1024x24")});
+        while (!m_Server.canReadLine())
+            if (!m_Server.waitForReadyRead(30000))
+                return;
+        m_Name = QLatin1Char(':') + QString::fromLatin1(m_Server.readLine().trimmed());
+    }
+
+    ~PrivateDisplay()
+    {
+        m_Server.terminate();
+        if (!m_Server.waitForFinished(10000)) {
+            m_Server.kill();
+            m_Server.waitForFinished(10000);
+        }
+    }
+
+    /// The display's name, as DISPLAY holds it; empty when the server did not start.
+    const QString& Name() const { return m_Name; }
+
+private:
+    QProcess m_Server;
+    QString m_Name;
+};
+
+/// A system tray as X clients look for one: the owner of the screen's "_NET_SYSTEM_TRAY_S<n>"
+/// selection. It docks no icons; a tray icon's window simply stays unmapped.
+class TrayHost
+{
+public:
+    explicit TrayHost(const QString& display)
+    {
+        int screenNumber = 0;
+        m_Connection = xcb_connect(display.toLocal8Bit().constData(), &screenNumber);
+        if (xcb_connection_has_error(m_Connection))
+            return;
+        xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(m_Connection));
+        for (int i = 0; i < screenNumber; ++i)
+            xcb_screen_next(&screen);
+        const xcb_window_t window = xcb_generate_id(m_Connection);
+        xcb_create_window(m_Connection, XCB_COPY_FROM_PARENT, window, screen.data->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber);
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            m_Connection, xcb_intern_atom(m_Connection, 0, static_cast<uint16_t>(name.size()), name.constData()),
+            nullptr);
+        if (!atom)
+            return;
+        xcb_set_selection_owner(m_Connection, window, atom->atom, XCB_CURRENT_TIME);
+        xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+            m_Connection, xcb_get_selection_owner(m_Connection, atom->atom), nullptr);
+        m_Running = owner && owner->owner == window;
+        std::free(owner);
+        std::free(atom);
+    }
+
+    ~TrayHost() { xcb_disconnect(m_Connection); }
+
+    TrayHost(const TrayHost&) = delete;
+    TrayHost& operator=(const TrayHost&) = delete;
+
+    /// True once the tray's selection is held.
+    bool IsRunning() const { return m_Running; }
+
+private:
+    xcb_connection_t* m_Connection = nullptr;
+    bool m_Running = false;
+};
 
 class UploaderProgram : public testing::Test
 {
 protected:
     void SetUp() override
     {
+        ASSERT_FALSE(display.Name().isEmpty()) << "Xvfb did not start";
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("tmp")));
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
@@ -28,7 +112,12 @@ protected:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
         // The lock's key file lies in the temporary folder: copies of other tests never meet it.
         environment.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display.Name());
+        // The program is built with the sanitizers too: the leaks of the system libraries that
+        // the tests overlook are overlooked in it as well.
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           QStringLiteral("suppressions=" VELISTRA_SOURCE_DIR "/tests/support/lsan.supp"));
     }
 
     std::unique_ptr<QProcess> Start()
@@ -50,12 +139,29 @@ protected:
         process.waitForFinished(10000);
     }
 
+    /// The lines of the program's log files that contain text.
+    QStringList LogLines(const QString& text) const
+    {
+        QStringList lines;
+        QDirIterator logs(home.filePath(QStringLiteral("Documents/Velistra3D/logs")), {QStringLiteral("*.log")},
+                          QDir::Files);
+        while (logs.hasNext()) {
+            QFile log(logs.next());
+            if (log.open(QIODevice::ReadOnly))
+                lines += QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')).filter(text);
+        }
+        return lines;
+    }
+
+    PrivateDisplay display;
     QTemporaryDir home;
     QProcessEnvironment environment;
 };
 
 TEST_F(UploaderProgram, SecondCopyEndsWithMinusOneAndAKilledCopyBlocksNothing)
 {
+    TrayHost tray(display.Name());
+    ASSERT_TRUE(tray.IsRunning());
     std::unique_ptr<QProcess> first = Start();
     ASSERT_TRUE(KeepsRunning(*first)) << first->readAllStandardError().toStdString();
     // The data folders exist once the program runs.
@@ -75,6 +181,8 @@ TEST_F(UploaderProgram, SecondCopyEndsWithMinusOneAndAKilledCopyBlocksNothing)
 
 TEST_F(UploaderProgram, MainProgramsLockDoesNotBlockTheUploader)
 {
+    TrayHost tray(display.Name());
+    ASSERT_TRUE(tray.IsRunning());
     const QByteArray before = qgetenv("TMPDIR");
     qputenv("TMPDIR", home.filePath(QStringLiteral("tmp")).toLocal8Bit());
     SingleInstance mainProgram(QString::fromLatin1(SingleInstance::kProgramKey));
@@ -88,6 +196,25 @@ TEST_F(UploaderProgram, MainProgramsLockDoesNotBlockTheUploader)
     std::unique_ptr<QProcess> uploader = Start();
     EXPECT_TRUE(KeepsRunning(*uploader));
     Kill(*uploader);
+}
+
+TEST_F(UploaderProgram, WithoutASystemTraySaysWhyAndEndsWithAFailure)
+{
+    // Its window opens only from the tray: without one the program could be neither seen nor ended.
+    std::unique_ptr<QProcess> uploader = Start();
+    ASSERT_TRUE(uploader->waitForFinished(30000)) << "the program went on without a tray";
+    EXPECT_EQ(uploader->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(uploader->exitCode(), 1);
+    const QString reason = QStringLiteral("no system tray");
+    const QStringList errors = QString::fromLocal8Bit(uploader->readAllStandardError()).split(QLatin1Char('\n'));
+    EXPECT_EQ(errors.filter(reason).size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(LogLines(reason).size(), 1);
+    // The next start on a desktop with a tray is not blocked by the refused one.
+    TrayHost tray(display.Name());
+    ASSERT_TRUE(tray.IsRunning());
+    std::unique_ptr<QProcess> next = Start();
+    EXPECT_TRUE(KeepsRunning(*next)) << next->readAllStandardError().toStdString();
+    Kill(*next);
 }
 
 } // namespace
