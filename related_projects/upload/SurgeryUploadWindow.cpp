@@ -7,9 +7,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegion>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using Tovo::ApplicationSettings::Settings;
@@ -57,8 +61,6 @@ SurgeryUploadWindow::SurgeryUploadWindow(const Settings& settings, QWidget* pare
     }
 
     m_TrayIcon->setVisible(true);
-    const QPoint corner = m_TrayIcon->geometry().bottomRight();
-    move(corner.x() - 400, corner.y() - 300);
 }
 
 SurgeryUploadWindow::~SurgeryUploadWindow()
@@ -80,6 +82,34 @@ void SurgeryUploadWindow::closeEvent(QCloseEvent* event)
         return;
     hide();
     event->ignore();
+}
+
+void SurgeryUploadWindow::showEvent(QShowEvent* event)
+{
+    // Placed before the window reaches the screen; a show by the window system (restored from
+    // minimised) keeps the place it has.
+    if (!event->spontaneous() && (!m_Placed || !IsOnScreens()))
+        CentreOnPrimaryScreen();
+    m_Placed = true;
+    QDialog::showEvent(event);
+}
+
+bool SurgeryUploadWindow::IsOnScreens() const
+{
+    QRegion workArea;
+    for (const QScreen* screen : QGuiApplication::screens())
+        workArea += screen->availableGeometry();
+    return QRegion(frameGeometry()).subtracted(workArea).isEmpty();
+}
+
+void SurgeryUploadWindow::CentreOnPrimaryScreen()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(primary->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 void SurgeryUploadWindow::ShowActionTriggered()
