@@ -1,5 +1,6 @@
 #include "SurgeryUploadWindow.h"
 
+#include "MessageRowDelegate.h"
 #include "UploadAccess.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -37,7 +38,12 @@ SurgeryUploadWindow::SurgeryUploadWindow(const Settings& settings, QWidget* pare
     m_TrayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/resources/trayicon.png")), this);
     m_TrayIcon->setContextMenu(m_TrayMenu);
 
+    // Long rows (file names, paths) are broken over several lines within the list's width.
     m_Messages = new QListWidget(this);
+    m_Messages->setItemDelegate(new MessageRowDelegate(m_Messages));
+    m_Messages->setWordWrap(true);
+    m_Messages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_Messages->setResizeMode(QListView::Adjust);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_Messages, 1000);
     layout->addWidget(m_HideButton, 0, Qt::AlignHCenter);

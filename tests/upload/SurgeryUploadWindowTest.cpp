@@ -180,13 +180,53 @@ TEST_F(UploadWindow, MessageListKeepsTheNewest31RowsWithTheirTime)
     EXPECT_EQ(list->currentRow(), 30);
 }
 
+// Rows of the list as the worker writes them, some longer than the window is wide, one with a
+// file name that has no blank to break at.
+const char* const kRows[] = {
+    "Found file to upload: scan.rev 2019-12-27.stlx",
+    "File uploaded",
+    "Found file to upload: Smith John lower jaw with the implant guide and the bite 2019-12-27.stlx",
+    "Server login error",
+    "Found file to upload: Smith_John_lower_jaw_with_the_implant_guide_and_the_bite_2019_12_27.stlx",
+    "File delete error: /home/assistant/Documents/Velistra3D/upload/Smith John lower jaw with the implant "
+    "guide and the bite 2019-12-27.stlx",
+};
+
+TEST_F(UploadWindow, LongMessagesWrapSoEveryRowIsReadInFull)
+{
+    const QString before = qApp->styleSheet();
+    for (const QString& sheet : {QString(), SkinTable::ReadStyleSheet(3)}) {
+        SCOPED_TRACE(sheet.isEmpty() ? "platform style" : "moon style sheet");
+        qApp->setStyleSheet(sheet);
+        list->clear();
+        for (int i = 0; i < SurgeryUploadWindow::kMaxRows; ++i)
+            window->NewMessageSlot(QString::fromLatin1(kRows[i % std::size(kRows)]));
+        Show();
+        const QRect view = list->viewport()->rect();
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            SCOPED_TRACE(item->text().toStdString());
+            const QRect row = list->visualItemRect(item);
+            // The row stays within the list's width and is at least as tall as the lines its text
+            // needs when broken to the list's whole width (at blanks, else anywhere).
+            EXPECT_LE(row.width(), view.width());
+            const QRect lines = list->fontMetrics().boundingRect(QRect(0, 0, view.width(), 10000),
+                                                                 Qt::TextWrapAnywhere, item->text());
+            EXPECT_GE(row.height(), lines.height());
+        }
+        // The newest row is selected and shown whole.
+        EXPECT_EQ(list->currentRow(), list->count() - 1);
+        EXPECT_TRUE(view.contains(list->visualItemRect(list->item(list->count() - 1))));
+    }
+    qApp->setStyleSheet(before);
+}
+
 TEST_F(UploadWindow, Screenshot)
 {
     const QString before = qApp->styleSheet();
     qApp->setStyleSheet(SkinTable::ReadStyleSheet(3));
     ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the moon style sheet is missing";
-    for (const char* text : {"Found file to upload: scan.rev 2019-12-27.stlx", "File uploaded",
-                             "Found file to upload: lower jaw.stlx", "Server login error"})
+    for (const char* text : kRows)
         window->NewMessageSlot(QString::fromLatin1(text));
     Show();
     const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/upload/UploadTest-screenshots");
