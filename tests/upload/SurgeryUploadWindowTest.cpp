@@ -99,8 +99,9 @@ TEST_F(UploadWindow, TrayAndButtonsShowAndHideAndOnlyExitCloses)
 
     // Exit closes the window for real: with its last window closed the program's event loop
     // ends (exit code 0); the program would otherwise run on until the time-out's code 7.
-    QTimer::singleShot(0, [&] { TrayEntry(QStringLiteral("Exit"))->trigger(); });
-    QTimer::singleShot(5000, [] { qApp->exit(7); });
+    // The timers end with the window, so a later test's event loop never meets them.
+    QTimer::singleShot(0, window.get(), [&] { TrayEntry(QStringLiteral("Exit"))->trigger(); });
+    QTimer::singleShot(5000, window.get(), [] { qApp->exit(7); });
     EXPECT_EQ(qApp->exec(), 0);
     EXPECT_FALSE(window->isVisible());
 }
@@ -154,8 +155,8 @@ TEST_F(UploadWindow, OpensOnTheScreenAndComesBackOntoItFromPlacesOffEveryScreen)
 TEST_F(UploadWindow, HiddenWindowDoesNotEndTheProgram)
 {
     window->show();
-    QTimer::singleShot(0, [&] { window->close(); });
-    QTimer::singleShot(300, [] { qApp->exit(7); });
+    QTimer::singleShot(0, window.get(), [&] { window->close(); });
+    QTimer::singleShot(300, window.get(), [] { qApp->exit(7); });
     EXPECT_EQ(qApp->exec(), 7);
     EXPECT_FALSE(window->isVisible());
 }
