@@ -1,5 +1,6 @@
-// Start-up of the uploader program: one copy at a time, in the tray, sending the upload
-// folder's files to the production server.
+// Start-up of the uploader program: one copy at a time, in the tray where the desktop has one,
+// sending the upload folder's files to the production server.
+#include "QuitOnSignals.h"
 #include "SurgeryUploadWindow.h"
 
 #include "SingleInstance.h"
@@ -12,13 +13,21 @@
 #include <QSystemTrayIcon>
 
 #include <cstdio>
-#include <cstdlib>
 
 using Tovo::ApplicationSettings::Settings;
 
 namespace {
 // The uploader's own lock; the main program's key differs, so neither blocks the other.
 constexpr const char* kUploaderKey = "61BB200D-3579-453e-9050-";
+
+/// One line on standard error and in the log: the program runs without a window of its own in
+/// sight, so whoever started it finds the word in one or the other.
+void Tell(const QString& text)
+{
+    const QByteArray line = text.toLocal8Bit();
+    std::fprintf(stderr, "velistra3dupload: %s\n", line.constData());
+    Tovo::Utils::WriteLog("velistra3dupload %s", line.constData());
+}
 } // namespace
 
 int main(int, char* argv[])
@@ -39,15 +48,12 @@ int main(int, char* argv[])
         Settings& settings = Settings::Instance();
         settings.CreateFolders();
         Tovo::Utils::SetLogPrefix(settings.GetLogsFolder() + Settings::GetApplicationName());
-        // The window opens only from the tray icon, and only the tray's Exit entry ends the
-        // program: without a tray it could be neither seen nor ended, so it does not start.
-        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-            const char* reason = "no system tray on this desktop: the uploader opens its window and ends only "
-                                 "from its tray icon";
-            std::fprintf(stderr, "velistra3dupload: %s\n", reason);
-            Tovo::Utils::WriteLog("velistra3dupload %s", reason);
-            return EXIT_FAILURE;
-        }
+        // The ordinary end where there is no Exit entry to choose: the session ending, kill, Ctrl+C.
+        QuitOnSignals quitOnSignals;
+        // The main program starts the uploader at its own start-up, and many desktops have no
+        // tray: the files are sent all the same, only the window and its messages cannot be opened.
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            Tell(QStringLiteral("no system tray on this desktop: uploading without the tray icon"));
         SkinTable::ApplyStyleSheet(settings.Layout);
         {
             SurgeryUploadWindow window(settings);

@@ -1,6 +1,6 @@
 // The uploader program itself, started as the main program starts it, on an X display of the
-// test's own: one copy at a time, a killed copy blocks nothing, and a desktop without a system
-// tray is refused with a word why.
+// test's own: one copy at a time, a killed copy blocks nothing, and on a desktop without a system
+// tray it runs on until a stop signal ends it.
 #include "SingleInstance.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -125,9 +126,29 @@ protected:
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(home.path());
+        // What the program tells, it tells on standard error.
+        process->setReadChannel(QProcess::StandardError);
         process->start(QStringLiteral(VELISTRA_UPLOADER_PROGRAM), QStringList());
         EXPECT_TRUE(process->waitForStarted(10000));
         return process;
+    }
+
+    /// Reads the program's standard error into errors until a line holds text; false when the
+    /// program ended or fell silent first.
+    static bool WaitForError(QProcess& process, const QString& text, QString& errors)
+    {
+        while (!errors.contains(text)) {
+            if (!process.waitForReadyRead(30000))
+                return false;
+            errors += QString::fromLocal8Bit(process.readAllStandardError());
+        }
+        return true;
+    }
+
+    /// The lines of the text that contain part.
+    static int CountLines(const QString& text, const QString& part)
+    {
+        return text.split(QLatin1Char('\n')).filter(part).size();
     }
 
     /// True when the program is still running after its start-up.
@@ -198,23 +219,29 @@ TEST_F(UploaderProgram, MainProgramsLockDoesNotBlockTheUploader)
     Kill(*uploader);
 }
 
-TEST_F(UploaderProgram, WithoutASystemTraySaysWhyAndEndsWithAFailure)
+TEST_F(UploaderProgram, WithoutASystemTrayItRunsOnUntilAStopSignal)
 {
-    // Its window opens only from the tray: without one the program could be neither seen nor ended.
-    std::unique_ptr<QProcess> uploader = Start();
-    ASSERT_TRUE(uploader->waitForFinished(30000)) << "the program went on without a tray";
-    EXPECT_EQ(uploader->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(uploader->exitCode(), 1);
-    const QString reason = QStringLiteral("no system tray");
-    const QStringList errors = QString::fromLocal8Bit(uploader->readAllStandardError()).split(QLatin1Char('\n'));
-    EXPECT_EQ(errors.filter(reason).size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(LogLines(reason).size(), 1);
-    // The next start on a desktop with a tray is not blocked by the refused one.
-    TrayHost tray(display.Name());
-    ASSERT_TRUE(tray.IsRunning());
-    std::unique_ptr<QProcess> next = Start();
-    EXPECT_TRUE(KeepsRunning(*next)) << next->readAllStandardError().toStdString();
-    Kill(*next);
+    // The main program starts the uploader at its own start-up, also on desktops without a tray
+    // (GNOME without extensions): it runs on, says so once, and the session's end (SIGTERM) or
+    // Ctrl+C in a terminal (SIGINT) ends it the ordinary way, with status 0.
+    const QString reason = QStringLiteral("no system tray on this desktop");
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::unique_ptr<QProcess> uploader = Start();
+        QString errors;
+        ASSERT_TRUE(WaitForError(*uploader, reason, errors)) << errors.toStdString();
+        ASSERT_TRUE(KeepsRunning(*uploader)) << "the program ended without a tray";
+        // A process id of 0 would signal the test's own process group.
+        ASSERT_GT(uploader->processId(), 0);
+        ASSERT_EQ(::kill(static_cast<pid_t>(uploader->processId()), signal), 0);
+        ASSERT_TRUE(uploader->waitForFinished(30000)) << "the signal did not end the program";
+        EXPECT_EQ(uploader->exitStatus(), QProcess::NormalExit) << "the signal killed the program";
+        EXPECT_EQ(uploader->exitCode(), 0);
+        errors += QString::fromLocal8Bit(uploader->readAllStandardError());
+        EXPECT_EQ(CountLines(errors, reason), 1) << errors.toStdString();
+        EXPECT_EQ(LogLines(QStringLiteral("ends on signal %1 ").arg(signal)).size(), 1);
+    }
+    EXPECT_EQ(LogLines(reason).size(), 2) << "one line for each of the two starts";
 }
 
 } // namespace
