@@ -36,29 +36,29 @@ int main(int, char* argv[])
     int argc = 1;
     char* arguments[] = {argv[0], nullptr};
 
-    int exitCode = -1;
-    {
-        SingleInstance instance(QString::fromLatin1(kUploaderKey) +
-                                QString::fromStdWString(Settings::GetApplicationName()));
-        if (!instance.Create())
-            return -1;
-        // The application object comes before the settings store: the store reads the server
-        // password from the desktop secret service, which answers through the event loop.
-        QApplication app(argc, arguments);
-        Settings& settings = Settings::Instance();
-        settings.CreateFolders();
-        Tovo::Utils::SetLogPrefix(settings.GetLogsFolder() + Settings::GetApplicationName());
-        // The ordinary end where there is no Exit entry to choose: the session ending, kill, Ctrl+C.
-        QuitOnSignals quitOnSignals;
-        // The main program starts the uploader at its own start-up, and many desktops have no
-        // tray: the files are sent all the same, only the window and its messages cannot be opened.
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
-            Tell(QStringLiteral("no system tray on this desktop: uploading without the tray icon"));
-        SkinTable::ApplyStyleSheet(settings.Layout);
-        {
-            SurgeryUploadWindow window(settings);
-            exitCode = app.exec();
-        }
+    // The application object comes before the settings store: the store reads the server
+    // password from the desktop secret service, which answers through the event loop. The
+    // log's folder comes from the settings, and a refused copy says in the log why it ends.
+    QApplication app(argc, arguments);
+    Settings& settings = Settings::Instance();
+    settings.CreateFolders();
+    Tovo::Utils::SetLogPrefix(settings.GetLogsFolder() + Settings::GetApplicationName());
+
+    SingleInstance instance(QString::fromLatin1(kUploaderKey) +
+                            QString::fromStdWString(Settings::GetApplicationName()));
+    if (!instance.Create()) {
+        Tell(instance.IsHeldByAnotherCopy() ? QStringLiteral("another copy of the uploader is already running")
+                                            : QStringLiteral("the uploader's single-instance lock could not be taken: ") +
+                                                  instance.ErrorString());
+        return -1;
     }
-    return exitCode;
+    // The ordinary end where there is no Exit entry to choose: the session ending, kill, Ctrl+C.
+    QuitOnSignals quitOnSignals;
+    // The main program starts the uploader at its own start-up, and many desktops have no tray:
+    // the files are sent all the same, only the window and its messages cannot be opened.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        Tell(QStringLiteral("no system tray on this desktop: uploading without the tray icon"));
+    SkinTable::ApplyStyleSheet(settings.Layout);
+    SurgeryUploadWindow window(settings);
+    return app.exec();
 }

@@ -1,12 +1,13 @@
 // The uploader program itself, started as the main program starts it, on an X display of the
-// test's own: one copy at a time, a killed copy blocks nothing, and on a desktop without a system
-// tray it runs on until a stop signal ends it.
+// test's own: one copy at a time, a killed copy blocks nothing, a refused copy says why, and on a
+// desktop without a system tray it runs on until a stop signal ends it.
 #include "SingleInstance.h"
 
 #include "tovo/applicationsettings/Settings.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -174,6 +175,18 @@ protected:
         return lines;
     }
 
+    /// The program ended at once with status -1, and said why in one line on standard error and
+    /// one in the log.
+    void ExpectRefused(QProcess& process, const QString& reason) const
+    {
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 255) << "-1 as the exit status shows it";
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_EQ(CountLines(errors, reason), 1) << errors.toStdString();
+        EXPECT_EQ(LogLines(reason).size(), 1);
+    }
+
     PrivateDisplay display;
     QTemporaryDir home;
     QProcessEnvironment environment;
@@ -242,6 +255,31 @@ TEST_F(UploaderProgram, WithoutASystemTrayItRunsOnUntilAStopSignal)
         EXPECT_EQ(LogLines(QStringLiteral("ends on signal %1 ").arg(signal)).size(), 1);
     }
     EXPECT_EQ(LogLines(reason).size(), 2) << "one line for each of the two starts";
+}
+
+TEST_F(UploaderProgram, SecondCopySaysAnotherCopyIsRunning)
+{
+    // A second copy started by hand while the main program's copy runs: the first copy holds
+    // the lock once it has told that there is no tray here.
+    std::unique_ptr<QProcess> first = Start();
+    QString firstErrors;
+    ASSERT_TRUE(WaitForError(*first, QStringLiteral("no system tray"), firstErrors)) << firstErrors.toStdString();
+    std::unique_ptr<QProcess> second = Start();
+    ExpectRefused(*second, QStringLiteral("another copy of the uploader is already running"));
+    EXPECT_EQ(first->state(), QProcess::Running);
+    Kill(*first);
+}
+
+TEST_F(UploaderProgram, LockTheSystemRefusesIsNotBlamedOnAnotherCopy)
+{
+    // The lock's key file cannot be made: the temporary folder is a file.
+    QFile notAFolder(home.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    environment.insert(QStringLiteral("TMPDIR"), notAFolder.fileName());
+    std::unique_ptr<QProcess> uploader = Start();
+    ExpectRefused(*uploader, QStringLiteral("the uploader's single-instance lock could not be taken: "));
+    EXPECT_TRUE(LogLines(QStringLiteral("another copy")).isEmpty());
 }
 
 } // namespace
