@@ -13,7 +13,7 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libxml2-utils openssl admesh libcgal-dev libeigen3-dev libnanoflann-dev
+  xvfb xauth libxcb1-dev libxml2-utils openssl admesh libcgal-dev libeigen3-dev libnanoflann-dev
   assimp-utils assimp-testmodels libassimp-dev python3-meshio python3-vtk9
   python3 python3-aiosmtpd python3-numpy python3-scipy python3-pyftpdlib python3-openssl
   imagemagick libjpeg-turbo-progs pngcheck

@@ -29,3 +29,13 @@ bool SingleInstance::Create()
     RemoveIfAbandoned(m_Memory.key());
     return m_Memory.create(512, QSharedMemory::ReadWrite);
 }
+
+bool SingleInstance::IsHeldByAnotherCopy() const
+{
+    return m_Memory.error() == QSharedMemory::AlreadyExists;
+}
+
+QString SingleInstance::ErrorString() const
+{
+    return m_Memory.errorString();
+}

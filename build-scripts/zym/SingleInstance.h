@@ -17,6 +17,13 @@ public:
     /// attaching to it and detaching again removes it when nobody else is attached.
     bool Create();
 
+    /// After a failed Create: true when a running copy holds the segment, false when the system
+    /// refused it (ErrorString says why).
+    bool IsHeldByAnotherCopy() const;
+
+    /// The system's words for the last failure of Create.
+    QString ErrorString() const;
+
 private:
     QSharedMemory m_Memory;
 };

@@ -1,5 +1,6 @@
 #include "SurgeryUploadWindow.h"
 
+#include "MessageRowDelegate.h"
 #include "UploadAccess.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -7,9 +8,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegion>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using Tovo::ApplicationSettings::Settings;
@@ -33,7 +38,12 @@ SurgeryUploadWindow::SurgeryUploadWindow(const Settings& settings, QWidget* pare
     m_TrayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/resources/trayicon.png")), this);
     m_TrayIcon->setContextMenu(m_TrayMenu);
 
+    // Long rows (file names, paths) are broken over several lines within the list's width.
     m_Messages = new QListWidget(this);
+    m_Messages->setItemDelegate(new MessageRowDelegate(m_Messages));
+    m_Messages->setWordWrap(true);
+    m_Messages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_Messages->setResizeMode(QListView::Adjust);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_Messages, 1000);
     layout->addWidget(m_HideButton, 0, Qt::AlignHCenter);
@@ -57,8 +67,6 @@ SurgeryUploadWindow::SurgeryUploadWindow(const Settings& settings, QWidget* pare
     }
 
     m_TrayIcon->setVisible(true);
-    const QPoint corner = m_TrayIcon->geometry().bottomRight();
-    move(corner.x() - 400, corner.y() - 300);
 }
 
 SurgeryUploadWindow::~SurgeryUploadWindow()
@@ -80,6 +88,34 @@ void SurgeryUploadWindow::closeEvent(QCloseEvent* event)
         return;
     hide();
     event->ignore();
+}
+
+void SurgeryUploadWindow::showEvent(QShowEvent* event)
+{
+    // Placed before the window reaches the screen; a show by the window system (restored from
+    // minimised) keeps the place it has.
+    if (!event->spontaneous() && (!m_Placed || !IsOnScreens()))
+        CentreOnPrimaryScreen();
+    m_Placed = true;
+    QDialog::showEvent(event);
+}
+
+bool SurgeryUploadWindow::IsOnScreens() const
+{
+    QRegion workArea;
+    for (const QScreen* screen : QGuiApplication::screens())
+        workArea += screen->availableGeometry();
+    return QRegion(frameGeometry()).subtracted(workArea).isEmpty();
+}
+
+void SurgeryUploadWindow::CentreOnPrimaryScreen()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(primary->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 void SurgeryUploadWindow::ShowActionTriggered()

@@ -1,6 +1,8 @@
 #pragma once
 // The uploader's only window: the rows the upload worker reports and a Hide button; it lives in
-// the tray (Show and Exit entries, balloons) and closing it only hides it until Exit.
+// the tray (Show and Exit entries, balloons) and closing it only hides it until Exit. It opens on
+// the screens' work area: centred the first time, and brought back there when the place it had
+// is no longer fully on a screen (a monitor went away, the desktop shrank).
 
 #include "Uploader.h"
 
@@ -13,6 +15,7 @@ class QDateTime;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QShowEvent;
 
 namespace Tovo::ApplicationSettings {
 class Settings;
@@ -37,6 +40,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 public slots:
     void ShowActionTriggered();
@@ -47,7 +51,13 @@ public slots:
     void NewTrayMessageSlot(QString text);
 
 private:
+    /// True when the window lies wholly within the work area of the screens together.
+    bool IsOnScreens() const;
+    /// Centres the window on the primary screen's work area.
+    void CentreOnPrimaryScreen();
+
     bool m_Exit = false;
+    bool m_Placed = false;
     Uploader* m_Worker = nullptr;
     QPushButton* m_HideButton = nullptr;
     QSystemTrayIcon* m_TrayIcon = nullptr;

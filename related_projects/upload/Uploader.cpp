@@ -98,6 +98,7 @@ void Uploader::run()
                 continue;
             UploadFile(folder + name);
         }
+        emit PassFinished();
     }
 }
 

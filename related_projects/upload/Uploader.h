@@ -36,6 +36,8 @@ public:
 signals:
     void NewMessage(QString text);
     void NewTrayMessage(QString text);
+    /// A look at the upload folder has ended: every file found was tried (or a stop cut it short).
+    void PassFinished();
 
 public slots:
     void ftpCommandStarted(int id);

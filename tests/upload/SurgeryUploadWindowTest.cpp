@@ -1,5 +1,5 @@
-// The uploader's window, offscreen: hidden start, tray entries, close-to-tray, the message list
-// and a screenshot.
+// The uploader's window, offscreen: hidden start, tray entries, close-to-tray, where it opens,
+// the message list and a screenshot.
 #include "SurgeryUploadWindow.h"
 
 #include "SkinTable.h"
@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -44,6 +46,13 @@ protected:
         return nullptr;
     }
 
+    /// Shows the window and waits until it is on the display.
+    void Show()
+    {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
     std::unique_ptr<SurgeryUploadWindow> window;
     QSystemTrayIcon* tray = nullptr;
     QListWidget* list = nullptr;
@@ -61,8 +70,6 @@ TEST_F(UploadWindow, StartsHiddenInTheTrayWithItsFixedLook)
     for (QAction* action : tray->contextMenu()->actions())
         entries << action->text();
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Show"), QStringLiteral("Exit")}));
-    const QPoint corner = tray->geometry().bottomRight();
-    EXPECT_EQ(window->pos(), QPoint(corner.x() - 400, corner.y() - 300));
     // Without access data nothing is sent, and the list says why.
     ASSERT_EQ(list->count(), 1);
     EXPECT_TRUE(list->item(0)->text().contains(QStringLiteral("No upload server")));
@@ -92,17 +99,64 @@ TEST_F(UploadWindow, TrayAndButtonsShowAndHideAndOnlyExitCloses)
 
     // Exit closes the window for real: with its last window closed the program's event loop
     // ends (exit code 0); the program would otherwise run on until the time-out's code 7.
-    QTimer::singleShot(0, [&] { TrayEntry(QStringLiteral("Exit"))->trigger(); });
-    QTimer::singleShot(5000, [] { qApp->exit(7); });
+    // The timers end with the window, so a later test's event loop never meets them.
+    QTimer::singleShot(0, window.get(), [&] { TrayEntry(QStringLiteral("Exit"))->trigger(); });
+    QTimer::singleShot(5000, window.get(), [] { qApp->exit(7); });
     EXPECT_EQ(qApp->exec(), 0);
     EXPECT_FALSE(window->isVisible());
+}
+
+/// Within tolerance pixels of each other in both directions.
+testing::AssertionResult Near(const QPoint& actual, const QPoint& expected, int tolerance)
+{
+    const QPoint difference = actual - expected;
+    if (std::abs(difference.x()) <= tolerance && std::abs(difference.y()) <= tolerance)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "(" << actual.x() << ", " << actual.y() << ") is not within " << tolerance
+                                       << " of (" << expected.x() << ", " << expected.y() << ")";
+}
+
+TEST_F(UploadWindow, OpensOnTheScreenAndComesBackOntoItFromPlacesOffEveryScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // The first time, centred on the screen's work area (a frame's border may shift it a little).
+    Show();
+    EXPECT_TRUE(area.contains(window->frameGeometry()));
+    EXPECT_TRUE(Near(window->frameGeometry().center(), area.center(), 3));
+
+    // The place the window had when it is shown again: where the user left it, or where it was
+    // when a monitor went away.
+    const struct
+    {
+        const char* name;
+        QPoint place;
+        bool kept;
+    } places[] = {
+        {"on the screen", area.topLeft() + QPoint(40, 30), true},
+        {"left of every screen", QPoint(area.left() - 2000, area.top() + 100), false},
+        {"above every screen", QPoint(area.left() + 100, area.top() - 2000), false},
+        {"beyond the bottom right corner", area.bottomRight() + QPoint(10, 10), false},
+        {"half past the right edge", QPoint(area.right() - 200, area.top() + 100), false},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        window->hide();
+        window->move(place.place);
+        Show();
+        EXPECT_TRUE(area.contains(window->frameGeometry()));
+        if (place.kept) {
+            EXPECT_EQ(window->pos(), place.place);
+        } else {
+            EXPECT_TRUE(Near(window->frameGeometry().center(), area.center(), 3));
+        }
+    }
 }
 
 TEST_F(UploadWindow, HiddenWindowDoesNotEndTheProgram)
 {
     window->show();
-    QTimer::singleShot(0, [&] { window->close(); });
-    QTimer::singleShot(300, [] { qApp->exit(7); });
+    QTimer::singleShot(0, window.get(), [&] { window->close(); });
+    QTimer::singleShot(300, window.get(), [] { qApp->exit(7); });
     EXPECT_EQ(qApp->exec(), 7);
     EXPECT_FALSE(window->isVisible());
 }
@@ -127,22 +181,67 @@ TEST_F(UploadWindow, MessageListKeepsTheNewest31RowsWithTheirTime)
     EXPECT_EQ(list->currentRow(), 30);
 }
 
+// Rows of the list as the worker writes them, some longer than the window is wide, one with a
+// file name that has no blank to break at.
+const char* const kRows[] = {
+    "Found file to upload: scan.rev 2019-12-27.stlx",
+    "File uploaded",
+    "Found file to upload: Smith John lower jaw with the implant guide and the bite 2019-12-27.stlx",
+    "Server login error",
+    "Found file to upload: Smith_John_lower_jaw_with_the_implant_guide_and_the_bite_2019_12_27.stlx",
+    "File delete error: /home/assistant/Documents/Velistra3D/upload/Smith John lower jaw with the implant "
+    "guide and the bite 2019-12-27.stlx",
+};
+
+TEST_F(UploadWindow, LongMessagesWrapSoEveryRowIsReadInFull)
+{
+    const QString before = qApp->styleSheet();
+    for (const QString& sheet : {QString(), SkinTable::ReadStyleSheet(3)}) {
+        SCOPED_TRACE(sheet.isEmpty() ? "platform style" : "moon style sheet");
+        qApp->setStyleSheet(sheet);
+        list->clear();
+        for (int i = 0; i < SurgeryUploadWindow::kMaxRows; ++i)
+            window->NewMessageSlot(QString::fromLatin1(kRows[i % std::size(kRows)]));
+        Show();
+        const QRect view = list->viewport()->rect();
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            SCOPED_TRACE(item->text().toStdString());
+            const QRect row = list->visualItemRect(item);
+            // The row stays within the list's width and is at least as tall as the lines its text
+            // needs when broken to the list's whole width (at blanks, else anywhere).
+            EXPECT_LE(row.width(), view.width());
+            const QRect lines = list->fontMetrics().boundingRect(QRect(0, 0, view.width(), 10000),
+                                                                 Qt::TextWrapAnywhere, item->text());
+            EXPECT_GE(row.height(), lines.height());
+        }
+        // The newest row is selected and shown whole.
+        EXPECT_EQ(list->currentRow(), list->count() - 1);
+        EXPECT_TRUE(view.contains(list->visualItemRect(list->item(list->count() - 1))));
+    }
+    qApp->setStyleSheet(before);
+}
+
 TEST_F(UploadWindow, Screenshot)
 {
     const QString before = qApp->styleSheet();
     qApp->setStyleSheet(SkinTable::ReadStyleSheet(3));
     ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the moon style sheet is missing";
-    for (const char* text : {"Found file to upload: scan.rev 2019-12-27.stlx", "File uploaded",
-                             "Found file to upload: lower jaw.stlx", "Server login error"})
+    for (const char* text : kRows)
         window->NewMessageSlot(QString::fromLatin1(text));
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Show();
     const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/upload/UploadTest-screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/SurgeryUploadWindow_moon.png");
     const QImage picture = window->grab().toImage();
     EXPECT_EQ(picture.size(), QSize(450, 250));
     EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    // The whole screen, to see where the window opens; the offscreen platform has none to grab.
+    const QPixmap screen = window->screen()->grabWindow(0);
+    const QString screenPath = folder + QStringLiteral("/SurgeryUploadWindow_screen.png");
+    if (!screen.isNull()) {
+        EXPECT_TRUE(screen.save(screenPath)) << screenPath.toStdString();
+    }
     qApp->setStyleSheet(before);
 }
 

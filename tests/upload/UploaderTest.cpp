@@ -139,6 +139,9 @@ protected:
                          [this](const QString& text) { m_Messages << text; });
         QObject::connect(m_Worker.get(), &Uploader::NewTrayMessage, m_Window.get(),
                          [this](const QString& text) { m_TrayMessages << text; });
+        // Queued behind the pass's own messages: a counted pass has delivered them all.
+        m_Passes = 0;
+        QObject::connect(m_Worker.get(), &Uploader::PassFinished, m_Window.get(), [this] { ++m_Passes; });
         m_Worker->start();
     }
 
@@ -175,6 +178,7 @@ protected:
     std::unique_ptr<Uploader> m_Worker;
     QStringList m_Messages;
     QStringList m_TrayMessages;
+    int m_Passes = 0;
 };
 
 TEST_F(UploaderRun, FilesArriveIntactUnderSafeNamesThroughTheTemporaryName)
@@ -346,7 +350,8 @@ TEST_F(UploaderRun, EmptyFolderGivesNoMessageAndNoConnection)
     FtpServer server(Tls());
     ASSERT_NE(server.Port(), 0);
     Start(Access(server.Port()));
-    QTest::qWait(400);
+    // Two whole looks at the empty folder.
+    ASSERT_TRUE(WaitFor([&] { return m_Passes >= 2; }));
     EXPECT_TRUE(m_Messages.isEmpty());
     EXPECT_TRUE(server.Commands().isEmpty());
     // A file that arrives later is picked up by a later pass.

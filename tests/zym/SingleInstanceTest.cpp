@@ -71,6 +71,7 @@ TEST(SingleInstance, SecondCopyIsRefusedWhileTheFirstRuns)
     ASSERT_EQ(holder.Start(), QByteArray());
     SingleInstance second(holder.Key());
     EXPECT_FALSE(second.Create());
+    EXPECT_TRUE(second.IsHeldByAnotherCopy());
 }
 
 TEST(SingleInstance, KilledCopyDoesNotBlockTheNextStart)
