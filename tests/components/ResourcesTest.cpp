@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -136,4 +139,43 @@ TEST(PictureResources, SplashTrayIconAndAboutPicturesArePresent)
     EXPECT_EQ(QPixmap(QStringLiteral(":/resources/trayicon.png")).size(), QSize(64, 64));
     EXPECT_EQ(QPixmap(QStringLiteral(":/resources/about.png")).size(), QSize(500, 200));
     EXPECT_EQ(QPixmap(QStringLiteral(":/resources/pictures/manufacturer.png")).size(), QSize(48, 48));
+}
+
+TEST(PictureResources, NothingOfThePicturesIsDrawnOutsideThem)
+{
+    const QString root = QStringLiteral(VELISTRA_SOURCE_DIR "/tovo/components/resources/pictures/");
+    QDirIterator files(root, {QStringLiteral("*.svg")}, QDir::Files);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString drawing = QString::fromUtf8(file.readAll());
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("<svg[^>]* width=\"(\\d+)\" height=\"(\\d+)\"")).match(drawing);
+        ASSERT_TRUE(size.hasMatch()) << path.toStdString();
+        const int width = size.captured(1).toInt(), height = size.captured(2).toInt();
+        // The same drawing on a canvas three times its size, the picture in the middle: whatever
+        // reaches past the picture's edges (a text too long for it) lands on the margin.
+        QString widened = drawing;
+        widened.replace(QRegularExpression(QStringLiteral("<svg[^>]*>")),
+                        QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
+                                       "viewBox=\"%3 %4 %1 %2\">")
+                            .arg(3 * width)
+                            .arg(3 * height)
+                            .arg(-width)
+                            .arg(-height));
+        QSvgRenderer renderer(widened.toUtf8());
+        ASSERT_TRUE(renderer.isValid()) << path.toStdString();
+        QImage canvas(3 * width, 3 * height, QImage::Format_ARGB32);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        renderer.render(&painter);
+        painter.end();
+        const QRect picture(width, height, width, height);
+        int outside = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                outside += !picture.contains(x, y) && qAlpha(canvas.pixel(x, y)) > 0;
+        EXPECT_EQ(outside, 0) << path.toStdString();
+    }
 }
