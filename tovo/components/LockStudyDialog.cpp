@@ -40,7 +40,6 @@ LockStudyDialog::LockStudyDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Lock study information"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(500, 200);
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(tr("Locked by password"), this), 0, 1);
     layout->addWidget(new QLabel(tr("Current session lock"), this), 0, 2);
@@ -72,6 +71,8 @@ LockStudyDialog::LockStudyDialog(QWidget* parent) : QDialog(parent)
     okButton->setObjectName("okButton");
     layout->addWidget(okButton, 5, 1, 1, 2, Qt::AlignCenter);
     connect(okButton, &QPushButton::clicked, this, &LockStudyDialog::OkClickSlot);
+    // 500 x 200, or what the texts need in the desktop's font and the chosen language.
+    setFixedSize(sizeHint().expandedTo(QSize(500, 200)));
 }
 
 void LockStudyDialog::SetGeometry(Geometry::Geometry* shown, const QByteArray& identityText)
