@@ -28,6 +28,8 @@
 #include <QFile>
 #include <QImage>
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -881,6 +884,48 @@ TEST(SliceViewRuler, StepsKeepTicksAtLeastTwentyPixelsApart)
     for (const Case c : {Case{0.01f, 1}, Case{0.05f, 1}, Case{0.1f, 2}, Case{0.26f, 10}, Case{0.6f, 20},
                          Case{2.4f, 50}, Case{4.9f, 100}, Case{7.0f, 140}})
         EXPECT_EQ(DICOMWidget::RulerStep(c.zoom), c.step) << c.zoom;
+}
+
+TEST(SliceViewRuler, TextsNeitherTouchNorLeaveTheView)
+{
+    const QFontMetrics metrics{QFont()};
+    const QString unit = DICOMWidget::tr("[mm]");
+    for (const int width : {200, 333, 512, 1280}) {
+        for (const float zoom : {0.05f, 0.1f, 0.26f, 0.5f, 0.51f, 1.0f, 2.4f, 7.0f}) {
+            SCOPED_TRACE(testing::Message() << width << " px at " << zoom << " mm/px");
+            const DICOMWidget::RulerMarks marks = DICOMWidget::LayOutRuler(width, zoom, metrics);
+            ASSERT_GE(marks.ticks.size(), 1u);
+            ASSERT_GE(marks.labels.size(), 2u);
+            // The unit stands once, before the values where it fits left of the ruler, else after.
+            EXPECT_EQ(std::count_if(marks.labels.begin(), marks.labels.end(),
+                                    [&unit](const DICOMWidget::RulerLabel& label) { return label.text == unit; }),
+                      1);
+            const bool unitFirst = marks.labels.front().text == unit;
+            EXPECT_TRUE(unitFirst || marks.labels.back().text == unit);
+            EXPECT_EQ(marks.labels[unitFirst ? 1 : 0].text, QStringLiteral("0"));
+            if (width >= 512)
+                EXPECT_TRUE(unitFirst) << "room enough left of the ruler";
+            for (std::size_t i = 0; i < marks.labels.size(); ++i) {
+                const DICOMWidget::RulerLabel& label = marks.labels[i];
+                EXPECT_GE(label.rect.width(), metrics.horizontalAdvance(label.text)) << label.text.toStdString();
+                EXPECT_GE(label.rect.left(), 0);
+                EXPECT_LE(label.rect.right(), width);
+                if (i > 0)
+                    EXPECT_LT(marks.labels[i - 1].rect.right(), label.rect.left())
+                        << marks.labels[i - 1].text.toStdString() << " touches " << label.text.toStdString();
+                if (label.text != unit) {
+                    // A value stands centred under a tick that is its distance from the first.
+                    const int centre = label.rect.center().x();
+                    const auto tick = std::min_element(marks.ticks.begin(), marks.ticks.end(), [centre](int a, int b) {
+                        return std::abs(a - centre) < std::abs(b - centre);
+                    });
+                    EXPECT_LE(std::abs(*tick - centre), 1);
+                    EXPECT_NEAR(label.text.toDouble(), (*tick - marks.ticks[0]) * zoom, 1.0 * zoom + 1e-3)
+                        << label.text.toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

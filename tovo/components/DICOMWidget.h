@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
@@ -208,6 +209,22 @@ public:
     bool AreButtonsShown() const { return showButtons; }
     /// The ruler step in millimetres for a zoom: ticks at least 20 pixels apart.
     static int RulerStep(float zoom);
+    /// One text of the ruler and the rectangle it covers.
+    struct RulerLabel
+    {
+        QRect rect;
+        QString text;
+    };
+    /// Where the ruler's ticks stand (x) and its texts go.
+    struct RulerMarks
+    {
+        std::vector<int> ticks;
+        std::vector<RulerLabel> labels;
+    };
+    /// The ruler over the middle half of a view of the width at the zoom, its texts in the font:
+    /// the unit left of the ruler's start, each value under its tick unless it would touch the
+    /// value before it.
+    static RulerMarks LayOutRuler(int width, float zoom, const QFontMetrics& metrics);
     /// Drag mode of the last press: 1 nerve point, 2 centre, 3 rotate the other slices, 4 view
     /// drag, 5 and 6 move and turn an implant, 7 and 8 slab thickness along line 1 and 2, 9 a
     /// measurement point, 10 a panoramic curve point, 11 and 12 one line alone, 13 mask brush,

@@ -17,6 +17,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 namespace Tovo::Components {
 
@@ -49,19 +50,16 @@ int DICOMWidget::RulerStep(float zoom)
     return f;
 }
 
-void DICOMWidget::DrawRuler(QPainter& painter)
+DICOMWidget::RulerMarks DICOMWidget::LayOutRuler(int width, float zoom, const QFontMetrics& metrics)
 {
-    const float zoom = state.zoom;
-    if (!showButtons || !(zoom >= 0.0001f) || !std::isfinite(zoom))
-        return;
-    const int w = width();
-    const int length = w / 2;
-    const int x0 = (w - length) / 2;
-    painter.setPen(Qt::white);
-    painter.drawLine(x0, 5, x0 + length, 5);
+    RulerMarks marks;
+    const int length = width / 2;
+    const int x0 = (width - length) / 2;
     const int step = RulerStep(zoom);
     const QString unit = tr("[mm]");
-    const int labelHeight = QFontMetrics(painter.font()).boundingRect(unit).height();
+    const int height = metrics.boundingRect(unit).height();
+    const int gap = metrics.horizontalAdvance(' ');
+    int freeFrom = std::numeric_limits<int>::min();
     for (int i = 0;; ++i) {
         if (i > 100) {
             Tovo::Utils::WriteLog("DICOMWidget::DrawRuler drawing ruler problem %d %f", i, static_cast<double>(zoom));
@@ -70,12 +68,43 @@ void DICOMWidget::DrawRuler(QPainter& painter)
         const int x = x0 + static_cast<int>(static_cast<float>(i * step) / zoom);
         if (x >= x0 + length)
             break;
-        painter.drawLine(x, 5, x, 9);
-        QString text = QString::number(step * i);
-        if (i == 0)
-            text += " " + unit;
-        painter.drawText(QRect(x - 30, 10, 60, labelHeight), Qt::AlignCenter, text);
+        marks.ticks.push_back(x);
+        const QString text = QString::number(step * i);
+        const int textWidth = metrics.horizontalAdvance(text);
+        const QRect rect(x - textWidth / 2, 10, textWidth, height);
+        if (rect.left() < freeFrom)
+            continue;
+        marks.labels.push_back({rect, text});
+        freeFrom = rect.right() + 1 + gap;
     }
+    // The unit goes before the first value, or after the last where the view is too narrow.
+    if (!marks.labels.empty()) {
+        const int unitWidth = metrics.horizontalAdvance(unit);
+        const int before = marks.labels.front().rect.left() - gap - unitWidth;
+        if (before >= 0)
+            marks.labels.insert(marks.labels.begin(), {QRect(before, 10, unitWidth, height), unit});
+        else
+            marks.labels.push_back({QRect(freeFrom, 10, unitWidth, height), unit});
+    }
+    return marks;
+}
+
+void DICOMWidget::DrawRuler(QPainter& painter)
+{
+    const float zoom = state.zoom;
+    if (!showButtons || !(zoom >= 0.0001f) || !std::isfinite(zoom))
+        return;
+    const RulerMarks marks = LayOutRuler(width(), zoom, QFontMetrics(painter.font()));
+    if (marks.ticks.empty())
+        return;
+    painter.setPen(Qt::white);
+    const int length = width() / 2;
+    const int x0 = (width() - length) / 2;
+    painter.drawLine(x0, 5, x0 + length, 5);
+    for (const int x : marks.ticks)
+        painter.drawLine(x, 5, x, 9);
+    for (const RulerLabel& label : marks.labels)
+        painter.drawText(label.rect, Qt::AlignCenter, label.text);
 }
 
 void DICOMWidget::DrawCrossLine(QPainter& painter, const QColor& color, const Point* ends, const Point* band,
