@@ -10,10 +10,12 @@
 #include "MainWindow.h"
 #include "tests/components/WidgetEvents.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/images/ImageBuffer.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantSettings.h"
@@ -21,6 +23,9 @@
 #include "tovo/math/Matrix.h"
 #include "tovo/studies/Study.h"
 
+#include <QAction>
+#include <QColor>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -379,6 +384,88 @@ TEST_F(MainWindowSliceOrientation, AtOneVoxelAPixelTheAxialViewShowsTheSliceAsDc
             differing += d > 1;
         }
     EXPECT_EQ(differing, 0) << "largest difference " << worst;
+}
+
+TEST_F(MainWindowSliceOrientation, AnImportedJawIsOutlinedWhereItCrossesEachSlice)
+{
+    const SeriesFolder* folder = SeriesFolder::Get();
+    ASSERT_NE(folder, nullptr);
+    MainWindow window;
+    window.resize(1280, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Tovo::Components::DICOMViewWidget* layout = Open(window, folder->Path(folder->series[0]["open"].toString()));
+    ASSERT_NE(layout, nullptr);
+
+    // A 12 mm cube scan around the right-front-top marker, written as scanners write it (binary
+    // STL in the patient's millimetres, facets counter-clockwise seen from outside), imported
+    // through the window's dialogs where the file places it.
+    const Marker& marker = folder->markers.front();
+    const Point inFile = marker.patient;
+    constexpr float half = 6.0f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cube.stl");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QDataStream out(&file);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        out.writeRawData(QByteArray(80, ' ').constData(), 80);
+        out << quint32(12);
+        const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        for (const auto& q : quads) {
+            const int triangles[2][3] = {{q[0], q[1], q[2]}, {q[0], q[2], q[3]}};
+            for (const auto& t : triangles) {
+                out << 0.0f << 0.0f << 0.0f;
+                for (const int corner : t)
+                    out << inFile.x + ((corner & 1) ? half : -half) << inFile.y + ((corner & 2) ? half : -half)
+                        << inFile.z + ((corner & 4) ? half : -half);
+                out << quint16(0);
+            }
+        }
+    }
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        Tovo::Test::ImportMandible(window, path, false);
+        EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
+    }
+    Tovo::Geometry::Geometry& scene = *window.GetStudy()->GetActiveGeometry();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return !scene.GetObjects().empty(); })) << "the scan was not imported";
+    QAction* outline = window.GetAction("Show outline");
+    ASSERT_TRUE(outline->isEnabled());
+    if (!outline->isChecked())
+        outline->trigger();
+    // A colour the grey slices never show.
+    scene.GetObjects().front()->GetParameters()->color = Tovo::Math::Color(0.0f, 1.0f, 0.0f, 1.0f);
+    CentreOn(*layout, *window.GetStudy(), VolumeOf(marker.patient));
+    const QColor pen(0, 255, 0);
+    for (const auto& [name, view] : ViewsOf(*layout)) {
+        SCOPED_TRACE(name);
+        view->UpdateAndRepaint();
+        const QImage pixels = view->grab().toImage();
+        pixels.save(QStringLiteral("%1/outline_%2.png").arg(shots, name));
+        // The cut is a 12 mm square around the marker: its pixels lie 6 mm off the marker's
+        // centre along one screen axis and within 6 mm along the other.
+        int count = 0;
+        const QPointF at = CentreOfGrey(pixels, GreyOf(marker.value), count);
+        ASSERT_GT(count, 0);
+        const double reach = half / view->GetViewState().zoom;
+        int onSquare = 0, elsewhere = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) {
+                const QColor p = pixels.pixelColor(x, y);
+                if (std::abs(p.red() - pen.red()) > 12 || std::abs(p.green() - pen.green()) > 12 ||
+                    std::abs(p.blue() - pen.blue()) > 12)
+                    continue;
+                const double dx = std::fabs(x + 0.5 - at.x()), dy = std::fabs(y + 0.5 - at.y());
+                const bool onEdge = (std::fabs(dx - reach) < 2.5 && dy < reach + 2.5) ||
+                                    (std::fabs(dy - reach) < 2.5 && dx < reach + 2.5);
+                ++(onEdge ? onSquare : elsewhere);
+            }
+        EXPECT_GT(onSquare, 4 * reach) << "the cut of the scan is not drawn around the marker";
+        EXPECT_LT(elsewhere, onSquare / 4) << "the scan's colour drawn away from its cut";
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -268,14 +269,18 @@ private:
     QTimer timer;
 };
 
-/// Imports the mesh file as the mandible through its two dialogs.
-inline void ImportMandible(MainWindow& window, const QString& path)
+/// Imports the mesh file as the mandible through its two dialogs, centred on the volume or where
+/// the file places it.
+inline void ImportMandible(MainWindow& window, const QString& path, bool centred = true)
 {
     window.GetAction("Import mandible 3D model file")->trigger();
     Choose(window, path);
     auto* options = window.findChild<Tovo::Components::STLImportDialog*>();
     ASSERT_NE(options, nullptr);
     ASSERT_TRUE(options->isVisible());
+    auto* centre = options->findChild<QCheckBox*>("centreCheckBox");
+    ASSERT_NE(centre, nullptr);
+    centre->setChecked(centred);
     options->OkPushButtonClickedSlot();
 }
 
