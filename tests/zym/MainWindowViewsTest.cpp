@@ -14,8 +14,10 @@
 #include "tovo/studies/Study.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QOpenGLContext>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,12 @@ double DrawnShare(const QImage& frame)
     return frame.isNull() ? 0.0 : static_cast<double>(drawn) / (frame.width() * frame.height());
 }
 
+/// What the display shows of the widget, read back from the X server: no frame is drawn for it.
+QImage OnScreen(const QWidget* widget)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage();
+}
+
 /// One frame of the view, drawn and read back; null while the view's context cannot be made
 /// current here (a worker of the window holds it).
 QImage Frame(GLWidget* view)
@@ -60,6 +68,40 @@ QImage Frame(GLWidget* view)
 }
 
 using MainWindowViews = Tovo::Test::ShellFixture;
+
+// The first frame after the series opens shows the volume: the texture build that this frame
+// starts hands the context to a worker and back, and the frame still lands in the view.
+TEST_F(MainWindowViews, TheDicomLayoutsViewShowsTheOpenedSeriesWithoutAClick)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {data.path()}),
+              0);
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    MainWindow window;
+    window.resize(1280, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* dicom = window.findChild<Tovo::Components::DICOMViewWidget*>();
+    ASSERT_NE(dicom, nullptr);
+    auto* view = dicom->findChild<GLWidget*>();
+    ASSERT_NE(view, nullptr);
+    OnScreen(view).convertToFormat(QImage::Format_RGB32).save(folder + QStringLiteral("/main_window_dicom_view_before_opening.png"));
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        window.OpenStudyAtStartup(data.filePath("ct/s000.dcm").toStdWString());
+        ASSERT_NE(window.GetStudy(), nullptr);
+    }
+    QImage shown;
+    Tovo::Test::WaitUntil([&] {
+        shown = OnScreen(view);
+        return DrawnShare(shown) > 0.05;
+    });
+    shown.convertToFormat(QImage::Format_RGB32).save(folder + QStringLiteral("/main_window_dicom_view_after_opening.png"));
+    EXPECT_GT(DrawnShare(shown), 0.05) << "the 3D view shows nothing of the series until it is clicked";
+}
 
 TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
 {
