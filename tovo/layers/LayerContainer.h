@@ -799,7 +799,7 @@ private:
     static std::uint32_t m_nFragmentShaderNormalMIP;
     /// The uniform locations of a volume program, looked up when it is built.
     struct VolumeProgramUniforms {
-        int minValue = -1, maxValue = -1, lightDir = -1, colorMask = -1;
+        int minValue = -1, maxValue = -1, lightDir = -1, colorMask = -1, sliceStep = -1;
     };
     static VolumeProgramUniforms m_VolumeUniforms[ProgramCount];
     std::uint32_t m_nTextureWidth = 256;

@@ -76,9 +76,10 @@ std::uint32_t LowestShownSample(float alphaStep, float windowLow)
 
 // The texture coordinates, along the two other axes, between which a slice at texture
 // coordinate along of axis has samples that reach level; false when it has none. Linear
-// filtering mixes the two texel planes around the slice (and, at the texture's edges, the border
-// of alpha 0, below every level), and across it reaches half a texel beyond the last texel that
-// reaches the level; half a texel more covers the rasteriser's rounding.
+// filtering mixes the two texel planes around the slice (at the texture's ends the end plane
+// with itself: the coordinates are clamped to the edge texels), and across it reaches half a
+// texel beyond the last texel that reaches the level; half a texel more covers the rasteriser's
+// rounding.
 bool ShownPart(const VolumeTexelBounds& bounds, int axis, float along, std::uint32_t level, float low[3],
                float high[3])
 {
@@ -268,6 +269,8 @@ void LayerContainer::RenderVolume(const Matrix& rotation)
             gl.Uniform1f(uniforms.maxValue, maxValue);
             gl.Uniform3f(uniforms.lightDir, light.x, light.y, light.z);
             gl.Uniform3f(uniforms.colorMask, gl.GetRedFactor(), gl.GetGreenFactor(), gl.GetBlueFactor());
+            const Vector& step = slices.GetTextureStepTowardsViewer();
+            gl.Uniform3f(uniforms.sliceStep, step.x, step.y, step.z);
             gl.ActiveTexture(GL_TEXTURE1);
             LogGLError("glActiveTexture(GL_TEXTURE1): 0x%x");
             glEnable(GL_TEXTURE_1D);
