@@ -226,6 +226,51 @@ TEST(VolumeSliceStack, CroppedSliceKeepsEachPointsTextureCoordinate)
     }
 }
 
+// The texture step towards the viewer leads from a point of a slice to the texture coordinate
+// that the next slice towards the viewer has where the view ray through the point meets it, for
+// every slicing axis and direction and obliquely; a single slice has no step.
+TEST(VolumeSliceStack, TextureStepTowardsTheViewerLandsOnTheNextSlice)
+{
+    const Rotation rotations[] = {{"down z", 0, 0},       {"from behind", 180, 0}, {"x from -x", 60, 0},
+                                  {"x from +x", -60, 0},  {"y", 0, 70},            {"y from -y", 0, -70},
+                                  {"oblique z", 30, -25}, {"oblique x", 55, 20},   {"oblique y", -20, 60}};
+    for (const Rotation& rotation : rotations) {
+        SCOPED_TRACE(rotation.name);
+        const Matrix r = MakeRotation(rotation);
+        const VolumeSlices slices(r, kWidth, kHeight, kLayers, 0.5f, 0.25f, 1.0f, true);
+        const int axis = slices.GetAxis();
+        // Towards the viewer: view z grows away from it.
+        Matrix inverse = r;
+        ASSERT_TRUE(inverse.Invert());
+        const Point towards = Point(0.0f, 0.0f, -1.0f).Transform(inverse);
+        const auto component = [](const Point& p, int a) { return a == 0 ? p.x : a == 1 ? p.y : p.z; };
+        for (std::uint32_t i : {0u, slices.GetCount() / 2, slices.GetCount() - 2}) {
+            Point c[4], t[4], n[4], nt[4];
+            std::uint32_t stack = 0;
+            slices.GetSlice(i, c, t, stack);
+            slices.GetSlice(i + 1, n, nt, stack);
+            // A point inside slice i and its texture coordinate (the quad is a parallelogram with
+            // affine texture coordinates).
+            const Point p = c[0] + (c[3] - c[0]) * 0.3f + (c[1] - c[0]) * 0.6f;
+            const Point tp = t[0] + (t[3] - t[0]) * 0.3f + (t[1] - t[0]) * 0.6f;
+            const float along = (component(n[0], axis) - component(p, axis)) / component(towards, axis);
+            ASSERT_GT(along, 0.0f) << "slice " << i + 1 << " is not nearer the viewer";
+            const Point q = p + Tovo::Math::Vector(towards) * along;
+            // Where q lies on the next slice, in its edge fractions.
+            const int a = axis == 0 ? 1 : 0, b = axis == 2 ? 1 : 2;
+            const float fa = (component(q, a) - component(n[0], a)) / (component(n[3], a) - component(n[0], a));
+            const float fb = (component(q, b) - component(n[0], b)) / (component(n[1], b) - component(n[0], b));
+            const Point expected = nt[0] + (nt[3] - nt[0]) * fa + (nt[1] - nt[0]) * fb;
+            const Tovo::Math::Vector& step = slices.GetTextureStepTowardsViewer();
+            EXPECT_NEAR(tp.x + step.x, expected.x, 1e-5f) << "slice " << i;
+            EXPECT_NEAR(tp.y + step.y, expected.y, 1e-5f) << "slice " << i;
+            EXPECT_NEAR(tp.z + step.z, expected.z, 1e-5f) << "slice " << i;
+        }
+    }
+    const VolumeSlices single(Matrix(), 4, 4, 1, 1, 1, 1, true);
+    EXPECT_EQ(single.GetTextureStepTowardsViewer().Length(), 0.0f);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Picking
 // ---------------------------------------------------------------------------------------------

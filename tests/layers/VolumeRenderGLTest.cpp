@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -649,6 +650,157 @@ TEST_F(VolumeRenderGL, OpaquePassShowsTheNearestSampleWhateverTheDepthState)
     EXPECT_LE(LargestDifference(draw("depth-lequal", true, true, GL_LEQUAL), expected), 1);
     EXPECT_LE(LargestDifference(draw("depth-off", false, true, GL_LESS), expected), 1);
     EXPECT_LE(LargestDifference(draw("depth-writes-off", true, false, GL_LESS), expected), 1);
+}
+
+namespace {
+
+// A homogeneous block of +1000 in air: inside(column, row, layer) tells its voxels, the volume
+// being kBoxColumns x kBoxRows x kBoxLayers voxels of 0.5 mm (box x, y +-8 mm, z +-4 mm). Its
+// edges are those of the voxels, as a segmented block has them.
+constexpr std::uint32_t kBoxColumns = 32, kBoxRows = 32, kBoxLayers = 16;
+
+template <typename Inside>
+void FillBlock(LayerContainer& volume, Inside inside)
+{
+    volume.Clear();
+    volume.SetVoxelSizes(0.5f, 0.5f, 0.5f);
+    for (std::uint32_t l = 0; l < kBoxLayers; ++l) {
+        Layer* layer = volume.AddLayer();
+        ASSERT_TRUE(layer && layer->Allocate(kBoxColumns, kBoxRows, 16));
+        for (std::uint32_t r = 0; r < kBoxRows; ++r)
+            for (std::uint32_t c = 0; c < kBoxColumns; ++c)
+                layer->GetData()[r * kBoxColumns + c] = inside(c, r, l) ? 32768 + 1000 : kAir;
+        layer->UpdateMinMax();
+    }
+    volume.UpdateValueRange();
+    volume.SetVolumeRange(volume.GetMinValue(), volume.GetMaxValue());
+    std::vector<int> histogram;
+    volume.CreateHistogram(histogram);
+    volume.ResetClipBox(nullptr);
+}
+
+// The greys of the picture at 15 x 15 points of a face of a box, given by a corner and its two
+// edges, 1.5 mm (three voxels) and more away from the face's rim, where the neighbouring faces'
+// gradients mix in.
+std::vector<int> FaceGreys(const QImage& image, const Matrix& view, const Point& corner,
+                           const Tovo::Math::Vector& edgeA, const Tovo::Math::Vector& edgeB)
+{
+    const float insetA = 1.5f / edgeA.Length(), insetB = 1.5f / edgeB.Length();
+    std::vector<int> greys;
+    for (int i = 0; i < 15; ++i)
+        for (int j = 0; j < 15; ++j) {
+            const float a = insetA + (1.0f - 2.0f * insetA) * i / 14.0f;
+            const float b = insetB + (1.0f - 2.0f * insetB) * j / 14.0f;
+            const Point p = (corner + edgeA * a + edgeB * b).Transform(view);
+            const int x = static_cast<int>((p.x + 1.0f) * 0.5f * kSize);
+            const int y = static_cast<int>((1.0f - p.y) * 0.5f * kSize);
+            if (x >= 0 && y >= 0 && x < kSize && y < kSize)
+                greys.push_back(qGray(image.pixel(x, y)));
+        }
+    return greys;
+}
+
+// The mean and the standard deviation of greys.
+std::pair<double, double> MeanAndSpread(const std::vector<int>& greys)
+{
+    double sum = 0.0, squares = 0.0;
+    for (int g : greys) {
+        sum += g;
+        squares += double(g) * g;
+    }
+    const double n = std::max<std::size_t>(greys.size(), 1), mean = sum / n;
+    return {mean, std::sqrt(std::max(0.0, squares / n - mean * mean))};
+}
+
+} // namespace
+
+// A volume filled by one block is seen from each of its six ends as that end's face, evenly lit
+// all over: the slices at the volume's ends sample its outer texels, not the texture's border.
+// With the border the end slice looked through its face at half the value and a spoilt normal,
+// drawn black by the opaque program (an empty top or bottom view) and dark by the blended one.
+TEST_F(VolumeRenderGL, AVolumeFilledByABlockShowsEachEndFaceEvenlyLit)
+{
+    FillBlock(volume, [](std::uint32_t, std::uint32_t, std::uint32_t) { return true; });
+    const float hx = kBoxColumns * 0.25f, hy = kBoxRows * 0.25f, hz = kBoxLayers * 0.25f;
+    using Tovo::Math::Vector;
+    // The view and the face it looks at: a corner and its two edges.
+    const struct {
+        const char* name;
+        float aboutY, aboutX;
+        Point corner;
+        Vector a, b;
+    } ends[] = {{"from -z", 0, 0, Point(-hx, -hy, -hz), Vector(Point(2 * hx, 0, 0)), Vector(Point(0, 2 * hy, 0))},
+                {"from +z", 180, 0, Point(-hx, -hy, hz), Vector(Point(2 * hx, 0, 0)), Vector(Point(0, 2 * hy, 0))},
+                {"from -x", -90, 0, Point(-hx, -hy, -hz), Vector(Point(0, 2 * hy, 0)), Vector(Point(0, 0, 2 * hz))},
+                {"from +x", 90, 0, Point(hx, -hy, -hz), Vector(Point(0, 2 * hy, 0)), Vector(Point(0, 0, 2 * hz))},
+                {"from -y", 0, 90, Point(-hx, -hy, -hz), Vector(Point(2 * hx, 0, 0)), Vector(Point(0, 0, 2 * hz))},
+                {"from +y", 0, -90, Point(-hx, hy, -hz), Vector(Point(2 * hx, 0, 0)), Vector(Point(0, 0, 2 * hz))}};
+    for (const bool good : {false, true}) {
+        LayerContainer::SetGoodVolumeQuality(good);
+        for (const auto& end : ends) {
+            const std::string name = std::string(good ? "normal" : "low") + " end " + end.name;
+            SCOPED_TRACE(name);
+            const Matrix rotation = Tovo::Test::RotationYX(end.aboutY, end.aboutX);
+            const QImage image = Render(rotation, name.c_str());
+            const std::vector<int> greys = FaceGreys(image, ViewTransform(rotation), end.corner, end.a, end.b);
+            ASSERT_EQ(greys.size(), 225u);
+            const auto [mean, spread] = MeanAndSpread(greys);
+            EXPECT_GT(*std::min_element(greys.begin(), greys.end()), 60);
+            EXPECT_LT(spread, 3.0);
+            // Around the box there is nothing.
+            EXPECT_EQ(GreyAt(Point(0.95f, 0.95f, 0)), 0);
+        }
+    }
+}
+
+// A block inside the volume seen obliquely by the opaque program: each face towards the viewer
+// is evenly lit, without the bands of the slices crossing it (the first slice to reach a
+// surface meets it up to a voxel deep, at a value and a gradient that change with that depth).
+TEST_F(VolumeRenderGL, OpaqueBlockFacesObliqueToTheSlicesShowNoBands)
+{
+    // Block from 4 to 27 along x and y, from 2 to 13 along z.
+    FillBlock(volume, [](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+        return c >= 4 && c <= 27 && r >= 4 && r <= 27 && l >= 2 && l <= 13;
+    });
+    LayerContainer::SetGoodVolumeQuality(false);
+    using Tovo::Math::Vector;
+    // The block's faces by their outward normal, corner and edges (voxel boundaries in mm).
+    const Point low = volume.VoxelToPoint(Point(28, 4, 14)), high = volume.VoxelToPoint(Point(4, 28, 2));
+    const Vector dx(Point(high.x - low.x, 0, 0)), dy(Point(0, high.y - low.y, 0)), dz(Point(0, 0, high.z - low.z));
+    const struct {
+        Vector normal;
+        Point corner;
+        Vector a, b;
+    } faces[] = {{Vector(Point(-1, 0, 0)), low, dy, dz},
+                 {Vector(Point(1, 0, 0)), low + dx, dy, dz},
+                 {Vector(Point(0, -1, 0)), low, dx, dz},
+                 {Vector(Point(0, 1, 0)), low + dy, dx, dz},
+                 {Vector(Point(0, 0, -1)), low, dx, dy},
+                 {Vector(Point(0, 0, 1)), low + dz, dx, dy}};
+    const struct {
+        const char* name;
+        float aboutY, aboutX;
+    } views[] = {{"35 about y", 35, 0}, {"-30 about x", 0, -30}, {"oblique", 30, 25}, {"steep", 50, -35}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        const Matrix rotation = Tovo::Test::RotationYX(v.aboutY, v.aboutX);
+        const QImage image = Render(rotation, (std::string("low block ") + v.name).c_str());
+        int seen = 0;
+        for (const auto& face : faces) {
+            // Faces turned towards the viewer (view z grows away from it), not grazing.
+            const Point towards = Point(face.normal.x, face.normal.y, face.normal.z).Transform(rotation);
+            if (towards.z > -0.3f)
+                continue;
+            ++seen;
+            SCOPED_TRACE(testing::Message()
+                         << "face (" << face.normal.x << ", " << face.normal.y << ", " << face.normal.z << ")");
+            const std::vector<int> greys = FaceGreys(image, ViewTransform(rotation), face.corner, face.a, face.b);
+            const auto [mean, spread] = MeanAndSpread(greys);
+            EXPECT_GT(mean, 30.0);
+            EXPECT_LT(spread, 4.0);
+        }
+        EXPECT_GE(seen, 2);
+    }
 }
 
 namespace {

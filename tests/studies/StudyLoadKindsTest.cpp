@@ -40,12 +40,6 @@ void MakeTriangle(GeometryObject* object, float z)
     object->RecalculateGeometry();
 }
 
-// Empties the process-wide history when it goes: declared after a study, it runs before the
-// study's scenes are deleted, so no undo step outlives the objects it names.
-struct ClearHistoryOnExit {
-    ~ClearHistoryOnExit() { History::HistoryManager::GetInstance()->ClearHistory(); }
-};
-
 class StudyMoreLoadKinds : public StudyFileFixture {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 // Helpers of the study tests: temporary study files, the independent Python reader and writer,
 // and the log written during a test.
 
+#include "tovo/history/HistoryManager.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
 
@@ -14,6 +15,12 @@
 #include <string>
 
 namespace Tovo::Studies::Test {
+
+/// Empties the process-wide history when it goes: declared after a study, it runs before the
+/// study's scenes are deleted, so no undo step outlives the objects it names.
+struct ClearHistoryOnExit {
+    ~ClearHistoryOnExit() { History::HistoryManager::GetInstance()->ClearHistory(); }
+};
 
 /// A temporary folder and the log lines written since the fixture began, in a log of the
 /// fixture's own (the shards of one test executable run side by side in one working folder).

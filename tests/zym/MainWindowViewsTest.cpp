@@ -14,14 +14,18 @@
 #include "tovo/studies/Study.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QOpenGLContext>
+#include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,14 @@ double DrawnShare(const QImage& frame)
     return frame.isNull() ? 0.0 : static_cast<double>(drawn) / (frame.width() * frame.height());
 }
 
+/// What the display shows of the widget, read back from the X server (opaque): no frame is drawn
+/// for it.
+QImage OnScreen(const QWidget* widget)
+{
+    const QPixmap shown = QGuiApplication::primaryScreen()->grabWindow(widget->winId());
+    return shown.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 /// One frame of the view, drawn and read back; null while the view's context cannot be made
 /// current here (a worker of the window holds it).
 QImage Frame(GLWidget* view)
@@ -60,6 +72,86 @@ QImage Frame(GLWidget* view)
 }
 
 using MainWindowViews = Tovo::Test::ShellFixture;
+
+// The first frame after the series opens shows the volume: the texture build that this frame
+// starts hands the context to a worker and back, and the frame still lands in the view.
+TEST_F(MainWindowViews, TheDicomLayoutsViewShowsTheOpenedSeriesWithoutAClick)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {data.path()}),
+              0);
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    MainWindow window;
+    window.resize(1280, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* dicom = window.findChild<Tovo::Components::DICOMViewWidget*>();
+    ASSERT_NE(dicom, nullptr);
+    auto* view = dicom->findChild<GLWidget*>();
+    ASSERT_NE(view, nullptr);
+    OnScreen(view).save(folder + QStringLiteral("/main_window_dicom_view_before_opening.png"));
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        window.OpenStudyAtStartup(data.filePath("ct/s000.dcm").toStdWString());
+        ASSERT_NE(window.GetStudy(), nullptr);
+    }
+    QImage shown;
+    Tovo::Test::WaitUntil([&] {
+        shown = OnScreen(view);
+        return DrawnShare(shown) > 0.05;
+    });
+    shown.save(folder + QStringLiteral("/main_window_dicom_view_after_opening.png"));
+    EXPECT_GT(DrawnShare(shown), 0.05) << "the 3D view shows nothing of the series until it is clicked";
+}
+
+// The letter buttons of the DICOM layout's 3D view, clicked as a user does, show the opened series
+// from every side, the top and the bottom too, each side differently.
+TEST_F(MainWindowViews, TheLetterButtonsShowTheSeriesFromEverySide)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {data.path()}),
+              0);
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    MainWindow window;
+    window.resize(1280, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        window.OpenStudyAtStartup(data.filePath("ct/s000.dcm").toStdWString());
+        ASSERT_NE(window.GetStudy(), nullptr);
+    }
+    auto* view = window.findChild<Tovo::Components::DICOMViewWidget*>()->findChild<GLWidget*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return DrawnShare(OnScreen(view)) > 0.05; }));
+    // The front (A) is shown first; it comes last, after the back.
+    const char* letters = "APLRHF";
+    std::vector<QImage> sides;
+    for (const int side : {4, 5, 2, 3, 1, 0}) {
+        SCOPED_TRACE(letters[side]);
+        const QRect button = view->GetHotSpot(GLWidget::LetterButton0 + side);
+        ASSERT_FALSE(button.isEmpty());
+        const QImage before = OnScreen(view);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, button.center());
+        QImage shown;
+        // A view of its own: the first frame that differs from the last side's, once drawn.
+        Tovo::Test::WaitUntil([&] {
+            shown = OnScreen(view);
+            return shown != before && DrawnShare(shown) > 0.05;
+        });
+        shown.save(folder + QStringLiteral("/main_window_dicom_view_%1.png").arg(QChar(letters[side])));
+        EXPECT_GT(DrawnShare(shown), 0.05) << "the view from this side shows nothing";
+        for (const QImage& other : sides)
+            EXPECT_NE(shown, other);
+        sides.push_back(shown);
+    }
+}
 
 TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
 {

@@ -191,6 +191,16 @@ void GLWidget::LoadOverlayMatrices(int width, int height)
 
 void GLWidget::PaintScene()
 {
+    const bool volumeShown = study && owner && owner->IsVolumeShown(this);
+    if (volumeShown) {
+        // Stale textures are built before the frame begins: the build hands the context to a
+        // worker, and the view's buffers are not kept across that, so a frame cleared before it
+        // would lose its depth and show nothing of the volume. The uploads change the pixel
+        // storage the 2D layer's glyphs rely on.
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        study->GetLayerContainer().UpdateVolumeTextures(camera.rotation);
+        glPopClientAttrib();
+    }
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -207,9 +217,7 @@ void GLWidget::PaintScene()
     std::uint32_t lowestId = 0, highestId = 0xFFFFFFFEu;
     bool implantHandles = false;
     if (study) {
-        bool volumeShown = false;
         if (owner) {
-            volumeShown = owner->IsVolumeShown(this);
             objectsShown = owner->Are3DObjectsShown(this);
             lowestId = owner->GetLowestObjectId(this);
             highestId = owner->GetHighestObjectId(this);

@@ -623,6 +623,10 @@ public:
 
     /// Draws the volume as blended textured slices for the view rotation (GL context current).
     void RenderVolume(const Tovo::Math::Matrix& rotation);
+    /// Brings the textures the pass needs for the view rotation up to date (GL context current),
+    /// building them as a job when they are stale. The pass does this itself; a view calls it
+    /// before it clears its buffers, which a job handing the context to a worker may not keep.
+    void UpdateVolumeTextures(const Tovo::Math::Matrix& rotation);
     /// The fMinValue and fMaxValue uniforms of a volume program for the 3D window.
     void GetVolumeWindowUniforms(VolumeProgram program, float& minValue, float& maxValue) const;
     /// Finds the nearest visible voxel under the cursor (NDC x, y) on the slices the render pass
@@ -795,7 +799,7 @@ private:
     static std::uint32_t m_nFragmentShaderNormalMIP;
     /// The uniform locations of a volume program, looked up when it is built.
     struct VolumeProgramUniforms {
-        int minValue = -1, maxValue = -1, lightDir = -1, colorMask = -1;
+        int minValue = -1, maxValue = -1, lightDir = -1, colorMask = -1, sliceStep = -1;
     };
     static VolumeProgramUniforms m_VolumeUniforms[ProgramCount];
     std::uint32_t m_nTextureWidth = 256;
@@ -823,6 +827,8 @@ private:
     int m_nJobKind = JobTextures;
 
     // Runs a job of the kind under the text: through the progress object, or directly without one.
+    // The context current before a run through the progress object is current on its own surface
+    // again afterwards, so that a frame that asked for textures goes on drawing where it began.
     void RunJob(JobKind kind, const std::wstring& text);
 
     // Stores the request fields both surface jobs share and runs the job; the new scene or null.

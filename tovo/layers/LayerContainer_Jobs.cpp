@@ -4,6 +4,7 @@
 #include "tovo/utils/Progress.h"
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
 
 #include <GL/gl.h>
 
@@ -82,10 +83,18 @@ void LayerContainer::RunJob(JobKind kind, const std::wstring& text)
 {
     m_nJobKind = kind;
     SetJobText(text);
-    if (m_pProgress)
-        m_pProgress->RunJob(this);
-    else
+    if (!m_pProgress) {
         DoThreadJob();
+        return;
+    }
+    // The worker that runs the job takes the context over and hands it back current on a surface
+    // of the window's choosing, not necessarily the view's that is being painted.
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    QSurface* surface = context ? context->surface() : nullptr;
+    m_pProgress->RunJob(this);
+    if (context && (QOpenGLContext::currentContext() != context || context->surface() != surface) &&
+        !context->makeCurrent(surface))
+        WriteLog("LayerContainer::RunJob the drawing surface could not be made current again");
 }
 
 void LayerContainer::UploadColorMapTexture()

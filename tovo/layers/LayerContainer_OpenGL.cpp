@@ -54,7 +54,8 @@ QPointer<QOpenGLContextGroup> programsGroup;
 // The three volume programs are fragment shaders only: the fixed pipeline supplies the 3D
 // texture coordinate in set 0. Texel rgb holds the gradient normal mapped to [0, 1], alpha the
 // normalised intensity; the light is a head-light along lightDir. The highlight's hundredth power
-// is taken by products, which cost a fragment much less than pow's exp2 and log2.
+// is taken by products, which cost a fragment much less than pow's exp2 and log2. sliceStep is
+// the texture step from a slice to the next one towards the viewer along the view ray.
 #define VOLUME_PROGRAM_HEADER                                                                      \
     "#version 110\n"                                                                               \
     "uniform sampler3D volumeTex;\n"                                                               \
@@ -63,6 +64,7 @@ QPointer<QOpenGLContextGroup> programsGroup;
     "uniform float fMaxValue;\n"                                                                   \
     "uniform vec3 lightDir;\n"                                                                     \
     "uniform vec3 colorMask;\n"                                                                    \
+    "uniform vec3 sliceStep;\n"                                                                    \
     "void main()\n"                                                                                \
     "{\n"                                                                                          \
     "    vec4 v = texture3D(volumeTex, gl_TexCoord[0].stp);\n"                                     \
@@ -95,8 +97,19 @@ constexpr const char* ProgramSources[LayerContainer::ProgramCount] = {
     "    c.a = (v.a - fMinValue) / (fMaxValue - fMinValue);\n"
     "    gl_FragColor = c;\n"
     "}\n",
-    // Low: lit, opaque.
-    VOLUME_PROGRAM_HEADER VOLUME_PROGRAM_LIGHTING
+    // Low: lit, opaque. The slices lie a voxel apart, so the first one to keep a sample meets a
+    // surface up to a voxel behind it, with a value and a gradient that change with that depth:
+    // surfaces oblique to the slices would show bands. The nearest kept sample between the slice
+    // in front and this one, in eighths of the step, is shown instead.
+    VOLUME_PROGRAM_HEADER
+    "    for (int k = 1; k < 8; ++k) {\n"
+    "        vec4 w = texture3D(volumeTex, gl_TexCoord[0].stp + sliceStep * (float(8 - k) / 8.0));\n"
+    "        if (w.a >= fMinValue && w.a <= fMaxValue) {\n"
+    "            v = w;\n"
+    "            break;\n"
+    "        }\n"
+    "    }\n"
+    VOLUME_PROGRAM_LIGHTING
     "    c.a = 1.0;\n"
     "    gl_FragColor = c;\n"
     "}\n"};
@@ -253,6 +266,7 @@ void LayerContainer::InitOpenGL(const char* const sources[ProgramCount])
         uniforms.maxValue = table.GetUniformLocation(program, "fMaxValue");
         uniforms.lightDir = table.GetUniformLocation(program, "lightDir");
         uniforms.colorMask = table.GetUniformLocation(program, "colorMask");
+        uniforms.sliceStep = table.GetUniformLocation(program, "sliceStep");
         table.UseProgram(program);
         table.Uniform1i(table.GetUniformLocation(program, "volumeTex"), 0);
         table.Uniform1i(table.GetUniformLocation(program, "transformTex"), 1);

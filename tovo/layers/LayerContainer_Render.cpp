@@ -76,9 +76,10 @@ std::uint32_t LowestShownSample(float alphaStep, float windowLow)
 
 // The texture coordinates, along the two other axes, between which a slice at texture
 // coordinate along of axis has samples that reach level; false when it has none. Linear
-// filtering mixes the two texel planes around the slice (and, at the texture's edges, the border
-// of alpha 0, below every level), and across it reaches half a texel beyond the last texel that
-// reaches the level; half a texel more covers the rasteriser's rounding.
+// filtering mixes the two texel planes around the slice (at the texture's ends the end plane
+// with itself: the coordinates are clamped to the edge texels), and across it reaches half a
+// texel beyond the last texel that reaches the level; half a texel more covers the rasteriser's
+// rounding.
 bool ShownPart(const VolumeTexelBounds& bounds, int axis, float along, std::uint32_t level, float low[3],
                float high[3])
 {
@@ -196,6 +197,19 @@ void LayerContainer::GetVolumeWindowUniforms(VolumeProgram program, float& minVa
     maxValue = static_cast<float>(std::min(M, hi) - m) / span;
 }
 
+void LayerContainer::UpdateVolumeTextures(const Matrix& rotation)
+{
+    std::uint32_t w = 0, h = 0, n = 0;
+    GetNormalizedSize(w, h, n);
+    if (n == 0 || w == 0 || h == 0)
+        return;
+    // The 2D stack runs along the slicing axis; the 3D texture serves every axis.
+    const int stackCode = VolumeSlices(rotation, w, h, n, m_fVoxelSizeX, m_fVoxelSizeY, m_fVoxelSizeZ,
+                                       m_bUseTexture3D)
+                              .GetStackCode();
+    UpdateTextures(m_bUseTexture3D ? 0 : stackCode, false);
+}
+
 void LayerContainer::RenderVolume(const Matrix& rotation)
 {
     const GLExtensions& gl = GLExtensions::Instance();
@@ -219,21 +233,13 @@ void LayerContainer::RenderVolume(const Matrix& rotation)
     }
     // The first texture update chooses the texture mode when nobody chose it before, so the
     // layout is read only after it (else the first picture is drawn as an untextured stack).
-    const int stackCode = VolumeSlices(rotation, w, h, n, m_fVoxelSizeX, m_fVoxelSizeY,
-                                       m_fVoxelSizeZ, m_bUseTexture3D)
-                              .GetStackCode();
-    const bool stack = !m_bUseTexture3D;
-    if (stack)
-        glEnable(GL_TEXTURE_2D);
-    UpdateTextures(m_bUseTexture3D ? 0 : stackCode, false);
+    UpdateVolumeTextures(rotation);
     const VolumeSlices slices(rotation, w, h, n, m_fVoxelSizeX, m_fVoxelSizeY, m_fVoxelSizeZ,
                               m_bUseTexture3D);
     Point corners[4], texture[4];
     std::uint32_t stackIndex = 0;
 
     if (m_bUseTexture3D) {
-        if (stack)
-            glDisable(GL_TEXTURE_2D);
         bool frontToBack = false;
         // Samples below this are dropped by the program; 0 keeps every slice.
         float windowLow = 0.0f;
@@ -263,6 +269,8 @@ void LayerContainer::RenderVolume(const Matrix& rotation)
             gl.Uniform1f(uniforms.maxValue, maxValue);
             gl.Uniform3f(uniforms.lightDir, light.x, light.y, light.z);
             gl.Uniform3f(uniforms.colorMask, gl.GetRedFactor(), gl.GetGreenFactor(), gl.GetBlueFactor());
+            const Vector& step = slices.GetTextureStepTowardsViewer();
+            gl.Uniform3f(uniforms.sliceStep, step.x, step.y, step.z);
             gl.ActiveTexture(GL_TEXTURE1);
             LogGLError("glActiveTexture(GL_TEXTURE1): 0x%x");
             glEnable(GL_TEXTURE_1D);
@@ -318,6 +326,7 @@ void LayerContainer::RenderVolume(const Matrix& rotation)
             gl.UseProgram(0);
         }
     } else {
+        glEnable(GL_TEXTURE_2D);
         for (std::uint32_t i = 0; i < slices.GetCount(); ++i) {
             slices.GetSlice(i, corners, texture, stackIndex);
             glBindTexture(GL_TEXTURE_2D, GetSliceTexture(stackIndex));

@@ -24,6 +24,9 @@
 #ifndef GL_TEXTURE_WRAP_R
 #define GL_TEXTURE_WRAP_R 0x8072
 #endif
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
 
 namespace Tovo::Layers {
 
@@ -42,15 +45,18 @@ bool GLFailed(const char* line)
     return true;
 }
 
-// Linear filtering and clamped coordinates for the bound texture of a target.
+// Linear filtering and coordinates clamped to the edge texels for the bound texture of a target:
+// clamped to the border instead (GL_CLAMP), the slices at the volume's faces would take in half
+// of the border's transparent black, their value halved and their gradient normal spoilt, and
+// an object reaching the volume's end would be drawn black from that end.
 void SetTextureParameters(GLenum target)
 {
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (target == GL_TEXTURE_3D)
-        glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP);
+        glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
 }
 
 // The work layer goes back to the pool however the build ends.

@@ -31,6 +31,19 @@ VolumeSlices::VolumeSlices(const Tovo::Math::Matrix& rotation, std::uint32_t wid
     m_fHalf[0] = width * vx * 0.5f;
     m_fHalf[1] = height * vy * 0.5f;
     m_fHalf[2] = layers * vz * 0.5f;
+
+    // (zx, zy, zz) is the view's z axis (away from the viewer) in volume millimetres. From one
+    // slice to the next the ray towards the viewer moves one voxel along the slicing axis; the
+    // in-plane coordinates follow the box (s = 1 at -x, t = 1 at +y, r = 1 at -z), the one along
+    // the axis the slices' own spacing.
+    if (m_nCount > 1) {
+        const float scale = -m_fVoxel / std::fabs(axisZ);
+        float step[3] = {-zx * scale / (2.0f * m_fHalf[0]), zy * scale / (2.0f * m_fHalf[1]),
+                         -zz * scale / (2.0f * m_fHalf[2])};
+        const float along = 1.0f / (static_cast<float>(m_nCount) - 1.0f);
+        step[m_Axis] = (m_Axis == AxisY) == m_bFromPositive ? -along : along;
+        m_TextureStep = Tovo::Math::Vector(Point(step[0], step[1], step[2]));
+    }
 }
 
 void VolumeSlices::GetSlice(std::uint32_t i, Point corners[4], Point texture[4],

@@ -3,6 +3,7 @@
 
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
+#include "tovo/math/Vector.h"
 
 #include <cstdint>
 
@@ -48,6 +49,9 @@ public:
                    const float high[3]) const;
     /// The 2D texture coordinate of a stack slice at a corner with 3D texture coordinate st.
     Tovo::Math::Point GetStackTextureCoordinate(const Tovo::Math::Point& st) const;
+    /// The 3D texture coordinate step from a point of a slice to where the view ray through it
+    /// meets the next slice towards the viewer (zero for a single slice).
+    const Tovo::Math::Vector& GetTextureStepTowardsViewer() const { return m_TextureStep; }
 
 private:
     Axis m_Axis = AxisZ;
@@ -56,6 +60,7 @@ private:
     bool m_bFromPositive = false;
     bool m_bTexture3D = true;
     float m_fHalf[3] = {0.0f, 0.0f, 0.0f};
+    Tovo::Math::Vector m_TextureStep;
 };
 
 } // namespace Tovo::Layers
