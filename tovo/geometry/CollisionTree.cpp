@@ -2,12 +2,15 @@
 
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/Vertex.h"
+#include "tovo/utils/LargeArray.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <vector>
 
 namespace Tovo::Geometry {
 
@@ -161,7 +164,7 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     // leaf faces below them are left out.
     std::vector<LeafPlace> leaves;
     std::vector<uint32_t> branches;
-    m_Nodes.resize(1);
+    std::vector<Node> hierarchy(1);
     const auto layOut = [&](const auto& self, const Math::BoundingBox& source, uint32_t index) -> void {
         if (source.children.empty()) {
             leaves.push_back({&source, index, 0, 0});
@@ -172,19 +175,21 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
             if (LeafFaceCount(child) != 0)
                 kept.push_back(&child);
         }
-        const auto first = static_cast<uint32_t>(m_Nodes.size());
-        m_Nodes[index].first = first;
-        m_Nodes[index].childCount = static_cast<uint32_t>(kept.size());
-        m_Nodes[index].faceCount = 0;
+        const auto first = static_cast<uint32_t>(hierarchy.size());
+        hierarchy[index].first = first;
+        hierarchy[index].childCount = static_cast<uint32_t>(kept.size());
+        hierarchy[index].faceCount = 0;
         branches.push_back(index);
-        m_Nodes.resize(m_Nodes.size() + kept.size());
+        hierarchy.resize(hierarchy.size() + kept.size());
         for (size_t k = 0; k < kept.size(); ++k)
             self(self, *kept[k], first + static_cast<uint32_t>(k));
     };
     layOut(layOut, box, 0);
 
-    // Then the face trees' nodes and faces, leaf after leaf.
-    auto nodeCount = static_cast<uint32_t>(m_Nodes.size());
+    // Then the face trees' nodes and faces, leaf after leaf. The arrays are first written by
+    // the leaves' builds, side by side: on huge pages they fault a few times instead of once
+    // per 4 KiB, which on a fresh mesh cost more than the builds themselves.
+    auto nodeCount = static_cast<uint32_t>(hierarchy.size());
     uint32_t faceCount = 0;
     for (LeafPlace& leaf : leaves) {
         const auto count = static_cast<uint32_t>(leaf.box->faces.size());
@@ -193,9 +198,13 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
         nodeCount += FaceTreeNodeCount(count) - 1;
         faceCount += count;
     }
-    std::vector<Bounds> bounds(m_Nodes.size());
-    m_Nodes.resize(nodeCount);
-    m_Faces.resize(faceCount);
+    m_Nodes = Utils::NewLargeArray<Node>(nodeCount);
+    m_Faces = Utils::NewLargeArray<FaceCorners>(faceCount);
+    if (!m_Nodes || !m_Faces)
+        throw std::bad_alloc();
+    m_NodeCount = nodeCount;
+    std::copy(hierarchy.begin(), hierarchy.end(), m_Nodes.get());
+    std::vector<Bounds> bounds(hierarchy.size());
 
     const auto buildLeaf = [this, vertices, faces, &bounds](const LeafPlace& leaf) {
         static thread_local std::vector<SortFace> sortFaces;
@@ -215,7 +224,7 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
                 sortFace.centre[axis] = sums[axis] / 3.0f;
             sortFaces.push_back(sortFace);
         }
-        FaceTreeBuilder builder(m_Nodes.data(), m_Faces.data(), leaf.firstExtraNode, sortFaces.data(), leaf.firstFace);
+        FaceTreeBuilder builder(m_Nodes.get(), m_Faces.get(), leaf.firstExtraNode, sortFaces.data(), leaf.firstFace);
         bounds[leaf.node] = builder.Build(leaf.node, sortFaces.data(), sortFaces.data() + sortFaces.size());
     };
     if (parallel && leaves.size() > 1)

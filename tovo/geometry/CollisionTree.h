@@ -3,8 +3,9 @@
 // each leaf.
 #include "tovo/math/BoundingBox.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace Tovo::Geometry {
 
@@ -53,17 +54,18 @@ public:
     CollisionTree(const Math::BoundingBox& box, const Vertex* vertices, const Face* faces, bool parallel);
 
     /// True when no leaf holds a face (nothing to collide with).
-    bool IsEmpty() const { return m_Nodes.empty(); }
+    bool IsEmpty() const { return m_NodeCount == 0; }
     /// The root is node 0.
     const Node& GetNode(uint32_t index) const { return m_Nodes[index]; }
     /// The faces of the nodes without children, node by node.
-    const FaceCorners* GetFaces() const { return m_Faces.data(); }
+    const FaceCorners* GetFaces() const { return m_Faces.get(); }
     /// The largest absolute coordinate of the faces' corners.
     float GetMaximumCoordinate() const { return m_MaximumCoordinate; }
 
 private:
-    std::vector<Node> m_Nodes;
-    std::vector<FaceCorners> m_Faces;
+    std::unique_ptr<Node[]> m_Nodes;
+    size_t m_NodeCount = 0;
+    std::unique_ptr<FaceCorners[]> m_Faces;
     float m_MaximumCoordinate = 0.0f;
 };
 
