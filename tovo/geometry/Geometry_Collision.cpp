@@ -420,12 +420,12 @@ private:
     {
         PlacedNode placedB[2];
         for (uint32_t k = 0; k < 2; ++k)
-            placedB[k] = PlaceNode(m_B, m_B.tree.GetNode(nodeB.first + k));
+            placedB[k] = PlaceNode(m_B, m_B.tree.GetNodeBox(nodeB.first + k));
         for (uint32_t i = 2; i-- > 0;) {
-            const Node& childA = m_A.tree.GetNode(nodeA.first + i);
+            const Node& childA = m_A.tree.GetNodeBox(nodeA.first + i);
             const PlacedNode placedA = PlaceNode(m_A, childA);
             for (uint32_t j = 2; j-- > 0;) {
-                if (Overlap(childA, placedA, m_B.tree.GetNode(nodeB.first + j), placedB[j]))
+                if (Overlap(childA, placedA, m_B.tree.GetNodeBox(nodeB.first + j), placedB[j]))
                     m_Stack->emplace_back(nodeA.first + i, nodeB.first + j);
             }
         }
@@ -457,7 +457,7 @@ private:
     {
         constexpr uint32_t MostOrdered = 64;
         const auto offer = [&](uint32_t child) {
-            const Node& childNode = side.tree.GetNode(child);
+            const Node& childNode = side.tree.GetNodeBox(child);
             push(child, childNode, PlaceNode(side, childNode), other, otherPlaced);
         };
         if (node.childCount <= 2 || node.childCount > MostOrdered) {
@@ -468,7 +468,7 @@ private:
         std::pair<float, uint32_t> children[MostOrdered];
         for (uint32_t k = 0; k < node.childCount; ++k) {
             const uint32_t child = node.first + k;
-            children[k] = {SquaredDistance(PlaceNode(side, side.tree.GetNode(child)), otherPlaced), child};
+            children[k] = {SquaredDistance(PlaceNode(side, side.tree.GetNodeBox(child)), otherPlaced), child};
         }
         std::sort(children, children + node.childCount,
                   [](const auto& l, const auto& r) { return l.first > r.first; });
