@@ -183,8 +183,12 @@ std::vector<HandedItems> HandDownInRuns(const std::vector<int32_t>& items, const
     std::vector<HandedItems> handed(runs);
     Utils::ParallelSlabs(runs, 1, [&](size_t from, size_t to) {
         for (size_t run = from; run < to; ++run) {
+            const size_t begin = items.size() * run / runs;
             const size_t end = items.size() * (run + 1) / runs;
-            for (size_t i = items.size() * run / runs; i < end; ++i)
+            // Most items go to one cell.
+            handed[run].cells.reserve(end - begin);
+            handed[run].items.reserve(end - begin);
+            for (size_t i = begin; i < end; ++i)
                 handDown(items[i], handed[run]);
         }
     });
