@@ -91,21 +91,22 @@ public:
         const double position = (static_cast<double>(value) - m_Min[axis]) * m_Inverse[axis];
         const double slack = m_SlackCells[axis];
         const int top = m_Count[axis] - 1;
-        first = std::min(first, Clamp(std::floor(position - slack), 0, top));
-        last = std::max(last, Clamp(std::floor(position + slack), top, top));
+        first = std::min(first, FloorClamp(position - slack, 0, top));
+        last = std::max(last, FloorClamp(position + slack, top, top));
     }
 
 private:
-    // Cell index of a floored position, limited to 0 .. top; nanValue when not a number.
-    static int Clamp(double index, int nanValue, int top)
+    // The cell index of a position (its floor), limited to 0 .. top; nanValue when not a
+    // number. Within 0 .. top + 1 truncation is the floor, so no rounding call is made.
+    static int FloorClamp(double position, int nanValue, int top)
     {
-        if (std::isnan(index))
+        if (std::isnan(position))
             return nanValue;
-        if (index < 0.0)
+        if (position < 0.0)
             return 0;
-        if (index > top)
+        if (position >= static_cast<double>(top))
             return top;
-        return static_cast<int>(index);
+        return static_cast<int>(position);
     }
 
     Math::Point m_Origin;
