@@ -28,6 +28,14 @@ namespace {
 // Block size of the adjacency arena of the border-loop search.
 constexpr int AdjacencyBlockSize = 10000000;
 
+// Three coordinates without a default value: the smoothing's large arrays of them are first
+// touched by the slabs that fill them, side by side, rather than zeroed on one thread.
+struct Coordinates {
+    float x;
+    float y;
+    float z;
+};
+
 // Root of a vertex in a union-find forest (with path halving).
 int FindRoot(std::vector<int>& parent, int v)
 {
@@ -172,8 +180,8 @@ void GeometryObject::Smooth(int iterations)
     // slab only; the arrays are large, so they are taken on huge pages where the system has them.
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
-    const auto positions = Utils::NewLargeArray<Math::Point>(n);
-    const auto faceSums = Utils::NewLargeArray<Math::Point>(faceCount);
+    const auto positions = Utils::NewLargeArray<Coordinates>(n);
+    const auto faceSums = Utils::NewLargeArray<Coordinates>(faceCount);
     const auto firstFace = Utils::NewLargeArray<uint32_t>(n + 1);
     const auto vertexFaces = Utils::NewLargeArray<uint32_t>(faceCount * 3);
     const auto cursors = Utils::NewLargeArray<std::atomic<uint32_t>>(n + 1);
@@ -215,15 +223,15 @@ void GeometryObject::Smooth(int iterations)
     });
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
         for (size_t v = from; v < to; ++v)
-            positions[v] = m_Vertices[v].position;
+            positions[v] = {m_Vertices[v].position.x, m_Vertices[v].position.y, m_Vertices[v].position.z};
     });
     for (int iteration = 0; iteration < iterations; ++iteration) {
         Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
             for (size_t f = from; f < to; ++f) {
-                const Math::Point& p0 = positions[static_cast<size_t>(faces[f].corners[0])];
-                const Math::Point& p1 = positions[static_cast<size_t>(faces[f].corners[1])];
-                const Math::Point& p2 = positions[static_cast<size_t>(faces[f].corners[2])];
-                faceSums[f] = Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z);
+                const Coordinates& p0 = positions[static_cast<size_t>(faces[f].corners[0])];
+                const Coordinates& p1 = positions[static_cast<size_t>(faces[f].corners[1])];
+                const Coordinates& p2 = positions[static_cast<size_t>(faces[f].corners[2])];
+                faceSums[f] = {p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z};
             }
         });
         // A vertex no face uses keeps its place.
@@ -235,19 +243,19 @@ void GeometryObject::Smooth(int iterations)
                     continue;
                 float x = 0.0f, y = 0.0f, z = 0.0f;
                 for (uint32_t i = begin; i < end; ++i) {
-                    const Math::Point& sum = faceSums[vertexFaces[i]];
+                    const Coordinates& sum = faceSums[vertexFaces[i]];
                     x += sum.x;
                     y += sum.y;
                     z += sum.z;
                 }
                 const float factor = static_cast<float>(1.0 / (3.0 * (end - begin)));
-                positions[v] = Math::Point(x * factor, y * factor, z * factor);
+                positions[v] = {x * factor, y * factor, z * factor};
             }
         });
     }
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
         for (size_t v = from; v < to; ++v)
-            m_Vertices[v].position = positions[v];
+            m_Vertices[v].position = Math::Point(positions[v].x, positions[v].y, positions[v].z);
     });
     CalculateNormals();
     MeshEdited();
