@@ -195,12 +195,12 @@ void BM_CgalMeshDoIntersect(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_VelistraBuildHierarchy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VelistraBuildCollisionTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VelistraBuildHierarchy)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_VelistraBuildCollisionTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_CgalBuildTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VelistraCollision)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalTreeCollision)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VelistraFirstCollisionAfterLoad)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VelistraFirstCollisionAfterLoad)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_CgalBuildAndCollide)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalMeshDoIntersect)->Arg(NearMiss)->Arg(Bite)->Unit(benchmark::kMillisecond);
 

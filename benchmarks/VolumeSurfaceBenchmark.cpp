@@ -1,6 +1,7 @@
 // Surfaces from a 512 x 512 x 400 CT phantom: the volume's voxel-face iso-surface (the sweeps
 // alone, the whole job without and with the triangle optimisation) against VTK's
-// vtkFlyingEdges3D and vtkMarchingCubes on the same samples through python3-vtk9.
+// vtkFlyingEdges3D and vtkMarchingCubes on the same samples through python3-vtk9. Each of our
+// surfaces reports its open and over-used edges, whole and cut by four planes.
 //
 // Wall-clock time throughout, with as many threads on both sides as the cores the process may
 // use: run it under taskset -c 0 for one thread and taskset -c 0-7 for eight. Our runs also
@@ -15,6 +16,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/math/ClippingPlane.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,21 +161,55 @@ void BM_VoxelFaceSweeps(benchmark::State& state)
     state.counters["non_manifold_edges"] = nonManifold;
 }
 
-// The whole iso-surface job of one quality (4: smoothed; 3: smoothed and optimised).
+// Open and over-used edges of the two parts of the surface cut by planes through the phantom's
+// middle (axis planes through grid corners and slanted ones), as the scene cuts a mesh.
+void CountCutEdges(Tovo::Geometry::GeometryObject& object, double& boundary, double& nonManifold)
+{
+    const Tovo::Math::Point middle(0.0f, 0.0f, 0.0f);
+    const Tovo::Math::Vector normals[] = {{0, 0, 1}, {1, 0, 0}, {0.3f, 0.2f, 0.93f}, {0.9f, 0.3f, 0.2f}};
+    boundary = nonManifold = 0;
+    for (Tovo::Math::Vector n : normals) {
+        n.Normalize();
+        Tovo::Math::Vector u = n.Cross(std::fabs(n.z) < 0.9f ? Tovo::Math::Vector(0, 0, 1) : Tovo::Math::Vector(1, 0, 0));
+        u.Normalize();
+        const Tovo::Math::Vector w = n.Cross(u);
+        Tovo::Math::ClippingPlane plane;
+        plane.SetPlane(middle, middle + w, middle + u);
+        std::vector<Tovo::Geometry::GeometryObject*> parts;
+        object.CutByPlane(Tovo::Math::Matrix(), Tovo::Math::Matrix(), plane, parts);
+        for (Tovo::Geometry::GeometryObject* part : parts) {
+            double open = 0, over = 0;
+            CountOpenEdges(*part, open, over);
+            boundary += open;
+            nonManifold += over;
+            delete part;
+        }
+    }
+}
+
+// The whole iso-surface job of one quality (4: smoothed; 3: smoothed and optimised). The
+// surface of the last run is checked for holes and non-manifold edges, whole and cut by planes
+// (outside the timing).
 void BM_IsoSurfaceJob(benchmark::State& state)
 {
     Tovo::Layers::LayerContainer& volume = GetPhantom().volume;
-    std::int64_t triangles = 0;
+    std::unique_ptr<Tovo::Geometry::Geometry> scene;
     for (auto _ : state) {
-        std::unique_ptr<Tovo::Geometry::Geometry> scene(
-            volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), int(state.range(0))));
+        scene.reset(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), int(state.range(0))));
         if (!scene) {
             state.SkipWithError("no surface");
             return;
         }
-        triangles = scene->GetObjects().front()->GetFaceCount();
     }
-    state.counters["triangles"] = double(triangles);
+    Tovo::Geometry::GeometryObject& object = *scene->GetObjects().front();
+    state.counters["triangles"] = double(object.GetFaceCount());
+    double boundary = 0, nonManifold = 0;
+    CountOpenEdges(object, boundary, nonManifold);
+    state.counters["boundary_edges"] = boundary;
+    state.counters["non_manifold_edges"] = nonManifold;
+    CountCutEdges(object, boundary, nonManifold);
+    state.counters["cut_boundary_edges"] = boundary;
+    state.counters["cut_non_manifold_edges"] = nonManifold;
 }
 
 // One VTK contour filter on the phantom's samples at the window's low end, on as many threads as

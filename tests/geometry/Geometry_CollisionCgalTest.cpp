@@ -1,5 +1,6 @@
 // The scene's collision answer against CGAL's exact mesh-intersection test on randomly placed
-// closed meshes (generic placements, where touching and coplanar faces do not occur).
+// closed meshes (generic placements, where touching and coplanar faces do not occur), and on
+// two facing arches as the first test after a load builds their hierarchies.
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 
@@ -74,6 +75,40 @@ TEST(CheckBoundBoxesCollisionAgainstCgal, SameAnswerAsExactMeshIntersection)
     }
     EXPECT_GT(collisions, 2);
     EXPECT_GT(misses, 2);
+}
+
+// Two arches of 104,000 faces, the upper one around the lower one as upper teeth close over the
+// lower ones: a near miss (0.1 to 0.2 apart all along, every close box pair compared) and a
+// bite (0.3 into each other all along). Each test is the first after the meshes were made, so
+// it builds both hierarchies, the first split of each on parallel threads.
+TEST(CheckObjectsCollisionAgainstCgal, FacingArchesApartAndOverlapping)
+{
+    const struct {
+        const char* name;
+        float upperRadius;
+    } placements[] = {{"near miss", 35.2f}, {"bite", 34.7f}};
+    for (const auto& placement : placements) {
+        SCOPED_TRACE(placement.name);
+        Geometry scene;
+        Tovo::Test::NoisyTorus shape;
+        shape.rings = 400;
+        shape.sides = 130;
+        shape.noise = 0.05f;
+        GeometryObject* lower = scene.AddGeometryObject(0x20001, L"lower");
+        GeometryObject* upper = scene.AddGeometryObject(0x20002, L"upper");
+        ASSERT_TRUE(lower && upper);
+        ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(*lower, shape));
+        shape.seed = 2;
+        shape.majorRadius = placement.upperRadius;
+        ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(*upper, shape));
+        const bool expected = CGAL::Polygon_mesh_processing::do_intersect(PlacedMesh(*lower, lower->GetWorldMatrix()),
+                                                                          PlacedMesh(*upper, upper->GetWorldMatrix()));
+        EXPECT_EQ(expected, placement.upperRadius < 35.0f) << "the placement is not what its name says";
+        EXPECT_EQ(scene.CheckObjectsCollision(lower, upper), expected);
+        EXPECT_TRUE(lower->IsBoundBoxCalculated());
+        EXPECT_TRUE(upper->IsBoundBoxCalculated());
+        EXPECT_EQ(scene.CheckObjectsCollision(upper, lower), expected);
+    }
 }
 
 } // namespace

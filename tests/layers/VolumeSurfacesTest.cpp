@@ -78,6 +78,38 @@ Selector Ball(float cc, float cr, float cl, float rad)
     };
 }
 
+// Blobs of a smoothed random field over w x h x n voxels (seeded): thin necks, one-voxel bridges
+// and pits, where thinning a surface is most likely to pinch it. They keep four voxels off the
+// volume's sides, so that even the coarsest grid's outermost cells (which the thinning of the
+// bit planes leaves as they are) stay clear.
+Selector Blobs(std::uint32_t w, std::uint32_t h, std::uint32_t n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const auto at = [=](std::int64_t c, std::int64_t r, std::int64_t l) { return std::size_t((l * h + r) * w + c); };
+    std::vector<float> field(std::size_t(w) * h * n);
+    for (float& value : field)
+        value = unit(random);
+    // Three passes of a 3 x 3 x 3 mean, the borders left as they are.
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<float> blurred = field;
+        for (std::int64_t l = 1; l + 1 < n; ++l)
+            for (std::int64_t r = 1; r + 1 < h; ++r)
+                for (std::int64_t c = 1; c + 1 < w; ++c) {
+                    float sum = 0.0f;
+                    for (int dl = -1; dl <= 1; ++dl)
+                        for (int dr = -1; dr <= 1; ++dr)
+                            for (int dc = -1; dc <= 1; ++dc)
+                                sum += field[at(c + dc, r + dr, l + dl)];
+                    blurred[at(c, r, l)] = sum / 27.0f;
+                }
+        field.swap(blurred);
+    }
+    return [=](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+        return c > 3 && r > 3 && l > 3 && c + 4 < w && r + 4 < h && l + 4 < n && field[at(c, r, l)] > 0.505f;
+    };
+}
+
 // A stack of packed bit planes (one per slice and the all-clear plane on top), as the surface
 // jobs build it, with plain access for the reference and the test's own selections.
 struct Stack {
@@ -499,6 +531,29 @@ TEST(VolumeIsoSurface, PlaneCutsOfTheSurfaceGiveClosedParts)
             volume.CreateIsoSurface(0x10700, L"", Tovo::Math::Matrix(), quality));
         ASSERT_NE(scene, nullptr);
         Tovo::Test::ExpectPlaneCutsClosed(*scene->GetObjects().front(), 24);
+    }
+}
+
+TEST(VolumeIsoSurface, EveryQualityOfThinBlobsIsClosedManifoldAndCutsIntoClosedParts)
+{
+    // Thinning collapses short edges and flat corners; between two blobs a neck or a pit one
+    // voxel wide offers edges whose two ends share a further neighbour, which a collapse would
+    // join into one edge of four faces. Each quality's surface must stay closed and manifold,
+    // and cut into closed parts.
+    for (unsigned seed : {1u, 2u}) {
+        SCOPED_TRACE(seed);
+        LayerContainer volume;
+        MakeVolume(volume, 40, 36, 32, 0.3f, 0.3f, 0.3f, Blobs(40, 36, 32, seed));
+        for (int quality : {4, 3, 2, 1, 0}) {
+            SCOPED_TRACE(quality);
+            std::unique_ptr<Tovo::Geometry::Geometry> scene(
+                volume.CreateIsoSurface(0x10700, L"", Tovo::Math::Matrix(), quality));
+            ASSERT_NE(scene, nullptr);
+            GeometryObject& object = *scene->GetObjects().front();
+            ASSERT_GT(object.GetFaceCount(), 400);
+            ExpectClosedAndManifold(object, 0.0);
+            Tovo::Test::ExpectPlaneCutsClosed(object, 6);
+        }
     }
 }
 

@@ -139,6 +139,41 @@ TEST(ClippingPlaneRing, HoleIsBridgedAndTheAnnulusFilledWithoutCoveringIt)
     }
 }
 
+TEST(ClippingPlaneRing, HoleInsideAFinelyDividedOutlineFindsItsOuterShape)
+{
+    // The section of a thin shell of a fine surface: an outer circle of radius 60 in 8,000 short
+    // edges (clockwise seen from +z) around a hole of radius 20 in 2,000 (counter-clockwise).
+    // Seen from the hole, each outer edge spans less than a thousandth of a radian.
+    std::vector<Point> points;
+    std::vector<int> outer, hole;
+    const double twoPi = 6.283185307179586;
+    for (int i = 0; i < 8000; ++i) {
+        const double angle = -twoPi * i / 8000;
+        outer.push_back(static_cast<int>(points.size()));
+        points.emplace_back(static_cast<float>(60 * std::cos(angle)), static_cast<float>(60 * std::sin(angle)), 0.0f);
+    }
+    for (int i = 0; i < 2000; ++i) {
+        const double angle = twoPi * i / 2000;
+        hole.push_back(static_cast<int>(points.size()));
+        points.emplace_back(static_cast<float>(5 + 20 * std::cos(angle)), static_cast<float>(20 * std::sin(angle)), 0.0f);
+    }
+    const auto vertices = WorkVertices(points);
+    ClippingPlane section = HorizontalSection(0);
+    AddLoop(section, hole);
+    AddLoop(section, outer);
+    EXPECT_TRUE(section.BuildShapes(vertices));
+    ASSERT_EQ(section.GetOuterShapes().size(), 1u);
+    ASSERT_EQ(section.GetInnerShapes().size(), 1u);
+    EXPECT_TRUE(section.MergeShapes(vertices));
+    EXPECT_TRUE(section.GetInnerShapes().front().empty()) << "the hole was not bridged into the outer shape";
+    EXPECT_EQ(section.GetOuterShapes().front().size(), 10002u);
+    std::vector<WorkFace> faces;
+    EXPECT_TRUE(section.FillShapes(vertices, faces));
+    // The circles' polygons: 8000/2 sin(2pi/8000) 60^2 less 2000/2 sin(2pi/2000) 20^2.
+    const double area = 4000 * std::sin(twoPi / 8000) * 3600 - 1000 * std::sin(twoPi / 2000) * 400;
+    EXPECT_NEAR(CapArea(vertices, faces, WorkFace::FrontSide), area, area * 1e-4);
+}
+
 TEST(ClippingPlaneOpenPieces, PiecesEndingOnTheSameNeighbourPlanesJoinIntoOneShape)
 {
     // Hexagon (clockwise seen from +z) cut into two pieces by neighbouring planes 1 and 2.

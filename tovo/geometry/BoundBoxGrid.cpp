@@ -1,5 +1,8 @@
 #include "tovo/geometry/BoundBoxGrid.h"
 
+#include "tovo/utils/ParallelSlabs.h"
+#include "tovo/utils/Platform.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -28,10 +31,20 @@ public:
             m_Count[axis] = BoundBoxGridCellCount(size[axis], cellSize, minCells, maxCells);
             m_Cell[axis] = size[axis] / static_cast<float>(m_Count[axis]);
             m_Min[axis] = minimum[axis];
-            m_Slack[axis] = 16.0 * FLT_EPSILON * (std::fabs(static_cast<double>(minimum[axis])) +
-                                                  std::fabs(static_cast<double>(size[axis])))
+            const double slack = 16.0 * FLT_EPSILON * (std::fabs(static_cast<double>(minimum[axis])) +
+                                                       std::fabs(static_cast<double>(size[axis])))
                 + 2.0 * FLT_EPSILON;
+            // In cells: the reciprocal's rounding is some 1e-16 of a position of at most a few
+            // cells, far below the slack.
+            m_Inverse[axis] = 1.0 / m_Cell[axis];
+            m_SlackCells[axis] = slack * m_Inverse[axis];
         }
+        // The cells' boxes, made once for all the items handed down.
+        m_Boxes.reserve(CellCount());
+        for (int i = 0; i < m_Count[0]; ++i)
+            for (int j = 0; j < m_Count[1]; ++j)
+                for (int k = 0; k < m_Count[2]; ++k)
+                    m_Boxes.push_back(CellBox(i, j, k));
     }
 
     int Count(int axis) const { return m_Count[axis]; }
@@ -54,6 +67,9 @@ public:
                                  tag);
     }
 
+    // The box of cell (i, j, k) as CellBox makes it.
+    const Math::BoundingBox& Box(int i, int j, int k) const { return m_Boxes[CellId(i, j, k)]; }
+
     Math::BoundingBox CellBoxOfId(uint32_t id, int tag) const
     {
         const int k = static_cast<int>(id % static_cast<uint32_t>(m_Count[2]));
@@ -72,31 +88,34 @@ public:
             last = m_Count[axis] - 1;
             return;
         }
-        const double position = (static_cast<double>(value) - m_Min[axis]) / m_Cell[axis];
-        const double slack = m_Slack[axis] / m_Cell[axis];
+        const double position = (static_cast<double>(value) - m_Min[axis]) * m_Inverse[axis];
+        const double slack = m_SlackCells[axis];
         const int top = m_Count[axis] - 1;
-        first = std::min(first, Clamp(std::floor(position - slack), 0, top));
-        last = std::max(last, Clamp(std::floor(position + slack), top, top));
+        first = std::min(first, FloorClamp(position - slack, 0, top));
+        last = std::max(last, FloorClamp(position + slack, top, top));
     }
 
 private:
-    // Cell index of a floored position, limited to 0 .. top; nanValue when not a number.
-    static int Clamp(double index, int nanValue, int top)
+    // The cell index of a position (its floor), limited to 0 .. top; nanValue when not a
+    // number. Within 0 .. top + 1 truncation is the floor, so no rounding call is made.
+    static int FloorClamp(double position, int nanValue, int top)
     {
-        if (std::isnan(index))
+        if (std::isnan(position))
             return nanValue;
-        if (index < 0.0)
+        if (position < 0.0)
             return 0;
-        if (index > top)
+        if (position >= static_cast<double>(top))
             return top;
-        return static_cast<int>(index);
+        return static_cast<int>(position);
     }
 
     Math::Point m_Origin;
     int m_Count[3];
     float m_Cell[3];
     float m_Min[3];
-    double m_Slack[3];
+    double m_Inverse[3];
+    double m_SlackCells[3];
+    std::vector<Math::BoundingBox> m_Boxes;
 };
 
 struct CellRange {
@@ -115,40 +134,105 @@ struct CellRange {
         grid.Widen(1, p.y, first[1], last[1]);
         grid.Widen(2, p.z, first[2], last[2]);
     }
+
+    // The cells of a triangle's corners: widening is monotonic in the coordinate, so along
+    // each axis the lowest and the highest coordinate give the range the three would give
+    // (all of it when one is not a number).
+    void Add(const Grid& grid, const Math::Point& p0, const Math::Point& p1, const Math::Point& p2)
+    {
+        const float coordinates[3][3] = {{p0.x, p1.x, p2.x}, {p0.y, p1.y, p2.y}, {p0.z, p1.z, p2.z}};
+        for (int axis = 0; axis < 3; ++axis) {
+            const float* c = coordinates[axis];
+            if (std::isnan(c[0]) || std::isnan(c[1]) || std::isnan(c[2])) {
+                first[axis] = 0;
+                last[axis] = grid.Count(axis) - 1;
+                continue;
+            }
+            const auto [low, high] = std::minmax({c[0], c[1], c[2]});
+            grid.Widen(axis, low, first[axis], last[axis]);
+            grid.Widen(axis, high, first[axis], last[axis]);
+        }
+    }
 };
 
-// Items handed to cells, in the order they were handed; Group arranges them by cell (a stable
-// counting sort), so that each child's list keeps the parent's order.
+// Items handed to cells by a run of consecutive parent items, in the order they were handed,
+// and the run's items that stay with the parent box.
+struct HandedItems {
+    std::vector<uint32_t> cells;
+    std::vector<int32_t> items;
+    std::vector<int32_t> kept;
+
+    void Add(uint32_t cell, int32_t item)
+    {
+        cells.push_back(cell);
+        items.push_back(item);
+    }
+};
+
+// Parent lists at least this long are handed down as runs on parallel threads (a large mesh's
+// first split); shorter ones are not worth the threads.
+constexpr size_t MinimumItemsPerRun = 50000;
+
+// Hands every item of the list down with handDown(item, run): the list cut into consecutive
+// runs, side by side when it is long. The runs in list order.
+template <typename HandDown>
+std::vector<HandedItems> HandDownInRuns(const std::vector<int32_t>& items, const HandDown& handDown)
+{
+    const size_t runs = items.size() < 2 * MinimumItemsPerRun
+        ? 1
+        : std::min(Utils::Platform::WorkerThreads(), items.size() / MinimumItemsPerRun);
+    std::vector<HandedItems> handed(runs);
+    Utils::ParallelSlabs(runs, 1, [&](size_t from, size_t to) {
+        for (size_t run = from; run < to; ++run) {
+            const size_t begin = items.size() * run / runs;
+            const size_t end = items.size() * (run + 1) / runs;
+            // Most items go to one cell.
+            handed[run].cells.reserve(end - begin);
+            handed[run].items.reserve(end - begin);
+            for (size_t i = begin; i < end; ++i)
+                handDown(items[i], handed[run]);
+        }
+    });
+    return handed;
+}
+
+// The items of the runs arranged by cell (a stable counting sort over the runs in order), so
+// that each child's list keeps the parent's order, as one run over the whole list gives them.
 class CellItems
 {
 public:
-    void Add(uint32_t cell, int32_t item)
-    {
-        m_Cells.push_back(cell);
-        m_Items.push_back(item);
-    }
-
-    // After Group, the items of cell c are grouped[start[c]] .. grouped[start[c + 1] − 1].
-    void Group(size_t cellCount)
+    CellItems(const std::vector<HandedItems>& runs, size_t cellCount)
     {
         start.assign(cellCount + 1, 0);
-        for (uint32_t cell : m_Cells)
-            ++start[cell + 1];
+        size_t total = 0;
+        for (const HandedItems& run : runs) {
+            for (uint32_t cell : run.cells)
+                ++start[cell + 1];
+            total += run.items.size();
+        }
         for (size_t c = 0; c < cellCount; ++c)
             start[c + 1] += start[c];
-        grouped.resize(m_Items.size());
+        grouped.resize(total);
         std::vector<size_t> next(start.begin(), start.end() - 1);
-        for (size_t k = 0; k < m_Items.size(); ++k)
-            grouped[next[m_Cells[k]]++] = m_Items[k];
+        for (const HandedItems& run : runs) {
+            for (size_t k = 0; k < run.items.size(); ++k)
+                grouped[next[run.cells[k]]++] = run.items[k];
+        }
     }
 
+    // The items of cell c are grouped[start[c]] .. grouped[start[c + 1] − 1].
     std::vector<size_t> start;
     std::vector<int32_t> grouped;
-
-private:
-    std::vector<uint32_t> m_Cells;
-    std::vector<int32_t> m_Items;
 };
+
+// The items that stayed with the parent, runs in order.
+std::vector<int32_t> KeptItems(const std::vector<HandedItems>& runs)
+{
+    std::vector<int32_t> kept;
+    for (const HandedItems& run : runs)
+        kept.insert(kept.end(), run.kept.begin(), run.kept.end());
+    return kept;
+}
 
 } // namespace
 
@@ -170,61 +254,55 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
 
     std::vector<int32_t> parentVertices;
     parentVertices.swap(box.vertices);
-    CellItems vertexCells;
-    for (int32_t vertex : parentVertices) {
+    const std::vector<HandedItems> vertexRuns = HandDownInRuns(parentVertices, [&](int32_t vertex, HandedItems& run) {
         const Math::Point& p = vertices[vertex].position;
         CellRange range(grid);
         range.Add(grid, p);
-        bool taken = false;
-        for (int i = range.first[0]; i <= range.last[0] && !taken; ++i) {
-            for (int j = range.first[1]; j <= range.last[1] && !taken; ++j) {
-                for (int k = range.first[2]; k <= range.last[2] && !taken; ++k) {
-                    if (grid.CellBox(i, j, k).Contains(p)) {
-                        vertexCells.Add(grid.CellId(i, j, k), vertex);
-                        taken = true;
+        for (int i = range.first[0]; i <= range.last[0]; ++i) {
+            for (int j = range.first[1]; j <= range.last[1]; ++j) {
+                for (int k = range.first[2]; k <= range.last[2]; ++k) {
+                    if (grid.Box(i, j, k).Contains(p)) {
+                        run.Add(grid.CellId(i, j, k), vertex);
+                        return;
                     }
                 }
             }
         }
-        if (!taken)
-            box.vertices.push_back(vertex);
-    }
+        run.kept.push_back(vertex);
+    });
+    box.vertices = KeptItems(vertexRuns);
 
     std::vector<int32_t> parentFaces;
     parentFaces.swap(box.faces);
-    CellItems faceCells;
-    for (int32_t faceIndex : parentFaces) {
+    const std::vector<HandedItems> faceRuns = HandDownInRuns(parentFaces, [&](int32_t faceIndex, HandedItems& run) {
         const Face& face = faces[faceIndex];
         const Math::Point& p0 = vertices[face.corners[0]].position;
         const Math::Point& p1 = vertices[face.corners[1]].position;
         const Math::Point& p2 = vertices[face.corners[2]].position;
         CellRange range(grid);
-        range.Add(grid, p0);
-        range.Add(grid, p1);
-        range.Add(grid, p2);
-        bool moved = false;
-        for (int i = range.first[0]; i <= range.last[0] && !moved; ++i) {
-            for (int j = range.first[1]; j <= range.last[1] && !moved; ++j) {
-                for (int k = range.first[2]; k <= range.last[2] && !moved; ++k) {
-                    const Math::BoundingBox cell = grid.CellBox(i, j, k);
+        range.Add(grid, p0, p1, p2);
+        for (int i = range.first[0]; i <= range.last[0]; ++i) {
+            for (int j = range.first[1]; j <= range.last[1]; ++j) {
+                for (int k = range.first[2]; k <= range.last[2]; ++k) {
+                    const Math::BoundingBox& cell = grid.Box(i, j, k);
                     const int inside = static_cast<int>(cell.Contains(p0))
                         + static_cast<int>(cell.Contains(p1)) + static_cast<int>(cell.Contains(p2));
-                    if (inside == 3)
-                        moved = true;
                     if (inside > 0 || cell.MayIntersectTriangle(p0, p1, p2))
-                        faceCells.Add(grid.CellId(i, j, k), faceIndex);
+                        run.Add(grid.CellId(i, j, k), faceIndex);
+                    if (inside == 3)
+                        return;
                 }
             }
         }
-        if (!moved)
-            box.faces.push_back(faceIndex);
-    }
+        run.kept.push_back(faceIndex);
+    });
+    box.faces = KeptItems(faceRuns);
 
     // One child per cell that received anything, in cell order; cells that received nothing
     // are the children dropped at once, which take no tag.
     const size_t cellCount = grid.CellCount();
-    vertexCells.Group(cellCount);
-    faceCells.Group(cellCount);
+    const CellItems vertexCells(vertexRuns, cellCount);
+    const CellItems faceCells(faceRuns, cellCount);
     int tag = firstTag;
     for (size_t cell = 0; cell < cellCount; ++cell) {
         const size_t vertexBegin = vertexCells.start[cell], vertexEnd = vertexCells.start[cell + 1];

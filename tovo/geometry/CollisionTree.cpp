@@ -2,12 +2,16 @@
 
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/Vertex.h"
+#include "tovo/utils/LargeArray.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <thread>
+#include <vector>
 
 namespace Tovo::Geometry {
 
@@ -80,12 +84,6 @@ struct SortFace {
 
 // Where a leaf's face tree goes: its root in the leaf's place among the hierarchy's boxes, the
 // rest of its nodes and its faces in ranges of their own.
-struct LeafPlace {
-    const Math::BoundingBox* box;
-    uint32_t node;
-    uint32_t firstExtraNode;
-    uint32_t firstFace;
-};
 
 // Builds the face tree of one leaf into the tree's arrays.
 class FaceTreeBuilder
@@ -100,7 +98,9 @@ public:
     {
     }
 
-    Bounds Build(uint32_t index, SortFace* begin, SortFace* end)
+    // The face tree of begin .. end at node index; the node's box is stored unless storeBox is
+    // false (a leaf's own box, made with the hierarchy and read by other walks meanwhile).
+    Bounds Build(uint32_t index, SortFace* begin, SortFace* end, bool storeBox = true)
     {
         Node& node = m_Nodes[index];
         const auto count = static_cast<uint32_t>(end - begin);
@@ -113,7 +113,8 @@ public:
                 bounds.Include(face->bounds);
                 m_Faces[node.first + (face - begin)] = face->face;
             }
-            bounds.Store(node);
+            if (storeBox)
+                bounds.Store(node);
             return bounds;
         }
         Bounds centres;
@@ -138,7 +139,8 @@ public:
         node.faceCount = 0;
         bounds.Include(Build(first, begin, middle));
         bounds.Include(Build(first + 1, middle, end));
-        bounds.Store(node);
+        if (storeBox)
+            bounds.Store(node);
         return bounds;
     }
 
@@ -152,19 +154,33 @@ private:
 
 } // namespace
 
+// Where a leaf's face tree goes: its root in the leaf's place among the hierarchy's boxes, the
+// rest of its nodes and its faces in ranges of their own.
+struct CollisionTree::Leaf {
+    const Math::BoundingBox* box;
+    uint32_t node;
+    uint32_t firstExtraNode;
+    uint32_t firstFace;
+};
+
 CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertices, const Face* faces, bool parallel)
+    : m_Vertices(vertices)
+    , m_MeshFaces(faces)
 {
     if (LeafFaceCount(box) == 0)
         return;
 
     // The hierarchy's boxes first, each box's children side by side after it; boxes without
     // leaf faces below them are left out.
-    std::vector<LeafPlace> leaves;
     std::vector<uint32_t> branches;
-    m_Nodes.resize(1);
+    std::vector<Node> hierarchy(1);
     const auto layOut = [&](const auto& self, const Math::BoundingBox& source, uint32_t index) -> void {
         if (source.children.empty()) {
-            leaves.push_back({&source, index, 0, 0});
+            // Its face tree's root, once the leaf is built.
+            hierarchy[index].first = 0;
+            hierarchy[index].childCount = 0;
+            hierarchy[index].faceCount = 0;
+            m_Leaves.push_back({&source, index, 0, 0});
             return;
         }
         std::vector<const Math::BoundingBox*> kept;
@@ -172,58 +188,55 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
             if (LeafFaceCount(child) != 0)
                 kept.push_back(&child);
         }
-        const auto first = static_cast<uint32_t>(m_Nodes.size());
-        m_Nodes[index].first = first;
-        m_Nodes[index].childCount = static_cast<uint32_t>(kept.size());
-        m_Nodes[index].faceCount = 0;
+        const auto first = static_cast<uint32_t>(hierarchy.size());
+        hierarchy[index].first = first;
+        hierarchy[index].childCount = static_cast<uint32_t>(kept.size());
+        hierarchy[index].faceCount = 0;
         branches.push_back(index);
-        m_Nodes.resize(m_Nodes.size() + kept.size());
+        hierarchy.resize(hierarchy.size() + kept.size());
         for (size_t k = 0; k < kept.size(); ++k)
             self(self, *kept[k], first + static_cast<uint32_t>(k));
     };
     layOut(layOut, box, 0);
 
-    // Then the face trees' nodes and faces, leaf after leaf.
-    auto nodeCount = static_cast<uint32_t>(m_Nodes.size());
+    // Then the face trees' nodes and faces, leaf after leaf, in ranges kept for them. The
+    // arrays are first written by the leaves' builds: on huge pages they fault a few times
+    // instead of once per 4 KiB, which on a fresh mesh cost more than the builds themselves.
+    auto nodeCount = static_cast<uint32_t>(hierarchy.size());
     uint32_t faceCount = 0;
-    for (LeafPlace& leaf : leaves) {
+    m_LeafOf.assign(hierarchy.size(), -1);
+    for (size_t slot = 0; slot < m_Leaves.size(); ++slot) {
+        Leaf& leaf = m_Leaves[slot];
         const auto count = static_cast<uint32_t>(leaf.box->faces.size());
         leaf.firstExtraNode = nodeCount;
         leaf.firstFace = faceCount;
         nodeCount += FaceTreeNodeCount(count) - 1;
         faceCount += count;
+        m_LeafOf[leaf.node] = static_cast<int32_t>(slot);
     }
-    std::vector<Bounds> bounds(m_Nodes.size());
-    m_Nodes.resize(nodeCount);
-    m_Faces.resize(faceCount);
+    m_Nodes = Utils::NewLargeArray<Node>(nodeCount);
+    m_Faces = Utils::NewLargeArray<FaceCorners>(faceCount);
+    m_LeafStates = std::make_unique<std::atomic<uint8_t>[]>(m_Leaves.size());
+    if (!m_Nodes || !m_Faces)
+        throw std::bad_alloc();
+    m_NodeCount = nodeCount;
+    std::copy(hierarchy.begin(), hierarchy.end(), m_Nodes.get());
 
-    const auto buildLeaf = [this, vertices, faces, &bounds](const LeafPlace& leaf) {
-        static thread_local std::vector<SortFace> sortFaces;
-        sortFaces.clear();
+    // Each leaf's box from its faces' corners, then the hierarchy's boxes from their
+    // children's, children before parents.
+    std::vector<Bounds> bounds(hierarchy.size());
+    const auto measureLeaf = [this, &bounds](const Leaf& leaf) {
+        Bounds& leafBounds = bounds[leaf.node];
         for (int32_t f : leaf.box->faces) {
-            SortFace sortFace;
-            float sums[3] = {0.0f, 0.0f, 0.0f};
-            for (int k = 0; k < 3; ++k) {
-                const int32_t v = faces[f].corners[k];
-                sortFace.face.corners[k] = v;
-                const Math::Point& p = vertices[v].position;
-                sortFace.bounds.Include(p);
-                for (int axis = 0; axis < 3; ++axis)
-                    sums[axis] += AxisCoordinate(p, axis);
-            }
-            for (int axis = 0; axis < 3; ++axis)
-                sortFace.centre[axis] = sums[axis] / 3.0f;
-            sortFaces.push_back(sortFace);
+            for (int32_t v : m_MeshFaces[f].corners)
+                leafBounds.Include(m_Vertices[v].position);
         }
-        FaceTreeBuilder builder(m_Nodes.data(), m_Faces.data(), leaf.firstExtraNode, sortFaces.data(), leaf.firstFace);
-        bounds[leaf.node] = builder.Build(leaf.node, sortFaces.data(), sortFaces.data() + sortFaces.size());
+        leafBounds.Store(m_Nodes[leaf.node]);
     };
-    if (parallel && leaves.size() > 1)
-        QtConcurrent::blockingMap(leaves, buildLeaf);
+    if (parallel && m_Leaves.size() > 1)
+        QtConcurrent::blockingMap(m_Leaves, measureLeaf);
     else
-        std::for_each(leaves.begin(), leaves.end(), buildLeaf);
-
-    // The hierarchy's boxes from their children's, children before parents.
+        std::for_each(m_Leaves.begin(), m_Leaves.end(), measureLeaf);
     for (auto branch = branches.rbegin(); branch != branches.rend(); ++branch) {
         Node& node = m_Nodes[*branch];
         Bounds& merged = bounds[*branch];
@@ -235,6 +248,44 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
         m_MaximumCoordinate =
             std::max({m_MaximumCoordinate, std::fabs(bounds[0].low[axis]), std::fabs(bounds[0].high[axis])});
     }
+}
+
+CollisionTree::~CollisionTree() = default;
+
+void CollisionTree::ReadyLeaf(size_t slot) const
+{
+    enum : uint8_t { NotBuilt = 0, Building = 1, Built = 2 };
+    std::atomic<uint8_t>& state = m_LeafStates[slot];
+    if (state.load(std::memory_order_acquire) == Built)
+        return;
+    uint8_t expected = NotBuilt;
+    if (!state.compare_exchange_strong(expected, Building, std::memory_order_acquire)) {
+        // Another walk builds it: a leaf's few faces take it microseconds.
+        while (state.load(std::memory_order_acquire) != Built)
+            std::this_thread::yield();
+        return;
+    }
+    const Leaf& leaf = m_Leaves[slot];
+    static thread_local std::vector<SortFace> sortFaces;
+    sortFaces.clear();
+    for (int32_t f : leaf.box->faces) {
+        SortFace sortFace;
+        float sums[3] = {0.0f, 0.0f, 0.0f};
+        for (int k = 0; k < 3; ++k) {
+            const int32_t v = m_MeshFaces[f].corners[k];
+            sortFace.face.corners[k] = v;
+            const Math::Point& p = m_Vertices[v].position;
+            sortFace.bounds.Include(p);
+            for (int axis = 0; axis < 3; ++axis)
+                sums[axis] += AxisCoordinate(p, axis);
+        }
+        for (int axis = 0; axis < 3; ++axis)
+            sortFace.centre[axis] = sums[axis] / 3.0f;
+        sortFaces.push_back(sortFace);
+    }
+    FaceTreeBuilder builder(m_Nodes.get(), m_Faces.get(), leaf.firstExtraNode, sortFaces.data(), leaf.firstFace);
+    builder.Build(leaf.node, sortFaces.data(), sortFaces.data() + sortFaces.size(), false);
+    state.store(Built, std::memory_order_release);
 }
 
 } // namespace Tovo::Geometry

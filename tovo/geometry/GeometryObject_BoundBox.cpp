@@ -8,6 +8,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <vector>
 
 namespace Tovo::Geometry {
 
@@ -65,21 +66,44 @@ void GeometryObject::CalculateBoundBox()
     const int firstLevelTag = SplitBoundBoxIntoGrid(root, gridMin, gridSize, FirstLevelCellSize, root.tag + 1,
                                                     m_Vertices.get(), m_Faces.get());
 
-    // Each first-level box's subtree depends on that box alone (its tags included), so the
-    // subtrees are built side by side; a small mesh is not worth the threads.
-    const auto splitChild = [this, firstLevelTag](Math::BoundingBox& child) {
-        if (!IsWorthSplitting(child))
-            return;
-        const int secondLevelTag = SplitBoundBoxIntoGrid(child, child.min, Math::Vector(child.max, child.min),
-                                                         SecondLevelCellSize, firstLevelTag, m_Vertices.get(),
-                                                         m_Faces.get());
-        for (Math::BoundingBox& grandchild : child.children)
-            SplitBoundBox(grandchild, SecondLevelCellSize * 0.5f, secondLevelTag, DeeperLevels);
+    // Each box's subtree depends on that box and its first tag alone, so the subtrees are built
+    // side by side: the first-level boxes' second-level splits, then the deeper levels of every
+    // second-level box (a jaw has only a handful of first-level boxes, and they are not worth
+    // the threads for a small mesh).
+    struct Subtree {
+        Math::BoundingBox* box;
+        int tag;
     };
-    if (m_FaceCount < MinimumParallelFaces || root.children.size() < 2)
-        std::for_each(root.children.begin(), root.children.end(), splitChild);
+    std::vector<int> secondLevelTags(root.children.size(), 0);
+    const auto splitChild = [&](size_t index) {
+        Math::BoundingBox& child = root.children[index];
+        if (IsWorthSplitting(child)) {
+            secondLevelTags[index] = SplitBoundBoxIntoGrid(child, child.min, Math::Vector(child.max, child.min),
+                                                           SecondLevelCellSize, firstLevelTag, m_Vertices.get(),
+                                                           m_Faces.get());
+        }
+    };
+    const auto splitDeeper = [this](const Subtree& subtree) {
+        SplitBoundBox(*subtree.box, SecondLevelCellSize * 0.5f, subtree.tag, DeeperLevels);
+    };
+    std::vector<size_t> children(root.children.size());
+    for (size_t k = 0; k < children.size(); ++k)
+        children[k] = k;
+    const bool parallel = m_FaceCount >= MinimumParallelFaces;
+    if (parallel && children.size() > 1)
+        QtConcurrent::blockingMap(children, splitChild);
     else
-        QtConcurrent::blockingMap(root.children, splitChild);
+        std::for_each(children.begin(), children.end(), splitChild);
+    std::vector<Subtree> subtrees;
+    // A first-level box not worth splitting stays a leaf, without grandchildren.
+    for (size_t k = 0; k < root.children.size(); ++k) {
+        for (Math::BoundingBox& grandchild : root.children[k].children)
+            subtrees.push_back({&grandchild, secondLevelTags[k]});
+    }
+    if (parallel && subtrees.size() > 1)
+        QtConcurrent::blockingMap(subtrees, splitDeeper);
+    else
+        std::for_each(subtrees.begin(), subtrees.end(), splitDeeper);
 
     Utils::WriteLog("Bound box calculated in %d ms", static_cast<int>(timer.elapsed()));
 }

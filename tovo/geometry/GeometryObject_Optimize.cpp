@@ -129,6 +129,29 @@ bool GeometryObject::CanCollapseEdge(int a, int b, const std::vector<VertexConne
         ++found;
     }
 
+    // a and b may share no neighbour but the corners opposite their edge: the collapse would
+    // make a's edge and b's edge to it one edge of four faces.
+    const auto usesCorner = [&](const VertexConnections& list, int corner) {
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const int g = list[i];
+            const int32_t* corners = faces[g].corners;
+            if (TestBit(alive, g) && (corners[0] == corner || corners[1] == corner || corners[2] == corner))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < listA.GetCount(); ++i) {
+        const int g = listA[i];
+        if (!TestBit(alive, g))
+            continue;
+        for (int c : faces[g].corners) {
+            if (c == a || c == b || std::find(opposite, opposite + found, c) != opposite + found)
+                continue;
+            if (usesCorner(listB, c))
+                return false;
+        }
+    }
+
     // The faces beyond the edges to each opposite corner must differ around a and b, or the
     // collapse would fold two faces onto each other.
     for (int side = 0; side < 2; ++side) {

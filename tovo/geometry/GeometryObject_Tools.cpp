@@ -13,6 +13,7 @@
 #include "tovo/utils/ParallelSlabs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -26,6 +27,14 @@ namespace {
 
 // Block size of the adjacency arena of the border-loop search.
 constexpr int AdjacencyBlockSize = 10000000;
+
+// Three coordinates without a default value: the smoothing's large arrays of them are first
+// touched by the slabs that fill them, side by side, rather than zeroed on one thread.
+struct Coordinates {
+    float x;
+    float y;
+    float z;
+};
 
 // Root of a vertex in a union-find forest (with path halving).
 int FindRoot(std::vector<int>& parent, int v)
@@ -167,52 +176,62 @@ void GeometryObject::Smooth(int iterations)
     // over the faces adding to every corner, so the result is the same to the bit whichever way
     // the work is split. A pass reads only the positions of the pass before (the faces' sums are
     // all made first), so the slabs never see each other's work. The table is built, and the
-    // passes run, as slabs of vertices and faces on parallel threads; the arrays are large, so
-    // they are taken on huge pages where the system has them.
+    // passes run, as slabs of vertices and faces on parallel threads, each face visited by one
+    // slab only; the arrays are large, so they are taken on huge pages where the system has them.
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
-    const auto positions = Utils::NewLargeArray<Math::Point>(n);
-    const auto faceSums = Utils::NewLargeArray<Math::Point>(faceCount);
+    const auto positions = Utils::NewLargeArray<Coordinates>(n);
+    const auto faceSums = Utils::NewLargeArray<Coordinates>(faceCount);
     const auto firstFace = Utils::NewLargeArray<uint32_t>(n + 1);
     const auto vertexFaces = Utils::NewLargeArray<uint32_t>(faceCount * 3);
-    if (!positions || !faceSums || !firstFace || !vertexFaces) {
+    const auto cursors = Utils::NewLargeArray<std::atomic<uint32_t>>(n + 1);
+    if (!positions || !faceSums || !firstFace || !vertexFaces || !cursors) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
     const Face* faces = m_Faces.get();
-    // The table: each slab of vertices counts and then lists the faces of its own vertices in
-    // one walk over all faces each, so no two slabs write the same entry. firstFace[v + 1]
-    // holds vertex v's count until the prefix sum makes it the end of v's list; listing moves
-    // each vertex's start on to the end of its list, and one move puts the starts back.
-    firstFace[0] = 0;
-    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        std::fill(firstFace.get() + from + 1, firstFace.get() + to + 1, 0u);
-        for (size_t f = 0; f < faceCount; ++f)
-            for (int corner : faces[f].corners)
-                if (static_cast<size_t>(corner) - from < to - from)
-                    ++firstFace[static_cast<size_t>(corner) + 1];
+    // The table: slabs of faces count the faces of every corner and then list them, each at a
+    // place taken by an atomic step of the corner's cursor; the order within a vertex's list
+    // then depends on the threads, and sorting each list puts its faces back in face order.
+    Utils::ParallelSlabs(n + 1, 50000, [&](size_t from, size_t to) {
+        for (size_t v = from; v < to; ++v)
+            cursors[v].store(0, std::memory_order_relaxed);
     });
+    Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
+        for (size_t f = from; f < to; ++f)
+            for (int corner : faces[f].corners)
+                if (static_cast<size_t>(corner) < n)
+                    cursors[static_cast<size_t>(corner) + 1].fetch_add(1, std::memory_order_relaxed);
+    });
+    firstFace[0] = 0;
     for (size_t v = 0; v < n; ++v)
-        firstFace[v + 1] += firstFace[v];
-    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        for (size_t f = 0; f < faceCount; ++f)
-            for (int corner : faces[f].corners)
-                if (static_cast<size_t>(corner) - from < to - from)
-                    vertexFaces[firstFace[static_cast<size_t>(corner)]++] = static_cast<uint32_t>(f);
-    });
-    std::copy_backward(firstFace.get(), firstFace.get() + n, firstFace.get() + n + 1);
-    firstFace[0] = 0;
+        firstFace[v + 1] = firstFace[v] + cursors[v + 1].load(std::memory_order_relaxed);
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
         for (size_t v = from; v < to; ++v)
-            positions[v] = m_Vertices[v].position;
+            cursors[v].store(firstFace[v], std::memory_order_relaxed);
+    });
+    Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
+        for (size_t f = from; f < to; ++f)
+            for (int corner : faces[f].corners)
+                if (static_cast<size_t>(corner) < n)
+                    vertexFaces[cursors[static_cast<size_t>(corner)].fetch_add(1, std::memory_order_relaxed)] =
+                        static_cast<uint32_t>(f);
+    });
+    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+        for (size_t v = from; v < to; ++v)
+            std::sort(vertexFaces.get() + firstFace[v], vertexFaces.get() + firstFace[v + 1]);
+    });
+    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+        for (size_t v = from; v < to; ++v)
+            positions[v] = {m_Vertices[v].position.x, m_Vertices[v].position.y, m_Vertices[v].position.z};
     });
     for (int iteration = 0; iteration < iterations; ++iteration) {
         Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
             for (size_t f = from; f < to; ++f) {
-                const Math::Point& p0 = positions[static_cast<size_t>(faces[f].corners[0])];
-                const Math::Point& p1 = positions[static_cast<size_t>(faces[f].corners[1])];
-                const Math::Point& p2 = positions[static_cast<size_t>(faces[f].corners[2])];
-                faceSums[f] = Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z);
+                const Coordinates& p0 = positions[static_cast<size_t>(faces[f].corners[0])];
+                const Coordinates& p1 = positions[static_cast<size_t>(faces[f].corners[1])];
+                const Coordinates& p2 = positions[static_cast<size_t>(faces[f].corners[2])];
+                faceSums[f] = {p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z};
             }
         });
         // A vertex no face uses keeps its place.
@@ -224,19 +243,19 @@ void GeometryObject::Smooth(int iterations)
                     continue;
                 float x = 0.0f, y = 0.0f, z = 0.0f;
                 for (uint32_t i = begin; i < end; ++i) {
-                    const Math::Point& sum = faceSums[vertexFaces[i]];
+                    const Coordinates& sum = faceSums[vertexFaces[i]];
                     x += sum.x;
                     y += sum.y;
                     z += sum.z;
                 }
                 const float factor = static_cast<float>(1.0 / (3.0 * (end - begin)));
-                positions[v] = Math::Point(x * factor, y * factor, z * factor);
+                positions[v] = {x * factor, y * factor, z * factor};
             }
         });
     }
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
         for (size_t v = from; v < to; ++v)
-            m_Vertices[v].position = positions[v];
+            m_Vertices[v].position = Math::Point(positions[v].x, positions[v].y, positions[v].z);
     });
     CalculateNormals();
     MeshEdited();

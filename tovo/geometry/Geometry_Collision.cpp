@@ -3,10 +3,12 @@
 #include "tovo/geometry/CollisionTree.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/TrianglePlanes.h"
+#include "tovo/utils/Platform.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -228,6 +230,7 @@ private:
 struct Side {
     const CollisionTree& tree;
     const Vertex* vertices;
+    size_t vertexCount;
     const Math::Matrix& world;
     std::optional<FrameMap> toFrame;
     PlacedVertices& placed;
@@ -361,71 +364,89 @@ public:
         }
     }
 
-    bool Collides()
+    using Pair = std::pair<uint32_t, uint32_t>;
+
+    // Walks the pairs on the stack, each one's overlapping children pushed after it, until a
+    // pair of faces crosses (true), none is left, stop (when given) is set or budget (when
+    // given) pairs were walked (false, the pairs not walked left on the stack).
+    bool Drain(std::vector<Pair>& stack, const std::atomic<bool>* stop, size_t* budget = nullptr)
     {
-        static thread_local std::vector<std::pair<uint32_t, uint32_t>> stack;
         m_Stack = &stack;
-        stack.clear();
-        const Node& rootA = m_A.tree.GetNode(0);
-        const Node& rootB = m_B.tree.GetNode(0);
-        if (Overlap(rootA, PlaceNode(m_A, rootA), rootB, PlaceNode(m_B, rootB)))
-            stack.emplace_back(0, 0);
         while (!stack.empty()) {
-            const uint32_t a = stack.back().first;
-            const uint32_t b = stack.back().second;
+            if (stop && stop->load(std::memory_order_relaxed))
+                return false;
+            if (budget && (*budget)-- == 0)
+                return false;
+            const Pair pair = stack.back();
             stack.pop_back();
-            const Node& nodeA = m_A.tree.GetNode(a);
-            const Node& nodeB = m_B.tree.GetNode(b);
-            const bool splitsA = nodeA.childCount != 0;
-            const bool splitsB = nodeB.childCount != 0;
-            if (!splitsA && !splitsB) {
-                if (FacesCross(nodeA, nodeB))
-                    return true;
-                continue;
-            }
-            if (nodeA.childCount == 2 && nodeB.childCount == 2) {
-                SplitBoth(nodeA, nodeB);
-                continue;
-            }
-            const PlacedNode placedA = PlaceNode(m_A, nodeA);
-            const PlacedNode placedB = PlaceNode(m_B, nodeB);
-            if (splitsA && (!splitsB || LargestHalf(placedA.half) >= LargestHalf(placedB.half))) {
-                // A single face of b's leaf meets a's boxes by its own shape.
-                std::optional<FrameTriangle> faceB;
-                if (nodeB.faceCount == 1)
-                    faceB = TriangleOf(m_B, nodeB);
-                PushChildren(m_A, nodeA, nodeB, placedB, [&, b](uint32_t child, const Node& node, const PlacedNode& placed,
-                                                                const Node& other, const PlacedNode& otherPlaced) {
-                    if (Overlap(node, placed, other, otherPlaced) && (!faceB || TriangleMeetsBox(*faceB, placed, m_Margin)))
-                        m_Stack->emplace_back(child, b);
-                });
-            } else {
-                std::optional<FrameTriangle> faceA;
-                if (nodeA.faceCount == 1)
-                    faceA = TriangleOf(m_A, nodeA);
-                PushChildren(m_B, nodeB, nodeA, placedA, [&, a](uint32_t child, const Node& node, const PlacedNode& placed,
-                                                                const Node& other, const PlacedNode& otherPlaced) {
-                    if (Overlap(other, otherPlaced, node, placed) && (!faceA || TriangleMeetsBox(*faceA, placed, m_Margin)))
-                        m_Stack->emplace_back(a, child);
-                });
-            }
+            if (Step(pair))
+                return true;
         }
         return false;
     }
 
+    bool RootsOverlap() const
+    {
+        const Node& rootA = m_A.tree.GetNode(0);
+        const Node& rootB = m_B.tree.GetNode(0);
+        return Overlap(rootA, PlaceNode(m_A, rootA), rootB, PlaceNode(m_B, rootB));
+    }
+
 private:
+    // One pair of the walk: two nodes without children compare their faces (true when two
+    // cross); otherwise the overlapping pairs of the larger node's children with the other go
+    // onto the stack.
+    bool Step(const Pair& pair)
+    {
+        const uint32_t a = pair.first;
+        const uint32_t b = pair.second;
+        const Node& nodeA = m_A.tree.GetNode(a);
+        const Node& nodeB = m_B.tree.GetNode(b);
+        const bool splitsA = nodeA.childCount != 0;
+        const bool splitsB = nodeB.childCount != 0;
+        if (!splitsA && !splitsB)
+            return FacesCross(nodeA, nodeB);
+        if (nodeA.childCount == 2 && nodeB.childCount == 2) {
+            SplitBoth(nodeA, nodeB);
+            return false;
+        }
+        const PlacedNode placedA = PlaceNode(m_A, nodeA);
+        const PlacedNode placedB = PlaceNode(m_B, nodeB);
+        if (splitsA && (!splitsB || LargestHalf(placedA.half) >= LargestHalf(placedB.half))) {
+            // A single face of b's leaf meets a's boxes by its own shape.
+            std::optional<FrameTriangle> faceB;
+            if (nodeB.faceCount == 1)
+                faceB = TriangleOf(m_B, nodeB);
+            PushChildren(m_A, nodeA, nodeB, placedB, [&, b](uint32_t child, const Node& node, const PlacedNode& placed,
+                                                            const Node& other, const PlacedNode& otherPlaced) {
+                if (Overlap(node, placed, other, otherPlaced) && (!faceB || TriangleMeetsBox(*faceB, placed, m_Margin)))
+                    m_Stack->emplace_back(child, b);
+            });
+        } else {
+            std::optional<FrameTriangle> faceA;
+            if (nodeA.faceCount == 1)
+                faceA = TriangleOf(m_A, nodeA);
+            PushChildren(m_B, nodeB, nodeA, placedA, [&, a](uint32_t child, const Node& node, const PlacedNode& placed,
+                                                            const Node& other, const PlacedNode& otherPlaced) {
+                if (Overlap(other, otherPlaced, node, placed) && (!faceA || TriangleMeetsBox(*faceA, placed, m_Margin)))
+                    m_Stack->emplace_back(a, child);
+            });
+        }
+        return false;
+    }
+
     // Pushes the overlapping pairs of two face-tree nodes' children, the first children's pair
     // walked first; two halving steps in one.
     void SplitBoth(const Node& nodeA, const Node& nodeB)
     {
         PlacedNode placedB[2];
         for (uint32_t k = 0; k < 2; ++k)
-            placedB[k] = PlaceNode(m_B, m_B.tree.GetNode(nodeB.first + k));
+            placedB[k] = PlaceNode(m_B, m_B.tree.GetNodeBox(nodeB.first + k));
         for (uint32_t i = 2; i-- > 0;) {
-            const Node& childA = m_A.tree.GetNode(nodeA.first + i);
+            const Node& childA = m_A.tree.GetNodeBox(nodeA.first + i);
             const PlacedNode placedA = PlaceNode(m_A, childA);
             for (uint32_t j = 2; j-- > 0;) {
-                if (Overlap(childA, placedA, m_B.tree.GetNode(nodeB.first + j), placedB[j]))
+                if (Overlap(childA, placedA, m_B.tree.GetNodeBox(nodeB.first + j), placedB[j]))
                     m_Stack->emplace_back(nodeA.first + i, nodeB.first + j);
             }
         }
@@ -457,7 +478,7 @@ private:
     {
         constexpr uint32_t MostOrdered = 64;
         const auto offer = [&](uint32_t child) {
-            const Node& childNode = side.tree.GetNode(child);
+            const Node& childNode = side.tree.GetNodeBox(child);
             push(child, childNode, PlaceNode(side, childNode), other, otherPlaced);
         };
         if (node.childCount <= 2 || node.childCount > MostOrdered) {
@@ -468,7 +489,7 @@ private:
         std::pair<float, uint32_t> children[MostOrdered];
         for (uint32_t k = 0; k < node.childCount; ++k) {
             const uint32_t child = node.first + k;
-            children[k] = {SquaredDistance(PlaceNode(side, side.tree.GetNode(child)), otherPlaced), child};
+            children[k] = {SquaredDistance(PlaceNode(side, side.tree.GetNodeBox(child)), otherPlaced), child};
         }
         std::sort(children, children + node.childCount,
                   [](const auto& l, const auto& r) { return l.first > r.first; });
@@ -515,12 +536,66 @@ private:
     const Side& m_A;
     const Side& m_B;
     std::optional<FrameMap> m_Back;
-    std::vector<std::pair<uint32_t, uint32_t>>* m_Stack = nullptr;
+    std::vector<Pair>* m_Stack = nullptr;
     float m_Margin = 0.0f;
     float m_BackMargin = 0.0f;
     std::optional<TrianglePlanes> m_Planes;
     uint32_t m_PlanesFace = 0;
 };
+
+// The walk over two sides. It starts on the calling thread; a walk still going after a few
+// thousand pairs (two large meshes close along a strip, or the first test after a load, whose
+// leaves' face trees are built as they are reached) shares the pairs left on its stack out
+// among threads, each walking its pairs with positions of its own, until one finds a crossing
+// or all are done.
+bool Walk(const Side& a, const Side& b, const Math::Matrix& frameFromWorld, const std::optional<Math::Matrix>& back)
+{
+    constexpr size_t SerialPairs = 4096;
+    CollisionWalk walk(a, b, frameFromWorld, back);
+    // The pairs left to walk; a reference, so that the helpers read the calling thread's list.
+    static thread_local std::vector<CollisionWalk::Pair> stack;
+    std::vector<CollisionWalk::Pair>& seeds = stack;
+    seeds.clear();
+    if (walk.RootsOverlap())
+        seeds.emplace_back(0, 0);
+    size_t budget = SerialPairs;
+    if (walk.Drain(seeds, nullptr, &budget))
+        return true;
+    const size_t threads = Utils::Platform::WorkerThreads();
+    if (seeds.empty())
+        return false;
+    if (threads < 2)
+        return walk.Drain(seeds, nullptr);
+    std::atomic<bool> found{false};
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        static thread_local PlacedVertices placedA;
+        static thread_local PlacedVertices placedB;
+        placedA.Start(a.vertexCount);
+        placedB.Start(b.vertexCount);
+        const Side sideA{a.tree, a.vertices, a.vertexCount, a.world, a.toFrame, placedA};
+        const Side sideB{b.tree, b.vertices, b.vertexCount, b.world, b.toFrame, placedB};
+        CollisionWalk mine(sideA, sideB, frameFromWorld, back);
+        std::vector<CollisionWalk::Pair> own;
+        // The seeds were laid out as a stack: the last is the nearest pair.
+        for (size_t k = next.fetch_add(1); k < seeds.size(); k = next.fetch_add(1)) {
+            own.assign(1, seeds[seeds.size() - 1 - k]);
+            if (mine.Drain(own, &found)) {
+                found.store(true, std::memory_order_relaxed);
+                return;
+            }
+            if (found.load(std::memory_order_relaxed))
+                return;
+        }
+    };
+    std::vector<QFuture<void>> helpers;
+    for (size_t k = 1; k < std::min(threads, seeds.size()); ++k)
+        helpers.push_back(QtConcurrent::run(work));
+    work();
+    for (QFuture<void>& helper : helpers)
+        helper.waitForFinished();
+    return found.load(std::memory_order_relaxed);
+}
 
 // The object's tree of box: the one kept with its hierarchy when box is the hierarchy's root
 // and the hierarchy is current, else one built for this test.
@@ -665,10 +740,12 @@ bool Geometry::CheckBoundBoxesCollision(const GeometryObject* a, const Math::Bou
         return false;
     static thread_local PlacedVertices placedA;
     static thread_local PlacedVertices placedB;
-    placedA.Start(static_cast<size_t>(std::max(a->GetVertexCount(), 0)));
-    placedB.Start(static_cast<size_t>(std::max(b->GetVertexCount(), 0)));
-    Side sideA{*treeA, a->GetVertices(), matrixA, std::nullopt, placedA};
-    Side sideB{*treeB, b->GetVertices(), matrixB, std::nullopt, placedB};
+    const size_t vertexCountA = static_cast<size_t>(std::max(a->GetVertexCount(), 0));
+    const size_t vertexCountB = static_cast<size_t>(std::max(b->GetVertexCount(), 0));
+    Side sideA{*treeA, a->GetVertices(), vertexCountA, matrixA, std::nullopt, placedA};
+    Side sideB{*treeB, b->GetVertices(), vertexCountB, matrixB, std::nullopt, placedB};
+    placedA.Start(vertexCountA);
+    placedB.Start(vertexCountB);
     // The walk runs in a's frame, else in b's, else (both matrices flatten space) in the world.
     Math::Matrix fromWorldA = matrixA;
     Math::Matrix fromWorldB = matrixB;
@@ -686,15 +763,15 @@ bool Geometry::CheckBoundBoxesCollision(const GeometryObject* a, const Math::Bou
         std::optional<Math::Matrix> back;
         if (invertibleB)
             back = between(fromWorldB, matrixA);
-        return CollisionWalk(sideA, sideB, fromWorldA, back).Collides();
+        return Walk(sideA, sideB, fromWorldA, back);
     }
     if (invertibleB) {
         sideA.toFrame.emplace(between(fromWorldB, matrixA));
-        return CollisionWalk(sideA, sideB, fromWorldB, std::nullopt).Collides();
+        return Walk(sideA, sideB, fromWorldB, std::nullopt);
     }
     sideA.toFrame.emplace(matrixA);
     sideB.toFrame.emplace(matrixB);
-    return CollisionWalk(sideA, sideB, Math::Matrix(), std::nullopt).Collides();
+    return Walk(sideA, sideB, Math::Matrix(), std::nullopt);
 }
 
 } // namespace Tovo::Geometry

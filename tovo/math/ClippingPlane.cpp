@@ -354,7 +354,11 @@ bool ClippingPlane::MergeShapes(const std::vector<ClipVertex>& vertices)
 
 bool ClippingPlane::IsInsideShape(const std::vector<ClipVertex>& vertices, const Point& point, const Shape& shape) const
 {
-    const Vector normal(m_Plane.normal);
+    // The winding angle of the shape around the point, as the sum of each edge's signed angle
+    // seen from the point, taken by atan2 in double: an edge seen under a tiny angle (a long
+    // outline of short edges seen from afar) keeps its size, where the arc cosine of a
+    // single-precision dot product would be off by up to a few 1e-4 per edge.
+    const double normal[3] = {m_Plane.normal.x, m_Plane.normal.y, m_Plane.normal.z};
     double sum = 0.0;
     for (auto it = shape.begin(); it != shape.end(); ++it) {
         auto following = std::next(it);
@@ -362,17 +366,14 @@ bool ClippingPlane::IsInsideShape(const std::vector<ClipVertex>& vertices, const
             following = shape.begin();
         const Point& v = PositionOf(vertices, it->vertex);
         const Point& w = PositionOf(vertices, following->vertex);
-        Vector r(v, point);
-        Vector s(w, point);
-        r.Normalize();
-        s.Normalize();
-        const double angle = std::acos(std::clamp(static_cast<double>(r.Dot(s)), -1.0, 1.0));
-        Plane side;
-        side.SetFromPoints(v, w, w + normal);
-        sum += side.IsInFront(point, DBL_EPSILON) ? angle : -angle;
+        const double r[3] = {double(v.x) - point.x, double(v.y) - point.y, double(v.z) - point.z};
+        const double s[3] = {double(w.x) - point.x, double(w.y) - point.y, double(w.z) - point.z};
+        const double cross = normal[0] * (r[1] * s[2] - r[2] * s[1]) + normal[1] * (r[2] * s[0] - r[0] * s[2])
+            + normal[2] * (r[0] * s[1] - r[1] * s[0]);
+        sum += std::atan2(cross, r[0] * s[0] + r[1] * s[1] + r[2] * s[2]);
     }
-    const double fullTurn = 2.0 * 3.141592653589793;
-    return std::fabs(fullTurn - sum) < 0.01 || std::fabs(sum + fullTurn) < 0.01;
+    // A whole turn either way inside, none outside.
+    return std::fabs(sum) > 3.141592653589793;
 }
 
 bool ClippingPlane::BridgeHoles(const std::vector<ClipVertex>& vertices, Shape& outer, const std::vector<Shape*>& holes)

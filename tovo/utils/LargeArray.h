@@ -20,11 +20,14 @@ template <typename Record>
 std::unique_ptr<Record[]> NewLargeArray(std::size_t count)
 {
     static_assert(std::is_trivially_destructible_v<Record>, "records are released without destruction");
-    static_assert(alignof(Record) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "records need no extra alignment");
     if (count > std::numeric_limits<std::size_t>::max() / sizeof(Record))
         return nullptr;
     const std::size_t bytes = count == 0 ? 1 : count * sizeof(Record);
-    void* storage = ::operator new[](bytes, std::nothrow);
+    // Records aligned beyond the default take the aligned operator new[], which delete[] of
+    // such records pairs with.
+    void* storage = alignof(Record) > __STDCPP_DEFAULT_NEW_ALIGNMENT__
+        ? ::operator new[](bytes, std::align_val_t(alignof(Record)), std::nothrow)
+        : ::operator new[](bytes, std::nothrow);
     if (!storage)
         return nullptr;
     Platform::AdviseHugePages(storage, bytes);
