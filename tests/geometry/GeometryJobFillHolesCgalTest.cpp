@@ -1,8 +1,10 @@
 // Filled scans against CGAL's Polygon Mesh Processing: each scan, cut open from a closed jaw-like
 // mesh by a plane or along a ragged border (and punched with round, concave or several holes),
 // comes back as a closed surface, outward once handed over in CGAL's winding, free of
-// self-intersections, whose volume CGAL measures as ours, which holds the capped cut part and
-// which keeps the scan's faces away from the border in place.
+// self-intersections, whose volume CGAL measures as ours and as that of the closed mesh cut by
+// CGAL at the plane of the picks, and which keeps the scan's faces away from the border and that
+// plane in place. A jaw cut open at its base, picked at the border and above it, is closed by a
+// base in the plane of the picks that stays within the scan's outline.
 
 #include "tovo/geometry/GeometryJobFillHoles.h"
 
@@ -11,7 +13,10 @@
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/math/VectorD.h"
 
+#include <CGAL/Polygon_2.h>
+#include <CGAL/Polygon_mesh_processing/clip.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
@@ -129,6 +134,40 @@ std::vector<int> FacesAwayFromBorder(const GeometryObject& scan, float distance)
     return faces;
 }
 
+// The plane through the centroids of the three picked faces, its normal towards the scan's side
+// (+z in these scans).
+struct PicksPlane {
+    Tovo::Math::VectorD origin;
+    Tovo::Math::VectorD normal;
+
+    PicksPlane(const GeometryObject& scan, const int (&picks)[3])
+    {
+        Tovo::Math::VectorD c[3];
+        for (int k = 0; k < 3; ++k) {
+            const int32_t* corners = scan.GetFaces()[picks[k]].corners;
+            for (int j = 0; j < 3; ++j)
+                c[k] += Tovo::Math::VectorD(scan.GetVertices()[corners[j]].position).Scale(1.0 / 3.0);
+        }
+        origin = c[0];
+        normal = (c[1] - c[0]).Cross(c[2] - c[0]);
+        normal.Normalize();
+        if (normal.z < 0.0)
+            normal = -normal;
+    }
+    double Height(const Point& p) const { return (Tovo::Math::VectorD(p) - origin).Dot(normal); }
+    /// The closed mesh's part on the scan's side of the plane moved by offset along its normal,
+    /// cut and closed by CGAL: its volume.
+    double VolumeInFront(const GeometryObject& closed, double offset = 0.0) const
+    {
+        Tovo::Test::CgalMesh mesh = ToCgal(closed);
+        // CGAL keeps the side the plane's normal turns away from.
+        const Tovo::Test::CgalKernel::Plane_3 plane(-normal.x, -normal.y, -normal.z, normal.Dot(origin) + offset);
+        EXPECT_TRUE(PMP::clip(mesh, plane, CGAL::parameters::clip_volume(true)));
+        EXPECT_TRUE(CGAL::is_closed(mesh));
+        return PMP::volume(mesh);
+    }
+};
+
 TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
 {
     Tovo::Test::ArchSolid narrow;
@@ -181,9 +220,13 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
             ASSERT_TRUE(open);
         }
         const float middle = c.arch.archRadius;
-        IntraoralFaces::faces[0] = Tovo::Test::NearestFace(*open, OnArch(25, middle, z + 0.3f));
-        IntraoralFaces::faces[1] = Tovo::Test::NearestFace(*open, OnArch(155, middle, z + 0.3f));
-        IntraoralFaces::faces[2] = Tovo::Test::NearestFace(*open, OnArch(270, middle + c.arch.halfWidth, z + 0.3f));
+        int picks[3];
+        picks[0] = Tovo::Test::NearestFace(*open, OnArch(25, middle, z + 0.3f));
+        picks[1] = Tovo::Test::NearestFace(*open, OnArch(155, middle, z + 0.3f));
+        picks[2] = Tovo::Test::NearestFace(*open, OnArch(270, middle + c.arch.halfWidth, z + 0.3f));
+        const PicksPlane base(*open, picks);
+        for (int k = 0; k < 3; ++k)
+            IntraoralFaces::faces[k] = picks[k];
         GeometryJobFillHoles job(&scene);
         job.SetObject(open.get());
         job.Run(nullptr, L"");
@@ -191,13 +234,20 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
         std::unique_ptr<GeometryObject> filled(job.TakeResultObject());
         ASSERT_TRUE(job.GetResult());
         ASSERT_TRUE(filled);
-        // The scan away from its border (beyond the trimmed and smoothed band) is kept face for
-        // face, in place.
+        // The scan away from its border (beyond the trimmed and smoothed band) and from the plane
+        // of the picks (where it is cut) is kept face for face, in place.
         std::set<FaceKey> kept;
         for (int f = 0; f < filled->GetFaceCount(); ++f)
             kept.insert(KeyOf(*filled, f));
-        for (int f : FacesAwayFromBorder(*open, 3.0f))
-            EXPECT_EQ(kept.count(KeyOf(*open, f)), 1u) << "scan face " << f;
+        for (int f : FacesAwayFromBorder(*open, 3.0f)) {
+            const int32_t* corners = open->GetFaces()[f].corners;
+            bool away = true;
+            for (int k = 0; k < 3; ++k)
+                away = away && base.Height(open->GetVertices()[corners[k]].position) > 2.0;
+            if (away) {
+                EXPECT_EQ(kept.count(KeyOf(*open, f)), 1u) << "scan face " << f;
+            }
+        }
         const Tovo::Test::CgalMesh mesh = ToCgal(*filled);
         ASSERT_TRUE(CGAL::is_closed(mesh));
         std::vector<std::pair<Tovo::Test::CgalMesh::Face_index, Tovo::Test::CgalMesh::Face_index>> crossings;
@@ -206,11 +256,115 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
         EXPECT_TRUE(PMP::is_outward_oriented(mesh));
         const double volume = PMP::volume(mesh);
         EXPECT_NEAR(volume, -filled->GetSignedVolume(), 1e-6 * volume);
-        Tovo::Math::ClippingPlane plane;
-        plane.SetPlane(Point(0, 0, z), Point(0, 1, z), Point(1, 0, z));
-        std::unique_ptr<GeometryObject> capped(closed.ClipInsideByPlane(Tovo::Math::Matrix(), Tovo::Math::Matrix(), plane, true));
-        ASSERT_TRUE(capped);
-        EXPECT_GT(volume, PMP::volume(ToCgal(*capped)));
+        // Nothing beyond the plane of the picks; what the smoothing of the border band takes
+        // lies within half a millimetre of it.
+        EXPECT_LE(volume, base.VolumeInFront(closed) * (1.0 + 1e-6));
+        EXPECT_GT(volume, base.VolumeInFront(closed, 0.5));
+    }
+}
+
+
+// A jaw cut a little above its middle, so that its walls lean in above the open base and the
+// scan's outline, seen along the base, is its border (and fine enough that the cut at the plane of
+// the picks leaves short edges along it): closed by the job with the picks at the
+// border, and above it (1.5 to 2.5 mm, so that their plane leans against the cut), in either
+// order of the first two picks. The result is closed, free of self-intersections, nothing of it
+// lies behind the plane of the picks or outside the scan's outline, and its lowest points lie in
+// that plane; it holds what CGAL's cut of the closed jaw at that plane holds.
+TEST(FillHolesAgainstCgal, ACutJawGetsItsBaseInThePlaneOfThePicksWithinItsOutline)
+{
+    Tovo::Test::ArchSolid arch;
+    arch.archRadius = 26.0f;
+    arch.halfWidth = 6.0f;
+    arch.halfHeight = 6.0f;
+    arch.centreHeight = 6.0f;
+    arch.rings = 200;
+    arch.sides = 128;
+    GeometryObject closed(nullptr, false);
+    ASSERT_TRUE(Tovo::Test::MakeArch(closed, arch));
+    const float z = 6.42f;
+    const std::unique_ptr<GeometryObject> open = Tovo::Test::CutOpen(closed, Point(0, 0, z), Point(0, 1, z), Point(1, 0, z));
+    ASSERT_TRUE(open);
+    // The outline: the scan's border, seen along the base.
+    std::map<int, int> next;
+    {
+        std::set<std::pair<int, int>> directed;
+        for (int f = 0; f < open->GetFaceCount(); ++f) {
+            const int32_t* c = open->GetFaces()[f].corners;
+            for (int k = 0; k < 3; ++k)
+                directed.insert({c[k], c[(k + 1) % 3]});
+        }
+        for (const auto& [a, b] : directed) {
+            if (!directed.count({b, a}))
+                next[a] = b;
+        }
+    }
+    ASSERT_GT(next.size(), 100u);
+    struct Case {
+        const char* name;
+        float heights[3];
+        bool swapped;
+    };
+    const std::vector<Case> cases = {
+        {"picks at the border", {0.1f, 0.1f, 0.1f}, false},
+        {"picks above the border", {1.5f, 2.5f, 2.0f}, false},
+        {"picks above the border, the first two swapped", {1.5f, 2.5f, 2.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovo::Geometry::Geometry scene;
+        int picks[3];
+        picks[c.swapped ? 1 : 0] = Tovo::Test::NearestFace(*open, OnArch(25, arch.archRadius, z + c.heights[0]));
+        picks[c.swapped ? 0 : 1] = Tovo::Test::NearestFace(*open, OnArch(155, arch.archRadius, z + c.heights[1]));
+        picks[2] = Tovo::Test::NearestFace(*open, OnArch(270, arch.archRadius + arch.halfWidth, z + c.heights[2]));
+        const PicksPlane base(*open, picks);
+        for (int k = 0; k < 3; ++k)
+            IntraoralFaces::faces[k] = picks[k];
+        GeometryJobFillHoles job(&scene);
+        job.SetObject(open.get());
+        job.Run(nullptr, L"");
+        IntraoralFaces::Reset();
+        const std::unique_ptr<GeometryObject> filled(job.TakeResultObject());
+        ASSERT_TRUE(job.GetResult());
+        ASSERT_TRUE(filled);
+        const Tovo::Test::CgalMesh mesh = ToCgal(*filled);
+        ASSERT_TRUE(CGAL::is_closed(mesh));
+        std::vector<std::pair<Tovo::Test::CgalMesh::Face_index, Tovo::Test::CgalMesh::Face_index>> crossings;
+        PMP::self_intersections(mesh, std::back_inserter(crossings));
+        EXPECT_EQ(crossings.size(), 0u);
+        EXPECT_TRUE(PMP::is_outward_oriented(mesh));
+        // The outline in the plane of the picks.
+        Tovo::Math::VectorD u = Tovo::Math::VectorD(1, 0, 0).Cross(base.normal);
+        u.Normalize();
+        const Tovo::Math::VectorD v = base.normal.Cross(u);
+        const auto flat = [&](const Point& p) {
+            const Tovo::Math::VectorD d = Tovo::Math::VectorD(p) - base.origin;
+            return Tovo::Test::CgalKernel::Point_2(d.Dot(u), d.Dot(v));
+        };
+        CGAL::Polygon_2<Tovo::Test::CgalKernel> outline;
+        for (int a = next.begin()->first, k = 0; k < static_cast<int>(next.size()); a = next[a], ++k)
+            outline.push_back(flat(open->GetVertices()[a].position));
+        ASSERT_TRUE(outline.is_simple());
+        double lowest = HUGE_VAL;
+        int outside = 0;
+        for (int i = 0; i < filled->GetVertexCount(); ++i) {
+            const Point& p = filled->GetVertices()[i].position;
+            const double height = base.Height(p);
+            lowest = std::min(lowest, height);
+            EXPECT_GE(height, -1e-4) << "vertex " << i;
+            const Tovo::Test::CgalKernel::Point_2 q = flat(p);
+            if (outline.bounded_side(q) == CGAL::ON_UNBOUNDED_SIDE) {
+                double nearest = HUGE_VAL;
+                for (auto edge = outline.edges_begin(); edge != outline.edges_end(); ++edge)
+                    nearest = std::min(nearest, CGAL::to_double(CGAL::squared_distance(*edge, q)));
+                outside += nearest > 1e-6 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_NEAR(lowest, 0.0, 1e-4);
+        const double volume = PMP::volume(mesh);
+        EXPECT_LE(volume, base.VolumeInFront(closed) * (1.0 + 1e-6));
+        EXPECT_GT(volume, base.VolumeInFront(closed, 0.5));
     }
 }
 

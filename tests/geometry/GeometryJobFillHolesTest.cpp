@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -325,6 +327,96 @@ TEST(FillHolesFillLeftoverLoop, OpensALoopOnlyThroughGrownFaces)
     }
 }
 
+// The membrane over a plane: loops round a scan bent down from them, projected along a normal.
+// Where the projection is simple the loop is closed by faces that run against it (each loop
+// edge once, reversed), the inner points lie inside the loop's outline and between its lowest
+// and highest point, and a loop in a plane is filled in that plane; where the projection
+// overlaps itself nothing is added.
+TEST(FillHolesFillLoopOverPlane, SpansAMembraneWhereTheLoopProjectsSimply)
+{
+    const double pi = 3.141592653589793;
+    const auto ring = [pi](const std::function<float(float, float)>& height) {
+        std::vector<Point> loop;
+        for (int i = 0; i < 48; ++i) {
+            const double a = 2.0 * pi * i / 48;
+            const float x = 5.0f * static_cast<float>(std::cos(a));
+            const float y = 5.0f * static_cast<float>(std::sin(a));
+            loop.emplace_back(x, y, height(x, y));
+        }
+        return loop;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Point> loop;
+        Vector normal;
+        bool fills;
+        // The plane z = a·x + b·y the fill must lie in, when the loop lies in it.
+        bool flat;
+        float a, b;
+    };
+    const std::vector<Case> cases = {
+        {"saddle seen from above", ring([](float x, float y) { return 0.04f * (x * x - y * y); }), Vector(0, 0, 1), true, false, 0, 0},
+        {"tilted circle seen from above", ring([](float x, float y) { return 0.3f * x + 0.2f * y; }), Vector(0, 0, 1), true, true, 0.3f, 0.2f},
+        {"tilted circle seen along its plane's slant", ring([](float x, float y) { return 0.3f * x + 0.2f * y; }),
+         Vector(0.3f, 0.2f, -1.0f), true, true, 0.3f, 0.2f},
+        {"circle seen edge-on", ring([](float, float) { return 0.0f; }), Vector(1, 0, 0), false, false, 0, 0},
+        {"bow tie seen from above", {Point(0, 0, 0), Point(2, 2, 1), Point(2, 0, 0), Point(0, 2, 1)}, Vector(0, 0, 1),
+         false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeometryJobFillHoles job(nullptr);
+        const std::vector<int> loop = AddLoopOnScan(job, c.loop, false);
+        const size_t vertexCount = job.GetWorkVertices().size();
+        const size_t faceCount = job.GetWorkFaces().size();
+        EXPECT_EQ(job.FillLoopOverPlane(loop, Tovo::Math::VectorD(c.normal.x, c.normal.y, c.normal.z)), c.fills);
+        const std::vector<WorkFace>& faces = job.GetWorkFaces();
+        const std::vector<ClipVertex>& vertices = job.GetWorkVertices();
+        if (!c.fills) {
+            EXPECT_EQ(faces.size(), faceCount);
+            EXPECT_EQ(vertices.size(), vertexCount);
+            continue;
+        }
+        // Each loop edge once, against the loop; every other edge of the fill twice, once
+        // each way.
+        std::map<std::pair<int, int>, int> directed;
+        for (size_t f = faceCount; f < faces.size(); ++f) {
+            EXPECT_FALSE(faces[f].split);
+            for (int k = 0; k < 3; ++k)
+                ++directed[{faces[f].corners[k], faces[f].corners[(k + 1) % 3]}];
+        }
+        const int n = static_cast<int>(loop.size());
+        for (int i = 0; i < n; ++i) {
+            const int a = loop[static_cast<size_t>(i)];
+            const int b = loop[static_cast<size_t>((i + 1) % n)];
+            EXPECT_EQ(directed[std::make_pair(b, a)], 1) << "edge " << i;
+            EXPECT_EQ(directed.count(std::make_pair(a, b)), 0u) << "edge " << i;
+            directed.erase(std::make_pair(b, a));
+        }
+        for (const auto& [edge, count] : directed) {
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(directed.count(std::make_pair(edge.second, edge.first)), 1u);
+        }
+        float lowest = FLT_MAX;
+        float highest = -FLT_MAX;
+        for (const Point& p : c.loop) {
+            lowest = std::min(lowest, p.z);
+            highest = std::max(highest, p.z);
+        }
+        ASSERT_GT(vertices.size(), vertexCount);
+        for (size_t v = vertexCount; v < vertices.size(); ++v) {
+            const Point& p = vertices[v].vertex.position;
+            if (c.flat) {
+                EXPECT_NEAR(p.z, c.a * p.x + c.b * p.y, 1e-4f);
+            } else {
+                EXPECT_LT(std::hypot(p.x, p.y), 5.0f);
+                EXPECT_GE(p.z, lowest - 1e-5f);
+                EXPECT_LE(p.z, highest + 1e-5f);
+            }
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -384,6 +476,31 @@ TEST(FillHolesJob, RefusesMissingPicksAndCopiesAClosedMesh)
     IntraoralFaces::Reset();
 }
 
+// Three picks on one face give no base plane: nothing is cut, and the open base is closed by a
+// membrane over its own plane, still a closed model in the scene's winding.
+TEST(FillHolesJob, ClosesTheScanWhenThePicksGiveNoPlane)
+{
+    Tovo::Geometry::Geometry scene;
+    ArchScan scan;
+    for (int k = 0; k < 3; ++k)
+        IntraoralFaces::faces[k] = scan.picks[2];
+    GeometryJobFillHoles job(&scene);
+    job.SetObject(scan.open.get());
+    job.Run(nullptr, L"");
+    IntraoralFaces::Reset();
+    const std::unique_ptr<GeometryObject> filled(job.TakeResultObject());
+    EXPECT_TRUE(job.GetResult());
+    ASSERT_TRUE(filled);
+    EXPECT_TRUE(Tovo::Test::IsClosedAndConsistent(*filled));
+    EXPECT_TRUE(Tovo::Geometry::HasSceneOrientation(filled->GetSignedVolume()));
+    // Nothing of the scan above its trimmed border band is cut away.
+    float lowest = FLT_MAX;
+    for (int v = 0; v < filled->GetVertexCount(); ++v)
+        lowest = std::min(lowest, filled->GetVertices()[v].position.z);
+    EXPECT_GT(lowest, 1.2f - 1e-4f);
+    EXPECT_LT(lowest, 2.0f);
+}
+
 // The objects tab's step: the closed copy joins the scene beside the scan in one undo step, the
 // picks are reset, and undo and redo take it out and back.
 TEST(FillHolesJob, AddsTheClosedCopyAsOneUndoStep)
@@ -414,14 +531,15 @@ TEST(FillHolesJob, AddsTheClosedCopyAsOneUndoStep)
     EXPECT_EQ(source->GetFaceCount(), static_cast<int>(faces.size()));
     EXPECT_TRUE(Tovo::Test::IsClosedAndConsistent(*filled));
     EXPECT_TRUE(Tovo::Geometry::HasSceneOrientation(filled->GetSignedVolume()));
-    // The scan away from its border is kept exactly.
+    // The scan away from its border and from the plane of the picks (where the base is cut; it
+    // rises to z = 2.5 at the back ends) is kept exactly.
     std::set<std::tuple<float, float, float>> kept;
     for (int v = 0; v < filled->GetVertexCount(); ++v) {
         const Point& p = filled->GetVertices()[v].position;
         kept.emplace(p.x, p.y, p.z);
     }
     for (const Point& p : points) {
-        if (p.z > 3.5f) {
+        if (p.z > 4.0f) {
             EXPECT_EQ(kept.count({p.x, p.y, p.z}), 1u) << p.x << " " << p.y << " " << p.z;
         }
     }

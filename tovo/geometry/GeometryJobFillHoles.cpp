@@ -18,12 +18,15 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <functional>
 #include <memory>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace Tovo::Geometry {
 
@@ -45,11 +48,21 @@ class FillHolesPointCells
 public:
     explicit FillHolesPointCells(float size) : m_Size(size) {}
 
-    void Add(const Math::Point& p) { m_Cells[Key(Cell(p.x), Cell(p.y), Cell(p.z))].push_back(p); }
+    void Add(const Math::Point& p)
+    {
+        const int64_t cx = Cell(p.x), cy = Cell(p.y), cz = Cell(p.z);
+        m_Cells[Key(cx, cy, cz)].push_back(p);
+        for (int64_t x = cx - 1; x <= cx + 1; ++x)
+            for (int64_t y = cy - 1; y <= cy + 1; ++y)
+                for (int64_t z = cz - 1; z <= cz + 1; ++z)
+                    m_Reached.insert(Key(x, y, z));
+    }
 
     bool HasPointNearer(const Math::Point& p) const
     {
         const int64_t cx = Cell(p.x), cy = Cell(p.y), cz = Cell(p.z);
+        if (!m_Reached.count(Key(cx, cy, cz)))
+            return false;
         for (int64_t x = cx - 1; x <= cx + 1; ++x) {
             for (int64_t y = cy - 1; y <= cy + 1; ++y) {
                 for (int64_t z = cz - 1; z <= cz + 1; ++z) {
@@ -76,6 +89,8 @@ private:
 
     float m_Size;
     std::unordered_map<uint64_t, std::vector<Math::Point>> m_Cells;
+    // The cells of the points and their neighbours: a point elsewhere has none nearer.
+    std::unordered_set<uint64_t> m_Reached;
 };
 
 Math::Point FillHolesFaceCentroid(const GeometryObject& object, int face)
@@ -155,12 +170,14 @@ void GeometryJobFillHoles::DoThreadJob()
         m_pProgress->SetRange(0, 1);
         m_pProgress->SetValue(0);
     }
-    m_Grid.clear();
     auto pool = std::make_unique<Utils::MemoryPool>(FillHolesPoolBlock);
     Connections connections;
     const int faceCount = m_Source->GetFaceCount();
     const int vertexCount = m_Source->GetVertexCount();
     try {
+        // Room for the cut's pieces and the fill without moving the arrays.
+        m_Faces.reserve(static_cast<size_t>(faceCount) + static_cast<size_t>(faceCount) / 8 + 1024);
+        m_Vertices.reserve(static_cast<size_t>(vertexCount) + static_cast<size_t>(vertexCount) / 8 + 1024);
         m_Faces.assign(static_cast<size_t>(faceCount), WorkFace());
         m_Vertices.assign(static_cast<size_t>(vertexCount), ClipVertex());
         connections.resize(static_cast<size_t>(vertexCount));
@@ -186,7 +203,6 @@ void GeometryJobFillHoles::DoThreadJob()
         // The stored normals of an imported mesh may be stale; the fill steps compare them.
         CalculateFaceNormal(work);
     }
-    m_CopiedVertexCount = vertexCount;
     for (auto& list : connections)
         list.SetPool(pool.get());
 
@@ -204,7 +220,6 @@ void GeometryJobFillHoles::DoThreadJob()
     const Math::Point c2 = FillHolesFaceCentroid(*m_Source, picked[1]);
     const Math::Point c3 = FillHolesFaceCentroid(*m_Source, picked[2]);
     m_BasePlane.SetFromPoints(c1, c2, c3);
-    m_Forward = Math::Normalized(Math::Point((Math::Vector(c1) + Math::Vector(c2)) * 0.5f) - c3);
 
     if (!CreateConnections(connections)) {
         Utils::WriteLog("GeometryJobFillHoles::DoThreadJob memory error (2)");
@@ -219,30 +234,32 @@ void GeometryJobFillHoles::DoThreadJob()
     RemoveSmallEdges(connections);
     RemoveSharpFaces(connections);
     FindSingleEdges(connections, border);
+    // An open scan is cut at the base plane. The cut's border is clean as it is: removing its
+    // short edges' faces would notch it, and the notches, seen along the plane, can lie over
+    // the base.
+    if (!border.empty() && HasBasePlane()) {
+        OrientBasePlane();
+        const size_t firstPiece = m_Faces.size();
+        ClipAtBasePlane();
+        if (!ExtendConnections(*pool, connections, firstPiece)) {
+            Utils::WriteLog("GeometryJobFillHoles::DoThreadJob memory error (8)");
+            SetResult(false);
+            return;
+        }
+        FindSingleEdges(connections, border);
+    }
     const Edges initialBorder = border;
 
     std::list<Shape> shapes;
     FindClosedShapes(border, shapes, [&](const Math::MeshEdge& in) { return WedgeExit(connections, in); });
-    FillShapes(shapes, 1);
-
-    if (!RebuildConnections(pool, connections)) {
-        Utils::WriteLog("GeometryJobFillHoles::DoThreadJob memory error (2)");
-        SetResult(false);
-        return;
-    }
-    MarkBorderVertices(connections);
-    RemoveSmallEdges(connections);
-    RemoveSharpFaces(connections);
-    FindSingleEdges(connections, border);
-    shapes.clear();
-    FindClosedShapes(border, shapes, [&](const Math::MeshEdge& in) { return WedgeExit(connections, in); });
-    FillShapes(shapes, 0);
-    // A front that stalls at the cap plane, or meets a sheet of itself, leaves a loop open: the
-    // polygon fill closes it. A loop that no face closes without crossing faces the fill grew is
-    // opened by removing those faces, and the larger loop is closed afresh.
-    FaceCrossingGrid crossings(m_Vertices, m_Faces, 1.0f);
-    crossings.AddFaces(WorkFace::FrontSide);
-    for (int round = 0;; ++round) {
+    // Faces from here on are the job's own: a leftover loop may be opened through them.
+    const int firstFillFace = static_cast<int>(m_Faces.size());
+    // A loop that no plane takes without overlap or crossing is closed ear by ear. A loop that no
+    // face closes without crossing faces the job made is opened by removing those faces, and the
+    // larger loop is closed afresh.
+    const int left = FillLoops(shapes);
+    std::unique_ptr<FaceCrossingGrid> crossings;
+    for (int round = 0; left > 0; ++round) {
         if (!RebuildConnections(pool, connections)) {
             Utils::WriteLog("GeometryJobFillHoles::DoThreadJob memory error (7)");
             SetResult(false);
@@ -252,14 +269,20 @@ void GeometryJobFillHoles::DoThreadJob()
         FindSingleEdges(connections, border);
         shapes.clear();
         FindClosedShapes(border, shapes, [&](const Math::MeshEdge& in) { return WedgeExit(connections, in); });
+        if (shapes.empty())
+            break;
+        if (!crossings) {
+            crossings = std::make_unique<FaceCrossingGrid>(m_Vertices, m_Faces, 1.0f);
+            crossings->AddFaces(WorkFace::FrontSide);
+        }
         bool carved = false;
         for (const Shape& shape : shapes) {
             std::vector<int> polygon;
             for (const Math::MeshEdge& edge : shape)
                 polygon.push_back(edge.firstVertex);
-            if (FillLeftoverLoop(connections, polygon, crossings))
+            if (FillLeftoverLoop(connections, polygon, *crossings))
                 continue;
-            if (round < FillHolesCarveRounds && CarveCrossedFaces(connections, polygon, crossings, faceCount)) {
+            if (round < FillHolesCarveRounds && CarveCrossedFaces(connections, polygon, *crossings, firstFillFace)) {
                 carved = true;
                 continue;
             }
@@ -280,31 +303,36 @@ void GeometryJobFillHoles::DoThreadJob()
     unsmoothed.reserve(m_Vertices.size());
     for (const ClipVertex& vertex : m_Vertices)
         unsmoothed.push_back(vertex.vertex.position);
-    // Built before the smoothing flags are set: building writes the vertex flag bytes.
-    const bool builtClean = [&] {
-        const std::unique_ptr<GeometryObject> built(GeometryObject::CreateObjectFromFaces(
-            m_Faces, m_Vertices, WorkFace::FrontSide, parameters, {}, m_pGeometry, true));
-        return built && !FaceCrossingGrid::CrossesItself(*built);
-    }();
+    // The band along the border smooths, on the scan's side and the fill's: the fill's inside
+    // is flat or a membrane already, and its large triangles would carry the smoothing far.
     FillHolesPointCells nearBorder(1.0f);
     for (const Math::MeshEdge& edge : initialBorder)
         nearBorder.Add(P(edge.firstVertex));
-    for (size_t v = 0; v < m_Vertices.size(); ++v) {
-        const bool created = static_cast<int>(v) >= m_CopiedVertexCount;
-        m_Vertices[v].SetFlagByte(created || nearBorder.HasPointNearer(m_Vertices[v].vertex.position) ? 1 : 0);
+    for (ClipVertex& vertex : m_Vertices)
+        vertex.SetFlagByte(nearBorder.HasPointNearer(vertex.vertex.position) ? 1 : 0);
+    // Per face of the result, in its order: 0 when smoothing leaves it in place (the scan and the
+    // fill as built cross nothing), −1 when it moves.
+    std::vector<int8_t> parts;
+    for (const WorkFace& face : m_Faces) {
+        if (face.split || face.sideCode != WorkFace::FrontSide)
+            continue;
+        bool moves = false;
+        for (int corner : face.corners)
+            moves = moves || m_Vertices[static_cast<size_t>(corner)].GetFlagByte() == 1;
+        parts.push_back(moves ? -1 : 0);
     }
     SmoothVertices(20);
     std::unique_ptr<GeometryObject> result(GeometryObject::CreateObjectFromFaces(
         m_Faces, m_Vertices, WorkFace::FrontSide, parameters, {}, m_pGeometry, true));
-    // Smoothing a thin or folded fill can push it through itself or the scan: then a fill that
-    // was clean as built stays as built.
-    if (result && builtClean && FaceCrossingGrid::CrossesItself(*result)) {
+    // Smoothing a thin or folded fill can push it through itself or the scan: then the fill
+    // stays as built.
+    if (result && FaceCrossingGrid::CrossesItself(*result, parts)) {
+        Utils::WriteLog("GeometryJobFillHoles::DoThreadJob smoothing taken back: the band would cross the mesh");
         for (size_t v = 0; v < m_Vertices.size(); ++v)
             m_Vertices[v].vertex.position = unsmoothed[v];
         result.reset(GeometryObject::CreateObjectFromFaces(m_Faces, m_Vertices, WorkFace::FrontSide, parameters, {},
                                                            m_pGeometry, true));
     }
-    m_Grid.clear();
     connections.clear();
     if (!result)
         return;
@@ -330,25 +358,58 @@ bool GeometryJobFillHoles::RebuildConnections(std::unique_ptr<Utils::MemoryPool>
     return CreateConnections(connections);
 }
 
+bool GeometryJobFillHoles::ExtendConnections(Utils::MemoryPool& pool, Connections& connections, size_t firstFace) const
+{
+    const size_t known = connections.size();
+    try {
+        connections.resize(m_Vertices.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (size_t v = known; v < connections.size(); ++v)
+        connections[v].SetPool(&pool);
+    for (size_t f = firstFace; f < m_Faces.size(); ++f) {
+        if (!AddFaceConnections(connections, static_cast<int>(f)))
+            return false;
+    }
+    return true;
+}
+
 // ----------------------------------------------------------------------------------------------
 bool GeometryJobFillHoles::IsClosedInSceneWinding(const GeometryObject& object) const
 {
     // Every directed edge once and its reverse once: closed, two faces per edge, one winding.
-    std::vector<uint64_t> directed;
-    directed.reserve(static_cast<size_t>(object.GetFaceCount()) * 3);
+    // The edges' ends grouped by their start (a counting sort), each group sorted.
+    const int vertexCount = object.GetVertexCount();
+    std::vector<int> start(static_cast<size_t>(vertexCount) + 2, 0);
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        for (int corner : object.GetFaces()[f].corners)
+            ++start[static_cast<size_t>(corner) + 2];
+    }
+    for (size_t v = 2; v < start.size(); ++v)
+        start[v] += start[v - 1];
+    std::vector<int> ends(static_cast<size_t>(object.GetFaceCount()) * 3);
     for (int f = 0; f < object.GetFaceCount(); ++f) {
         const int32_t* c = object.GetFaces()[f].corners;
         for (int k = 0; k < 3; ++k)
-            directed.push_back((static_cast<uint64_t>(static_cast<uint32_t>(c[k])) << 32) |
-                               static_cast<uint32_t>(c[(k + 1) % 3]));
+            ends[static_cast<size_t>(start[static_cast<size_t>(c[k]) + 1]++)] = c[(k + 1) % 3];
     }
-    std::sort(directed.begin(), directed.end());
+    const auto group = [&](int v) {
+        return std::make_pair(ends.begin() + start[static_cast<size_t>(v)], ends.begin() + start[static_cast<size_t>(v) + 1]);
+    };
+    for (int v = 0; v < vertexCount; ++v) {
+        const auto [first, last] = group(v);
+        std::sort(first, last);
+    }
     int open = 0;
-    for (size_t i = 0; i < directed.size(); ++i) {
-        const uint64_t reverse = (directed[i] << 32) | (directed[i] >> 32);
-        const bool doubled = i + 1 < directed.size() && directed[i + 1] == directed[i];
-        if (doubled || !std::binary_search(directed.begin(), directed.end(), reverse))
-            ++open;
+    for (int a = 0; a < vertexCount; ++a) {
+        const auto [first, last] = group(a);
+        for (auto b = first; b != last; ++b) {
+            const auto [reverseFirst, reverseLast] = group(*b);
+            const bool doubled = b + 1 != last && b[1] == *b;
+            if (doubled || !std::binary_search(reverseFirst, reverseLast, a))
+                ++open;
+        }
     }
     if (open != 0) {
         Utils::WriteLog("GeometryJobFillHoles::DoThreadJob result not closed, %d bad edges (3)", open);
@@ -400,6 +461,10 @@ bool GeometryJobFillHoles::CreateConnections(Connections& connections) const
     }
     bool ok = true;
     for (VertexConnections& list : connections) {
+        // One slot more than the pairs take: a list keeps one slot free, and would otherwise be
+        // moved to a larger array by its last pair.
+        if (list.GetCount() > 0)
+            list.SetCount(list.GetCount() + 1);
         if (list.GetCount() > list.GetCapacity() && !list.MemoryAlloc())
             ok = false;
         list.SetCount(0);
@@ -595,9 +660,15 @@ void GeometryJobFillHoles::TrimBorder(const Connections& connections, Edges& bor
     FillHolesPointCells near(distance);
     for (const Math::MeshEdge& edge : border)
         near.Add(P(edge.firstVertex));
-    for (ClipVertex& vertex : m_Vertices)
-        vertex.SetFlagByte(near.HasPointNearer(vertex.vertex.position) ? 0 : 1);
-    const auto flag = [this](int v) { return m_Vertices[static_cast<size_t>(v)].GetFlagByte(); };
+    // Flag 1 for a vertex at least the distance away from the first border: only the corners of
+    // faces on the border are asked for, each once.
+    std::vector<int8_t> far(m_Vertices.size(), -1);
+    const auto flag = [&](int v) {
+        int8_t& known = far[static_cast<size_t>(v)];
+        if (known < 0)
+            known = near.HasPointNearer(P(v)) ? 0 : 1;
+        return known == 1;
+    };
     for (bool changed = true; changed;) {
         changed = false;
         for (const Math::MeshEdge& edge : border) {
@@ -698,94 +769,42 @@ void GeometryJobFillHoles::SmoothVertices(int passes)
     std::vector<unsigned> counts(m_Vertices.size(), 0u);
     for (ClipVertex& vertex : m_Vertices)
         vertex.vertex.displacement = Math::Point();
+    // Only the surface's faces (a removed face would pull its corners back to where the scan was
+    // cut or trimmed), and of them only those round a vertex that moves.
+    std::vector<const WorkFace*> faces;
+    for (const WorkFace& face : m_Faces) {
+        if (face.split || face.sideCode != WorkFace::FrontSide)
+            continue;
+        for (int corner : face.corners) {
+            if (m_Vertices[static_cast<size_t>(corner)].GetFlagByte() == 1) {
+                faces.push_back(&face);
+                break;
+            }
+        }
+    }
     for (int pass = 0; pass < passes; ++pass) {
-        for (const WorkFace& face : m_Faces) {
-            const Math::Vector sum = Math::Vector(P(face.corners[0])) + Math::Vector(P(face.corners[1])) +
-                                     Math::Vector(P(face.corners[2]));
-            for (int corner : face.corners) {
+        for (const WorkFace* face : faces) {
+            const Math::Vector sum = Math::Vector(P(face->corners[0])) + Math::Vector(P(face->corners[1])) +
+                                     Math::Vector(P(face->corners[2]));
+            for (int corner : face->corners) {
                 counts[static_cast<size_t>(corner)] += 3;
                 Math::Point& accumulator = m_Vertices[static_cast<size_t>(corner)].vertex.displacement;
                 accumulator += sum;
             }
         }
-        for (size_t v = 0; v < m_Vertices.size(); ++v) {
-            Vertex& vertex = m_Vertices[v].vertex;
-            // A vertex that no face uses keeps its place.
-            if (m_Vertices[v].GetFlagByte() == 1 && counts[v] != 0)
-                vertex.position = Math::Point(Math::Vector(vertex.displacement) * (1.0f / static_cast<float>(counts[v])));
-            vertex.displacement = Math::Point();
-            counts[v] = 0;
+        for (const WorkFace* face : faces) {
+            for (int corner : face->corners) {
+                const size_t v = static_cast<size_t>(corner);
+                if (counts[v] == 0)
+                    continue;
+                Vertex& vertex = m_Vertices[v].vertex;
+                if (m_Vertices[v].GetFlagByte() == 1)
+                    vertex.position = Math::Point(Math::Vector(vertex.displacement) * (1.0f / static_cast<float>(counts[v])));
+                vertex.displacement = Math::Point();
+                counts[v] = 0;
+            }
         }
     }
-}
-
-// ----------------------------------------------------------------------------------------------
-Math::Vector GeometryJobFillHoles::GetBorderDirection(const Shape& shape, Shape::const_iterator edge) const
-{
-    const auto dir = [this](const Math::MeshEdge& e) {
-        return Math::Normalized(P(e.secondVertex) - P(e.firstVertex))
-            .Cross(Math::Vector(m_Faces[static_cast<size_t>(e.data)].normal));
-    };
-    Math::Vector sum = dir(*edge);
-    const int s = static_cast<int>(shape.size());
-    const int b = std::min(s / 2, 10);
-    const int c = b / 2;
-    const auto weight = [c](int i) { return i < c ? static_cast<float>(c - i) / static_cast<float>(c) : 0.1f; };
-    Shape::const_iterator forward = edge;
-    Shape::const_iterator backward = edge;
-    for (int i = 0; i < b; ++i) {
-        if (++forward == shape.end())
-            forward = shape.begin();
-        if (backward == shape.begin())
-            backward = shape.end();
-        --backward;
-        sum = sum + dir(*forward) * weight(i) + dir(*backward) * weight(i);
-    }
-    return Math::Normalized(sum);
-}
-
-double GeometryJobFillHoles::GetBorderAngle(const Math::MeshEdge& e1, const Math::MeshEdge& e2) const
-{
-    const Math::Point& a = P(e1.firstVertex);
-    const Math::Point& v = P(e1.secondVertex);
-    const Math::Point& b = P(e2.secondVertex);
-    const Math::Vector n(m_Faces[static_cast<size_t>(e1.data)].normal);
-    Math::Plane facePlane;
-    facePlane.SetFromPointAndNormal(a, n);
-    const Math::Point projected = facePlane.ProjectPoint(b);
-    const double m = Math::Normalized(a - v).Dot(Math::Normalized(projected - v));
-    Math::Plane side;
-    side.SetFromPoints(a, v, v + n);
-    if (side.IsInFront(projected, DBL_EPSILON))
-        return -2.0 - m;
-    return m;
-}
-
-double GeometryJobFillHoles::AngleToDegrees(double value)
-{
-    if (value > -1.0)
-        return value > 1.0 ? 0.0 : std::acos(value) * 180.0 / 3.1415;
-    const double y = -2.0 - value;
-    const double a = y > 1.0 ? 0.0 : (y < -1.0 ? 3.141592653589793 : std::acos(y));
-    return 360.0 - a * 180.0 / 3.1415;
-}
-
-// ----------------------------------------------------------------------------------------------
-void GeometryJobFillHoles::FillShapes(std::list<Shape>& shapes, int pass)
-{
-    size_t largest = 0;
-    for (const Shape& shape : shapes)
-        largest = std::max(largest, shape.size());
-    if (largest == 0)
-        return;
-    if (pass == 0) {
-        // Every hole is closed, the longest first: the job promises a closed model.
-        shapes.sort([](const Shape& a, const Shape& b) { return a.size() > b.size(); });
-        for (Shape& shape : shapes)
-            FillEdgesClosedShape(shape);
-        return;
-    }
-    FillBaseSurface(shapes, largest);
 }
 
 } // namespace Tovo::Geometry

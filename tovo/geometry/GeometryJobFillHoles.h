@@ -1,7 +1,7 @@
 #pragma once
-// The job that closes an open scan: a base surface across one part of the border, an
-// advancing-front fill of what stays open, smoothing of the new surface and the band next to
-// the old border.
+// The job that closes an open scan: each border loop is covered by a surface over the base plane
+// of the picks (or over its own plane), what stays open is closed ear by ear, and the new surface
+// and the band next to the old border are smoothed.
 
 #include "tovo/geometry/ClipVertex.h"
 #include "tovo/geometry/GeometryJob.h"
@@ -10,11 +10,11 @@
 #include "tovo/math/MeshEdge.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
+#include "tovo/math/VectorD.h"
 
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,42 +34,13 @@ struct IntraoralFaces
     static void Reset();
 };
 
-/// Closes an open scan given by three picked faces: the first two choose where the border is
-/// split, the third with them sets the base plane and the forward direction. The source is
-/// never changed; the result is a new closed object in the scene's winding, or none.
+/// Closes an open scan given by three picked faces, whose centroids set the base plane: the
+/// fill of each border loop lies over that plane, within the loop's outline and between its
+/// lowest and highest point. The source is never changed; the result is a new closed object in
+/// the scene's winding, or none.
 class GeometryJobFillHoles : public GeometryJob
 {
 public:
-    /// One grid point of the base surface.
-    struct SurfacePoint
-    {
-        bool valid = false;
-        bool hasRowPoint = false;
-        bool hasColumnPoint = false;
-        Math::Point average;
-        Math::Point position;
-        Math::Point rowPoint;
-        Math::Point columnPoint;
-        float columnWeight = 1.0f;
-        float rowWeight = 1.0f;
-        int32_t vertexIndex = -1;
-        /// Border vertices whose row or column crossing lies nearest to this point.
-        std::vector<int32_t> attached;
-    };
-
-    /// One crossing of a loop edge with a row or column plane.
-    struct ClipPoint
-    {
-        Math::Point point;
-        Math::Vector tangent;
-        bool found = false;
-        float bestDistance = 10000.0f;
-        int32_t column = 0;
-        int32_t row = 0;
-        int32_t first = 0;
-        int32_t second = 0;
-    };
-
     using Edges = std::list<Math::MeshEdge>;
     using Shape = std::list<Math::MeshEdge>;
     using Connections = std::vector<VertexConnections>;
@@ -108,20 +79,18 @@ public:
     std::vector<int> GetFacesOnEdge(const Connections& connections, int a, int b) const;
     /// Sets the face's normal from its corners.
     void CalculateFaceNormal(WorkFace& face) const;
-    /// The direction in which the surface at a border edge continues into the hole.
-    Math::Vector GetBorderDirection(const Shape& shape, Shape::const_iterator edge) const;
-    /// The hole's interior angle at the vertex shared by e1 and its follower e2, as an extended
-    /// cosine: [−1, 1] up to 180°, [−3, −1] from 180° to 360°.
-    double GetBorderAngle(const Math::MeshEdge& e1, const Math::MeshEdge& e2) const;
-    /// Degrees in [0, 360] of an extended cosine.
-    static double AngleToDegrees(double value);
+    /// Covers the loop of working vertices (in the order of its border edges, each edge's face
+    /// behind it) by a membrane over the plane with the normal: the loop projected on the plane,
+    /// triangulated and refined, the inner points at the heights of the discrete harmonic
+    /// function of the loop's heights. False, with nothing added, when the projection overlaps
+    /// itself or the fill would cross a face of the mesh.
+    bool FillLoopOverPlane(const std::vector<int>& loop, const Math::VectorD& normal);
     /// Ear-clipping fill of a closed polygon of working vertices; the polygon is consumed.
     void FillPolygon(Connections& connections, std::vector<int>& polygon);
-    /// Closes a loop the advancing front left open: ears whose faces cross nothing of the grid,
-    /// the one with the shortest new edge first (a loop that lies flat, as where the front stalls
-    /// at the cap plane, is clipped as a plane polygon); what stays is closed by a fan round a new centre
-    /// vertex that crosses nothing. Returns whether the loop is closed; if not, polygon holds
-    /// what stays open.
+    /// Closes a loop the loop fill left open: ears whose faces cross nothing of the grid, the
+    /// one with the shortest new edge first (a loop that lies flat is clipped as a plane
+    /// polygon); what stays is closed by a fan round a new centre vertex that crosses nothing.
+    /// Returns whether the loop is closed; if not, polygon holds what stays open.
     bool FillLeftoverLoop(Connections& connections, std::vector<int>& polygon, FaceCrossingGrid& crossings);
     /// Opens a loop that no face closes without crossing: takes the loop's ear that crosses the
     /// fewest faces, none before firstCarvable (the scan's own), and removes the faces from
@@ -129,19 +98,9 @@ public:
     /// ear allows it.
     bool CarveCrossedFaces(const Connections& connections, const std::vector<int>& polygon,
                            const FaceCrossingGrid& crossings, int firstCarvable);
-    /// Advancing-front fill of one closed border loop.
-    void FillEdgesClosedShape(Shape& front);
 
 private:
-    struct BorderAngle
-    {
-        Shape::iterator edge;
-        double value;
-    };
-    using AngleList = std::list<BorderAngle>;
-    class FrontCounts;
-
-    // Border cleaning and the two fill passes.
+    // Border cleaning and the loop fill.
     void FindSingleEdges(const Connections& connections, Edges& edges) const;
     // The vertices that have a border edge, found afresh from the connection lists; the border
     // scans look only at these and at the corners of faces removed since.
@@ -160,29 +119,24 @@ private:
     void RemoveSmallEdges(const Connections& connections);
     void RemoveSharpFaces(const Connections& connections);
     void SmoothVertices(int passes);
-    void FillShapes(std::list<Shape>& shapes, int pass);
+    // Whether the picks give a base plane (three points on one line give none).
+    bool HasBasePlane() const;
+    // Turns the base plane's normal to the side of the plane that holds more of the scan.
+    void OrientBasePlane();
+    // Removes what lies behind the base plane; faces across it keep their part in front.
+    void ClipAtBasePlane();
+    // Closes the open base (the loops that reach the base plane, and the one nearest to it) by a
+    // base, every other loop by a membrane over the base plane or its own; returns how many
+    // loops are left open for the leftover fill.
+    int FillLoops(const std::list<Shape>& shapes);
+    // The fill of FillLoopOverPlane, or with base the base of the loop: a flat cap in the base
+    // plane (the normal is its normal) and a wall straight down to it from the loop.
+    bool CoverLoop(const std::vector<int>& loop, const Math::VectorD& normal, bool base);
     bool IsBorderEdge(const Connections& connections, int a, int n) const;
     int AppendVertex(const Math::Point& point);
     int AppendFace(int a, int b, int c, int32_t side, bool removed);
 
-    // Base surface.
-    void FillBaseSurface(std::list<Shape>& shapes, size_t largest);
-    void AddClosingPath(Shape& loop);
-    void AddHelperFace(Math::MeshEdge& edge);
-    void CreateSurface(Shape& loop, const Math::Plane& sagittal);
-    void PrepareSurfacePointsForRow(const Shape& loop, const Math::Plane& lateral, const Math::Plane& row, int r);
-    void PrepareSurfacePointsForCol(const Shape& loop, const Math::Plane& column, const Math::Plane& forward, int k);
-    void PrepareSurfacePoints(const Shape& loop, const Math::Plane& order, const Math::Plane& cut, int line,
-                              bool rows);
-
-    // Stitching.
-    void ConnectShapes(Connections& connections, const Shape& loop, const Shape& outline,
-                       const Math::Plane& sagittal);
-    bool StitchWalk(Connections& connections, const std::vector<Math::MeshEdge>& border, int middleBorder,
-                    const std::vector<Math::MeshEdge>& outline, int middleOutline,
-                    const std::map<int, std::vector<int32_t>>& attachments, int direction);
-
-    // Advancing front.
+    // Leftover loops.
     // The normal of a loop that lies flat in one plane (up to a small part of its extent), else zero.
     Math::Vector FlatLoopNormal(const std::vector<int>& polygon) const;
     // flat: the loop's normal when it lies flat (its ears are judged in that plane), else zero.
@@ -191,23 +145,11 @@ private:
     bool IsFlatLoopEar(const std::vector<int>& polygon, size_t corner, const FaceCrossingGrid& crossings,
                        const Math::Vector& flat) const;
     bool FillPolygonByFan(Connections& connections, const std::vector<int>& polygon, FaceCrossingGrid& crossings);
-    // Fills one loop of the front; loops split off are appended to loops. False when the face
-    // budget is spent.
-    bool AdvanceFront(Shape& front, FaceCrossingGrid& grid, FrontCounts& counts, std::list<Shape>& loops);
-    // Where a facing part of the loop lies ahead of the corner after edge o, within reachFactor
-    // times the corner's mean edge length (forward: the front's direction there), joins the two by one face and moves the part beyond into a loop
-    // of its own; false when there is none or the face would cross something.
-    bool SplitFront(Shape& front, Shape::iterator o, const Math::Vector& forward, float reachFactor, FaceCrossingGrid& grid,
-                    FrontCounts& counts, std::list<Shape>& loops);
-    bool CanAddTriangle(const Shape& front, Shape::const_iterator edge, const Math::Point& w, bool intersectionTest) const;
-    Math::Vector RotateInFacePlane(int face, const Math::Point& a, const Math::Point& v, const Math::Point& b,
-                                   double value, double half, Math::Plane& plane) const;
-    void UpdateBorderAngle(Shape& front, Shape::iterator edge, AngleList& angles) const;
-    void UpdatePreviousBorderAngle(Shape& front, Shape::iterator edge, AngleList& angles) const;
-    static void RemoveBorderAngle(Shape::iterator edge, AngleList& angles);
-
     // A fresh pool and connection lists for the current working arrays; false when memory runs out.
     bool RebuildConnections(std::unique_ptr<Utils::MemoryPool>& pool, Connections& connections) const;
+    // Lists for the vertices added since the lists were made, and the pairs of the faces from
+    // firstFace on; false when memory runs out.
+    bool ExtendConnections(Utils::MemoryPool& pool, Connections& connections, size_t firstFace) const;
     // The closure and winding check of the result.
     bool IsClosedInSceneWinding(const GeometryObject& object) const;
 
@@ -218,14 +160,8 @@ private:
     std::vector<ClipVertex> m_Vertices;
     std::vector<WorkFace> m_Faces;
     Math::Plane m_BasePlane;
-    Math::Vector m_Forward;
-    std::vector<std::vector<SurfacePoint>> m_Grid;
-    Math::Plane m_CapPlane;
-    int32_t m_CopiedVertexCount = 0;
     // Per vertex, 1 when it may have a border edge (vertices beyond it may too).
     std::vector<char> m_BorderVertices;
-    // Faces the advancing front may still add in this call.
-    int m_FaceBudget = 0;
 };
 
 } // namespace Tovo::Geometry
