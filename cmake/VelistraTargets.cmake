@@ -1,4 +1,5 @@
-# Project functions: one static library per source folder, tests, fuzz targets and benchmarks.
+# Project functions: one static library per source folder, tests, fuzz targets and benchmarks,
+# and the check that every source compiles outside a batch.
 # The include root is the repository root, so code includes "tovo/math/Point.h".
 
 set(VELISTRA_ROOT ${CMAKE_SOURCE_DIR})
@@ -117,8 +118,8 @@ function(velistra_add_test name)
   endif()
 endfunction()
 
-# The full paths of a test executable's C++ sources, in out.
-function(velistra_test_sources name out)
+# The full paths of a target's C++ sources, in out.
+function(velistra_cpp_sources name out)
   get_target_property(sources ${name} SOURCES)
   get_target_property(folder ${name} SOURCE_DIR)
   set(paths)
@@ -134,7 +135,7 @@ function(velistra_test_sources name out)
 endfunction()
 
 function(velistra_unbatch_using_directives name)
-  velistra_test_sources(${name} sources)
+  velistra_cpp_sources(${name} sources)
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" directives REGEX "^using namespace ")
     if(directives)
@@ -146,7 +147,7 @@ endfunction()
 # Adds the CTest shards of one test executable: about forty cases each, counted from the
 # TEST, TEST_F and TEST_P lines of its sources.
 function(velistra_add_test_shards name)
-  velistra_test_sources(${name} sources)
+  velistra_cpp_sources(${name} sources)
   set(cases 0)
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" lines REGEX "^TEST(_F|_P)?\\(")
@@ -166,6 +167,12 @@ function(velistra_add_test_shards name)
   if(timeout GREATER 3600)
     set(timeout 3600)
   endif()
+  # A shard's cases run in an order shuffled by the build's seed: each must pass whatever ran
+  # before it in the same process. Which cases form a shard does not depend on the seed.
+  set(order)
+  if(VELISTRA_TEST_SEED)
+    set(order --gtest_shuffle --gtest_random_seed=${VELISTRA_TEST_SEED})
+  endif()
   math(EXPR last "${shards} - 1")
   foreach(index RANGE ${last})
     set(test ${name}/${index})
@@ -173,7 +180,7 @@ function(velistra_add_test_shards name)
     if(display)
       list(APPEND environment VELISTRA_TEST_DISPLAY=1)
     endif()
-    add_test(NAME ${test} COMMAND ${name})
+    add_test(NAME ${test} COMMAND ${name} ${order})
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}"
       TIMEOUT ${timeout} ${properties})
   endforeach()
@@ -225,4 +232,100 @@ function(velistra_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   target_compile_options(${name} PRIVATE ${VELISTRA_WARNINGS})
+endfunction()
+
+# velistra_check_sources_alone(FOLDER ...)
+# A batched build compiles each source after up to fifteen others, so a source can lean on their
+# includes, file-local helpers and using-directives without anyone noticing until a build without
+# batches. This adds a target to the build that compiles every C++ source of the libraries and
+# programs under the folders on its own, as a build without batches does: with its target's
+# definitions, include folders and precompiled headers, syntax only. The checks use clang (the
+# fuzz build's compiler): its front end takes half the time of GCC's and it reads only the parts
+# of a precompiled header a source uses, so they cost a few minutes of a whole build. Each source
+# leaves its diagnostics file and a dependency file: only sources whose text or headers changed
+# are checked again.
+function(velistra_check_sources_alone)
+  find_program(VELISTRA_CLANG clang++ REQUIRED)
+  # Ninja reads the compiler's dependency files as they are (they name their output as the build
+  # file does, relative to the build folder); rewriting them first would cost a CMake process per
+  # source.
+  cmake_policy(PUSH)
+  cmake_policy(SET CMP0116 OLD)
+  set(targets)
+  set(folders ${ARGN})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(found DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(below DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND targets ${found})
+    list(APPEND folders ${below})
+  endwhile()
+  add_custom_target(velistra_sources_alone ALL)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    velistra_cpp_sources(${target} sources)
+    set(folder ${CMAKE_BINARY_DIR}/sources_alone/${target})
+    # The definitions, include folders (the generated moc files' among them) and options, with
+    # those the linked libraries pass on: one argument each here, split when the commands are
+    # written. The sanitizers and the build's optimisation do not change what compiles.
+    set(definitions "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+    set(definitions "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},$<SEMICOLON>-D>>")
+    set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+    set(includes "$<$<BOOL:${includes}>:-I$<JOIN:${includes},$<SEMICOLON>-I>>")
+    set(options "$<FILTER:$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>,EXCLUDE,^-f(no-)?sanitize|^-fno-omit-frame-pointer$>")
+    set(compile ${VELISTRA_CLANG} "${definitions}" "${includes}" "${options}"
+      ${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION} -w)
+    set(pch_depends)
+    get_target_property(headers ${target} PRECOMPILE_HEADERS)
+    if(headers)
+      set(content "")
+      foreach(header IN LISTS headers)
+        if(header MATCHES "^<")
+          string(APPEND content "#include ${header}\n")
+        else()
+          string(APPEND content "#include \"${header}\"\n")
+        endif()
+      endforeach()
+      file(GENERATE OUTPUT ${folder}/precompiled.h CONTENT "${content}")
+      file(RELATIVE_PATH pch ${CMAKE_BINARY_DIR} ${folder}/precompiled.pch)
+      add_custom_command(OUTPUT ${folder}/precompiled.pch
+        COMMAND ${compile} -x c++-header ${folder}/precompiled.h -o ${folder}/precompiled.pch
+          -MD -MT ${pch} -MF ${folder}/precompiled.pch.d
+        DEPENDS ${folder}/precompiled.h
+        DEPFILE ${folder}/precompiled.pch.d
+        COMMENT "Precompiling the headers of ${target} for its sources alone"
+        COMMAND_EXPAND_LISTS VERBATIM)
+      list(APPEND compile -include-pch ${folder}/precompiled.pch)
+      set(pch_depends ${folder}/precompiled.pch)
+    endif()
+    set(results)
+    foreach(source IN LISTS sources)
+      get_source_file_property(alone ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(generated ${source} TARGET_DIRECTORY ${target} GENERATED)
+      if(alone OR generated)
+        continue() # compiled on its own by the build itself, or made by it
+      endif()
+      file(RELATIVE_PATH name ${VELISTRA_ROOT} ${source})
+      set(diagnostics ${folder}/${name}.dia)
+      file(RELATIVE_PATH output ${CMAKE_BINARY_DIR} ${diagnostics})
+      add_custom_command(OUTPUT ${diagnostics}
+        COMMAND ${compile} -fsyntax-only --serialize-diagnostics ${diagnostics}
+          -MD -MT ${output} -MF ${diagnostics}.d ${source}
+        DEPENDS ${source} ${pch_depends}
+        DEPFILE ${diagnostics}.d
+        COMMENT "Compiling ${name} alone"
+        COMMAND_EXPAND_LISTS VERBATIM)
+      list(APPEND results ${diagnostics})
+    endforeach()
+    if(results)
+      # After the target itself: its generated headers (the moc files among them) come first.
+      add_custom_target(${target}_alone DEPENDS ${results})
+      add_dependencies(${target}_alone ${target})
+      add_dependencies(velistra_sources_alone ${target}_alone)
+    endif()
+  endforeach()
+  cmake_policy(POP)
 endfunction()

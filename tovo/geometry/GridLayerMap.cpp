@@ -8,8 +8,8 @@ bool GridLayerMap::Allocate(int width, int height)
 {
     if (width < 0 || height < 0)
         return false;
-    m_RowLength = static_cast<size_t>(width) + 1;
-    const size_t size = m_RowLength * (static_cast<size_t>(height) + 1);
+    m_RowLength = static_cast<std::size_t>(width) + 1;
+    const std::size_t size = m_RowLength * (static_cast<std::size_t>(height) + 1);
     try {
         m_Stamps.assign(size, 0);
         m_Indices.assign(size, -1);

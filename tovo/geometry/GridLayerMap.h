@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,24 +18,27 @@ public:
     /// The index stored for corner (x, y), or −1 when none.
     int Find(int x, int y) const
     {
-        const size_t key = Key(x, y);
+        const std::size_t key = Key(x, y);
         return m_Stamps[key] == m_Generation ? m_Indices[key] : -1;
     }
     /// Stores index for corner (x, y).
     void Store(int x, int y, int index)
     {
-        const size_t key = Key(x, y);
+        const std::size_t key = Key(x, y);
         m_Stamps[key] = m_Generation;
         m_Indices[key] = index;
     }
 
 private:
-    size_t Key(int x, int y) const { return static_cast<size_t>(y) * m_RowLength + static_cast<size_t>(x); }
+    std::size_t Key(int x, int y) const
+    {
+        return static_cast<std::size_t>(y) * m_RowLength + static_cast<std::size_t>(x);
+    }
 
-    size_t m_RowLength = 0;
-    uint32_t m_Generation = 1;
-    std::vector<uint32_t> m_Stamps;
-    std::vector<int32_t> m_Indices;
+    std::size_t m_RowLength = 0;
+    std::uint32_t m_Generation = 1;
+    std::vector<std::uint32_t> m_Stamps;
+    std::vector<std::int32_t> m_Indices;
 };
 
 } // namespace Tovo::Geometry
