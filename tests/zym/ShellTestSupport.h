@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Tovo::Test {
@@ -76,6 +77,14 @@ private:
     }
     QtMessageHandler m_Previous = nullptr;
 };
+
+/// Whether the command's work is built: the window keeps the commands it lists as not built
+/// disabled whatever its state rules say.
+inline bool IsBuilt(const char* key)
+{
+    const std::vector<QByteArray>& unbuilt = MainWindow::UnbuiltCommands();
+    return std::find(unbuilt.begin(), unbuilt.end(), QByteArray(key)) == unbuilt.end();
+}
 
 /// The window's tab bar that holds the dock tab.
 inline QTabBar* DockTabBar(const QMainWindow& window, const QDockWidget* tab)
