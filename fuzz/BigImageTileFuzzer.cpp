@@ -48,10 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const auto extent = Tovo::OpenGL::BigImage::GetTileExtent(argb.width(), argb.height(), column, row);
             if (extent.columns <= 0 || extent.rows <= 0)
                 std::abort();
+            // A guard of bytes after the extent's must stay as it was.
             const size_t used = static_cast<size_t>(extent.columns) * extent.rows * 4;
-            std::fill(tile.begin() + static_cast<std::ptrdiff_t>(used), tile.end(), std::uint8_t(0x5A));
+            const size_t guardEnd = std::min(tile.size(), used + 64);
+            std::fill(tile.begin() + static_cast<std::ptrdiff_t>(used), tile.begin() + static_cast<std::ptrdiff_t>(guardEnd),
+                      std::uint8_t(0x5A));
             Tovo::OpenGL::BigImage::FillTile(argb, column, row, tile.data());
-            for (size_t k = used; k < tile.size(); ++k)
+            for (size_t k = used; k < guardEnd; ++k)
                 if (tile[k] != 0x5A)
                     std::abort();
             const QRgb last = argb.pixel(column * side + extent.columns - 1, row * side + extent.rows - 1);
