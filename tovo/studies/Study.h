@@ -58,6 +58,7 @@ namespace Tovo::Zebris {
 class Zebris;
 }
 namespace Tovo::Utils {
+class BufferedFileReader;
 class Progress;
 }
 
@@ -676,7 +677,9 @@ private:
     // Deletes every listed scene and the unlisted current one.
     void DeleteAllScenes();
     // Reads the chunks after the header; false on a cut or failed chunk.
-    bool LoadChunks(std::istream& in, std::uint64_t size, int progressShift);
+    bool LoadChunks(Utils::BufferedFileReader& in, std::uint64_t size, int progressShift);
+    // Whether the chunk of this id is skipped by its length (no reader, or a volume skipped).
+    bool IsSkippedChunk(std::uint32_t id) const;
     // The closing steps after a successful chunk loop, on the current scene.
     void FinishLoad();
     // The study-file branch of kinds 1 and 3 after the scratch scene was made.

@@ -63,9 +63,9 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
            SaveSymmetryPoints(out) && SaveParIndex(out) &&
            SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) &&
            SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveGuideLines(out) &&
-           SaveGuideLines2D(out) && SaveChecksum(out) &&
-           SaveModelInfoText(out) && SaveIPA(out) && SaveSegmentationData(out) && SaveGeometryAttachementFiles(out) &&
-           SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out);
+           SaveGuideLines2D(out) && SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) &&
+           SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out) &&
+           SaveSegmentationData(out) && SaveGeometryAttachementFiles(out);
 }
 
 // ----------------------------------------------------------------------------------------------
