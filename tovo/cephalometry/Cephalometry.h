@@ -157,7 +157,8 @@ public:
     bool FindNearestSoftTissuePoint(const Math::Point& p, float limit, int& contour, int& index) const;
     /// Whether p lies within 1 of the ring of the current contour.
     bool HitTestContourRing(const Math::Point& p) const;
-    /// Moves the current contour (and its centre) by v in the scene.
+    /// Moves the current contour (and its centre) by v in the scene, only along the current help
+    /// line while the move-along mode is on.
     void MoveContour(const Math::Vector& v, bool record);
     /// Moves the centre of rotation of the current contour by v.
     void MoveContourCentre(const Math::Vector& v, bool record);
@@ -189,6 +190,26 @@ public:
         currentHelpLine = current;
         moveAlongHelpLine = moveAlong;
     }
+    /// Gives p to the last help line (its first end, else its second) or, when there is none or
+    /// the last is complete, to a new help line that becomes current; one undo step.
+    void AddHelpLinePoint(const Math::Point& p);
+    /// The set end point nearest to p: true when closer than limit, with its help line and end
+    /// (both -1 when no help line has an end point).
+    bool FindNearestHelpLinePoint(const Math::Point& p, float limit, int& line, int& end) const;
+    /// Sets end point end (0 or 1) of a help line to p; record makes the undo step. False for a bad
+    /// index.
+    bool MoveHelpLinePoint(const Math::Point& p, int line, int end, bool record);
+    /// Makes the help line at index current (an undo step unless it already is).
+    void SetCurrentHelpLine(int index);
+    /// Keeps contour moves along the current help line or not; an undo step also when unchanged.
+    void SetMoveAlongHelpLine(bool on);
+    /// The current help line's name; empty when there is none.
+    std::wstring GetCurrentHelpLineName() const;
+    /// Renames the current help line (an undo step); nothing when there is none.
+    void RenameCurrentHelpLine(const std::wstring& newName);
+    /// Removes the current help line as one undo step and makes the first current; nothing when
+    /// there is none.
+    void RemoveCurrentHelpLine();
 
     // ---- Edits from the 3D view (Cephalometry_ViewEdits.cpp) ----
     // pointer is a normalised view position; view and the owner's scene matrix place the scene.
@@ -236,6 +257,10 @@ private:
     Math::Point StoredPosition(int index, int depth) const;
     /// Destroys the points, lines, functions and help pictures.
     void ClearDefinition();
+    /// Records the current help line and the move-along flag as an undo step of their own.
+    void RecordHelpLineState();
+    /// v, or with the move-along mode on and a complete current help line, its part along that line.
+    Math::Vector AlongCurrentHelpLine(const Math::Vector& v) const;
     /// The owner's current picture, which the undo records are bound to; null without one.
     Images::InternalImage* CurrentPicture() const;
     /// Records the current point (kind 0) and optionally the landmark at index (kind 1) into set
