@@ -3,9 +3,10 @@
 // the eight kinds of measurement against an independent numpy computation
 // (tests/cephalometry/cephalometry_reference.py) for a fixture set of landmarks; and definitions
 // with references to missing records or points computed from themselves, whose values are
-// undefined.
+// undefined; and a definition written to a file and read back.
 
 #include "tests/support/PythonReference.h"
+#include "tests/support/TestSupport.h"
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/cephalometry/CephalometryDefinitionFile.h"
 #include "tovo/cephalometry/CephalometryFunction.h"
@@ -328,6 +329,79 @@ TEST_F(CephalometryDefinitionTest, BadReferencesAndCyclesAreLoggedAndTheirValues
     EXPECT_FALSE(analysis.GetLineEnds(1, a, b));
     EXPECT_FALSE(analysis.GetLineEnds(3, a, b));
     EXPECT_FALSE(analysis.GetLineEnds(4, a, b));
+}
+
+TEST_F(CephalometryDefinitionTest, WrittenDefinitionIsWellFormedAndReadsBackEqual)
+{
+    Cephalometry definition(nullptr);
+    ASSERT_EQ(definition.Load(FixtureDefinition.toStdWString()), DefinitionStatus::Valid);
+    auto* small = new CephalometryFunction();
+    small->name = L"Small & <odd> \"name\"";
+    small->task = 1;
+    small->expected = 0.01f;
+    small->deviation = 1.5f;
+    small->arg4 = -3;
+    definition.AppendFunction(small);
+    auto* large = new CephalometryFunction();
+    large->expected = 1.5e6f;
+    large->deviation = 2.5e-5f;
+    definition.AppendFunction(large);
+    const QString path = folder.filePath(QStringLiteral("written.xml"));
+    ASSERT_TRUE(WriteDefinitionFile(definition, QStringLiteral("Written analysis"), path));
+
+    QByteArray out;
+    EXPECT_EQ(Tovo::Test::RunProgram(QStringLiteral("xmllint"), {"--noout", path}, &out), 0) << out.constData();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cephalometry ")) << text.left(80).constData();
+    EXPECT_TRUE(text.contains("\n <Points>\n  <Point ")) << text.left(300).constData();
+    for (const char* real : {"Exp=\"82\"", "Dev=\"1.5\"", "Exp=\"0.01\"", "Exp=\"1.5e+06\"", "Dev=\"2.5e-05\""})
+        EXPECT_TRUE(text.contains(real)) << real;
+    EXPECT_TRUE(text.contains("Name=\"Small &amp; &lt;odd&gt; &quot;name&quot;\"")) << text.right(600).constData();
+
+    // Every attribute of the fixture file comes back in the written one (read by Python's own
+    // XML reader), and the program reads back the same records.
+    const char* compare = R"(
+import sys, xml.etree.ElementTree as ET
+a, b = (ET.parse(p).getroot() for p in sys.argv[1:3])
+for group, tag in (('Points', 'Point'), ('Lines', 'Line'), ('Functions', 'Function')):
+    for x, y in zip(a.find(group).findall(tag), b.find(group).findall(tag)):
+        for key, value in x.attrib.items():
+            same = float(value) == float(y.get(key)) if key in ('Exp', 'Dev') else value == y.get(key)
+            if not same:
+                sys.exit('%s %s: %s is %r, written %r' % (tag, x.get('ID'), key, value, y.get(key)))
+)";
+    EXPECT_EQ(Tovo::Test::RunProgram(Tovo::Test::SystemPython(), {"-c", compare, FixtureDefinition, path}, &out), 0)
+        << out.constData();
+    Cephalometry back(nullptr);
+    ASSERT_EQ(back.Load(path.toStdWString()), DefinitionStatus::Valid);
+    EXPECT_EQ(back.GetName(), L"Written analysis");
+    ASSERT_EQ(back.GetPointCount(), definition.GetPointCount());
+    for (int i = 0; i < back.GetPointCount(); ++i) {
+        const CephalometryPoint &p = *definition.GetPoint(i), &q = *back.GetPoint(i);
+        EXPECT_EQ(std::tie(p.id, p.name, p.sign, p.description, p.helpPictureId, p.pictureX, p.pictureY, p.kind, p.arg1,
+                           p.arg2, p.red, p.green, p.blue),
+                  std::tie(q.id, q.name, q.sign, q.description, q.helpPictureId, q.pictureX, q.pictureY, q.kind, q.arg1,
+                           q.arg2, q.red, q.green, q.blue))
+            << "point " << i;
+    }
+    ASSERT_EQ(back.GetLineCount(), definition.GetLineCount());
+    for (int i = 0; i < back.GetLineCount(); ++i) {
+        const CephalometryLine &l = *definition.GetLine(i), &m = *back.GetLine(i);
+        EXPECT_EQ(std::tie(l.id, l.name, l.sign, l.p1, l.p2, l.red, l.green, l.blue, l.kind),
+                  std::tie(m.id, m.name, m.sign, m.p1, m.p2, m.red, m.green, m.blue, m.kind))
+            << "line " << i;
+    }
+    ASSERT_EQ(back.GetFunctionCount(), definition.GetFunctionCount());
+    for (int i = 0; i < back.GetFunctionCount(); ++i) {
+        const CephalometryFunction &f = *definition.GetFunction(i), &g = *back.GetFunction(i);
+        EXPECT_EQ(std::tie(f.id, f.name, f.sign, f.task, f.expected, f.deviation, f.arg1, f.arg2, f.arg3, f.arg4, f.angle),
+                  std::tie(g.id, g.name, g.sign, g.task, g.expected, g.deviation, g.arg1, g.arg2, g.arg3, g.arg4, g.angle))
+            << "function " << i;
+    }
+    // A folder that cannot be written to gives false and writes nothing.
+    EXPECT_FALSE(WriteDefinitionFile(definition, "x", folder.filePath("missing/written.xml")));
 }
 
 } // namespace

@@ -10,6 +10,8 @@ class QDomElement;
 
 namespace Tovo::Cephalometry {
 
+class Cephalometry;
+
 /// Number of measurement kinds (Task 1-8).
 constexpr int TaskCount = 8;
 
@@ -36,5 +38,10 @@ QStringList FunctionElementErrors(const QDomElement& element);
 bool ValidatePointElement(const QDomElement& element, const QString& path);
 /// FunctionElementErrors, logged; whether there were none.
 bool ValidateFunctionElement(const QDomElement& element, const QString& path);
+
+/// Writes the points, lines and functions of the definition to path as a definition file named
+/// name, every attribute of every element (no tooth points, no pictures); false with one log
+/// line when the file cannot be written.
+bool WriteDefinitionFile(const Cephalometry& definition, const QString& name, const QString& path);
 
 } // namespace Tovo::Cephalometry
