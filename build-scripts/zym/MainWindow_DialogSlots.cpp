@@ -156,12 +156,9 @@ void MainWindow::MenageModelsActionTriggered()
     }
 }
 
-// The dialogs below belong to workflows this edition does not build yet (feedback, cephalometry
-// files, application settings, model information, accounts).
+// The dialogs below belong to workflows this edition does not build yet (feedback, application
+// settings, model information, accounts).
 void MainWindow::SendFeedbackActionTriggered() {}
-void MainWindow::ImportCephalometryActionTiggered() {}
-void MainWindow::ExportCephalometryActionTiggered() {}
-void MainWindow::DeleteCephalometryActionTiggered() {}
 void MainWindow::ApplicationSettingsActionTriggered() {}
 void MainWindow::ShortcutsSettingsActionTriggered() {}
 void MainWindow::ModelPropertiesActionTriggered() {}

@@ -336,6 +336,9 @@ const std::vector<Row>& Rows()
          WritesInto("writes the model into the upload folder",
                     [] { return QString::fromStdWString(Settings::Instance().GetUploadFolder()); })},
         {"Open articulator file", Shows("QFileDialog")},
+        {"Import cephalometry", Shows("QFileDialog")},
+        {"Export cephalometry", Shows("Tovo::Components::ExportCephalometryDialog")},
+        {"Delete cephalometry", Shows("Tovo::Components::ExportCephalometryDialog")},
         {"Close application", ClosesWindow({B::No})},
         // Edit
         {"Undo", RecordsStep("undoes the last step")},
