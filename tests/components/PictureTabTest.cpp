@@ -12,6 +12,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/notes/NoteInfoDialog.h"
 #include "tovo/components/pictures/CropPictureWidget.h"
+#include "tovo/components/pictures/EditPictureWidget.h"
 #include "tovo/components/pictures/PictureEditWidgets.h"
 #include "tovo/components/pictures/PictureInfoDialog.h"
 #include "tovo/components/pictures/PictureListView.h"
@@ -45,6 +46,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -360,6 +362,64 @@ TEST_F(PictureTabTest, CancelledEditorsAndAnUnchangedCropLeaveThePicture)
     EXPECT_EQ(Rgb(*picture->GetImage()), Rgb(QImage(source)));
 }
 
+TEST_F(PictureTabTest, TheEraserMakesAStrokeTransparentWithItsOwnUndoAndOneStepInTheStudy)
+{
+    const QString source = MakePicture("noise.png", 300, 200, 11);
+    InternalImage* picture = AddAndSelect(source);
+    QPointF from, to;
+    int radius = 0;
+    QImage erased;
+    Answer<QDialog> edit({[&](QDialog* dialog) {
+        auto* editor = dialog->findChild<EditPictureWidget*>();
+        EditPictureWorkspaceWidget* workspace = editor->GetWorkspace();
+        QTest::mouseClick(editor->GetEraserButton(), Qt::LeftButton);
+        editor->GetSizeBox()->setValue(10);
+        const QPoint start = workspace->rect().center() - QPoint(30, 0), end = start + QPoint(60, 0);
+        Tovo::Test::Press(workspace, start);
+        for (int step = 1; step <= 6; ++step)
+            Tovo::Test::Drag(workspace, start + QPoint(10 * step, 0));
+        Tovo::Test::Release(workspace, end);
+        // The stroke in the picture's pixels, for the checks below.
+        const QTransform toPicture = workspace->GetPictureTransform().inverted();
+        const double scale = 300.0 / workspace->GetShownImage().width();
+        from = toPicture.map(QPointF(start)) * scale;
+        to = toPicture.map(QPointF(end)) * scale;
+        radius = static_cast<int>(10 * scale);
+        erased = editor->GetImage();
+        EXPECT_TRUE(editor->GetUndoButton()->isEnabled());
+        QTest::mouseClick(editor->GetUndoButton(), Qt::LeftButton);
+        EXPECT_EQ(Rgb(editor->GetImage()), Rgb(QImage(source)));
+        EXPECT_EQ(editor->GetImage().pixel(150, 100) >> 24, 255u);
+        QTest::mouseClick(editor->GetRedoButton(), Qt::LeftButton);
+        EXPECT_EQ(editor->GetImage(), erased);
+        dialog->grab().save(ScreenshotFolder() + "/edit.png");
+        QTest::mouseClick(ButtonOf(*dialog, "Apply"), Qt::LeftButton);
+    }});
+    Trigger("Edit");
+    ASSERT_EQ(edit.Answered(), 1u);
+    const QImage stored = picture->GetImage()->convertToFormat(QImage::Format_ARGB32);
+    // Transparent on the stroke's line, untouched beyond the brush, colours kept everywhere.
+    int touched = 0;
+    const QImage original = QImage(source).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < stored.height(); ++y)
+        for (int x = 0; x < stored.width(); ++x) {
+            const double along = std::clamp((x - from.x()) / (to.x() - from.x()), 0.0, 1.0);
+            const double dx = from.x() + along * (to.x() - from.x()) - x, dy = from.y() - y;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            const int alpha = qAlpha(stored.pixel(x, y));
+            if (distance > radius + 2)
+                EXPECT_EQ(alpha, 255) << x << "," << y;
+            if (distance < 0.5)
+                EXPECT_EQ(alpha, 0) << x << "," << y;
+            touched += alpha < 255;
+            if (alpha > 0)
+                EXPECT_EQ(stored.pixel(x, y) & 0xFFFFFF, original.pixel(x, y) & 0xFFFFFF);
+        }
+    EXPECT_GT(touched, 60 * radius);
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(picture->GetImage()->convertToFormat(QImage::Format_ARGB32), original);
+}
+
 TEST_F(PictureTabTest, NotesAreWrittenMovedToggledAndRemovedInTheViewer)
 {
     InternalImage* picture = AddAndSelect(MakePicture("noise.png", 300, 200, 5));
@@ -533,7 +593,7 @@ TEST_F(PictureTabTest, CephalometryPicturesComeFromTheVolumeAndFloatingWindowsFo
         entries << (action->isSeparator() ? QString("-") : action->text());
     EXPECT_EQ(entries, (QStringList{"Change picture name and description", "Export picture", "Export all pictures",
                                     "Remove picture", "Calibrate picture", "Crop picture", "Rotate", "Rotate left",
-                                    "Rotate right", "Mirror horizontaly", "Mirror verticaly", "Adjustments", "Move up",
+                                    "Rotate right", "Mirror horizontaly", "Mirror verticaly", "Adjustments", "Edit", "Move up",
                                     "Move down", "Set as cephalogram", "Generate cephalometry picture", "-",
                                     "Set as...", "Reset picture planes", "-", "Show as floating window"}));
 

@@ -39,6 +39,9 @@ public:
     float GetZoom() const { return zoom; }
     /// The centring translation (widget pixels) of the zoomed picture.
     const QTransform& GetCentringTransform() const { return centring; }
+    /// Widget pixels of a point of the shown picture: the wheel zoom and panning, then the
+    /// centring.
+    QTransform GetPictureTransform() const { return view * centring; }
 
 public slots:
     void ClickedSlot();

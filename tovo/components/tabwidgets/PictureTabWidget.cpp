@@ -5,6 +5,7 @@
 #include "tovo/components/ViewPictureWidget.h"
 #include "tovo/components/notes/NoteInfoDialog.h"
 #include "tovo/components/pictures/CropPictureWidget.h"
+#include "tovo/components/pictures/EditPictureWidget.h"
 #include "tovo/components/pictures/PictureEditWidgets.h"
 #include "tovo/components/pictures/PictureInfoDialog.h"
 #include "tovo/components/pictures/PictureListView.h"
@@ -42,6 +43,7 @@
 #include <QScrollArea>
 #include <QTemporaryFile>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -160,6 +162,7 @@ void PictureTabWidget::CreateActions()
         {"Mirror verticaly", &PictureTabWidget::MirrorVerticalyActionTriggered},
         {"Crop picture", &PictureTabWidget::CadrClickedSlot},
         {"Adjustments", &PictureTabWidget::AdjustmentClickedSlot},
+        {"Edit", &PictureTabWidget::EditClickedSlot},
         {"Rotate", &PictureTabWidget::RotateClickedSlot},
         {"Move up", &PictureTabWidget::MoveUpClickedSlot},
         {"Move down", &PictureTabWidget::MoveDownClickedSlot},
@@ -369,7 +372,7 @@ QMenu* PictureTabWidget::CreateContextMenu()
     } else if (picture.internal && study && study->GetActiveGeometry()) {
         add({"Change picture name and description", "Export picture", "Export all pictures", "Remove picture",
              "Calibrate picture", "Crop picture", "Rotate", "Rotate left", "Rotate right", "Mirror horizontaly",
-             "Mirror verticaly", "Adjustments", "Move up", "Move down", "Set as cephalogram",
+             "Mirror verticaly", "Adjustments", "Edit", "Move up", "Move down", "Set as cephalogram",
              "Generate cephalometry picture"});
         menu->addSeparator();
         QMenu* planes = menu->addMenu(tr("Set as..."));
@@ -380,7 +383,7 @@ QMenu* PictureTabWidget::CreateContextMenu()
         add({"Show as floating window"});
     } else {
         add({"Change picture name and description", "Export picture", "Remove picture", "Crop picture", "Rotate",
-             "Rotate left", "Rotate right", "Mirror horizontaly", "Mirror verticaly", "Adjustments",
+             "Rotate left", "Rotate right", "Mirror horizontaly", "Mirror verticaly", "Adjustments", "Edit",
              "Show as floating window"});
     }
     return menu;
@@ -820,21 +823,9 @@ void PictureTabWidget::AdjustmentClickedSlot()
     const QMargins own = dialog.contentsMargins(), inner = adjustments->contentsMargins();
     const int margin = layout->contentsMargins().top();
     const int sliderHeight = QSlider(Qt::Horizontal).sizeHint().height();
-    const int budgetH = static_cast<int>(0.8 * H - own.top() - own.bottom() - inner.top() - inner.bottom() -
-                                         2 * layout->spacing() - 2 * margin - 3 * sliderHeight - 80);
-    const int budgetW = static_cast<int>(0.8 * W - own.left() - own.right() - inner.left() - inner.right() - 2 * margin);
-    const int extraW = static_cast<int>(0.8 * W) - budgetW, extraH = static_cast<int>(0.8 * H) - budgetH;
-    int shownW = 0, shownH = 0;
-    const int w = image->width(), h = image->height();
-    if (static_cast<float>(w) / static_cast<float>(0.8 * W) > static_cast<float>(h) / static_cast<float>(0.8 * H)) {
-        shownW = std::max(400, std::min(w, budgetW));
-        shownH = static_cast<int>(h * (static_cast<double>(shownW) / w));
-    } else {
-        shownH = std::max(400, std::min(h, budgetH));
-        shownW = static_cast<int>(w * (static_cast<double>(shownH) / h));
-    }
-    dialog.resize(shownW + extraW, shownH + extraH);
-    dialog.move(static_cast<int>((W - dialog.width()) * 0.5), static_cast<int>((H - dialog.height()) * 0.5));
+    FitToScreen(dialog, *image, own.left() + own.right() + inner.left() + inner.right() + 2 * margin,
+                own.top() + own.bottom() + inner.top() + inner.bottom() + 2 * layout->spacing() + 2 * margin +
+                    3 * sliderHeight + 80);
     adjustments->SetImage(*image);
     if (dialog.exec() == QDialog::Accepted) {
         if (picture.internal)
@@ -842,6 +833,63 @@ void PictureTabWidget::AdjustmentClickedSlot()
                                      true);
         else
             picture.external->Adjust(adjustments->GetBrightness(), adjustments->GetContrast(), adjustments->GetGamma());
+    }
+    NotifyActiveScenePictures();
+    UpdateState();
+}
+
+void PictureTabWidget::FitToScreen(QDialog& dialog, const QImage& picture, int extraWidth, int extraHeight)
+{
+    const QRect desktop = Desktop();
+    const double W = desktop.width(), H = desktop.height();
+    const int budgetW = static_cast<int>(0.8 * W - extraWidth), budgetH = static_cast<int>(0.8 * H - extraHeight);
+    const int w = std::max(1, picture.width()), h = std::max(1, picture.height());
+    int shownW = 0, shownH = 0;
+    if (static_cast<float>(w) / static_cast<float>(0.8 * W) > static_cast<float>(h) / static_cast<float>(0.8 * H)) {
+        shownW = std::max(400, std::min(w, budgetW));
+        shownH = static_cast<int>(h * (static_cast<double>(shownW) / w));
+    } else {
+        shownH = std::max(400, std::min(h, budgetH));
+        shownW = static_cast<int>(w * (static_cast<double>(shownH) / h));
+    }
+    dialog.resize(shownW + static_cast<int>(0.8 * W) - budgetW, shownH + static_cast<int>(0.8 * H) - budgetH);
+    dialog.move(static_cast<int>((W - dialog.width()) * 0.5), static_cast<int>((H - dialog.height()) * 0.5));
+}
+
+void PictureTabWidget::EditClickedSlot()
+{
+    const Picture picture = Selected();
+    QImage* image = ImageOf(picture);
+    if (!image)
+        return;
+    QDialog dialog;
+    dialog.resize(10, 10);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* editor = new EditPictureWidget(&dialog);
+    auto* apply = new QPushButton(tr("Apply"), &dialog);
+    auto* cancel = new QPushButton(tr("Cancel"), &dialog);
+    layout->addWidget(editor);
+    layout->addWidget(apply);
+    layout->addWidget(cancel);
+    connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    dialog.show();
+    // The picture fits into 80 % of the screen beside the tool column and the buttons.
+    const QMargins own = dialog.contentsMargins(), inner = editor->contentsMargins();
+    const int margin = layout->contentsMargins().top();
+    const int editorSpacing = editor->layout()->spacing(), editorMargin = editor->layout()->contentsMargins().top();
+    FitToScreen(dialog, *image,
+                own.left() + own.right() + inner.left() + inner.right() + editorSpacing + 2 * editorMargin +
+                    editor->GetEraserButton()->parentWidget()->sizeHint().width() + 2 * margin,
+                own.top() + own.bottom() + inner.top() + inner.bottom() + 2 * layout->spacing() + 2 * margin +
+                    2 * apply->sizeHint().height() + 2 * editorMargin);
+    editor->SetImage(*image);
+    if (dialog.exec() == QDialog::Accepted) {
+        const QImage edited = editor->GetImage();
+        if (picture.internal)
+            picture.internal->ReplaceImage(&edited, true, nullptr, study ? study->GetActiveGeometry() : nullptr);
+        else
+            picture.external->ReplaceImage(&edited);
     }
     NotifyActiveScenePictures();
     UpdateState();

@@ -101,6 +101,7 @@ private slots:
     void CalibrationDoneSlot();
     void stateChangedTriggered(int state);
     void AdjustmentClickedSlot();
+    void EditClickedSlot();
     void RotateClickedSlot();
     void GenerateCephalometryPicClickedSlot();
     void SetAsCephalogramClickedSlot();
@@ -139,6 +140,9 @@ private:
     Geometry::Geometry* SceneOf(const Images::InternalImage* picture) const;
     /// The decoded picture; null when it cannot be decoded.
     static QImage* ImageOf(const Picture& picture);
+    /// Sizes a shown editor dialog so that the picture fits into 80 % of the screen beside the
+    /// extra room the dialog needs, and centres it.
+    static void FitToScreen(QDialog& dialog, const QImage& picture, int extraWidth, int extraHeight);
     /// The active scene's pictures-changed notification (nothing without one).
     void NotifyActiveScenePictures();
     /// The viewer's picture, when it is still one of the study's pictures.
