@@ -21,14 +21,17 @@
 #include "tovo/components/pictures/ViewPictureWidgetWithNotes.h"
 #include "tovo/components/pictures/ViewScreenShotSource.h"
 #include "tovo/components/ColorPickWidget.h"
+#include "tovo/components/ViewPictureWidget.h"
 #include "tovo/components/tabwidgets/PictureTabWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/images/PictureListCreator.h"
 #include "tovo/studies/Study.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDomDocument>
 #include <QFileDialog>
@@ -40,6 +43,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -418,6 +422,41 @@ TEST_F(PictureTabTest, TheEraserMakesAStrokeTransparentWithItsOwnUndoAndOneStepI
     EXPECT_GT(touched, 60 * radius);
     History::HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(picture->GetImage()->convertToFormat(QImage::Format_ARGB32), original);
+}
+
+TEST_F(PictureTabTest, CalibrationScalesToFourPixelsPerMillimetreAsOneStepWithTheCephalometryChoice)
+{
+    InternalImage* picture = AddAndSelect(MakePicture("noise.png", 200, 120, 9));
+    Geometry::Geometry& scene = Scene();
+    const int currentBefore = scene.GetParameters().currentImageIndex;
+    Trigger("Calibrate picture");
+    ViewPictureWidget* viewer = tab->GetCalibrationViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->isVisible() || viewer->parentWidget()->isVisible());
+    // Two points 100 pixels apart are 20 mm: the picture shrinks to 0.8 of its size.
+    QWidget* canvas = viewer->findChild<QScrollArea*>()->widget();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(40, 60));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(140, 60));
+    viewer->findChild<QSpinBox*>()->setValue(20);
+    viewer->findChild<QCheckBox*>()->setChecked(true);
+    QTest::mouseClick(ButtonOf(*viewer, "Calibrate"), Qt::LeftButton);
+    viewer->parentWidget()->grab().save(ScreenshotFolder() + "/calibrate.png");
+    // Another picture selected meanwhile does not take the result.
+    tab->GetList()->Select(0, false);
+    QTest::mouseClick(ButtonOf(*viewer, "Ok"), Qt::LeftButton);
+    EXPECT_EQ(picture->GetImage()->size(), QSize(160, 96));
+    EXPECT_TRUE(picture->IsCalibrated());
+    const int position = static_cast<int>(Pictures().size()) - 1;
+    EXPECT_EQ(scene.GetParameters().currentImageIndex, position);
+    QString name;
+    tab->UpdateImagesWhenFilterChange();
+    tab->GetList()->DescribePicture(CellOf(picture), name);
+    EXPECT_EQ(name, "noise (CA) (*)");
+    // One undo step gives back the picture, its flag and the earlier current picture.
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(picture->GetImage()->size(), QSize(200, 120));
+    EXPECT_FALSE(picture->IsCalibrated());
+    EXPECT_EQ(scene.GetParameters().currentImageIndex, currentBefore);
 }
 
 TEST_F(PictureTabTest, NotesAreWrittenMovedToggledAndRemovedInTheViewer)

@@ -113,6 +113,9 @@ PictureTabWidget::PictureTabWidget(const QString& title, QWidget* parent, Qt::Wi
     connect(filter, &QLineEdit::textEdited, this, &PictureTabWidget::UpdateImagesWhenFilterChange);
     externalCheckBox = new QCheckBox(this);
     modelFolderCheckBox = new QCheckBox(this);
+    // The long texts do not widen the dock and its neighbours: they are cut where the tab is narrow.
+    for (QCheckBox* box : {externalCheckBox, modelFolderCheckBox})
+        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(externalCheckBox, &QCheckBox::stateChanged, this, &PictureTabWidget::stateChangedTriggered);
     connect(modelFolderCheckBox, &QCheckBox::stateChanged, this, &PictureTabWidget::stateChangedTriggered);
     list = new PictureListView(this);
