@@ -328,6 +328,9 @@ const std::vector<Row>& Rows()
         {"Import mandible 3D model file", Shows("QFileDialog")},
         {"Import 3D model file", Shows("QFileDialog")},
         {"Lock study", Shows("Tovo::Components::LockStudyDialog")},
+        // Pictures (the window's command and the Pictures tab's tool bar)
+        {"Take picture", Shows("Tovo::Components::TakePictureDialog")},
+        {"Add picture", Shows("QFileDialog")},
         {"Save study", Writes("saved.t3s")},
         {"Save study as", Writes("saved-as.t3s")},
         {"Close study", ClosesStudy({B::No})},
