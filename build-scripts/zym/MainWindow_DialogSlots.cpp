@@ -150,13 +150,9 @@ void MainWindow::MenageModelsActionTriggered()
     }
 }
 
-// The dialogs below belong to workflows this edition does not build yet (feedback, cephalometry
-// files, application settings, model information, accounts).
-void MainWindow::SendFeedbackActionTriggered() {}
+// The dialogs below belong to workflows this edition does not build yet (cephalometry files,
+// model information).
 void MainWindow::ImportCephalometryActionTiggered() {}
 void MainWindow::ExportCephalometryActionTiggered() {}
 void MainWindow::DeleteCephalometryActionTiggered() {}
-void MainWindow::ApplicationSettingsActionTriggered() {}
-void MainWindow::ShortcutsSettingsActionTriggered() {}
 void MainWindow::ModelPropertiesActionTriggered() {}
-void MainWindow::AccountActionTriggered() {}
