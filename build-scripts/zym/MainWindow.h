@@ -143,6 +143,9 @@ public:
 
     /// The action made under the generator key; null when this edition has none.
     QAction* GetAction(const QByteArray& key) const;
+    /// The generator keys of the commands whose work the window does not do yet: they stay
+    /// disabled through every refresh of the action states.
+    static const std::vector<QByteArray>& UnbuiltCommands();
     /// The keyboard move and rotate actions.
     const MovementActionTable& MovementActions() const { return movementActions; }
     /// The dock tabs in tabbing order (null entries for tabs this edition does not build).
@@ -425,6 +428,8 @@ private:
     /// No drawn base line and no shortened titles on a dock tab bar.
     static void KeepTabTitlesWhole(QTabBar* bar);
     void WireActions();
+    /// Disables every command of UnbuiltCommands.
+    void DisableUnbuiltCommands();
     void CreateDockTabs(Tovo::ApplicationSettings::WindowGenerator& windows);
     void CreateMenus();
     void CreateToolBars();

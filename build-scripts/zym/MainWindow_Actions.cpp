@@ -50,6 +50,7 @@ void MainWindow::WireActions()
         if (QAction* action = GetAction(key))
             action->setEnabled(false);
     }
+    DisableUnbuiltCommands();
 
     teethSegmentationBatchAction = new QAction(tr("Teeth segmentation batch"), this);
     connect(teethSegmentationBatchAction, SIGNAL(triggered()), this, SLOT(TeethSegmentationBatchActionTriggered()));
@@ -57,6 +58,7 @@ void MainWindow::WireActions()
                                      SLOT(LastOpenedModel2ActionTriggered()), SLOT(LastOpenedModel3ActionTriggered())};
     for (std::size_t i = 0; i < lastOpenedModelActions.size(); ++i) {
         lastOpenedModelActions[i] = new QAction(QString(), this);
+        lastOpenedModelActions[i]->setObjectName(QStringLiteral("Last opened study %1").arg(i + 1));
         connect(lastOpenedModelActions[i], SIGNAL(triggered()), this, lastOpenedSlots[i]);
     }
 

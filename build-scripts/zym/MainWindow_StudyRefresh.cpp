@@ -312,6 +312,7 @@ void MainWindow::StudyChanged()
         if (QAction* group = GetAction("Group all objects"))
             group->setText(scene->GetGroups().empty() ? tr("Group all objects") : tr("Ungroup all objects"));
     }
+    DisableUnbuiltCommands();
 }
 
 // ---- Installing a study ----
