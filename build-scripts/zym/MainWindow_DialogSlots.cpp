@@ -156,10 +156,5 @@ void MainWindow::MenageModelsActionTriggered()
     }
 }
 
-// The dialogs below belong to workflows this edition does not build yet (feedback, application
-// settings, model information, accounts).
-void MainWindow::SendFeedbackActionTriggered() {}
-void MainWindow::ApplicationSettingsActionTriggered() {}
-void MainWindow::ShortcutsSettingsActionTriggered() {}
+// The dialog below belongs to a workflow this edition does not build yet (model information).
 void MainWindow::ModelPropertiesActionTriggered() {}
-void MainWindow::AccountActionTriggered() {}

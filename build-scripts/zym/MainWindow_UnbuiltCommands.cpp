@@ -18,8 +18,6 @@ const std::vector<QByteArray>& MainWindow::UnbuiltCommands()
         "Create ISO file", "Create CD", "Replace model file", "Open next model", "Open model file for comparison",
         // Model information and measurements on planes
         "Model information", "Project on plane", "Plane to plane measurement",
-        // Settings, shortcuts, feedback and the service account
-        "Application settings", "Keyboard shortcuts", "Send feedback", "Conversions",
     };
     return keys;
 }
