@@ -50,6 +50,7 @@ void MainWindow::WireActions()
         if (QAction* action = GetAction(key))
             action->setEnabled(false);
     }
+    DisableUnbuiltCommands();
 
     teethSegmentationBatchAction = new QAction(tr("Teeth segmentation batch"), this);
     connect(teethSegmentationBatchAction, SIGNAL(triggered()), this, SLOT(TeethSegmentationBatchActionTriggered()));
@@ -57,6 +58,7 @@ void MainWindow::WireActions()
                                      SLOT(LastOpenedModel2ActionTriggered()), SLOT(LastOpenedModel3ActionTriggered())};
     for (std::size_t i = 0; i < lastOpenedModelActions.size(); ++i) {
         lastOpenedModelActions[i] = new QAction(QString(), this);
+        lastOpenedModelActions[i]->setObjectName(QStringLiteral("Last opened study %1").arg(i + 1));
         connect(lastOpenedModelActions[i], SIGNAL(triggered()), this, lastOpenedSlots[i]);
     }
 
@@ -86,6 +88,8 @@ void MainWindow::CreateDockTabs(Tovo::ApplicationSettings::WindowGenerator& wind
     textTab = static_cast<TextTabWidget*>(windows.CreateTextWindow());
     reservedTab = windows.CreateSpareWindow();
     picturesTab = static_cast<PictureTabWidget*>(windows.CreatePicturesWindow());
+    if (picturesTab)
+        picturesTab->SetScreenShotSource(this);
     cephalometryTab = static_cast<CephalometryTabWidget*>(windows.CreateCephalometryWindow());
     airwaysTab = static_cast<AirwaysTabWidget*>(windows.CreateAirwaysWindow());
 

@@ -11,6 +11,8 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/studies/Study.h"
 
+#include <QDir>
+#include <QMessageBox>
 #include <QTabBar>
 
 void MainWindow::AboutActionTriggered()
@@ -103,8 +105,12 @@ void MainWindow::MoveDockTab(QDockWidget* tab, int step)
 
 void MainWindow::HelpActionTriggered()
 {
-    // A missing help file is logged by the settings store; the window goes on.
-    Tovo::ApplicationSettings::Settings::Instance().OpenHelpFile();
+    // The settings store logs why; the user learns that the help did not open.
+    const Tovo::ApplicationSettings::Settings& settings = Tovo::ApplicationSettings::Settings::Instance();
+    if (!settings.OpenHelpFile())
+        QMessageBox::warning(this, tr("Help"),
+                             tr("The help file %1 could not be opened.")
+                                 .arg(QDir::toNativeSeparators(QString::fromStdWString(settings.GetHelpFilePath()))));
 }
 
 void MainWindow::VersionHistoryActionTriggered()
@@ -150,13 +156,5 @@ void MainWindow::MenageModelsActionTriggered()
     }
 }
 
-// The dialogs below belong to workflows this edition does not build yet (feedback, cephalometry
-// files, application settings, model information, accounts).
-void MainWindow::SendFeedbackActionTriggered() {}
-void MainWindow::ImportCephalometryActionTiggered() {}
-void MainWindow::ExportCephalometryActionTiggered() {}
-void MainWindow::DeleteCephalometryActionTiggered() {}
-void MainWindow::ApplicationSettingsActionTriggered() {}
-void MainWindow::ShortcutsSettingsActionTriggered() {}
+// The dialog below belongs to a workflow this edition does not build yet (model information).
 void MainWindow::ModelPropertiesActionTriggered() {}
-void MainWindow::AccountActionTriggered() {}

@@ -481,6 +481,34 @@ TEST_F(StudySceneChunksTest, PersonalInformationOfAnOlderFileIsWrittenBackInTheN
     EXPECT_EQ(personal["birth"].toArray(), (QJsonArray{2, 3, 1980}));
 }
 
+TEST_F(StudySceneChunksTest, PersonalInformationThatThisEditionWritesIsReadBack)
+{
+    Study study(false);
+    ASSERT_TRUE(LoadInto(study, Written("personal"))) << NewLog().constData();
+    PersonalInformation& record = *study.GetPersonalInformation();
+    record.name = L"Anna";
+    record.surname = L"Nowak";
+    record.city = L"Krak\u00f3w";
+    record.street = L"Long 5";
+    record.birthDate = QDate(1980, 3, 2);
+    record.treatmentCompleted = true;
+    QImage photo(4, 3, QImage::Format_ARGB32);
+    photo.fill(Qt::red);
+    record.SetPhoto(photo);
+    ASSERT_TRUE(Save(study, "personal.t3s")) << NewLog().constData();
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+    const PersonalInformation& back = *loaded.GetPersonalInformation();
+    EXPECT_EQ(back.name, L"Anna");
+    EXPECT_EQ(back.surname, L"Nowak");
+    EXPECT_EQ(back.city, L"Krak\u00f3w");
+    EXPECT_EQ(back.street, L"Long 5");
+    EXPECT_EQ(back.birthDate, QDate(1980, 3, 2));
+    EXPECT_TRUE(back.treatmentCompleted);
+    ASSERT_NE(back.GetPhoto(), nullptr);
+    EXPECT_EQ(back.GetPhoto()->pixel(3, 2), QColor(Qt::red).rgba());
+}
+
 TEST(StudyTubeValues, KvAndMaFromTheScanDescription)
 {
     struct Case {

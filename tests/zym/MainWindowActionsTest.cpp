@@ -25,7 +25,7 @@ struct ActionRow
     const char* key;
     const char* text;
     Check check;
-    bool enabled;
+    bool enabled; ///< once its work is built: the window keeps the commands it lists as not built disabled
     const char* shortcut; ///< default sequence from the settings store's table
     const char* slot;
 };
@@ -215,7 +215,7 @@ TEST_F(MainWindowActions, EveryActionHasItsTextCheckStateEnabledStateShortcutAnd
         EXPECT_EQ(action->text(), QString::fromUtf8(row.text));
         EXPECT_EQ(action->isCheckable(), row.check != Check::None);
         EXPECT_EQ(action->isChecked(), row.check == Check::On);
-        EXPECT_EQ(action->isEnabled(), row.enabled);
+        EXPECT_EQ(action->isEnabled(), row.enabled && Tovo::Test::IsBuilt(row.key));
         EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromUtf8(row.shortcut), QKeySequence::PortableText));
         EXPECT_EQ(action->parent(), &window);
         EXPECT_GE(window.metaObject()->indexOfSlot(QMetaObject::normalizedSignature(row.slot)), 0);
@@ -326,7 +326,8 @@ TEST_F(MainWindowActions, DockTabsAreTabbedOnTheLeftWithImplantsRaised)
         EXPECT_EQ(tab->contextMenuPolicy(), Qt::CustomContextMenu);
         EXPECT_EQ(tab->parent(), &window);
         EXPECT_NE(qobject_cast<Tovo::Components::TabVisibility*>(tab), nullptr);
-        EXPECT_EQ(tab->widget() == nullptr, tab->windowTitle() != "Objects 3D" && tab->windowTitle() != "Implants")
+        EXPECT_EQ(tab->widget() == nullptr, tab->windowTitle() != "Objects 3D" && tab->windowTitle() != "Implants" &&
+                                                tab->windowTitle() != "Pictures")
             << "a tab without content yet shows nothing";
     }
     EXPECT_EQ(titles, QStringList({"Filters", "Orientation", "Objects 3D", "Surgery", "Articulator", "Wafer",

@@ -460,6 +460,7 @@ TEST_F(MainWindowStudyFiles, ActionStatesFollowTheStudy)
     ASSERT_TRUE(QDir().mkpath(series));
     ASSERT_TRUE(WriteSeries(series, "1.2.840.10008.1.2.1", 2));
     enum State { NoStudy, Normal, Comparison, StateCount };
+    // Enabled by the state rules; a command not built yet stays disabled all the same.
     const struct
     {
         const char* key;
@@ -492,7 +493,8 @@ TEST_F(MainWindowStudyFiles, ActionStatesFollowTheStudy)
             QAction* action = window.GetAction(rule.key);
             if (!action)
                 continue;
-            EXPECT_EQ(action->isEnabled(), rule.enabled[state]) << rule.key << " in state " << state;
+            EXPECT_EQ(action->isEnabled(), rule.enabled[state] && Tovo::Test::IsBuilt(rule.key))
+                << rule.key << " in state " << state;
         }
     };
     window.StudyChanged();

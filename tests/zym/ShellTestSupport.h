@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Tovo::Test {
@@ -37,6 +38,7 @@ protected:
         settings.Language = 1;
         settings.ResetSoftwareGUI = false;
         settings.DefaultShortcuts();
+        settings.LastOpenedModels = {}; // studies opened by an earlier case are not this one's
         PlatformStore().clear();
         Warnings().clear();
         m_Previous = qInstallMessageHandler(&Record);
@@ -75,6 +77,14 @@ private:
     }
     QtMessageHandler m_Previous = nullptr;
 };
+
+/// Whether the command's work is built: the window keeps the commands it lists as not built
+/// disabled whatever its state rules say.
+inline bool IsBuilt(const char* key)
+{
+    const std::vector<QByteArray>& unbuilt = MainWindow::UnbuiltCommands();
+    return std::find(unbuilt.begin(), unbuilt.end(), QByteArray(key)) == unbuilt.end();
+}
 
 /// The window's tab bar that holds the dock tab.
 inline QTabBar* DockTabBar(const QMainWindow& window, const QDockWidget* tab)

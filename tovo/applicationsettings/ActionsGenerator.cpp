@@ -18,7 +18,9 @@ QAction* ActionsGenerator::GetAction(const QByteArray& key) const
 
 QAction* ActionsGenerator::File(const QByteArray& key, QAction* action)
 {
-    // A key filed again replaces the entry; the earlier action stays a child of the owner.
+    // A key filed again replaces the entry; the earlier action stays a child of the owner. The
+    // key also names the action, so that what walks the menus knows each entry by its key.
+    action->setObjectName(QString::fromLatin1(key));
     m_Actions.insert(key, action);
     return action;
 }

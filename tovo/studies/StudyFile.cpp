@@ -71,6 +71,14 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x620, 0x623, "REGIONNOTES", &Study::LoadChunkREGIONNOTES},
         {0x1900, 0x1900, "GeometryAttachementFiles", &Study::LoadChunkGeometryAttachementFiles},
         {0x1010, 0x1011, "CUSTOM_VIEW_LAYOUT", &Study::LoadChunkCUSTOM_VIEW_LAYOUT},
+        // ==== cephalometry chunks ====
+        {0x1100, 0x1101, "CEPHALOMETRY", &Study::LoadChunkCEPHALOMETRY},
+        {0x1200, 0x1201, "CEPHALOMETRY_POINT", &Study::LoadChunkCEPHALOMETRY_POINT},
+        {0x1300, 0x1300, "CEPHALOMETRY_LINE", &Study::LoadChunkCEPHALOMETRY_LINE},
+        {0x1400, 0x1400, "CEPHALOMETRY_FUNCTION", &Study::LoadChunkCEPHALOMETRY_FUNCTION},
+        {0x1500, 0x1500, "CEPHALOMETRY_IMAGE", &Study::LoadChunkCEPHALOMETRY_IMAGE},
+        {0x1550, 0x1551, "CEPHALOMETRY_SOFT_TISUE", &Study::LoadChunkCEPHALOMETRY_SOFT_TISUE},
+        {0x1560, 0x1560, "CEPHALOMETRY_HELP_LINE", &Study::LoadChunkCEPHALOMETRY_HELP_LINE},
         // ==== measurement chunks ====
         {0x400, 0x400, "POINT_TO_POINT_MEASUREMENT_OLD", &Study::LoadChunkPOINT_TO_POINT_MEASUREMENT},
         {0x401, 0x401, "ANGLE_MEASUREMENT_OLD", &Study::LoadChunkANGLE_MEASUREMENT},

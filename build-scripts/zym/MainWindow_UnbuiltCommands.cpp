@@ -1,0 +1,31 @@
+// The commands whose work the window does not do yet. Their menu entries and buttons stay
+// disabled through every refresh of the action states, so that none of them leads into a dead
+// end; an entry leaves the list when its slot does its work.
+#include "MainWindow.h"
+
+#include <QAction>
+
+const std::vector<QByteArray>& MainWindow::UnbuiltCommands()
+{
+    static const std::vector<QByteArray> keys = {
+        // View layouts
+        "Panoramic view", "Superimposition view", "Occlusion view", "Two views",
+        // Printed reports and the six-view document
+        "Print view", "Print view (white background)", "Print report", "Print DICOM report", "Print measurements",
+        "Print model front view 1:1", "Print model left view 1:1", "Print model right view 1:1",
+        "Print model top view 1:1", "Print model bottom view 1:1", "Print occlusion", "Generate PDF with six views",
+        // Study containers and model files
+        "Create ISO file", "Create CD", "Replace model file", "Open next model", "Open model file for comparison",
+        // Model information and measurements on planes
+        "Model information", "Project on plane", "Plane to plane measurement",
+    };
+    return keys;
+}
+
+void MainWindow::DisableUnbuiltCommands()
+{
+    for (const QByteArray& key : UnbuiltCommands()) {
+        if (QAction* action = GetAction(key))
+            action->setEnabled(false);
+    }
+}

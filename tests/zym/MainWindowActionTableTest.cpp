@@ -1,0 +1,595 @@
+// Every command a user reaches does its work: the sample study (the CT series of
+// scripts/make-sample-data.sh with its jaw scan imported as the mandible) is opened in the real
+// window, every visible entry of the menus, their submenus, the tool bars and the tool buttons'
+// menus is walked, and each enabled one is triggered and must show what its row says: a dialog
+// (closed again), a changed study, scene or view, a written file. An enabled entry without a row
+// fails, and so does a command the window lists as not built yet that is enabled.
+//
+// A new command: add its row to kRows (one row per entry, keyed by its generator key, or by its
+// text for the window's own entries such as the dock and tool bar switches).
+#include "MainWindow.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/zym/ShellTestSupport.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/ProgressDialog.h"
+#include "tovo/components/STLImportDialog.h"
+#include "tovo/components/TextureQualityDialog.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/math/Point.h"
+#include "tovo/studies/Study.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+using Tovo::ApplicationSettings::Settings;
+using Tovo::History::HistoryManager;
+
+/// Closes every dialog the window shows while it lives and notes each one ("class: title", and
+/// the text of a message box). A file dialog takes the next queued path (cancelled without one);
+/// a message box the next queued answer (without one: Ok, or its accept button, else it is
+/// rejected); the texture quality question and text inputs are accepted as they stand; every
+/// other dialog is rejected.
+class DialogCloser
+{
+public:
+    DialogCloser()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { CloseShown(); });
+        timer.start(20);
+    }
+    QStringList seen;
+    QStringList paths;
+    std::vector<QMessageBox::StandardButton> answers;
+
+    /// True when no dialog other than the progress dialog is shown.
+    static bool NoneShown()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (Closable(widget))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static QDialog* Closable(QWidget* widget)
+    {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (!dialog || !dialog->isVisible() || qobject_cast<QProgressDialog*>(dialog))
+            return nullptr;
+        return dialog;
+    }
+    void CloseShown()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            QDialog* dialog = Closable(widget);
+            if (!dialog)
+                continue;
+            QString note = QString::fromLatin1(dialog->metaObject()->className()) + ": " + dialog->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                seen << note + ": " + box->text();
+                Answer(*box);
+            } else if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                seen << note;
+                if (paths.isEmpty())
+                    files->reject();
+                else
+                    Tovo::Test::AcceptPath(*files, paths.takeFirst());
+            } else if (qobject_cast<Tovo::Components::TextureQualityDialog*>(dialog) ||
+                       qobject_cast<QInputDialog*>(dialog)) {
+                seen << note;
+                dialog->accept();
+            } else {
+                seen << note;
+                dialog->reject();
+            }
+            return;
+        }
+    }
+    void Answer(QMessageBox& box)
+    {
+        QMessageBox::StandardButton answer = QMessageBox::Ok;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.erase(answers.begin());
+        }
+        QAbstractButton* button = box.button(answer);
+        for (QAbstractButton* candidate : box.buttons()) {
+            if (!button && (answer == QMessageBox::Ok || answer == QMessageBox::Yes) &&
+                box.buttonRole(candidate) == QMessageBox::AcceptRole)
+                button = candidate;
+        }
+        if (button)
+            button->click();
+        else
+            box.reject();
+    }
+    QTimer timer;
+};
+
+/// What a row reaches: the window, the dialogs it showed, the sample files and a scratch folder.
+struct Probe
+{
+    MainWindow& window;
+    DialogCloser& dialogs;
+    const QTemporaryDir& sample;
+    const QTemporaryDir& scratch;
+};
+
+/// What a triggered entry must change: the observed value before and after the trigger differs.
+/// prepare runs before the trigger (queued file paths and answers).
+struct Effect
+{
+    const char* what;
+    std::function<QString(Probe&)> observe;
+    std::function<void(Probe&)> prepare = {};
+};
+
+struct Row
+{
+    const char* key;
+    Effect effect;
+};
+
+// ---- Observations ----
+
+/// How many dialogs of the class were shown so far (closed at once by the closer); the answers
+/// go to the message boxes before it (the question about saving the study).
+Effect Shows(const char* className, std::vector<QMessageBox::StandardButton> answers = {})
+{
+    return {"shows its dialog",
+            [className](Probe& probe) {
+                return QString::number(probe.dialogs.seen.filter(QString::fromLatin1(className) + ": ").size());
+            },
+            [answers](Probe& probe) { probe.dialogs.answers = answers; }};
+}
+
+/// How many message boxes with the title were shown so far.
+Effect Says(const char* title, std::vector<QMessageBox::StandardButton> answers = {})
+{
+    return {"shows its message",
+            [title](Probe& probe) {
+                return QString::number(probe.dialogs.seen.filter("QMessageBox: " + QString::fromUtf8(title) + ": ").size());
+            },
+            [answers](Probe& probe) { probe.dialogs.answers = answers; }};
+}
+
+/// The class of the layout shown; another layout is shown first when the entry's is.
+Effect ShowsLayout(const char* otherKey)
+{
+    return {"shows its layout",
+            [](Probe& probe) { return QString::fromLatin1(probe.window.CurrentView()->metaObject()->className()); },
+            [otherKey](Probe& probe) { probe.window.GetAction(otherKey)->trigger(); }};
+}
+
+/// A value of the current layout.
+Effect Layout(const char* what, std::function<QString(const Tovo::Components::BaseViewWidget&)> value)
+{
+    return {what, [value](Probe& probe) { return value(*probe.window.CurrentView()); }};
+}
+
+/// The focused 3D view's camera (pan, angles and zoom), turned, moved and zoomed first so that
+/// no fixed view is shown.
+Effect MovesCamera()
+{
+    Effect effect = Layout("moves the focused 3D view's camera", [](const Tovo::Components::BaseViewWidget& layout) {
+        Tovo::Math::Point pan;
+        Tovo::Math::Vector angles;
+        float zoom = 0;
+        layout.GetFocusedViewState(pan, angles, zoom);
+        return QString("%1 %2 %3 %4 %5 %6 %7")
+            .arg(pan.x)
+            .arg(pan.y)
+            .arg(pan.z)
+            .arg(angles.x)
+            .arg(angles.y)
+            .arg(angles.z)
+            .arg(zoom);
+    });
+    effect.prepare = [](Probe& probe) {
+        Tovo::Components::BaseViewWidget& layout = *probe.window.CurrentView();
+        Tovo::Math::Point pan;
+        Tovo::Math::Vector angles;
+        float zoom = 0;
+        layout.GetFocusedViewState(pan, angles, zoom);
+        layout.SetFocusedViewState(Tovo::Math::Point(pan.x + 5, pan.y - 3, pan.z),
+                                   Tovo::Math::Vector(angles.x + 20, angles.y + 30, angles.z + 40), zoom * 1.5f,
+                                   nullptr);
+    };
+    return effect;
+}
+
+/// The undo and redo lists: a step recorded, undone or redone, or the history cleared.
+Effect RecordsStep(const char* what)
+{
+    return {what, [](Probe&) {
+                const HistoryManager* history = HistoryManager::GetInstance();
+                return QString("%1 %2 %3").arg(history->CanUndo()).arg(history->CanRedo()).arg(history->GetLastCommandId());
+            }};
+}
+
+/// Whether the window holds a study.
+Effect ClosesStudy(std::vector<QMessageBox::StandardButton> answers)
+{
+    return {"gives up the study", [](Probe& probe) { return QString::number(probe.window.GetStudy() != nullptr); },
+            [answers](Probe& probe) { probe.dialogs.answers = answers; }};
+}
+
+/// Whether the window is shown.
+Effect ClosesWindow(std::vector<QMessageBox::StandardButton> answers)
+{
+    return {"closes the window", [](Probe& probe) { return QString::number(probe.window.isVisible()); },
+            [answers](Probe& probe) { probe.dialogs.answers = answers; }};
+}
+
+/// The file in the scratch folder, its size when it is there; the file dialog takes its path.
+Effect Writes(const char* name, std::vector<QMessageBox::StandardButton> answers = {})
+{
+    return {"writes its file",
+            [name](Probe& probe) {
+                const QFileInfo file(probe.scratch.filePath(QString::fromUtf8(name)));
+                return file.exists() ? QString::number(file.size()) : QString("none");
+            },
+            [name, answers](Probe& probe) {
+                QFile::remove(probe.scratch.filePath(QString::fromUtf8(name)));
+                probe.dialogs.paths = QStringList{probe.scratch.filePath(QString::fromUtf8(name))};
+                probe.dialogs.answers = answers;
+            }};
+}
+
+/// The number of files in the folder.
+Effect WritesInto(const char* what, std::function<QString()> folder)
+{
+    return {what, [folder](Probe&) { return QString::number(QDir(folder()).entryList(QDir::Files).size()); }};
+}
+
+/// The skin number of the settings store.
+Effect ChangesSkin()
+{
+    return {"changes the skin", [](Probe&) { return QString::number(Settings::Instance().Layout); }};
+}
+
+/// Whether the tool bar or dock tab with the title is shown.
+Effect TogglesWindow(const char* title)
+{
+    return {"shows or hides its tool bar or tab", [title](Probe& probe) {
+                for (QWidget* widget : probe.window.findChildren<QWidget*>()) {
+                    if ((qobject_cast<QToolBar*>(widget) || qobject_cast<QDockWidget*>(widget)) &&
+                        widget->windowTitle() == QString::fromUtf8(title))
+                        return QString::number(widget->isVisible());
+                }
+                return QString("missing");
+            }};
+}
+
+/// Which dock tabs are shown and where.
+Effect ArrangesTabs()
+{
+    return {"shows, hides or regroups the dock tabs", [](Probe& probe) {
+                QStringList state;
+                for (QDockWidget* tab : probe.window.DockTabs()) {
+                    if (tab)
+                        state << QString("%1:%2:%3")
+                                     .arg(tab->isVisible())
+                                     .arg(probe.window.tabifiedDockWidgets(tab).size())
+                                     .arg(tab->isFloating());
+                }
+                return state.join(' ');
+            }};
+}
+
+/// The "Reset software GUI" flag of the settings store and whether the window is shown.
+Effect ResetsLook()
+{
+    return {"asks for a fresh look at the next start and closes", [](Probe& probe) {
+                return QString("%1 %2").arg(Settings::Instance().ResetSoftwareGUI).arg(probe.window.isVisible());
+            },
+            [](Probe& probe) { probe.dialogs.answers = {QMessageBox::No}; }};
+}
+
+// ---- The rows ----
+
+const std::vector<Row>& Rows()
+{
+    using B = QMessageBox::StandardButton;
+    static const std::vector<Row> rows = {
+        // File
+        {"Open study", Shows("QFileDialog", {B::No})},
+        {"Open study for comparison", Shows("QFileDialog", {B::No})},
+        {"Import DICOM files", Shows("QFileDialog", {B::No})},
+        {"Import XRay file", Shows("QFileDialog", {B::No})},
+        {"Import maxilla 3D model file", Shows("QFileDialog")},
+        {"Import mandible 3D model file", Shows("QFileDialog")},
+        {"Import 3D model file", Shows("QFileDialog")},
+        {"Lock study", Shows("Tovo::Components::LockStudyDialog")},
+        // Pictures (the window's command and the Pictures tab's tool bar)
+        {"Take picture", Shows("Tovo::Components::TakePictureDialog")},
+        {"Add picture", Shows("QFileDialog")},
+        {"Save study", Writes("saved.t3s")},
+        {"Save study as", Writes("saved-as.t3s")},
+        {"Close study", ClosesStudy({B::No})},
+        {"Export", Writes("exported.stl")},
+        {"Upload as Tovo model file",
+         WritesInto("writes the model into the upload folder",
+                    [] { return QString::fromStdWString(Settings::Instance().GetUploadFolder()); })},
+        {"Open articulator file", Shows("QFileDialog")},
+        {"Import cephalometry", Shows("QFileDialog")},
+        {"Export cephalometry", Shows("Tovo::Components::ExportCephalometryDialog")},
+        {"Delete cephalometry", Shows("Tovo::Components::ExportCephalometryDialog")},
+        {"Close application", ClosesWindow({B::No})},
+        // Edit
+        {"Undo", RecordsStep("undoes the last step")},
+        {"Redo", RecordsStep("redoes the step undone")},
+        {"Clear history", RecordsStep("clears the history")},
+        {"Swap DICOMs right with left", RecordsStep("mirrors the volume as an undo step")},
+        {"Swap DICOMs head with foot", RecordsStep("mirrors the volume as an undo step")},
+        {"Swap DICOMs anterior with posterior", RecordsStep("mirrors the volume as an undo step")},
+        // Movement and the operations tool bar
+        {"Pan", Layout("chooses panning", [](auto& l) { return QString::number(l.GetFocusedOperationMode()); })},
+        {"Rotate", Layout("chooses rotating", [](auto& l) { return QString::number(l.GetFocusedOperationMode()); })},
+        {"Zoom", Layout("chooses zooming", [](auto& l) { return QString::number(l.GetFocusedOperationMode()); })},
+        {"Pick point", Layout("chooses picking", [](auto& l) { return QString::number(l.GetFocusedOperationMode()); })},
+        {"Pan object",
+         Layout("chooses moving the object", [](auto& l) { return QString::number(l.GetFocusedOperationSubMode()); })},
+        {"Rotate object",
+         Layout("chooses turning the object", [](auto& l) { return QString::number(l.GetFocusedOperationSubMode()); })},
+        {"Pan pivot",
+         Layout("chooses moving the pivot", [](auto& l) { return QString::number(l.GetFocusedOperationSubMode()); })},
+        {"Scale object",
+         Layout("chooses scaling the object", [](auto& l) { return QString::number(l.GetFocusedOperationSubMode()); })},
+        // View and the views tool bar
+        {"DICOM view", ShowsLayout("One view")},
+        {"Four views", ShowsLayout("One view")},
+        {"One view", ShowsLayout("Four views")},
+        {"Stereo view", Layout("turns stereo on or off", [](auto& l) { return QString::number(l.IsStereo()); })},
+        {"Show outline",
+         Layout("shows or hides the outlines", [](auto& l) { return QString::number(l.IsOutlineShown(nullptr)); })},
+        {"Show 3D objects",
+         Layout("shows or hides the 3D objects", [](auto& l) { return QString::number(l.Are3DObjectsShown(nullptr)); })},
+        {"Show volume",
+         Layout("shows or hides the volume", [](auto& l) { return QString::number(l.IsVolumeShown(nullptr)); })},
+        {"Show good volume quality", {"draws the volume in good quality or not", [](Probe&) {
+                                          return QString::number(Tovo::Layers::LayerContainer::IsGoodVolumeQuality());
+                                      }}},
+        {"Show MPI", {"draws the volume's maximum intensity or not", [](Probe&) {
+                          return QString::number(Tovo::Layers::LayerContainer::IsMIPVolumeQuality());
+                      }}},
+        {"Show occlusion", RecordsStep("shows or hides the occlusion map as an undo step")},
+        {"Show collisions", RecordsStep("shows or hides the collision map as an undo step")},
+        {"Reset view", MovesCamera()},
+        {"Front view", MovesCamera()},
+        {"Back view", MovesCamera()},
+        {"Left view", MovesCamera()},
+        {"Right view", MovesCamera()},
+        {"Top view", MovesCamera()},
+        {"Bottom view", MovesCamera()},
+        // Tools
+        {"Beige", ChangesSkin()},
+        {"Moon", ChangesSkin()},
+        {"Application settings", Shows("Tovo::Components::ApplicationSettingsDialog")},
+        {"Change language", Shows("Tovo::Components::LanguageDialog")},
+        {"Keyboard shortcuts", Shows("Tovo::Components::ShortcutsDialog")},
+        // Account
+        {"Conversions", Shows("Tovo::Components::AccountDialog")},
+        // Window
+        {"Show/Hide all tabs", ArrangesTabs()},
+        {"Reset software GUI", ResetsLook()},
+        {"Show default tabs", ArrangesTabs()},
+        {"Objects 3D", TogglesWindow("Objects 3D")},
+        {"Articulator", TogglesWindow("Articulator")},
+        {"Filters", TogglesWindow("Filters")},
+        {"Orientation", TogglesWindow("Orientation")},
+        {"Cephalometry", TogglesWindow("Cephalometry")},
+        {"Implants", TogglesWindow("Implants")},
+        {"Pictures", TogglesWindow("Pictures")},
+        {"Wafer", TogglesWindow("Wafer")},
+        {"Drill guide", TogglesWindow("Drill guide")},
+        {"Surgery", TogglesWindow("Surgery")},
+        {"Measurements", TogglesWindow("Measurements")},
+        {"Wax-up", TogglesWindow("Wax-up")},
+        {"Text", TogglesWindow("Text")},
+        {"Standard", TogglesWindow("Standard")},
+        {"Edit", TogglesWindow("Edit")},
+        {"Views", TogglesWindow("Views")},
+        {"Operations", TogglesWindow("Operations")},
+        {"View operations", TogglesWindow("View operations")},
+        // Help
+        {"Help", Says("Help")},
+        {"Send feedback", Shows("Tovo::Components::SendFeedbackDialog")},
+        {"About", Shows("Tovo::Components::AboutDialog")},
+    };
+    return rows;
+}
+
+const Row* FindRow(const QString& key)
+{
+    for (const Row& row : Rows()) {
+        if (key == QString::fromUtf8(row.key))
+            return &row;
+    }
+    return nullptr;
+}
+
+/// The key of an entry: the generator key it was made under, else its text.
+QString KeyOf(const QAction* action)
+{
+    return action->objectName().isEmpty() ? QString(action->text()).remove('&') : action->objectName();
+}
+
+/// Every entry of the menu and its submenus, in menu order.
+void CollectMenu(const QMenu* menu, std::vector<QAction*>& entries)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        if (action->menu())
+            CollectMenu(action->menu(), entries);
+        else
+            entries.push_back(action);
+    }
+}
+
+/// Every entry of the menu bar, the tool bars and the tool buttons' menus, each once.
+std::vector<QAction*> Entries(const MainWindow& window)
+{
+    std::vector<QAction*> entries;
+    for (QAction* action : window.menuBar()->actions()) {
+        if (action->menu())
+            CollectMenu(action->menu(), entries);
+    }
+    for (QToolBar* toolBar : window.findChildren<QToolBar*>()) {
+        for (QAction* action : toolBar->actions()) {
+            if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action))) {
+                if (button->defaultAction())
+                    entries.push_back(button->defaultAction());
+                if (button->menu())
+                    CollectMenu(button->menu(), entries);
+            } else if (!action->isSeparator()) {
+                entries.push_back(action);
+            }
+        }
+    }
+    std::vector<QAction*> unique;
+    for (QAction* action : entries) {
+        if (std::find(unique.begin(), unique.end(), action) == unique.end())
+            unique.push_back(action);
+    }
+    return unique;
+}
+
+class MainWindowActionTable : public Tovo::Test::ShellFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sample = new QTemporaryDir;
+        written = sample->isValid() &&
+                  Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"),
+                                         {sample->path()}) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sample;
+        sample = nullptr;
+    }
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(written) << "python3-pydicom, python3-meshio and python3-numpy are needed";
+        Settings::Instance().LastOpenedModels.fill(std::wstring());
+        Settings::Instance().SetOpenPath(scratch.path().toStdWString());
+    }
+
+    /// The sample study open in the shown window: the series with the jaw scan as the mandible.
+    void OpenSample(MainWindow& window)
+    {
+        if (!window.isVisible()) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+        if (window.GetStudy())
+            return;
+        window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
+        ASSERT_NE(window.GetStudy(), nullptr);
+        window.GetAction("Import mandible 3D model file")->trigger();
+        QFileDialog* files = nullptr;
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return (files = Tovo::Test::OpenFileDialog(window)) != nullptr; }));
+        Tovo::Test::AcceptPath(*files, sample->filePath("jaw.stl"));
+        auto* options = window.findChild<Tovo::Components::STLImportDialog*>();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return options && options->isVisible(); }));
+        options->OkPushButtonClickedSlot();
+        ASSERT_FALSE(window.GetStudy()->GetActiveGeometry()->GetObjects().empty());
+    }
+
+    static QTemporaryDir* sample;
+    static bool written;
+    QTemporaryDir scratch;
+};
+
+QTemporaryDir* MainWindowActionTable::sample = nullptr;
+bool MainWindowActionTable::written = false;
+
+// With the sample study open, the commands whose work is not built are disabled, and every
+// enabled entry has a row.
+TEST_F(MainWindowActionTable, EveryEnabledEntryOfTheLoadedSampleHasARowAndUnbuiltCommandsAreDisabled)
+{
+    MainWindow window;
+    window.resize(1280, 900);
+    DialogCloser dialogs;
+    OpenSample(window);
+    for (const QByteArray& key : MainWindow::UnbuiltCommands()) {
+        if (QAction* action = window.GetAction(key))
+            EXPECT_FALSE(action->isEnabled()) << key.constData() << " is enabled but does nothing yet";
+    }
+    for (QAction* action : Entries(window)) {
+        if (action->isVisible() && action->isEnabled())
+            EXPECT_NE(FindRow(KeyOf(action)), nullptr) << KeyOf(action).toStdString() << " is enabled without a row";
+    }
+}
+
+// Each enabled entry, triggered in menu order on the sample study, does what its row says. A
+// command that gives up the study or closes the window is followed by the sample opened again.
+TEST_F(MainWindowActionTable, EveryEnabledEntryDoesWhatItsRowSays)
+{
+    MainWindow window;
+    window.resize(1280, 900);
+    DialogCloser dialogs;
+    Probe probe{window, dialogs, *sample, scratch};
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    for (QAction* action : Entries(window)) {
+        const QString key = KeyOf(action);
+        SCOPED_TRACE(key.toStdString());
+        if (!action->isVisible() || !action->isEnabled())
+            continue;
+        const Row* row = FindRow(key);
+        if (!row) {
+            ADD_FAILURE() << "enabled without a row";
+            continue;
+        }
+        if (row->effect.prepare)
+            row->effect.prepare(probe);
+        const QString before = row->effect.observe(probe);
+        action->trigger();
+        const bool changed = Tovo::Test::WaitUntil([&] { return row->effect.observe(probe) != before; }, 15000);
+        EXPECT_TRUE(changed) << row->effect.what << ": still " << before.toStdString();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([] { return DialogCloser::NoneShown(); }));
+        dialogs.paths.clear();
+        dialogs.answers.clear();
+        OpenSample(window);
+        if (HasFatalFailure())
+            return;
+    }
+    for (QAction* action : Entries(window))
+        EXPECT_FALSE(action->isEnabled() && !Tovo::Test::IsBuilt(action->objectName().toLatin1().constData()))
+            << KeyOf(action).toStdString() << " is enabled after the walk but does nothing yet";
+}
+
+} // namespace
