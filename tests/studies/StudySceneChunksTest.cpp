@@ -5,6 +5,7 @@
 #include "tests/studies/StudyTestSupport.h"
 
 #include "tests/support/TestSupport.h"
+#include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryGroup.h"
@@ -12,6 +13,7 @@
 #include "tovo/geometry/GeometryAttachementFile.h"
 #include "tovo/geometry/Grid.h"
 #include "tovo/geometry/Vertex.h"
+#include "tovo/images/InternalImage.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/studies/PersonalInformation.h"
@@ -329,8 +331,9 @@ int SceneRunStep(std::uint32_t id)
     return found == steps.end() ? -1 : found->second;
 }
 
-// A scene run with a chunk of each late step (implant, jaw motion, layout, segmentation
-// sources, attachments) is written in the run's order, as a separate chunk walker sees it.
+// A scene run with a chunk of each late step (implant, jaw motion, layout, cephalometry,
+// segmentation sources, attachments) is written in the run's order, as a separate chunk walker
+// sees it.
 TEST_F(StudySceneChunksTest, EachScenesRunIsWrittenInTheRunsOrder)
 {
     Study study(true);
@@ -342,6 +345,14 @@ TEST_F(StudySceneChunksTest, EachScenesRunIsWrittenInTheRunsOrder)
     ASSERT_TRUE(scene.CreateImplant(&entry, Math::Matrix()));
     scene.SetZebris(new Zebris::Zebris());
     scene.GetAttachementFiles().push_back(new Geometry::GeometryAttachementFile("%PDF-1.4", L"scan.pdf", L""));
+    QImage lateral(8, 8, QImage::Format_RGB32);
+    lateral.fill(Qt::gray);
+    const std::wstring lateralFile = PathOf("lateral.png");
+    ASSERT_TRUE(lateral.save(QString::fromStdWString(lateralFile)));
+    auto* picture = new Images::InternalImage(&scene);
+    ASSERT_TRUE(picture->LoadFromFile(lateralFile, L"lateral", L""));
+    scene.AddInternalImage(picture, nullptr, false);
+    picture->SetCephalometry(new Cephalometry::Cephalometry(&scene));
     ASSERT_TRUE(Save(study, "order"));
 
     QByteArray listing;
@@ -366,7 +377,7 @@ TEST_F(StudySceneChunksTest, EachScenesRunIsWrittenInTheRunsOrder)
             seen.push_back(step);
     }
     // The late steps are all there, so the order above covers them.
-    for (int step : {24, 25, 26, 28, 31})
+    for (int step : {13, 24, 25, 26, 27, 28, 31})
         EXPECT_NE(std::find(seen.begin(), seen.end(), step), seen.end()) << "step " << step;
 }
 

@@ -61,10 +61,10 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
     return SaveRegionNotes(out) && SaveSceneParameters(out) && SaveCustomPlanes(out) && SaveMeasurements(out) &&
            SaveAirwaysMeasurements(out) && SaveMacroPrograms(out) && SaveToothMeasurements(out) &&
            SaveSymmetryPoints(out) && SaveParIndex(out) &&
-           SaveGeometryImages(out) && SaveCephalometries(out) && SaveGeometryAttachedFiles(out) &&
+           SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) &&
            SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveGuideLines(out) &&
            SaveGuideLines2D(out) && SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) &&
-           SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out) &&
+           SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out) && SaveCephalometries(out) &&
            SaveSegmentationData(out) && SaveGeometryAttachementFiles(out);
 }
 
