@@ -2,6 +2,7 @@
 // The program's one top-level window: the view layouts in a stack, the dock tabs, menus, tool
 // bars and actions, the 3D mouse, skins and languages. It is the receiver of every action.
 #include "MovementActionTable.h"
+#include "tovo/components/pictures/ViewScreenShotSource.h"
 #include "tovo/studies/StudyObserver.h"
 #include "tovo/utils/Progress.h"
 
@@ -72,7 +73,10 @@ class MainWindowThreadLoadStudy;
 class MainWindowThreadProgressJob;
 class MainWindowThreadSaveStudy;
 
-class MainWindow : public QMainWindow, public Tovo::Utils::Progress, public Tovo::Studies::StudyObserver
+class MainWindow : public QMainWindow,
+                   public Tovo::Utils::Progress,
+                   public Tovo::Studies::StudyObserver,
+                   public Tovo::Components::ViewScreenShotSource
 {
     Q_OBJECT
 signals:
@@ -140,6 +144,13 @@ public:
     void SceneChanged() override;
     void ViewsChanged() override;
     void ViewHook() override;
+    /// The Pictures tab lists the pictures again.
+    void PicturesChanged() override;
+
+    // ---- Pictures of the current view (MainWindow_Pictures.cpp) ----
+    int GetScreenShotWidth() const override;
+    int GetScreenShotHeight() const override;
+    bool SaveScreenShot(int width, int height, int quality, const QString& path) override;
 
     /// The action made under the generator key; null when this edition has none.
     QAction* GetAction(const QByteArray& key) const;

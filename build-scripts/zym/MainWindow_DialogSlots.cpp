@@ -156,9 +156,5 @@ void MainWindow::MenageModelsActionTriggered()
     }
 }
 
-// The dialogs below belong to workflows this edition does not build yet (cephalometry files,
-// model information).
-void MainWindow::ImportCephalometryActionTiggered() {}
-void MainWindow::ExportCephalometryActionTiggered() {}
-void MainWindow::DeleteCephalometryActionTiggered() {}
+// The dialog below belongs to a workflow this edition does not build yet (model information).
 void MainWindow::ModelPropertiesActionTriggered() {}
