@@ -181,6 +181,8 @@ public:
 
     /// Sets every action's shortcut from the settings store's shortcut table.
     void ApplyShortcuts();
+    /// The text of the action bound to the shortcut id; empty when no action has it.
+    QString ShortcutActionName(int id) const;
     /// Gives the layout actions their skin icons and takes the group boxes' hover style from
     /// the skin's style sheet.
     void ApplySkin();
@@ -389,6 +391,8 @@ public slots:
     void ShowAllTabsActionTriggered();
     void ResetSoftwareGUIActionTriggered();
     void AccountActionTriggered();
+    /// The study's personal-information form; its edits are one undo step.
+    void OpenPersonalDialog();
 
 protected:
     bool event(QEvent* event) override;
