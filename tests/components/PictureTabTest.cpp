@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDomDocument>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -651,6 +652,108 @@ TEST_F(PictureTabTest, CephalometryPicturesComeFromTheVolumeAndFloatingWindowsFo
     Trigger("Remove picture");
     EXPECT_EQ(active.size(), before + 1);
     EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(PictureTabTest, WithAFilterTheOperationsActOnThePictureShownAndTheSelectionFollowsItsPicture)
+{
+    InternalImage* first = AddAndSelect(MakePicture("a.png", 20, 10, 1));
+    first->SetName(L"Panorama");
+    InternalImage* second = AddAndSelect(MakePicture("b.png", 30, 10, 2));
+    second->SetName(L"smile");
+    QTest::keyClicks(tab->GetFilter(), "SMI");
+    ASSERT_EQ(tab->GetList()->GetCellCount(), 1);
+    tab->GetList()->Select(0, false);
+    Trigger("Rotate right");
+    EXPECT_EQ(second->GetImage()->size(), QSize(10, 30));
+    EXPECT_EQ(first->GetImage()->size(), QSize(20, 10));
+    // The refresh after the turn keeps the picture selected, also when the filter goes.
+    tab->GetFilter()->clear();
+    tab->UpdateImagesWhenFilterChange();
+    ASSERT_TRUE(tab->GetList()->HasSelection());
+    EXPECT_EQ(tab->GetList()->GetSelectedIndex(), CellOf(second));
+    // A picture of a study file made elsewhere may carry any name: the export stays in the folder.
+    second->SetName(L"../../outside");
+    QTemporaryDir target;
+    Answer<QFileDialog> folder({[&](QFileDialog* dialog) {
+        dialog->setDirectory(target.path());
+        dialog->selectFile(target.path());
+        static_cast<QDialog*>(dialog)->accept();
+    }});
+    Trigger("Export all pictures");
+    const QStringList written = QDir(target.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(written.contains("Panorama.jpg")) << written.join(", ").toStdString();
+    EXPECT_TRUE(written.contains("_.._outside.jpg")) << written.join(", ").toStdString();
+    EXPECT_EQ(written.size(), 4) << written.join(", ").toStdString();
+}
+
+TEST(TakePictureDialog, SizesFollowTheProportionTheUnitAndTheResolution)
+{
+    TakePictureDialog dialog(nullptr);
+    dialog.SetImageSize(800, 600, true);
+    QList<QSpinBox*> pixels = dialog.findChildren<QSpinBox*>();
+    QList<QDoubleSpinBox*> doubles = dialog.findChildren<QDoubleSpinBox*>();
+    ASSERT_EQ(pixels.size(), 2);
+    ASSERT_EQ(doubles.size(), 3); // DPI, inch width, inch height
+    EXPECT_EQ(dialog.GetWidthPixels(), 800);
+    EXPECT_EQ(dialog.GetHeightPixels(), 600);
+    EXPECT_NEAR(doubles[1]->value(), 2.67, 1e-9);
+    EXPECT_NEAR(doubles[2]->value(), 2.00, 1e-9);
+    // The proportion is kept: a new width gives its height.
+    pixels[0]->setValue(400);
+    EXPECT_EQ(dialog.GetHeightPixels(), 300);
+    // Changing the resolution in pixel mode changes the inches only.
+    doubles[0]->setValue(100);
+    EXPECT_EQ(dialog.GetWidthPixels(), 400);
+    EXPECT_NEAR(doubles[1]->value(), 4.0, 1e-9);
+    // In inches at 300 DPI, 2.5 inches wide are 750 pixels.
+    doubles[0]->setValue(300);
+    dialog.findChildren<QRadioButton*>()[3]->click();
+    EXPECT_FALSE(pixels[0]->isEnabled());
+    doubles[1]->setValue(2.5);
+    EXPECT_EQ(dialog.GetWidthPixels(), 750);
+    // Without a name Ok stays disabled; a view smaller than 50 pixels shows 50.
+    EXPECT_FALSE(ButtonOf(dialog, " Ok ")->isEnabled());
+    TakePictureDialog small(nullptr);
+    small.SetImageSize(30, 20, false);
+    EXPECT_EQ(small.GetWidthPixels(), 50);
+    EXPECT_FALSE(small.IsInsideModelFile());
+}
+
+TEST(NoteInfoDialog, ColoursAreChosenOneAtATimeAndNoneAtFirst)
+{
+    NoteInfoDialog dialog(nullptr);
+    EXPECT_FALSE(dialog.GetColor().isValid());
+    dialog.SetCustomColor(300, -5, 128);
+    dialog.Color4();
+    dialog.Color2();
+    EXPECT_EQ(dialog.GetColor(), QColor(0, 255, 0, 255));
+    dialog.Color7();
+    EXPECT_EQ(dialog.GetColor(), QColor(255, 0, 128));
+    dialog.SetTexts("Header\nsecond line", "text\nwith breaks");
+    EXPECT_EQ(dialog.GetHeader(), "Header\nsecond line");
+    EXPECT_EQ(dialog.GetText(), "text\nwith breaks");
+    dialog.SetDate(2024, 3, 7);
+    EXPECT_EQ(std::tuple(dialog.GetYear(), dialog.GetMonth(), dialog.GetDay()), std::tuple(2024, 3, 7));
+}
+
+TEST(PictureInfoDialog, ResultsAndTheNameRule)
+{
+    const QImage picture(40, 30, QImage::Format_RGB32);
+    for (const auto& [button, result] : std::vector<std::pair<QString, int>>{
+             {" Next ", QDialog::Accepted}, {" Cancel ", QDialog::Rejected}, {" Cancel all ", PictureInfoDialog::CancelAll}}) {
+        PictureInfoDialog dialog(nullptr, picture, false);
+        dialog.SetName("photo");
+        QTimer::singleShot(0, [&] { QTest::mouseClick(ButtonOf(dialog, button), Qt::LeftButton); });
+        EXPECT_EQ(dialog.exec(), result) << button.toStdString();
+    }
+    PictureInfoDialog last(nullptr, picture, true);
+    EXPECT_NE(ButtonOf(last, " Finish "), nullptr);
+    EXPECT_FALSE(ButtonOf(last, " Cancel all ")->isVisibleTo(&last));
+    EXPECT_FALSE(ButtonOf(last, " Finish ")->isEnabled());
+    QTest::keyClicks(last.findChild<QLineEdit*>(), "x");
+    EXPECT_TRUE(ButtonOf(last, " Finish ")->isEnabled());
+    QTest::keyClick(last.findChild<QLineEdit*>(), Qt::Key_Backspace);
+    EXPECT_FALSE(ButtonOf(last, " Finish ")->isEnabled());
 }
 
 } // namespace

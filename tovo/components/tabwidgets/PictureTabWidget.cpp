@@ -65,14 +65,17 @@ std::wstring FolderOf(const QString& path)
 }
 
 // A picture name made into one file name of a folder: separators, control characters and the
-// characters file systems refuse become "_", and a name of dots only is no name.
+// characters file systems refuse become "_", leading dots go, and an empty result is "picture".
 QString FileNameOf(const QString& name)
 {
     QString safe;
     for (const QChar c : name)
         safe += c.isPrint() && !QStringLiteral("/\\:*?\"<>|").contains(c) ? c : QLatin1Char('_');
+    // Leading dots would hide the file or name a folder above.
+    while (safe.startsWith(QLatin1Char('.')) || safe.startsWith(QLatin1Char(' ')))
+        safe.remove(0, 1);
     safe = safe.trimmed();
-    if (safe.isEmpty() || safe.count(QLatin1Char('.')) == safe.size())
+    if (safe.isEmpty())
         safe = QStringLiteral("picture");
     return safe;
 }
@@ -301,9 +304,10 @@ PictureTabWidget::Picture PictureTabWidget::PictureOfCell(int cell) const
     Picture picture;
     if (cell < 0 || cell >= list->GetCellCount())
         return picture;
-    // The cells list the study's pictures first, whichever scene is active, then the files.
+    // The cells list the study's pictures first, whichever scene is active, then the files, as
+    // the last refresh filtered them.
     const std::vector<Images::InternalImage*> internal =
-        Images::PictureListCreator::GetInternalImageList(study, false, filter->text().toStdWString());
+        Images::PictureListCreator::GetInternalImageList(study, false, list->GetFilter().toStdWString());
     const int count = static_cast<int>(internal.size());
     if (cell < count) {
         picture.internal = internal[static_cast<std::size_t>(cell)];
