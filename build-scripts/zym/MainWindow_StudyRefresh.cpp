@@ -314,6 +314,8 @@ void MainWindow::StudyChanged()
         if (QAction* group = GetAction("Group all objects"))
             group->setText(scene->GetGroups().empty() ? tr("Group all objects") : tr("Ungroup all objects"));
     }
+    if (implantsTab)
+        implantsTab->SetStudy(study, layout == dicomViewWidget);
     DisableUnbuiltCommands();
 }
 

@@ -104,7 +104,11 @@ TEST(TabVisibility, ObjectTabsShowTheWindowsObjectActionsOnTheirOwnToolBar)
     EXPECT_EQ(objectEntries[3], &scale);
     EXPECT_TRUE(objectEntries[4]->isSeparator()); // the second group follows a separator
     EXPECT_EQ(objectEntries[5], &extra);
-    EXPECT_EQ(implants->findChild<QToolBar*>()->actions(), QList<QAction*>({&rotate, &pivot}));
+    // The implants tab's bar holds its own actions; the window's follow after a separator.
+    const QList<QAction*> implantEntries = implants->findChild<QToolBar*>()->actions();
+    ASSERT_GE(implantEntries.size(), 3);
+    EXPECT_EQ(implantEntries.mid(implantEntries.size() - 3).mid(1), QList<QAction*>({&rotate, &pivot}));
+    EXPECT_TRUE(implantEntries[implantEntries.size() - 3]->isSeparator());
     EXPECT_TRUE(implants->findChild<QToolBar*>()->isVisibleTo(implants));
 }
 

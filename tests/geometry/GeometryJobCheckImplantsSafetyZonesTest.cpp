@@ -1,10 +1,13 @@
 // The implant safety-zone check: placed zone pairs in a table of crossing, touching, nested and
 // apart cases; thousands of random placements of a zone around drawn nerves compared with a
 // nearest distance and inside test over every triangle pair; the scene's full and single
-// implant runs with their texts.
+// implant runs with their texts; the conflict marks of the scene's implants through creation,
+// moves, removal, undo and redo against the pairs of the exact zone prisms.
 #include "SceneFixture.h"
 
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/geometry/GeometryJobCheckImplantsSafetyZones.h"
+#include "tovo/history/HistoryManager.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
@@ -14,7 +17,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace Tovo::Test {
@@ -391,6 +396,123 @@ TEST_F(ImplantSafetyZonesScene, FullAndSingleChecksNameTheImplantsInConflict)
         one.Run(nullptr, L"");
         EXPECT_EQ(one.conflictingImplants, s.conflicting) << "implant " << s.index;
         EXPECT_TRUE(one.conflictPairs.empty());
+    }
+}
+
+// The zone of a 10 mm body of radius r is a stack of frusta over regular n-gons with a corner on
+// +x, its widest ring R within the 0.05 mm ring merging of r + S (S the safety-zone size). Two
+// such parallel zones at
+// the same height, the second displaced by t, meet exactly when t lies in the zone's n-gon
+// scaled by 2 (their difference body): |t| ≤ 2 R cos(π/n) / cos(φ), φ the angle of t from the
+// middle of its n-gon side.
+double MeetingDistance(double circumradius, int sides, double angle)
+{
+    const double step = 2.0 * M_PI / sides;
+    const double phi = std::fmod(std::fmod(angle, step) + step, step) - step / 2.0;
+    return 2.0 * circumradius * std::cos(M_PI / sides) / std::cos(phi);
+}
+
+TEST_F(ImplantSafetyZonesScene, ConflictMarksOfBothImplantsFollowEveryEditRemovalAndUndo)
+{
+    const auto entry = TenMillimetreEntry();
+    const double size = ApplicationSettings::Settings::Instance().GetSafetyZoneSize();
+    double circumradius = 0.0;
+    History::HistoryManager* history = History::HistoryManager::GetInstance();
+
+    // Where each implant stands (x, y; all at z 0), kept by the test alongside the scene.
+    std::map<const Implants::Implant*, std::pair<double, double>> where;
+    const auto objectMatrix = [&](double x, double y) {
+        Math::Matrix m = scene->GetParameters().sceneMatrix;
+        m.Invert();
+        m.Multiply(Moved(static_cast<float>(x), static_cast<float>(y), 0.0f));
+        return m;
+    };
+    int sides = 0;
+    const auto expectMarksAsThePrisms = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const std::vector<Implants::Implant*>& implants = scene->GetImplants();
+        for (Implants::Implant* a : implants) {
+            std::set<const Implants::Implant*> expected;
+            for (Implants::Implant* b : implants) {
+                if (a == b)
+                    continue;
+                const double dx = where.at(b).first - where.at(a).first;
+                const double dy = where.at(b).second - where.at(a).second;
+                if (std::hypot(dx, dy) <= MeetingDistance(circumradius, sides, std::atan2(dy, dx)))
+                    expected.insert(b);
+            }
+            const std::vector<const Implants::Implant*>& marks = a->GetSafetyZoneConflicts();
+            EXPECT_EQ(std::set<const Implants::Implant*>(marks.begin(), marks.end()), expected)
+                << "implant " << (std::find(implants.begin(), implants.end(), a) - implants.begin());
+            EXPECT_EQ(marks.size(), expected.size()) << "a partner marked twice";
+            EXPECT_EQ(scene->IsInObjectPairs(a), !expected.empty());
+        }
+    };
+    const auto create = [&](double x, double y) {
+        EXPECT_TRUE(scene->CreateImplant(entry.get(), Moved(static_cast<float>(x), static_cast<float>(y), 0.0f)));
+        where[scene->GetImplants().back()] = {x, y};
+        return scene->GetImplants().back();
+    };
+
+    Implants::Implant* a = create(0.0, 40.0);
+    const ImplantLayer* zone = a->GetDefinition()->GetLayer(6);
+    sides = zone->GetSides();
+    circumradius = zone->GetMaxRadius();
+    ASSERT_NEAR(circumradius, 2.0 + size, 0.05);
+
+    // Distances just inside and just outside the limit, towards a corner and towards a side.
+    struct Case {
+        double angle; // degrees from +x
+        double offset; // from the meeting distance
+    };
+    const double halfSide = 180.0 / sides;
+    const Case cases[] = {{0.0, -0.01}, {0.0, 0.01}, {halfSide, -0.01}, {halfSide, 0.01},
+                          {90.0 + halfSide / 2, -0.01}, {90.0 + halfSide / 2, 0.01}};
+    for (const Case& near : cases) {
+        SCOPED_TRACE(testing::Message() << "angle " << near.angle << " offset " << near.offset);
+        history->ClearHistory();
+        while (scene->GetImplants().size() > 1)
+            scene->RemoveImplant(scene->GetImplants().back());
+        history->ClearHistory();
+        const double angle = near.angle * M_PI / 180.0;
+        const double d = MeetingDistance(circumradius, sides, angle) + near.offset;
+        Implants::Implant* b = create(d * std::cos(angle), 40.0 + d * std::sin(angle));
+        expectMarksAsThePrisms("created");
+        // A third implant just inside A's zone on the other side.
+        Implants::Implant* c = create(-MeetingDistance(circumradius, sides, M_PI) + 0.01, 40.0);
+        expectMarksAsThePrisms("third created");
+
+        // B moved to the other side of the limit and back by undo.
+        const double moved = MeetingDistance(circumradius, sides, angle) - near.offset;
+        b->SetMatrix(objectMatrix(moved * std::cos(angle), 40.0 + moved * std::sin(angle)), true);
+        const auto before = where[b];
+        where[b] = {moved * std::cos(angle), 40.0 + moved * std::sin(angle)};
+        expectMarksAsThePrisms("moved");
+        history->Undo();
+        where[b] = before;
+        expectMarksAsThePrisms("move undone");
+        history->Redo();
+        where[b] = {moved * std::cos(angle), 40.0 + moved * std::sin(angle)};
+        expectMarksAsThePrisms("move redone");
+
+        // A, the partner of both, removed; undo brings it and its pairs back.
+        scene->RemoveImplant(a);
+        expectMarksAsThePrisms("A removed");
+        EXPECT_TRUE(a->GetSafetyZoneConflicts().empty());
+        history->Undo();
+        expectMarksAsThePrisms("removal undone");
+        history->Redo();
+        expectMarksAsThePrisms("removal redone");
+        history->Undo();
+
+        // The creation of C undone and redone.
+        history->Undo(); // the move
+        where[b] = before;
+        history->Undo(); // C's creation
+        expectMarksAsThePrisms("creation of C undone");
+        EXPECT_TRUE(c->GetSafetyZoneConflicts().empty());
+        history->Redo();
+        expectMarksAsThePrisms("creation of C redone");
     }
 }
 

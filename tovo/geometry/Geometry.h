@@ -1314,6 +1314,11 @@ public:
     /// Turns the implants at the indices to the leading implant's orientation, each keeping its
     /// point at half its height, as one undo step.
     void AlignImplantsToLeading(const std::vector<int>& implantIndices);
+    /// Makes the current implant the only leading one (none when no implant is current): every
+    /// implant's flag recorded into one undo step (StateModified, UpdateDrawing, UpdateState).
+    void SetCurrentImplantLeading();
+    /// The same with the leading-abutment flags.
+    void SetCurrentAbutmentLeading();
 
     // ==== End of aligning implants and abutments ====
 
@@ -1460,6 +1465,9 @@ public:
     /// Shows the implants' safety zones: into set (StateModified only), else as its own undo
     /// step (StateModified, UpdateGeometry, UpdateState).
     void SetShowImplantsSafetyZones(bool shown, History::HistorySet* set);
+    /// Sets one implant display flag of the parameters (implants, inserts, sleeves, scan bodies)
+    /// as one undo step when it changes.
+    void SetShowImplantPart(bool GeometryParameters::*flag, bool shown);
     /// Shows only the occlusion contacts, always as one undo step; a shown occlusion map is
     /// computed again at once.
     void SetShowOcclusionContactsOnly(bool contactsOnly);

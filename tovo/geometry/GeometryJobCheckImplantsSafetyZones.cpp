@@ -376,8 +376,16 @@ void GeometryJobCheckImplantsSafetyZones::UpdateImplantSafetyZoneConflicts(Geome
         return;
     std::vector<Implants::Implant*>& implants = scene->GetImplants();
     const auto found = std::find(implants.begin(), implants.end(), implant);
-    if (found == implants.end())
+    if (found == implants.end()) {
+        // Taken out of the scene (removed, or its creation undone): no implant left keeps it as
+        // a partner, and it keeps none.
+        for (Implants::Implant* other : implants) {
+            std::vector<const Implants::Implant*>& marks = other->GetSafetyZoneConflicts();
+            marks.erase(std::remove(marks.begin(), marks.end(), implant), marks.end());
+        }
+        implant->GetSafetyZoneConflicts().clear();
         return;
+    }
     const auto inScene = [&implants](const Implants::Implant* member) {
         return std::find(implants.begin(), implants.end(), member) != implants.end();
     };

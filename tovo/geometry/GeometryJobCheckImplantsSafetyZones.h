@@ -56,7 +56,8 @@ public:
 
     /// Brings the conflict marks of implant and of the implants it met up to date with a
     /// single-implant check (after the implant was created, moved or changed by undo); marks of
-    /// implants no longer in the scene are dropped. Nothing for null or an implant not in the scene.
+    /// implants no longer in the scene are dropped. For an implant not in the scene (removed, or
+    /// its creation undone) every mark naming it goes, and its own. Nothing for null.
     static void UpdateImplantSafetyZoneConflicts(Geometry* scene, Implants::Implant* implant);
 
     /// Full check: (nerve name, implant text) and (implant text, implant text), earlier implant first.

@@ -2,6 +2,8 @@
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/history/CommandsSet.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/math/Point.h"
@@ -22,6 +24,25 @@ constexpr double MaxTopSegmentAngle = 45.0;
 Implants::ImplantLayer* Abutment(const Implants::Implant& implant)
 {
     return implant.GetDefinition() ? implant.GetDefinition()->GetLayer(AbutmentLayerIndex) : nullptr;
+}
+
+// Gives the current implant of scene the leading flag that setter writes and every other
+// implant none, all recorded into one undo step.
+void MarkCurrentLeading(Geometry& scene, void (Implants::Implant::*setter)(bool, History::HistorySet*))
+{
+    auto* set = new History::HistorySet();
+    const std::vector<Implants::Implant*>& implants = scene.GetImplants();
+    const int current = scene.GetParameters().currentImplantIndex;
+    for (size_t i = 0; i < implants.size(); ++i)
+        (implants[i]->*setter)(static_cast<int>(i) == current, set);
+    if (set->GetCommandCount() == 0) {
+        delete set;
+        return;
+    }
+    History::HistoryManager::GetInstance()->PushSet(set);
+    scene.StateModified();
+    scene.UpdateDrawing();
+    scene.UpdateState();
 }
 
 // Tilt and turn (degrees) that make the abutment of implant run parallel to the leading
@@ -137,6 +158,18 @@ void Geometry::AlignImplantsToLeading(const std::vector<int>& implantIndices)
         moved.Translate(0.0f, 0.0f, 0.5f * h);
         implant->SetMatrix(moved, true);
     }
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetCurrentImplantLeading()
+{
+    MarkCurrentLeading(*this, &Implants::Implant::SetLeadingImplant);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetCurrentAbutmentLeading()
+{
+    MarkCurrentLeading(*this, &Implants::Implant::SetLeadingAbutment);
 }
 
 } // namespace Tovo::Geometry

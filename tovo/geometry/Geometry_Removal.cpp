@@ -5,6 +5,7 @@
 
 #include "tovo/components/CustomViewLayout.h"
 #include "tovo/geometry/GeometryGroup.h"
+#include "tovo/geometry/GeometryJobCheckImplantsSafetyZones.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/RegionNoteMark.h"
 #include "tovo/history/CommandsSet.h"
@@ -226,6 +227,7 @@ void Geometry::RemoveImplant(Implants::Implant* implant)
     else if (index < m_Parameters.currentImplantIndex)
         --m_Parameters.currentImplantIndex;
     m_Implants.erase(position);
+    GeometryJobCheckImplantsSafetyZones::UpdateImplantSafetyZoneConflicts(this, implant);
     scope.NotifyVolumeAndSceneChanged();
     scope.NotifyStudyChanged();
     StateModified();

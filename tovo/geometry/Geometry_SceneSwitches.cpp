@@ -164,6 +164,19 @@ void Geometry::SetShowImplantLayer9(bool shown)
 }
 
 // ----------------------------------------------------------------------------------------------
+void Geometry::SetShowImplantPart(bool GeometryParameters::*flag, bool shown)
+{
+    if (m_Parameters.*flag == shown)
+        return;
+    History::CommandsSet scope(true);
+    RecordParameters(&scope, &scope);
+    m_Parameters.*flag = shown;
+    StateModified();
+    scope.NotifyVolumeAndSceneChanged();
+    scope.NotifyStudyChanged();
+}
+
+// ----------------------------------------------------------------------------------------------
 void Geometry::SetShowImplantsSafetyZones(bool shown, History::HistorySet* set)
 {
     if (shown == m_Parameters.showImplantsSafetyZones)

@@ -172,6 +172,7 @@ public:
     const Geometry::MoveableParameters* GetParameters() const override { return &m_State; }
     /// The implant's state with its own fields.
     ImplantParameters& GetImplantParameters() { return m_State; }
+    const ImplantParameters& GetImplantParameters() const { return m_State; }
 
 private:
     std::shared_ptr<ImplantSettings> m_Definition;

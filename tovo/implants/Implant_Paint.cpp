@@ -2,6 +2,8 @@
 #include "tovo/implants/Implant.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/implants/GuidingLayer.h"
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/opengl/GLExtensions.h"
@@ -20,8 +22,39 @@ constexpr int PaintedBodyKey = 0;
 constexpr int PaintedAbutmentKey = 1;
 constexpr int PaintedSleeveKey = 3;
 constexpr int PaintedInsertKey = 8;
+constexpr int PaintedGuidingKey = 9;
+constexpr int PaintedScanBodyKey = 11;
 /// Number of dashes of the axes, each 1 long with gaps of 1.
 constexpr int PaintedAxisDashes = 10;
+
+/// Draws a layer's mesh object (made from its mesh file) where the GL matrix stands, in the
+/// colour already set; false when the layer has no mesh file, so that it draws its own mesh.
+bool PaintFileObject(ImplantLayer& layer, float alpha)
+{
+    layer.BuildFileObject();
+    Geometry::GeometryObject* file = layer.GetFileObject();
+    if (!file)
+        return false;
+    file->Paint(Math::Matrix(), Math::Matrix(), 0, false, false, alpha);
+    return true;
+}
+
+/// The guiding sleeve turned by its rotation about the implant axis: one cylinder on the axis,
+/// or two, half the cylinder distance to either side of it.
+void PaintGuiding(ImplantLayer& layer)
+{
+    glPushMatrix();
+    glRotated(layer.GetRotation(), 0.0, 0.0, 1.0);
+    const auto* guiding = dynamic_cast<const GuidingLayer*>(&layer);
+    if (guiding && guiding->IsDual()) {
+        const double distance = guiding->GetCylinderDistance();
+        glTranslated(distance * 0.5, 0.0, 0.0);
+        layer.Draw();
+        glTranslated(-distance, 0.0, 0.0);
+    }
+    layer.Draw();
+    glPopMatrix();
+}
 
 /// Ten dashes up z from top, x growing by tangent for every unit of z.
 void PaintAxisDashes(const Math::Point& top, double tangent)
@@ -66,6 +99,8 @@ void Implant::Paint(const Math::Matrix& sceneMatrix, float alpha, bool implantAx
                     continue;
                 }
                 table.Color(colour.r, colour.g, colour.b, alpha);
+                if (PaintFileObject(*layer, alpha))
+                    continue;
                 break;
             case PaintedAbutmentKey:
                 if (!shown.showAbutments)
@@ -87,6 +122,27 @@ void Implant::Paint(const Math::Matrix& sceneMatrix, float alpha, bool implantAx
                     continue;
                 table.Color(0.835f, 0.204f, 0.525f, alpha);
                 break;
+            case PaintedGuidingKey:
+                if (!shown.showImplantLayer9)
+                    continue;
+                table.Color(1.0f, 0.498f, 0.314f, alpha);
+                PaintGuiding(*layer);
+                continue;
+            case PaintedScanBodyKey:
+                if (!shown.showScanBody)
+                    continue;
+                table.Color(colour.r, colour.g, colour.b, alpha * 0.5f);
+                layer->BuildFileObject();
+                if (!layer->GetFileObject())
+                    break;
+                // A scan-body mesh stands with its axis along y and its top at y = 0.
+                glPushMatrix();
+                glRotated(-90.0, 1.0, 0.0, 0.0);
+                glRotated(layer->GetRotation(), 0.0, 1.0, 0.0);
+                glTranslated(0.0, layer->GetOffset(), 0.0);
+                PaintFileObject(*layer, alpha);
+                glPopMatrix();
+                continue;
             default:
                 continue;
             }

@@ -1,24 +1,147 @@
 #pragma once
-// The Implants tab: the implants of the active scene and their library.
+// The Implants tab: the implants of the active scene in a list with their context menu, the
+// display switches, the implants library and creator dialogs and the implants lock.
 #include "tovo/components/TabVisibility.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class QAction;
+class QCheckBox;
+class QGroupBox;
+class QListWidgetItem;
+class QMouseEvent;
 class QToolBar;
+
+namespace Tovo::Implants {
+class Implant;
+class ImplantSettings;
+} // namespace Tovo::Implants
+namespace Tovo::Studies {
+class Study;
+}
+namespace Tovo::Geometry {
+class Geometry;
+}
 
 namespace Tovo::Components {
 
+class ImplantsCreatorDialog;
+class ImplantsLibraryDialog;
+class ListWidget;
+
+/// Keeps no planning data: every slot changes the active scene of the study SetStudy gave it
+/// (one undo step each), and the scene's notifications bring SetStudy back, which brings the
+/// list and the switches up to date.
 class ImplantsTabWidget : public TabVisibility
 {
     Q_OBJECT
 public:
     ImplantsTabWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags);
+    ~ImplantsTabWidget() override;
 
     /// Puts the main window's object-operation actions on the tab's own tool bar (after a
     /// separator when the bar already holds actions); null actions are skipped.
     void AddToolBarActions(QAction* rotate, QAction* pan, QAction* pivot);
+    /// The study the tab shows and edits (may be null); sliceViewFocused tells whether the
+    /// window's layout has a focused slice view (the safety-zone switch is offered only then).
+    void SetStudy(Studies::Study* study, bool sliceViewFocused);
+    /// The skin's icons of the tool-bar actions.
+    void UpdateIcons();
+    /// The three lines of an implant's row: tooth, name with its one-based position, diameters
+    /// around the length (with the leading note for the leading implant).
+    static QString GetImplantText(const Implants::Implant& implant, int position);
+
+    QSize sizeHint() const override { return QSize(150, 0); }
+
+public slots:
+    /// Locks the active scene's implants with a new password, or opens a lock in force.
+    void LockImplantsActionTriggered();
+
+private slots:
+    void AddImplantActionTriggered();
+    void RemoveImplantFromListActionTriggered();
+    void ImportImplantToLibraryActionTriggered();
+    void ChangeImplantNameFromListActionTriggered();
+    void ChangeImplantColorActionTriggered();
+    void ReplaceImplantFromListActionTriggered();
+    void EditImplantFromListActionTriggered();
+    void OpenImplantsLibraryActionTriggered();
+    void ImplantsItemChanged(QListWidgetItem* item);
+    void ImplantsCurrentRowChanged(int currentRow);
+    void ImplantsItemDoubleClicked(QMouseEvent* event);
+    void visibilityChangedSlot(bool visible);
+    void ImplantsCustomContextMenuRequestedSlot(const QPoint& position);
+    void ShowImplantsCheckBoxStateChangedSlot(int value);
+    void ShowAbutmentsCheckBoxStateChangedSlot(int value);
+    void ShowInsertsCheckBoxStateChangedSlot(int value);
+    void ShowSleevesCheckBoxStateChangedSlot(int value);
+    void ShowImplantsSafetyZonesCheckBoxStateChangedSlot(int value);
+    void SetLeadingActionTriggered();
+    void AlignToLeadingActionTriggered();
+    void ImplantsLibraryDialogTriggered();
+    void ImplantsCreatorDialogTriggered();
+    void SetAsMaxillaryActionTriggered();
+    void SetAsMandibularActionTriggered();
+    void DuplicateImplantActionTriggered();
+    void ToggleSelectedImplantMovementLock();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
-    QToolBar* m_ToolBar;
+    void CreateActions();
+    void Retranslate();
+    void UpdateImplantsList();
+    bool ImplantItemDiffers(Implants::Implant& implant, int row) const;
+    /// The active scene of the study, null without one.
+    Geometry::Geometry* Scene() const;
+    /// The current implant of the active scene, null without one.
+    Implants::Implant* CurrentImplant() const;
+    /// Sends the current implant's layer (3 sleeve, 8 insert) through the upload flow.
+    void UploadImplantLayer(int layer);
+    void UploadSleeveActionTriggered() { UploadImplantLayer(3); }
+    void UploadInsertActionTriggered() { UploadImplantLayer(8); }
+    void SetLeadingAbutmentActionTriggered();
+    void AlignAbutmentToLeadingActionTriggered();
+    /// Shows the library dialog in mode (0 manage, 1 add, 2 replace).
+    void OpenLibraryDialog(int mode);
+
+    Studies::Study* m_Study = nullptr;
+    QWidget* m_MainWindow = nullptr;
+    QToolBar* m_ToolBar = nullptr;
+    ListWidget* m_List = nullptr;
+    QGroupBox* m_HiddenGroup = nullptr;
+    QCheckBox* m_ShowImplants = nullptr;
+    QCheckBox* m_ShowAbutments = nullptr;
+    QCheckBox* m_ShowInserts = nullptr;
+    QCheckBox* m_ShowSleeves = nullptr;
+    QCheckBox* m_ShowSafetyZones = nullptr;
+    ImplantsLibraryDialog* m_LibraryDialog = nullptr;
+    ImplantsCreatorDialog* m_CreatorDialog = nullptr;
+    int m_LibraryDialogMode = 0;
+    bool m_Updating = false;
+    std::vector<std::unique_ptr<Implants::ImplantSettings>> m_ParameterCopies;
+
+    QAction* m_OpenLibrary = nullptr;
+    QAction* m_AddImplant = nullptr;
+    QAction* m_Remove = nullptr;
+    QAction* m_ImportToLibrary = nullptr;
+    QAction* m_ChangeName = nullptr;
+    QAction* m_ChangeColor = nullptr;
+    QAction* m_Replace = nullptr;
+    QAction* m_Edit = nullptr;
+    QAction* m_LockImplants = nullptr;
+    QAction* m_SetLeading = nullptr;
+    QAction* m_MakeParallel = nullptr;
+    QAction* m_SetLeadingAbutment = nullptr;
+    QAction* m_MakeAbutmentParallel = nullptr;
+    QAction* m_SetMandibular = nullptr;
+    QAction* m_SetMaxillary = nullptr;
+    QAction* m_Duplicate = nullptr;
+    QAction* m_UploadSleeve = nullptr;
+    QAction* m_UploadInsert = nullptr;
 };
 
 } // namespace Tovo::Components

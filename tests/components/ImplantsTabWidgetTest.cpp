@@ -1,0 +1,375 @@
+// The Implants tab as an implantologist uses it on the sample study (the CT series of
+// scripts/sample_data.py with its jaw scan as the mandible): implants added from the library
+// through the tool bar, then renamed, recoloured, locked by password, made leading, duplicated,
+// made parallel, uploaded and removed through the list's context menu, each edit one undo step,
+// with the list following the scene after every refresh.
+#include "tovo/components/tabwidgets/ImplantsTabWidget.h"
+
+#include "tests/components/ModalAnswers.h"
+#include "tests/support/TestSupport.h"
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/ImplantsLibraryDialog.h"
+#include "tovo/components/ListWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/importers/ImportParameters.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantLayer.h"
+#include "tovo/implants/ImplantSettings.h"
+#include "tovo/implants/ImplantsLibrary.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/studies/Study.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace Tovo::Test {
+namespace {
+
+using Components::ImplantsTabWidget;
+using Implants::Implant;
+
+QString ShotDir()
+{
+    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/ImplantsTab-screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Undo steps in the history (undone and redone again to count them).
+int UndoSteps()
+{
+    History::HistoryManager* history = History::HistoryManager::GetInstance();
+    int steps = 0;
+    for (; history->CanUndo(); ++steps)
+        history->Undo();
+    for (int i = 0; i < steps; ++i)
+        history->Redo();
+    return steps;
+}
+
+// Picks the library row of the model and clicks "Use implant".
+std::function<void(QWidget*)> UseModel(const QString& model)
+{
+    return [model](QWidget* window) {
+        auto* dialog = qobject_cast<Components::ImplantsLibraryDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        QTreeView* view = dialog->GetImplantsView();
+        QAbstractItemModel* table = view->model();
+        int row = 0;
+        while (row < table->rowCount() &&
+               table->index(row, Components::ImplantsLibraryDialog::ModelColumn).data().toString() != model)
+            ++row;
+        ASSERT_LT(row, table->rowCount()) << model.toStdString();
+        view->selectionModel()->select(table->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QPushButton* use = ButtonText(dialog, QStringLiteral("Use implant"));
+        ASSERT_NE(use, nullptr);
+        QTest::mouseClick(use, Qt::LeftButton);
+    };
+}
+
+// Types the text into an input dialog and confirms.
+std::function<void(QWidget*)> EnterText(const QString& text)
+{
+    return [text](QWidget* window) {
+        auto* dialog = qobject_cast<QInputDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setTextValue(text);
+        dialog->accept();
+    };
+}
+
+// Picks the colour in the colour dialog and confirms.
+std::function<void(QWidget*)> PickColour(const QColor& colour)
+{
+    return [colour](QWidget* window) {
+        auto* dialog = qobject_cast<QColorDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCurrentColor(colour);
+        dialog->accept();
+    };
+}
+
+// Types the password (twice where the dialog asks for it twice) and confirms.
+std::function<void(QWidget*)> EnterPassword(const QString& password)
+{
+    return [password](QWidget* window) {
+        for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+            QTest::keyClicks(edit, password);
+        QPushButton* ok = ButtonText(window, QStringLiteral(" Ok "));
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    };
+}
+
+class ImplantsTab : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sample = new QTemporaryDir;
+        ASSERT_TRUE(sample->isValid());
+        ASSERT_EQ(RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {sample->path()}), 0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete sample;
+        sample = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(sample, nullptr);
+        History::HistoryManager::GetInstance()->ClearHistory();
+        study = std::make_unique<Studies::Study>(true);
+        study->SetDicomFilesToLoad(sample->filePath("ct/s000.dcm").toStdWString(), nullptr);
+        ASSERT_TRUE(study->Load(nullptr));
+        study->SetMandibleMeshToImport(sample->filePath("jaw.stl").toStdWString(),
+                                       Geometry::Importers::ImportParameters(), nullptr);
+        ASSERT_TRUE(study->Load(nullptr));
+        ASSERT_NE(study->GetActiveGeometry(), nullptr);
+        History::HistoryManager::GetInstance()->ClearHistory();
+
+        // Two models in the library, each with an insert from which the sleeve is derived.
+        Implants::ImplantsLibrary& library = Implants::ImplantsLibrary::Instance();
+        for (const auto& [name, length] : {std::pair{L"TabA10", 10.0}, {L"TabB12", 12.0}}) {
+            if (library.ContainsImplant(L"Tab producer", L"Tab line", name))
+                continue;
+            Implants::ImplantSettings definition;
+            definition.SetName(name);
+            definition.SetProducer(L"Tab producer");
+            definition.SetLine(L"Tab line");
+            definition.GetLayer(0)->SetHeights({length});
+            definition.GetLayer(0)->SetRadii({2.0, 1.8});
+            definition.GetLayer(2)->SetHeights({5.0});
+            definition.GetLayer(2)->SetRadii({2.5, 2.5});
+            definition.GetLayer(2)->SetOffset(3.0);
+            ASSERT_TRUE(library.AddImplant(definition));
+        }
+
+        tab = std::make_unique<ImplantsTabWidget>(QStringLiteral("Implants"), nullptr, Qt::WindowFlags());
+        tab->resize(320, 520);
+        tab->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+        Refresh();
+    }
+
+    void TearDown() override
+    {
+        tab.reset();
+        History::HistoryManager::GetInstance()->ClearHistory();
+        study.reset();
+    }
+
+    // What the main window does on every notification of the scene.
+    void Refresh() { tab->SetStudy(study.get(), true); }
+
+    Geometry::Geometry& Scene() { return *study->GetActiveGeometry(); }
+    Components::ListWidget* List() { return tab->findChild<Components::ListWidget*>(); }
+    QAction* Action(const char* name) { return tab->findChild<QAction*>(name); }
+
+    void ClickToolBar(const char* action)
+    {
+        QWidget* button = tab->findChild<QToolBar*>()->widgetForAction(Action(action));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Right-clicks the row and picks the menu entry with this text (the menu's entries are
+    // noted in entries); the modal windows the entry opens are answered by answers.
+    void MenuEntry(int row, const QString& text, std::deque<std::function<void(QWidget*)>> answers = {},
+                   QStringList* entries = nullptr)
+    {
+        const QRect rect = List()->visualItemRect(List()->item(row));
+        bool picked = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QStringList texts;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    texts << action->text();
+            if (entries)
+                *entries = texts;
+            for (QAction* action : menu->actions())
+                if (action->text() == text) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    picked = true;
+                    return;
+                }
+            menu->close();
+        });
+        ModalAnswers modal(std::move(answers));
+        emit List()->customContextMenuRequested(rect.center());
+        EXPECT_TRUE(picked || text.isEmpty()) << text.toStdString();
+        QTRY_VERIFY(modal.AllUsed());
+        QCoreApplication::processEvents();
+        Refresh();
+    }
+
+    // Adds the library model through "Add implant" on the tool bar.
+    void AddFromLibrary(const QString& model)
+    {
+        ModalAnswers modal({UseModel(model)});
+        ClickToolBar("addImplant");
+        QTRY_VERIFY(modal.AllUsed());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        Refresh();
+    }
+
+    static QTemporaryDir* sample;
+    std::unique_ptr<Studies::Study> study;
+    std::unique_ptr<ImplantsTabWidget> tab;
+};
+
+QTemporaryDir* ImplantsTab::sample = nullptr;
+
+TEST_F(ImplantsTab, ImplantologistEditsImplantsThroughTheListOneUndoStepEach)
+{
+    std::vector<Implant*>& implants = Scene().GetImplants();
+    EXPECT_TRUE(List()->isEnabled());
+    EXPECT_EQ(List()->count(), 0);
+
+    // Two implants from the library: each one step, each listed with its three lines.
+    AddFromLibrary(QStringLiteral("TabA10"));
+    ASSERT_EQ(implants.size(), 1u);
+    EXPECT_EQ(UndoSteps(), 1);
+    AddFromLibrary(QStringLiteral("TabB12"));
+    ASSERT_EQ(implants.size(), 2u);
+    EXPECT_EQ(UndoSteps(), 2);
+    ASSERT_EQ(List()->count(), 2);
+    EXPECT_EQ(List()->item(1)->text(),
+              QString("Tooth: -\nTabB12 (2)\n(4.00 %1 12.00 %1 3.60)").arg(QChar(0x00D7)));
+    // The refresh that rebuilt the rows leaves none current; the next one selects the new implant.
+    EXPECT_EQ(List()->currentRow(), -1);
+    Refresh();
+    EXPECT_EQ(List()->currentRow(), 1);
+    Implant* first = implants[0];
+    Implant* second = implants[1];
+
+    // Clicking the first row makes it current in one step.
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(List()->item(0)).center());
+    Refresh();
+    EXPECT_EQ(Scene().GetCurrentImplant(), first);
+    EXPECT_EQ(UndoSteps(), 3);
+
+    // Rename, recolour: one step each, and the rows follow.
+    MenuEntry(0, QStringLiteral("Change name"), {EnterText(QStringLiteral("Lower left 36"))});
+    EXPECT_EQ(first->GetName(), L"Lower left 36");
+    EXPECT_TRUE(List()->item(0)->text().contains(QStringLiteral("Lower left 36 (1)")));
+    EXPECT_EQ(UndoSteps(), 4);
+    MenuEntry(0, QStringLiteral("Change color"), {PickColour(QColor(10, 200, 30))});
+    EXPECT_EQ(first->GetImplantParameters().color.Green255(), 200);
+    EXPECT_EQ(List()->item(0)->data(Qt::UserRole).toUInt(), first->GetImplantParameters().color.ToRGB());
+    EXPECT_EQ(UndoSteps(), 5);
+
+    // The second implant made leading: the first implant's menu then offers "Make parallel".
+    QStringList entries;
+    MenuEntry(1, QStringLiteral("Set leading"), {}, &entries);
+    EXPECT_TRUE(entries.contains(QStringLiteral("Set leading")));
+    EXPECT_FALSE(entries.contains(QStringLiteral("Make parallel to leading")));
+    EXPECT_TRUE(second->IsLeading());
+    EXPECT_FALSE(first->IsLeading());
+    EXPECT_TRUE(List()->item(1)->text().endsWith(QStringLiteral(" (Leading)")));
+    EXPECT_EQ(UndoSteps(), 7); // the row click and the flags
+
+    // Tilt the second implant, then make the first parallel to it: one step, same orientation.
+    Math::Matrix tilted = second->GetMatrix();
+    tilted.RotateX(20.0f);
+    second->SetMatrix(tilted, true);
+    const int beforeParallel = UndoSteps();
+    MenuEntry(0, QStringLiteral("Make parallel to leading"), {}, &entries);
+    EXPECT_TRUE(entries.contains(QStringLiteral("Make parallel to leading")));
+    EXPECT_EQ(UndoSteps(), beforeParallel + 2); // the row click and the turn
+    const Math::Matrix a = first->GetMatrix();
+    const Math::Matrix b = second->GetMatrix();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(a.m[4 * i + j], b.m[4 * i + j], 1e-4) << i << ", " << j;
+
+    // Duplicate: a copy 5 mm along x at the end of the list, one step; undo takes it away.
+    const int beforeDuplicate = UndoSteps();
+    MenuEntry(0, QStringLiteral("Duplicate"));
+    ASSERT_EQ(implants.size(), 3u);
+    EXPECT_NEAR(implants[2]->GetMatrix().m[12] - first->GetMatrix().m[12], 5.0, 1e-4);
+    EXPECT_EQ(List()->count(), 3);
+    EXPECT_EQ(UndoSteps(), beforeDuplicate + 1);
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(implants.size(), 2u);
+    EXPECT_EQ(List()->count(), 2);
+
+    // Upload of the sleeve goes through the upload flow and writes its file.
+    const QString uploadFolder =
+        QString::fromStdWString(ApplicationSettings::Settings::Instance().GetUploadFolder());
+    QDir(uploadFolder).removeRecursively();
+    QDir().mkpath(uploadFolder);
+    MenuEntry(0, QStringLiteral("Upload sleeve"),
+              {ClickText(QStringLiteral("Confirm")), Click(QMessageBox::Ok)});
+    EXPECT_FALSE(QDir(uploadFolder).entryList(QDir::Files).isEmpty());
+
+    tab->grab().save(ShotDir() + "/list-with-two-implants.png");
+
+    // Removal: one step; undo puts the implant back at its place.
+    const int beforeRemove = UndoSteps();
+    MenuEntry(0, QStringLiteral("Remove"));
+    ASSERT_EQ(implants.size(), 1u);
+    EXPECT_EQ(implants[0], second);
+    EXPECT_EQ(List()->count(), 1);
+    EXPECT_EQ(UndoSteps(), beforeRemove + 1);
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    ASSERT_EQ(implants.size(), 2u);
+    EXPECT_EQ(implants[0], first);
+
+    // Locked by password: the lock holds where it was made, so the list stays usable and a
+    // second lock is refused.
+    ModalAnswers lock({EnterPassword(QStringLiteral("secret1"))});
+    ClickToolBar("lockImplants");
+    QTRY_VERIFY(lock.AllUsed());
+    Refresh();
+    EXPECT_TRUE(Scene().HasImplantsLock());
+    QString refusal;
+    ModalAnswers again({Click(QMessageBox::Ok, &refusal)});
+    ClickToolBar("lockImplants");
+    QTRY_VERIFY(again.AllUsed());
+    EXPECT_EQ(refusal, QStringLiteral("Implants are already locked!"));
+}
+
+TEST_F(ImplantsTab, RightClickBelowTheRowsShowsNoMenuAndKeepsTheCurrentImplant)
+{
+    AddFromLibrary(QStringLiteral("TabA10"));
+    AddFromLibrary(QStringLiteral("TabB12"));
+    const int steps = UndoSteps();
+    bool menuShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
+    emit List()->customContextMenuRequested(QPoint(5, List()->viewport()->height() - 3));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menuShown);
+    EXPECT_EQ(Scene().GetParameters().currentImplantIndex, 1);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
+} // namespace
+} // namespace Tovo::Test
