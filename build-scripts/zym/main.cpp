@@ -1,6 +1,7 @@
 // Start-up of the main program.
 #include "LanguageTable.h"
 #include "MainWindow.h"
+#include "NumberFormat.h"
 #include "ServerMessages.h"
 #include "StudyContainer.h"
 #include "SingleInstance.h"
@@ -12,7 +13,6 @@
 #include "tovo/utils/Log.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <cstdlib>
@@ -35,16 +35,6 @@ void AddPluginPaths()
     QCoreApplication::addLibraryPath(folder);
     QCoreApplication::addLibraryPath(folder + QStringLiteral("/platforms"));
     QCoreApplication::addLibraryPath(folder + QStringLiteral("/imageformats"));
-}
-
-/// The system's number format when "DecimalSeparator" is 0, else always a decimal point.
-void ChooseNumberFormat(const Settings& settings, QWidget& window)
-{
-    if (settings.DecimalSeparator == 0)
-        QLocale::setDefault(QLocale::system());
-    else
-        QLocale::setDefault(QLocale(QLocale::C, QLocale::AnyCountry));
-    window.setLocale(QLocale());
 }
 
 } // namespace
@@ -96,7 +86,7 @@ int main(int argc, char* argv[])
         return -1;
     }
     QObject::connect(&app, &QApplication::focusChanged, &window, &MainWindow::FocusChangedSlot);
-    ChooseNumberFormat(settings, window);
+    ApplyNumberFormat(settings, window);
     window.Show();
     // A copy started from a study container opens the container's study; otherwise the first
     // argument names what to open.

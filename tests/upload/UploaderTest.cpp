@@ -107,10 +107,18 @@ protected:
 
     void TearDown() override
     {
-        if (m_Worker) {
-            m_Worker->Stop();
-            EXPECT_TRUE(m_Worker->wait(10000));
-        }
+        if (m_Worker)
+            EXPECT_TRUE(StopWorker());
+    }
+
+    /// Stops the worker and delivers the messages it queued for the window before it ended, so
+    /// that none of them arrives later among another run's messages.
+    bool StopWorker(unsigned long ms = 10000)
+    {
+        m_Worker->Stop();
+        const bool ended = m_Worker->wait(ms);
+        QCoreApplication::sendPostedEvents();
+        return ended;
     }
 
     static UploadAccess Access(int port)
@@ -242,8 +250,7 @@ TEST_F(UploaderRun, PlainServerIsUsedOnlyWhenAllowed)
     ASSERT_TRUE(WaitFor([&] { return Count(QStringLiteral("Server login error")) >= 1; }));
     EXPECT_FALSE(server.Commands().contains(QStringLiteral("PASS ***")))
         << "the password must not travel in clear";
-    m_Worker->Stop();
-    ASSERT_TRUE(m_Worker->wait(10000));
+    ASSERT_TRUE(StopWorker());
 
     access.AllowPlainFtp = true;
     Start(access);
@@ -298,8 +305,7 @@ TEST_F(UploaderRun, EachFailureGivesOneRowAndTheFileIsTriedAgain)
         // The file is tried again in a later pass.
         ASSERT_TRUE(WaitFor([&] { return m_Messages.filter(QStringLiteral("Found file to upload")).size() >= 2; }))
             << m_Messages.join('\n').toStdString();
-        m_Worker->Stop();
-        ASSERT_TRUE(m_Worker->wait(10000));
+        ASSERT_TRUE(StopWorker());
         ASSERT_GE(m_Messages.size(), 3);
         EXPECT_EQ(m_Messages[0], QStringLiteral("Found file to upload: case.stlx"));
         EXPECT_EQ(m_Messages[1], QString::fromLatin1(row.message));
@@ -334,10 +340,7 @@ TEST_F(UploaderRun, StopDuringATransferKeepsTheFileAndReportsNothingSent)
     Start(Access(server.Port()));
     const QString partial = QDir(server.Root()).filePath(QStringLiteral("scan.upload"));
     ASSERT_TRUE(WaitFor([&] { return QFileInfo(partial).size() > 0; }));
-    m_Worker->Stop();
-    ASSERT_TRUE(m_Worker->wait(5000));
-    // The messages the worker sent before it ended are queued for the window: deliver them.
-    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(StopWorker(5000));
     EXPECT_EQ(m_Messages, QStringList{QStringLiteral("Found file to upload: scan.stlx")});
     EXPECT_TRUE(m_TrayMessages.isEmpty());
     EXPECT_EQ(ReadAll(Local(QStringLiteral("scan.stlx"))), bytes);

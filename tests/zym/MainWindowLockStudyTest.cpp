@@ -83,12 +83,20 @@ Script::Step Message(QStringList& messages)
     };
 }
 
+/// The shown lock dialog once no password dialog of its own is left: a hidden password dialog
+/// is still on its way out, and the lock rows change only after it is gone.
+LockStudyDialog* IdleLockDialog()
+{
+    auto* dialog = Shown<LockStudyDialog>();
+    return dialog && !dialog->findChild<PasswordDialog*>() ? dialog : nullptr;
+}
+
 /// Clicks a button of the shown lock dialog.
 Script::Step Click(const char* name)
 {
     return [name] {
-        auto* dialog = Shown<LockStudyDialog>();
-        if (!dialog || Shown<PasswordDialog>())
+        auto* dialog = IdleLockDialog();
+        if (!dialog)
             return false;
         Press(dialog->findChild<QPushButton*>(name));
         return true;
@@ -107,8 +115,8 @@ struct RowState
 Script::Step Read(RowState& state)
 {
     return [&state] {
-        auto* dialog = Shown<LockStudyDialog>();
-        if (!dialog || Shown<PasswordDialog>())
+        auto* dialog = IdleLockDialog();
+        if (!dialog)
             return false;
         state.hasLock = dialog->findChild<Tovo::Components::CheckBox*>("objectMovementsHasLockBox")->isChecked();
         state.inForce = dialog->findChild<Tovo::Components::CheckBox*>("objectMovementsInForceBox")->isChecked();

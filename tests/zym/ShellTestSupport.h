@@ -38,6 +38,7 @@ protected:
         settings.Language = 1;
         settings.ResetSoftwareGUI = false;
         settings.DefaultShortcuts();
+        settings.LastOpenedModels = {}; // studies opened by an earlier case are not this one's
         PlatformStore().clear();
         Warnings().clear();
         m_Previous = qInstallMessageHandler(&Record);

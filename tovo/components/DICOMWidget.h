@@ -97,9 +97,6 @@ class DICOMWidget : public ImageWidget
 {
     Q_OBJECT
 public:
-    /// A point lies on the slice when it is at most this far from the slice plane (mm).
-    static constexpr double OnSliceDistance = 0.1;
-
     /// A slice view whose screen +x and +y are the volume directions axisU and axisV;
     /// rotationSign (+1 or -1) orients its rotations. owner may be null.
     DICOMWidget(const Tovo::Math::Vector& axisU, const Tovo::Math::Vector& axisV, float rotationSign,

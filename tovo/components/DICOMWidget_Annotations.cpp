@@ -33,6 +33,9 @@ using Tovo::Math::Vector;
 
 namespace {
 
+/// A point lies on the slice when it is at most this far from the slice plane (mm).
+constexpr double kOnSliceDistance = 0.1;
+
 QPointF AnnotationPoint(const Point& p)
 {
     return QPointF(p.x, p.y);
@@ -89,7 +92,7 @@ void DICOMWidget::DrawMeasurementsOverlay(QPainter& painter, const SliceContext&
             if (Point p; measurement->GetWorldPoint(i, p))
                 points.push_back(p);
         if (lined && !std::all_of(points.begin(), points.end(), [&](const Point& p) {
-                return frame.plane.Distance(p) <= DICOMWidget::OnSliceDistance;
+                return frame.plane.Distance(p) <= kOnSliceDistance;
             }))
             continue;
         const bool selected = static_cast<int>(index) == parameters.currentMeasurementIndex;
@@ -155,7 +158,7 @@ void DICOMWidget::DrawAirwayOverlay(QPainter& painter, const SliceContext& frame
     for (int i = 0; i < airway->GetPointCount(); ++i)
         if (Point p; airway->GetWorldPoint(i, p)) {
             controls.push_back(p);
-            onSlice = onSlice && frame.plane.Distance(p) <= DICOMWidget::OnSliceDistance;
+            onSlice = onSlice && frame.plane.Distance(p) <= kOnSliceDistance;
         }
     if (onSlice) {
         for (const Point& p : controls)
