@@ -4,6 +4,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/SpaceMouse.h"
+#include "tovo/history/ChangeNotifier.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
 
@@ -51,12 +52,17 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     LaunchUploader();
     setMouseTracking(true);
     SetupSpaceMouse(Tovo::Components::SpaceMouse::Open());
+    // The refreshes that recorded edits send on their undo and redo come to this window.
+    Tovo::History::ChangeNotifier::GetInstance()->listener = this;
 }
 
 MainWindow::~MainWindow()
 {
     // The layouts and tabs still point at the study: it goes while they are all alive.
     RefreshAfterStudyChange(nullptr, true);
+    Tovo::History::ChangeNotifier* notifier = Tovo::History::ChangeNotifier::GetInstance();
+    if (notifier->listener == this)
+        notifier->listener = nullptr;
     delete translateMenu;
     delete scaleMenu;
 }

@@ -69,6 +69,7 @@ namespace Tovo::Studies {
 class Study;
 }
 
+class MainWindowThreadCreateCDContainer;
 class MainWindowThreadLoadStudy;
 class MainWindowThreadProgressJob;
 class MainWindowThreadSaveStudy;
@@ -144,6 +145,32 @@ public:
     void SceneChanged() override;
     void ViewsChanged() override;
     void ViewHook() override;
+    void ViewHookValue(int value) override;
+    /// An information of the study or a scene, in a box with one OK button.
+    void ShowInformation(const QString& title, const QString& text) override;
+
+    // ---- Requests of the scene to the views (MainWindow_StudyRequests.cpp) ----
+
+    /// The current layout's focused 3D view takes the camera; zoom <= 0 fits the scene. In
+    /// perspective the zoom is taken 1.5 times, as the perspective view shows the scene smaller.
+    void SetViewCameraFit(Tovo::Math::Point centre, Tovo::Math::Point rotation, float zoom,
+                          Tovo::History::HistorySet* set) override;
+    /// The focused 3D view takes the camera as it stands (rotation about z, y and x).
+    void SetViewCamera(Tovo::Math::Point centre, Tovo::Math::Point rotation, float zoom,
+                       Tovo::History::HistorySet* set) override;
+    /// As SetViewCameraFit for the view with the index of the current layout.
+    void SetViewCameraOfView(Tovo::Math::Point centre, Tovo::Math::Point rotation, float zoom, int viewIndex,
+                             Tovo::History::HistorySet* set) override;
+    void SetViewJawsOfView(bool maxilla, bool mandible, int viewIndex, Tovo::History::HistorySet* set) override;
+    void SetViewJaws(bool maxilla, bool mandible, Tovo::History::HistorySet* set) override;
+    /// The focused 3D view's camera; the outputs stay as they are without one.
+    void GetViewCamera(Tovo::Math::Point* centre, Tovo::Math::Point* rotation, float* zoom) override;
+    /// Texts the scene draws while a 3D view draws its frame go into that view.
+    void DrawTextNormalized(float x, float y, const QString& text, int color) override;
+    void DrawText(int x, int y, const QString& text, int color) override;
+    /// Width of the text in the 3D views' label font; 0 without a 3D view.
+    int GetTextWidth(const QString& text) override;
+
     /// The Pictures tab lists the pictures again.
     void PicturesChanged() override;
 
@@ -246,6 +273,10 @@ public slots:
     void Import3DModelFileActionTriggered();
     void CreateCompressedCDContainerActionTriggered();
     void CreateUncompressedCDContainerActionTriggered();
+    /// The ISO image's file dialog (iso), or the writer's choice for a disc.
+    void CreateCDContainerActionTriggered(bool iso);
+    /// The ISO image's file chosen: the container is built and packed.
+    void CreateCDContainerActionTriggeredStep2();
     void ExportActionTriggered();
     void UploadTOVOActionTriggered();
     void OpenStudyActionTriggered();
@@ -253,6 +284,8 @@ public slots:
     void LoadTOVOFileActionTriggered();
     void LoadArticulatorFileActionTriggered();
     void ReplaceTOVOFileActionTriggered();
+    /// The replacing model file chosen: its jaw meshes take the place of the active scene's.
+    void ReplaceTOVOFileActionTriggeredStep2();
     void OpenNextModelActionTriggered();
     void LoadTOVOFileForComparisonActionTriggered();
     void CloseStudyActionTriggered();
@@ -421,6 +454,9 @@ private:
     /// forComparison: the volume is not read and old meshes are not prepared.
     std::unique_ptr<Tovo::Studies::Study> LoadStudyFromFile(const std::wstring& path, const QString& failure,
                                                             bool forComparison = false);
+    /// Asks for a model file and loads it into a study of its own; null when none was chosen or
+    /// it did not load (after the failure message).
+    std::unique_ptr<Tovo::Studies::Study> ChooseAndLoadModelFile();
     /// Asks for a study file to compare (null when none is chosen) and loads it.
     std::unique_ptr<Tovo::Studies::Study> ChooseStudyForComparison();
     /// Loads the DICOM request prepared on the study; installs it, or says why it did not load.
@@ -428,8 +464,12 @@ private:
     /// A new study without a scene; null after the failure message.
     std::unique_ptr<Tovo::Studies::Study> NewStudy();
     /// Runs the save worker on the study towards the path (the study extension appended unless
-    /// present); true when the study was saved.
-    bool SaveStudy(Tovo::Studies::Study& study, const QString& path);
+    /// present); true when the study was saved. takeAsStudyPath: the study is the file's from
+    /// now on (else it keeps its own file, as for the copy in a container).
+    bool SaveStudy(Tovo::Studies::Study& study, const QString& path, bool takeAsStudyPath = true);
+    /// The current study as a container in the temporary folder, then its ISO image written at
+    /// the target (iso) or the disc burned in the writer the target names; says how it went.
+    void BuildContainer(const QString& target, bool iso);
     /// "Do you want to save study ?" with Yes, No and Cancel; the answer.
     QMessageBox::StandardButton AskToSaveStudy();
     /// The file dialog in the field, made on first use with its accepted() going to the slot.
@@ -483,6 +523,8 @@ private:
     QFileDialog* saveStudyAsDialog = nullptr;
     QFileDialog* importDICOMDialog = nullptr;
     QFileDialog* importXRayDialog = nullptr;
+    QFileDialog* cdContainerDialog = nullptr;
+    QFileDialog* replaceModelFileDialog = nullptr;
     Tovo::Components::ViewPictureWidget* xrayCalibrationWidget = nullptr; ///< inside the scroll area
     std::unique_ptr<QScrollArea> xrayCalibrationScrollArea;               ///< parentless window
     QFileDialog* import3DModelDialog = nullptr;
@@ -496,6 +538,7 @@ private:
     MainWindowThreadLoadStudy* loadStudyThread = nullptr;
     MainWindowThreadSaveStudy* saveStudyThread = nullptr;
     MainWindowThreadProgressJob* progressJobThread = nullptr;
+    MainWindowThreadCreateCDContainer* cdContainerThread = nullptr;
 
     std::shared_ptr<Tovo::ApplicationSettings::MainActionsGenerator> actions;
     std::unique_ptr<Tovo::Components::SpaceMouse> spaceMouse;

@@ -295,9 +295,9 @@ void MainWindow::LoadDicomStudy(std::unique_ptr<Study> study)
 
 // ---- Saving ----
 
-bool MainWindow::SaveStudy(Study& study, const QString& path)
+bool MainWindow::SaveStudy(Study& study, const QString& path, bool takeAsStudyPath)
 {
-    study.SetSavePath(WithoutStudyExtension(path).toStdWString(), this, true);
+    study.SetSavePath(WithoutStudyExtension(path).toStdWString(), this, takeAsStudyPath);
     delete saveStudyThread;
     saveStudyThread = new (std::nothrow) MainWindowThreadSaveStudy(this, &study);
     if (!saveStudyThread) {
@@ -362,38 +362,101 @@ void MainWindow::SaveStudyAsActionTriggeredStep2()
 
 // ---- Model files ----
 
-void MainWindow::LoadTOVOFileActionTriggered()
+std::unique_ptr<Study> MainWindow::ChooseAndLoadModelFile()
 {
-    if (!AskSaveModifiedStudy())
-        return;
     const QString path = QFileDialog::getOpenFileName(this, tr("Open model file"),
                                                       QString::fromStdWString(Settings::Instance().GetOpenPath()),
                                                       tr("Model files (*.t3m)"), nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
-        return;
+        return nullptr;
     Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(path.toStdWString()));
     std::unique_ptr<Study> study = NewStudy();
     if (!study)
-        return;
+        return nullptr;
     study->SetFileToOpen(path.toStdWString(), this);
     if (!RunLoadWorker(study.get(), tr("Loading model file")))
-        return;
+        return nullptr;
     if (!study->IsLoaded()) {
         QMessageBox::critical(this, tr("Loading error"), tr("Error during loading model file") + "\n" + path);
-        return;
+        return nullptr;
     }
+    return study;
+}
+
+void MainWindow::LoadTOVOFileActionTriggered()
+{
+    if (!AskSaveModifiedStudy())
+        return;
+    std::unique_ptr<Study> study = ChooseAndLoadModelFile();
+    if (!study)
+        return;
     RefreshAfterStudyChange(study.release(), true);
     if (QAction* articulator = GetAction("Open articulator file"))
         articulator->setEnabled(true);
 }
 
+void MainWindow::LoadTOVOFileForComparisonActionTriggered()
+{
+    // A study of its own is compared with one model file; without one, or beside a comparison,
+    // two model files are compared.
+    const bool twoFiles = !currentStudy || currentStudy->IsComparison();
+    if (!AskSaveModifiedStudy())
+        return;
+    std::unique_ptr<Study> first = ChooseAndLoadModelFile();
+    if (!first)
+        return;
+    std::unique_ptr<Study> second;
+    if (twoFiles) {
+        second = ChooseAndLoadModelFile();
+        if (!second)
+            return;
+    }
+    std::unique_ptr<Study> comparison = NewStudy();
+    if (!comparison)
+        return;
+    const bool made = twoFiles ? comparison->CreateComparison(*first, *second)
+                               : comparison->CreateComparison(*currentStudy, *first);
+    if (!made) {
+        QMessageBox::critical(this, tr("Loading error"), tr("Error during loading model file"));
+        return;
+    }
+    RefreshAfterStudyChange(comparison.release(), true);
+}
+
+void MainWindow::ReplaceTOVOFileActionTriggered()
+{
+    if (!currentStudy)
+        return;
+    QFileDialog* dialog = FileDialog(replaceModelFileDialog, SLOT(ReplaceTOVOFileActionTriggeredStep2()));
+    dialog->setWindowTitle(tr("Open model file"));
+    dialog->setNameFilter(tr("Model files (*.t3m *.zyq)"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, false);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setDirectory(QString::fromStdWString(Settings::Instance().GetOpenPath()));
+    dialog->setDefaultSuffix(QStringLiteral("t3m"));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->open();
+}
+
+void MainWindow::ReplaceTOVOFileActionTriggeredStep2()
+{
+    const QStringList chosen = replaceModelFileDialog ? replaceModelFileDialog->selectedFiles() : QStringList();
+    if (!currentStudy || chosen.isEmpty() || chosen.front().isEmpty())
+        return;
+    const QString path = chosen.front();
+    Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(path.toStdWString()));
+    currentStudy->SetModelFileToReplace(path.toStdWString(), this);
+    if (!RunLoadWorker(currentStudy.get(), tr("Loading model file")))
+        return;
+    if (!currentStudy->IsModelFileLoaded()) {
+        QMessageBox::critical(this, tr("Loading error"), tr("Error during loading model file") + "\n" + path);
+        return;
+    }
+    StudyChanged();
+    SceneChanged();
+}
+
 // ---- Not built in this edition's study road yet ----
 
-void MainWindow::CreateCompressedCDContainerActionTriggered() {}
-void MainWindow::CreateUncompressedCDContainerActionTriggered() {}
-// Replacing the model works on the study's scratch scene, not on the shown one, so it waits
-// for the study side to hand the objects to the active scene.
-void MainWindow::ReplaceTOVOFileActionTriggered() {}
 void MainWindow::OpenNextModelActionTriggered() {}
-void MainWindow::LoadTOVOFileForComparisonActionTriggered() {}
 void MainWindow::TeethSegmentationBatchActionTriggered() {}

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStackedLayout>
 #include <QStringList>
 #include <QToolButton>
@@ -191,7 +192,22 @@ void MainWindow::ViewsChanged()
         layout->UpdateOutline();
 }
 
-void MainWindow::ViewHook() {}
+void MainWindow::ViewHook()
+{
+    if (auto* layout = qobject_cast<BaseViewWidget*>(viewStack->currentWidget()))
+        layout->ViewHook();
+}
+
+void MainWindow::ViewHookValue(int value)
+{
+    if (auto* layout = qobject_cast<BaseViewWidget*>(viewStack->currentWidget()))
+        layout->ViewHookValue(value);
+}
+
+void MainWindow::ShowInformation(const QString& title, const QString& text)
+{
+    QMessageBox::information(this, title, text, QMessageBox::Ok);
+}
 
 // ---- Action states ----
 

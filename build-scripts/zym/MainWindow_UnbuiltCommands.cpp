@@ -14,8 +14,8 @@ const std::vector<QByteArray>& MainWindow::UnbuiltCommands()
         "Print view", "Print view (white background)", "Print report", "Print DICOM report", "Print measurements",
         "Print model front view 1:1", "Print model left view 1:1", "Print model right view 1:1",
         "Print model top view 1:1", "Print model bottom view 1:1", "Print occlusion", "Generate PDF with six views",
-        // Study containers and model files
-        "Create ISO file", "Create CD", "Replace model file", "Open next model", "Open model file for comparison",
+        // Model files
+        "Open next model",
         // Model information and measurements on planes
         "Model information", "Project on plane", "Plane to plane measurement",
     };

@@ -2,6 +2,8 @@
 #include "LanguageTable.h"
 #include "MainWindow.h"
 #include "NumberFormat.h"
+#include "ServerMessages.h"
+#include "StudyContainer.h"
 #include "SingleInstance.h"
 #include "SkinTable.h"
 #include "tovo/applicationsettings/Settings.h"
@@ -71,6 +73,10 @@ int main(int argc, char* argv[])
         splash.close();
     }
 
+    // The messages the production service left for the user come before the window. This
+    // edition reaches no such service yet, so none are pending.
+    ServerMessages::Show(QByteArray());
+
     MainWindow window;
     if (!instance.Create() && settings.AllowOnly1Copy) {
         Tovo::Utils::WriteLog("Start-up: another copy is running, this one ends");
@@ -82,9 +88,16 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QApplication::focusChanged, &window, &MainWindow::FocusChangedSlot);
     ApplyNumberFormat(settings, window);
     window.Show();
+    // A copy started from a study container opens the container's study; otherwise the first
+    // argument names what to open.
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1)
+    if (MainWindow::IsStartedFromContainer()) {
+        const QString study = StudyContainer::StudyFileOf(QCoreApplication::applicationDirPath());
+        Tovo::Utils::WriteLog("Start-up: opening the study of the container, %s", qUtf8Printable(study));
+        window.OpenStudyAtStartup(study.toStdWString());
+    } else if (arguments.size() > 1) {
         window.OpenStudyAtStartup(arguments.at(1).toStdWString());
+    }
     const int result = app.exec();
     settings.Save();
     return result;

@@ -1,9 +1,10 @@
 // Small widget classes: read-only check box, unselectable button group, colour swatch,
-// collapsible group box, shortcut capture, list view and text edit.
+// collapsible group box, shortcut capture, list view, text edit and clickable label.
 
 #include "tests/components/WidgetEvents.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/CheckBox.h"
+#include "tovo/components/ClickableLabel.h"
 #include "tovo/components/ColorPickWidget.h"
 #include "tovo/components/GroupBox.h"
 #include "tovo/components/GroupButton.h"
@@ -12,7 +13,9 @@
 #include "tovo/components/ShortcutsDialog.h"
 #include "tovo/components/TextEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -141,4 +144,40 @@ TEST(ListViewAndTextEdit, DoubleClickSignalAndSizeHints)
     EXPECT_EQ(doubleClicked.count(), 1);
     TextEdit text;
     EXPECT_EQ(text.sizeHint(), QSize(150, 0));
+}
+
+TEST(ClickableLabel, MouseEventsBecomeSignalsAndDoNotReachTheParent)
+{
+    QWidget parent;
+    ClickableLabel label(&parent);
+    label.setText("https://example.org");
+    label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label.resize(120, 20);
+    QSignalSpy pressed(&label, &ClickableLabel::mousePressed);
+    QSignalSpy released(&label, &ClickableLabel::mouseReleased);
+    QSignalSpy doubleClicked(&label, &ClickableLabel::mouseDoubleClicked);
+    QSignalSpy moved(&label, &ClickableLabel::mouseMoved);
+    QTest::mouseClick(&label, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(released.count(), 1);
+    QTest::mouseDClick(&label, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(doubleClicked.count(), 1);
+    label.setMouseTracking(true);
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&label, &move);
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_TRUE(label.selectedText().isEmpty()) << "the label's own mouse handling must not run";
+}
+
+TEST(ClickableLabel, HoverInAndOutAreSignalledOnceEach)
+{
+    ClickableLabel label;
+    QSignalSpy entered(&label, &ClickableLabel::mouseEntered);
+    QSignalSpy left(&label, &ClickableLabel::mouseLeft);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&label, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&label, &leave);
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(left.count(), 1);
 }

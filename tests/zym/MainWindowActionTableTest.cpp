@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -89,27 +90,38 @@ private:
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             QDialog* dialog = Closable(widget);
-            if (!dialog)
+            if (!dialog || handling.contains(dialog))
                 continue;
-            QString note = QString::fromLatin1(dialog->metaObject()->className()) + ": " + dialog->windowTitle();
-            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-                seen << note + ": " + box->text();
-                Answer(*box);
-            } else if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-                seen << note;
-                if (paths.isEmpty())
-                    files->reject();
-                else
-                    Tovo::Test::AcceptPath(*files, paths.takeFirst());
-            } else if (qobject_cast<Tovo::Components::TextureQualityDialog*>(dialog) ||
-                       qobject_cast<QInputDialog*>(dialog)) {
-                seen << note;
-                dialog->accept();
-            } else {
-                seen << note;
-                dialog->reject();
-            }
+            // Closed from the event loop, not from this timer: what the closing starts (a save,
+            // the next dialog) may wait for dialogs of its own, which this timer then closes.
+            handling.insert(dialog);
+            QObject::connect(dialog, &QObject::destroyed, &timer, [this, dialog] { handling.remove(dialog); });
+            QTimer::singleShot(0, dialog, [this, dialog] {
+                Close(*dialog);
+                handling.remove(dialog);
+            });
             return;
+        }
+    }
+    void Close(QDialog& dialog)
+    {
+        const QString note = QString::fromLatin1(dialog.metaObject()->className()) + ": " + dialog.windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            seen << note + ": " + box->text();
+            Answer(*box);
+        } else if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            seen << note;
+            if (paths.isEmpty())
+                files->reject();
+            else
+                Tovo::Test::AcceptPath(*files, paths.takeFirst());
+        } else if (qobject_cast<Tovo::Components::TextureQualityDialog*>(&dialog) ||
+                   qobject_cast<QInputDialog*>(&dialog)) {
+            seen << note;
+            dialog.accept();
+        } else {
+            seen << note;
+            dialog.reject();
         }
     }
     void Answer(QMessageBox& box)
@@ -130,6 +142,7 @@ private:
         else
             box.reject();
     }
+    QSet<QDialog*> handling;
     QTimer timer;
 };
 
@@ -327,12 +340,15 @@ const std::vector<Row>& Rows()
         {"Import maxilla 3D model file", Shows("QFileDialog")},
         {"Import mandible 3D model file", Shows("QFileDialog")},
         {"Import 3D model file", Shows("QFileDialog")},
+        {"Replace model file", Shows("QFileDialog")},
         {"Lock study", Shows("Tovo::Components::LockStudyDialog")},
         // Pictures (the window's command and the Pictures tab's tool bar)
         {"Take picture", Shows("Tovo::Components::TakePictureDialog")},
         {"Add picture", Shows("QFileDialog")},
         {"Save study", Writes("saved.t3s")},
         {"Save study as", Writes("saved-as.t3s")},
+        {"Create ISO file", Writes("container.iso")},
+        {"Create CD", Says("Create CD")},
         {"Close study", ClosesStudy({B::No})},
         {"Export", Writes("exported.stl")},
         {"Upload as Tovo model file",
@@ -544,12 +560,14 @@ TEST_F(MainWindowActionTable, EveryEnabledEntryOfTheLoadedSampleHasARowAndUnbuil
     DialogCloser dialogs;
     OpenSample(window);
     for (const QByteArray& key : MainWindow::UnbuiltCommands()) {
-        if (QAction* action = window.GetAction(key))
+        if (QAction* action = window.GetAction(key)) {
             EXPECT_FALSE(action->isEnabled()) << key.constData() << " is enabled but does nothing yet";
+        }
     }
     for (QAction* action : Entries(window)) {
-        if (action->isVisible() && action->isEnabled())
+        if (action->isVisible() && action->isEnabled()) {
             EXPECT_NE(FindRow(KeyOf(action)), nullptr) << KeyOf(action).toStdString() << " is enabled without a row";
+        }
     }
 }
 

@@ -270,6 +270,9 @@ public:
     void SetupSceneProjection();
     /// Pixel coordinates of the view (y upwards).
     void SetupOverlayProjection();
+    /// The view whose frame is being drawn on the GUI thread; null between frames. The texts a
+    /// scene asks for while it draws go into this view.
+    static GLWidget* Painting();
     /// Text at pixel (x, y), y counted from the bottom; colour 0x00RRGGBB.
     void DrawText(int x, int y, const std::wstring& text, int colour);
     /// Text at a position in -1..1 view coordinates; colour 0x00BBGGRR.

@@ -109,11 +109,37 @@ void GLWidget::resizeGL(int w, int h)
     update();
 }
 
+namespace {
+
+/// The view drawing its frame (frames are drawn one at a time on the GUI thread).
+GLWidget* paintingView = nullptr;
+
+/// Makes the view the painting one for its frame, and the one before it again afterwards.
+class PaintingScope
+{
+public:
+    explicit PaintingScope(GLWidget* view) : previous(paintingView) { paintingView = view; }
+    ~PaintingScope() { paintingView = previous; }
+    PaintingScope(const PaintingScope&) = delete;
+    PaintingScope& operator=(const PaintingScope&) = delete;
+
+private:
+    GLWidget* previous;
+};
+
+} // namespace
+
+GLWidget* GLWidget::Painting()
+{
+    return paintingView;
+}
+
 void GLWidget::paintGL()
 {
     // Nothing is drawn while a history step is being applied; the step's end repaints.
     if (GetHistoryUpdateCounter() != 0 || !UpdatesEnabled())
         return;
+    const PaintingScope painting(this);
     const qreal ratio = devicePixelRatioF();
     glViewport(0, 0, static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
     const Tovo::Math::Color background = Settings::Instance().GetColor(BackgroundColour);

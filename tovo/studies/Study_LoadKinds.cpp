@@ -51,6 +51,9 @@ void Study::SetStudyFolderToLoad(const std::wstring& path)
 
 bool Study::ReplaceTOVOFile()
 {
+    // The model file replaces the jaws of the scene the user sees, not of a scratch scene a
+    // model-file load left behind.
+    MakeActiveSceneCurrent();
     m_ModelFileLoaded = false;
     auto* temporary = new (std::nothrow) Geometry::Geometry();
     if (temporary == nullptr) {

@@ -1,0 +1,25 @@
+#include "MainWindowThreadCreateCDContainer.h"
+
+#include "MainWindow.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+MainWindowThreadCreateCDContainer::MainWindowThreadCreateCDContainer(MainWindow* window,
+                                                                     const StudyContainer& container,
+                                                                     std::vector<std::wstring> dicomFiles,
+                                                                     const QString& target, bool iso)
+    : QThread(window), window(window), container(container), dicomFiles(std::move(dicomFiles)), target(target),
+      iso(iso)
+{
+}
+
+void MainWindowThreadCreateCDContainer::run()
+{
+    // The container draws nothing: it does without the GL context.
+    MainWindow::RunOnWorker(window, false, [this] {
+        const QFileInfo program(QCoreApplication::applicationFilePath());
+        container.Fill(program.absolutePath(), program.fileName(), dicomFiles, window);
+        succeeded = iso ? container.PackIso(target, message) : container.Burn(target, message);
+    });
+}

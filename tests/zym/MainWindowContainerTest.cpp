@@ -1,0 +1,164 @@
+// The study container as a user makes it from the window: "Create ISO file" on the sample study
+// writes an ISO image (read back with xorriso) whose study and DICOM files are those of the
+// study, and the program started from the extracted container opens that study; "Create CD"
+// says plainly that this machine has no writer; without xorriso nothing is written and the user
+// is told why.
+#include "MainWindow.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/zym/ShellTestSupport.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/studies/Study.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tovo::ApplicationSettings::Settings;
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Runs the program with the arguments to its end; its output.
+QString OutputOf(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    return QString::fromLocal8Bit(process.readAll());
+}
+
+class MainWindowContainer : public Tovo::Test::ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(sample.isValid() && scratch.isValid());
+        ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"),
+                                         {sample.path()}),
+                  0);
+        Settings::Instance().SetOpenPath(scratch.path().toStdWString());
+        Tovo::Test::BoxAnswerer boxes;
+        window.OpenStudyAtStartup(sample.filePath("ct/s000.dcm").toStdWString());
+        ASSERT_NE(window.GetStudy(), nullptr);
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", path);
+        ShellFixture::TearDown();
+    }
+
+    QTemporaryDir sample;
+    QTemporaryDir scratch;
+    MainWindow window;
+    const QByteArray path = qgetenv("PATH");
+};
+
+TEST_F(MainWindowContainer, AnIsoImageHoldsTheStudyAndItsSeriesAndTheProgramStartedFromItOpensTheStudy)
+{
+    const QString image = scratch.filePath("patient.iso");
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        Tovo::Test::FileDialogAnswerer files(window, {image});
+        window.GetAction("Create ISO file")->trigger();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return !boxes.titles.isEmpty(); }, 120000));
+        EXPECT_EQ(files.titles, QStringList({"Pick CD container directory"}));
+        EXPECT_EQ(boxes.titles, QStringList({"Create ISO file"})) << boxes.texts.join('\n').toStdString();
+    }
+    ASSERT_TRUE(QFile::exists(image));
+    EXPECT_FALSE(QFile::exists(image + ".save")) << "the temporary image stays behind";
+    EXPECT_TRUE(window.GetStudy()->GetStudyPath().empty()) << "the study took the container's file as its own";
+
+    const QString listing = OutputOf("xorriso", {"-indev", image, "-ls", "/"});
+    for (const char* entry : {"'autorun.inf'", "'dicoms'", "'software'", "'study'"})
+        EXPECT_TRUE(listing.contains(entry)) << entry << " missing in\n" << listing.toStdString();
+    const QString extracted = scratch.filePath("extracted");
+    OutputOf("xorriso", {"-osirrox", "on", "-indev", image, "-extract", "/", extracted});
+    const QString source = QString::fromStdWString(Settings::Instance().GetTemporaryFolder()) + "/ISO";
+    ASSERT_FALSE(Contents(extracted + "/study/study.t3s").isEmpty());
+    EXPECT_EQ(Contents(extracted + "/study/study.t3s"), Contents(source + "/study/study.t3s"));
+    const QStringList slices = QDir(sample.filePath("ct")).entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(slices.isEmpty());
+    EXPECT_EQ(QDir(extracted + "/dicoms").entryList(QDir::Files, QDir::Name), slices);
+    for (const QString& slice : slices)
+        ASSERT_EQ(Contents(extracted + "/dicoms/" + slice), Contents(sample.filePath("ct/" + slice))) << slice.toStdString();
+    EXPECT_EQ(Contents(extracted + "/autorun.inf"),
+              "[AutoRun]\r\nopen=software\\ShellTest\r\nicon=software\\ShellTest\r\n");
+
+    // The program, as it would lie in the container it wrote, opens the container's study.
+    QFile::setPermissions(extracted + "/software", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString program = extracted + "/software/velistra3d";
+    ASSERT_TRUE(QFile::copy(VELISTRA_MAIN_PROGRAM, program));
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath("Documents") && QDir(home.path()).mkpath("tmp"));
+    const std::wstring root = home.filePath("Documents").toStdWString();
+    Settings settings(root, root);
+    settings.CreateFolders();
+    ASSERT_TRUE(settings.Save());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_DOCUMENTS_DIR", home.filePath("Documents"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    environment.insert("TMPDIR", home.filePath("tmp"));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess started;
+    started.setProcessEnvironment(environment);
+    started.setWorkingDirectory(home.path());
+    started.start(program, QStringList());
+    ASSERT_TRUE(started.waitForStarted(10000));
+    const auto logged = [&] {
+        QString text;
+        for (const QFileInfo& log : QDir(QString::fromStdWString(settings.GetLogsFolder())).entryInfoList({"*.log"}))
+            text += QString::fromUtf8(Contents(log.filePath()));
+        return text;
+    };
+    const QString expected = "opening the study of the container, " + QDir::cleanPath(extracted + "/study/study.t3s");
+    QDeadlineTimer deadline(60000);
+    while (!logged().contains(expected) && !deadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_TRUE(logged().contains(expected)) << logged().toStdString();
+    started.kill();
+    started.waitForFinished(10000);
+}
+
+TEST_F(MainWindowContainer, CreateCdSaysPlainlyThatThereIsNoWriter)
+{
+    Tovo::Test::BoxAnswerer boxes;
+    window.GetAction("Create CD")->trigger();
+    ASSERT_EQ(boxes.titles, QStringList({"Create CD"}));
+    EXPECT_TRUE(boxes.texts.front().startsWith("No CD or DVD writer was found")) << boxes.texts.front().toStdString();
+}
+
+TEST_F(MainWindowContainer, WithoutXorrisoNoImageIsWrittenAndTheUserIsTold)
+{
+    qputenv("PATH", QFile::encodeName(scratch.path()));
+    const QString image = scratch.filePath("patient.iso");
+    Tovo::Test::BoxAnswerer boxes;
+    Tovo::Test::FileDialogAnswerer files(window, {image});
+    window.GetAction("Create ISO file")->trigger();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return !boxes.titles.isEmpty(); }, 120000));
+    EXPECT_EQ(boxes.titles, QStringList({"Create ISO file"}));
+    EXPECT_TRUE(boxes.texts.front().contains("xorriso")) << boxes.texts.front().toStdString();
+    EXPECT_FALSE(QFile::exists(image));
+    EXPECT_FALSE(QFile::exists(image + ".save"));
+
+    boxes.titles.clear();
+    boxes.texts.clear();
+    window.GetAction("Create CD")->trigger();
+    ASSERT_EQ(boxes.titles, QStringList({"Create CD"}));
+    EXPECT_TRUE(boxes.texts.front().contains("xorriso")) << boxes.texts.front().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// The real window as the listener of the change notifier and as the observer of its study: the
+// refreshes that an undone edit sends reach it, and what a scene asks of the views (the camera,
+// the jaws, the width of its label texts) reaches the current layout.
+#include "MainWindow.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/zym/ShellTestSupport.h"
+
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/history/ChangeNotifier.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/notes/RegionNote.h"
+#include "tovo/studies/Study.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tovo::Components::BaseViewWidget;
+using Tovo::Math::Point;
+using Tovo::Math::Vector;
+
+class MainWindowStudyRequests : public Tovo::Test::ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(sample.isValid());
+        ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"),
+                                         {sample.path()}),
+                  0);
+        window.resize(1200, 900);
+        window.show();
+        Tovo::Test::BoxAnswerer boxes;
+        window.OpenStudyAtStartup(sample.filePath("ct/s000.dcm").toStdWString());
+        ASSERT_NE(window.GetStudy(), nullptr);
+        ASSERT_NE(window.GetStudy()->GetActiveGeometry(), nullptr);
+    }
+
+    Tovo::Geometry::Geometry& Scene() { return *window.GetStudy()->GetActiveGeometry(); }
+
+    /// The focused 3D view's camera of the current layout.
+    void Camera(Point& pan, Vector& angles, float& zoom) const
+    {
+        window.CurrentView()->GetFocusedViewState(pan, angles, zoom);
+    }
+
+    QTemporaryDir sample;
+    MainWindow window;
+};
+
+TEST_F(MainWindowStudyRequests, TheWindowListensToTheChangeNotifierWhileItLives)
+{
+    EXPECT_EQ(Tovo::History::ChangeNotifier::GetInstance()->listener, &window);
+    {
+        MainWindow second;
+        EXPECT_EQ(Tovo::History::ChangeNotifier::GetInstance()->listener, &second);
+    }
+    EXPECT_EQ(Tovo::History::ChangeNotifier::GetInstance()->listener, nullptr)
+        << "a window that is gone must not be called";
+}
+
+// A model import undone from outside the window's Undo command (as the undo of a tab does) sends
+// its refreshes through the notifier: the object goes and the window's commands follow.
+TEST_F(MainWindowStudyRequests, AnUndoneImportRefreshesTheWindowThroughTheNotifier)
+{
+    const std::size_t before = Scene().GetObjects().size();
+    window.GetAction("Import 3D model file")->trigger();
+    QFileDialog* files = nullptr;
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return (files = Tovo::Test::OpenFileDialog(window)) != nullptr; }));
+    Tovo::Test::AcceptPath(*files, sample.filePath("jaw.stl"));
+    auto* options = window.findChild<Tovo::Components::STLImportDialog*>();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return options && options->isVisible(); }));
+    options->OkPushButtonClickedSlot();
+    ASSERT_EQ(Scene().GetObjects().size(), before + 1);
+    ASSERT_FALSE(window.GetAction("Redo")->isEnabled());
+
+    Tovo::History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Scene().GetObjects().size(), before);
+    EXPECT_TRUE(window.GetAction("Redo")->isEnabled()) << "the window did not hear of the undone import";
+    Tovo::History::HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(Scene().GetObjects().size(), before + 1);
+    EXPECT_FALSE(window.GetAction("Redo")->isEnabled());
+}
+
+// The camera a scene asks for moves the current layout's 3D view; a fitted request in perspective
+// takes 1.5 times the zoom. The jaws a scene hides are hidden in the view.
+TEST_F(MainWindowStudyRequests, ASceneMovesTheCameraAndChoosesTheJawsOfTheRealView)
+{
+    window.GetAction("One view")->trigger();
+    BaseViewWidget* layout = window.CurrentView();
+    ASSERT_NE(layout->GetFocusedGLWidget(), nullptr);
+
+    Scene().SetViewCamera(Point(4, -2, 1), Point(10, 20, 30), 0.8f, nullptr);
+    Point pan;
+    Vector angles;
+    float zoom = 0;
+    Camera(pan, angles, zoom);
+    EXPECT_FLOAT_EQ(pan.x, 4);
+    EXPECT_FLOAT_EQ(pan.y, -2);
+    EXPECT_FLOAT_EQ(angles.x, 10);
+    EXPECT_FLOAT_EQ(angles.z, 30);
+    EXPECT_FLOAT_EQ(zoom, 0.8f);
+
+    Point centre;
+    Point rotation;
+    float asked = 0;
+    Scene().GetViewCamera(&centre, &rotation, &asked);
+    EXPECT_FLOAT_EQ(centre.x, 4);
+    EXPECT_FLOAT_EQ(rotation.y, 20);
+    EXPECT_FLOAT_EQ(asked, 0.8f);
+
+    for (const bool perspective : {false, true}) {
+        if (layout->IsPerspective() != perspective)
+            window.GetAction("Perspective view")->trigger();
+        ASSERT_EQ(layout->IsPerspective(), perspective);
+        Scene().SetViewCameraFit(Point(0, 0, 0), Point(90, 180, -90), 0.6f, nullptr);
+        Camera(pan, angles, zoom);
+        EXPECT_FLOAT_EQ(zoom, perspective ? 0.9f : 0.6f) << "perspective " << perspective;
+    }
+
+    Scene().SetViewJaws(false, true, nullptr);
+    EXPECT_FALSE(layout->IsFocusedMaxillaVisible());
+    EXPECT_TRUE(layout->IsFocusedMandibleVisible());
+    Scene().SetViewJaws(true, false, nullptr);
+    EXPECT_TRUE(layout->IsFocusedMaxillaVisible());
+    EXPECT_FALSE(layout->IsFocusedMandibleVisible());
+}
+
+// A region note measures its lines through the window: its box is as wide as its longest line.
+TEST_F(MainWindowStudyRequests, ARegionNoteBoxIsAsWideAsItsLongestLine)
+{
+    Tovo::Notes::RegionNote shortNote(&Scene());
+    shortNote.SetTextAndDate(L"Root", 2024, 5, 1, false);
+    shortNote.UpdateLayout();
+    Tovo::Notes::RegionNote longNote(&Scene());
+    longNote.SetTextAndDate(L"Root canal of 36\nlonger second line of the note", 2024, 5, 1, false);
+    longNote.UpdateLayout();
+    EXPECT_GT(shortNote.GetBoxWidth(), 10);
+    EXPECT_GT(longNote.GetBoxWidth(), 3 * shortNote.GetBoxWidth());
+    EXPECT_GT(longNote.GetBoxHeight(), shortNote.GetBoxHeight());
+}
+
+// An information a scene gives the user comes in a box over the window.
+TEST_F(MainWindowStudyRequests, ASceneInformationIsShownInABox)
+{
+    Tovo::Test::BoxAnswerer boxes;
+    Scene().ShowInformation("Suspicious points", "Three points lie far from the surface.");
+    ASSERT_EQ(boxes.titles, QStringList({"Suspicious points"}));
+    EXPECT_EQ(boxes.texts, QStringList({"Three points lie far from the surface."}));
+}
+
+} // namespace

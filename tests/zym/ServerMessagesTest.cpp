@@ -1,0 +1,84 @@
+// The messages the production service leaves for the user: a sample reply becomes pages shown in
+// its order, Close only on the last one; a malformed reply gives one log line and no page.
+#include "ServerMessages.h"
+#include "tests/zym/ShellTestSupport.h"
+
+#include "tovo/applicationsettings/MessageHistory.h"
+#include "tovo/components/ClickableLabel.h"
+#include "tovo/utils/Log.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+/// The text of today's log file.
+QString LogText()
+{
+    QFile file(QString::fromStdWString(Tovo::Utils::GetLogFileName()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+/// The text shown on the dialog's page.
+QString PageText(const QDialog& pages)
+{
+    for (const auto* label : pages.findChildren<Tovo::Components::ClickableLabel*>()) {
+        if (!label->text().isEmpty())
+            return label->text();
+    }
+    return QString();
+}
+
+using ServerMessagesPages = Tovo::Test::ShellFixture;
+
+TEST_F(ServerMessagesPages, ASampleReplyIsShownPageByPageInItsOrder)
+{
+    // Ids of this run: a message skipped in an earlier run is never shown again.
+    const int base = static_cast<int>(QDateTime::currentSecsSinceEpoch() % 1000000) * 10;
+    const QByteArray reply = QString(R"([{"id": %1, "message": "New implant library"},
+                                         {"id": %2, "message": "Service window on Sunday", "href": "https://example.org"},
+                                         {"id": %3, "message": "Version 2.5 is out"}])")
+                                 .arg(base + 1)
+                                 .arg(base + 2)
+                                 .arg(base + 3)
+                                 .toUtf8();
+    const std::vector<Tovo::Components::ServerMessage> messages = ServerMessages::Parse(reply);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[1].href, "https://example.org");
+
+    Tovo::Components::MessageWidget pages(messages, nullptr);
+    QPushButton* next = Tovo::Test::Button(pages, "Next");
+    QPushButton* close = Tovo::Test::Button(pages, "Close");
+    ASSERT_TRUE(next && close);
+    QStringList shown;
+    shown << PageText(pages);
+    EXPECT_FALSE(close->isEnabled());
+    next->click();
+    shown << PageText(pages);
+    EXPECT_FALSE(close->isEnabled()) << "Close waits for the last page";
+    next->click();
+    shown << PageText(pages);
+    EXPECT_TRUE(close->isEnabled());
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(shown, QStringList({"New implant library", "Service window on Sunday", "Version 2.5 is out"}));
+    const std::vector<int> read = Tovo::ApplicationSettings::MessageHistory::Instance()->GetReadMessages();
+    for (int id : {base + 1, base + 2, base + 3})
+        EXPECT_NE(std::find(read.begin(), read.end(), id), read.end()) << id;
+}
+
+TEST_F(ServerMessagesPages, AMalformedReplyGivesOneLogLineAndNoPage)
+{
+    const int before = LogText().count("Ivalid JSON array");
+    EXPECT_TRUE(ServerMessages::Parse(R"({"id": 1, "message": "not a list")").empty());
+    EXPECT_EQ(LogText().count("Ivalid JSON array"), before + 1);
+    EXPECT_TRUE(ServerMessages::Parse(QByteArray()).empty());
+    EXPECT_EQ(LogText().count("Ivalid JSON array"), before + 1) << "nothing pending is no fault";
+    Tovo::Components::MessageWidget pages({}, nullptr);
+    EXPECT_EQ(pages.exec(), 0);
+    EXPECT_FALSE(pages.isVisible());
+}
+
+} // namespace
