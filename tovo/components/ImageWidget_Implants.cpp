@@ -9,6 +9,7 @@
 #include "tovo/geometry/Vertex.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantSettings.h"
+#include "tovo/layers/SectionPlacement.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/SliceProjection.h"
 
@@ -43,6 +44,33 @@ Point SliceContext::FromScreen(const Point& screenPoint, float zoom, const Point
     else
         slice = Point(sx, sy, 0.0f);
     return slice.Transform(sliceToWorld);
+}
+
+SliceContext ImageWidget::TileContext(const Tovo::Layers::SectionPlacement& tile)
+{
+    SliceContext context;
+    context.axisU = tile.axisU;
+    context.axisV = tile.axisV;
+    context.origin = tile.centre;
+    // Rows: the strip's normal, its row direction and its vertical direction; then the centre
+    // moves to the origin.
+    Tovo::Math::Matrix rotation;
+    rotation.SetRotationFromAxes(tile.axisU, tile.axisV);
+    Tovo::Math::Matrix toCentre;
+    toCentre.SetIdentity();
+    toCentre.Translate(-tile.centre.x, -tile.centre.y, -tile.centre.z);
+    context.worldToSlice = toCentre;
+    context.worldToSlice.Multiply(rotation);
+    context.sliceToWorld = context.worldToSlice;
+    context.sliceToWorld.Invert();
+    context.plane.SetFromPointAndNormal(tile.centre, Tovo::Math::Normalized(tile.axisU.Cross(tile.axisV)));
+    context.screenAxes = Tovo::Math::Vector(1, 0, 0);
+    context.tilePan = tile.offset;
+    context.halfWidth = tile.width / 2;
+    context.halfHeight = tile.height / 2;
+    context.left = tile.x;
+    context.top = tile.y;
+    return context;
 }
 
 int ImageWidget::AddCutPoint(std::map<EdgeKey, int>& edges, std::vector<Point>& points, int a, int b,
