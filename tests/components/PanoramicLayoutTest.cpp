@@ -4,18 +4,25 @@
 // panoramic_reference.py) within one grey level; the scroll bar, Ctrl + wheel and the grid
 // layouts do what they name in one undo step each. Pictures go to "screenshots/panoramic" in the
 // build folder.
+#include "tests/layers/VolumePhantom.h"
 #include "tests/support/PythonReference.h"
 #include "tests/support/TestSupport.h"
+#include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/PanoramicSlicesWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/PanoramicWidget.h"
+#include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantLayer.h"
+#include "tovo/implants/ImplantSettings.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerDICOMLoader.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/SliceProjection.h"
 
 #include <QDir>
 #include <QImage>
@@ -215,6 +222,75 @@ TEST_F(PanoramicLayout, ClickedCurveGivesTheNumpyPanoramicAndCrossSections)
         EXPECT_GT(Compare(pages[i], answers[static_cast<int>(i) + 1].toObject()["grey"].toArray()),
                   pages[i].width() * pages[i].height() / 3);
     }
+}
+
+// ---- The DICOM layout's implant, tooth and curve commands ----
+
+// Selecting an implant turns the DICOM layout's sections onto it: the axial slice across its
+// axis through the centre of its body, in one undo step; a tooth position puts the section and
+// the current cross-section at the tooth's mark; the curve starts and stops in one step each.
+TEST(DICOMLayoutPlanning, SectionsFollowTheSelectedImplantAndToothPosition)
+{
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    history->ClearHistory();
+    Tovo::Studies::Study study(true);
+    Tovo::Test::MakePhantom(study.GetLayerContainer(), 60, 50, 40, 0.5f, 0.5f, 0.5f);
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    ASSERT_NE(scene, nullptr);
+    scene->GetParameters().sceneMatrix.SetIdentity();
+    scene->UseImplantsTab(true);
+    Tovo::Implants::ImplantSettings entry;
+    entry.GetLayer(0)->SetHeights({10.0});
+    entry.GetLayer(0)->SetRadii({2.0, 1.5});
+    Tovo::Math::Matrix placement;
+    placement.Translate(2.0f, -3.0f, 1.0f);
+    placement.RotateX(30.0f);
+    ASSERT_TRUE(scene->CreateImplant(&entry, placement));
+    Tovo::Implants::Implant* implant = scene->GetImplants().back();
+
+    Tovo::Components::DICOMViewWidget layout;
+    layout.resize(900, 700);
+    layout.SetStudy(&study);
+    history->ClearHistory();
+    Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
+    const Point centreBefore = volume.GetParameters().GetSection(false).m_Center;
+
+    layout.CenterOnImplant(0);
+    const Tovo::Math::Matrix item = scene->GetItemMatrix(implant);
+    const Point body = implant->GetBoundingBox().GetCenter().Transform(item);
+    Tovo::Test::ExpectPointNear(volume.GetParameters().GetSection(false).m_Center, body, 1e-3f);
+    EXPECT_EQ(scene->GetCurrentImplant(), implant);
+    // The implant's axis (its z) stands across the axial slice and in the other two.
+    const Tovo::Math::Vector axis =
+        Tovo::Math::Normalized(Point(0, 0, 1).Transform(item) - Point(0, 0, 0).Transform(item));
+    Tovo::Components::SliceContext axial, coronal;
+    layout.GetAxialView()->GetSliceFrame(axial);
+    layout.GetCoronalView()->GetSliceFrame(coronal);
+    EXPECT_NEAR(std::fabs(Tovo::Math::Vector(axial.plane.normal).Dot(axis)), 1.0f, 1e-3f);
+    EXPECT_NEAR(Tovo::Math::Vector(coronal.plane.normal).Dot(axis), 0.0f, 1e-3f);
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_FALSE(history->CanUndo()) << "one step";
+    Tovo::Test::ExpectPointNear(volume.GetParameters().GetSection(false).m_Center, centreBefore, 1e-4f);
+
+    history->ClearHistory();
+    layout.StartPanoramicCurve(1);
+    EXPECT_TRUE(layout.IsPanoramicCurveEdited());
+    const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
+    ASSERT_GE(p.m_Curves.m_vecPoints[1].size(), 2u) << "a default arch to start from";
+    ASSERT_FALSE(p.m_Curves.m_vecToothMarks[1].empty());
+    layout.StopPanoramicCurve();
+    EXPECT_FALSE(layout.IsPanoramicCurveEdited());
+    history->Undo();
+    EXPECT_TRUE(layout.IsPanoramicCurveEdited());
+    history->Redo();
+
+    const Tovo::Layers::ToothMark mark = p.m_Curves.m_vecToothMarks[1][3];
+    layout.ToothPositionSelectedSlot(mark.m_nKey);
+    Tovo::Test::ExpectPointNear(p.GetSection(false).m_Center, Tovo::Utils::FlippedXZ(mark.m_Point), 1e-3f);
+    EXPECT_EQ(p.m_nCurrentSlice, static_cast<int>(mark.m_fPosition / p.m_fSliceStep));
+    layout.SetStudy(nullptr);
+    history->ClearHistory();
 }
 
 // The scroll bar moves through the cross-sections and Ctrl + wheel on the panoramic image shifts

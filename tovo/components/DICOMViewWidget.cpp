@@ -347,11 +347,11 @@ void DICOMViewWidget::ImplantSelectedSlot(Tovo::Implants::Implant* implant, bool
         if (selectToothOnCurve)
             volume.SelectPanoramicToothMarks(implant->GetImplantParameters().toothNumber, false, &scope);
         volume.SetSectionCenter(implant->GetBoundingBox().GetCenter().Transform(item), true, &scope, false);
+        for (DICOMWidget* view : {coronalView, axialView, sagittalView})
+            view->CenterOnImplant(implant, !moved);
         scope.NotifyVolumeChanged();
         scope.NotifyStudyChanged();
     }
-    for (DICOMWidget* view : {coronalView, axialView, sagittalView})
-        view->CenterOnImplant(implant, !moved);
 }
 
 void DICOMViewWidget::ToothPositionSelectedSlot(int toothNumber)

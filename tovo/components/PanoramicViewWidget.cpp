@@ -338,9 +338,9 @@ void PanoramicViewWidget::ImplantSelectedSlot(Tovo::Implants::Implant* implant, 
                 volume.SetCurrentPanoramicSlice(static_cast<int>(mark.m_fPosition / p.m_fSliceStep), true);
             slicesView->ResetZoom(&scope);
         }
+        axialView->CenterOnImplant(implant, !moved);
         scope.NotifyVolumeAndSceneChanged();
     }
-    axialView->CenterOnImplant(implant, !moved);
 }
 
 void PanoramicViewWidget::ToothPositionSelectedSlot(int toothNumber)
