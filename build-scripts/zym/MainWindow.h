@@ -2,6 +2,7 @@
 // The program's one top-level window: the view layouts in a stack, the dock tabs, menus, tool
 // bars and actions, the 3D mouse, skins and languages. It is the receiver of every action.
 #include "MovementActionTable.h"
+#include "tovo/components/pictures/ViewScreenShotSource.h"
 #include "tovo/studies/StudyObserver.h"
 #include "tovo/utils/Progress.h"
 
@@ -74,7 +75,10 @@ class MainWindowThreadLoadStudy;
 class MainWindowThreadProgressJob;
 class MainWindowThreadSaveStudy;
 
-class MainWindow : public QMainWindow, public Tovo::Utils::Progress, public Tovo::Studies::StudyObserver
+class MainWindow : public QMainWindow,
+                   public Tovo::Utils::Progress,
+                   public Tovo::Studies::StudyObserver,
+                   public Tovo::Components::ViewScreenShotSource
 {
     Q_OBJECT
 signals:
@@ -142,6 +146,13 @@ public:
     void SceneChanged() override;
     void ViewsChanged() override;
     void ViewHook() override;
+    /// The Pictures tab lists the pictures again.
+    void PicturesChanged() override;
+
+    // ---- Pictures of the current view (MainWindow_Pictures.cpp) ----
+    int GetScreenShotWidth() const override;
+    int GetScreenShotHeight() const override;
+    bool SaveScreenShot(int width, int height, int quality, const QString& path) override;
 
     /// The action made under the generator key; null when this edition has none.
     QAction* GetAction(const QByteArray& key) const;
@@ -175,6 +186,8 @@ public:
 
     /// Sets every action's shortcut from the settings store's shortcut table.
     void ApplyShortcuts();
+    /// The text of the action bound to the shortcut id; empty when no action has it.
+    QString ShortcutActionName(int id) const;
     /// Gives the layout actions their skin icons and takes the group boxes' hover style from
     /// the skin's style sheet.
     void ApplySkin();
@@ -383,6 +396,8 @@ public slots:
     void ShowAllTabsActionTriggered();
     void ResetSoftwareGUIActionTriggered();
     void AccountActionTriggered();
+    /// The study's personal-information form; its edits are one undo step.
+    void OpenPersonalDialog();
 
 protected:
     bool event(QEvent* event) override;

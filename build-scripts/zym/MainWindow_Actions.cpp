@@ -88,6 +88,8 @@ void MainWindow::CreateDockTabs(Tovo::ApplicationSettings::WindowGenerator& wind
     textTab = static_cast<TextTabWidget*>(windows.CreateTextWindow());
     reservedTab = windows.CreateSpareWindow();
     picturesTab = static_cast<PictureTabWidget*>(windows.CreatePicturesWindow());
+    if (picturesTab)
+        picturesTab->SetScreenShotSource(this);
     cephalometryTab = static_cast<CephalometryTabWidget*>(windows.CreateCephalometryWindow());
     airwaysTab = static_cast<AirwaysTabWidget*>(windows.CreateAirwaysWindow());
 

@@ -156,13 +156,5 @@ void MainWindow::MenageModelsActionTriggered()
     }
 }
 
-// The dialogs below belong to workflows this edition does not build yet (feedback, cephalometry
-// files, application settings, model information, accounts).
-void MainWindow::SendFeedbackActionTriggered() {}
-void MainWindow::ImportCephalometryActionTiggered() {}
-void MainWindow::ExportCephalometryActionTiggered() {}
-void MainWindow::DeleteCephalometryActionTiggered() {}
-void MainWindow::ApplicationSettingsActionTriggered() {}
-void MainWindow::ShortcutsSettingsActionTriggered() {}
+// The dialog below belongs to a workflow this edition does not build yet (model information).
 void MainWindow::ModelPropertiesActionTriggered() {}
-void MainWindow::AccountActionTriggered() {}

@@ -61,6 +61,20 @@ void SetShortcut(QAction* action, int index)
 
 } // namespace
 
+QString MainWindow::ShortcutActionName(int id) const
+{
+    const auto text = [](const QAction* action) { return action ? action->text() : QString(); };
+    for (const ShortcutIndex& entry : kShortcutIndices)
+        if (entry.index == id)
+            return text(GetAction(entry.key));
+    for (const ShortcutIndex& entry : kLateShortcutIndices)
+        if (entry.index == id)
+            return text(GetAction(entry.key));
+    if (id == kTeethSegmentationBatchIndex)
+        return text(teethSegmentationBatchAction);
+    return movementActions.GetText(id);
+}
+
 void MainWindow::ApplyShortcuts()
 {
     for (const ShortcutIndex& entry : kShortcutIndices)

@@ -236,6 +236,8 @@ void MainWindow::StudyChanged()
         if (tab)
             tab->setEnabled(enabled);
     };
+    if (picturesTab)
+        picturesTab->SetStudy(study);
     enableTab(objects3DTab, state.study && layout->Are3DObjectsShown(nullptr) && !state.zeroModel);
     enableTab(articulatorTab, state.study && state.notComparison && !state.zeroModel);
     enableTab(orientationTab, state.study && state.notComparison);
@@ -371,6 +373,7 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
     UpdateStudyTitle();
     StudyChanged();
     TabsChanged();
+    PicturesChanged();
     if (study && study->GetActiveGeometry()) {
         QAction* fusion = GetAction("Fusion and separation");
         QAction* lock = GetAction("Lock movement");

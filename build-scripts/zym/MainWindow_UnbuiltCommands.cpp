@@ -16,12 +16,8 @@ const std::vector<QByteArray>& MainWindow::UnbuiltCommands()
         "Print model top view 1:1", "Print model bottom view 1:1", "Print occlusion", "Generate PDF with six views",
         // Study containers and model files
         "Create ISO file", "Create CD", "Replace model file", "Open next model", "Open model file for comparison",
-        // Cephalometry definition files
-        "Import cephalometry", "Export cephalometry", "Delete cephalometry",
-        // Pictures, model information and measurements on planes
-        "Take picture", "Model information", "Project on plane", "Plane to plane measurement",
-        // Settings, shortcuts, feedback and the service account
-        "Application settings", "Keyboard shortcuts", "Send feedback", "Conversions",
+        // Model information and measurements on planes
+        "Model information", "Project on plane", "Plane to plane measurement",
     };
     return keys;
 }

@@ -64,10 +64,6 @@ void MainWindow::SwapRightLeftDICOMPixelsActionTriggered() { MirrorVolume(1); }
 void MainWindow::SwapTopWithBottomLayersActionTriggered() { MirrorVolume(2); }
 void MainWindow::SwapFrontWithBackLayersActionTriggered() { MirrorVolume(3); }
 
-// Superimposition needs the model choice of a study with two models; pictures need the
-// Pictures tab's content. Neither is built in this edition yet.
-void MainWindow::TakePictureActionTriggered() {}
-
 void MainWindow::GenerateXML()
 {
     if (!currentStudy)

@@ -1,6 +1,7 @@
 // Start-up of the main program.
 #include "LanguageTable.h"
 #include "MainWindow.h"
+#include "NumberFormat.h"
 #include "SingleInstance.h"
 #include "SkinTable.h"
 #include "tovo/applicationsettings/Settings.h"
@@ -10,7 +11,6 @@
 #include "tovo/utils/Log.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <cstdlib>
@@ -33,16 +33,6 @@ void AddPluginPaths()
     QCoreApplication::addLibraryPath(folder);
     QCoreApplication::addLibraryPath(folder + QStringLiteral("/platforms"));
     QCoreApplication::addLibraryPath(folder + QStringLiteral("/imageformats"));
-}
-
-/// The system's number format when "DecimalSeparator" is 0, else always a decimal point.
-void ChooseNumberFormat(const Settings& settings, QWidget& window)
-{
-    if (settings.DecimalSeparator == 0)
-        QLocale::setDefault(QLocale::system());
-    else
-        QLocale::setDefault(QLocale(QLocale::C, QLocale::AnyCountry));
-    window.setLocale(QLocale());
 }
 
 } // namespace
@@ -90,7 +80,7 @@ int main(int argc, char* argv[])
         return -1;
     }
     QObject::connect(&app, &QApplication::focusChanged, &window, &MainWindow::FocusChangedSlot);
-    ChooseNumberFormat(settings, window);
+    ApplyNumberFormat(settings, window);
     window.Show();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1)

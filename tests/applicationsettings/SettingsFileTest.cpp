@@ -63,7 +63,7 @@ const char* const kGeneralOrder =
     "UseUserPictureTag3 UserPictureTag3 UseUserPictureTag4 UserPictureTag4 UseUserPictureTag5 "
     "UserPictureTag5 SleevesCylinderHeight SingleSleevesDiameter DoubleSleevesDiameter "
     "SleevesHeightAboveImplant SoftTissueMovementMultiplier DicomReportLocation "
-    "AlignViewWhenImplantMoved CreateWaferSlope RememberAccount AccountEmail "
+    "AlignViewWhenImplantMoved CreateWaferSlope RememberAccount AccountEmail WebServiceAddress WebServiceCaFile "
     "AirwayMinFilterValue AirwayMaxFilterValue Import3DRotation";
 
 TEST_F(SettingsFile, FirstSaveWritesTheWholeDefaultTree)

@@ -1,6 +1,9 @@
 // The resources of the skins, languages and pictures: every icon the code names exists in every
 // skin, every style sheet holds the collapsible group-box block, every catalogue loads.
 
+#include "tovo/cephalometry/Cephalometry.h"
+#include "tovo/cephalometry/CephalometryDefinitionFile.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QPixmap>
@@ -139,6 +142,18 @@ TEST(PictureResources, SplashTrayIconAndAboutPicturesArePresent)
     EXPECT_EQ(QPixmap(QStringLiteral(":/resources/trayicon.png")).size(), QSize(64, 64));
     EXPECT_EQ(QPixmap(QStringLiteral(":/resources/about.png")).size(), QSize(500, 200));
     EXPECT_EQ(QPixmap(QStringLiteral(":/resources/pictures/manufacturer.png")).size(), QSize(48, 48));
+}
+
+TEST(PictureResources, CephalometryHelpPicturesComeWithEveryDefinition)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(QImage(Tovo::Cephalometry::GetHelpPicturePath(i)).size(), QSize(400, 400)) << i;
+    Tovo::Cephalometry::Cephalometry analysis(nullptr);
+    ASSERT_EQ(analysis.Load(QStringLiteral(VELISTRA_SOURCE_DIR "/tests/cephalometry/fixture_definition.xml").toStdWString()),
+              Tovo::Cephalometry::DefinitionStatus::Valid);
+    ASSERT_EQ(analysis.GetHelpPictureCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(analysis.GetHelpPicture(i)->isNull()) << i;
 }
 
 TEST(PictureResources, NothingOfThePicturesIsDrawnOutsideThem)

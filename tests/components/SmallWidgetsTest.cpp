@@ -2,6 +2,7 @@
 // collapsible group box, shortcut capture, list view and text edit.
 
 #include "tests/components/WidgetEvents.h"
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/CheckBox.h"
 #include "tovo/components/ColorPickWidget.h"
 #include "tovo/components/GroupBox.h"
@@ -117,7 +118,7 @@ TEST(LineEdit, CapturesOneKeyCombinationAsShortcutText)
         {Qt::Key_Left, Qt::NoModifier, QString(), QStringLiteral("Left")},
         {Qt::Key_F5, Qt::NoModifier, QString(), QStringLiteral("Left")}, // ignored: unchanged
     };
-    ShortcutsDialog dialog(nullptr);
+    ShortcutsDialog dialog(Tovo::ApplicationSettings::Settings::Instance(), {}, nullptr);
     LineEdit edit(&dialog);
     for (const Case& c : cases) {
         QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <thread>
@@ -711,6 +712,54 @@ TEST(CheckObjectsCollision, CutPartIsTestedByItsOwnFacesAndTheUndoKeepsTheWholeM
     EXPECT_TRUE(scene.CheckObjectsCollision(a, b));
     // The steps refer to the scene's objects: dropped before the scene goes.
     history->ClearHistory();
+}
+
+// The mesh with one more triangle of three corners given (appended after its faces).
+void AddTriangle(GeometryObject& object, const Point (&corners)[3])
+{
+    std::vector<unsigned char> raw = RawMesh(object, Vector(0, 0, 0));
+    uint32_t vertexCount = 0;
+    std::memcpy(&vertexCount, raw.data(), 4);
+    const size_t facesAt = 4 + 12 * static_cast<size_t>(vertexCount);
+    std::vector<unsigned char> faces(raw.begin() + static_cast<std::ptrdiff_t>(facesAt), raw.end());
+    raw.resize(facesAt);
+    for (const Point& p : corners) {
+        const float xyz[3] = {p.x, p.y, p.z};
+        raw.insert(raw.end(), reinterpret_cast<const unsigned char*>(xyz), reinterpret_cast<const unsigned char*>(xyz) + 12);
+    }
+    const uint32_t newCount = vertexCount + 3;
+    std::memcpy(raw.data(), &newCount, 4);
+    uint32_t faceCount = 0;
+    std::memcpy(&faceCount, faces.data(), 4);
+    ++faceCount;
+    std::memcpy(faces.data(), &faceCount, 4);
+    const uint32_t face[3] = {vertexCount, vertexCount + 1, vertexCount + 2};
+    faces.insert(faces.end(), reinterpret_cast<const unsigned char*>(face), reinterpret_cast<const unsigned char*>(face) + 12);
+    raw.insert(raw.end(), faces.begin(), faces.end());
+    ASSERT_TRUE(object.LoadRawMesh(raw.data(), raw.size()));
+}
+
+// A vertex that is no finite number makes its mesh refused up front: no hierarchy below the
+// root and no collision, even where its other faces cross.
+TEST(CheckBoundBoxesCollision, NonFiniteCoordinatesAreRefused)
+{
+    NoisyTorus shape;
+    shape.noise = 0.1f;
+    auto a = Torus(shape);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Point& odd : {Point(nan, 0, 0), Point(0, std::numeric_limits<float>::infinity(), 0)}) {
+        SCOPED_TRACE(odd.x);
+        auto b = Torus(shape);
+        MoveVertices(*b, Vector(0.5f, 0, 0));
+        b->RecalculateGeometry();
+        ASSERT_TRUE(HierarchyCollision(*a, Matrix(), *b, Matrix()));
+        AddTriangle(*b, {odd, Point(0, 0, 0), Point(1, 0, 0)});
+        EXPECT_FALSE(HierarchyCollision(*a, Matrix(), *b, Matrix()));
+        EXPECT_FALSE(HierarchyCollision(*b, Matrix(), *a, Matrix()));
+        EXPECT_FALSE(b->HasFiniteBoundBox());
+        EXPECT_TRUE(b->GetBoundBox().children.empty());
+        EXPECT_EQ(b->GetBoundBox().vertices.size(), static_cast<size_t>(b->GetVertexCount()));
+    }
 }
 
 } // namespace

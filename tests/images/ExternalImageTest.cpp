@@ -214,5 +214,24 @@ TEST_F(ExternalImageTest, RemoveIsUndoneWhenObservedAndFinalOtherwise)
     EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
 }
 
+TEST_F(ExternalImageTest, ExportKeepsThePictureOnItsOwnFileAndTheTargetWhenTheCopyFails)
+{
+    Make("photo.jpg");
+    const QByteArray bytes = Read(PathOf("photo.jpg"));
+    const ExternalImage picture(PathOf("photo.jpg").toStdWString(), L"photo", L"", L"");
+    // Onto its own file (named another way): the picture stays.
+    EXPECT_TRUE(picture.CopyTo((m_Folder.path() + "/./photo.jpg").toStdWString()));
+    EXPECT_EQ(Read(PathOf("photo.jpg")), bytes);
+    // Over another file: replaced by the picture's bytes.
+    Write("old.jpg", "older export");
+    EXPECT_TRUE(picture.CopyTo(PathOf("old.jpg").toStdWString()));
+    EXPECT_EQ(Read(PathOf("old.jpg")), bytes);
+    // A copy that cannot be made (the source is gone) leaves the target as it was.
+    Write("kept.jpg", "kept");
+    const ExternalImage missing(PathOf("missing.jpg").toStdWString(), L"missing", L"", L"");
+    EXPECT_FALSE(missing.CopyTo(PathOf("kept.jpg").toStdWString()));
+    EXPECT_EQ(Read(PathOf("kept.jpg")), QByteArray("kept"));
+}
+
 } // namespace
 } // namespace Tovo::Images::Test

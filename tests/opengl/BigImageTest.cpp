@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -37,37 +38,59 @@ QImage PositionPicture(int width, int height, QImage::Format format)
     return format == QImage::Format_ARGB32 ? image : image.convertToFormat(format);
 }
 
-TEST(BigImageTiles, TileBytesAreTheCoveredPixelsAsRgbaAndTransparentBlackBeyond)
+TEST(BigImageTiles, TileBytesAreTheCoveredPixelsAsRgbaInRowsOfTheTilesExtent)
 {
     const QImage picture = PositionPicture(300, 260, QImage::Format_ARGB32);
-    std::vector<std::uint8_t> tile(BigImage::TileSize * BigImage::TileSize * 4, 0xAB);
     const struct {
         int column, row;
         int coveredColumns, coveredRows;
     } cases[] = {{0, 0, 256, 256}, {1, 0, 44, 256}, {0, 1, 256, 4}, {1, 1, 44, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "tile " << c.column << "," << c.row);
+        const BigImage::TileExtent extent = BigImage::GetTileExtent(300, 260, c.column, c.row);
+        EXPECT_EQ(extent.columns, c.coveredColumns);
+        EXPECT_EQ(extent.rows, c.coveredRows);
+        std::vector<std::uint8_t> tile(BigImage::TileSize * BigImage::TileSize * 4, 0xAB);
         BigImage::FillTile(picture, c.column, c.row, tile.data());
         int wrong = 0;
-        for (int y = 0; y < BigImage::TileSize; ++y) {
-            for (int x = 0; x < BigImage::TileSize; ++x) {
-                const std::uint8_t* byte = &tile[(static_cast<size_t>(y) * BigImage::TileSize + x) * 4];
-                std::uint8_t expected[4] = {0, 0, 0, 0};
-                if (x < c.coveredColumns && y < c.coveredRows) {
-                    const QRgb pixel = picture.pixel(c.column * 256 + x, c.row * 256 + y);
-                    expected[0] = static_cast<std::uint8_t>(qRed(pixel));
-                    expected[1] = static_cast<std::uint8_t>(qGreen(pixel));
-                    expected[2] = static_cast<std::uint8_t>(qBlue(pixel));
-                    expected[3] = static_cast<std::uint8_t>(qAlpha(pixel));
-                }
+        for (int y = 0; y < c.coveredRows; ++y) {
+            for (int x = 0; x < c.coveredColumns; ++x) {
+                const std::uint8_t* byte = &tile[(static_cast<size_t>(y) * c.coveredColumns + x) * 4];
+                const QRgb pixel = picture.pixel(c.column * 256 + x, c.row * 256 + y);
+                const std::uint8_t expected[4] = {static_cast<std::uint8_t>(qRed(pixel)),
+                                                  static_cast<std::uint8_t>(qGreen(pixel)),
+                                                  static_cast<std::uint8_t>(qBlue(pixel)),
+                                                  static_cast<std::uint8_t>(qAlpha(pixel))};
                 for (int k = 0; k < 4; ++k)
                     wrong += byte[k] != expected[k];
             }
         }
         EXPECT_EQ(wrong, 0);
+        // Nothing is written past the extent's bytes.
+        const size_t used = static_cast<size_t>(c.coveredColumns) * c.coveredRows * 4;
+        EXPECT_EQ(std::count(tile.begin() + static_cast<std::ptrdiff_t>(used), tile.end(), 0xAB),
+                  static_cast<std::ptrdiff_t>(tile.size() - used));
         // The tile starts with the picture pixel at the tile's corner.
         EXPECT_EQ(tile[2], 16 * c.column + c.row);
     }
+}
+
+TEST(BigImageTiles, TilesOfAFarStretchedPictureHoldItsPixelsOnly)
+{
+    // 920,063 x 2 pixels: 3,594 tiles of 256 x 2 (the last 255 x 2), not of 256 x 256.
+    const int width = 920063, height = 2;
+    const int columns = BigImage::GetTileCount(width);
+    ASSERT_EQ(columns, 3594);
+    ASSERT_EQ(BigImage::GetTileCount(height), 1);
+    long long pixels = 0;
+    for (int column = 0; column < columns; ++column) {
+        const BigImage::TileExtent extent = BigImage::GetTileExtent(width, height, column, 0);
+        EXPECT_EQ(extent.rows, 2);
+        pixels += static_cast<long long>(extent.columns) * extent.rows;
+    }
+    EXPECT_EQ(pixels, static_cast<long long>(width) * height);
+    EXPECT_EQ(BigImage::GetTileExtent(width, height, columns - 1, 0).columns, width - 256 * (columns - 1));
+    EXPECT_EQ(BigImage::GetTileExtent(width, height, columns, 0).columns, 0);
 }
 
 TEST(BigImageTiles, TileSpansCoverThePictureCentredInQuarterUnitsPerPixel)
@@ -78,9 +101,11 @@ TEST(BigImageTiles, TileSpansCoverThePictureCentredInQuarterUnitsPerPixel)
         float acrossStart, acrossEnd, top, bottom;
     } cases[] = {
         {1000, 600, 0, 0, -125.0f, -61.0f, 75.0f, 11.0f},
-        {1000, 600, 3, 2, 67.0f, 131.0f, -53.0f, -117.0f},
-        // Odd sizes: the half size is the integer quotient of the pixels by 8.
-        {300, 260, 1, 1, 27.0f, 91.0f, -32.0f, -96.0f},
+        // The last column and row end with the picture: 232 and 88 pixels, 58 and 22 units.
+        {1000, 600, 3, 2, 67.0f, 125.0f, -53.0f, -75.0f},
+        // Odd sizes: the half size is the integer quotient of the pixels by 8 (the tile of 44 x 4
+        // pixels spans 11 x 1 units).
+        {300, 260, 1, 1, 27.0f, 38.0f, -32.0f, -33.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " tile " << c.column << "," << c.row);

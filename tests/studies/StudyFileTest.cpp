@@ -359,6 +359,77 @@ TEST_F(StudyFileContainer, SaveKeepsPermissionsSavesThroughALinkAndRefusesAReadO
     EXPECT_TRUE(study.SaveStudyFile());
 }
 
+// Links planted where a save writes: a stale "<study>.save" link is removed, never written
+// through (the file it names keeps its bytes, the study stays a regular file), and a dangling
+// link at the study's path gets the study in the file it names (the link stays a link).
+TEST_F(StudyFileContainer, SaveFollowsNoStaleTemporaryLinkAndSavesThroughADanglingLink)
+{
+    Study study(true);
+    study.SetClientAccount(SampleAccount());
+    const QByteArray previous("previous study bytes");
+    const auto isLink = [](const std::wstring& path) { return QFileInfo(QString::fromStdWString(path)).isSymLink(); };
+    const auto link = [](const std::wstring& to, const std::wstring& at) {
+        ASSERT_EQ(::symlink(QFile::encodeName(QString::fromStdWString(to)).constData(),
+                            QFile::encodeName(QString::fromStdWString(at)).constData()),
+                  0);
+    };
+    struct Case {
+        const char* name;
+        bool studyExists;
+        bool victimExists;
+    };
+    const Case cases[] = {
+        {"stale-link", true, true},         // link to another user's file
+        {"stale-new-study", false, true},   // the same before the study's first save
+        {"stale-dangling", true, false},    // link to a file not there yet: nothing is created there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring target = PathOf((std::string(c.name) + ".t3s").c_str());
+        if (c.studyExists)
+            WriteFile((std::string(c.name) + ".t3s").c_str(), previous);
+        const std::wstring victim = PathOf((std::string(c.name) + "-victim").c_str());
+        if (c.victimExists)
+            WriteFile((std::string(c.name) + "-victim").c_str(), previous);
+        link(victim, target + L".save");
+        study.SetSavePath(PathOf(c.name), nullptr, false);
+        ASSERT_TRUE(study.SaveStudyFile()) << NewLog().toStdString();
+        EXPECT_FALSE(isLink(target));
+        EXPECT_TRUE(ReadFile(target).startsWith(Header));
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(target + L".save")));
+        EXPECT_FALSE(isLink(target + L".save"));
+        if (c.victimExists)
+            EXPECT_EQ(ReadFile(victim), previous);
+        else
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(victim)));
+    }
+
+    // A dangling link (relative, as ln -s makes them) at the study's path, and a chain of two.
+    const std::wstring dangling = PathOf("dangling.t3s");
+    link(L"new-study.t3s", dangling);
+    study.SetSavePath(PathOf("dangling"), nullptr, false);
+    ASSERT_TRUE(study.SaveStudyFile()) << NewLog().toStdString();
+    EXPECT_TRUE(isLink(dangling));
+    EXPECT_TRUE(ReadFile(PathOf("new-study.t3s")).startsWith(Header));
+    EXPECT_TRUE(ReadFile(dangling).startsWith(Header));
+    const std::wstring chained = PathOf("chained.t3s");
+    link(L"middle.t3s", chained);
+    link(L"end.t3s", PathOf("middle.t3s"));
+    study.SetSavePath(PathOf("chained"), nullptr, false);
+    ASSERT_TRUE(study.SaveStudyFile()) << NewLog().toStdString();
+    EXPECT_TRUE(isLink(chained));
+    EXPECT_TRUE(isLink(PathOf("middle.t3s")));
+    EXPECT_TRUE(ReadFile(PathOf("end.t3s")).startsWith(Header));
+
+    // Links that loop end in no file: the save fails and writes nothing.
+    const std::wstring looped = PathOf("loop.t3s");
+    link(L"loop.t3s", looped);
+    study.SetSavePath(PathOf("loop"), nullptr, false);
+    EXPECT_FALSE(study.SaveStudyFile());
+    EXPECT_TRUE(isLink(looped));
+    EXPECT_TRUE(NewLog().contains("do not end in a file"));
+}
+
 // A damaged disk or a sparse file gives long runs of zeros: to the study, model-file and archive
 // readers after their header, and to the DICOM reader as a whole (implicit elements of tag 0
 // and length 0), millions of empty records. Each reader walks them with one read of the file and

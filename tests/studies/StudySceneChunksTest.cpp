@@ -9,15 +9,21 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryAttachementFile.h"
 #include "tovo/geometry/Grid.h"
 #include "tovo/geometry/Vertex.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantSettings.h"
 #include "tovo/studies/PersonalInformation.h"
+#include "tovo/zebris/Zebris.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace Tovo::Studies::Test {
 namespace {
@@ -302,6 +308,68 @@ TEST_F(StudySceneChunksTest, TwoSceneStudyIsReadByTheIndependentReaderLoadsBackA
     EXPECT_EQ(secondCounters, (std::vector<std::uint32_t>{12, 2}));
 }
 
+// The step of each chunk id in a scene's run, as the file format orders the run (an object's
+// nerve points 0xe20 follow their object and take its step).
+int SceneRunStep(std::uint32_t id)
+{
+    static const std::map<std::uint32_t, int> steps = {
+        {0x1871, 1},  {0x331, 2},   {0x370, 2},   {0x341, 2},   {0x340, 2},   {0xe31, 2},   {0x350, 2},
+        {0x360, 2},   {0x324, 3},   {0x623, 4},   {0x303, 5},   {0x4c1, 5},   {0x1a00, 5},  {0x1b00, 5},
+        {0x4d0, 5},   {0x511, 6},   {0x410, 7},   {0x490, 7},   {0x4a0, 7},   {0x430, 7},   {0x420, 7},
+        {0x460, 7},   {0x470, 7},   {0x480, 7},   {0x4b0, 7},   {0x4b1, 8},   {0xc00, 9},   {0x440, 10},
+        {0x1b20, 10}, {0x450, 10},  {0x700, 11},  {0x710, 11},  {0x720, 11},  {0x800, 12},  {0x603, 13},
+        {0x604, 13},  {0x610, 14},  {0x900, 15},  {0x1021, 16}, {0x1800, 16}, {0x960, 17},  {0x630, 18},
+        {0x640, 18},  {0xd00, 18},  {0xd10, 18},  {0xd20, 18},  {0xd30, 18},  {0xa00, 19},  {0xa10, 20},
+        {0xa20, 21},  {0xa31, 22},  {0xb00, 23},  {0xe00, 23},  {0xe10, 23},  {0xf09, 24},  {0x1000, 25},
+        {0x1011, 26}, {0x1101, 27}, {0x1201, 27}, {0x1300, 27}, {0x1400, 27}, {0x1500, 27}, {0x1551, 27},
+        {0x1560, 27}, {0x1600, 28}, {0x1650, 28}, {0x1700, 28}, {0x1750, 28}, {0x1850, 28}, {0x1810, 29},
+        {0x1860, 30}, {0x1900, 31}, {0x1b40, 32}, {0x2100, 33}, {0x2000, 33},
+    };
+    const auto found = steps.find(id);
+    return found == steps.end() ? -1 : found->second;
+}
+
+// A scene run with a chunk of each late step (implant, jaw motion, layout, segmentation
+// sources, attachments) is written in the run's order, as a separate chunk walker sees it.
+TEST_F(StudySceneChunksTest, EachScenesRunIsWrittenInTheRunsOrder)
+{
+    Study study(true);
+    Geometry::Geometry& scene = *study.GetGeometry(0);
+    FillFirstScene(scene);
+    Implants::ImplantSettings entry;
+    entry.GetLayer(0)->SetHeights({1.5, 8.5});
+    entry.GetLayer(0)->SetRadii({2.0, 2.0, 1.5});
+    ASSERT_TRUE(scene.CreateImplant(&entry, Math::Matrix()));
+    scene.SetZebris(new Zebris::Zebris());
+    scene.GetAttachementFiles().push_back(new Geometry::GeometryAttachementFile("%PDF-1.4", L"scan.pdf", L""));
+    ASSERT_TRUE(Save(study, "order"));
+
+    QByteArray listing;
+    ASSERT_EQ(RunPython({"read", QString::fromStdWString(study.GetSavePath())}, &listing), 0) << listing.constData();
+    std::vector<std::uint32_t> run;
+    for (const QByteArray& line : listing.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        bool isChunk = false;
+        const std::uint32_t id = fields.size() == 2 ? fields[0].toUInt(&isChunk, 16) : 0;
+        if (isChunk && (id == 0x1871 || !run.empty()) && id != 0x1b70)
+            run.push_back(id);
+    }
+    ASSERT_FALSE(run.empty());
+    int last = 0;
+    std::vector<int> seen;
+    for (std::uint32_t id : run) {
+        const int step = id == 0xe20 ? last : SceneRunStep(id);
+        EXPECT_GE(step, last) << std::hex << "chunk 0x" << id << " after a chunk of a later step";
+        EXPECT_NE(step, -1) << std::hex << "chunk 0x" << id << " belongs to no step of the run";
+        last = std::max(last, step);
+        if (seen.empty() || seen.back() != step)
+            seen.push_back(step);
+    }
+    // The late steps are all there, so the order above covers them.
+    for (int step : {24, 25, 26, 28, 31})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), step), seen.end()) << "step " << step;
+}
+
 TEST_F(StudySceneChunksTest, OlderChunkFormsWrittenIndependentlyAreReadWithTheirDefaults)
 {
     Study study(false);
@@ -411,6 +479,34 @@ TEST_F(StudySceneChunksTest, PersonalInformationOfAnOlderFileIsWrittenBackInTheN
     EXPECT_EQ(personal["texts"].toArray()[0].toString(), "ID7");
     EXPECT_EQ(personal["texts"].toArray()[7].toString(), "Krakow");
     EXPECT_EQ(personal["birth"].toArray(), (QJsonArray{2, 3, 1980}));
+}
+
+TEST_F(StudySceneChunksTest, PersonalInformationThatThisEditionWritesIsReadBack)
+{
+    Study study(false);
+    ASSERT_TRUE(LoadInto(study, Written("personal"))) << NewLog().constData();
+    PersonalInformation& record = *study.GetPersonalInformation();
+    record.name = L"Anna";
+    record.surname = L"Nowak";
+    record.city = L"Krak\u00f3w";
+    record.street = L"Long 5";
+    record.birthDate = QDate(1980, 3, 2);
+    record.treatmentCompleted = true;
+    QImage photo(4, 3, QImage::Format_ARGB32);
+    photo.fill(Qt::red);
+    record.SetPhoto(photo);
+    ASSERT_TRUE(Save(study, "personal.t3s")) << NewLog().constData();
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+    const PersonalInformation& back = *loaded.GetPersonalInformation();
+    EXPECT_EQ(back.name, L"Anna");
+    EXPECT_EQ(back.surname, L"Nowak");
+    EXPECT_EQ(back.city, L"Krak\u00f3w");
+    EXPECT_EQ(back.street, L"Long 5");
+    EXPECT_EQ(back.birthDate, QDate(1980, 3, 2));
+    EXPECT_TRUE(back.treatmentCompleted);
+    ASSERT_NE(back.GetPhoto(), nullptr);
+    EXPECT_EQ(back.GetPhoto()->pixel(3, 2), QColor(Qt::red).rgba());
 }
 
 TEST(StudyTubeValues, KvAndMaFromTheScanDescription)

@@ -328,6 +328,9 @@ const std::vector<Row>& Rows()
         {"Import mandible 3D model file", Shows("QFileDialog")},
         {"Import 3D model file", Shows("QFileDialog")},
         {"Lock study", Shows("Tovo::Components::LockStudyDialog")},
+        // Pictures (the window's command and the Pictures tab's tool bar)
+        {"Take picture", Shows("Tovo::Components::TakePictureDialog")},
+        {"Add picture", Shows("QFileDialog")},
         {"Save study", Writes("saved.t3s")},
         {"Save study as", Writes("saved-as.t3s")},
         {"Close study", ClosesStudy({B::No})},
@@ -336,6 +339,9 @@ const std::vector<Row>& Rows()
          WritesInto("writes the model into the upload folder",
                     [] { return QString::fromStdWString(Settings::Instance().GetUploadFolder()); })},
         {"Open articulator file", Shows("QFileDialog")},
+        {"Import cephalometry", Shows("QFileDialog")},
+        {"Export cephalometry", Shows("Tovo::Components::ExportCephalometryDialog")},
+        {"Delete cephalometry", Shows("Tovo::Components::ExportCephalometryDialog")},
         {"Close application", ClosesWindow({B::No})},
         // Edit
         {"Undo", RecordsStep("undoes the last step")},
@@ -387,7 +393,11 @@ const std::vector<Row>& Rows()
         // Tools
         {"Beige", ChangesSkin()},
         {"Moon", ChangesSkin()},
+        {"Application settings", Shows("Tovo::Components::ApplicationSettingsDialog")},
         {"Change language", Shows("Tovo::Components::LanguageDialog")},
+        {"Keyboard shortcuts", Shows("Tovo::Components::ShortcutsDialog")},
+        // Account
+        {"Conversions", Shows("Tovo::Components::AccountDialog")},
         // Window
         {"Show/Hide all tabs", ArrangesTabs()},
         {"Reset software GUI", ResetsLook()},
@@ -412,6 +422,7 @@ const std::vector<Row>& Rows()
         {"View operations", TogglesWindow("View operations")},
         // Help
         {"Help", Says("Help")},
+        {"Send feedback", Shows("Tovo::Components::SendFeedbackDialog")},
         {"About", Shows("Tovo::Components::AboutDialog")},
     };
     return rows;

@@ -23,7 +23,7 @@ constexpr const wchar_t* kLayoutPrefixes[] = {L":/layout_dark/",  L":/layout_lig
 
 // The secrets the store keeps outside the settings file (keys of the secret store).
 constexpr const char* kSecretKeys[] = {"AccountPassword", "SmsApiLogin", "SmsApiPass",
-                                       "UploadServerPassword"};
+                                       "UploadServerPassword", "FeedbackServerPassword"};
 
 } // namespace
 
@@ -41,6 +41,19 @@ Settings::Settings(const std::wstring& dataRoot, const std::wstring& userDataRoo
     ReadSecrets();
     Load();
     InitVersion();
+}
+
+Settings::Settings(DefaultsOnly, const std::wstring& dataRoot, const std::wstring& userDataRoot, int layout)
+    : m_DataRoot(dataRoot), m_UserDataRoot(userDataRoot)
+{
+    SetInitialDefaults();
+    Layout = layout;
+    SetDefaultColors(layout);
+}
+
+std::unique_ptr<Settings> Settings::Defaults() const
+{
+    return std::unique_ptr<Settings>(new Settings(DefaultsOnly{}, m_DataRoot, m_UserDataRoot, Layout));
 }
 
 Settings::~Settings() = default;
@@ -62,6 +75,7 @@ void Settings::SetInitialDefaults()
     AirwayMinFilterValue = 31568;
     AirwayMaxFilterValue = 32118;
     Import3DRotation = Tovo::Math::VectorD(0.0, 0.0, 0.0);
+    WebServiceAddress = L"https://services.velistra3d.com/ws/ZYMApi?wsdl";
 }
 
 void Settings::ResetShortcuts()
@@ -304,6 +318,8 @@ std::wstring& Settings::SecretValue(const QString& key)
         return SmsApiPass;
     if (key == QLatin1String("UploadServerPassword"))
         return UploadServer.Password;
+    if (key == QLatin1String("FeedbackServerPassword"))
+        return FeedbackServer.Password;
     return m_AccountPassword;
 }
 

@@ -63,6 +63,18 @@ public:
         std::wstring CaFile;
     };
 
+    /// The mail server that feedback is sent through (SMTP with implicit TLS, the server verified).
+    struct FeedbackServerAccount
+    {
+        std::wstring Host; ///< empty: no server, feedback cannot be sent
+        int Port = 465;
+        /// Account name and sender address of the feedback mails.
+        std::wstring User;
+        std::wstring Password; ///< kept in the secret store, never in the file
+        /// Certificate file (PEM) the server's certificate must chain to; empty: the system's.
+        std::wstring CaFile;
+    };
+
     /// A study file kind: extension (lower case, no dot) and the type tag in the file's first word.
     struct StudyFileType
     {
@@ -91,8 +103,13 @@ public:
     /// The full path of the settings file.
     std::wstring GetSettingsFilePath() const;
 
-    /// Restores the resettable defaults (the settings dialog's "Reset to defaults"); does not save.
+    /// Restores the resettable defaults; does not save.
     void SetDefaults();
+
+    /// A store that holds only the defaults for this store's data folders and skin: it reads
+    /// neither the settings file nor the secret store, and is never saved. The settings dialog
+    /// shows its values on "Reset to defaults" and stores them only on "Ok".
+    std::unique_ptr<Settings> Defaults() const;
 
     /// Fills the shortcut table with the default rows.
     void DefaultShortcuts();
@@ -412,6 +429,10 @@ public:
     bool CreateWaferSlope = false;
     bool RememberAccount = false;
     std::wstring AccountEmail;
+    /// The production web service's SOAP address (HTTPS).
+    std::wstring WebServiceAddress;
+    /// Certificate file (PEM) the web service's certificate must chain to; empty: the system's.
+    std::wstring WebServiceCaFile;
     std::uint16_t AirwayMinFilterValue = 0;
     std::uint16_t AirwayMaxFilterValue = 0;
     Tovo::Math::VectorD Import3DRotation;
@@ -452,6 +473,7 @@ public:
     std::wstring SmsApiLogin; ///< kept in the secret store, never in the file
     std::wstring SmsApiPass;  ///< kept in the secret store, never in the file
     UploadServerAccount UploadServer;
+    FeedbackServerAccount FeedbackServer;
     bool ResetSoftwareGUI = false;
     std::wstring WorkingDirectory;
     std::map<int, Shortcut> Shortcuts;
@@ -459,6 +481,8 @@ public:
     int Language = 0;
 
 private:
+    struct DefaultsOnly {};
+    Settings(DefaultsOnly, const std::wstring& dataRoot, const std::wstring& userDataRoot, int layout);
     void SetInitialDefaults();
     std::wstring DataFolder(const wchar_t* name) const;
 

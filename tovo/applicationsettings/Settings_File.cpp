@@ -132,6 +132,8 @@ const GeneralKey kGeneral[] = {
     {"CreateWaferSlope", Form::FlagNumber, &S::CreateWaferSlope},
     {"RememberAccount", Form::FlagNumber, &S::RememberAccount},
     {"AccountEmail", Form::Text, &S::AccountEmail},
+    {"WebServiceAddress", Form::Text, &S::WebServiceAddress},
+    {"WebServiceCaFile", Form::Text, &S::WebServiceCaFile},
     {"AirwayMinFilterValue", Form::Word, &S::AirwayMinFilterValue},
     {"AirwayMaxFilterValue", Form::Word, &S::AirwayMaxFilterValue},
 };
@@ -517,6 +519,14 @@ void Settings::ReadLists(const QDomElement& root)
         UploadServer.AllowPlainFtp = upload.attribute(QStringLiteral("AllowPlainFtp")) == QLatin1String("1");
         UploadServer.CaFile = upload.attribute(QStringLiteral("CaFile")).toStdWString();
     }
+    const QDomElement feedback = root.firstChildElement(QStringLiteral("FeedbackServer"));
+    if (!feedback.isNull()) {
+        FeedbackServer.Host = feedback.attribute(QStringLiteral("Host")).toStdWString();
+        const int port = feedback.attribute(QStringLiteral("Port")).toInt();
+        FeedbackServer.Port = port > 0 && port <= 65535 ? port : 465;
+        FeedbackServer.User = feedback.attribute(QStringLiteral("User")).toStdWString();
+        FeedbackServer.CaFile = feedback.attribute(QStringLiteral("CaFile")).toStdWString();
+    }
 
     const QDomElement gradient = root.firstChildElement(QStringLiteral("AirwayGradient"));
     if (!gradient.isNull()) {
@@ -655,6 +665,13 @@ void Settings::WriteLists(QXmlStreamWriter& xml) const
         WriteAttribute(xml, QStringLiteral("User"), QString::fromStdWString(UploadServer.User));
         WriteAttribute(xml, QStringLiteral("AllowPlainFtp"), Flag(UploadServer.AllowPlainFtp));
         WriteAttribute(xml, QStringLiteral("CaFile"), QString::fromStdWString(UploadServer.CaFile));
+    }
+    if (!FeedbackServer.Host.empty()) {
+        xml.writeEmptyElement(QStringLiteral("FeedbackServer"));
+        WriteAttribute(xml, QStringLiteral("Host"), QString::fromStdWString(FeedbackServer.Host));
+        WriteAttribute(xml, QStringLiteral("Port"), QString::number(FeedbackServer.Port));
+        WriteAttribute(xml, QStringLiteral("User"), QString::fromStdWString(FeedbackServer.User));
+        WriteAttribute(xml, QStringLiteral("CaFile"), QString::fromStdWString(FeedbackServer.CaFile));
     }
     WriteValueElement(xml, QStringLiteral("ResetSoftwareGUI"), Flag(ResetSoftwareGUI));
     if (!WorkingDirectory.empty())

@@ -2,6 +2,7 @@
 
 #include "tovo/cephalometry/CephalometryContour.h"
 #include "tovo/cephalometry/CephalometryFunction.h"
+#include "tovo/cephalometry/CephalometryHelpLine.h"
 #include "tovo/cephalometry/CephalometryLine.h"
 #include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/geometry/Geometry.h"
@@ -35,6 +36,7 @@ Cephalometry::~Cephalometry()
     DeleteAll(functions);
     DeleteAll(helpPictures);
     DeleteAll(contours);
+    DeleteAll(helpLines);
 }
 
 void Cephalometry::AppendPoint(CephalometryPoint* point)
@@ -55,10 +57,23 @@ void Cephalometry::AppendFunction(CephalometryFunction* function)
         functions.push_back(function);
 }
 
-void Cephalometry::AppendHelpPicture(QImage* picture)
+void Cephalometry::AppendHelpPicture(QImage* picture, const QByteArray& encoded)
 {
-    if (picture)
-        helpPictures.push_back(picture);
+    if (!picture)
+        return;
+    helpPictures.push_back(picture);
+    helpPictureBytes.push_back(encoded);
+}
+
+QByteArray Cephalometry::GetHelpPictureBytes(int index) const
+{
+    return index >= 0 && index < GetHelpPictureCount() ? helpPictureBytes[static_cast<size_t>(index)] : QByteArray();
+}
+
+void Cephalometry::AppendHelpLine(CephalometryHelpLine* line)
+{
+    if (line)
+        helpLines.push_back(line);
 }
 
 CephalometryPoint* Cephalometry::GetPoint(int index) const { return At(points, index); }
@@ -66,6 +81,7 @@ CephalometryLine* Cephalometry::GetLine(int index) const { return At(lines, inde
 CephalometryFunction* Cephalometry::GetFunction(int index) const { return At(functions, index); }
 QImage* Cephalometry::GetHelpPicture(int index) const { return At(helpPictures, index); }
 CephalometryContour* Cephalometry::GetContour(int index) const { return At(contours, index); }
+CephalometryHelpLine* Cephalometry::GetHelpLine(int index) const { return At(helpLines, index); }
 
 bool Cephalometry::IsPointPlaced(int index) const
 {

@@ -1,13 +1,14 @@
 #pragma once
 // A cephalometric analysis of one lateral picture: a copy of its definition (landmarks, lines,
-// functions, help pictures), the landmarks the user placed, the landmark to place next and the
-// soft-tissue contours drawn on the picture.
+// functions, help pictures), the landmarks the user placed, the landmark to place next, and the
+// soft-tissue contours and help lines drawn on the picture.
 
 #include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 #include "tovo/math/Vector.h"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <memory>
@@ -27,9 +28,20 @@ class InternalImage;
 namespace Tovo::Cephalometry {
 
 class CephalometryContour;
+class CephalometryHelpLine;
 struct CephalometryFunction;
 struct CephalometryLine;
 struct CephalometryPoint;
+
+/// What reading a definition file gave.
+enum class DefinitionStatus {
+    /// Read, every element valid.
+    Valid,
+    /// Read, with elements that miss required attributes (each logged).
+    Invalid,
+    /// The file could not be opened: the definition is empty.
+    Unopened,
+};
 
 /// Held by its picture (which destroys it with itself). All positions are scene points of the
 /// picture plane x = 0 (horizontal axis y, vertical axis z). The owner scene (null for a working
@@ -54,7 +66,9 @@ public:
     void AppendPoint(CephalometryPoint* point);
     void AppendLine(CephalometryLine* line);
     void AppendFunction(CephalometryFunction* function);
-    void AppendHelpPicture(QImage* picture);
+    /// encoded: the picture's file bytes as a study stored them, written back unchanged while the
+    /// picture is kept (empty: the picture is encoded when saved).
+    void AppendHelpPicture(QImage* picture, const QByteArray& encoded = QByteArray());
     /// The record at position, null out of range.
     CephalometryPoint* GetPoint(int index) const;
     CephalometryLine* GetLine(int index) const;
@@ -63,6 +77,9 @@ public:
     int GetPointCount() const { return static_cast<int>(points.size()); }
     int GetLineCount() const { return static_cast<int>(lines.size()); }
     int GetFunctionCount() const { return static_cast<int>(functions.size()); }
+    int GetHelpPictureCount() const { return static_cast<int>(helpPictures.size()); }
+    /// The stored file bytes of the help picture at index (empty when none were kept).
+    QByteArray GetHelpPictureBytes(int index) const;
     /// The landmark list, for the undo step that exchanges it whole.
     std::vector<CephalometryPoint*>& GetPoints() { return points; }
 
@@ -73,6 +90,33 @@ public:
     bool IsPointPlaced(int index) const;
     /// True without points or with every point placed.
     bool AreAllPointsPlaced() const;
+
+    // ---- Definition file (Cephalometry_Load.cpp) ----
+
+    /// Replaces the points, lines, functions and help pictures by those of the definition file at
+    /// path (name, current landmark, contours and help lines stay; the root's Name replaces the
+    /// name). Invalid elements are still read; each logs one line. References out of range and
+    /// points that depend on themselves are logged too, and their values are undefined.
+    DefinitionStatus Load(const std::wstring& path);
+
+    // ---- Positions and values (Cephalometry_Measurements.cpp) ----
+    // A position or value that cannot be computed is NaN: IsDefined tells.
+
+    static bool IsDefined(float value);
+    static bool IsDefined(const Math::Point& p);
+    /// Where the point at index lies: a derived point computed from its references, a tooth
+    /// landmark projected from its object onto the picture plane, else its position.
+    Math::Point GetPointPosition(int index) const;
+    /// The position of a free landmark as placed, the computed one of a derived point.
+    Math::Point GetStoredPosition(int index) const;
+    /// The segment the line at index stands for: its two points, or for the perpendicular kinds a
+    /// segment of 60 centred on the chosen point; false when it cannot be computed.
+    bool GetLineEnds(int index, Math::Point& first, Math::Point& second) const;
+    /// The value of a measurement of kind task (1-8) on its arguments: millimetres, degrees or a
+    /// percentage; 0 for a header and for an unknown kind.
+    float GetFunctionValue(int task, int arg1, int arg2, int arg3, int arg4, bool angle, bool signedDistance) const;
+    /// The value of the function at index (unsigned distances); NaN out of range.
+    float GetFunctionValue(int index) const;
 
     // ---- Landmark stepping (Cephalometry_Stepping.cpp) ----
     // With record the step goes into set, or into a new step of its own when set is null.
@@ -113,7 +157,8 @@ public:
     bool FindNearestSoftTissuePoint(const Math::Point& p, float limit, int& contour, int& index) const;
     /// Whether p lies within 1 of the ring of the current contour.
     bool HitTestContourRing(const Math::Point& p) const;
-    /// Moves the current contour (and its centre) by v in the scene.
+    /// Moves the current contour (and its centre) by v in the scene, only along the current help
+    /// line while the move-along mode is on.
     void MoveContour(const Math::Vector& v, bool record);
     /// Moves the centre of rotation of the current contour by v.
     void MoveContourCentre(const Math::Vector& v, bool record);
@@ -128,6 +173,43 @@ public:
     void SetCurrentSoftTissuePoint(int contour, int index);
     int GetSoftTissueContour() const { return softTissueContour; }
     int GetSoftTissuePoint() const { return softTissuePoint; }
+
+    // ---- Help lines (Cephalometry_HelpLines.cpp) ----
+
+    int GetHelpLineCount() const { return static_cast<int>(helpLines.size()); }
+    CephalometryHelpLine* GetHelpLine(int index) const;
+    /// Takes ownership of the help line and appends it (the study reader); null is ignored.
+    void AppendHelpLine(CephalometryHelpLine* line);
+    /// The help-line list, for the undo steps that take help lines out and put them back.
+    std::vector<CephalometryHelpLine*>& GetHelpLines() { return helpLines; }
+    int GetCurrentHelpLineIndex() const { return currentHelpLine; }
+    bool GetMoveAlongHelpLine() const { return moveAlongHelpLine; }
+    /// Stores both values as they are; no history, no notification (for undo steps).
+    void SetHelpLineState(int current, bool moveAlong)
+    {
+        currentHelpLine = current;
+        moveAlongHelpLine = moveAlong;
+    }
+    /// Gives p to the last help line (its first end, else its second) or, when there is none or
+    /// the last is complete, to a new help line that becomes current; one undo step.
+    void AddHelpLinePoint(const Math::Point& p);
+    /// The set end point nearest to p: true when closer than limit, with its help line and end
+    /// (both -1 when no help line has an end point).
+    bool FindNearestHelpLinePoint(const Math::Point& p, float limit, int& line, int& end) const;
+    /// Sets end point end (0 or 1) of a help line to p; record makes the undo step. False for a bad
+    /// index.
+    bool MoveHelpLinePoint(const Math::Point& p, int line, int end, bool record);
+    /// Makes the help line at index current (an undo step unless it already is).
+    void SetCurrentHelpLine(int index);
+    /// Keeps contour moves along the current help line or not; an undo step also when unchanged.
+    void SetMoveAlongHelpLine(bool on);
+    /// The current help line's name; empty when there is none.
+    std::wstring GetCurrentHelpLineName() const;
+    /// Renames the current help line (an undo step); nothing when there is none.
+    void RenameCurrentHelpLine(const std::wstring& newName);
+    /// Removes the current help line as one undo step and makes the first current; nothing when
+    /// there is none.
+    void RemoveCurrentHelpLine();
 
     // ---- Edits from the 3D view (Cephalometry_ViewEdits.cpp) ----
     // pointer is a normalised view position; view and the owner's scene matrix place the scene.
@@ -169,6 +251,16 @@ public:
     void NotifyStateModified() const;
 
 private:
+    /// GetPointPosition and GetStoredPosition with the length of the walk through references so
+    /// far: a walk longer than the point list runs in a circle and is undefined.
+    Math::Point PointPosition(int index, int depth) const;
+    Math::Point StoredPosition(int index, int depth) const;
+    /// Destroys the points, lines, functions and help pictures.
+    void ClearDefinition();
+    /// Records the current help line and the move-along flag as an undo step of their own.
+    void RecordHelpLineState();
+    /// v, or with the move-along mode on and a complete current help line, its part along that line.
+    Math::Vector AlongCurrentHelpLine(const Math::Vector& v) const;
     /// The owner's current picture, which the undo records are bound to; null without one.
     Images::InternalImage* CurrentPicture() const;
     /// Records the current point (kind 0) and optionally the landmark at index (kind 1) into set
@@ -185,7 +277,12 @@ private:
     std::vector<CephalometryLine*> lines;
     std::vector<CephalometryFunction*> functions;
     std::vector<QImage*> helpPictures;
+    /// Stored file bytes of each help picture, in the same order (empty when none were kept).
+    std::vector<QByteArray> helpPictureBytes;
     std::vector<CephalometryContour*> contours;
+    std::vector<CephalometryHelpLine*> helpLines;
+    int currentHelpLine = 0;
+    bool moveAlongHelpLine = false;
     bool useR = false;
     int currentContour = 0;
     int softTissueContour = -1;

@@ -145,7 +145,7 @@ bool Cephalometry::HitTestContourRing(const Point& p) const
 
 void Cephalometry::MoveContour(const Vector& v, bool record)
 {
-    MoveCurrentContourPlacement(v, true, record);
+    MoveCurrentContourPlacement(AlongCurrentHelpLine(v), true, record);
 }
 
 void Cephalometry::MoveContourCentre(const Vector& v, bool record)

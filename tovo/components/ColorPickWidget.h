@@ -13,6 +13,8 @@ public:
 
     /// Stores the channels clamped to 0..255 and shows them.
     void SetColor(int red, int green, int blue);
+    /// The colour shown (opaque).
+    QColor GetColor() const { return color(); }
 
 signals:
     void clicked();

@@ -33,7 +33,7 @@ namespace {
 /// Pixels per unit of the measurement pick view: the scene's pick distance of 0.01 is 4 pixels.
 constexpr float kPickPixels = 400.0f;
 /// A point lies on the slice when it is at most this far from the slice plane (mm).
-constexpr double kOnSliceDistance = 0.1;
+constexpr double kPointOnSliceDistance = 0.1;
 /// Grab radius of a panoramic curve point (pixels).
 constexpr float kCurvePointRadius = 3.5f;
 /// Grab radius of a measurement, plane or airway point (pixels).
@@ -85,7 +85,7 @@ Tovo::Measurements::Measurement* DICOMWidget::CurrentMeasurementOnSlice() const
     SliceContext frame;
     GetSliceFrame(frame);
     for (int i = 0; i < measurement->GetPointCount(); ++i)
-        if (Point p; measurement->GetWorldPoint(i, p) && frame.plane.Distance(p) > kOnSliceDistance)
+        if (Point p; measurement->GetWorldPoint(i, p) && frame.plane.Distance(p) > kPointOnSliceDistance)
             return nullptr;
     return measurement;
 }
@@ -248,7 +248,7 @@ int DICOMWidget::AirwayPointAt(const QPoint& pos) const
         for (std::size_t i = 0; i < points.size(); ++i)
             airway->GetWorldPoint(static_cast<int>(i), points[i]);
         const bool onSlice = std::all_of(points.begin(), points.end(), [&frame](const Point& p) {
-            return frame.plane.Distance(p) <= kOnSliceDistance;
+            return frame.plane.Distance(p) <= kPointOnSliceDistance;
         });
         for (std::size_t i = 0; onSlice && i < points.size(); ++i) {
             Point screen = SceneToScreenPoint(points[i], frame);

@@ -5,6 +5,8 @@
 #include "tovo/opengl/TileRendering.h"
 #include "tovo/utils/Log.h"
 
+#include <QGLContext>
+#include <QOpenGLContext>
 #include <QPainter>
 
 #include <GL/gl.h>
@@ -46,6 +48,13 @@ QRect ViewRect(unsigned x, unsigned y, int viewWidth, int viewHeight, int width,
 
 void DrawTiled(QPainter& painter, GLWidget* view, const QRect& rect)
 {
+    // A view whose context is not made yet, or is held by a worker, has no frame to give: its
+    // part of the picture keeps the background.
+    view->makeCurrent();
+    if (!view->context() || QOpenGLContext::currentContext() != view->context()->contextHandle()) {
+        Utils::WriteLog("LayoutPicture::DrawTiled the view's context cannot be made current");
+        return;
+    }
     if (!Tovo::OpenGL::BeginTileRendering(rect.width(), rect.height(), view->width(), view->height()))
         return;
     do {

@@ -1,24 +1,84 @@
 #pragma once
-// The keyboard shortcut editor (its modifier check boxes so far).
+// The keyboard shortcut editor of the main window's actions.
 
 #include <QDialog>
 
+#include <functional>
+#include <map>
+
 class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace Tovo::ApplicationSettings {
+class Settings;
+}
 
 namespace Tovo::Components {
 
-/// The dialog that assigns keyboard shortcuts to the main window's actions. The key field
-/// (LineEdit) drives its "Alt", "Ctrl" and "Shift" check boxes.
+class LineEdit;
+
+/// Lists the window's actions with their shortcuts and lets the user assign, remove and reset
+/// them on a working copy of the store's shortcut table. A sequence that another action holds
+/// is named before it is assigned, and assigning takes it from that action. Only "Ok" stores
+/// the table (and saves the settings file); closing the window any other way changes nothing.
 class ShortcutsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ShortcutsDialog(QWidget* parent);
+    /// The text of the window action bound to a shortcut id; empty for an id without action.
+    using ActionName = std::function<QString(int id)>;
+
+    ShortcutsDialog(ApplicationSettings::Settings& store, ActionName actionName, QWidget* parent);
+    ~ShortcutsDialog() override;
 
     QCheckBox* GetAltCheckBox() const { return altCheckBox; }
     QCheckBox* GetCtrlCheckBox() const { return ctrlCheckBox; }
     QCheckBox* GetShiftCheckBox() const { return shiftCheckBox; }
 
+    /// The name the list shows for the id: "Last opened 1" to "Last opened 4" for ids 2 to 5,
+    /// else the window action's text.
+    QString GetActionName(int id) const;
+
+public slots:
+    void ActionListItemClickedSlot(int row);
+    void AssignLineEditTextChanged(const QString& text);
+    void RemovePushButtonClickedSlot();
+    void AssignPushButtonClickedSlot();
+    /// Stores the working table, saves the settings file and accepts.
+    void OkPushButtonClickedSlot();
+    /// Puts the default table into the working copy.
+    void ResetToDefaultPushButtonClickedSlot();
+    void AltCheckBoxClicked();
+    void ShiftCheckBoxClicked();
+    void CtrlCheckBoxClicked();
+
 private:
+    struct Entry
+    {
+        QString sequence;
+        int membership = 0;
+    };
+    void FillActionList();
+    /// Puts the token before the key field's text when the box is checked, else removes it.
+    void ApplyModifierToken(const QCheckBox* box, const QString& token);
+    /// The id of the selected row; -1 when the row lists no action.
+    int SelectedId() const;
+    void DropConflict();
+
+    ApplicationSettings::Settings& store;
+    ActionName actionName;
+    std::map<int, Entry> table;
+    std::map<int, int> rowIds;
+    bool conflictPending = false;
+    int conflictId = 0;
+
+    QListWidget* actionList;
+    QLineEdit* currentEdit;
+    LineEdit* keyEdit;
+    QLineEdit* conflictEdit;
+    QPushButton* removeButton;
+    QPushButton* assignButton;
     QCheckBox* altCheckBox;
     QCheckBox* ctrlCheckBox;
     QCheckBox* shiftCheckBox;

@@ -120,7 +120,9 @@ void ViewPictureWidget::SetImage(const QImage& picture)
     calibrateButton->setEnabled(false);
     ShowImage();
     const int panel = calibrationMode ? calibrateBox->width() : 0;
-    resize(image.width() + 10 + panel, image.height() + 10);
+    // A low picture still leaves the calibration panel its own height.
+    const int panelHeight = calibrationMode ? calibrateBox->sizeHint().height() : 0;
+    resize(image.width() + 10 + panel, std::max(image.height() + 10, panelHeight));
 }
 
 void ViewPictureWidget::ShowImage()

@@ -332,6 +332,9 @@ public:
     bool IsBoundBoxCalculated() const { return m_BoundBoxCalculated && m_BoundBoxGeneration == m_MeshGeneration; }
     /// The box hierarchy: the object's box with its child boxes and vertex and face lists.
     const Math::BoundingBox& GetBoundBox() const { return m_BoundingBox; }
+    /// False when the last CalculateBoundBox met a vertex coordinate that is not a finite
+    /// number: the hierarchy is then the root alone, and the collision tests refuse the object.
+    bool HasFiniteBoundBox() const { return m_BoundBoxFinite; }
     /// The box hierarchy as the collision test walks it (its leaves' faces in small trees of
     /// their own), built on the first call after the hierarchy was built and kept until the
     /// mesh or the hierarchy changes; null while the hierarchy is not current. Callers on
@@ -546,6 +549,7 @@ private:
 
     // ---- Box hierarchy ----
     bool m_BoundBoxCalculated = false;
+    bool m_BoundBoxFinite = true;
     // The mesh generation the hierarchy was built at.
     std::uint64_t m_BoundBoxGeneration = 0;
     // Drops the collision tree (the hierarchy is built anew or reset).

@@ -2,12 +2,14 @@
 
 #include "tovo/geometry/BoundBoxGrid.h"
 #include "tovo/geometry/CollisionTree.h"
+#include "tovo/geometry/Vertex.h"
 #include "tovo/utils/Log.h"
 
 #include <QElapsedTimer>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -58,6 +60,15 @@ void GeometryObject::CalculateBoundBox()
     root.faces.reserve(static_cast<size_t>(m_FaceCount));
     for (int f = 0; f < m_FaceCount; ++f)
         root.faces.push_back(f);
+    // A coordinate that is no finite number (a damaged file) has no place in any grid: the
+    // hierarchy stays the root alone, and the collision tests refuse the object.
+    m_BoundBoxFinite = std::all_of(m_Vertices.get(), m_Vertices.get() + m_VertexCount, [](const Vertex& vertex) {
+        return std::isfinite(vertex.position.x) && std::isfinite(vertex.position.y) && std::isfinite(vertex.position.z);
+    });
+    if (!m_BoundBoxFinite) {
+        Utils::WriteLog("GeometryObject::CalculateBoundBox vertex coordinates are not finite: no hierarchy (1)");
+        return;
+    }
 
     Math::Point gridMin = root.min;
     gridMin -= Math::Vector(FirstLevelMargin, FirstLevelMargin, FirstLevelMargin);

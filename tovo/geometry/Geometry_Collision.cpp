@@ -728,6 +728,9 @@ bool Geometry::CheckBoundBoxesCollision(const GeometryObject* a, const Math::Bou
                                         const Math::Matrix& matrixA, const GeometryObject* b,
                                         const Math::BoundingBox& boxB, const Math::Matrix& matrixB)
 {
+    // Meshes with coordinates that are no finite numbers are refused before any box is looked at.
+    if (!a->HasFiniteBoundBox() || !b->HasFiniteBoundBox())
+        return false;
     if (!IsAffine(matrixA) || !IsAffine(matrixB)) {
         const ProjectedSide sideA{a, matrixA};
         const ProjectedSide sideB{b, matrixB};

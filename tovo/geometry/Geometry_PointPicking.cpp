@@ -46,7 +46,7 @@ constexpr int MandibleId = 0x10000;
 constexpr int DrillGuidePlaneMode = 27;
 constexpr int SoftTissueMode = 34;
 constexpr int SoftTissueRegionMode = 35;
-constexpr int CalibrationMode = 33;
+constexpr int HelpLineMode = 33;
 constexpr int ToothLandmarkMode = 36;
 // The tool context of the brackets tab.
 constexpr int BracketsContext = 1;
@@ -231,7 +231,12 @@ bool Geometry::PlaceCephalometryPoint(float x, float y, const Matrix& view, Geom
         UpdateDrawing();
         return true;
     }
-    if (mode == SoftTissueRegionMode || mode == CalibrationMode)
+    if (mode == HelpLineMode) {
+        cephalometry->AddHelpLinePoint(point.point);
+        UpdateDrawing();
+        return true;
+    }
+    if (mode == SoftTissueRegionMode)
         return true;
     const int current = cephalometry->GetCurrentPointIndex();
     if (!cephalometry->GetPoint(current))

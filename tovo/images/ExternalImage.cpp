@@ -123,8 +123,24 @@ QImage ExternalImage::GetCroppedImage(int x1, int y1, int x2, int y2)
 
 bool ExternalImage::CopyTo(const std::wstring& targetPath) const
 {
-    QFile::remove(Q(targetPath));
-    return QFile::copy(Q(m_Path), Q(targetPath));
+    const QString target = Q(targetPath);
+    // Exporting a picture onto its own file leaves it as it is.
+    if (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == QFileInfo(Q(m_Path)).canonicalFilePath())
+        return true;
+    // The copy is made beside the target first, so a failed copy leaves the old target whole.
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(Q(m_Path), part)) {
+        Utils::WriteLog("ExternalImage::CopyTo cannot copy '%ls' to '%ls'", m_Path.c_str(), targetPath.c_str());
+        return false;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(part, target)) {
+        Utils::WriteLog("ExternalImage::CopyTo cannot replace '%ls'", targetPath.c_str());
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 bool ExternalImage::WriteInfo() const

@@ -46,7 +46,8 @@ public:
     QImage* GetSmallImageVersion();
     /// The rectangle between the two corners, both included; empty when the file is no picture.
     QImage GetCroppedImage(int x1, int y1, int x2, int y2);
-    /// Replaces the target file by a copy of the picture file; the copy's result.
+    /// Replaces the target file by a copy of the picture file (nothing for the picture's own
+    /// file); false, with the old target kept, when the copy cannot be made.
     bool CopyTo(const std::wstring& targetPath) const;
     /// Writes the sidecar (folder, name, ".xml") atomically: the old one stays whole when the
     /// new one cannot be written (one log line).

@@ -80,6 +80,8 @@ constexpr int InsertLayer = 8;
 constexpr double SampleStep = 0.05;
 // A sample radius below this counts as empty.
 constexpr double EmptyRadius = 1e-6;
+// The longest body sampled, in mm.
+constexpr double MaxProfileLength = 1000.0;
 
 // The body's radius every SampleStep from its top, padded by pad empty samples at both ends;
 // sampling ends early (with a log line) where no segment reaches or the radius is not usable.
@@ -88,7 +90,15 @@ std::vector<float> SampleProfile(const ImplantLayer& body, int pad)
     const std::vector<double>& heights = body.GetHeights();
     const std::vector<double>& radii = body.GetRadii();
     std::vector<float> profile(static_cast<size_t>(pad), 0.0f);
-    const int count = 1 - static_cast<int>(std::trunc(body.GetHeight() / -SampleStep));
+    // A body longer than MaxProfileLength (a damaged study or library) is no implant: its zone
+    // is left empty instead of sampled for ever.
+    const double samples = 1.0 - std::trunc(body.GetHeight() / -SampleStep);
+    if (!(samples <= MaxProfileLength / SampleStep)) {
+        Utils::WriteLog("Safety zones object generate error: body height %g", body.GetHeight());
+        profile.insert(profile.end(), static_cast<size_t>(pad), 0.0f);
+        return profile;
+    }
+    const int count = static_cast<int>(std::max(samples, 0.0));
     for (int step = 0; step < count; ++step) {
         const double z = step * SampleStep;
         double start = 0.0;

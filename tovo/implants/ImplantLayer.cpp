@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <numeric>
 
 namespace Tovo::Implants {
@@ -18,6 +17,9 @@ namespace Tovo::Implants {
 namespace {
 
 constexpr double Pi = 3.141592653589793;
+// The most vertices a generated layer may have: far more than any implant part needs (a few
+// thousand), few enough that a damaged profile cannot keep a load busy for long.
+constexpr double MaxGeneratedVertices = 1 << 18;
 
 // The growing vertex and face lists of one build.
 struct MeshLists {
@@ -259,8 +261,7 @@ bool ImplantLayer::IsBuildable() const
     }
     // Caps add at most sides / 2 + 1 vertices and 2 · sides faces each, four caps at most.
     const double vertexBound = (rings + 4.0) * m_Sides;
-    const double limit = std::numeric_limits<uint32_t>::max();
-    return vertexBound * sizeof(Geometry::Vertex) <= limit && 2.0 * vertexBound * sizeof(Geometry::Face) <= limit;
+    return vertexBound <= MaxGeneratedVertices;
 }
 
 bool ImplantLayer::Generate()

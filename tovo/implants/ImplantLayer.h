@@ -130,8 +130,8 @@ public:
     /// Box of the built mesh.
     const Math::BoundingBox& GetBoundingBox() const { return m_BoundingBox; }
 
-    /// Whether the segments can be built: enough radii and heights, all finite, and no more rings
-    /// than a mesh array can hold.
+    /// Whether the segments can be built: enough radii and heights, all finite, and no more than
+    /// 262,144 vertices (far beyond any implant part; a damaged profile asks for more).
     bool IsBuildable() const;
     /// Rebuilds the mesh from the segments; false (old arrays kept, one log line) when the
     /// profile is not buildable or the arrays cannot be had.

@@ -216,6 +216,13 @@ bool DicomLoader::LoadStream(std::istream& input, bool headerOnly)
   m_bElementRead = false;
   bool inSequence = false;
   for (;;) {
+    // Eight zero bytes read implicitly are an empty element of tag (0000,0000), which changes
+    // nothing: the runs of them in a damaged or sparse file are passed over in the bytes read
+    // ahead instead of element by element.
+    const bool zerosImplicit = !m_bTransferSyntaxRead || m_nByteOrderKind == DicomImplicitLittleEndian;
+    if (zerosImplicit && stream.SkipZeros(8) > 0 && stream.BytesLeft() == 0) {
+      return m_bElementRead;
+    }
     if (!GetNextTag(stream, inSequence, 0)) {
       return false;
     }

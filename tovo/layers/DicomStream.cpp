@@ -1,8 +1,15 @@
 #include "tovo/layers/DicomStream.h"
 
+#include "tovo/utils/BufferedFileReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 namespace Tovo::Layers {
 
-DicomStream::DicomStream(std::istream& stream) : m_Stream(stream)
+DicomStream::DicomStream(std::istream& stream)
+    : m_Stream(stream), m_Buffered(dynamic_cast<Utils::BufferedFileReader*>(&stream))
 {
   m_Stream.seekg(0, std::ios::end);
   const std::streamoff end = m_Stream.tellg();
@@ -67,6 +74,39 @@ bool DicomStream::SeekTo(uint64_t offset)
   }
   m_nConsumed = offset;
   return true;
+}
+
+uint64_t DicomStream::SkipZeros(uint64_t unit)
+{
+  if (!m_Buffered || unit == 0 || unit > 8) {
+    return 0;
+  }
+  uint64_t skipped = 0;
+  for (;;) {
+    const std::string_view ahead = m_Buffered->Ahead();
+    const size_t whole = static_cast<size_t>(std::min<uint64_t>(ahead.size(), BytesLeft()));
+    size_t zeros = 0;
+    // Eight bytes at a time, then byte by byte up to the first that is not zero.
+    for (uint64_t word = 0; zeros + 8 <= whole; zeros += 8) {
+      std::memcpy(&word, ahead.data() + zeros, 8);
+      if (word != 0) {
+        break;
+      }
+    }
+    while (zeros < whole && ahead[zeros] == 0) {
+      ++zeros;
+    }
+    const size_t units = zeros - zeros % unit;
+    if (units == 0) {
+      return skipped;
+    }
+    m_Buffered->Consume(units);
+    m_nConsumed += units;
+    skipped += units;
+    if (zeros < whole || units < zeros) {
+      return skipped;
+    }
+  }
 }
 
 } // namespace Tovo::Layers

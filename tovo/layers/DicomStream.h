@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <istream>
 
+namespace Tovo::Utils {
+class BufferedFileReader;
+}
+
 namespace Tovo::Layers {
 
 class DicomStream {
@@ -28,9 +32,14 @@ public:
   bool Skip(uint64_t count);
   /// Moves to an absolute offset from the start; false when it lies past the end.
   bool SeekTo(uint64_t offset);
+  /// Moves past the whole units of unit zero bytes that follow (the runs of empty records of a
+  /// damaged or sparse file), looking at the bytes a file reader has read ahead; the bytes moved
+  /// past (0 for other streams).
+  uint64_t SkipZeros(uint64_t unit);
 
 private:
   std::istream& m_Stream;
+  Utils::BufferedFileReader* m_Buffered = nullptr;
   uint64_t m_nSize = 0;
   uint64_t m_nConsumed = 0;
 };

@@ -5,7 +5,6 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cstring>
 
 namespace Tovo::OpenGL {
 
@@ -37,18 +36,23 @@ QImage BigImage::ToArgb(const QImage& image)
 }
 
 // ----------------------------------------------------------------------------------------------
+BigImage::TileExtent BigImage::GetTileExtent(int width, int height, int column, int row)
+{
+    const auto extent = [](int pixels, int index) {
+        return index < 0 ? 0 : std::clamp(pixels - index * TileSize, 0, TileSize);
+    };
+    return TileExtent{extent(width, column), extent(height, row)};
+}
+
+// ----------------------------------------------------------------------------------------------
 void BigImage::FillTile(const QImage& argb, int column, int row, std::uint8_t* tile)
 {
-    std::memset(tile, 0, static_cast<size_t>(TileSize) * TileSize * 4);
+    const TileExtent extent = GetTileExtent(argb.width(), argb.height(), column, row);
     const int firstColumn = column * TileSize;
-    const int columns = std::min(TileSize, argb.width() - firstColumn);
-    for (int y = 0; y < TileSize; ++y) {
-        const int sourceRow = row * TileSize + y;
-        if (sourceRow >= argb.height() || columns <= 0)
-            break;
-        const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(sourceRow)) + firstColumn;
-        std::uint8_t* target = tile + static_cast<size_t>(y) * TileSize * 4;
-        for (int x = 0; x < columns; ++x) {
+    for (int y = 0; y < extent.rows; ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(row * TileSize + y)) + firstColumn;
+        std::uint8_t* target = tile + static_cast<size_t>(y) * static_cast<size_t>(extent.columns) * 4;
+        for (int x = 0; x < extent.columns; ++x) {
             target[4 * x] = static_cast<std::uint8_t>(qRed(source[x]));
             target[4 * x + 1] = static_cast<std::uint8_t>(qGreen(source[x]));
             target[4 * x + 2] = static_cast<std::uint8_t>(qBlue(source[x]));
@@ -63,11 +67,12 @@ BigImage::TileRect BigImage::GetTileRect(int width, int height, int column, int 
     // Half the picture in units, as the integer quotient of the pixels by 8.
     const int halfWidth = width / 8;
     const int halfHeight = height / 8;
+    const TileExtent extent = GetTileExtent(width, height, column, row);
     TileRect rect;
     rect.acrossStart = static_cast<float>(-halfWidth + TileUnits * column);
-    rect.acrossEnd = static_cast<float>(-halfWidth + TileUnits * (column + 1));
+    rect.acrossEnd = rect.acrossStart + 0.25f * static_cast<float>(extent.columns);
     rect.top = static_cast<float>(halfHeight - TileUnits * row);
-    rect.bottom = static_cast<float>(halfHeight - TileUnits * (row + 1));
+    rect.bottom = rect.top - 0.25f * static_cast<float>(extent.rows);
     return rect;
 }
 

@@ -76,8 +76,10 @@ bool BigImage::LoadFromQImage(const QImage& image)
     for (int row = 0; row < tilesY; ++row) {
         for (int column = 0; column < tilesX; ++column) {
             FillTile(argb, column, row, tile.get());
+            const TileExtent extent = GetTileExtent(argb.width(), argb.height(), column, row);
             glBindTexture(GL_TEXTURE_2D, names[static_cast<size_t>(row) * tilesX + column]);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TileSize, TileSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, tile.get());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, extent.columns, extent.rows, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         tile.get());
         }
     }
     // A picture whose tiles did not all load is refused, and the previous textures stay.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -115,6 +116,22 @@ bool ArchiveFile::OpenForRead(const std::wstring& path)
         return false;
     }
     for (;;) {
+        // Records of other kinds that lie wholly in the bytes read ahead (the runs of empty
+        // records of a damaged or sparse file) are passed over there, without a stream call each.
+        const std::string_view ahead = m_Input.Ahead();
+        std::size_t walked = 0;
+        while (ahead.size() - walked >= 5) {
+            const auto* record = reinterpret_cast<const unsigned char*>(ahead.data() + walked);
+            const std::uint32_t length = std::uint32_t(record[1]) | (std::uint32_t(record[2]) << 8) |
+                (std::uint32_t(record[3]) << 16) | (std::uint32_t(record[4]) << 24);
+            if (record[0] == kPlainRecord || record[0] == kCompressedRecord || length > ahead.size() - walked - 5)
+                break;
+            walked += 5 + static_cast<std::size_t>(length);
+        }
+        if (walked > 0) {
+            m_Input.Consume(walked);
+            continue;
+        }
         const int type = m_Input.get();
         if (type == std::char_traits<char>::eof()) {
             m_Input.clear();

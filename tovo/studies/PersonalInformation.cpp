@@ -3,6 +3,8 @@
 
 #include <QBuffer>
 
+#include <utility>
+
 namespace Tovo::Studies {
 
 PersonalInformation::PersonalInformation()
@@ -46,6 +48,32 @@ bool PersonalInformation::IsEmpty() const
         if (!text->empty())
             return false;
     return birthDate.isNull() && m_PhotoData.isEmpty() && !treatmentCompleted;
+}
+
+void PersonalInformation::Swap(PersonalInformation& other) noexcept
+{
+    using std::swap;
+    swap(patientId, other.patientId);
+    swap(name, other.name);
+    swap(surname, other.surname);
+    swap(pesel, other.pesel);
+    swap(birthDate, other.birthDate);
+    swap(placeOfBirth, other.placeOfBirth);
+    swap(city, other.city);
+    swap(street, other.street);
+    swap(houseNumber, other.houseNumber);
+    swap(postCode, other.postCode);
+    swap(phone, other.phone);
+    swap(email, other.email);
+    swap(note, other.note);
+    swap(treatmentStart, other.treatmentStart);
+    swap(treatmentEnd, other.treatmentEnd);
+    swap(treatmentCompleted, other.treatmentCompleted);
+    swap(questionnaireFilled, other.questionnaireFilled);
+    swap(questionnaireDate, other.questionnaireDate);
+    swap(selectionCode, other.selectionCode);
+    swap(m_Photo, other.m_Photo);
+    swap(m_PhotoData, other.m_PhotoData);
 }
 
 } // namespace Tovo::Studies

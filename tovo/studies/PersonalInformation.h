@@ -54,6 +54,8 @@ public:
     bool SetPhotoData(const QByteArray& data);
     /// Whether the record holds no patient data (no text, birth date, photo or completion).
     bool IsEmpty() const;
+    /// Exchanges every field, the photo included, with the other record.
+    void Swap(PersonalInformation& other) noexcept;
 
 private:
     std::unique_ptr<QImage> m_Photo;

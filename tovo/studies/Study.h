@@ -36,6 +36,9 @@
 
 class QObject;
 
+namespace Tovo::Cephalometry {
+class Cephalometry;
+}
 namespace Tovo::Geometry {
 class Geometry;
 class GeometryGroup;
@@ -58,6 +61,7 @@ namespace Tovo::Zebris {
 class Zebris;
 }
 namespace Tovo::Utils {
+class BufferedFileReader;
 class Progress;
 }
 
@@ -435,6 +439,32 @@ public:
     bool SaveGeometryImages(StudyChunkWriter& out);
     /// Writes one ATTACHEDFILES per attached file of the current scene.
     bool SaveGeometryAttachedFiles(StudyChunkWriter& out);
+
+    // ==== cephalometry chunks (StudyFile_Cephalometry.cpp) ====
+    // An analysis is a run of chunks: CEPHALOMETRY opens it on a picture of the current scene, the
+    // chunks after it fill it. A record cut by its chunk's end, or one with no analysis open, is
+    // dropped with one log line and the load goes on.
+    /// Reads CEPHALOMETRY 0x1100-0x1101: a new analysis on a picture (replacing the one it had).
+    bool LoadChunkCEPHALOMETRY(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads CEPHALOMETRY_POINT 0x1200-0x1201: a landmark appended to the open analysis.
+    bool LoadChunkCEPHALOMETRY_POINT(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads CEPHALOMETRY_LINE: a line (blue, through its two points) appended to the open analysis.
+    bool LoadChunkCEPHALOMETRY_LINE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads CEPHALOMETRY_FUNCTION: a function appended to the open analysis.
+    bool LoadChunkCEPHALOMETRY_FUNCTION(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads CEPHALOMETRY_IMAGE: a help picture (its bytes kept for the next save); bytes that do
+    /// not decode give an empty picture.
+    bool LoadChunkCEPHALOMETRY_IMAGE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads CEPHALOMETRY_SOFT_TISUE 0x1550-0x1551: a soft-tissue contour.
+    bool LoadChunkCEPHALOMETRY_SOFT_TISUE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads CEPHALOMETRY_HELP_LINE: a help line with its stored name.
+    bool LoadChunkCEPHALOMETRY_HELP_LINE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes the run of every picture of the current scene that carries an analysis, in list
+    /// order: CEPHALOMETRY (0x1101), then its points (0x1201), lines, functions, help pictures,
+    /// contours (0x1551) and help lines.
+    bool SaveCephalometries(StudyChunkWriter& out);
+    /// The analysis the last CEPHALOMETRY chunk of the current scene opened; null when none.
+    Cephalometry::Cephalometry* LoadingCephalometry() const;
     /// Writes one REGIONNOTES (0x623) per region note of the current scene, ascending keys.
     bool SaveRegionNotes(StudyChunkWriter& out);
     /// Writes one GeometryAttachementFiles per attachment of the current scene.
@@ -676,7 +706,9 @@ private:
     // Deletes every listed scene and the unlisted current one.
     void DeleteAllScenes();
     // Reads the chunks after the header; false on a cut or failed chunk.
-    bool LoadChunks(std::istream& in, std::uint64_t size, int progressShift);
+    bool LoadChunks(Utils::BufferedFileReader& in, std::uint64_t size, int progressShift);
+    // Whether the chunk of this id is skipped by its length (no reader, or a volume skipped).
+    bool IsSkippedChunk(std::uint32_t id) const;
     // The closing steps after a successful chunk loop, on the current scene.
     void FinishLoad();
     // The study-file branch of kinds 1 and 3 after the scratch scene was made.
@@ -705,6 +737,8 @@ private:
     Layers::LayerContainerDICOMLoader m_DicomLoader;
     std::vector<Geometry::Geometry*> m_Scenes;
     Geometry::Geometry* m_CurrentScene = nullptr;
+    /// The picture whose analysis the cephalometry chunks being read fill.
+    Images::InternalImage* m_CephalometryPicture = nullptr;
     std::uint32_t m_ActiveIndex = 0;
     bool m_Loaded = false;
     bool m_Modified = true;

@@ -14,7 +14,9 @@
 #include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
 
+#include <algorithm>
 #include <climits>
+#include <string_view>
 
 namespace Tovo::Studies {
 
@@ -69,6 +71,14 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x620, 0x623, "REGIONNOTES", &Study::LoadChunkREGIONNOTES},
         {0x1900, 0x1900, "GeometryAttachementFiles", &Study::LoadChunkGeometryAttachementFiles},
         {0x1010, 0x1011, "CUSTOM_VIEW_LAYOUT", &Study::LoadChunkCUSTOM_VIEW_LAYOUT},
+        // ==== cephalometry chunks ====
+        {0x1100, 0x1101, "CEPHALOMETRY", &Study::LoadChunkCEPHALOMETRY},
+        {0x1200, 0x1201, "CEPHALOMETRY_POINT", &Study::LoadChunkCEPHALOMETRY_POINT},
+        {0x1300, 0x1300, "CEPHALOMETRY_LINE", &Study::LoadChunkCEPHALOMETRY_LINE},
+        {0x1400, 0x1400, "CEPHALOMETRY_FUNCTION", &Study::LoadChunkCEPHALOMETRY_FUNCTION},
+        {0x1500, 0x1500, "CEPHALOMETRY_IMAGE", &Study::LoadChunkCEPHALOMETRY_IMAGE},
+        {0x1550, 0x1551, "CEPHALOMETRY_SOFT_TISUE", &Study::LoadChunkCEPHALOMETRY_SOFT_TISUE},
+        {0x1560, 0x1560, "CEPHALOMETRY_HELP_LINE", &Study::LoadChunkCEPHALOMETRY_HELP_LINE},
         // ==== measurement chunks ====
         {0x400, 0x400, "POINT_TO_POINT_MEASUREMENT_OLD", &Study::LoadChunkPOINT_TO_POINT_MEASUREMENT},
         {0x401, 0x401, "ANGLE_MEASUREMENT_OLD", &Study::LoadChunkANGLE_MEASUREMENT},
@@ -133,12 +143,31 @@ namespace {
 // The DICOMBITMAP chunk id: skipped unread while the study skips its volume.
 constexpr std::uint32_t DicomBitmapChunk = 0x100;
 
+// The catalogue's entries by their first id, for a binary search (a damaged file may hold
+// hundreds of millions of chunk headers).
+const std::vector<const Study::ChunkReaderEntry*>& SortedCatalogue()
+{
+    static const std::vector<const Study::ChunkReaderEntry*> sorted = [] {
+        std::vector<const Study::ChunkReaderEntry*> entries;
+        for (const Study::ChunkReaderEntry& entry : Study::GetChunkCatalogue())
+            entries.push_back(&entry);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto* a, const auto* b) { return a->first < b->first; });
+        return entries;
+    }();
+    return sorted;
+}
+
+// The first catalogue entry whose range holds id (the ranges do not overlap).
 const Study::ChunkReaderEntry* FindReader(std::uint32_t id)
 {
-    for (const Study::ChunkReaderEntry& entry : Study::GetChunkCatalogue())
-        if (id >= entry.first && id <= entry.last)
-            return &entry;
-    return nullptr;
+    const auto& sorted = SortedCatalogue();
+    auto next = std::upper_bound(sorted.begin(), sorted.end(), id,
+                                 [](std::uint32_t value, const auto* entry) { return value < entry->first; });
+    if (next == sorted.begin())
+        return nullptr;
+    const Study::ChunkReaderEntry* entry = *(next - 1);
+    return id <= entry->last ? entry : nullptr;
 }
 
 bool IsKnownTag(std::uint32_t tag)
@@ -222,10 +251,52 @@ bool Study::LoadStudyFile()
     return true;
 }
 
-bool Study::LoadChunks(std::istream& in, std::uint64_t size, int progressShift)
+bool Study::IsSkippedChunk(std::uint32_t id) const
+{
+    return FindReader(id) == nullptr || (id == DicomBitmapChunk && m_SkipVolumeOnLoad);
+}
+
+bool Study::LoadChunks(Utils::BufferedFileReader& in, std::uint64_t size, int progressShift)
 {
     std::uint64_t offset = 4;
+    // The progress is told about every 1/1000 of the file, not for every chunk.
+    const std::uint64_t progressStep = std::max<std::uint64_t>(size / 1000, 1);
+    std::uint64_t progressAt = 0;
+    const auto tellProgress = [&] {
+        if (m_Progress && offset >= progressAt) {
+            m_Progress->SetValue(static_cast<int>(offset >> progressShift));
+            progressAt = offset + progressStep;
+        }
+    };
+    // Ids found skipped: the long runs of one id in a damaged or sparse file (zeros) ask once.
+    std::uint32_t skippedId = 0;
+    bool skippedIdKnown = false;
     for (;;) {
+        // Skipped chunks that lie wholly in the bytes read ahead are walked there, without a
+        // stream call for each.
+        const std::string_view ahead = in.Ahead();
+        std::size_t walked = 0;
+        while (ahead.size() - walked >= 8) {
+            const auto* head = reinterpret_cast<const std::uint8_t*>(ahead.data() + walked);
+            const std::uint32_t id = LittleEndian(head);
+            const std::uint64_t length = LittleEndian(head + 4);
+            if (length > ahead.size() - walked - 8)
+                break;
+            if (!skippedIdKnown || id != skippedId) {
+                if (!IsSkippedChunk(id))
+                    break;
+                skippedId = id;
+                skippedIdKnown = true;
+            }
+            walked += 8 + static_cast<std::size_t>(length);
+        }
+        if (walked > 0) {
+            in.Consume(walked);
+            offset += walked;
+            tellProgress();
+            continue;
+        }
+
         std::uint8_t head[8];
         const std::size_t got = ReadUpTo(in, head, 8);
         if (got == 0)
@@ -243,12 +314,11 @@ bool Study::LoadChunks(std::istream& in, std::uint64_t size, int progressShift)
             return false;
         }
         const std::uint64_t end = start + length;
-        const ChunkReaderEntry* entry = FindReader(id);
-        if (entry == nullptr || (id == DicomBitmapChunk && m_SkipVolumeOnLoad)) {
+        if (IsSkippedChunk(id)) {
             in.seekg(static_cast<std::streamoff>(end));
         } else {
             StudyChunkReader chunk(in, length);
-            if (!(this->*(entry->reader))(chunk, id))
+            if (!(this->*(FindReader(id)->reader))(chunk, id))
                 return false;
             // Whatever the reader consumed, the next chunk starts where this one's length says.
             const std::uint64_t position = start + (length - chunk.Remaining());
@@ -262,8 +332,7 @@ bool Study::LoadChunks(std::istream& in, std::uint64_t size, int progressShift)
         if (!in)
             return false;
         offset = end;
-        if (m_Progress)
-            m_Progress->SetValue(static_cast<int>(offset >> progressShift));
+        tellProgress();
     }
 }
 

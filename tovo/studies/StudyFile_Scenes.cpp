@@ -61,11 +61,11 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
     return SaveRegionNotes(out) && SaveSceneParameters(out) && SaveCustomPlanes(out) && SaveMeasurements(out) &&
            SaveAirwaysMeasurements(out) && SaveMacroPrograms(out) && SaveToothMeasurements(out) &&
            SaveSymmetryPoints(out) && SaveParIndex(out) &&
-           SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) &&
+           SaveGeometryImages(out) && SaveCephalometries(out) && SaveGeometryAttachedFiles(out) &&
            SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveGuideLines(out) &&
-           SaveGuideLines2D(out) && SaveChecksum(out) &&
-           SaveModelInfoText(out) && SaveIPA(out) && SaveSegmentationData(out) && SaveGeometryAttachementFiles(out) &&
-           SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out);
+           SaveGuideLines2D(out) && SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) &&
+           SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out) &&
+           SaveSegmentationData(out) && SaveGeometryAttachementFiles(out);
 }
 
 // ----------------------------------------------------------------------------------------------

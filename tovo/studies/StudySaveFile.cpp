@@ -21,13 +21,22 @@ namespace {
 
 using Utils::NativePath;
 
+// Links followed before a chain counts as a loop, as the kernel does (ELOOP).
+constexpr int MaxLinkHops = 40;
+
 // The file a save replaces: a symbolic link is saved through, into the file it names (the link
-// stays a link); any other path is itself.
+// stays a link), also when that file does not exist yet; any other path is itself. Empty for a
+// chain of links that does not end.
 std::wstring ReplacedFile(const std::wstring& target)
 {
-    const QFileInfo info(QString::fromStdWString(target));
-    const QString linked = info.isSymLink() ? info.canonicalFilePath() : QString();
-    return linked.isEmpty() ? target : linked.toStdWString();
+    QString path = QString::fromStdWString(target);
+    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+        const QFileInfo info(path);
+        if (!info.isSymLink())
+            return path.toStdWString();
+        path = info.symLinkTarget();
+    }
+    return {};
 }
 
 } // namespace
@@ -109,7 +118,7 @@ private:
 };
 
 StudySaveFile::StudySaveFile(const std::wstring& target, WriteHook hook)
-    : m_Target(ReplacedFile(target)), m_TemporaryPath(m_Target + L".save"), m_Hook(std::move(hook))
+    : m_Target(ReplacedFile(target)), m_TemporaryPath(m_Target.empty() ? m_Target : m_Target + L".save"), m_Hook(std::move(hook))
 {
 }
 
@@ -122,6 +131,10 @@ StudySaveFile::~StudySaveFile()
 bool StudySaveFile::Open()
 {
     Discard();
+    if (m_Target.empty()) {
+        Utils::WriteLog("StudySaveFile::Open the links at the study's path do not end in a file");
+        return false;
+    }
     // The new file keeps the permissions of the one it replaces; a read-only file is not replaced.
     struct stat replaced {};
     const bool exists = ::stat(NativePath(m_Target).c_str(), &replaced) == 0;
@@ -130,7 +143,13 @@ bool StudySaveFile::Open()
         Utils::WriteLog("Study file '%ls' is read-only: it is not replaced (save it under another name)", m_Target.c_str());
         return false;
     }
-    m_Fd = ::open(NativePath(m_TemporaryPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+    // The temporary file is always a new file: never opened through a link planted at its name.
+    // A stale one (an interrupted save, or a link in its place) is removed, not followed.
+    const std::string temporary = NativePath(m_TemporaryPath);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    m_Fd = ::open(temporary.c_str(), flags, permissions);
+    if (m_Fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
+        m_Fd = ::open(temporary.c_str(), flags, permissions);
     if (m_Fd < 0)
         return false;
     m_Created = true;

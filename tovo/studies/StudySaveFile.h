@@ -9,12 +9,13 @@
 
 namespace Tovo::Studies {
 
-/// The output file of a study save. Open creates "<target>.save"; Commit flushes it to disk
+/// The output file of a study save. Open creates "<target>.save" as a new file (a stale one or a
+/// link planted in its place is removed, never written through); Commit flushes it to disk
 /// (fsync), then renames it over the target in one step, so the target is at every moment
 /// either the old file or the complete new one. Destroying an uncommitted file deletes the
 /// temporary file and leaves the target as it was. A target that is a symbolic link is saved
-/// into the file it names; the new file keeps the permissions of the file it replaces, and a
-/// read-only file is not replaced.
+/// into the file it names, also when that file does not exist yet (the link stays a link); the
+/// new file keeps the permissions of the file it replaces, and a read-only file is not replaced.
 class StudySaveFile {
 public:
     /// Called before each block of bytes is written with the offset of the block and its size;
@@ -29,8 +30,8 @@ public:
     StudySaveFile(const StudySaveFile&) = delete;
     StudySaveFile& operator=(const StudySaveFile&) = delete;
 
-    /// Creates (truncates) the temporary file; false when it cannot be created or the file to
-    /// replace is read-only (one log line).
+    /// Creates the temporary file afresh; false when it cannot be created or the file to replace
+    /// is read-only (one log line).
     bool Open();
     /// The stream that writes into the temporary file.
     std::ostream& Stream();

@@ -110,6 +110,13 @@ BufferedFileReader::Buffer::int_type BufferedFileReader::Buffer::underflow()
     return traits_type::to_int_type(*gptr());
 }
 
+std::string_view BufferedFileReader::Buffer::Ahead()
+{
+    if (gptr() == egptr() && traits_type::eq_int_type(underflow(), traits_type::eof()))
+        return {};
+    return std::string_view(gptr(), static_cast<std::size_t>(egptr() - gptr()));
+}
+
 std::streamsize BufferedFileReader::Buffer::xsgetn(char_type* data, std::streamsize count)
 {
     std::streamsize done = 0;

@@ -5,10 +5,12 @@
 // (millions of empty records) therefore read each byte once. Large reads go straight from the
 // file into the caller's memory. Positions and sizes are 64-bit.
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tovo::Utils {
@@ -33,6 +35,12 @@ public:
     void Close() { m_Buffer.Close(); }
     /// The file's size in bytes when it was opened (0 when none is open).
     std::int64_t Size() const { return m_Buffer.Size(); }
+    /// The bytes read ahead and not handed out yet, reading a block first when there are none;
+    /// empty at the end of the file. A walk over many small records looks at them here and
+    /// moves on with Consume, without a stream call per record.
+    std::string_view Ahead() { return m_Buffer.Ahead(); }
+    /// Hands out n of the bytes Ahead gave (n no more than their count).
+    void Consume(std::size_t n) { m_Buffer.Consume(n); }
 
 private:
     class Buffer : public std::streambuf {
@@ -43,6 +51,8 @@ private:
         void Close();
         bool IsOpen() const { return m_File >= 0; }
         std::int64_t Size() const { return m_Size; }
+        std::string_view Ahead();
+        void Consume(std::size_t n) { gbump(static_cast<int>(n)); }
 
     protected:
         int_type underflow() override;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -29,33 +30,55 @@ constexpr int RowColumns = 28;
 constexpr int CalibrationValues = 24;
 
 // Whitespace-separated tokens of a byte stream (the "C" locale's blanks, whatever the machine
-// locale says). Bytes are taken through the stream, which turns a read error of its buffer (a
-// folder, a failing disk) into its bad state instead of an exception.
+// locale says). Bytes are taken through the stream in blocks, which turns a read error of its
+// buffer (a folder, a failing disk) into its bad state instead of an exception; the blocks keep
+// a damaged file of one endless token (gigabytes of zeros) to about the cost of reading it.
 class TokenReader {
 public:
-    explicit TokenReader(std::istream& stream) : m_Stream(stream) {}
+    explicit TokenReader(std::istream& stream) : m_Stream(stream), m_Block(BlockSize) {}
 
-    // The next token; false at the end of the stream or on a read error.
+    // The next token (cut to MaxTokenLength); false at the end of the stream or on a read error.
     bool Next(std::string& token)
     {
         token.clear();
-        int c = m_Stream.get();
-        while (c != EOF && IsBlank(c))
-            c = m_Stream.get();
-        if (c == EOF)
-            return false;
-        while (c != EOF && !IsBlank(c)) {
-            if (token.size() < MaxTokenLength)
-                token.push_back(static_cast<char>(c));
-            c = m_Stream.get();
+        for (;;) {
+            while (m_Next < m_End && IsBlank(*m_Next))
+                ++m_Next;
+            if (m_Next < m_End)
+                break;
+            if (!Fill())
+                return false;
         }
-        return true;
+        for (;;) {
+            const char* start = m_Next;
+            while (m_Next < m_End && !IsBlank(*m_Next))
+                ++m_Next;
+            const std::size_t room = MaxTokenLength - std::min(token.size(), MaxTokenLength);
+            token.append(start, std::min(room, static_cast<std::size_t>(m_Next - start)));
+            if (m_Next < m_End || !Fill())
+                return true;
+        }
     }
 
 private:
-    static bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    static constexpr std::size_t BlockSize = 1 << 16;
+
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+    // Reads the next block; false when nothing more comes.
+    bool Fill()
+    {
+        m_Stream.read(m_Block.data(), static_cast<std::streamsize>(m_Block.size()));
+        const std::streamsize got = m_Stream.gcount();
+        m_Next = m_Block.data();
+        m_End = m_Next + std::max<std::streamsize>(got, 0);
+        return got > 0;
+    }
 
     std::istream& m_Stream;
+    std::vector<char> m_Block;
+    const char* m_Next = nullptr;
+    const char* m_End = nullptr;
 };
 
 // Splits an optional sign off the token; false when no digit or point follows it.

@@ -200,6 +200,10 @@ TEST(ObjImporter, ObjectsNamesAndFaces)
         {"name keeps its first word", "o upper jaw\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//2 3//3\n", {L"upper"}, {3},
          {{0, 1, 2}}},
         {"short lines", "v 1\nv 1 0 0\nv 0 1 0\nf 1 2\nf 1 2 3\n", {L""}, {3}, {{0, 1, 2}}},
+        // A face names vertices read before it: one naming a later vertex damages its object.
+        {"face before its vertices drops the object", "o early\nf 1 2 3\nv 0 0 0\nv 1 0 0\nv 0 1 0\no late\n"
+                                                      "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 4 5 6\n",
+         {L"late"}, {3}, {{0, 1, 2}}},
     };
     QTemporaryDir folder;
     for (const ObjCase& c : cases) {
@@ -250,6 +254,32 @@ TEST(ObjImporter, ColoursAndTextureOfTheLastMaterial)
     EXPECT_TRUE(log.Text().contains(QLatin1String("Material not found in mtl file")));
 }
 
+TEST(ObjImporter, TextureRecordsStartZeroForFacesBeforeTheFirstTexturedOne)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("late.obj"));
+    WriteFile(path, "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.5 0.25\nf 1 2 3\nf 1 2 3\nf 1/1 2/1 3/1\n");
+    const auto imported = ImportPath(path);
+    ASSERT_EQ(imported->size(), 1u);
+    GeometryObject* object = (*imported)[0];
+    ASSERT_EQ(object->GetTextureCoordinateCount(), 3);
+    EXPECT_FLOAT_EQ(object->GetTextureCoordinates()[1].values[0], 0.0f);
+    EXPECT_FLOAT_EQ(object->GetTextureCoordinates()[2].values[0], 0.5f);
+    EXPECT_FLOAT_EQ(object->GetTextureCoordinates()[2].values[1], 0.75f);
+}
+
+TEST(ObjImporter, FaceLinesWithoutVerticesGiveNothing)
+{
+    // A file of face lines only: nothing is imported (and the faces are not held meanwhile).
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("faces.obj"));
+    QByteArray faces;
+    for (int i = 0; i < 100000; ++i)
+        faces += "f 1 2 3\n";
+    WriteFile(path, "o only faces\n" + faces);
+    EXPECT_EQ(ImportPath(path)->size(), 0u);
+}
+
 TEST(PlyImporter, ErrorsAreLoggedWithTheirCause)
 {
     const QByteArray vertexHeader = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
@@ -269,7 +299,9 @@ TEST(PlyImporter, ErrorsAreLoggedWithTheirCause)
         {"count beyond the file", "ply\nformat binary_little_endian 1.0\nelement vertex 4000000000\nproperty float x\n"
                                   "end_header\n",
          "Unexpected end of file"},
-        {"binary short", "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty short x\nend_header\nab",
+        {"binary short", "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty short x\nproperty short y\n"
+                         "property short z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\nabcdef" +
+                             QByteArray("\x03\0\0\0\0\0\0\0\0\0\0\0\0", 13),
          "Unsupported type"},
         {"unknown format", "ply\nformat binary_middle_endian 1.0\nend_header\n", "Unknown file format"},
         // Three ASCII values take five bytes at least: four bytes per vertex cannot hold a
@@ -277,6 +309,26 @@ TEST(PlyImporter, ErrorsAreLoggedWithTheirCause)
         {"ascii count beyond the file", "ply\nformat ascii 1.0\nelement vertex 1000000\nproperty float x\n"
                                         "property float y\nproperty float z\nend_header\n" + QByteArray(4000000, '\0'),
          "Unexpected end of file"},
+        // Tokens that are no numbers fail the import; a damaged file of one endless token is
+        // refused without being held whole.
+        {"token that is no number", vertexHeader + faceHeader + "0 0 0\n1 0 x\n0 1 0\n3 0 1 2\n", "Invalid number"},
+        {"endless token of NUL bytes", vertexHeader + faceHeader + QByteArray(4 << 20, '\0') + " 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
+         "Invalid number"},
+        {"face index no number", vertexHeader + faceHeader + vertices + "3 0 1 two\n", "Invalid number"},
+        // Only a mesh is geometry: vertices with positions and faces naming them.
+        {"no faces", vertexHeader + "end_header\n" + vertices, "No mesh in file"},
+        {"no face element with indices", vertexHeader + "element face 1\nproperty list uchar float texcoord\nend_header\n" +
+                                             vertices + "6 0 0 0 0 0 0\n",
+         "No mesh in file"},
+        {"vertices without z", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n" + faceHeader +
+                                   "0 0\n1 0\n0 1\n3 0 1 2\n",
+         "No mesh in file"},
+        // Binary faces after fixed-size vertex records are checked before the vertices are read.
+        {"binary index out of range", "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty uchar x\n"
+                                      "property uchar y\nproperty uchar z\nelement face 1\n"
+                                      "property list uchar int vertex_indices\nend_header\nabc" +
+                                          QByteArray("\x03\0\0\0\0\x05\0\0\0\0\0\0\0", 13),
+         "Vertex index out of range"},
     };
     ExpectEachErrorLogged(QStringLiteral("case.ply"), cases, true);
 }
@@ -326,6 +378,44 @@ TEST(PlyImporter, ElementsAreReadInHeaderOrderAndOthersSkipped)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(object->GetFaces()[f].corners[k], expected[f][k]);
     EXPECT_FALSE(object->GetRenderWithColor());
+}
+
+TEST(PlyImporter, BinaryFacesAfterFixedRecordsAreFoundByTheirOffset)
+{
+    // Vertices, an element of fixed-size records the importer skips, then the faces: the faces
+    // are read from their offset first and the mesh is the one the file describes.
+    QByteArray content = "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                         "property float z\nelement extra 2\nproperty double weight\nproperty uchar flag\n"
+                         "element face 2\nproperty list uchar int vertex_indices\nend_header\n";
+    auto append = [&content](auto value) {
+        uchar bytes[sizeof(value)];
+        qToLittleEndian(value, bytes);
+        content.append(reinterpret_cast<const char*>(bytes), sizeof(value));
+    };
+    for (int v = 0; v < 3; ++v)
+        for (int k = 0; k < 3; ++k)
+            append(float(v == k ? 1 + v : 0));
+    for (int e = 0; e < 2; ++e) {
+        append(double(7));
+        append(quint8(3));
+    }
+    for (const auto& face : {std::array<qint32, 3>{0, 1, 2}, std::array<qint32, 3>{2, 1, 0}}) {
+        append(quint8(3));
+        for (qint32 index : face)
+            append(index);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("offset.ply"));
+    WriteFile(path, content);
+    const auto imported = ImportPath(path);
+    ASSERT_EQ(imported->size(), 1u);
+    GeometryObject* object = (*imported)[0];
+    ASSERT_EQ(object->GetVertexCount(), 3);
+    EXPECT_FLOAT_EQ(object->GetVertices()[0].position.x, -1.0f);
+    EXPECT_FLOAT_EQ(object->GetVertices()[2].position.z, 3.0f);
+    ASSERT_EQ(object->GetFaceCount(), 2);
+    EXPECT_EQ(object->GetFaces()[1].corners[0], 2);
+    EXPECT_EQ(object->GetFaces()[1].corners[2], 0);
 }
 
 TEST(VrmlImporter, ShapesAtAnyDepth)

@@ -89,8 +89,10 @@ std::vector<GeometryObject*> ObjImporter::Import()
             ReadVertex(SplitAtSpaces(line, false));
         else if (line.startsWith("vt "))
             ReadTextureCoordinate(SplitAtSpaces(line, false));
-        else if (line.startsWith("f "))
-            ReadFace(SplitAtSpaces(line, false));
+        else if (line.startsWith("f ")) {
+            if (!m_FacesDamaged)
+                ReadFace(SplitAtSpaces(line, false));
+        }
         else if (line.startsWith("o ")) {
             FinishObject();
             StartObject(SplitAtSpaces(line, true));
@@ -155,27 +157,47 @@ void ObjImporter::ReadCorner(const QByteArray& token, int32_t& vertex, float uv[
 
 void ObjImporter::ReadFace(const std::vector<QByteArray>& tokens)
 {
-    // Fewer than three corners make no triangle.
-    if (tokens.size() < 4)
+    // Fewer than three corners make no triangle; the faces of an object already found damaged
+    // are not kept.
+    if (tokens.size() < 4 || m_FacesDamaged)
         return;
     int32_t corners[4] = {0, 0, 0, 0};
     float uv[8] = {};
     bool textured = false;
     const size_t cornerCount = tokens.size() == 5 ? 4 : 3;
+    const size_t vertexCount = m_Vertices.size() - m_VerticesHandedOut;
     for (size_t j = 0; j < cornerCount; ++j) {
         bool cornerTextured = false;
         ReadCorner(tokens[j + 1], corners[j], uv + 2 * j, cornerTextured);
         textured = textured || cornerTextured;
+        // A face names vertices read before it: one that names any other damages its object,
+        // which is dropped when it ends; its faces are not held until then.
+        if (corners[j] < 0 || static_cast<size_t>(corners[j]) >= vertexCount) {
+            m_FacesDamaged = true;
+            ReleaseFaces();
+            return;
+        }
     }
+    // Texture records are kept from the first textured face on, zeros for the faces before it.
+    if (textured && !m_AnyFaceTextured)
+        m_FaceTextures.assign(m_Faces.size(), FaceTextureCoordinates());
+    m_AnyFaceTextured = m_AnyFaceTextured || textured;
     auto append = [&](int i0, int i1, int i2) {
         m_Faces.push_back(OrientedFace(corners[i0], corners[i1], corners[i2]));
         const float fileOrder[6] = {uv[2 * i0], uv[2 * i0 + 1], uv[2 * i1], uv[2 * i1 + 1], uv[2 * i2], uv[2 * i2 + 1]};
-        m_FaceTextures.push_back(OrientedTexture(fileOrder));
+        if (m_AnyFaceTextured)
+            m_FaceTextures.push_back(OrientedTexture(fileOrder));
     };
     append(0, 1, 2);
     if (cornerCount == 4)
         append(0, 2, 3);
-    m_AnyFaceTextured = m_AnyFaceTextured || textured;
+}
+
+void ObjImporter::ReleaseFaces()
+{
+    std::vector<Face>().swap(m_Faces);
+    std::vector<FaceTextureCoordinates>().swap(m_FaceTextures);
+    m_AnyFaceTextured = false;
 }
 
 void ObjImporter::StartObject(const std::vector<QByteArray>& tokens)
@@ -192,6 +214,8 @@ void ObjImporter::StartObject(const std::vector<QByteArray>& tokens)
 
 void ObjImporter::FinishObject()
 {
+    const bool damaged = m_FacesDamaged;
+    m_FacesDamaged = false;
     if (m_Vertices.empty()) {
         if (!m_Objects.empty()) {
             std::vector<GeometryObject*> last{m_Objects.back()};
@@ -214,15 +238,14 @@ void ObjImporter::FinishObject()
         std::vector<GeometryObject*> last{m_Objects.back()};
         m_Objects.pop_back();
         DeleteObjects(last);
-        m_Faces.clear();
-        m_FaceTextures.clear();
-        m_AnyFaceTextured = false;
+        ReleaseFaces();
         m_CurrentMaterial = Material();
     };
 
     const size_t vertexCount = m_Vertices.size() - m_VerticesHandedOut;
     const size_t colorCount = m_Colors.size() - m_ColorsHandedOut;
-    if (vertexCount > INT_MAX || m_Faces.size() > INT_MAX || !object->CreateVertices(static_cast<unsigned>(vertexCount))) {
+    if (damaged || vertexCount > INT_MAX || m_Faces.size() > INT_MAX ||
+        !object->CreateVertices(static_cast<unsigned>(vertexCount))) {
         m_VerticesHandedOut = m_Vertices.size();
         m_ColorsHandedOut = m_Colors.size();
         dropObject();
@@ -236,25 +259,18 @@ void ObjImporter::FinishObject()
                   object->GetPrimaryColors());
     m_ColorsHandedOut = m_Colors.size();
 
-    for (const Face& face : m_Faces)
-        for (int32_t corner : face.corners)
-            if (corner < 0 || static_cast<size_t>(corner) >= vertexCount) {
-                dropObject();
-                return;
-            }
+    // Every face names vertices read before it (ReadFace checks them).
     if (!object->CreateFaces(static_cast<unsigned>(m_Faces.size()))) {
         dropObject();
         return;
     }
     std::copy(m_Faces.begin(), m_Faces.end(), object->GetFaces());
-    m_Faces.clear();
 
     if (!m_CurrentMaterial.textureFile.empty())
         object->LoadTextureImage(m_Folder + m_CurrentMaterial.textureFile);
     if (m_AnyFaceTextured && object->CreateTextureCooridnates(static_cast<unsigned>(m_FaceTextures.size())))
         std::copy(m_FaceTextures.begin(), m_FaceTextures.end(), object->GetTextureCoordinates());
-    m_FaceTextures.clear();
-    m_AnyFaceTextured = false;
+    ReleaseFaces();
     m_CurrentMaterial = Material();
 }
 

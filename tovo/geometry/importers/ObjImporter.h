@@ -41,6 +41,8 @@ private:
     void ReadFace(const std::vector<QByteArray>& tokens);
     void StartObject(const std::vector<QByteArray>& tokens);
     void FinishObject();
+    // Empties the face lists and gives their memory back.
+    void ReleaseFaces();
     void UseMaterial(const std::wstring& name);
     void LoadMaterialLibrary(const std::wstring& name);
     void ReadMaterialFile(QIODevice& file);
@@ -56,10 +58,13 @@ private:
     size_t m_ColorsHandedOut = 0;
     std::vector<Face> m_Faces;
     std::vector<std::pair<float, float>> m_TextureCoordinates;
-    // One record per face of the current object (zeros for faces without texture coordinates),
-    // so that the records stay aligned with the faces.
+    // From the object's first textured face on, one record per face of the current object
+    // (zeros for faces without texture coordinates), so that the records stay aligned with the
+    // faces; empty while no face is textured.
     std::vector<FaceTextureCoordinates> m_FaceTextures;
     bool m_AnyFaceTextured = false;
+    // A face of the current object named a vertex not read before it: the object is dropped.
+    bool m_FacesDamaged = false;
     std::vector<Material> m_Materials;
     Material m_CurrentMaterial;
     std::vector<GeometryObject*> m_Objects;

@@ -13,10 +13,17 @@ namespace Tovo::Geometry::Importers::Ply {
 namespace {
 
 constexpr size_t kBufferSize = 1 << 20;
+// No number in a PLY file is longer (the longest double printed exactly has 767 digits).
+constexpr size_t kMaxTokenLength = 1024;
 
 [[noreturn]] void ThrowEndOfFile()
 {
     throw std::runtime_error("Unexpected end of file");
+}
+
+[[noreturn]] void ThrowInvalidNumber()
+{
+    throw std::runtime_error("Invalid number");
 }
 
 bool IsSpace(char c)
@@ -103,6 +110,8 @@ std::string_view DataStream::NextToken()
         while (m_Position < m_End && !IsSpace(*m_Position))
             ++m_Position;
         m_Token.append(start, static_cast<size_t>(m_Position - start));
+        if (m_Token.size() > kMaxTokenLength)
+            ThrowInvalidNumber();
         // A token ends at white space or at the end of the data.
         if (m_Position < m_End || !ReadMore())
             break;
@@ -112,19 +121,29 @@ std::string_view DataStream::NextToken()
 
 float DataStream::ReadAsciiFloat()
 {
-    return ParseFloat(NextToken());
+    bool ok = false;
+    const float value = ParseFloat(NextToken(), ok);
+    if (!ok)
+        ThrowInvalidNumber();
+    return value;
 }
 
 uint32_t DataStream::ReadAsciiUnsigned()
 {
     bool ok = false;
-    return static_cast<uint32_t>(ParseInteger(NextToken(), ok));
+    const int64_t value = ParseInteger(NextToken(), ok);
+    if (!ok)
+        ThrowInvalidNumber();
+    return static_cast<uint32_t>(value);
 }
 
 int32_t DataStream::ReadAsciiInt()
 {
     bool ok = false;
-    return static_cast<int32_t>(ParseInteger(NextToken(), ok));
+    const int64_t value = ParseInteger(NextToken(), ok);
+    if (!ok)
+        ThrowInvalidNumber();
+    return static_cast<int32_t>(value);
 }
 
 void DataStream::SkipValue(PropertyType valueType, PropertyType countType)

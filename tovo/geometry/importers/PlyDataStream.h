@@ -43,13 +43,15 @@ public:
         return m_Format == BinaryBigEndian ? qFromBigEndian(value) : qFromLittleEndian(value);
     }
 
-    /// The next whitespace-separated token (ASCII data).
+    /// The next whitespace-separated token (ASCII data); a token longer than any number throws
+    /// "Invalid number" (a damaged file of one endless token is never held whole).
     std::string_view NextToken();
-    /// The next token as a float; 0 when it is not a number.
+    /// The next token as a float; throws "Invalid number" when it is not one.
     float ReadAsciiFloat();
-    /// The next token as an unsigned 32-bit number (negative values wrap, text reads as 0).
+    /// The next token as an unsigned 32-bit number (negative values wrap); throws "Invalid
+    /// number" when it is no integer.
     uint32_t ReadAsciiUnsigned();
-    /// The next token as a signed 32-bit number (text reads as 0).
+    /// The next token as a signed 32-bit number; throws "Invalid number" when it is no integer.
     int32_t ReadAsciiInt();
 
     /// Skips one value of valueType, or, when countType is not NoList, a list: its count of

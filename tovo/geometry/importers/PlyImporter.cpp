@@ -246,33 +246,75 @@ void PlyImporter::PrepareBody(qint64 bytesLeft)
         return ascii ? 2 : BinarySize(property.countType != NoList ? property.countType : property.valueType);
     };
     qint64 needed = ascii ? -1 : 0;
-    qint64 leastTriangleBytes = 1;
     for (const Element& element : m_Elements) {
         qint64 recordBytes = 0;
-        for (const SkippedProperty& property : element.skipped) {
+        for (const SkippedProperty& property : element.skipped)
             recordBytes += leastBytes(property);
-            // A stored face has three corners at least.
-            if (element.kind == ElementKind::Face && property.countType != NoList)
-                leastTriangleBytes = std::max<qint64>(leastTriangleBytes, ascii ? 8 : leastBytes(property) + 3 * BinarySize(property.valueType));
-        }
         needed += std::max<qint64>(recordBytes, 1) * element.count;
         if (needed > bytesLeft)
             Fail("Unexpected end of file");
     }
+    // Only a mesh is geometry: vertices with a position and faces that name them.
+    bool hasX = false, hasY = false, hasZ = false, hasIndices = false;
+    for (const VertexPropertyReader& reader : m_VertexReaders) {
+        hasX = hasX || reader.component == VertexComponent::X;
+        hasY = hasY || reader.component == VertexComponent::Y;
+        hasZ = hasZ || reader.component == VertexComponent::Z;
+    }
+    for (const FacePropertyReader& reader : m_FaceReaders)
+        hasIndices = hasIndices || reader.component == FaceComponent::VertexIndices;
+    if (m_VertexCount == 0 || m_FaceCount == 0 || !hasX || !hasY || !hasZ || !hasIndices)
+        Fail("No mesh in file");
     if (m_VertexCount > INT_MAX / 2 || m_FaceCount > INT_MAX / 2)
         Fail("Memory error");
+}
+
+qint64 PlyImporter::FaceDataOffset() const
+{
+    // Binary records of fixed size before the faces put them at a known offset.
+    if (m_Format == DataStream::Ascii)
+        return -1;
+    qint64 offset = 0;
+    for (const Element& element : m_Elements) {
+        if (element.kind == ElementKind::Face)
+            return offset;
+        qint64 recordBytes = 0;
+        for (const SkippedProperty& property : element.skipped) {
+            if (property.countType != NoList)
+                return -1;
+            recordBytes += BinarySize(property.valueType);
+        }
+        offset += recordBytes * element.count;
+    }
+    return -1;
+}
+
+void PlyImporter::AllocateVertices()
+{
     if (!m_Object->CreateVertices(m_VertexCount))
         Fail("Memory error");
     if (m_HasVertexColors && !m_Object->CreateVertexPrimaryColors(m_VertexCount))
         Fail("Memory error");
     if (m_HasVertexTextureCoordinates)
         m_VertexTextureCoordinates.assign(static_cast<size_t>(m_VertexCount) * 2, 0.0f);
-    // Faces of fewer corners are not kept: no more triangles than the file can hold are reserved.
-    m_Faces.reserve(static_cast<size_t>(std::min<qint64>(m_FaceCount, bytesLeft / leastTriangleBytes + 1)));
 }
 
 void PlyImporter::ReadBody(QIODevice& file)
 {
+    // The faces are read first when they can be found without reading what lies before them:
+    // a file whose faces are damaged is refused before its vertex arrays are allocated, and
+    // the face arrays only grow with the faces the file really holds.
+    const qint64 bodyStart = file.pos();
+    const qint64 faceOffset = FaceDataOffset();
+    if (faceOffset >= 0) {
+        if (!file.seek(bodyStart + faceOffset))
+            Fail("Unexpected end of file");
+        DataStream faces(file, m_Format);
+        ReadFaces(faces, m_FaceCount);
+        if (!file.seek(bodyStart))
+            Fail("Can't open file");
+    }
+    AllocateVertices();
     DataStream stream(file, m_Format);
     for (const Element& element : m_Elements) {
         switch (element.kind) {
@@ -280,7 +322,10 @@ void PlyImporter::ReadBody(QIODevice& file)
             ReadVertices(stream, element.count);
             break;
         case ElementKind::Face:
-            ReadFaces(stream, element.count);
+            if (faceOffset >= 0)
+                SkipElement(stream, element);
+            else
+                ReadFaces(stream, element.count);
             break;
         case ElementKind::MultiTextureVertex:
             if (m_TextureLoaded)
@@ -388,6 +433,9 @@ void PlyImporter::ReadFaces(DataStream& stream, uint32_t count)
                 textured = true;
             }
         }
+        for (uint32_t k = 0; k < indexCount; ++k)
+            if (indices[k] >= m_VertexCount)
+                Fail("Vertex index out of range");
         if (indexCount >= 3) {
             m_Faces.push_back(OrientedFace(static_cast<int32_t>(indices[0]), static_cast<int32_t>(indices[1]),
                                            static_cast<int32_t>(indices[2])));
@@ -433,7 +481,6 @@ void PlyImporter::ReadMultiTextureVertices(DataStream& stream, uint32_t count)
 void PlyImporter::ReadMultiTextureFaces(DataStream& stream, uint32_t count)
 {
     const bool ascii = m_Format == DataStream::Ascii;
-    m_MultiTextureFaces.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         MultiTextureFace record{0, {0, 0, 0}};
         for (const MultiTextureFacePropertyReader& reader : m_MultiTextureFaceReaders) {
@@ -474,10 +521,9 @@ void PlyImporter::SkipElement(DataStream& stream, const Element& element)
 
 void PlyImporter::FinishMesh()
 {
-    for (const Face& face : m_Faces)
-        for (int32_t corner : face.corners)
-            if (static_cast<uint32_t>(corner) >= m_VertexCount)
-                Fail("Vertex index out of range");
+    // Every face read names vertices of the file (checked as it was read).
+    if (m_Faces.empty())
+        Fail("No mesh in file");
     if (m_Faces.size() > INT_MAX || !m_Object->CreateFaces(static_cast<unsigned>(m_Faces.size())))
         Fail("Memory error");
     std::copy(m_Faces.begin(), m_Faces.end(), m_Object->GetFaces());

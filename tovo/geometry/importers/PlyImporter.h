@@ -59,8 +59,12 @@ private:
     void ReadTextureComment(const std::vector<QByteArray>& tokens);
     void AddProperty(const std::vector<QByteArray>& tokens);
     void FindDefaultTexture();
-    // Checks the element counts against the data left and allocates the vertex arrays.
+    // Checks that the header describes a mesh and that the element counts fit the data left.
     void PrepareBody(qint64 bytesLeft);
+    // The byte offset of the face data from the start of the data, when it follows from the
+    // header alone (binary records of fixed size before it); -1 otherwise.
+    qint64 FaceDataOffset() const;
+    void AllocateVertices();
     void ReadBody(QIODevice& file);
     void ReadVertices(Ply::DataStream& stream, uint32_t count);
     void ReadFaces(Ply::DataStream& stream, uint32_t count);

@@ -13,10 +13,17 @@ std::wstring Decode(const QByteArray& bytes)
 
 float ParseFloat(std::string_view token)
 {
+    bool ok = false;
+    return ParseFloat(token, ok);
+}
+
+float ParseFloat(std::string_view token, bool& ok)
+{
     if (!token.empty() && token.front() == '+')
         token.remove_prefix(1);
     float value = 0.0f;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    ok = !token.empty() && error != std::errc::invalid_argument && end == token.data() + token.size();
     if (error != std::errc() || end != token.data() + token.size())
         return 0.0f;
     return value;

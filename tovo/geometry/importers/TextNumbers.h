@@ -12,6 +12,9 @@ namespace Tovo::Geometry::Importers {
 /// The token as a float (a leading "+" allowed); 0 when the token is not wholly a number or is
 /// out of the float range.
 float ParseFloat(std::string_view token);
+/// As ParseFloat; ok false when the token is not wholly a number (a number out of the float
+/// range is one, and reads as 0).
+float ParseFloat(std::string_view token, bool& ok);
 
 /// A name or comment of a text file, in the local 8-bit encoding.
 std::wstring Decode(const QByteArray& bytes);

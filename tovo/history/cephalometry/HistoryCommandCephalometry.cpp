@@ -2,9 +2,11 @@
 
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/cephalometry/CephalometryContour.h"
+#include "tovo/cephalometry/CephalometryHelpLine.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/images/InternalImage.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Tovo::History::Cephalometry {
@@ -22,7 +24,15 @@ HistoryCommandCephalometry::HistoryCommandCephalometry(HistorySet* owner, int ki
             held->EndPointPicking();
     } else if ((kind == ContourRemoved || kind == ContourAdded) && target) {
         contour = target->GetContour(index);
+    } else if ((kind == HelpLineRemoved || kind == HelpLineAdded) && target) {
+        helpLine = target->GetHelpLine(index);
     }
+}
+
+HistoryCommandCephalometry::HistoryCommandCephalometry(HistorySet* owner, Tovo::Images::InternalImage* picture,
+                                                       int currentHelpLine, bool moveAlong)
+    : HistoryCommand(owner), kind(HelpLineStateChanged), picture(picture), index(currentHelpLine), moveAlong(moveAlong)
+{
 }
 
 HistoryCommandCephalometry::HistoryCommandCephalometry(HistorySet* owner, Tovo::Images::InternalImage* picture,
@@ -109,6 +119,33 @@ void HistoryCommandCephalometry::Swap()
         kind = ContourRemoved;
         break;
     }
+    case HelpLineStateChanged: {
+        const int current = target->GetCurrentHelpLineIndex();
+        const bool along = target->GetMoveAlongHelpLine();
+        target->SetHelpLineState(index, moveAlong);
+        index = current;
+        moveAlong = along;
+        break;
+    }
+    case HelpLineRemoved: {
+        std::vector<Tovo::Cephalometry::CephalometryHelpLine*>& list = target->GetHelpLines();
+        if (!helpLine)
+            break;
+        const auto at = index >= 0 && index <= static_cast<int>(list.size()) ? list.begin() + index : list.end();
+        list.insert(at, helpLine);
+        kind = HelpLineAdded;
+        break;
+    }
+    case HelpLineAdded: {
+        std::vector<Tovo::Cephalometry::CephalometryHelpLine*>& list = target->GetHelpLines();
+        const auto it = std::find(list.begin(), list.end(), helpLine);
+        if (it != list.end()) {
+            index = static_cast<int>(it - list.begin());
+            list.erase(it);
+        }
+        kind = HelpLineRemoved;
+        break;
+    }
     default:
         break;
     }
@@ -134,6 +171,9 @@ void HistoryCommandCephalometry::Release()
     if (kind == ContourRemoved)
         delete contour;
     contour = nullptr;
+    if (kind == HelpLineRemoved)
+        delete helpLine;
+    helpLine = nullptr;
 }
 
 } // namespace Tovo::History::Cephalometry

@@ -1,7 +1,8 @@
 #pragma once
 // Undo of the edits of a picture's cephalometric analysis: the landmark to place next, one
 // landmark, the whole landmark list, the analysis attached to the picture, a contour added or
-// erased, and the scene's comparison analysis.
+// erased, the current help line with the move-along flag, a help line added or removed, and the
+// scene's comparison analysis.
 
 #include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/history/HistoryCommand.h"
@@ -11,6 +12,7 @@
 namespace Tovo::Cephalometry {
 class Cephalometry;
 class CephalometryContour;
+class CephalometryHelpLine;
 } // namespace Tovo::Cephalometry
 namespace Tovo::Geometry {
 class Geometry;
@@ -39,12 +41,19 @@ public:
     static constexpr int ContourRemoved = 4;
     /// A contour added: takes it out again (then ContourRemoved).
     static constexpr int ContourAdded = 5;
+    /// The current help line and the move-along-help-line flag: exchanges both.
+    static constexpr int HelpLineStateChanged = 6;
+    /// A help line removed: puts it back at its position (then HelpLineAdded).
+    static constexpr int HelpLineRemoved = 7;
+    /// A help line added: takes it out again (then HelpLineRemoved).
+    static constexpr int HelpLineAdded = 8;
     /// The scene's comparison analysis: exchanges the scene's pointer with the held one.
     static constexpr int ComparedChanged = 9;
 
     /// Kinds CurrentPointChanged (index: the current landmark), AttachedChanged (keeps the
     /// picture's analysis, which ends its picking), ContourRemoved and ContourAdded (index: the
-    /// contour's position, whose contour it takes).
+    /// contour's position, whose contour it takes), HelpLineRemoved and HelpLineAdded (index: the
+    /// help line's position, whose help line it takes).
     HistoryCommandCephalometry(HistorySet* owner, int kind, Tovo::Images::InternalImage* picture, int index);
     /// Kind PointChanged: a copy of the landmark at index.
     HistoryCommandCephalometry(HistorySet* owner, Tovo::Images::InternalImage* picture,
@@ -52,6 +61,9 @@ public:
     /// Kind PointsChanged: copies of every landmark of the list.
     HistoryCommandCephalometry(HistorySet* owner, Tovo::Images::InternalImage* picture,
                                const std::vector<Tovo::Cephalometry::CephalometryPoint*>& points);
+    /// Kind HelpLineStateChanged: the analysis's current help line and move-along flag now.
+    HistoryCommandCephalometry(HistorySet* owner, Tovo::Images::InternalImage* picture, int currentHelpLine,
+                               bool moveAlong);
     /// Kind ComparedChanged: the scene's comparison analysis before the change.
     HistoryCommandCephalometry(HistorySet* owner, Tovo::Cephalometry::Cephalometry* compared,
                                Tovo::Geometry::Geometry* scene);
@@ -79,6 +91,8 @@ private:
     std::vector<Tovo::Cephalometry::CephalometryPoint*> points;
     Tovo::Cephalometry::Cephalometry* held = nullptr;
     Tovo::Cephalometry::CephalometryContour* contour = nullptr;
+    bool moveAlong = false;
+    Tovo::Cephalometry::CephalometryHelpLine* helpLine = nullptr;
 };
 
 } // namespace Tovo::History::Cephalometry

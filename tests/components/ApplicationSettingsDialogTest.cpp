@@ -1,0 +1,252 @@
+// The application settings dialog used as a person would: what it shows, what " Ok " writes to
+// the settings file, the safety-zone question, the restart notice, and what " Cancel " and
+// " Reset to defaults " leave.
+
+#include "tests/applicationsettings/SettingsFixture.h"
+#include "tests/components/ModalAnswers.h"
+#include "tovo/components/ApplicationSettingsDialog.h"
+#include "tovo/components/DoubleSpinBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+using Tovo::Components::ApplicationSettingsDialog;
+using Tovo::Components::DoubleSpinBox;
+using namespace Tovo::Test;
+
+namespace {
+
+class ApplicationSettingsDialogTest : public SettingsFixture
+{
+protected:
+    template <typename T>
+    static T* Find(const QWidget& dialog, const QString& text)
+    {
+        for (T* widget : dialog.findChildren<T*>())
+            if (widget->text() == text)
+                return widget;
+        return nullptr;
+    }
+    static QCheckBox* Box(const QWidget& dialog, const char* text) { return Find<QCheckBox>(dialog, text); }
+    static QPushButton* Button(const QWidget& dialog, const char* text) { return Find<QPushButton>(dialog, text); }
+    static DoubleSpinBox* SafetyZone(const QWidget& dialog)
+    {
+        return dialog.findChild<DoubleSpinBox*>("SafetyZoneSpinBox");
+    }
+    static QSpinBox* EyesDistance(const QWidget& dialog) { return dialog.findChild<QSpinBox*>("EyesDistanceSpinBox"); }
+    static QComboBox* Combo(const QWidget& dialog, const char* name) { return dialog.findChild<QComboBox*>(name); }
+
+    /// Whether xmllint finds the settings file well-formed.
+    bool FileIsWellFormed() const
+    {
+        return QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), FilePath()}) == 0;
+    }
+};
+
+TEST_F(ApplicationSettingsDialogTest, OpensOnTheStoredValuesAndShowsTheColourOfEachRow)
+{
+    auto store = MakeStore();
+    store->DecimalSeparator = 7; // neither choice
+    store->Thickness[6] = 7;     // no such entry in the combo box
+    ApplicationSettingsDialog dialog(*store, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Settings");
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(0) + tabs->tabText(1) + tabs->tabText(2), "GeneralColorsPaths");
+    EXPECT_FALSE(Find<QRadioButton>(dialog, "From operating system")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>(dialog, "Dot")->isChecked());
+    QComboBox* const combos[] = {Combo(dialog, "SharpenComboBox"), Combo(dialog, "ThicknessComboBox"),
+                                 Combo(dialog, "PlaneSizeComboBox")};
+    EXPECT_EQ(combos[0]->currentText(), "x 3");
+    EXPECT_DOUBLE_EQ(SafetyZone(dialog)->value(), 1.5);
+    EXPECT_TRUE(Box(dialog, "Show shinning models")->isChecked());
+    EXPECT_FALSE(Box(dialog, "Create wafer slope")->isChecked());
+    EXPECT_FALSE(dialog.NeedsRestart());
+
+    auto* colors = dialog.findChild<QListWidget*>();
+    ASSERT_EQ(colors->count(), 10);
+    QWidget* swatch = dialog.findChild<QWidget*>("ColorSwatch");
+    // Background: a colour, no thickness, no plane size.
+    EXPECT_TRUE(Button(dialog, "Pick")->isEnabled());
+    EXPECT_FALSE(combos[1]->isEnabled());
+    EXPECT_FALSE(combos[2]->isEnabled());
+    EXPECT_EQ(swatch->styleSheet(), "background-color: rgb(0, 0, 0);background-image: url(none);");
+    colors->setCurrentRow(1); // Measurements: thickness 7 matches no entry
+    EXPECT_TRUE(combos[1]->isEnabled());
+    EXPECT_EQ(combos[1]->currentIndex(), -1);
+    EXPECT_EQ(swatch->styleSheet(), "background-color: rgb(0, 0, 255);background-image: url(none);");
+    colors->setCurrentRow(9); // Safety zone colour: thickness 2
+    EXPECT_EQ(combos[1]->currentText(), "2");
+}
+
+TEST_F(ApplicationSettingsDialogTest, OkWritesTheEditsToTheSettingsFileAndTellsAboutTheRestart)
+{
+    auto store = MakeStore();
+    ApplicationSettingsDialog dialog(*store, nullptr);
+    dialog.show();
+    Find<QRadioButton>(dialog, "Dot")->click();
+    EyesDistance(dialog)->setValue(72);
+    // On and off again: the restart is still asked for.
+    QCheckBox* slope = Box(dialog, "Create wafer slope");
+    slope->click();
+    slope->click();
+    Box(dialog, "Show implant outline only")->click();
+    auto* colors = dialog.findChild<QListWidget*>();
+    colors->setCurrentRow(1);
+    QComboBox* thickness = Combo(dialog, "ThicknessComboBox");
+    thickness->setCurrentIndex(3);
+    emit thickness->activated(3);
+    EXPECT_TRUE(dialog.NeedsRestart());
+
+    QString notice;
+    ModalAnswers answers({Click(QMessageBox::Ok, &notice)});
+    Button(dialog, "  Ok  ")->click();
+    QTRY_VERIFY(answers.AllUsed());
+    EXPECT_EQ(notice, "To apply settings please restart application");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(FileIsWellFormed());
+
+    auto reread = MakeStore();
+    EXPECT_EQ(reread->DecimalSeparator, 1);
+    EXPECT_EQ(reread->EyesDistanceInStereoMode, 72);
+    EXPECT_FALSE(reread->CreateWaferSlope);
+    EXPECT_TRUE(reread->ShowImplantsOutlineOnly);
+    EXPECT_EQ(reread->Thickness.at(6), 4);
+    EXPECT_EQ(reread->Thickness.size(), store->Defaults()->Thickness.size()) << "untouched entries stay";
+    EXPECT_EQ(reread->Colors.at(17).Red255(), 0);
+}
+
+TEST_F(ApplicationSettingsDialogTest, ChecksThatNeedNoRestartCloseWithoutTheNotice)
+{
+    auto store = MakeStore();
+    ApplicationSettingsDialog dialog(*store, nullptr);
+    Box(dialog, "Show MPI visualization as default")->click();
+    SafetyZone(dialog)->setValue(2.5);
+    ModalAnswers answers({});
+    Button(dialog, "  Ok  ")->click();
+    EXPECT_TRUE(answers.Titles().isEmpty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(store->mpiVisualizationEnabled);
+    EXPECT_FLOAT_EQ(MakeStore()->SafetyZoneSize, 2.5f);
+}
+
+TEST_F(ApplicationSettingsDialogTest, ASmallSafetyZoneNeedsAnExplicitYes)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    auto store = MakeStore();
+    ApplicationSettingsDialog dialog(*store, nullptr);
+    dialog.show();
+    SafetyZone(dialog)->setValue(0.99);
+    QString warning;
+    {
+        ModalAnswers answers({Click(QMessageBox::No, &warning)});
+        Button(dialog, "  Ok  ")->click();
+        QTRY_VERIFY(answers.AllUsed());
+    }
+    EXPECT_TRUE(warning.contains("(1,00 mm)")) << warning.toStdString();
+    EXPECT_TRUE(dialog.isVisible()) << "No keeps the dialog open";
+    EXPECT_DOUBLE_EQ(SafetyZone(dialog)->value(), 0.99);
+    EXPECT_FLOAT_EQ(store->SafetyZoneSize, 1.5f);
+    EXPECT_FALSE(QFile::exists(FilePath()));
+    {
+        ModalAnswers answers({Click(QMessageBox::Yes)});
+        Button(dialog, "  Ok  ")->click();
+        QTRY_VERIFY(answers.AllUsed());
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(MakeStore()->SafetyZoneSize, 0.99f);
+    QLocale::setDefault(before);
+
+    // 1.00 is the secure value itself: no question.
+    ApplicationSettingsDialog again(*store, nullptr);
+    SafetyZone(again)->setValue(1.0);
+    ModalAnswers none({});
+    Button(again, "  Ok  ")->click();
+    EXPECT_TRUE(none.Titles().isEmpty());
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+}
+
+TEST_F(ApplicationSettingsDialogTest, ResetShowsTheDefaultsThatOnlyOkStores)
+{
+    auto store = MakeStore();
+    store->EyesDistanceInStereoMode = 90;
+    store->SharpenFactor = 1;
+    store->Colors[17].SetRGB255(10, 20, 30);
+    store->OpenPath.Path = L"/data/patients";
+    store->AccountEmail = L"doctor@example.org";
+    ASSERT_TRUE(store->Save());
+    {
+        ApplicationSettingsDialog dialog(*store, nullptr);
+        Button(dialog, "  Reset to defaults  ")->click();
+        EXPECT_EQ(EyesDistance(dialog)->value(), 60);
+        EXPECT_EQ(Combo(dialog, "SharpenComboBox")->currentText(), "x 3");
+        EXPECT_FALSE(dialog.NeedsRestart()) << "showing the defaults is no change of the user's";
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("OpenPathEdit")->text(), "/data/patients");
+        Button(dialog, "  Cancel  ")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(store->EyesDistanceInStereoMode, 90);
+    EXPECT_EQ(store->Colors[17].Red255(), 10);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(MakeStore()->EyesDistanceInStereoMode, 90) << "a later save keeps the user's settings";
+    {
+        ApplicationSettingsDialog dialog(*store, nullptr);
+        Button(dialog, "  Reset to defaults  ")->click();
+        ModalAnswers answers({});
+        Button(dialog, "  Ok  ")->click();
+    }
+    auto reread = MakeStore();
+    EXPECT_EQ(reread->EyesDistanceInStereoMode, 60);
+    EXPECT_EQ(reread->SharpenFactor, 3);
+    EXPECT_EQ(reread->Colors[17].Red255(), 0);
+    EXPECT_EQ(reread->OpenPath.Path, L"/data/patients");
+    EXPECT_EQ(reread->AccountEmail, L"doctor@example.org") << "the account is no setting of this dialog";
+}
+
+TEST_F(ApplicationSettingsDialogTest, ASettingsFileThatCannotBeWrittenIsReported)
+{
+    auto store = MakeStore();
+    // A folder where the file should be: nothing can replace it.
+    ASSERT_TRUE(QDir().mkpath(FilePath()));
+    ApplicationSettingsDialog dialog(*store, nullptr);
+    EyesDistance(dialog)->setValue(80);
+    QString text;
+    ModalAnswers answers({Click(QMessageBox::Ok, &text)});
+    Button(dialog, "  Ok  ")->click();
+    QTRY_VERIFY(answers.AllUsed());
+    EXPECT_TRUE(text.startsWith("The settings could not be saved to ")) << text.toStdString();
+    EXPECT_EQ(store->EyesDistanceInStereoMode, 80) << "in effect until the program ends";
+    EXPECT_TRUE(QFileInfo(FilePath()).isDir());
+}
+
+TEST_F(ApplicationSettingsDialogTest, Screenshots)
+{
+    auto store = MakeStore();
+    ApplicationSettingsDialog dialog(*store, nullptr);
+    dialog.resize(450, 700);
+    dialog.show();
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/SettingsDialogsTest-screenshots");
+    QDir().mkpath(folder);
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    // Every row fits in the width of the dialog: only the height scrolls.
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width());
+    EXPECT_LE(scroll->x() + scroll->width(), dialog.width());
+    EXPECT_GE(dialog.width(), 450);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/settings_%1.png").arg(tabs->tabText(i))));
+    }
+}
+
+} // namespace

@@ -1,0 +1,657 @@
+// The Pictures tab as a user works it on the sample study (scripts/make-sample-data.sh): adding
+// picture files (a broken one refused with a message), the crop, rotate and adjustment dialogs
+// against an independent PIL computation of the same edit, notes through the note dialog in the
+// picture viewer, taking a picture into the study or as a file with its sidecar (size and JPEG
+// quality read back with PIL), cephalometry pictures from the volume, floating windows and the
+// context menus. Pictures of the windows stay in the build folder.
+
+#include "tests/components/WidgetEvents.h"
+#include "tests/support/PythonReference.h"
+#include "tests/support/TestSupport.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/notes/NoteInfoDialog.h"
+#include "tovo/components/pictures/CropPictureWidget.h"
+#include "tovo/components/pictures/EditPictureWidget.h"
+#include "tovo/components/pictures/PictureEditWidgets.h"
+#include "tovo/components/pictures/PictureInfoDialog.h"
+#include "tovo/components/pictures/PictureListView.h"
+#include "tovo/components/pictures/ScaledViewPictureWidget.h"
+#include "tovo/components/pictures/TakePictureDialog.h"
+#include "tovo/components/pictures/ViewPictureWidgetWithNotes.h"
+#include "tovo/components/pictures/ViewScreenShotSource.h"
+#include "tovo/components/ColorPickWidget.h"
+#include "tovo/components/ViewPictureWidget.h"
+#include "tovo/components/tabwidgets/PictureTabWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryParameters.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/images/InternalImage.h"
+#include "tovo/images/PictureListCreator.h"
+#include "tovo/studies/Study.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDomDocument>
+#include <QFileDialog>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace Tovo::Components {
+namespace {
+
+using Images::InternalImage;
+
+const QString kReference = QStringLiteral(VELISTRA_SOURCE_DIR "/tests/components/picture_edit_reference.py");
+
+QString ScreenshotFolder()
+{
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/PictureTabTest-screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+/// The first visible top-level widget of type T.
+template <typename T>
+T* Shown()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<T*>(widget); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
+/// Answers the modal windows of type T, one after another, with the acts in order (looking every
+/// 20 ms); each act sees the window shown at that moment.
+template <typename T>
+class Answer
+{
+public:
+    explicit Answer(std::vector<std::function<void(T*)>> acts) : acts(std::move(acts))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            T* window = Shown<T>();
+            if (!window || window == last || next >= this->acts.size())
+                return;
+            last = window;
+            this->acts[next++](window);
+            last = nullptr;
+        });
+        timer.start(20);
+    }
+    std::size_t Answered() const { return next; }
+
+private:
+    std::vector<std::function<void(T*)>> acts;
+    std::size_t next = 0;
+    T* last = nullptr;
+    QTimer timer;
+};
+
+QPushButton* ButtonOf(const QWidget& parent, const QString& text)
+{
+    for (QPushButton* button : parent.findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+/// The pixels of a picture as opaque RGB, for comparing with the reference.
+QImage Rgb(const QImage& picture)
+{
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+/// A view that draws a fixed gradient into the picture file at the asked size and quality.
+class DrawnView : public ViewScreenShotSource
+{
+public:
+    int GetScreenShotWidth() const override { return 640; }
+    int GetScreenShotHeight() const override { return 480; }
+    bool SaveScreenShot(int width, int height, int quality, const QString& path) override
+    {
+        QImage picture(width, height, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, width, height);
+        gradient.setColorAt(0, Qt::darkBlue);
+        gradient.setColorAt(1, Qt::yellow);
+        painter.fillRect(picture.rect(), gradient);
+        painter.end();
+        return picture.save(path, "JPEG", quality);
+    }
+};
+
+class PictureTabTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sample = new QTemporaryDir;
+        written = sample->isValid() &&
+                  Tovo::Test::RunProgram(Tovo::Test::SourceDir() + "/scripts/make-sample-data.sh", {sample->path()}) ==
+                      0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sample;
+        sample = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(written) << "python3-pydicom, python3-meshio and python3-numpy are needed";
+        ASSERT_TRUE(folder.isValid());
+        History::HistoryManager::GetInstance()->ClearHistory();
+        study = std::make_unique<Studies::Study>(true);
+        study->SetDicomFolderToLoad(sample->filePath("ct/s000.dcm").toStdWString(), nullptr);
+        ASSERT_TRUE(study->Load(nullptr));
+        ASSERT_NE(study->GetActiveGeometry(), nullptr);
+        tab = std::make_unique<PictureTabWidget>(QStringLiteral("Pictures"), nullptr, Qt::WindowFlags());
+        tab->SetScreenShotSource(&view);
+        tab->SetStudy(study.get());
+        tab->resize(260, 700);
+        tab->show();
+        tab->UpdateImagesWhenFilterChange();
+        // A window the test failed to answer is closed after a minute, so that the run goes on.
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
+                    ADD_FAILURE() << "unanswered window " << dialog->windowTitle().toStdString();
+                    dialog->reject();
+                }
+            }
+        });
+        watchdog.start(60000);
+        // The sample study comes with its two cephalometry projections.
+        initialCells = tab->GetList()->GetCellCount();
+    }
+    void TearDown() override
+    {
+        watchdog.stop();
+        tab.reset();
+        History::HistoryManager::GetInstance()->ClearHistory();
+        study.reset();
+    }
+
+    Geometry::Geometry& Scene() const { return *study->GetGeometry(0); }
+    std::vector<InternalImage*>& Pictures() const { return Scene().GetInternalImages(); }
+
+    /// A picture file of seeded noise made by PIL.
+    QString MakePicture(const QString& name, int width, int height, int seed)
+    {
+        const QString path = folder.filePath(name);
+        Tovo::Test::RunPythonReference(
+            kReference, {QJsonObject{{"op", "make"}, {"width", width}, {"height", height}, {"seed", seed}, {"out", path}}});
+        return path;
+    }
+    /// The noise picture stored in the study's first scene and selected in the list.
+    InternalImage* AddAndSelect(const QString& path)
+    {
+        auto* picture = new InternalImage(nullptr);
+        EXPECT_TRUE(picture->LoadFromFile(path.toStdWString(), L"noise", L"a test picture"));
+        Scene().AddInternalImage(picture, nullptr, true);
+        study->NumberPictures();
+        History::HistoryManager::GetInstance()->ClearHistory();
+        tab->UpdateImagesWhenFilterChange();
+        tab->GetList()->Select(CellOf(picture), false);
+        return picture;
+    }
+    /// The list cell that shows a picture of the study.
+    int CellOf(const InternalImage* picture) const
+    {
+        const auto all = Images::PictureListCreator::GetInternalImageList(study.get(), false, L"");
+        return static_cast<int>(std::find(all.begin(), all.end(), picture) - all.begin());
+    }
+    /// PIL's answer to one request whose result picture it writes to out.
+    QImage Reference(QJsonObject request, const QString& out)
+    {
+        request["out"] = out;
+        Tovo::Test::RunPythonReference(kReference, {request});
+        return QImage(out);
+    }
+    void Trigger(const char* action) { tab->GetAction(action)->trigger(); }
+
+    static QTemporaryDir* sample;
+    static bool written;
+    QTemporaryDir folder;
+    std::unique_ptr<Studies::Study> study;
+    std::unique_ptr<PictureTabWidget> tab;
+    DrawnView view;
+    QTimer watchdog;
+    int initialCells = 0;
+};
+
+QTemporaryDir* PictureTabTest::sample = nullptr;
+bool PictureTabTest::written = false;
+
+TEST_F(PictureTabTest, AddsJpegAndPngRefusesABrokenFileAndUndoesInOneStep)
+{
+    const QString png = MakePicture("front.png", 40, 30, 1);
+    Tovo::Test::RunPythonReference(kReference, {QJsonObject{{"op", "rotate"}, {"source", png}, {"turns", 0},
+                                                            {"out", folder.filePath("side.png")}}});
+    QImage(folder.filePath("side.png")).save(folder.filePath("side.jpg"), "JPEG", 95);
+    QFile broken(folder.filePath("broken.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture at all");
+    broken.close();
+
+    Answer<QFileDialog> files({[&](QFileDialog* dialog) {
+        dialog->setDirectory(folder.path());
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"front.png\" \"broken.jpg\" \"side.jpg\"");
+        static_cast<QDialog*>(dialog)->accept();
+    }});
+    QStringList boxes;
+    Answer<QMessageBox> messages({[&](QMessageBox* box) {
+        boxes << box->windowTitle() + ": " + box->text();
+        box->accept();
+    }});
+    QStringList buttons;
+    const auto finish = [&](PictureInfoDialog* dialog) {
+        QPushButton* ok = ButtonOf(*dialog, " Next ") ? ButtonOf(*dialog, " Next ") : ButtonOf(*dialog, " Finish ");
+        ASSERT_NE(ok, nullptr);
+        buttons << ok->text();
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(), " left");
+        QTest::mouseClick(ok, Qt::LeftButton);
+    };
+    Answer<PictureInfoDialog> forms({finish, finish});
+    Trigger("Add picture");
+
+    EXPECT_EQ(boxes, QStringList{"Add picture to the model: File load error. Format is not recognizable."});
+    EXPECT_EQ(buttons, (QStringList{" Next ", " Finish "}));
+    ASSERT_EQ(Pictures().size(), 2u);
+    EXPECT_EQ(Pictures()[0]->GetName(), L"front left");
+    EXPECT_EQ(Pictures()[1]->GetName(), L"side left");
+    // Stored as JPEG of the picture's own size.
+    EXPECT_EQ(Pictures()[0]->GetImage()->size(), QSize(40, 30));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Pictures()[0]->GetBytes()), 2), QByteArray("\xFF\xD8"));
+    EXPECT_EQ(tab->GetList()->GetCellCount(), initialCells + 2);
+    EXPECT_NE(Pictures()[0]->GetId(), Pictures()[1]->GetId());
+
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(Pictures().empty());
+    History::HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(Pictures().size(), 2u);
+}
+
+TEST_F(PictureTabTest, CropRotateAndAdjustDialogsEditThePictureAsPilDoes)
+{
+    const QString source = MakePicture("noise.png", 64, 48, 7);
+    InternalImage* picture = AddAndSelect(source);
+
+    // Crop: the user drags a new rectangle from (50, 40) to (10, 5) and applies it.
+    Answer<QDialog> crop({[&](QDialog* dialog) {
+        auto* widget = dialog->findChild<CropPictureWidget*>();
+        Tovo::Test::Press(widget, {50, 40});
+        Tovo::Test::Drag(widget, {30, 20});
+        Tovo::Test::Drag(widget, {10, 5});
+        Tovo::Test::Release(widget, {10, 5});
+        dialog->grab().save(ScreenshotFolder() + "/crop.png");
+        QTest::mouseClick(ButtonOf(*dialog, "Apply"), Qt::LeftButton);
+    }});
+    Trigger("Crop picture");
+    const QImage cropped = Reference({{"op", "crop"}, {"source", source}, {"box", QJsonArray{10, 5, 50, 40}}},
+                                     folder.filePath("cropped.png"));
+    ASSERT_EQ(picture->GetImage()->size(), QSize(41, 36));
+    EXPECT_EQ(Rgb(*picture->GetImage()), Rgb(cropped));
+    const QString croppedFile = folder.filePath("program-cropped.png");
+    ASSERT_TRUE(picture->GetImage()->save(croppedFile));
+
+    // Rotate: a quarter turn to the right and a left-right mirror.
+    Answer<QDialog> rotate({[&](QDialog* dialog) {
+        auto* widget = dialog->findChild<RotatePictureWidget*>();
+        QTest::mouseClick(ButtonOf(*widget, "Mirror horizontaly"), Qt::LeftButton);
+        QTest::mouseClick(ButtonOf(*widget, "Rotate right"), Qt::LeftButton);
+        EXPECT_EQ(widget->GetAngle(), 90);
+        dialog->grab().save(ScreenshotFolder() + "/rotate.png");
+        QTest::mouseClick(ButtonOf(*dialog, "Apply"), Qt::LeftButton);
+    }});
+    Trigger("Rotate");
+    const QImage turned = Reference({{"op", "rotate"}, {"source", croppedFile}, {"turns", 1}, {"mirror_h", true}},
+                                    folder.filePath("turned.png"));
+    EXPECT_EQ(Rgb(*picture->GetImage()), Rgb(turned));
+    const QString turnedFile = folder.filePath("program-turned.png");
+    ASSERT_TRUE(picture->GetImage()->save(turnedFile));
+
+    // Adjustments: brightness 20, contrast 130, gamma 80 on the sliders.
+    Answer<QDialog> adjust({[&](QDialog* dialog) {
+        auto* widget = dialog->findChild<AdjustmentPictureWidget*>();
+        widget->GetBrightnessSlider()->setValue(20);
+        widget->GetContrastSlider()->setValue(130);
+        widget->GetGammaSlider()->setValue(80);
+        dialog->grab().save(ScreenshotFolder() + "/adjustments.png");
+        QTest::mouseClick(ButtonOf(*dialog, "Apply"), Qt::LeftButton);
+    }});
+    Trigger("Adjustments");
+    const QImage adjusted =
+        Reference({{"op", "adjust"}, {"source", turnedFile}, {"brightness", 20}, {"contrast", 130}, {"gamma", 80}},
+                  folder.filePath("adjusted.png"));
+    EXPECT_EQ(Rgb(*picture->GetImage()), Rgb(adjusted));
+
+    // Each edit is one step: three undos give back the picture as it was added.
+    for (int step = 0; step < 3; ++step)
+        History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Rgb(*picture->GetImage()), Rgb(QImage(source)));
+}
+
+TEST_F(PictureTabTest, CancelledEditorsAndAnUnchangedCropLeaveThePicture)
+{
+    const QString source = MakePicture("noise.png", 30, 20, 3);
+    InternalImage* picture = AddAndSelect(source);
+    Answer<QDialog> dialogs({[](QDialog* dialog) { QTest::mouseClick(ButtonOf(*dialog, "Cancel"), Qt::LeftButton); },
+                             [](QDialog* dialog) { QTest::mouseClick(ButtonOf(*dialog, "Apply"), Qt::LeftButton); }});
+    Trigger("Rotate");
+    Trigger("Crop picture");
+    EXPECT_EQ(dialogs.Answered(), 2u);
+    // The whole picture and nothing from beyond its edges.
+    EXPECT_EQ(Rgb(*picture->GetImage()), Rgb(QImage(source)));
+}
+
+TEST_F(PictureTabTest, TheEraserMakesAStrokeTransparentWithItsOwnUndoAndOneStepInTheStudy)
+{
+    const QString source = MakePicture("noise.png", 300, 200, 11);
+    InternalImage* picture = AddAndSelect(source);
+    QPointF from, to;
+    int radius = 0;
+    QImage erased;
+    Answer<QDialog> edit({[&](QDialog* dialog) {
+        auto* editor = dialog->findChild<EditPictureWidget*>();
+        EditPictureWorkspaceWidget* workspace = editor->GetWorkspace();
+        QTest::mouseClick(editor->GetEraserButton(), Qt::LeftButton);
+        editor->GetSizeBox()->setValue(10);
+        const QPoint start = workspace->rect().center() - QPoint(30, 0), end = start + QPoint(60, 0);
+        Tovo::Test::Press(workspace, start);
+        for (int step = 1; step <= 6; ++step)
+            Tovo::Test::Drag(workspace, start + QPoint(10 * step, 0));
+        Tovo::Test::Release(workspace, end);
+        // The stroke in the picture's pixels, for the checks below.
+        const QTransform toPicture = workspace->GetPictureTransform().inverted();
+        const double scale = 300.0 / workspace->GetShownImage().width();
+        from = toPicture.map(QPointF(start)) * scale;
+        to = toPicture.map(QPointF(end)) * scale;
+        radius = static_cast<int>(10 * scale);
+        erased = editor->GetImage();
+        EXPECT_TRUE(editor->GetUndoButton()->isEnabled());
+        QTest::mouseClick(editor->GetUndoButton(), Qt::LeftButton);
+        EXPECT_EQ(Rgb(editor->GetImage()), Rgb(QImage(source)));
+        EXPECT_EQ(editor->GetImage().pixel(150, 100) >> 24, 255u);
+        QTest::mouseClick(editor->GetRedoButton(), Qt::LeftButton);
+        EXPECT_EQ(editor->GetImage(), erased);
+        dialog->grab().save(ScreenshotFolder() + "/edit.png");
+        QTest::mouseClick(ButtonOf(*dialog, "Apply"), Qt::LeftButton);
+    }});
+    Trigger("Edit");
+    ASSERT_EQ(edit.Answered(), 1u);
+    const QImage stored = picture->GetImage()->convertToFormat(QImage::Format_ARGB32);
+    // Transparent on the stroke's line, untouched beyond the brush, colours kept everywhere.
+    int touched = 0;
+    const QImage original = QImage(source).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < stored.height(); ++y)
+        for (int x = 0; x < stored.width(); ++x) {
+            const double along = std::clamp((x - from.x()) / (to.x() - from.x()), 0.0, 1.0);
+            const double dx = from.x() + along * (to.x() - from.x()) - x, dy = from.y() - y;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            const int alpha = qAlpha(stored.pixel(x, y));
+            if (distance > radius + 2)
+                EXPECT_EQ(alpha, 255) << x << "," << y;
+            if (distance < 0.5)
+                EXPECT_EQ(alpha, 0) << x << "," << y;
+            touched += alpha < 255;
+            if (alpha > 0)
+                EXPECT_EQ(stored.pixel(x, y) & 0xFFFFFF, original.pixel(x, y) & 0xFFFFFF);
+        }
+    EXPECT_GT(touched, 60 * radius);
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(picture->GetImage()->convertToFormat(QImage::Format_ARGB32), original);
+}
+
+TEST_F(PictureTabTest, CalibrationScalesToFourPixelsPerMillimetreAsOneStepWithTheCephalometryChoice)
+{
+    InternalImage* picture = AddAndSelect(MakePicture("noise.png", 200, 120, 9));
+    Geometry::Geometry& scene = Scene();
+    const int currentBefore = scene.GetParameters().currentImageIndex;
+    Trigger("Calibrate picture");
+    ViewPictureWidget* viewer = tab->GetCalibrationViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->isVisible() || viewer->parentWidget()->isVisible());
+    // Two points 100 pixels apart are 20 mm: the picture shrinks to 0.8 of its size.
+    QWidget* canvas = viewer->findChild<QScrollArea*>()->widget();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(40, 60));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(140, 60));
+    viewer->findChild<QSpinBox*>()->setValue(20);
+    viewer->findChild<QCheckBox*>()->setChecked(true);
+    QTest::mouseClick(ButtonOf(*viewer, "Calibrate"), Qt::LeftButton);
+    viewer->parentWidget()->grab().save(ScreenshotFolder() + "/calibrate.png");
+    // Another picture selected meanwhile does not take the result.
+    tab->GetList()->Select(0, false);
+    QTest::mouseClick(ButtonOf(*viewer, "Ok"), Qt::LeftButton);
+    EXPECT_EQ(picture->GetImage()->size(), QSize(160, 96));
+    EXPECT_TRUE(picture->IsCalibrated());
+    const int position = static_cast<int>(Pictures().size()) - 1;
+    EXPECT_EQ(scene.GetParameters().currentImageIndex, position);
+    QString name;
+    tab->UpdateImagesWhenFilterChange();
+    tab->GetList()->DescribePicture(CellOf(picture), name);
+    EXPECT_EQ(name, "noise (CA) (*)");
+    // One undo step gives back the picture, its flag and the earlier current picture.
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(picture->GetImage()->size(), QSize(200, 120));
+    EXPECT_FALSE(picture->IsCalibrated());
+    EXPECT_EQ(scene.GetParameters().currentImageIndex, currentBefore);
+}
+
+TEST_F(PictureTabTest, NotesAreWrittenMovedToggledAndRemovedInTheViewer)
+{
+    InternalImage* picture = AddAndSelect(MakePicture("noise.png", 300, 200, 5));
+    tab->GetList()->Select(CellOf(picture), true);
+    ViewPictureWidgetWithNotes* viewer = tab->GetNotesViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->GetDescription(), QStringLiteral("a test picture"));
+
+    const auto write = [](const QString& header, const QString& text, int swatch) {
+        return [=](NoteInfoDialog* dialog) {
+            dialog->findChildren<QTextEdit*>()[1]->setPlainText(header);
+            dialog->findChildren<QTextEdit*>()[0]->setPlainText(text);
+            QTest::mouseClick(dialog->findChildren<ColorPickWidget*>()[swatch], Qt::LeftButton);
+            QTest::mouseClick(ButtonOf(*dialog, " Ok "), Qt::LeftButton);
+        };
+    };
+    Answer<NoteInfoDialog> notes({write("Caries", "distal 36", 1), write("Implant", "46, bone 9 mm", 0)});
+    QTest::mouseClick(viewer->GetAddButton(), Qt::LeftButton);
+    QTest::mouseClick(viewer->GetAddButton(), Qt::LeftButton);
+    ASSERT_EQ(picture->GetRegionNotes().size(), 2u);
+    // The newest note comes first.
+    EXPECT_EQ(picture->GetRegionNotes()[0].GetTitle(), L"Implant");
+    EXPECT_EQ(picture->GetRegionNotes()[1].GetText(), L"distal 36");
+    const Math::Color green = picture->GetRegionNotes()[1].GetColor();
+    EXPECT_EQ(std::tuple(green.r, green.g, green.b), std::tuple(0.0f, 1.0f, 0.0f));
+    EXPECT_TRUE(picture->GetRegionNotes()[0].IsVisible());
+    ASSERT_EQ(viewer->GetNoteList()->count(), 2);
+    QApplication::processEvents();
+    viewer->grab().save(ScreenshotFolder() + "/notes.png");
+
+    // Dragging the first label 30 pixels to the right moves its anchor by 30 / shown width.
+    const QRect label = viewer->GetLabelRect(0);
+    ASSERT_FALSE(label.isEmpty());
+    const int shownWidth = viewer->GetCanvas()->GetShownImage().width();
+    QPoint at = label.center();
+    Tovo::Test::Press(viewer, at);
+    for (int step = 0; step < 3; ++step) {
+        at += QPoint(10, 0);
+        Tovo::Test::Drag(viewer, at);
+    }
+    Tovo::Test::Release(viewer, at);
+    EXPECT_NEAR(picture->GetRegionNotes()[0].GetPosition().x, 30.0f / shownWidth, 1e-5f);
+
+    // The check box hides the note, a second click shows it again.
+    QListWidgetItem* item = viewer->GetNoteList()->item(0);
+    item->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(picture->GetRegionNotes()[0].IsVisible());
+    EXPECT_TRUE(viewer->GetLabelRect(0).isEmpty());
+    viewer->GetNoteList()->item(0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(picture->GetRegionNotes()[0].IsVisible());
+
+    // The note is edited by a double click and removed with Remove.
+    Answer<NoteInfoDialog> edit({write("Implant 46", "bone 10 mm", 2)});
+    emit viewer->GetNoteList()->itemDoubleClicked(viewer->GetNoteList()->item(0));
+    EXPECT_EQ(picture->GetRegionNotes()[0].GetText(), L"bone 10 mm");
+    viewer->GetNoteList()->setCurrentRow(1);
+    QTest::mouseClick(viewer->GetRemoveButton(), Qt::LeftButton);
+    ASSERT_EQ(picture->GetRegionNotes().size(), 1u);
+    EXPECT_EQ(picture->GetRegionNotes()[0].GetTitle(), L"Implant 46");
+    // The study has changed notes to save.
+    EXPECT_TRUE(study->IsModified());
+}
+
+TEST_F(PictureTabTest, TakePictureGoesIntoTheStudyOrIntoThePictureFolderWithItsSidecar)
+{
+    const auto take = [](const QString& name, bool inside, int width, int quality) {
+        return [=](TakePictureDialog* dialog) {
+            if (!inside)
+                dialog->findChildren<QRadioButton*>()[1]->click();
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(), name);
+            dialog->findChild<QTextEdit*>()->setPlainText("view of the jaw");
+            dialog->findChildren<QSpinBox*>()[0]->setValue(width);
+            dialog->findChild<QSlider*>()->setValue(quality);
+            dialog->grab().save(ScreenshotFolder() + "/takepicture.png");
+            QTest::mouseClick(ButtonOf(*dialog, " Ok "), Qt::LeftButton);
+        };
+    };
+    const QString temporary = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetTemporaryFolder());
+    const QStringList before = QDir(temporary).entryList(QDir::Files);
+    Answer<TakePictureDialog> inside({take("occlusion", true, 400, 55)});
+    Trigger("Take picture");
+    ASSERT_EQ(Pictures().size(), 1u);
+    EXPECT_EQ(Pictures()[0]->GetName(), L"occlusion");
+    EXPECT_EQ(Pictures()[0]->GetDescription(), L"view of the jaw");
+    const QString stored = folder.filePath("stored.jpg");
+    ASSERT_TRUE(Pictures()[0]->SaveToFile(stored.toStdWString()));
+    const QJsonObject storedInfo = Tovo::Test::RunPythonReference(kReference, {QJsonObject{{"op", "jpeg"}, {"path", stored}}})[0].toObject();
+    EXPECT_EQ(storedInfo["format"].toString(), "JPEG");
+    EXPECT_EQ(storedInfo["width"].toInt(), 400);
+    EXPECT_EQ(storedInfo["height"].toInt(), 300);
+    EXPECT_EQ(storedInfo["quality"].toInt(), 55);
+    EXPECT_EQ(QDir(temporary).entryList(QDir::Files), before);
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(Pictures().empty());
+
+    // Into the picture folder: the file, its sidecar, and a second picture of the same name
+    // asked for another name.
+    const QString images = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetImagesFolder());
+    Answer<TakePictureDialog> outside({take("left side", false, 320, 80), take("left side", false, 320, 80)});
+    QStringList boxes;
+    Answer<QMessageBox> messages({[&](QMessageBox* box) {
+        boxes << box->text();
+        box->accept();
+        // The second form gets a name of its own.
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = Shown<TakePictureDialog>()) {
+                auto* name = dialog->findChild<QLineEdit*>();
+                name->clear();
+                QTest::keyClicks(name, "right side");
+                QTest::mouseClick(ButtonOf(*dialog, " Ok "), Qt::LeftButton);
+            }
+        });
+    }});
+    Trigger("Take picture");
+    const QString file = QDir(images).filePath("left side.jpg");
+    const QJsonObject fileInfo = Tovo::Test::RunPythonReference(kReference, {QJsonObject{{"op", "jpeg"}, {"path", file}}})[0].toObject();
+    EXPECT_EQ(fileInfo["width"].toInt(), 320);
+    EXPECT_EQ(fileInfo["height"].toInt(), 240);
+    EXPECT_EQ(fileInfo["quality"].toInt(), 80);
+    QFile sidecar(QDir(images).filePath("left side.xml"));
+    ASSERT_TRUE(sidecar.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&sidecar));
+    sidecar.close();
+    EXPECT_EQ(document.doctype().name(), "ImageInfo");
+    EXPECT_EQ(document.documentElement().tagName(), "ImageInfo");
+    EXPECT_EQ(document.documentElement().attribute("Description"), "view of the jaw");
+    EXPECT_TRUE(document.documentElement().hasAttribute("Model"));
+    Trigger("Take picture");
+    EXPECT_EQ(boxes, QStringList{"Please change name of the picture"});
+    EXPECT_TRUE(QFile::exists(QDir(images).filePath("right side.jpg")));
+    // The first external picture is undone as one step: picture and sidecar go aside.
+    History::HistoryManager::GetInstance()->Undo();
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(QDir(images).filePath("left side.xml")));
+    QFile::remove(QDir(images).filePath("right side.jpg"));
+    QFile::remove(QDir(images).filePath("right side.xml"));
+}
+
+TEST_F(PictureTabTest, CephalometryPicturesComeFromTheVolumeAndFloatingWindowsFollowTheirPictures)
+{
+    std::vector<InternalImage*>& active = study->GetActiveGeometry()->GetInternalImages();
+    const std::size_t before = active.size();
+    std::unique_ptr<QMenu> empty(tab->CreateContextMenu());
+    ASSERT_EQ(empty->actions().size(), 1);
+    EXPECT_EQ(empty->actions()[0]->text(), "Generate cephalometry picture");
+    empty->actions()[0]->trigger();
+    ASSERT_EQ(active.size(), before + 2);
+    for (std::size_t i = before; i < active.size(); ++i) {
+        EXPECT_EQ(active[i]->GetName(), L"Generated");
+        EXPECT_TRUE(active[i]->IsCalibrated());
+        ASSERT_NE(active[i]->GetImage(), nullptr);
+        EXPECT_GT(active[i]->GetImage()->width(), 100);
+    }
+    EXPECT_EQ(tab->GetList()->GetCellCount(), initialCells + 2);
+    QApplication::processEvents();
+    tab->grab().save(ScreenshotFolder() + "/tab.png");
+    // One undo step takes both away.
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(active.size(), before);
+    History::HistoryManager::GetInstance()->Redo();
+    ASSERT_EQ(active.size(), before + 2);
+
+    const int cell = CellOf(active.back());
+    tab->GetList()->Select(cell, false);
+    std::unique_ptr<QMenu> full(tab->CreateContextMenu());
+    QStringList entries;
+    for (QAction* action : full->actions())
+        entries << (action->isSeparator() ? QString("-") : action->text());
+    EXPECT_EQ(entries, (QStringList{"Change picture name and description", "Export picture", "Export all pictures",
+                                    "Remove picture", "Calibrate picture", "Crop picture", "Rotate", "Rotate left",
+                                    "Rotate right", "Mirror horizontaly", "Mirror verticaly", "Adjustments", "Edit", "Move up",
+                                    "Move down", "Set as cephalogram", "Generate cephalometry picture", "-",
+                                    "Set as...", "Reset picture planes", "-", "Show as floating window"}));
+
+    Trigger("Show as floating window");
+    Trigger("Show as floating window");
+    QWidget* window = tab->GetFloatingWindow(cell);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    int floating = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        floating += widget->isVisible() && widget->windowTitle() == "Picture";
+    EXPECT_EQ(floating, 1);
+    // Removing the picture closes its window.
+    QPointer<QWidget> watched = window;
+    Answer<QMessageBox> yes({[](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }});
+    Trigger("Remove picture");
+    EXPECT_EQ(active.size(), before + 1);
+    EXPECT_TRUE(watched.isNull());
+}
+
+} // namespace
+} // namespace Tovo::Components

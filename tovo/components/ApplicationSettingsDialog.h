@@ -1,0 +1,113 @@
+#pragma once
+// The application settings dialog: the General, Colors and Paths tabs of the settings store.
+
+#include "tovo/math/Color.h"
+
+#include <QDialog>
+
+#include <map>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace Tovo::ApplicationSettings {
+class Settings;
+}
+
+namespace Tovo::Components {
+
+class DoubleSpinBox;
+
+/// Edits the user's settings of the store. Every edit stays in the dialog until " Ok ", which
+/// asks about a small safety zone, stores the values, says when a restart is needed and saves
+/// the settings file; " Cancel " and the window's close button leave the store as it was, also
+/// after " Reset to defaults ", which only shows the defaults in the controls.
+class ApplicationSettingsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    ApplicationSettingsDialog(ApplicationSettings::Settings& store, QWidget* parent);
+    ~ApplicationSettingsDialog() override;
+
+    /// Whether the user changed a control that takes effect only after a restart.
+    bool NeedsRestart() const { return restartNeeded; }
+
+    /// The safety zone below which " Ok " asks for a confirmation (mm).
+    static constexpr double kSecureSafetyZone = 1.0;
+
+public slots:
+    /// Checks the safety zone, stores every control, tells about a restart, saves and accepts.
+    void OkButtonClickedSlot();
+    /// Closes without storing anything.
+    void CancelButtonClickedSlot();
+    /// Shows the defaults in every control; they are stored only by " Ok ".
+    void ResetToDefaultClickedSlot();
+
+private slots:
+    void ColorsListItemClickedSlot(int row);
+    void PickColorPushButtonClickedSlot();
+    void ThicknessComboBoxActivated(int index);
+    void PlaneSizeComboBoxActivated(int index);
+    void SelectPathPushButtonClickedSlot();
+    void SelectDicomReportLocation();
+    /// Raised by the controls whose change needs a restart of the program.
+    void RestartNeededSlot();
+
+private:
+    QWidget* BuildGeneralTab();
+    QWidget* BuildColorsTab();
+    QWidget* BuildPathsTab();
+    /// Sets every control and the working copies of the colour maps from the store given.
+    void ReadSettings(const ApplicationSettings::Settings& from);
+    /// Stores the controls and the working maps in the store.
+    void WriteSettings();
+    /// The colour index of the colours list's current row; -1 when none.
+    int CurrentColorIndex() const;
+    void ShowColor(const Math::Color& color);
+
+    ApplicationSettings::Settings& store;
+    std::map<int, Math::Color> colors;
+    std::map<int, int> thickness;
+    std::map<int, int> planesSize;
+    std::vector<int> colorIndexes;
+    bool restartNeeded = false;
+    bool reading = false;
+
+    QTabWidget* tabWidget = nullptr;
+    QRadioButton* systemSeparatorRadio = nullptr;
+    QRadioButton* dotSeparatorRadio = nullptr;
+    QSpinBox* eyesDistanceSpinBox = nullptr;
+    QSpinBox* maxRedSpinBox = nullptr;
+    QSpinBox* maxCyanSpinBox = nullptr;
+    QCheckBox* onlyOneCopyCheckBox = nullptr;
+    QCheckBox* displayPlanesCheckBox = nullptr;
+    QCheckBox* shiningModelsCheckBox = nullptr;
+    QCheckBox* implantOutlineCheckBox = nullptr;
+    QCheckBox* moveImplantsIn3DCheckBox = nullptr;
+    QCheckBox* importDicomInfoCheckBox = nullptr;
+    QCheckBox* outlineAndProjectionCheckBox = nullptr;
+    QCheckBox* mpiCheckBox = nullptr;
+    QCheckBox* alignViewCheckBox = nullptr;
+    QCheckBox* waferSlopeCheckBox = nullptr;
+    QLineEdit* dicomReportEdit = nullptr;
+    QComboBox* sharpenComboBox = nullptr;
+    DoubleSpinBox* rotationStepSpinBox = nullptr;
+    DoubleSpinBox* translationStepSpinBox = nullptr;
+    DoubleSpinBox* safetyZoneSpinBox = nullptr;
+    QListWidget* colorsList = nullptr;
+    QWidget* colorSwatch = nullptr;
+    QPushButton* pickColorButton = nullptr;
+    QComboBox* thicknessComboBox = nullptr;
+    QComboBox* planeSizeComboBox = nullptr;
+    QCheckBox* openPathCheckBox = nullptr;
+    QLineEdit* openPathEdit = nullptr;
+};
+
+} // namespace Tovo::Components

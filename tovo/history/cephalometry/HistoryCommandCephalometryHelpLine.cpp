@@ -1,0 +1,32 @@
+#include "tovo/history/cephalometry/HistoryCommandCephalometryHelpLine.h"
+
+#include "tovo/cephalometry/Cephalometry.h"
+
+#include <utility>
+
+namespace Tovo::History::Cephalometry {
+
+HistoryCommandCephalometryHelpLine::HistoryCommandCephalometryHelpLine(
+    HistorySet* owner, int kind, Tovo::Cephalometry::Cephalometry* cephalometry,
+    Tovo::Cephalometry::CephalometryHelpLine* line)
+    : HistoryCommand(owner), kind(kind), cephalometry(cephalometry), line(line), copy(*line)
+{
+}
+
+void HistoryCommandCephalometryHelpLine::BeginUpdate() {}
+
+void HistoryCommandCephalometryHelpLine::Swap()
+{
+    if (kind == HelpLineChanged)
+        std::swap(*line, copy);
+}
+
+void HistoryCommandCephalometryHelpLine::EndUpdate()
+{
+    cephalometry->NotifyUpdateState();
+    cephalometry->NotifyUpdateGeometry();
+}
+
+void HistoryCommandCephalometryHelpLine::Release() {}
+
+} // namespace Tovo::History::Cephalometry
