@@ -120,6 +120,8 @@ public:
     /// The projection record of a strip of the panoramic image or a cross-section: its plane,
     /// its frame (columns along axisU, rows along axisV) and its place on the widget.
     static SliceContext TileContext(const Tovo::Layers::SectionPlacement& tile);
+    /// Hounsfield units of the study's voxel at a volume point; 0 outside the volume.
+    static int DensityAt(const Tovo::Studies::Study& shown, const Tovo::Math::Point& volumePoint);
 
     /// Key of a mesh edge: its two vertex indices.
     using EdgeKey = std::pair<int, int>;

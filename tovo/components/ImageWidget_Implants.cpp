@@ -9,7 +9,9 @@
 #include "tovo/geometry/Vertex.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantSettings.h"
+#include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/SectionPlacement.h"
+#include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/SliceProjection.h"
 
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace Tovo::Components {
@@ -44,6 +47,18 @@ Point SliceContext::FromScreen(const Point& screenPoint, float zoom, const Point
     else
         slice = Point(sx, sy, 0.0f);
     return slice.Transform(sliceToWorld);
+}
+
+int ImageWidget::DensityAt(const Tovo::Studies::Study& shown, const Point& volumePoint)
+{
+    const Tovo::Layers::LayerContainer& volume = shown.GetLayerContainer();
+    int column = 0, row = 0, layer = 0;
+    volume.GetVoxelIndices(volumePoint, column, row, layer);
+    std::uint16_t sample = 0;
+    const bool inside = column >= 0 && row >= 0 && layer >= 0 &&
+                        volume.GetVoxelValue(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row),
+                                             static_cast<std::size_t>(layer), sample);
+    return inside ? static_cast<int>(sample) - 32768 : 0;
 }
 
 SliceContext ImageWidget::TileContext(const Tovo::Layers::SectionPlacement& tile)

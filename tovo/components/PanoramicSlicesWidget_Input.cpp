@@ -59,6 +59,22 @@ void PanoramicSlicesWidget::mouseMoveEvent(QMouseEvent* event)
     const QPoint pos = event->pos();
     if (!study)
         return;
+    if (state.showDensityValue) {
+        // The voxel under the mouse on the section of its cell: the renderer samples pixel (c, r)
+        // of a cell at centre + axisU zoom (c + 0.5 - w/2 - pan.x) + axisV zoom (r + 0.5 - h/2 - pan.y).
+        for (const Tovo::Layers::SectionPlacement& cell : slices) {
+            if (pos.x() < cell.x || pos.x() >= cell.x + cell.width || pos.y() < cell.y || pos.y() >= cell.y + cell.height)
+                continue;
+            const float c = static_cast<float>(pos.x() - cell.x) + 0.5f - static_cast<float>(cell.width) * 0.5f - state.pan.x;
+            const float r = static_cast<float>(pos.y() - cell.y) + 0.5f - static_cast<float>(cell.height) * 0.5f - state.pan.y;
+            const int value = DensityAt(*study, cell.centre + cell.axisU * (state.zoom * c) + cell.axisV * (state.zoom * r));
+            if (value != densityValue) {
+                densityValue = value;
+                repaint();
+            }
+            break;
+        }
+    }
     if (!buttonDown) {
         bool overPanel = false;
         for (const QRect& r : panelRects)

@@ -104,13 +104,7 @@ void PanoramicWidget::mouseMoveEvent(QMouseEvent* event)
     if (state.showDensityValue) {
         Point p;
         if (WidgetToVolume(pos.x(), pos.y(), p)) {
-            int column = 0, row = 0, layer = 0;
-            volume.GetVoxelIndices(p, column, row, layer);
-            std::uint16_t sample = 0;
-            const bool inside = column >= 0 && row >= 0 && layer >= 0 &&
-                                volume.GetVoxelValue(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row),
-                                                     static_cast<std::size_t>(layer), sample);
-            const int value = inside ? static_cast<int>(sample) - 32768 : 0;
+            const int value = DensityAt(*study, p);
             if (value != densityValue) {
                 densityValue = value;
                 repaint();
