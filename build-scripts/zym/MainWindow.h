@@ -37,6 +37,7 @@ class AirwaysTabWidget;
 class BaseViewWidget;
 class CephalometryTabWidget;
 class DICOMViewWidget;
+class DICOMWidget;
 class DrillGuideTabWidget;
 class FilterTabWidget;
 class FourViewWidget;
@@ -46,6 +47,7 @@ class MeasurementsTabWidget;
 class Objects3DTabWidget;
 class OneViewWidget;
 class OrientationTabWidget;
+class PanoramicViewWidget;
 class PictureTabWidget;
 class ProgressDialog;
 class STLImportDialog;
@@ -202,6 +204,9 @@ public:
     void SetupSpaceMouse(std::unique_ptr<Tovo::Components::SpaceMouse> device);
     /// Shows the layout (null: none) and tells every stacked layout whether it is the shown one.
     void SetCurrentView(Tovo::Components::BaseViewWidget* view);
+    /// The DICOM layout's request for the panoramic layout, its axial view taking the axes of the
+    /// slice view that asked.
+    void CreatePanoramicViewSlot(Tovo::Components::DICOMWidget* view);
     Tovo::Components::BaseViewWidget* CurrentView() const { return currentView; }
     /// True when one of the tabs the Show/Hide command looks at is visible.
     bool IsAnyDockTabVisible() const;
@@ -375,9 +380,9 @@ public slots:
     void ViewDoubleClickSlot(Tovo::Components::GLWidget* view);
     /// A layout asks for the action states again.
     void UpdateComponentsSlot();
+    void PanoramicViewActionTriggered();
 
     // ---- Printing and reports ----
-    void PanoramicViewActionTriggered();
     void PrintMeasurementsActionTriggered();
     void PrintViewActionTriggered();
     void PrintViewWhiteActionTriggered();
@@ -552,6 +557,7 @@ private:
     Tovo::Components::DICOMViewWidget* dicomViewWidget = nullptr;
     Tovo::Components::OneViewWidget* oneViewWidget = nullptr;
     Tovo::Components::FourViewWidget* fourViewWidget = nullptr;
+    Tovo::Components::PanoramicViewWidget* panoramicViewWidget = nullptr;
     Tovo::Components::BaseViewWidget* currentView = nullptr;
 
     QMenu* fileMenu = nullptr;

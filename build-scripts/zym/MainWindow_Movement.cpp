@@ -5,7 +5,9 @@
 
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DICOMWidget.h"
 #include "tovo/components/FourViewWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/OneViewWidget.h"
 
@@ -42,17 +44,22 @@ void MainWindow::CreateViewLayouts()
     dicomViewWidget->SetActive(false);
     fourViewWidget = new Tovo::Components::FourViewWidget;
     fourViewWidget->SetActive(false);
+    panoramicViewWidget = new Tovo::Components::PanoramicViewWidget;
+    panoramicViewWidget->SetActive(false);
     oneViewWidget = new Tovo::Components::OneViewWidget;
     oneViewWidget->SetActive(true);
     currentView = oneViewWidget;
     viewStack->addWidget(oneViewWidget);
     viewStack->addWidget(dicomViewWidget);
     viewStack->addWidget(fourViewWidget);
-    for (Tovo::Components::BaseViewWidget* layout :
-         std::initializer_list<Tovo::Components::BaseViewWidget*>{oneViewWidget, dicomViewWidget, fourViewWidget})
+    viewStack->addWidget(panoramicViewWidget);
+    for (Tovo::Components::BaseViewWidget* layout : std::initializer_list<Tovo::Components::BaseViewWidget*>{
+             oneViewWidget, dicomViewWidget, fourViewWidget, panoramicViewWidget})
         connect(layout, &Tovo::Components::BaseViewWidget::UpdateComponentsSignal, this, &MainWindow::UpdateComponentsSlot);
     connect(dicomViewWidget, &Tovo::Components::DICOMViewWidget::ViewDoubleClick, this, &MainWindow::ViewDoubleClickSlot);
     connect(fourViewWidget, &Tovo::Components::FourViewWidget::ViewDoubleClick, this, &MainWindow::ViewDoubleClickSlot);
+    connect(dicomViewWidget, &Tovo::Components::DICOMViewWidget::CreatePanoramicView, this,
+            &MainWindow::CreatePanoramicViewSlot);
 }
 
 void MainWindow::SetCurrentView(Tovo::Components::BaseViewWidget* view)

@@ -2,7 +2,6 @@
 // then it has no effect.
 #include "MainWindow.h"
 
-void MainWindow::PanoramicViewActionTriggered() {}
 void MainWindow::PrintMeasurementsActionTriggered() {}
 void MainWindow::PrintViewActionTriggered() {}
 void MainWindow::PrintViewWhiteActionTriggered() {}

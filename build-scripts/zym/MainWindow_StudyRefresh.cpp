@@ -5,6 +5,7 @@
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
 #include "tovo/components/TextureQualityDialog.h"
 #include "tovo/geometry/Geometry.h"
@@ -269,6 +270,8 @@ void MainWindow::StudyChanged()
         layoutKey = "DICOM view";
     else if (layout == fourViewWidget)
         layoutKey = "Four views";
+    else if (layout == panoramicViewWidget)
+        layoutKey = "Panoramic view";
     for (const char* key : {"DICOM view", "Superimposition view", "One view", "Four views", "Two views",
                             "Occlusion view", "Panoramic view", "Implant view"}) {
         if (QAction* action = GetAction(key))
@@ -339,7 +342,8 @@ void MainWindow::StudyChanged()
 
 void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool deleteOld)
 {
-    const std::initializer_list<BaseViewWidget*> layouts = {dicomViewWidget, oneViewWidget, fourViewWidget};
+    const std::initializer_list<BaseViewWidget*> layouts = {dicomViewWidget, oneViewWidget, fourViewWidget,
+                                                            panoramicViewWidget};
     for (BaseViewWidget* layout : layouts) {
         if (layout)
             layout->SetStudy(nullptr);

@@ -7,7 +7,9 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DICOMWidget.h"
 #include "tovo/components/FourViewWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/OneViewWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -67,6 +69,15 @@ void MainWindow::SwitchLayout(BaseViewWidget* target)
 void MainWindow::DicomViewActionTriggered() { SwitchLayout(dicomViewWidget); }
 void MainWindow::OneViewActionTriggered() { SwitchLayout(oneViewWidget); }
 void MainWindow::FourViewActionTriggered() { SwitchLayout(fourViewWidget); }
+void MainWindow::PanoramicViewActionTriggered() { SwitchLayout(panoramicViewWidget); }
+
+void MainWindow::CreatePanoramicViewSlot(Tovo::Components::DICOMWidget* view)
+{
+    if (!view || !panoramicViewWidget)
+        return;
+    panoramicViewWidget->SetSliceAxes(view->GetAxisU(), view->GetAxisV(), nullptr);
+    SwitchLayout(panoramicViewWidget);
+}
 // The superimposition, occlusion and two-view layouts are not built in this edition.
 void MainWindow::SuperimpositionViewActionTriggered() {}
 void MainWindow::DoubleViewActionTriggered() {}

@@ -382,6 +382,7 @@ const std::vector<Row>& Rows()
         // View and the views tool bar
         {"DICOM view", ShowsLayout("One view")},
         {"Four views", ShowsLayout("One view")},
+        {"Panoramic view", ShowsLayout("One view")},
         {"One view", ShowsLayout("Four views")},
         {"Stereo view", Layout("turns stereo on or off", [](auto& l) { return QString::number(l.IsStereo()); })},
         {"Show outline",

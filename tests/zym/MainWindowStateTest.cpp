@@ -6,10 +6,12 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DICOMWidget.h"
 #include "tovo/components/FourViewWidget.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/ImageWidget.h"
 #include "tovo/components/OneViewWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/PrinterViewWidget.h"
 #include "tovo/components/SpaceMouse.h"
 #include "tovo/components/TabVisibility.h"
@@ -280,15 +282,39 @@ TEST_F(MainWindowState, MovementTableNamesItsKindsOnly)
     table.Action(3)->trigger();
 }
 
+// The DICOM layout's "Create panoramic view" on its axial slice shows the panoramic layout, whose
+// axial slice takes that view's axes; the check mark moves to "Panoramic view" and Undo goes back.
+TEST_F(MainWindowState, TheDicomLayoutsRequestShowsThePanoramicLayout)
+{
+    MainWindow window;
+    auto* stack = static_cast<QStackedLayout*>(window.centralWidget()->layout());
+    auto* dicom = qobject_cast<DICOMViewWidget*>(stack->widget(1));
+    auto* panoramic = qobject_cast<Tovo::Components::PanoramicViewWidget*>(stack->widget(3));
+    ASSERT_TRUE(dicom && panoramic);
+    window.GetAction("DICOM view")->trigger();
+    ASSERT_EQ(window.CurrentView(), dicom);
+    dicom->GetAxialView()->CreatePanoramicViewActionTriggered();
+    EXPECT_EQ(window.CurrentView(), panoramic);
+    EXPECT_EQ(stack->currentWidget(), panoramic);
+    EXPECT_EQ(panoramic->GetAxialView()->GetAxisU(), dicom->GetAxialView()->GetAxisU());
+    EXPECT_EQ(panoramic->GetAxialView()->GetAxisV(), dicom->GetAxialView()->GetAxisV());
+    EXPECT_TRUE(window.GetAction("Panoramic view")->isChecked());
+    EXPECT_FALSE(window.GetAction("DICOM view")->isChecked());
+    window.GetAction("Undo")->trigger();
+    EXPECT_EQ(window.CurrentView(), dicom);
+}
+
 TEST_F(MainWindowState, LayoutsAreBuiltOnceWithTheOneViewLayoutShown)
 {
     MainWindow window;
     auto* stack = static_cast<QStackedLayout*>(window.centralWidget()->layout());
-    ASSERT_EQ(stack->count(), 3);
+    ASSERT_EQ(stack->count(), 4);
     auto* one = qobject_cast<OneViewWidget*>(stack->widget(0));
     auto* dicom = qobject_cast<DICOMViewWidget*>(stack->widget(1));
     auto* four = qobject_cast<FourViewWidget*>(stack->widget(2));
-    ASSERT_TRUE(one && dicom && four) << "one view, DICOM, four views, in this order";
+    auto* panoramic = qobject_cast<Tovo::Components::PanoramicViewWidget*>(stack->widget(3));
+    ASSERT_TRUE(one && dicom && four && panoramic) << "one view, DICOM, four views, panoramic, in this order";
+    EXPECT_FALSE(panoramic->GetGLView()->IsActive());
     EXPECT_EQ(window.CurrentView(), one);
     EXPECT_EQ(stack->currentWidget(), one);
     EXPECT_TRUE(one->GetView()->IsActive());

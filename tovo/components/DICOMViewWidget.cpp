@@ -4,19 +4,27 @@
 #include "tovo/components/DICOMWidget.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/LayoutPicture.h"
+#include "tovo/geometry/Geometry.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/components/HistoryCommandDICOMViewWidget.h"
+#include "tovo/implants/Implant.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/math/Matrix.h"
 #include "tovo/math/Vector.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/SliceProjection.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSplitter>
+
+#include <algorithm>
+#include <cmath>
 
 #include <memory>
 #include <vector>
@@ -86,6 +94,8 @@ DICOMViewWidget::DICOMViewWidget(QWidget* parent) : BaseViewWidget(parent)
     for (QSplitter* splitter : {outerSplitter, leftColumn, rightColumn})
         connect(splitter, &QSplitter::splitterMoved, this, &DICOMViewWidget::SplitterMovedSlot);
     for (DICOMWidget* view : {coronalView, axialView, sagittalView}) {
+        connect(view, &DICOMWidget::ImplantSelected, this, &DICOMViewWidget::ImplantSelectedSlot);
+        connect(view, &DICOMWidget::ToothPositionSelected, this, &DICOMViewWidget::ToothPositionSelectedSlot);
         connect(view, &DICOMWidget::SetFullScreenView, this, &DICOMViewWidget::SetFullScreenViewSlot);
         connect(view, &DICOMWidget::Set2x2View, this, &DICOMViewWidget::Set2x2ViewSlot);
         connect(view, &DICOMWidget::Set1x3View, this, &DICOMViewWidget::Set1x3ViewSlot);
@@ -302,6 +312,101 @@ void DICOMViewWidget::KeepSliceCenters(bool record, HistorySet* set)
 bool DICOMViewWidget::IsViewPointPickingView(GLWidget*) const
 {
     return study != nullptr;
+}
+
+// ---- Implants, tooth positions and the panoramic curve ----
+
+void DICOMViewWidget::CenterOnImplant(int index)
+{
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (!scene || index < 0 || index >= static_cast<int>(scene->GetImplants().size()))
+        return;
+    ImplantSelectedSlot(scene->GetImplants()[static_cast<std::size_t>(index)], false, false);
+}
+
+void DICOMViewWidget::ImplantSelectedSlot(Tovo::Implants::Implant* implant, bool selectToothOnCurve, bool moved)
+{
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (!scene || !implant)
+        return;
+    const std::vector<Tovo::Implants::Implant*>& implants = scene->GetImplants();
+    if (std::find(implants.begin(), implants.end(), implant) == implants.end())
+        return;
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    {
+        Tovo::History::CommandsSet scope(true);
+        scene->SetActiveImplantObject(implant, &scope);
+        // The section's frame is the implant's (the scene shares the volume's millimetres): the
+        // axial slice across its axis, the other two along it; an upper implant turned over.
+        const Tovo::Math::Matrix item = scene->GetItemMatrix(implant);
+        Tovo::Math::Matrix frame = item;
+        if (implant->GetImplantParameters().mandibular == 0)
+            frame.RotateX(180.0f);
+        frame.RotateZ(90.0f);
+        volume.SetSectionDirection(Vector(frame.GetRotationAngles()), &scope, false);
+        if (selectToothOnCurve)
+            volume.SelectPanoramicToothMarks(implant->GetImplantParameters().toothNumber, false, &scope);
+        volume.SetSectionCenter(implant->GetBoundingBox().GetCenter().Transform(item), true, &scope, false);
+        for (DICOMWidget* view : {coronalView, axialView, sagittalView})
+            view->CenterOnImplant(implant, !moved);
+        scope.NotifyVolumeChanged();
+        scope.NotifyStudyChanged();
+    }
+}
+
+void DICOMViewWidget::ToothPositionSelectedSlot(int toothNumber)
+{
+    if (!study)
+        return;
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
+    const Tovo::Layers::ToothMark mark = p.m_Curves.FindToothMark(toothNumber);
+    {
+        Tovo::History::CommandsSet scope(true);
+        // The coronal slice across the curve at the mark: its horizontal axis along the mark's
+        // normal, its vertical one towards the head (the curve keeps x and z negated).
+        Point up = Point(axialView->GetAxisV().Cross(axialView->GetAxisU()));
+        Tovo::Utils::FlipXZ(up);
+        Tovo::Math::Matrix rotation;
+        rotation.SetRotationFromAxes(mark.m_Normal, Vector(up));
+        rotation.Invert();
+        Tovo::Math::Matrix frame;
+        frame.SetIdentity();
+        frame.Translate(mark.m_Point.x, mark.m_Point.y, mark.m_Point.z);
+        frame.Multiply(rotation);
+        frame.RotateZ(-90.0f);
+        Point angles = frame.GetRotationAngles();
+        Tovo::Utils::FlipXZ(angles);
+        volume.SetSectionDirection(Vector(angles), &scope, false);
+        volume.SetSectionCenter(Tovo::Utils::FlippedXZ(mark.m_Point), true, &scope, false);
+        if (p.m_fSliceStep > 0.0f)
+            volume.SetCurrentPanoramicSlice(static_cast<int>(mark.m_fPosition / p.m_fSliceStep), true);
+        // The coronal and sagittal views bring the new section centre to their middle.
+        for (DICOMWidget* view : {coronalView, sagittalView}) {
+            view->RecordViewStateInto(&scope);
+            const Point centre = view->GetViewCentre();
+            view->PanBy(Vector(-centre.x, -centre.y, 0.0f));
+        }
+        scope.NotifyVolumeChanged();
+    }
+}
+
+void DICOMViewWidget::StartPanoramicCurve(int jaw)
+{
+    if (!study || (jaw != 0 && jaw != 1))
+        return;
+    axialView->ChoosePanoramicCurve(jaw + 1);
+}
+
+void DICOMViewWidget::StopPanoramicCurve()
+{
+    if (study)
+        axialView->ChoosePanoramicCurve(0);
+}
+
+bool DICOMViewWidget::IsPanoramicCurveEdited() const
+{
+    return axialView->GetViewState().curveMode;
 }
 
 // ---- Study and refreshing ----

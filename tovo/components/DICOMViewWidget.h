@@ -9,6 +9,10 @@
 class QHBoxLayout;
 class QSplitter;
 
+namespace Tovo::Implants {
+class Implant;
+}
+
 namespace Tovo::Components {
 
 class DICOMWidget;
@@ -67,6 +71,14 @@ public:
     void ResetView(Tovo::History::HistorySet* set) override;
     void SetViewJawsVisible(bool maxilla, bool mandible, int viewIndex, Tovo::History::HistorySet* set) override;
     bool IsViewPointPickingView(GLWidget* asking) const override;
+    /// ImplantSelectedSlot for the implant at index of the active scene.
+    void CenterOnImplant(int index) override;
+    /// One undo step: the axial view edits curve jaw (0 maxilla, 1 mandible), its section made
+    /// from the main one when the curve has no point yet.
+    void StartPanoramicCurve(int jaw) override;
+    /// One undo step: the axial view leaves curve editing.
+    void StopPanoramicCurve() override;
+    bool IsPanoramicCurveEdited() const override;
     /// Every slice view remembers the screen position of its section centre.
     void RememberSliceCenters();
     /// Every slice view (recording its state into set when record) moves its pan so the
@@ -85,6 +97,12 @@ public slots:
     void SetFullScreenViewSlot(QWidget* view);
     void Set2x2ViewSlot(QWidget* view);
     void Set1x3ViewSlot(QWidget* view);
+    /// One undo step: the implant becomes current, the main section turns onto its axis through
+    /// the centre of its body and the slice views centre on it (zooming unless it was moved).
+    void ImplantSelectedSlot(Tovo::Implants::Implant* implant, bool selectToothOnCurve, bool moved);
+    /// One undo step: the main section stands across the panoramic curve at the tooth's mark,
+    /// centred on it, and the current cross-section is the one there.
+    void ToothPositionSelectedSlot(int toothNumber);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -25,6 +25,9 @@ class HistorySet;
 namespace Tovo::Implants {
 class Implant;
 }
+namespace Tovo::Layers {
+struct SectionPlacement;
+}
 namespace Tovo::Studies {
 class Study;
 }
@@ -113,6 +116,12 @@ public:
     /// whose handle it draws. Nothing unless the scene plans implants or drill guides.
     void PaintImplants(QPainter& painter, Tovo::Geometry::Geometry& scene, const SliceContext& context, float zoom,
                        const Tovo::Math::Point& pan, int tileIndex);
+
+    /// The projection record of a strip of the panoramic image or a cross-section: its plane,
+    /// its frame (columns along axisU, rows along axisV) and its place on the widget.
+    static SliceContext TileContext(const Tovo::Layers::SectionPlacement& tile);
+    /// Hounsfield units of the study's voxel at a volume point; 0 outside the volume.
+    static int DensityAt(const Tovo::Studies::Study& shown, const Tovo::Math::Point& volumePoint);
 
     /// Key of a mesh edge: its two vertex indices.
     using EdgeKey = std::pair<int, int>;

@@ -9,6 +9,9 @@
 #include "tovo/geometry/Vertex.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantSettings.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/SectionPlacement.h"
+#include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/SliceProjection.h"
 
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace Tovo::Components {
@@ -43,6 +47,45 @@ Point SliceContext::FromScreen(const Point& screenPoint, float zoom, const Point
     else
         slice = Point(sx, sy, 0.0f);
     return slice.Transform(sliceToWorld);
+}
+
+int ImageWidget::DensityAt(const Tovo::Studies::Study& shown, const Point& volumePoint)
+{
+    const Tovo::Layers::LayerContainer& volume = shown.GetLayerContainer();
+    int column = 0, row = 0, layer = 0;
+    volume.GetVoxelIndices(volumePoint, column, row, layer);
+    std::uint16_t sample = 0;
+    const bool inside = column >= 0 && row >= 0 && layer >= 0 &&
+                        volume.GetVoxelValue(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row),
+                                             static_cast<std::size_t>(layer), sample);
+    return inside ? static_cast<int>(sample) - 32768 : 0;
+}
+
+SliceContext ImageWidget::TileContext(const Tovo::Layers::SectionPlacement& tile)
+{
+    SliceContext context;
+    context.axisU = tile.axisU;
+    context.axisV = tile.axisV;
+    context.origin = tile.centre;
+    // Rows: the strip's normal, its row direction and its vertical direction; then the centre
+    // moves to the origin.
+    Tovo::Math::Matrix rotation;
+    rotation.SetRotationFromAxes(tile.axisU, tile.axisV);
+    Tovo::Math::Matrix toCentre;
+    toCentre.SetIdentity();
+    toCentre.Translate(-tile.centre.x, -tile.centre.y, -tile.centre.z);
+    context.worldToSlice = toCentre;
+    context.worldToSlice.Multiply(rotation);
+    context.sliceToWorld = context.worldToSlice;
+    context.sliceToWorld.Invert();
+    context.plane.SetFromPointAndNormal(tile.centre, Tovo::Math::Normalized(tile.axisU.Cross(tile.axisV)));
+    context.screenAxes = Tovo::Math::Vector(1, 0, 0);
+    context.tilePan = tile.offset;
+    context.halfWidth = tile.width / 2;
+    context.halfHeight = tile.height / 2;
+    context.left = tile.x;
+    context.top = tile.y;
+    return context;
 }
 
 int ImageWidget::AddCutPoint(std::map<EdgeKey, int>& edges, std::vector<Point>& points, int a, int b,

@@ -102,9 +102,10 @@ void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const Se
   start -= stepV * (h * 0.5f + offsets[1] - 0.5f);
   start -= Vector(0.5f, 0.5f, 0.5f);
 
-  // The slab: up to 20 samples spread over the slab vector and centred on the pixel.
+  // The slab: up to 20 samples spread over the slab vector and centred on the pixel, one a voxel
+  // (a slab of a whole number of voxels keeps its count though its unit direction rounds short).
   const float slabLength = std::min(20.0f, t0.Length());
-  int k = static_cast<int>(slabLength);
+  int k = static_cast<int>(slabLength + 1e-3f);
   if (k == 0) {
     k = 1;
   }

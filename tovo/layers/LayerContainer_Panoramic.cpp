@@ -66,8 +66,10 @@ void LayerContainer::CreatePanoramicImage(Tovo::Images::ImageBuffer& out, float 
     return;
   }
   const int curve = curves.GetActiveIndex();
-  const Vector U = curves.m_StartAxisU[curve], V = curves.m_StartAxisV[curve];
+  const Vector U = curves.m_StartAxisU[curve];
   const Vector n = curves.GetPlaneNormal();
+  // Rows run from the head down, whichever way the axes of the view the curve was drawn in ran.
+  const Vector down = n * -1.0f;
   const float step = p.m_fSliceStep;
   const int narrow = static_cast<int>(step / scale);
   const int height = static_cast<int>(out.GetHeight());
@@ -81,7 +83,7 @@ void LayerContainer::CreatePanoramicImage(Tovo::Images::ImageBuffer& out, float 
     g = Math::Normalized(b - k);
     SectionPlacement strip;
     strip.axisU = g;
-    strip.axisV = V;
+    strip.axisV = down;
     strip.centre = k + (b - k) * 0.5f;
     strip.offset = Point(0, static_cast<float>(yOffset), 0);
     strip.x = xStart + placed;
@@ -99,7 +101,7 @@ void LayerContainer::CreatePanoramicImage(Tovo::Images::ImageBuffer& out, float 
   if (remaining >= 1.0f) {
     SectionPlacement last;
     last.axisU = g;
-    last.axisV = V;
+    last.axisV = down;
     last.centre = walk.lastBoundary + (walk.lastSample - walk.lastBoundary) * 0.5f;
     last.offset = Point(0, static_cast<float>(yOffset), 0);
     last.x = xStart + placed;
@@ -171,7 +173,8 @@ void LayerContainer::CreatePanoramicSlices(Tovo::Images::ImageBuffer* out, float
     }
     SectionPlacement placement;
     placement.axisU = across;
-    placement.axisV = up;
+    // Rows run from the head down.
+    placement.axisV = up * -1.0f;
     placement.centre = k + (b - k) * 0.5f + depth;
     if (out) {
       placement.offset = Point(offsets[0], offsets[1], 0);
@@ -185,7 +188,7 @@ void LayerContainer::CreatePanoramicSlices(Tovo::Images::ImageBuffer* out, float
       return true;
     }
     const Vector slab = Math::Normalized(across.Cross(up)) * p.m_fSliceThickness;
-    RenderSectionImage(cell, SectionFrame{across, up, slab, slab}, scale, scale, offsets, placement.centre, sharpen);
+    RenderSectionImage(cell, SectionFrame{across, placement.axisV, slab, slab}, scale, scale, offsets, placement.centre, sharpen);
     out->Blit(placement.x, placement.y, cell);
     if (++column >= p.m_nSlicesColumns) {
       column = 0;

@@ -1,0 +1,104 @@
+#pragma once
+// The cross-sections of the panoramic layout: a grid of 1 x 1 to 4 x 3 sections standing across
+// the active panoramic curve, the current one in the top-left cell and the next ones along the
+// curve in reading order, with rulers, numbers and an information panel whose lines open small
+// value dialogs. Which sections are shown lives in the volume's parameters; the view keeps only
+// how they are looked at, which its own undo step records.
+#include "tovo/components/ImageWidget.h"
+#include "tovo/layers/SectionPlacement.h"
+#include "tovo/math/Point.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Tovo::Components {
+
+/// The view state block that one undo step of the cross-sections view copies and swaps.
+struct PanoramicSlicesViewState {
+    /// Left-button tool: 2 or 4 pan, 3 or 5 zoom, 6 measurement points, 0 none.
+    int operationMode = 2;
+    int operationSubMode = 2;
+    /// Millimetres per screen pixel; negative: fitted at the next build.
+    float zoom = 1.0f;
+    /// Offset of every section in screen pixels (x and y used).
+    Tovo::Math::Point pan;
+    bool showDensityValue = false;
+    /// 0 off, 1 to 5 the strength of the sharpen filter.
+    std::uint8_t sharpenFactor = 0;
+    /// Keep the zoom when the layout jumps to a tooth.
+    bool keepZoom = true;
+};
+
+class PanoramicSlicesWidget : public ImageWidget
+{
+    Q_OBJECT
+public:
+    explicit PanoramicSlicesWidget(BaseViewWidget* layout);
+
+    void SetStudy(Tovo::Studies::Study* shown) override;
+    /// Fit at the next build, pan zero; the state is recorded into a given set.
+    void ResetZoom(Tovo::History::HistorySet* set) override;
+    /// Renders the page of sections and their overlays.
+    void UpdateImage() override;
+    int GetOperationMode() const override { return state.operationMode; }
+    void SetOperationMode(int mode, bool force) override;
+    void SetOperationSubMode(int value) override;
+    int GetOperationSubMode() const override { return state.operationSubMode; }
+    bool IsDensityValueShown() const { return state.showDensityValue; }
+    void SetDensityValueShown(bool shown);
+
+    const PanoramicSlicesViewState& GetViewState() const { return state; }
+    void SetViewState(const PanoramicSlicesViewState& other) { state = other; }
+    /// The state as its own undo step; returns the command id.
+    std::uint32_t RecordViewState();
+    /// With a study: the fit zoom now (the old state recorded into a given set), pan zero.
+    void ResetView(Tovo::History::HistorySet* set);
+    /// The volume's current cross-section; a run of changes is one undo step.
+    void SetCurrentSlice(int index);
+    /// Sets the grid (columns x rows) in normal mode, refitting the zoom; one undo step.
+    void SetGrid(int columns, int rows);
+    /// Millimetres per pixel at which a square of the section size fills a cell.
+    float GetFitZoom() const;
+
+    /// The sections of the last page.
+    const std::vector<Tovo::Layers::SectionPlacement>& GetSlices() const { return slices; }
+    const QImage* GetImage() const { return image.get(); }
+    /// Hit rectangle of the panel: 0 thickness, 1 size, 2 layout, 3 density, 4 sharpen, 5 keep zoom.
+    QRect GetPanelRect(int index) const { return panelRects[index]; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void PaintRulers(QPainter& painter, const QRect& cell);
+    void ShowThicknessDialog();
+    void ShowSizeDialog();
+    void ShowDensityValueDialog();
+    void ShowSharpenDialog();
+    void ShowKeepZoomDialog();
+    /// The grids offered by the layout line of the panel.
+    void ShowLayoutMenu(const QPoint& pos);
+
+    PanoramicSlicesViewState state;
+    std::unique_ptr<QImage> image;
+    std::vector<Tovo::Layers::SectionPlacement> slices;
+    QRect panelRects[6];
+    bool infoPanelShown = true;
+    int densityValue = 0;
+    bool buttonDown = false;
+    bool firstMove = false;
+    int dragTool = 0;
+    QPoint lastMousePos;
+    std::uint32_t sliceRequestId = 0;
+};
+
+} // namespace Tovo::Components

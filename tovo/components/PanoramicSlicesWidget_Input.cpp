@@ -1,0 +1,215 @@
+// The mouse, wheel and keys of the cross-sections view and the value dialogs of its panel.
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/PanoramicSlicesWidget.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/components/HistoryCommandPanoramicSlicesWidget.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/studies/Study.h"
+
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace Tovo::Components {
+
+void PanoramicSlicesWidget::mousePressEvent(QMouseEvent* event)
+{
+    buttonDown = false;
+    if (layout && layout->GetFocusedImageWidget() != this)
+        emit FocusIn(this);
+    if (!study || !image)
+        return;
+    const QPoint pos = event->pos();
+    const bool normal = study->GetLayerContainer().GetParameters().m_nSlicesMode == 0;
+    if (infoPanelShown && event->button() == Qt::LeftButton) {
+        const auto hit = [&](int index) { return panelRects[index].contains(pos); };
+        if (hit(0))
+            return ShowThicknessDialog();
+        if (hit(3))
+            return ShowDensityValueDialog();
+        if (hit(4))
+            return ShowSharpenDialog();
+        if (hit(5))
+            return ShowKeepZoomDialog();
+        if (normal && hit(1))
+            return ShowSizeDialog();
+        if (hit(2))
+            return ShowLayoutMenu(pos);
+    }
+    if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
+        return;
+    buttonDown = true;
+    firstMove = true;
+    lastMousePos = pos;
+    dragTool = event->button() == Qt::MiddleButton || (event->modifiers() & Qt::ShiftModifier) ? 2
+               : (event->modifiers() & Qt::ControlModifier)                                     ? 3
+                                                                                                : state.operationMode;
+}
+
+void PanoramicSlicesWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->pos();
+    if (!study)
+        return;
+    if (state.showDensityValue) {
+        // The voxel under the mouse on the section of its cell: the renderer samples pixel (c, r)
+        // of a cell at centre + axisU zoom (c + 0.5 - w/2 - pan.x) + axisV zoom (r + 0.5 - h/2 - pan.y).
+        for (const Tovo::Layers::SectionPlacement& cell : slices) {
+            if (pos.x() < cell.x || pos.x() >= cell.x + cell.width || pos.y() < cell.y || pos.y() >= cell.y + cell.height)
+                continue;
+            const float c = static_cast<float>(pos.x() - cell.x) + 0.5f - static_cast<float>(cell.width) * 0.5f - state.pan.x;
+            const float r = static_cast<float>(pos.y() - cell.y) + 0.5f - static_cast<float>(cell.height) * 0.5f - state.pan.y;
+            const int value = DensityAt(*study, cell.centre + cell.axisU * (state.zoom * c) + cell.axisV * (state.zoom * r));
+            if (value != densityValue) {
+                densityValue = value;
+                repaint();
+            }
+            break;
+        }
+    }
+    if (!buttonDown) {
+        bool overPanel = false;
+        for (const QRect& r : panelRects)
+            overPanel = overPanel || (infoPanelShown && r.contains(pos));
+        setCursor(overPanel ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        return;
+    }
+    const QPoint d = pos - lastMousePos;
+    const bool normal = study->GetLayerContainer().GetParameters().m_nSlicesMode == 0;
+    if (dragTool == 2 || dragTool == 4 || dragTool == 3 || dragTool == 5) {
+        if (firstMove)
+            RecordViewState();
+        firstMove = false;
+        if ((dragTool == 2 || dragTool == 4) && normal) {
+            state.pan.x += static_cast<float>(d.x());
+            state.pan.y += static_cast<float>(d.y());
+        } else if (dragTool == 3 || dragTool == 5) {
+            state.zoom = std::clamp(state.zoom + static_cast<float>(d.x() + d.y()) * 0.001f, 0.01f, 2.0f);
+        }
+        study->GetLayerContainer().NotifyVolumeImages();
+    }
+    lastMousePos = pos;
+}
+
+void PanoramicSlicesWidget::mouseReleaseEvent(QMouseEvent*)
+{
+    buttonDown = false;
+}
+
+void PanoramicSlicesWidget::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    if (!study || buttonDown)
+        return;
+    const int steps = event->angleDelta().y() / 120;
+    const Tovo::Layers::LayerContainerParameters& p = study->GetLayerContainer().GetParameters();
+    if (p.m_nSlicesMode == 0 && (event->modifiers() & Qt::ControlModifier)) {
+        if (steps != 0)
+            SetCurrentSlice(p.m_nCurrentSlice - steps);
+        return;
+    }
+    state.zoom = std::clamp(std::exp(std::log(state.zoom) - static_cast<float>(steps) / 10.0f), 0.01f, 1.0f);
+    UpdateAndRepaint();
+}
+
+void PanoramicSlicesWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return) {
+        infoPanelShown = !infoPanelShown;
+        repaint();
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---- Value dialogs ----
+
+void PanoramicSlicesWidget::ShowThicknessDialog()
+{
+    bool accepted = false;
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    const double value = QInputDialog::getDouble(this, tr("Change thickness"), tr("Thickness:"),
+                                                 volume.GetParameters().m_fSliceThickness, 0.0, 20.0, 1, &accepted);
+    if (accepted)
+        volume.SetSliceThickness(static_cast<float>(value));
+}
+
+void PanoramicSlicesWidget::ShowSizeDialog()
+{
+    bool accepted = false;
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    const double value = QInputDialog::getDouble(this, tr("Change size"), tr("Size:"), volume.GetParameters().m_fSliceSize,
+                                                 5.0, 80.0, 1, &accepted);
+    if (!accepted)
+        return;
+    // The size and the zoom that fits it are one undo step.
+    auto set = std::make_unique<Tovo::History::HistorySet>();
+    volume.SetPanoramicSliceSize(static_cast<float>(value), set.get());
+    set->AddCommand(new Tovo::History::Components::HistoryCommandPanoramicSlicesWidget(set.get(), 0, this, state));
+    state.zoom = GetFitZoom();
+    Tovo::History::HistoryManager::GetInstance()->PushSet(set.release());
+    if (layout) {
+        layout->UpdateOutline();
+        layout->UpdateComponents();
+    }
+}
+
+void PanoramicSlicesWidget::ShowDensityValueDialog()
+{
+    const QStringList items = {tr("On"), tr("Off")};
+    bool accepted = false;
+    const QString chosen = QInputDialog::getItem(this, tr("Show density value"), tr("Show density value"), items,
+                                                 state.showDensityValue ? 0 : 1, false, &accepted);
+    if (accepted)
+        SetDensityValueShown(chosen == items[0]);
+}
+
+void PanoramicSlicesWidget::ShowSharpenDialog()
+{
+    const QStringList items = {tr("Off"), tr("x 1"), tr("x 2"), tr("x 3"), tr("x 4"), tr("x 5")};
+    bool accepted = false;
+    const QString chosen = QInputDialog::getItem(this, tr("Set sharpen factor"), tr("Set sharpen factor"), items,
+                                                 std::min<int>(state.sharpenFactor, 5), false, &accepted);
+    const int factor = static_cast<int>(items.indexOf(chosen));
+    if (!accepted || factor < 0 || factor == state.sharpenFactor)
+        return;
+    RecordViewState();
+    state.sharpenFactor = static_cast<std::uint8_t>(factor);
+    UpdateAndRepaint();
+}
+
+void PanoramicSlicesWidget::ShowKeepZoomDialog()
+{
+    const QStringList items = {tr("On"), tr("Off")};
+    bool accepted = false;
+    const QString chosen = QInputDialog::getItem(this, tr("Keep zoom"), tr("Keep zoom"), items, state.keepZoom ? 0 : 1,
+                                                 false, &accepted);
+    if (!accepted || (chosen == items[0]) == state.keepZoom)
+        return;
+    RecordViewState();
+    state.keepZoom = chosen == items[0];
+    UpdateAndRepaint();
+}
+
+void PanoramicSlicesWidget::ShowLayoutMenu(const QPoint& pos)
+{
+    QMenu menu(this);
+    const struct {
+        const char* text;
+        int columns, rows;
+    } grids[] = {{"1 x 1", 1, 1}, {"2 x 1", 2, 1}, {"3 x 2", 3, 2}, {"4 x 3", 4, 3}};
+    for (const auto& grid : grids) {
+        const int columns = grid.columns, rows = grid.rows;
+        connect(menu.addAction(tr(grid.text)), &QAction::triggered, this, [this, columns, rows] { SetGrid(columns, rows); });
+    }
+    menu.exec(mapToGlobal(pos));
+}
+
+} // namespace Tovo::Components
