@@ -155,7 +155,8 @@ TEST_F(SendFeedback, AWrongAccountABadCopyAddressAndNoServerAreSaidPlainly)
         dialog.show();
         Fill(dialog, "anna@example.org");
         QString text;
-        ModalAnswers answers({ItSelf(), Click(QMessageBox::Ok, &text)});
+        // The feedback window, the server's reason, and the feedback window again, still open.
+        ModalAnswers answers({ItSelf(), Click(QMessageBox::Ok, &text), ItSelf()});
         QTRY_COMPARE(answers.Titles().size(), 1);
         Button(dialog, "Send")->click();
         QTRY_VERIFY_WITH_TIMEOUT(answers.AllUsed(), 30000);
