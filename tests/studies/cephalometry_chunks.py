@@ -29,31 +29,7 @@ import json
 import struct
 import sys
 
-from study_file import HEADER, chunk, read_study_string, scene_start, study_string
-
-
-class Payload:
-    def __init__(self, data):
-        self.data, self.at = data, 0
-
-    def take(self, fmt):
-        values = struct.unpack_from('<' + fmt, self.data, self.at)
-        self.at += struct.calcsize('<' + fmt)
-        return values if len(values) > 1 else values[0]
-
-    def text(self):
-        value, self.at = read_study_string(self.data, self.at)
-        return value
-
-    def raw(self, n):
-        value = self.data[self.at:self.at + n]
-        if len(value) != n:
-            raise ValueError('bytes run past their chunk')
-        self.at += n
-        return value
-
-    def left(self):
-        return len(self.data) - self.at
+from study_file import HEADER, Payload, chunk, scene_start, study_string
 
 
 def dump(path):

@@ -34,6 +34,32 @@ def read_study_string(payload, at):
     return text, at + 4 * n
 
 
+class Payload:
+    """A chunk's payload read from the front: numbers, study strings and raw bytes."""
+
+    def __init__(self, data):
+        self.data, self.at = data, 0
+
+    def take(self, fmt):
+        values = struct.unpack_from('<' + fmt, self.data, self.at)
+        self.at += struct.calcsize('<' + fmt)
+        return values if len(values) > 1 else values[0]
+
+    def text(self):
+        value, self.at = read_study_string(self.data, self.at)
+        return value
+
+    def raw(self, n):
+        value = self.data[self.at:self.at + n]
+        if len(value) != n:
+            raise ValueError('bytes run past their chunk')
+        self.at += n
+        return value
+
+    def left(self):
+        return len(self.data) - self.at
+
+
 def chunk(chunk_id, payload):
     return struct.pack('<II', chunk_id, len(payload)) + payload
 

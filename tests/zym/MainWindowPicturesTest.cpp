@@ -47,20 +47,6 @@ void FillTakePicture(TakePictureDialog* dialog, const QString& name, bool inside
     QTest::mouseClick(Tovo::Test::Button(*dialog, QStringLiteral(" Ok ")), Qt::LeftButton);
 }
 
-/// The share of pixels that differ clearly from the views' background: the view was drawn.
-double LitShare(const QImage& picture)
-{
-    const Tovo::Math::Color background = Settings::Instance().GetColor(0);
-    const int r = qRound(background.r * 255), g = qRound(background.g * 255), b = qRound(background.b * 255);
-    int drawn = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb p = picture.pixel(x, y);
-            drawn += std::abs(qRed(p) - r) > 30 || std::abs(qGreen(p) - g) > 30 || std::abs(qBlue(p) - b) > 30;
-        }
-    return picture.isNull() ? 0.0 : static_cast<double>(drawn) / (picture.width() * picture.height());
-}
-
 using MainWindowPictures = Tovo::Test::ShellFixture;
 
 TEST_F(MainWindowPictures, TakePictureDrawsTheViewIntoAJpegOfTheChosenSizeAndQuality)
@@ -99,7 +85,7 @@ TEST_F(MainWindowPictures, TakePictureDrawsTheViewIntoAJpegOfTheChosenSizeAndQua
     const int expectedHeight = 500 * window.GetScreenShotHeight() / window.GetScreenShotWidth();
     EXPECT_NEAR(info["height"].toInt(), expectedHeight, 1);
     EXPECT_EQ(info["quality"].toInt(), 60);
-    EXPECT_GT(LitShare(QImage(stored)), 0.05);
+    EXPECT_GT(Tovo::Test::DrawnShare(QImage(stored)), 0.05);
     QImage(stored).save(QStringLiteral(VELISTRA_BINARY_DIR "/screenshots/take_picture_inside.png"));
 
     // Into the picture folder, with the study's file named in the sidecar.

@@ -29,23 +29,8 @@
 
 namespace {
 
-using Tovo::ApplicationSettings::Settings;
 using Tovo::Components::BaseViewWidget;
 using Tovo::Components::GLWidget;
-
-/// The share of a frame's pixels that differ clearly from the background colour.
-double DrawnShare(const QImage& frame)
-{
-    const Tovo::Math::Color background = Settings::Instance().GetColor(0);
-    const int r = qRound(background.r * 255), g = qRound(background.g * 255), b = qRound(background.b * 255);
-    int drawn = 0;
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x) {
-            const QRgb p = frame.pixel(x, y);
-            drawn += std::abs(qRed(p) - r) > 30 || std::abs(qGreen(p) - g) > 30 || std::abs(qBlue(p) - b) > 30;
-        }
-    return frame.isNull() ? 0.0 : static_cast<double>(drawn) / (frame.width() * frame.height());
-}
 
 /// What the display shows of the widget, read back from the X server (opaque): no frame is drawn
 /// for it.
@@ -101,10 +86,10 @@ TEST_F(MainWindowViews, TheDicomLayoutsViewShowsTheOpenedSeriesWithoutAClick)
     QImage shown;
     Tovo::Test::WaitUntil([&] {
         shown = OnScreen(view);
-        return DrawnShare(shown) > 0.05;
+        return Tovo::Test::DrawnShare(shown) > 0.05;
     });
     shown.save(folder + QStringLiteral("/main_window_dicom_view_after_opening.png"));
-    EXPECT_GT(DrawnShare(shown), 0.05) << "the 3D view shows nothing of the series until it is clicked";
+    EXPECT_GT(Tovo::Test::DrawnShare(shown), 0.05) << "the 3D view shows nothing of the series until it is clicked";
 }
 
 // The letter buttons of the DICOM layout's 3D view, clicked as a user does, show the opened series
@@ -129,7 +114,7 @@ TEST_F(MainWindowViews, TheLetterButtonsShowTheSeriesFromEverySide)
     }
     auto* view = window.findChild<Tovo::Components::DICOMViewWidget*>()->findChild<GLWidget*>();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return DrawnShare(OnScreen(view)) > 0.05; }));
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return Tovo::Test::DrawnShare(OnScreen(view)) > 0.05; }));
     // The front (A) is shown first; it comes last, after the back.
     const char* letters = "APLRHF";
     std::vector<QImage> sides;
@@ -143,10 +128,10 @@ TEST_F(MainWindowViews, TheLetterButtonsShowTheSeriesFromEverySide)
         // A view of its own: the first frame that differs from the last side's, once drawn.
         Tovo::Test::WaitUntil([&] {
             shown = OnScreen(view);
-            return shown != before && DrawnShare(shown) > 0.05;
+            return shown != before && Tovo::Test::DrawnShare(shown) > 0.05;
         });
         shown.save(folder + QStringLiteral("/main_window_dicom_view_%1.png").arg(QChar(letters[side])));
-        EXPECT_GT(DrawnShare(shown), 0.05) << "the view from this side shows nothing";
+        EXPECT_GT(Tovo::Test::DrawnShare(shown), 0.05) << "the view from this side shows nothing";
         for (const QImage& other : sides)
             EXPECT_NE(shown, other);
         sides.push_back(shown);
@@ -182,11 +167,11 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
     QImage volumeFrame;
     Tovo::Test::WaitUntil([&] {
         volumeFrame = Frame(volumeView);
-        return DrawnShare(volumeFrame) > 0.05;
+        return Tovo::Test::DrawnShare(volumeFrame) > 0.05;
     });
     ASSERT_FALSE(volumeFrame.isNull());
     volumeFrame.save(folder + QStringLiteral("/main_window_dicom_volume.png"));
-    EXPECT_GT(DrawnShare(volumeFrame), 0.05) << "the volume is not drawn";
+    EXPECT_GT(Tovo::Test::DrawnShare(volumeFrame), 0.05) << "the volume is not drawn";
     {
         Tovo::Test::BoxAnswerer boxes;
         Tovo::Test::ImportMandible(window, data.filePath("jaw.stl"));
@@ -211,11 +196,11 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
             QImage frame;
             Tovo::Test::WaitUntil([&] {
                 frame = Frame(view);
-                return DrawnShare(frame) > 0.02;
+                return Tovo::Test::DrawnShare(frame) > 0.02;
             });
             ASSERT_FALSE(frame.isNull()) << "the context of 3D view " << views << " is not the GUI thread's";
             frame.save(folder + QStringLiteral("/main_window_%1_view_%2.png").arg(shown.name).arg(views));
-            EXPECT_GT(DrawnShare(frame), 0.02) << "3D view " << views << " shows nothing of the study";
+            EXPECT_GT(Tovo::Test::DrawnShare(frame), 0.02) << "3D view " << views << " shows nothing of the study";
             ++views;
         }
         EXPECT_GT(views, 0);
@@ -230,7 +215,7 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
     window.GetAction("Top view")->trigger();
     const QImage top = Frame(one->GetView());
     top.save(folder + QStringLiteral("/main_window_one_top_view.png"));
-    EXPECT_GT(DrawnShare(top), 0.02);
+    EXPECT_GT(Tovo::Test::DrawnShare(top), 0.02);
     EXPECT_NE(top, front) << "the camera did not turn";
     window.GetAction("Undo")->trigger();
     EXPECT_EQ(Frame(one->GetView()), front);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace Tovo::Test {
@@ -292,6 +294,20 @@ inline void ImportMandible(MainWindow& window, const QString& path, bool centred
     ASSERT_NE(centre, nullptr);
     centre->setChecked(centred);
     options->OkPushButtonClickedSlot();
+}
+
+/// The share of a frame's pixels that differ clearly from the background colour.
+inline double DrawnShare(const QImage& frame)
+{
+    const Tovo::Math::Color background = Tovo::ApplicationSettings::Settings::Instance().GetColor(0);
+    const int r = qRound(background.r * 255), g = qRound(background.g * 255), b = qRound(background.b * 255);
+    int drawn = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            drawn += std::abs(qRed(p) - r) > 30 || std::abs(qGreen(p) - g) > 30 || std::abs(qBlue(p) - b) > 30;
+        }
+    return frame.isNull() ? 0.0 : static_cast<double>(drawn) / (frame.width() * frame.height());
 }
 
 } // namespace Tovo::Test
