@@ -147,15 +147,21 @@ protected:
 
         // Two models in the library, each with an insert from which the sleeve is derived.
         Implants::ImplantsLibrary& library = Implants::ImplantsLibrary::Instance();
-        for (const auto& [name, length] : {std::pair{L"TabA10", 10.0}, {L"TabB12", 12.0}}) {
-            if (library.ContainsImplant(L"Tab producer", L"Tab line", name))
+        // A third one, wider, for the next-size slots.
+        struct Model {
+            const wchar_t* name;
+            double length;
+            double radius;
+        };
+        for (const Model& model : {Model{L"TabA10", 10.0, 2.0}, Model{L"TabB12", 12.0, 2.0}, Model{L"TabC10", 10.0, 2.5}}) {
+            if (library.ContainsImplant(L"Tab producer", L"Tab line", model.name))
                 continue;
             Implants::ImplantSettings definition;
-            definition.SetName(name);
+            definition.SetName(model.name);
             definition.SetProducer(L"Tab producer");
             definition.SetLine(L"Tab line");
-            definition.GetLayer(0)->SetHeights({length});
-            definition.GetLayer(0)->SetRadii({2.0, 1.8});
+            definition.GetLayer(0)->SetHeights({model.length});
+            definition.GetLayer(0)->SetRadii({model.radius, 1.8});
             definition.GetLayer(2)->SetHeights({5.0});
             definition.GetLayer(2)->SetRadii({2.5, 2.5});
             definition.GetLayer(2)->SetOffset(3.0);
@@ -350,6 +356,73 @@ TEST_F(ImplantsTab, ImplantologistEditsImplantsThroughTheListOneUndoStepEach)
     ClickToolBar("lockImplants");
     QTRY_VERIFY(again.AllUsed());
     EXPECT_EQ(refusal, QStringLiteral("Implants are already locked!"));
+}
+
+// The slots that step the current implant to the library's next size of its line, one undo
+// step each; nothing where the line has no such size.
+TEST_F(ImplantsTab, NextLibrarySizesReplaceTheImplantOneUndoStepEach)
+{
+    AddFromLibrary(QStringLiteral("TabA10"));
+    Refresh();
+    Implant* implant = Scene().GetCurrentImplant();
+    ASSERT_NE(implant, nullptr);
+    const auto model = [&] { return implant->GetDefinition()->GetName(); };
+    struct Step {
+        const char* slot;
+        const wchar_t* expected;
+    };
+    const Step steps[] = {{"LengthenImplantActionTriggered", L"TabB12"},
+                          {"LengthenImplantActionTriggered", L"TabB12"}, // the longest: unchanged
+                          {"ShortenImplantActionTriggered", L"TabA10"},
+                          {"NarrowImplantActionTriggered", L"TabA10"}, // the narrowest: unchanged
+                          {"WidenImplantActionTriggered", L"TabC10"},
+                          {"NarrowImplantActionTriggered", L"TabA10"}};
+    int expectedSteps = UndoSteps();
+    for (const Step& step : steps) {
+        const std::wstring before = model();
+        ASSERT_TRUE(QMetaObject::invokeMethod(tab.get(), step.slot)) << step.slot;
+        Refresh();
+        EXPECT_EQ(model(), step.expected) << step.slot;
+        if (before != step.expected)
+            ++expectedSteps;
+        EXPECT_EQ(UndoSteps(), expectedSteps) << step.slot;
+    }
+    EXPECT_NEAR(implant->GetFirstRadius(), 2.0, 1e-6);
+    // Undo walks the sizes back: wider, then the short one, then the long one.
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(model(), L"TabC10");
+    EXPECT_NEAR(implant->GetFirstRadius(), 2.5, 1e-6);
+    History::HistoryManager::GetInstance()->Undo();
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(model(), L"TabB12");
+    EXPECT_NEAR(implant->GetImplantHeight(false), 12.0, 1e-6);
+}
+
+// The jaw of an implant is an edit like any other: one undo step.
+TEST_F(ImplantsTab, SettingTheJawIsOneUndoStep)
+{
+    AddFromLibrary(QStringLiteral("TabA10"));
+    Refresh();
+    Implant* implant = Scene().GetCurrentImplant();
+    ASSERT_NE(implant, nullptr);
+    const int steps = UndoSteps();
+    const bool wasMandibular = implant->GetImplantParameters().mandibular != 0;
+    const QString entry = wasMandibular ? QStringLiteral("Set as maxillary") : QStringLiteral("Set as mandibular");
+    MenuEntry(0, entry);
+    EXPECT_EQ(implant->GetImplantParameters().mandibular != 0, !wasMandibular);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(implant->GetImplantParameters().mandibular != 0, wasMandibular);
+}
+
+// Bringing the tab to the front hands the slice views' arrow keys to the current implant.
+TEST_F(ImplantsTab, ShowingTheTabTakesTheScenesEditContext)
+{
+    Scene().SetKindOfTools(0);
+    tab->hide();
+    QTRY_VERIFY(!tab->isVisible());
+    tab->show();
+    QTRY_COMPARE(Scene().GetEditContext(), 5);
 }
 
 TEST_F(ImplantsTab, RightClickBelowTheRowsShowsNoMenuAndKeepsTheCurrentImplant)

@@ -83,6 +83,8 @@ void Implant::SetParameters(const ImplantSettings& definition, History::HistoryS
     Generate();
     if (!GetOwner())
         return;
+    // Another body or insert gives another safety zone.
+    Geometry::GeometryJobCheckImplantsSafetyZones::UpdateImplantSafetyZoneConflicts(GetOwner(), this);
     GetOwner()->StateModified();
     if (!set) {
         GetOwner()->UpdateDrawing();

@@ -32,6 +32,8 @@ namespace Tovo::Components {
 namespace {
 
 constexpr int ColorRole = Qt::UserRole;
+// The scene's edit context of the Implants tab.
+constexpr int ImplantsEditContext = 5;
 constexpr int LockedRole = Qt::UserRole + 1;
 
 QString LayoutPath(const QString& name)
@@ -350,8 +352,12 @@ void ImplantsTabWidget::visibilityChangedSlot(bool visible)
                 scene->SetImplantDisplay(true);
         }
     }
-    if (Geometry::Geometry* scene = Scene())
+    if (Geometry::Geometry* scene = Scene()) {
+        // The slice views' arrow keys move the current implant while the tab is in front.
+        if (visible)
+            scene->SetKindOfTools(ImplantsEditContext);
         scene->UseImplantsTab(visible);
+    }
     m_Study->UpdateDrawing();
 }
 

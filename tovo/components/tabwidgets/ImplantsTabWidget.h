@@ -17,6 +17,7 @@ class QToolBar;
 namespace Tovo::Implants {
 class Implant;
 class ImplantSettings;
+class ImplantsLibrary;
 } // namespace Tovo::Implants
 namespace Tovo::Studies {
 class Study;
@@ -86,6 +87,12 @@ private slots:
     void SetAsMandibularActionTriggered();
     void DuplicateImplantActionTriggered();
     void ToggleSelectedImplantMovementLock();
+    /// The current implant takes the library's next narrower, wider, shorter or longer model of
+    /// its producer and line (one undo step); nothing when the library has none.
+    void NarrowImplantActionTriggered();
+    void WidenImplantActionTriggered();
+    void ShortenImplantActionTriggered();
+    void LengthenImplantActionTriggered();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -105,6 +112,12 @@ private:
     void UploadInsertActionTriggered() { UploadImplantLayer(8); }
     void SetLeadingAbutmentActionTriggered();
     void AlignAbutmentToLeadingActionTriggered();
+    /// Assigns the current implant to the maxilla (0) or the mandible (1) as one undo step.
+    void SetCurrentImplantJaw(int mandibular);
+    using LibraryNeighbour =
+        const Implants::ImplantSettings* (Implants::ImplantsLibrary::*)(const Implants::ImplantSettings&) const;
+    /// Gives the current implant the library model that neighbour finds for its definition.
+    void ReplaceByLibraryNeighbour(LibraryNeighbour neighbour);
     /// Shows the library dialog in mode (0 manage, 1 add, 2 replace).
     void OpenLibraryDialog(int mode);
 

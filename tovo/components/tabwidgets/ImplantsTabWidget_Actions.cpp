@@ -123,14 +123,59 @@ void ImplantsTabWidget::UploadImplantLayer(int layer)
 
 void ImplantsTabWidget::SetAsMandibularActionTriggered()
 {
-    if (Implants::Implant* implant = CurrentImplant())
-        implant->GetImplantParameters().mandibular = 1;
+    SetCurrentImplantJaw(1);
 }
 
 void ImplantsTabWidget::SetAsMaxillaryActionTriggered()
 {
+    SetCurrentImplantJaw(0);
+}
+
+void ImplantsTabWidget::SetCurrentImplantJaw(int mandibular)
+{
+    // An undo step like every other edit, which also marks the study as changed so that the
+    // jaw is not lost on closing.
     if (Implants::Implant* implant = CurrentImplant())
-        implant->GetImplantParameters().mandibular = 0;
+        implant->ModifyState(nullptr, [mandibular](Implants::ImplantParameters& state) { state.mandibular = mandibular; });
+}
+
+void ImplantsTabWidget::NarrowImplantActionTriggered()
+{
+    ReplaceByLibraryNeighbour(&Implants::ImplantsLibrary::GetNarrowerImplant);
+}
+
+void ImplantsTabWidget::WidenImplantActionTriggered()
+{
+    ReplaceByLibraryNeighbour(&Implants::ImplantsLibrary::GetWiderImplant);
+}
+
+void ImplantsTabWidget::ShortenImplantActionTriggered()
+{
+    ReplaceByLibraryNeighbour(&Implants::ImplantsLibrary::GetShorterImplant);
+}
+
+void ImplantsTabWidget::LengthenImplantActionTriggered()
+{
+    ReplaceByLibraryNeighbour(&Implants::ImplantsLibrary::GetLongerImplant);
+}
+
+void ImplantsTabWidget::ReplaceByLibraryNeighbour(LibraryNeighbour neighbour)
+{
+    Implants::Implant* implant = CurrentImplant();
+    if (!implant || !implant->GetDefinition())
+        return;
+    Implants::ImplantsLibrary& library = Implants::ImplantsLibrary::Instance();
+    const Implants::ImplantSettings* found = (library.*neighbour)(*implant->GetDefinition());
+    if (!found)
+        return;
+    // Taken again by position, which brings the model's mesh files along.
+    const Implants::ImplantSettings* model =
+        library.GetImplant(library.FindImplant(found->GetProducer(), found->GetLine(), found->GetName()));
+    if (!model)
+        return;
+    implant->SetParameters(*model, nullptr);
+    m_Study->NotifyControls();
+    m_Study->UpdateGeometry();
 }
 
 void ImplantsTabWidget::SetLeadingActionTriggered()
