@@ -9,7 +9,11 @@
 #include "tests/support/TestSupport.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/ImplantsLibraryDialog.h"
+#include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/ListWidget.h"
+#include "tovo/components/ScanBodiesLibraryDialog.h"
+#include "tovo/components/Slider.h"
+#include "tovo/components/SpinBox.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/importers/ImportParameters.h"
 #include "tovo/history/HistoryManager.h"
@@ -17,13 +21,20 @@
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/implants/ImplantsLibrary.h"
+#include "tovo/implants/ScanBodiesLibrary.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRadioButton>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -118,6 +129,57 @@ std::function<void(QWidget*)> EnterPassword(const QString& password)
     };
 }
 
+// The raw mesh form of a box (vertex count, xyz, face count, corner indices).
+QByteArray RawBox(float x0, float x1, float y0, float y1, float z0, float z1)
+{
+    const float xyz[] = {x0, y0, z0, x1, y0, z0, x1, y1, z0, x0, y1, z0,
+                         x0, y0, z1, x1, y0, z1, x1, y1, z1, x0, y1, z1};
+    const std::uint32_t corners[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                     1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+    const std::uint32_t vertices = 8;
+    const std::uint32_t faces = 12;
+    QByteArray bytes;
+    bytes.append(reinterpret_cast<const char*>(&vertices), 4);
+    bytes.append(reinterpret_cast<const char*>(xyz), sizeof xyz);
+    bytes.append(reinterpret_cast<const char*>(&faces), 4);
+    bytes.append(reinterpret_cast<const char*>(corners), sizeof corners);
+    return bytes;
+}
+
+// A scan-body library file with one scan body and its mesh, written by the independent writer.
+void WriteScanBodyFile(const QString& path)
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ScanBodies><ScanBody Supplier=\"Tab supplier\" "
+                           "Type=\"PEEK\" Name=\"SB1\" Description=\"regular\" FileName=\"sb1.raw\"/></ScanBodies>";
+    const QJsonArray entries{
+        QJsonObject{{"type", 1}, {"name", "Velistra3DScanBodies.xml"}, {"data", QString::fromLatin1(xml.toHex())}},
+        QJsonObject{{"type", 2}, {"name", "sb1.raw"},
+                    {"data", QString::fromLatin1(RawBox(-1.5f, 1.5f, -1.5f, 1.5f, -6.0f, 0.0f).toHex())}}};
+    const auto& key = ApplicationSettings::Settings::Instance().ArchiveScrambleKey;
+    const QString keyHex = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(key.data()), 16).toHex());
+    ASSERT_EQ(RunProgram(SystemPython(),
+                         {SourceDir() + QStringLiteral("/tests/studies/kpx_archive.py"), QStringLiteral("write"), path,
+                          keyHex, QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact))}),
+              0);
+}
+
+// Gives the control the keyboard focus, as a click into it does.
+void Focus(QWidget* control)
+{
+    QApplication::setActiveWindow(control->window());
+    control->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+}
+
+// Types the value into a spin box that has the focus and confirms it with Return.
+void TypeInto(QAbstractSpinBox* spin, const QString& value)
+{
+    Focus(spin);
+    spin->selectAll();
+    QTest::keyClicks(spin, value);
+    QTest::keyClick(spin, Qt::Key_Return);
+}
+
 class ImplantsTab : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -169,7 +231,7 @@ protected:
         }
 
         tab = std::make_unique<ImplantsTabWidget>(QStringLiteral("Implants"), nullptr, Qt::WindowFlags());
-        tab->resize(320, 520);
+        tab->resize(320, 760);
         tab->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
         Refresh();
@@ -425,6 +487,163 @@ TEST_F(ImplantsTab, ShowingTheTabTakesTheScenesEditContext)
     QTRY_COMPARE(Scene().GetEditContext(), 5);
 }
 
+// The abutment of the current implant shaped from the tab's abutment group: each run of changes
+// of one control is one undo step, and the abutment's bottom stays where it is.
+TEST_F(ImplantsTab, ImplantologistShapesTheAbutmentOneUndoStepPerControl)
+{
+    AddFromLibrary(QStringLiteral("TabA10"));
+    Refresh();
+    auto* group = tab->findChild<QGroupBox*>("abutmentGroup");
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isEnabled());
+    EXPECT_FALSE(tab->findChild<QGroupBox*>("scanBodyGroup")->isEnabled()) << "no scan body yet";
+    Implant* implant = Scene().GetCurrentImplant();
+    const auto abutment = [&] { return implant->GetDefinition()->GetLayer(1); };
+    const auto bottom = [&] { return abutment()->GetOffset() + abutment()->GetHeight(); };
+
+    // Abutments shown from the group: the default abutment, its values in the controls.
+    auto* show = group->findChild<QCheckBox*>();
+    ASSERT_NE(show, nullptr);
+    if (show->isChecked()) {
+        QTest::mouseClick(show, Qt::LeftButton);
+        Refresh();
+    }
+    auto* crown = tab->findChild<Components::DoubleSpinBox*>("crownSpin");
+    auto* gingival = tab->findChild<Components::DoubleSpinBox*>("gingivalSpin");
+    auto* angle = tab->findChild<Components::Slider*>("angleSlider");
+    EXPECT_FALSE(crown->isEnabled()) << "hidden abutments are shown but not edited";
+    QTest::mouseClick(show, Qt::LeftButton);
+    Refresh();
+    ASSERT_TRUE(Scene().GetParameters().showAbutments);
+    ASSERT_TRUE(crown->isEnabled());
+    ASSERT_EQ(abutment()->GetHeights().size(), 2u);
+    EXPECT_DOUBLE_EQ(crown->value(), abutment()->GetHeights()[0]);
+    EXPECT_DOUBLE_EQ(gingival->value(), abutment()->GetHeights()[1]);
+    const double oldCrown = abutment()->GetHeights()[0];
+    const double oldOffset = abutment()->GetOffset();
+    const double oldBottom = bottom();
+    const int steps = UndoSteps();
+
+    // 15 typed as the crown: the top comes down, the bottom stays; one step.
+    TypeInto(crown, QStringLiteral("15"));
+    Refresh();
+    EXPECT_NEAR(abutment()->GetHeights()[0], 15.0, 1e-6);
+    EXPECT_NEAR(abutment()->GetOffset(), oldOffset - (15.0 - oldCrown), 1e-5);
+    EXPECT_NEAR(bottom(), oldBottom, 1e-5);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+
+    // 2.3 typed as the gingiva is 2.3 mm, not 2.2.
+    TypeInto(gingival, QStringLiteral("2.3"));
+    Refresh();
+    EXPECT_NEAR(abutment()->GetHeights()[1], 2.3, 1e-6);
+    EXPECT_NEAR(bottom(), oldBottom, 1e-5);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+
+    // Three steps of the angle slider by keyboard: one undo step for the run.
+    Focus(angle);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(angle, Qt::Key_Right);
+    Refresh();
+    EXPECT_NEAR(abutment()->GetTopSegmentAngle(), (angle->value()) * 0.1, 1e-9);
+    EXPECT_NEAR(abutment()->GetTopSegmentAngle(), 0.3, 1e-9);
+    EXPECT_EQ(UndoSteps(), steps + 3);
+    EXPECT_EQ(tab->findChild<Components::Slider*>("angleSlider")->value(), 3);
+
+    tab->grab().save(ShotDir() + "/abutment-shaped.png");
+
+    // Undo takes the whole run back, then the gingiva, then the crown.
+    History::HistoryManager* history = History::HistoryManager::GetInstance();
+    history->Undo();
+    EXPECT_NEAR(abutment()->GetTopSegmentAngle(), 0.0, 1e-9);
+    history->Undo();
+    history->Undo();
+    Refresh();
+    EXPECT_NEAR(abutment()->GetHeights()[0], oldCrown, 1e-6);
+    EXPECT_NEAR(abutment()->GetOffset(), oldOffset, 1e-6);
+    EXPECT_DOUBLE_EQ(crown->value(), oldCrown);
+}
+
+// A scan body imported into the library from the data folder, attached to the current implant
+// from the list's menu, turned, and taken off again; each edit one undo step.
+TEST_F(ImplantsTab, ImplantologistImportsAttachesTurnsAndRemovesAScanBody)
+{
+    const QString dataFolder = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetApplicationFolder());
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    const QString dropped = dataFolder + "tab-scan-bodies.sbl";
+    ASSERT_NO_FATAL_FAILURE(WriteScanBodyFile(dropped));
+    AddFromLibrary(QStringLiteral("TabA10"));
+    Refresh();
+
+    // The import: found, the disclaimer, the options (replace), the summary; the file is gone.
+    QString found;
+    QString summary;
+    {
+        ModalAnswers answers({Click(QMessageBox::Ok, &found), Click(QMessageBox::Ok),
+                              [](QWidget* window) {
+                                  for (QRadioButton* button : window->findChildren<QRadioButton*>())
+                                      if (button->text().startsWith(QLatin1String("Overwrite library")))
+                                          button->setChecked(true);
+                                  ButtonText(window, QStringLiteral("Ok"))->click();
+                              },
+                              Click(QMessageBox::Ok, &summary)});
+        ClickToolBar("Import scan bodies");
+        QTRY_VERIFY(answers.AllUsed());
+        EXPECT_EQ(answers.Titles(), QStringList({"Scan bodies import", "Warning", "Import scan bodies library options",
+                                                 "Import finished succesfully"}));
+    }
+    EXPECT_EQ(found, QStringLiteral("Found 1 scan bodies ready to import"));
+    EXPECT_EQ(summary, QStringLiteral("Imported 1 scan bodies.\nSkipped 0 scan bodies.\nOverwritten 0 scan bodies."));
+    EXPECT_FALSE(QFileInfo::exists(dropped));
+
+    // "Add scan body" from the menu: the library dialog, its only row used; one step.
+    Implant* implant = Scene().GetCurrentImplant();
+    const auto scanBody = [&] { return implant->GetDefinition()->GetLayer(11); };
+    const int steps = UndoSteps();
+    QStringList entries;
+    MenuEntry(0, QStringLiteral("Add scan body"),
+              {[](QWidget* window) {
+                  auto* dialog = qobject_cast<Components::ScanBodiesLibraryDialog*>(window);
+                  ASSERT_NE(dialog, nullptr);
+                  QTreeView* view = dialog->GetScanBodiesView();
+                  ASSERT_EQ(view->model()->rowCount(), 1);
+                  view->selectionModel()->select(view->model()->index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                  ButtonText(dialog, QStringLiteral("Use Scan body"))->click();
+              }},
+              &entries);
+    EXPECT_FALSE(entries.contains(QStringLiteral("Remove scan body")));
+    EXPECT_EQ(scanBody()->GetMeshData().size(), static_cast<size_t>(RawBox(0, 1, 0, 1, 0, 1).size()));
+    EXPECT_DOUBLE_EQ(scanBody()->GetOffset(), implant->GetDefinition()->GetLayer(0)->GetOffset());
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    auto* group = tab->findChild<QGroupBox*>("scanBodyGroup");
+    EXPECT_TRUE(group->isEnabled());
+
+    // Shown and turned by 90 degrees typed into the rotation box: one step for the box, one for the turn.
+    auto* show = group->findChild<QCheckBox*>();
+    if (!show->isChecked()) {
+        QTest::mouseClick(show, Qt::LeftButton);
+        Refresh();
+    }
+    ASSERT_TRUE(Scene().GetParameters().showScanBody);
+    const int beforeTurn = UndoSteps();
+    TypeInto(tab->findChild<Components::SpinBox*>("scanBodyRotationSpin"), QStringLiteral("90"));
+    Refresh();
+    EXPECT_DOUBLE_EQ(scanBody()->GetRotation(), 90.0);
+    EXPECT_EQ(tab->findChild<Components::Slider*>("scanBodyRotationSlider")->value(), 90);
+    EXPECT_EQ(UndoSteps(), beforeTurn + 1);
+    tab->grab().save(ShotDir() + "/scan-body-attached.png");
+
+    // Taken off from the menu, which now offers that; undo puts it back.
+    MenuEntry(0, QStringLiteral("Remove scan body"), {}, &entries);
+    EXPECT_FALSE(entries.contains(QStringLiteral("Add scan body")));
+    EXPECT_TRUE(scanBody()->GetMeshData().empty());
+    EXPECT_FALSE(group->isEnabled());
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_FALSE(scanBody()->GetMeshData().empty());
+    EXPECT_TRUE(group->isEnabled());
+}
+
 TEST_F(ImplantsTab, RightClickBelowTheRowsShowsNoMenuAndKeepsTheCurrentImplant)
 {
     AddFromLibrary(QStringLiteral("TabA10"));
@@ -437,7 +656,9 @@ TEST_F(ImplantsTab, RightClickBelowTheRowsShowsNoMenuAndKeepsTheCurrentImplant)
             popup->close();
         }
     });
-    emit List()->customContextMenuRequested(QPoint(5, List()->viewport()->height() - 3));
+    const QPoint below(5, List()->visualItemRect(List()->item(1)).bottom() + 5);
+    ASSERT_LT(below.y(), List()->viewport()->height()) << "room below the rows";
+    emit List()->customContextMenuRequested(below);
     QCoreApplication::processEvents();
     EXPECT_FALSE(menuShown);
     EXPECT_EQ(Scene().GetParameters().currentImplantIndex, 1);

@@ -1,5 +1,6 @@
 #include "tovo/components/tabwidgets/ImplantsTabWidget.h"
 
+#include "tovo/applicationsettings/ImplantsTabActionsGenerator.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/ImplantsCreatorDialog.h"
 #include "tovo/components/ImplantsLibraryDialog.h"
@@ -9,6 +10,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/implants/ImplantsLibrary.h"
 #include "tovo/math/Color.h"
@@ -60,6 +62,15 @@ QIcon RowIcon(const Math::Color& colour, const QPixmap& lockPicture)
 ImplantsTabWidget::ImplantsTabWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
     : TabVisibility(title, parent, flags), m_MainWindow(parent)
 {
+    m_Disclaimer = tr(
+        "THIS DATA IS PROVIDED \"AS IS\" AND WITHOUT WARRANTIES AS TO PERFORMANCE, ACCURACY, OR MERCHANTABILITY. "
+        "THE SELLER'S SALESPERSONS MAY HAVE MADE STATEMENTS ABOUT THIS DATA. ANY SUCH STATEMENTS DO NOT CONSTITUTE "
+        "WARRANTIES AND SHALL NOT BE RELIED ON BY USER IN DECIDING WHETHER TO USE THIS DATA.\n\n"
+        "THIS DATA IS PROVIDED WITHOUT ANY EXPRESSED OR IMPLIED WARRANTIES WHATSOEVER. BECAUSE OF THE DIVERSITY OF "
+        "CONDITIONS AND HARDWARE UNDER WHICH THIS DATA MAY BE USED, NO WARRANTY OF FITNESS FOR A PARTICULAR PURPOSE "
+        "IS OFFERED. THE USER IS ADVISED TO TEST THE DATA THOROUGHLY BEFORE RELYING ON IT. THE USER MUST ASSUME THE "
+        "ENTIRE RISK OF USING THIS DATA AND ACCEPTS IT \"WITH ALL ITS FAULTS\". THE USER MUST ASSUME THE ENTIRE RISK "
+        "OF USING THE PROGRAM");
     setObjectName("Implants");
     setMinimumSize(150, 100);
     connect(this, &QDockWidget::visibilityChanged, this, &ImplantsTabWidget::visibilityChangedSlot);
@@ -101,6 +112,10 @@ ImplantsTabWidget::ImplantsTabWidget(const QString& title, QWidget* parent, Qt::
     m_ToolBar->addAction(m_OpenLibrary);
     m_ToolBar->addSeparator();
     m_ToolBar->addAction(m_LockImplants);
+    if (m_ImportScanBodies) {
+        m_ToolBar->addSeparator();
+        m_ToolBar->addAction(m_ImportScanBodies);
+    }
 
     m_List = new ListWidget();
     m_List->setParent(contents);
@@ -119,6 +134,12 @@ ImplantsTabWidget::ImplantsTabWidget(const QString& title, QWidget* parent, Qt::
 
     layout->addWidget(m_ToolBar);
     layout->addWidget(m_List, 5000);
+    CreateAbutmentGroup(contents);
+    CreateScanBodyGroup(contents);
+    layout->addWidget(m_AbutmentGroup);
+    layout->addWidget(m_ScanBodyGroup);
+    m_AbutmentGroup->setEnabled(false);
+    m_ScanBodyGroup->setEnabled(false);
     setWidget(contents);
 
     Retranslate();
@@ -152,6 +173,11 @@ void ImplantsTabWidget::CreateActions()
     make(m_Duplicate, "duplicateImplant", &ImplantsTabWidget::DuplicateImplantActionTriggered);
     make(m_UploadSleeve, "uploadSleeve", &ImplantsTabWidget::UploadSleeveActionTriggered);
     make(m_UploadInsert, "uploadInsert", &ImplantsTabWidget::UploadInsertActionTriggered);
+    // The generator's actions stay with the tab, named by their keys.
+    const ApplicationSettings::ImplantsTabActionsGeneratorImpl generator(this);
+    m_ImportScanBodies = generator.GetAction("Import scan bodies");
+    m_AddScanBody = generator.GetAction("Add scan body");
+    m_RemoveScanBody = generator.GetAction("Remove scan body");
 }
 
 void ImplantsTabWidget::Retranslate()
@@ -179,6 +205,12 @@ void ImplantsTabWidget::Retranslate()
     m_ShowInserts->setText(tr("Show inserts"));
     m_ShowSleeves->setText(tr("Show sleeves"));
     m_ShowSafetyZones->setText(tr("Show implants safety zones"));
+    if (m_ImportScanBodies)
+        m_ImportScanBodies->setText(tr("Import scan bodies"));
+    if (m_AddScanBody)
+        m_AddScanBody->setText(tr("Add scan body"));
+    if (m_RemoveScanBody)
+        m_RemoveScanBody->setText(tr("Remove scan body"));
     if (m_LibraryDialog)
         m_LibraryDialog->Retranslate();
 }
@@ -188,6 +220,8 @@ void ImplantsTabWidget::UpdateIcons()
     m_AddImplant->setIcon(MakeIcon(LayoutPath("toolbar/addimplant.png")));
     m_OpenLibrary->setIcon(MakeIcon(LayoutPath("toolbar/implantslibrary.png")));
     m_LockImplants->setIcon(MakeIcon(LayoutPath("toolbar/lock_implants.png")));
+    if (m_ImportScanBodies)
+        m_ImportScanBodies->setIcon(MakeIcon(LayoutPath("toolbar/import-scan-bodies.png")));
 }
 
 void ImplantsTabWidget::changeEvent(QEvent* event)
@@ -245,8 +279,26 @@ void ImplantsTabWidget::SetStudy(Studies::Study* study, bool sliceViewFocused)
         m_ShowInserts->setChecked(shown.showInserts);
         m_ShowSleeves->setChecked(shown.showSleeves);
         m_ShowSafetyZones->setChecked(shown.showImplantsSafetyZones);
-        if (!scene->GetCurrentImplant())
+        Implants::Implant* implant = scene->GetCurrentImplant();
+        const Implants::ImplantSettings* definition = implant ? implant->GetDefinition() : nullptr;
+        const Implants::ImplantLayer* abutment = definition ? definition->GetLayer(1) : nullptr;
+        const Implants::ImplantLayer* scanBody = definition ? definition->GetLayer(11) : nullptr;
+        m_AbutmentGroup->setEnabled(abutment != nullptr);
+        if (abutment) {
+            m_GroupShowAbutments->setChecked(shown.showAbutments);
+            LoadAbutmentControls(*abutment, shown.showAbutments);
+        }
+        const bool hasScanBody = scanBody && !scanBody->GetMeshData().empty();
+        m_ScanBodyGroup->setEnabled(hasScanBody);
+        if (hasScanBody) {
+            m_ShowScanBodies->setChecked(shown.showScanBody);
+            LoadScanBodyControls(*scanBody, shown.showScanBody);
+        }
+        if (!implant)
             m_List->clearSelection();
+    } else {
+        m_AbutmentGroup->setEnabled(false);
+        m_ScanBodyGroup->setEnabled(false);
     }
     for (QCheckBox* box : {m_ShowImplants, m_ShowAbutments, m_ShowInserts, m_ShowSleeves})
         box->setEnabled(m_Study != nullptr);

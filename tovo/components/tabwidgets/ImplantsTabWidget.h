@@ -1,6 +1,7 @@
 #pragma once
 // The Implants tab: the implants of the active scene in a list with their context menu, the
-// display switches, the implants library and creator dialogs and the implants lock.
+// display switches, the implants library and creator dialogs, the implants lock, and the
+// abutment and scan-body controls of the current implant.
 #include "tovo/components/TabVisibility.h"
 
 #include <memory>
@@ -16,6 +17,7 @@ class QToolBar;
 
 namespace Tovo::Implants {
 class Implant;
+class ImplantLayer;
 class ImplantSettings;
 class ImplantsLibrary;
 } // namespace Tovo::Implants
@@ -28,9 +30,13 @@ class Geometry;
 
 namespace Tovo::Components {
 
+class DoubleSpinBox;
 class ImplantsCreatorDialog;
 class ImplantsLibraryDialog;
 class ListWidget;
+class ScanBodiesLibraryDialog;
+class Slider;
+class SpinBox;
 
 /// Keeps no planning data: every slot changes the active scene of the study SetStudy gave it
 /// (one undo step each), and the scene's notifications bring SetStudy back, which brings the
@@ -87,6 +93,25 @@ private slots:
     void SetAsMandibularActionTriggered();
     void DuplicateImplantActionTriggered();
     void ToggleSelectedImplantMovementLock();
+    /// Imports the scan-body library files lying in the data folder, after the disclaimer and
+    /// the import options.
+    void ImportScanBodies();
+    void ShowScanBodyCheckBoxStateChangedSlot(int value);
+    /// Opens the scan-body library to attach a scan body to the current implant.
+    void AddScanBody();
+    /// Takes the scan body off the current implant (one undo step).
+    void RemoveScanBody();
+    /// Attaches the chosen scan body's mesh to the current implant (one undo step).
+    void ScanBodiesLibraryDialogAccepted();
+    /// The abutment values of the current implant: tilt in tenths of a degree, rotation in
+    /// degrees, gingival and crown heights in tenths of a millimetre; with addToHistory the
+    /// implant's definition is first recorded as one undo step.
+    void AbutmentAngleChanged(int newAngle, bool addToHistory);
+    void AbutmentRotationChanged(int newAngle, bool addToHistory);
+    void GingivalLengthChanged(int newLength, bool addToHistory);
+    void CrownLengthChanged(int newLength, bool addToHistory);
+    /// The scan body's turn about the implant axis in degrees.
+    void ScanBodyRotationChanged(int newAngle, bool addToHistory);
     /// The current implant takes the library's next narrower, wider, shorter or longer model of
     /// its producer and line (one undo step); nothing when the library has none.
     void NarrowImplantActionTriggered();
@@ -118,6 +143,21 @@ private:
         const Implants::ImplantSettings* (Implants::ImplantsLibrary::*)(const Implants::ImplantSettings&) const;
     /// Gives the current implant the library model that neighbour finds for its definition.
     void ReplaceByLibraryNeighbour(LibraryNeighbour neighbour);
+    /// The group that shapes the current implant's abutment, and the one that turns its scan body.
+    void CreateAbutmentGroup(QWidget* parent);
+    void CreateScanBodyGroup(QWidget* parent);
+    /// Shows the abutment layer's values; the controls are editable only when enabled.
+    void LoadAbutmentControls(const Implants::ImplantLayer& abutment, bool enabled);
+    void LoadScanBodyControls(const Implants::ImplantLayer& scanBody, bool enabled);
+    /// One undo step holding the current implant's definition, which then edits a copy of it.
+    void RecordImplantSettings();
+    /// The layer of the current implant that a value slot edits (after recording the
+    /// definition when addToHistory is set); null without one.
+    Implants::ImplantLayer* EditedLayer(int index, bool addToHistory);
+    /// Rebuilds the edited abutment and tells the study.
+    void AbutmentEdited(Implants::ImplantLayer& abutment);
+    /// Crown 30 mm, gingiva 0.1 mm, radius 1 mm, the top where the sum of the heights puts it.
+    static void InitDefaultAbutment(Implants::ImplantLayer& abutment);
     /// Shows the library dialog in mode (0 manage, 1 add, 2 replace).
     void OpenLibraryDialog(int mode);
 
@@ -131,6 +171,22 @@ private:
     QCheckBox* m_ShowInserts = nullptr;
     QCheckBox* m_ShowSleeves = nullptr;
     QCheckBox* m_ShowSafetyZones = nullptr;
+    QGroupBox* m_AbutmentGroup = nullptr;
+    QCheckBox* m_GroupShowAbutments = nullptr;
+    DoubleSpinBox* m_GingivalSpin = nullptr;
+    Slider* m_GingivalSlider = nullptr;
+    DoubleSpinBox* m_CrownSpin = nullptr;
+    Slider* m_CrownSlider = nullptr;
+    DoubleSpinBox* m_AngleSpin = nullptr;
+    Slider* m_AngleSlider = nullptr;
+    SpinBox* m_AbutmentRotationSpin = nullptr;
+    Slider* m_AbutmentRotationSlider = nullptr;
+    QGroupBox* m_ScanBodyGroup = nullptr;
+    QCheckBox* m_ShowScanBodies = nullptr;
+    SpinBox* m_ScanBodyRotationSpin = nullptr;
+    Slider* m_ScanBodyRotationSlider = nullptr;
+    ScanBodiesLibraryDialog* m_ScanBodiesDialog = nullptr;
+    QString m_Disclaimer;
     ImplantsLibraryDialog* m_LibraryDialog = nullptr;
     ImplantsCreatorDialog* m_CreatorDialog = nullptr;
     int m_LibraryDialogMode = 0;
@@ -155,6 +211,10 @@ private:
     QAction* m_Duplicate = nullptr;
     QAction* m_UploadSleeve = nullptr;
     QAction* m_UploadInsert = nullptr;
+    // From the tab's action generator (null when it does not make them).
+    QAction* m_ImportScanBodies = nullptr;
+    QAction* m_AddScanBody = nullptr;
+    QAction* m_RemoveScanBody = nullptr;
 };
 
 } // namespace Tovo::Components

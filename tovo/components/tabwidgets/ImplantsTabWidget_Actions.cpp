@@ -8,6 +8,7 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/implants/HistoryCommandImplant.h"
 #include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/implants/ImplantsLibrary.h"
 #include "tovo/math/Color.h"
@@ -37,6 +38,12 @@ void ImplantsTabWidget::ImplantsCustomContextMenuRequestedSlot(const QPoint& pos
     menu.addSeparator();
     menu.addActions({m_UploadSleeve, m_UploadInsert});
     if (Implants::Implant* implant = scene->GetCurrentImplant()) {
+        if (m_AddScanBody && m_RemoveScanBody) {
+            const Implants::ImplantLayer* scanBody =
+                implant->GetDefinition() ? implant->GetDefinition()->GetLayer(11) : nullptr;
+            menu.addSeparator();
+            menu.addAction(scanBody && !scanBody->GetMeshData().empty() ? m_RemoveScanBody : m_AddScanBody);
+        }
         menu.addSeparator();
         menu.addAction(implant->GetImplantParameters().mandibular != 0 ? m_SetMaxillary : m_SetMandibular);
         if (!implant->IsLeading()) {
