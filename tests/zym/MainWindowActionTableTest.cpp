@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -326,6 +327,23 @@ Effect ResetsLook()
             [](Probe& probe) { probe.dialogs.answers = {QMessageBox::No}; }};
 }
 
+/// The scan-body library files offered for import: one is dropped into the data folder and the
+/// offer is answered, the disclaimer cancelled (the file stays).
+Effect OffersDroppedScanBodies()
+{
+    return {"offers the scan-body files of the data folder",
+            [](Probe& probe) {
+                return QString::number(probe.dialogs.seen.filter("QMessageBox: Scan bodies import: ").size());
+            },
+            [](Probe& probe) {
+                const QString folder = QString::fromStdWString(Settings::Instance().GetApplicationFolder());
+                QFile file(folder + "action-table.sbl");
+                if (file.open(QIODevice::WriteOnly))
+                    file.write("<ScanBodies/>");
+                probe.dialogs.answers = {QMessageBox::Ok, QMessageBox::Cancel};
+            }};
+}
+
 // ---- The rows ----
 
 const std::vector<Row>& Rows()
@@ -436,6 +454,8 @@ const std::vector<Row>& Rows()
         {"Views", TogglesWindow("Views")},
         {"Operations", TogglesWindow("Operations")},
         {"View operations", TogglesWindow("View operations")},
+        // Implants tab
+        {"Import scan bodies", OffersDroppedScanBodies()},
         // Help
         {"Help", Says("Help")},
         {"Send feedback", Shows("Tovo::Components::SendFeedbackDialog")},
