@@ -2,7 +2,8 @@
 // scripts/sample_data.py with its jaw scan as the mandible): implants added from the library
 // through the tool bar, then renamed, recoloured, locked by password, made leading, duplicated,
 // made parallel, uploaded and removed through the list's context menu, each edit one undo step,
-// with the list following the scene after every refresh.
+// with the list following the scene after every refresh; and the implant properties tool bar's
+// producer, line and size controls on the same study.
 #include "tovo/components/tabwidgets/ImplantsTabWidget.h"
 
 #include "tests/components/ModalAnswers.h"
@@ -10,6 +11,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/ImplantsLibraryDialog.h"
 #include "tovo/components/DoubleSpinBox.h"
+#include "tovo/components/ImplantPropertiesToolbar.h"
 #include "tovo/components/ListWidget.h"
 #include "tovo/components/ScanBodiesLibraryDialog.h"
 #include "tovo/components/Slider.h"
@@ -41,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -642,6 +645,89 @@ TEST_F(ImplantsTab, ImplantologistImportsAttachesTurnsAndRemovesAScanBody)
     Refresh();
     EXPECT_FALSE(scanBody()->GetMeshData().empty());
     EXPECT_TRUE(group->isEnabled());
+}
+
+// The implant properties tool bar: each of the producer, line, diameter and length controls opens
+// the library narrowed to the models that keep the rest of the implant, and the model used
+// replaces the implant's definition in one undo step.
+TEST_F(ImplantsTab, ImplantologistChangesProducerLineAndSizeFromTheToolBar)
+{
+    AddFromLibrary(QStringLiteral("TabA10"));
+    Implant* implant = Scene().GetCurrentImplant();
+    ASSERT_NE(implant, nullptr);
+    QToolBar bar;
+    Components::ImplantPropertiesToolbar properties(&bar);
+    properties.AddImplantControls(&bar);
+    properties.SetStudy(study.get());
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const auto button = [&](const char* name) { return bar.findChild<QToolButton*>(name); };
+    EXPECT_EQ(button("implantBrand")->text(), QStringLiteral("Tab producer"));
+    EXPECT_EQ(button("implantType")->text(), QStringLiteral("Tab line"));
+    EXPECT_TRUE(button("implantLength")->isEnabled());
+    bar.grab().save(ShotDir() + "/properties-tool-bar-TabA10.png");
+
+    // Clicks the control, notes the models offered and uses the named one (none: cancels).
+    const auto choose = [&](const char* control, const QString& model, QStringList& offered) {
+        ModalAnswers answers({[&](QWidget* window) {
+            auto* dialog = qobject_cast<Components::ImplantsLibraryDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            QAbstractItemModel* table = dialog->GetImplantsView()->model();
+            offered.clear();
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const QString name = table->index(row, Components::ImplantsLibraryDialog::ModelColumn).data().toString();
+                if (name.startsWith(QLatin1String("Tab")))
+                    offered << name;
+            }
+            if (model.isEmpty())
+                dialog->reject();
+            else
+                UseModel(model)(window);
+        }});
+        QTest::mouseClick(button(control), Qt::LeftButton);
+        QTRY_VERIFY(answers.AllUsed());
+        properties.SetStudy(study.get());
+    };
+    const auto model = [&] { return QString::fromStdWString(implant->GetDefinition()->GetName()); };
+    QStringList offered;
+    const int steps = UndoSteps();
+
+    // The length: the line's models of the same diameter.
+    const QIcon lengthIcon = button("implantLength")->icon();
+    choose("implantLength", QStringLiteral("TabB12"), offered);
+    offered.sort();
+    EXPECT_EQ(offered, QStringList({"TabA10", "TabB12"}));
+    EXPECT_EQ(model(), QStringLiteral("TabB12"));
+    EXPECT_NEAR(implant->GetImplantHeight(false), 12.0, 1e-9);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_NE(button("implantLength")->icon().cacheKey(), lengthIcon.cacheKey());
+    History::HistoryManager::GetInstance()->Undo();
+    properties.SetStudy(study.get());
+    EXPECT_EQ(model(), QStringLiteral("TabA10"));
+
+    // The diameter: the line's models of the same length; a cancelled choice changes nothing.
+    choose("implantDiameter", QString(), offered);
+    offered.sort();
+    EXPECT_EQ(offered, QStringList({"TabA10", "TabC10"}));
+    EXPECT_EQ(model(), QStringLiteral("TabA10"));
+    choose("implantDiameter", QStringLiteral("TabC10"), offered);
+    EXPECT_NEAR(implant->GetFirstRadius(), 2.5, 1e-9);
+    bar.grab().save(ShotDir() + "/properties-tool-bar-TabC10.png");
+
+    // The line and the producer: every model of the producer, then of the library.
+    choose("implantType", QString(), offered);
+    offered.sort();
+    EXPECT_EQ(offered, QStringList({"TabA10", "TabB12", "TabC10"}));
+    choose("implantBrand", QStringLiteral("TabB12"), offered);
+    EXPECT_EQ(offered.size(), 3);
+    EXPECT_EQ(model(), QStringLiteral("TabB12"));
+
+    // Without an implant the controls are off.
+    Scene().RemoveCurrentImplant();
+    ASSERT_EQ(Scene().GetCurrentImplant(), nullptr);
+    properties.SetStudy(study.get());
+    EXPECT_FALSE(button("implantBrand")->isEnabled());
+    EXPECT_EQ(button("implantBrand")->text(), QStringLiteral("-"));
 }
 
 TEST_F(ImplantsTab, RightClickBelowTheRowsShowsNoMenuAndKeepsTheCurrentImplant)
