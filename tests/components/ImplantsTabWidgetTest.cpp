@@ -8,6 +8,7 @@
 
 #include "tests/components/ModalAnswers.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/ImplantsLibraryDialog.h"
 #include "tovo/components/DoubleSpinBox.h"
@@ -19,11 +20,13 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/importers/ImportParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/implants/GuidingLayer.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/implants/ImplantsLibrary.h"
 #include "tovo/implants/ScanBodiesLibrary.h"
+#include "tovo/layers/LayerContainer.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/studies/Study.h"
 
@@ -31,6 +34,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QJsonArray>
@@ -171,7 +175,7 @@ void Focus(QWidget* control)
 {
     QApplication::setActiveWindow(control->window());
     control->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY(control->hasFocus());
+    ASSERT_TRUE(WaitUntil([control] { return control->hasFocus(); }, 5000));
 }
 
 // Types the value into a spin box that has the focus and confirms it with Return.
@@ -289,7 +293,7 @@ protected:
         ModalAnswers modal(std::move(answers));
         emit List()->customContextMenuRequested(rect.center());
         EXPECT_TRUE(picked || text.isEmpty()) << text.toStdString();
-        QTRY_VERIFY(modal.AllUsed());
+        EXPECT_TRUE(WaitUntil([&] { return modal.AllUsed(); }, 10000));
         QCoreApplication::processEvents();
         Refresh();
     }
@@ -299,8 +303,8 @@ protected:
     {
         ModalAnswers modal({UseModel(model)});
         ClickToolBar("addImplant");
-        QTRY_VERIFY(modal.AllUsed());
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        EXPECT_TRUE(WaitUntil([&] { return modal.AllUsed(); }, 10000));
+        EXPECT_TRUE(WaitUntil([] { return !QApplication::activeModalWidget(); }, 10000));
         Refresh();
     }
 
@@ -411,15 +415,17 @@ TEST_F(ImplantsTab, ImplantologistEditsImplantsThroughTheListOneUndoStepEach)
 
     // Locked by password: the lock holds where it was made, so the list stays usable and a
     // second lock is refused.
-    ModalAnswers lock({EnterPassword(QStringLiteral("secret1"))});
-    ClickToolBar("lockImplants");
-    QTRY_VERIFY(lock.AllUsed());
+    {
+        ModalAnswers lock({EnterPassword(QStringLiteral("secret1"))});
+        ClickToolBar("lockImplants");
+        EXPECT_TRUE(WaitUntil([&] { return lock.AllUsed(); }, 10000));
+    }
     Refresh();
     EXPECT_TRUE(Scene().HasImplantsLock());
     QString refusal;
     ModalAnswers again({Click(QMessageBox::Ok, &refusal)});
     ClickToolBar("lockImplants");
-    QTRY_VERIFY(again.AllUsed());
+    EXPECT_TRUE(WaitUntil([&] { return again.AllUsed(); }, 10000));
     EXPECT_EQ(refusal, QStringLiteral("Implants are already locked!"));
 }
 
@@ -485,9 +491,9 @@ TEST_F(ImplantsTab, ShowingTheTabTakesTheScenesEditContext)
 {
     Scene().SetKindOfTools(0);
     tab->hide();
-    QTRY_VERIFY(!tab->isVisible());
+    ASSERT_FALSE(tab->isVisible());
     tab->show();
-    QTRY_COMPARE(Scene().GetEditContext(), 5);
+    EXPECT_TRUE(WaitUntil([&] { return Scene().GetEditContext() == 5; }, 5000));
 }
 
 // The abutment of the current implant shaped from the tab's abutment group: each run of changes
@@ -590,7 +596,7 @@ TEST_F(ImplantsTab, ImplantologistImportsAttachesTurnsAndRemovesAScanBody)
                               },
                               Click(QMessageBox::Ok, &summary)});
         ClickToolBar("Import scan bodies");
-        QTRY_VERIFY(answers.AllUsed());
+        EXPECT_TRUE(WaitUntil([&] { return answers.AllUsed(); }, 10000));
         EXPECT_EQ(answers.Titles(), QStringList({"Scan bodies import", "Warning", "Import scan bodies library options",
                                                  "Import finished succesfully"}));
     }
@@ -657,7 +663,7 @@ TEST_F(ImplantsTab, ImplantologistChangesProducerLineAndSizeFromTheToolBar)
     ASSERT_NE(implant, nullptr);
     QToolBar bar;
     Components::ImplantPropertiesToolbar properties(&bar);
-    properties.AddImplantControls(&bar);
+    properties.AddControls(&bar);
     properties.SetStudy(study.get());
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
@@ -685,7 +691,7 @@ TEST_F(ImplantsTab, ImplantologistChangesProducerLineAndSizeFromTheToolBar)
                 UseModel(model)(window);
         }});
         QTest::mouseClick(button(control), Qt::LeftButton);
-        QTRY_VERIFY(answers.AllUsed());
+        EXPECT_TRUE(WaitUntil([&] { return answers.AllUsed(); }, 10000));
         properties.SetStudy(study.get());
     };
     const auto model = [&] { return QString::fromStdWString(implant->GetDefinition()->GetName()); };
@@ -728,6 +734,105 @@ TEST_F(ImplantsTab, ImplantologistChangesProducerLineAndSizeFromTheToolBar)
     properties.SetStudy(study.get());
     EXPECT_FALSE(button("implantBrand")->isEnabled());
     EXPECT_EQ(button("implantBrand")->text(), QStringLiteral("-"));
+}
+
+// The guiding sleeve from the tool bar: a new sleeve from its length, made dual, raised and
+// turned, one undo step per run of a control; the version given to the dual sleeves of the
+// implants marked on the panoramic curve at once; the last sizes kept in the settings.
+TEST_F(ImplantsTab, ImplantologistSetsTheGuidingSleeveFromTheToolBar)
+{
+    AddFromLibrary(QStringLiteral("TabA10"));
+    std::vector<Implant*>& implants = Scene().GetImplants();
+    ASSERT_EQ(implants.size(), 1u);
+    QToolBar bar;
+    Components::ImplantPropertiesToolbar properties(&bar);
+    properties.AddControls(&bar);
+    properties.SetStudy(study.get());
+    bar.resize(1270, 48);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const auto slider = [&](const char* name) { return bar.findChild<Components::Slider*>(name); };
+    const auto guiding = [&](int i) {
+        return dynamic_cast<Implants::GuidingLayer*>(implants[static_cast<size_t>(i)]->GetDefinition()->GetLayer(9));
+    };
+    const auto heightAbove = [&](int i) {
+        const Implants::ImplantSettings& definition = *implants[static_cast<size_t>(i)]->GetDefinition();
+        return definition.GetLayer(0)->GetOffset() - guiding(0)->GetOffset() - guiding(0)->GetHeights().front();
+    };
+    // A run of arrow keys on a slider that has the keyboard.
+    const auto press = [&](const char* name, Qt::Key key, int times) {
+        ASSERT_TRUE(slider(name)->isVisible()) << name;
+        Focus(slider(name));
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(slider(name), key);
+        properties.SetStudy(study.get());
+    };
+    ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
+    ASSERT_NE(guiding(0), nullptr);
+    ASSERT_TRUE(guiding(0)->GetHeights().empty()) << "no sleeve yet";
+    const double singleDiameter = settings.SingleSleevesDiameter;
+    const double lastHeight = std::lround(settings.SleevesHeightAboveImplant * 10.0f) * 0.1;
+    const int steps = UndoSteps();
+
+    // One step of the length slider makes the sleeve: the last single diameter, the last height.
+    const int startLength = slider("guidingLengthSlider")->value();
+    press("guidingLengthSlider", Qt::Key_Right, 1);
+    ASSERT_EQ(guiding(0)->GetHeights().size(), 1u);
+    EXPECT_NEAR(guiding(0)->GetHeights().front(), (startLength + 1) * 0.1, 1e-6);
+    EXPECT_NEAR(2.0 * guiding(0)->GetRadii().front(), singleDiameter, 1e-6);
+    EXPECT_NEAR(heightAbove(0), lastHeight, 1e-5);
+    EXPECT_NEAR(settings.SleevesCylinderHeight, (startLength + 1) * 0.1, 1e-6);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+
+    // Dual: the dual diameter, two versions offered, the diameter slider within 0.5 to 2.2 mm.
+    QTest::mouseClick(bar.findChild<QToolButton*>("guidingDual"), Qt::LeftButton);
+    properties.SetStudy(study.get());
+    EXPECT_TRUE(guiding(0)->IsDual());
+    EXPECT_NEAR(2.0 * guiding(0)->GetRadii().front(), settings.DoubleSleevesDiameter, 1e-6);
+    auto* versions = bar.findChild<QComboBox*>("guidingVersionCombo");
+    ASSERT_EQ(versions->count(), 2);
+    EXPECT_EQ(versions->itemText(1), QStringLiteral("Version 3.0"));
+    EXPECT_EQ(slider("guidingDiameterSlider")->maximum(), 22);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+
+    // Two millimetres lower and three degrees turned: one step per run, the length kept.
+    const double length = guiding(0)->GetHeights().front();
+    press("guidingHeightSlider", Qt::Key_Left, 20);
+    EXPECT_NEAR(heightAbove(0), lastHeight - 2.0, 1e-5);
+    EXPECT_NEAR(guiding(0)->GetHeights().front(), length, 1e-9);
+    EXPECT_NEAR(settings.SleevesHeightAboveImplant, lastHeight - 2.0, 1e-5);
+    const double turn = guiding(0)->GetRotation();
+    press("guidingRotationSlider", Qt::Key_Right, 3);
+    EXPECT_NEAR(guiding(0)->GetRotation(), turn + 3.0, 1e-9);
+    EXPECT_EQ(UndoSteps(), steps + 4);
+    bar.grab().save(ShotDir() + "/properties-tool-bar-sleeve.png");
+
+    // A second implant with a dual sleeve; both marked on the curve take version 3.0 at once.
+    AddFromLibrary(QStringLiteral("TabB12"));
+    ASSERT_EQ(implants.size(), 2u);
+    properties.SetStudy(study.get());
+    press("guidingLengthSlider", Qt::Key_Right, 1);
+    QTest::mouseClick(bar.findChild<QToolButton*>("guidingDual"), Qt::LeftButton);
+    ASSERT_TRUE(guiding(1)->IsDual());
+    implants[0]->ModifyState(nullptr, [](Implants::ImplantParameters& state) { state.toothNumber = 36; });
+    implants[1]->ModifyState(nullptr, [](Implants::ImplantParameters& state) { state.toothNumber = 37; });
+    Layers::PanoramicCurves& curves = study->GetLayerContainer().GetParameters().m_Curves;
+    curves.m_nActiveCurve = 0;
+    curves.m_vecToothMarks[0].clear();
+    for (int tooth : {36, 37}) {
+        Layers::ToothMark mark;
+        mark.m_nKey = tooth;
+        mark.m_bSelected = true;
+        curves.m_vecToothMarks[0].push_back(mark);
+    }
+    const int beforeVersion = UndoSteps();
+    emit versions->activated(1);
+    EXPECT_FLOAT_EQ(guiding(0)->GetCylinderDistance(), 17.5f);
+    EXPECT_FLOAT_EQ(guiding(1)->GetCylinderDistance(), 17.5f);
+    EXPECT_EQ(UndoSteps(), beforeVersion + 1);
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_FLOAT_EQ(guiding(0)->GetCylinderDistance(), 14.5f);
+    EXPECT_FLOAT_EQ(guiding(1)->GetCylinderDistance(), 14.5f);
 }
 
 TEST_F(ImplantsTab, RightClickBelowTheRowsShowsNoMenuAndKeepsTheCurrentImplant)

@@ -4,14 +4,18 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
+class QAbstractSlider;
+class QComboBox;
 class QIcon;
 class QString;
 class QToolBar;
 class QWidget;
 
 namespace Tovo::Implants {
+class GuidingLayer;
 class Implant;
 class ImplantSettings;
 } // namespace Tovo::Implants
@@ -33,11 +37,13 @@ public:
     explicit ImplantPropertiesToolbar(QWidget* messageParent, QObject* parent = nullptr);
     ~ImplantPropertiesToolbar() override;
 
-    /// Puts the implant's controls on the tool bar, each opening the implants library narrowed
-    /// to what keeps the rest of the implant: the producer (the whole library), the product line
-    /// (the producer's models), the diameter (the line's models of the same length) and the
-    /// length (the line's models of the same diameter).
-    void AddImplantControls(QToolBar* toolBar);
+    /// Puts the controls on the tool bar. The producer, the product line, the diameter and the
+    /// length each open the implants library narrowed to what keeps the rest of the implant: the
+    /// whole library, the producer's models, the line's models of the same length, of the same
+    /// diameter. The guiding sleeve: single or dual, the dual sleeve's version, and sliders for
+    /// the inner diameter, the length, the height above the implant and the turn about the
+    /// implant axis; a value's button gives its slider the keyboard.
+    void AddControls(QToolBar* toolBar);
     /// The study the slots work on (may be null); called on every study change. Brings the
     /// controls up to date with the current implant.
     void SetStudy(Studies::Study* study);
@@ -61,6 +67,19 @@ public slots:
     /// The library dialog was accepted: its model replaces the current implant's definition (one
     /// undo step).
     void ImplantsLibraryDialogAccepted();
+    /// The guiding sleeve of the current implant made dual or single, its diameter from the last
+    /// one chosen for that kind (one undo step).
+    void GuidingTypeChanged(bool isDual);
+    /// The version at index given to the dual sleeves of the implants marked on the panoramic
+    /// curve (one undo step).
+    void GuidingCylinderDistanceChanged(int index);
+    /// The sleeve's inner diameter, length, turn and height above the implant in tenths of a
+    /// millimetre (the turn in degrees); with addToHistory the implant is recorded first as one
+    /// undo step. A sleeve without a length gets one from its first length change.
+    void GuidingInnerDiameterChanged(int newDiameter, bool addToHistory);
+    void GuidingLengthChanged(int newLength, bool addToHistory);
+    void GuidingRotationChanged(int newAngle, bool addToHistory);
+    void GuidingHeightAboveImplantChanged(int newHeight, bool addToHistory);
     /// Sends what a production service needs for a drill guide into the upload folder: the
     /// scene's objects named "Model" and "Set-up" and, for every implant, a cylinder along its
     /// guiding sleeve, after the user confirmed (and confirmed again when safety zones meet).
@@ -75,7 +94,19 @@ private:
     /// its definition.
     void ChangeImplantPropertyBy(void (*narrow)(Implants::ImplantSettings&));
     void UpdateProperties(const Implants::Implant& implant);
-    void ClearProperties();
+    /// Empties the controls; with several implant marks selected the version shows theirs.
+    void ClearProperties(int selectedMarks);
+    /// The guiding layer of the current implant; null without one.
+    Implants::GuidingLayer* GetCurrentGuidingLayer() const;
+    /// One undo step holding the current implant's definition, which then edits a copy of it.
+    void RecordCurrentImplant();
+    /// The implants of the active scene with a dual sleeve whose tooth number a selected mark of
+    /// the active panoramic curve carries, mark by mark.
+    std::vector<Implants::Implant*> MarkedDualSleeveImplants() const;
+    void UpdateGuidingProperties(Implants::GuidingLayer& guiding);
+    void UpdateGuidingVersionForSelection();
+    /// Rebuilds the sleeve and tells the study.
+    void GuidingEdited(Implants::GuidingLayer& guiding);
 
     Studies::Study* m_Study = nullptr;
     QWidget* m_MessageParent = nullptr;
@@ -85,6 +116,17 @@ private:
     QAbstractButton* m_TypeButton = nullptr;
     QAbstractButton* m_DiameterButton = nullptr;
     QAbstractButton* m_LengthButton = nullptr;
+    QAbstractButton* m_DualButton = nullptr;
+    QAbstractButton* m_VersionButton = nullptr;
+    QComboBox* m_VersionCombo = nullptr;
+    QAbstractButton* m_GuidingDiameterButton = nullptr;
+    QAbstractSlider* m_InnerDiameterSlider = nullptr;
+    QAbstractButton* m_GuidingLengthButton = nullptr;
+    QAbstractSlider* m_GuidingLengthSlider = nullptr;
+    QAbstractButton* m_HeightButton = nullptr;
+    QAbstractSlider* m_HeightSlider = nullptr;
+    QAbstractButton* m_GuidingRotationButton = nullptr;
+    QAbstractSlider* m_RotationSlider = nullptr;
 };
 
 } // namespace Tovo::Components
