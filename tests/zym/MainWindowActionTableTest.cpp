@@ -455,6 +455,9 @@ const std::vector<Row>& Rows()
         {"Operations", TogglesWindow("Operations")},
         {"View operations", TogglesWindow("View operations")},
         // Implants tab
+        {"openImplantsLibrary", Shows("Tovo::Components::ImplantsLibraryDialog")},
+        {"addImplant", Shows("Tovo::Components::ImplantsLibraryDialog")},
+        {"lockImplants", Shows("Tovo::Components::PasswordDialog")},
         {"Import scan bodies", OffersDroppedScanBodies()},
         // Help
         {"Help", Says("Help")},
