@@ -204,7 +204,7 @@ void MainWindow::OpenStudyAtStartup(const std::wstring& path)
     if (!study)
         return;
     study->SetDicomFolderToLoad(path, this);
-    LoadDicomStudy(std::move(study));
+    LoadDicomStudy(std::move(study), loader.GetPrintCaption());
 }
 
 void MainWindow::LastOpenedModel0ActionTriggered() { OpenLastOpenedModel(lastOpenedModelActions[0]->text().toStdWString()); }
@@ -279,10 +279,10 @@ void MainWindow::ImportDicomFile(const std::wstring& path)
     } else {
         study->SetDicomFilesToLoad(path, this);
     }
-    LoadDicomStudy(std::move(study));
+    LoadDicomStudy(std::move(study), loader.GetPrintCaption());
 }
 
-void MainWindow::LoadDicomStudy(std::unique_ptr<Study> study)
+void MainWindow::LoadDicomStudy(std::unique_ptr<Study> study, const std::string& scanDescription)
 {
     if (!RunLoadWorker(study.get(), tr("Loading DICOMs")))
         return;
@@ -290,6 +290,10 @@ void MainWindow::LoadDicomStudy(std::unique_ptr<Study> study)
         QMessageBox::critical(this, tr("Loading error"), tr("Error during loading DICOM file(s)"));
         return;
     }
+    if (study->GetBrokenFileCount() > 0)
+        QMessageBox::warning(this, tr("Loading warning"),
+                             tr("%1 files are broken and have been replaced.").arg(study->GetBrokenFileCount()));
+    study->SetScanDescription(scanDescription);
     RefreshAfterStudyChange(study.release(), true);
 }
 

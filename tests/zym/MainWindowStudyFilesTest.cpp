@@ -28,6 +28,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -325,6 +326,58 @@ TEST_F(MainWindowStudyFiles, BadFilesEndInOneMessageAndLeaveTheStudyAsItWas)
     }
 }
 
+TEST_F(MainWindowStudyFiles, ASeriesWithATruncatedFileIsLoadedAfterTheBrokenFilesWarning)
+{
+    const QString series = dir.filePath("series");
+    ASSERT_TRUE(QDir().mkpath(series));
+    ASSERT_TRUE(WriteSeries(series));
+    // The fourth slice loses the last 100 of its 384 bytes of pixels.
+    QFile cut(series + "/s3.dcm");
+    ASSERT_TRUE(cut.resize(cut.size() - 100));
+    for (int road = 0; road < 2; ++road) {
+        SCOPED_TRACE(road == 0 ? "Load file" : "start-up");
+        {
+            BoxAnswerer boxes({QMessageBox::Yes});
+            if (road == 0)
+                OpenSeries(series);
+            else
+                window.OpenStudyAtStartup((series + "/s0.dcm").toStdWString());
+            EXPECT_EQ(boxes.titles.last(), "Loading warning");
+            EXPECT_EQ(boxes.texts.last(), "1 files are broken and have been replaced.");
+        }
+        ASSERT_NE(window.GetStudy(), nullptr);
+        const Tovo::Studies::Study& study = *window.GetStudy();
+        EXPECT_EQ(study.GetBrokenFileCount(), 1);
+        // The broken slice stays in its place as zeros; the five others are there as written.
+        const std::vector<std::uint16_t> voxels = Voxels(study);
+        ASSERT_EQ(voxels.size(), 6u * 192u);
+        int zeroSlices = 0;
+        for (int k = 0; k < 6; ++k)
+            zeroSlices += std::all_of(voxels.begin() + 192 * k, voxels.begin() + 192 * (k + 1),
+                                      [](std::uint16_t v) { return v == 0; });
+        EXPECT_EQ(zeroSlices, 1);
+        EXPECT_EQ(study.GetLayerContainer().GetFileNames().size(), 5u);
+        // The chosen file's scan description becomes the study's.
+        EXPECT_NE(study.GetScanDescription().find(" - Doe,John\n"), std::string::npos) << study.GetScanDescription();
+        SaveScreenshot(window, "study_road_broken_files.png");
+    }
+}
+
+TEST_F(MainWindowStudyFiles, AStudyWithoutVolumeAndScenesIsSavedAndOpenedAgain)
+{
+    BoxAnswerer boxes;
+    window.RefreshAfterStudyChange(new Tovo::Studies::Study(false), true);
+    window.GetAction("Save study")->trigger();
+    Choose(window, dir.filePath("empty"));
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("empty.t3s")));
+    const int asked = boxes.titles.size();
+    window.LoadStudyFile(dir.filePath("empty.t3s").toStdWString());
+    EXPECT_EQ(boxes.titles.mid(asked), QStringList()) << boxes.texts.join('|').toStdString();
+    ASSERT_NE(window.GetStudy(), nullptr);
+    EXPECT_TRUE(window.GetStudy()->IsLoaded());
+    EXPECT_EQ(window.GetStudy()->GetLayerContainer().GetLayerCount(), 0u);
+}
+
 TEST_F(MainWindowStudyFiles, ABrokenMeshEndsInOneMessageAndLeavesTheSceneAndHistoryAsTheyWere)
 {
     const QString series = dir.filePath("series");
@@ -516,3 +569,4 @@ TEST_F(MainWindowStudyFiles, ActionStatesFollowTheStudy)
 }
 
 } // namespace
+
