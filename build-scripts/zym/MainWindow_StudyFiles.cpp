@@ -6,6 +6,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/layers/DicomLoader.h"
+#include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
 
@@ -334,7 +335,10 @@ void MainWindow::SaveStudyAsActionTriggered()
     dialog->setWindowTitle(tr("Save study as"));
     dialog->setNameFilter(tr("Study files (*.%1)").arg(extension));
     dialog->setDefaultSuffix(extension);
-    dialog->selectFile(tr("study.%1").arg(extension));
+    // A study with a case record proposes the record's name (":" cannot stand in a file name).
+    const Tovo::Studies::ClientAccount* record = currentStudy->GetClientAccount();
+    dialog->selectFile(record ? QString::fromStdWString(record->displayName).replace(':', '_') + '.' + extension
+                              : tr("study.%1").arg(extension));
     dialog->setOption(QFileDialog::DontUseNativeDialog, false);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDirectory(QString::fromStdWString(Settings::Instance().GetOpenPath()));

@@ -13,6 +13,7 @@
 #include "tovo/components/TextureQualityDialog.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
 
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -376,6 +378,40 @@ TEST_F(MainWindowStudyFiles, AStudyWithoutVolumeAndScenesIsSavedAndOpenedAgain)
     ASSERT_NE(window.GetStudy(), nullptr);
     EXPECT_TRUE(window.GetStudy()->IsLoaded());
     EXPECT_EQ(window.GetStudy()->GetLayerContainer().GetLayerCount(), 0u);
+}
+
+TEST_F(MainWindowStudyFiles, SaveStudyAsProposesTheCaseRecordsName)
+{
+    const struct
+    {
+        const char* name;
+        const wchar_t* record; // null: the study has no case record
+        const char* proposed;
+    } cases[] = {
+        {"no case record", nullptr, "study.t3s"},
+        {"case record", L"Anna Berg", "Anna Berg.t3s"},
+        {"colons in the record's name", L"Berg: 14:30", "Berg_ 14_30.t3s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* study = new Tovo::Studies::Study(true);
+        if (c.record) {
+            Tovo::Studies::ClientAccount account;
+            account.displayName = c.record;
+            study->SetClientAccount(account);
+        }
+        {
+            BoxAnswerer boxes;
+            window.RefreshAfterStudyChange(study, true);
+        }
+        window.GetAction("Save study as")->trigger();
+        QFileDialog* dialog = OpenFileDialog(window);
+        ASSERT_NE(dialog, nullptr);
+        const QLineEdit* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), c.proposed);
+        dialog->reject();
+    }
 }
 
 TEST_F(MainWindowStudyFiles, ABrokenMeshEndsInOneMessageAndLeavesTheSceneAndHistoryAsTheyWere)
