@@ -464,8 +464,9 @@ private:
     std::unique_ptr<Tovo::Studies::Study> ChooseAndLoadModelFile();
     /// Asks for a study file to compare (null when none is chosen) and loads it.
     std::unique_ptr<Tovo::Studies::Study> ChooseStudyForComparison();
-    /// Loads the DICOM request prepared on the study; installs it, or says why it did not load.
-    void LoadDicomStudy(std::unique_ptr<Tovo::Studies::Study> study);
+    /// Loads the DICOM request prepared on the study; installs it with the scan description of
+    /// the chosen file (after saying how many files were broken), or says why it did not load.
+    void LoadDicomStudy(std::unique_ptr<Tovo::Studies::Study> study, const std::string& scanDescription);
     /// A new study without a scene; null after the failure message.
     std::unique_ptr<Tovo::Studies::Study> NewStudy();
     /// Runs the save worker on the study towards the path (the study extension appended unless

@@ -6,6 +6,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/layers/DicomLoader.h"
+#include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
 
@@ -204,7 +205,7 @@ void MainWindow::OpenStudyAtStartup(const std::wstring& path)
     if (!study)
         return;
     study->SetDicomFolderToLoad(path, this);
-    LoadDicomStudy(std::move(study));
+    LoadDicomStudy(std::move(study), loader.GetPrintCaption());
 }
 
 void MainWindow::LastOpenedModel0ActionTriggered() { OpenLastOpenedModel(lastOpenedModelActions[0]->text().toStdWString()); }
@@ -279,10 +280,10 @@ void MainWindow::ImportDicomFile(const std::wstring& path)
     } else {
         study->SetDicomFilesToLoad(path, this);
     }
-    LoadDicomStudy(std::move(study));
+    LoadDicomStudy(std::move(study), loader.GetPrintCaption());
 }
 
-void MainWindow::LoadDicomStudy(std::unique_ptr<Study> study)
+void MainWindow::LoadDicomStudy(std::unique_ptr<Study> study, const std::string& scanDescription)
 {
     if (!RunLoadWorker(study.get(), tr("Loading DICOMs")))
         return;
@@ -290,6 +291,10 @@ void MainWindow::LoadDicomStudy(std::unique_ptr<Study> study)
         QMessageBox::critical(this, tr("Loading error"), tr("Error during loading DICOM file(s)"));
         return;
     }
+    if (study->GetBrokenFileCount() > 0)
+        QMessageBox::warning(this, tr("Loading warning"),
+                             tr("%1 files are broken and have been replaced.").arg(study->GetBrokenFileCount()));
+    study->SetScanDescription(scanDescription);
     RefreshAfterStudyChange(study.release(), true);
 }
 
@@ -330,7 +335,10 @@ void MainWindow::SaveStudyAsActionTriggered()
     dialog->setWindowTitle(tr("Save study as"));
     dialog->setNameFilter(tr("Study files (*.%1)").arg(extension));
     dialog->setDefaultSuffix(extension);
-    dialog->selectFile(tr("study.%1").arg(extension));
+    // A study with a case record proposes the record's name (":" cannot stand in a file name).
+    const Tovo::Studies::ClientAccount* record = currentStudy->GetClientAccount();
+    dialog->selectFile(record ? QString::fromStdWString(record->displayName).replace(':', '_') + '.' + extension
+                              : tr("study.%1").arg(extension));
     dialog->setOption(QFileDialog::DontUseNativeDialog, false);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDirectory(QString::fromStdWString(Settings::Instance().GetOpenPath()));

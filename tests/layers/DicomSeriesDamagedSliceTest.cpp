@@ -1,5 +1,6 @@
-// A slice whose pixel data cannot be copied leaves its place in the volume zero: the loader
-// writes every sample itself instead of clearing the layers first.
+// A slice whose pixel data cannot be copied leaves its place in the volume zero (the loader
+// writes every sample itself instead of clearing the layers first) and is counted as broken;
+// the others make the volume.
 #include "tests/support/TestSupport.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerDICOMLoader.h"
@@ -44,7 +45,7 @@ for i in range(4):
 
 } // namespace
 
-TEST(DicomSeriesDamagedSlice, ItsSamplesAreZeroAndTheOthersLoaded)
+TEST(DicomSeriesDamagedSlice, ItsSamplesAreZeroItIsCountedAndTheOthersLoaded)
 {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -52,8 +53,14 @@ TEST(DicomSeriesDamagedSlice, ItsSamplesAreZeroAndTheOthersLoaded)
   Tovo::Layers::LayerContainer container;
   Tovo::Layers::LayerContainerDICOMLoader loader;
   loader.SetFolder(dir.filePath("s0.dcm").toStdWString(), nullptr);
-  EXPECT_FALSE(loader.Execute(&container));
+  EXPECT_TRUE(loader.Execute(&container));
+  EXPECT_EQ(loader.m_nBrokenFiles, 1);
   ASSERT_EQ(container.GetLayerCount(), 4u);
+  // Only the files that gave their pixels are the volume's source files.
+  EXPECT_EQ(container.GetFileNames().size(), 3u);
+  for (const std::wstring& name : container.GetFileNames()) {
+    EXPECT_EQ(name.find(L"s2.dcm"), std::wstring::npos);
+  }
   // Offset binary saturates at 65535 before the intercept; the order of the samples inside a
   // layer belongs to the orientation tests, so whole layers are compared as sorted values.
   std::vector<uint16_t> expected;
@@ -72,4 +79,17 @@ TEST(DicomSeriesDamagedSlice, ItsSamplesAreZeroAndTheOthersLoaded)
   }
   EXPECT_EQ(zeroLayers, 1);
   EXPECT_EQ(loadedLayers, 3);
+}
+
+TEST(DicomSeriesDamagedSlice, ASeriesOfOnlyBrokenFilesFails)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_EQ(Tovo::Test::RunProgram(Tovo::Test::SystemPython(), {"-c", kScript, dir.path()}, nullptr, 60000), 0);
+  Tovo::Layers::LayerContainer container;
+  Tovo::Layers::LayerContainerDICOMLoader loader;
+  loader.SetFile(dir.filePath("s2.dcm").toStdWString(), nullptr);
+  EXPECT_FALSE(loader.Execute(&container));
+  EXPECT_EQ(loader.m_nBrokenFiles, 1);
+  EXPECT_TRUE(container.GetFileNames().empty());
 }

@@ -477,6 +477,16 @@ TEST_F(StudyFileContainer, SaveWithoutUsablePathWritesNothing)
     EXPECT_TRUE(QDir(m_Folder.path()).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(StudyFileContainer, StudyWithoutVolumeAndScenesLoadsAgain)
+{
+    Study study(false);
+    study.SetSavePath(PathOf("empty"), nullptr, true);
+    ASSERT_TRUE(study.SaveStudyFile());
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, PathOf("empty.t3s"))) << NewLog().toStdString();
+    EXPECT_EQ(loaded.GetLayerContainer().GetLayerCount(), 0u);
+}
+
 TEST(StudyChunkReaderFields, CountsBeyondTheChunkFailWithoutReading)
 {
     struct Case {

@@ -13,6 +13,7 @@
 #include "tovo/components/TextureQualityDialog.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
 
@@ -22,12 +23,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -325,6 +328,92 @@ TEST_F(MainWindowStudyFiles, BadFilesEndInOneMessageAndLeaveTheStudyAsItWas)
     }
 }
 
+TEST_F(MainWindowStudyFiles, ASeriesWithATruncatedFileIsLoadedAfterTheBrokenFilesWarning)
+{
+    const QString series = dir.filePath("series");
+    ASSERT_TRUE(QDir().mkpath(series));
+    ASSERT_TRUE(WriteSeries(series));
+    // The fourth slice loses the last 100 of its 384 bytes of pixels.
+    QFile cut(series + "/s3.dcm");
+    ASSERT_TRUE(cut.resize(cut.size() - 100));
+    for (int road = 0; road < 2; ++road) {
+        SCOPED_TRACE(road == 0 ? "Load file" : "start-up");
+        {
+            BoxAnswerer boxes({QMessageBox::Yes});
+            if (road == 0)
+                OpenSeries(series);
+            else
+                window.OpenStudyAtStartup((series + "/s0.dcm").toStdWString());
+            EXPECT_EQ(boxes.titles.last(), "Loading warning");
+            EXPECT_EQ(boxes.texts.last(), "1 files are broken and have been replaced.");
+        }
+        ASSERT_NE(window.GetStudy(), nullptr);
+        const Tovo::Studies::Study& study = *window.GetStudy();
+        EXPECT_EQ(study.GetBrokenFileCount(), 1);
+        // The broken slice stays in its place as zeros; the five others are there as written.
+        const std::vector<std::uint16_t> voxels = Voxels(study);
+        ASSERT_EQ(voxels.size(), 6u * 192u);
+        int zeroSlices = 0;
+        for (int k = 0; k < 6; ++k)
+            zeroSlices += std::all_of(voxels.begin() + 192 * k, voxels.begin() + 192 * (k + 1),
+                                      [](std::uint16_t v) { return v == 0; });
+        EXPECT_EQ(zeroSlices, 1);
+        EXPECT_EQ(study.GetLayerContainer().GetFileNames().size(), 5u);
+        // The chosen file's scan description becomes the study's.
+        EXPECT_NE(study.GetScanDescription().find(" - Doe,John\n"), std::string::npos) << study.GetScanDescription();
+        SaveScreenshot(window, "study_road_broken_files.png");
+    }
+}
+
+TEST_F(MainWindowStudyFiles, AStudyWithoutVolumeAndScenesIsSavedAndOpenedAgain)
+{
+    BoxAnswerer boxes;
+    window.RefreshAfterStudyChange(new Tovo::Studies::Study(false), true);
+    window.GetAction("Save study")->trigger();
+    Choose(window, dir.filePath("empty"));
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("empty.t3s")));
+    const int asked = boxes.titles.size();
+    window.LoadStudyFile(dir.filePath("empty.t3s").toStdWString());
+    EXPECT_EQ(boxes.titles.mid(asked), QStringList()) << boxes.texts.join('|').toStdString();
+    ASSERT_NE(window.GetStudy(), nullptr);
+    EXPECT_TRUE(window.GetStudy()->IsLoaded());
+    EXPECT_EQ(window.GetStudy()->GetLayerContainer().GetLayerCount(), 0u);
+}
+
+TEST_F(MainWindowStudyFiles, SaveStudyAsProposesTheCaseRecordsName)
+{
+    const struct
+    {
+        const char* name;
+        const wchar_t* record; // null: the study has no case record
+        const char* proposed;
+    } cases[] = {
+        {"no case record", nullptr, "study.t3s"},
+        {"case record", L"Anna Berg", "Anna Berg.t3s"},
+        {"colons in the record's name", L"Berg: 14:30", "Berg_ 14_30.t3s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* study = new Tovo::Studies::Study(true);
+        if (c.record) {
+            Tovo::Studies::ClientAccount account;
+            account.displayName = c.record;
+            study->SetClientAccount(account);
+        }
+        {
+            BoxAnswerer boxes;
+            window.RefreshAfterStudyChange(study, true);
+        }
+        window.GetAction("Save study as")->trigger();
+        QFileDialog* dialog = OpenFileDialog(window);
+        ASSERT_NE(dialog, nullptr);
+        const QLineEdit* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), c.proposed);
+        dialog->reject();
+    }
+}
+
 TEST_F(MainWindowStudyFiles, ABrokenMeshEndsInOneMessageAndLeavesTheSceneAndHistoryAsTheyWere)
 {
     const QString series = dir.filePath("series");
@@ -516,3 +605,4 @@ TEST_F(MainWindowStudyFiles, ActionStatesFollowTheStudy)
 }
 
 } // namespace
+

@@ -390,7 +390,11 @@ bool DicomLoader::ReadElementValue(DicomStream& stream, uint16_t group, uint16_t
   }
   if (tag == Tag(0x7FE0, 0x0010) || tag == Tag(0x07A1, 0x100A)) {
     if (m_bHeaderOnly) {
-      if (!ReadInsignificantData(stream, length)) {
+      // A file cut inside its pixel data still has its whole header; the pixels are found
+      // missing when they are read.
+      if (tag == Tag(0x7FE0, 0x0010) && length != kUndefinedLength && length > stream.BytesLeft()) {
+        stream.Skip(stream.BytesLeft());
+      } else if (!ReadInsignificantData(stream, length)) {
         return false;
       }
     } else if (!(tag == Tag(0x7FE0, 0x0010) ? ReadPixelData(stream, length)

@@ -529,6 +529,7 @@ bool LayerContainerDICOMLoader::CopySlice(const DicomLoader* slice, const std::v
 
 bool LayerContainerDICOMLoader::Execute(LayerContainer* container)
 {
+  m_nBrokenFiles = 0;
   if (m_strPath.empty() || !container) {
     return false;
   }
@@ -649,28 +650,25 @@ bool LayerContainerDICOMLoader::Execute(LayerContainer* container)
       copied[i] = CopySlice(loaded[i] ? loader.get() : nullptr, samples, frames, layers, slice.path, index);
     }));
   }
-  bool result = true;
+  // A file whose header was read but whose pixels cannot be (cut short, damaged) is replaced by
+  // empty slices, and counted; the volume is kept when at least one file gave its pixels.
   for (size_t i = 0; i < slices.size(); ++i) {
     jobs[i].waitForFinished();
-    if (!result) {
+    if (!loaded[i] || !copied[i]) {
+      WriteLog("LayerContainerDICOMLoader::Execute Error during loading %ls file (2)", slices[i].path.c_str());
+      ++m_nBrokenFiles;
       continue;
     }
-    if (!loaded[i]) {
-      WriteLog("LayerContainerDICOMLoader::Execute Error during loading %ls file (2)", slices[i].path.c_str());
-      result = false;
-    } else if (!copied[i]) {
-      result = false;
-    } else {
-      container->AddFileName(slices[i].path);
-      if (m_pProgress) {
-        m_pProgress->Step();
-      }
+    container->AddFileName(slices[i].path);
+    if (m_pProgress) {
+      m_pProgress->Step();
     }
   }
-  if (result) {
-    WriteLog("Loading DICOM(s) finished");
+  if (static_cast<size_t>(m_nBrokenFiles) == slices.size()) {
+    return false;
   }
-  return result;
+  WriteLog("Loading DICOM(s) finished");
+  return true;
 }
 
 } // namespace Tovo::Layers

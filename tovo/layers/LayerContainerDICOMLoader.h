@@ -63,6 +63,8 @@ public:
   int32_t m_nSourceAxisY = 1;
   int32_t m_nSourceAxisX = 0;
   int32_t m_nSourceAxisZ = 2;
+  /// Files of the last load whose pixels could not be read; their slices were left empty.
+  int m_nBrokenFiles = 0;
 
 private:
   struct Slice;

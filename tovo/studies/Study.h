@@ -178,6 +178,10 @@ public:
     const std::uint16_t* GetFilterRanges() const { return m_FilterRanges; }
     /// The scan description (the fourth text of the scan data chunk).
     const std::string& GetScanDescription() const { return m_ScanDescription; }
+    /// Replaces the scan description; the volume's tube-voltage and tube-current texts follow it.
+    void SetScanDescription(const std::string& text);
+    /// The DICOM files of the last DICOM load whose pixels could not be read; their slices are empty.
+    int GetBrokenFileCount() const { return m_DicomLoader.m_nBrokenFiles; }
     /// The load kind Load runs next.
     int GetLoadKind() const { return m_LoadKind; }
 

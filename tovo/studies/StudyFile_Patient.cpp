@@ -130,17 +130,22 @@ bool Study::LoadChunkSCANDATA(StudyChunkReader& chunk, std::uint32_t /*id*/)
             m_Volume.SetDicomInfo(Layers::LayerContainer::InfoDoseAreaProduct, buffer);
             break;
         default:
-            m_ScanDescription = buffer;
+            SetScanDescription(buffer);
             break;
         }
     }
     chunk.SkipRest();
+    return true;
+}
+
+void Study::SetScanDescription(const std::string& text)
+{
+    m_ScanDescription = text;
     std::string kv;
     std::string ma;
     ParseTubeValues(kv, ma, m_ScanDescription);
     m_Volume.SetDicomInfo(Layers::LayerContainer::InfoTubeVoltage, kv);
     m_Volume.SetDicomInfo(Layers::LayerContainer::InfoTubeCurrent, ma);
-    return true;
 }
 
 bool Study::ParseTubeValues(std::string& kv, std::string& ma, const std::string& description)

@@ -1,6 +1,7 @@
 #include "tovo/utils/EmailIUtils.h"
 
-#include <QDebug>
+#include "tovo/utils/Log.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -177,9 +178,7 @@ EmailIUtils::EmailIUtils(const QString& user, const QString& pass, const QString
 {
     m_Socket->setPeerVerifyMode(QSslSocket::VerifyPeer);
     connect(m_Socket, &QSslSocket::readyRead, this, &EmailIUtils::readyRead);
-    connect(m_Socket, &QSslSocket::connected, this, &EmailIUtils::connected);
     connect(m_Socket, &QSslSocket::errorOccurred, this, &EmailIUtils::errorReceived);
-    connect(m_Socket, &QSslSocket::stateChanged, this, &EmailIUtils::stateChanged);
     connect(m_Socket, &QSslSocket::disconnected, this, &EmailIUtils::disconnected);
     m_Timer->setSingleShot(true);
     connect(m_Timer, &QTimer::timeout, this, &EmailIUtils::timedOut);
@@ -228,14 +227,12 @@ bool EmailIUtils::ComposeMessage(const QString& from, const QString& to, const Q
                         + "\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\""
                         + boundary + "\"\n\n--" + boundary + "\n" + TextPart(text);
 
-    int attached = 0;
     for (const QString& path : files) {
         if (!QFileInfo::exists(path)) {
             continue;
         }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            qDebug() << "Couldn't open the file";
             if (failedFile) {
                 *failedFile = path;
             }
@@ -245,12 +242,6 @@ bool EmailIUtils::ComposeMessage(const QString& from, const QString& to, const Q
                   + "\nContent-Type: application/octet-stream\nContent-Disposition: attachment; "
                   + AttachmentFileName(QFileInfo(path).fileName())
                   + "\nContent-Transfer-Encoding: base64\n\n" + WrappedBase64(file.readAll());
-        ++attached;
-    }
-    if (attached == 0) {
-        qDebug() << "No attachments found";
-    } else {
-        qDebug() << "Files to be sent: " << attached;
     }
     result += "--" + boundary + "--\n";
     *message = ToWireFormat(result);
@@ -298,8 +289,6 @@ QByteArray EmailIUtils::HandleReply(const QString& reply, bool channelSecure)
         return QByteArray();
     }
     const QString code = LastLine(reply).left(3);
-    qDebug() << "Server response code:" << code;
-    qDebug() << "Server response: " << reply;
 
     if (!channelSecure) {
         m_LastError = tr("The connection to the SMTP server is not secure");
@@ -320,19 +309,15 @@ QByteArray EmailIUtils::HandleReply(const QString& reply, bool channelSecure)
         answer = "EHLO localhost\r\n";
         m_State = SecureHello;
     } else if (expect(SecureHello, "250")) {
-        qDebug() << "Auth";
         answer = "AUTH LOGIN\r\n";
         m_State = AuthUser;
     } else if (expect(AuthUser, "334")) {
-        qDebug() << "Username";
         answer = m_User.toUtf8().toBase64() + "\r\n";
         m_State = AuthPassword;
     } else if (expect(AuthPassword, "334")) {
-        qDebug() << "Pass";
         answer = m_Pass.toUtf8().toBase64() + "\r\n";
         m_State = MailFrom;
     } else if (expect(MailFrom, "235")) {
-        qDebug() << "MAIL FROM:<" << m_From << ">";
         answer = "MAIL FROM:<" + m_From.toUtf8() + ">\r\n";
         m_State = RcptTo;
     } else if (expect(RcptTo, "250")) {
@@ -349,6 +334,7 @@ QByteArray EmailIUtils::HandleReply(const QString& reply, bool channelSecure)
         m_State = Closed;
         m_Finished = true;
         m_LastError.clear();
+        WriteLog("EmailIUtils message sent through %s:%d", qUtf8Printable(m_Host), m_Port);
         emit status(SentText());
     } else {
         m_LastError = tr("Unexpected reply from SMTP server:\n\n") + reply;
@@ -359,7 +345,6 @@ QByteArray EmailIUtils::HandleReply(const QString& reply, bool channelSecure)
 
 void EmailIUtils::readyRead()
 {
-    qDebug() << "readyRead";
     while (m_State != Closed && ReadReply(*m_Socket, &m_Response)) {
         m_Timer->start(m_Timeout);
         const QByteArray answer = HandleReply(m_Response, m_Socket->isEncrypted());
@@ -389,6 +374,7 @@ void EmailIUtils::Send(const QByteArray& bytes)
 
 void EmailIUtils::Fail(const QString& reason)
 {
+    const int state = m_State;
     m_State = Closed;
     if (m_Finished) {
         return;
@@ -397,7 +383,9 @@ void EmailIUtils::Fail(const QString& reason)
     if (m_LastError.isEmpty()) {
         m_LastError = reason;
     }
-    qDebug() << "error " << reason;
+    // The reason holds our own text or the server's reply, never what was sent to the server.
+    WriteLog("EmailIUtils send through %s:%d failed at step %d: %s", qUtf8Printable(m_Host), m_Port, state,
+             qUtf8Printable(OneLine(reason).simplified().left(200)));
     CloseSocket();
     emit status(FailedText());
 }
@@ -409,15 +397,8 @@ void EmailIUtils::CloseSocket()
     m_Socket->abort();
 }
 
-void EmailIUtils::connected()
-{
-    qDebug() << "Connected ";
-}
-
 void EmailIUtils::disconnected()
 {
-    qDebug() << "disconneted";
-    qDebug() << "error " << m_Socket->errorString();
     if (!m_Finished) {
         Fail(tr("The SMTP server closed the connection"));
     } else {
@@ -425,17 +406,11 @@ void EmailIUtils::disconnected()
     }
 }
 
-void EmailIUtils::errorReceived(QAbstractSocket::SocketError socketError)
+void EmailIUtils::errorReceived(QAbstractSocket::SocketError /*socketError*/)
 {
-    qDebug() << "error " << socketError;
     if (!m_Finished) {
         Fail(m_Socket->errorString());
     }
-}
-
-void EmailIUtils::stateChanged(QAbstractSocket::SocketState socketState)
-{
-    qDebug() << "stateChanged " << socketState;
 }
 
 void EmailIUtils::timedOut()

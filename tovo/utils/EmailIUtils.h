@@ -84,10 +84,8 @@ signals:
     void status(const QString& text);
 
 private slots:
-    void stateChanged(QAbstractSocket::SocketState socketState);
     void errorReceived(QAbstractSocket::SocketError socketError);
     void disconnected();
-    void connected();
     void readyRead();
     void timedOut();
 

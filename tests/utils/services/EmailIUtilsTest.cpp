@@ -1,5 +1,6 @@
 #include "tovo/utils/EmailIUtils.h"
 
+#include "tests/opengl/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/utils/services/ServerProcess.h"
 #include "tests/utils/services/TestCertificates.h"
@@ -196,6 +197,52 @@ TEST_F(EmailIUtilsServer, RefusedLoginIsReportedAsFailure)
         << qPrintable(mailer.GetLastError());
     EXPECT_EQ(mailer.GetState(), EmailIUtils::Closed);
     EXPECT_EQ(server.MessageCount(), 0);
+}
+
+// The messages Qt's message handler received while it lived (qDebug and the like print them).
+class QtMessageCapture
+{
+public:
+    QtMessageCapture() : m_Previous(qInstallMessageHandler(&Record)) { s_Messages.clear(); }
+    ~QtMessageCapture() { qInstallMessageHandler(m_Previous); }
+    const QStringList& Messages() const { return s_Messages; }
+
+private:
+    static void Record(QtMsgType, const QMessageLogContext&, const QString& text) { s_Messages << text; }
+    static inline QStringList s_Messages;
+    QtMessageHandler m_Previous;
+};
+
+TEST_F(EmailIUtilsServer, EachOutcomeLogsOneLineWithoutCredentialsAndPrintsNothing)
+{
+    SmtpServer server(Certificates().ServerCertificate(), Certificates().ServerKey());
+    ASSERT_NE(server.Port(), 0);
+    struct Case
+    {
+        const char* name;
+        QString password;
+        QString status;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"sent", kPassword, EmailIUtils::SentText(), "EmailIUtils message sent through localhost:"},
+        {"refused login", "wrong password", EmailIUtils::FailedText(), "failed at step 6: Unexpected reply"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovo::Test::LogCapture log;
+        QtMessageCapture printed;
+        EmailIUtils mailer(kUser, c.password, "localhost", server.Port(), 10000);
+        mailer.AddCaCertificates(Certificates().CaCertificates());
+        EXPECT_EQ(SendAndWait(mailer, "s", "b", {}), c.status);
+        EXPECT_TRUE(printed.Messages().isEmpty()) << qPrintable(printed.Messages().join('\n'));
+        EXPECT_EQ(log.Count("EmailIUtils"), 1) << log.Text();
+        EXPECT_EQ(log.Count(c.logged), 1) << log.Text();
+        for (const QString& secret : {kUser, c.password}) {
+            EXPECT_EQ(log.Count(secret.toStdString()), 0) << log.Text();
+            EXPECT_EQ(log.Count(secret.toUtf8().toBase64().toStdString()), 0) << log.Text();
+        }
+    }
 }
 
 TEST_F(EmailIUtilsServer, UntrustedCertificateIsReportedAsFailure)
