@@ -16,7 +16,7 @@ packages=(
   xvfb xauth libxcb1-dev libxml2-utils openssl admesh libcgal-dev libeigen3-dev libnanoflann-dev
   assimp-utils assimp-testmodels libassimp-dev python3-meshio python3-vtk9
   python3 python3-aiosmtpd python3-numpy python3-scipy python3-pyftpdlib python3-openssl
-  imagemagick libjpeg-turbo-progs pngcheck python3-pil
+  imagemagick libjpeg-turbo-progs pngcheck python3-pil poppler-utils
   # the study container's ISO image and CD burning
   xorriso
   dcmtk libgdcm-tools libopenjp2-tools python3-pydicom python3-vtk9 libgdcm-dev python3-gdcm

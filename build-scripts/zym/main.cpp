@@ -7,6 +7,7 @@
 #include "SingleInstance.h"
 #include "SkinTable.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/cephalometry/CephalometryDefinitionFile.h"
 #include "tovo/components/LanguageDialog.h"
 #include "tovo/components/SplashScreen.h"
 #include "tovo/math/MetaTypes.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
     Settings& settings = Settings::Instance();
     settings.CreateFolders();
     Tovo::Utils::SetLogPrefix(settings.GetLogsFolder() + Settings::GetApplicationName());
+    Tovo::Cephalometry::InstallShippedDefinitions(QString::fromStdWString(settings.GetCephalometryFolder()));
     Tovo::Math::RegisterMetaTypes();
 
     SingleInstance instance(QString::fromLatin1(SingleInstance::kProgramKey));

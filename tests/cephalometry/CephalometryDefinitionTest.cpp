@@ -236,6 +236,49 @@ TEST_F(CephalometryDefinitionTest, PointsLinesAndValuesEqualTheIndependentComput
     }
 }
 
+TEST_F(CephalometryDefinitionTest, TheShippedSteinerAnalysisMeetsItsNormsOnAnIdealProfile)
+{
+    const QString steiner = QStringLiteral(VELISTRA_SOURCE_DIR "/tovo/components/resources/cephalometry/Steiner.xml");
+    Cephalometry analysis(nullptr);
+    ASSERT_EQ(analysis.Load(steiner.toStdWString()), DefinitionStatus::Valid);
+    EXPECT_TRUE(ErrorLines().isEmpty()) << ErrorLines().join('\n').toStdString();
+    EXPECT_EQ(analysis.GetName(), L"Steiner analysis");
+    ASSERT_EQ(analysis.GetPointCount(), 13);
+    ASSERT_EQ(analysis.GetFunctionCount(), 11);
+    // A profile built by hand (y forward, z up, millimetres) with every Steiner norm: SN rising
+    // 7 degrees to the front, SNA 82, SNB 80, SN-GoGn 32, SN-Occ 14, the upper incisor 22 degrees
+    // and 4 mm ahead of NA, the lower one 25 degrees and 4 mm ahead of NB.
+    const std::map<int, std::pair<float, float>> profile = {
+        {0, {0.0f, 0.0f}},    {1, {69.5f, 8.5f}},   {2, {68.5f, -46.5f}},  {3, {64.3f, -89.3f}},
+        {4, {67.3f, -101.3f}}, {5, {64.3f, -108.3f}}, {6, {-3.6f, -76.6f}}, {7, {72.4f, -53.5f}},
+        {8, {64.2f, -32.1f}},  {9, {69.8f, -61.6f}},  {10, {60.0f, -80.1f}}, {11, {41.3f, -53.9f}}};
+    QJsonObject landmarks;
+    for (const auto& [index, yz] : profile) {
+        // Every free landmark is clicked on the picture and shown on a help picture.
+        const CephalometryPoint& point = *analysis.GetPoint(index);
+        EXPECT_EQ(point.kind, 0) << index;
+        EXPECT_EQ(point.helpPictureId, 0) << index;
+        analysis.SetPointPosition(index, Math::Point(0.0f, yz.first, yz.second), nullptr, false);
+        landmarks[QString::number(index)] = QJsonArray{yz.first, yz.second};
+    }
+    const QJsonArray answers = Tovo::Test::RunPythonReference(
+        Reference, QJsonArray{QJsonObject{{"definition", steiner}, {"landmarks", landmarks}}});
+    ASSERT_EQ(answers.size(), 1);
+    const QJsonArray values = answers[0].toObject()["values"].toArray();
+    ASSERT_EQ(values.size(), analysis.GetFunctionCount());
+    for (int i = 0; i < analysis.GetFunctionCount(); ++i) {
+        const CephalometryFunction& function = *analysis.GetFunction(i);
+        ASSERT_TRUE(values[i].isDouble()) << "function " << i;
+        const float value = analysis.GetFunctionValue(i);
+        EXPECT_NEAR(value, values[i].toDouble(), 2e-3 * std::max(1.0, std::fabs(values[i].toDouble()))) << i;
+        if (function.task == 7)
+            continue;
+        // Each measurement is taken the right way round: the ideal profile gives its norm.
+        EXPECT_GT(function.deviation, 0.0f) << i;
+        EXPECT_NEAR(value, function.expected, 0.2f) << QString::fromStdWString(function.sign).toStdString();
+    }
+}
+
 TEST_F(CephalometryDefinitionTest, TheEdgeValuesOfEachKind)
 {
     Cephalometry analysis(nullptr);

@@ -1,10 +1,12 @@
 // The cephalometry of the current picture as a handle of the 3D view's press and drag: placed
-// landmarks and soft-tissue points are grabbed by the pick mode in force (kinds 9 and 11, kept
-// at a hover too), only while the cephalometry tab shows and no calibration runs, and a drag
-// moves the grabbed landmark or point onto the picture under the cursor as one exact undo step.
+// landmarks, soft-tissue points and help-line ends are grabbed by the pick mode in force (kinds
+// 9, 11 and 20, kept at a hover too), only while the cephalometry tab shows and no calibration
+// runs, and a drag moves the grabbed landmark or point onto the picture under the cursor as one
+// exact undo step.
 
 #include "CephalometryFixture.h"
 
+#include "tovo/cephalometry/CephalometryHelpLine.h"
 #include "tovo/history/HistoryManager.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,9 @@ protected:
         Define("FF");
         analysis->GetPoint(1)->position = Point(0, 4, 4);
         analysis->GetPoint(1)->placed = true;
+        // A help line from (0, -6, -4) to (0, -6, -10), away from the landmarks and the contour.
+        analysis->AddHelpLinePoint(Point(0, -6, -4));
+        analysis->AddHelpLinePoint(Point(0, -6, -10));
         scene->SetCephalometryTabActive(true);
         HistoryManager::GetInstance()->ClearHistory();
     }
@@ -53,6 +58,11 @@ protected:
     }
 
     Point Landmark(int i) const { return analysis->GetPoint(i)->position; }
+    std::vector<Point> HelpLineEnds() const
+    {
+        const Cephalometry::CephalometryHelpLine& line = *analysis->GetHelpLine(0);
+        return {line.GetEnd(0), line.GetEnd(1)};
+    }
 };
 
 TEST_F(CephalometryHandles, PressGrabsWhatThePickModeOffersOnlyWhileTheTabShowsAndNoCalibrationRuns)
@@ -78,6 +88,11 @@ TEST_F(CephalometryHandles, PressGrabsWhatThePickModeOffersOnlyWhileTheTabShowsA
         {"soft-tissue point to pass", SoftTissueSelectMode, [] {}, Point(0, 8, 8), false, true, 9, 0, 0},
         {"not the landmark in the soft-tissue mode", SoftTissueMode, [] {}, Point(0, 4, 4), false, false, 0, 0, -1},
         {"the cephalometry's own handle", CephalometryHandleMode, [] {}, Point(0, 8.3f, 8), false, true, 11, 0, 0},
+        {"help-line end", CephalometryHandleMode, [] {}, Point(0, -6.4f, -9.3f), false, true, 20, 0, -1},
+        {"help-line end at a hover too", CephalometryHandleMode, [] {}, Point(0, -6, -4), true, true, 20, 0, -1},
+        {"beside the help-line ends", CephalometryHandleMode, [] {}, Point(0, -6, -7), false, false, 0, 0, -1},
+        {"no help-line end in the soft-tissue mode", SoftTissueMode, [] {}, Point(0, -6, -4), false, false, 0, 0, -1},
+        {"no help-line end for a landmark", LandmarkMode, [] {}, Point(0, -6, -4), false, false, 0, 0, -1},
         {"while calibrating", LandmarkMode, [&] { scene->SetCephalometryCalibrating(true); }, Point(0, 4, 4), false,
          false, 0, 0, -1},
         {"tab hidden", LandmarkMode, [&] { scene->SetCephalometryTabActive(false); }, Point(0, 4, 4), false, false, 0,
@@ -131,6 +146,18 @@ TEST_F(CephalometryHandles, LandmarkIsNotDraggedOntoThePictureOriginYetTheDragIs
         ExpectOneStepUndoRedo([&] { return std::vector<Point>{Landmark(1)}; }, {Point(0, 4, 4)}, {after});
         HistoryManager::GetInstance()->Undo();
     }
+}
+
+TEST_F(CephalometryHandles, HelpLineEndDragMovesThatEndInOneStep)
+{
+    scene->GetParameters().pickMode = CephalometryHandleMode;
+    const std::vector<Point> before = HelpLineEnds();
+    DragOver({Point(0, -6, -10), Point(0, -7, -11), Point(0, -9, -13)});
+    ExpectPointNear(HelpLineEnds()[1], Point(0, -9, -13), 1e-4f);
+    ExpectPointNear(HelpLineEnds()[0], before[0], 0.0f);
+    EXPECT_EQ(analysis->GetHelpLineCount(), 1);
+    const std::vector<Point> after = HelpLineEnds();
+    ExpectOneStepUndoRedo([&] { return HelpLineEnds(); }, before, after);
 }
 
 TEST_F(CephalometryHandles, SoftTissueDragsMoveTheGrabbedPointInOneStepExceptWhenPassing)

@@ -1,11 +1,13 @@
 // The 3D view and the cephalometric analysis of the current picture under Mesa: the analysis is
 // drawn over the picture while the cephalometry tab is active, with the comparison analysis of
-// another picture placed over it when shown, and a left drag on its current soft-tissue contour
-// moves or turns it by the object mode, one undo step per drag.
+// another picture placed over it when shown, a left drag on its current soft-tissue contour
+// moves or turns it by the object mode, and one on a help line's end in the help-line mode moves
+// that end, one undo step per drag.
 #include "WidgetEvents.h"
 
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/cephalometry/CephalometryContour.h"
+#include "tovo/cephalometry/CephalometryHelpLine.h"
 #include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/PrinterViewWidget.h"
@@ -256,6 +258,35 @@ TEST_F(GLWidgetCephalometryTest, ARotateModeDragTurnsTheContourAboutItsCentreAnd
     history->Undo();
     EXPECT_EQ(Points(), before);
     EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+}
+
+TEST_F(GLWidgetCephalometryTest, AHelpLineModeDragOnAHelpLineEndMovesThatEndAsOneUndoStep)
+{
+    scene->GetParameters().pickMode = 33;
+    analysis->AddHelpLinePoint(Point(0, -10, 8));
+    analysis->AddHelpLinePoint(Point(0, 10, 8));
+    HistoryManager::GetInstance()->ClearHistory();
+    const Tovo::Cephalometry::CephalometryHelpLine& line = *analysis->GetHelpLine(0);
+    const GLWidget::CameraState camera = view->GetCameraState();
+
+    DragBetween(Point(0, 10, 8), Point(0, 12, 12));
+    EXPECT_NEAR(line.GetEnd(1).Distance(Point(0, 12, 12)), 0.0f, 0.3f);
+    EXPECT_EQ(line.GetEnd(0), Point(0, -10, 8));
+    EXPECT_EQ(analysis->GetHelpLineCount(), 1) << "the press started no new help line";
+    EXPECT_EQ(view->GetCameraState().pan, camera.pan);
+    // The current help line is drawn green where it now runs, no longer where it ran.
+    const auto green = [](const QColor& c) { return c.green() > 150 && c.red() < 80 && c.blue() < 80; };
+    const QImage moved = Frame("help-line-end-moved");
+    EXPECT_TRUE(AnyNear(moved, PixelOf(Point(0, 1, 10)), green));
+    EXPECT_FALSE(AnyNear(moved, PixelOf(Point(0, 0, 8)), green));
+
+    HistoryManager* history = HistoryManager::GetInstance();
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_EQ(line.GetEnd(1), Point(0, 10, 8));
+    EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+    const QImage undone = Frame("help-line-end-undone");
+    EXPECT_TRUE(AnyNear(undone, PixelOf(Point(0, 0, 8)), green));
 }
 
 TEST_F(GLWidgetCephalometryTest, TheComparisonAnalysisIsDrawnByItsPlacementAndSwitchesUntilItsPictureGoes)

@@ -6,11 +6,13 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -154,6 +156,32 @@ TEST(PictureResources, CephalometryHelpPicturesComeWithEveryDefinition)
     ASSERT_EQ(analysis.GetHelpPictureCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(analysis.GetHelpPicture(i)->isNull()) << i;
+}
+
+TEST(PictureResources, AnEmptyCephalometryFolderGetsTheShippedDefinitionsOnce)
+{
+    using namespace Tovo::Cephalometry;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString steiner = folder.filePath(QStringLiteral("Steiner.xml"));
+    ASSERT_TRUE(InstallShippedDefinitions(folder.path()));
+    QFile copy(steiner), source(QStringLiteral(VELISTRA_SOURCE_DIR "/tovo/components/resources/cephalometry/Steiner.xml"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), source.readAll());
+    copy.close();
+    // The user's copy can be replaced and deleted like any definition of his own.
+    EXPECT_TRUE(QFileInfo(steiner).isWritable());
+    Cephalometry analysis(nullptr);
+    EXPECT_EQ(analysis.Load(steiner.toStdWString()), DefinitionStatus::Valid);
+    EXPECT_EQ(analysis.GetName(), L"Steiner analysis");
+
+    // A folder with definitions of the user is left alone: a deleted shipped one stays deleted.
+    ASSERT_TRUE(QFile::rename(steiner, folder.filePath(QStringLiteral("Own.xml"))));
+    EXPECT_TRUE(InstallShippedDefinitions(folder.path()));
+    EXPECT_FALSE(QFile::exists(steiner));
+    // A folder that cannot be written to is said to have failed.
+    EXPECT_FALSE(InstallShippedDefinitions(folder.filePath(QStringLiteral("missing"))));
 }
 
 TEST(PictureResources, NothingOfThePicturesIsDrawnOutsideThem)

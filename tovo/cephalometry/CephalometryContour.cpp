@@ -16,6 +16,14 @@ Math::Point CephalometryContour::GetPoint(int index) const
     return points[static_cast<size_t>(index)].point.Transform(placement.matrix);
 }
 
+void CephalometryContour::GetTransform(float& horizontal, float& vertical, float& rotation) const
+{
+    const Math::Point shift = placement.matrix.GetTranslation();
+    horizontal = shift.y;
+    vertical = shift.z;
+    rotation = placement.matrix.GetRotationAngles().x;
+}
+
 int CephalometryContour::FindNearestPoint(const Math::Point& p, float& distance) const
 {
     distance = EmptyDistance;

@@ -39,6 +39,10 @@ public:
     ContourPlacement& GetPlacement() { return placement; }
     const ContourPlacement& GetPlacement() const { return placement; }
 
+    /// The move the placement makes, for the surgery report: its shift across (scene y) and up
+    /// (scene z) the picture, and its turn about the picture normal (scene x) in degrees.
+    void GetTransform(float& horizontal, float& vertical, float& rotation) const;
+
     /// Index of the point nearest to p (scene coordinates) and its distance; -1 and 9999999
     /// without points. The first of equal distances wins.
     int FindNearestPoint(const Math::Point& p, float& distance) const;

@@ -7,7 +7,9 @@
 #include "tovo/utils/Log.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDomElement>
+#include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -78,6 +80,27 @@ QString GetHelpPicturePath(int index)
                                         ":/resources/cephalometry/cephalometry_left.png",
                                         ":/resources/cephalometry/cephalometry_rus.png"};
     return index >= 0 && index < 3 ? QString::fromLatin1(paths[index]) : QString();
+}
+
+QString GetShippedDefinitionsFolder() { return QStringLiteral(":/resources/cephalometry/definitions/"); }
+
+bool InstallShippedDefinitions(const QString& folder)
+{
+    const QStringList definitionFiles = {QStringLiteral("*.xml")};
+    const QDir target(folder);
+    if (!target.entryList(definitionFiles, QDir::Files).isEmpty())
+        return true;
+    const QDir shipped(GetShippedDefinitionsFolder());
+    for (const QString& name : shipped.entryList(definitionFiles, QDir::Files)) {
+        const QString copy = target.filePath(name);
+        // A copy out of the resources is read-only; the user may replace or delete it.
+        if (!QFile::copy(shipped.filePath(name), copy) ||
+            !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)) {
+            Utils::WriteLog("Can not install the cephalometry definition %s", copy.toUtf8().constData());
+            return false;
+        }
+    }
+    return true;
 }
 
 QString GetAttributeOrUnknown(const QDomElement& element, const QString& attribute)

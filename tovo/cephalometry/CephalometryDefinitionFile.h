@@ -23,6 +23,13 @@ QString GetTaskName(int task);
 /// The resource path of built-in help picture 0, 1 or 2 (right profile, left profile, frontal).
 QString GetHelpPicturePath(int index);
 
+/// The resource folder of the definitions the program ships (":/resources/cephalometry/definitions/").
+QString GetShippedDefinitionsFolder();
+/// Gives a cephalometry folder that holds no definition file (".xml") yet a copy of every
+/// shipped definition, writable by the user; a folder with definitions is left as it is. False,
+/// with one log line, when a copy fails.
+bool InstallShippedDefinitions(const QString& folder);
+
 /// The element's attribute, or "unknown" when it has none.
 QString GetAttributeOrUnknown(const QDomElement& element, const QString& attribute);
 /// Logs one line for an element with errors: "Error in cephalometry file PATH: KIND with name

@@ -243,15 +243,21 @@ Handle ToothAxisPointUnderCursor(Geometry& scene, float x, float y, const Math::
 }
 
 // What the cursor grabs of the current picture's cephalometry where its line meets the picture:
-// in the soft-tissue modes (34, 35) the nearest soft-tissue point (kept by the cephalometry as
-// its grabbed point), in mode 33 the same as the cephalometry's own handle (kind 11), else the
-// first placed landmark near it.
+// in the help-line mode (33) the nearest end point of a help line (kind 20, the help line and its
+// end); in the soft-tissue modes (34, 35) the nearest soft-tissue point (kept by the cephalometry
+// as its grabbed point), in mode 33 the same as the cephalometry's own handle (kind 11); else
+// the first placed landmark near it.
 Handle CephalometryHandleUnderCursor(Cephalometry::Cephalometry& cephalometry, int pickMode, float x, float y,
                                      const Math::Matrix& view)
 {
     Math::Point hit;
     if (!cephalometry.ProjectToPicture(view, Math::Point(x, y, 0.0f), hit))
         return {};
+    if (pickMode == CephalometryHandleMode) {
+        int line = -1, end = -1;
+        if (cephalometry.FindNearestHelpLinePoint(hit, CephalometryHitRadius, line, end))
+            return {20, line, end};
+    }
     if (pickMode == SoftTissueMode || pickMode == SoftTissueSelectMode || pickMode == CephalometryHandleMode) {
         int contour = -1, index = -1;
         if (!cephalometry.FindNearestSoftTissuePoint(hit, CephalometryHitRadius, contour, index))

@@ -7,6 +7,7 @@
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/cephalometry/Cephalometry.h"
+#include "tovo/cephalometry/CephalometryHelpLine.h"
 #include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/CurrentToothBracket.h"
@@ -216,6 +217,21 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
             if (landmark && (onPicture || first))
                 cephalometry->SetPointPosition(m_Drag.index, onPicture ? at : landmark->position, nullptr, first);
         }
+        break;
+    }
+    case 20: {
+        // The grabbed end of a help line follows the cursor on the picture.
+        Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry();
+        const Cephalometry::CephalometryHelpLine* line =
+            cephalometry ? cephalometry->GetHelpLine(m_Drag.index) : nullptr;
+        if (!line)
+            return;
+        Math::Point at;
+        const bool onPicture = cephalometry->ProjectToPicture(view, current, at);
+        // A first move off the picture still makes the drag's undo step, leaving the end in place.
+        if (onPicture || first)
+            cephalometry->MoveHelpLinePoint(onPicture ? at : line->GetEnd(m_Drag.part), m_Drag.index, m_Drag.part,
+                                            first);
         break;
     }
     case 10: {
