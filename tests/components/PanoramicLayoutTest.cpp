@@ -29,6 +29,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMenu>
@@ -42,6 +43,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -533,6 +535,60 @@ TEST_F(PanoramicLayout, ScrollBarAndCtrlWheelChangeTheCurveInOneUndoStepEach)
     EXPECT_FALSE(history()->CanUndo()) << "one step for the run";
     for (std::size_t i = 0; i < after.size(); ++i)
         EXPECT_NEAR((volume().GetParameters().m_Curves.m_vecPoints[1][i] - before[i]).Length(), 0.0f, 1e-4f) << i;
+}
+
+// Each line of the panoramic image's panel opens the dialog that changes what it names, in one
+// undo step; a cancelled dialog changes and records nothing.
+TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicWidget* panoramic = layout.GetPanoramicView();
+    panoramic->UpdateAndRepaint();
+    layout.SetFocusedImageWidget(panoramic);
+    const Tovo::Layers::LayerContainerParameters& p = volume().GetParameters();
+    const auto number = [](double value) { return [value](QInputDialog* d) { d->setDoubleValue(value); }; };
+    const auto item = [](const char* text) { return [text](QInputDialog* d) { d->setTextValue(text); }; };
+    struct Case {
+        int line;
+        QString title;
+        std::function<void(QInputDialog*)> answer;
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {0, "Change thickness", number(6.5), [&] { return p.m_fPanoramicThickness == 6.5f; }},
+        {1, "Change distanse between slices", number(2.5), [&] { return p.m_fSliceStep == 2.5f; }},
+        {2, "Show density value", item("On"), [&] { return panoramic->IsDensityValueShown(); }},
+        {3, "Set sharpen factor", item("x 3"), [&] { return panoramic->GetViewState().sharpenFactor == 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        history()->ClearHistory();
+        const QPoint line = panoramic->GetPanelRect(c.line).center();
+        {
+            Tovo::Test::ModalAnswers cancel({[](QWidget* window) { qobject_cast<QDialog*>(window)->reject(); }});
+            QTest::mouseClick(panoramic, Qt::LeftButton, Qt::NoModifier, line);
+            EXPECT_EQ(cancel.Titles(), QStringList{c.title});
+        }
+        EXPECT_FALSE(c.changed());
+        EXPECT_FALSE(history()->CanUndo());
+        Tovo::Test::ModalAnswers answers({[&c](QWidget* window) {
+            auto* dialog = qobject_cast<QInputDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            c.answer(dialog);
+            dialog->accept();
+        }});
+        QTest::mouseClick(panoramic, Qt::LeftButton, Qt::NoModifier, line);
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_TRUE(c.changed());
+        ASSERT_TRUE(history()->CanUndo());
+        history()->Undo();
+        EXPECT_FALSE(c.changed());
+        EXPECT_FALSE(history()->CanUndo()) << "one step";
+        history()->Redo();
+        EXPECT_TRUE(c.changed());
+    }
+    panoramic->UpdateAndRepaint();
+    panoramic->grab().save(Shots() + "/panel-values.png");
 }
 
 } // namespace

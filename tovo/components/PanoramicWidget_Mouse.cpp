@@ -96,17 +96,21 @@ void PanoramicWidget::ShowValueDialog(int index)
     const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
     bool accepted = false;
     if (index == 0) {
-        const double value = QInputDialog::getDouble(this, tr("Panoramic thickness"), tr("Thickness:"),
-                                                     p.m_fPanoramicThickness, 0.0, 40.0, 1, &accepted);
+        const double value = QInputDialog::getDouble(this, tr("Change thickness"), tr("Thickness:"),
+                                                     p.m_fPanoramicThickness, 0.0, 20.0, 1, &accepted);
         if (accepted)
             volume.SetPanoramicThickness(static_cast<float>(value));
     } else if (index == 1) {
-        const double value = QInputDialog::getDouble(this, tr("Distance between slices"), tr("Distance:"),
-                                                     p.m_fSliceStep, 0.1, 20.0, 1, &accepted);
+        const double value = QInputDialog::getDouble(this, tr("Change distanse between slices"), tr("Distance:"),
+                                                     p.m_fSliceStep, 1.0, 8.0, 1, &accepted);
         if (accepted)
             volume.SetSliceStep(static_cast<float>(value));
     } else if (index == 2) {
-        SetDensityValueShown(!state.showDensityValue);
+        const QStringList items = {tr("On"), tr("Off")};
+        const QString chosen = QInputDialog::getItem(this, tr("Show density value"), tr("Show density value"), items,
+                                                     state.showDensityValue ? 0 : 1, false, &accepted);
+        if (accepted)
+            SetDensityValueShown(chosen == items[0]);
     } else {
         const QStringList items = {tr("Off"), tr("x 1"), tr("x 2"), tr("x 3"), tr("x 4"), tr("x 5")};
         const QString chosen = QInputDialog::getItem(this, tr("Set sharpen factor"), tr("Set sharpen factor"), items,
@@ -118,6 +122,8 @@ void PanoramicWidget::ShowValueDialog(int index)
         RecordViewState();
         state.sharpenFactor = static_cast<std::int8_t>(factor);
         UpdateAndRepaint();
+        if (layout)
+            layout->UpdateComponents();
     }
 }
 
