@@ -4,12 +4,14 @@
 // panoramic_reference.py) within one grey level; the scroll bar, Ctrl + wheel and the grid
 // layouts do what they name in one undo step each. Pictures go to "screenshots/panoramic" in the
 // build folder.
+#include "tests/components/ModalAnswers.h"
 #include "tests/layers/VolumePhantom.h"
 #include "tests/support/PythonReference.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
 #include "tovo/components/GLWidget.h"
+#include "tovo/components/ImplantsLibraryDialog.h"
 #include "tovo/components/PanoramicSlicesWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/PanoramicWidget.h"
@@ -18,6 +20,7 @@
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
+#include "tovo/implants/ImplantsLibrary.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerDICOMLoader.h"
 #include "tovo/layers/LayerContainerParameters.h"
@@ -26,16 +29,21 @@
 
 #include <QDir>
 #include <QImage>
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -178,6 +186,205 @@ protected:
 };
 
 std::unique_ptr<QTemporaryDir> PanoramicLayout::folder;
+
+/// A left-button drag from one widget pixel to another in steps, as a hand moves the mouse.
+void Drag(QWidget* view, const QPoint& from, const QPoint& to, int steps)
+{
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    for (int k = 1; k <= steps; ++k) {
+        const QPoint at = from + (to - from) * k / steps;
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+Point Middle(const Tovo::Components::ImplantOutline& record)
+{
+    return record.handleStart + (record.handleEnd - record.handleStart) * 0.5f;
+}
+
+/// The implant's handle as the panoramic image shows it: each strip draws the implant cut by its
+/// own plane, and the handle seen is the one whose middle lies on its strip. Fails the test
+/// unless there is exactly one.
+Tovo::Components::ImplantOutline OnlyOutline(Tovo::Components::PanoramicWidget* view)
+{
+    view->UpdateAndRepaint();
+    std::vector<Tovo::Components::ImplantOutline> seen;
+    for (const Tovo::Components::ImplantOutline& record : view->GetImplantOutlines()) {
+        const Tovo::Layers::SectionPlacement& tile = view->GetTiles().at(static_cast<std::size_t>(record.tileIndex));
+        const float x = Middle(record).x;
+        if (x >= static_cast<float>(tile.x) && x < static_cast<float>(tile.x + tile.width))
+            seen.push_back(record);
+    }
+    EXPECT_EQ(seen.size(), 1u);
+    return seen.empty() ? Tovo::Components::ImplantOutline() : seen.front();
+}
+
+/// The implant's handle on the first cross-section; fails the test unless there is exactly one.
+Tovo::Components::ImplantOutline OnlyOutline(Tovo::Components::PanoramicSlicesWidget* view)
+{
+    view->UpdateAndRepaint();
+    std::vector<Tovo::Components::ImplantOutline> seen;
+    for (const Tovo::Components::ImplantOutline& record : view->GetImplantOutlines())
+        if (record.tileIndex == 0)
+            seen.push_back(record);
+    EXPECT_EQ(seen.size(), 1u);
+    return seen.empty() ? Tovo::Components::ImplantOutline() : seen.front();
+}
+
+/// Screen angle of the implant's handle in degrees.
+double HandleAngle(const Tovo::Components::ImplantOutline& record)
+{
+    const Point d = record.handleEnd - record.handleStart;
+    return std::atan2(static_cast<double>(d.y), static_cast<double>(d.x)) * 180.0 / M_PI;
+}
+
+// The menu of the panoramic image places a library implant where it was opened; its handle
+// then moves the implant along the curve and turns it in the panoramic surface, each drag one
+// undo step, and the 3D and slice views show it where it went.
+TEST_F(PanoramicLayout, ImplantPlacedFromTheMenuIsMovedAndTurnedOnThePanoramicImage)
+{
+    DrawCurve();
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    Tovo::Components::PanoramicWidget* panoramic = layout.GetPanoramicView();
+    panoramic->UpdateAndRepaint();
+    const QPoint click(panoramic->width() / 2 - 80, panoramic->GetLevelMarkerY() + 30);
+    EXPECT_EQ(panoramic->ContextMenuAt(click), nullptr) << "no implant planning, no menu";
+    scene->UseImplantsTab(true);
+
+    Tovo::Implants::ImplantsLibrary& library = Tovo::Implants::ImplantsLibrary::Instance();
+    if (!library.ContainsImplant(L"Panoramic producer", L"Panoramic line", L"PanA11")) {
+        Tovo::Implants::ImplantSettings definition;
+        definition.SetName(L"PanA11");
+        definition.SetProducer(L"Panoramic producer");
+        definition.SetLine(L"Panoramic line");
+        definition.GetLayer(0)->SetHeights({11.0});
+        definition.GetLayer(0)->SetRadii({2.0, 1.8});
+        ASSERT_TRUE(library.AddImplant(definition));
+    }
+    const std::unique_ptr<QMenu> menu = panoramic->ContextMenuAt(click);
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    ASSERT_EQ(texts, (QStringList{"Add maxilla implant", "Add mandible implant"}));
+    Tovo::Test::ModalAnswers answers({[](QWidget* window) {
+        auto* dialog = qobject_cast<Tovo::Components::ImplantsLibraryDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        QTreeView* view = dialog->GetImplantsView();
+        const QModelIndexList found = view->model()->match(
+            view->model()->index(0, Tovo::Components::ImplantsLibraryDialog::ModelColumn), Qt::DisplayRole, "PanA11");
+        ASSERT_EQ(found.size(), 1);
+        view->selectionModel()->select(found.front(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTest::mouseClick(Tovo::Test::ButtonText(dialog, QStringLiteral("Use implant")), Qt::LeftButton);
+    }});
+    menu->actions().at(1)->trigger();
+    EXPECT_TRUE(answers.AllUsed());
+    ASSERT_EQ(scene->GetImplants().size(), 1u);
+    Tovo::Implants::Implant* implant = scene->GetImplants().front();
+    EXPECT_TRUE(implant->GetImplantParameters().mandibular);
+    // Standing in the panoramic surface at the clicked column.
+    const Tovo::Components::ImplantOutline placed = OnlyOutline(panoramic);
+    EXPECT_NEAR(Middle(placed).x, click.x(), 1.5f);
+    EXPECT_NEAR(std::fabs(HandleAngle(placed)), 90.0, 1.0);
+    panoramic->grab().save(Shots() + "/implant-placed.png");
+
+    // Moved 50 pixels along the curve and 10 down: the implant follows the curve in the axial
+    // plane (the chord of so short an arc within 2 %) and drops by 10 pixels' worth of millimetres.
+    layout.SetFocusedImageWidget(panoramic);
+    history()->ClearHistory();
+    const float zoom = panoramic->GetViewState().zoom;
+    const Tovo::Math::Matrix before = scene->GetItemMatrix(implant);
+    const QPoint grab(qRound(Middle(placed).x), qRound(Middle(placed).y));
+    const QPoint drop = grab + QPoint(50, 10);
+    Drag(panoramic, grab, drop, 7);
+    const Tovo::Math::Matrix after = scene->GetItemMatrix(implant);
+    const Tovo::Math::Vector up = volume().GetParameters().m_Curves.GetPlaneNormal();
+    const Tovo::Math::Vector moved = after.GetTranslation() - before.GetTranslation();
+    const Tovo::Math::Vector level = moved - up * moved.Dot(up);
+    EXPECT_NEAR(level.Length(), 50.0f * zoom, 0.02f * 50.0f * zoom);
+    EXPECT_NEAR(moved.Dot(up), -10.0f * zoom, 0.05f);
+    const Tovo::Components::ImplantOutline dropped = OnlyOutline(panoramic);
+    EXPECT_NEAR(Middle(dropped).x, drop.x(), 1.5f);
+    EXPECT_NEAR(Middle(dropped).y, drop.y(), 1.5f);
+    panoramic->grab().save(Shots() + "/implant-moved.png");
+    layout.grab().save(Shots() + "/implant-moved-layout.png");
+    ASSERT_TRUE(history()->CanUndo());
+    history()->Undo();
+    EXPECT_FALSE(history()->CanUndo()) << "one step for the drag";
+    Tovo::Test::ExpectPointNear(scene->GetItemMatrix(implant).GetTranslation(), before.GetTranslation(), 1e-4f);
+
+    // Turned by dragging a point of the handle 30 degrees about the handle's middle: the
+    // handle follows the mouse, the implant stays in the surface, and Undo turns it back.
+    history()->ClearHistory();
+    const Tovo::Components::ImplantOutline standing = OnlyOutline(panoramic);
+    const Point c = Middle(standing);
+    const Tovo::Math::Vector arm = (standing.handleEnd - c) * 0.6f;
+    const double turn = 30.0 * M_PI / 180.0;
+    const Point armTurned(static_cast<float>(arm.x * std::cos(turn) - arm.y * std::sin(turn)),
+                          static_cast<float>(arm.x * std::sin(turn) + arm.y * std::cos(turn)), 0.0f);
+    Drag(panoramic, QPoint(qRound(c.x + arm.x), qRound(c.y + arm.y)),
+         QPoint(qRound(c.x + armTurned.x), qRound(c.y + armTurned.y)), 6);
+    const Tovo::Components::ImplantOutline turned = OnlyOutline(panoramic);
+    EXPECT_NEAR(HandleAngle(turned) - HandleAngle(standing), 30.0, 2.0);
+    EXPECT_NEAR((Middle(turned) - c).Length(), 0.0f, 1.5f) << "turned about the handle's middle";
+    panoramic->grab().save(Shots() + "/implant-turned.png");
+    ASSERT_TRUE(history()->CanUndo());
+    history()->Undo();
+    EXPECT_FALSE(history()->CanUndo()) << "one step for the turn";
+    EXPECT_NEAR(HandleAngle(OnlyOutline(panoramic)), HandleAngle(standing), 0.01);
+
+    // On the cross-section through the implant (the one under its column of the panoramic
+    // image), its handle moves it across the curve and turns it in the section, one undo step
+    // each.
+    Tovo::Components::PanoramicSlicesWidget* slices = layout.GetSlicesView();
+    const Tovo::Layers::LayerContainerParameters& p = volume().GetParameters();
+    const float arc = zoom * (Middle(standing).x - panoramic->GetViewState().pan.x - static_cast<float>(panoramic->width() / 2)) +
+                      volume().GetActiveCurveLength() * 0.5f;
+    volume().SetCurrentPanoramicSlice(static_cast<int>(arc / p.m_fSliceStep), false);
+    slices->SetGrid(1, 1);
+    layout.SetFocusedImageWidget(slices);
+    {
+        const std::unique_ptr<QMenu> sliceMenu = slices->ContextMenuAt(QPoint(20, slices->height() - 40));
+        ASSERT_NE(sliceMenu, nullptr);
+        EXPECT_EQ(sliceMenu->actions().size(), 2);
+    }
+    history()->ClearHistory();
+    const Tovo::Components::ImplantOutline across = OnlyOutline(slices);
+    const float sliceZoom = slices->GetViewState().zoom;
+    const Tovo::Math::Matrix upright = scene->GetItemMatrix(implant);
+    const QPoint from(qRound(Middle(across).x), qRound(Middle(across).y));
+    Drag(slices, from, from + QPoint(30, 0), 5);
+    const Tovo::Math::Vector shifted =
+        scene->GetItemMatrix(implant).GetTranslation() - upright.GetTranslation();
+    EXPECT_NEAR(shifted.Length(), 30.0f * sliceZoom, 0.05f);
+    EXPECT_NEAR(shifted.Dot(up), 0.0f, 0.05f);
+    // The curve's direction there, from the panoramic image's columns beside the implant.
+    Point left, right;
+    ASSERT_TRUE(panoramic->WidgetToVolume(qRound(Middle(standing).x) - 3, qRound(Middle(standing).y), left));
+    ASSERT_TRUE(panoramic->WidgetToVolume(qRound(Middle(standing).x) + 3, qRound(Middle(standing).y), right));
+    const Tovo::Math::Vector tangent = Tovo::Math::Normalized(right - left);
+    EXPECT_NEAR(std::fabs(Tovo::Math::Normalized(shifted).Dot(tangent)), 0.0f, 0.1f) << "across the curve";
+    EXPECT_NEAR(Middle(OnlyOutline(slices)).x, from.x() + 30, 1.5f);
+    slices->grab().save(Shots() + "/implant-moved-cross-section.png");
+    history()->Undo();
+    EXPECT_FALSE(history()->CanUndo()) << "one step for the drag";
+    Tovo::Test::ExpectPointNear(scene->GetItemMatrix(implant).GetTranslation(), upright.GetTranslation(), 1e-4f);
+
+    const Tovo::Components::ImplantOutline upright2D = OnlyOutline(slices);
+    const Point m = Middle(upright2D);
+    const Tovo::Math::Vector lever = (upright2D.handleStart - m) * 0.6f;
+    const Point leverTurned(static_cast<float>(lever.x * std::cos(-turn) - lever.y * std::sin(-turn)),
+                            static_cast<float>(lever.x * std::sin(-turn) + lever.y * std::cos(-turn)), 0.0f);
+    Drag(slices, QPoint(qRound(m.x + lever.x), qRound(m.y + lever.y)),
+         QPoint(qRound(m.x + leverTurned.x), qRound(m.y + leverTurned.y)), 6);
+    EXPECT_NEAR(HandleAngle(OnlyOutline(slices)) - HandleAngle(upright2D), -30.0, 2.0);
+    slices->grab().save(Shots() + "/implant-turned-cross-section.png");
+    history()->Undo();
+    EXPECT_FALSE(history()->CanUndo()) << "one step for the turn";
+    EXPECT_NEAR(HandleAngle(OnlyOutline(slices)), HandleAngle(upright2D), 0.01);
+}
 
 // The curve clicked on the axial slice gives the panoramic image and the cross-sections of
 // numpy's reformat, for each grid layout, and the whole layout is pictured.
@@ -328,6 +535,60 @@ TEST_F(PanoramicLayout, ScrollBarAndCtrlWheelChangeTheCurveInOneUndoStepEach)
     EXPECT_FALSE(history()->CanUndo()) << "one step for the run";
     for (std::size_t i = 0; i < after.size(); ++i)
         EXPECT_NEAR((volume().GetParameters().m_Curves.m_vecPoints[1][i] - before[i]).Length(), 0.0f, 1e-4f) << i;
+}
+
+// Each line of the panoramic image's panel opens the dialog that changes what it names, in one
+// undo step; a cancelled dialog changes and records nothing.
+TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicWidget* panoramic = layout.GetPanoramicView();
+    panoramic->UpdateAndRepaint();
+    layout.SetFocusedImageWidget(panoramic);
+    const Tovo::Layers::LayerContainerParameters& p = volume().GetParameters();
+    const auto number = [](double value) { return [value](QInputDialog* d) { d->setDoubleValue(value); }; };
+    const auto item = [](const char* text) { return [text](QInputDialog* d) { d->setTextValue(text); }; };
+    struct Case {
+        int line;
+        QString title;
+        std::function<void(QInputDialog*)> answer;
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {0, "Change thickness", number(6.5), [&] { return p.m_fPanoramicThickness == 6.5f; }},
+        {1, "Change distanse between slices", number(2.5), [&] { return p.m_fSliceStep == 2.5f; }},
+        {2, "Show density value", item("On"), [&] { return panoramic->IsDensityValueShown(); }},
+        {3, "Set sharpen factor", item("x 3"), [&] { return panoramic->GetViewState().sharpenFactor == 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        history()->ClearHistory();
+        const QPoint line = panoramic->GetPanelRect(c.line).center();
+        {
+            Tovo::Test::ModalAnswers cancel({[](QWidget* window) { qobject_cast<QDialog*>(window)->reject(); }});
+            QTest::mouseClick(panoramic, Qt::LeftButton, Qt::NoModifier, line);
+            EXPECT_EQ(cancel.Titles(), QStringList{c.title});
+        }
+        EXPECT_FALSE(c.changed());
+        EXPECT_FALSE(history()->CanUndo());
+        Tovo::Test::ModalAnswers answers({[&c](QWidget* window) {
+            auto* dialog = qobject_cast<QInputDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            c.answer(dialog);
+            dialog->accept();
+        }});
+        QTest::mouseClick(panoramic, Qt::LeftButton, Qt::NoModifier, line);
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_TRUE(c.changed());
+        ASSERT_TRUE(history()->CanUndo());
+        history()->Undo();
+        EXPECT_FALSE(c.changed());
+        EXPECT_FALSE(history()->CanUndo()) << "one step";
+        history()->Redo();
+        EXPECT_TRUE(c.changed());
+    }
+    panoramic->UpdateAndRepaint();
+    panoramic->grab().save(Shots() + "/panel-values.png");
 }
 
 } // namespace

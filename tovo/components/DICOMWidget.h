@@ -249,9 +249,6 @@ public:
     /// the same for the current implant; 8-11 turn the item (down, up, right, left); 12-15 turn
     /// the implant. Runs of the same kind of step are one undo step.
     void MovementCommand(int command) override;
-    /// Distance of q from the infinite screen line through a and b (from a when they coincide).
-    static float DistanceToScreenLine(const Tovo::Math::Point& q, const Tovo::Math::Point& a,
-                                      const Tovo::Math::Point& b);
     /// Arc cosine that answers 0 above 1 and pi below -1.
     static double ClampedAcos(double value);
     /// The samples of the panoramic curve through control points p (slice millimetres): per

@@ -55,27 +55,6 @@ Matrix ItemInverse(Matrix m)
     return m;
 }
 
-/// The rotation by angle degrees about the normal of the slice spanned by u and v, about the
-/// scene point centre (the scene shares the volume's millimetre frame).
-Matrix SliceRotationAbout(const Vector& u, const Vector& v, float angle, const Point& centre)
-{
-    Matrix axes;
-    axes.SetRotationFromAxes(u, v);
-    Matrix turn;
-    turn.RotateX(angle);
-    const Vector c(centre.x, centre.y, centre.z);
-    return ItemProduct({ItemTranslation(c), ItemInverse(axes), turn, axes, ItemTranslation(c * -1.0f)});
-}
-
-/// The signed angle (degrees, 3.1415 for pi) that turns from about centre to to; side is the
-/// plane whose front half makes it positive.
-float TurnAngle(const Point& centre, const Point& from, const Point& to, const Plane& side)
-{
-    const Vector u = Tovo::Math::Normalized(from - centre), w = Tovo::Math::Normalized(to - centre);
-    const float angle = static_cast<float>(DICOMWidget::ClampedAcos(u.Dot(w)) * 180.0 / 3.1415);
-    return side.IsInFront(to, std::ldexp(1.0, -52)) ? angle : -angle;
-}
-
 Point ItemScreenPoint(const QPoint& p)
 {
     return Point(static_cast<float>(p.x()), static_cast<float>(p.y()), 0.0f);

@@ -48,15 +48,6 @@ bool EditsStudy(int mode)
 
 } // namespace
 
-float DICOMWidget::DistanceToScreenLine(const Point& q, const Point& a, const Point& b)
-{
-    const Vector along = b - a;
-    const float length = along.Length();
-    if (length <= 0.0f)
-        return (q - a).Length();
-    return std::fabs(along.x * (q.y - a.y) - along.y * (q.x - a.x)) / length;
-}
-
 double DICOMWidget::ClampedAcos(double value)
 {
     if (value > 1.0)

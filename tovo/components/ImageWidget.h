@@ -10,10 +10,13 @@
 #include <QPolygonF>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QPainter;
 
 namespace Tovo::Geometry {
@@ -24,6 +27,7 @@ class HistorySet;
 }
 namespace Tovo::Implants {
 class Implant;
+class ImplantInserter;
 }
 namespace Tovo::Layers {
 struct SectionPlacement;
@@ -120,6 +124,9 @@ public:
     /// The projection record of a strip of the panoramic image or a cross-section: its plane,
     /// its frame (columns along axisU, rows along axisV) and its place on the widget.
     static SliceContext TileContext(const Tovo::Layers::SectionPlacement& tile);
+    /// Distance of q from the infinite screen line through a and b (from a when they coincide).
+    static float DistanceToScreenLine(const Tovo::Math::Point& q, const Tovo::Math::Point& a,
+                                      const Tovo::Math::Point& b);
     /// Hounsfield units of the study's voxel at a volume point; 0 outside the volume.
     static int DensityAt(const Tovo::Studies::Study& shown, const Tovo::Math::Point& volumePoint);
 
@@ -134,6 +141,45 @@ signals:
     void FocusIn(Tovo::Components::ImageWidget* view);
 
 protected:
+    /// The rotation by angle degrees about the normal of the slice spanned by u and v, about the
+    /// scene point centre (the scene shares the volume's millimetre frame).
+    static Tovo::Math::Matrix SliceRotationAbout(const Tovo::Math::Vector& u, const Tovo::Math::Vector& v,
+                                                 float angle, const Tovo::Math::Point& centre);
+    /// The signed angle (degrees, 3.1415 for pi) that turns from about centre to to; side is the
+    /// plane whose front half makes it positive.
+    static float TurnAngle(const Tovo::Math::Point& centre, const Tovo::Math::Point& from,
+                           const Tovo::Math::Point& to, const Tovo::Math::Plane& side);
+    /// Applies a transform of the volume's millimetres to the implant of grabbedOutline, recording
+    /// undo when record is set; nothing without a study, a scene or a grabbed implant.
+    void TransformGrabbedImplant(const Tovo::Math::Matrix& volumeTransform, bool record);
+    /// The implant handle under a widget pixel among the outlines drawn on tile tileIndex: 2 at
+    /// its middle (within 5 pixels: move), 3 along it (closer than 4 pixels and between its ends:
+    /// turn), 0 none; hit is then the record.
+    int ImplantHandleAt(const QPoint& pos, int tileIndex, const ImplantOutline** hit) const;
+    /// Turns the grabbed implant in the plane of tile, about the outline's centre, by the angle
+    /// the mouse swept from from to to about the handle's middle; undo recorded when record is set.
+    void TurnGrabbedImplant(const QPoint& from, const QPoint& to, const Tovo::Layers::SectionPlacement& tile,
+                            bool record);
+    /// The volume point under widget pixel (x, y) of a strip or cross-section rendered at zoom
+    /// millimetres per pixel with the tile's pan.
+    static Tovo::Math::Point TilePoint(const Tovo::Layers::SectionPlacement& tile, int x, int y, float zoom);
+    /// Creates the implant inserter (with the layout as its parent) and the menu entries "Add
+    /// maxilla implant", "Add mandible implant" and "Add implant" (on the selected tooth marks,
+    /// for the jaw of the active curve), which call place with the jaw.
+    void CreateImplantActions(const std::function<void(bool maxillary)>& place);
+    /// Appends the implant entries to menu when the active scene plans implants or drill guides:
+    /// "Add implant" while tooth marks of the active curve are selected, else the two jaws; they
+    /// are disabled while the implants are locked.
+    void AddImplantEntries(QMenu& menu) const;
+    /// Lets the user choose a library implant and places it at the volume point under pos of tile
+    /// (or on the selected tooth marks), with the tile's axes.
+    void PlaceImplant(const Tovo::Layers::SectionPlacement& tile, const QPoint& pos, float zoom, bool maxillary);
+
+    QAction* addMaxillaImplantAction = nullptr;
+    QAction* addMandibleImplantAction = nullptr;
+    QAction* addImplantAction = nullptr;
+    Tovo::Implants::ImplantInserter* inserter = nullptr;
+
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

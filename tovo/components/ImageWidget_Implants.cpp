@@ -3,6 +3,8 @@
 #include "tovo/components/ImageWidget.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/ImplantInserter.h"
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -10,11 +12,14 @@
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/layers/SectionPlacement.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/SliceProjection.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,6 +32,133 @@ namespace Tovo::Components {
 using Tovo::Math::Plane;
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
+
+Tovo::Math::Matrix ImageWidget::SliceRotationAbout(const Vector& u, const Vector& v, float angle, const Point& centre)
+{
+    Tovo::Math::Matrix axes;
+    axes.SetRotationFromAxes(u, v);
+    Tovo::Math::Matrix back = axes;
+    back.Invert();
+    Tovo::Math::Matrix turn;
+    turn.RotateX(angle);
+    // T(centre) axes⁻¹ Rx axes T(-centre), composed from the left.
+    Tovo::Math::Matrix result;
+    result.Translate(centre.x, centre.y, centre.z);
+    result.Multiply(back);
+    result.Multiply(turn);
+    result.Multiply(axes);
+    Tovo::Math::Matrix toOrigin;
+    toOrigin.Translate(-centre.x, -centre.y, -centre.z);
+    result.Multiply(toOrigin);
+    return result;
+}
+
+float ImageWidget::DistanceToScreenLine(const Point& q, const Point& a, const Point& b)
+{
+    const Vector along = b - a;
+    const float length = along.Length();
+    if (length <= 0.0f)
+        return (q - a).Length();
+    return std::fabs(along.x * (q.y - a.y) - along.y * (q.x - a.x)) / length;
+}
+
+float ImageWidget::TurnAngle(const Point& centre, const Point& from, const Point& to, const Plane& side)
+{
+    const Vector u = Tovo::Math::Normalized(from - centre), w = Tovo::Math::Normalized(to - centre);
+    const float angle = static_cast<float>(std::acos(std::clamp(static_cast<double>(u.Dot(w)), -1.0, 1.0)) * 180.0 /
+                                           3.1415);
+    return side.IsInFront(to, std::ldexp(1.0, -52)) ? angle : -angle;
+}
+
+void ImageWidget::TransformGrabbedImplant(const Tovo::Math::Matrix& volumeTransform, bool record)
+{
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    Tovo::Implants::Implant* implant = grabbedOutline.implant;
+    if (!scene || !implant)
+        return;
+    // S⁻¹ X S M: the implant's matrix lives in the scene's frame.
+    const Tovo::Math::Matrix& s = scene->GetParameters().sceneMatrix;
+    Tovo::Math::Matrix moved = s;
+    moved.Invert();
+    moved.Multiply(volumeTransform);
+    moved.Multiply(s);
+    moved.Multiply(implant->GetMatrix());
+    implant->SetMatrix(moved, record);
+}
+
+int ImageWidget::ImplantHandleAt(const QPoint& pos, int tileIndex, const ImplantOutline** hit) const
+{
+    const Point q(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f);
+    for (const ImplantOutline& record : implantOutlines) {
+        if (record.tileIndex != tileIndex)
+            continue;
+        *hit = &record;
+        const Point middle = record.handleStart + (record.handleEnd - record.handleStart) * 0.5f;
+        if ((q - middle).Length() <= 5.0f)
+            return 2;
+        const Vector along = record.handleEnd - record.handleStart;
+        const bool between = ((q - record.handleStart).Dot(along) >= 0.0f) != ((q - record.handleEnd).Dot(along) >= 0.0f);
+        if (DistanceToScreenLine(q, record.handleStart, record.handleEnd) < 4.0f && between)
+            return 3;
+    }
+    *hit = nullptr;
+    return 0;
+}
+
+void ImageWidget::TurnGrabbedImplant(const QPoint& from, const QPoint& to, const Tovo::Layers::SectionPlacement& tile,
+                                     bool record)
+{
+    const Point c = grabbedOutline.handleStart + (grabbedOutline.handleEnd - grabbedOutline.handleStart) * 0.5f;
+    const Point last(static_cast<float>(from.x()), static_cast<float>(from.y()), 0.0f);
+    Plane side;
+    side.SetFromPoints(c, last, Point(last.x, last.y, 1.0f));
+    const float angle = TurnAngle(c, last, Point(static_cast<float>(to.x()), static_cast<float>(to.y()), 0.0f), side);
+    TransformGrabbedImplant(SliceRotationAbout(tile.axisU, tile.axisV, angle, grabbedOutline.centre), record);
+}
+
+Point ImageWidget::TilePoint(const Tovo::Layers::SectionPlacement& tile, int x, int y, float zoom)
+{
+    // The renderer samples pixel (c, r) of a tile at centre + axisU zoom (c + 0.5 - w/2 - pan.x)
+    // + axisV zoom (r + 0.5 - h/2 - pan.y).
+    const float c = static_cast<float>(x - tile.x) + 0.5f - static_cast<float>(tile.width) * 0.5f - tile.offset.x;
+    const float r = static_cast<float>(y - tile.y) + 0.5f - static_cast<float>(tile.height) * 0.5f - tile.offset.y;
+    return tile.centre + tile.axisU * (zoom * c) + tile.axisV * (zoom * r);
+}
+
+void ImageWidget::CreateImplantActions(const std::function<void(bool maxillary)>& place)
+{
+    inserter = new Tovo::Implants::ImplantInserter(layout ? static_cast<QWidget*>(layout) : this);
+    addMaxillaImplantAction = new QAction(tr("Add maxilla implant"), this);
+    connect(addMaxillaImplantAction, &QAction::triggered, this, [place] { place(true); });
+    addMandibleImplantAction = new QAction(tr("Add mandible implant"), this);
+    connect(addMandibleImplantAction, &QAction::triggered, this, [place] { place(false); });
+    // Curve 0 is the maxilla's.
+    addImplantAction = new QAction(tr("Add implant"), this);
+    connect(addImplantAction, &QAction::triggered, this, [this, place] {
+        place(study && study->GetLayerContainer().GetParameters().m_Curves.GetActiveIndex() == 0);
+    });
+}
+
+void ImageWidget::AddImplantEntries(QMenu& menu) const
+{
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (!scene || !(scene->IsImplantsTabShown() || scene->IsDrillGuideTabShown()))
+        return;
+    if (!menu.actions().isEmpty())
+        menu.addSeparator();
+    const bool onMarks = !study->GetLayerContainer().GetParameters().m_Curves.GetSelectedToothMarks().empty();
+    for (QAction* action : onMarks ? QList<QAction*>{addImplantAction}
+                                   : QList<QAction*>{addMaxillaImplantAction, addMandibleImplantAction}) {
+        action->setEnabled(!scene->IsImplantsLocked());
+        menu.addAction(action);
+    }
+}
+
+void ImageWidget::PlaceImplant(const Tovo::Layers::SectionPlacement& tile, const QPoint& pos, float zoom, bool maxillary)
+{
+    if (study && inserter)
+        inserter->AddImplant(study, tile.axisU, tile.axisV, TilePoint(tile, pos.x(), pos.y(), zoom), maxillary, this);
+}
 
 Point SliceContext::ToScreen(const Point& volumePoint, float zoom, const Point& pan) const
 {
@@ -67,15 +199,12 @@ SliceContext ImageWidget::TileContext(const Tovo::Layers::SectionPlacement& tile
     context.axisU = tile.axisU;
     context.axisV = tile.axisV;
     context.origin = tile.centre;
-    // Rows: the strip's normal, its row direction and its vertical direction; then the centre
-    // moves to the origin.
-    Tovo::Math::Matrix rotation;
-    rotation.SetRotationFromAxes(tile.axisU, tile.axisV);
+    // The centre moves to the origin, then the rows turn onto the strip's normal, its row
+    // direction and its vertical direction.
     Tovo::Math::Matrix toCentre;
-    toCentre.SetIdentity();
     toCentre.Translate(-tile.centre.x, -tile.centre.y, -tile.centre.z);
-    context.worldToSlice = toCentre;
-    context.worldToSlice.Multiply(rotation);
+    context.worldToSlice.SetRotationFromAxes(tile.axisU, tile.axisV);
+    context.worldToSlice.Multiply(toCentre);
     context.sliceToWorld = context.worldToSlice;
     context.sliceToWorld.Invert();
     context.plane.SetFromPointAndNormal(tile.centre, Tovo::Math::Normalized(tile.axisU.Cross(tile.axisV)));

@@ -28,6 +28,7 @@ PanoramicSlicesWidget::PanoramicSlicesWidget(BaseViewWidget* owner) : ImageWidge
         std::clamp(Tovo::ApplicationSettings::Settings::Instance().SharpenFactor, 0, 5));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    CreateImplantActions([this](bool maxillary) { AddImplantActionTriggered(maxillary); });
 }
 
 void PanoramicSlicesWidget::SetStudy(Tovo::Studies::Study* shown)

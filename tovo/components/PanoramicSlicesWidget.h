@@ -9,11 +9,14 @@
 #include "tovo/math/Point.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class QMenu;
 
 namespace Tovo::Components {
 
@@ -69,6 +72,14 @@ public:
     const QImage* GetImage() const { return image.get(); }
     /// Hit rectangle of the panel: 0 thickness, 1 size, 2 layout, 3 density, 4 sharpen, 5 keep zoom.
     QRect GetPanelRect(int index) const { return panelRects[index]; }
+    /// The right-button menu at a widget pixel (remembered as the place of a new implant); null
+    /// when it would be empty.
+    std::unique_ptr<QMenu> ContextMenuAt(const QPoint& pos);
+
+public slots:
+    /// Lets the user choose a library implant and places it at the point of the cross-section
+    /// where the menu was opened (or on the selected tooth marks), for the upper or lower jaw.
+    void AddImplantActionTriggered(bool maxillary = true);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -79,6 +90,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// The cross-section under a widget pixel; null outside them.
+    const Tovo::Layers::SectionPlacement* SliceAt(const QPoint& pos) const;
     void PaintRulers(QPainter& painter, const QRect& cell);
     void ShowThicknessDialog();
     void ShowSizeDialog();
@@ -97,6 +110,10 @@ private:
     bool buttonDown = false;
     bool firstMove = false;
     int dragTool = 0;
+    /// Drag target: 0 none, 1 view drag, 2 move implant, 3 turn implant.
+    int dragTarget = 0;
+    /// Volume point under the mouse at the last implant move step.
+    Tovo::Math::Point grabbedImplantPoint;
     QPoint lastMousePos;
     std::uint32_t sliceRequestId = 0;
 };

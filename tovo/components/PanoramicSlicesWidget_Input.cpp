@@ -1,4 +1,6 @@
-// The mouse, wheel and keys of the cross-sections view and the value dialogs of its panel.
+// The mouse, wheel and keys of the cross-sections view: the right-button menu that places
+// implants, implants moved and turned on a section, panning and zooming, the wheel through the
+// sections, and the value dialogs of its panel.
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/PanoramicSlicesWidget.h"
 #include "tovo/history/HistoryManager.h"
@@ -20,9 +22,37 @@
 
 namespace Tovo::Components {
 
+using Tovo::Layers::SectionPlacement;
+
+std::unique_ptr<QMenu> PanoramicSlicesWidget::ContextMenuAt(const QPoint& pos)
+{
+    lastMousePos = pos;
+    auto menu = std::make_unique<QMenu>(this);
+    AddImplantEntries(*menu);
+    if (menu->actions().isEmpty())
+        return nullptr;
+    return menu;
+}
+
+void PanoramicSlicesWidget::AddImplantActionTriggered(bool maxillary)
+{
+    if (const SectionPlacement* cell = study ? SliceAt(lastMousePos) : nullptr)
+        PlaceImplant(*cell, lastMousePos, state.zoom, maxillary);
+}
+
+const SectionPlacement* PanoramicSlicesWidget::SliceAt(const QPoint& pos) const
+{
+    for (const SectionPlacement& cell : slices)
+        if (pos.x() >= cell.x && pos.x() < cell.x + cell.width && pos.y() >= cell.y && pos.y() < cell.y + cell.height)
+            return &cell;
+    return nullptr;
+}
+
 void PanoramicSlicesWidget::mousePressEvent(QMouseEvent* event)
 {
     buttonDown = false;
+    dragTarget = 0;
+    grabbedOutline = ImplantOutline();
     if (layout && layout->GetFocusedImageWidget() != this)
         emit FocusIn(this);
     if (!study || !image)
@@ -44,14 +74,29 @@ void PanoramicSlicesWidget::mousePressEvent(QMouseEvent* event)
         if (hit(2))
             return ShowLayoutMenu(pos);
     }
+    if (event->button() == Qt::RightButton) {
+        if (std::unique_ptr<QMenu> menu = ContextMenuAt(pos))
+            menu->exec(mapToGlobal(pos));
+        return;
+    }
     if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
         return;
     buttonDown = true;
     firstMove = true;
     lastMousePos = pos;
+    dragTarget = 1;
     dragTool = event->button() == Qt::MiddleButton || (event->modifiers() & Qt::ShiftModifier) ? 2
                : (event->modifiers() & Qt::ControlModifier)                                     ? 3
                                                                                                 : state.operationMode;
+    if (event->button() != Qt::LeftButton || event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+        return;
+    const ImplantOutline* hit = nullptr;
+    const SectionPlacement* cell = SliceAt(pos);
+    if (const int target = cell ? ImplantHandleAt(pos, static_cast<int>(cell - slices.data()), &hit) : 0) {
+        dragTarget = target;
+        grabbedOutline = *hit;
+        grabbedImplantPoint = TilePoint(*cell, pos.x(), pos.y(), state.zoom);
+    }
 }
 
 void PanoramicSlicesWidget::mouseMoveEvent(QMouseEvent* event)
@@ -79,12 +124,30 @@ void PanoramicSlicesWidget::mouseMoveEvent(QMouseEvent* event)
         bool overPanel = false;
         for (const QRect& r : panelRects)
             overPanel = overPanel || (infoPanelShown && r.contains(pos));
-        setCursor(overPanel ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        const ImplantOutline* hit = nullptr;
+        const SectionPlacement* cell = SliceAt(pos);
+        const int handle = cell ? ImplantHandleAt(pos, static_cast<int>(cell - slices.data()), &hit) : 0;
+        setCursor(handle == 2 ? Qt::SizeAllCursor
+                  : overPanel || handle == 3 ? Qt::PointingHandCursor
+                                             : Qt::ArrowCursor);
         return;
     }
     const QPoint d = pos - lastMousePos;
     const bool normal = study->GetLayerContainer().GetParameters().m_nSlicesMode == 0;
-    if (dragTool == 2 || dragTool == 4 || dragTool == 3 || dragTool == 5) {
+    const std::size_t grabbedCell = static_cast<std::size_t>(grabbedOutline.tileIndex);
+    if ((dragTarget == 2 || dragTarget == 3) && grabbedCell < slices.size()) {
+        // On the section the implant was grabbed on, whatever cell the mouse is over.
+        if (dragTarget == 2) {
+            const Tovo::Math::Point p = TilePoint(slices[grabbedCell], pos.x(), pos.y(), state.zoom);
+            Tovo::Math::Matrix move;
+            move.Translate(p.x - grabbedImplantPoint.x, p.y - grabbedImplantPoint.y, p.z - grabbedImplantPoint.z);
+            grabbedImplantPoint = p;
+            TransformGrabbedImplant(move, firstMove);
+        } else {
+            TurnGrabbedImplant(lastMousePos, pos, slices[grabbedCell], firstMove);
+        }
+        firstMove = false;
+    } else if (dragTarget == 1 && (dragTool == 2 || dragTool == 4 || dragTool == 3 || dragTool == 5)) {
         if (firstMove)
             RecordViewState();
         firstMove = false;

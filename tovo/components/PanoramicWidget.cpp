@@ -2,11 +2,13 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/ImplantInserter.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/components/HistoryCommandPanoramicWidget.h"
+#include "tovo/implants/Implant.h"
 #include "tovo/images/ImageBuffer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
@@ -29,6 +31,8 @@ PanoramicWidget::PanoramicWidget(BaseViewWidget* owner) : ImageWidget(owner)
     state.sharpenFactor = static_cast<std::int8_t>(Tovo::ApplicationSettings::Settings::Instance().SharpenFactor);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    CreateImplantActions([this](bool maxillary) { AddImplantActionTriggered(maxillary); });
+    connect(inserter, &Tovo::Implants::ImplantInserter::ImplantSelected, this, &PanoramicWidget::ImplantSelected);
 }
 
 void PanoramicWidget::SetStudy(Tovo::Studies::Study* shown)
@@ -190,7 +194,8 @@ void PanoramicWidget::PaintOverlays(QPainter& painter)
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const SectionPlacement& tile = tiles[i];
         painter.setClipRect(tile.x, tile.y, tile.width, tile.height);
-        PaintImplants(painter, *scene, TileContext(tile), state.zoom, Point(0.0f, 0.0f, 0.0f), static_cast<int>(i));
+        // The strips are shifted up and down by the pan they were rendered with.
+        PaintImplants(painter, *scene, TileContext(tile), state.zoom, tile.offset, static_cast<int>(i));
     }
     painter.setClipping(false);
 }
@@ -208,11 +213,7 @@ bool PanoramicWidget::WidgetToVolume(int x, int y, Point& volumePoint) const
     const SectionPlacement* tile = study ? TileAt(x, y) : nullptr;
     if (!tile)
         return false;
-    // The renderer samples pixel (c, r) of a strip at centre + axisU zoom (c + 0.5 - w/2) +
-    // axisV zoom (r + 0.5 - h/2 - pan.y).
-    const float c = static_cast<float>(x - tile->x) + 0.5f - static_cast<float>(tile->width) * 0.5f;
-    const float r = static_cast<float>(y - tile->y) + 0.5f - static_cast<float>(tile->height) * 0.5f - tile->offset.y;
-    volumePoint = tile->centre + tile->axisU * (state.zoom * c) + tile->axisV * (state.zoom * r);
+    volumePoint = TilePoint(*tile, x, y, state.zoom);
     return true;
 }
 

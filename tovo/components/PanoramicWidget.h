@@ -8,11 +8,14 @@
 #include "tovo/math/Point.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class QMenu;
 
 namespace Tovo::Components {
 
@@ -72,6 +75,9 @@ public:
     const QImage* GetImage() const { return image.get(); }
     /// Hit rectangle of the information panel: 0 thickness, 1 distance, 2 density, 3 sharpen.
     QRect GetPanelRect(int index) const { return panelRects[index]; }
+    /// The right-button menu at a widget pixel (remembered as the place of a new implant); null
+    /// when it would be empty.
+    std::unique_ptr<QMenu> ContextMenuAt(const QPoint& pos);
 
 signals:
     void ImplantSelected(Tovo::Implants::Implant* implant, bool selectToothOnCurve, bool moved);
@@ -79,6 +85,9 @@ signals:
 public slots:
     /// Puts the height of the curve's section on the middle line.
     void CenterVerticalOffset();
+    /// Lets the user choose a library implant and places it at the point of the panoramic surface
+    /// where the menu was opened (or on the selected tooth marks), for the upper or lower jaw.
+    void AddImplantActionTriggered(bool maxillary = true);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,6 +110,12 @@ private:
     void PaintOverlays(QPainter& painter);
     /// The millimetre ruler along the bottom edge.
     void PaintRuler(QPainter& painter);
+    /// The drag an implant handle on the strip under a widget pixel offers: 2 move, 3 turn, 0
+    /// none; hit is the outline record.
+    int ImplantModeAt(const QPoint& pos, const ImplantOutline** hit) const;
+    /// One step of an implant drag to pos: moved along the panoramic surface column by column
+    /// (mode 2) or turned in the plane of its strip about the handle (mode 3).
+    void ImplantDragStep(const QPoint& pos);
     /// Zoom by a factor kept within limits, the current cross-section and level keeping their place.
     void ZoomAnchored(float newZoom);
     void ShowValueDialog(int index);
@@ -115,8 +130,12 @@ private:
     QRect panelRects[4];
     /// Hounsfield units under the mouse, shown by the panel.
     int densityValue = 0;
-    // Mouse: 0 none, 1 view drag, 4 cross-section marker, 5 level marker.
+    // Mouse: 0 none, 1 view drag, 2 move implant, 3 turn implant, 4 cross-section marker, 5 level
+    // marker.
     int mouseMode = 0;
+    /// Volume point under the mouse at the last implant move step.
+    Tovo::Math::Point dragPoint;
+
     int dragTool = 0;
     bool firstMove = false;
     bool buttonDown = false;

@@ -1,5 +1,6 @@
 // The mouse, wheel and keys of the panoramic view: panning and zooming, dragging the two
-// markers, shifting the curve, the value dialogs of the panel and selecting an implant.
+// markers, moving and turning implants along the panoramic surface, the right-button menu that
+// places implants, shifting the curve, the value dialogs of the panel and selecting an implant.
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/PanoramicWidget.h"
 #include "tovo/history/HistoryManager.h"
@@ -10,6 +11,7 @@
 
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -18,6 +20,8 @@
 
 namespace Tovo::Components {
 
+using Tovo::Layers::SectionPlacement;
+using Tovo::Math::Matrix;
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
 
@@ -27,23 +31,86 @@ constexpr int kMarkerGrab = 4;
 
 } // namespace
 
+std::unique_ptr<QMenu> PanoramicWidget::ContextMenuAt(const QPoint& pos)
+{
+    lastMousePos = pos;
+    auto menu = std::make_unique<QMenu>(this);
+    AddImplantEntries(*menu);
+    if (menu->actions().isEmpty())
+        return nullptr;
+    return menu;
+}
+
+void PanoramicWidget::AddImplantActionTriggered(bool maxillary)
+{
+    if (const SectionPlacement* tile = study ? TileAt(lastMousePos.x(), lastMousePos.y()) : nullptr)
+        PlaceImplant(*tile, lastMousePos, state.zoom, maxillary);
+}
+
+int PanoramicWidget::ImplantModeAt(const QPoint& pos, const ImplantOutline** hit) const
+{
+    const SectionPlacement* tile = TileAt(pos.x(), pos.y());
+    *hit = nullptr;
+    return tile ? ImplantHandleAt(pos, static_cast<int>(tile - tiles.data()), hit) : 0;
+}
+
+void PanoramicWidget::ImplantDragStep(const QPoint& pos)
+{
+    if (mouseMode == 2) {
+        // The implant follows the curved surface: every column between the two mouse positions
+        // is visited, so a fast drag does not cut across the curve. A purely vertical step stays
+        // in the strip of the grab.
+        Vector t;
+        const auto visit = [&](const SectionPlacement& tile, int x, int y) {
+            const Point q = TilePoint(tile, x, y, state.zoom);
+            t = t + (q - dragPoint);
+            dragPoint = q;
+        };
+        if (pos.x() == lastMousePos.x()) {
+            if (grabbedOutline.tileIndex >= 0 && grabbedOutline.tileIndex < static_cast<int>(tiles.size())) {
+                const SectionPlacement& tile = tiles[static_cast<std::size_t>(grabbedOutline.tileIndex)];
+                visit(tile, tile.x + tile.width / 2, pos.y());
+            }
+        } else {
+            const int n = std::abs(pos.x() - lastMousePos.x());
+            for (int k = 1; k <= n; ++k) {
+                const QPoint at = lastMousePos + (pos - lastMousePos) * k / n;
+                if (const SectionPlacement* tile = TileAt(at.x(), at.y())) {
+                    grabbedOutline.tileIndex = static_cast<int>(tile - tiles.data());
+                    visit(*tile, at.x(), at.y());
+                }
+            }
+        }
+        Matrix move;
+        move.Translate(t.x, t.y, t.z);
+        TransformGrabbedImplant(move, firstMove);
+    } else if (grabbedOutline.tileIndex >= 0 && grabbedOutline.tileIndex < static_cast<int>(tiles.size())) {
+        TurnGrabbedImplant(lastMousePos, pos, tiles[static_cast<std::size_t>(grabbedOutline.tileIndex)], firstMove);
+    }
+    firstMove = false;
+}
+
 void PanoramicWidget::ShowValueDialog(int index)
 {
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
     const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
     bool accepted = false;
     if (index == 0) {
-        const double value = QInputDialog::getDouble(this, tr("Panoramic thickness"), tr("Thickness:"),
-                                                     p.m_fPanoramicThickness, 0.0, 40.0, 1, &accepted);
+        const double value = QInputDialog::getDouble(this, tr("Change thickness"), tr("Thickness:"),
+                                                     p.m_fPanoramicThickness, 0.0, 20.0, 1, &accepted);
         if (accepted)
             volume.SetPanoramicThickness(static_cast<float>(value));
     } else if (index == 1) {
-        const double value = QInputDialog::getDouble(this, tr("Distance between slices"), tr("Distance:"),
-                                                     p.m_fSliceStep, 0.1, 20.0, 1, &accepted);
+        const double value = QInputDialog::getDouble(this, tr("Change distanse between slices"), tr("Distance:"),
+                                                     p.m_fSliceStep, 1.0, 8.0, 1, &accepted);
         if (accepted)
             volume.SetSliceStep(static_cast<float>(value));
     } else if (index == 2) {
-        SetDensityValueShown(!state.showDensityValue);
+        const QStringList items = {tr("On"), tr("Off")};
+        const QString chosen = QInputDialog::getItem(this, tr("Show density value"), tr("Show density value"), items,
+                                                     state.showDensityValue ? 0 : 1, false, &accepted);
+        if (accepted)
+            SetDensityValueShown(chosen == items[0]);
     } else {
         const QStringList items = {tr("Off"), tr("x 1"), tr("x 2"), tr("x 3"), tr("x 4"), tr("x 5")};
         const QString chosen = QInputDialog::getItem(this, tr("Set sharpen factor"), tr("Set sharpen factor"), items,
@@ -55,6 +122,8 @@ void PanoramicWidget::ShowValueDialog(int index)
         RecordViewState();
         state.sharpenFactor = static_cast<std::int8_t>(factor);
         UpdateAndRepaint();
+        if (layout)
+            layout->UpdateComponents();
     }
 }
 
@@ -62,6 +131,7 @@ void PanoramicWidget::mousePressEvent(QMouseEvent* event)
 {
     mouseMode = 0;
     buttonDown = false;
+    grabbedOutline = ImplantOutline();
     if (layout && layout->GetFocusedImageWidget() != this)
         emit FocusIn(this);
     if (!study)
@@ -74,6 +144,11 @@ void PanoramicWidget::mousePressEvent(QMouseEvent* event)
                 ShowValueDialog(index);
                 return;
             }
+    }
+    if (event->button() == Qt::RightButton) {
+        if (std::unique_ptr<QMenu> menu = ContextMenuAt(pos))
+            menu->exec(mapToGlobal(pos));
+        return;
     }
     if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
         return;
@@ -92,6 +167,15 @@ void PanoramicWidget::mousePressEvent(QMouseEvent* event)
             mouseMode = 4;
         else if (std::abs(levelMarkerY - pos.y()) < kMarkerGrab)
             mouseMode = 5;
+        if (mouseMode != 1)
+            return;
+    }
+    const ImplantOutline* hit = nullptr;
+    if (const int mode = ImplantModeAt(pos, &hit)) {
+        mouseMode = mode;
+        grabbedOutline = *hit;
+        if (const SectionPlacement* tile = TileAt(pos.x(), pos.y()))
+            dragPoint = TilePoint(*tile, pos.x(), pos.y(), state.zoom);
     }
 }
 
@@ -123,6 +207,11 @@ void PanoramicWidget::mouseMoveEvent(QMouseEvent* event)
             else if (std::abs(pos.y() - levelMarkerY) < kMarkerGrab)
                 shape = Qt::SizeVerCursor;
         }
+        const ImplantOutline* hit = nullptr;
+        if (shape == Qt::ArrowCursor) {
+            const int mode = ImplantModeAt(pos, &hit);
+            shape = mode == 2 ? Qt::SizeAllCursor : mode == 3 ? Qt::PointingHandCursor : shape;
+        }
         setCursor(shape);
         return;
     }
@@ -140,6 +229,8 @@ void PanoramicWidget::mouseMoveEvent(QMouseEvent* event)
             }
             volume.NotifyVolumeImages();
         }
+    } else if (mouseMode == 2 || mouseMode == 3) {
+        ImplantDragStep(pos);
     } else if (mouseMode == 4) {
         const float length = volume.GetActiveCurveLength();
         const float step = volume.GetParameters().m_fSliceStep;

@@ -148,7 +148,6 @@ void LayerContainer::CreatePanoramicSlices(Tovo::Images::ImageBuffer* out, float
   if (curves.GetActivePoints().size() < 2) {
     return;
   }
-  const int curve = curves.GetActiveIndex();
   const Vector n = curves.GetPlaneNormal();
   const Vector depth = n * n.Dot(Vector(p.GetSection(useCurve).m_Center));
 

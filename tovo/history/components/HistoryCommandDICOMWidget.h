@@ -2,32 +2,10 @@
 // Undo step of a slice view's view state.
 
 #include "tovo/components/DICOMWidget.h"
-#include "tovo/history/HistoryCommand.h"
+#include "tovo/history/components/HistoryCommandViewState.h"
 
 namespace Tovo::History::Components {
 
-/// Holds a copy of a slice view's view state, taken at construction, and exchanges it with the
-/// view's on every Swap. Only kind 0 acts. The view is not owned.
-class HistoryCommandDICOMWidget : public HistoryCommand {
-public:
-    HistoryCommandDICOMWidget(HistorySet* owner, int kind, Tovo::Components::DICOMWidget* view,
-                              const Tovo::Components::DICOMWidgetState& state);
-
-    /// Nothing.
-    void BeginUpdate() override;
-    /// Exchanges the held view state with the view's.
-    void Swap() override;
-    /// The view's layout refreshes its actions; the view rebuilds and repaints.
-    void EndUpdate() override;
-    /// Nothing.
-    void Release() override;
-
-private:
-    bool Acts() const { return view && kind == 0; }
-
-    int kind;
-    Tovo::Components::DICOMWidget* view;
-    Tovo::Components::DICOMWidgetState state;
-};
+using HistoryCommandDICOMWidget = HistoryCommandViewState<Tovo::Components::DICOMWidget>;
 
 } // namespace Tovo::History::Components
