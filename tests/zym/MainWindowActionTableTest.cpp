@@ -504,6 +504,9 @@ std::vector<QAction*> Entries(const MainWindow& window)
             CollectMenu(action->menu(), entries);
     }
     for (QToolBar* toolBar : window.findChildren<QToolBar*>()) {
+        // A dialog's own tool bar is that dialog's business, reached only through it.
+        if (qobject_cast<QDialog*>(toolBar->window()))
+            continue;
         for (QAction* action : toolBar->actions()) {
             if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action))) {
                 if (button->defaultAction())
