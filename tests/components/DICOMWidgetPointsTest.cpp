@@ -121,7 +121,7 @@ protected:
             Tovo::Measurements::AirwayPathPoint control;
             Tovo::Measurements::AirwaysMeasurement::VoxelOf(volume, p, control.voxel);
             control.point = GeometryObjectPoint(p, -1);
-            airway->AddControlPoint(control, &volume);
+            airway->AddControlPoint(control, study.get());
         }
         scene->SetAirwaysTabActive(true);
         view->UpdateAndRepaint();
@@ -536,13 +536,15 @@ TEST_F(SlicePoints, TheAirwayOverlayShowsThePathAndTheSectionUnderTheMouse)
                     bits->SetBit(c, r, true);
         }
     };
-    fillLumen();
     for (const Point& p : {Point(0.0f, 0.0f, -4.0f), Point(0.0f, 0.0f, 4.0f)}) {
         Tovo::Measurements::AirwayPathPoint control;
         Tovo::Measurements::AirwaysMeasurement::VoxelOf(volume, p, control.voxel);
         control.point = GeometryObjectPoint(p, -1);
-        airway->AddControlPoint(control, &volume);
+        airway->AddControlPoint(control, study.get());
     }
+    // The second point analysed the phantom; the lumen and its areas are laid in by hand instead.
+    airway->GetMask()->Clear();
+    fillLumen();
     ASSERT_GT(airway->GetSamples().size(), 2u);
     airway->GetAreas().assign(airway->GetSamples().size(), 12.5f);
     Tovo::Measurements::AirwayPathPoint low, high;

@@ -66,7 +66,7 @@ protected:
             AirwayPathPoint control;
             control.point = Tovo::Math::GeometryObjectPoint(p, 0, 0);
             AirwaysMeasurement::VoxelOf(study.GetLayerContainer(), p, control.voxel);
-            airway.AddControlPoint(control, &study.GetLayerContainer());
+            airway.AddControlPoint(control, &study);
         }
     }
 
@@ -134,6 +134,60 @@ TEST_F(AirwayAnalysisTest, SectionAreasOfAnHourglassTubeAndItsNarrowestSection)
     EXPECT_EQ(total, std::abs(airway.GetSamples().back().voxel[2] - airway.GetSamples().front().voxel[2]) +
                          static_cast<int>(areas.size()));
     EXPECT_EQ(progress.values.back(), total);
+}
+
+// Points placed in the slice views along the hourglass tube: the analysis runs from the second
+// point on, and undo and redo of a point bring the sections and areas back in step with the points.
+TEST_F(AirwayAnalysisTest, PlacedPointsAreAnalysedFromTheSecondOnAndUndoAndRedoAnalyseAgain)
+{
+    const auto radius = [](double z) { return 3.0 + (z / 6.0) * (z / 6.0); };
+    Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
+    MakeTubePhantom(volume, 40, 40, 50, 1.0f, [&radius](const Point& p) {
+        return std::fabs(p.z) < 20.0f && std::hypot(p.x, p.y) < radius(p.z);
+    });
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    auto* airway = new AirwaysMeasurement(scene);
+    scene->GetAirwaysMeasurements().push_back(airway);
+    ASSERT_TRUE(airway->CreateMask(&study, nullptr));
+    volume.SetActiveMask(static_cast<int>(volume.GetMaskSets().size()) - 1, nullptr);
+    scene->GetParameters().pickMode = 41;
+    const auto place = [&](const Point& p) {
+        int voxel[3];
+        AirwaysMeasurement::VoxelOf(volume, p, voxel);
+        return scene->AddAirwaysPoint(p, voxel[0], voxel[1], voxel[2], &study);
+    };
+    // The sections follow the tube within the voxel resolution, as in the hourglass case above.
+    const auto expectTubeSections = [&]() {
+        ASSERT_TRUE(airway->IsComplete());
+        const std::vector<float>& areas = airway->GetAreas();
+        ASSERT_EQ(areas.size(), airway->GetSamples().size());
+        ASSERT_FALSE(areas.empty());
+        for (size_t i = 0; i < areas.size(); ++i) {
+            const double r = radius(std::floor(airway->GetSamples()[i].point.point.z) + 0.5);
+            EXPECT_NEAR(areas[i], Pi * r * r, 2.0 * Pi * r * 1.0) << "sample " << i;
+        }
+        EXPECT_EQ(airway->GetMinimumIndex(), std::min_element(areas.begin(), areas.end()) - areas.begin());
+    };
+
+    ASSERT_TRUE(place(Point(0.2f, 0.1f, 15.15f)));
+    EXPECT_FALSE(airway->IsComplete());
+    EXPECT_TRUE(airway->GetAreas().empty());
+    ASSERT_TRUE(place(Point(0.2f, 0.1f, 2.15f)));
+    expectTubeSections();
+    const std::vector<float> twoPoints = airway->GetAreas();
+    ASSERT_TRUE(place(Point(0.2f, 0.1f, -14.85f)));
+    expectTubeSections();
+    const std::vector<float> threePoints = airway->GetAreas();
+    ASSERT_GT(threePoints.size(), twoPoints.size());
+
+    Tovo::History::HistoryManager::GetInstance()->Undo();
+    ASSERT_EQ(airway->GetPointCount(), 2);
+    expectTubeSections();
+    EXPECT_EQ(airway->GetAreas(), twoPoints);
+    Tovo::History::HistoryManager::GetInstance()->Redo();
+    ASSERT_EQ(airway->GetPointCount(), 3);
+    expectTubeSections();
+    EXPECT_EQ(airway->GetAreas(), threePoints);
 }
 
 // A straight cylinder of radius 4 mm whose axis leans 30 degrees from z, in 0.5 mm voxels: the

@@ -48,11 +48,12 @@ protected:
             AirwayPathPoint control;
             control.point = Math::GeometryObjectPoint(p, 0, 0);
             AirwaysMeasurement::VoxelOf(volume, p, control.voxel);
-            airway.AddControlPoint(control, &volume);
+            airway.AddControlPoint(control, &study);
         }
     }
 
-    Layers::LayerContainer volume;
+    Studies::Study study;
+    Layers::LayerContainer& volume = study.GetLayerContainer();
 };
 
 // A curved airway about 150 mm long.
@@ -170,7 +171,7 @@ TEST(AirwayMovePoint, RebuildsThePathAsIfPlacedThereAndRecordsOnlyWhenAsked)
         for (const Point& p : points) {
             AirwayPathPoint control;
             control.point = Math::GeometryObjectPoint(p, -1);
-            airway->AddControlPoint(control, &volume);
+            airway->AddControlPoint(control, &study);
         }
         return airway;
     };
@@ -178,6 +179,8 @@ TEST(AirwayMovePoint, RebuildsThePathAsIfPlacedThereAndRecordsOnlyWhenAsked)
     const std::vector<Point> after = {Point(0, 0, 20), Point(-4, 6, 1), Point(-1, 4, -20)};
     const auto airway = airwayThrough(before);
     const auto expected = airwayThrough(after);
+    // Their second points ran the analysis, whose new masks are undo steps of their own.
+    history.ClearHistory();
     const std::vector<AirwayPathPoint> samplesBefore = airway->GetSamples();
     const auto expectSamples = [](const std::vector<AirwayPathPoint>& actual, const std::vector<AirwayPathPoint>& wanted) {
         ASSERT_EQ(actual.size(), wanted.size());

@@ -1,9 +1,12 @@
 // Values of the measurement kinds against an independent numpy computation on the same points,
-// meshes and matrices (tests/measurements/measurement_values.py), and the texts shown for them.
+// meshes and matrices (tests/measurements/measurement_values.py), segment areas against analytic
+// areas, and the texts shown for them.
 
+#include "tests/geometry/BooleanShapes.h"
 #include "tests/geometry/SceneFixture.h"
 #include "tovo/geometry/Geometry.h"
 #include "tests/support/TestSupport.h"
+#include "tovo/geometry/SceneOrientation.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/AngleMeasurement.h"
 #include "tovo/measurements/CustomPlane.h"
@@ -182,13 +185,20 @@ TEST_F(MeasurementValuesTest, DistancesAnglesAndPolylinesEqualTheIndependentComp
                         "case " + std::to_string(i) + " " + PointCases()[static_cast<std::size_t>(i)].kind);
 }
 
-// Height of the bump mesh at (x, y).
-float Bump(float x, float y)
+// Height of the flat, tilted grid at (x, y).
+float Tilt(float x, float y)
 {
-    return 6.0f * std::exp(-(x * x + y * y) / 30.0f);
+    return 0.5f * x - 0.3f * y;
 }
 
-// A bump on a grid of 1 mm cells as the scene's current mesh.
+// Makes the mesh the scene's current mesh.
+void MakeCurrent(Geometry::Geometry& scene, int id)
+{
+    scene.GetParameters().currentObjectId = id;
+    scene.GetParameters().currentItemIsObject = true;
+}
+
+// A flat grid of 1 mm cells (seen from above), tilted, as the scene's current mesh.
 Geometry::GeometryObject* MakeGrid(Geometry::Geometry& scene, int id)
 {
     Geometry::GeometryObject* mesh = scene.AddGeometryObject(id, L"Grid");
@@ -198,7 +208,7 @@ Geometry::GeometryObject* MakeGrid(Geometry::Geometry& scene, int id)
     for (int j = 0; j <= n; ++j) {
         for (int i = 0; i <= n; ++i) {
             const float x = float(i) - 12.0f, y = float(j) - 12.0f;
-            mesh->GetVertices()[j * (n + 1) + i].position = Point(x, y, Bump(x, y));
+            mesh->GetVertices()[j * (n + 1) + i].position = Point(x, y, Tilt(x, y));
         }
     }
     int f = 0;
@@ -210,55 +220,88 @@ Geometry::GeometryObject* MakeGrid(Geometry::Geometry& scene, int id)
         }
     }
     mesh->RecalculateGeometry();
-    scene.GetParameters().currentObjectId = id;
-    scene.GetParameters().currentItemIsObject = true;
+    MakeCurrent(scene, id);
     return mesh;
 }
 
-// Points picked on the bump around (cx, cy), clockwise seen from above so that the cap lies in
-// front of the planes.
-std::vector<Point> Outline(float cx, float cy, float radius, int count)
+// The outline's points, counter-clockwise seen from above, and the same reversed.
+std::vector<std::vector<Point>> BothWays(const std::vector<Point>& outline)
 {
-    std::vector<Point> points;
-    for (int k = 0; k < count; ++k) {
-        const float a = -2.0f * 3.14159265f * float(k) / float(count) + 0.3f;
-        const float x = cx + radius * std::cos(a), y = cy + radius * std::sin(a);
-        points.emplace_back(x, y, Bump(x, y));
-    }
-    return points;
+    return {outline, std::vector<Point>(outline.rbegin(), outline.rend())};
 }
 
-TEST_F(MeasurementValuesTest, AreaInsideAPickedPolygonEqualsTheIndependentComputation)
+// The area of the picked outline, appended one point after the other as the user picks them.
+double PickedArea(Geometry::Geometry& scene, int id, const std::vector<Point>& outline)
 {
-    Geometry::GeometryObject* grid = MakeGrid(*scene, 0x20002);
-    const std::vector<std::vector<Point>> outlines = {Outline(0.3f, -0.2f, 4.5f, 4), Outline(-0.7f, 0.4f, 5.2f, 7),
-                                                      Outline(0.0f, 0.0f, 6.1f, 12)};
-    QJsonArray cases;
-    std::vector<double> values;
-    QJsonArray vertices, faces;
-    for (int v = 0; v < grid->GetVertexCount(); ++v)
-        vertices.append(ToJson(grid->GetVertices()[v].position));
-    for (int f = 0; f < grid->GetFaceCount(); ++f) {
-        const auto& c = grid->GetFaces()[f].corners;
-        faces.append(QJsonArray{c[0], c[1], c[2]});
-    }
-    for (const auto& outline : outlines) {
-        SegmentAreaMeasurement area(scene.get(), L"Area", GeometryObjectPoint(outline[0], 0x20002), 1);
-        QJsonArray points;
-        points.append(ToJson(outline[0]));
-        for (std::size_t i = 1; i < outline.size(); ++i) {
-            area.AppendPoint(GeometryObjectPoint(outline[i], 0x20002));
-            points.append(ToJson(outline[i]));
+    SegmentAreaMeasurement area(&scene, L"Area", GeometryObjectPoint(outline[0], id), 1);
+    for (std::size_t i = 1; i < outline.size(); ++i)
+        area.AppendPoint(GeometryObjectPoint(outline[i], id));
+    EXPECT_TRUE(area.HasValue());
+    return area.GetValue();
+}
+
+TEST_F(MeasurementValuesTest, AreaOfAPatchOfAFlatGridIsThePolygonsAreaWhicheverWayItIsDrawn)
+{
+    MakeGrid(*scene, 0x20002);
+    // Corners in the grid's (x, y), off the grid lines; one outline is not convex.
+    const std::vector<std::vector<std::array<float, 2>>> polygons = {
+        {{-4.3f, -3.1f}, {5.7f, -1.9f}, {3.2f, 6.4f}, {-5.1f, 4.2f}},
+        {{-6.5f, -6.5f}, {6.25f, -6.5f}, {6.25f, -1.5f}, {-1.75f, -1.5f}, {-1.75f, 7.3f}, {-6.5f, 7.3f}},
+        {{0.4f, -8.0f}, {7.9f, -3.3f}, {8.6f, 4.4f}, {2.1f, 9.0f}, {-6.7f, 7.1f}, {-9.2f, -0.5f}, {-5.5f, -7.2f}},
+    };
+    // The grid's plane rises by (0.5, -0.3) per mm: a patch is its shadow on (x, y) times this.
+    const double stretch = std::sqrt(1.0 + 0.25 + 0.09);
+    for (std::size_t c = 0; c < polygons.size(); ++c) {
+        std::vector<Point> outline;
+        double twiceShadow = 0.0;
+        const auto& corners = polygons[c];
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const auto& a = corners[i];
+            const auto& b = corners[(i + 1) % corners.size()];
+            twiceShadow += double(a[0]) * b[1] - double(b[0]) * a[1];
+            outline.emplace_back(a[0], a[1], Tilt(a[0], a[1]));
         }
-        EXPECT_TRUE(area.HasValue());
-        values.push_back(area.GetValue());
-        cases.append(QJsonObject{{"kind", "area"}, {"points", points}, {"vertices", vertices}, {"faces", faces}});
+        const double expected = 0.5 * std::fabs(twiceShadow) * stretch;
+        for (const auto& drawn : BothWays(outline))
+            EXPECT_NEAR(PickedArea(*scene, 0x20002, drawn), expected, 1e-4 * expected) << "outline " << c;
     }
-    const QJsonArray expected = Expected(cases);
-    ASSERT_EQ(expected.size(), cases.size());
-    for (int i = 0; i < cases.size(); ++i) {
-        EXPECT_GT(expected[i].toDouble(), 5.0);
-        ExpectValueNear(values[static_cast<std::size_t>(i)], expected[i].toDouble(), "outline " + std::to_string(i));
+}
+
+TEST_F(MeasurementValuesTest, AreaOfACapOfASphereInTheScenesSpaceIsTheCapsAreaWhicheverWayItIsDrawn)
+{
+    const double radius = 10.0;
+    Geometry::GeometryObject* sphere = scene->AddGeometryObject(0x20003, L"Sphere");
+    ASSERT_TRUE(MakeSphere(*sphere, Point(1.0f, -2.0f, 3.0f), float(radius), 60, 120));
+    ASSERT_TRUE(Geometry::HasSceneOrientation(sphere->GetSignedVolume()));
+    MakeCurrent(*scene, 0x20003);
+    // How far the faceted sphere's area falls short of the round one's: its discretisation error.
+    double faceted = 0.0;
+    for (int f = 0; f < sphere->GetFaceCount(); ++f)
+        faceted += sphere->GetFaceArea(f);
+    const double pi = 3.141592653589793;
+    const double shortfall = 1.0 - faceted / (4.0 * pi * radius * radius);
+    ASSERT_GT(shortfall, 0.0);
+    ASSERT_LT(shortfall, 0.002);
+    // Caps around axes off the mesh's rings, outlined by 180 points on the round sphere.
+    const int count = 180;
+    // The outline polygon misses the circle's slivers: its share of the disc it cuts off.
+    const double angle = 2.0 * pi / count;
+    const double chord = 1.0 - std::sin(angle) / angle;
+    for (const double polar : {0.35, 0.8, 1.2}) {
+        const Math::VectorD axis = Math::VectorD(0.3, -0.5, 0.8).Scale(1.0 / std::sqrt(0.98));
+        const Math::VectorD e1 = Math::VectorD(0.0, 0.8, 0.5).Scale(1.0 / std::sqrt(0.89));
+        const Math::VectorD e2 = axis.Cross(e1);
+        std::vector<Point> outline;
+        for (int k = 0; k < count; ++k) {
+            const double around = 2.0 * pi * k / count;
+            const Math::VectorD p = axis.Scale(radius * std::cos(polar)) +
+                                    (e1.Scale(std::cos(around)) + e2.Scale(std::sin(around))).Scale(radius * std::sin(polar));
+            outline.emplace_back(float(1.0 + p.x), float(-2.0 + p.y), float(3.0 + p.z));
+        }
+        const double cap = 2.0 * pi * radius * radius * (1.0 - std::cos(polar));
+        for (const auto& drawn : BothWays(outline))
+            EXPECT_NEAR(PickedArea(*scene, 0x20003, drawn), cap, cap * (2.0 * shortfall + 2.0 * chord))
+                << "polar angle " << polar;
     }
 }
 

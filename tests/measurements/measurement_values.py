@@ -44,20 +44,6 @@ def angle(a, b, c):
     return float(np.degrees(np.arccos(np.clip(np.dot(u, v), -1.0, 1.0))))
 
 
-def area(case):
-    outline = [np.array(p, dtype=np.float32).astype(np.float64) for p in case["points"]]
-    count = len(outline)
-    planes = [plane_through(outline[i], outline[(i + 1) % count], outline[(i + 2) % count]) for i in range(count)]
-    vertices = np.array(case["vertices"], dtype=np.float32).astype(np.float64)
-    total = 0.0
-    for face in case["faces"]:
-        corners = vertices[face]
-        inside = all(np.dot(n, corners[k]) + d >= 0.0 for n, d in planes if np.any(n) for k in range(3))
-        if inside:
-            total += 0.5 * np.linalg.norm(np.cross(corners[1] - corners[0], corners[2] - corners[0]))
-    return total
-
-
 def reference(case):
     scene = np.array(case["scene"], dtype=np.float64).reshape(4, 4).T
     inverse = np.linalg.inv(scene)
@@ -98,8 +84,6 @@ def value(case):
         nb, _ = world_plane(case["planeB"])
         degrees = float(np.degrees(np.arccos(np.clip(np.dot(unit(na), unit(nb)), -1.0, 1.0))))
         return 180.0 - degrees if degrees > 90.0 else degrees
-    if kind == "area":
-        return area(case)
     if kind == "reference":
         return reference(case)
     p = placed(case)

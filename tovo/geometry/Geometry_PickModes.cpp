@@ -11,7 +11,7 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/geometry/HistoryCommandGeometry.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
-#include "tovo/history/measurements/HistoryCommandMeasurement.h"
+#include "tovo/history/measurements/HistoryCommandAirwaysMeasurement.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
@@ -340,15 +340,14 @@ bool Geometry::AddAirwaysPoint(const Math::Point& point, int column, int row, in
     if (found == m_AirwaysMeasurements.end())
         return false;
     Measurements::AirwaysMeasurement* airway = *found;
-    using Command = History::Measurements::HistoryCommandMeasurement<Measurements::AirwaysMeasurement>;
     History::HistoryManager::GetInstance()->AddCommand(
-        new Command(nullptr, Command::State, this, airway, airway->GetState()));
+        new History::Measurements::HistoryCommandAirwaysMeasurement(nullptr, this, airway, study));
     Measurements::AirwayPathPoint record;
     record.voxel[0] = column;
     record.voxel[1] = row;
     record.voxel[2] = layer;
     record.point = Math::GeometryObjectPoint(point, -1);
-    airway->AddControlPoint(record, &study->GetLayerContainer());
+    airway->AddControlPoint(record, study);
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
-#include "tovo/history/measurements/HistoryCommandMeasurement.h"
+#include "tovo/history/measurements/HistoryCommandAirwaysMeasurement.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerMask.h"
@@ -21,8 +21,6 @@
 #include <cmath>
 
 namespace Tovo::Measurements {
-
-using AirwaysCommand = History::Measurements::HistoryCommandMeasurement<AirwaysMeasurement>;
 
 namespace {
 
@@ -48,9 +46,9 @@ std::vector<AirwaysMeasurement*>& AirwaysMeasurement::SceneList(Geometry::Geomet
     return scene.GetAirwaysMeasurements();
 }
 
-void AirwaysMeasurement::RecordState(History::HistorySet* set)
+void AirwaysMeasurement::RecordState(History::HistorySet* set, Studies::Study* study)
 {
-    AirwaysCommand* command = new AirwaysCommand(set, AirwaysCommand::State, GetOwner(), this, m_State);
+    auto* command = new History::Measurements::HistoryCommandAirwaysMeasurement(set, GetOwner(), this, study);
     if (set)
         set->AddCommand(command);
     else
@@ -141,15 +139,18 @@ void AirwaysMeasurement::ReplaceObject(int newMandibleId, int newMaxillaId, Hist
     }
 }
 
-void AirwaysMeasurement::AddControlPoint(const AirwayPathPoint& point, const Layers::LayerContainer* volume)
+void AirwaysMeasurement::AddControlPoint(const AirwayPathPoint& point, Studies::Study* study)
 {
     m_Analysed = false;
     m_State.controlPoints.push_back(point);
     ++m_State.addedPointCount;
     m_State.visible = true;
-    CalculatePath(volume);
+    CalculatePath(study ? &study->GetLayerContainer() : nullptr);
     if (GetOwner())
         GetOwner()->UpdateViews();
+    const int count = GetPointCount();
+    if (m_State.addedPointCount > 1 && study)
+        RunAnalysisRange(count - 2, count - 1, study);
     Notify(true);
 }
 
@@ -159,7 +160,7 @@ bool AirwaysMeasurement::MovePoint(int index, const Math::Point& point, int colu
     if (index < 0 || index >= GetPointCount())
         return false;
     if (record)
-        RecordState(nullptr);
+        RecordState(nullptr, study);
     AirwayPathPoint& target = m_State.controlPoints[static_cast<std::size_t>(index)];
     target.point.point = point;
     target.voxel[0] = column;

@@ -116,8 +116,10 @@ public:
     void SetColor(const Math::Color& color, History::HistorySet* set);
     /// Records into set (the history when null) and renames when the name changes.
     void SetName(const std::wstring& name, History::HistorySet* set);
-    /// Appends a control point (without the history), then recalculates the path in volume.
-    void AddControlPoint(const AirwayPathPoint& point, const Layers::LayerContainer* volume);
+    /// Appends a control point (without the history) and recalculates the path in the study's
+    /// volume; from the second added point on the analysis runs at once. Without a study only
+    /// the point is added.
+    void AddControlPoint(const AirwayPathPoint& point, Studies::Study* study);
     /// Moves control point index to point with its voxel (column, row, layer), recording the
     /// measurement's state first when record is set (the first step of a drag), and rebuilds the
     /// path in the study's volume; the analysis is then out of date. False for an index out of
@@ -187,7 +189,8 @@ private:
     bool HasSections() const;
     // The bracketing samples of a point and the area interpolated between them.
     float InterpolatedArea(const Math::Point& point, std::size_t& first, std::size_t& second) const;
-    void RecordState(History::HistorySet* set);
+    // Records the state into set (the history when null); undo of it re-analyses in study.
+    void RecordState(History::HistorySet* set, Studies::Study* study = nullptr);
     void Notify(bool geometry) const;
 
     State m_State;

@@ -1,18 +1,9 @@
 #include "tovo/measurements/SegmentAreaMeasurement.h"
 
 #include "tovo/geometry/GeometryObject.h"
-#include "tovo/math/VectorD.h"
-
-#include <cmath>
+#include "tovo/measurements/SurfaceAreaInOutline.h"
 
 namespace Tovo::Measurements {
-
-namespace {
-
-// Inclusive tolerance of the inside test: a vertex exactly on a bounding plane is inside.
-const double InsideTolerance = std::ldexp(1.0, -52);
-
-} // namespace
 
 SegmentAreaMeasurement::SegmentAreaMeasurement(Geometry::Geometry* owner, const std::wstring& name,
                                                const Math::GeometryObjectPoint& first, int selector)
@@ -20,50 +11,40 @@ SegmentAreaMeasurement::SegmentAreaMeasurement(Geometry::Geometry* owner, const 
 {
 }
 
-bool SegmentAreaMeasurement::BoundingPlanes(std::vector<Math::Plane>& planes) const
+const Geometry::GeometryObject* SegmentAreaMeasurement::OutlineOnMesh(std::vector<Math::Point>& outline) const
 {
-    const int count = m_State.Count();
-    if (count < 3)
-        return false;
-    bool bounded = false;
-    for (int i = 0; i < count; ++i) {
-        Math::Plane plane;
-        plane.SetFromPoints(m_State.At(i).point, m_State.At((i + 1) % count).point, m_State.At((i + 2) % count).point);
-        bounded = bounded || plane.a != 0.0 || plane.b != 0.0 || plane.c != 0.0;
-        planes.push_back(plane);
-    }
-    return bounded;
+    const Geometry::GeometryObject* mesh = GetOwner() ? GetOwner()->GetCurrentGeometryObject() : nullptr;
+    if (!mesh)
+        return nullptr;
+    // Points picked on other meshes are brought into the current mesh's frame through the world.
+    Math::Matrix toMesh;
+    GetObjectMatrix(toMesh, mesh->GetObjectId());
+    if (!toMesh.Invert())
+        return nullptr;
+    std::vector<Math::Point> world;
+    WorldPoints(world);
+    outline.clear();
+    for (int i = 0; i < m_State.Count(); ++i)
+        outline.push_back(m_State.IsSet(i) && m_State.At(i).objectId == mesh->GetObjectId()
+                              ? m_State.At(i).point
+                              : world[static_cast<std::size_t>(i)].Transform(toMesh));
+    return mesh;
 }
 
 float SegmentAreaMeasurement::GetValue() const
 {
-    const Geometry::GeometryObject* mesh = GetOwner() ? GetOwner()->GetCurrentGeometryObject() : nullptr;
-    std::vector<Math::Plane> planes;
-    if (!mesh || !BoundingPlanes(planes))
+    std::vector<Math::Point> outline;
+    const Geometry::GeometryObject* mesh = OutlineOnMesh(outline);
+    if (!mesh)
         return 0.0f;
-    const Geometry::Vertex* vertices = mesh->GetVertices();
-    const Geometry::Face* faces = mesh->GetFaces();
-    double area = 0.0;
-    for (int f = 0; f < mesh->GetFaceCount(); ++f) {
-        const Math::Point* corner[3];
-        for (int k = 0; k < 3; ++k)
-            corner[k] = &vertices[faces[f].corners[k]].position;
-        bool inside = true;
-        for (const Math::Plane& plane : planes)
-            for (int k = 0; k < 3 && inside; ++k)
-                inside = plane.IsInFront(*corner[k], InsideTolerance);
-        if (!inside)
-            continue;
-        const Math::VectorD p0(*corner[0]);
-        area += (Math::VectorD(*corner[1]) - p0).Cross(Math::VectorD(*corner[2]) - p0).Length() * 0.5;
-    }
-    return static_cast<float>(area);
+    const SurfaceAreaInOutline area(outline);
+    return static_cast<float>(area.Measure(mesh->GetVertices(), mesh->GetFaces(), mesh->GetFaceCount()));
 }
 
 bool SegmentAreaMeasurement::HasValue() const
 {
-    std::vector<Math::Plane> planes;
-    return AllSet() && GetOwner() && GetOwner()->GetCurrentGeometryObject() && BoundingPlanes(planes);
+    std::vector<Math::Point> outline;
+    return AllSet() && OutlineOnMesh(outline) && SurfaceAreaInOutline(outline).IsBounded();
 }
 
 } // namespace Tovo::Measurements

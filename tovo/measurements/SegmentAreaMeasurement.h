@@ -5,9 +5,8 @@
 
 namespace Tovo::Measurements {
 
-/// Area of the faces of the scene's current mesh that lie inside the closed polyline of the
-/// picked points: behind none of the planes through every three cyclically consecutive points
-/// (object coordinates). Which side is inside follows from the picking order.
+/// Surface area of the scene's current mesh inside the closed polyline of the picked points
+/// (SurfaceAreaInOutline), whichever way round the outline was drawn.
 class SegmentAreaMeasurement : public PolylineMeasurement<SegmentAreaMeasurement> {
 public:
     static constexpr bool ClosesOutline = true;
@@ -18,14 +17,14 @@ public:
 
     std::wstring GetUnit() const override { return L"mm^2"; }
     /// The area inside; 0 with fewer than three entries, without owner or current mesh, and when
-    /// every point lies on one line (no plane bounds anything).
+    /// every point lies on one line (the outline encloses nothing).
     float GetValue() const override;
     /// Three entries or more, all picked, a current mesh and not all points on one line.
     bool HasValue() const override;
 
 private:
-    // The bounding planes; false when there are fewer than three points or all are degenerate.
-    bool BoundingPlanes(std::vector<Math::Plane>& planes) const;
+    // The scene's current mesh and the outline in its coordinates; null without one.
+    const Geometry::GeometryObject* OutlineOnMesh(std::vector<Math::Point>& outline) const;
 };
 
 } // namespace Tovo::Measurements
