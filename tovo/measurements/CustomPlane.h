@@ -16,7 +16,7 @@ class HistorySet;
 }
 namespace Tovo::Math {
 struct BoundingBox;
-class Matrix;
+struct Matrix;
 }
 
 namespace Tovo::Measurements {

@@ -15,7 +15,7 @@ namespace Tovo::History {
 class HistorySet;
 }
 namespace Tovo::Math {
-class Matrix;
+struct Matrix;
 }
 
 namespace Tovo::Measurements {
