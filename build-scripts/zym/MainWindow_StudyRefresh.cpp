@@ -335,6 +335,8 @@ void MainWindow::StudyChanged()
     }
     if (implantsTab)
         implantsTab->SetStudy(study, layout == dicomViewWidget);
+    if (objects3DTab)
+        objects3DTab->Update(study);
     DisableUnbuiltCommands();
 }
 
