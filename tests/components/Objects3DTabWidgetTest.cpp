@@ -30,7 +30,10 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -454,6 +457,37 @@ TEST_F(Objects3DTab, DifferentPlacementsAskBeforeGroupingAndCancelMakesNoGroup)
     Refresh();
     EXPECT_EQ(Scene().GetGroups().size(), 1u);
     EXPECT_EQ(UndoSteps(), steps + 2);
+}
+
+TEST_F(Objects3DTab, PropertiesShowTheFacesAndVolumeAdmeshFindsInTheSameMesh)
+{
+    // admesh reads the scan the jaw was imported from (the import places it rigidly).
+    QProcess admesh;
+    admesh.start(QStringLiteral("admesh"), {sample->filePath("jaw.stl")});
+    ASSERT_TRUE(admesh.waitForFinished(120000));
+    const QString report = QString::fromLocal8Bit(admesh.readAllStandardOutput());
+    const QRegularExpressionMatch facets =
+        QRegularExpression(QStringLiteral("Number of facets\\s*:\\s*(\\d+)\\s+(\\d+)")).match(report);
+    const QRegularExpressionMatch volume = QRegularExpression(QStringLiteral("Volume\\s*:\\s*([0-9.]+)")).match(report);
+    ASSERT_TRUE(facets.hasMatch() && volume.hasMatch()) << report.toStdString();
+
+    QStringList shown;
+    const int jawRow = List()->count() - 1;
+    MenuEntry(jawRow, QStringLiteral("Properties"), {[&shown](QWidget* window) {
+                  for (QLabel* label : window->findChildren<QLabel*>())
+                      shown << label->text();
+                  EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+                  EXPECT_TRUE(window->grab().save(ShotDir() + "/properties.png"));
+                  QPushButton* close = ButtonText(window, QStringLiteral("Close"));
+                  ASSERT_NE(close, nullptr);
+                  QTest::mouseClick(close, Qt::LeftButton);
+              }});
+    const int faces = shown.indexOf(QStringLiteral("Number of faces:"));
+    const int volumeRow = shown.indexOf(QStringLiteral("Volume:"));
+    ASSERT_GE(faces, 0);
+    ASSERT_GE(volumeRow, 0);
+    EXPECT_EQ(shown.at(faces + 1), facets.captured(1));
+    EXPECT_NEAR(shown.at(volumeRow + 1).toDouble(), volume.captured(1).toDouble(), 1e-4 * volume.captured(1).toDouble());
 }
 
 TEST_F(Objects3DTab, WithoutAStudyTheListIsEmptyAndEverythingIsOff)

@@ -345,6 +345,7 @@ const std::vector<Row>& Rows()
         // Pictures (the window's command and the Pictures tab's tool bar)
         {"Take picture", Shows("Tovo::Components::TakePictureDialog")},
         {"Add picture", Shows("QFileDialog")},
+        {"Model information", Shows("Tovo::Components::ModelInfoDialog")},
         // The Objects 3D tab's tool bar
         {"objectMovementsLock", Shows("Tovo::Components::PasswordDialog")},
         {"objectGroupingLock", Shows("Tovo::Components::PasswordDialog")},
