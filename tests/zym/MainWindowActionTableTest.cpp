@@ -441,6 +441,10 @@ const std::vector<Row>& Rows()
         {"Views", TogglesWindow("Views")},
         {"Operations", TogglesWindow("Operations")},
         {"View operations", TogglesWindow("View operations")},
+        // Implants tab
+        {"openImplantsLibrary", Shows("Tovo::Components::ImplantsLibraryDialog")},
+        {"addImplant", Shows("Tovo::Components::ImplantsLibraryDialog")},
+        {"lockImplants", Shows("Tovo::Components::PasswordDialog")},
         // Help
         {"Help", Says("Help")},
         {"Send feedback", Shows("Tovo::Components::SendFeedbackDialog")},

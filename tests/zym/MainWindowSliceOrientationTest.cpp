@@ -157,6 +157,18 @@ std::vector<NamedView> ViewsOf(const Tovo::Components::DICOMViewWidget& layout)
     return {{"axial", layout.GetAxialView()}, {"coronal", layout.GetCoronalView()}, {"sagittal", layout.GetSagittalView()}};
 }
 
+/// Pans the view so that what it draws at `point` comes to its middle, clear of the labels at its
+/// top left, and returns where the marker of grey `grey` is drawn then.
+QPointF MarkerInTheMiddle(DICOMWidget& view, QPointF point, int grey, int& count)
+{
+    Tovo::Components::DICOMWidgetState state = view.GetViewState();
+    state.pan.x += float(view.width() / 2.0 - point.x());
+    state.pan.y += float(view.height() / 2.0 - point.y());
+    view.SetViewState(state);
+    view.UpdateAndRepaint();
+    return CentreOfGrey(view.grab().toImage(), grey, count);
+}
+
 class MainWindowSliceOrientation : public Tovo::Test::ShellFixture
 {
 protected:
@@ -315,19 +327,21 @@ TEST_F(MainWindowSliceOrientation, AnImplantAtAMarkerIsDrawnOnIt)
 
     for (const auto& [name, view] : ViewsOf(*layout)) {
         SCOPED_TRACE(name);
+        // The marker's pixels, seen without the implant over them.
+        scene.GetImplants().front()->SetVisible(false, nullptr);
+        view->UpdateAndRepaint();
+        int count = 0;
+        QPointF at = CentreOfGrey(view->grab().toImage(), GreyOf(marker.value), count);
+        ASSERT_GT(count, 0);
+        at = MarkerInTheMiddle(*view, at, GreyOf(marker.value), count);
+        ASSERT_GT(count, 0);
+        scene.GetImplants().front()->SetVisible(true, nullptr);
+        view->UpdateAndRepaint();
         ASSERT_EQ(view->GetImplantOutlines().size(), 1u);
         const Tovo::Components::ImplantOutline& outline = view->GetImplantOutlines().front();
         QRectF drawn;
         for (const QPolygonF& polygon : outline.outlines)
             drawn |= polygon.boundingRect();
-        // The marker's pixels, seen without the implant over them.
-        scene.GetImplants().front()->SetVisible(false, nullptr);
-        view->UpdateAndRepaint();
-        int count = 0;
-        const QPointF at = CentreOfGrey(view->grab().toImage(), GreyOf(marker.value), count);
-        scene.GetImplants().front()->SetVisible(true, nullptr);
-        view->UpdateAndRepaint();
-        ASSERT_GT(count, 0);
         EXPECT_LT(std::hypot(drawn.center().x() - at.x(), drawn.center().y() - at.y()), 3.0)
             << "the implant is drawn away from its marker";
         view->grab().save(QStringLiteral("%1/implant_%2.png").arg(shots, name));
@@ -443,13 +457,15 @@ TEST_F(MainWindowSliceOrientation, AnImportedJawIsOutlinedWhereItCrossesEachSlic
     for (const auto& [name, view] : ViewsOf(*layout)) {
         SCOPED_TRACE(name);
         view->UpdateAndRepaint();
-        const QImage pixels = view->grab().toImage();
-        pixels.save(QStringLiteral("%1/outline_%2.png").arg(shots, name));
         // The cut is a 12 mm square around the marker: its pixels lie 6 mm off the marker's
         // centre along one screen axis and within 6 mm along the other.
         int count = 0;
-        const QPointF at = CentreOfGrey(pixels, GreyOf(marker.value), count);
+        QPointF at = CentreOfGrey(view->grab().toImage(), GreyOf(marker.value), count);
         ASSERT_GT(count, 0);
+        at = MarkerInTheMiddle(*view, at, GreyOf(marker.value), count);
+        ASSERT_GT(count, 0);
+        const QImage pixels = view->grab().toImage();
+        pixels.save(QStringLiteral("%1/outline_%2.png").arg(shots, name));
         const double reach = half / view->GetViewState().zoom;
         int onSquare = 0, elsewhere = 0;
         for (int y = 0; y < pixels.height(); ++y)

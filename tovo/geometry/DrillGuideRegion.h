@@ -5,7 +5,7 @@
 
 namespace Tovo::Math {
 struct BoundingBox;
-class Matrix;
+struct Matrix;
 }
 
 #include <vector>

@@ -956,6 +956,9 @@ public:
     /// Reads one chunk of a version 3 or 4 model file (payload of size bytes at the stream
     /// position) by its id; true for an id without a reader.
     bool LoadTOVOChunk(std::istream& stream, std::int32_t id, std::int32_t size);
+    /// The reader of a version 3 or 4 model file's chunk by its id; null when there is none.
+    using ModelChunkReader = bool (*)(Geometry& scene, std::istream& stream, std::int32_t size);
+    static ModelChunkReader FindModelChunkReader(std::int32_t id);
     /// Reads the picture chunk (6100, size bytes at the stream position): a picture kept in the
     /// scene, its bytes as stored; false with one log line when the record does not fit.
     bool LoadTOVOImageData(std::istream& stream, std::int32_t size);

@@ -224,9 +224,23 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
     // First pass: every chunk through its reader. Each chunk must lie inside the file, and the
     // read position is put at the chunk's end after its reader, so no chunk can make the walk
     // loop, run past the file or misread the chunks after it.
+    // Chunks without a reader that lie wholly in the bytes read ahead (the runs of empty chunks
+    // of a damaged or sparse file) are passed over there, without a stream call for each.
+    const auto unread = [oldFaceLayout](std::uint32_t chunk) {
+        const auto id = static_cast<std::int32_t>(chunk);
+        return id != MeshChunkId && (oldFaceLayout || !FindModelChunkReader(id));
+    };
     std::int64_t offset = 4;
     std::int32_t id = 0;
-    while (ReadInt32(file, id)) {
+    for (;;) {
+        if (const std::size_t walked = file.SkipChunksAhead(unread)) {
+            offset += static_cast<std::int64_t>(walked);
+            if (progress)
+                progress->SetValue(ProgressValue(offset));
+            continue;
+        }
+        if (!ReadInt32(file, id))
+            break;
         std::int32_t size = 0;
         if (!ReadInt32(file, size)) {
             Utils::WriteLog("Geometry::LoadTOVOFile read error (1)");
@@ -266,8 +280,18 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
         return false;
     }
     file.read(reinterpret_cast<char*>(header), 4);
+    const auto undigested = [](std::uint32_t chunk) {
+        const auto id = static_cast<std::int32_t>(chunk);
+        return !FindDigestedKind(id) && id != DigestChunkId;
+    };
     offset = 4;
-    while (ReadInt32(file, id)) {
+    for (;;) {
+        if (const std::size_t walked = file.SkipChunksAhead(undigested)) {
+            offset += static_cast<std::int64_t>(walked);
+            continue;
+        }
+        if (!ReadInt32(file, id))
+            break;
         std::int32_t size = 0;
         if (!ReadInt32(file, size))
             break;
@@ -311,67 +335,53 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
 
 bool Geometry::LoadTOVOChunk(std::istream& stream, std::int32_t id, std::int32_t size)
 {
-    switch (id) {
-    case 770:
-        return LoadTOVOToothGeometry(stream, size);
-    case 801:
-        return LoadTOVOObjectNameAndColor(stream, size);
-    case 1400:
-        return LoadTOVOObjectState(stream, size);
-    case 2020:
-        return LoadTOVOXRayImage(stream, size);
-    case 2101:
-        return LoadTOVOMeasurements(stream, size, 0);
-    case 2103:
-        return LoadTOVOMeasurements(stream, size, 54);
-    case 2110:
-        return LoadTOVOTeethMeasurements(stream, size);
-    case 2200:
-        return LoadTOVOSymetry(stream, size);
-    case 2410:
-        return LoadTOVOPointToPointMeasurements(stream, size);
-    case 2411:
-        return LoadTOVOPointToPlaneMeasurements(stream, size);
-    case 2412:
-        return LoadTOVOAngleMeasurements(stream, size);
-    case 2413:
-        return LoadTOVOOverbite(stream, size);
-    case 2414:
-        return LoadTOVOOverjet(stream, size);
-    case 3101:
-        return LoadTOVOGuides(stream, size);
-    case 4001:
-        return LoadTOVOPARIndex(stream, size);
-    case 2021:
-        return LoadTOVOFrontXRayImage(stream, size);
-    case 5200:
-        return LoadTOVORegions(stream, size);
-    case 5300:
-        return LoadTOVOGrid(stream, size);
-    case 6054:
-        return LoadTOVOToothContours(stream, size);
-    case 6100:
-        return LoadTOVOImageData(stream, size);
-    case 6200:
-    case 9990: {
-        std::wstring text;
-        if (!Utils::StringUtils::ReadStringFromStream(stream, static_cast<std::uint64_t>(size), text))
-            return false;
-        if (id == 6200)
-            m_ModelInfoText = text;
-        else
-            m_SecondModelText = text;
-        return true;
+    const ModelChunkReader read = FindModelChunkReader(id);
+    return !read || read(*this, stream, size);
+}
+
+Geometry::ModelChunkReader Geometry::FindModelChunkReader(std::int32_t id)
+{
+    using S = std::istream;
+    using N = std::int32_t;
+    static const struct {
+        N id;
+        ModelChunkReader read;
+    } readers[] = {
+        {770, [](Geometry& g, S& s, N n) { return g.LoadTOVOToothGeometry(s, n); }},
+        {801, [](Geometry& g, S& s, N n) { return g.LoadTOVOObjectNameAndColor(s, n); }},
+        {1400, [](Geometry& g, S& s, N n) { return g.LoadTOVOObjectState(s, n); }},
+        {2020, [](Geometry& g, S& s, N n) { return g.LoadTOVOXRayImage(s, n); }},
+        {2021, [](Geometry& g, S& s, N n) { return g.LoadTOVOFrontXRayImage(s, n); }},
+        {2101, [](Geometry& g, S& s, N n) { return g.LoadTOVOMeasurements(s, n, 0); }},
+        {2103, [](Geometry& g, S& s, N n) { return g.LoadTOVOMeasurements(s, n, 54); }},
+        {2110, [](Geometry& g, S& s, N n) { return g.LoadTOVOTeethMeasurements(s, n); }},
+        {2200, [](Geometry& g, S& s, N n) { return g.LoadTOVOSymetry(s, n); }},
+        {2410, [](Geometry& g, S& s, N n) { return g.LoadTOVOPointToPointMeasurements(s, n); }},
+        {2411, [](Geometry& g, S& s, N n) { return g.LoadTOVOPointToPlaneMeasurements(s, n); }},
+        {2412, [](Geometry& g, S& s, N n) { return g.LoadTOVOAngleMeasurements(s, n); }},
+        {2413, [](Geometry& g, S& s, N n) { return g.LoadTOVOOverbite(s, n); }},
+        {2414, [](Geometry& g, S& s, N n) { return g.LoadTOVOOverjet(s, n); }},
+        {3101, [](Geometry& g, S& s, N n) { return g.LoadTOVOGuides(s, n); }},
+        {4001, [](Geometry& g, S& s, N n) { return g.LoadTOVOPARIndex(s, n); }},
+        {5200, [](Geometry& g, S& s, N n) { return g.LoadTOVORegions(s, n); }},
+        {5300, [](Geometry& g, S& s, N n) { return g.LoadTOVOGrid(s, n); }},
+        {6054, [](Geometry& g, S& s, N n) { return g.LoadTOVOToothContours(s, n); }},
+        {6100, [](Geometry& g, S& s, N n) { return g.LoadTOVOImageData(s, n); }},
+        {6200, [](Geometry& g, S& s, N n) {
+             return Utils::StringUtils::ReadStringFromStream(s, static_cast<std::uint64_t>(n), g.m_ModelInfoText);
+         }},
+        {6400, [](Geometry& g, S& s, N n) { return g.LoadTOVOAttachedFile(s, n); }},
+        {9990, [](Geometry& g, S& s, N n) {
+             return Utils::StringUtils::ReadStringFromStream(s, static_cast<std::uint64_t>(n), g.m_SecondModelText);
+         }},
+        {9991, [](Geometry& g, S& s, N n) { return g.LoadTOVOIPA(s, n); }},
+        {9998, [](Geometry& g, S& s, N n) { return g.LoadTOVOModificationCounter(s, n); }},
+    };
+    for (const auto& reader : readers) {
+        if (reader.id == id)
+            return reader.read;
     }
-    case 6400:
-        return LoadTOVOAttachedFile(stream, size);
-    case 9991:
-        return LoadTOVOIPA(stream, size);
-    case 9998:
-        return LoadTOVOModificationCounter(stream, size);
-    default:
-        return true;
-    }
+    return nullptr;
 }
 
 bool Geometry::LoadCompressedTOVOData(std::istream& stream, std::int32_t size, std::int64_t chunkOffset,

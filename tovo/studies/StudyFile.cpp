@@ -268,30 +268,10 @@ bool Study::LoadChunks(Utils::BufferedFileReader& in, std::uint64_t size, int pr
             progressAt = offset + progressStep;
         }
     };
-    // Ids found skipped: the long runs of one id in a damaged or sparse file (zeros) ask once.
-    std::uint32_t skippedId = 0;
-    bool skippedIdKnown = false;
     for (;;) {
         // Skipped chunks that lie wholly in the bytes read ahead are walked there, without a
         // stream call for each.
-        const std::string_view ahead = in.Ahead();
-        std::size_t walked = 0;
-        while (ahead.size() - walked >= 8) {
-            const auto* head = reinterpret_cast<const std::uint8_t*>(ahead.data() + walked);
-            const std::uint32_t id = LittleEndian(head);
-            const std::uint64_t length = LittleEndian(head + 4);
-            if (length > ahead.size() - walked - 8)
-                break;
-            if (!skippedIdKnown || id != skippedId) {
-                if (!IsSkippedChunk(id))
-                    break;
-                skippedId = id;
-                skippedIdKnown = true;
-            }
-            walked += 8 + static_cast<std::size_t>(length);
-        }
-        if (walked > 0) {
-            in.Consume(walked);
+        if (const std::size_t walked = in.SkipChunksAhead([this](std::uint32_t id) { return IsSkippedChunk(id); })) {
             offset += walked;
             tellProgress();
             continue;

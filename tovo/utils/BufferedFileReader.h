@@ -41,8 +41,41 @@ public:
     std::string_view Ahead() { return m_Buffer.Ahead(); }
     /// Hands out n of the bytes Ahead gave (n no more than their count).
     void Consume(std::size_t n) { m_Buffer.Consume(n); }
+    /// Passes over the chunks (a little-endian 32-bit id and length, then length bytes) that lie
+    /// wholly in the bytes read ahead, as long as skip(id) holds for each; returns the bytes
+    /// passed over, 0 when the next chunk is read or reaches past the bytes read ahead. The runs
+    /// of one id in a damaged or sparse file ask skip once.
+    template <class Skip>
+    std::size_t SkipChunksAhead(Skip&& skip)
+    {
+        const std::string_view ahead = Ahead();
+        std::size_t walked = 0;
+        std::uint32_t skippedId = 0;
+        bool skippedIdKnown = false;
+        while (ahead.size() - walked >= 8) {
+            const auto* head = reinterpret_cast<const unsigned char*>(ahead.data() + walked);
+            const std::uint32_t id = LittleEndian32(head);
+            const std::uint32_t length = LittleEndian32(head + 4);
+            if (length > ahead.size() - walked - 8)
+                break;
+            if (!skippedIdKnown || id != skippedId) {
+                if (!skip(id))
+                    break;
+                skippedId = id;
+                skippedIdKnown = true;
+            }
+            walked += 8 + static_cast<std::size_t>(length);
+        }
+        Consume(walked);
+        return walked;
+    }
 
 private:
+    static std::uint32_t LittleEndian32(const unsigned char* b)
+    {
+        return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+    }
+
     class Buffer : public std::streambuf {
     public:
         Buffer();

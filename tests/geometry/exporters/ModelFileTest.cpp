@@ -208,6 +208,36 @@ TEST_F(ModelFileTest, ModelStopsBeingOriginalWhenTheSceneChanges)
     EXPECT_FALSE(scene.IsModelOriginal());
 }
 
+TEST_F(ModelFileTest, LongRunsOfEmptyAndUnknownChunksAroundTheReadOnes)
+{
+    // Thousands of empty and odd-sized chunks without a reader (a damaged or half-zeroed file)
+    // run across many read-ahead blocks, with the read and digested chunks between them.
+    const auto run = [](QJsonArray& chunks, int count) {
+        for (int k = 0; k < count; ++k)
+            chunks.append(k % 7 == 3 ? Hex(4242, "0102030405") : Hex(0, ""));
+    };
+    QJsonArray chunks;
+    run(chunks, 20000);
+    chunks.append(QJsonObject{{"text", QJsonObject{{"id", 6200}, {"text", "after the zeros"}}}});
+    run(chunks, 9001);
+    chunks.append(MeshChunk());
+    run(chunks, 12345);
+    chunks.append(Records(1000, 2));
+    run(chunks, 777);
+    WriteModelFile("runs.t3m", {{"chunks", chunks}, {"digest", "good"}});
+    ASSERT_TRUE(Load("runs.t3m"));
+    EXPECT_EQ(scene.GetObjects().size(), 4u);
+    EXPECT_EQ(scene.GetModelInfoText(), L"after the zeros");
+    EXPECT_TRUE(scene.IsModelOriginal());
+
+    // The same runs ending in a chunk whose size reaches past the file's end.
+    chunks.append(QJsonObject{{"id", 0}, {"hex", ""}, {"size", 64}});
+    WriteModelFile("runs-cut.t3m", {{"chunks", chunks}, {"digest", "none"}});
+    Geometry::Geometry second;
+    EXPECT_FALSE(second.LoadTOVOFile(Path("runs-cut.t3m").toStdWString(), nullptr));
+    EXPECT_EQ(LastLogMessage(), "Geometry::LoadTOVOFile chunk size error (2)");
+}
+
 // ---- Files that are not model files, truncated files and forged sizes ----
 
 TEST_F(ModelFileTest, UnknownHeaderIsRejected)
