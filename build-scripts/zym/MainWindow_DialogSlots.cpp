@@ -6,6 +6,7 @@
 #include "tovo/components/AboutDialog.h"
 #include "tovo/components/LockStudyDialog.h"
 #include "tovo/components/MenageModelWidget.h"
+#include "tovo/components/ModelInfoDialog.h"
 #include "tovo/components/TabVisibility.h"
 #include "tovo/components/VersionHistoryDialog.h"
 #include "tovo/applicationsettings/Settings.h"
@@ -156,5 +157,10 @@ void MainWindow::MenageModelsActionTriggered()
     }
 }
 
-// The dialog below belongs to a workflow this edition does not build yet (model information).
-void MainWindow::ModelPropertiesActionTriggered() {}
+void MainWindow::ModelPropertiesActionTriggered()
+{
+    Tovo::Components::ModelInfoDialog dialog(this);
+    if (currentStudy)
+        dialog.SetGeometry(currentStudy->GetActiveGeometry());
+    dialog.exec();
+}

@@ -7,6 +7,7 @@
 #include "tovo/components/GroupBox.h"
 #include "tovo/components/LanguageDialog.h"
 #include "tovo/components/MakeIcon.h"
+#include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 
 #include <QAction>
 #include <QIcon>
@@ -30,6 +31,8 @@ void MainWindow::ApplySkin()
         {"Perspective view", "toolbar/perspective.png"}, {"Stereo view", "toolbar/stereo.png"}};
     for (const auto& [key, file] : kIcons)
         SetActionIcon(GetAction(key), QString::fromLatin1(file));
+    if (objects3DTab)
+        objects3DTab->UpdateLockIcons();
     // A style sheet without the group-box block keeps the previous hover style.
     const QString hoverStyle = SkinTable::GroupBoxHoverStyle(SkinTable::ReadStyleSheet(Settings::Instance().Layout));
     if (!hoverStyle.isEmpty()) {

@@ -5,13 +5,16 @@
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
+#include "tovo/components/GradientWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
 #include "tovo/components/TextureQualityDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/images/ImageBuffer.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
@@ -335,6 +338,20 @@ void MainWindow::StudyChanged()
     }
     if (implantsTab)
         implantsTab->SetStudy(study, layout == dicomViewWidget);
+    if (objects3DTab)
+        objects3DTab->Update(study);
+    if (filtersTab) {
+        // The band of the slice views, or the volume rendering's while a 3D view has the focus.
+        const bool imageMode = !layout->GetFocusedGLWidget();
+        filtersTab->SetStudy(study, imageMode);
+        if (study) {
+            const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+            const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
+            filtersTab->SetRange(imageMode ? p.m_nImageRangeLow : p.m_nVolumeRangeLow,
+                                 imageMode ? p.m_nImageRangeHigh : p.m_nVolumeRangeHigh, volume.GetMinValue(),
+                                 volume.GetMaxValue());
+        }
+    }
     DisableUnbuiltCommands();
 }
 
@@ -371,6 +388,7 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
     } else
         (void)currentStudy.release(); // still owned by whoever keeps it
     currentStudy.reset(study);
+    std::vector<int> histogram;
     if (study) {
         AskTextureQualityOnce();
         study->GetLayerContainer().SetProgress(this, tr("Updating textures").toStdWString());
@@ -379,8 +397,22 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
         study->AddObserver(this);
         // The histogram also makes the volume's default colour map, without which the 3D
         // views draw the volume fully transparent.
-        std::vector<int> histogram;
         study->GetLayerContainer().CreateHistogram(histogram);
+    }
+    if (filtersTab) {
+        filtersTab->SetStudy(nullptr, true);
+        std::vector<Tovo::Components::GradientStop> stops;
+        if (study) {
+            const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+            const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
+            filtersTab->SetHistogram(histogram, p.m_nImageRangeLow, p.m_nImageRangeHigh, volume.GetMinValue(),
+                                     volume.GetMaxValue());
+            for (const Tovo::Images::ColorMapPoint& point : volume.GetColorMap())
+                stops.push_back({point.r, point.g, point.b, point.position});
+        } else {
+            filtersTab->SetHistogram({}, 0, 0, 0, 0);
+        }
+        filtersTab->SetGradient(stops);
     }
     VolumeImagesChanged();
     View3DChanged();

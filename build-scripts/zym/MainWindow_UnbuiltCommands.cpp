@@ -16,8 +16,8 @@ const std::vector<QByteArray>& MainWindow::UnbuiltCommands()
         "Print model top view 1:1", "Print model bottom view 1:1", "Print occlusion", "Generate PDF with six views",
         // Model files
         "Open next model",
-        // Model information and measurements on planes
-        "Model information", "Project on plane", "Plane to plane measurement",
+        // Measurements on planes
+        "Project on plane", "Plane to plane measurement",
     };
     return keys;
 }

@@ -99,11 +99,14 @@ TEST(TabVisibility, ObjectTabsShowTheWindowsObjectActionsOnTheirOwnToolBar)
     implants->AddToolBarActions(&rotate, nullptr, &pivot);
     objects->AddToolBarActions(&extra, nullptr, nullptr, nullptr);
 
+    // The Objects 3D tab's bar holds its own actions, then each group after a separator.
     const QList<QAction*> objectEntries = objects->findChild<QToolBar*>()->actions();
-    ASSERT_EQ(objectEntries.size(), 6);
-    EXPECT_EQ(objectEntries[3], &scale);
-    EXPECT_TRUE(objectEntries[4]->isSeparator()); // the second group follows a separator
-    EXPECT_EQ(objectEntries[5], &extra);
+    ASSERT_GE(objectEntries.size(), 7);
+    const QList<QAction*> added = objectEntries.mid(objectEntries.size() - 7);
+    EXPECT_TRUE(added[0]->isSeparator());
+    EXPECT_EQ(added.mid(1, 4), QList<QAction*>({&rotate, &pan, &pivot, &scale}));
+    EXPECT_TRUE(added[5]->isSeparator()); // the second group follows a separator
+    EXPECT_EQ(added[6], &extra);
     // The implants tab's bar holds its own actions; the window's follow after a separator.
     const QList<QAction*> implantEntries = implants->findChild<QToolBar*>()->actions();
     ASSERT_GE(implantEntries.size(), 3);

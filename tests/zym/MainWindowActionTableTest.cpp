@@ -363,6 +363,11 @@ const std::vector<Row>& Rows()
         // Pictures (the window's command and the Pictures tab's tool bar)
         {"Take picture", Shows("Tovo::Components::TakePictureDialog")},
         {"Add picture", Shows("QFileDialog")},
+        {"Model information", Shows("Tovo::Components::ModelInfoDialog")},
+        // The Objects 3D tab's tool bar
+        {"objectMovementsLock", Shows("Tovo::Components::PasswordDialog")},
+        {"objectGroupingLock", Shows("Tovo::Components::PasswordDialog")},
+        {"Create nerve", RecordsStep("starts drawing a nerve")},
         {"Save study", Writes("saved.t3s")},
         {"Save study as", Writes("saved-as.t3s")},
         {"Create ISO file", Writes("container.iso")},

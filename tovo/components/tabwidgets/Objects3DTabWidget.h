@@ -1,24 +1,151 @@
 #pragma once
-// The Objects 3D tab: the meshes and groups of the active scene.
+// The Objects 3D tab: the meshes and groups of the active scene in a list with their context
+// menus, the transparency slider and the numeric move and turn of the current item.
 #include "tovo/components/TabVisibility.h"
 
+#include <memory>
+
 class QAction;
+class QCheckBox;
+class QGroupBox;
+class QListWidgetItem;
+class QMouseEvent;
+class QPushButton;
 class QToolBar;
+
+namespace Tovo::ApplicationSettings {
+class Objects3DTabActionsGenerator;
+}
+namespace Tovo::Geometry {
+class Geometry;
+class GeometryGroup;
+class GeometryObject;
+} // namespace Tovo::Geometry
+namespace Tovo::Studies {
+class Study;
+}
+namespace Tovo::Utils {
+class Progress;
+}
 
 namespace Tovo::Components {
 
+class DoubleSpinBox;
+class ListWidget;
+class Slider;
+
+/// Keeps no scene data: every slot changes the active scene of the study Update gave it (one
+/// undo step each), and the scene's notifications bring Update back, which brings the list and
+/// the controls up to date. Rows list the groups first, then the meshes, in the scene's order;
+/// a grouped item's row is hidden, so it shows through its outermost group's row.
 class Objects3DTabWidget : public TabVisibility
 {
     Q_OBJECT
 public:
     Objects3DTabWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags);
+    ~Objects3DTabWidget() override;
 
     /// Puts the main window's object-operation actions on the tab's own tool bar (after a
     /// separator when the bar already holds actions); null actions are skipped.
     void AddToolBarActions(QAction* rotate, QAction* pan, QAction* pivot, QAction* scale);
+    /// The study the tab shows and edits (may be null): the buttons, the list and its current row.
+    void Update(Studies::Study* study);
+    /// The transparency slider, the lock actions and the six transform boxes from the current item.
+    void UpdateTransformControls();
+    /// The skin's icons of the two lock actions.
+    void UpdateLockIcons();
+
+    QSize sizeHint() const override { return QSize(150, 0); }
+    /// A mesh drawn with its own texture or vertex colours has no single colour to show or change.
+    static bool HasOwnColours(const Geometry::GeometryObject& object);
+
+public slots:
+    void ChangeObjectNameActionTriggered();
+    void ChangeObjectColorActionTriggered();
+    void RemoveObjectActionTriggered();
+    void DuplicateObjectActionTriggered();
+    void ReverseObjectActionTriggered();
+    void ChangeGroupNameActionTriggered();
+    void ChangeGroupColorActionTriggered();
+    void RemoveGroupActionTriggered();
+    void DuplicateGroupActionTriggered();
+    void ReverseGroupActionTriggered();
+    void ExportActionTriggered();
+    void UploadActionTriggered();
+    void UploadWithScanBodiesActionTriggered();
+    void AddInsertsToObjectTriggered();
+    void AddAbutmentsToObjectTriggered();
+    void CutObjectByImplantsTriggered();
+    void CutObjectByInsertsTriggered();
+    void ShowAllActionTriggered();
+    void HideAllActionTriggered();
+    void CreateNerveObjectActionTriggered();
+    void ShowObjectPropertiesActionTriggered();
+    void RemoveHiddenObjectsActionTriggered();
+    void CreateGroupFromAllVisibleObjectsActionTriggered();
+    void FinishSetNerveObjectPointsActionTriggered();
+    void ObjectMovementsLockActionTriggered();
+    void ObjectGroupingLockActionTriggered();
+    void RemoveSmallObjectsActionTriggered();
+    void CreateGroupClicked();
+    void ResetTransformationsButtonTriggered();
+
+private slots:
+    void ItemChanged(QListWidgetItem* item);
+    void CurrentRowChanged(int row);
+    void ItemDoubleClicked(QMouseEvent* event);
+    void CustomListContextMenuRequestedSlot(const QPoint& position);
+    void TransformValueChangedSlot(double value, bool record);
+    void TransparencySliderValueChangedSlot(int value, bool record);
+    void UsePivotPointTranslationStateChangedSlot(int state);
+    void visibilityChangedSlot(bool visible);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
-    QToolBar* m_ToolBar;
+    /// The file of the current skin with this name.
+    static QString SkinFile(const wchar_t* name);
+    void CreateActions();
+    void RetranslateUi();
+    /// Rebuilds the rows when some row differs from its item.
+    void UpdateList(Geometry::Geometry& scene);
+    /// The scene's current item's row (-1 when none matches).
+    int CurrentItemRow(Geometry::Geometry& scene) const;
+    /// The active scene of the study, null without one.
+    Geometry::Geometry* Scene() const;
+    Geometry::GeometryObject* CurrentObject() const;
+    Geometry::GeometryGroup* CurrentGroup() const;
+    /// Whether the grouping lock of the active scene is closed.
+    bool IsGroupingLocked() const;
+    /// Asks the password of a lock in force, or sets a new lock (grouping or movements).
+    void LockActionTriggered(bool grouping);
+
+    Studies::Study* m_Study = nullptr;
+    Utils::Progress* m_Progress = nullptr;
+    bool m_UpdatingList = false;
+    bool m_UpdatingSlider = false;
+    bool m_UpdatingTransform = false;
+
+    std::unique_ptr<ApplicationSettings::Objects3DTabActionsGenerator> m_Generated;
+    ListWidget* m_List = nullptr;
+    QGroupBox* m_TransparencyBox = nullptr;
+    Slider* m_Transparency = nullptr;
+    QToolBar* m_ToolBar = nullptr;
+    QPushButton* m_CreateGroup = nullptr;
+    QPushButton* m_ResetTransform = nullptr;
+    QCheckBox* m_UsePivot = nullptr;
+    QGroupBox* m_PanningBox = nullptr;
+    QGroupBox* m_RotationBox = nullptr;
+    DoubleSpinBox* m_Panning[3] = {};
+    DoubleSpinBox* m_Rotation[3] = {};
+
+    QAction* m_RemoveHidden = nullptr;
+    QAction* m_CreateGroupFromVisible = nullptr;
+    QAction* m_FinishNervePoints = nullptr;
+    QAction* m_MovementsLock = nullptr;
+    QAction* m_GroupingLock = nullptr;
+    QAction* m_RemoveSmallObjects = nullptr;
 };
 
 } // namespace Tovo::Components

@@ -1,0 +1,506 @@
+// The Objects 3D tab as a clinician uses it on the sample study (the CT series of
+// scripts/sample_data.py with its jaw scan as the mandible): the jaw selected, hidden and shown,
+// renamed, recoloured, made transparent, moved and turned from the list and its boxes, then
+// duplicated, mirrored, grouped and the group edited and dissolved, each edit one undo step,
+// with the list following the scene after every refresh.
+#include "tovo/components/tabwidgets/Objects3DTabWidget.h"
+
+#include "tests/components/ModalAnswers.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
+#include "tovo/components/DoubleSpinBox.h"
+#include "tovo/components/ListWidget.h"
+#include "tovo/components/Slider.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryGroup.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/Face.h"
+#include "tovo/geometry/Vertex.h"
+#include "tovo/geometry/importers/ImportParameters.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/math/Color.h"
+#include "tovo/math/Point.h"
+#include "tovo/studies/Study.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDir>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace Tovo::Test {
+namespace {
+
+using Components::Objects3DTabWidget;
+using Geometry::GeometryGroup;
+using Geometry::GeometryObject;
+
+QString ShotDir()
+{
+    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/Objects3DTab-screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Undo steps in the history (undone and redone again to count them).
+int UndoSteps()
+{
+    History::HistoryManager* history = History::HistoryManager::GetInstance();
+    int steps = 0;
+    for (; history->CanUndo(); ++steps)
+        history->Undo();
+    for (int i = 0; i < steps; ++i)
+        history->Redo();
+    return steps;
+}
+
+// Sum of the signed tetrahedra a . (b x c) / 6 over the faces, in the mesh's own coordinates.
+double SignedVolume(const GeometryObject& mesh)
+{
+    double sum = 0.0;
+    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
+        const int* c = mesh.GetFaces()[f].corners;
+        const Math::Point& a = mesh.GetVertices()[c[0]].position;
+        const Math::Point& b = mesh.GetVertices()[c[1]].position;
+        const Math::Point& d = mesh.GetVertices()[c[2]].position;
+        sum += double(a.x) * (double(b.y) * d.z - double(b.z) * d.y) - double(a.y) * (double(b.x) * d.z - double(b.z) * d.x) +
+               double(a.z) * (double(b.x) * d.y - double(b.y) * d.x);
+    }
+    return sum / 6.0;
+}
+
+std::function<void(QWidget*)> EnterText(const QString& text)
+{
+    return [text](QWidget* window) {
+        auto* dialog = qobject_cast<QInputDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setTextValue(text);
+        dialog->accept();
+    };
+}
+
+std::function<void(QWidget*)> PickColour(const QColor& colour)
+{
+    return [colour](QWidget* window) {
+        auto* dialog = qobject_cast<QColorDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCurrentColor(colour);
+        dialog->accept();
+    };
+}
+
+// Answers a question box with the button and notes its text.
+std::function<void(QWidget*)> Answer(QMessageBox::StandardButton button, QString* text = nullptr)
+{
+    return [button, text](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        if (text)
+            *text = box->text();
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    };
+}
+
+class Objects3DTab : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sample = new QTemporaryDir;
+        ASSERT_TRUE(sample->isValid());
+        ASSERT_EQ(RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {sample->path()}), 0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete sample;
+        sample = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(sample, nullptr);
+        History::HistoryManager::GetInstance()->ClearHistory();
+        study = std::make_unique<Studies::Study>(true);
+        study->SetDicomFilesToLoad(sample->filePath("ct/s000.dcm").toStdWString(), nullptr);
+        ASSERT_TRUE(study->Load(nullptr));
+        study->SetMandibleMeshToImport(sample->filePath("jaw.stl").toStdWString(),
+                                       Geometry::Importers::ImportParameters(), nullptr);
+        ASSERT_TRUE(study->Load(nullptr));
+        ASSERT_NE(study->GetActiveGeometry(), nullptr);
+        ASSERT_FALSE(Scene().GetObjects().empty());
+        History::HistoryManager::GetInstance()->ClearHistory();
+
+        tab = std::make_unique<Objects3DTabWidget>(QStringLiteral("Objects 3D"), nullptr, Qt::WindowFlags());
+        tab->resize(340, 720);
+        tab->show();
+        QApplication::setActiveWindow(tab.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
+        Refresh();
+    }
+
+    void TearDown() override
+    {
+        tab.reset();
+        History::HistoryManager::GetInstance()->ClearHistory();
+        study.reset();
+    }
+
+    // What the main window does on every notification of the scene.
+    void Refresh() { tab->Update(study.get()); }
+
+    Geometry::Geometry& Scene() { return *study->GetActiveGeometry(); }
+    Components::ListWidget* List() { return tab->findChild<Components::ListWidget*>("objectsList"); }
+    Components::DoubleSpinBox* Box(const char* name) { return tab->findChild<Components::DoubleSpinBox*>(name); }
+
+    // Right-clicks the row and picks the menu entry with this text (the menu's entries are
+    // noted in entries); the modal windows the entry opens are answered by answers.
+    void MenuEntry(int row, const QString& text, std::deque<std::function<void(QWidget*)>> answers = {},
+                   QStringList* entries = nullptr)
+    {
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          List()->visualItemRect(List()->item(row)).center());
+        Refresh();
+        const QRect rect = List()->visualItemRect(List()->item(row));
+        bool picked = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QStringList texts;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    texts << action->text();
+            if (entries)
+                *entries = texts;
+            for (QAction* action : menu->actions())
+                if (action->text() == text && action->isEnabled()) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    picked = true;
+                    return;
+                }
+            menu->close();
+        });
+        ModalAnswers modal(std::move(answers));
+        emit List()->customContextMenuRequested(rect.center());
+        EXPECT_TRUE(picked || text.isEmpty()) << text.toStdString();
+        ASSERT_TRUE(WaitUntil([&modal] { return modal.AllUsed(); }));
+        QCoreApplication::processEvents();
+        Refresh();
+    }
+
+    // Gives the control the keyboard focus, as a click would (a closed dialog leaves no active window).
+    void Focus(QWidget* control)
+    {
+        QApplication::setActiveWindow(tab.get());
+        control->setFocus();
+        ASSERT_TRUE(WaitUntil([control] { return control->hasFocus(); })) << control->objectName().toStdString();
+    }
+
+    // Types the value into the box as the user does: focus, select all, type, Enter.
+    void TypeValue(Components::DoubleSpinBox* box, double value)
+    {
+        ASSERT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+        Focus(box);
+        box->selectAll();
+        QTest::keyClicks(box, QString::number(value, 'f', 2));
+        QTest::keyClick(box, Qt::Key_Return);
+        Refresh();
+    }
+
+    void Shot(const QString& name)
+    {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tab->grab().save(ShotDir() + "/" + name + ".png"));
+    }
+
+    static QTemporaryDir* sample;
+    std::unique_ptr<Studies::Study> study;
+    std::unique_ptr<Objects3DTabWidget> tab;
+};
+
+QTemporaryDir* Objects3DTab::sample = nullptr;
+
+TEST_F(Objects3DTab, ClinicianEditsTheJawThroughTheListOneUndoStepEach)
+{
+    const int objects = static_cast<int>(Scene().GetObjects().size());
+    ASSERT_EQ(List()->count(), objects);
+    EXPECT_TRUE(List()->isEnabled());
+    const int jawRow = objects - 1;
+    GeometryObject* jaw = Scene().GetObjects().back();
+    EXPECT_EQ(List()->item(jawRow)->text(), QString::fromStdWString(jaw->GetName()));
+    EXPECT_EQ(List()->item(jawRow)->checkState(), Qt::Checked);
+
+    // Selecting the row makes the jaw current.
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      List()->visualItemRect(List()->item(jawRow)).center());
+    Refresh();
+    ASSERT_EQ(Scene().GetCurrentGeometryObject(), jaw);
+    EXPECT_EQ(List()->currentRow(), jawRow);
+    EXPECT_EQ(UndoSteps(), 1);
+
+    // The check box hides and shows it.
+    List()->item(jawRow)->setCheckState(Qt::Unchecked);
+    Refresh();
+    EXPECT_FALSE(jaw->IsVisible());
+    EXPECT_EQ(UndoSteps(), 2);
+    List()->item(jawRow)->setCheckState(Qt::Checked);
+    Refresh();
+    EXPECT_TRUE(jaw->IsVisible());
+    EXPECT_EQ(UndoSteps(), 3);
+
+    // Renamed and recoloured from the menu.
+    MenuEntry(jawRow, QStringLiteral("Change object name"), {EnterText(QStringLiteral("Lower jaw"))});
+    EXPECT_EQ(jaw->GetName(), L"Lower jaw");
+    EXPECT_EQ(List()->item(jawRow)->text(), QStringLiteral("Lower jaw"));
+    EXPECT_EQ(UndoSteps(), 4);
+    MenuEntry(jawRow, QStringLiteral("Change object color"), {PickColour(QColor(200, 40, 10))});
+    EXPECT_EQ(jaw->GetParameters()->color.Red255(), 200);
+    EXPECT_EQ(jaw->GetParameters()->color.Green255(), 40);
+    EXPECT_EQ(jaw->GetParameters()->color.Blue255(), 10);
+    EXPECT_EQ(List()->item(jawRow)->data(Qt::UserRole).toUInt(), 200u + (40u << 8) + (10u << 16));
+    EXPECT_EQ(UndoSteps(), 5);
+
+    // A drag of the transparency slider is one step.
+    auto* slider = tab->findChild<Components::Slider*>("transparency");
+    ASSERT_TRUE(slider->isEnabled());
+    EXPECT_EQ(slider->value(), 100);
+    Focus(slider);
+    for (int value : {80, 60, 40})
+        slider->setValue(value);
+    Refresh();
+    EXPECT_NEAR(jaw->GetParameters()->color.a, 0.4f, 1e-6f);
+    EXPECT_EQ(UndoSteps(), 6);
+    Shot("object-selected");
+
+    // Without the pivot the boxes show the placement; a typed panning X moves the jaw to the
+    // patient's left (scene -x) by that much, a typed rotation turns it; one step each.
+    tab->findChild<QCheckBox*>("usePivot")->setChecked(false);
+    Math::Point rotation;
+    Math::Point before;
+    ASSERT_TRUE(Scene().GetObjectTransform(jaw, rotation, before));
+    EXPECT_NEAR(Box("panningX")->value(), -before.x, 1e-2);
+    TypeValue(Box("panningX"), -before.x + 5.0);
+    Math::Point after;
+    ASSERT_TRUE(Scene().GetObjectTransform(jaw, rotation, after));
+    EXPECT_NEAR(after.x, before.x - 5.0f, 1e-2f);
+    EXPECT_NEAR(after.y, before.y, 1e-2f);
+    EXPECT_NEAR(after.z, before.z, 1e-2f);
+    EXPECT_NEAR(Box("panningX")->value(), -after.x, 1e-2);
+    EXPECT_EQ(UndoSteps(), 7);
+    TypeValue(Box("rotationX"), 10.0);
+    ASSERT_TRUE(Scene().GetObjectTransform(jaw, rotation, after));
+    EXPECT_NEAR(rotation.x, 10.0f, 1e-2f);
+    EXPECT_NEAR(Box("rotationX")->value(), 10.0, 1e-2);
+    EXPECT_EQ(UndoSteps(), 8);
+
+    // Undo walks back through the steps, the list following.
+    History::HistoryManager::GetInstance()->Undo();
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    ASSERT_TRUE(Scene().GetObjectTransform(jaw, rotation, after));
+    EXPECT_NEAR(after.x, before.x, 1e-2f);
+    EXPECT_NEAR(rotation.x, 0.0f, 1e-2f);
+    // Then the transparency and the colour.
+    for (int i = 0; i < 2; ++i)
+        History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_NEAR(jaw->GetParameters()->color.a, 1.0f, 1e-6f);
+    EXPECT_EQ(jaw->GetName(), L"Lower jaw");
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(List()->item(jawRow)->text(), QString::fromStdWString(jaw->GetName()));
+    EXPECT_NE(jaw->GetName(), L"Lower jaw");
+}
+
+TEST_F(Objects3DTab, DuplicatesMirrorsAndGroupsTheJawThenDissolvesTheGroup)
+{
+    GeometryObject* jaw = Scene().GetObjects().back();
+    const int objects = static_cast<int>(Scene().GetObjects().size());
+    const int jawRow = objects - 1;
+
+    // The mirrored copy: x negated, the source untouched.
+    MenuEntry(jawRow, QStringLiteral("Reverse object"));
+    ASSERT_EQ(static_cast<int>(Scene().GetObjects().size()), objects + 1);
+    GeometryObject* mirror = Scene().GetCurrentGeometryObject();
+    ASSERT_NE(mirror, nullptr);
+    ASSERT_NE(mirror, jaw);
+    ASSERT_EQ(mirror->GetVertexCount(), jaw->GetVertexCount());
+    for (int v = 0; v < jaw->GetVertexCount(); v += 97) {
+        EXPECT_FLOAT_EQ(mirror->GetVertices()[v].position.x, -jaw->GetVertices()[v].position.x);
+        EXPECT_FLOAT_EQ(mirror->GetVertices()[v].position.y, jaw->GetVertices()[v].position.y);
+    }
+    // The mirror keeps the scene's winding: its signed volume has the jaw's sign and size.
+    EXPECT_NEAR(SignedVolume(*mirror), SignedVolume(*jaw), 1e-3 * std::abs(SignedVolume(*jaw)));
+    ASSERT_EQ(List()->count(), objects + 1);
+    EXPECT_EQ(List()->currentRow(), List()->count() - 1);
+    EXPECT_EQ(UndoSteps(), 2); // the selection of the jaw's row, then the copy
+
+    // Hide all unticks every row; show all brings every one back; one step each.
+    MenuEntry(jawRow, QStringLiteral("Hide all"));
+    for (int row = 0; row < List()->count(); ++row)
+        EXPECT_EQ(List()->item(row)->checkState(), Qt::Unchecked) << row;
+    EXPECT_EQ(UndoSteps(), 4);
+    MenuEntry(jawRow, QStringLiteral("Show all"));
+    for (GeometryObject* object : Scene().GetObjects())
+        EXPECT_TRUE(object->IsVisible());
+    EXPECT_EQ(UndoSteps(), 5);
+
+    // Both share one placement: the group is made without a question.
+    QStringList entries;
+    MenuEntry(jawRow, QStringLiteral("Create group from all visible objects"), {}, &entries);
+    EXPECT_TRUE(entries.contains(QStringLiteral("Remove object")));
+    ASSERT_EQ(Scene().GetGroups().size(), 1u);
+    GeometryGroup* group = Scene().GetGroups().front();
+    EXPECT_EQ(Scene().GetCurrentGroup(), group);
+    ASSERT_EQ(List()->count(), objects + 2);
+    EXPECT_EQ(List()->currentRow(), 0);
+    EXPECT_FALSE(List()->item(0)->isHidden());
+    EXPECT_TRUE(List()->item(0)->font().italic());
+    EXPECT_EQ(List()->item(0)->foreground().color(), QColor(255, 0, 0));
+    for (int row = 1; row < List()->count(); ++row)
+        EXPECT_TRUE(List()->item(row)->isHidden()) << row;
+    const int afterGroup = UndoSteps();
+    Shot("group");
+
+    // The group's menu: renamed and recoloured; its transparency and position move every member.
+    MenuEntry(0, QStringLiteral("Change group name"), {EnterText(QStringLiteral("Both jaws"))}, &entries);
+    EXPECT_TRUE(entries.contains(QStringLiteral("Remove group (ungroup objects)")));
+    EXPECT_FALSE(entries.contains(QStringLiteral("Remove object")));
+    EXPECT_EQ(group->GetName(), L"Both jaws");
+    EXPECT_EQ(List()->item(0)->text(), QStringLiteral("Both jaws"));
+    MenuEntry(0, QStringLiteral("Change group color"), {PickColour(QColor(10, 200, 30))});
+    EXPECT_EQ(group->GetParameters()->color.Green255(), 200);
+    EXPECT_EQ(UndoSteps(), afterGroup + 2);
+
+    tab->findChild<QCheckBox*>("usePivot")->setChecked(true);
+    Math::Point rotation;
+    Math::Point jawBefore;
+    Math::Point mirrorBefore;
+    ASSERT_TRUE(Scene().GetObjectTransform(jaw, rotation, jawBefore));
+    ASSERT_TRUE(Scene().GetObjectTransform(mirror, rotation, mirrorBefore));
+    TypeValue(Box("panningY"), 3.0); // the shown Y is the scene z
+    Math::Point jawAfter;
+    Math::Point mirrorAfter;
+    ASSERT_TRUE(Scene().GetObjectTransform(jaw, rotation, jawAfter));
+    ASSERT_TRUE(Scene().GetObjectTransform(mirror, rotation, mirrorAfter));
+    EXPECT_NEAR(jawAfter.z - jawBefore.z, mirrorAfter.z - mirrorBefore.z, 1e-3f);
+    EXPECT_GT(std::abs(jawAfter.z - jawBefore.z) + std::abs(jawAfter.y - jawBefore.y), 1.0f);
+    // With the pivot every box reads 0 again after the refresh.
+    EXPECT_EQ(Box("panningY")->value(), 0.0);
+    EXPECT_EQ(UndoSteps(), afterGroup + 3);
+
+    // Dissolving the group ungroups both and is undone whole.
+    MenuEntry(0, QStringLiteral("Remove group (ungroup objects)"));
+    EXPECT_TRUE(Scene().GetGroups().empty());
+    EXPECT_EQ(jaw->GetGroupId(), -1);
+    EXPECT_EQ(mirror->GetGroupId(), -1);
+    EXPECT_EQ(List()->count(), objects + 1);
+    for (int row = 0; row < List()->count(); ++row)
+        EXPECT_FALSE(List()->item(row)->isHidden()) << row;
+    EXPECT_EQ(UndoSteps(), afterGroup + 4);
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    ASSERT_EQ(Scene().GetGroups().size(), 1u);
+    EXPECT_EQ(jaw->GetGroupId(), Scene().GetGroups().front()->GetId());
+    EXPECT_EQ(List()->count(), objects + 2);
+    History::HistoryManager::GetInstance()->Redo();
+    Refresh();
+
+    // The copy removed from its menu, then every hidden object removed at once.
+    const int mirrorRow = List()->count() - 1;
+    MenuEntry(mirrorRow, QStringLiteral("Remove object"));
+    EXPECT_EQ(static_cast<int>(Scene().GetObjects().size()), objects);
+    List()->item(jawRow)->setCheckState(Qt::Unchecked);
+    Refresh();
+    MenuEntry(jawRow, QStringLiteral("Remove all hidden objects"));
+    EXPECT_EQ(static_cast<int>(Scene().GetObjects().size()), objects - 1);
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(static_cast<int>(Scene().GetObjects().size()), objects);
+}
+
+TEST_F(Objects3DTab, DifferentPlacementsAskBeforeGroupingAndCancelMakesNoGroup)
+{
+    const int jawRow = List()->count() - 1;
+    MenuEntry(jawRow, QStringLiteral("Duplicate object"));
+    GeometryObject* copy = Scene().GetCurrentGeometryObject();
+    ASSERT_NE(copy, nullptr);
+    tab->findChild<QCheckBox*>("usePivot")->setChecked(true);
+    TypeValue(Box("panningX"), 4.0);
+    const int steps = UndoSteps();
+
+    QString question;
+    MenuEntry(jawRow, QStringLiteral("Create group from all visible objects"),
+              {Answer(QMessageBox::Cancel, &question)});
+    EXPECT_TRUE(Scene().GetGroups().empty());
+    EXPECT_EQ(UndoSteps(), steps + 1); // only the click that made the jaw current
+    EXPECT_TRUE(question.contains(QString::fromStdWString(copy->GetName()))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Panning X: "))) << question.toStdString();
+
+    ModalAnswers modal({Answer(QMessageBox::No)});
+    QTest::mouseClick(tab->findChild<QPushButton*>("createGroup"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&modal] { return modal.AllUsed(); }));
+    Refresh();
+    EXPECT_EQ(Scene().GetGroups().size(), 1u);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+}
+
+TEST_F(Objects3DTab, PropertiesShowTheFacesAndVolumeAdmeshFindsInTheSameMesh)
+{
+    // admesh reads the scan the jaw was imported from (the import places it rigidly).
+    QProcess admesh;
+    admesh.start(QStringLiteral("admesh"), {sample->filePath("jaw.stl")});
+    ASSERT_TRUE(admesh.waitForFinished(120000));
+    const QString report = QString::fromLocal8Bit(admesh.readAllStandardOutput());
+    const QRegularExpressionMatch facets =
+        QRegularExpression(QStringLiteral("Number of facets\\s*:\\s*(\\d+)\\s+(\\d+)")).match(report);
+    const QRegularExpressionMatch volume = QRegularExpression(QStringLiteral("Volume\\s*:\\s*([0-9.]+)")).match(report);
+    ASSERT_TRUE(facets.hasMatch() && volume.hasMatch()) << report.toStdString();
+
+    QStringList shown;
+    const int jawRow = List()->count() - 1;
+    MenuEntry(jawRow, QStringLiteral("Properties"), {[&shown](QWidget* window) {
+                  for (QLabel* label : window->findChildren<QLabel*>())
+                      shown << label->text();
+                  EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+                  EXPECT_TRUE(window->grab().save(ShotDir() + "/properties.png"));
+                  QPushButton* close = ButtonText(window, QStringLiteral("Close"));
+                  ASSERT_NE(close, nullptr);
+                  QTest::mouseClick(close, Qt::LeftButton);
+              }});
+    const int faces = shown.indexOf(QStringLiteral("Number of faces:"));
+    const int volumeRow = shown.indexOf(QStringLiteral("Volume:"));
+    ASSERT_GE(faces, 0);
+    ASSERT_GE(volumeRow, 0);
+    EXPECT_EQ(shown.at(faces + 1), facets.captured(1));
+    EXPECT_NEAR(shown.at(volumeRow + 1).toDouble(), volume.captured(1).toDouble(), 1e-4 * volume.captured(1).toDouble());
+}
+
+TEST_F(Objects3DTab, WithoutAStudyTheListIsEmptyAndEverythingIsOff)
+{
+    tab->Update(nullptr);
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_FALSE(List()->isEnabled());
+    EXPECT_FALSE(tab->findChild<QPushButton*>("createGroup")->isEnabled());
+    EXPECT_FALSE(tab->findChild<Components::Slider*>("transparency")->isEnabled());
+    EXPECT_FALSE(Box("panningX")->isEnabled());
+    EXPECT_FALSE(tab->findChild<QAction*>("objectMovementsLock")->isEnabled());
+    Shot("no-study");
+}
+
+} // namespace
+} // namespace Tovo::Test
