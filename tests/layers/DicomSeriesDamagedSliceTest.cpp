@@ -16,9 +16,11 @@ namespace {
 
 // Four 13 x 6 axial slices (rows of an odd length start at every alignment), sample i of a
 // slice being i x 997 mod 65536 with a rescale intercept of -24, written by pydicom; slice 2
-// keeps its full Rows and Columns but only half of its pixel data.
+// keeps its full Rows and Columns but only half of its pixel data. A second argument gives
+// another number of columns.
 const char* const kScript = R"(
 import sys, numpy as np
+columns = int(sys.argv[2]) if len(sys.argv) > 2 else 13
 from pydicom.dataset import FileDataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian
 for i in range(4):
@@ -34,11 +36,11 @@ for i in range(4):
     ds.ImageOrientationPatient = [1.0, 0.0, 0.0, 0.0, 1.0, 0.0]
     ds.PixelSpacing = [0.4, 0.4]
     ds.SamplesPerPixel, ds.PhotometricInterpretation = 1, "MONOCHROME2"
-    ds.Rows, ds.Columns = 6, 13
+    ds.Rows, ds.Columns = 6, columns
     ds.RescaleIntercept, ds.RescaleSlope = -24, 1
     ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 16, 16, 15, 0
-    data = ((np.arange(78) * 997) % 65536).astype(np.uint16).tobytes()
-    ds.PixelData = data[:78] if i == 2 else data
+    data = ((np.arange(6 * columns) * 997) % 65536).astype(np.uint16).tobytes()
+    ds.PixelData = data[:6 * columns] if i == 2 else data
     ds.is_little_endian, ds.is_implicit_VR = True, False
     ds.save_as(path, write_like_original=False)
 )";
@@ -91,5 +93,18 @@ TEST(DicomSeriesDamagedSlice, ASeriesOfOnlyBrokenFilesFails)
   loader.SetFile(dir.filePath("s2.dcm").toStdWString(), nullptr);
   EXPECT_FALSE(loader.Execute(&container));
   EXPECT_EQ(loader.m_nBrokenFiles, 1);
+  EXPECT_TRUE(container.GetFileNames().empty());
+}
+
+TEST(DicomSeriesDamagedSlice, ASeriesOfImagesWithoutColumnsLoadsNothing)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_EQ(Tovo::Test::RunProgram(Tovo::Test::SystemPython(), {"-c", kScript, dir.path(), "0"}, nullptr, 60000), 0);
+  Tovo::Layers::LayerContainer container;
+  Tovo::Layers::LayerContainerDICOMLoader loader;
+  loader.SetFolder(dir.filePath("s0.dcm").toStdWString(), nullptr);
+  EXPECT_FALSE(loader.Execute(&container));
+  EXPECT_EQ(container.GetLayerCount(), 0u);
   EXPECT_TRUE(container.GetFileNames().empty());
 }

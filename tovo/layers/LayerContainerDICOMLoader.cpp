@@ -572,6 +572,11 @@ bool LayerContainerDICOMLoader::Execute(LayerContainer* container)
   m_nSourceAxisX = 0;
   m_nSourceAxisZ = 2;
   LayOutAxes(sliceCount, stepC, stepR, stepN);
+  // A header without rows, columns or frames describes no image: there is nothing to load.
+  if (m_nSizeX <= 0 || m_nSizeY <= 0 || m_nSizeZ <= 0) {
+    WriteLog("LayerContainerDICOMLoader::Execute empty image (%d x %d x %d)", m_nSizeX, m_nSizeY, m_nSizeZ);
+    return false;
+  }
   container->SetVoxelSizes(m_fVoxelX, m_fVoxelY, m_fVoxelZ);
   WriteLog("Orientation X %.2f %.2f %.2f", m_RowDirection.x, m_RowDirection.y, m_RowDirection.z);
   WriteLog("Orientation Y %.2f %.2f %.2f", m_ColumnDirection.x, m_ColumnDirection.y, m_ColumnDirection.z);
