@@ -5,6 +5,7 @@
 // and "Create 3D object" makes a closed mesh of the volume band in the scene's winding.
 #include "tovo/components/tabwidgets/FilterTabWidget.h"
 
+#include "tests/components/SampleStudyFixture.h"
 #include "tests/support/PythonReference.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/components/GradientWidget.h"
@@ -61,28 +62,13 @@ int UndoSteps()
     return steps;
 }
 
-class FilterTab : public ::testing::Test {
+class FilterTab : public SampleStudyFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        sample = new QTemporaryDir;
-        ASSERT_TRUE(sample->isValid());
-        ASSERT_EQ(RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {sample->path()}), 0);
-    }
-    static void TearDownTestSuite()
-    {
-        delete sample;
-        sample = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(sample, nullptr);
-        History::HistoryManager::GetInstance()->ClearHistory();
-        study = std::make_unique<Studies::Study>(true);
-        study->SetDicomFolderToLoad(sample->filePath("ct/s000.dcm").toStdWString(), nullptr);
-        ASSERT_TRUE(study->Load(nullptr));
-        History::HistoryManager::GetInstance()->ClearHistory();
+        LoadSample(Ct::Folder, false);
+        if (HasFatalFailure())
+            return;
 
         tab = std::make_unique<FilterTabWidget>(QStringLiteral("Filters"), nullptr, Qt::WindowFlags());
         // The main window's wiring: the band goes to the volume, and every change comes back.
@@ -189,14 +175,10 @@ protected:
         EXPECT_TRUE(tab->grab().save(ShotDir() + "/" + name + ".png"));
     }
 
-    static QTemporaryDir* sample;
     QTemporaryDir files;
     std::vector<int> histogram;
-    std::unique_ptr<Studies::Study> study;
     std::unique_ptr<FilterTabWidget> tab;
 };
-
-QTemporaryDir* FilterTab::sample = nullptr;
 
 TEST_F(FilterTab, PresetsAndBoxesWindowTheSlicePixelsAsNumpyDoes)
 {

@@ -7,6 +7,7 @@
 #include "tovo/components/tabwidgets/ImplantsTabWidget.h"
 
 #include "tests/components/ModalAnswers.h"
+#include "tests/components/SampleStudyFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
@@ -187,32 +188,13 @@ void TypeInto(QAbstractSpinBox* spin, const QString& value)
     QTest::keyClick(spin, Qt::Key_Return);
 }
 
-class ImplantsTab : public ::testing::Test {
+class ImplantsTab : public SampleStudyFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        sample = new QTemporaryDir;
-        ASSERT_TRUE(sample->isValid());
-        ASSERT_EQ(RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {sample->path()}), 0);
-    }
-    static void TearDownTestSuite()
-    {
-        delete sample;
-        sample = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(sample, nullptr);
-        History::HistoryManager::GetInstance()->ClearHistory();
-        study = std::make_unique<Studies::Study>(true);
-        study->SetDicomFilesToLoad(sample->filePath("ct/s000.dcm").toStdWString(), nullptr);
-        ASSERT_TRUE(study->Load(nullptr));
-        study->SetMandibleMeshToImport(sample->filePath("jaw.stl").toStdWString(),
-                                       Geometry::Importers::ImportParameters(), nullptr);
-        ASSERT_TRUE(study->Load(nullptr));
-        ASSERT_NE(study->GetActiveGeometry(), nullptr);
-        History::HistoryManager::GetInstance()->ClearHistory();
+        LoadSample(Ct::File, true);
+        if (HasFatalFailure())
+            return;
 
         // Two models in the library, each with an insert from which the sleeve is derived.
         Implants::ImplantsLibrary& library = Implants::ImplantsLibrary::Instance();
@@ -308,12 +290,9 @@ protected:
         Refresh();
     }
 
-    static QTemporaryDir* sample;
-    std::unique_ptr<Studies::Study> study;
     std::unique_ptr<ImplantsTabWidget> tab;
 };
 
-QTemporaryDir* ImplantsTab::sample = nullptr;
 
 TEST_F(ImplantsTab, ImplantologistEditsImplantsThroughTheListOneUndoStepEach)
 {

@@ -6,6 +6,7 @@
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 
 #include "tests/components/ModalAnswers.h"
+#include "tests/components/SampleStudyFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/components/DoubleSpinBox.h"
@@ -116,33 +117,14 @@ std::function<void(QWidget*)> Answer(QMessageBox::StandardButton button, QString
     };
 }
 
-class Objects3DTab : public ::testing::Test {
+class Objects3DTab : public SampleStudyFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        sample = new QTemporaryDir;
-        ASSERT_TRUE(sample->isValid());
-        ASSERT_EQ(RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {sample->path()}), 0);
-    }
-    static void TearDownTestSuite()
-    {
-        delete sample;
-        sample = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(sample, nullptr);
-        History::HistoryManager::GetInstance()->ClearHistory();
-        study = std::make_unique<Studies::Study>(true);
-        study->SetDicomFilesToLoad(sample->filePath("ct/s000.dcm").toStdWString(), nullptr);
-        ASSERT_TRUE(study->Load(nullptr));
-        study->SetMandibleMeshToImport(sample->filePath("jaw.stl").toStdWString(),
-                                       Geometry::Importers::ImportParameters(), nullptr);
-        ASSERT_TRUE(study->Load(nullptr));
-        ASSERT_NE(study->GetActiveGeometry(), nullptr);
+        LoadSample(Ct::File, true);
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(Scene().GetObjects().empty());
-        History::HistoryManager::GetInstance()->ClearHistory();
 
         tab = std::make_unique<Objects3DTabWidget>(QStringLiteral("Objects 3D"), nullptr, Qt::WindowFlags());
         tab->resize(340, 720);
@@ -227,12 +209,9 @@ protected:
         EXPECT_TRUE(tab->grab().save(ShotDir() + "/" + name + ".png"));
     }
 
-    static QTemporaryDir* sample;
-    std::unique_ptr<Studies::Study> study;
     std::unique_ptr<Objects3DTabWidget> tab;
 };
 
-QTemporaryDir* Objects3DTab::sample = nullptr;
 
 TEST_F(Objects3DTab, ClinicianEditsTheJawThroughTheListOneUndoStepEach)
 {
