@@ -51,17 +51,6 @@ QString ShotDir()
     return dir;
 }
 
-int UndoSteps()
-{
-    History::HistoryManager* history = History::HistoryManager::GetInstance();
-    int steps = 0;
-    for (; history->CanUndo(); ++steps)
-        history->Undo();
-    for (int i = 0; i < steps; ++i)
-        history->Redo();
-    return steps;
-}
-
 class FilterTab : public SampleStudyFixture {
 protected:
     void SetUp() override

@@ -70,18 +70,6 @@ QString ShotDir()
     return dir;
 }
 
-// Undo steps in the history (undone and redone again to count them).
-int UndoSteps()
-{
-    History::HistoryManager* history = History::HistoryManager::GetInstance();
-    int steps = 0;
-    for (; history->CanUndo(); ++steps)
-        history->Undo();
-    for (int i = 0; i < steps; ++i)
-        history->Redo();
-    return steps;
-}
-
 // Picks the library row of the model and clicks "Use implant".
 std::function<void(QWidget*)> UseModel(const QString& model)
 {

@@ -58,18 +58,6 @@ QString ShotDir()
     return dir;
 }
 
-// Undo steps in the history (undone and redone again to count them).
-int UndoSteps()
-{
-    History::HistoryManager* history = History::HistoryManager::GetInstance();
-    int steps = 0;
-    for (; history->CanUndo(); ++steps)
-        history->Undo();
-    for (int i = 0; i < steps; ++i)
-        history->Redo();
-    return steps;
-}
-
 // Sum of the signed tetrahedra a . (b x c) / 6 over the faces, in the mesh's own coordinates.
 double SignedVolume(const GeometryObject& mesh)
 {

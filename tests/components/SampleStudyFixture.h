@@ -15,6 +15,18 @@
 
 namespace Tovo::Test {
 
+/// The undo steps in the history, counted by undoing them all and redoing them again.
+inline int UndoSteps()
+{
+    History::HistoryManager* history = History::HistoryManager::GetInstance();
+    int steps = 0;
+    for (; history->CanUndo(); ++steps)
+        history->Undo();
+    for (int i = 0; i < steps; ++i)
+        history->Redo();
+    return steps;
+}
+
 class SampleStudyFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
