@@ -20,7 +20,7 @@ constexpr float HeightFactors[FillRings] = {0.0f, 0.6f, 0.25f, 0.1f};
 constexpr int BridgeVertices = 4;
 
 // The border edges of the faces with label 0, each against its face's direction, in the order of
-// their smaller vertex; false when the edge table cannot be had.
+// their smaller vertex (the other faces are marked split); false when the edge table cannot be had.
 bool CollectBorderEdges(std::vector<Geometry::WorkFace>& faces, size_t vertexCount, std::vector<Math::MeshEdge>& edges)
 {
     edges.clear();
@@ -53,8 +53,6 @@ bool CollectBorderEdges(std::vector<Geometry::WorkFace>& faces, size_t vertexCou
         edges.clear();
         return false;
     }
-    for (Geometry::WorkFace& face : faces)
-        face.split = false;
     return true;
 }
 
