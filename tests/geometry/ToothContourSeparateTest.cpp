@@ -221,6 +221,30 @@ TEST(ToothContourSeparate, CutSquareBecomesTheToothAndTheRestStaysJaw)
     }
 }
 
+TEST(ToothContourSeparate, OfTwoEqualPiecesTheOneWithTheFirstFaceStaysJaw)
+{
+    // An open sheet of 20 x 10 cells cut along the grid line i = 10: two pieces of 200 faces.
+    ProceduralJawShape shape;
+    shape.cellsX = 20;
+    shape.cellsY = 10;
+    shape.closed = false;
+    WorkMesh mesh = MakeWorkMesh(shape);
+    ToothContour contour(nullptr);
+    std::vector<MeshEdge> cut;
+    for (int j = 0; j < shape.cellsY; ++j)
+        cut.emplace_back(shape.TopVertex(10, j), shape.TopVertex(10, j + 1));
+    SetCutEdges(contour, cut);
+    ASSERT_TRUE(contour.FindClipedTeeth(mesh.faces, mesh.vertices, 30));
+    for (int j = 0; j < shape.cellsY; ++j) {
+        for (int i = 0; i < shape.cellsX; ++i) {
+            for (int half = 0; half < 2; ++half)
+                EXPECT_EQ(static_cast<int>(mesh.faces[static_cast<size_t>(2 * (j * shape.cellsX + i) + half)].label),
+                          i < 10 ? 0 : 30)
+                    << i << ", " << j;
+        }
+    }
+}
+
 TEST(ToothContourSeparate, CutThatLeavesNoSecondBigPieceFailsAndChangesNothing)
 {
     const ProceduralJawShape shape = FlatSlab();
