@@ -43,17 +43,4 @@ bool WorkMeshConnections::BuildVertexEdges(std::vector<Geometry::WorkFace>& face
     return true;
 }
 
-void WorkMeshConnections::RemoveSkippedFaces(std::vector<Geometry::WorkFace>& faces)
-{
-    faces.erase(std::remove_if(faces.begin(), faces.end(), [](const Geometry::WorkFace& face) { return face.split; }),
-                faces.end());
-}
-
-void WorkMeshConnections::RemoveLabelledFaces(std::vector<Geometry::WorkFace>& faces)
-{
-    faces.erase(
-        std::remove_if(faces.begin(), faces.end(), [](const Geometry::WorkFace& face) { return face.label != 0; }),
-        faces.end());
-}
-
 } // namespace Tovo::Contours

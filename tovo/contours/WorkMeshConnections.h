@@ -1,5 +1,5 @@
 #pragma once
-// Per-vertex connection lists of a working jaw mesh and its face-list compaction.
+// Per-vertex connection lists of a working jaw mesh.
 
 #include "tovo/geometry/VertexConnections.h"
 #include "tovo/geometry/WorkFace.h"
@@ -22,10 +22,6 @@ public:
     /// (a, b) under a as (b, f) and under b as (a, f). False when a list cannot grow.
     static bool BuildVertexEdges(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::VertexConnections>& lists,
                                  bool bothWays);
-    /// Removes the faces whose split flag is set, keeping the order of the others.
-    static void RemoveSkippedFaces(std::vector<Geometry::WorkFace>& faces);
-    /// Removes the faces whose label is not 0, keeping the order of the others.
-    static void RemoveLabelledFaces(std::vector<Geometry::WorkFace>& faces);
 };
 
 } // namespace Tovo::Contours
