@@ -34,6 +34,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -475,13 +476,13 @@ TEST_F(ViewLayoutsPicture, TwoViewPictureSetsTheViewsSideBySide)
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->size(), QSize(400, 200));
     ASSERT_TRUE(picture->save(PictureFolder() + "/two-views.png"));
-    // Both halves show the arch.
+    // Both halves show the arch (whatever colour the mesh was given).
     for (int half = 0; half < 2; ++half) {
         int lit = 0;
         for (int y = 0; y < 200; ++y)
             for (int x = half * 200; x < half * 200 + 200; ++x) {
                 const QColor colour = picture->pixelColor(x, y);
-                lit += colour.red() + colour.green() + colour.blue() > 300;
+                lit += std::max({colour.red(), colour.green(), colour.blue()}) > 60;
             }
         EXPECT_GT(lit, 200) << "half " << half;
     }
