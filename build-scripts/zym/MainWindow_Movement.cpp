@@ -6,10 +6,13 @@
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
+#include "tovo/components/DoubleViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/GLWidget.h"
+#include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
+#include "tovo/components/SuperimpositionViewWidget.h"
 
 #include <QStackedLayout>
 
@@ -46,6 +49,12 @@ void MainWindow::CreateViewLayouts()
     fourViewWidget->SetActive(false);
     panoramicViewWidget = new Tovo::Components::PanoramicViewWidget;
     panoramicViewWidget->SetActive(false);
+    occlusionViewWidget = new Tovo::Components::OcclusionViewWidget;
+    occlusionViewWidget->SetActive(false);
+    superimpositionViewWidget = new Tovo::Components::SuperimpositionViewWidget;
+    superimpositionViewWidget->SetActive(false);
+    doubleViewWidget = new Tovo::Components::DoubleViewWidget;
+    doubleViewWidget->SetActive(false);
     oneViewWidget = new Tovo::Components::OneViewWidget;
     oneViewWidget->SetActive(true);
     currentView = oneViewWidget;
@@ -53,11 +62,21 @@ void MainWindow::CreateViewLayouts()
     viewStack->addWidget(dicomViewWidget);
     viewStack->addWidget(fourViewWidget);
     viewStack->addWidget(panoramicViewWidget);
+    viewStack->addWidget(occlusionViewWidget);
+    viewStack->addWidget(superimpositionViewWidget);
+    viewStack->addWidget(doubleViewWidget);
     for (Tovo::Components::BaseViewWidget* layout : std::initializer_list<Tovo::Components::BaseViewWidget*>{
-             oneViewWidget, dicomViewWidget, fourViewWidget, panoramicViewWidget})
+             oneViewWidget, dicomViewWidget, fourViewWidget, panoramicViewWidget, occlusionViewWidget,
+             superimpositionViewWidget, doubleViewWidget})
         connect(layout, &Tovo::Components::BaseViewWidget::UpdateComponentsSignal, this, &MainWindow::UpdateComponentsSlot);
     connect(dicomViewWidget, &Tovo::Components::DICOMViewWidget::ViewDoubleClick, this, &MainWindow::ViewDoubleClickSlot);
     connect(fourViewWidget, &Tovo::Components::FourViewWidget::ViewDoubleClick, this, &MainWindow::ViewDoubleClickSlot);
+    connect(doubleViewWidget, &Tovo::Components::DoubleViewWidget::ViewDoubleClick, this,
+            &MainWindow::ViewDoubleClickSlot);
+    connect(occlusionViewWidget, &Tovo::Components::OcclusionViewWidget::ViewDoubleClick, this,
+            &MainWindow::ViewDoubleClickSlot);
+    connect(superimpositionViewWidget, &Tovo::Components::SuperimpositionViewWidget::ViewDoubleClick, this,
+            &MainWindow::ViewDoubleClickSlot);
     connect(dicomViewWidget, &Tovo::Components::DICOMViewWidget::CreatePanoramicView, this,
             &MainWindow::CreatePanoramicViewSlot);
 }

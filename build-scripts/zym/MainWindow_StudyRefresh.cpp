@@ -4,10 +4,13 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DoubleViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
 #include "tovo/components/GradientWidget.h"
+#include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
+#include "tovo/components/SuperimpositionViewWidget.h"
 #include "tovo/components/TextureQualityDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -275,6 +278,12 @@ void MainWindow::StudyChanged()
         layoutKey = "Four views";
     else if (layout == panoramicViewWidget)
         layoutKey = "Panoramic view";
+    else if (layout == occlusionViewWidget)
+        layoutKey = "Occlusion view";
+    else if (layout == superimpositionViewWidget)
+        layoutKey = "Superimposition view";
+    else if (layout == doubleViewWidget)
+        layoutKey = "Two views";
     for (const char* key : {"DICOM view", "Superimposition view", "One view", "Four views", "Two views",
                             "Occlusion view", "Panoramic view", "Implant view"}) {
         if (QAction* action = GetAction(key))
@@ -352,6 +361,8 @@ void MainWindow::StudyChanged()
                                  volume.GetMaxValue());
         }
     }
+    if (superimpositionViewWidget)
+        superimpositionViewWidget->UpdateActions();
     DisableUnbuiltCommands();
 }
 
@@ -360,7 +371,8 @@ void MainWindow::StudyChanged()
 void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool deleteOld)
 {
     const std::initializer_list<BaseViewWidget*> layouts = {dicomViewWidget, oneViewWidget, fourViewWidget,
-                                                            panoramicViewWidget};
+                                                            panoramicViewWidget, occlusionViewWidget,
+                                                            superimpositionViewWidget, doubleViewWidget};
     for (BaseViewWidget* layout : layouts) {
         if (layout)
             layout->SetStudy(nullptr);

@@ -8,8 +8,6 @@
 const std::vector<QByteArray>& MainWindow::UnbuiltCommands()
 {
     static const std::vector<QByteArray> keys = {
-        // View layouts
-        "Superimposition view", "Occlusion view", "Two views",
         // Printed reports and the six-view document
         "Print view", "Print view (white background)", "Print report", "Print DICOM report", "Print measurements",
         "Print model front view 1:1", "Print model left view 1:1", "Print model right view 1:1",

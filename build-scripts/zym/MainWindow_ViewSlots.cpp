@@ -8,10 +8,13 @@
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
+#include "tovo/components/DoubleViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/GLWidget.h"
+#include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
+#include "tovo/components/SuperimpositionViewWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -78,10 +81,9 @@ void MainWindow::CreatePanoramicViewSlot(Tovo::Components::DICOMWidget* view)
     panoramicViewWidget->SetSliceAxes(view->GetAxisU(), view->GetAxisV(), nullptr);
     SwitchLayout(panoramicViewWidget);
 }
-// The superimposition, occlusion and two-view layouts are not built in this edition.
-void MainWindow::SuperimpositionViewActionTriggered() {}
-void MainWindow::DoubleViewActionTriggered() {}
-void MainWindow::OcclusionViewActionTriggered() {}
+void MainWindow::SuperimpositionViewActionTriggered() { SwitchLayout(superimpositionViewWidget); }
+void MainWindow::DoubleViewActionTriggered() { SwitchLayout(doubleViewWidget); }
+void MainWindow::OcclusionViewActionTriggered() { SwitchLayout(occlusionViewWidget); }
 
 void MainWindow::ViewDoubleClickSlot(Tovo::Components::GLWidget* view)
 {

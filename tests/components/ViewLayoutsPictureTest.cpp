@@ -1,26 +1,40 @@
-// Pictures of the four-view and one-view layouts under Mesa, with a study holding a jaw mesh
-// and a phantom volume: picture size, placement of the views and the one-view decorations.
-// The pictures are kept in the build folder for looking at.
+// Pictures of the four-view, one-view, DICOM, occlusion, superimposition and two-view layouts
+// under Mesa, with a study holding a jaw mesh and a phantom volume: picture size, placement of
+// the views, the one-view decorations, the occlusion layout's jaw views and legend, and the
+// superimposition layout's picking, tool bar, coupled cameras and id ranges. The pictures are
+// kept in the build folder for looking at.
 #include "tests/layers/VolumePhantom.h"
 
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
+#include "tovo/components/DoubleViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
 #include "tovo/components/GLWidget.h"
+#include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
+#include "tovo/components/SuperimpositionViewWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/importers/ImportParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Vector.h"
 #include "tovo/studies/Study.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTest>
 #include <QTextStream>
+#include <QToolBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -28,9 +42,12 @@ namespace {
 
 using Tovo::Components::BaseViewWidget;
 using Tovo::Components::DICOMViewWidget;
+using Tovo::Components::DoubleViewWidget;
 using Tovo::Components::FourViewWidget;
 using Tovo::Components::GLWidget;
+using Tovo::Components::OcclusionViewWidget;
 using Tovo::Components::OneViewWidget;
+using Tovo::Components::SuperimpositionViewWidget;
 
 QString PictureFolder()
 {
@@ -39,11 +56,11 @@ QString PictureFolder()
     return folder;
 }
 
-/// A lower-jaw-like arch: a tube bent into a half ring (radius 25 mm, tube radius 5 mm), closed
-/// at both ends, written as an OBJ file.
-QString WriteArchObj()
+/// A jaw-like arch: a tube bent into a half ring (radius 25 mm, tube radius 5 mm) around the
+/// height z, closed at both ends, written as an OBJ file of that name.
+QString WriteArchObj(const QString& name = QStringLiteral("arch.obj"), double z = 0.0)
 {
-    const QString path = PictureFolder() + "/arch.obj";
+    const QString path = PictureFolder() + "/" + name;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {};
@@ -55,11 +72,11 @@ QString WriteArchObj()
         for (int j = 0; j < around; ++j) {
             const double b = 2 * pi * j / around;
             const double r = 25 + 5 * std::cos(b);
-            out << "v " << r * std::cos(a) << ' ' << r * std::sin(a) << ' ' << 5 * std::sin(b) << '\n';
+            out << "v " << r * std::cos(a) << ' ' << r * std::sin(a) << ' ' << z + 5 * std::sin(b) << '\n';
         }
     }
     const int ends = (along + 1) * around;
-    out << "v 25 0 0\nv -25 0 0\n";
+    out << "v 25 0 " << z << "\nv -25 0 " << z << '\n';
     const auto index = [around](int i, int j) { return i * around + (j % around) + 1; };
     for (int i = 0; i < along; ++i)
         for (int j = 0; j < around; ++j) {
@@ -102,6 +119,36 @@ protected:
 
     std::unique_ptr<Tovo::Studies::Study> study;
 };
+
+/// One frame of the view drawn and read back (Mesa keeps the back buffer as it was drawn).
+QImage Frame(GLWidget* view)
+{
+    view->updateGL();
+    view->makeCurrent();
+    glReadBuffer(GL_BACK);
+    return view->grabFrameBuffer(false);
+}
+
+/// The layout's picture at its own size, and the part of it that shows the view.
+QImage ViewPart(BaseViewWidget& layout, GLWidget* view)
+{
+    const std::unique_ptr<QImage> picture(layout.ScreenShot(layout.GetScreenShotWidth(), layout.GetScreenShotHeight()));
+    if (!picture)
+        return {};
+    return picture->copy(QRect(view->mapTo(&layout, QPoint(0, 0)), view->size()));
+}
+
+/// Pixels of the frame whose red (or blue) channel outweighs the other by more than 60.
+int CountDominant(const QImage& frame, bool red)
+{
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            count += (red ? qRed(p) - qBlue(p) : qBlue(p) - qRed(p)) > 60;
+        }
+    return count;
+}
 
 TEST_F(ViewLayoutsPicture, FourViewPictureComposesTheGridAtTheAskedSize)
 {
@@ -190,6 +237,255 @@ TEST_F(ViewLayoutsPicture, DICOMPictureOfEachArrangement)
         EXPECT_TRUE(layout.GetGLView()->AreDecorationsShown());
     }
     layout.SetLayoutMode(DICOMViewWidget::Grid, nullptr, layout.GetGLView(), false);
+    layout.SetStudy(nullptr);
+}
+
+TEST_F(ViewLayoutsPicture, OcclusionLayoutShowsEachJawFaceOnAndTheOcclusionLegend)
+{
+    // A red maxilla just above a blue mandible (0.5 mm apart), no volume drawn.
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    const QString upper = WriteArchObj(QStringLiteral("upper-arch.obj"), 5.25);
+    ASSERT_TRUE(scene->LoadMaxillaFile(upper.toStdWString(), Tovo::Geometry::Importers::ImportParameters(), nullptr));
+    const QString lower = WriteArchObj(QStringLiteral("lower-arch.obj"), -5.25);
+    ASSERT_TRUE(scene->LoadMandibleFile(lower.toStdWString(), Tovo::Geometry::Importers::ImportParameters(), nullptr));
+    for (Tovo::Geometry::GeometryObject* object : scene->GetObjects())
+        object->GetParameters()->color = object->GetObjectId() < 0x10000 ? Tovo::Math::Color(1.0f, 0.0f, 0.0f, 1.0f)
+                                                                          : Tovo::Math::Color(0.0f, 0.0f, 1.0f, 1.0f);
+    scene->GetParameters().distanceMapShown = false;
+
+    // Narrow enough that the front view leaves out the occlusion histogram.
+    OcclusionViewWidget layout;
+    Show(layout, 650, 600);
+    GLWidget* front = layout.GetView(0);
+    GLWidget* upperJaw = layout.GetView(1);
+    GLWidget* lowerJaw = layout.GetView(2);
+    EXPECT_EQ(layout.GetView(3), nullptr);
+    // The front view takes three fifths of the width, the jaw views share the right column.
+    EXPECT_NEAR(front->width(), 390, 2);
+    EXPECT_NEAR(upperJaw->height(), 300, 2);
+    EXPECT_EQ(upperJaw->mapTo(&layout, QPoint(0, 0)).x(), lowerJaw->mapTo(&layout, QPoint(0, 0)).x());
+    EXPECT_GT(lowerJaw->mapTo(&layout, QPoint(0, 0)).y(), 290);
+    EXPECT_FALSE(layout.IsVolumeShown(front));
+    EXPECT_FALSE(layout.CanShowVolume());
+    EXPECT_FALSE(layout.CanShowPlanes());
+
+    // Each jaw view draws its own jaw only; the front view draws the scene (the maxilla in front).
+    const QImage frontFrame = ViewPart(layout, front), upperFrame = ViewPart(layout, upperJaw);
+    const QImage lowerFrame = ViewPart(layout, lowerJaw);
+    upperFrame.save(PictureFolder() + "/occlusion-upper-jaw.png");
+    lowerFrame.save(PictureFolder() + "/occlusion-lower-jaw.png");
+    EXPECT_GT(CountDominant(upperFrame, true), 1000);
+    EXPECT_EQ(CountDominant(upperFrame, false), 0);
+    EXPECT_GT(CountDominant(lowerFrame, false), 1000);
+    EXPECT_EQ(CountDominant(lowerFrame, true), 0);
+    EXPECT_GT(CountDominant(frontFrame, true), 100);
+
+    // With the occlusion map on, its legend stands at the right of the front view: the bands
+    // below 0 mm (blue), 0.35 mm (red-orange) and above 1.4 mm (white).
+    scene->CalculateOcclusionMap(true, nullptr);
+    ASSERT_TRUE(scene->IsOcclusionMapShown());
+    const QImage mapped = Frame(front);
+    mapped.save(PictureFolder() + "/occlusion-front-map.png");
+    struct Band {
+        int index, red, green, blue;
+    };
+    for (const Band& b : {Band{0, 0, 0, 255}, Band{2, 223, 0, 25}, Band{8, 255, 255, 255}}) {
+        const QRgb pixel = mapped.pixel(front->width() - 11, 125 - 10 * b.index);
+        EXPECT_EQ(qRed(pixel), b.red) << "band " << b.index;
+        EXPECT_EQ(qGreen(pixel), b.green) << "band " << b.index;
+        EXPECT_EQ(qBlue(pixel), b.blue) << "band " << b.index;
+    }
+
+    // The picture keeps the views' proportions: front view left, jaws in the right column.
+    const std::unique_ptr<QImage> picture(layout.ScreenShot(layout.GetScreenShotWidth(), layout.GetScreenShotHeight()));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), QSize(layout.GetScreenShotWidth(), layout.GetScreenShotHeight()));
+    ASSERT_TRUE(picture->save(PictureFolder() + "/occlusion-layout.png"));
+    layout.SetStudy(nullptr);
+}
+
+// The user picks three points on the model in the upper view and three in the lower view; the
+// result view shows the model moved onto them, "Superimpose" moves it for good as one undo step.
+TEST_F(ViewLayoutsPicture, SuperimpositionLayoutLaysTheModelOntoThePickedPoints)
+{
+    SuperimpositionViewWidget layout;
+    Show(layout, 1000, 700);
+    GLWidget* upper = layout.GetView(0);
+    GLWidget* lower = layout.GetView(1);
+    GLWidget* result = layout.GetView(2);
+    EXPECT_NEAR(upper->width(), 500, 2);
+    EXPECT_GT(result->mapTo(&layout, QPoint(0, 0)).x(), 490);
+    EXPECT_GT(lower->mapTo(&layout, QPoint(0, 0)).y(), 350) << "the lower view stands under the tool bar";
+    EXPECT_FALSE(layout.IsVolumeShown(upper));
+    EXPECT_TRUE(layout.IsVolumeShown(lower));
+    EXPECT_FALSE(layout.Are3DObjectsShown(lower)) << "until Show objects 3D is checked";
+
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    QAction* superimpose = layout.GetAction("Superimpose");
+    QAction* clearUp = layout.GetAction("Clear last point on upper view");
+    QAction* clearDown = layout.GetAction("Clear last point on lower view");
+    QAction* single = layout.GetAction("Superimpose each part separately");
+    ASSERT_TRUE(superimpose && clearUp && clearDown && single);
+    EXPECT_EQ(layout.GetToolBar()->actions().size(), 8) << "seven actions and a separator";
+
+    // Points on three vertices of the mandible arch and the volume points 3 mm to the side and
+    // 4 mm higher.
+    const Tovo::Geometry::GeometryObject* mandible = scene->GetGeometryObject(0x10000);
+    ASSERT_NE(mandible, nullptr);
+    const int n = mandible->GetVertexCount();
+    const Tovo::Math::Point model[] = {mandible->GetVertices()[0].position, mandible->GetVertices()[n / 3].position,
+                                       mandible->GetVertices()[2 * n / 3].position};
+    const Tovo::Math::Matrix placed = scene->GetObjectSceneMatrix(0x10000);
+    struct Step {
+        bool onModel;
+        int index;
+        bool superimposeEnabled, clearUpEnabled, clearDownEnabled, singleEnabled;
+    };
+    const Step steps[] = {{true, 0, false, true, false, false},  {true, 1, false, true, false, false},
+                          {true, 2, false, true, false, false},  {false, 0, false, true, true, false},
+                          {false, 1, false, true, true, false}, {false, 2, true, true, true, false}};
+    EXPECT_TRUE(single->isEnabled()) << "before the first point";
+    for (const Step& step : steps) {
+        const Tovo::Math::Point& p = model[step.index];
+        if (step.onModel)
+            emit upper->GeometryObjectPointPicked(upper, Tovo::Math::GeometryObjectPoint(p, 0x10000));
+        else
+            emit lower->VolumePointPicked(lower, Tovo::Math::VolumePoint(p.Transform(placed) + Tovo::Math::Vector(3, 0, 4)));
+        layout.UpdateActions();
+        SCOPED_TRACE(scene->GetParameters().basePoints.size());
+        EXPECT_EQ(superimpose->isEnabled(), step.superimposeEnabled);
+        EXPECT_EQ(clearUp->isEnabled(), step.clearUpEnabled);
+        EXPECT_EQ(clearDown->isEnabled(), step.clearDownEnabled);
+        EXPECT_EQ(single->isEnabled(), step.singleEnabled);
+    }
+    EXPECT_EQ(scene->GetParameters().comparisonPoints.size(), 3u);
+    EXPECT_EQ(scene->GetParameters().basePoints.size(), 3u);
+    result->updateGL();
+    const std::unique_ptr<QImage> preview(layout.ScreenShot(layout.GetScreenShotWidth(), layout.GetScreenShotHeight()));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->size(), QSize(layout.GetScreenShotWidth(), layout.GetScreenShotHeight()));
+    ASSERT_TRUE(preview->save(PictureFolder() + "/superimposition-picked.png"));
+
+    // The world positions as a view without the preview sees them.
+    scene->SetSuperimpositionShown(false);
+    const Tovo::Math::Point before = model[0].Transform(placed);
+    superimpose->trigger();
+    Tovo::Math::Matrix world;
+    scene->GetObjectMatrix(world, 0x10000);
+    // The first picked vertex now stands 3 mm aside and 4 mm higher.
+    bool found = false;
+    for (int v = 0; v < mandible->GetVertexCount(); ++v) {
+        const Tovo::Math::Point p = mandible->GetVertices()[v].position.Transform(world);
+        if (p.Distance(Tovo::Math::Point(before.x + 3, before.y, before.z + 4)) < 1e-3f)
+            found = true;
+    }
+    EXPECT_TRUE(found);
+    layout.UpdateActions();
+    EXPECT_FALSE(superimpose->isEnabled());
+    EXPECT_FALSE(clearUp->isEnabled());
+    EXPECT_TRUE(single->isEnabled());
+    ASSERT_TRUE(Tovo::History::HistoryManager::GetInstance()->CanUndo());
+    Tovo::History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(scene->GetParameters().basePoints.size(), 3u) << "undo brings the points back";
+    const std::unique_ptr<QImage> after(layout.ScreenShot(layout.GetScreenShotWidth(), layout.GetScreenShotHeight()));
+    ASSERT_NE(after, nullptr);
+    ASSERT_TRUE(after->save(PictureFolder() + "/superimposition-undone.png"));
+    layout.SetStudy(nullptr);
+}
+
+// With "Common transformation" checked, zooming the upper view zooms the lower one too and both
+// cameras come back with one undo step; the result view stays on its own.
+TEST_F(ViewLayoutsPicture, SuperimpositionLayoutCouplesThePickingViews)
+{
+    SuperimpositionViewWidget layout;
+    Show(layout, 1000, 700);
+    GLWidget* upper = layout.GetView(0);
+    GLWidget* lower = layout.GetView(1);
+    GLWidget* result = layout.GetView(2);
+    const auto wheel = [](GLWidget* view) {
+        const QPoint centre(view->width() / 2, view->height() / 2);
+        QWheelEvent event(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    const float upperZoom = upper->GetCameraState().zoom, lowerZoom = lower->GetCameraState().zoom;
+    const float resultZoom = result->GetCameraState().zoom;
+    wheel(upper);
+    EXPECT_NE(upper->GetCameraState().zoom, upperZoom);
+    EXPECT_EQ(lower->GetCameraState().zoom, lowerZoom) << "not coupled yet";
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+
+    layout.GetAction("Common transformation")->trigger();
+    const float coupledUpper = upper->GetCameraState().zoom;
+    wheel(lower);
+    EXPECT_NE(lower->GetCameraState().zoom, lowerZoom);
+    EXPECT_NE(upper->GetCameraState().zoom, coupledUpper);
+    EXPECT_EQ(result->GetCameraState().zoom, resultZoom);
+    Tovo::History::HistoryManager::GetInstance()->Undo();
+    EXPECT_FLOAT_EQ(lower->GetCameraState().zoom, lowerZoom);
+    EXPECT_FLOAT_EQ(upper->GetCameraState().zoom, coupledUpper);
+    EXPECT_FALSE(Tovo::History::HistoryManager::GetInstance()->CanUndo()) << "one step for both cameras";
+    layout.SetStudy(nullptr);
+}
+
+// The object ids each view draws: every id without a study; the jaws above the volume's extra
+// objects; the two compared studies in a comparison.
+TEST_F(ViewLayoutsPicture, SuperimpositionViewsDrawTheirIdRanges)
+{
+    SuperimpositionViewWidget layout;
+    struct Range {
+        unsigned lowest, highest;
+    };
+    const auto ranges = [&layout](int view) {
+        return Range{layout.GetLowestObjectId(layout.GetView(view)), layout.GetHighestObjectId(layout.GetView(view))};
+    };
+    struct Case {
+        const char* name;
+        bool withStudy, comparison;
+        Range upper, lower, result;
+    };
+    const Case cases[] = {
+        {"no study", false, false, {0, 0xFFFFFFFE}, {0, 0xFFFFFFFE}, {0, 0xFFFFFFFE}},
+        {"model on volume", true, false, {0, 0x20000}, {0x20000, 0xFFFFFFFE}, {0, 0xFFFFFFFE}},
+        {"comparison", true, true, {0x20001, 0x20200}, {0x20201, 0x20400}, {0, 0xFFFFFFFE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        study->SetComparison(c.comparison);
+        layout.SetStudy(c.withStudy ? study.get() : nullptr);
+        const Range expected[] = {c.upper, c.lower, c.result};
+        for (int view = 0; view < 3; ++view) {
+            EXPECT_EQ(ranges(view).lowest, expected[view].lowest) << view;
+            EXPECT_EQ(ranges(view).highest, expected[view].highest) << view;
+        }
+    }
+    study->SetComparison(false);
+    layout.SetStudy(nullptr);
+}
+
+TEST_F(ViewLayoutsPicture, TwoViewPictureSetsTheViewsSideBySide)
+{
+    DoubleViewWidget layout;
+    Show(layout, 800, 400);
+    EXPECT_EQ(layout.GetView(2), nullptr);
+    EXPECT_NEAR(layout.GetView(0)->width(), 400, 1);
+    EXPECT_EQ(layout.GetView(0)->height(), 400);
+    EXPECT_GT(layout.GetView(1)->mapTo(&layout, QPoint(0, 0)).x(), 390);
+    EXPECT_EQ(layout.GetFocusedGLWidget(), layout.GetView(1));
+    const std::unique_ptr<QImage> picture(layout.ScreenShot(400, 200));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), QSize(400, 200));
+    ASSERT_TRUE(picture->save(PictureFolder() + "/two-views.png"));
+    // Both halves show the arch (whatever colour the mesh was given).
+    for (int half = 0; half < 2; ++half) {
+        int lit = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = half * 200; x < half * 200 + 200; ++x) {
+                const QColor colour = picture->pixelColor(x, y);
+                lit += std::max({colour.red(), colour.green(), colour.blue()}) > 60;
+            }
+        EXPECT_GT(lit, 200) << "half " << half;
+    }
     layout.SetStudy(nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/ProgressDialog.h"
 #include "tovo/components/STLImportDialog.h"
+#include "tovo/components/SuperimpositionViewWidget.h"
 #include "tovo/components/TextureQualityDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
@@ -406,6 +407,18 @@ const std::vector<Row>& Rows()
         {"DICOM view", ShowsLayout("One view")},
         {"Four views", ShowsLayout("One view")},
         {"Panoramic view", ShowsLayout("One view")},
+        {"Occlusion view", ShowsLayout("One view")},
+        {"Superimposition view", ShowsLayout("One view")},
+        {"Two views", ShowsLayout("One view")},
+        // The superimposition layout's tool bar (the point actions wait for picked points)
+        {"Superimpose each part separately", RecordsStep("switches superimposing each part separately as an undo step")},
+        {"Show objects 3D", RecordsStep("shows the objects in the volume view as an undo step")},
+        {"Common transformation", {"couples the cameras of the two picking views", [](Probe& probe) {
+                                       return QString::number(
+                                           probe.window.findChild<Tovo::Components::SuperimpositionViewWidget*>()
+                                               ->GetAction("Common transformation")
+                                               ->isChecked());
+                                   }}},
         {"One view", ShowsLayout("Four views")},
         {"Stereo view", Layout("turns stereo on or off", [](auto& l) { return QString::number(l.IsStereo()); })},
         {"Show outline",

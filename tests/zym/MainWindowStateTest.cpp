@@ -7,13 +7,16 @@
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
+#include "tovo/components/DoubleViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/ImageWidget.h"
+#include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/PrinterViewWidget.h"
 #include "tovo/components/SpaceMouse.h"
+#include "tovo/components/SuperimpositionViewWidget.h"
 #include "tovo/components/TabVisibility.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/studies/Study.h"
@@ -29,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace {
 
@@ -308,12 +313,19 @@ TEST_F(MainWindowState, LayoutsAreBuiltOnceWithTheOneViewLayoutShown)
 {
     MainWindow window;
     auto* stack = static_cast<QStackedLayout*>(window.centralWidget()->layout());
-    ASSERT_EQ(stack->count(), 4);
+    ASSERT_EQ(stack->count(), 7);
     auto* one = qobject_cast<OneViewWidget*>(stack->widget(0));
     auto* dicom = qobject_cast<DICOMViewWidget*>(stack->widget(1));
     auto* four = qobject_cast<FourViewWidget*>(stack->widget(2));
     auto* panoramic = qobject_cast<Tovo::Components::PanoramicViewWidget*>(stack->widget(3));
-    ASSERT_TRUE(one && dicom && four && panoramic) << "one view, DICOM, four views, panoramic, in this order";
+    auto* occlusion = qobject_cast<Tovo::Components::OcclusionViewWidget*>(stack->widget(4));
+    auto* superimposition = qobject_cast<Tovo::Components::SuperimpositionViewWidget*>(stack->widget(5));
+    auto* twoViews = qobject_cast<Tovo::Components::DoubleViewWidget*>(stack->widget(6));
+    ASSERT_TRUE(one && dicom && four && panoramic && occlusion && superimposition && twoViews)
+        << "one view, DICOM, four views, panoramic, occlusion, superimposition, two views, in this order";
+    EXPECT_FALSE(twoViews->GetView(1)->IsActive());
+    EXPECT_FALSE(occlusion->GetView(0)->IsActive());
+    EXPECT_FALSE(superimposition->GetView(2)->IsActive());
     EXPECT_FALSE(panoramic->GetGLView()->IsActive());
     EXPECT_EQ(window.CurrentView(), one);
     EXPECT_EQ(stack->currentWidget(), one);
@@ -329,6 +341,40 @@ TEST_F(MainWindowState, LayoutsAreBuiltOnceWithTheOneViewLayoutShown)
     window.SetCurrentView(dicom);
     EXPECT_TRUE(dicom->GetGLView()->IsActive());
     EXPECT_FALSE(four->GetView(0)->IsActive());
+}
+
+// Each layout button shows the layout it names, checked alone; Undo walks back through the
+// layouts shown and the check marks follow.
+TEST_F(MainWindowState, LayoutButtonsShowTheirLayoutsAndTheCheckMarkFollows)
+{
+    MainWindow window;
+    struct Case {
+        const char* key;
+        const char* layoutClass;
+    };
+    const Case cases[] = {{"Four views", "Tovo::Components::FourViewWidget"},
+                          {"Occlusion view", "Tovo::Components::OcclusionViewWidget"},
+                          {"Superimposition view", "Tovo::Components::SuperimpositionViewWidget"},
+                          {"Panoramic view", "Tovo::Components::PanoramicViewWidget"},
+                          {"DICOM view", "Tovo::Components::DICOMViewWidget"},
+                          {"Two views", "Tovo::Components::DoubleViewWidget"},
+                          {"Occlusion view", "Tovo::Components::OcclusionViewWidget"}};
+    const auto expectShown = [&window](const Case& c) {
+        EXPECT_STREQ(window.CurrentView()->metaObject()->className(), c.layoutClass) << c.key;
+        for (const char* key : {"DICOM view", "Superimposition view", "One view", "Four views", "Two views",
+                                "Occlusion view", "Panoramic view"})
+            EXPECT_EQ(window.GetAction(key)->isChecked(), qstrcmp(key, c.key) == 0) << key << " after " << c.key;
+    };
+    for (const Case& c : cases) {
+        window.GetAction(c.key)->trigger();
+        expectShown(c);
+    }
+    for (int i = static_cast<int>(std::size(cases)) - 2; i >= 0; --i) {
+        window.GetAction("Undo")->trigger();
+        expectShown(cases[i]);
+    }
+    window.GetAction("Undo")->trigger();
+    expectShown({"One view", "Tovo::Components::OneViewWidget"});
 }
 
 TEST_F(MainWindowState, AStartWithoutAStudyShowsTheNoStudyState)

@@ -126,6 +126,8 @@ public:
     void SetSuperimpositionVolumeView(bool on) { superimpositionVolumeView = on; }
     void SetOrientationPointsShown(bool shown) { showOrientationPoints = shown; }
     void SetExtraPickHintsShown(bool shown) { showExtraPickHints = shown; }
+    /// The scene shows the compared part moved by the superimposition of the picked point pairs
+    /// while this view draws or is used.
     void SetUseSetUpTransform(bool use) { useSetUpTransform = use; }
     void SetSuperimpositionPointsEditable(bool editable) { superimpositionPointsEditable = editable; }
     void SetTransformInfoShown(bool shown) { showTransformInfo = shown; }
@@ -170,7 +172,7 @@ public:
     void CopyViewState(const GLWidget& other, Tovo::History::HistorySet* set);
     /// 3D-mouse motion records; returns the number of 4-byte words of the records.
     int Apply3DMouseMotion(const std::vector<SpaceMouse::ViewMotion>& motion);
-    /// Hands the jaw flags of the camera to the scene.
+    /// Hands the jaw and grid flags of the camera and the superimposition switch to the scene.
     void ApplySceneViewFlags();
     /// Qt's pan and pinch gestures; true when one was handled (then the event is accepted).
     virtual bool GestureEvent(QGestureEvent* event);

@@ -254,6 +254,7 @@ void GLWidget::PaintScene()
                 scene->PaintCoordinateAxes();
             scene->SetJawsVisible(camera.showMaxilla, camera.showMandible);
             scene->SetGridShown(camera.showGrid);
+            scene->SetSuperimpositionShown(useSetUpTransform);
         }
         if (volumeShown) {
             Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();

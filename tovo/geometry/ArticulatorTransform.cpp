@@ -87,7 +87,13 @@ bool CurrentRecordedFrame(const Geometry& scene, Point points[3])
 
 ArticulatorTransform::ArticulatorTransform(Geometry* owner, int flags) : owner(owner)
 {
-    if (!(flags & ArticulatorFlag) || !owner)
+    if (!owner)
+        return;
+    if ((flags & RegistrationFlag) && owner->IsSuperimpositionShown()) {
+        registrationApplied = true;
+        registrationMatrix = owner->GetSuperimpositionMatrix();
+    }
+    if (!(flags & ArticulatorFlag))
         return;
     Point recorded[3];
     const bool haveFrame = CurrentRecordedFrame(*owner, recorded);
@@ -176,24 +182,23 @@ Matrix ArticulatorTransform::GetObjectMatrix(GeometryObject* object) const
         if (outermost && outermost->GetParameters()->movesWithArticulator)
             result = articulatorMatrix;
     }
-    if (!registrationApplied)
-        return result;
-    const GeometryParameters& parameters = owner->GetParameters();
-    bool applies;
-    const auto& points = parameters.registrationModelPoints;
-    GeometryObject* pointObject = nullptr;
-    if (!owner->IsComparisonScene() && parameters.superimposeSeparately && !points.empty())
-        pointObject = owner->GetGeometryObject(points.front().objectId);
-    if (pointObject && pointObject->GetGroupId() != -1) {
-        applies = owner->GetOutermostGroup(object) == owner->GetOutermostGroup(pointObject);
-    } else {
-        const int firstId = points.empty() ? 0 : points.front().objectId;
-        applies = RegistrationAppliesToId(static_cast<unsigned>(object->GetObjectId()), owner->IsComparisonScene(),
-                                          parameters.superimposeSeparately, points.empty() ? nullptr : &firstId);
-    }
-    if (applies)
+    if (registrationApplied && RegistrationAppliesTo(*owner, object))
         result.Multiply(registrationMatrix);
     return result;
+}
+
+bool ArticulatorTransform::RegistrationAppliesTo(const Geometry& owner, GeometryObject* object)
+{
+    const GeometryParameters& parameters = owner.GetParameters();
+    const auto& points = parameters.comparisonPoints;
+    GeometryObject* pointObject = nullptr;
+    if (!owner.IsComparisonScene() && parameters.superimposeSeparately && !points.empty())
+        pointObject = owner.GetGeometryObject(points.front().objectId);
+    if (pointObject && pointObject->GetGroupId() != -1)
+        return owner.GetOutermostGroup(object) == owner.GetOutermostGroup(pointObject);
+    const int firstId = points.empty() ? 0 : points.front().objectId;
+    return RegistrationAppliesToId(static_cast<unsigned>(object->GetObjectId()), owner.IsComparisonScene(),
+                                   parameters.superimposeSeparately, points.empty() ? nullptr : &firstId);
 }
 
 } // namespace Tovo::Geometry

@@ -37,6 +37,10 @@ public:
     /// cases decided by ids alone (comparison scene, first model point's jaw, default range).
     static bool RegistrationAppliesToId(unsigned objectId, bool comparisonScene, bool superimposeSeparately,
                                         const int* firstModelPointId);
+    /// Whether the registration applies to object of owner: the first compared study's objects in
+    /// a comparison scene; with superimpose-separately the group, else the jaw or the object, of
+    /// the first comparison point; else both jaws.
+    static bool RegistrationAppliesTo(const Geometry& owner, GeometryObject* object);
 
 private:
     Geometry* owner;

@@ -2086,6 +2086,24 @@ public:
     void SetStudyToolFlag(bool on) { m_StudyToolFlag = on; }
     /// Whether the last superimposition point went to the comparison list (else the base list).
     bool IsLastPickComparison() const { return m_LastPickComparison; }
+    /// Whether the drawing view shows the compared part moved by the superimposition matrix of
+    /// the picked pairs (each 3D view sets it before it draws or picks).
+    void SetSuperimpositionShown(bool shown) { m_SuperimpositionShown = shown; }
+    bool IsSuperimpositionShown() const { return m_SuperimpositionShown; }
+
+    // ==== Superimposition of scene parts (Geometry_Superimposition.cpp) ====
+
+    /// Moves the compared part (the first compared study's objects, with superimpose-separately
+    /// the part of the first comparison point, else both jaws; wax-up teeth stay) by the
+    /// superimposition matrix into its vertices, empties both point lists, switches a shown
+    /// distance map off; one undo step. UpdateGeometry, UpdateState.
+    void SuperimposeParts();
+    /// Empties both superimposition point lists as one undo step; UpdateGeometry, UpdateState.
+    void ClearSuperimpositionPoints();
+    /// Removes the newest comparison (upper) point as one undo step; an empty list is left alone.
+    void RemoveLastUpperPoint();
+    /// Removes the newest base (lower) point as one undo step; an empty list is left alone.
+    void RemoveLastLowerPoint();
 
     /// Empties the wafer plane points, the cutting polyline, the model points and the drill-guide
     /// region (no history): what a pick mode collected.
@@ -2604,6 +2622,7 @@ private:
     void ToggleBitePicking(int mode);
     bool m_CutPolylineGrabbed = false;
     bool m_LastPickComparison = false;
+    bool m_SuperimpositionShown = false;
     bool m_ObjectRangeFlag = false;
     bool m_StudyToolFlag = false;
     bool m_ToothPointPicking = false;
