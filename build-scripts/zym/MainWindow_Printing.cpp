@@ -13,6 +13,5 @@ void MainWindow::Print1To1BottomActionTriggered() {}
 void MainWindow::PrintOcclusionActionTriggered() {}
 void MainWindow::PrintReportActionTriggered() {}
 void MainWindow::PrintSurgicalGuideActionTriggered() {}
-void MainWindow::PrintDrillGuideActionTriggered() {}
 void MainWindow::PrintDicomReportActionTriggered() {}
 void MainWindow::GeneratePDFwithSixViews() {}

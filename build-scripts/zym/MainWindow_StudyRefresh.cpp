@@ -347,6 +347,8 @@ void MainWindow::StudyChanged()
     }
     if (implantsTab)
         implantsTab->SetStudy(study, layout == dicomViewWidget);
+    if (drillGuideTab)
+        drillGuideTab->UpdateFromStudy(study);
     if (objects3DTab)
         objects3DTab->Update(study);
     if (filtersTab) {

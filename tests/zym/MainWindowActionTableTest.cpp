@@ -477,6 +477,8 @@ const std::vector<Row>& Rows()
         {"addImplant", Shows("Tovo::Components::ImplantsLibraryDialog")},
         {"lockImplants", Shows("Tovo::Components::PasswordDialog")},
         {"Import scan bodies", OffersDroppedScanBodies()},
+        // Drill guide
+        {"Print drill guide report", Shows("Tovo::Components::DrillGuideDialog")},
         // Help
         {"Help", Says("Help")},
         {"Send feedback", Shows("Tovo::Components::SendFeedbackDialog")},

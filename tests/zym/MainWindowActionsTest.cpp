@@ -327,7 +327,8 @@ TEST_F(MainWindowActions, DockTabsAreTabbedOnTheLeftWithImplantsRaised)
         EXPECT_EQ(tab->parent(), &window);
         EXPECT_NE(qobject_cast<Tovo::Components::TabVisibility*>(tab), nullptr);
         EXPECT_EQ(tab->widget() == nullptr, tab->windowTitle() != "Objects 3D" && tab->windowTitle() != "Implants" &&
-                                                tab->windowTitle() != "Pictures" && tab->windowTitle() != "Filters")
+                                                tab->windowTitle() != "Pictures" && tab->windowTitle() != "Filters" &&
+                                                tab->windowTitle() != "Drill guide")
             << "a tab without content yet shows nothing";
     }
     EXPECT_EQ(titles, QStringList({"Filters", "Orientation", "Objects 3D", "Surgery", "Articulator", "Wafer",

@@ -38,7 +38,7 @@ QString ImportSummary(int imported, int skipped, int overwritten)
 ImplantsCreatorDialog* ImplantsLibraryDialog::CreatorDialog()
 {
     if (!m_CreatorDialog) {
-        m_CreatorDialog = new ImplantsCreatorDialog(this);
+        m_CreatorDialog = new ImplantsCreatorDialog(this, m_Library);
         m_CreatorDialog->setWindowModality(Qt::NonModal);
         connect(m_CreatorDialog, &QDialog::accepted, this, &ImplantsLibraryDialog::ImplantsCreatorDialogTriggered);
     }

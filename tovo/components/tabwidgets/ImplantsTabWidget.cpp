@@ -492,7 +492,7 @@ void ImplantsTabWidget::EditImplantFromListActionTriggered()
     if (!implant)
         return;
     if (!m_CreatorDialog) {
-        m_CreatorDialog = new ImplantsCreatorDialog(this);
+        m_CreatorDialog = new ImplantsCreatorDialog(this, Implants::ImplantsLibrary::Instance());
         m_CreatorDialog->setModal(false);
         connect(m_CreatorDialog, &QDialog::accepted, this, &ImplantsTabWidget::ImplantsCreatorDialogTriggered);
     }

@@ -1,0 +1,52 @@
+// The drilling protocol: the drill-guide dialog collects the patient's name, a note and the
+// implants to list, and the report is drawn into a print preview of the panoramic layout.
+#include "MainWindow.h"
+
+#include "tovo/components/DrillGuideDialog.h"
+#include "tovo/components/DrillGuideReport.h"
+#include "tovo/components/PanoramicViewWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/studies/PersonalInformation.h"
+#include "tovo/studies/Study.h"
+#include "tovo/utils/Files.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <memory>
+#include <vector>
+
+void MainWindow::PrintDrillGuideActionTriggered()
+{
+    Tovo::Studies::Study* study = GetStudy();
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (!scene)
+        return;
+    auto dialog = std::make_unique<Tovo::Components::DrillGuideDialog>(this);
+    dialog->FillImplants(scene->GetImplants());
+    if (const Tovo::Studies::PersonalInformation* patient = study->GetPersonalInformation(); patient && !patient->IsEmpty())
+        dialog->SetPatientName(QString::fromStdWString(patient->name + L" " + patient->surname));
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    std::vector<unsigned> ticked;
+    dialog->GetCheckedImplantIndices(ticked);
+    const std::vector<int> upperJaw(ticked.begin(), ticked.end());
+    const QString name = dialog->GetPatientName();
+    const QString info = dialog->GetPatientInfo();
+
+    SwitchLayout(panoramicViewWidget);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(tr("Drill guide report"));
+    printer.setFullPage(true);
+    // The patient's name comes from outside (typed, or from the DICOM files): only letters and
+    // digits of it name the file, so that it can never point into another folder.
+    printer.setOutputFileName(QString::fromStdWString(Tovo::Utils::ToSafeFileName(name.toStdWString())) +
+                              QStringLiteral(".pdf"));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.resize(900, 600);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
+        Tovo::Components::DrillGuideReport report(study, name, info, upperJaw, panoramicViewWidget, this);
+        report.Print(target);
+    });
+    preview.exec();
+}

@@ -1,0 +1,210 @@
+// The drilling protocol of the sample jaw with its implants: the drill-guide dialog filled from
+// the scene and answered as a user would, then the report printed to PDF and read back with
+// poppler: every visible implant's page carries its values as the study holds them, and the
+// scene changes made for printing are gone afterwards.
+#include "tovo/components/DrillGuideDialog.h"
+
+#include "tests/components/SampleStudyFixture.h"
+#include "tovo/components/DrillGuideReport.h"
+#include "tovo/components/GLWidget.h"
+#include "tovo/components/ListWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryParameters.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantLayer.h"
+#include "tovo/implants/ImplantSettings.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Tovo::Test {
+namespace {
+
+using Components::DrillGuideDialog;
+
+/// The text of the PDF as pdftotext reads it; empty when it does not run.
+QString PdfText(const QString& path)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+struct Model {
+    const wchar_t* producer;
+    const wchar_t* line;
+    const wchar_t* name;
+    double topRadius, apexRadius, length;
+    double toolOffset, toolRadius; // a tool layer only when toolRadius > 0
+};
+
+class DrillGuideReportTest : public SampleStudyFixture {
+protected:
+    void SetUp() override
+    {
+        LoadSample(Ct::File, true);
+        scene = study->GetActiveGeometry();
+        scene->GetParameters().insertDiameter = 5.0f;
+        scene->GetParameters().insertHeightToStopper = 15.0f;
+        layout.resize(1000, 700);
+        layout.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&layout));
+        layout.SetStudy(study.get());
+        // As in the program, a top-level 3D view owns the context the others share.
+        firstView.resize(16, 16);
+        firstView.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&firstView));
+        firstView.makeCurrent();
+    }
+
+    void TearDown() override
+    {
+        layout.SetStudy(nullptr);
+        // The history's commands refer to the scene: they go first.
+        History::HistoryManager::GetInstance()->ClearHistory();
+        study.reset();
+    }
+
+    Implants::Implant* AddImplant(const Model& m, float x, float y, int tooth, bool mandible)
+    {
+        Implants::ImplantSettings entry;
+        entry.SetProducer(m.producer);
+        entry.SetLine(m.line);
+        entry.SetName(m.name);
+        entry.GetLayer(0)->SetHeights({m.length});
+        entry.GetLayer(0)->SetRadii({m.topRadius, m.apexRadius});
+        if (m.toolRadius > 0) {
+            entry.GetLayer(2)->SetOffset(m.toolOffset);
+            entry.GetLayer(2)->SetHeights({3.0});
+            entry.GetLayer(2)->SetRadii({m.toolRadius, m.toolRadius});
+        }
+        Math::Matrix placement;
+        placement.Translate(x, y, 0.0f);
+        EXPECT_TRUE(scene->CreateImplant(&entry, placement));
+        Implants::Implant* implant = scene->GetImplants().back();
+        implant->GetImplantParameters().toothNumber = tooth;
+        implant->GetImplantParameters().mandibular = mandible ? 1 : 0;
+        return implant;
+    }
+
+    Geometry::Geometry* scene = nullptr;
+    // Made before the layout: the later 3D views share its context.
+    Components::GLWidget firstView{nullptr, nullptr, 0, 1.0f, -1};
+    Components::PanoramicViewWidget layout;
+};
+
+const Model Tapered{L"Nova", L"Tapered", L"NT41", 2.05, 1.6, 11.5, 0.0, 0.0};
+const Model Short{L"Osteo", L"Short", L"S48", 2.4, 2.0, 8.0, -3.0, 2.6};
+const Model Hidden{L"Osteo", L"Short", L"HIDDEN", 2.4, 2.0, 8.0, 0.0, 0.0};
+
+TEST_F(DrillGuideReportTest, DialogListsTheImplantsAndPrintsOnlyOnceThePanoramicCurveIsConfirmed)
+{
+    AddImplant(Tapered, 22.4f, 3.0f, 36, true);
+    AddImplant(Short, 22.4f, 9.5f, -1, false);
+    DrillGuideDialog dialog(nullptr);
+    dialog.FillImplants(scene->GetImplants());
+    dialog.show();
+    auto* list = dialog.findChild<Components::ListWidget*>();
+    ASSERT_EQ(list->count(), 2);
+    // Diameters at the top and the apex and the length, from the definitions above.
+    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Tooth: 36 NT41 (1) (4.10 \u00d7 11.50 \u00d7 3.20)"));
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("Tooth: - S48 (2) (4.80 \u00d7 8.00 \u00d7 4.00)"));
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked) << "a mandible implant starts unticked";
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+
+    QPushButton* print = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        print = button->text() == QStringLiteral("Print") ? button : print;
+    ASSERT_NE(print, nullptr);
+    auto* confirmed = dialog.findChild<QCheckBox*>();
+    EXPECT_FALSE(print->isEnabled());
+    confirmed->click();
+    EXPECT_TRUE(print->isEnabled());
+    confirmed->click();
+    EXPECT_FALSE(print->isEnabled());
+    confirmed->click();
+
+    const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+    QTest::keyClicks(edits[0], QString(60, QLatin1Char('x')));
+    EXPECT_EQ(dialog.GetPatientName().size(), 50);
+    list->item(0)->setCheckState(Qt::Checked);
+    list->item(1)->setCheckState(Qt::PartiallyChecked);
+    print->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    std::vector<unsigned> indices;
+    dialog.GetCheckedImplantIndices(indices);
+    EXPECT_EQ(indices, std::vector<unsigned>({0u})) << "a partly ticked item does not count";
+
+    const QString out = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/DrillGuideReportTest-screenshots");
+    QDir().mkpath(out);
+    dialog.show();
+    EXPECT_TRUE(dialog.grab().save(out + QStringLiteral("/drill_guide_dialog.png")));
+}
+
+TEST_F(DrillGuideReportTest, ProtocolHasAPagePerVisibleImplantWithItsValues)
+{
+    AddImplant(Tapered, 22.4f, 3.0f, 36, true);
+    AddImplant(Short, 22.4f, 9.5f, -1, false);
+    AddImplant(Hidden, -22.4f, 5.0f, 46, true)->GetParameters()->visible = false;
+    const bool zonesBefore = scene->GetParameters().showImplantsSafetyZones;
+    const Implants::Implant* currentBefore = scene->GetCurrentImplant();
+
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("protocol.pdf"));
+    {
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setFullPage(true);
+        Components::DrillGuideReport report(study.get(), QStringLiteral("Jan Kowalski"), QStringLiteral("Case 17/B"),
+                                            {1}, &layout, nullptr);
+        firstView.makeCurrent();
+        report.Print(&printer);
+    }
+    EXPECT_EQ(scene->GetParameters().showImplantsSafetyZones, zonesBefore) << "printing changes are rolled back";
+    EXPECT_EQ(scene->GetCurrentImplant(), currentBefore);
+
+    const QString text = PdfText(pdf);
+    ASSERT_FALSE(text.isEmpty());
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 4) << text.toStdString();
+    EXPECT_TRUE(pages[0].contains("DRILLING PROTOCOL"));
+    EXPECT_TRUE(pages[0].contains("Client name: Jan Kowalski"));
+    EXPECT_TRUE(pages[0].contains("Client reference: Case 17/B"));
+    EXPECT_TRUE(pages[1].contains("General overview of case"));
+    EXPECT_TRUE(pages[3].contains("Page 4 / 4"));
+    EXPECT_FALSE(text.contains("HIDDEN"));
+
+    // Values by hand from the models: diameter 2 x top radius, length, and the tool either the
+    // scene's (no tool layer) or the layer's with the stopper at body offset + length - tool offset.
+    const struct {
+        int page;
+        QStringList lines;
+    } expected[] = {
+        {2,
+         {"Tooth: 36", "Producer: Nova", "Line: Tapered", "Implant: NT41", "Implant diameter: 4.10",
+          "Implant height: 11.50", "Tool diameter: 5.00", "Height to stopper: 15.00"}},
+        {3,
+         {"Tooth: -", "Producer: Osteo", "Line: Short", "Implant: S48", "Implant diameter: 4.80",
+          "Implant height: 8.00", "Tool diameter: 5.20", "Height to stopper: 11.00"}},
+    };
+    for (const auto& e : expected)
+        for (const QString& line : e.lines)
+            EXPECT_TRUE(pages[e.page].contains(line)) << line.toStdString() << "\n" << pages[e.page].toStdString();
+}
+
+} // namespace
+} // namespace Tovo::Test
