@@ -118,15 +118,23 @@ bool GeometryJobFillHoles::CarveCrossedFaces(const Connections& connections, con
     for (int face : cheapest)
         corners.insert(corners.end(), m_Faces[static_cast<size_t>(face)].corners, m_Faces[static_cast<size_t>(face)].corners + 3);
     int removed = 0;
-    for (int corner : corners) {
-        const VertexConnections& list = connections[static_cast<size_t>(corner)];
-        for (int i = 0; i + 1 < list.GetCount(); i += 2) {
-            WorkFace& face = m_Faces[static_cast<size_t>(list[i + 1])];
-            if (list[i + 1] >= firstCarvable && !face.split) {
-                face.split = true;
-                ++removed;
-            }
+    const auto remove = [&](int index) {
+        WorkFace& face = m_Faces[static_cast<size_t>(index)];
+        if (index >= firstCarvable && !face.split) {
+            face.split = true;
+            ++removed;
         }
+    };
+    // Faces made since the connections were built this round are in no list: the crossed ones
+    // go by themselves, and corners made with them have no list to look round.
+    for (int face : cheapest)
+        remove(face);
+    for (int corner : corners) {
+        if (static_cast<size_t>(corner) >= connections.size())
+            continue;
+        const VertexConnections& list = connections[static_cast<size_t>(corner)];
+        for (int i = 0; i + 1 < list.GetCount(); i += 2)
+            remove(list[i + 1]);
     }
     Utils::WriteLog("FillLeftoverLoop: %d faces removed to open a loop of %d corners", removed, static_cast<int>(size));
     return true;
