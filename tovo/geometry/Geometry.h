@@ -371,6 +371,12 @@ public:
     /// Before the meshes are drawn: the wafer slab's clip planes 0 and 1 around the plane of the
     /// first three plane points, or the occlusal section's, in the current modelview space.
     void SetSectionClipPlanes();
+    /// Just before one mesh is drawn: switches on the clip planes that cut it (the wafer slab's
+    /// lower plane for a mandible mesh, its upper one for the others; the same choice for the
+    /// occlusal section; the half section for every mesh). False when the mesh is not drawn:
+    /// anything but the jaws while a wafer plane exists, and anything but teeth at segmentation
+    /// stage 5 then.
+    bool ApplySectionClipPlanes(int objectId);
     /// After the meshes: switches off what SetSectionClipPlanes switched on.
     void ResetSectionClipPlanes();
     /// Unmarks every face painted with the region note of regionIndex, one face-flags command
