@@ -2133,6 +2133,11 @@ public:
     void SetChoosingPoints(History::HistorySet* set);
     /// Enters pick mode 1 as one undo step.
     void StartCuttingPolylinePicking();
+    /// Enters pick mode 3 (the two condyle points, picked in turn) as one undo step; the picked,
+    /// wafer and cut points and the drill-guide outline are emptied.
+    void StartCondylePointsPicking();
+    /// Leaves any pick mode as one undo step; the picked points stay.
+    void CancelPointPicking();
     /// With fewer than three plane points: leaves picking and falls back to the default bite
     /// plane, as one undo step.
     void ValidatePlanePicking();
