@@ -338,6 +338,12 @@ void MainWindow::StudyChanged()
     }
     if (implantsTab)
         implantsTab->SetStudy(study, layout == dicomViewWidget);
+    if (waferTab)
+        waferTab->SetStudy(study);
+    if (surgeryTab)
+        surgeryTab->SetStudy(study);
+    if (articulatorTab)
+        articulatorTab->SetStudy(study);
     if (objects3DTab)
         objects3DTab->Update(study);
     if (filtersTab) {
