@@ -349,6 +349,12 @@ void MainWindow::StudyChanged()
         implantsTab->SetStudy(study, layout == dicomViewWidget);
     if (drillGuideTab)
         drillGuideTab->UpdateFromStudy(study);
+    if (waferTab)
+        waferTab->SetStudy(study);
+    if (surgeryTab)
+        surgeryTab->SetStudy(study);
+    if (articulatorTab)
+        articulatorTab->SetStudy(study);
     if (objects3DTab)
         objects3DTab->Update(study);
     if (filtersTab) {

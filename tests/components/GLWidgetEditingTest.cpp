@@ -4,6 +4,7 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tests/brackets/CrownFixture.h"
+#include "tests/geometry/FacingJawsMesh.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/components/CustomViewLayout.h"
 #include "tovo/components/GLWidget.h"
@@ -541,6 +542,58 @@ TEST_F(GLWidgetEditingTest, ArrowDragMovesTheItemAlongItsAxisAsOneUndoStep)
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(box->GetMatrix().m[i], before.m[i], 1e-9) << "element " << i;
     EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+}
+
+TEST_F(GLWidgetEditingTest, ControlDragOfAJawRecomputesALiveOcclusionMapOnRelease)
+{
+    // Two facing jaws 2 mm apart whose occlusal sides wave, so that any move changes the contacts.
+    const auto addJaw = [&](int id, bool upper) {
+        Tovo::Geometry::GeometryObject* jaw = scene->AddGeometryObject(id, upper ? L"Maxilla" : L"Mandible");
+        Tovo::Test::JawSlab slab;
+        slab.columns = 41;
+        slab.rows = 25;
+        slab.originX = -10.0f;
+        slab.originY = -6.0f;
+        slab.upper = upper;
+        slab.height = upper ? [](float x, float y) { return 1.0f + 0.5f * std::sin(0.4f * x) * std::cos(0.3f * y); }
+                            : [](float x, float y) { return -1.0f - 0.5f * std::cos(0.3f * x) * std::sin(0.4f * y); };
+        return jaw && Tovo::Test::BuildJawSlab(*jaw, slab) ? jaw : nullptr;
+    };
+    Tovo::Geometry::GeometryObject* maxilla = addJaw(0, true);
+    ASSERT_NE(maxilla, nullptr);
+    ASSERT_NE(addJaw(0x10000, false), nullptr);
+    scene->OrderObjects();
+    scene->GetParameters().currentObjectId = maxilla->GetObjectId();
+    scene->GetParameters().currentItemIsObject = true;
+    // The articulator tab lets the user grab a jaw directly.
+    scene->SetArticulatorTabActive(true);
+    scene->SetLiveOcclusion(true);
+    scene->CalculateOcclusionMap(true, nullptr);
+    ASSERT_TRUE(scene->IsOcclusionMapShown());
+    const auto before = scene->GetOcclusionHistogram();
+    view->SetFixedView(0, false);
+    HistoryManager* history = HistoryManager::GetInstance();
+    history->ClearHistory();
+
+    const QPoint press = PixelOf(Point(0, 0, 2.5f));
+    const Matrix start = maxilla->GetMatrix();
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::ControlModifier, press);
+    for (int step = 1; step <= 3; ++step)
+        Tovo::Test::Drag(view.get(), press + QPoint(8 * step, 0));
+    EXPECT_NE(maxilla->GetMatrix().m[12], start.m[12]) << "the jaw follows the cursor";
+    EXPECT_EQ(scene->GetOcclusionHistogram(), before) << "not recomputed while the jaw moves";
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::ControlModifier, press + QPoint(24, 0));
+
+    // On release the map shows the contacts of the new position: those of a full recomputation.
+    EXPECT_TRUE(scene->IsOcclusionMapShown());
+    const auto released = scene->GetOcclusionHistogram();
+    EXPECT_NE(released, before);
+    scene->StartOcclusionCalculation();
+    EXPECT_EQ(released, scene->GetOcclusionHistogram());
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+    EXPECT_EQ(maxilla->GetMatrix().m[12], start.m[12]);
 }
 
 TEST_F(GLWidgetEditingTest, NudgeRunsStayOneUndoStepWhileOnTop)

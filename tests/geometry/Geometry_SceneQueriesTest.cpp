@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 using Tovo::Math::GeometryObjectPoint;
@@ -109,14 +110,23 @@ TEST_F(SuperimpositionMatrix, FewPairsGiveTheCentroidTranslation)
 
 using OverlappingJawObjects = Tovo::Test::SceneFixture;
 
-TEST_F(OverlappingJawObjects, PairsObjectsOfOppositeJawsWhoseBoxesOverlap)
+TEST_F(OverlappingJawObjects, PairsObjectsOfOppositeJawsWithinTheOcclusionsReach)
 {
-    // The mandible moved into the maxilla's box; tooth 11 stays apart from both.
-    Tovo::Test::MakeTetrahedron(Mesh(Tovo::Test::MandibleModelId), Point(0.5f, 0.5f, 0.5f));
+    // The mandible moved into the maxilla's box, 0.4 mm from tooth 11's.
+    Tovo::Test::MakeTetrahedron(Mesh(Tovo::Test::MandibleModelId), Point(0.6f, 0.5f, 0.5f));
     const int maxilla = Tovo::Test::MaxillaModelId, mandible = Tovo::Test::MandibleModelId;
+    const int tooth = Tovo::Test::ToothElevenId;
     EXPECT_EQ(scene->GetOverlappingJawObjects(maxilla), (std::set<int>{maxilla, mandible}));
-    EXPECT_EQ(scene->GetOverlappingJawObjects(mandible), (std::set<int>{maxilla, mandible}));
-    EXPECT_EQ(scene->GetOverlappingJawObjects(Tovo::Test::ToothElevenId), (std::set<int>{Tovo::Test::ToothElevenId}));
+    EXPECT_EQ(scene->GetOverlappingJawObjects(mandible), (std::set<int>{maxilla, tooth, mandible}));
+    EXPECT_EQ(scene->GetOverlappingJawObjects(tooth), (std::set<int>{tooth, mandible}));
+    // Moved down, the mandible's box lies 1.4 mm below the maxilla's and tooth 11's: its
+    // occlusion still depends on them; 1.6 mm below it does not.
+    for (const auto& [gap, paired] : {std::pair<float, bool>{1.4f, true}, std::pair<float, bool>{1.6f, false}}) {
+        SCOPED_TRACE(gap);
+        Tovo::Test::MakeTetrahedron(Mesh(mandible), Point(0.6f, 0.5f, -1.0f - gap));
+        EXPECT_EQ(scene->GetOverlappingJawObjects(mandible).size(), paired ? 3u : 1u);
+    }
+    Tovo::Test::MakeTetrahedron(Mesh(mandible), Point(0.6f, 0.5f, 0.5f));
     EXPECT_EQ(scene->GetOverlappingJawObjects(Tovo::Test::ExtraObjectId), (std::set<int>{Tovo::Test::ExtraObjectId}));
 
     Mesh(mandible)->GetParameters()->visible = false;

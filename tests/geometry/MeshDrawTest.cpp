@@ -3,6 +3,7 @@
 #include "tests/geometry/FacingJawsMesh.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/notes/RegionNote.h"
 #include "tovo/opengl/GLExtensions.h"
@@ -17,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -402,6 +405,106 @@ TEST(MeshPick, NearestAcceptedFaceMatchesTheAnalyticRayHit)
     EXPECT_FALSE(mesh.PickFace(0.3f, 0.5f, depth, view, result, [](const Point&) { return true; }));
     EXPECT_EQ(depth, 1000.0f);
     EXPECT_EQ(result.index, -7);
+}
+
+// A square standing upright in the plane y = 0: x from left to right, z from -10 to 10.
+void MakeUprightSquare(GeometryObject& object, float left, float right)
+{
+    object.CreateVertices(4);
+    object.CreateFaces(2);
+    const Point p[] = {Point(left, 0, -10), Point(right, 0, -10), Point(right, 0, 10), Point(left, 0, 10)};
+    for (int v = 0; v < 4; ++v)
+        object.GetVertices()[v].position = p[v];
+    object.GetFaces()[0] = Face(0, 1, 2);
+    object.GetFaces()[1] = Face(0, 2, 3);
+    object.RecalculateGeometry();
+}
+
+TEST_F(MeshDraw, WaferSlabOcclusalAndHalfSectionsCutTheJawsWhileTheyDrawAndAreSwitchedOffAfter)
+{
+    // The maxilla stands left of x = 0, the mandible right of it; looking along +y the screen
+    // shows x across and z upwards, 0.05 per millimetre.
+    scene = std::make_unique<Tovo::Geometry::Geometry>();
+    GeometryObject* maxilla = scene->AddGeometryObject(0, L"Maxilla");
+    GeometryObject* mandible = scene->AddGeometryObject(0x10000, L"Mandible");
+    GeometryObject* other = scene->AddGeometryObject(0x20001, L"Other");
+    ASSERT_TRUE(maxilla && mandible && other);
+    MakeUprightSquare(*maxilla, -10.0f, -1.0f);
+    MakeUprightSquare(*mandible, 1.0f, 10.0f);
+    MakeUprightSquare(*other, -0.5f, 0.5f);
+    for (GeometryObject* mesh : {maxilla, mandible, other})
+        mesh->GetParameters()->color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
+    parameters.sceneMatrix = Matrix();
+    parameters.waferMaxillaHeight = 4.0f;
+    parameters.waferMandibleHeight = 2.0f;
+    Matrix frontView;
+    frontView.m[0] = 0.05;
+    frontView.m[5] = 0.0;
+    frontView.m[6] = -0.05;
+    frontView.m[9] = 0.05;
+    frontView.m[10] = 0.0;
+
+    struct Probe {
+        float x, z;
+        bool drawn;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::vector<Probe> probes;
+    };
+    const auto reset = [&] {
+        parameters.planePoints.clear();
+        parameters.occlusalSection = false;
+        parameters.halfSectionSide = 0;
+        parameters.extraClipPlaneEnabled = 0;
+    };
+    const Case cases[] = {
+        {"no section", [] {}, {{-5, 8, true}, {-5, -8, true}, {5, 8, true}, {5, -8, true}, {0, 8, true}}},
+        // The wafer plane z = 0 facing +z, towards the maxilla: the maxilla shows up to 4 mm
+        // above it, the mandible down to 2 mm below; nothing but the jaws is drawn.
+        {"wafer slab",
+         [&] { parameters.planePoints = {Point(0, 0, 0), Point(0, 1, 0), Point(1, 0, 0)}; },
+         {{-5, 3, true}, {-5, 5, false}, {-5, -8, true}, {5, -1, true}, {5, -3, false}, {5, 8, true},
+          {0, 0, false}}},
+        // The occlusal band keeps the middle 40 % of the scene's height, z from -4 to 4: the
+        // mandible is cut below it, everything else above it.
+        {"occlusal section",
+         [&] { parameters.occlusalSection = true; },
+         {{-5, 3, true}, {-5, 5, false}, {5, -3, true}, {5, -5, false}, {0, 8, false}, {0, -8, true}}},
+        {"half section keeps +x", [&] { parameters.halfSectionSide = 1; },
+         {{-5, 0, false}, {5, 0, true}}},
+        {"half section keeps -x", [&] { parameters.halfSectionSide = 2; },
+         {{-5, 0, true}, {5, 0, false}}},
+        {"the picking's side switch cuts the drawing alike", [&] { parameters.extraClipPlaneEnabled = 1; },
+         {{-5, 0, false}, {5, 0, true}}},
+    };
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/geometry/MeshDrawTest-screenshots");
+    QDir().mkpath(folder);
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        c.set();
+        Clear();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(frontView.m);
+        glEnable(GL_COLOR_MATERIAL);
+        scene->PaintObjects(0, 0xFFFFFFFFu);
+        glDisable(GL_COLOR_MATERIAL);
+        glDisable(GL_LIGHTING);
+        glLoadIdentity();
+        EXPECT_TRUE(surface.Grab().save(folder + QStringLiteral("/sections-%1.png").arg(shot++)));
+        for (const Probe& probe : c.probes) {
+            const Rgb pixel = surface.PixelAt(0.05f * probe.x, 0.05f * probe.z);
+            EXPECT_EQ(pixel.r + pixel.g + pixel.b > 30, probe.drawn) << "x " << probe.x << " z " << probe.z;
+        }
+        for (GLenum plane : {GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2})
+            EXPECT_FALSE(glIsEnabled(plane)) << "clip plane " << plane - GL_CLIP_PLANE0 << " left on";
+    }
+    reset();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace

@@ -127,8 +127,12 @@ TEST(StudySceneList, ActiveIndexFollowsRemovalAndValidity)
     auto* second = new Geometry::Geometry();
     second->AddObserver(&study);
     study.AddGeometry(second);
+    second->ResetImagesChanged();
     study.SetActiveGeometry(1);
     EXPECT_EQ(study.GetActiveGeometry(), second);
+    bool picturesStale = false, unused = false;
+    second->GetImagesChanged(picturesStale, unused);
+    EXPECT_TRUE(picturesStale) << "the new active scene rebuilds its picture textures";
     study.SwapGeometries(0, 1);
     EXPECT_EQ(study.GetGeometry(0), second);
     study.SetActiveGeometry(7);

@@ -4,6 +4,7 @@
 // and the margins and spacing of the tabs' layouts.
 #include <QDockWidget>
 #include <QMargins>
+#include <QString>
 #include <initializer_list>
 
 class QAction;
@@ -30,6 +31,8 @@ public:
 
     static QMargins ContentsMargins() { return QMargins(5, 3, 5, 3); }
     static int ContentsSpacing() { return 2; }
+    /// A button's word as the tabs show it: one blank on each side.
+    static QString PaddedText(const QString& text) { return QLatin1Char(' ') + text + QLatin1Char(' '); }
 
 public slots:
     void dockLocationChanged(Qt::DockWidgetArea area);

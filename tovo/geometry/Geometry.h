@@ -371,6 +371,12 @@ public:
     /// Before the meshes are drawn: the wafer slab's clip planes 0 and 1 around the plane of the
     /// first three plane points, or the occlusal section's, in the current modelview space.
     void SetSectionClipPlanes();
+    /// Just before one mesh is drawn: switches on the clip planes that cut it (the wafer slab's
+    /// lower plane for a mandible mesh, its upper one for the others; the same choice for the
+    /// occlusal section; the half section for every mesh). False when the mesh is not drawn:
+    /// anything but the jaws while a wafer plane exists, and anything but teeth at segmentation
+    /// stage 5 then.
+    bool ApplySectionClipPlanes(int objectId);
     /// After the meshes: switches off what SetSectionClipPlanes switched on.
     void ResetSectionClipPlanes();
     /// Unmarks every face painted with the region note of regionIndex, one face-flags command
@@ -2146,6 +2152,11 @@ public:
     void SetChoosingPoints(History::HistorySet* set);
     /// Enters pick mode 1 as one undo step.
     void StartCuttingPolylinePicking();
+    /// Enters pick mode 3 (the two condyle points, picked in turn) as one undo step; the picked,
+    /// wafer and cut points and the drill-guide outline are emptied.
+    void StartCondylePointsPicking();
+    /// Leaves any pick mode as one undo step; the picked points stay.
+    void CancelPointPicking();
     /// With fewer than three plane points: leaves picking and falls back to the default bite
     /// plane, as one undo step.
     void ValidatePlanePicking();

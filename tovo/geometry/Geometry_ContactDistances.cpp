@@ -6,6 +6,7 @@
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/OcclusionJaws.h"
 #include "tovo/geometry/TrianglePlanes.h"
 #include "tovo/utils/ParallelSlabs.h"
 
@@ -23,7 +24,7 @@ struct ContactLimits {
     float distance;
     float direction;
 };
-constexpr ContactLimits OcclusionLimits{1.5f, 0.7f};
+constexpr ContactLimits OcclusionLimits{OcclusionJaws::OcclusionReach, 0.7f};
 constexpr ContactLimits TrialLimits{1.2f, 0.3f};
 
 // The records that carry a world position and a distance: the secondary colours (r, g, b, a)

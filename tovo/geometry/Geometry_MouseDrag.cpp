@@ -25,6 +25,7 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <set>
 
 namespace Tovo::Geometry {
 
@@ -250,6 +251,8 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
             set = new (std::nothrow) History::HistorySet;
             RecordDistanceMapUpdate(set);
             m_Drag.occlusionRefreshPending = true;
+            // The meshes the moved one meets now: their contacts change as it leaves them.
+            m_CollidingObjects = GetOverlappingJawObjects(object->GetObjectId());
         }
         int& mode = m_Drag.transformMode;
         if ((m_ShiftKey && (m_ControlKey || m_AltKey)) || mode == ScaleMode) {
@@ -373,7 +376,16 @@ void Geometry::MouseDragEnd()
             Moveable* moved = object->GetGroupId() != -1 ? GetOutermostGroup(object) : object;
             clearReadOut(moved ? moved : object);
         }
-        m_Drag.occlusionRefreshPending = false;
+        if (m_Drag.occlusionRefreshPending) {
+            m_Drag.occlusionRefreshPending = false;
+            // A live occlusion map follows the moved jaw: the meshes it met before and those it
+            // meets now are computed again.
+            if (IsOcclusionMapShown() && m_LiveOcclusion) {
+                const std::set<int> meeting = GetOverlappingJawObjects(m_Parameters.currentObjectId);
+                m_CollidingObjects.insert(meeting.begin(), meeting.end());
+                RunOcclusionJob(m_CollidingObjects);
+            }
+        }
         break;
     }
     case 13:

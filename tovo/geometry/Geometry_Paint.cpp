@@ -57,6 +57,8 @@ void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
 
     const auto paint = [&](const PaintRecord& record) {
         GeometryObject* object = record.object;
+        if (!ApplySectionClipPlanes(object->GetObjectId()))
+            return;
         if (object->GetTextureCoordinateCount() != 0)
             table.Color(1.0f, 1.0f, 1.0f, record.color.a);
         else

@@ -217,6 +217,28 @@ void Geometry::StartCuttingPolylinePicking()
 }
 
 // ----------------------------------------------------------------------------------------------
+void Geometry::StartCondylePointsPicking()
+{
+    RecordParameters(nullptr, nullptr);
+    ClearPicks();
+    m_Parameters.pickMode = 3;
+    m_ArticulatorShown = true;
+    StateModified();
+    UpdateGeometry();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CancelPointPicking()
+{
+    RecordParameters(nullptr, nullptr);
+    m_Parameters.pickMode = 0;
+    StateModified();
+    UpdateGeometry();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
 void Geometry::ValidatePlanePicking()
 {
     if (m_Parameters.planePoints.size() >= 3)

@@ -8,7 +8,10 @@
 #include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
+#include "tovo/geometry/OcclusionJaws.h"
+#include "tovo/math/BoundingBox.h"
 #include "tovo/math/Plane.h"
+#include "tovo/math/Vector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,7 +132,16 @@ std::set<int> Geometry::GetOverlappingJawObjects(int objectId)
         world.Multiply(articulator.GetObjectMatrix(object));
         world.Multiply(m_Parameters.sceneMatrix);
         world.Multiply(object->GetMatrix());
-        (isUpper ? upper : lower).push_back({id, object->GetBoundingBox(), world});
+        // The upper boxes grown by the occlusion's reach: a lower jaw that does not touch an
+        // upper one may still lie within the distances the occlusion map shows.
+        Math::BoundingBox box = object->GetBoundingBox();
+        if (isUpper) {
+            const Math::Vector reach(OcclusionJaws::OcclusionReach, OcclusionJaws::OcclusionReach,
+                                     OcclusionJaws::OcclusionReach);
+            box.min -= reach;
+            box.max += reach;
+        }
+        (isUpper ? upper : lower).push_back({id, box, world});
     }
     for (const Candidate& u : upper) {
         for (const Candidate& l : lower) {

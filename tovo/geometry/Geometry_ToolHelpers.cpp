@@ -8,6 +8,8 @@
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
+#include "tovo/geometry/GeometryParameters.h"
 #include "tovo/geometry/RegionNoteMark.h"
 #include "tovo/geometry/Selection.h"
 #include "tovo/history/HistoryManager.h"
@@ -57,6 +59,13 @@ void SetClipPlaneThrough(GLenum plane, const Math::Point& point, const Math::Vec
     glClipPlane(plane, equation);
 }
 
+/// The side the half section keeps: 0 off, 1 the positive-x half, any other value the negative
+/// one. The view's switch and the one the picking honours are the same cut.
+int HalfSectionSide(const GeometryParameters& parameters)
+{
+    return parameters.halfSectionSide != 0 ? parameters.halfSectionSide : parameters.extraClipPlaneEnabled;
+}
+
 } // namespace
 
 void Geometry::SetSectionClipPlanes()
@@ -98,12 +107,35 @@ void Geometry::SetSectionClipPlanes()
         glDisable(GL_CULL_FACE);
         glEnable(GL_LIGHT1);
     }
-    if (m_Parameters.halfSectionSide != 0) {
+    if (const int halfSection = HalfSectionSide(m_Parameters); halfSection != 0) {
         glDisable(GL_CULL_FACE);
         glEnable(GL_LIGHT1);
-        const float side = m_Parameters.halfSectionSide == 1 ? 1.0f : -1.0f;
+        const float side = halfSection == 1 ? 1.0f : -1.0f;
         SetClipPlaneThrough(GL_CLIP_PLANE2, Math::Point(), Math::Vector(side, 0.0f, 0.0f));
     }
+}
+
+bool Geometry::ApplySectionClipPlanes(int objectId)
+{
+    const bool mandible = GeometryObjectTypes::IsMandibleId(objectId);
+    if (m_Parameters.planePoints.size() >= 3) {
+        // Only the jaws take part in the wafer (the teeth alone at stage 5); their cut faces
+        // show their insides.
+        if (!GeometryObjectTypes::IsJawObjectId(objectId))
+            return false;
+        if (GetSegmentationStage() == 5 && !GeometryObjectTypes::IsToothId(objectId))
+            return false;
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_LIGHT1);
+        (mandible ? glEnable : glDisable)(GL_CLIP_PLANE0);
+        (mandible ? glDisable : glEnable)(GL_CLIP_PLANE1);
+    } else if (m_Parameters.occlusalSection) {
+        (mandible ? glEnable : glDisable)(GL_CLIP_PLANE0);
+        (mandible ? glDisable : glEnable)(GL_CLIP_PLANE1);
+    }
+    if (HalfSectionSide(m_Parameters) != 0)
+        glEnable(GL_CLIP_PLANE2);
+    return true;
 }
 
 void Geometry::ResetSectionClipPlanes()
@@ -117,7 +149,7 @@ void Geometry::ResetSectionClipPlanes()
         glEnable(GL_CULL_FACE);
         glDisable(GL_LIGHT1);
     }
-    if (m_Parameters.halfSectionSide != 0) {
+    if (HalfSectionSide(m_Parameters) != 0) {
         glDisable(GL_LIGHT1);
         glEnable(GL_CULL_FACE);
         glDisable(GL_CLIP_PLANE2);

@@ -9,6 +9,8 @@ namespace Tovo::Geometry::OcclusionJaws {
 
 /// Distance of a vertex that no opposing vertex faces within reach.
 inline constexpr float NoContact = 10.0f;
+/// How far (mm, excluded) the occlusion looks for an opposing vertex.
+inline constexpr float OcclusionReach = 1.5f;
 
 /// Maxilla ids, the last one included.
 inline bool IsUpperJaw(const GeometryObject* object)

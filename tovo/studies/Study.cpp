@@ -53,6 +53,8 @@ void Study::SetActiveGeometry(std::uint32_t index)
     if (Geometry::Geometry* scene = GetActiveGeometry()) {
         scene->InvalidateObjectsRenderData(true);
         scene->SetUpdateFlag();
+        // The picture planes' textures were made for the scene shown before.
+        scene->SetPictureTexturesStale();
     }
 }
 

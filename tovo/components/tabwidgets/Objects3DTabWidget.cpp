@@ -135,6 +135,11 @@ Objects3DTabWidget::Objects3DTabWidget(const QString& title, QWidget* parent, Qt
     m_CreateGroup->setEnabled(false);
     m_CreateGroup->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_CreateGroup, &QPushButton::clicked, this, &Objects3DTabWidget::CreateGroupClicked);
+    m_FindBestOcclusion = new QPushButton(contents);
+    m_FindBestOcclusion->setObjectName("findBestOcclusion");
+    m_FindBestOcclusion->setEnabled(false);
+    m_FindBestOcclusion->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_FindBestOcclusion, &QPushButton::clicked, this, &Objects3DTabWidget::FindBestOcclusionClicked);
     m_ResetTransform = new QPushButton(contents);
     m_ResetTransform->setObjectName("resetTransformation");
     connect(m_ResetTransform, &QPushButton::clicked, this, &Objects3DTabWidget::ResetTransformationsButtonTriggered);
@@ -175,6 +180,7 @@ Objects3DTabWidget::Objects3DTabWidget(const QString& title, QWidget* parent, Qt
     layout->addWidget(m_TransparencyBox, 0, Qt::AlignTop);
     layout->addWidget(m_ToolBar, 0, Qt::AlignTop);
     layout->addWidget(m_CreateGroup, 0, Qt::AlignTop | Qt::AlignHCenter);
+    layout->addWidget(m_FindBestOcclusion, 0, Qt::AlignTop | Qt::AlignHCenter);
     layout->addWidget(m_UsePivot, 0, Qt::AlignTop | Qt::AlignHCenter);
     auto* boxes = new QWidget(contents);
     auto* boxesLayout = new QHBoxLayout(boxes);
@@ -217,6 +223,7 @@ void Objects3DTabWidget::RetranslateUi()
     m_PanningBox->setTitle(tr("Object panning"));
     m_RotationBox->setTitle(tr("Object rotation"));
     m_CreateGroup->setText(tr("Create group from visible"));
+    m_FindBestOcclusion->setText(tr("Find best occlusion"));
     m_ResetTransform->setText(tr("Reset transformation"));
     m_UsePivot->setText(tr("Use pivot point transformations"));
     m_RemoveHidden->setText(tr("Remove all hidden objects"));
@@ -298,12 +305,14 @@ void Objects3DTabWidget::Update(Studies::Study* study)
         m_UpdatingList = false;
         m_List->setEnabled(false);
         m_CreateGroup->setEnabled(false);
+        m_FindBestOcclusion->setEnabled(false);
         UpdateTransformControls();
         return;
     }
     scene->UseObjectsTab(IsTabVisible());
     m_UpdatingList = true;
     m_CreateGroup->setEnabled(scene->GetVisibleTopLevelItemCount() > 0 && !scene->IsObjectGroupingLocked());
+    m_FindBestOcclusion->setEnabled(true);
     m_List->setUpdatesEnabled(false);
     UpdateList(*scene);
     m_List->setCurrentRow(CurrentItemRow(*scene));

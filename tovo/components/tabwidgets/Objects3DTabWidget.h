@@ -88,6 +88,8 @@ public slots:
     void ObjectGroupingLockActionTriggered();
     void RemoveSmallObjectsActionTriggered();
     void CreateGroupClicked();
+    /// Asks which jaw the best-occlusion search moves and how, then runs it.
+    void FindBestOcclusionClicked();
     void ResetTransformationsButtonTriggered();
 
 private slots:
@@ -133,6 +135,7 @@ private:
     Slider* m_Transparency = nullptr;
     QToolBar* m_ToolBar = nullptr;
     QPushButton* m_CreateGroup = nullptr;
+    QPushButton* m_FindBestOcclusion = nullptr;
     QPushButton* m_ResetTransform = nullptr;
     QCheckBox* m_UsePivot = nullptr;
     QGroupBox* m_PanningBox = nullptr;

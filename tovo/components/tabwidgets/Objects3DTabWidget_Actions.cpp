@@ -3,6 +3,7 @@
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 
 #include "tovo/applicationsettings/Objects3DTabActionsGenerator.h"
+#include "tovo/components/FindBestOcclustionWidget.h"
 #include "tovo/components/ListWidget.h"
 #include "tovo/components/PasswordDialog.h"
 #include "tovo/geometry/Geometry.h"
@@ -296,6 +297,19 @@ void Objects3DTabWidget::CutObjectByImplantsTriggered()
 void Objects3DTabWidget::CreateGroupFromAllVisibleObjectsActionTriggered()
 {
     CreateGroupClicked();
+}
+
+void Objects3DTabWidget::FindBestOcclusionClicked()
+{
+    Geometry::Geometry* scene = Scene();
+    if (!scene)
+        return;
+    FindBestOcclustionWidget dialog(parentWidget());
+    dialog.SetGeometry(scene);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    scene->SetProgress(m_Progress);
+    scene->FindBestOcclusion(dialog.GetParameters());
 }
 
 void Objects3DTabWidget::CreateGroupClicked()
