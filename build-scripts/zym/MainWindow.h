@@ -20,6 +20,7 @@ class QActionGroup;
 class QDockWidget;
 class QFileDialog;
 class QMenu;
+class QPrinter;
 class QScrollArea;
 class QStackedLayout;
 class QTabBar;
@@ -400,6 +401,17 @@ public slots:
     void PrintDrillGuideActionTriggered();
     void PrintDicomReportActionTriggered();
     void GeneratePDFwithSixViews();
+    /// Page painters of the print previews; each leaves the page empty without a printer or
+    /// without what it prints.
+    void paintRequestedPrintView(QPrinter* printer);
+    void paintRequestedPrintViewWhite(QPrinter* printer);
+    void paintRequestedPrint1To1Front(QPrinter* printer);
+    void paintRequestedPrint1To1Left(QPrinter* printer);
+    void paintRequestedPrint1To1Right(QPrinter* printer);
+    void paintRequestedPrint1To1Top(QPrinter* printer);
+    void paintRequestedPrint1To1Bottom(QPrinter* printer);
+    void paintRequestedPrintOcclusion(QPrinter* printer);
+    void paintRequestedPrintMeasurements(QPrinter* printer);
 
     // ---- Window commands ----
     void UndoActionTriggered();
@@ -441,6 +453,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    /// The print preview of a document on a screen-resolution printer, its pages painted by paint.
+    void RunPrintPreview(const QString& documentName, void (MainWindow::*paint)(QPrinter*));
+    /// The current layout across the page width, vertically centred; white background on request.
+    void PaintViewPage(QPrinter* printer, bool whiteBackground);
     /// Starts the worker (which the caller has just made) behind the progress dialog with the
     /// label and waits for it, the event loop running; movesContext hands it the GL context.
     void RunWorker(QThread* worker, const QString& label, bool movesContext);

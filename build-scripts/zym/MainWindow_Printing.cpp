@@ -1,17 +1,372 @@
-// Printed reports and prints. Each command does its work once the reports are in place; until
-// then it has no effect.
+// Printed reports and prints: the print previews of the current layout, of the model at true size
+// from five sides and of the occlusion, the measurements report, and the six-view PDF.
 #include "MainWindow.h"
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/GLFramebufferObject.h"
+#include "tovo/components/GLWidget.h"
+#include "tovo/components/PatientCaseDialog.h"
+#include "tovo/components/PdfFile.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/math/Color.h"
+#include "tovo/opengl/GLExtensions.h"
+#include "tovo/opengl/PictureFlags.h"
+#include "tovo/studies/MeasurementsReport.h"
+#include "tovo/studies/Study.h"
+#include "tovo/utils/Files.h"
+#include "tovo/utils/Log.h"
 
-void MainWindow::PrintMeasurementsActionTriggered() {}
-void MainWindow::PrintViewActionTriggered() {}
-void MainWindow::PrintViewWhiteActionTriggered() {}
-void MainWindow::Print1To1FrontActionTriggered() {}
-void MainWindow::Print1To1LeftActionTriggered() {}
-void MainWindow::Print1To1RightActionTriggered() {}
-void MainWindow::Print1To1TopActionTriggered() {}
-void MainWindow::Print1To1BottomActionTriggered() {}
-void MainWindow::PrintOcclusionActionTriggered() {}
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QOpenGLContext>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+using Tovo::Components::GLFramebufferObject;
+
+/// Side of the off-screen pictures of the model.
+constexpr int ModelPictureSide = 900;
+
+/// A picture of the study's active scene from a fixed view on white, with its pixels per
+/// millimetre; no image when the shared GL context or the framebuffer cannot be had.
+struct ModelPicture
+{
+    std::unique_ptr<QImage> image;
+    float pixelsPerMm = 0.0f;
+};
+
+/// Makes a GL context of the 3D views' share group current: the one the views registered when
+/// they painted, else that of a shown 3D view of the window; false when there is neither.
+bool MakeViewsContextCurrent(const QWidget& window)
+{
+    if (Tovo::OpenGL::GLExtensions::Instance().MakeCurrent())
+        return true;
+    for (Tovo::Components::GLWidget* view : window.findChildren<Tovo::Components::GLWidget*>()) {
+        if (!view->isVisible())
+            continue;
+        view->makeCurrent();
+        if (view->context() && QOpenGLContext::currentContext() == view->context()->contextHandle())
+            return true;
+    }
+    return false;
+}
+
+ModelPicture RenderModel(Tovo::Studies::Study* study, const QWidget& window, int view)
+{
+    ModelPicture picture;
+    if (!study)
+        return picture;
+    if (!MakeViewsContextCurrent(window)) {
+        Tovo::Utils::WriteLog("MainWindow::RenderModel no GL context for the picture of view %d", view);
+        return picture;
+    }
+    GLFramebufferObject buffer(ModelPictureSide, ModelPictureSide, 1.0f);
+    if (!buffer.isValid()) {
+        Tovo::Utils::WriteLog("MainWindow::RenderModel no framebuffer for the picture of view %d", view);
+        return picture;
+    }
+    Tovo::OpenGL::WhiteBackground = true;
+    buffer.SetStudy(study);
+    buffer.RenderView(view);
+    picture.image.reset(buffer.ScreenShot(ModelPictureSide, ModelPictureSide, &picture.pixelsPerMm));
+    Tovo::OpenGL::WhiteBackground = false;
+    if (picture.image && !(picture.pixelsPerMm > 0.0f))
+        picture.image.reset();
+    return picture;
+}
+
+/// The size on the paper, in device pixels, at which the picture shows the model at true size.
+QSizeF TrueSize(const QPrinter& printer, const ModelPicture& picture)
+{
+    const double devicePerMm =
+        printer.paperRect(QPrinter::DevicePixel).width() / printer.paperRect(QPrinter::Millimeter).width();
+    const double scale = devicePerMm / picture.pixelsPerMm;
+    return {picture.image->width() * scale, picture.image->height() * scale};
+}
+
+/// The model from the view at true size in the middle of the page.
+void PaintModelPage(QPrinter* printer, Tovo::Studies::Study* study, const QWidget& window, int view)
+{
+    if (!printer || !study)
+        return;
+    const ModelPicture picture = RenderModel(study, window, view);
+    if (!picture.image)
+        return;
+    const QSizeF size = TrueSize(*printer, picture);
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    QPainter painter(printer);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF((paper.width() - size.width()) / 2, (paper.height() - size.height()) / 2), size),
+                      *picture.image);
+}
+
+} // namespace
+
+void MainWindow::RunPrintPreview(const QString& documentName, void (MainWindow::*paint)(QPrinter*))
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setDocName(documentName);
+    printer.setFullPage(true);
+    QPrintPreviewDialog preview(&printer);
+    preview.resize(900, 600);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, paint);
+    preview.exec();
+}
+
+void MainWindow::PrintViewActionTriggered()
+{
+    RunPrintPreview(QString::fromStdWString(Tovo::ApplicationSettings::Settings::GetProductName()) + " " + tr("view"),
+                    &MainWindow::paintRequestedPrintView);
+}
+
+void MainWindow::PrintViewWhiteActionTriggered()
+{
+    RunPrintPreview(QString::fromStdWString(Tovo::ApplicationSettings::Settings::GetProductName()) + " " + tr("view"),
+                    &MainWindow::paintRequestedPrintViewWhite);
+}
+
+void MainWindow::Print1To1FrontActionTriggered()
+{
+    RunPrintPreview(tr("Model 1:1"), &MainWindow::paintRequestedPrint1To1Front);
+}
+
+void MainWindow::Print1To1LeftActionTriggered()
+{
+    RunPrintPreview(tr("Model 1:1"), &MainWindow::paintRequestedPrint1To1Left);
+}
+
+void MainWindow::Print1To1RightActionTriggered()
+{
+    RunPrintPreview(tr("Model 1:1"), &MainWindow::paintRequestedPrint1To1Right);
+}
+
+void MainWindow::Print1To1TopActionTriggered()
+{
+    RunPrintPreview(tr("Model 1:1"), &MainWindow::paintRequestedPrint1To1Top);
+}
+
+void MainWindow::Print1To1BottomActionTriggered()
+{
+    RunPrintPreview(tr("Model 1:1"), &MainWindow::paintRequestedPrint1To1Bottom);
+}
+
+void MainWindow::PrintOcclusionActionTriggered()
+{
+    if (currentStudy)
+        RunPrintPreview(tr("Model occlusion"), &MainWindow::paintRequestedPrintOcclusion);
+}
+
+void MainWindow::PrintMeasurementsActionTriggered()
+{
+    if (currentStudy)
+        RunPrintPreview(tr("Model measurements"), &MainWindow::paintRequestedPrintMeasurements);
+}
+
+void MainWindow::PaintViewPage(QPrinter* printer, bool whiteBackground)
+{
+    if (!printer || !currentStudy || !currentView || currentView->GetScreenShotWidth() <= 0)
+        return;
+    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
+    const float scale = static_cast<float>(page.width()) / static_cast<float>(currentView->GetScreenShotWidth());
+    const auto height = static_cast<int>(static_cast<float>(currentView->GetScreenShotHeight()) * scale);
+    Tovo::OpenGL::WhiteBackground = whiteBackground;
+    const std::unique_ptr<QImage> picture(currentView->ScreenShot(page.width(), height));
+    Tovo::OpenGL::WhiteBackground = false;
+    if (!picture)
+        return;
+    QPainter painter(printer);
+    painter.drawImage(0, (page.height() - height) / 2, *picture);
+}
+
+void MainWindow::paintRequestedPrintView(QPrinter* printer)
+{
+    PaintViewPage(printer, false);
+}
+
+void MainWindow::paintRequestedPrintViewWhite(QPrinter* printer)
+{
+    PaintViewPage(printer, true);
+}
+
+void MainWindow::paintRequestedPrint1To1Front(QPrinter* printer)
+{
+    PaintModelPage(printer, currentStudy.get(), *this, 0);
+}
+
+void MainWindow::paintRequestedPrint1To1Left(QPrinter* printer)
+{
+    PaintModelPage(printer, currentStudy.get(), *this, 2);
+}
+
+void MainWindow::paintRequestedPrint1To1Right(QPrinter* printer)
+{
+    PaintModelPage(printer, currentStudy.get(), *this, 3);
+}
+
+void MainWindow::paintRequestedPrint1To1Top(QPrinter* printer)
+{
+    PaintModelPage(printer, currentStudy.get(), *this, 5);
+}
+
+void MainWindow::paintRequestedPrint1To1Bottom(QPrinter* printer)
+{
+    PaintModelPage(printer, currentStudy.get(), *this, 4);
+}
+
+void MainWindow::paintRequestedPrintOcclusion(QPrinter* printer)
+{
+    if (!printer || !currentStudy)
+        return;
+    // The upper jaw (view 5) ends at the middle of the paper and the lower jaw (view 4) starts
+    // there, both at true size.
+    const ModelPicture upper = RenderModel(currentStudy.get(), *this, 5);
+    const ModelPicture lower = RenderModel(currentStudy.get(), *this, 4);
+    if (!upper.image && !lower.image)
+        return;
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    QPainter painter(printer);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (upper.image) {
+        const QSizeF size = TrueSize(*printer, upper);
+        painter.drawImage(QRectF(QPointF((paper.width() - size.width()) / 2, paper.height() / 2 - size.height()), size),
+                          *upper.image);
+    }
+    if (lower.image) {
+        const QSizeF size = TrueSize(*printer, lower);
+        painter.drawImage(QRectF(QPointF((paper.width() - size.width()) / 2, paper.height() / 2), size), *lower.image);
+    }
+}
+
+void MainWindow::paintRequestedPrintMeasurements(QPrinter* printer)
+{
+    if (!printer || !currentStudy || !currentStudy->GetActiveGeometry())
+        return;
+    QTextDocument document;
+    document.setPlainText(Tovo::Studies::MeasurementsReport::Text(*currentStudy, QDateTime::currentDateTime()));
+    document.print(printer);
+}
+
 void MainWindow::PrintReportActionTriggered() {}
 void MainWindow::PrintSurgicalGuideActionTriggered() {}
 void MainWindow::PrintDicomReportActionTriggered() {}
-void MainWindow::GeneratePDFwithSixViews() {}
+void MainWindow::GeneratePDFwithSixViews()
+{
+    using Tovo::ApplicationSettings::Settings;
+    Tovo::Components::PatientCaseDialog form;
+    if (form.exec() != QDialog::Accepted || !currentStudy)
+        return;
+    Tovo::Geometry::Geometry* scene = currentStudy->GetActiveGeometry();
+    if (!scene)
+        return;
+    const QString proposed = QDir(QString::fromStdWString(Settings::Instance().GetOpenPath()))
+                                 .filePath(QString::fromStdWString(Tovo::Utils::ChangeFileExtension(
+                                     Tovo::Utils::GetFileName(currentStudy->GetSavePath()), L".pdf")));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save PDF as"), proposed, tr("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    const QFileInfo target(path);
+    Settings::Instance().SetOpenPath(target.absolutePath().toStdWString());
+
+    Tovo::Components::PdfFile pdf(path, QPrinter::ScreenResolution);
+    if (!pdf.IsOpen()) {
+        QMessageBox::warning(this, tr("Generate PDF with six views"),
+                             tr("The PDF could not be written:\n%1").arg(pdf.ErrorText()));
+        return;
+    }
+    QPrinter& printer = pdf.Printer();
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setResolution(600);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        QMessageBox::warning(this, tr("Generate PDF with six views"), tr("The PDF could not be written:\n%1").arg(path));
+        return;
+    }
+    const int r = printer.width() / 32, S = printer.height() / 70;
+
+    // The views in the model's report colour; the set puts the colours back afterwards.
+    Tovo::History::HistorySet colours;
+    scene->SetAllObjectsColor(Tovo::Math::Color(0.9254f, 0.749f, 0.5254f, 1.0f), &colours);
+    // The pictures beside the PDF, in a folder named like it.
+    const QString pictures = target.absolutePath() + '/' + target.fileName().chopped(4) + '/';
+    QDir().mkpath(pictures);
+    struct View
+    {
+        int view;
+        const char* file;
+        enum { Centred, Corner, NotDrawn } place;
+        QRect cell;
+    };
+    const View views[] = {
+        {1, "RearView.jpg", View::Centred, QRect(16 * r, 12 * S, 16 * r, 17 * S)},
+        {4, "LowerJaw.jpg", View::Centred, QRect(0, 48 * S, 16 * r, 22 * S)},
+        {5, "UpperJaw.jpg", View::Centred, QRect(16 * r, 48 * S, 16 * r, 22 * S)},
+        {2, nullptr, View::Corner, QRect(r, 25 * S, 0, 0)},
+        {0, "FrontView.jpg", View::Centred, QRect(0, 12 * S, 16 * r, 17 * S)},
+        {3, "RightView.jpg", View::Corner, QRect(18 * r, 28 * S, 0, 0)},
+        {7, "RightBuccalView.jpg", View::NotDrawn, QRect()},
+        {8, "LeftBuccalView.jpg", View::NotDrawn, QRect()},
+        {9, "LeftView.jpg", View::NotDrawn, QRect()},
+    };
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const View& view : views) {
+        const ModelPicture picture = RenderModel(currentStudy.get(), *this, view.view);
+        if (!picture.image)
+            continue;
+        if (view.file && !picture.image->save(pictures + view.file, "JPG")) {
+            Tovo::Utils::WriteLog("MainWindow::GeneratePDFwithSixViews cannot write %s", qUtf8Printable(pictures + view.file));
+        }
+        if (view.place == View::NotDrawn)
+            continue;
+        const QSizeF size = TrueSize(printer, picture);
+        const QPointF corner = view.place == View::Corner
+                                   ? QPointF(view.cell.topLeft())
+                                   : QPointF(view.cell.x() - (size.width() - view.cell.width()) / 2,
+                                             view.cell.y() - (size.height() - view.cell.height()) / 2);
+        painter.drawImage(QRectF(corner, size), *picture.image);
+    }
+    colours.Execute();
+    for (Tovo::Geometry::GeometryObject* object : scene->GetObjects())
+        object->InvalidateRenderData(true);
+
+    const std::array<QString, Tovo::Components::PatientCaseDialog::PatientFieldCount> patient = form.PatientFields();
+    const std::array<QString, Tovo::Components::PatientCaseDialog::CaseFieldCount> caseData = form.CaseFields();
+    for (std::size_t i = 0; i < patient.size(); ++i) {
+        const int y = static_cast<int>(5 + i) * S;
+        painter.drawText(r, y, QString::fromLatin1(Tovo::Components::PatientCaseDialog::PatientLabels()[i]));
+        painter.drawText(static_cast<int>(3.5 * r), y, patient[i]);
+    }
+    for (std::size_t i = 0; i < caseData.size(); ++i) {
+        const int y = static_cast<int>(5 + i) * S;
+        painter.drawText(16 * r, y, QString::fromLatin1(Tovo::Components::PatientCaseDialog::CaseLabels()[i]));
+        painter.drawText(19 * r, y, caseData[i]);
+    }
+    painter.setPen(QPen(QColor(112, 144, 169), 3));
+    painter.drawText(r, 4 * S, QStringLiteral("PATIENT"));
+    painter.drawText(16 * r, 4 * S, QStringLiteral("CASE"));
+    painter.drawLine(r, 4 * S + 10, 15 * r, 4 * S + 10);
+    painter.drawLine(16 * r, 4 * S + 10, 31 * r, 4 * S + 10);
+    painter.drawRect(0, 12 * S, 32 * r, 58 * S);
+    painter.drawRect(0, 12 * S, 16 * r, 58 * S);
+    painter.drawRect(0, 12 * S, 32 * r, 17 * S);
+    painter.drawRect(0, 12 * S, 32 * r, 36 * S);
+    if (!painter.end() || !pdf.Commit()) {
+        QMessageBox::warning(this, tr("Generate PDF with six views"),
+                             tr("The PDF could not be written:\n%1").arg(pdf.ErrorText().isEmpty() ? path : pdf.ErrorText()));
+    }
+}

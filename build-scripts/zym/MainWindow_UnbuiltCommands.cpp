@@ -9,9 +9,7 @@ const std::vector<QByteArray>& MainWindow::UnbuiltCommands()
 {
     static const std::vector<QByteArray> keys = {
         // Printed reports and the six-view document
-        "Print view", "Print view (white background)", "Print report", "Print DICOM report", "Print measurements",
-        "Print model front view 1:1", "Print model left view 1:1", "Print model right view 1:1",
-        "Print model top view 1:1", "Print model bottom view 1:1", "Print occlusion", "Generate PDF with six views",
+        "Print report", "Print DICOM report",
         // Model files
         "Open next model",
         // Measurements on planes

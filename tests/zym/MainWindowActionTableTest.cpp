@@ -361,6 +361,17 @@ const std::vector<Row>& Rows()
         {"Import 3D model file", Shows("QFileDialog")},
         {"Replace model file", Shows("QFileDialog")},
         {"Lock study", Shows("Tovo::Components::LockStudyDialog")},
+        // Prints (the preview is closed at once, after it painted its pages)
+        {"Print view", Shows("QPrintPreviewDialog")},
+        {"Print view (white background)", Shows("QPrintPreviewDialog")},
+        {"Print model front view 1:1", Shows("QPrintPreviewDialog")},
+        {"Print model left view 1:1", Shows("QPrintPreviewDialog")},
+        {"Print model right view 1:1", Shows("QPrintPreviewDialog")},
+        {"Print model top view 1:1", Shows("QPrintPreviewDialog")},
+        {"Print model bottom view 1:1", Shows("QPrintPreviewDialog")},
+        {"Print occlusion", Shows("QPrintPreviewDialog")},
+        {"Print measurements", Shows("QPrintPreviewDialog")},
+        {"Generate PDF with six views", Shows("Tovo::Components::PatientCaseDialog")},
         // Pictures (the window's command and the Pictures tab's tool bar)
         {"Take picture", Shows("Tovo::Components::TakePictureDialog")},
         {"Add picture", Shows("QFileDialog")},

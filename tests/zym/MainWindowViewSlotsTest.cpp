@@ -234,6 +234,9 @@ TEST_F(MainWindowViewSlots, WithoutAStudyTheToolsAndSwitchesAreSafe)
         if (!name.endsWith("ViewActionTriggered") && !name.endsWith("ClickedSlot") && !name.contains("Jaw") &&
             !name.startsWith("Show") && !name.contains("Plane") && !name.startsWith("Swap"))
             continue;
+        // The print commands open the print preview, a dialog of their own.
+        if (name.startsWith("Print"))
+            continue;
         SCOPED_TRACE(name.constData());
         method.invoke(&window, Qt::DirectConnection);
     }

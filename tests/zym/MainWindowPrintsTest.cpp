@@ -1,0 +1,425 @@
+// The prints of the window on a real X display with the sample study open (the CT series with
+// its jaw scan as the mandible): each page painter prints to a PDF that poppler reads back
+// (pdfinfo, pdftotext, pdftoppm), the model prints at true size measured on the rendered page
+// against the mesh, the measurements report lists the values the scene holds, and a PDF written
+// where it cannot be leaves no file.
+#include "MainWindow.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/zym/ShellTestSupport.h"
+#include "tovo/components/GLWidget.h"
+#include "tovo/components/PatientCaseDialog.h"
+#include "tovo/components/PdfFile.h"
+#include "tovo/components/STLImportDialog.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectParameters.h"
+#include "tovo/math/Color.h"
+#include "tovo/math/BoundingBox.h"
+#include "tovo/math/GeometryObjectPoint.h"
+#include "tovo/measurements/PointToPointMeasurement.h"
+#include "tovo/opengl/GLExtensions.h"
+#include "tovo/studies/Study.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using Tovo::Math::GeometryObjectPoint;
+using Tovo::OpenGL::GLExtensions;
+using Tovo::Math::Point;
+
+/// Where the pages are kept for a look.
+QString ShotPath(const char* name)
+{
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    return folder + '/' + QString::fromUtf8(name);
+}
+
+/// What a poppler tool prints for the file.
+QString Poppler(const QString& tool, QStringList arguments)
+{
+    QByteArray out;
+    EXPECT_EQ(Tovo::Test::RunProgram(tool, arguments, &out), 0) << tool.toStdString();
+    return QString::fromUtf8(out);
+}
+
+QString PdfText(const QString& pdf)
+{
+    return Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+int PdfPages(const QString& pdf)
+{
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Poppler(QStringLiteral("pdfinfo"), {pdf}));
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
+/// The first page rendered in grey at the resolution.
+QImage PdfPage(const QString& pdf, int dpi, const QTemporaryDir& scratch)
+{
+    const QString stem = scratch.filePath(QStringLiteral("page"));
+    Poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+    return QImage(stem + ".png");
+}
+
+/// The box of the pixels darker than paper white; empty on a blank page.
+QRect Ink(const QImage& page)
+{
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) < 200)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+/// Paints one document with the window's page painter into a PDF the way the previews' printers
+/// are set up (screen resolution, full page).
+QString PrintToPdf(MainWindow& window, void (MainWindow::*paint)(QPrinter*), const QString& path)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setFullPage(true);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    (window.*paint)(&printer);
+    return path;
+}
+
+class MainWindowPrints : public Tovo::Test::ShellFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sample = new QTemporaryDir;
+        written = sample->isValid() &&
+                  Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"),
+                                         {sample->path()}) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sample;
+        sample = nullptr;
+    }
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(written) << "python3-pydicom, python3-meshio and python3-numpy are needed";
+        ASSERT_TRUE(scratch.isValid());
+    }
+
+    /// The sample study open in the shown window, the jaw scan imported as the mandible.
+    void OpenSample(MainWindow& window)
+    {
+        window.resize(1280, 900);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        {
+            Tovo::Test::BoxAnswerer boxes;
+            window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
+        }
+        ASSERT_NE(window.GetStudy(), nullptr);
+        window.GetAction("Import mandible 3D model file")->trigger();
+        QFileDialog* files = nullptr;
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return (files = Tovo::Test::OpenFileDialog(window)) != nullptr; }));
+        Tovo::Test::AcceptPath(*files, sample->filePath("jaw.stl"));
+        auto* options = window.findChild<Tovo::Components::STLImportDialog*>();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return options && options->isVisible(); }));
+        options->OkPushButtonClickedSlot();
+        ASSERT_FALSE(window.GetStudy()->GetActiveGeometry()->GetObjects().empty());
+        // The prints render with the context of the shown 3D views, made when they first paint.
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&window] {
+            for (auto* view : window.findChildren<Tovo::Components::GLWidget*>()) {
+                view->makeCurrent();
+                if (view->isVisible() && view->context() &&
+                    QOpenGLContext::currentContext() == view->context()->contextHandle())
+                    return true;
+            }
+            return GLExtensions::Instance().GetGLContext() != nullptr;
+        }));
+    }
+
+    static QTemporaryDir* sample;
+    static bool written;
+    QTemporaryDir scratch;
+};
+
+QTemporaryDir* MainWindowPrints::sample = nullptr;
+bool MainWindowPrints::written = false;
+
+// The front view prints the jaw as wide on the paper as the mesh is wide (left to right of the
+// patient), within a tenth of a millimetre, in the middle of the page.
+TEST_F(MainWindowPrints, TheFrontViewPrintsTheModelAtTrueSize)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    const Tovo::Math::BoundingBox box = window.GetStudy()->GetActiveGeometry()->GetObjectsBoundingBox();
+    const double meshWidth = box.max.x - box.min.x;
+    ASSERT_GT(meshWidth, 10.0);
+
+    const QString pdf = PrintToPdf(window, &MainWindow::paintRequestedPrint1To1Front, scratch.filePath("front.pdf"));
+    EXPECT_EQ(PdfPages(pdf), 1);
+    constexpr int dpi = 600;
+    const QImage page = PdfPage(pdf, dpi, scratch);
+    ASSERT_FALSE(page.isNull());
+    page.save(ShotPath("print-front-1to1.png"));
+    const QRect ink = Ink(page);
+    ASSERT_FALSE(ink.isEmpty()) << "the model is on the page";
+    const double printedWidth = ink.width() * 25.4 / dpi;
+    EXPECT_NEAR(printedWidth, meshWidth, 0.1);
+    EXPECT_NEAR(ink.center().x(), page.width() / 2.0, page.width() * 0.01) << "centred across";
+}
+
+// The occlusion print puts the upper jaw (the sample has none: only the outline of the hidden lower
+// jaw shows) above the middle of the page and the lower jaw below it at its true width; nothing
+// crosses the middle.
+TEST_F(MainWindowPrints, TheOcclusionPrintPutsTheLowerJawBelowTheMiddleOfThePage)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    const Tovo::Math::BoundingBox box = window.GetStudy()->GetActiveGeometry()->GetObjectsBoundingBox();
+    const QString pdf =
+        PrintToPdf(window, &MainWindow::paintRequestedPrintOcclusion, scratch.filePath("occlusion.pdf"));
+    EXPECT_EQ(PdfPages(pdf), 1);
+    constexpr int dpi = 300;
+    const QImage page = PdfPage(pdf, dpi, scratch);
+    ASSERT_FALSE(page.isNull());
+    page.save(ShotPath("print-occlusion.png"));
+    const int middle = page.height() / 2;
+    const QRect upper = Ink(page.copy(0, 0, page.width(), middle - 1));
+    const QRect lower = Ink(page.copy(0, middle + 1, page.width(), page.height() - middle - 1));
+    ASSERT_FALSE(upper.isEmpty());
+    ASSERT_FALSE(lower.isEmpty());
+    EXPECT_LT(upper.bottom(), middle - 2) << "the upper picture ends at the middle";
+    EXPECT_GT(lower.top(), 1) << "the lower picture starts at the middle";
+    EXPECT_NEAR(lower.width() * 25.4 / dpi, box.max.x - box.min.x, 0.2);
+    EXPECT_NEAR(lower.center().x(), page.width() / 2.0, page.width() * 0.01);
+}
+
+// The view prints take the current layout across the page width; without a study the page
+// stays empty.
+TEST_F(MainWindowPrints, TheViewPrintFillsThePageWidthAndIsEmptyWithoutAStudy)
+{
+    MainWindow window;
+    window.resize(1280, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString empty = PrintToPdf(window, &MainWindow::paintRequestedPrintView, scratch.filePath("empty.pdf"));
+    EXPECT_FALSE(QFile::exists(empty)) << "nothing is painted without a study";
+
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    for (auto paint : {&MainWindow::paintRequestedPrintView, &MainWindow::paintRequestedPrintViewWhite}) {
+        const QString pdf = PrintToPdf(window, paint, scratch.filePath("view.pdf"));
+        const QImage page = PdfPage(pdf, 50, scratch);
+        ASSERT_FALSE(page.isNull());
+        page.save(ShotPath(paint == &MainWindow::paintRequestedPrintView ? "print-view.png" : "print-view-white.png"));
+        const QRect ink = Ink(page);
+        ASSERT_FALSE(ink.isEmpty());
+        if (paint == &MainWindow::paintRequestedPrintView) {
+            EXPECT_LE(ink.left(), 1);
+            EXPECT_GE(ink.right(), page.width() - 2) << "the layout's background spans the page width";
+            EXPECT_NEAR(ink.center().y(), page.height() / 2.0, 2.0) << "centred down the page";
+        }
+    }
+}
+
+// "Print measurements" opens the preview; printed from it to a PDF the report holds the file
+// name, the measured tooth width and the free measurement with their values, the analyses, and
+// no line for a tooth measured only half.
+TEST_F(MainWindowPrints, TheMeasurementsReportListsEveryMeasuredValue)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    Tovo::Geometry::Geometry* scene = window.GetStudy()->GetActiveGeometry();
+    Tovo::Measurements::Measurement* tooth11 = scene->GetToothMeasurement(0);
+    ASSERT_TRUE(tooth11);
+    tooth11->AppendPoint(GeometryObjectPoint(Point(0.0f, 0.0f, 0.0f), -1));
+    tooth11->AppendPoint(GeometryObjectPoint(Point(6.0f, 8.0f, 0.0f), -1));
+    scene->GetToothMeasurement(1)->AppendPoint(GeometryObjectPoint(Point(1.0f, 0.0f, 0.0f), -1));
+    auto* free = new Tovo::Measurements::PointToPointMeasurement(scene, L"incisal gap", 0);
+    free->AppendPoint(GeometryObjectPoint(Point(-3.0f, 1.0f, 0.0f), -1));
+    free->AppendPoint(GeometryObjectPoint(Point(4.0f, -2.0f, 0.0f), -1));
+    scene->GetMeasurements().push_back(free);
+
+    const QString pdf = scratch.filePath("measurements.pdf");
+    Tovo::Test::WhenShown<QPrintPreviewDialog>(window, [&pdf](QPrintPreviewDialog* preview) {
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        preview->findChild<QPrintPreviewWidget*>()->print();
+        preview->accept();
+    });
+    window.GetAction("Print measurements")->trigger();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QString::fromStdWString(window.GetStudy()->GetSavePath()).section('/', -1)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\d{4}\\.\\d\\d\\.\\d\\d\\s+\\d\\d:\\d\\d:\\d\\d"))));
+    EXPECT_TRUE(text.contains("Mesio-distal teeth widths:"));
+    EXPECT_TRUE(text.contains("Mesio-distal teeth heights:"));
+    // 6-8-10 triangle and a 7-3 offset: sqrt(58) = 7.6158 mm.
+    const QRegularExpressionMatch width =
+        QRegularExpression(QStringLiteral("Tooth 11: ([0-9]+\\.[0-9]+) mm")).match(text);
+    ASSERT_TRUE(width.hasMatch()) << text.toStdString();
+    EXPECT_NEAR(width.captured(1).toDouble(), 10.0, 0.01);
+    EXPECT_FALSE(text.contains("Tooth 12:")) << "a half-measured tooth has no line";
+    const QRegularExpressionMatch gap =
+        QRegularExpression(QStringLiteral("([0-9]+\\.[0-9]+) mm\\S* incisal gap")).match(text);
+    ASSERT_TRUE(gap.hasMatch()) << text.toStdString();
+    EXPECT_NEAR(gap.captured(1).toDouble(), std::sqrt(58.0), 0.01);
+    EXPECT_TRUE(text.contains("Bolton entire index: 0 %, expected: "));
+    EXPECT_TRUE(text.contains("Tonn: 0 %, expected: 74 %")) << "the published norm of an unmeasured Tonn analysis";
+    EXPECT_TRUE(text.contains("Anterio ratio: 0 %"));
+}
+
+/// Fills the six-view form as a user does: patient name and case operator, then OK.
+void FillPatientCase(Tovo::Components::PatientCaseDialog* form)
+{
+    const QList<QLineEdit*> edits = form->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 12);
+    // The patient's fields come first (ID, SSN, name, ...), then the case's (ID, operator, ...).
+    QTest::keyClicks(edits[2], QStringLiteral("Ada Novak"));
+    QTest::keyClicks(edits[8], QStringLiteral("Dr Kis"));
+    form->grab().save(ShotPath("patient-case-dialog.png"));
+    QTest::mouseClick(Tovo::Test::Button(*form, QStringLiteral("OK")), Qt::LeftButton);
+}
+
+// "Generate PDF with six views": the form's texts and the views on one A4 page, the pictures
+// beside it in a folder named like the PDF, and the scene's colours as they were.
+TEST_F(MainWindowPrints, TheSixViewPdfHoldsTheFormAndTheViewsOnOneA4Page)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    Tovo::Geometry::GeometryObject* jaw = window.GetStudy()->GetActiveGeometry()->GetObjects().front();
+    const auto colourBefore = jaw->GetParameters()->color.ToRGB();
+
+    Tovo::Test::WhenShown<Tovo::Components::PatientCaseDialog>(window, &FillPatientCase);
+    const QString pdf = scratch.filePath("case.pdf");
+    Tovo::Test::FileDialogAnswerer files(window, {pdf});
+    window.GetAction("Generate PDF with six views")->trigger();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(files.titles, QStringList{"Save PDF as"});
+    const QString info = Poppler(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))))
+        << info.toStdString();
+    const QString text = PdfText(pdf);
+    for (const char* expected : {"PATIENT", "CASE", "SSN:", "Name:", "Clinic ID:", "Operator:", "Scan date:",
+                                 "Ada Novak", "Dr Kis"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+
+    QStringList jpegs = QDir(scratch.filePath("case")).entryList({"*.jpg"}, QDir::Files);
+    jpegs.sort();
+    EXPECT_EQ(jpegs, (QStringList{"FrontView.jpg", "LeftBuccalView.jpg", "LeftView.jpg", "LowerJaw.jpg",
+                                  "RearView.jpg", "RightBuccalView.jpg", "RightView.jpg", "UpperJaw.jpg"}));
+
+    // The upper band holds the front view (left half) and the rear view (right half); the lower
+    // band the lower jaw from above in its left half.
+    constexpr int dpi = 100;
+    const QImage page = PdfPage(pdf, dpi, scratch);
+    ASSERT_FALSE(page.isNull());
+    page.save(ShotPath("six-view-pdf.png"));
+    const int W = page.width(), H = page.height();
+    const auto inkIn = [&page](int left, int top, int right, int bottom) {
+        return !Ink(page.copy(QRect(QPoint(left + 3, top + 3), QPoint(right - 3, bottom - 3)))).isEmpty();
+    };
+    EXPECT_TRUE(inkIn(0, H * 12 / 70, W / 2, H * 29 / 70)) << "front view";
+    EXPECT_TRUE(inkIn(W / 2, H * 12 / 70, W, H * 25 / 70)) << "rear view";
+    EXPECT_TRUE(inkIn(0, H * 48 / 70, W / 2, H)) << "lower jaw";
+
+    EXPECT_EQ(jaw->GetParameters()->color.ToRGB(), colourBefore) << "the report colour is gone again";
+}
+
+// A six-view PDF asked for in a folder that is not there says so and leaves nothing behind;
+// a cancelled form asks for no file.
+TEST_F(MainWindowPrints, ASixViewPdfThatCannotBeWrittenSaysSoAndLeavesNoFile)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    Tovo::Test::WhenShown<Tovo::Components::PatientCaseDialog>(window, &FillPatientCase);
+    const QString pdf = scratch.filePath("gone/case.pdf");
+    Tovo::Test::FileDialogAnswerer files(window, {pdf});
+    Tovo::Test::BoxAnswerer boxes;
+    window.GetAction("Generate PDF with six views")->trigger();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.front().contains("could not be written")) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(boxes.texts.front().contains("gone/case.pdf")) << boxes.texts.front().toStdString();
+
+    Tovo::Test::WhenShown<Tovo::Components::PatientCaseDialog>(
+        window, [](Tovo::Components::PatientCaseDialog* form) { form->reject(); });
+    window.GetAction("Generate PDF with six views")->trigger();
+    EXPECT_EQ(files.titles.size(), 1) << "no file asked for";
+}
+
+// A PDF written into a folder that does not exist, or over a folder, fails, says where, and
+// leaves no file (not even its temporary one); a complete one appears under its name only.
+TEST_F(MainWindowPrints, APdfIsMovedIntoPlaceWholeOrNotAtAll)
+{
+    const auto paintPage = [](Tovo::Components::PdfFile& file) {
+        QPainter painter;
+        if (!painter.begin(&file.Printer()))
+            return false;
+        painter.drawText(100, 100, QStringLiteral("whole page"));
+        return painter.end();
+    };
+    {
+        Tovo::Components::PdfFile missing(scratch.filePath("no such folder/report.pdf"), QPrinter::ScreenResolution);
+        EXPECT_FALSE(missing.IsOpen());
+        EXPECT_FALSE(missing.Commit());
+        EXPECT_TRUE(missing.ErrorText().contains("report.pdf"));
+    }
+    ASSERT_TRUE(QDir(scratch.path()).mkdir("taken.pdf"));
+    {
+        Tovo::Components::PdfFile overFolder(scratch.filePath("taken.pdf"), QPrinter::ScreenResolution);
+        ASSERT_TRUE(overFolder.IsOpen());
+        ASSERT_TRUE(paintPage(overFolder));
+        EXPECT_FALSE(overFolder.Commit());
+        EXPECT_TRUE(overFolder.ErrorText().contains("taken.pdf"));
+    }
+    EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no temporary file left";
+    {
+        Tovo::Components::PdfFile whole(scratch.filePath("whole.pdf"), QPrinter::ScreenResolution);
+        ASSERT_TRUE(whole.IsOpen());
+        ASSERT_TRUE(paintPage(whole));
+        EXPECT_FALSE(QFile::exists(scratch.filePath("whole.pdf"))) << "not there before it is complete";
+        EXPECT_TRUE(whole.Commit());
+    }
+    EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"whole.pdf"});
+    EXPECT_TRUE(PdfText(scratch.filePath("whole.pdf")).contains("whole page"));
+}
+
+} // namespace
