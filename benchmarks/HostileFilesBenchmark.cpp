@@ -14,6 +14,8 @@
 #include "tovo/geometry/importers/GeometryObjectImporter.h"
 #include "tovo/geometry/importers/ImporterFactory.h"
 #include "tovo/layers/DicomLoader.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerDICOMLoader.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/studies/ArchiveFile.h"
 #include "tovo/studies/Study.h"
@@ -22,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -181,6 +184,19 @@ void BM_DicomZeros(benchmark::State& state)
     });
 }
 
+// The same file as the only one of a series folder, loaded as a series.
+void BM_DicomSeriesZeros(benchmark::State& state)
+{
+    QDir().mkpath(Folder().filePath(QStringLiteral("series")));
+    const std::wstring path = SparseFile("series/slice.dcm", QByteArray());
+    Measure(state, path, [&] {
+        Tovo::Layers::LayerContainer volume;
+        Tovo::Layers::LayerContainerDICOMLoader loader;
+        loader.SetFolder(path, nullptr);
+        return loader.Execute(&volume);
+    });
+}
+
 void BM_JawMotionZeros(benchmark::State& state)
 {
     const std::wstring path = SparseFile("motion.txt", QByteArray());
@@ -329,6 +345,7 @@ BENCHMARK(BM_StudyHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2)
 BENCHMARK(BM_ModelFileHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ArchiveHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DicomZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DicomSeriesZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_JawMotionZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ObjFaceLinesWithoutVertices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ObjGridPeakOverArrays)->Unit(benchmark::kMillisecond)->Iterations(1);
