@@ -1,14 +1,16 @@
 // Readers on hostile files: sparse 2 GiB files (each format's header, then zeros) against one
 // plain read of the same file, and mesh files whose headers or lines claim far more than the
 // file holds; and the collision test of a small strip whose two corners lie 1e30 mm out against
-// the same strip with ordinary corners. Counters: ratio (the reader's time over that of one
+// the same strip with ordinary corners; and the peak memory of an ordinary OBJ mesh. Counters: ratio (the reader's time over that of one
 // plain read of the same file in 1 MiB blocks; the goal is 2 at most), peak_MiB (the process's
 // peak resident memory during the read above what it held before; the goal is the final mesh's
 // arrays plus a constant) and succeeded (the reader's answer).
 #include "benchmarks/BenchmarkApplication.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/Face.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/Vertex.h"
 #include "tovo/geometry/importers/GeometryObjectImporter.h"
 #include "tovo/geometry/importers/ImporterFactory.h"
 #include "tovo/layers/DicomLoader.h"
@@ -233,6 +235,48 @@ void BM_PlyHundredMillionVerticesOfZeros(benchmark::State& state)
     Measure(state, path, [&] { return Import(path); });
 }
 
+// An ordinary OBJ mesh, a grid of 1000 x 1000 vertices and its 2 million triangles in 3 objects:
+// peak memory against the final mesh's arrays (counter arrays_MiB).
+void BM_ObjGridPeakOverArrays(benchmark::State& state)
+{
+    const std::wstring path = PathOf("grid.obj");
+    QFile file(QString::fromStdWString(path));
+    constexpr int side = 1000, objects = 3;
+    if (!file.exists()) {
+        file.open(QIODevice::WriteOnly);
+        for (int object = 0; object < objects; ++object) {
+            QByteArray text = "o part" + QByteArray::number(object) + "\n";
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    text += "v " + QByteArray::number(x * 0.1) + ' ' + QByteArray::number(y * 0.1) + " 0\n";
+            for (int y = 0; y + 1 < side; ++y) {
+                for (int x = 0; x + 1 < side; ++x) {
+                    const int v = object * side * side + y * side + x + 1;
+                    text += "f " + QByteArray::number(v) + ' ' + QByteArray::number(v + 1) + ' ' +
+                            QByteArray::number(v + side + 1) + ' ' + QByteArray::number(v + side) + '\n';
+                }
+            }
+            file.write(text);
+        }
+        file.close();
+    }
+    std::int64_t arrays = 0;
+    Measure(state, {}, [&] {
+        Tovo::Geometry::Geometry scene;
+        auto importer = Tovo::Geometry::Importers::CreateImporter(path, nullptr, &scene, nullptr);
+        std::vector<Tovo::Geometry::GeometryObject*> imported = importer->Import();
+        arrays = 0;
+        for (const Tovo::Geometry::GeometryObject* object : imported) {
+            arrays += static_cast<std::int64_t>(object->GetVertexCount()) * sizeof(Tovo::Geometry::Vertex) +
+                      static_cast<std::int64_t>(object->GetFaceCount()) * sizeof(Tovo::Geometry::Face);
+        }
+        const bool all = imported.size() == objects;
+        importer->DeleteObjects(imported);
+        return all;
+    });
+    state.counters["arrays_MiB"] = static_cast<double>(arrays) / (1 << 20);
+}
+
 // A strip of 62 vertices and 60 faces, its first and last corners at (±far, ±far, ±far), as the
 // raw mesh buffer.
 std::vector<unsigned char> Strip(float far)
@@ -287,6 +331,7 @@ BENCHMARK(BM_ArchiveHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_DicomZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_JawMotionZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ObjFaceLinesWithoutVertices)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ObjGridPeakOverArrays)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlyOneByteVertices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlyAsciiTokenOfZeros)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlyHundredMillionVerticesOfZeros)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -8,6 +8,7 @@
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/PythonReference.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/components/GradientWidget.h"
 #include "tovo/components/Slider.h"
 #include "tovo/geometry/Face.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QRadioButton>
@@ -218,6 +220,25 @@ TEST_F(FilterTab, BrightnessAndContrastMoveTheBandAsNumpyComputesIt)
     auto* brightness = tab->findChild<Components::Slider*>("brightness");
     auto* contrast = tab->findChild<Components::Slider*>("contrast");
     EXPECT_EQ(UndoSteps(), 1);
+    // The Adjustments group starts collapsed; a click on it shows the two sliders.
+    QGroupBox* adjustments = nullptr;
+    for (QGroupBox* group : tab->findChildren<QGroupBox*>())
+        if (group->title() == QStringLiteral("Adjustments"))
+            adjustments = group;
+    ASSERT_NE(adjustments, nullptr);
+    tab->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+    // The pointer over the title makes the group clickable (a hand cursor).
+    const QPoint title(20, 6);
+    QTest::mouseMove(adjustments, title);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return adjustments->cursor().shape() == Qt::PointingHandCursor; }));
+    QTest::mouseClick(adjustments, Qt::LeftButton, {}, title);
+    ASSERT_TRUE(brightness->isVisible());
+    ASSERT_TRUE(contrast->isVisible());
+    // The group grows to hold the sliders below its title.
+    QCoreApplication::processEvents();
+    EXPECT_GE(brightness->mapTo(adjustments, QPoint(0, 0)).y(), 12);
+    EXPECT_LE(contrast->mapTo(adjustments, QPoint(0, contrast->height())).y(), adjustments->height());
 
     for (int value : {30, 70}) {
         const auto expected = ReferenceBand("brightness", value);
@@ -235,6 +256,11 @@ TEST_F(FilterTab, BrightnessAndContrastMoveTheBandAsNumpyComputesIt)
     Shot("adjusted");
     // The whole run of window changes stays one undo step.
     EXPECT_EQ(UndoSteps(), 1);
+    // A click on its title collapses the group again (the setting is kept for the next tab).
+    QTest::mouseMove(adjustments, title + QPoint(1, 0));
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return adjustments->cursor().shape() == Qt::PointingHandCursor; }));
+    QTest::mouseClick(adjustments, Qt::LeftButton, {}, title);
+    EXPECT_FALSE(brightness->isVisible());
 }
 
 TEST_F(FilterTab, TheHistogramCountsEverySampleAsNumpyDoes)

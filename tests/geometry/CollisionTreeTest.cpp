@@ -22,6 +22,7 @@ namespace {
 
 using Corners = std::array<int32_t, 3>;
 
+// The faces listed in the leaves below box, each once.
 std::vector<Corners> LeafFaces(const GeometryObject& object, const BoundingBox& box)
 {
     std::vector<Corners> faces;
@@ -37,6 +38,7 @@ std::vector<Corners> LeafFaces(const GeometryObject& object, const BoundingBox& 
     };
     collect(box);
     std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
     return faces;
 }
 
@@ -80,7 +82,8 @@ void CheckNode(const CollisionTree& tree, const GeometryObject& object, uint32_t
 } // namespace
 
 // The tree holds exactly the faces of the hierarchy's leaves below the box it was built from,
-// each inside the box of every node above it, whether the leaf trees were built side by side
+// each once although the hierarchy lists a face crossing a cell border in every cell it
+// reaches, each inside the box of every node above it, whether the leaf trees were built side by side
 // or one after another and whether it starts at the root or lower.
 TEST(CollisionTree, HoldsEveryLeafFaceOnceInsideEveryBoxAboveIt)
 {

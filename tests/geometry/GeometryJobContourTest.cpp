@@ -296,35 +296,29 @@ TEST_F(ContourJob, FailedModelCheckTakesTheToothAxesFromTheirLabPairs)
     EXPECT_EQ(tooth->GetAxisPoint(1, Math::Matrix()), pickedAxis[1]);
 }
 
-TEST_F(ContourJob, ContoursOfAllTeethShowTheUpperContoursWhateverTheJobAchieved)
+TEST_F(ContourJob, FailedContoursOfAllTeethLeaveTheStageTheViewsAndTheHistoryAsTheyWere)
 {
-    // A maxilla tooth with its measurement points: the job seeds contours from them.
+    // A maxilla tooth with its measurement points; the job cannot draw its contour.
     AddTooth(4, 4, true);
     scene->GetParameters().segmentationStage = 0;
     scene->GetParameters().contourView = 5;
     scene->SetProgress(&progress);
     LogCapture log;
+    const std::vector<Math::GeometryObjectPoint> points = scene->GetToothContours()[4]->GetPoints();
 
-    // As its own step: the view step is pushed; the failed job rolled itself back.
+    // As its own step and into a caller's set: the failed job rolled itself back, nothing follows.
     EXPECT_FALSE(scene->CutTeethByContours(nullptr, 1));
     EXPECT_EQ(progress.GetText(), L"Conturing...");
     EXPECT_EQ(MissingSteps(log), (std::vector<std::string>{"CreateToothContourManualMode"}));
-    EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
-    EXPECT_EQ(scene->GetParameters().contourView, 3);
-    EXPECT_EQ(recorder.calls, (Calls{"SetViewJaws", "SetViewCameraFit", "SetViewJaws", "UpdateState", "UpdateDrawing",
-                                     "UpdateGeometry", "UpdateState", "StateModified"}));
-    EXPECT_EQ(UndoAllSteps(), 1);
-
-    // Into a caller's set: everything recorded there, nothing pushed, no view notification.
-    recorder.calls.clear();
-    scene->GetParameters().contourView = 5;
     History::HistorySet set;
     EXPECT_FALSE(scene->CutTeethByContours(&set, 1));
+    EXPECT_EQ(scene->GetParameters().segmentationStage, 0);
+    EXPECT_EQ(scene->GetParameters().contourView, 5);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
-    EXPECT_GT(set.GetCommandCount(), 0);
-    EXPECT_EQ(scene->GetParameters().contourView, 3);
-    EXPECT_EQ(recorder.calls, (Calls{"SetViewJaws", "SetViewCameraFit", "SetViewJaws", "UpdateGeometry", "UpdateState",
-                                     "StateModified"}));
+    EXPECT_TRUE(recorder.calls.empty());
+    ASSERT_EQ(scene->GetToothContours()[4]->GetPoints().size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(scene->GetToothContours()[4]->GetPoints()[i].point, points[i].point);
     scene->SetProgress(nullptr);
 }
 

@@ -95,7 +95,7 @@ std::vector<MeshSliceCut::Segment> MeshSliceCut::Cut(const Tovo::Geometry::Geome
     // face the exact test would cut.
     const double margin = 1e-4 * (std::fabs(local[0]) + std::fabs(local[1]) + std::fabs(local[2])) *
                           (1.0 + tree->GetMaximumCoordinate());
-    // A face crossing the border of two boxes sits in both; each is cut once.
+    // Faces are cut in the order of their corners, whatever the tree's layout.
     std::vector<std::array<std::int32_t, 3>> candidates;
     std::vector<std::uint32_t> stack{0};
     const Tovo::Geometry::CollisionTree::FaceCorners* treeFaces = tree->GetFaces();
@@ -118,7 +118,6 @@ std::vector<MeshSliceCut::Segment> MeshSliceCut::Cut(const Tovo::Geometry::Geome
         }
     }
     std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     for (const std::array<std::int32_t, 3>& corners : candidates)
         cutCorners(corners.data());
     return segments;

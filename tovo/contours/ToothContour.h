@@ -1,9 +1,16 @@
 #pragma once
 // The contour of one tooth on the jaw model.
 
+#include "tovo/contours/ToothContourClipState.h"
+#include "tovo/geometry/WorkFace.h"
+#include "tovo/geometry/WorkVertex.h"
 #include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Matrix.h"
+#include "tovo/math/MeshEdge.h"
+#include "tovo/math/VectorD.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +26,13 @@ namespace Tovo::Brackets {
 class BracketTooth;
 }
 
+namespace Tovo::Geometry {
+class VertexConnections;
+}
+
 namespace Tovo::Contours {
+
+class GeometryObjectHelperData;
 
 /// A tooth contour of a scene, kept under its tooth index; the scene owns it.
 class ToothContour {
@@ -99,7 +112,108 @@ public:
     /// nothing without points or without a bracket tooth for t. Leaves lighting off.
     void PaintConeAxis(int t) const;
 
+    // ==== Shortest contour paths (ToothContour_Paths.cpp) ====
+
+    /// Appends the cheapest path over the mesh of data from the corner of from's face nearest to
+    /// from to the corner of to's face nearest to to: first inside data's search region, over the
+    /// whole mesh when the region does not join them. False when neither search finds a path or
+    /// a point has no face.
+    static bool FindPathBetweenPoints(std::vector<Math::GeometryObjectPoint>& output, GeometryObjectHelperData* data,
+                                      const Math::GeometryObjectPoint& from, const Math::GeometryObjectPoint& to);
+    /// Appends the cheapest path from vertex start to vertex end through the vertices that data's
+    /// region allows (the start excluded, the end included; each point on a face of its vertex).
+    /// An edge costs its length times the concavity weight of the vertex it leads to. False (the
+    /// output unchanged) when the region does not join them or start equals end.
+    static bool FindPathInRegion(std::vector<Math::GeometryObjectPoint>& output, GeometryObjectHelperData* data,
+                                 int start, int end);
+    /// The same search over every vertex of the mesh (the region is reset to the whole mesh).
+    static bool FindPathOnAllModel(std::vector<Math::GeometryObjectPoint>& output, GeometryObjectHelperData* data,
+                                   int start, int end);
+    /// Removes the points that lie on no face (index -1); a list left with fewer than two points
+    /// is emptied.
+    static void DropUnplacedPoints(std::vector<Math::GeometryObjectPoint>& points);
+
+    // ==== Working-mesh helpers (ToothContour_WorkMesh.cpp) ====
+
+    /// Appends a face with the corners, the smooth flag and every other field zero; with
+    /// computeNormal its normal is computed at once.
+    static void AddWorkFace(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices, int c0,
+                            int c1, int c2, bool computeNormal);
+    /// Sets the face's unit normal (p2 - p1) x (p0 - p1); a smooth face also adds the unnormalised
+    /// normal to its corners' normals, renormalising them. A degenerate face gets a zero normal.
+    static void ComputeWorkFaceNormal(std::vector<Geometry::WorkFace>& faces,
+                                      std::vector<Geometry::WorkVertex>& vertices, int face);
+    /// Gives label to every edge with data 0 that the vertex reaches through edges sharing
+    /// vertices (labelled edges are not crossed); any chain length, no recursion.
+    static void LabelEdgeComponent(std::vector<Math::MeshEdge>& edges, int vertex, int label);
+
+    // ==== Faces around a tooth (ToothContour_Select.cpp) ====
+
+    /// The faces of the working mesh (ascending) whose three corners lie inside the sphere around
+    /// the tooth: twice the spread of its four measurement points around their mean, or without
+    /// them three times the spread of the contour's points. Removed faces (split) flag no corner
+    /// but are selected when others flagged all theirs; the vertex flags hold the inside marks.
+    /// With keepPoints the selected faces' corners go to the plane points. Nothing without owner.
+    void SelectFacesAroundTooth(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                                std::vector<int>& selected, const Brackets::BracketTooth* tooth, bool keepPoints);
+    /// The faces of the mesh of the first point (ascending) whose three corners lie inside the
+    /// sphere of twice the points' spread around their mean. Nothing without points, owner or mesh.
+    void SelectObjectFacesAroundPoints(std::vector<int>& selected, const std::vector<Math::GeometryObjectPoint>& points,
+                                       bool keepPoints);
+    /// The same around the contour's own points.
+    void SelectObjectFacesAroundContour(std::vector<int>& selected, bool keepPoints);
+
+    // ==== Separating a clipped tooth (ToothContour_Separate.cpp) ====
+
+    /// Label of the faces cut off the jaw that belong neither to the jaw nor to a tooth.
+    static constexpr uint8_t CutOffLabel = 0xFF;
+    /// Splits the jaw's faces (label 0) along the cut edges of the clip states: the biggest piece
+    /// of more than 100 faces stays jaw, the next biggest becomes the tooth (its faces get the
+    /// tooth code as label and side code), every other piece gets CutOffLabel. Faces labelled
+    /// before take no part. False, with the faces unchanged and one log line, without clip states
+    /// or when the cut leaves fewer than two such pieces.
+    bool FindClipedTeeth(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                         int toothCode);
+
+    // ==== Closing the holes in the jaw (ToothContour_Holes.cpp) ====
+
+    /// The border loop of the jaw's faces (label 0) through key as a chain, each edge against
+    /// its face's direction; with keepPoints its edges' ends go to the plane points. False when
+    /// no border edge touches key.
+    bool FindBorderLoopThrough(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                               std::vector<Math::MeshEdge>& edges, int key, bool keepPoints);
+    /// Closes the part of the hole at the contact edge: the shorter arc of the border loop
+    /// through its first vertex between its two vertices, bridged straight. Nothing without a
+    /// contact edge or a loop through it.
+    void CloseContactHole(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices);
+    /// Fills every border chain of the jaw's faces that is still open; false when the edge
+    /// table cannot be had.
+    bool CloseAllHoles(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices);
+    /// With a != b keeps the shorter arc of the loop from a to b (the arc from a to b on a tie)
+    /// and closes it by a straight row of four new vertices; then fills the loop. False for an
+    /// empty loop, an a on no edge start or an empty arc.
+    static bool CloseHoleBetween(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                                 std::vector<Math::MeshEdge>& edges, int a, int b);
+    /// Fills the loop with four rings of new vertices, each ring halving the edges and moving
+    /// 0.1, 0.3, 0.3, 0.2 of the way to the centre across and 0, 0.6, 0.25, 0.1 in height, then a
+    /// fan to a new vertex at the centre; the rings stop once three edges are left. New faces are
+    /// wound as the loop's faces.
+    static bool FillLoopByRings(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                                std::vector<Math::MeshEdge> edges, const Math::VectorD& centre);
+
+    /// One clip record per point, as the clipping left them.
+    std::vector<ToothContourClipState>& GetClipStates() { return m_ClipStates; }
+    /// Construction points some computations append on request.
+    const std::vector<Math::VectorD>& GetPlanePoints() const { return m_PlanePoints; }
+    /// The jaw vertices nearest the two ends of the contact zone with the right neighbour.
+    const std::optional<Math::MeshEdge>& GetContactEdge() const { return m_ContactEdge; }
+    /// Sets or clears the contact edge.
+    void SetContactEdge(const std::optional<Math::MeshEdge>& edge) { m_ContactEdge = edge; }
+
 private:
+    static bool SearchPath(std::vector<Math::GeometryObjectPoint>& output, GeometryObjectHelperData& data, int start,
+                           int end);
+
     /// The bracket tooth of index t and the world matrix of the first point's mesh; null (and
     /// the matrix untouched) without an owner, without points or without that bracket tooth.
     const Brackets::BracketTooth* PlacedConeTooth(int t, Math::Matrix& matrix) const;
@@ -111,6 +225,9 @@ private:
     int m_ConeRotation = 1;
     // The current point drag has recorded its undo step.
     bool m_DragRecorded = false;
+    std::vector<ToothContourClipState> m_ClipStates;
+    std::vector<Math::VectorD> m_PlanePoints;
+    std::optional<Math::MeshEdge> m_ContactEdge;
 };
 
 } // namespace Tovo::Contours

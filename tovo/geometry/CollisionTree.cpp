@@ -11,6 +11,7 @@
 #include <limits>
 #include <new>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -26,17 +27,6 @@ uint32_t FaceTreeNodeCount(uint32_t count)
     if (count <= CollisionTree::FacesPerNode)
         return 1;
     return 1 + FaceTreeNodeCount(count / 2) + FaceTreeNodeCount(count - count / 2);
-}
-
-// Faces in the leaves of box and its descendants.
-size_t LeafFaceCount(const Math::BoundingBox& box)
-{
-    if (box.children.empty())
-        return box.faces.size();
-    size_t count = 0;
-    for (const Math::BoundingBox& child : box.children)
-        count += LeafFaceCount(child);
-    return count;
 }
 
 struct Bounds {
@@ -157,7 +147,9 @@ private:
 // Where a leaf's face tree goes: its root in the leaf's place among the hierarchy's boxes, the
 // rest of its nodes and its faces in ranges of their own.
 struct CollisionTree::Leaf {
-    const Math::BoundingBox* box;
+    // Its faces in m_LeafFaces.
+    uint32_t firstOwned;
+    uint32_t ownedCount;
     uint32_t node;
     uint32_t firstExtraNode;
     uint32_t firstFace;
@@ -167,11 +159,50 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     : m_Vertices(vertices)
     , m_MeshFaces(faces)
 {
-    if (LeafFaceCount(box) == 0)
+    // Each face belongs to the first leaf that lists it, leaves taken depth first. The grid
+    // hands a face to every cell it reaches, so a mesh of long faces (far-apart corners) would
+    // otherwise have leaves that each hold, and stretch to, nearly every face, and the walk
+    // would test the same face pairs once per pair of such leaves.
+    struct Owned {
+        uint32_t first;
+        uint32_t count;
+    };
+    std::unordered_map<const Math::BoundingBox*, Owned> owned;
+    std::vector<bool> taken;
+    const auto share = [&](const auto& self, const Math::BoundingBox& source) -> void {
+        if (!source.children.empty()) {
+            for (const Math::BoundingBox& child : source.children)
+                self(self, child);
+            return;
+        }
+        Owned& leaf = owned[&source];
+        leaf.first = static_cast<uint32_t>(m_LeafFaces.size());
+        for (int32_t f : source.faces) {
+            const auto index = static_cast<size_t>(f);
+            if (index >= taken.size())
+                taken.resize(index + 1, false);
+            if (!taken[index]) {
+                taken[index] = true;
+                m_LeafFaces.push_back(f);
+            }
+        }
+        leaf.count = static_cast<uint32_t>(m_LeafFaces.size()) - leaf.first;
+    };
+    share(share, box);
+    // Faces owned by the leaves of source and its descendants.
+    const auto ownedBelow = [&owned](const auto& self, const Math::BoundingBox& source) -> size_t {
+        if (source.children.empty())
+            return owned.at(&source).count;
+        size_t count = 0;
+        for (const Math::BoundingBox& child : source.children)
+            count += self(self, child);
+        return count;
+    };
+    if (ownedBelow(ownedBelow, box) == 0)
         return;
 
     // The hierarchy's boxes first, each box's children side by side after it; boxes without
-    // leaf faces below them are left out.
+    // faces of their own below them are left out.
     std::vector<uint32_t> branches;
     std::vector<Node> hierarchy(1);
     const auto layOut = [&](const auto& self, const Math::BoundingBox& source, uint32_t index) -> void {
@@ -180,12 +211,13 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
             hierarchy[index].first = 0;
             hierarchy[index].childCount = 0;
             hierarchy[index].faceCount = 0;
-            m_Leaves.push_back({&source, index, 0, 0});
+            const Owned& faces = owned.at(&source);
+            m_Leaves.push_back({faces.first, faces.count, index, 0, 0});
             return;
         }
         std::vector<const Math::BoundingBox*> kept;
         for (const Math::BoundingBox& child : source.children) {
-            if (LeafFaceCount(child) != 0)
+            if (ownedBelow(ownedBelow, child) != 0)
                 kept.push_back(&child);
         }
         const auto first = static_cast<uint32_t>(hierarchy.size());
@@ -207,7 +239,7 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     m_LeafOf.assign(hierarchy.size(), -1);
     for (size_t slot = 0; slot < m_Leaves.size(); ++slot) {
         Leaf& leaf = m_Leaves[slot];
-        const auto count = static_cast<uint32_t>(leaf.box->faces.size());
+        const uint32_t count = leaf.ownedCount;
         leaf.firstExtraNode = nodeCount;
         leaf.firstFace = faceCount;
         nodeCount += FaceTreeNodeCount(count) - 1;
@@ -227,8 +259,8 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     std::vector<Bounds> bounds(hierarchy.size());
     const auto measureLeaf = [this, &bounds](const Leaf& leaf) {
         Bounds& leafBounds = bounds[leaf.node];
-        for (int32_t f : leaf.box->faces) {
-            for (int32_t v : m_MeshFaces[f].corners)
+        for (uint32_t k = 0; k < leaf.ownedCount; ++k) {
+            for (int32_t v : m_MeshFaces[m_LeafFaces[leaf.firstOwned + k]].corners)
                 leafBounds.Include(m_Vertices[v].position);
         }
         leafBounds.Store(m_Nodes[leaf.node]);
@@ -268,7 +300,8 @@ void CollisionTree::ReadyLeaf(size_t slot) const
     const Leaf& leaf = m_Leaves[slot];
     static thread_local std::vector<SortFace> sortFaces;
     sortFaces.clear();
-    for (int32_t f : leaf.box->faces) {
+    for (uint32_t owned = 0; owned < leaf.ownedCount; ++owned) {
+        const int32_t f = m_LeafFaces[leaf.firstOwned + owned];
         SortFace sortFace;
         float sums[3] = {0.0f, 0.0f, 0.0f};
         for (int k = 0; k < 3; ++k) {

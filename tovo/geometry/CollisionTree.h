@@ -21,14 +21,14 @@ struct Face;
 struct Vertex;
 
 /// The boxes of a box hierarchy (or of one of its boxes with its descendants) in one array,
-/// in the mesh's own frame: each box shrunk to the faces of its leaves, and below each leaf a
-/// binary tree of its faces, split at the median of their centres along the longest side
+/// in the mesh's own frame: each face kept in one leaf only (the first, depth first, whose list
+/// has it), each box shrunk to the faces of its leaves, and below each leaf a binary tree of
+/// its faces, split at the median of their centres along the longest side
 /// down to at most FacesPerNode faces. The hierarchy's boxes are made at once; a leaf's face
 /// tree when a walk first goes into the leaf, so that a test which stops early, or meets the
 /// other mesh along a strip, builds only the leaves it reaches. Read by any number of collision
 /// tests at once, each placing the other mesh's boxes by the matrix between the two meshes;
-/// it reads the hierarchy's face lists and the mesh while it is used. Leaves without faces are
-/// left out.
+/// it reads the mesh while it is used. Leaves left without faces are left out.
 class CollisionTree
 {
 public:
@@ -91,6 +91,8 @@ private:
     float m_MaximumCoordinate = 0.0f;
     const Vertex* m_Vertices = nullptr;
     const Face* m_MeshFaces = nullptr;
+    // The leaves' faces, leaf after leaf, each face in one leaf only.
+    std::vector<int32_t> m_LeafFaces;
     // Per hierarchy box: its leaf slot, or -1 for a box with children.
     std::vector<int32_t> m_LeafOf;
     std::vector<Leaf> m_Leaves;

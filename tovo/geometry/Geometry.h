@@ -1975,8 +1975,9 @@ public:
     void ResetContourEditTooth();
     /// Runs the contour job that draws every tooth's contour from its measurement points
     /// ("Conturing..."), recording into set (a set the job makes itself without one is pushed
-    /// when option is not 0). Whatever the job's result: the parameter snapshot into set, segmentation
-    /// stage 2 and segmentation view 3; UpdateGeometry, UpdateState, StateModified. Answers the
+    /// when option is not 0). When it succeeds: the parameter snapshot into set, segmentation stage 2
+    /// and segmentation view 3; UpdateGeometry, UpdateState, StateModified. A failed job has rolled
+    /// its changes back, and the stage, the views and the history stay as they were. Answers the
     /// job's result.
     bool CutTeethByContours(History::HistorySet* set, int option);
     /// Runs the contour job's model check ("Analysing model..."): on success segmentation stage 1.

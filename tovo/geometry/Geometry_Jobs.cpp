@@ -244,7 +244,9 @@ bool Geometry::CutTeethByContours(History::HistorySet* set, int option)
     GeometryJobContour job(this);
     job.SetSteps(false, false, false, false, false, true, true, set, option != 0);
     job.Run(m_Progress, TranslatedText("Conturing..."));
-    // The views follow whatever the job achieved.
+    // A failed job has rolled its changes back: the stage and the views stay as they were.
+    if (!job.GetResult())
+        return false;
     if (set)
         RecordParameters(set, set);
     m_Parameters.segmentationStage = ContoursDrawnStage;
@@ -253,7 +255,7 @@ bool Geometry::CutTeethByContours(History::HistorySet* set, int option)
     UpdateGeometry();
     UpdateState();
     StateModified();
-    return job.GetResult();
+    return true;
 }
 
 // ----------------------------------------------------------------------------------------------

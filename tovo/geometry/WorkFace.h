@@ -4,7 +4,9 @@
 namespace Tovo::Geometry {
 
 /// Face of the work arrays that cutting and filling grow: a face with a side code and a
-/// split flag. All zero by default.
+/// split flag. All zero by default. The tooth-contour engine uses the side code as the code of
+/// the object the face goes into (0: the jaw), the split flag for faces removed or already
+/// walked, and the label for the tooth or component the face belongs to (0: the jaw).
 struct WorkFace : Face
 {
     /// Not yet classified.
@@ -28,6 +30,8 @@ struct WorkFace : Face
     int32_t sideCode = Unclassified;
     /// The face was replaced by the faces made from it.
     bool split = false;
+    /// Tooth code or component number of the contour engine; 0 for the jaw.
+    uint8_t label = 0;
 };
 
 } // namespace Tovo::Geometry

@@ -188,6 +188,10 @@ TEST(ObjImporter, ObjectsNamesAndFaces)
          {L"a", L"b"}, {3, 3}, {{0, 1, 2}}},
         {"vertices before the first o", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\no b\nv 1 1 1\nv 2 0 0\nv 0 2 0\nf 4 5 6\n",
          {L"", L"b"}, {3, 3}, {{0, 1, 2}}},
+        // Negative indices count back from the last vertex read, across the objects before.
+        {"o without vertices between two is dropped",
+         "o a\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\no b\no c\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", {L"a", L"c"},
+         {3, 3}, {{0, 1, 2}}},
         {"o before any vertex is dropped", "o empty\no full\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {L"full"}, {3},
          {{0, 1, 2}}},
         {"negative indices", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", {L""}, {3}, {{0, 1, 2}}},

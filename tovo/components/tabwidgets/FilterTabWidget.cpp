@@ -96,6 +96,11 @@ FilterTabWidget::FilterTabWidget(const QString& title, QWidget* parent, Qt::Wind
     adjustmentsLayout->addWidget(m_Brightness, 0, 1);
     adjustmentsLayout->addWidget(m_Labels[3], 1, 0);
     adjustmentsLayout->addWidget(m_Contrast, 1, 1);
+    // The sliders sit in the group through a layout, so that the group grows when it expands.
+    auto* adjustmentsGroupLayout = new QHBoxLayout(m_AdjustmentsGroup);
+    adjustmentsGroupLayout->setContentsMargins(0, 0, 0, 0);
+    adjustmentsGroupLayout->setSpacing(0);
+    adjustmentsGroupLayout->addWidget(adjustments);
     m_AdjustmentsGroup->SetContentWidget(adjustments);
     m_AdjustmentsGroup->SetExpanded(ApplicationSettings::Settings::Instance().GetFilterAdjustmentsColapse());
     connect(m_Brightness, qOverload<int, bool>(&Slider::valueChanged), this,

@@ -59,6 +59,75 @@ int64_t IndexValue(const QByteArray& token)
     return ParseInteger(View(token), ok);
 }
 
+// Lines of one object of the file (the lines before the first "o" line, or from one "o"
+// line to the next) that the reading pass keeps: vertices, vertex colours and triangles.
+struct ObjectLines {
+    size_t vertices = 0;
+    size_t colors = 0;
+    size_t faces = 0;
+};
+
+// Counts each object's lines in one quick pass over the file's bytes, so that the reading
+// pass sizes its lists once instead of letting them grow (a list that doubles holds up to
+// twice its contents, three times while it moves). Faces are counted only once the object
+// has a vertex: a file of face lines alone holds no mesh, and must not get memory for one.
+// The counts are hints: a line they misjudge only makes a list grow.
+std::vector<ObjectLines> CountObjectLines(QIODevice& file)
+{
+    std::vector<ObjectLines> objects(1);
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    // The start of the line being scanned, kept across blocks: its first word and the words
+    // counted so far.
+    QByteArray head;
+    bool inLine = false;
+    int words = 0;
+    bool inWord = false;
+    const auto finishLine = [&] {
+        ObjectLines& object = objects.back();
+        if (head == "v") {
+            ++object.vertices;
+            if (words >= 7)
+                ++object.colors;
+        } else if (head == "f" && object.vertices > 0 && words >= 4) {
+            object.faces += words == 5 ? 2 : 1;
+        } else if (head == "o") {
+            objects.emplace_back();
+        }
+        head.clear();
+        inLine = false;
+        words = 0;
+        inWord = false;
+    };
+    for (;;) {
+        const qint64 length = file.read(block.data(), block.size());
+        if (length <= 0)
+            break;
+        for (qint64 i = 0; i < length; ++i) {
+            const char c = block[static_cast<int>(i)];
+            if (c == '\n') {
+                finishLine();
+                continue;
+            }
+            const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+            if (space) {
+                inWord = false;
+                continue;
+            }
+            if (!inWord) {
+                inWord = true;
+                ++words;
+            }
+            // The first word, up to two characters ("v", "vt", "f", "o"): longer ones are none of them.
+            if (words == 1 && head.size() < 3)
+                head += c;
+            inLine = true;
+        }
+    }
+    if (inLine)
+        finishLine();
+    return objects;
+}
+
 } // namespace
 
 std::vector<GeometryObject*> ObjImporter::Import()
@@ -72,6 +141,20 @@ std::vector<GeometryObject*> ObjImporter::Import()
     const int fileSize = static_cast<int>(std::min<qint64>(file.size(), INT_MAX));
     if (m_Progress)
         m_Progress->SetRange(0, fileSize);
+    const std::vector<ObjectLines> lines = CountObjectLines(file);
+    if (!file.seek(0)) {
+        Utils::WriteLog("ObjImporter::Import can't read the file again");
+        return {};
+    }
+    size_t object = 0;
+    const auto reserve = [&] {
+        if (object >= lines.size())
+            return;
+        m_Vertices.reserve(lines[object].vertices);
+        m_Colors.reserve(lines[object].colors);
+        m_Faces.reserve(lines[object].faces);
+    };
+    reserve();
 
     int linesSinceProgress = 0;
     QByteArray buffer = LineBuffer(), line;
@@ -96,6 +179,8 @@ std::vector<GeometryObject*> ObjImporter::Import()
         else if (line.startsWith("o ")) {
             FinishObject();
             StartObject(SplitAtSpaces(line, true));
+            ++object;
+            reserve();
         } else if (line.startsWith("usemtl "))
             UseMaterial(Decode(line.mid(7)));
         if (++linesSinceProgress == 50) {
@@ -136,7 +221,7 @@ void ObjImporter::ReadCorner(const QByteArray& token, int32_t& vertex, float uv[
     const QList<QByteArray> parts = token.split('/');
     int64_t v = IndexValue(parts[0]);
     if (v < 0)
-        v += static_cast<int64_t>(m_Vertices.size()) + 1;
+        v += static_cast<int64_t>(m_VerticesHandedOut + m_Vertices.size()) + 1;
     v -= static_cast<int64_t>(m_VerticesHandedOut) + 1;
     // Out of the int range counts as out of the object: FinishObject drops the object.
     vertex = (v >= INT32_MIN && v <= INT32_MAX) ? static_cast<int32_t>(v) : -1;
@@ -165,7 +250,7 @@ void ObjImporter::ReadFace(const std::vector<QByteArray>& tokens)
     float uv[8] = {};
     bool textured = false;
     const size_t cornerCount = tokens.size() == 5 ? 4 : 3;
-    const size_t vertexCount = m_Vertices.size() - m_VerticesHandedOut;
+    const size_t vertexCount = m_Vertices.size();
     for (size_t j = 0; j < cornerCount; ++j) {
         bool cornerTextured = false;
         ReadCorner(tokens[j + 1], corners[j], uv + 2 * j, cornerTextured);
@@ -198,6 +283,13 @@ void ObjImporter::ReleaseFaces()
     std::vector<Face>().swap(m_Faces);
     std::vector<FaceTextureCoordinates>().swap(m_FaceTextures);
     m_AnyFaceTextured = false;
+}
+
+void ObjImporter::ReleaseVertices()
+{
+    m_VerticesHandedOut += m_Vertices.size();
+    std::vector<Math::Point>().swap(m_Vertices);
+    std::vector<Math::Color>().swap(m_Colors);
 }
 
 void ObjImporter::StartObject(const std::vector<QByteArray>& tokens)
@@ -242,22 +334,19 @@ void ObjImporter::FinishObject()
         m_CurrentMaterial = Material();
     };
 
-    const size_t vertexCount = m_Vertices.size() - m_VerticesHandedOut;
-    const size_t colorCount = m_Colors.size() - m_ColorsHandedOut;
+    const size_t vertexCount = m_Vertices.size();
+    const size_t colorCount = m_Colors.size();
     if (damaged || vertexCount > INT_MAX || m_Faces.size() > INT_MAX ||
         !object->CreateVertices(static_cast<unsigned>(vertexCount))) {
-        m_VerticesHandedOut = m_Vertices.size();
-        m_ColorsHandedOut = m_Colors.size();
+        ReleaseVertices();
         dropObject();
         return;
     }
     for (size_t i = 0; i < vertexCount; ++i)
-        object->GetVertices()[i].position = m_Vertices[m_VerticesHandedOut + i];
-    m_VerticesHandedOut = m_Vertices.size();
+        object->GetVertices()[i].position = m_Vertices[i];
     if (colorCount > 0 && object->CreateVertexPrimaryColors(static_cast<unsigned>(colorCount)))
-        std::copy(m_Colors.begin() + static_cast<std::ptrdiff_t>(m_ColorsHandedOut), m_Colors.end(),
-                  object->GetPrimaryColors());
-    m_ColorsHandedOut = m_Colors.size();
+        std::copy(m_Colors.begin(), m_Colors.end(), object->GetPrimaryColors());
+    ReleaseVertices();
 
     // Every face names vertices read before it (ReadFace checks them).
     if (!object->CreateFaces(static_cast<unsigned>(m_Faces.size()))) {

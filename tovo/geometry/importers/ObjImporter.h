@@ -43,6 +43,9 @@ private:
     void FinishObject();
     // Empties the face lists and gives their memory back.
     void ReleaseFaces();
+    // Counts the current object's vertices as handed out, empties the vertex and colour lists
+    // and gives their memory back.
+    void ReleaseVertices();
     void UseMaterial(const std::wstring& name);
     void LoadMaterialLibrary(const std::wstring& name);
     void ReadMaterialFile(QIODevice& file);
@@ -52,10 +55,11 @@ private:
     void ReadCorner(const QByteArray& token, int32_t& vertex, float uv[2], bool& textured) const;
 
     std::wstring m_Folder;
+    // The current object's vertices and vertex colours; the file numbers its vertices on from
+    // the m_VerticesHandedOut of the objects before it.
     std::vector<Math::Point> m_Vertices;
     std::vector<Math::Color> m_Colors;
     size_t m_VerticesHandedOut = 0;
-    size_t m_ColorsHandedOut = 0;
     std::vector<Face> m_Faces;
     std::vector<std::pair<float, float>> m_TextureCoordinates;
     // From the object's first textured face on, one record per face of the current object

@@ -1,0 +1,179 @@
+// The tooth-contour engine on a jaw decoded from the input: a procedural jaw (gum band and
+// crowns, open or closed) or a raw triangle soup. Shortest paths between decoded vertices inside a
+// decoded region and over the whole mesh, a tooth-core exclusion, the separation of a clipped tooth
+// along decoded cut loops and the closing of every hole left. A path found must run along mesh
+// edges to its end; on a closed procedural jaw the closed jaw must be watertight.
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/MeshFuzzInput.h"
+#include "tests/geometry/ProceduralJaw.h"
+#include "tovo/contours/GeometryObjectHelperData.h"
+#include "tovo/contours/ToothContour.h"
+#include "tovo/geometry/GeometryObject.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Tovo::Fuzz::InputReader;
+using Tovo::Geometry::GeometryObject;
+
+constexpr size_t MaxInputSize = 256;
+
+// The jaw; shape receives the grid of a procedural jaw (cellsX 0 for a soup).
+bool DecodeJaw(InputReader& in, GeometryObject& jaw, Tovo::Test::ProceduralJawShape& shape)
+{
+    if (in.Next() % 4 == 3) {
+        shape.cellsX = 0;
+        const int vertexCount = 3 + in.Next() % 16;
+        const int faceCount = 1 + in.Next() % 40;
+        if (!jaw.CreateVertices(static_cast<unsigned>(vertexCount)) || !jaw.CreateFaces(static_cast<unsigned>(faceCount)))
+            return false;
+        for (int v = 0; v < vertexCount; ++v)
+            jaw.GetVertices()[v].position = Tovo::Math::Point(in.Coordinate(24), in.Coordinate(24), in.Coordinate(24));
+        for (int f = 0; f < faceCount; ++f) {
+            const int a = in.Next() % vertexCount;
+            const int b = in.Next() % vertexCount;
+            jaw.GetFaces()[f] = Tovo::Geometry::Face(a, b, in.Next() % vertexCount);
+        }
+        jaw.RecalculateGeometry();
+        return true;
+    }
+    shape.cellsX = 2 + in.Next() % 30;
+    shape.cellsY = 2 + in.Next() % 16;
+    shape.cell = 0.25f + in.Coordinate(4);
+    shape.closed = in.Next() % 2 == 0;
+    const int crowns = in.Next() % 4;
+    for (int c = 0; c < crowns; ++c)
+        shape.crowns.push_back({in.Coordinate(32), in.Coordinate(16), 0.5f + in.Coordinate(8), in.Coordinate(12)});
+    Tovo::Test::BuildProceduralJaw(jaw, shape);
+    return true;
+}
+
+// Whether the path runs from start along mesh edges to end.
+bool RunsAlongEdges(const GeometryObject& jaw, int start, int end, const std::vector<Tovo::Math::GeometryObjectPoint>& path)
+{
+    std::set<std::pair<int, int>> edges;
+    for (int f = 0; f < jaw.GetFaceCount(); ++f) {
+        const int32_t* c = jaw.GetFaces()[f].corners;
+        for (int k = 0; k < 3; ++k)
+            edges.emplace(std::min(c[k], c[(k + 1) % 3]), std::max(c[k], c[(k + 1) % 3]));
+    }
+    int from = start;
+    for (const Tovo::Math::GeometryObjectPoint& point : path) {
+        if (point.index < 0 || point.index >= jaw.GetFaceCount())
+            return false;
+        int to = -1;
+        for (int corner : jaw.GetFaces()[point.index].corners) {
+            if (jaw.GetVertices()[corner].position == point.point)
+                to = corner;
+        }
+        if (to < 0 || edges.count({std::min(from, to), std::max(from, to)}) == 0)
+            return false;
+        from = to;
+    }
+    return jaw.GetVertices()[from].position == jaw.GetVertices()[end].position;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!Tovo::Fuzz::PrepareProcess() || size > MaxInputSize)
+        return 0;
+    InputReader in(data, size);
+    GeometryObject jaw(nullptr, false);
+    Tovo::Test::ProceduralJawShape shape;
+    if (!DecodeJaw(in, jaw, shape) || jaw.GetVertexCount() == 0)
+        return 0;
+    jaw.SetObjectId(0x10);
+
+    // Paths: a region of a run of faces, an optional tooth-core exclusion, two vertices.
+    Tovo::Contours::GeometryObjectHelperData helper(&jaw);
+    for (int round = in.Next() % 4; round > 0; --round) {
+        std::vector<int> region;
+        const int first = ((in.Next() << 8) | in.Next()) % jaw.GetFaceCount();
+        for (int f = first; f < jaw.GetFaceCount() && f < first + 1 + 4 * in.Next(); ++f)
+            region.push_back(f);
+        if (!helper.ClearShortestPathVertexDat(region))
+            return 0;
+        if (in.Next() % 2) {
+            Tovo::Math::Point p[6];
+            for (Tovo::Math::Point& point : p)
+                point = Tovo::Math::Point(in.Coordinate(32), in.Coordinate(32), in.Coordinate(16));
+            helper.ExcludeToothCore(p[0], p[1], p[2], p[3], p[4], p[5]);
+        }
+        const int start = in.Next() % jaw.GetVertexCount();
+        const int end = in.Next() % jaw.GetVertexCount();
+        std::vector<Tovo::Math::GeometryObjectPoint> path;
+        bool found = Tovo::Contours::ToothContour::FindPathInRegion(path, &helper, start, end);
+        if (!found)
+            found = Tovo::Contours::ToothContour::FindPathOnAllModel(path, &helper, start, end);
+        if (found && !RunsAlongEdges(jaw, start, end, path))
+            std::abort();
+        Tovo::Contours::ToothContour::DropUnplacedPoints(path);
+    }
+
+    // Separation along decoded square loops of the top grid (any edges for a soup), then closing.
+    std::vector<Tovo::Geometry::WorkFace> faces;
+    std::vector<Tovo::Geometry::WorkVertex> vertices;
+    for (int v = 0; v < jaw.GetVertexCount(); ++v)
+        vertices.emplace_back(Tovo::Math::VectorD(jaw.GetVertices()[v].position),
+                              Tovo::Math::VectorD(jaw.GetVertices()[v].normal));
+    for (int f = 0; f < jaw.GetFaceCount(); ++f) {
+        Tovo::Geometry::WorkFace face;
+        for (int k = 0; k < 3; ++k)
+            face.corners[k] = jaw.GetFaces()[f].corners[k];
+        faces.push_back(face);
+    }
+    for (int tooth = in.Next() % 3; tooth > 0; --tooth) {
+        Tovo::Contours::ToothContour contour(nullptr);
+        contour.GetClipStates().resize(1 + in.Next() % 3);
+        std::vector<Tovo::Math::MeshEdge>& cuts = contour.GetClipStates().front().GetCutEdges();
+        if (shape.cellsX > 0) {
+            const int i0 = in.Next() % shape.cellsX;
+            const int j0 = in.Next() % shape.cellsY;
+            const int i1 = std::min(shape.cellsX, i0 + 1 + in.Next() % shape.cellsX);
+            const int j1 = std::min(shape.cellsY, j0 + 1 + in.Next() % shape.cellsY);
+            for (int i = i0; i < i1; ++i) {
+                cuts.emplace_back(shape.TopVertex(i, j0), shape.TopVertex(i + 1, j0));
+                cuts.emplace_back(shape.TopVertex(i, j1), shape.TopVertex(i + 1, j1));
+            }
+            for (int j = j0; j < j1; ++j) {
+                cuts.emplace_back(shape.TopVertex(i0, j), shape.TopVertex(i0, j + 1));
+                cuts.emplace_back(shape.TopVertex(i1, j), shape.TopVertex(i1, j + 1));
+            }
+        } else {
+            for (int e = in.Next() % 12; e > 0; --e)
+                cuts.emplace_back(in.Next() % jaw.GetVertexCount(), in.Next() % jaw.GetVertexCount());
+        }
+        contour.FindClipedTeeth(faces, vertices, 11 + tooth);
+        if (in.Next() % 2) {
+            contour.SetContactEdge(Tovo::Math::MeshEdge(in.Next() % jaw.GetVertexCount(), in.Next() % jaw.GetVertexCount()));
+            contour.CloseContactHole(faces, vertices);
+        }
+    }
+    Tovo::Contours::ToothContour closer(nullptr);
+    if (!closer.CloseAllHoles(faces, vertices))
+        return 0;
+    if (shape.cellsX > 0 && shape.closed) {
+        std::map<std::pair<int, int>, int> directed;
+        for (const Tovo::Geometry::WorkFace& face : faces) {
+            if (face.label != 0)
+                continue;
+            for (int k = 0; k < 3; ++k)
+                ++directed[{face.corners[k], face.corners[(k + 1) % 3]}];
+        }
+        for (const auto& [edge, count] : directed) {
+            const auto back = directed.find({edge.second, edge.first});
+            if (count != 1 || back == directed.end() || back->second != 1)
+                std::abort();
+        }
+    }
+    return 0;
+}
