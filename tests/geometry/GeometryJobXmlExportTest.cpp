@@ -125,7 +125,7 @@ TEST_F(GeometryJobXmlExportTest, WorkedExampleValidatesAndHoldsItsValues)
     EXPECT_EQ(maxilla.lastChildElement().attribute(QStringLiteral("Name")), QStringLiteral("14_TO_24"));
 
     // Analyses: Bolton 84 / 92 and 34 / 45, Tonn 21 / 30, Pont and Korkhaus from 30 mm of upper
-    // incisors, Popovich from 21 mm of lower incisors; no PAR index in this scene.
+    // incisors, Popovich from 21 mm of lower incisors; the PAR index without contact points.
     const QDomElement analysis = At(root, {"Model", "Analysis"});
     const struct {
         std::initializer_list<const char*> path;
@@ -163,7 +163,12 @@ TEST_F(GeometryJobXmlExportTest, WorkedExampleValidatesAndHoldsItsValues)
         EXPECT_EQ(element.attribute(QLatin1String(v.attribute)), QLatin1String(v.value))
             << *v.path.begin() << " " << v.attribute;
     }
-    EXPECT_FALSE(At(analysis, {"PARIndex"}).hasChildNodes());
+    // No contact point measured: each of the 22 scores 5; no component chosen counts 0.
+    const QDomElement par = At(analysis, {"PARIndex"});
+    EXPECT_EQ(par.childNodes().size(), 11);
+    EXPECT_EQ(At(par, {"Item1"}).attribute(QStringLiteral("Value")), QStringLiteral("15"));
+    EXPECT_EQ(At(par, {"Item8"}).attribute(QStringLiteral("Value")), QStringLiteral("-1"));
+    EXPECT_EQ(par.attribute(QStringLiteral("Sum")), QStringLiteral("110"));
 
     const QDomElement freeElement = At(root, {"Model", "FreeMeasurements", "Measurement"});
     EXPECT_EQ(freeElement.attribute(QStringLiteral("Value")), QStringLiteral("5.00"));

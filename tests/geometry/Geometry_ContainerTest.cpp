@@ -10,8 +10,10 @@
 #include "tovo/measurements/BoltonAnalyse.h"
 #include "tovo/measurements/KorkhausAnalyse.h"
 #include "tovo/measurements/LundstromAnalyse.h"
+#include "tovo/measurements/PARIndexAnalyse.h"
 #include "tovo/measurements/PontAnalyse.h"
 #include "tovo/measurements/PopovithAnalyse.h"
+#include "tovo/measurements/SymetryAnalyse.h"
 #include "tovo/measurements/TeethHeightsAnalyse.h"
 #include "tovo/measurements/TonnAnalyse.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
@@ -25,14 +27,15 @@ namespace {
 
 using Scene = Tovo::Geometry::Geometry;
 
-TEST(GeometryConstruction, HoldsEightAnalysesInOrderAndCurrentBoltonAndMandibleArch)
+TEST(GeometryConstruction, HoldsTenAnalysesInOrderAndCurrentBoltonAndMandibleArch)
 {
     Scene scene;
     const std::vector<const std::type_info*> expected = {
         &typeid(Measurements::BoltonAnalyse),   &typeid(Measurements::TonnAnalyse),
         &typeid(Measurements::AnterioAnalyse),  &typeid(Measurements::LundstromAnalyse),
         &typeid(Measurements::PontAnalyse),     &typeid(Measurements::PopovithAnalyse),
-        &typeid(Measurements::KorkhausAnalyse), &typeid(Measurements::TeethHeightsAnalyse)};
+        &typeid(Measurements::KorkhausAnalyse), &typeid(Measurements::TeethHeightsAnalyse),
+        &typeid(Measurements::SymetryAnalyse),  &typeid(Measurements::PARIndexAnalyse)};
     ASSERT_EQ(scene.GetAnalyses().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(typeid(*scene.GetAnalyses()[i]), *expected[i]) << i;
@@ -211,7 +214,7 @@ TEST_F(GeometryContainer, ClearEmptiesTheItemsAndKeepsTheSceneParts)
         EXPECT_EQ(scene->GetToothContourBuffer(0), nullptr);
         EXPECT_EQ(scene->GetToothContourBuffer(1), nullptr);
     }
-    EXPECT_EQ(scene->GetAnalyses().size(), 8u);
+    EXPECT_EQ(scene->GetAnalyses().size(), 10u);
     EXPECT_NE(scene->GetGrid(), nullptr);
     EXPECT_TRUE(recorder.calls.empty());
     EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());

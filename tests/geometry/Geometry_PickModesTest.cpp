@@ -194,12 +194,15 @@ TEST_F(GeometryPickModes, OverviewCameraActsOnlyForItsThreeCodes)
 
 TEST_F(GeometryPickModes, CurrentAnalysisStartsItsFirstToothMeasurementAsOneStep)
 {
-    // The scene's analyses in order, with the tooth measurement each one starts with.
+    // The scene's analyses in order, with the pick mode and tooth measurement each one starts
+    // with: the symmetry picks its points (mode 17) and leaves the kind as it was.
     const struct {
         const char* name;
         int startKind;
+        int pickMode = 16;
     } analyses[] = {{"Bolton", 6},   {"Tonn", 1},     {"Anterio", 4},  {"Lundstrom", 5},
-                    {"Pont", 1},     {"Popovith", 1}, {"Korkhaus", 1}, {"teeth heights", 82}};
+                    {"Pont", 1},     {"Popovith", 1}, {"Korkhaus", 1}, {"teeth heights", 82},
+                    {"symmetry", 3, 17}, {"PAR index", 54}};
     const std::vector<Measurements::Analyse*>& list = scene->GetAnalyses();
     ASSERT_EQ(list.size(), std::size(analyses));
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -214,7 +217,7 @@ TEST_F(GeometryPickModes, CurrentAnalysisStartsItsFirstToothMeasurementAsOneStep
 
         scene->SetCurrentAnalysis(static_cast<int>(i));
         EXPECT_EQ(Parameters().currentAnalysis, list[i]);
-        EXPECT_EQ(Parameters().pickMode, 16);
+        EXPECT_EQ(Parameters().pickMode, analyses[i].pickMode);
         EXPECT_EQ(Parameters().toothMeasurementKind, analyses[i].startKind);
         ExpectNoPendingPicks();
         // The camera turns to the tooth within the step; the scene then tells its state and
@@ -234,7 +237,7 @@ TEST_F(GeometryPickModes, CurrentAnalysisStartsItsFirstToothMeasurementAsOneStep
         EXPECT_EQ(Parameters().planePoints.size(), 2u);
         HistoryManager::GetInstance()->Redo();
         EXPECT_EQ(Parameters().currentAnalysis, list[i]);
-        EXPECT_EQ(Parameters().pickMode, 16);
+        EXPECT_EQ(Parameters().pickMode, analyses[i].pickMode);
         EXPECT_TRUE(Parameters().planePoints.empty());
     }
 }

@@ -649,7 +649,7 @@ TEST_F(StudyMeasurementChunksTest, CutOrForeignProgramChunksFailAtTheirField)
     } rows[] = {
         {"name only", Chunk(0xc00, StudyString("P")), nullptr, 1},
         {"one step", Chunk(0xc00, StudyString("P") + nested + view), nullptr, 1},
-        {"PAR entries without a PAR index analysis", Chunk(0x800, QByteArray(13, 1)), nullptr, 0},
+        {"PAR entries beside the programs", Chunk(0x800, QByteArray(13, 1)), nullptr, 0},
         {"a nested chunk of another kind", Chunk(0xc00, StudyString("P") + Chunk(0x490, nested.mid(8)) + view),
          "Study::LoadChunkMACROPROGRAM unknown measurement type", 0},
         {"a nested length past the chunk", Chunk(0xc00, StudyString("P") + nested.left(4) + U32(500) + nested.mid(8)),

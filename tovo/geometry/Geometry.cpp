@@ -26,10 +26,12 @@
 #include "tovo/measurements/KorkhausAnalyse.h"
 #include "tovo/measurements/LundstromAnalyse.h"
 #include "tovo/measurements/MacroProgramList.h"
+#include "tovo/measurements/PARIndexAnalyse.h"
 #include "tovo/measurements/Measurement.h"
 #include "tovo/measurements/PontAnalyse.h"
 #include "tovo/measurements/PopovithAnalyse.h"
 #include "tovo/measurements/Symetry.h"
+#include "tovo/measurements/SymetryAnalyse.h"
 #include "tovo/measurements/TeethHeightsAnalyse.h"
 #include "tovo/measurements/TonnAnalyse.h"
 #include "tovo/notes/RegionNote.h"
@@ -48,7 +50,8 @@ Geometry::Geometry()
     m_Analyses = {new Measurements::BoltonAnalyse(this),   new Measurements::TonnAnalyse(this),
                   new Measurements::AnterioAnalyse(this),  new Measurements::LundstromAnalyse(this),
                   new Measurements::PontAnalyse(this),     new Measurements::PopovithAnalyse(this),
-                  new Measurements::KorkhausAnalyse(this), new Measurements::TeethHeightsAnalyse(this)};
+                  new Measurements::KorkhausAnalyse(this), new Measurements::TeethHeightsAnalyse(this),
+                  new Measurements::SymetryAnalyse(this),  new Measurements::PARIndexAnalyse(this)};
     m_Parameters.currentAnalysis = m_Analyses.front();
 
     m_Symetry = new Measurements::Symetry(this);

@@ -148,7 +148,7 @@ public:
     /// Number of picture planes placed around the model.
     static constexpr int PicturePlaneCount = 5;
     /// Number of analyses every scene holds.
-    static constexpr int AnalyseCount = 8;
+    static constexpr int AnalyseCount = 10;
     /// Tooth indices run from 0 to ToothCount - 1.
     static constexpr unsigned ToothCount = 32;
     /// GetToothIndexOfObjectId's answer for an id that is no tooth.

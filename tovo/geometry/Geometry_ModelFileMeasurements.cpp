@@ -426,7 +426,8 @@ bool Geometry::LoadTOVOSymetry(std::istream& stream, std::int32_t size)
 // ----------------------------------------------------------------------------------------------
 bool Geometry::LoadTOVOPARIndex(std::istream& stream, std::int32_t size)
 {
-    // The scene's analyses hold no PAR index analysis, so its sixteen bytes are read and dropped.
+    // The sixteen bytes of the model file's PAR chunk are read and dropped: the PAR entries of a
+    // scene travel in the study file.
     ModelFileFields fields(stream, size, "LoadTOVOPARIndex");
     std::uint8_t item = 0;
     for (int i = 0; i < 16; ++i) {

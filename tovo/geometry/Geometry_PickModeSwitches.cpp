@@ -7,6 +7,7 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/Analyse.h"
+#include "tovo/measurements/SymetryAnalyse.h"
 #include "tovo/utils/Log.h"
 
 #include <cstddef>
@@ -182,7 +183,10 @@ void Geometry::SetCurrentAnalysis(int index)
     // The analysis is measured tooth by tooth from its first measurement on; the snapshot taken
     // there brings the previous analysis back on undo.
     Measurements::Analyse* analysis = m_Analyses[static_cast<std::size_t>(index)];
-    StartToothMeasurement(analysis->GetStartMeasurement(), set);
+    if (dynamic_cast<Measurements::SymetryAnalyse*>(analysis))
+        StartSymmetryPicking(set, false);
+    else
+        StartToothMeasurement(analysis->GetStartMeasurement(), set);
     m_Parameters.currentAnalysis = analysis;
     History::HistoryManager::GetInstance()->PushSet(set);
     UpdateState();

@@ -97,6 +97,53 @@ bool Symetry::PerpendicularPlane(const Math::Plane& symmetry, Math::Plane& plane
     return true;
 }
 
+bool Symetry::AxisFromGrid()
+{
+    const Math::Point axes[] = {Math::Point(0, 0, 0), Math::Point(0, 10, 0), Math::Point(-10, 0, 0)};
+    std::vector<std::unique_ptr<Math::GeometryObjectPoint>> added;
+    for (int i = 0; i < 3; ++i) {
+        // Object id -1: the points lie in the world, as the grid does.
+        added.emplace_back(new (std::nothrow) Math::GeometryObjectPoint(axes[i], -1));
+        if (!added.back()) {
+            Utils::WriteLog("Symetry::AxisFromGrid memory error(%d)", i);
+            return false;
+        }
+    }
+    // A set undoes its commands last recorded first: the new points leave (last first) before
+    // the old ones come back (first first).
+    auto* set = new History::HistorySet;
+    RemoveAll(AxisList, *set);
+    for (auto& point : added) {
+        set->AddCommand(new HistoryCommandSymetry(set, PointKind(AxisList, 2), this, point.get()));
+        m_AxisPoints.push_back(std::move(point));
+    }
+    History::HistoryManager::GetInstance()->PushSet(set);
+    m_SideHint = false;
+    Notify();
+    return true;
+}
+
+void Symetry::NewAxis()
+{
+    if (m_AxisPoints.empty() && m_MaxillaPoints.empty() && m_MandiblePoints.empty())
+        return;
+    auto* set = new History::HistorySet;
+    for (List list : {AxisList, MaxillaList, MandibleList})
+        RemoveAll(list, *set);
+    History::HistoryManager::GetInstance()->PushSet(set);
+    m_SideHint = false;
+    Notify();
+}
+
+void Symetry::RemoveAll(List list, History::HistorySet& set)
+{
+    PointList& points = GetList(list);
+    while (!points.empty()) {
+        set.AddCommand(new HistoryCommandSymetry(&set, list, this, std::move(points.back())));
+        points.pop_back();
+    }
+}
+
 void Symetry::Notify() const
 {
     if (!m_Owner)

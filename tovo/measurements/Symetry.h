@@ -14,6 +14,10 @@ namespace Tovo::Geometry {
 class Geometry;
 }
 
+namespace Tovo::History {
+class HistorySet;
+}
+
 namespace Tovo::Measurements {
 
 /// What the symmetry page edits and shows; undo captures it whole.
@@ -64,6 +68,12 @@ public:
     void SetMaxilla(bool maxilla);
     void SetShowAll(bool showAll);
     void SetCurrentPair(int pair);
+    /// Replaces the axis points by the grid's axes: (0, 0, 0), (0, 10, 0) and (-10, 0, 0) in the
+    /// world, as one undo step. False, with one log line, when a point cannot be allocated.
+    bool AxisFromGrid();
+    /// Removes every axis, maxilla and mandible point as one undo step, so that the axis is
+    /// picked anew.
+    void NewAxis();
     /// The points of both sides (the first and second point of each pair) with their distances
     /// from the symmetry plane; empty without two axis points.
     void GetDistances(std::vector<SymetryDistance>& first, std::vector<SymetryDistance>& second) const;
@@ -102,6 +112,9 @@ private:
     // Records a settings change, applies it and enters the pick mode as one undo step.
     template <class Change>
     void ChangeSettings(Change change);
+    // Takes every point out of list, last first, recording each removal into set so that the
+    // set's undo puts them back in their order.
+    void RemoveAll(List list, History::HistorySet& set);
     // StateModified, UpdateDrawing, UpdateState.
     void Notify() const;
 

@@ -19,6 +19,14 @@ HistoryCommandSymetry::HistoryCommandSymetry(HistorySet* owner, int kind, Tovo::
 {
 }
 
+HistoryCommandSymetry::HistoryCommandSymetry(HistorySet* owner, Tovo::Measurements::Symetry::List list,
+                                             Tovo::Measurements::Symetry* symetry,
+                                             std::unique_ptr<Math::GeometryObjectPoint> removed)
+    : HistoryCommand(owner), symetry(symetry), kind(3 * static_cast<int>(list) + 1), point(removed.get()),
+      copy(*removed), removed(std::move(removed))
+{
+}
+
 void HistoryCommandSymetry::BeginUpdate()
 {
     if (symetry && symetry->GetOwner())

@@ -21,6 +21,9 @@ public:
     /// A point kind (1-9) for point, which is the last of its list for kinds 2, 5 and 8.
     HistoryCommandSymetry(HistorySet* owner, int kind, Tovo::Measurements::Symetry* symetry,
                           Math::GeometryObjectPoint* point);
+    /// The removal (kind 1 + 3 list) of a point already taken out of its list; the command owns it.
+    HistoryCommandSymetry(HistorySet* owner, Tovo::Measurements::Symetry::List list,
+                          Tovo::Measurements::Symetry* symetry, std::unique_ptr<Math::GeometryObjectPoint> removed);
 
     /// Raises the scene's counter.
     void BeginUpdate() override;

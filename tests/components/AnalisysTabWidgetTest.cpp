@@ -1,0 +1,332 @@
+// The model analyses tab on the sample study with a known dentition, driven as a user would:
+// each page shows the values of its analysis (worked out here from the published formulas),
+// hovering a result highlights the fields it is computed from, a double click declares a tooth
+// absent, focusing a field starts measuring it, the PAR index page scores the contact points,
+// the symmetry page builds its axis, and the side-by-side PDF is written and opened, or its
+// failure reported and nothing opened. Screenshots of every page are written for review.
+
+#include "tests/components/AnalysisWidths.h"
+#include "tests/components/SampleStudyFixture.h"
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/MeasurementEdit.h"
+#include "tovo/components/tabwidgets/AnalisysTabWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/measurements/Measurement.h"
+#include "tovo/measurements/Symetry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace Tovo::Test {
+namespace {
+
+using Components::AnalisysTabWidget;
+using Components::MeasurementEdit;
+
+QString ShotDir()
+{
+    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/AnalysisTab-screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+/// Records the files handed to the desktop to open.
+class OpenedFiles : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toLocalFile(); }
+};
+
+/// Runs answer on the next modal window of class T that opens.
+template <class T>
+void AnswerNext(std::function<void(T*)> answer)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(window);
+    });
+    timer->start(20);
+}
+
+class AnalisysTabWidgetTest : public SampleStudyFixture {
+protected:
+    void SetUp() override
+    {
+        LoadSample(Ct::File, true);
+        scene = study->GetActiveGeometry();
+        ASSERT_NE(scene, nullptr);
+        MeasureTeeth(*scene, widths);
+        History::HistoryManager::GetInstance()->ClearHistory();
+        tab = std::make_unique<AnalisysTabWidget>(QStringLiteral("Analysis"), nullptr, Qt::WindowFlags());
+        tab->resize(560, 1800);
+        tab->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+        tab->SetStudy(study.get());
+    }
+    void TearDown() override
+    {
+        tab.reset();
+        study.reset();
+        History::HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    /// Chooses the analysis named name in the selector as a user does, then refreshes the tab as
+    /// the main window does on the scene's notification.
+    void Choose(const QString& name)
+    {
+        auto* selector = tab->findChild<QComboBox*>(QStringLiteral("analysisSelector"));
+        const int row = selector->findText(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        selector->setCurrentIndex(row);
+        ASSERT_EQ(scene->GetParameters().currentAnalysis, scene->GetAnalyses()[static_cast<std::size_t>(row)]);
+        tab->SetStudy(study.get());
+    }
+
+    /// The value shown in the result field captioned caption (the first with that caption) of the
+    /// current page.
+    MeasurementEdit* Result(const QString& caption) const
+    {
+        QFormLayout* form = nullptr;
+        for (QWidget* page : tab->findChild<QWidget*>(QStringLiteral("analysisPages"))->findChildren<QWidget*>(
+                 QString(), Qt::FindDirectChildrenOnly))
+            if (page->isVisibleTo(tab.get()))
+                form = qobject_cast<QFormLayout*>(page->layout());
+        for (int row = 0; form && row < form->rowCount(); ++row) {
+            auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+            if (label && label->text() == caption)
+                return qobject_cast<MeasurementEdit*>(form->itemAt(row, QFormLayout::FieldRole)->widget());
+        }
+        return nullptr;
+    }
+
+    QString Shown(const QString& caption) const
+    {
+        MeasurementEdit* field = Result(caption);
+        return field ? field->text() : QStringLiteral("<no field %1>").arg(caption);
+    }
+
+    /// Lays the tab out as the event loop would, then writes its picture.
+    void Shot(const QString& name)
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_TRUE(tab->grab().save(ShotDir() + QLatin1Char('/') + name + ".png"));
+    }
+
+    const std::map<int, double> widths = Dentition();
+    Geometry::Geometry* scene = nullptr;
+    std::unique_ptr<AnalisysTabWidget> tab;
+};
+
+QString Value(double value, int decimals = 1)
+{
+    return QLocale().toString(value, 'f', decimals);
+}
+
+TEST_F(AnalisysTabWidgetTest, EachPageShowsTheValuesOfItsAnalysis)
+{
+    const double upperIncisors = Sum(widths, {11, 12, 21, 22}), lowerIncisors = Sum(widths, {31, 32, 41, 42});
+    const struct {
+        const char* analysis;
+        const char* caption;
+        QString expected;
+    } rows[] = {
+        {"Bolton", "Partial index", Value(BoltonAnterior(widths))},
+        {"Bolton", "Entire index", Value(BoltonOverall(widths))},
+        {"Bolton", "Entire exp. index", Value(91.3)},
+        {"Bolton", "Partial deviation", Value(BoltonAnterior(widths) - 77.2)},
+        {"Tonn", "Measured index", Value(TonnIndex(widths))},
+        {"Tonn", "Upper measured", Value(upperIncisors)},
+        {"Tonn", "Lower expected", Value(74.0 * upperIncisors / 100.0)},
+        // The spaces are not measured: the anterior analysis stops and shows zeros.
+        {"Anterio", "Anterio ratio", Value(0.0)},
+        {"Lundstrom", "Maxilla S1", Value(0.0, 2)},
+        {"Pont", "Upper incisors sum", Value(upperIncisors)},
+        {"Pont", "Maxilla ant. expected", Value(upperIncisors * 100.0 / 85.0)},
+        {"Pont", "Maxilla post. deviation", Value(-upperIncisors * 100.0 / 65.0)},
+        {"Popovich", "Lover incisors sum", Value(lowerIncisors)},
+        {"Popovich", "Maxilla right expected", Value(lowerIncisors / 2.0 + 11.0)},
+        {"Popovich", "Mandible left expected", Value(lowerIncisors / 2.0 + 10.0)},
+        {"Korkhaus", "Maxilla expected", Value(upperIncisors * 100.0 / 85.0 * 0.5)},
+        {"Korkhaus", "Mandible expected", Value(upperIncisors * 100.0 / 85.0 * 0.5 - 2.0)},
+    };
+    QString shot;
+    for (const auto& row : rows) {
+        Choose(QLatin1String(row.analysis));
+        EXPECT_EQ(Shown(QLatin1String(row.caption)), row.expected) << row.analysis << " " << row.caption;
+        if (shot != QLatin1String(row.analysis))
+            Shot(QStringLiteral("page-") + row.analysis);
+        shot = QLatin1String(row.analysis);
+    }
+    // Only the fields the analysis reads are shown: Korkhaus reads 11, 12, 21, 22 and the lengths.
+    EXPECT_TRUE(tab->GetMeasurementField(0)->isVisibleTo(tab.get()));
+    EXPECT_TRUE(tab->GetMeasurementField(53)->isVisibleTo(tab.get()));
+    EXPECT_FALSE(tab->GetMeasurementField(2)->isVisibleTo(tab.get()));
+    EXPECT_EQ(tab->GetMeasurementField(0)->text(), Value(widths.at(11)));
+    Choose(QStringLiteral("Teeth heights"));
+    EXPECT_TRUE(tab->GetMeasurementField(76)->isVisibleTo(tab.get()));
+    EXPECT_FALSE(tab->GetMeasurementField(0)->isVisibleTo(tab.get()));
+    Shot(QStringLiteral("page-Teeth heights"));
+}
+
+TEST_F(AnalisysTabWidgetTest, HoveringAResultHighlightsWhatItIsComputedFromUntilTheMouseLeaves)
+{
+    Choose(QStringLiteral("Bolton"));
+    MeasurementEdit* entire = Result(QStringLiteral("Maxilla index"));
+    ASSERT_NE(entire, nullptr);
+    const QString highlight = AnalisysTabWidget::HighlightStyle();
+    ApplicationSettings::Settings::Instance().Layout = 0;
+    EXPECT_TRUE(AnalisysTabWidget::HighlightStyle().contains(QLatin1String("rgb(204, 51, 130)")));
+    ApplicationSettings::Settings::Instance().Layout = 1;
+    EXPECT_TRUE(AnalisysTabWidget::HighlightStyle().contains(QLatin1String("rgb(255, 125, 12)")));
+
+    QTest::mouseMove(entire);
+    QTRY_COMPARE(entire->styleSheet(), AnalisysTabWidget::HighlightStyle());
+    // The partial maxilla index is the sum of 11-13 and 21-23.
+    for (int fdi : {11, 12, 13, 21, 22, 23})
+        EXPECT_EQ(tab->GetMeasurementField(WidthKind(fdi))->styleSheet(), AnalisysTabWidget::HighlightStyle()) << fdi;
+    for (int fdi : {14, 31, 41})
+        EXPECT_TRUE(tab->GetMeasurementField(WidthKind(fdi))->styleSheet().isEmpty()) << fdi;
+    Shot(QStringLiteral("hover-bolton-maxilla-index"));
+
+    QTest::mouseMove(tab->findChild<QComboBox*>(QStringLiteral("analysisSelector")));
+    QTRY_VERIFY(entire->styleSheet().isEmpty());
+    EXPECT_TRUE(tab->GetMeasurementField(WidthKind(11))->styleSheet().isEmpty());
+    ApplicationSettings::Settings::Instance().Layout = highlight.contains(QLatin1String("204")) ? 0 : 1;
+}
+
+TEST_F(AnalisysTabWidgetTest, FocusStartsMeasuringAndADoubleClickDeclaresTheToothAbsent)
+{
+    Choose(QStringLiteral("Tonn"));
+    MeasurementEdit* tooth = tab->GetMeasurementField(WidthKind(12));
+    QTest::mouseClick(tooth, Qt::LeftButton);
+    QTRY_COMPARE(scene->GetParameters().pickMode, 16);
+    EXPECT_EQ(scene->GetParameters().toothMeasurementKind, WidthKind(12));
+    tab->SetStudy(study.get());
+    EXPECT_EQ(tooth->styleSheet(), QStringLiteral("border-width: 2px;border-color: rgb(64, 64, 255);"));
+    EXPECT_EQ(tab->findChild<QLabel*>(QStringLiteral("measuringLabel"))->text(), QStringLiteral("12"));
+
+    const int steps = UndoSteps();
+    QTest::mouseDClick(tooth, Qt::LeftButton);
+    EXPECT_TRUE(scene->GetToothMeasurement(WidthKind(12))->IsCleared());
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    tab->SetStudy(study.get());
+    EXPECT_TRUE(tooth->styleSheet().contains(QLatin1String("rgb(192, 0, 0)")));
+    // The absent tooth counts with no width in the Tonn index.
+    EXPECT_EQ(Shown(QStringLiteral("Measured index")),
+              Value(100.0 * Sum(widths, {31, 32, 41, 42}) / Sum(widths, {11, 21, 22})));
+    Shot(QStringLiteral("tooth-12-absent"));
+}
+
+TEST_F(AnalisysTabWidgetTest, ParIndexPageScoresTheContactPoints)
+{
+    // Contacts 15-16 and 14-15 displaced by 0.5 and 3 mm; the others not measured score 5.
+    Measure(*scene, 54, 0.5);
+    Measure(*scene, 55, 3.0);
+    Choose(QStringLiteral("PAR index"));
+    const auto display = [this](int n) { return tab->findChild<QLabel*>(QStringLiteral("par%1").arg(n))->text(); };
+    EXPECT_EQ(display(1), QStringLiteral("7")); // 0 + 2 + 5
+    EXPECT_EQ(display(2), QStringLiteral("25"));
+    EXPECT_EQ(display(8), QStringLiteral("-"));
+    EXPECT_EQ(display(12), QString::number(7 + 25 + 15 + 15 + 25 + 15));
+    Shot(QStringLiteral("page-PAR index"));
+}
+
+TEST_F(AnalisysTabWidgetTest, SymmetryPageBuildsItsAxisFromTheGridAndStartsANewOne)
+{
+    Choose(QStringLiteral("Symmetry"));
+    EXPECT_EQ(scene->GetParameters().pickMode, 17);
+    EXPECT_FALSE(tab->findChild<QWidget*>(QStringLiteral("measurementPanel"))->isVisibleTo(tab.get()));
+    Measurements::Symetry& symetry = *scene->GetSymetry();
+    const int steps = UndoSteps();
+    QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("axisFromGrid")), Qt::LeftButton);
+    const auto& axis = symetry.GetList(Measurements::Symetry::AxisList);
+    ASSERT_EQ(axis.size(), 3u);
+    ExpectPointNear(axis[1]->point, Math::Point(0, 10, 0));
+    ExpectPointNear(axis[2]->point, Math::Point(-10, 0, 0));
+    EXPECT_EQ(UndoSteps(), steps + 1);
+
+    // Two pairs on the maxilla: 4 and 3 mm off the plane x = 0, and 2 against 2.5.
+    for (float x : {4.0f, -3.0f, 2.0f, -2.5f})
+        ASSERT_TRUE(symetry.AddPoint(Math::GeometryObjectPoint(Math::Point(x, 5, 0), -1)));
+    tab->SetStudy(study.get());
+    auto* table = tab->findChild<QTableWidget*>(QStringLiteral("symetryTable"));
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 2)->text(), Value(1.0));
+    EXPECT_EQ(table->item(1, 2)->text(), Value(-0.5));
+    Shot(QStringLiteral("page-Symmetry"));
+
+    QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("newAxis")), Qt::LeftButton);
+    EXPECT_TRUE(axis.empty());
+    EXPECT_TRUE(symetry.GetList(Measurements::Symetry::MaxillaList).empty());
+    // One undo brings the axis and both pairs back in their order.
+    History::HistoryManager::GetInstance()->Undo();
+    ASSERT_EQ(axis.size(), 3u);
+    ExpectPointNear(axis[1]->point, Math::Point(0, 10, 0));
+    ASSERT_EQ(symetry.GetList(Measurements::Symetry::MaxillaList).size(), 4u);
+    ExpectPointNear(symetry.GetList(Measurements::Symetry::MaxillaList)[3]->point, Math::Point(-2.5f, 5, 0));
+    // And the grid axis undone gives no axis back.
+    for (int i = 0; i < 5; ++i)
+        History::HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(axis.empty());
+}
+
+TEST_F(AnalisysTabWidgetTest, ComparisonPdfIsWrittenAndOpenedOrItsFailureReportedAndNothingOpened)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    OpenedFiles desktop;
+    const QString pdf = folder.filePath(QStringLiteral("compare.pdf"));
+    AnswerNext<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(pdf);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("juxtapositionButton")), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(desktop.opened, QStringList{pdf});
+
+    // A cancelled dialog writes and opens nothing.
+    AnswerNext<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("juxtapositionButton")), Qt::LeftButton);
+    EXPECT_EQ(desktop.opened, QStringList{pdf});
+
+    // A file inside a file cannot be written: the user is told why, and the export fails.
+    QFile blocker(folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString title, text;
+    AnswerNext<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+    });
+    EXPECT_FALSE(tab->ExportJuxtaposition(folder.filePath(QStringLiteral("blocker/compare.pdf"))));
+    EXPECT_EQ(title, QStringLiteral("Saving error"));
+    EXPECT_TRUE(text.contains(QLatin1String("blocker/compare.pdf"))) << text.toStdString();
+    EXPECT_EQ(desktop.opened, QStringList{pdf});
+}
+
+} // namespace
+} // namespace Tovo::Test
+
+#include "AnalisysTabWidgetTest.moc"
