@@ -326,10 +326,10 @@ TEST_F(MainWindowActions, DockTabsAreTabbedOnTheLeftWithImplantsRaised)
         EXPECT_EQ(tab->contextMenuPolicy(), Qt::CustomContextMenu);
         EXPECT_EQ(tab->parent(), &window);
         EXPECT_NE(qobject_cast<Tovo::Components::TabVisibility*>(tab), nullptr);
-        EXPECT_EQ(tab->widget() == nullptr, tab->windowTitle() != "Objects 3D" && tab->windowTitle() != "Implants" &&
-                                                tab->windowTitle() != "Pictures" && tab->windowTitle() != "Filters" &&
-                                                tab->windowTitle() != "Drill guide")
-            << "a tab without content yet shows nothing";
+        const QStringList built = {"Objects 3D", "Implants", "Pictures", "Filters", "Drill guide",
+                                   "Surgery", "Articulator", "Wafer"};
+        EXPECT_EQ(tab->widget() == nullptr, !built.contains(tab->windowTitle()))
+            << tab->windowTitle().toStdString() << ": a tab without content yet shows nothing";
     }
     EXPECT_EQ(titles, QStringList({"Filters", "Orientation", "Objects 3D", "Surgery", "Articulator", "Wafer",
                                    "Measurements", "Implants", "Drill guide", "Pictures", "Wax-up", "Text", "Airways",

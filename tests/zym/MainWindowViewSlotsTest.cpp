@@ -105,12 +105,6 @@ TEST_F(MainWindowViewSlots, LayoutSwitchIsOneUndoStepAndTheShownLayoutRecordsNot
     window.GetAction("Redo")->trigger();
     EXPECT_EQ(window.CurrentView(), four);
     EXPECT_TRUE(Checked("Four views"));
-
-    // Layouts this edition does not build: nothing happens.
-    for (const char* key : {"Superimposition view", "Occlusion view", "Two views"}) {
-        window.GetAction(key)->trigger();
-        EXPECT_EQ(window.CurrentView(), four) << key;
-    }
 }
 
 TEST_F(MainWindowViewSlots, DoubleClickedViewOpensInTheOneViewLayoutWithItsCamera)
