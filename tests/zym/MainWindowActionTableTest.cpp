@@ -10,6 +10,7 @@
 #include "MainWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ShellTestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -557,25 +558,14 @@ std::vector<QAction*> Entries(const MainWindow& window)
     return unique;
 }
 
-class MainWindowActionTable : public Tovo::Test::ShellFixture
+class MainWindowActionTable : public Tovo::Test::ShellSampleFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sample = new QTemporaryDir;
-        written = sample->isValid() &&
-                  Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"),
-                                         {sample->path()}) == 0;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sample;
-        sample = nullptr;
-    }
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        ASSERT_TRUE(written) << "python3-pydicom, python3-meshio and python3-numpy are needed";
+        ShellSampleFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         Settings::Instance().LastOpenedModels.fill(std::wstring());
         Settings::Instance().SetOpenPath(scratch.path().toStdWString());
     }
@@ -590,24 +580,9 @@ protected:
         if (window.GetStudy())
             return;
         window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
-        ASSERT_NE(window.GetStudy(), nullptr);
-        window.GetAction("Import mandible 3D model file")->trigger();
-        QFileDialog* files = nullptr;
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return (files = Tovo::Test::OpenFileDialog(window)) != nullptr; }));
-        Tovo::Test::AcceptPath(*files, sample->filePath("jaw.stl"));
-        auto* options = window.findChild<Tovo::Components::STLImportDialog*>();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return options && options->isVisible(); }));
-        options->OkPushButtonClickedSlot();
-        ASSERT_FALSE(window.GetStudy()->GetActiveGeometry()->GetObjects().empty());
+        ImportSampleJaw(window);
     }
-
-    static QTemporaryDir* sample;
-    static bool written;
-    QTemporaryDir scratch;
 };
-
-QTemporaryDir* MainWindowActionTable::sample = nullptr;
-bool MainWindowActionTable::written = false;
 
 // With the sample study open, the commands whose work is not built are disabled, and every
 // enabled entry has a row.

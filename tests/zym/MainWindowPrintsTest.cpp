@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/PatientCaseDialog.h"
@@ -106,28 +107,9 @@ QString PrintToPdf(MainWindow& window, void (MainWindow::*paint)(QPrinter*), con
     return path;
 }
 
-class MainWindowPrints : public Tovo::Test::ShellFixture
+class MainWindowPrints : public Tovo::Test::ShellSampleFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sample = new QTemporaryDir;
-        written = sample->isValid() &&
-                  Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"),
-                                         {sample->path()}) == 0;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sample;
-        sample = nullptr;
-    }
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        ASSERT_TRUE(written) << "python3-pydicom, python3-meshio and python3-numpy are needed";
-        ASSERT_TRUE(scratch.isValid());
-    }
-
     /// The sample study open in the shown window, the jaw scan imported as the mandible.
     void OpenSample(MainWindow& window)
     {
@@ -138,15 +120,9 @@ protected:
             Tovo::Test::BoxAnswerer boxes;
             window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
         }
-        ASSERT_NE(window.GetStudy(), nullptr);
-        window.GetAction("Import mandible 3D model file")->trigger();
-        QFileDialog* files = nullptr;
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return (files = Tovo::Test::OpenFileDialog(window)) != nullptr; }));
-        Tovo::Test::AcceptPath(*files, sample->filePath("jaw.stl"));
-        auto* options = window.findChild<Tovo::Components::STLImportDialog*>();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return options && options->isVisible(); }));
-        options->OkPushButtonClickedSlot();
-        ASSERT_FALSE(window.GetStudy()->GetActiveGeometry()->GetObjects().empty());
+        ImportSampleJaw(window);
+        if (HasFatalFailure())
+            return;
         // The prints render with the context of the shown 3D views, made when they first paint.
         ASSERT_TRUE(Tovo::Test::WaitUntil([&window] {
             for (auto* view : window.findChildren<Tovo::Components::GLWidget*>()) {
@@ -158,14 +134,7 @@ protected:
             return GLExtensions::Instance().GetGLContext() != nullptr;
         }));
     }
-
-    static QTemporaryDir* sample;
-    static bool written;
-    QTemporaryDir scratch;
 };
-
-QTemporaryDir* MainWindowPrints::sample = nullptr;
-bool MainWindowPrints::written = false;
 
 // The front view prints the jaw as wide on the paper as the mesh is wide (left to right of the
 // patient), within a tenth of a millimetre, in the middle of the page.

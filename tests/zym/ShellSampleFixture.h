@@ -1,0 +1,63 @@
+#pragma once
+// A window test over the sample data (scripts/make-sample-data.sh: a CT series and a jaw scan),
+// written once for all the cases of a suite.
+
+#include "MainWindow.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/zym/ShellTestSupport.h"
+#include "tovo/components/STLImportDialog.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/studies/Study.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace Tovo::Test {
+
+class ShellSampleFixture : public ShellFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sample = new QTemporaryDir;
+        written = sample->isValid() &&
+                  RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {sample->path()}) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sample;
+        sample = nullptr;
+    }
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(written) << "python3-pydicom, python3-meshio and python3-numpy are needed";
+        ASSERT_TRUE(scratch.isValid());
+    }
+
+    /// Imports the sample's jaw scan as the mandible of the window's open study, through the menu
+    /// entry, its file dialog and the import options, as a user does.
+    static void ImportSampleJaw(MainWindow& window)
+    {
+        ASSERT_NE(window.GetStudy(), nullptr);
+        window.GetAction("Import mandible 3D model file")->trigger();
+        QFileDialog* files = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (files = OpenFileDialog(window)) != nullptr; }));
+        AcceptPath(*files, sample->filePath("jaw.stl"));
+        auto* options = window.findChild<Components::STLImportDialog*>();
+        ASSERT_TRUE(WaitUntil([&] { return options && options->isVisible(); }));
+        options->OkPushButtonClickedSlot();
+        ASSERT_FALSE(window.GetStudy()->GetActiveGeometry()->GetObjects().empty());
+    }
+
+    static inline QTemporaryDir* sample = nullptr;
+    static inline bool written = false;
+    QTemporaryDir scratch;
+};
+
+} // namespace Tovo::Test
