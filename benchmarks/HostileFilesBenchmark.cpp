@@ -1,7 +1,7 @@
 // Readers on hostile files: sparse 2 GiB files (each format's header, then zeros) against one
 // plain read of the same file, and mesh files whose headers or lines claim far more than the
 // file holds; and the collision test of a small strip whose two corners lie 1e30 mm out against
-// the same strip with ordinary corners; and the peak memory of an ordinary OBJ mesh. Counters: ratio (the reader's time over that of one
+// the same strip with ordinary corners and with corners 1000 mm out; and the peak memory of an ordinary OBJ mesh. Counters: ratio (the reader's time over that of one
 // plain read of the same file in 1 MiB blocks; the goal is 2 at most), peak_MiB (the process's
 // peak resident memory during the read above what it held before; the goal is the final mesh's
 // arrays plus a constant) and succeeded (the reader's answer).
@@ -339,6 +339,7 @@ void BM_CollisionStrip(benchmark::State& state, float far)
 } // namespace
 
 BENCHMARK_CAPTURE(BM_CollisionStrip, ordinary_corners_40mm, 40.0f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CollisionStrip, far_corners_1000mm, 1000.0f)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CollisionStrip, far_corners_1e30mm, 1e30f)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StudyHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
