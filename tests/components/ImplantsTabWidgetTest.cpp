@@ -91,28 +91,6 @@ std::function<void(QWidget*)> UseModel(const QString& model)
     };
 }
 
-// Types the text into an input dialog and confirms.
-std::function<void(QWidget*)> EnterText(const QString& text)
-{
-    return [text](QWidget* window) {
-        auto* dialog = qobject_cast<QInputDialog*>(window);
-        ASSERT_NE(dialog, nullptr);
-        dialog->setTextValue(text);
-        dialog->accept();
-    };
-}
-
-// Picks the colour in the colour dialog and confirms.
-std::function<void(QWidget*)> PickColour(const QColor& colour)
-{
-    return [colour](QWidget* window) {
-        auto* dialog = qobject_cast<QColorDialog*>(window);
-        ASSERT_NE(dialog, nullptr);
-        dialog->setCurrentColor(colour);
-        dialog->accept();
-    };
-}
-
 // Types the password (twice where the dialog asks for it twice) and confirms.
 std::function<void(QWidget*)> EnterPassword(const QString& password)
 {

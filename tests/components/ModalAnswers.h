@@ -2,7 +2,10 @@
 // Answers the modal windows a call opens, one action per window, in order; a window that opens
 // when no action is left is noted and rejected, so that a test never waits on it.
 #include <QApplication>
+#include <QColor>
+#include <QColorDialog>
 #include <QDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -78,6 +81,28 @@ inline std::function<void(QWidget*)> ClickText(const QString& button, QString* t
         QPushButton* found = ButtonText(window, button);
         ASSERT_NE(found, nullptr) << button.toStdString();
         found->click();
+    };
+}
+
+/// Types the text into an input dialog and confirms.
+inline std::function<void(QWidget*)> EnterText(const QString& text)
+{
+    return [text](QWidget* window) {
+        auto* dialog = qobject_cast<QInputDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setTextValue(text);
+        dialog->accept();
+    };
+}
+
+/// Picks the colour in the colour dialog and confirms.
+inline std::function<void(QWidget*)> PickColour(const QColor& colour)
+{
+    return [colour](QWidget* window) {
+        auto* dialog = qobject_cast<QColorDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCurrentColor(colour);
+        dialog->accept();
     };
 }
 

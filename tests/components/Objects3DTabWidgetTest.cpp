@@ -73,38 +73,6 @@ double SignedVolume(const GeometryObject& mesh)
     return sum / 6.0;
 }
 
-std::function<void(QWidget*)> EnterText(const QString& text)
-{
-    return [text](QWidget* window) {
-        auto* dialog = qobject_cast<QInputDialog*>(window);
-        ASSERT_NE(dialog, nullptr);
-        dialog->setTextValue(text);
-        dialog->accept();
-    };
-}
-
-std::function<void(QWidget*)> PickColour(const QColor& colour)
-{
-    return [colour](QWidget* window) {
-        auto* dialog = qobject_cast<QColorDialog*>(window);
-        ASSERT_NE(dialog, nullptr);
-        dialog->setCurrentColor(colour);
-        dialog->accept();
-    };
-}
-
-// Answers a question box with the button and notes its text.
-std::function<void(QWidget*)> Answer(QMessageBox::StandardButton button, QString* text = nullptr)
-{
-    return [button, text](QWidget* window) {
-        auto* box = qobject_cast<QMessageBox*>(window);
-        ASSERT_NE(box, nullptr);
-        if (text)
-            *text = box->text();
-        QTest::mouseClick(box->button(button), Qt::LeftButton);
-    };
-}
-
 class Objects3DTab : public SampleStudyFixture {
 protected:
     void SetUp() override
@@ -412,13 +380,13 @@ TEST_F(Objects3DTab, DifferentPlacementsAskBeforeGroupingAndCancelMakesNoGroup)
 
     QString question;
     MenuEntry(jawRow, QStringLiteral("Create group from all visible objects"),
-              {Answer(QMessageBox::Cancel, &question)});
+              {Click(QMessageBox::Cancel, &question)});
     EXPECT_TRUE(Scene().GetGroups().empty());
     EXPECT_EQ(UndoSteps(), steps + 1); // only the click that made the jaw current
     EXPECT_TRUE(question.contains(QString::fromStdWString(copy->GetName()))) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("Panning X: "))) << question.toStdString();
 
-    ModalAnswers modal({Answer(QMessageBox::No)});
+    ModalAnswers modal({Click(QMessageBox::No)});
     QTest::mouseClick(tab->findChild<QPushButton*>("createGroup"), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&modal] { return modal.AllUsed(); }));
     Refresh();
