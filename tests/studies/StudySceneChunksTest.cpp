@@ -377,7 +377,7 @@ TEST_F(StudySceneChunksTest, EachScenesRunIsWrittenInTheRunsOrder)
             seen.push_back(step);
     }
     // The late steps are all there, so the order above covers them.
-    for (int step : {13, 24, 25, 26, 27, 28, 31})
+    for (int step : {13, 24, 25, 26, 27, 28, 30, 31, 32})
         EXPECT_NE(std::find(seen.begin(), seen.end(), step), seen.end()) << "step " << step;
 }
 

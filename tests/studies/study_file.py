@@ -60,6 +60,21 @@ class Payload:
         return len(self.data) - self.at
 
 
+def chunks(path):
+    """Yields (id, Payload) for every chunk of a study file; raises on a wrong header or a cut chunk."""
+    data = open(path, 'rb').read()
+    if len(data) < 4 or struct.unpack_from('<I', data, 0)[0] != HEADER:
+        raise ValueError('not a study file')
+    at = 4
+    while at < len(data):
+        cid, length = struct.unpack_from('<II', data, at)
+        p = Payload(data[at + 8:at + 8 + length])
+        if len(p.data) != length:
+            raise ValueError('chunk %x cut' % cid)
+        at += 8 + length
+        yield cid, p
+
+
 def chunk(chunk_id, payload):
     return struct.pack('<II', chunk_id, len(payload)) + payload
 

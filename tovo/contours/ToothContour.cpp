@@ -19,6 +19,18 @@ using PointCommand = History::Contours::HistoryCommandToothContourPoint;
 
 } // namespace
 
+std::unique_ptr<ToothContour> ToothContour::Copy() const
+{
+    std::unique_ptr<ToothContour> copy(new (std::nothrow) ToothContour(m_Owner));
+    if (!copy)
+        return nullptr;
+    copy->m_Points = m_Points;
+    copy->m_Name = m_Name;
+    copy->m_Finished = m_Finished;
+    copy->m_ConeRotation = m_ConeRotation;
+    return copy;
+}
+
 Math::Point ToothContour::GetCenter() const
 {
     Math::Vector sum(0.0f, 0.0f, 0.0f);

@@ -10,6 +10,7 @@
 #include "tovo/math/VectorD.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ public:
 
     /// The owning scene.
     Geometry::Geometry* GetOwner() const { return m_Owner; }
+    /// A new contour of the same scene with this one's points, name, closed flag and cone tilt;
+    /// null when it cannot be allocated.
+    std::unique_ptr<ToothContour> Copy() const;
 
     /// The contour's points: object coordinates, the mesh object and the face under each.
     std::vector<Math::GeometryObjectPoint>& GetPoints() { return m_Points; }

@@ -1302,6 +1302,12 @@ public:
     /// becomes the current implant. False, with the scene unchanged, when there is no entry or
     /// its meshes cannot be generated.
     bool CreateImplant(const Implants::ImplantSettings* libraryEntry, Math::Matrix placement);
+    /// Placement of a tooth at a set-up step: its item matrix followed by the tooth's set-up
+    /// movement for that step.
+    static Math::Matrix GetToothSetupPlacement(const GeometryObject& object, const Brackets::BracketTooth& tooth,
+                                               int step);
+    /// Unit normal of the plane through the tooth's two axis points and reference point 0, placed.
+    static Math::Vector GetSetupAxisPlaneNormal(const Brackets::BracketTooth& tooth, const Math::Matrix& placement);
     /// How far the bracket teeth move between set-up step 0 and the current step: the smallest
     /// and largest reference-point displacement of the current object and of all teeth, and the
     /// smallest cosine between the start and current axis planes of each (1 when unturned).
@@ -2002,6 +2008,33 @@ public:
 
     // ==== End of scene sequences, re-applied state and segmentation views ====
 
+    // ==== Tooth-contour picking, the segmentation backup and the set-up steps
+    //      (Geometry_ToothContours.cpp, Geometry_Jobs.cpp) ====
+
+    /// Pick mode 24: appends the point to the contour of the contour-edit tooth (a new contour of
+    /// that tooth enters the map first; stage 0 becomes 2) as one undo step; then StateModified,
+    /// UpdateDrawing, UpdateState. False, with nothing recorded, when the point does not lie on a
+    /// mesh of that tooth's jaw.
+    bool AddToothContourPoint(const Math::GeometryObjectPoint& point);
+    /// Copies the contours into the backup map, puts back the sectioned meshes, ends picking,
+    /// empties every contour that is not closed and moves to stage 3; recorded into set, or as
+    /// its own undo step without one. StateModified, UpdateState, UpdateDrawing.
+    void AcceptToothContours(History::HistorySet* set);
+    /// Puts the meshes kept before segmentation back in place of the scene's meshes and the
+    /// backup contours in place of the contours, then stage 3; recorded into set, or as its own
+    /// undo step without one (then UpdateState, UpdateGeometry).
+    void RestoreSegmentationBackup(History::HistorySet* set);
+    /// Puts the meshes kept before segmentation back, removes every contour, then stage 2 and
+    /// set-up step 0; recorded into set, or as its own undo step without one (then UpdateState,
+    /// UpdateGeometry).
+    void ResetSegmentation(History::HistorySet* set);
+    /// Runs the set-up steps job with the two set-up tolerances ("Calculating setup steps...");
+    /// when it succeeds its steps become the required set-up steps as one undo step, then
+    /// StateModified, UpdateDrawing, UpdateState. A failed job changes nothing. Its result.
+    bool CalculateSetupSteps();
+
+    // ==== End of tooth-contour picking, the segmentation backup and the set-up steps ====
+
 
     // ==== Pick modes and picked points (Geometry_PickModes.cpp, Geometry_PickModeSwitches.cpp) ====
     // Every pick state lives in the parameter block, so one scene snapshot undoes a pick. A
@@ -2542,6 +2575,9 @@ private:
     // ---- Parameter setters ----
     // Records the parameter snapshot into set, or as its own undo step without one.
     void RecordParameters(History::HistorySet* set, History::HistorySet* owner);
+    // Replaces the scene's meshes by the meshes kept before segmentation and takes every tooth
+    // contour out of the map, recorded into set.
+    void PutBackSegmentationSources(History::HistorySet* set);
     // The new set of the articulator setters: distance-map command, snapshot, map switched off.
     void RecordArticulatorStep();
     // Bodies shared by families of setters.

@@ -170,6 +170,8 @@ struct GeometryParameters {
     /// Spacing of the set-up teeth by object id: minimum distance, stripping of side 1 and of
     /// side 2.
     std::map<int, std::array<float, 3>> toothSpacing;
+    /// Eight lengths the Cracow analysis measured before the set-up, in the analysis's order.
+    std::array<float, 8> beforeSetupLengths{};
 };
 
 } // namespace Tovo::Geometry

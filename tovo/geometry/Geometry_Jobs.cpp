@@ -5,6 +5,7 @@
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/brackets/BracketTooth.h"
+#include "tovo/geometry/GeometryJobCalculateSetupSteps.h"
 #include "tovo/geometry/GeometryJobContour.h"
 #include "tovo/geometry/GeometryJobCreateDrillGuide.h"
 #include "tovo/geometry/GeometryJobCutObjectByImplants.h"
@@ -271,6 +272,22 @@ bool Geometry::AnalyseModel()
         return false;
     }
     m_Parameters.segmentationStage = ModelAnalysedStage;
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::CalculateSetupSteps()
+{
+    GeometryJobCalculateSetupSteps job(this);
+    job.SetLimits(m_Parameters.requiredMaxDistance, m_Parameters.requiredMaxRotation);
+    job.Run(m_Progress, TranslatedText("Calculating setup steps..."));
+    if (!job.GetResult())
+        return false;
+    RecordParameters(nullptr, nullptr);
+    m_Parameters.requiredSetupSteps.assign(job.GetSteps().begin(), job.GetSteps().end());
+    StateModified();
+    UpdateDrawing();
+    UpdateState();
     return true;
 }
 

@@ -110,6 +110,8 @@ bool Geometry::AddGeometryObjectPoint(const Math::GeometryObjectPoint& point, co
         return m_Symetry && m_Symetry->AddPoint(point);
     case 22:
         return PaintRegionFaces(point);
+    case 24:
+        return AddToothContourPoint(point);
     case 25:
         return m_MacroPrograms && m_MacroPrograms->AppendPointToCurrentItem(point);
     case 26:

@@ -189,27 +189,21 @@ float Geometry::GetWireDirectionAngle(const Math::Point& p0, const Math::Point& 
 
 // ---- Set-up movement range ----
 
-namespace {
-
-// Placement of a tooth at the scene's current set-up step: the item matrix followed by the
-// tooth's set-up movement for that step.
-Math::Matrix SetupPlacement(GeometryObject* object, const Brackets::BracketTooth& tooth, int step)
+Math::Matrix Geometry::GetToothSetupPlacement(const GeometryObject& object, const Brackets::BracketTooth& tooth,
+                                              int step)
 {
-    Math::Matrix placement = object->GetMatrix();
+    Math::Matrix placement = object.GetMatrix();
     placement.Multiply(tooth.GetSetupMatrix(step));
     return placement;
 }
 
-// Unit normal of the plane through the tooth's two axis points and reference point 0, placed.
-Math::Vector AxisPlaneNormal(const Brackets::BracketTooth& tooth, const Math::Matrix& placement)
+Math::Vector Geometry::GetSetupAxisPlaneNormal(const Brackets::BracketTooth& tooth, const Math::Matrix& placement)
 {
     Math::Plane plane;
     plane.SetFromPoints(tooth.GetAxisPoint(0, placement), tooth.GetAxisPoint(1, placement),
                         tooth.GetReferencePoint(0, placement));
     return Math::Vector(plane.normal);
 }
-
-} // namespace
 
 void Geometry::GetSetupMovementRange(float& currentMin, float& currentMax, float& overallMin, float& overallMax,
                                      float& currentMinCosine, float& overallMinCosine)
@@ -227,15 +221,15 @@ void Geometry::GetSetupMovementRange(float& currentMin, float& currentMax, float
             continue;
         // The placement reads the parameter block's step: step 0 for the start position.
         m_Parameters.setupStep = 0;
-        const Math::Matrix start = SetupPlacement(object, *tooth, m_Parameters.setupStep);
+        const Math::Matrix start = GetToothSetupPlacement(*object, *tooth, m_Parameters.setupStep);
         m_Parameters.setupStep = step;
-        const Math::Matrix current = SetupPlacement(object, *tooth, m_Parameters.setupStep);
+        const Math::Matrix current = GetToothSetupPlacement(*object, *tooth, m_Parameters.setupStep);
         const bool isCurrent =
             m_Parameters.currentItemIsObject && m_Parameters.currentObjectId == object->GetObjectId();
         const int pointCount = tooth->IsIncisorOrCanine() ? 3 : 4;
         for (int i = 0; i < pointCount; ++i) {
             if (i == 0 && tooth->HasAxis()) {
-                const float c = AxisPlaneNormal(*tooth, start).Dot(AxisPlaneNormal(*tooth, current));
+                const float c = GetSetupAxisPlaneNormal(*tooth, start).Dot(GetSetupAxisPlaneNormal(*tooth, current));
                 overallMinCosine = std::min(overallMinCosine, c);
                 if (isCurrent)
                     currentMinCosine = std::min(currentMinCosine, c);

@@ -479,6 +479,27 @@ public:
     /// Writes the study's custom view layout as one CUSTOM_VIEW_LAYOUT 0x1011 (in every scene's run).
     bool SaveCustomViewLayout(StudyChunkWriter& out);
 
+    // ==== tooth-contour, pivot-point and set-up chunks (StudyFile_Contours.cpp) ====
+    /// Reads TOOTH_CONTOUR into the current scene's list of the id: 0x900 the segmentation's
+    /// contours, 0x1700 and 0x1750 the saved copies 0 and 1. A tooth index already in the list
+    /// keeps its first contour.
+    bool LoadChunkTOOTH_CONTOUR(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads CONESIZE: the current scene's root-cone size.
+    bool LoadChunkCONESIZE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads FC_PIVOTPOINTS: 25 bytes per object of the current scene, in list order.
+    bool LoadChunkFC_PIVOTPOINTS(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads BeforeSetupLengths (skipped without a current scene).
+    bool LoadBeforeSetupLengths(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes one TOOTH_CONTOUR 0x900 per contour of the current scene's segmentation, key order.
+    bool SaveToothContours(StudyChunkWriter& out);
+    /// Writes the two saved contour lists (0x1700, 0x1750) and CONESIZE: the tail of the
+    /// segmentation data.
+    bool SaveSavedToothContours(StudyChunkWriter& out);
+    /// Writes FC_PIVOTPOINTS for the objects of the current scene.
+    bool SavePivotPoints(StudyChunkWriter& out);
+    /// Writes BeforeSetupLengths of the current scene.
+    bool SaveBeforeSetupLengths(StudyChunkWriter& out);
+
     // ==== Measurement chunks (StudyFile_Measurements.cpp) ====
     /// Reads POINT_TO_POINT_MEASUREMENT (0x410) and its older form (0x400) into the measurements.
     bool LoadChunkPOINT_TO_POINT_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t id);

@@ -71,6 +71,13 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x620, 0x623, "REGIONNOTES", &Study::LoadChunkREGIONNOTES},
         {0x1900, 0x1900, "GeometryAttachementFiles", &Study::LoadChunkGeometryAttachementFiles},
         {0x1010, 0x1011, "CUSTOM_VIEW_LAYOUT", &Study::LoadChunkCUSTOM_VIEW_LAYOUT},
+        // ==== tooth-contour, pivot-point and set-up chunks ====
+        {0x900, 0x900, "TOOTH_CONTOUR", &Study::LoadChunkTOOTH_CONTOUR},
+        {0x1700, 0x1700, "TOOTH_CONTOUR", &Study::LoadChunkTOOTH_CONTOUR},
+        {0x1750, 0x1750, "TOOTH_CONTOUR", &Study::LoadChunkTOOTH_CONTOUR},
+        {0x1850, 0x1850, "CONESIZE", &Study::LoadChunkCONESIZE},
+        {0x1860, 0x1860, "FC_PIVOTPOINTS", &Study::LoadChunkFC_PIVOTPOINTS},
+        {0x1b40, 0x1b40, "BeforeSetupLengths", &Study::LoadBeforeSetupLengths},
         // ==== cephalometry chunks ====
         {0x1100, 0x1101, "CEPHALOMETRY", &Study::LoadChunkCEPHALOMETRY},
         {0x1200, 0x1201, "CEPHALOMETRY_POINT", &Study::LoadChunkCEPHALOMETRY_POINT},

@@ -62,10 +62,14 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
            SaveAirwaysMeasurements(out) && SaveMacroPrograms(out) && SaveToothMeasurements(out) &&
            SaveSymmetryPoints(out) && SaveParIndex(out) &&
            SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) &&
+           SaveToothContours(out) &&
            SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveGuideLines(out) &&
            SaveGuideLines2D(out) && SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) &&
            SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out) && SaveCephalometries(out) &&
-           SaveSegmentationData(out) && SaveGeometryAttachementFiles(out);
+           SaveSegmentationData(out) &&
+           SavePivotPoints(out) &&
+           SaveGeometryAttachementFiles(out) &&
+           SaveBeforeSetupLengths(out);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -173,7 +177,7 @@ bool Study::SaveSegmentationData(StudyChunkWriter& out)
     for (const Geometry::GeometryObject* object : scene.GetObjectSnapshot())
         if (object && !SaveGeometryObject(out, *object, true))
             return false;
-    return out.Good();
+    return SaveSavedToothContours(out) && out.Good();
 }
 
 // ----------------------------------------------------------------------------------------------
