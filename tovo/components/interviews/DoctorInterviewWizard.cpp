@@ -236,7 +236,7 @@ QWidget* DoctorInterviewWizard::BuildTopicPage(int topic, QWidget* parent)
         }
         buttonLayout->addStretch(1);
         holderLayout->addLayout(buttonLayout);
-        connect(group, qOverload<int>(&QButtonGroup::buttonClicked), this, question.groupSlot);
+        connect(group, &QButtonGroup::idClicked, this, question.groupSlot);
         QuestionControls made{group, nullptr};
         if (question.description) {
             made.editor = new QTextEdit(holder);

@@ -54,12 +54,13 @@ bool InterviewQuestionnaire::CreatePdf(const QString& path) const
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPrinter::A4);
-    printer.setOrientation(QPrinter::Portrait);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
     printer.setResolution(600);
     printer.setOutputFileName(path);
-    const int width = printer.pageRect().width();
-    const int height = printer.pageRect().height();
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int width = page.width();
+    const int height = page.height();
     const int unitX = width / 32;
     const int unitY = height / 80;
 
