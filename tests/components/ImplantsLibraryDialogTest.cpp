@@ -51,17 +51,6 @@ std::unique_ptr<Implants::ImplantSettings> MakeDefinition(const Definition& d)
     return definition;
 }
 
-// Chooses the path in a file dialog.
-std::function<void(QWidget*)> ChooseFile(const QString& path)
-{
-    return [path](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept is protected
-    };
-}
-
 // Picks a mode in the import options and accepts.
 std::function<void(QWidget*)> ImportAs(const QString& mode)
 {

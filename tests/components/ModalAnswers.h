@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QColorDialog>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -92,6 +93,17 @@ inline std::function<void(QWidget*)> EnterText(const QString& text)
         ASSERT_NE(dialog, nullptr);
         dialog->setTextValue(text);
         dialog->accept();
+    };
+}
+
+/// Chooses the path in a file dialog.
+inline std::function<void(QWidget*)> ChooseFile(const QString& path)
+{
+    return [path](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept is protected
     };
 }
 

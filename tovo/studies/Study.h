@@ -16,6 +16,8 @@
 #include "tovo/components/CustomViewLayout.h"
 #include "tovo/geometry/GeometryObserver.h"
 #include "tovo/geometry/importers/ImportParameters.h"
+#include "tovo/interviews/DoctorInterview.h"
+#include "tovo/interviews/InterviewTemplate.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerDICOMLoader.h"
 #include "tovo/layers/LayerContainerObserver.h"
@@ -444,6 +446,29 @@ public:
     /// Writes one ATTACHEDFILES per attached file of the current scene.
     bool SaveGeometryAttachedFiles(StudyChunkWriter& out);
 
+    // ==== interview chunks (StudyFile_Interviews.cpp) ====
+    /// The filled interviews, in the order they were added.
+    const std::vector<std::unique_ptr<Interviews::InterviewTemplate>>& GetInterviews() const { return m_Interviews; }
+    /// Appends a filled interview (owned by the study from now on).
+    void AddInterview(std::unique_ptr<Interviews::InterviewTemplate> interview);
+    /// The doctor interviews, in the order they were added.
+    const std::vector<std::unique_ptr<Interviews::DoctorInterview>>& GetDoctorInterviews() const
+    {
+        return m_DoctorInterviews;
+    }
+    /// Appends a doctor interview (owned by the study from now on).
+    void AddDoctorInterview(std::unique_ptr<Interviews::DoctorInterview> interview);
+    /// Reads Interview (0x1b30, 0x1b32: one layout): a filled interview appended to the list; a
+    /// cut record is dropped and fails the load.
+    bool LoadInterview(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads DoctorInterview (0x1b50): a doctor interview appended to the list; a cut record is
+    /// dropped and fails the load.
+    bool LoadDoctorInterview(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes one Interview (0x1b32) per filled interview, then one DoctorInterview per doctor
+    /// interview, each in list order.
+    bool SaveInterviews(StudyChunkWriter& out);
+    // ==== end of interview chunks ====
+
     // ==== cephalometry chunks (StudyFile_Cephalometry.cpp) ====
     // An analysis is a run of chunks: CEPHALOMETRY opens it on a picture of the current scene, the
     // chunks after it fill it. A record cut by its chunk's end, or one with no analysis open, is
@@ -778,6 +803,8 @@ private:
     bool m_CurrentSceneNotListed = true;
     bool m_Superimposition = false;
     PersonalInformation* m_PersonalInformation = nullptr;
+    std::vector<std::unique_ptr<Interviews::InterviewTemplate>> m_Interviews;
+    std::vector<std::unique_ptr<Interviews::DoctorInterview>> m_DoctorInterviews;
     Components::CustomViewLayout m_CustomViewLayout;
     int m_ImportedObjectCode = -1;
     StudySaveFile::WriteHook m_SaveWriteHook;

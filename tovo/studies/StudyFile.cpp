@@ -28,6 +28,10 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x1870, 0x1871, "FC_NEXTGEOMETRY", &Study::FC_NEXTGEOMETRY},
         {0x1890, 0x1890, "FC_ZEROMODEL", &Study::LoadChunkFC_ZEROMODEL},
         {0x1b70, 0x1b70, "ClientAccount", &Study::LoadChunkClientAccount},
+        // ==== interview chunks ====
+        {0x1b30, 0x1b30, "Interview", &Study::LoadInterview},
+        {0x1b32, 0x1b32, "Interview", &Study::LoadInterview},
+        {0x1b50, 0x1b50, "DoctorInterview", &Study::LoadDoctorInterview},
 
         // ==== catalogue rows ====
         {0x202, 0x202, "COMPARISON", &Study::LoadChunkCOMPARISON},
@@ -141,6 +145,7 @@ const std::vector<Study::ChunkWriter>& Study::GetSaveSequence()
         &Study::SaveGeometry,
 
         &Study::SaveClientAccount,
+        &Study::SaveInterviews,
     };
     return sequence;
 }

@@ -1,0 +1,324 @@
+// The interview tab on the sample study, played as a user would: a template is written in the
+// template editor (hostile names refused) and read back by xmllint and Python; an interview is
+// started from it and answered in the interview dialog; a doctor interview is answered in the
+// wizard (topics coloured by completeness, teeth marked on the tooth picker); both are saved with
+// the study and read back by the independent chunk reader and by the study; opening the stored
+// interview writes its questionnaire PDF to an owner-only file (read back with pdftotext).
+// Screenshots of every dialog are written for review.
+
+#include "tests/components/ModalAnswers.h"
+#include "tests/components/SampleStudyFixture.h"
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/interviews/DoctorInterviewWizard.h"
+#include "tovo/components/interviews/DynamicInterviewWidget.h"
+#include "tovo/components/interviews/InterviewToothPicker.h"
+#include "tovo/components/interviews/InterviewWizard.h"
+#include "tovo/components/tabwidgets/InterviewTabWidget.h"
+#include "tovo/interviews/DoctorInterview.h"
+#include "tovo/interviews/InterviewTemplate.h"
+#include "tovo/studies/PersonalInformation.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace Tovo::Test {
+namespace {
+
+using Components::DoctorInterviewWizard;
+using Components::DynamicInterviewWidget;
+using Components::InterviewTabWidget;
+using Components::InterviewToothPicker;
+using Components::InterviewWizard;
+using Interviews::DoctorInterview;
+
+QString ShotDir()
+{
+    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/InterviewTab-screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void Shot(QWidget* widget, const char* name) { EXPECT_TRUE(widget->grab().save(ShotDir() + "/" + name)); }
+
+// Writes the template in the editor: name, then each question with its answer added.
+std::function<void(QWidget*)> WriteTemplate(const QString& name, const QList<QPair<QString, QString>>& questions,
+                                            const char* shot = nullptr)
+{
+    return [=](QWidget* window) {
+        auto* editor = qobject_cast<InterviewWizard*>(window);
+        ASSERT_NE(editor, nullptr);
+        auto* nameBox = editor->findChild<QLineEdit*>(QStringLiteral("templateName"));
+        nameBox->setText(name);
+        for (const auto& [question, answer] : questions) {
+            editor->findChild<QTextEdit*>(QStringLiteral("questionEditor"))->setPlainText(question);
+            editor->findChild<QTextEdit*>(QStringLiteral("answerEditor"))->setPlainText(answer);
+            QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("addQuestion")), Qt::LeftButton);
+        }
+        if (shot)
+            Shot(editor, shot);
+        QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("createTemplate")), Qt::LeftButton);
+    };
+}
+
+// Clicks answer (1-based) of the question-th button group inside topic's group box.
+void Answer(QWidget* wizard, int topic, int answer, int question = 0)
+{
+    auto* box = wizard->findChild<QGroupBox*>(QStringLiteral("topic%1").arg(topic));
+    ASSERT_NE(box, nullptr) << topic;
+    QList<QRadioButton*> buttons = box->findChildren<QRadioButton*>();
+    const int perQuestion = topic == 1 ? 5 : 2;
+    QRadioButton* button = buttons[question * perQuestion + answer - 1];
+    button->click();
+}
+
+// Types into the description editor of a topic (the question-th editor of its box).
+void Describe(QWidget* wizard, int topic, const QString& text, int question = 0)
+{
+    auto* box = wizard->findChild<QGroupBox*>(QStringLiteral("topic%1").arg(topic));
+    QTextEdit* editor = box->findChildren<QTextEdit*>()[question];
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClicks(editor, text);
+}
+
+class InterviewTabWidgetTest : public SampleStudyFixture {
+protected:
+    void SetUp() override
+    {
+        folder = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetInterviewFolder());
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        LoadSample(Ct::File, true);
+        tab = std::make_unique<InterviewTabWidget>(QStringLiteral("Interviews"), nullptr, Qt::WindowFlags());
+        tab->resize(420, 600);
+        tab->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+        tab->SetStudy(study.get());
+    }
+    void TearDown() override
+    {
+        tab.reset();
+        study.reset();
+    }
+    void Trigger(const char* action, std::deque<std::function<void(QWidget*)>> answers)
+    {
+        ModalAnswers modal(std::move(answers));
+        tab->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        EXPECT_TRUE(modal.AllUsed()) << action;
+        tab->SetStudy(study.get());
+    }
+    static QJsonObject Run(const QString& script, const QStringList& arguments)
+    {
+        QByteArray out;
+        EXPECT_EQ(RunProgram(SystemPython(), QStringList{script} + arguments, &out), 0) << out.constData();
+        return QJsonDocument::fromJson(out).object();
+    }
+
+    QString folder;
+    std::unique_ptr<InterviewTabWidget> tab;
+};
+
+TEST_F(InterviewTabWidgetTest, TemplateWrittenInTheEditorIsSavedAndHostileNamesAreRefused)
+{
+    EXPECT_FALSE(tab->findChild<QAction*>(QStringLiteral("startInterview"))->isEnabled());
+    // A name with a separator is refused; the editor comes back with its content and is cancelled.
+    QString refused;
+    Trigger("createTemplate", {WriteTemplate(QStringLiteral("../escape"), {{QStringLiteral("q"), QString()}}),
+                               Click(QMessageBox::Ok, &refused),
+                               [](QWidget* window) { qobject_cast<QDialog*>(window)->reject(); }});
+    EXPECT_TRUE(refused.contains(QStringLiteral("file name"))) << refused.toStdString();
+    QDir parent(folder);
+    parent.cdUp();
+    EXPECT_FALSE(parent.exists(QStringLiteral("escape.xml")));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+
+    Trigger("createTemplate",
+            {WriteTemplate(QStringLiteral("Wywiad ogólny"),
+                           {{QStringLiteral("Czy pacjent przyjmuje leki?"), QStringLiteral("Nie")},
+                            {QStringLiteral("Алергии?"), QStringLiteral("Brak <znanych> & \"innych\"")}},
+                           "template-editor.png")});
+    const QString file = QDir(folder).filePath(QStringLiteral("Wywiad ogólny.xml"));
+    ASSERT_TRUE(QFile::exists(file));
+    QByteArray lint;
+    EXPECT_EQ(RunProgram(QStringLiteral("xmllint"), {"--noout", file}, &lint), 0) << lint.constData();
+    const QJsonObject xml = Run(QStringLiteral(VELISTRA_SOURCE_DIR "/tests/interviews/interview_xml.py"), {file});
+    EXPECT_EQ(xml["attributes"].toObject()["Name"].toString(), QStringLiteral("Wywiad ogólny"));
+    EXPECT_EQ(xml["questions"].toArray(),
+              (QJsonArray{QJsonObject{{"ID", "0"}, {"Question", "Czy pacjent przyjmuje leki?"}, {"Template", "Nie"}},
+                          QJsonObject{{"ID", "1"}, {"Question", "Алергии?"}, {"Template", "Brak <znanych> & \"innych\""}}}));
+    auto* templates = tab->findChild<QComboBox*>(QStringLiteral("templates"));
+    ASSERT_EQ(templates->count(), 1);
+    EXPECT_EQ(templates->currentText(), QStringLiteral("Wywiad ogólny.xml"));
+    EXPECT_TRUE(tab->findChild<QAction*>(QStringLiteral("startInterview"))->isEnabled());
+}
+
+TEST_F(InterviewTabWidgetTest, InterviewsAnsweredInTheDialogsAreKeptWithTheStudy)
+{
+    Interviews::InterviewTemplate source;
+    source.name = L"Wywiad";
+    source.AddQuestion(std::make_unique<Interviews::InterviewQuestion>(QStringLiteral("Bóle głowy?"), QStringLiteral("Nie")));
+    source.AddQuestion(std::make_unique<Interviews::InterviewQuestion>(QStringLiteral("Leki?"), QString()));
+    ASSERT_TRUE(source.Save());
+    tab->SetStudy(study.get());
+
+    // An interview answered in the dialog.
+    Trigger("startInterview", {[](QWidget* window) {
+                auto* dialog = qobject_cast<DynamicInterviewWidget*>(window);
+                ASSERT_NE(dialog, nullptr);
+                auto* first = dialog->findChild<QTextEdit*>(QStringLiteral("answer1"));
+                EXPECT_EQ(first->toPlainText(), QStringLiteral("Nie"));
+                first->setPlainText(QStringLiteral("Tak, często"));
+                dialog->findChild<QTextEdit*>(QStringLiteral("answer2"))->insertPlainText(QStringLiteral("Żadnych"));
+                Shot(dialog, "interview-dialog.png");
+                dialog->OkButtonClickedSlot();
+            }});
+    ASSERT_EQ(study->GetInterviews().size(), 1u);
+    EXPECT_EQ(study->GetInterviews()[0]->GetQuestion(0)->answer, L"Tak, cz\u0119sto");
+    auto* interviews = tab->findChild<QListWidget*>(QStringLiteral("interviews"));
+    ASSERT_EQ(interviews->count(), 1);
+    EXPECT_EQ(interviews->item(0)->text(), QStringLiteral("Wywiad : ") + QDate::currentDate().toString("yyyy-MM-dd"));
+
+    // A doctor interview: every topic answered on the whole-interview page, topic 2 with teeth.
+    Trigger("doctorInterview", {[](QWidget* window) {
+                auto* wizard = qobject_cast<DoctorInterviewWizard*>(window);
+                ASSERT_NE(wizard, nullptr);
+                auto* list = wizard->findChild<QTreeWidget*>(QStringLiteral("topicList"));
+                auto* accept = wizard->findChild<QPushButton*>(QStringLiteral("acceptInterview"));
+                const QColor red("red"), green("green"), orange("orange");
+                for (int i = 0; i < 13; ++i)
+                    EXPECT_EQ(list->topLevelItem(i)->foreground(0).color(), red) << i;
+                EXPECT_FALSE(accept->isEnabled());
+                Shot(wizard, "doctor-wizard-new.png");
+                Answer(wizard, 1, 4);
+                Answer(wizard, 2, 2);
+                EXPECT_EQ(list->topLevelItem(2)->foreground(0).color(), orange);
+                Describe(wizard, 2, QStringLiteral("Leczenie"));
+                EXPECT_EQ(list->topLevelItem(2)->foreground(0).color(), red);
+                auto* picker = wizard->findChild<InterviewToothPicker*>();
+                ASSERT_TRUE(picker->isVisible());
+                // Tooth 36 (chart position 19) and tooth 11 (position 0), clicked inside their regions.
+                for (int position : {19, 0})
+                    QTest::mouseClick(picker, Qt::LeftButton, {}, InterviewToothPicker::Region(position).boundingRect().center());
+                // The picker writes the flags only; the colours follow at the next answer.
+                Answer(wizard, 3, 1, 0);
+                EXPECT_EQ(list->topLevelItem(2)->foreground(0).color(), green);
+                EXPECT_EQ(list->topLevelItem(3)->foreground(0).color(), orange);
+                Answer(wizard, 3, 1, 1);
+                for (int topic = 4; topic <= 12; ++topic)
+                    Answer(wizard, topic, 1);
+                EXPECT_TRUE(accept->isEnabled());
+                Answer(wizard, 7, 2);
+                EXPECT_FALSE(accept->isEnabled());
+                Describe(wizard, 7, QStringLiteral("Asymetria"));
+                EXPECT_TRUE(accept->isEnabled());
+                // Topic pages show the answers given on the whole page.
+                list->setCurrentItem(list->topLevelItem(2));
+                Shot(wizard, "doctor-wizard-topic2.png");
+                QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("nextItem")), Qt::LeftButton);
+                EXPECT_EQ(list->currentItem(), list->topLevelItem(3));
+                QTest::mouseClick(accept, Qt::LeftButton);
+            }});
+    ASSERT_EQ(study->GetDoctorInterviews().size(), 1u);
+    const DoctorInterview& doctor = *study->GetDoctorInterviews()[0];
+    EXPECT_EQ(doctor.oralHygiene, 4);
+    EXPECT_EQ(doctor.necessaryTreatment, 2);
+    EXPECT_EQ(doctor.necessaryTreatmentDescription, L"Leczenie");
+    for (int tooth = 0; tooth < DoctorInterview::ToothCount; ++tooth)
+        EXPECT_EQ(doctor.necessaryTreatmentTeeth[tooth], tooth == 21 || tooth == 0 ? 1 : 0) << tooth;
+    EXPECT_EQ(doctor.faceProportion, 2);
+    EXPECT_EQ(doctor.faceProportionDescription, L"Asymetria");
+    EXPECT_EQ(doctor.InterviewColor(), DoctorInterview::FilledColor());
+    EXPECT_EQ(tab->findChild<QListWidget*>(QStringLiteral("doctorInterviews"))->count(), 1);
+
+    // Saved with the study: the independent reader finds both, and they load back equal.
+    QTemporaryDir saved;
+    study->SetSavePath(saved.filePath(QStringLiteral("with-interviews")).toStdWString(), nullptr, true);
+    ASSERT_TRUE(study->SaveStudyFile());
+    const QJsonObject dump = Run(QStringLiteral(VELISTRA_SOURCE_DIR "/tests/studies/interview_chunks.py"),
+                                 {"dump", QString::fromStdWString(study->GetSavePath())});
+    EXPECT_EQ(dump["interviews"].toArray()[0].toObject()["items"].toArray(),
+              (QJsonArray{QJsonArray{"Bóle głowy?", "Tak, często"}, QJsonArray{"Leki?", "Żadnych"}}));
+    const QJsonObject stored = dump["doctor_interviews"].toArray()[0].toObject();
+    EXPECT_EQ(stored["oral_hygiene"].toInt(), 4);
+    EXPECT_EQ(stored["treatment_description"].toString(), QStringLiteral("Leczenie"));
+    EXPECT_EQ(stored["teeth"].toArray()[21].toInt(), 1);
+    EXPECT_EQ(stored["face_proportion_description"].toString(), QStringLiteral("Asymetria"));
+    Studies::Study loaded(false);
+    loaded.SetStudyToLoad(study->GetSavePath(), nullptr);
+    ASSERT_TRUE(loaded.Load(nullptr));
+    ASSERT_EQ(loaded.GetDoctorInterviews().size(), 1u);
+    EXPECT_EQ(loaded.GetDoctorInterviews()[0]->necessaryTreatmentTeeth[21], 1);
+    EXPECT_EQ(loaded.GetDoctorInterviews()[0]->faceProportionDescription, L"Asymetria");
+    ASSERT_EQ(loaded.GetInterviews().size(), 1u);
+    EXPECT_EQ(loaded.GetInterviews()[0]->GetQuestion(1)->answer, L"\u017badnych");
+
+    // The stored doctor interview opens read-only and stays as it was.
+    auto* doctorList = tab->findChild<QListWidget*>(QStringLiteral("doctorInterviews"));
+    doctorList->setCurrentRow(0);
+    bool disabled = false;
+    {
+        ModalAnswers modal({[&](QWidget* window) {
+            auto* box = window->findChild<QGroupBox*>(QStringLiteral("topic1"));
+            disabled = !box->isEnabled();
+            Shot(window, "doctor-wizard-read-only.png");
+            qobject_cast<QDialog*>(window)->reject();
+        }});
+        tab->DoneDoctorItemDoubleClicked(doctorList->item(0));
+    }
+    EXPECT_TRUE(disabled);
+    EXPECT_EQ(study->GetDoctorInterviews()[0]->oralHygiene, 4);
+}
+
+TEST_F(InterviewTabWidgetTest, OpeningAStoredInterviewWritesItsQuestionnaireToAPrivateFile)
+{
+    auto interview = std::make_unique<Interviews::InterviewTemplate>();
+    interview->name = L"Ankieta";
+    interview->AddQuestion(std::make_unique<Interviews::InterviewQuestion>(QStringLiteral("Czy pali pan papierosy?"),
+                                                                          QStringLiteral("Nie pale od lat")));
+    study->AddInterview(std::move(interview));
+    study->GetPersonalInformation()->name = L"Jan";
+    study->GetPersonalInformation()->surname = L"Kowalski";
+    study->GetPersonalInformation()->pesel = L"80010112345";
+    tab->SetStudy(study.get());
+    auto* list = tab->findChild<QListWidget*>(QStringLiteral("interviews"));
+    list->setCurrentRow(0);
+    QString title;
+    bool readOnly = false;
+    {
+        ModalAnswers modal({[&](QWidget* window) {
+            title = window->windowTitle();
+            readOnly = window->findChild<QTextEdit*>(QStringLiteral("answer1"))->isReadOnly();
+            Shot(window, "interview-read-only.png");
+            qobject_cast<DynamicInterviewWidget*>(window)->OkButtonClickedSlot();
+        }});
+        tab->DoneItemDoubleClicked(list->item(0));
+    }
+    EXPECT_EQ(title, QStringLiteral("Interview - READONLY"));
+    EXPECT_TRUE(readOnly);
+    const QString pdf = tab->GetQuestionnairePath();
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(QFile::permissions(pdf) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+    QByteArray text;
+    ASSERT_EQ(RunProgram(QStringLiteral("pdftotext"), {pdf, "-"}, &text), 0);
+    for (const char* expected : {"DANE OSOBOWE", "Jan Kowalski", "80010112345", "ANKIETA", "1. Czy pali pan papierosy?",
+                                 "Nie pale od lat", "Podpis pacjenta"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.constData();
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("test.pdf"))));
+}
+
+} // namespace
+} // namespace Tovo::Test
