@@ -62,10 +62,12 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
            SaveAirwaysMeasurements(out) && SaveMacroPrograms(out) && SaveToothMeasurements(out) &&
            SaveSymmetryPoints(out) && SaveParIndex(out) &&
            SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) &&
-           SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveGuideLines(out) &&
+           SaveLabBrackets(out) &&
+           SaveModelState(out) && SaveArches(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveGuideLines(out) &&
            SaveGuideLines2D(out) && SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) &&
            SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out) && SaveCephalometries(out) &&
-           SaveSegmentationData(out) && SaveGeometryAttachementFiles(out);
+           SaveSegmentationData(out) && SaveGeometryAttachementFiles(out) &&
+           SaveArchCurves(out);
 }
 
 // ----------------------------------------------------------------------------------------------
