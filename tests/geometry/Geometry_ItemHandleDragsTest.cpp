@@ -320,7 +320,7 @@ TEST_F(ArchHandles, ArchLinesAreHandlesInTheArchesTabOrWithBothEditingSwitches)
         scene->SetOrthodonticEditing(false);
         scene->SetJawsVisible(true, true);
         Arch(true)->GetParameters().locked = false;
-        Arch(true)->GetParameters().form = Arch(true)->GetForms().front().get();
+        Arch(true)->GetParameters().form = Arch(true)->GetForms().back().get();
     }
 }
 

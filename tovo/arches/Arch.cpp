@@ -21,6 +21,22 @@ constexpr float MaxDraggedToothOffset = 10.0f;
 
 } // namespace
 
+int Arch::GetFormIndex() const
+{
+    for (std::size_t i = 0; i < m_Forms.size(); ++i)
+        if (m_Forms[i].get() == m_Parameters.form)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool Arch::SelectForm(std::size_t index)
+{
+    if (index >= m_Forms.size())
+        return false;
+    m_Parameters.form = m_Forms[index].get();
+    return true;
+}
+
 Math::Matrix Arch::GetMatrix() const
 {
     const ArchParameters& p = m_Parameters;

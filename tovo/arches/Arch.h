@@ -54,6 +54,13 @@ struct ArchParameters {
     float toothOffsets[16] = {};
 };
 
+/// The tooth measurement of index in scene when it is complete and not cleared, else of the first
+/// such tooth after it in its quadrant (index then names it); null past the quadrant's end or
+/// without a scene.
+Measurements::Measurement* FindMeasuredTooth(Geometry::Geometry* scene, int& index);
+/// FindMeasuredTooth from the tooth after index; null when index ends its quadrant.
+Measurements::Measurement* NextMeasuredTooth(Geometry::Geometry* scene, int& index);
+
 /// Slot of tooth index (0-31) in the per-tooth tables of 16 entries: 8-15 and 16-23 to 0-7, 0-7 and
 /// 24-31 to 8-15; -1 for any other index.
 int ToothSlot(int index);
@@ -90,6 +97,36 @@ public:
     Geometry::Geometry* GetOwner() const { return m_Owner; }
     /// The arch's forms, in list order (owned).
     std::vector<std::unique_ptr<ArchForm>>& GetForms() { return m_Forms; }
+    const std::vector<std::unique_ptr<ArchForm>>& GetForms() const { return m_Forms; }
+    /// The place of the form in use in the list of forms; -1 without one.
+    int GetFormIndex() const;
+    /// Makes form index the one in use when the list holds it; false (nothing changed) otherwise.
+    bool SelectForm(std::size_t index);
+    /// Length of the form in use under the scale alone (mm); 0 without a form.
+    float GetCurveLength() const;
+
+    // Edits of the user. Recording pushes one undo step holding the whole block as it was;
+    // notifying runs the scene's UpdateGeometry, UpdateState and StateModified, after the teeth
+    // on the wires followed ("wires") for the edits that move the arch's teeth.
+
+    /// Makes the form of id the one in use (an id not in the list changes nothing and records
+    /// nothing). With set the step goes into set and nothing is notified; else it is pushed,
+    /// then wires and notify.
+    void SetArchForm(int id, History::HistorySet* set);
+    /// Locked, Bolton shown and Bolton display mode: nothing at all for the value held; else
+    /// recorded, stored, notified.
+    void SetLocked(bool locked);
+    void SetShowBolton(bool show);
+    void SetBoltonDisplay(int mode);
+    /// Clippings: recorded when asked, stored, notified.
+    void SetBeginClipping(float value, bool record);
+    void SetEndClipping(float value, bool record);
+    /// Middle point offset, position, rotation (degrees) and scale: recorded when asked,
+    /// stored, then wires and notify.
+    void SetMiddlePointOffset(float value, bool record);
+    void SetPosition(const Math::Point& value, bool record);
+    void SetRotation(const Math::Point& value, bool record);
+    void SetScale(const Math::Point& value, bool record);
     /// The undoable block.
     ArchParameters& GetParameters() { return m_Parameters; }
     const ArchParameters& GetParameters() const { return m_Parameters; }
@@ -132,8 +169,8 @@ public:
     virtual void Move(int target, const Math::Vector& displacement, bool record);
 
 protected:
-    /// An empty arch of the owning scene (may be null) for jaw: no forms, so no form in use.
-    Arch(Geometry::Geometry* owner, const ArchJaw& jaw) : m_Owner(owner), m_Jaw(jaw) {}
+    /// An arch of the owning scene (may be null) for jaw offering the standard forms, none in use.
+    Arch(Geometry::Geometry* owner, const ArchJaw& jaw);
 
 private:
     /// Called for each laid-out tooth when its end is found: its index, its start and end in
@@ -149,6 +186,10 @@ private:
     /// Pushes one undo step holding the arch's block as it is; with makeCurrent the same step
     /// makes this the scene's current arch.
     void PushParametersStep(bool makeCurrent);
+    /// Tells the scene about a change: with wires the teeth on the wires follow first.
+    void Notify(bool wires);
+    /// One edit of the block: recorded first when asked, then change, then Notify(wires).
+    void Edit(bool record, bool wires, const std::function<void(ArchParameters&)>& change);
     /// One drawing pass with alpha.
     void DrawWithAlpha(float alpha) const;
 

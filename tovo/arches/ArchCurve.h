@@ -1,8 +1,10 @@
 #pragma once
 // The editable arch curve of one jaw.
 
+#include "tovo/arches/ArchToothSpacing.h"
 #include "tovo/math/Point.h"
 
+#include <functional>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -29,14 +31,25 @@ public:
     /// The curve's polyline points in the coordinates of its jaw.
     std::vector<Math::Point>& GetPoints() { return m_Points; }
     const std::vector<Math::Point>& GetPoints() const { return m_Points; }
-    /// Draws the polyline unlit in the current GL frame (the scene multiplies the jaw matrix);
-    /// nothing with fewer than two points. Restores the lighting and the line width.
+    /// The spacing of the teeth of set 0 (A: teeth 21-28 or 31-38) or set 1 (B: 11-18 or 41-48).
+    ToothSpacingSet& GetSpacing(int set) { return m_Spacing[set == 1 ? 1 : 0]; }
+    const ToothSpacingSet& GetSpacing(int set) const { return m_Spacing[set == 1 ? 1 : 0]; }
+    /// Receives two adjacent samples of the smooth curve (current, previous); false ends the walk.
+    using SampleVisitor = std::function<bool(const Math::Point& current, const Math::Point& previous)>;
+    /// Walks the smooth curve through the points from the first one: each span between two
+    /// points is a cubic Bezier curve whose inner control points lean along the neighbouring
+    /// spans (none at the curve's ends), sampled max(20, span length / 5) times. Nothing with
+    /// fewer than two points.
+    void ForEachCurvePoint(const SampleVisitor& visit) const;
+    /// Draws the smooth curve unlit in the current GL frame (the scene multiplies the jaw
+    /// matrix); nothing with fewer than two points. Restores the lighting and the line width.
     void Paint() const;
 
 private:
     Geometry::Geometry* m_Owner;
     int m_StartTeeth[2];
     std::vector<Math::Point> m_Points;
+    ToothSpacingSet m_Spacing[2];
 };
 
 } // namespace Tovo::Arches

@@ -28,12 +28,12 @@ int ToothSlot(int index)
     return -1;
 }
 
-Measurements::Measurement* Arch::FindMeasuredTooth(int& index) const
+Measurements::Measurement* FindMeasuredTooth(Geometry::Geometry* scene, int& index)
 {
-    if (!m_Owner || index < 0 || index >= 4 * QuadrantTeeth)
+    if (!scene || index < 0 || index >= 4 * QuadrantTeeth)
         return nullptr;
     for (;; ++index) {
-        Measurements::Measurement* tooth = m_Owner->GetToothMeasurement(index);
+        Measurements::Measurement* tooth = scene->GetToothMeasurement(index);
         if (tooth && tooth->IsComplete() && !tooth->IsCleared())
             return tooth;
         if (index % QuadrantTeeth == QuadrantTeeth - 1)
@@ -41,12 +41,22 @@ Measurements::Measurement* Arch::FindMeasuredTooth(int& index) const
     }
 }
 
-Measurements::Measurement* Arch::NextMeasuredTooth(int& index) const
+Measurements::Measurement* NextMeasuredTooth(Geometry::Geometry* scene, int& index)
 {
     if (index < 0 || index % QuadrantTeeth == QuadrantTeeth - 1)
         return nullptr;
     ++index;
-    return FindMeasuredTooth(index);
+    return FindMeasuredTooth(scene, index);
+}
+
+Measurements::Measurement* Arch::FindMeasuredTooth(int& index) const
+{
+    return Arches::FindMeasuredTooth(m_Owner, index);
+}
+
+Measurements::Measurement* Arch::NextMeasuredTooth(int& index) const
+{
+    return Arches::NextMeasuredTooth(m_Owner, index);
 }
 
 float Arch::GetToothOffset(int index) const

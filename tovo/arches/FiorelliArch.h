@@ -1,6 +1,7 @@
 #pragma once
 // The Fiorelli arch form of a scene.
 
+#include "tovo/arches/ArchToothSpacing.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 #include "tovo/math/Vector.h"
@@ -34,6 +35,11 @@ public:
     const std::vector<Math::Point>& GetCurve(bool upper) const { return upper ? m_UpperCurve : m_LowerCurve; }
     /// Tooth-point list 0-3 (any other index gives list 3).
     std::vector<Math::Point>& GetToothPoints(int list) { return m_ToothPoints[list >= 0 && list < 3 ? list : 3]; }
+    const std::vector<Math::Point>& GetToothPoints(int list) const { return m_ToothPoints[list >= 0 && list < 3 ? list : 3]; }
+    /// The spacing of the teeth of block 0-3: upper set A (21-28), upper set B (11-18), lower
+    /// set A (31-38), lower set B (41-48); any other index gives block 3.
+    ToothSpacingSet& GetToothSpacing(int block) { return m_ToothSpacing[block >= 0 && block < 3 ? block : 3]; }
+    const ToothSpacingSet& GetToothSpacing(int block) const { return m_ToothSpacing[block >= 0 && block < 3 ? block : 3]; }
     /// Whether all four tooth-point lists hold points.
     bool IsComplete() const;
 
@@ -51,6 +57,7 @@ private:
     std::vector<Math::Point> m_UpperCurve;
     std::vector<Math::Point> m_LowerCurve;
     std::vector<Math::Point> m_ToothPoints[4];
+    ToothSpacingSet m_ToothSpacing[4];
 };
 
 } // namespace Tovo::Arches

@@ -4,12 +4,16 @@
 #include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Point.h"
 
+#include <cstdint>
+
 namespace Tovo::Brackets {
 
 /// A plain value record, copied whole by the history. Points are in the coordinates of the
 /// tooth object. The setters below keep the rules of their fields; the other fields are written
 /// directly.
 struct BracketSettings {
+    /// The bracket library chosen for the tooth; -1 for none yet.
+    int library = -1;
     /// The user accepted the placement: its handles no longer drag.
     bool accepted = false;
     /// After-positioning mode: the angulation goes to its own slot and the rings are edited.
@@ -37,12 +41,34 @@ struct BracketSettings {
     /// Fine rotations in degrees about the axial and the sagittal ring (after mode).
     float valueAroundAxial = 0.0f;
     float valueAroundSagittal = 0.0f;
+    /// Offset of the bracket from the tooth surface (mm).
+    float offset = 0.0f;
+    /// The two computed placement values stored beside the bracket record (32-bit words).
+    std::uint32_t placementValueA = 0;
+    std::uint32_t placementValueB = 0;
     /// The tooth gets a bracket.
     bool bracketUsed = false;
     /// The bracket sits on the wire; every placement clears it.
     bool onWire = false;
     /// The bracket was placed; every placement sets it.
     bool placed = false;
+    /// A state byte kept with the lab data.
+    std::uint8_t fileByte = 0;
+    /// Distance of the bracket to the previous one on the wire (mm); negative for not set.
+    float distanceToPrevious = -1.0f;
+    /// Direction angle of the wire at the tooth (degrees) and the second value of the wire
+    /// placement (a 32-bit word).
+    float wireValue = 0.0f;
+    std::uint32_t wireSecondValue = 0;
+    /// The tooth's point on the arch wire.
+    Math::GeometryObjectPoint wirePoint;
+    /// The root-cone axis points the other way.
+    bool axisReverted = false;
+    /// Values of the lab data kept as they came: a word, a flag, a 32-bit word and a float.
+    std::int32_t fileInt = 0;
+    bool fileFlag = false;
+    std::uint32_t fileValue = 0;
+    float extraValue = 0.0f;
     /// The bracket frame on the crown: 0 the bracket point, 1 the end of its X axis, 2 the end
     /// of its Y axis.
     Math::Point bracketFrame[3];

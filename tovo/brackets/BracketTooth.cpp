@@ -4,6 +4,7 @@
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <iterator>
@@ -40,6 +41,22 @@ void BracketTooth::SetReferencePoint(int i, const Math::GeometryObjectPoint& poi
     m_ReferencePoints[i] = point;
 }
 
+Math::GeometryObjectPoint BracketTooth::GetStoredReferencePoint(int i) const
+{
+    return i >= 0 && i < 4 ? m_ReferencePoints[i] : Math::GeometryObjectPoint();
+}
+
+bool BracketTooth::IsReferencePointSet(int i) const
+{
+    return i >= 0 && i < 4 && m_ReferencePointSet[i];
+}
+
+void BracketTooth::SetReferencePointSet(int i, bool set)
+{
+    if (i >= 0 && i < 4)
+        m_ReferencePointSet[i] = set;
+}
+
 void BracketTooth::AddReferencePoint(const Math::GeometryObjectPoint& point)
 {
     const int slot = m_ReferencePointCounter & 3;
@@ -74,8 +91,8 @@ void BracketTooth::ComputeAxisFromReferencePoints()
     const Math::Point end = crown + Math::Normalized(crown - root) * -15.0f;
     m_AxisPoints[0] = Math::GeometryObjectPoint(crown, r[0].objectId);
     m_AxisPoints[1] = Math::GeometryObjectPoint(end, r[0].objectId);
-    m_ConeAxisPoints[0] = crown;
-    m_ConeAxisPoints[1] = end;
+    m_ConeAxisPoints[0].point = crown;
+    m_ConeAxisPoints[1].point = end;
     SetMeasurementPoint(2, r[0], true);
     SetMeasurementPoint(3, r[side], true);
     m_AxisComputed = true;
@@ -91,6 +108,23 @@ void BracketTooth::SetAxisPairPoint(int i, const Math::GeometryObjectPoint& poin
     if (i < 0 || i > 3)
         return;
     m_AxisPairPoints[i] = point;
+}
+
+Math::GeometryObjectPoint BracketTooth::GetAxisPairPoint(int i) const
+{
+    return i >= 0 && i < 4 ? m_AxisPairPoints[i] : Math::GeometryObjectPoint();
+}
+
+void BracketTooth::ExtendConeAxis()
+{
+    Math::Point& start = m_ConeAxisPoints[0].point;
+    Math::Point& end = m_ConeAxisPoints[1].point;
+    const Math::Vector along = end - start;
+    if (along.Length() <= 0.001f)
+        return;
+    const Math::Vector direction = Math::Normalized(along);
+    end = start + direction * -10.0f;
+    start = start + direction * 12.0f;
 }
 
 void BracketTooth::ComputeAxisFromPairs()
@@ -110,7 +144,7 @@ void BracketTooth::ComputeAxisFromPairs()
         const Math::Point& a = m_AxisPairPoints[2 * end].point;
         const Math::Point& b = m_AxisPairPoints[2 * end + 1].point;
         m_AxisPoints[end].point = Math::Point((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f);
-        m_ConeAxisPoints[end] = m_AxisPoints[end].point;
+        m_ConeAxisPoints[end].point = m_AxisPoints[end].point;
     }
     m_AxisComputed = true;
 }
@@ -147,6 +181,20 @@ void BracketTooth::SetMeasurementPoint(int i, const Math::GeometryObjectPoint& p
 bool BracketTooth::HasMeasurementPoints() const
 {
     return m_MeasurementPointSet[0] && m_MeasurementPointSet[1] && m_MeasurementPointSet[2] && m_MeasurementPointSet[3];
+}
+
+void BracketTooth::ClearIncompleteMeasurementPoints()
+{
+    const auto isZero = [](const Math::Point& p) {
+        return std::fabs(p.x) <= FLT_EPSILON && std::fabs(p.y) <= FLT_EPSILON && std::fabs(p.z) <= FLT_EPSILON;
+    };
+    if (std::none_of(std::begin(m_MeasurementPoints), std::end(m_MeasurementPoints),
+                     [&](const Math::GeometryObjectPoint& p) { return isZero(p.point); }))
+        return;
+    for (int i = 0; i < 4; ++i) {
+        m_MeasurementPoints[i].point = Math::Point();
+        m_MeasurementPointSet[i] = false;
+    }
 }
 
 void BracketTooth::SwapFirstMeasurementPoints()

@@ -43,6 +43,9 @@ public:
     int GetBracketNumber() const { return m_BracketNumber; }
     /// The torque variant of the bracket.
     int GetTorque() const { return m_Torque; }
+    /// Stores the bracket number and the torque variant (the lab data's choice).
+    void SetBracketNumber(int number) { m_BracketNumber = number; }
+    void SetTorque(int torque) { m_Torque = torque; }
 
     /// Reference point i (0..3) placed with matrix; the zero point above 3.
     Math::Point GetReferencePoint(int i, const Math::Matrix& matrix) const;
@@ -51,6 +54,11 @@ public:
     Math::Point GetAxisPoint(int i, const Math::Matrix& matrix) const;
     /// Stores picked reference point i (0..3; ignored otherwise).
     void SetReferencePoint(int i, const Math::GeometryObjectPoint& point);
+    /// Reference point i (0..3) as stored, and whether it is set; out of range a zero point, unset.
+    Math::GeometryObjectPoint GetStoredReferencePoint(int i) const;
+    bool IsReferencePointSet(int i) const;
+    /// Marks reference point i (0..3; ignored otherwise) as set or not.
+    void SetReferencePointSet(int i, bool set);
     /// Stores a picked point as the next reference point: slots 0, 1, 2 for an incisor or a
     /// canine, 0, 2, 1, 3 for the other teeth; once the last slot is filled the tooth axis is
     /// computed from them and the next point starts again at slot 0.
@@ -59,16 +67,28 @@ public:
     const Math::GeometryObjectPoint& GetStoredAxisPoint(int i) const { return m_AxisPoints[i >= 1 ? 1 : 0]; }
     /// Stores axis point i (an index of 2 or more writes point 1).
     void SetAxisPoint(int i, const Math::GeometryObjectPoint& point);
+    /// Whether axis point i is set (an index of 1 or more asks for point 1), and marking it.
+    bool IsAxisPointSet(int i) const { return m_AxisPointSet[i >= 1 ? 1 : 0]; }
+    void SetAxisPointSet(int i, bool set) { m_AxisPointSet[i >= 1 ? 1 : 0] = set; }
     /// Root-cone axis point i (0 or 1; an index of 1 or more gives point 1), in the coordinates
     /// of the tooth's mesh.
-    const Math::Point& GetConeAxisPoint(int i) const { return m_ConeAxisPoints[i >= 1 ? 1 : 0]; }
-    /// Stores root-cone axis point i (an index of 1 or more writes point 1).
-    void SetConeAxisPoint(int i, const Math::Point& point) { m_ConeAxisPoints[i >= 1 ? 1 : 0] = point; }
+    const Math::Point& GetConeAxisPoint(int i) const { return m_ConeAxisPoints[i >= 1 ? 1 : 0].point; }
+    /// Stores the point of root-cone axis point i (an index of 1 or more writes point 1).
+    void SetConeAxisPoint(int i, const Math::Point& point) { m_ConeAxisPoints[i >= 1 ? 1 : 0].point = point; }
+    /// Root-cone axis point i with the object it was picked on, as stored.
+    const Math::GeometryObjectPoint& GetStoredConeAxisPoint(int i) const { return m_ConeAxisPoints[i >= 1 ? 1 : 0]; }
+    void SetStoredConeAxisPoint(int i, const Math::GeometryObjectPoint& point) { m_ConeAxisPoints[i >= 1 ? 1 : 0] = point; }
     /// The direction of the root-cone axis: cone-axis point 1 minus point 0 (not normalised).
-    Math::Vector GetConeAxisDirection() const { return m_ConeAxisPoints[1] - m_ConeAxisPoints[0]; }
+    Math::Vector GetConeAxisDirection() const { return m_ConeAxisPoints[1].point - m_ConeAxisPoints[0].point; }
+    /// Lengthens the root-cone axis when its points lie more than 0.001 apart: with d the unit
+    /// direction from point 0 to point 1, point 1 becomes point 0 - 10 d and point 0 becomes
+    /// point 0 + 12 d.
+    void ExtendConeAxis();
     /// Stores axis pair point i (0..3; ignored otherwise), lab data: the midpoints of pair points
     /// 0-1 and 2-3 give the tooth axis.
     void SetAxisPairPoint(int i, const Math::GeometryObjectPoint& point);
+    /// Axis pair point i (0..3); a zero point out of range.
+    Math::GeometryObjectPoint GetAxisPairPoint(int i) const;
     /// With an axis and the four pair points away from the zero point: when all four measurement
     /// points are set, axis point 0 moves to the midpoint of pair points 0 and 1 and axis point 1
     /// to that of 2 and 3, and the root-cone axis follows; otherwise the axis is no longer
@@ -76,6 +96,8 @@ public:
     void ComputeAxisFromPairs();
     /// Marks the axis as computed (or not) from the picked points.
     void SetAxisComputed(bool computed) { m_AxisComputed = computed; }
+    /// Whether the axis is marked computed.
+    bool IsAxisComputed() const { return m_AxisComputed; }
     /// Both axis points are away from the zero point and the axis is computed.
     bool HasAxis() const;
     /// The bracket number is an incisor or a canine (0-2, 8-10, 16-18, 24-26).
@@ -88,6 +110,9 @@ public:
     void SetMeasurementPoint(int i, const Math::GeometryObjectPoint& point, bool set);
     /// All four measurement points are set.
     bool HasMeasurementPoints() const;
+    /// When any of the four measurement points is the zero point (each coordinate within the
+    /// float epsilon), all four become the zero point and unset.
+    void ClearIncompleteMeasurementPoints();
     /// Exchanges measurement points 0 and 1 with their set flags.
     void SwapFirstMeasurementPoints();
     /// Stores a picked point as measurement point 0 or 1, alternating (0 first), with its set flag.
@@ -239,7 +264,8 @@ private:
     int m_BracketNumber;
     int m_Torque;
     Math::GeometryObjectPoint m_AxisPoints[2];
-    Math::Point m_ConeAxisPoints[2];
+    bool m_AxisPointSet[2] = {false, false};
+    Math::GeometryObjectPoint m_ConeAxisPoints[2];
     Math::GeometryObjectPoint m_ReferencePoints[4];
     bool m_ReferencePointSet[4] = {false, false, false, false};
     int m_ReferencePointCounter = 0;

@@ -173,13 +173,13 @@ void BracketTooth::BuildCrownContour(Geometry::GeometryObject* tooth, bool force
     const Vector back = -Vector(side.normal);
     side = ThroughPoints(m3 + back, m2 + back, m2 + n + back);
     if (onAxis) {
-        m_ConeAxisPoints[0] = m_AxisPoints[0].point;
-        m_ConeAxisPoints[1] = m_AxisPoints[1].point;
+        m_ConeAxisPoints[0].point = m_AxisPoints[0].point;
+        m_ConeAxisPoints[1].point = m_AxisPoints[1].point;
     } else {
         const Point c0 = m2 + (m3 - m2) * m_Settings.axisRatio;
         const Point c1 = m0 + across * ratio;
-        m_ConeAxisPoints[0] = c0;
-        m_ConeAxisPoints[1] = c0 + (c1 - c0) * 2.0f;
+        m_ConeAxisPoints[0].point = c0;
+        m_ConeAxisPoints[1].point = c0 + (c1 - c0) * 2.0f;
     }
 
     // The faces near the crown and in front of the side plane, cut by the section plane.

@@ -995,6 +995,26 @@ public:
     bool LoadTOVOIPA(std::istream& stream, std::int32_t size);
     /// Reads the modification counter chunk (9998).
     bool LoadTOVOModificationCounter(std::istream& stream, std::int32_t size);
+    /// Reads the arches chunk (2301): form, placement, scale, clipping and middle offset of the
+    /// maxilla arch, then of the mandible arch.
+    bool LoadTOVOArches(std::istream& stream, std::int32_t size);
+    /// Reads the arch offsets chunk (5100): the two per-tooth offset sets of both arches.
+    bool LoadTOVOArchesOffsets(std::istream& stream, std::int32_t size);
+    /// Read the Fiorelli curve chunks (5000 upper, 5001 lower): points appended to the curve.
+    bool LoadTOVOFiorelliArchUpper(std::istream& stream, std::int32_t size);
+    bool LoadTOVOFiorelliArchLower(std::istream& stream, std::int32_t size);
+    /// Reads the Fiorelli points chunk (5002): tagged points appended to tooth-point lists 0-3.
+    bool LoadTOVOFiorelliArchPoints(std::istream& stream, std::int32_t size);
+    /// Reads the lab brackets chunk (6020): one new bracket tooth per tooth position 0-31.
+    bool LoadTOVOLabBrackets(std::istream& stream, std::int32_t size);
+    /// Reads the axis-reverted chunk (6022): one flag per stored bracket tooth.
+    bool LoadTOVOLabBracketsIsAxisRevert(std::istream& stream, std::int32_t size);
+    /// Reads the reference points chunk (1236): reference and axis points of the stored bracket
+    /// teeth, whose axes then count as computed.
+    bool LoadTOVOLabBracketsReferencePoints(std::istream& stream, std::int32_t size);
+    /// The ids of the chunks the last model file load passed over without a reader, in
+    /// ascending order (none for a file whose chunks were all read).
+    const std::vector<std::int32_t>& GetDroppedModelChunks() const { return m_DroppedModelChunks; }
     /// Reads one record by the layout ((kind, count) pairs ended by kind 0; kind 1 floats, 2
     /// 32-bit integers, others single bytes) into the digest; false when a read fails.
     static bool UpdateMD5FromStream(std::istream& stream, Math::MD5& digest, const int* layout);
@@ -2551,6 +2571,8 @@ private:
     void AssignPendingObjectIds();
 
     bool m_ArchesTabShown = false;
+    // The chunk ids the last model file load had no reader for.
+    std::vector<std::int32_t> m_DroppedModelChunks;
     bool m_StudyDisplayFlag = false;
     // ---- End of duplicating and creating items ----
 

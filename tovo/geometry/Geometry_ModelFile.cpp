@@ -22,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <numeric>
+#include <string>
 
 namespace Tovo::Geometry {
 
@@ -133,6 +134,25 @@ void ApplyObjectCodeColor(GeometryObject& object, int code)
         color = Math::Color(233.0f / 255.0f, 188.0f / 255.0f, 182.0f / 255.0f, color.a);
 }
 
+// The chunk kinds only the integrity pass reads: passing them over in the first pass loses nothing.
+bool IsDigestOnlyChunk(std::int32_t id)
+{
+    return id == 1000 || id == 1100 || id == 1410 || id == 2000 || id == DigestChunkId;
+}
+
+// Notes a chunk the first pass passes over unread: logged at its first sight, kept once in
+// ascending order.
+void NoteDroppedChunk(std::vector<std::int32_t>& dropped, std::int32_t id)
+{
+    if (IsDigestOnlyChunk(id))
+        return;
+    const auto at = std::lower_bound(dropped.begin(), dropped.end(), id);
+    if (at != dropped.end() && *at == id)
+        return;
+    Utils::WriteLog("Geometry::LoadTOVOFile chunk %d has no reader: dropped", id);
+    dropped.insert(at, id);
+}
+
 // Progress values are ints; a file offset beyond that range shows as the largest one.
 int ProgressValue(std::int64_t value)
 {
@@ -226,9 +246,13 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
     // loop, run past the file or misread the chunks after it.
     // Chunks without a reader that lie wholly in the bytes read ahead (the runs of empty chunks
     // of a damaged or sparse file) are passed over there, without a stream call for each.
-    const auto unread = [oldFaceLayout](std::uint32_t chunk) {
+    m_DroppedModelChunks.clear();
+    const auto unread = [this, oldFaceLayout](std::uint32_t chunk) {
         const auto id = static_cast<std::int32_t>(chunk);
-        return id != MeshChunkId && (oldFaceLayout || !FindModelChunkReader(id));
+        const bool skipped = id != MeshChunkId && (oldFaceLayout || !FindModelChunkReader(id));
+        if (skipped)
+            NoteDroppedChunk(m_DroppedModelChunks, id);
+        return skipped;
     };
     std::int64_t offset = 4;
     std::int32_t id = 0;
@@ -255,7 +279,7 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
         bool read = true;
         if (id == MeshChunkId)
             read = LoadCompressedTOVOData(file, size, offset, progress, oldFaceLayout);
-        else if (!oldFaceLayout)
+        else if (!unread(static_cast<std::uint32_t>(id)))
             read = LoadTOVOChunk(file, id, size);
         if (!read) {
             FreeModelFileTables();
@@ -328,6 +352,12 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
         KeepModelDigest();
     FreeModelFileTables();
     CheckTeethAxes();
+    if (!m_DroppedModelChunks.empty()) {
+        std::string ids;
+        for (std::int32_t dropped : m_DroppedModelChunks)
+            ids += (ids.empty() ? "" : ", ") + std::to_string(dropped);
+        Utils::WriteLog("Geometry::LoadTOVOFile loaded without the chunks %s", ids.c_str());
+    }
     m_ModelFilePath = path;
     m_ModelFileName = Utils::GetFileName(path);
     return true;
@@ -349,6 +379,7 @@ Geometry::ModelChunkReader Geometry::FindModelChunkReader(std::int32_t id)
     } readers[] = {
         {770, [](Geometry& g, S& s, N n) { return g.LoadTOVOToothGeometry(s, n); }},
         {801, [](Geometry& g, S& s, N n) { return g.LoadTOVOObjectNameAndColor(s, n); }},
+        {1236, [](Geometry& g, S& s, N n) { return g.LoadTOVOLabBracketsReferencePoints(s, n); }},
         {1400, [](Geometry& g, S& s, N n) { return g.LoadTOVOObjectState(s, n); }},
         {2020, [](Geometry& g, S& s, N n) { return g.LoadTOVOXRayImage(s, n); }},
         {2021, [](Geometry& g, S& s, N n) { return g.LoadTOVOFrontXRayImage(s, n); }},
@@ -356,6 +387,7 @@ Geometry::ModelChunkReader Geometry::FindModelChunkReader(std::int32_t id)
         {2103, [](Geometry& g, S& s, N n) { return g.LoadTOVOMeasurements(s, n, 54); }},
         {2110, [](Geometry& g, S& s, N n) { return g.LoadTOVOTeethMeasurements(s, n); }},
         {2200, [](Geometry& g, S& s, N n) { return g.LoadTOVOSymetry(s, n); }},
+        {2301, [](Geometry& g, S& s, N n) { return g.LoadTOVOArches(s, n); }},
         {2410, [](Geometry& g, S& s, N n) { return g.LoadTOVOPointToPointMeasurements(s, n); }},
         {2411, [](Geometry& g, S& s, N n) { return g.LoadTOVOPointToPlaneMeasurements(s, n); }},
         {2412, [](Geometry& g, S& s, N n) { return g.LoadTOVOAngleMeasurements(s, n); }},
@@ -363,8 +395,14 @@ Geometry::ModelChunkReader Geometry::FindModelChunkReader(std::int32_t id)
         {2414, [](Geometry& g, S& s, N n) { return g.LoadTOVOOverjet(s, n); }},
         {3101, [](Geometry& g, S& s, N n) { return g.LoadTOVOGuides(s, n); }},
         {4001, [](Geometry& g, S& s, N n) { return g.LoadTOVOPARIndex(s, n); }},
+        {5000, [](Geometry& g, S& s, N n) { return g.LoadTOVOFiorelliArchUpper(s, n); }},
+        {5001, [](Geometry& g, S& s, N n) { return g.LoadTOVOFiorelliArchLower(s, n); }},
+        {5002, [](Geometry& g, S& s, N n) { return g.LoadTOVOFiorelliArchPoints(s, n); }},
+        {5100, [](Geometry& g, S& s, N n) { return g.LoadTOVOArchesOffsets(s, n); }},
         {5200, [](Geometry& g, S& s, N n) { return g.LoadTOVORegions(s, n); }},
         {5300, [](Geometry& g, S& s, N n) { return g.LoadTOVOGrid(s, n); }},
+        {6020, [](Geometry& g, S& s, N n) { return g.LoadTOVOLabBrackets(s, n); }},
+        {6022, [](Geometry& g, S& s, N n) { return g.LoadTOVOLabBracketsIsAxisRevert(s, n); }},
         {6054, [](Geometry& g, S& s, N n) { return g.LoadTOVOToothContours(s, n); }},
         {6100, [](Geometry& g, S& s, N n) { return g.LoadTOVOImageData(s, n); }},
         {6200, [](Geometry& g, S& s, N n) {

@@ -38,6 +38,11 @@
 
 class QObject;
 
+namespace Tovo::Arches {
+class Arch;
+class ArchCurve;
+}
+
 namespace Tovo::Cephalometry {
 class Cephalometry;
 }
@@ -563,6 +568,39 @@ public:
     bool LoadChunkSYMETRY_LOWERJAW_POINTS(StudyChunkReader& chunk, std::uint32_t id);
     /// Writes the three symmetry point chunks (0x700, 0x710, 0x720), an empty list as length 0.
     bool SaveSymmetryPoints(StudyChunkWriter& out);
+    /// MAXILLAARCH (0x630) and MANDIBLEARCH (0x640): form, lock, clipping, placement, layout
+    /// and tooth offsets of the jaw's arch, read into its parameters without history.
+    bool LoadChunkMAXILLAARCH(StudyChunkReader& chunk, std::uint32_t id);
+    bool LoadChunkMANDIBLEARCH(StudyChunkReader& chunk, std::uint32_t id);
+    /// FIORELLIARCH_UPPER (0xd00) and FIORELLIARCH_LOWER (0xd10): points appended to the
+    /// Fiorelli curve of the jaw.
+    bool LoadChunkFIORELLIARCH_UPPER(StudyChunkReader& chunk, std::uint32_t id);
+    bool LoadChunkFIORELLIARCH_LOWER(StudyChunkReader& chunk, std::uint32_t id);
+    /// FIORELLIARCH_POINTS (0xd20): tagged points appended to tooth-point lists 0-3; a list
+    /// number above 3 is read and dropped.
+    bool LoadChunkFIORELLIARCH_POINTS(StudyChunkReader& chunk, std::uint32_t id);
+    /// FIORELLIARCH_TOOTH_PARAMETERS (0xd30): the four spacing blocks, values past a shorter
+    /// chunk's end kept.
+    bool LoadChunkFIORELLIARCH_TOOTH_PARAMETERS(StudyChunkReader& chunk, std::uint32_t id);
+    /// The arch curve chunks: 0x2000 the upper curve, 0x2100 the lower one (LoadArchCurve).
+    bool LoadChunkARCH_CURVE(StudyChunkReader& chunk, std::uint32_t id);
+    /// Appends count points to curve (zero coordinates past a shorter chunk's end) and reads
+    /// its two spacing sets as far as the chunk holds them.
+    bool LoadArchCurve(StudyChunkReader& chunk, Arches::ArchCurve& curve);
+    /// Writes 0x630, 0x640, 0xd00, 0xd10, 0xd20 and 0xd30 of the current scene.
+    bool SaveArches(StudyChunkWriter& out);
+    /// Writes one arch curve chunk.
+    bool SaveArchCurve(std::uint32_t id, const Arches::ArchCurve& curve, StudyChunkWriter& out);
+    /// Writes the lower (0x2100) and then the upper (0x2000) arch curve of the current scene.
+    bool SaveArchCurves(StudyChunkWriter& out);
+    /// LAB_BRACKET (0x958-0x95a, 0x1020, 0x1021; the id is the version): one bracket tooth of
+    /// the current scene; a tooth index already held keeps its first tooth.
+    bool LoadChunkLAB_BRACKET(StudyChunkReader& chunk, std::uint32_t id);
+    /// The bracket placement chunk (0x1800): two placement values of a stored bracket tooth.
+    bool LoadChunkBracketPlacement(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes one LAB_BRACKET (0x1021) and one bracket placement chunk per bracket tooth of the
+    /// current scene, in tooth order.
+    bool SaveLabBrackets(StudyChunkWriter& out);
     /// CUSTOM_PLANE_OLD (0x500), CUSTOM_PLANE (0x510, 0x511: id 1 adds the projection choices):
     /// a reference plane appended to the current scene's plane list.
     bool LoadChunkCUSTOM_PLANE_OLD(StudyChunkReader& chunk, std::uint32_t id);
@@ -838,6 +876,11 @@ private:
     // Writes GEOMETRY, GEOMETRY_PICTURES, GEOMETRY_INSERT_PARAMETERS, GEOMETRY_EDIT_LOCKS and
     // GEOMETRY_NAMEDMATRICES of the current scene.
     bool SaveSceneParameters(StudyChunkWriter& out);
+    // One arch chunk into arch (none: false); a failed read logs the reader's name with the
+    // read number held in number.
+    bool LoadArch(StudyChunkReader& chunk, Arches::Arch* arch, const char* name);
+    static bool ReadArch(StudyChunkReader& chunk, Arches::Arch& arch, int& number);
+    static void WriteArch(StudyChunkWriter& out, std::uint32_t id, const Arches::Arch& arch);
     // Writes one scene's whole run of chunks (the scene is the current scene).
     bool SaveSceneRun(StudyChunkWriter& out);
     // Reads a Matrix (sixteen f64) / Point (three f32) / colour (u32 0xAABBGGRR).

@@ -116,6 +116,18 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0xa30, 0xa30, "GUIDELINE2D_OLD", &Study::LoadChunkGUIDELINE2D_OLD},
         {0xa31, 0xa31, "GUIDELINE2D", &Study::LoadChunkGUIDELINE2D},
         {0x800, 0x800, "PARINDEX", &Study::LoadChunkPARINDEX},
+        // ==== arch and bracket chunks ====
+        {0x630, 0x630, "MAXILLAARCH", &Study::LoadChunkMAXILLAARCH},
+        {0x640, 0x640, "MANDIBLEARCH", &Study::LoadChunkMANDIBLEARCH},
+        {0xd00, 0xd00, "FIORELLIARCH_UPPER", &Study::LoadChunkFIORELLIARCH_UPPER},
+        {0xd10, 0xd10, "FIORELLIARCH_LOWER", &Study::LoadChunkFIORELLIARCH_LOWER},
+        {0xd20, 0xd20, "FIORELLIARCH_POINTS", &Study::LoadChunkFIORELLIARCH_POINTS},
+        {0xd30, 0xd30, "FIORELLIARCH_TOOTH_PARAMETERS", &Study::LoadChunkFIORELLIARCH_TOOTH_PARAMETERS},
+        {0x2000, 0x2000, "ARCH_CURVE_UPPER", &Study::LoadChunkARCH_CURVE},
+        {0x2100, 0x2100, "ARCH_CURVE_LOWER", &Study::LoadChunkARCH_CURVE},
+        {0x958, 0x95a, "LAB_BRACKET", &Study::LoadChunkLAB_BRACKET},
+        {0x1020, 0x1021, "LAB_BRACKET", &Study::LoadChunkLAB_BRACKET},
+        {0x1800, 0x1800, "BRACKET_PLACEMENT", &Study::LoadChunkBracketPlacement},
         {0xc00, 0xc00, "MACROPROGRAM", &Study::LoadChunkMACROPROGRAM},
 
         // ==== catalogue rows ====

@@ -62,14 +62,12 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
            SaveAirwaysMeasurements(out) && SaveMacroPrograms(out) && SaveToothMeasurements(out) &&
            SaveSymmetryPoints(out) && SaveParIndex(out) &&
            SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) &&
-           SaveToothContours(out) &&
-           SaveModelState(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveGuideLines(out) &&
+           SaveToothContours(out) && SaveLabBrackets(out) &&
+           SaveModelState(out) && SaveArches(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveGuideLines(out) &&
            SaveGuideLines2D(out) && SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) &&
            SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out) && SaveCephalometries(out) &&
-           SaveSegmentationData(out) &&
-           SavePivotPoints(out) &&
-           SaveGeometryAttachementFiles(out) &&
-           SaveBeforeSetupLengths(out);
+           SaveSegmentationData(out) && SavePivotPoints(out) && SaveGeometryAttachementFiles(out) &&
+           SaveBeforeSetupLengths(out) && SaveArchCurves(out);
 }
 
 // ----------------------------------------------------------------------------------------------

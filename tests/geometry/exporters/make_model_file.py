@@ -39,6 +39,17 @@ Description keys:
     {"symmetry": {"axis": [[p, use, jaw, index] x 3], "upper": [[p, byte, jaw, index]...],
                   "lower": [...]}}                                                   2200
     {"par_index": [16 byte values]}                                                  4001
+    Arch and bracket chunks (points in file axes):
+    {"arches": [[curve, position, scale, rotation, begin, end, middle] x 2]}        2301
+    {"arch_offsets": [[8 floats] x 4]} in file order                                5100
+    {"fiorelli_upper" or "fiorelli_lower": [[x, y, z]...]}                          5000, 5001
+    {"fiorelli_points": [[list, [x, y, z]]...]}                                      5002
+    {"lab_brackets": [record x 32]}, a record an object with any of (default zero):   6020
+        measurement [[p, set, jaw, index] x 4], words [w1, w2, w3] (floats), angulation,
+        used, on_wire, placed, byte, word4 (float), point, list_a [p x 4], list_b [p x 4],
+        cone [p x 2], word5 (int), flag2, spare [9 ints], names [n1, n2], word6 (int)
+    {"axis_revert": [32 flag bytes]}                                                 6022
+    {"reference_points": [[[p, set, jaw, index] x 6] x 32]}                          1236
     "size" in any chunk overrides the size field written in its header.
   digest: "good" (default), "bad" or "none": the chunk 10000 appended at the end.
   truncate: number of bytes cut from the end of the finished file.
@@ -162,6 +173,41 @@ def measurement_chunk(chunk):
     return None
 
 
+def lab_bracket(r):
+    zero = [0.0, 0.0, 0.0]
+    out = b"".join(pt(p) + bytes([s, j, i]) for p, s, j, i in r.get("measurement", [[zero, 0, 0, 0]] * 4))
+    out += struct.pack("<4f", *(r.get("words", [0.0, 0.0, 0.0]) + [r.get("angulation", 0.0)]))
+    out += bytes([r.get("used", 0), r.get("on_wire", 0), r.get("placed", 0), r.get("byte", 0)])
+    out += struct.pack("<f", r.get("word4", 0.0)) + pt(r.get("point", zero))
+    for key, n in (("list_a", 4), ("list_b", 4), ("cone", 2)):
+        out += b"".join(pt(p) for p in r.get(key, [zero] * n))
+    out += struct.pack("<i", r.get("word5", 0)) + bytes([r.get("flag2", 0)])
+    out += struct.pack("<9i", *r.get("spare", [0] * 9))
+    out += b"".join(text8(n).ljust(32, b"\0")[:32] for n in r.get("names", ["", ""]))
+    return out + struct.pack("<i", r.get("word6", 0))
+
+
+def arch_chunk(chunk):
+    """(id, payload) of an arch or bracket chunk, or None for other descriptions."""
+    if "arches" in chunk:
+        return 2301, b"".join(struct.pack("<i", c) + pt(a) + pt(b) + pt(r) + struct.pack("<3f", begin, end, middle)
+                              for c, a, b, r, begin, end, middle in chunk["arches"])
+    if "arch_offsets" in chunk:
+        return 5100, b"".join(struct.pack("<8f", *values) for values in chunk["arch_offsets"])
+    for key, cid in (("fiorelli_upper", 5000), ("fiorelli_lower", 5001)):
+        if key in chunk:
+            return cid, b"".join(pt(p) for p in chunk[key])
+    if "fiorelli_points" in chunk:
+        return 5002, b"".join(bytes([n]) + pt(p) for n, p in chunk["fiorelli_points"])
+    if "lab_brackets" in chunk:
+        return 6020, b"".join(lab_bracket(r) for r in chunk["lab_brackets"])
+    if "axis_revert" in chunk:
+        return 6022, bytes(chunk["axis_revert"])
+    if "reference_points" in chunk:
+        return 1236, b"".join(pt(p) + bytes([s, j, i]) for record in chunk["reference_points"] for p, s, j, i in record)
+    return None
+
+
 def scene_chunk(chunk):
     """(id, payload) of an object or scene chunk, or None for other descriptions."""
     if "tooth_geometry" in chunk:
@@ -199,7 +245,7 @@ def scene_chunk(chunk):
         return 6400, counted(chunk["attached"]["name"]) + struct.pack("<i", len(data)) + data
     if "int32" in chunk:
         return chunk["int32"]["id"], struct.pack("<i", chunk["int32"]["value"])
-    return measurement_chunk(chunk)
+    return measurement_chunk(chunk) or arch_chunk(chunk)
 
 
 def main():

@@ -1,0 +1,159 @@
+// The Arches tab as a user drives it on the sample study with its jaw scan: choosing an arch
+// form gives the arch its form (it then hit-tests under the cursor), typed and stepped values
+// reach the arch through the tab's axis mapping with one undo step per edit, a refresh shows the
+// stored values again, and undo puts everything back.
+#include "tests/components/SampleStudyFixture.h"
+#include "tovo/arches/ArchMandible.h"
+#include "tovo/arches/ArchMaxilla.h"
+#include "tovo/components/DoubleSpinBox.h"
+#include "tovo/components/tabwidgets/ArchesTabWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Tovo::Components::ArchesTabWidget;
+using Tovo::Components::DoubleSpinBox;
+using Tovo::History::HistoryManager;
+using Tovo::Test::UndoSteps;
+
+QString ScreenshotFolder()
+{
+    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/ArchesTabWidgetTest-screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+class ArchesTab : public Tovo::Test::SampleStudyFixture {
+protected:
+    void SetUp() override
+    {
+        LoadSample(Ct::File, true);
+        scene = study->GetActiveGeometry();
+        ASSERT_NE(scene, nullptr);
+        tab = std::make_unique<ArchesTabWidget>(QStringLiteral("Arches"), nullptr, Qt::WindowFlags());
+        tab->resize(300, 760);
+        tab->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+        tab->SetStudy(study.get());
+    }
+    void TearDown() override
+    {
+        tab.reset();
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+    // Types text into a box as a user does: focus, select all, type, Enter.
+    static void Type(DoubleSpinBox* box, const QString& text)
+    {
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    Tovo::Geometry::Geometry* scene = nullptr;
+    std::unique_ptr<ArchesTabWidget> tab;
+};
+
+TEST_F(ArchesTab, FormsPlacementAndBoltonReachTheArchOneUndoStepEachAndComeBackOnRefresh)
+{
+    Tovo::Arches::Arch& arch = *scene->GetMandibleArch();
+    const ArchesTabWidget::JawControls& lower = tab->GetMandibleControls();
+    // Filling the controls changed nothing and recorded nothing.
+    EXPECT_EQ(UndoSteps(), 0);
+    EXPECT_EQ(arch.GetParameters().form, nullptr);
+    ASSERT_EQ(lower.form->count(), 5);
+    EXPECT_EQ(lower.form->currentIndex(), -1);
+    EXPECT_EQ(lower.form->itemText(1), "Catenary");
+
+    tab->GetJawToolBox()->setCurrentIndex(1);
+    lower.form->setCurrentIndex(1);
+    ASSERT_NE(arch.GetParameters().form, nullptr);
+    EXPECT_EQ(arch.GetParameters().form->id, 2);
+    EXPECT_EQ(UndoSteps(), 1);
+
+    // Position X stores what is typed; position Z is the arch's y turned the other way.
+    Type(lower.positionX, "5");
+    EXPECT_FLOAT_EQ(arch.GetParameters().position.x, 5.0f);
+    Type(lower.positionZ, "7");
+    EXPECT_FLOAT_EQ(arch.GetParameters().position.y, -7.0f);
+    Type(lower.rotationY, "12");
+    EXPECT_FLOAT_EQ(arch.GetParameters().rotation.z, -12.0f);
+    EXPECT_EQ(UndoSteps(), 4);
+
+    // The Bolton display set to the mode it has records nothing; another mode one step.
+    lower.showBolton->click();
+    EXPECT_TRUE(arch.GetParameters().showBolton);
+    // The window refreshes the tab after each change: the display buttons come on.
+    tab->SetStudy(study.get());
+    EXPECT_TRUE(lower.boltonMeasurements->isEnabled());
+    lower.boltonNumbers->click();
+    EXPECT_EQ(UndoSteps(), 5);
+    lower.boltonMeasurements->click();
+    EXPECT_EQ(arch.GetParameters().boltonMode, 1);
+    EXPECT_EQ(UndoSteps(), 6);
+
+    // A refresh shows the stored values through the same mapping and changes nothing.
+    tab->SetStudy(study.get());
+    EXPECT_DOUBLE_EQ(lower.positionX->value(), 5.0);
+    EXPECT_DOUBLE_EQ(lower.positionZ->value(), 7.0);
+    EXPECT_DOUBLE_EQ(lower.rotationY->value(), 12.0);
+    EXPECT_EQ(lower.form->currentText(), "Catenary");
+    EXPECT_GT(lower.length->text().toDouble(), 50.0);
+    EXPECT_EQ(UndoSteps(), 6);
+    EXPECT_TRUE(tab->grab().save(ScreenshotFolder() + QStringLiteral("/mandible-arch.png")));
+
+    // The arch with its form now answers a hit test on a point of its form.
+    Tovo::Math::Matrix view;
+    view.Scale(0.01, 0.01, 0.01);
+    Tovo::Math::Matrix placed = view;
+    placed.Multiply(arch.GetMatrix());
+    const Tovo::Math::Point onForm = arch.GetParameters().form->points[20].Transform(placed);
+    EXPECT_EQ(arch.HitTest(onForm.x, onForm.y, view), Tovo::Arches::Arch::WholeArch);
+    EXPECT_EQ(arch.HitTest(onForm.x + 0.2f, onForm.y + 0.2f, view), -1);
+
+    // Undo takes the edits back one by one, the form last.
+    HistoryManager* history = HistoryManager::GetInstance();
+    for (int i = 0; i < 6; ++i)
+        history->Undo();
+    EXPECT_EQ(arch.GetParameters().form, nullptr);
+    EXPECT_FLOAT_EQ(arch.GetParameters().position.x, 0.0f);
+    EXPECT_FALSE(arch.GetParameters().showBolton);
+    tab->SetStudy(study.get());
+    EXPECT_EQ(lower.form->currentIndex(), -1);
+    EXPECT_DOUBLE_EQ(lower.positionX->value(), 0.0);
+}
+
+TEST_F(ArchesTab, AHiddenJawDisablesItsControlsAndTheClippingKeepsWithinHalfTheForm)
+{
+    scene->SetJawsVisible(true, false);
+    scene->GetMaxillaArch()->SetArchForm(1, nullptr);
+    HistoryManager::GetInstance()->ClearHistory();
+    tab->SetStudy(study.get());
+    const ArchesTabWidget::JawControls& lower = tab->GetMandibleControls();
+    const ArchesTabWidget::JawControls& upper = tab->GetMaxillaControls();
+    EXPECT_FALSE(lower.positionX->isEnabled());
+    EXPECT_FALSE(lower.width66->isEnabled());
+    EXPECT_TRUE(upper.positionX->isEnabled());
+    EXPECT_FALSE(upper.boltonNumbers->isEnabled()) << "Bolton is not shown";
+    EXPECT_EQ(upper.form->currentText(), "Parabolic");
+
+    // The clipping boxes hold at most half of the form's length.
+    EXPECT_NEAR(upper.beginClipping->maximum(), scene->GetMaxillaArch()->GetCurveLength() * 0.5, 0.01);
+    EXPECT_TRUE(tab->grab().save(ScreenshotFolder() + QStringLiteral("/mandible-hidden.png")));
+}
+
+} // namespace
