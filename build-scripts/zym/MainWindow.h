@@ -154,6 +154,9 @@ public:
     void ViewHookValue(int value) override;
     /// An information of the study or a scene, in a box with one OK button.
     void ShowInformation(const QString& title, const QString& text) override;
+    /// The Cephalometry tab shows the help picture of the landmark to place (pointIndex 1) or
+    /// hides it (0).
+    void ShowCephalometryHelp(int pointIndex) override;
 
     // ---- Requests of the scene to the views (MainWindow_StudyRequests.cpp) ----
 

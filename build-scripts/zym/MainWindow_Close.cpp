@@ -1,6 +1,7 @@
 // Closing the window (landmark picking ended, then the question about a modified study) and
 // the 3D mouse.
 #include "MainWindow.h"
+#include "MainWindowTabs.h"
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/cephalometry/Cephalometry.h"
@@ -30,6 +31,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (cephalometryTab)
+        cephalometryTab->HideFloatingWindows();
     RefreshAfterStudyChange(nullptr, true);
     QSettings store(PlatformSettingsScope(), QString::fromStdWString(Settings::GetCompanyName()),
                     QString::fromStdWString(Settings::GetApplicationName()));

@@ -216,6 +216,12 @@ void MainWindow::ShowInformation(const QString& title, const QString& text)
     QMessageBox::information(this, title, text, QMessageBox::Ok);
 }
 
+void MainWindow::ShowCephalometryHelp(int pointIndex)
+{
+    if (cephalometryTab)
+        cephalometryTab->ShowHelpPicture(pointIndex != 0);
+}
+
 // ---- Action states ----
 
 void MainWindow::StudyChanged()
@@ -353,6 +359,8 @@ void MainWindow::StudyChanged()
         waferTab->SetStudy(study);
     if (surgeryTab)
         surgeryTab->SetStudy(study);
+    if (cephalometryTab)
+        cephalometryTab->SetStudy(study);
     if (articulatorTab)
         articulatorTab->SetStudy(study);
     if (objects3DTab)

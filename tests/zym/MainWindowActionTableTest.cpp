@@ -304,6 +304,17 @@ Effect TogglesWindow(const char* title)
             }};
 }
 
+using ComparisonDisplay = Tovo::Geometry::Geometry::CephalometryComparisonDisplay;
+
+/// A part of the compared cephalometry the active scene shows or not.
+Effect ShowsCompared(const char* what, bool ComparisonDisplay::*flag)
+{
+    return {what, [flag](Probe& probe) {
+                Tovo::Geometry::Geometry* scene = probe.window.GetStudy() ? probe.window.GetStudy()->GetActiveGeometry() : nullptr;
+                return scene ? QString::number(scene->GetCephalometryComparisonDisplay().*flag) : QString("none");
+            }};
+}
+
 /// Which dock tabs are shown and where.
 Effect ArrangesTabs()
 {
@@ -491,6 +502,14 @@ const std::vector<Row>& Rows()
         {"Import scan bodies", OffersDroppedScanBodies()},
         // Drill guide
         {"Print drill guide report", Shows("Tovo::Components::DrillGuideDialog")},
+        // Cephalometry tab
+        {"drawSoftTissue", RecordsStep("switches soft-tissue drawing on or off as an undo step")},
+        {"eraseSoftTissue", RecordsStep("switches soft-tissue erasing on or off as an undo step")},
+        {"addHelpLine", RecordsStep("switches to picking help lines as an undo step")},
+        {"showPoints", ShowsCompared("points", &ComparisonDisplay::points)},
+        {"showLines", ShowsCompared("lines", &ComparisonDisplay::lines)},
+        {"showSoftTissues", ShowsCompared("soft tissues", &ComparisonDisplay::contours)},
+        {"compareValues", Says("Results", {QMessageBox::No})},
         // Help
         {"Help", Says("Help")},
         {"Send feedback", Shows("Tovo::Components::SendFeedbackDialog")},

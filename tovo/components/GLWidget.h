@@ -440,8 +440,6 @@ private:
     void ShowCellMenu(const QPoint& globalPosition);
     /// One undo step holding the study's custom view layout, then change applied to the cell.
     void ChangeCell(const std::function<void(CustomViewLayout&, int cell)>& change);
-    /// A modal list of rows under title; the rows chosen, empty when cancelled.
-    std::vector<int> RunPickDialog(const QString& title, const QStringList& rows);
     /// The opacity and handle dialog of a picture plane; one undo step when accepted.
     void OpenPictureOpacityDialog(Tovo::OpenGL::BigImageWithMatrix* picture);
     /// The view's flags and held keys handed to the scene before a press or a move.

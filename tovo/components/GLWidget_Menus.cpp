@@ -6,7 +6,7 @@
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/CustomViewLayout.h"
 #include "tovo/components/DoubleSliderDialog.h"
-#include "tovo/components/ListView.h"
+#include "tovo/components/PickListDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -18,11 +18,9 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QGridLayout>
 #include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
-#include <QStringListModel>
 
 #include <algorithm>
 
@@ -183,7 +181,7 @@ void GLWidget::SetNoteActionTriggered()
         rows << QString::fromStdWString(note->GetText());
     }
     const auto model = static_cast<std::int32_t>(study->GetActiveGeometryIndex());
-    for (const int row : RunPickDialog(tr("Pick note"), rows)) {
+    for (const int row : PickListDialog::Run(tr("Pick note"), rows, nullptr, false)) {
         const std::uint8_t key = keys[static_cast<std::size_t>(row)];
         ChangeCell([key, model](CustomViewLayout& layout, int cell) { layout.SetCellNote(cell, key, model); });
         study->NotifyModified();
@@ -197,54 +195,12 @@ void GLWidget::SetPictureActionTriggered()
     if (!study || !scene)
         return;
     const std::vector<Tovo::Images::InternalImage*>& pictures = scene->GetInternalImages();
-    const int current = scene->GetParameters().currentImageIndex;
-    QStringList rows;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        QString row = QString::fromStdWString(pictures[i]->GetName());
-        if (pictures[i]->IsCalibrated())
-            row += " (CA)";
-        if (static_cast<int>(i) == current)
-            row += " (*)";
-        rows << row;
-    }
-    for (const int row : RunPickDialog(tr("Pick picture"), rows)) {
+    for (const int row : PickListDialog::Run(tr("Pick picture"), PickListDialog::PictureRows(*scene), nullptr, false)) {
         const std::int32_t id = pictures[static_cast<std::size_t>(row)]->GetId();
         ChangeCell([id](CustomViewLayout& layout, int cell) { layout.SetCellPicture(cell, id); });
         study->NotifyModified();
         study->NotifyViewHook();
     }
-}
-
-std::vector<int> GLWidget::RunPickDialog(const QString& title, const QStringList& rows)
-{
-    QDialog dialog;
-    dialog.setObjectName("pickDialog");
-    dialog.setWindowTitle(title);
-    dialog.setMinimumWidth(300);
-    dialog.setMinimumHeight(500);
-    auto* layout = new QGridLayout(&dialog);
-    auto* list = new ListView();
-    list->setObjectName("pickList");
-    list->setViewMode(QListView::ListMode);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* model = new QStringListModel(rows, list);
-    list->setModel(model);
-    auto* apply = new QPushButton(tr("Apply"));
-    apply->setObjectName("applyButton");
-    auto* cancel = new QPushButton(tr("Cancel"));
-    cancel->setObjectName("cancelButton");
-    layout->addWidget(list, 0, 0);
-    layout->addWidget(apply, 1, 0);
-    layout->addWidget(cancel, 2, 0);
-    connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    std::vector<int> chosen;
-    if (dialog.exec() != QDialog::Accepted)
-        return chosen;
-    for (const QModelIndex& index : list->selectionModel()->selectedRows())
-        chosen.push_back(index.row());
-    std::sort(chosen.begin(), chosen.end());
-    return chosen;
 }
 
 void GLWidget::OpenPictureOpacityDialog(Tovo::OpenGL::BigImageWithMatrix* picture)

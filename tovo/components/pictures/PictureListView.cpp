@@ -18,16 +18,6 @@ namespace Tovo::Components {
 namespace {
 
 // The name of a study picture with its calibrated and current-picture marks.
-QString InternalName(const Images::InternalImage& picture, bool current)
-{
-    QString name = QString::fromStdWString(picture.GetName());
-    if (picture.IsCalibrated())
-        name += QStringLiteral(" (CA)");
-    if (current)
-        name += QStringLiteral(" (*)");
-    return name;
-}
-
 // Whether the picture is the current picture of its model.
 bool IsCurrentOfItsModel(const Studies::Study& study, const Images::InternalImage& picture)
 {
@@ -85,6 +75,16 @@ void SinglePictureDelegate::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 // ----------------------------------------------------------------------------------------------
+QString PictureListView::PictureName(const Images::InternalImage& picture, bool current)
+{
+    QString name = QString::fromStdWString(picture.GetName());
+    if (picture.IsCalibrated())
+        name += QStringLiteral(" (CA)");
+    if (current)
+        name += QStringLiteral(" (*)");
+    return name;
+}
+
 PictureListView::PictureListView(QWidget* parent) : QWidget(parent)
 {
     scrollArea = new QScrollArea(this);
@@ -181,7 +181,7 @@ const QImage* PictureListView::DescribePicture(int pictureNumber, QString& name)
     if (study && externalList) {
         if (pictureNumber < count) {
             Images::InternalImage* picture = internal[static_cast<std::size_t>(pictureNumber)];
-            name = InternalName(*picture, IsCurrentOfItsModel(*study, *picture));
+            name = PictureListView::PictureName(*picture, IsCurrentOfItsModel(*study, *picture));
             return picture->GetImage();
         }
     }
@@ -219,7 +219,7 @@ void PicturesItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (row < count) {
         Images::InternalImage* internal = scene->GetInternalImages()[static_cast<std::size_t>(row)];
         if (externalList)
-            name = InternalName(*internal, row == scene->GetParameters().currentImageIndex);
+            name = PictureListView::PictureName(*internal, row == scene->GetParameters().currentImageIndex);
         picture = internal->GetSmallImageVersion();
     } else if (row - count >= 0 && row - count < externalCount) {
         Images::ExternalImage& external = *externalList->GetImages()[static_cast<std::size_t>(row - count)];

@@ -97,6 +97,9 @@ public:
     /// and its name with " (CA)" for a calibrated and " (*)" for the current picture of its
     /// model.
     const QImage* DescribePicture(int pictureNumber, QString& name) const;
+    /// A picture's name as the lists show it: " (CA)" added for a calibrated picture, " (*)" for
+    /// the current picture of its model.
+    static QString PictureName(const Images::InternalImage& picture, bool current);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
