@@ -5,6 +5,11 @@
 
 #include "EditionGenerators.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/GLWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/NaturalHeadPosition.h"
+#include "tovo/studies/Study.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -100,8 +105,14 @@ void MainWindow::CreateDockTabs(Tovo::ApplicationSettings::WindowGenerator& wind
                 SLOT(VolumeRangeChangedSlot(unsigned short, unsigned short)));
     }
     if (orientationTab) {
+        // The focused 3D view's rotation becomes the scene's orientation.
         connect(orientationTab, &OrientationTabWidget::SetNaturalHeadPositioningFromCurrentView, this,
-                &MainWindow::SetNaturalHeadPositioningFromCurrentView);
+                [this](float yAngle) {
+                    Tovo::Geometry::Geometry* scene = currentStudy ? currentStudy->GetActiveGeometry() : nullptr;
+                    Tovo::Components::GLWidget* view = currentView ? currentView->GetFocusedGLWidget() : nullptr;
+                    if (scene && view)
+                        Tovo::Geometry::NaturalHeadPosition::Apply(*scene, view->GetCameraState().rotation, yAngle);
+                });
     }
 
     dockTabs = {filtersTab, orientationTab, objects3DTab, surgeryTab,  articulatorTab, waferTab,   measurementsTab,

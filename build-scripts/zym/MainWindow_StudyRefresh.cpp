@@ -357,6 +357,12 @@ void MainWindow::StudyChanged()
         drillGuideTab->UpdateFromStudy(study);
     if (waferTab)
         waferTab->SetStudy(study);
+    if (orientationTab)
+        orientationTab->SetStudy(study);
+    if (textTab)
+        textTab->SetStudy(study);
+    if (waxUpTab)
+        waxUpTab->SetStudy(study);
     if (surgeryTab)
         surgeryTab->SetStudy(study);
     if (cephalometryTab)

@@ -9,6 +9,7 @@
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/ListWidget.h"
 #include "tovo/components/Slider.h"
@@ -16,17 +17,24 @@
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/Face.h"
+#include "tovo/geometry/GeometryObjectParameters.h"
+#include "tovo/geometry/GeometryParameters.h"
 #include "tovo/geometry/Vertex.h"
 #include "tovo/geometry/importers/ImportParameters.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/math/Color.h"
+#include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QInputDialog>
 #include <QMenu>
@@ -138,6 +146,15 @@ protected:
         ASSERT_TRUE(WaitUntil([&modal] { return modal.AllUsed(); }));
         QCoreApplication::processEvents();
         Refresh();
+    }
+
+    // Clicks the jaw's row (the last one): the jaw becomes the current object, which is answered.
+    GeometryObject* SelectJaw()
+    {
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          List()->visualItemRect(List()->item(List()->count() - 1)).center());
+        Refresh();
+        return Scene().GetCurrentGeometryObject();
     }
 
     // Gives the control the keyboard focus, as a click would (a closed dialog leaves no active window).
@@ -425,12 +442,279 @@ TEST_F(Objects3DTab, PropertiesShowTheFacesAndVolumeAdmeshFindsInTheSameMesh)
     EXPECT_NEAR(shown.at(volumeRow + 1).toDouble(), volume.captured(1).toDouble(), 1e-4 * volume.captured(1).toDouble());
 }
 
+TEST_F(Objects3DTab, OptimisationAsksItsSettingsAndReplacesTheJawInOneStep)
+{
+    GeometryObject* jaw = SelectJaw();
+    ASSERT_NE(jaw, nullptr);
+    const int faces = jaw->GetFaceCount();
+    const double volume = SignedVolume(*jaw);
+    const std::wstring name = jaw->GetName();
+    const std::uint32_t colour = jaw->GetParameters()->color.ToRGB();
+    const int steps = UndoSteps();
+    QAction* optimise = tab->findChild<QAction*>("optimization");
+    ASSERT_NE(optimise, nullptr);
+
+    // Cancel changes nothing; the dialog offers the usual settings and cannot be resized.
+    {
+        ModalAnswers modal({[](QWidget* window) {
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Optimization"));
+            EXPECT_EQ(window->findChild<QSpinBox*>("faceThreshold")->value(), 20000);
+            EXPECT_EQ(window->findChild<QSpinBox*>("faceThreshold")->singleStep(), 1000);
+            EXPECT_DOUBLE_EQ(window->findChild<QDoubleSpinBox*>("minAngle")->value(), 7.0);
+            EXPECT_DOUBLE_EQ(window->findChild<QDoubleSpinBox*>("minTriangleEdge")->value(), 0.15);
+            EXPECT_EQ(window->minimumSize(), window->maximumSize());
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+            EXPECT_TRUE(window->grab().save(ShotDir() + "/optimization.png"));
+            window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        }});
+        optimise->trigger();
+        ASSERT_TRUE(modal.AllUsed());
+    }
+    Refresh();
+    EXPECT_EQ(Scene().GetCurrentGeometryObject(), jaw);
+    EXPECT_EQ(UndoSteps(), steps);
+
+    // Every part kept (threshold 0), triangles shorter than 1 mm merged away.
+    {
+        ModalAnswers modal({[](QWidget* window) {
+            auto* edge = window->findChild<QDoubleSpinBox*>("minTriangleEdge");
+            edge->selectAll();
+            QTest::keyClicks(edge, QStringLiteral("1.00"));
+            auto* threshold = window->findChild<QSpinBox*>("faceThreshold");
+            threshold->selectAll();
+            QTest::keyClicks(threshold, QStringLiteral("0"));
+            window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        }});
+        optimise->trigger();
+        ASSERT_TRUE(modal.AllUsed());
+    }
+    Refresh();
+    GeometryObject* optimised = Scene().GetObjects().back();
+    ASSERT_NE(optimised, jaw);
+    EXPECT_LT(optimised->GetFaceCount(), faces);
+    EXPECT_GT(optimised->GetFaceCount(), faces / 100);
+    EXPECT_EQ(optimised->GetName(), name);
+    EXPECT_EQ(optimised->GetParameters()->color.ToRGB(), colour);
+    // The jaw keeps its shape and the scene's winding.
+    EXPECT_NEAR(SignedVolume(*optimised), volume, 0.05 * std::abs(volume));
+    EXPECT_EQ(List()->item(List()->count() - 1)->text(), QString::fromStdWString(name));
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(Scene().GetObjects().back()->GetFaceCount(), faces);
+}
+
+TEST_F(Objects3DTab, ApplyTransformationBakesTheMoveIntoTheVerticesAndUndoTakesItBack)
+{
+    GeometryObject* jaw = SelectJaw();
+    ASSERT_NE(jaw, nullptr);
+    auto* apply = tab->findChild<QPushButton*>("applyTransformation");
+    ASSERT_TRUE(apply->isEnabled());
+    const Math::Point firstLocal = jaw->GetVertices()[0].position;
+    Math::Matrix world = jaw->GetWorldMatrix();
+    const Math::Point firstWorld = firstLocal.Transform(world);
+
+    tab->findChild<QCheckBox*>("usePivot")->setChecked(false);
+    Math::Point rotation;
+    Math::Point moved;
+    ASSERT_TRUE(Scene().GetObjectTransform(jaw, rotation, moved));
+    TypeValue(Box("panningX"), -moved.x + 5.0); // the scene -x by 5
+    world = jaw->GetWorldMatrix();
+    const Math::Point movedWorld = firstLocal.Transform(world);
+    EXPECT_NEAR(movedWorld.x, firstWorld.x - 5.0f, 1e-2f);
+    const int steps = UndoSteps();
+    Shot("before-apply");
+
+    QTest::mouseClick(apply, Qt::LeftButton);
+    Refresh();
+    // The vertices carry the move, the jaw stays where it was seen and reads no transform.
+    world = jaw->GetWorldMatrix();
+    const Math::Point bakedWorld = jaw->GetVertices()[0].position.Transform(world);
+    EXPECT_NEAR(bakedWorld.x, movedWorld.x, 1e-3f);
+    EXPECT_NEAR(bakedWorld.y, movedWorld.y, 1e-3f);
+    EXPECT_NEAR(bakedWorld.z, movedWorld.z, 1e-3f);
+    ASSERT_TRUE(Scene().GetObjectTransform(jaw, rotation, moved));
+    EXPECT_NEAR(moved.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(moved.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(moved.z, 0.0f, 1e-3f);
+    EXPECT_NEAR(Box("panningX")->value(), 0.0, 1e-3);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+
+    // On all: every object reads no transform afterwards.
+    QTest::mouseClick(tab->findChild<QPushButton*>("applyTransformationOnAll"), Qt::LeftButton);
+    Refresh();
+    for (GeometryObject* object : Scene().GetObjects()) {
+        Math::Point position;
+        if (Scene().GetObjectTransform(object, rotation, position))
+            EXPECT_NEAR(std::abs(position.x) + std::abs(position.y) + std::abs(position.z), 0.0f, 1e-3f);
+    }
+    EXPECT_EQ(UndoSteps(), steps + 2);
+
+    History::HistoryManager::GetInstance()->Undo();
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_NEAR(jaw->GetVertices()[0].position.x, firstLocal.x, 1e-4f);
+    EXPECT_NEAR(jaw->GetVertices()[0].position.y, firstLocal.y, 1e-4f);
+    world = jaw->GetWorldMatrix();
+    EXPECT_NEAR(firstLocal.Transform(world).x, movedWorld.x, 1e-3f);
+}
+
+TEST_F(Objects3DTab, SplitButtonsFollowThePickModeAndCancelLeavesIt)
+{
+    auto* split = tab->findChild<QPushButton*>("splitObject");
+    auto* cancel = tab->findChild<QPushButton*>("cancelSplitObject");
+    ASSERT_TRUE(split->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+    QTest::mouseClick(split, Qt::LeftButton);
+    Refresh();
+    EXPECT_EQ(Scene().GetParameters().pickMode, 6);
+    EXPECT_FALSE(split->isEnabled());
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_EQ(UndoSteps(), 1);
+    Shot("splitting");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    Refresh();
+    EXPECT_EQ(Scene().GetParameters().pickMode, 0);
+    EXPECT_TRUE(split->isEnabled());
+    EXPECT_EQ(UndoSteps(), 2);
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(Scene().GetParameters().pickMode, 6);
+    EXPECT_TRUE(cancel->isEnabled());
+
+    // A comparison study splits nothing.
+    study->SetComparison(true);
+    Refresh();
+    EXPECT_FALSE(split->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+}
+
+TEST_F(Objects3DTab, DrawnNerveTakesItsDiameterAndGoesOnPickingFromItsMenu)
+{
+    const int jawRow = List()->count() - 1;
+    MenuEntry(jawRow, QStringLiteral("Create nerve"));
+    GeometryObject* nerve = Scene().GetCurrentGeometryObject();
+    ASSERT_NE(nerve, nullptr);
+    ASSERT_TRUE(nerve->IsUserCreated());
+    const int nerveRow = List()->currentRow();
+    ASSERT_GE(nerveRow, 0);
+
+    QStringList entries;
+    MenuEntry(nerveRow, QStringLiteral("Finish nerve points"), {}, &entries);
+    EXPECT_TRUE(entries.contains(QStringLiteral("Set nerve diameter")));
+    EXPECT_FALSE(entries.contains(QStringLiteral("Set nerve points")));
+    EXPECT_EQ(Scene().GetParameters().pickMode, 0);
+    const int steps = UndoSteps();
+
+    // The menu offers the points again; the dialog shows the diameter, twice the tube's radius.
+    MenuEntry(nerveRow, QStringLiteral("Set nerve points"), {}, &entries);
+    EXPECT_FALSE(entries.contains(QStringLiteral("Finish nerve points")));
+    EXPECT_EQ(Scene().GetParameters().pickMode, 28);
+    EXPECT_TRUE(Scene().IsNewGeometryObjectPickMode());
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    double shown = 0.0;
+    MenuEntry(nerveRow, QStringLiteral("Set nerve diameter"), {[&shown](QWidget* window) {
+                  auto* dialog = qobject_cast<QInputDialog*>(window);
+                  ASSERT_NE(dialog, nullptr);
+                  shown = dialog->doubleValue();
+                  dialog->setDoubleValue(4.5);
+                  dialog->accept();
+              }});
+    EXPECT_DOUBLE_EQ(shown, 3.0);
+    EXPECT_FLOAT_EQ(nerve->GetParameters()->nerveDiameter, 2.25f);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_FLOAT_EQ(nerve->GetParameters()->nerveDiameter, 1.5f);
+}
+
+TEST_F(Objects3DTab, PhantomTeethComeInUnderTheirCodesAndAMeshIsAssignedATooth)
+{
+    // The stock models are copied into the temporary folder, which the program makes at its start.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdWString(ApplicationSettings::Settings::Instance().GetTemporaryFolder())));
+    const std::size_t objects = Scene().GetObjects().size();
+    // The jaw becomes the lower left central incisor; the tooth is not offered again.
+    GeometryObject* jaw = SelectJaw();
+    ASSERT_NE(jaw, nullptr);
+    const auto assign = [](const QString& tooth, int* offered) {
+        return [tooth, offered](QWidget* window) {
+            auto* teeth = window->findChild<QComboBox*>();
+            ASSERT_NE(teeth, nullptr);
+            *offered = teeth->count();
+            const int index = teeth->findText(tooth);
+            if (index < 0) {
+                ClickText(QStringLiteral("Cancel"))(window);
+                return;
+            }
+            teeth->setCurrentIndex(index);
+            EXPECT_TRUE(window->grab().save(ShotDir() + "/assign-tooth.png"));
+            ClickText(QStringLiteral("Apply"))(window);
+        };
+    };
+    int offered = 0;
+    {
+        ModalAnswers modal({assign(QStringLiteral("Tooth 31"), &offered)});
+        tab->AsignObjectAsToothActionTriggered();
+        ASSERT_TRUE(modal.AllUsed());
+    }
+    EXPECT_EQ(offered, 32);
+    EXPECT_EQ(jaw->GetName(), L"Tooth 31");
+    EXPECT_EQ(jaw->GetObjectId(), 287);
+    // Under its new id the jaw is no longer the scene's current object: the user clicks it again.
+    Refresh();
+    ASSERT_EQ(SelectJaw(), jaw);
+    {
+        ModalAnswers modal({assign(QStringLiteral("Tooth 31"), &offered)});
+        tab->AsignObjectAsToothActionTriggered();
+        ASSERT_TRUE(modal.AllUsed());
+    }
+    EXPECT_EQ(offered, 31);
+    EXPECT_EQ(jaw->GetObjectId(), 287);
+
+    const auto chooseTooth = [](const QString& text) {
+        return [text](QWidget* window) {
+            auto* dialog = qobject_cast<QInputDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose phantom teeth"));
+            EXPECT_EQ(dialog->comboBoxItems().size(), 32);
+            dialog->setTextValue(text);
+            dialog->accept();
+        };
+    };
+    for (int round = 0; round < 2; ++round) {
+        ModalAnswers modal({chooseTooth(QStringLiteral("Tooth 31"))});
+        tab->AddPhantomTeeth();
+        ASSERT_TRUE(modal.AllUsed());
+    }
+    // The second import of the same tooth takes the next id.
+    GeometryObject* first = Scene().GetGeometryObject(287 * 256);
+    GeometryObject* second = Scene().GetGeometryObject(287 * 256 + 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Scene().GetObjects().size(), objects + 2);
+    EXPECT_GT(first->GetFaceCount(), 100);
+    // Closed, in the scene's winding.
+    EXPECT_LT(SignedVolume(*first), 0.0);
+    EXPECT_EQ(List()->count(), static_cast<int>(objects) + 2);
+    Shot("phantom-teeth");
+
+    // Cancel answers the preselected first tooth, 11.
+    {
+        ModalAnswers modal({[](QWidget* window) { qobject_cast<QDialog*>(window)->reject(); }});
+        tab->AddPhantomTeeth();
+        ASSERT_TRUE(modal.AllUsed());
+    }
+    EXPECT_NE(Scene().GetGeometryObject(11 * 256), nullptr);
+
+}
+
 TEST_F(Objects3DTab, WithoutAStudyTheListIsEmptyAndEverythingIsOff)
 {
     tab->Update(nullptr);
     EXPECT_EQ(List()->count(), 0);
     EXPECT_FALSE(List()->isEnabled());
     EXPECT_FALSE(tab->findChild<QPushButton*>("createGroup")->isEnabled());
+    EXPECT_FALSE(tab->findChild<QPushButton*>("splitObject")->isEnabled());
+    EXPECT_FALSE(tab->findChild<QPushButton*>("applyTransformation")->isEnabled());
     EXPECT_FALSE(tab->findChild<Components::Slider*>("transparency")->isEnabled());
     EXPECT_FALSE(Box("panningX")->isEnabled());
     EXPECT_FALSE(tab->findChild<QAction*>("objectMovementsLock")->isEnabled());

@@ -5,6 +5,7 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/brackets/BracketTooth.h"
+#include "tovo/geometry/FrankfortPlane.h"
 #include "tovo/geometry/RegionNoteMark.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/measurements/Analyse.h"
@@ -143,6 +144,29 @@ TEST_F(FrankfortPlane, FourPointsReBaseTheSceneOnTheirFrameInOneStep)
     History::HistoryManager::GetInstance()->Undo();
     ExpectNear(Math::Point(1, 2, 3).Transform(scene->GetParameters().sceneMatrix), Math::Point(1, 2, 3));
     EXPECT_EQ(scene->GetParameters().orientationPoints.size(), 4u);
+}
+
+TEST_F(FrankfortPlane, WithBothPorionsTheAxisRunsThroughTheSecondAndThirdPoints)
+{
+    Geometry::FrankfortPlane::Orient(*scene, true);
+    // In the new frame the first three points lie in the horizontal plane z = 0, the axis points
+    // 1 and 2 on the line y = 0, z = 0, and point 3 in the plane x = 0 normal to that axis; the
+    // origin is where the axis p2 + t (p1 - p2) meets that plane, t = 15 / 17 by hand.
+    Math::Matrix inverse = scene->GetParameters().sceneMatrix;
+    ASSERT_TRUE(inverse.Invert());
+    const Math::Point w[4] = {Math::Point(30, 10, 5), Math::Point(-30, 10, 5), Math::Point(0, -40, 5),
+                              Math::Point(0, 20, 5)};
+    Math::Point local[4];
+    for (int i = 0; i < 4; ++i)
+        local[i] = w[i].Transform(inverse);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(local[i].z, 0.0f, 1e-4f) << i;
+    EXPECT_NEAR(local[1].y, 0.0f, 1e-4f);
+    EXPECT_NEAR(local[2].y, 0.0f, 1e-4f);
+    EXPECT_NEAR(local[3].x, 0.0f, 1e-4f);
+    ExpectNear(Math::Point(0, 0, 0).Transform(scene->GetParameters().sceneMatrix),
+               Math::Point(-450.0f / 17.0f, -40.0f + 750.0f / 17.0f, 5.0f));
+    EXPECT_EQ(ToolUndoSteps(), 1);
 }
 
 TEST_F(FrankfortPlane, AnyOtherNumberOfPointsChangesNothing)

@@ -11,6 +11,7 @@
 #include "tovo/components/FourViewWidget.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/OneViewWidget.h"
+#include "tovo/components/tabwidgets/OrientationTabWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
@@ -18,13 +19,17 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Point.h"
 #include "tovo/measurements/CustomPlane.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -215,6 +220,45 @@ TEST_F(MainWindowViewSlots, MeasurementToolsTogglePickModesOfTheScene)
     Invoke("MovePlaneAnteriorlyActionTriggered");
     Invoke("MovePlanePosteriorlySmallActionTriggered");
     EXPECT_FALSE(CanUndo());
+}
+
+TEST_F(MainWindowViewSlots, NaturalHeadButtonsTurnTheSceneByTheFocusedViewOneStepEach)
+{
+    InstallStudy();
+    window.GetAction("One view")->trigger();
+    Tovo::Components::GLWidget* view = one->GetView();
+    Tovo::Components::GLWidget::CameraState camera = view->GetCameraState();
+    camera.rotation = Tovo::Math::Matrix();
+    camera.rotation.RotateX(-70.0f);
+    camera.rotation.RotateZ(25.0f);
+    view->SetCameraState(camera);
+    HistoryManager::GetInstance()->ClearHistory();
+    auto* tab = window.findChild<Tovo::Components::OrientationTabWidget*>();
+    ASSERT_NE(tab, nullptr);
+    auto* front = tab->findChild<QPushButton*>("naturalFront");
+    auto* left = tab->findChild<QPushButton*>("naturalLeft");
+    ASSERT_TRUE(front->isEnabled());
+
+    const Tovo::Math::Matrix before = Scene().GetParameters().sceneMatrix;
+    front->click();
+    const Tovo::Math::Matrix fromFront = Scene().GetParameters().sceneMatrix;
+    EXPECT_FALSE(Tovo::Math::Point(1, 2, 3).Transform(fromFront).Distance(Tovo::Math::Point(1, 2, 3).Transform(before)) < 1e-3f);
+    window.GetAction("Undo")->trigger();
+    EXPECT_FALSE(CanUndo()) << "one step";
+    EXPECT_LT(Tovo::Math::Point(1, 2, 3).Transform(Scene().GetParameters().sceneMatrix)
+                  .Distance(Tovo::Math::Point(1, 2, 3).Transform(before)), 1e-4f);
+
+    // "Left" differs from "Front" by a quarter turn about the scene's z only.
+    left->click();
+    Tovo::Math::Matrix inverse = fromFront;
+    ASSERT_TRUE(inverse.Invert());
+    Tovo::Math::Matrix turn = inverse;
+    turn.Multiply(Scene().GetParameters().sceneMatrix);
+    const Tovo::Math::Point x = Tovo::Math::Point(1, 0, 0).Transform(turn);
+    const Tovo::Math::Point z = Tovo::Math::Point(0, 0, 1).Transform(turn);
+    EXPECT_NEAR(x.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(x.y), 1.0f, 1e-4f);
+    EXPECT_NEAR(z.z, 1.0f, 1e-4f);
 }
 
 TEST_F(MainWindowViewSlots, WithoutAStudyTheToolsAndSwitchesAreSafe)

@@ -24,10 +24,11 @@ namespace {
 constexpr std::uint32_t AllObjects = 0xFFFFFFFEu;
 
 // The scene's mouse-action codes the view moves itself: a grabbed 2D guide point (drawn in the
-// plane of the screen) and an open region-note stroke; every other code is a grabbed point that
-// the scene moves over the meshes or the volume.
+// plane of the screen), an open region-note stroke and an open face-brush stroke; every other
+// code is a grabbed point that the scene moves over the meshes or the volume.
 constexpr int GuideLine2DAction = 11;
 constexpr int RegionStrokeAction = 8;
+constexpr int FaceBrushAction = 10;
 
 /// A layout's object id as the scene's point pickers take it: ids above the largest int (the
 /// layout's "all objects" bound) stay at the top of the range instead of turning negative.
@@ -171,6 +172,10 @@ bool GLWidget::DragSceneHandle(const QPoint& position)
         Tovo::Math::GeometryObjectPoint hit;
         if (objectsShown && PickObjectPoint(x, y, m, hit))
             scene->PaintRegionFaces(hit);
+    } else if (scene->GetMouseActionCode() == FaceBrushAction) {
+        Tovo::Math::GeometryObjectPoint hit;
+        if (objectsShown && PickObjectPoint(x, y, m, hit))
+            scene->AddGeometryObjectPoint(hit);
     } else if (scene->GetMouseActionCode() != 0) {
         // Over a mesh the point follows its surface, elsewhere the volume under the cursor.
         Tovo::Math::VolumePoint volumePoint;
@@ -212,6 +217,7 @@ void GLWidget::EndSceneInteraction()
         scene->MouseDragCutShapeEnd();
         scene->MouseDragReferencePointEnd();
         scene->MouseDragRegistrationPointEnd();
+        scene->CommitFaceSelection();
         scene->MouseDragPickedPointEnd();
         scene->EndRegionStroke();
     }

@@ -5,9 +5,9 @@
 
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/ObjectEdits.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/geometry/HistoryCommandGeometryGroup.h"
-#include "tovo/history/geometry/HistoryCommandGeometryObject.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/NamedColors.h"
 
@@ -17,7 +17,6 @@
 namespace Tovo::Geometry {
 
 using History::Geometry::HistoryCommandGeometryGroup;
-using History::Geometry::HistoryCommandGeometryObject;
 
 namespace {
 
@@ -44,16 +43,7 @@ int Geometry::GetNextFreeGroupId() const
 void Geometry::BakeSceneMatrix(GeometryObject* object, const Math::Matrix& inverseScene, bool resetPlacement,
                                History::HistorySet& set)
 {
-    Math::Matrix m = m_Parameters.sceneMatrix;
-    m.Multiply(object->GetMatrix());
-    Record<HistoryCommandGeometryObject>(set, this, object, object->GetParameters(), m);
-    Vertex* vertices = object->GetVertices();
-    for (int i = 0; i < object->GetVertexCount(); ++i)
-        vertices[i].position = vertices[i].position.Transform(m);
-    object->GetParameters()->objectMatrix = inverseScene;
-    if (resetPlacement)
-        object->GetParameters()->placementMatrix.SetIdentity();
-    object->RecalculateGeometry();
+    ObjectEdits::BakeSceneMatrix(*this, *object, inverseScene, resetPlacement, set);
 }
 
 // ----------------------------------------------------------------------------------------------

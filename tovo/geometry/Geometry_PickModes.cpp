@@ -1,11 +1,13 @@
 // The points the views report while a pick mode is on: each report is routed by the pick mode
-// to the tool that takes it, and the predicates the views ask before they report a click.
+// to the tool that takes it, the end of a face-brush stroke, and the predicates the views ask
+// before they report a click.
 
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
+#include "tovo/geometry/Selection.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -42,6 +44,11 @@ constexpr float DepthRangeStart = 999999.0f;
 // Ids of the objects of the first comparison model.
 constexpr int FirstComparisonObjectId = 0x20001;
 constexpr int LastComparisonObjectId = 0x20200;
+// The face-selection brush's pick mode, and its mouse-action code while a stroke goes on: the
+// view hands every point the cursor crosses back to AddGeometryObjectPoint, and the release
+// commits the stroke (CommitFaceSelection) as one undo step.
+constexpr int FaceBrushPickMode = 32;
+constexpr int FaceBrushMouseAction = 10;
 
 bool IsMeasurementMode(int mode)
 {
@@ -122,6 +129,11 @@ bool Geometry::AddGeometryObjectPoint(const Math::GeometryObjectPoint& point, co
     case 31:
         AddNewGeometryObjectPoint(point);
         return true;
+    case FaceBrushPickMode:
+        if (!m_Selection)
+            return false;
+        m_MouseActionCode = FaceBrushMouseAction;
+        return m_Selection->SelectFacesNear(point, false);
     case 37:
         return AddTextAtPoint(point, view);
     case 38:
@@ -448,6 +460,15 @@ GeometryObject* Geometry::AddNewGeometryObject(const std::wstring& name)
     scope.NotifyVolumeAndSceneChanged();
     scope.NotifyStudyChanged();
     return object;
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::CommitFaceSelection()
+{
+    // Only a stroke that painted: a release after turning the camera records nothing.
+    if (m_Parameters.pickMode != FaceBrushPickMode || !m_Selection || m_MouseActionCode != FaceBrushMouseAction)
+        return;
+    m_Selection->CommitChanges();
 }
 
 // ----------------------------------------------------------------------------------------------

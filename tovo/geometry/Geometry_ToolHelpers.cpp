@@ -1,17 +1,16 @@
 // Small scene operations serving one tool each: the clip planes around the meshes' drawing,
 // the head orientation from the Frankfort-plane points, the tooth-axis and midline measurements
-// of a read model file, the removal of a region note's marks and the commit of the face
-// selection.
+// of a read model file and the removal of a region note's marks.
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/geometry/ArticulatorTransform.h"
+#include "tovo/geometry/FrankfortPlane.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/geometry/RegionNoteMark.h"
-#include "tovo/geometry/Selection.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
@@ -29,8 +28,6 @@ namespace {
 
 /// Share of the scene's height that the occlusal section cuts off at either end.
 constexpr float OcclusalSectionShare = 0.3f;
-/// Pick mode of the face-selection brush.
-constexpr int SelectionPickMode = 32;
 /// Tooth-measurement kind of the axis of tooth index 0 (the others follow, up to 107).
 constexpr int ToothAxisMeasurementKind = 76;
 /// Tooth indices of FDI teeth 11 and 41.
@@ -158,24 +155,7 @@ void Geometry::ResetSectionClipPlanes()
 
 void Geometry::OrientByFrankfortPlane()
 {
-    const std::vector<Math::GeometryObjectPoint>& points = m_Parameters.orientationPoints;
-    if (points.size() != 4)
-        return;
-    Math::Point w[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        Math::Matrix world;
-        GetObjectMatrix(world, points[i].objectId);
-        w[i] = points[i].point.Transform(world);
-    }
-    Math::Plane horizontal;
-    horizontal.SetFromPoints(w[0], w[1], w[2]);
-    const Math::Vector n = Normalized(Math::Vector(horizontal.normal));
-    Math::Plane sagittal;
-    sagittal.SetFromPoints(w[0], w[2], w[2] + n);
-    const Math::Vector m = Normalized(Math::Vector(sagittal.normal));
-    Math::Plane through3;
-    through3.SetFromPointAndNormal(w[3], w[2] - w[0]);
-    SetCoordinateSystem(through3.IntersectLine(w[2], w[0]), m, n);
+    FrankfortPlane::Orient(*this, false);
 }
 
 bool Geometry::CreateToothAxisMeasurements()
@@ -232,13 +212,6 @@ void Geometry::ClearRegion(unsigned char regionIndex)
         object->InvalidateRenderData(true);
     UpdateGeometry();
     UpdateState();
-}
-
-void Geometry::CommitFaceSelection()
-{
-    if (m_Parameters.pickMode != SelectionPickMode || !m_Selection)
-        return;
-    m_Selection->CommitChanges();
 }
 
 } // namespace Tovo::Geometry

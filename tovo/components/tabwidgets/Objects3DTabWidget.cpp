@@ -9,6 +9,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryParameters.h"
 #include "tovo/math/Color.h"
 #include "tovo/math/Point.h"
 #include "tovo/math/Vector.h"
@@ -130,6 +131,18 @@ Objects3DTabWidget::Objects3DTabWidget(const QString& title, QWidget* parent, Qt
     m_ToolBar->addSeparator();
     m_ToolBar->addAction(m_Generated->GetAction("Create nerve"));
 
+    const auto makeButton = [contents](const char* name, bool enabled) {
+        auto* button = new QPushButton(contents);
+        button->setObjectName(name);
+        button->setEnabled(enabled);
+        return button;
+    };
+    m_Split = makeButton("splitObject", false);
+    m_Split->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_Split, &QPushButton::clicked, this, &Objects3DTabWidget::SplitObjectClicked);
+    m_CancelSplit = makeButton("cancelSplitObject", false);
+    m_CancelSplit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_CancelSplit, &QPushButton::clicked, this, &Objects3DTabWidget::CancelSplitObjectClicked);
     m_CreateGroup = new QPushButton(contents);
     m_CreateGroup->setObjectName("createGroup");
     m_CreateGroup->setEnabled(false);
@@ -143,6 +156,11 @@ Objects3DTabWidget::Objects3DTabWidget(const QString& title, QWidget* parent, Qt
     m_ResetTransform = new QPushButton(contents);
     m_ResetTransform->setObjectName("resetTransformation");
     connect(m_ResetTransform, &QPushButton::clicked, this, &Objects3DTabWidget::ResetTransformationsButtonTriggered);
+    m_ApplyTransform = makeButton("applyTransformation", true);
+    connect(m_ApplyTransform, &QPushButton::clicked, this, &Objects3DTabWidget::ApplyTransformationsButtonTriggered);
+    m_ApplyTransformOnAll = makeButton("applyTransformationOnAll", true);
+    connect(m_ApplyTransformOnAll, &QPushButton::clicked, this,
+            &Objects3DTabWidget::ApplyTransformationsOnAllButtonTriggered);
     m_UsePivot = new QCheckBox(contents);
     m_UsePivot->setObjectName("usePivot");
     m_UsePivot->setChecked(true);
@@ -179,6 +197,10 @@ Objects3DTabWidget::Objects3DTabWidget(const QString& title, QWidget* parent, Qt
     layout->addWidget(m_List, 5000);
     layout->addWidget(m_TransparencyBox, 0, Qt::AlignTop);
     layout->addWidget(m_ToolBar, 0, Qt::AlignTop);
+    auto* splitRow = new QHBoxLayout;
+    splitRow->addWidget(m_Split, 1);
+    splitRow->addWidget(m_CancelSplit, 1);
+    layout->addLayout(splitRow);
     layout->addWidget(m_CreateGroup, 0, Qt::AlignTop | Qt::AlignHCenter);
     layout->addWidget(m_FindBestOcclusion, 0, Qt::AlignTop | Qt::AlignHCenter);
     layout->addWidget(m_UsePivot, 0, Qt::AlignTop | Qt::AlignHCenter);
@@ -190,12 +212,15 @@ Objects3DTabWidget::Objects3DTabWidget(const QString& title, QWidget* parent, Qt
     boxesLayout->addWidget(m_PanningBox);
     layout->addWidget(boxes, 0, Qt::AlignTop);
     layout->addWidget(m_ResetTransform, 0, Qt::AlignTop | Qt::AlignHCenter);
+    layout->addWidget(m_ApplyTransform, 0, Qt::AlignTop | Qt::AlignHCenter);
+    layout->addWidget(m_ApplyTransformOnAll, 0, Qt::AlignTop | Qt::AlignHCenter);
     setWidget(contents);
 
     RetranslateUi();
     UpdateLockIcons();
     UpdateTransformControls();
     connect(this, &QDockWidget::visibilityChanged, this, &Objects3DTabWidget::visibilityChangedSlot);
+    ResetAssignToothDialog();
 }
 
 Objects3DTabWidget::~Objects3DTabWidget() = default;
@@ -215,6 +240,9 @@ void Objects3DTabWidget::CreateActions()
     make(m_MovementsLock, "objectMovementsLock", &Objects3DTabWidget::ObjectMovementsLockActionTriggered);
     make(m_GroupingLock, "objectGroupingLock", &Objects3DTabWidget::ObjectGroupingLockActionTriggered);
     make(m_RemoveSmallObjects, "removeSmallObjects", &Objects3DTabWidget::RemoveSmallObjectsActionTriggered);
+    make(m_Optimization, "optimization", &Objects3DTabWidget::OptimizationActionTriggered);
+    make(m_SetNerveDiameter, "setNerveDiameter", &Objects3DTabWidget::SetNerveObjectDiameterActionTriggered);
+    make(m_SetNervePoints, "setNervePoints", &Objects3DTabWidget::SetNerveObjectPointsActionTriggered);
 }
 
 void Objects3DTabWidget::RetranslateUi()
@@ -232,6 +260,13 @@ void Objects3DTabWidget::RetranslateUi()
     m_MovementsLock->setText(tr("Objects movements lock"));
     m_GroupingLock->setText(tr("Objects grouping lock"));
     m_RemoveSmallObjects->setText(tr("Remove small objects"));
+    m_Optimization->setText(QStringLiteral("Optimization"));
+    m_SetNerveDiameter->setText(tr("Set nerve diameter"));
+    m_SetNervePoints->setText(tr("Set nerve points"));
+    m_Split->setText(tr("Split object"));
+    m_CancelSplit->setText(tr("Cancel split object"));
+    m_ApplyTransform->setText(tr("Apply transformation"));
+    m_ApplyTransformOnAll->setText(tr("Apply transformation on all"));
     // The generated actions take their texts from the tab's translation too.
     for (const char* key :
          {"Change object name", "Change object color", "Remove object", "Duplicate object", "Reverse object",
@@ -304,6 +339,8 @@ void Objects3DTabWidget::Update(Studies::Study* study)
         m_List->clear();
         m_UpdatingList = false;
         m_List->setEnabled(false);
+        m_Split->setEnabled(false);
+        m_CancelSplit->setEnabled(false);
         m_CreateGroup->setEnabled(false);
         m_FindBestOcclusion->setEnabled(false);
         UpdateTransformControls();
@@ -313,6 +350,9 @@ void Objects3DTabWidget::Update(Studies::Study* study)
     m_UpdatingList = true;
     m_CreateGroup->setEnabled(scene->GetVisibleTopLevelItemCount() > 0 && !scene->IsObjectGroupingLocked());
     m_FindBestOcclusion->setEnabled(true);
+    const bool splitting = scene->GetParameters().pickMode == SplitPickMode;
+    m_Split->setEnabled(!splitting && !m_Study->IsComparison() && !scene->IsObjectGroupingLocked());
+    m_CancelSplit->setEnabled(splitting && !m_Study->IsComparison());
     m_List->setUpdatesEnabled(false);
     UpdateList(*scene);
     m_List->setCurrentRow(CurrentItemRow(*scene));
@@ -409,6 +449,8 @@ void Objects3DTabWidget::UpdateTransformControls()
     }
     m_UsePivot->setEnabled(editable);
     m_ResetTransform->setEnabled(editable);
+    m_ApplyTransform->setEnabled(editable);
+    m_ApplyTransformOnAll->setEnabled(editable);
     const bool pivot = m_UsePivot->isChecked();
     const float shownRotation[3] = {rotation.x, -rotation.z, rotation.y};
     const float shownTranslation[3] = {-translation.x, translation.z, -translation.y};

@@ -4,6 +4,7 @@
 #include "tovo/components/TabVisibility.h"
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -87,6 +88,26 @@ public slots:
     void ObjectMovementsLockActionTriggered();
     void ObjectGroupingLockActionTriggered();
     void RemoveSmallObjectsActionTriggered();
+    /// Asks the optimisation settings and optimises the current object with them.
+    void OptimizationActionTriggered();
+    /// Enters the split pick mode: the next click on a mesh splits it there.
+    void SplitObjectClicked();
+    void CancelSplitObjectClicked();
+    /// Bakes the current item's placement into its vertices.
+    void ApplyTransformationsButtonTriggered();
+    /// Bakes every object's placement into its vertices.
+    void ApplyTransformationsOnAllButtonTriggered();
+    /// Asks the diameter of the current drawn nerve.
+    void SetNerveObjectDiameterActionTriggered();
+    /// Goes on picking the points of the current drawn nerve.
+    void SetNerveObjectPointsActionTriggered();
+    /// Asks which stock tooth to import and imports it into the active scene under the next
+    /// free object id of its code.
+    void AddPhantomTeeth();
+    /// Asks which tooth the current object is and gives it that tooth's name and object id.
+    void AsignObjectAsToothActionTriggered();
+    /// Offers every tooth to the assignment again.
+    void ResetAssignToothDialog();
     void CreateGroupClicked();
     /// Asks which jaw the best-occlusion search moves and how, then runs it.
     void FindBestOcclusionClicked();
@@ -106,6 +127,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    /// The scene's pick mode while the next click on a mesh splits it.
+    static constexpr int SplitPickMode = 6;
     /// The file of the current skin with this name.
     static QString SkinFile(const wchar_t* name);
     void CreateActions();
@@ -128,15 +151,21 @@ private:
     bool m_UpdatingList = false;
     bool m_UpdatingSlider = false;
     bool m_UpdatingTransform = false;
+    /// The tooth table indices the assignment still offers, ascending.
+    std::vector<int> m_FreeToothIndices;
 
     std::unique_ptr<ApplicationSettings::Objects3DTabActionsGenerator> m_Generated;
     ListWidget* m_List = nullptr;
     QGroupBox* m_TransparencyBox = nullptr;
     Slider* m_Transparency = nullptr;
     QToolBar* m_ToolBar = nullptr;
+    QPushButton* m_Split = nullptr;
+    QPushButton* m_CancelSplit = nullptr;
     QPushButton* m_CreateGroup = nullptr;
     QPushButton* m_FindBestOcclusion = nullptr;
     QPushButton* m_ResetTransform = nullptr;
+    QPushButton* m_ApplyTransform = nullptr;
+    QPushButton* m_ApplyTransformOnAll = nullptr;
     QCheckBox* m_UsePivot = nullptr;
     QGroupBox* m_PanningBox = nullptr;
     QGroupBox* m_RotationBox = nullptr;
@@ -149,6 +178,9 @@ private:
     QAction* m_MovementsLock = nullptr;
     QAction* m_GroupingLock = nullptr;
     QAction* m_RemoveSmallObjects = nullptr;
+    QAction* m_Optimization = nullptr;
+    QAction* m_SetNerveDiameter = nullptr;
+    QAction* m_SetNervePoints = nullptr;
 };
 
 } // namespace Tovo::Components

@@ -5,10 +5,13 @@
 #include "tovo/applicationsettings/Objects3DTabActionsGenerator.h"
 #include "tovo/components/FindBestOcclustionWidget.h"
 #include "tovo/components/ListWidget.h"
+#include "tovo/components/OptimizeDialog.h"
 #include "tovo/components/PasswordDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectParameters.h"
+#include "tovo/geometry/ObjectEdits.h"
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/TopLevelItems.h"
 #include "tovo/geometry/Vertex.h"
@@ -115,9 +118,11 @@ void Objects3DTabWidget::CustomListContextMenuRequestedSlot(const QPoint& positi
             if (m_List->count() > 0)
                 AddSection(menu, {action("Show all"), action("Hide all")});
             AddSection(menu, {nerve});
-            if (object->IsUserCreated() && scene->IsNewGeometryObjectPickMode()) {
-                m_FinishNervePoints->setEnabled(!scene->IsImplantsLocked());
-                AddSection(menu, {m_FinishNervePoints});
+            if (object->IsUserCreated()) {
+                for (QAction* nerveAction : {m_SetNerveDiameter, m_SetNervePoints, m_FinishNervePoints})
+                    nerveAction->setEnabled(!scene->IsImplantsLocked());
+                AddSection(menu, {scene->IsNewGeometryObjectPickMode() ? m_FinishNervePoints : m_SetNervePoints,
+                                  m_SetNerveDiameter});
             }
         }
         AddSection(menu, {action("Properties")});
@@ -268,6 +273,64 @@ void Objects3DTabWidget::RemoveSmallObjectsActionTriggered()
     if (confirmed && !Scene()->RemoveSmallObjects(threshold))
         QMessageBox::critical(this, tr("Remove small objects"), tr("No part of the object has that many faces."),
                               QMessageBox::Ok);
+}
+
+void Objects3DTabWidget::OptimizationActionTriggered()
+{
+    Geometry::Geometry* scene = Scene();
+    if (!scene)
+        return;
+    OptimizeDialog dialog(this);
+    dialog.SetFaceThreshold(20000, 1000);
+    dialog.SetMinTriangleEdge(0.15);
+    dialog.SetMinAngle(7.0);
+    if (dialog.exec() == QDialog::Accepted)
+        scene->OptimizeCurrentObject(dialog.GetFaceThreshold(), static_cast<float>(dialog.GetMinAngle()),
+                                     static_cast<float>(dialog.GetMinTriangleEdge()));
+}
+
+void Objects3DTabWidget::SplitObjectClicked()
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->SetPickingMode(SplitPickMode, nullptr);
+}
+
+void Objects3DTabWidget::CancelSplitObjectClicked()
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->LeavePickMode();
+}
+
+void Objects3DTabWidget::ApplyTransformationsButtonTriggered()
+{
+    if (Geometry::Geometry* scene = Scene())
+        Geometry::ObjectEdits::ApplyTransformations(*scene, false);
+}
+
+void Objects3DTabWidget::ApplyTransformationsOnAllButtonTriggered()
+{
+    if (Geometry::Geometry* scene = Scene())
+        Geometry::ObjectEdits::ApplyTransformations(*scene, true);
+}
+
+void Objects3DTabWidget::SetNerveObjectDiameterActionTriggered()
+{
+    Geometry::GeometryObject* object = CurrentObject();
+    if (!object)
+        return;
+    // The object keeps the tube's distance from its centre line; the user reads a diameter.
+    bool confirmed = false;
+    const double diameter =
+        QInputDialog::getDouble(this, tr("Change nerve diameter"), tr("Diameter:"),
+                                2.0 * static_cast<double>(object->GetParameters()->nerveDiameter), 0.0, 20.0, 3, &confirmed);
+    if (confirmed)
+        object->SetNerveDiameter(static_cast<float>(diameter / 2.0));
+}
+
+void Objects3DTabWidget::SetNerveObjectPointsActionTriggered()
+{
+    if (Geometry::Geometry* scene = Scene(); scene && !scene->IsImplantsLocked())
+        Geometry::ObjectEdits::StartNerveObjectPoints(*scene);
 }
 
 void Objects3DTabWidget::AddAbutmentsToObjectTriggered()
