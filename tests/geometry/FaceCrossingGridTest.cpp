@@ -99,15 +99,24 @@ TEST(FaceCrossingGrid, ListsEveryCrossedFace)
         WorkFace(15, 16, 17, WorkFace::FrontSide), // 7: in the plane, overlapping
     };
     faces[6].split = true;
-    FaceCrossingGrid grid(vertices, faces, 1.0f);
-    for (int f = 0; f < static_cast<int>(faces.size()); ++f)
-        grid.Add(f);
-    const std::array<Point, 3> triangle = {points[0], points[1], points[2]};
-    std::vector<int> crossed = grid.CrossedFaces({0, 1, 2}, triangle);
-    std::sort(crossed.begin(), crossed.end());
-    EXPECT_EQ(crossed, (std::vector<int>{0, 3, 4, 7}));
-    EXPECT_TRUE(grid.Crosses({0, 1, 2}, triangle));
-    EXPECT_TRUE(grid.CrossedFaces({-1, -1, -1}, {Point(20, 0, 0), Point(21, 0, 0), Point(20, 1, 0)}).empty());
+    // Cells about the faces' size; cells so small that some faces cover too many of them to be
+    // listed in each, or all faces do; cells so small that every index is the outermost one.
+    for (float cellSize : {1.0f, 0.1f, 0.01f, 1e-30f}) {
+        SCOPED_TRACE(cellSize);
+        FaceCrossingGrid grid(vertices, faces, cellSize);
+        for (int f = 0; f < static_cast<int>(faces.size()); ++f)
+            grid.Add(f);
+        const std::array<Point, 3> triangle = {points[0], points[1], points[2]};
+        std::vector<int> crossed = grid.CrossedFaces({0, 1, 2}, triangle);
+        std::sort(crossed.begin(), crossed.end());
+        EXPECT_EQ(crossed, (std::vector<int>{0, 3, 4, 7}));
+        EXPECT_TRUE(grid.Crosses({0, 1, 2}, triangle));
+        EXPECT_TRUE(grid.CrossedFaces({-1, -1, -1}, {Point(20, 0, 0), Point(21, 0, 0), Point(20, 1, 0)}).empty());
+        // A small triangle through the pierced face (in the plane x = y), away from every other.
+        EXPECT_EQ(grid.CrossedFaces({-1, -1, -1}, {Point(2.45f, 2.55f, 0.8f), Point(2.55f, 2.45f, 0.8f),
+                                                   Point(2.55f, 2.45f, 0.85f)}),
+                  (std::vector<int>{0}));
+    }
 }
 
 // Neighbours in one plane, as a cut face's triangulation makes them: long slivers round a corner

@@ -374,6 +374,38 @@ TEST(BoundBoxHierarchyBuild, StrayFarOrNonFiniteVertexKeepsTheGridBounded)
     }
 }
 
+// A strip of 62 vertices and 60 faces whose first and last corners lie at (±far, ±far, ±far).
+// Below the first level a grid of a far-reaching mesh separates nothing but the faces reaching
+// out (1e30 units out, the strip never leaves one cell), so each deeper level adds at most
+// 4 × 4 × 4 boxes, as for an ordinary mesh, whatever the size of the first-level cells.
+TEST(BoundBoxHierarchyBuild, FarCornersAddNoMoreBoxesPerLevelThanOrdinaryGrids)
+{
+    for (float far : {1000.0f, 1e30f}) {
+        SCOPED_TRACE(far);
+        GeometryObject object(nullptr, false);
+        ASSERT_TRUE(object.CreateVertices(62));
+        ASSERT_TRUE(object.CreateFaces(60));
+        Vertex* vertices = object.GetVertices();
+        for (int i = 0; i < 62; ++i) {
+            vertices[i].position = Point(0.05f * static_cast<float>(i / 2), 0.05f * static_cast<float>(i % 2),
+                                         0.01f * static_cast<float>(i % 2));
+        }
+        vertices[0].position = Point(far, far, far);
+        vertices[61].position = Point(-far, -far, -far);
+        for (int f = 0; f < 60; ++f)
+            object.GetFaces()[f] = Face(f, f + 1, f + 2);
+        object.UpdateBoundingBox();
+        object.CalculateBoundBox();
+        EXPECT_EQ(SubtreeVertexCount(object.GetBoundBox()), 62u);
+        std::vector<size_t> boxesAtDepth(6, 0);
+        for (const BoxVisit& visit : AllBoxes(object.GetBoundBox()))
+            ++boxesAtDepth[static_cast<size_t>(visit.depth)];
+        EXPECT_LE(boxesAtDepth[1], 8u * 8u * 8u);
+        for (size_t depth = 2; depth < boxesAtDepth.size(); ++depth)
+            EXPECT_LE(boxesAtDepth[depth], 4u * 4u * 4u) << "depth " << depth;
+    }
+}
+
 TEST(BoundBoxHierarchyBuild, EmptyObjectKeepsEmptyRoot)
 {
     GeometryObject object(nullptr, false);

@@ -6,9 +6,10 @@
 namespace Tovo::Geometry {
 
 /// Upper limit of the grid cells along one axis of a box-hierarchy split. Only the first
-/// split of a mesh more than 7 × 40 units long (280 mm, beyond any jaw or skull) reaches it;
-/// it bounds the cells that faces reaching a stray far-away vertex would fill, and with them
-/// the box pairs a collision walk visits (which grow with the square of the cells).
+/// split of a mesh more than 7 × 40 units long (280 mm, beyond any jaw or skull) reaches it
+/// (deeper splits are held at 4 cells); it bounds the cells that faces reaching a stray
+/// far-away vertex would fill, and with them the box pairs a collision walk visits (which grow
+/// with the square of the cells).
 constexpr int MaxBoundBoxGridCells = 8;
 
 /// Number of grid cells along an axis of the given size: 1 + size / cellSize truncated, at

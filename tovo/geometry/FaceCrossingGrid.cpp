@@ -51,6 +51,10 @@ VectorD CrossingNormal(const VectorD (&t)[3])
     return length > 0.0 ? n.Scale(1.0 / length) : n;
 }
 
+// A face whose box covers more cells than this is kept apart from the cells: every query looks
+// at it (a long face would otherwise fill a cell list in each cell of its box).
+constexpr double LargeFaceCells = 4096.0;
+
 // Distance from a plane beyond which a face lies off it for the segment tests (their
 // tolerances are 1e-9 of the edge lengths).
 constexpr double CrossingSeparation = 1e-7;
@@ -144,7 +148,23 @@ FaceCrossingGrid::FaceCrossingGrid(const std::vector<ClipVertex>& vertices, cons
 
 int64_t FaceCrossingGrid::Cell(float v) const
 {
-    return static_cast<int64_t>(std::floor(static_cast<double>(v) / m_CellSize));
+    // Far coordinates share the outermost cells (the keys wrap long before): only more faces
+    // are looked at, never fewer. A coordinate that is no number meets nothing anyway.
+    const double cell = std::floor(static_cast<double>(v) / m_CellSize);
+    if (std::isnan(cell))
+        return static_cast<int64_t>(CellLimit);
+    return static_cast<int64_t>(std::clamp(cell, -CellLimit, CellLimit));
+}
+
+FaceCrossingGrid::CellRange FaceCrossingGrid::CellsOf(const Math::Point& low, const Math::Point& high) const
+{
+    CellRange range;
+    range.low = {Cell(low.x), Cell(low.y), Cell(low.z)};
+    range.high = {Cell(high.x), Cell(high.y), Cell(high.z)};
+    range.count = 1.0;
+    for (int axis = 0; axis < 3; ++axis)
+        range.count *= static_cast<double>(std::max<int64_t>(range.high[axis] - range.low[axis] + 1, 0));
+    return range;
 }
 
 uint64_t FaceCrossingGrid::Key(int64_t x, int64_t y, int64_t z)
@@ -171,10 +191,15 @@ void FaceCrossingGrid::Add(int face)
         low = Math::Point(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
         high = Math::Point(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
     }
-    for (int64_t x = Cell(low.x); x <= Cell(high.x); ++x)
-        for (int64_t y = Cell(low.y); y <= Cell(high.y); ++y)
-            for (int64_t z = Cell(low.z); z <= Cell(high.z); ++z)
-                m_Cells[Key(x, y, z)].push_back(face);
+    const CellRange cells = CellsOf(low, high);
+    if (cells.count > LargeFaceCells) {
+        m_LargeFaces.push_back(face);
+    } else {
+        for (int64_t x = cells.low[0]; x <= cells.high[0]; ++x)
+            for (int64_t y = cells.low[1]; y <= cells.high[1]; ++y)
+                for (int64_t z = cells.low[2]; z <= cells.high[2]; ++z)
+                    m_Cells[Key(x, y, z)].push_back(face);
+    }
     if (m_Seen.size() <= static_cast<size_t>(face))
         m_Seen.resize(static_cast<size_t>(face) + 1, 0);
 }
@@ -187,8 +212,8 @@ bool FaceCrossingGrid::VisitCrossed(const std::array<int, 3>& corners, const std
     const VectorD t[3] = {VectorD(points[0]), VectorD(points[1]), VectorD(points[2])};
     const int ti[3] = {corners[0], corners[1], corners[2]};
     const VectorD nt = CrossingNormal(t);
-    // Every face lies in each cell its box meets, so any face that can meet the triangle shares
-    // a cell of the triangle's box.
+    // Every face lies in each cell its box meets or among the large faces, so any face that can
+    // meet the triangle shares a cell of the triangle's box or is a large one.
     float low[3] = {points[0].x, points[0].y, points[0].z};
     float high[3] = {low[0], low[1], low[2]};
     for (int k = 1; k < 3; ++k) {
@@ -198,107 +223,116 @@ bool FaceCrossingGrid::VisitCrossed(const std::array<int, 3>& corners, const std
             high[axis] = std::max(high[axis], p[axis]);
         }
     }
-    for (int64_t x = Cell(low[0]); x <= Cell(high[0]); ++x) {
-        for (int64_t y = Cell(low[1]); y <= Cell(high[1]); ++y) {
-            for (int64_t z = Cell(low[2]); z <= Cell(high[2]); ++z) {
+    // Whether stop(face) answered true for the face, looked at once per query.
+    const auto visit = [&](int face) {
+        if (m_Seen[static_cast<size_t>(face)] == m_Query)
+            return false;
+        m_Seen[static_cast<size_t>(face)] = m_Query;
+        const WorkFace& other = m_Faces[static_cast<size_t>(face)];
+        if (other.split)
+            return false;
+        const int fi[3] = {other.corners[0], other.corners[1], other.corners[2]};
+        VectorD f[3];
+        for (int k = 0; k < 3; ++k)
+            f[k] = VectorD(m_Vertices[static_cast<size_t>(fi[k])].vertex.position);
+        // Shared corners: position in t and in f. A face with a repeated corner (an outside
+        // mesh may have one) can pair more than three; three is the most that counts, and
+        // sharing three is a crossing.
+        int sharedT[3], sharedF[3], sharedCount = 0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (ti[i] >= 0 && ti[i] == fi[j] && sharedCount < 3) {
+                    sharedT[sharedCount] = i;
+                    sharedF[sharedCount] = j;
+                    ++sharedCount;
+                }
+        // Two pairs on one corner of either face come from a repeated corner: that counts as
+        // sharing three.
+        if (sharedCount == 2 && (sharedT[0] == sharedT[1] || sharedF[0] == sharedF[1]))
+            sharedCount = 3;
+        // Faces that share nothing and whose boxes lie apart, beyond every tolerance of the
+        // tests below, meet nowhere.
+        if (sharedCount == 0) {
+            double lowF[3], highF[3], extent = 0.0;
+            for (int axis = 0; axis < 3; ++axis) {
+                const auto coordinate = [axis](const VectorD& p) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); };
+                lowF[axis] = std::min({coordinate(f[0]), coordinate(f[1]), coordinate(f[2])});
+                highF[axis] = std::max({coordinate(f[0]), coordinate(f[1]), coordinate(f[2])});
+                extent = std::max({extent, highF[axis] - lowF[axis], double(high[axis]) - low[axis]});
+            }
+            const double margin = CrossingSeparation * extent;
+            bool apart = false;
+            for (int axis = 0; axis < 3; ++axis)
+                apart = apart || lowF[axis] > high[axis] + margin || highF[axis] < low[axis] - margin;
+            if (apart)
+                return false;
+        }
+        if (sharedCount == 3)
+            return stop(face);
+        const VectorD nf = CrossingNormal(f);
+        double size = 0.0;
+        for (int k = 0; k < 3; ++k)
+            size = std::max({size, (t[k] - t[(k + 1) % 3]).Length(), (f[k] - f[(k + 1) % 3]).Length()});
+        bool coplanar = std::fabs(nt.Dot(nf)) > CrossingCoplanarCosine;
+        for (int k = 0; k < 3 && coplanar; ++k)
+            coplanar = std::fabs(nt.Dot(f[k] - t[0])) < CrossingCoplanarDistance * size;
+        if (coplanar && CrossingCoplanarOverlap(t, ti, f, fi, nt))
+            return stop(face);
+        // Faces wholly on one side of the other's plane, beyond every tolerance of the tests
+        // below, meet nowhere.
+        if (!coplanar && sharedCount < 2
+            && (CrossingOneSide(f, nt, t[0], CrossingSeparation * size)
+                || CrossingOneSide(t, nf, f[0], CrossingSeparation * size)))
+            return false;
+        if (sharedCount == 2) {
+            // The free corners seen along the shared edge.
+            const VectorD& p = t[sharedT[0]];
+            VectorD axis = t[sharedT[1]] - p;
+            axis = axis.Scale(1.0 / axis.Length());
+            const VectorD& freeT = t[3 - sharedT[0] - sharedT[1]];
+            const VectorD& freeF = f[3 - sharedF[0] - sharedF[1]];
+            VectorD u = (freeT - p) - axis.Scale((freeT - p).Dot(axis));
+            VectorD v = (freeF - p) - axis.Scale((freeF - p).Dot(axis));
+            const double lengths = u.Length() * v.Length();
+            return lengths > 0.0 && u.Dot(v) > m_FoldCosine * lengths && stop(face);
+        }
+        if (sharedCount == 1) {
+            // Only the sides facing the shared corner can pierce the other face.
+            const int a = sharedT[0], b = sharedF[0];
+            return (CrossingSegmentMeetsTriangle(t[(a + 1) % 3], t[(a + 2) % 3], f[0], f[1], f[2])
+                    || CrossingSegmentMeetsTriangle(f[(b + 1) % 3], f[(b + 2) % 3], t[0], t[1], t[2]))
+                && stop(face);
+        }
+        bool meets = false;
+        for (int k = 0; k < 3 && !meets; ++k) {
+            meets = CrossingSegmentMeetsTriangle(t[k], t[(k + 1) % 3], f[0], f[1], f[2])
+                || CrossingSegmentMeetsTriangle(f[k], f[(k + 1) % 3], t[0], t[1], t[2]);
+        }
+        return meets && stop(face);
+    };
+    for (int face : m_LargeFaces) {
+        if (visit(face))
+            return true;
+    }
+    const CellRange cells = CellsOf(Math::Point(low[0], low[1], low[2]), Math::Point(high[0], high[1], high[2]));
+    // A box over more cells than the grid holds looks at every cell instead.
+    if (cells.count > static_cast<double>(m_Cells.size())) {
+        for (const auto& cell : m_Cells) {
+            for (int face : cell.second) {
+                if (visit(face))
+                    return true;
+            }
+        }
+        return false;
+    }
+    for (int64_t x = cells.low[0]; x <= cells.high[0]; ++x) {
+        for (int64_t y = cells.low[1]; y <= cells.high[1]; ++y) {
+            for (int64_t z = cells.low[2]; z <= cells.high[2]; ++z) {
                 const auto cell = m_Cells.find(Key(x, y, z));
                 if (cell == m_Cells.end())
                     continue;
                 for (int face : cell->second) {
-                    if (m_Seen[static_cast<size_t>(face)] == m_Query)
-                        continue;
-                    m_Seen[static_cast<size_t>(face)] = m_Query;
-                    const WorkFace& other = m_Faces[static_cast<size_t>(face)];
-                    if (other.split)
-                        continue;
-                    const int fi[3] = {other.corners[0], other.corners[1], other.corners[2]};
-                    VectorD f[3];
-                    for (int k = 0; k < 3; ++k)
-                        f[k] = VectorD(m_Vertices[static_cast<size_t>(fi[k])].vertex.position);
-                    // Shared corners: position in t and in f. A face with a repeated corner (an
-                    // outside mesh may have one) can pair more than three; three is the most
-                    // that counts, and sharing three is a crossing.
-                    int sharedT[3], sharedF[3], sharedCount = 0;
-                    for (int i = 0; i < 3; ++i)
-                        for (int j = 0; j < 3; ++j)
-                            if (ti[i] >= 0 && ti[i] == fi[j] && sharedCount < 3) {
-                                sharedT[sharedCount] = i;
-                                sharedF[sharedCount] = j;
-                                ++sharedCount;
-                            }
-                    // Two pairs on one corner of either face come from a repeated corner: that
-                    // counts as sharing three.
-                    if (sharedCount == 2 && (sharedT[0] == sharedT[1] || sharedF[0] == sharedF[1]))
-                        sharedCount = 3;
-                    // Faces that share nothing and whose boxes lie apart, beyond every tolerance of
-                    // the tests below, meet nowhere.
-                    if (sharedCount == 0) {
-                        double lowF[3], highF[3], extent = 0.0;
-                        for (int axis = 0; axis < 3; ++axis) {
-                            const auto coordinate = [axis](const VectorD& p) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); };
-                            lowF[axis] = std::min({coordinate(f[0]), coordinate(f[1]), coordinate(f[2])});
-                            highF[axis] = std::max({coordinate(f[0]), coordinate(f[1]), coordinate(f[2])});
-                            extent = std::max({extent, highF[axis] - lowF[axis], double(high[axis]) - low[axis]});
-                        }
-                        const double margin = CrossingSeparation * extent;
-                        bool apart = false;
-                        for (int axis = 0; axis < 3; ++axis)
-                            apart = apart || lowF[axis] > high[axis] + margin || highF[axis] < low[axis] - margin;
-                        if (apart)
-                            continue;
-                    }
-                    if (sharedCount == 3) {
-                        if (stop(face))
-                            return true;
-                        continue;
-                    }
-                    const VectorD nf = CrossingNormal(f);
-                    double size = 0.0;
-                    for (int k = 0; k < 3; ++k)
-                        size = std::max({size, (t[k] - t[(k + 1) % 3]).Length(), (f[k] - f[(k + 1) % 3]).Length()});
-                    bool coplanar = std::fabs(nt.Dot(nf)) > CrossingCoplanarCosine;
-                    for (int k = 0; k < 3 && coplanar; ++k)
-                        coplanar = std::fabs(nt.Dot(f[k] - t[0])) < CrossingCoplanarDistance * size;
-                    if (coplanar && CrossingCoplanarOverlap(t, ti, f, fi, nt)) {
-                        if (stop(face))
-                            return true;
-                        continue;
-                    }
-                    // Faces wholly on one side of the other's plane, beyond every tolerance of
-                    // the tests below, meet nowhere.
-                    if (!coplanar && sharedCount < 2
-                        && (CrossingOneSide(f, nt, t[0], CrossingSeparation * size)
-                            || CrossingOneSide(t, nf, f[0], CrossingSeparation * size)))
-                        continue;
-                    if (sharedCount == 2) {
-                        // The free corners seen along the shared edge.
-                        const VectorD& p = t[sharedT[0]];
-                        VectorD axis = t[sharedT[1]] - p;
-                        axis = axis.Scale(1.0 / axis.Length());
-                        const VectorD& freeT = t[3 - sharedT[0] - sharedT[1]];
-                        const VectorD& freeF = f[3 - sharedF[0] - sharedF[1]];
-                        VectorD u = (freeT - p) - axis.Scale((freeT - p).Dot(axis));
-                        VectorD v = (freeF - p) - axis.Scale((freeF - p).Dot(axis));
-                        const double lengths = u.Length() * v.Length();
-                        if (lengths > 0.0 && u.Dot(v) > m_FoldCosine * lengths && stop(face))
-                            return true;
-                        continue;
-                    }
-                    if (sharedCount == 1) {
-                        // Only the sides facing the shared corner can pierce the other face.
-                        const int a = sharedT[0], b = sharedF[0];
-                        if ((CrossingSegmentMeetsTriangle(t[(a + 1) % 3], t[(a + 2) % 3], f[0], f[1], f[2])
-                             || CrossingSegmentMeetsTriangle(f[(b + 1) % 3], f[(b + 2) % 3], t[0], t[1], t[2]))
-                            && stop(face))
-                            return true;
-                        continue;
-                    }
-                    bool meets = false;
-                    for (int k = 0; k < 3 && !meets; ++k) {
-                        meets = CrossingSegmentMeetsTriangle(t[k], t[(k + 1) % 3], f[0], f[1], f[2])
-                            || CrossingSegmentMeetsTriangle(f[k], f[(k + 1) % 3], t[0], t[1], t[2]);
-                    }
-                    if (meets && stop(face))
+                    if (visit(face))
                         return true;
                 }
             }

@@ -49,7 +49,16 @@ private:
     /// Calls stop(face) for each face the triangle crosses until it answers true; whether one did.
     template <typename Stop>
     bool VisitCrossed(const std::array<int, 3>& corners, const std::array<Math::Point, 3>& points, Stop&& stop) const;
+    /// The cells of a box, inclusive, and how many they are.
+    struct CellRange {
+        std::array<int64_t, 3> low;
+        std::array<int64_t, 3> high;
+        double count;
+    };
+    /// Outermost cell index on each axis.
+    static constexpr double CellLimit = 1e15;
     int64_t Cell(float v) const;
+    CellRange CellsOf(const Math::Point& low, const Math::Point& high) const;
     static uint64_t Key(int64_t x, int64_t y, int64_t z);
 
     const std::vector<ClipVertex>& m_Vertices;
@@ -57,6 +66,8 @@ private:
     float m_CellSize;
     double m_FoldCosine;
     std::unordered_map<uint64_t, std::vector<int>> m_Cells;
+    /// Faces over too many cells to list in each: looked at by every query.
+    std::vector<int> m_LargeFaces;
     /// Per face, the last query that looked at it (a face lies in several cells).
     mutable std::vector<uint32_t> m_Seen;
     mutable uint32_t m_Query = 0;

@@ -24,6 +24,11 @@ constexpr int DeeperLevels = 3;
 // Margin added around the object's box on every side before the first split, so that the
 // grid's rounding never leaves a vertex on the box's own border outside every cell.
 constexpr float FirstLevelMargin = 0.001f;
+// Cells along each axis below the first level. There a box is one cell of its parent, which is
+// 40 units for any mesh under 280 units, so the table's count is 4 anyway; a mesh reaching a
+// stray far vertex has far larger first-level cells, and its deeper grids, which separate
+// nothing but the faces that reach out, get no more cells than an ordinary mesh's.
+constexpr int DeeperLevelGridCells = 4;
 // Boxes with fewer vertices or fewer faces are not worth another level.
 constexpr size_t MinimumSplitCount = 50;
 // Meshes with fewer faces build their hierarchy on the calling thread.
@@ -91,7 +96,7 @@ void GeometryObject::CalculateBoundBox()
         if (IsWorthSplitting(child)) {
             secondLevelTags[index] = SplitBoundBoxIntoGrid(child, child.min, Math::Vector(child.max, child.min),
                                                            SecondLevelCellSize, firstLevelTag, m_Vertices.get(),
-                                                           m_Faces.get());
+                                                           m_Faces.get(), DeeperLevelGridCells, DeeperLevelGridCells);
         }
     };
     const auto splitDeeper = [this](const Subtree& subtree) {
@@ -124,7 +129,8 @@ void GeometryObject::SplitBoundBox(Math::BoundingBox& box, float cellSize, int t
     if (depth == 0 || !IsWorthSplitting(box))
         return;
     const int childTag = SplitBoundBoxIntoGrid(box, box.min, Math::Vector(box.max, box.min), cellSize, tag,
-                                               m_Vertices.get(), m_Faces.get());
+                                               m_Vertices.get(), m_Faces.get(), DeeperLevelGridCells,
+                                               DeeperLevelGridCells);
     for (Math::BoundingBox& child : box.children)
         SplitBoundBox(child, cellSize * 0.5f, childTag, depth - 1);
 }
