@@ -491,6 +491,26 @@ const std::vector<Row>& Rows()
         {"Import scan bodies", OffersDroppedScanBodies()},
         // Drill guide
         {"Print drill guide report", Shows("Tovo::Components::DrillGuideDialog")},
+        // Measurements tab and the plane dialogs
+        {"Project on plane", Shows("Tovo::Components::ProjectOnPlaneWidget")},
+        {"Plane to plane measurement", Shows("Tovo::Components::PlaneToPlaneMeasurementWidget")},
+        {"measurementsCustomPlane", RecordsStep("switches the pick mode")},
+        {"measurementsHorizontalPlane", RecordsStep("switches the pick mode")},
+        {"measurementsSagittalPlane", RecordsStep("switches the pick mode")},
+        {"measurementsFrontalPlane", RecordsStep("switches the pick mode")},
+        {"measurementsPointToPoint", RecordsStep("switches the pick mode")},
+        {"measurementsSegment", RecordsStep("switches the pick mode")},
+        {"measurementsSegmentArea", RecordsStep("switches the pick mode")},
+        {"measurementsAngle", RecordsStep("switches the pick mode")},
+        {"measurementsReferencePoint", RecordsStep("switches the pick mode")},
+        {"measurementsPointToPlane", RecordsStep("switches the pick mode")},
+        {"measurementsAddGuide", RecordsStep("switches the pick mode")},
+        {"measurementsPlaneToPlane", Shows("Tovo::Components::PlaneToPlaneMeasurementWidget")},
+        {"measurementsAddMacro", Shows("QInputDialog")},
+        {"measurementsImportMacro", Shows("QFileDialog")},
+        {"measurementsAddMacroItem", Shows("Tovo::Components::MacroProgramItemDialog")},
+        // Airways tab
+        {"airwaysCreateMask", RecordsStep("adds an airway with its mask")},
         // Help
         {"Help", Says("Help")},
         {"Send feedback", Shows("Tovo::Components::SendFeedbackDialog")},

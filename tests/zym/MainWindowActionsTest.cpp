@@ -127,7 +127,7 @@ const ActionRow kActions[] = {
     {"Plane to plane measurement", "Plane to plane measurement", Check::None, false, "", "PlaneToPlaneMeasurementButtonClickedSlot()"},
     {"Overjet", "Overjet", Check::Off, false, "", "OverjetMeasurementButtonClickedSlot()"},
     {"Overbite", "Overbite", Check::Off, false, "", "OverbiteMeasurementButtonClickedSlot()"},
-    {"Project on plane", "Project on plane", Check::None, true, "", "ProjectOnPlaneActionTriggered()"},
+    {"Project on plane", "Project on plane", Check::None, false, "", "ProjectOnPlaneActionTriggered()"},
     {"Print measurements", "Print measurements", Check::None, true, "Shift+M", "PrintMeasurementsActionTriggered()"},
     {"Print view", "Print view", Check::None, true, "Shift+P", "PrintViewActionTriggered()"},
     {"Print view (white background)", "Print view (white background)", Check::None, true, "Shift+W", "PrintViewWhiteActionTriggered()"},
