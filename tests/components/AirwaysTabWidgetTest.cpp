@@ -177,9 +177,13 @@ TEST_F(AirwaysTab, PlacedPointsUpdateTheSectionsAtOnceAndUndoRecomputesThem)
     const std::size_t objects = scene->GetObjects().size();
     QTest::mouseClick(createObject, Qt::LeftButton);
     ASSERT_EQ(scene->GetObjects().size(), objects + 1);
-    const float narrowest = *std::min_element(areas.begin(), areas.end());
-    EXPECT_TRUE(QString::fromStdWString(scene->GetObjects().back()->GetName()).startsWith("Airways - min: "));
-    EXPECT_NEAR(Pi * Radius(0.5) * Radius(0.5), narrowest, 2.0 * Pi * Radius(0.5));
+    QString name;
+    for (const Tovo::Geometry::GeometryObject* object : scene->GetObjects())
+        if (QString::fromStdWString(object->GetName()).startsWith("Airways - min: "))
+            name = QString::fromStdWString(object->GetName());
+    ASSERT_TRUE(name.endsWith("mm2")) << name.toStdString();
+    const double named = name.mid(15, name.size() - 18).toDouble();
+    EXPECT_NEAR(named, Pi * Radius(0.5) * Radius(0.5), 2.0 * Pi * Radius(0.5)) << "the narrowest section";
 }
 
 TEST_F(AirwaysTab, RenameClearAndHidingAreHandledAsTheUserExpects)

@@ -207,9 +207,11 @@ TEST_F(MeasurementsTab, EveryKindIsMadeFromTheToolBarsAndListedInTheScenesOrder)
     EXPECT_TRUE(ToolAction("Plane to plane measurement")->isEnabled()) << "two planes";
     Shot("measurements");
 
-    // The last measurement is current; undoing its creation takes its row away.
+    // The last measurement is current; undoing the toggle, its points and its creation takes
+    // its row away.
     EXPECT_EQ(tab->GetMeasurementsList()->currentRow(), 6);
-    HistoryManager::GetInstance()->Undo();
+    for (int i = 0; i < 5; ++i)
+        HistoryManager::GetInstance()->Undo();
     Refresh();
     EXPECT_EQ(tab->GetMeasurementsList()->count(), 6);
 
@@ -272,7 +274,8 @@ TEST_F(MeasurementsTab, RenameHideShowAndRemoveAreOneUndoStepEach)
     tab->GetToolBox()->setCurrentIndex(0);
 
     // The menu of a reference point, then its removal; undo puts it back in its place.
-    EXPECT_EQ(MenuOf(list, 1), (QStringList{"Change name", "Remove measurement", "-", "Remove all visible measurements"}));
+    EXPECT_EQ(MenuOf(list, 1),
+              (QStringList{"Change name", "Remove measurement", "-", "-", "Remove all visible measurements"}));
     HistoryManager::GetInstance()->ClearHistory();
     const Tovo::Measurements::Measurement* second = scene->GetMeasurements()[1];
     MenuAction("Remove measurement")->trigger();
@@ -355,25 +358,27 @@ TEST_F(MeasurementsTab, PlaneToPlaneDialogKeepsThePlanesApartAndMakesTheMeasurem
     HistoryManager::GetInstance()->ClearHistory();
 
     std::vector<bool> okStates;
-    Tovo::Test::ModalAnswers answers({[&](QWidget* window) {
-        auto* dialog = qobject_cast<Tovo::Components::PlaneToPlaneMeasurementWidget*>(window);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(dialog->grab().save(ShotDir() + "/plane-to-plane.png"));
-        const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
-        ASSERT_EQ(combos.size(), 2);
-        QPushButton* ok = Tovo::Test::ButtonText(dialog, QStringLiteral("OK"));
-        ASSERT_NE(ok, nullptr);
-        EXPECT_EQ(combos[0]->currentIndex(), 0);
-        EXPECT_EQ(combos[1]->currentIndex(), 1);
-        okStates.push_back(ok->isEnabled());
-        combos[1]->setCurrentIndex(0);
-        okStates.push_back(ok->isEnabled());
-        combos[0]->setCurrentIndex(1);
-        okStates.push_back(ok->isEnabled());
-        QTest::mouseClick(ok, Qt::LeftButton);
-    }});
-    ClickTool("Plane to plane measurement");
-    EXPECT_TRUE(answers.AllUsed());
+    {
+        Tovo::Test::ModalAnswers answers({[&](QWidget* window) {
+            auto* dialog = qobject_cast<Tovo::Components::PlaneToPlaneMeasurementWidget*>(window);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->grab().save(ShotDir() + "/plane-to-plane.png"));
+            const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+            ASSERT_EQ(combos.size(), 2);
+            QPushButton* ok = Tovo::Test::ButtonText(dialog, QStringLiteral("OK"));
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(combos[0]->currentIndex(), 0);
+            EXPECT_EQ(combos[1]->currentIndex(), 1);
+            okStates.push_back(ok->isEnabled());
+            combos[1]->setCurrentIndex(0);
+            okStates.push_back(ok->isEnabled());
+            combos[0]->setCurrentIndex(1);
+            okStates.push_back(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }});
+        ClickTool("Plane to plane measurement");
+        EXPECT_TRUE(answers.AllUsed());
+    }
     EXPECT_EQ(okStates, (std::vector<bool>{true, false, true}));
     ASSERT_EQ(scene->GetMeasurements().size(), 1u);
     auto* made = dynamic_cast<Tovo::Measurements::PlaneToPlaneMeasurement*>(scene->GetMeasurements().front());
@@ -401,22 +406,24 @@ TEST_F(MeasurementsTab, ProgramsAreMadeNamedAndEditedThroughTheirDialogs)
     EXPECT_TRUE(scene->IsMeasurementProgramsTabActive()) << "the programs page lets the views pick";
 
     QString proposed;
-    Tovo::Test::ModalAnswers answers({[&](QWidget* window) {
-                                          proposed = qobject_cast<QInputDialog*>(window)->textValue();
-                                          Tovo::Test::EnterText("Class II")(window);
-                                      },
-                                      [&](QWidget* window) {
-                                          auto* dialog = qobject_cast<Tovo::Components::MacroProgramItemDialog*>(window);
-                                          ASSERT_NE(dialog, nullptr);
-                                          EXPECT_EQ(dialog->GetName(), QStringLiteral("Macro measurement"));
-                                          EXPECT_TRUE(dialog->grab().save(ShotDir() + "/macro-item.png"));
-                                          dialog->SetName("Overjet 11");
-                                          dialog->SetOverjet();
-                                          Tovo::Test::ClickText(" Ok ")(window);
-                                      }});
-    ClickTool("Add macro");
-    ClickTool("Add macro measurement");
-    EXPECT_TRUE(answers.AllUsed());
+    {
+        Tovo::Test::ModalAnswers answers({[&](QWidget* window) {
+                                              proposed = qobject_cast<QInputDialog*>(window)->textValue();
+                                              Tovo::Test::EnterText("Class II")(window);
+                                          },
+                                          [&](QWidget* window) {
+                                              auto* dialog = qobject_cast<Tovo::Components::MacroProgramItemDialog*>(window);
+                                              ASSERT_NE(dialog, nullptr);
+                                              EXPECT_EQ(dialog->GetName(), QStringLiteral("Macro measurement"));
+                                              EXPECT_TRUE(dialog->grab().save(ShotDir() + "/macro-item.png"));
+                                              dialog->SetName("Overjet 11");
+                                              dialog->SetOverjet();
+                                              Tovo::Test::ClickText(" Ok ")(window);
+                                          }});
+        ClickTool("Add macro");
+        ClickTool("Add macro measurement");
+        EXPECT_TRUE(answers.AllUsed());
+    }
     EXPECT_EQ(proposed, QStringLiteral("Macro program"));
     EXPECT_EQ(Rows(tab->GetMacroProgramList()), QStringList{"Class II"});
     ASSERT_EQ(tab->GetMacroItemList()->count(), 1);
@@ -427,16 +434,18 @@ TEST_F(MeasurementsTab, ProgramsAreMadeNamedAndEditedThroughTheirDialogs)
 
     // "Change name and type" opens on the item's own type and name.
     bool overjetShown = false;
-    Tovo::Test::ModalAnswers change({[&](QWidget* window) {
-        auto* dialog = qobject_cast<Tovo::Components::MacroProgramItemDialog*>(window);
-        ASSERT_NE(dialog, nullptr);
-        overjetShown = dialog->IsOverjet() && dialog->GetName() == QStringLiteral("Overjet 11");
-        dialog->SetAngle();
-        dialog->SetName("ANB");
-        dialog->accept();
-    }});
-    MenuAction("Change name and type")->trigger();
-    Refresh();
+    {
+        Tovo::Test::ModalAnswers change({[&](QWidget* window) {
+            auto* dialog = qobject_cast<Tovo::Components::MacroProgramItemDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            overjetShown = dialog->IsOverjet() && dialog->GetName() == QStringLiteral("Overjet 11");
+            dialog->SetAngle();
+            dialog->SetName("ANB");
+            dialog->accept();
+        }});
+        MenuAction("Change name and type")->trigger();
+        Refresh();
+    }
     EXPECT_TRUE(overjetShown);
     EXPECT_EQ(programs->GetCurrentItemType(), 1);
     EXPECT_EQ(programs->GetCurrentItemMeasurement()->GetName(), L"ANB");

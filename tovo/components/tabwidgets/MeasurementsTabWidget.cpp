@@ -52,9 +52,12 @@ void FillRows(QListWidget* list, int count, Text text, Visible visible, Icon ico
     if (!inPlace)
         list->clear();
     for (int i = 0; i < count; ++i) {
+        // A row in the list reports every change to the check-box slot: its check state is
+        // written first, so that the slot only ever sees the state its object already has.
         QListWidgetItem* item = inPlace ? list->item(i) : new QListWidgetItem;
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(visible(i) ? Qt::Checked : Qt::Unchecked);
+        if (!inPlace)
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setText(text(i));
         icon(item, i);
         if (!inPlace)
