@@ -178,10 +178,13 @@ TEST_F(AirwaysTab, PlacedPointsUpdateTheSectionsAtOnceAndUndoRecomputesThem)
     QTest::mouseClick(createObject, Qt::LeftButton);
     ASSERT_EQ(scene->GetObjects().size(), objects + 1);
     QString name;
-    for (const Tovo::Geometry::GeometryObject* object : scene->GetObjects())
-        if (QString::fromStdWString(object->GetName()).startsWith("Airways - min: "))
-            name = QString::fromStdWString(object->GetName());
-    ASSERT_TRUE(name.endsWith("mm2")) << name.toStdString();
+    QStringList names;
+    for (const Tovo::Geometry::GeometryObject* object : scene->GetObjects()) {
+        names << QString::fromStdWString(object->GetName());
+        if (names.back().startsWith("Airways - min: "))
+            name = names.back();
+    }
+    ASSERT_TRUE(name.endsWith("mm2")) << names.join(", ").toStdString();
     const double named = name.mid(15, name.size() - 18).toDouble();
     EXPECT_NEAR(named, Pi * Radius(0.5) * Radius(0.5), 2.0 * Pi * Radius(0.5)) << "the narrowest section";
 }

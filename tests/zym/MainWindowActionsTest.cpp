@@ -327,7 +327,7 @@ TEST_F(MainWindowActions, DockTabsAreTabbedOnTheLeftWithImplantsRaised)
         EXPECT_EQ(tab->parent(), &window);
         EXPECT_NE(qobject_cast<Tovo::Components::TabVisibility*>(tab), nullptr);
         const QStringList built = {"Objects 3D", "Implants", "Pictures", "Filters", "Drill guide",
-                                   "Surgery", "Articulator", "Wafer"};
+                                   "Surgery", "Articulator", "Wafer", "Measurements", "Airways"};
         EXPECT_EQ(tab->widget() == nullptr, !built.contains(tab->windowTitle()))
             << tab->windowTitle().toStdString() << ": a tab without content yet shows nothing";
     }
