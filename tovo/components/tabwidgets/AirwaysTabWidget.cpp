@@ -225,7 +225,9 @@ void AirwaysTabWidget::SetStudy(Studies::Study* study)
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
             const bool checked = active && airway->GetMask() == active;
             row->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-            airway->SetVisible(checked, nullptr);
+            // Setting the flag notifies the scene, whose refresh comes back here: only a change.
+            if (airway->IsVisible() != checked)
+                airway->SetVisible(checked, nullptr);
             m_AirwayList->addItem(row);
         }
         m_AirwayList->setEnabled(true);
