@@ -137,8 +137,11 @@ AirwaysTabWidget::AirwaysTabWidget(const QString& title, QWidget* parent, Qt::Wi
     m_MinimumBox = new QSpinBox(m_ThresholdGroup);
     m_MaximumLabel = new QLabel(m_ThresholdGroup);
     m_MaximumBox = new QSpinBox(m_ThresholdGroup);
-    for (QSpinBox* box : {m_MinimumBox, m_MaximumBox})
+    for (QSpinBox* box : {m_MinimumBox, m_MaximumBox}) {
         box->setKeyboardTracking(false);
+        // The ranges' widest numbers would make the dock as wide as both of them.
+        box->setMinimumWidth(60);
+    }
     m_MinimumBox->setRange(-2147483647, high - ShownOffset);
     m_MinimumBox->setValue(low - ShownOffset);
     m_MaximumBox->setRange(low - ShownOffset, 2147483647);
