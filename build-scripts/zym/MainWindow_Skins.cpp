@@ -33,6 +33,8 @@ void MainWindow::ApplySkin()
         SetActionIcon(GetAction(key), QString::fromLatin1(file));
     if (objects3DTab)
         objects3DTab->UpdateLockIcons();
+    if (measurementsTab)
+        measurementsTab->UpdateIcons();
     // A style sheet without the group-box block keeps the previous hover style.
     const QString hoverStyle = SkinTable::GroupBoxHoverStyle(SkinTable::ReadStyleSheet(Settings::Instance().Layout));
     if (!hoverStyle.isEmpty()) {

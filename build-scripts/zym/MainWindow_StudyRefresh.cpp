@@ -146,6 +146,7 @@ const ActionRule actionRules[] = {
      [](const StudyActionState& s) { return s.study && s.scene && s.customPlanes >= 1; }, nullptr},
     {{"Plane to plane measurement"}, [](const StudyActionState& s) { return s.study && s.scene && s.customPlanes >= 2; },
      nullptr},
+    {{"Project on plane"}, [](const StudyActionState& s) { return s.study && s.scene; }, nullptr},
     {{"Inverse section", "Reset section"}, [](const StudyActionState& s) { return s.study && s.scene && s.cutParts; },
      nullptr},
     {{"Hide bases"},
@@ -369,6 +370,10 @@ void MainWindow::StudyChanged()
         cephalometryTab->SetStudy(study);
     if (articulatorTab)
         articulatorTab->SetStudy(study);
+    if (measurementsTab)
+        measurementsTab->SetStudy(study);
+    if (airwaysTab)
+        airwaysTab->SetStudy(study);
     if (objects3DTab)
         objects3DTab->Update(study);
     if (filtersTab) {
@@ -447,6 +452,16 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
             filtersTab->SetHistogram({}, 0, 0, 0, 0);
         }
         filtersTab->SetGradient(stops);
+    }
+    if (airwaysTab) {
+        // A study file leaves its airways to be analysed in the volume it brought.
+        airwaysTab->SetStudy(nullptr);
+        airwaysTab->SetStudy(study);
+        if (study) {
+            const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+            airwaysTab->SetHistogram(histogram, volume.GetMinValue(), volume.GetMaxValue());
+            airwaysTab->RunPendingAnalyses();
+        }
     }
     VolumeImagesChanged();
     View3DChanged();

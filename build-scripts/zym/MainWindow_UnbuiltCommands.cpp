@@ -12,8 +12,6 @@ const std::vector<QByteArray>& MainWindow::UnbuiltCommands()
         "Print report", "Print DICOM report",
         // Model files
         "Open next model",
-        // Measurements on planes
-        "Project on plane", "Plane to plane measurement",
     };
     return keys;
 }

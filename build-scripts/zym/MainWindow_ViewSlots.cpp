@@ -14,6 +14,8 @@
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
+#include "tovo/components/PlaneToPlaneMeasurementWidget.h"
+#include "tovo/components/ProjectOnPlaneWidget.h"
 #include "tovo/components/SuperimpositionViewWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
@@ -427,9 +429,34 @@ void MainWindow::MovePlaneAnteriorlySmallActionTriggered() { MoveCurrentPlane(0.
 void MainWindow::MovePlanePosteriorlyActionTriggered() { MoveCurrentPlane(-1.0f); }
 void MainWindow::MovePlanePosteriorlySmallActionTriggered() { MoveCurrentPlane(-0.1f); }
 
-// The plane-to-plane and project-on-plane dialogs are not built in this edition.
-void MainWindow::PlaneToPlaneMeasurementButtonClickedSlot() {}
-void MainWindow::ProjectOnPlaneActionTriggered() {}
+void MainWindow::PlaneToPlaneMeasurementButtonClickedSlot()
+{
+    Geometry* scene = ActiveScene();
+    if (!scene)
+        return;
+    if (measurementsTab)
+        measurementsTab->raise();
+    auto* dialog = new Tovo::Components::PlaneToPlaneMeasurementWidget(this);
+    dialog->SetGeometry(scene);
+    if (dialog->exec() == QDialog::Accepted)
+        scene->AddPlaneToPlaneMeasurement(static_cast<unsigned>(dialog->GetFirstPlaneIndex()),
+                                          static_cast<unsigned>(dialog->GetSecondPlaneIndex()));
+    delete dialog;
+    StudyChanged();
+}
+
+void MainWindow::ProjectOnPlaneActionTriggered()
+{
+    if (!currentStudy)
+        return;
+    auto* dialog = new Tovo::Components::ProjectOnPlaneWidget(this);
+    dialog->SetGeometry(ActiveScene());
+    dialog->exec();
+    delete dialog;
+    StudyChanged();
+}
+
+// Natural head positioning is not built in this edition.
 void MainWindow::SetNaturalHeadPositioningFromCurrentView() {}
 
 // ---- Ranges of the Filters tab ----

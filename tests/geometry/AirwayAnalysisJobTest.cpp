@@ -3,6 +3,7 @@
 
 #include "tovo/geometry/AirwayAnalysisJob.h"
 
+#include "tests/support/AirwayPhantom.h"
 #include "tests/support/RecordingProgress.h"
 
 #include "tovo/geometry/Geometry.h"
@@ -29,31 +30,9 @@ using Tovo::Math::Point;
 using Tovo::Measurements::AirwayPathPoint;
 using Tovo::Measurements::AirwaysMeasurement;
 
-constexpr std::uint16_t Air = 31800;
-constexpr std::uint16_t Tissue = 33000;
+using Tovo::Test::Air;
+using Tovo::Test::MakeTubePhantom;
 constexpr double Pi = 3.14159265358979323846;
-
-// A volume of width x height x layers voxels of the given size: air where inAir(scene point of
-// the voxel centre) holds, tissue elsewhere.
-void MakeTubePhantom(Tovo::Layers::LayerContainer& volume, int width, int height, int layers, float size,
-                     const std::function<bool(const Point&)>& inAir)
-{
-    volume.Clear();
-    volume.SetVoxelSizes(size, size, size);
-    const float hx = width * 0.5f * size, hy = height * 0.5f * size, hz = layers * 0.5f * size;
-    for (int z = 0; z < layers; ++z) {
-        Tovo::Layers::Layer* layer = volume.AddLayer();
-        ASSERT_TRUE(layer->Allocate(width, height, 16));
-        std::uint16_t* data = layer->GetData();
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const Point centre(hx - (x + 0.5f) * size, (y + 0.5f) * size - hy, hz - (z + 0.5f) * size);
-                data[y * width + x] = inAir(centre) ? Air : Tissue;
-            }
-        }
-        layer->UpdateMinMax();
-    }
-}
 
 class AirwayAnalysisTest : public ::testing::Test {
 protected:
@@ -188,6 +167,17 @@ TEST_F(AirwayAnalysisTest, PlacedPointsAreAnalysedFromTheSecondOnAndUndoAndRedoA
     ASSERT_EQ(airway->GetPointCount(), 3);
     expectTubeSections();
     EXPECT_EQ(airway->GetAreas(), threePoints);
+
+    // Back to one point there is no path: no sections are left over from the two-point path.
+    Tovo::History::HistoryManager::GetInstance()->Undo();
+    Tovo::History::HistoryManager::GetInstance()->Undo();
+    ASSERT_EQ(airway->GetPointCount(), 1);
+    EXPECT_FALSE(airway->IsComplete());
+    EXPECT_TRUE(airway->GetAreas().empty());
+    EXPECT_TRUE(airway->GetSectionOutlines().empty());
+    Tovo::History::HistoryManager::GetInstance()->Redo();
+    expectTubeSections();
+    EXPECT_EQ(airway->GetAreas(), twoPoints);
 }
 
 // A straight cylinder of radius 4 mm whose axis leans 30 degrees from z, in 0.5 mm voxels: the

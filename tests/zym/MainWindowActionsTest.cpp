@@ -127,7 +127,7 @@ const ActionRow kActions[] = {
     {"Plane to plane measurement", "Plane to plane measurement", Check::None, false, "", "PlaneToPlaneMeasurementButtonClickedSlot()"},
     {"Overjet", "Overjet", Check::Off, false, "", "OverjetMeasurementButtonClickedSlot()"},
     {"Overbite", "Overbite", Check::Off, false, "", "OverbiteMeasurementButtonClickedSlot()"},
-    {"Project on plane", "Project on plane", Check::None, true, "", "ProjectOnPlaneActionTriggered()"},
+    {"Project on plane", "Project on plane", Check::None, false, "", "ProjectOnPlaneActionTriggered()"},
     {"Print measurements", "Print measurements", Check::None, true, "Shift+M", "PrintMeasurementsActionTriggered()"},
     {"Print view", "Print view", Check::None, true, "Shift+P", "PrintViewActionTriggered()"},
     {"Print view (white background)", "Print view (white background)", Check::None, true, "Shift+W", "PrintViewWhiteActionTriggered()"},
@@ -328,7 +328,7 @@ TEST_F(MainWindowActions, DockTabsAreTabbedOnTheLeftWithImplantsRaised)
         EXPECT_NE(qobject_cast<Tovo::Components::TabVisibility*>(tab), nullptr);
         const QStringList built = {"Objects 3D", "Implants", "Pictures", "Filters", "Drill guide",
                                    "Surgery", "Articulator", "Wafer", "Cephalometry",
-                                   "Orientation", "Text", "Wax-up"};
+                                   "Orientation", "Text", "Wax-up", "Measurements", "Airways"};
         EXPECT_EQ(tab->widget() == nullptr, !built.contains(tab->windowTitle()))
             << tab->windowTitle().toStdString() << ": a tab without content yet shows nothing";
     }

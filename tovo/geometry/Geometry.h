@@ -105,6 +105,7 @@ class CustomPlane;
 class GuideLine;
 class GuideLine2D;
 class MacroProgramList;
+class ReferencePointMeasurement;
 class Measurement;
 class Symetry;
 }
@@ -1184,6 +1185,30 @@ public:
     bool GetCustomPlaneIndex(const Measurements::CustomPlane* plane, int& index) const;
 
     // ==== End of measurements, reference planes and guides ====
+
+    // ==== Measurement lists of the Measurements tab (Geometry_MeasurementLists.cpp) ====
+
+    /// Removes the current measurement (plane) as one undo step with a parameter snapshot; the
+    /// current index becomes 0; UpdateGeometry, StateModified, UpdateState. Nothing for an index
+    /// outside the list.
+    void RemoveCurrentMeasurement();
+    void RemoveCurrentPlane();
+    /// Remove every visible measurement, plane, 3D or 2D guide as one undo step; notify as above.
+    void RemoveVisibleMeasurements();
+    void RemoveVisiblePlanes();
+    void RemoveVisibleGuideLines();
+    void RemoveVisibleGuideLines2D();
+    /// One point-to-plane measurement on plane per non-null reference point, named "<plane> to
+    /// <point>", all as one undo step (also when none is made); notifies.
+    void CreatePointToPlaneMeasurements(Measurements::CustomPlane* plane,
+                                        const std::vector<Measurements::ReferencePointMeasurement*>& points);
+    /// A "Plane to plane" measurement between the planes at first and second as one undo step,
+    /// made current; false and nothing made with fewer than two planes or an index outside the list.
+    bool AddPlaneToPlaneMeasurement(unsigned first, unsigned second);
+    /// Toggles pick mode 9 (segment area) as one undo step.
+    void SetSegmentAreaPicking();
+    /// Toggles pick mode 15 (horizontal plane) as one undo step.
+    void SetHorizontalPlanePicking();
 
     // ==== Contact distances (Geometry_ContactDistances.cpp) ====
 

@@ -14,15 +14,23 @@
 #include "tovo/history/geometry/HistoryCommandGeometry.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
 #include "tovo/history/measurements/HistoryCommandAirwaysMeasurement.h"
+#include "tovo/history/measurements/HistoryCommandMeasurement.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
+#include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/GuideLine.h"
 #include "tovo/measurements/MacroProgramList.h"
+#include "tovo/measurements/OverbiteMeasurement.h"
+#include "tovo/measurements/OverjetMeasurement.h"
+#include "tovo/measurements/PointToPlaneMeasurement.h"
 #include "tovo/measurements/Symetry.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/NamedColors.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cfloat>
@@ -53,6 +61,89 @@ constexpr int FaceBrushMouseAction = 10;
 bool IsMeasurementMode(int mode)
 {
     return (mode >= 7 && mode <= 15) || mode == 26;
+}
+
+std::wstring PickedItemName(const char* text)
+{
+    return QCoreApplication::translate("QLabel", text).toStdWString();
+}
+
+// A new history set with the item's "added" command and a snapshot of the parameter block,
+// taken before the item's list and the current index change.
+template <class Item>
+History::HistorySet* NewPickedItemStep(Geometry& scene, Item* item)
+{
+    auto* set = new History::HistorySet;
+    using Command = History::Measurements::HistoryCommandMeasurement<Item>;
+    set->AddCommand(new Command(set, Command::Added, &scene, item, -1));
+    set->AddCommand(new History::Geometry::HistoryCommandGeometry(
+        set, History::Geometry::HistoryCommandGeometry::ParametersChanged, &scene, &scene.GetParameters()));
+    return set;
+}
+
+// Appends a measurement made by a pick, makes it current and notifies.
+void AppendPickedMeasurement(Geometry& scene, Measurements::Measurement* measurement)
+{
+    std::vector<Measurements::Measurement*>& list = scene.GetMeasurements();
+    list.push_back(measurement);
+    scene.GetParameters().currentMeasurementIndex = static_cast<int>(list.size()) - 1;
+    scene.UpdateDrawing();
+    scene.StateModified();
+    scene.UpdateState();
+}
+
+// Pick mode 11: the point goes to a point-to-plane measurement that takes it, or starts a new
+// "Point to plane" measurement on the current plane; refused without a current plane.
+bool AppendPointToPlanePoint(Geometry& scene, const Math::GeometryObjectPoint& point)
+{
+    using Kind = Measurements::PointToPlaneMeasurement;
+    for (Measurements::Measurement* measurement : scene.GetMeasurements())
+        if (auto* open = dynamic_cast<Kind*>(measurement); open && open->AppendPoint(point))
+            return true;
+    Measurements::CustomPlane* plane = scene.GetCurrentCustomPlane();
+    if (!plane)
+        return false;
+    auto* measurement = new Kind(&scene, PickedItemName("Point to plane"), point, plane);
+    History::HistoryManager::GetInstance()->PushSet(NewPickedItemStep(scene, measurement));
+    AppendPickedMeasurement(scene, measurement);
+    return true;
+}
+
+// Pick modes 18 and 19: the overbite or overjet measurement being picked (the last incomplete
+// one of either kind) takes the point; one of the other kind refuses it; without one a new
+// measurement of the mode's kind takes it as the first point, all one undo step.
+template <class Kind, class Other>
+bool AddBitePoint(Geometry& scene, const Math::GeometryObjectPoint& point, const char* name)
+{
+    const std::vector<Measurements::Measurement*>& list = scene.GetMeasurements();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (auto* open = dynamic_cast<Kind*>(*it); open && !open->IsComplete())
+            return open->AppendPoint(point);
+        if (auto* other = dynamic_cast<Other*>(*it); other && !other->IsComplete())
+            return false;
+    }
+    auto* measurement = new Kind(&scene, PickedItemName(name));
+    History::HistorySet* set = NewPickedItemStep(scene, measurement);
+    measurement->AppendPointWithHistorySet(point, set);
+    History::HistoryManager::GetInstance()->PushSet(set);
+    AppendPickedMeasurement(scene, measurement);
+    return true;
+}
+
+// Pick mode 23: the point completes the first 3D guide without both points, or starts a new
+// "Guide".
+bool AddGuideLinePoint(Geometry& scene, const Math::GeometryObjectPoint& point)
+{
+    for (Measurements::GuideLine* guide : scene.GetGuideLines())
+        if (guide && !guide->IsComplete() && guide->AppendPoint(point))
+            return true;
+    auto* guide = new Measurements::GuideLine(&scene, PickedItemName("Guide"), point);
+    History::HistoryManager::GetInstance()->PushSet(NewPickedItemStep(scene, guide));
+    scene.GetGuideLines().push_back(guide);
+    scene.UpdateDrawing();
+    scene.StateModified();
+    scene.UpdateState();
+    return true;
 }
 
 } // namespace
@@ -106,6 +197,8 @@ bool Geometry::AddGeometryObjectPoint(const Math::GeometryObjectPoint& point, co
         return AppendSegmentAreaPoint(point);
     case 10:
         return AddAngleMeasurementPoint(point);
+    case 11:
+        return AppendPointToPlanePoint(*this, point);
     case 12:
     case 13:
     case 14:
@@ -115,8 +208,14 @@ bool Geometry::AddGeometryObjectPoint(const Math::GeometryObjectPoint& point, co
         return AddToothMeasurementPoint(point);
     case 17:
         return m_Symetry && m_Symetry->AddPoint(point);
+    case 18:
+        return AddBitePoint<Measurements::OverbiteMeasurement, Measurements::OverjetMeasurement>(*this, point, "Overbite");
+    case 19:
+        return AddBitePoint<Measurements::OverjetMeasurement, Measurements::OverbiteMeasurement>(*this, point, "Overjet");
     case 22:
         return PaintRegionFaces(point);
+    case 23:
+        return AddGuideLinePoint(*this, point);
     case 24:
         return AddToothContourPoint(point);
     case 25:
@@ -330,7 +429,7 @@ bool Geometry::AddClickedSlicePoint(const Math::Point& point)
         case 26:
             return AddReferencePointMeasurement(slicePoint, true);
         case 11:
-            return false;
+            return AppendPointToPlanePoint(*this, slicePoint);
         default:
             return AddCustomPlanePoint(slicePoint);
         }

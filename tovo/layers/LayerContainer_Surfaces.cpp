@@ -534,7 +534,7 @@ Tovo::Geometry::Geometry* LayerContainer::CreateMaskGeometry()
             return nullptr;
         return CreateLayerBitBuffer(out.GetData(), 0, width, height);
     };
-    return BuildVoxelSurface(width, height, count, firstLayer->GetBitsStored(), std::wstring(), selectSlice,
+    return BuildVoxelSurface(width, height, count, firstLayer->GetBitsStored(), m_strJobObjectName, selectSlice,
                              m_pJobAirways, false, timer);
 }
 

@@ -437,8 +437,13 @@ int AirwaysMeasurement::RunAnalysisRange(int /*first*/, int /*last*/, Studies::S
     if (!GetOwner() || !study)
         return 0;
     if (m_State.controlPoints.size() < 2) {
+        // No path: no lumen and no sections, also when undo took the second point away.
         if (m_Mask)
             m_Mask->Clear();
+        m_Areas.clear();
+        m_SectionOutlines.clear();
+        m_MinimumIndex = 0;
+        m_Analysed = false;
         return 0;
     }
     int result = 0;

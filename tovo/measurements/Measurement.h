@@ -12,6 +12,7 @@ namespace Tovo::Geometry {
 class Geometry;
 }
 namespace Tovo::History {
+class HistoryCommand;
 class HistorySet;
 }
 namespace Tovo::Math {
@@ -91,6 +92,9 @@ public:
     /// Whether the value means something: every needed point set and the points not degenerate
     /// (coincident points, a zero-length arm). Texts show no number otherwise.
     virtual bool HasValue() const = 0;
+    /// The command that takes this measurement out of its owner's measurement list at index
+    /// (owning it while the removal is in effect), in set; null for kinds kept in other lists.
+    virtual History::HistoryCommand* MakeRemovalCommand(History::HistorySet* /*set*/, int /*index*/) { return nullptr; }
 
     /// The owning scene.
     Geometry::Geometry* GetOwner() const { return m_Owner; }

@@ -72,6 +72,11 @@ public:
 
     bool IsComplete() const override { return m_State.cleared || AllSet(); }
 
+    History::HistoryCommand* MakeRemovalCommand(History::HistorySet* set, int index) override
+    {
+        return new Command(set, Command::Removed, GetOwner(), static_cast<Kind*>(this), index);
+    }
+
     bool GetWorldPoint(int index, Math::Point& point) const override
     {
         if (index < 0 || index >= m_State.Count() || !m_State.IsSet(index) || !GetOwner())

@@ -1,0 +1,519 @@
+// The Measurements tab on the sample study (the CT of scripts/sample_data.py with its jaw scan
+// as the mandible), played as a user: planes and measurements made from the tab's tool bars
+// and points picked on the jaw as the 3D view hands them over, renamed by double click, hidden
+// by their check boxes and all at once, removed from the context menu, point-to-plane
+// measurements made from checked reference points, the plane-to-plane dialog, and measurement
+// programs with their dialog; every step one undo step. The pictures stay in the build folder.
+#include "tovo/components/tabwidgets/MeasurementsTabWidget.h"
+
+#include "tests/components/ModalAnswers.h"
+#include "tests/components/SampleStudyFixture.h"
+#include "tests/support/WaitUntil.h"
+#include "tovo/components/ListWidget.h"
+#include "tovo/components/MacroProgramItemDialog.h"
+#include "tovo/components/PlaneToPlaneMeasurementWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryParameters.h"
+#include "tovo/geometry/Vertex.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/GuideLine.h"
+#include "tovo/measurements/OverbiteMeasurement.h"
+#include "tovo/measurements/OverjetMeasurement.h"
+#include "tovo/measurements/MacroProgram.h"
+#include "tovo/measurements/MacroProgramList.h"
+#include "tovo/measurements/Measurement.h"
+#include "tovo/measurements/PlaneToPlaneMeasurement.h"
+#include "tovo/measurements/PointToPlaneMeasurement.h"
+#include "tovo/measurements/ReferencePointMeasurement.h"
+#include "tovo/studies/Study.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Tovo::Components::ListWidget;
+using Tovo::Components::MeasurementsTabWidget;
+using Tovo::History::HistoryManager;
+using Tovo::Test::UndoSteps;
+
+QString ShotDir()
+{
+    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/MeasurementsTab-screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+class MeasurementsTab : public Tovo::Test::SampleStudyFixture {
+protected:
+    void SetUp() override
+    {
+        LoadSample(Ct::File, true);
+        scene = study->GetActiveGeometry();
+        ASSERT_NE(scene, nullptr);
+        jaw = scene->GetObjects().front();
+        tab = std::make_unique<MeasurementsTabWidget>(QStringLiteral("Measurements"), nullptr, Qt::WindowFlags());
+        tab->resize(300, 640);
+        tab->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+        Refresh();
+    }
+    void TearDown() override
+    {
+        tab.reset();
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    /// What the main window does on every notification of the study.
+    void Refresh() { tab->SetStudy(study.get()); }
+
+    /// The tab's tool-bar action with this text.
+    QAction* ToolAction(const QString& text) const
+    {
+        for (QToolBar* bar : tab->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->text() == text)
+                    return action;
+        return nullptr;
+    }
+    /// Clicks the tool button of the action, as a user does.
+    void ClickTool(const QString& text)
+    {
+        QAction* action = ToolAction(text);
+        ASSERT_NE(action, nullptr) << text.toStdString();
+        ASSERT_TRUE(action->isEnabled()) << text.toStdString();
+        for (QToolBar* bar : tab->findChildren<QToolBar*>())
+            if (QWidget* button = bar->widgetForAction(action))
+                QTest::mouseClick(button, Qt::LeftButton);
+        Refresh();
+    }
+    /// A right click of the 3D view on the jaw's vertex at the share f (0..1) of its vertices.
+    void PickJaw(double f)
+    {
+        const int index = static_cast<int>(f * (jaw->GetVertexCount() - 1));
+        scene->AddGeometryObjectPoint(
+            Tovo::Math::GeometryObjectPoint(jaw->GetVertices()[index].position, jaw->GetObjectId()), Tovo::Math::Matrix());
+        Refresh();
+    }
+    QStringList Rows(const QListWidget* list) const
+    {
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+        return rows;
+    }
+    std::vector<bool> Checks(const QListWidget* list) const
+    {
+        std::vector<bool> checks;
+        for (int i = 0; i < list->count(); ++i)
+            checks.push_back(list->item(i)->checkState() == Qt::Checked);
+        return checks;
+    }
+    /// Double-clicks row of the list (the first click makes it current).
+    void DoubleClickRow(ListWidget* list, int row)
+    {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        Refresh();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        Refresh();
+    }
+    /// The entries of the context menu of the list at row, the menu closed unused.
+    QStringList MenuOf(ListWidget* list, int row)
+    {
+        QStringList entries;
+        QTimer::singleShot(0, [&] {
+            QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            menu->close();
+        });
+        const QPoint at = row >= 0 ? list->visualItemRect(list->item(row)).center() : QPoint(5, 5);
+        emit list->customContextMenuRequested(at);
+        return entries;
+    }
+    /// The menu action of the tab with this text (the first one).
+    QAction* MenuAction(const QString& text) const
+    {
+        for (QAction* action : tab->findChildren<QAction*>())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+    void Shot(const char* name) { EXPECT_TRUE(tab->grab().save(ShotDir() + "/" + name + ".png")); }
+
+    Tovo::Geometry::Geometry* scene = nullptr;
+    Tovo::Geometry::GeometryObject* jaw = nullptr;
+    std::unique_ptr<MeasurementsTabWidget> tab;
+};
+
+TEST_F(MeasurementsTab, EveryKindIsMadeFromTheToolBarsAndListedInTheScenesOrder)
+{
+    ASSERT_TRUE(scene->IsMeasurementsTabActive()) << "the shown tab lets the views pick";
+    EXPECT_FALSE(ToolAction("Plane to plane measurement")->isEnabled());
+
+    struct Kind {
+        const char* action;
+        int mode;
+        std::vector<double> picks;
+    };
+    const Kind kinds[] = {{"Sagittal plane", 12, {0.5}},
+                          {"Frontal plane", 13, {0.3}},
+                          {"Point to point measurement", 7, {0.1, 0.6}},
+                          {"Reference point measurement", 26, {0.2}},
+                          {"Reference point measurement", 26, {0.4}},
+                          {"Reference point measurement", 26, {0.7}},
+                          {"Angle measurement", 10, {0.1, 0.5, 0.9}},
+                          {"Segment measurement", 8, {0.1, 0.2, 0.3}},
+                          {"Segment area measurement", 9, {0.3, 0.35, 0.4, 0.45}}};
+    int steps = 0;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.action);
+        ClickTool(kind.action);
+        EXPECT_EQ(scene->GetParameters().pickMode, kind.mode);
+        EXPECT_TRUE(ToolAction(kind.action)->isChecked());
+        for (double f : kind.picks)
+            PickJaw(f);
+        ClickTool(kind.action);
+        EXPECT_EQ(scene->GetParameters().pickMode, 0) << "a second click ends picking";
+        EXPECT_FALSE(ToolAction(kind.action)->isChecked());
+        steps += 2 + static_cast<int>(kind.picks.size());
+    }
+    EXPECT_EQ(UndoSteps(), steps) << "every toggle and every pick is one undo step";
+    EXPECT_EQ(Rows(tab->GetPlanesList()).size(), 2);
+    ASSERT_EQ(tab->GetMeasurementsList()->count(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(tab->GetMeasurementsList()->item(i)->text(),
+                  QString::fromStdWString(scene->GetMeasurements()[static_cast<std::size_t>(i)]->GetDisplayText()));
+    EXPECT_EQ(Checks(tab->GetMeasurementsList()), std::vector<bool>(7, true));
+    EXPECT_TRUE(ToolAction("Plane to plane measurement")->isEnabled()) << "two planes";
+    Shot("measurements");
+
+    // The last measurement is current; undoing the toggle, its points and its creation takes
+    // its row away.
+    EXPECT_EQ(tab->GetMeasurementsList()->currentRow(), 6);
+    for (int i = 0; i < 5; ++i)
+        HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(tab->GetMeasurementsList()->count(), 6);
+
+    tab->SetStudy(nullptr);
+    EXPECT_EQ(tab->GetMeasurementsList()->count(), 0);
+    EXPECT_FALSE(tab->GetMeasurementsList()->isEnabled());
+    EXPECT_FALSE(ToolAction("Point to point measurement")->isEnabled());
+}
+
+TEST_F(MeasurementsTab, RenameHideShowAndRemoveAreOneUndoStepEach)
+{
+    ClickTool("Sagittal plane");
+    PickJaw(0.5);
+    ClickTool("Sagittal plane");
+    ClickTool("Reference point measurement");
+    for (double f : {0.2, 0.4, 0.6})
+        PickJaw(f);
+    ClickTool("Reference point measurement");
+    HistoryManager::GetInstance()->ClearHistory();
+    ListWidget* list = tab->GetMeasurementsList();
+
+    // Renaming by double click, to a name and to nothing.
+    for (const QString& name : {QStringLiteral("Gnathion"), QString()}) {
+        Tovo::Test::ModalAnswers answers({Tovo::Test::EnterText(name)});
+        DoubleClickRow(list, 1);
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_EQ(answers.Titles(), QStringList{QStringLiteral("Change name")});
+        EXPECT_EQ(scene->GetMeasurements()[1]->GetName(), name.toStdWString());
+    }
+    EXPECT_EQ(scene->GetParameters().currentMeasurementIndex, 1);
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(scene->GetMeasurements()[1]->GetName(), L"Gnathion");
+
+    // A check box: one step.
+    HistoryManager::GetInstance()->ClearHistory();
+    list->item(2)->setCheckState(Qt::Unchecked);
+    Refresh();
+    EXPECT_FALSE(scene->GetMeasurements()[2]->IsVisible());
+    EXPECT_EQ(UndoSteps(), 1);
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(Checks(list), (std::vector<bool>{true, true, true}));
+
+    // Everything at once, undone at once.
+    HistoryManager::GetInstance()->ClearHistory();
+    tab->GetToolBox()->setCurrentIndex(4);
+    QPushButton* hide = Tovo::Test::ButtonText(tab.get(), QStringLiteral("Hide all measurements"));
+    ASSERT_NE(hide, nullptr);
+    QTest::mouseClick(hide, Qt::LeftButton);
+    Refresh();
+    Shot("all-measurements");
+    EXPECT_EQ(Checks(list), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(Checks(tab->GetPlanesList()), std::vector<bool>{false});
+    EXPECT_EQ(UndoSteps(), 1);
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(Checks(list), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Checks(tab->GetPlanesList()), std::vector<bool>{true});
+    tab->GetToolBox()->setCurrentIndex(0);
+
+    // The menu of a reference point, then its removal; undo puts it back in its place.
+    EXPECT_EQ(MenuOf(list, 1),
+              (QStringList{"Change name", "Remove measurement", "-", "-", "Remove all visible measurements"}));
+    HistoryManager::GetInstance()->ClearHistory();
+    const Tovo::Measurements::Measurement* second = scene->GetMeasurements()[1];
+    MenuAction("Remove measurement")->trigger();
+    Refresh();
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(UndoSteps(), 1);
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    ASSERT_EQ(scene->GetMeasurements().size(), 3u);
+    EXPECT_EQ(scene->GetMeasurements()[1], second);
+
+    // Removing every visible one leaves the hidden one.
+    list->item(0)->setCheckState(Qt::Unchecked);
+    Refresh();
+    MenuAction("Remove all visible measurements")->trigger();
+    Refresh();
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(Checks(list), std::vector<bool>{false});
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(list->count(), 3);
+
+    // The planes: removal of the current one.
+    EXPECT_EQ(MenuOf(tab->GetPlanesList(), 0),
+              (QStringList{"Change name", "Remove plane",
+                           "Create point to plane measurements from selected reference points", "-",
+                           "Remove all visible planes"}));
+    MenuAction("Remove plane")->trigger();
+    Refresh();
+    EXPECT_EQ(tab->GetPlanesList()->count(), 0);
+    EXPECT_FALSE(ToolAction("Plane to plane measurement")->isEnabled());
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(tab->GetPlanesList()->count(), 1);
+}
+
+TEST_F(MeasurementsTab, CheckedReferencePointsGiveDistancesToTheCurrentPlane)
+{
+    ClickTool("Frontal plane");
+    PickJaw(0.5);
+    ClickTool("Frontal plane");
+    ClickTool("Point to point measurement");
+    PickJaw(0.1);
+    PickJaw(0.9);
+    ClickTool("Reference point measurement");
+    for (double f : {0.2, 0.4, 0.6})
+        PickJaw(f);
+    ClickTool("Reference point measurement");
+    ListWidget* list = tab->GetMeasurementsList();
+    ASSERT_EQ(list->count(), 4);
+    list->item(2)->setCheckState(Qt::Unchecked); // the second reference point is left out
+    Refresh();
+    HistoryManager::GetInstance()->ClearHistory();
+
+    MenuAction("Create point to plane measurements from selected reference points")->trigger();
+    Refresh();
+    EXPECT_EQ(UndoSteps(), 1);
+    ASSERT_EQ(list->count(), 6);
+    const std::wstring plane = scene->GetCustomPlanes().front()->GetName();
+    for (int i : {4, 5}) {
+        auto* made = dynamic_cast<Tovo::Measurements::PointToPlaneMeasurement*>(scene->GetMeasurements()[i]);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetCustomPlane(), scene->GetCustomPlanes().front());
+    }
+    EXPECT_EQ(scene->GetMeasurements()[4]->GetName(), plane + L" to " + scene->GetMeasurements()[1]->GetName());
+    EXPECT_EQ(scene->GetMeasurements()[5]->GetName(), plane + L" to " + scene->GetMeasurements()[3]->GetName());
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(list->count(), 4);
+}
+
+TEST_F(MeasurementsTab, PlaneToPlaneDialogKeepsThePlanesApartAndMakesTheMeasurement)
+{
+    ClickTool("Sagittal plane");
+    PickJaw(0.5);
+    ClickTool("Sagittal plane");
+    ClickTool("Frontal plane");
+    PickJaw(0.3);
+    ClickTool("Frontal plane");
+    HistoryManager::GetInstance()->ClearHistory();
+
+    std::vector<bool> okStates;
+    {
+        Tovo::Test::ModalAnswers answers({[&](QWidget* window) {
+            auto* dialog = qobject_cast<Tovo::Components::PlaneToPlaneMeasurementWidget*>(window);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->grab().save(ShotDir() + "/plane-to-plane.png"));
+            const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+            ASSERT_EQ(combos.size(), 2);
+            QPushButton* ok = Tovo::Test::ButtonText(dialog, QStringLiteral("OK"));
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(combos[0]->currentIndex(), 0);
+            EXPECT_EQ(combos[1]->currentIndex(), 1);
+            okStates.push_back(ok->isEnabled());
+            combos[1]->setCurrentIndex(0);
+            okStates.push_back(ok->isEnabled());
+            combos[0]->setCurrentIndex(1);
+            okStates.push_back(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }});
+        ClickTool("Plane to plane measurement");
+        EXPECT_TRUE(answers.AllUsed());
+    }
+    EXPECT_EQ(okStates, (std::vector<bool>{true, false, true}));
+    ASSERT_EQ(scene->GetMeasurements().size(), 1u);
+    auto* made = dynamic_cast<Tovo::Measurements::PlaneToPlaneMeasurement*>(scene->GetMeasurements().front());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetPlaneA(), scene->GetCustomPlanes()[1]);
+    EXPECT_EQ(made->GetPlaneB(), scene->GetCustomPlanes()[0]);
+    EXPECT_EQ(made->GetName(), L"Plane to plane");
+    // Sagittal and frontal planes stand at right angles.
+    EXPECT_NEAR(made->GetValue(), 90.0, 1e-3);
+    EXPECT_EQ(UndoSteps(), 1);
+
+    // Cancelled (closed without OK): nothing.
+    Tovo::Test::ModalAnswers cancel({[](QWidget* window) { qobject_cast<QDialog*>(window)->reject(); }});
+    ClickTool("Plane to plane measurement");
+    EXPECT_TRUE(cancel.AllUsed());
+    EXPECT_EQ(scene->GetMeasurements().size(), 1u);
+}
+
+TEST_F(MeasurementsTab, ProgramsAreMadeNamedAndEditedThroughTheirDialogs)
+{
+    Tovo::Measurements::MacroProgramList* programs = scene->GetMacroPrograms();
+    ASSERT_NE(programs, nullptr);
+    tab->GetToolBox()->setCurrentIndex(1);
+    Refresh();
+    EXPECT_TRUE(scene->IsMeasurementProgramsTabActive()) << "the programs page lets the views pick";
+
+    QString proposed;
+    {
+        Tovo::Test::ModalAnswers answers({[&](QWidget* window) {
+                                              proposed = qobject_cast<QInputDialog*>(window)->textValue();
+                                              Tovo::Test::EnterText("Class II")(window);
+                                          },
+                                          [&](QWidget* window) {
+                                              auto* dialog = qobject_cast<Tovo::Components::MacroProgramItemDialog*>(window);
+                                              ASSERT_NE(dialog, nullptr);
+                                              EXPECT_EQ(dialog->GetName(), QStringLiteral("Macro measurement"));
+                                              EXPECT_TRUE(dialog->grab().save(ShotDir() + "/macro-item.png"));
+                                              dialog->SetName("Overjet 11");
+                                              dialog->SetOverjet();
+                                              Tovo::Test::ClickText(" Ok ")(window);
+                                          }});
+        ClickTool("Add macro");
+        ClickTool("Add macro measurement");
+        EXPECT_TRUE(answers.AllUsed());
+    }
+    EXPECT_EQ(proposed, QStringLiteral("Macro program"));
+    EXPECT_EQ(Rows(tab->GetMacroProgramList()), QStringList{"Class II"});
+    ASSERT_EQ(tab->GetMacroItemList()->count(), 1);
+    EXPECT_EQ(programs->GetCurrentItemType(), 2);
+    EXPECT_EQ(programs->GetCurrentItemMeasurement()->GetName(), L"Overjet 11");
+    EXPECT_EQ(scene->GetParameters().pickMode, 25);
+    Shot("programs");
+
+    // "Change name and type" opens on the item's own type and name.
+    bool overjetShown = false;
+    {
+        Tovo::Test::ModalAnswers change({[&](QWidget* window) {
+            auto* dialog = qobject_cast<Tovo::Components::MacroProgramItemDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            overjetShown = dialog->IsOverjet() && dialog->GetName() == QStringLiteral("Overjet 11");
+            dialog->SetAngle();
+            dialog->SetName("ANB");
+            dialog->accept();
+        }});
+        MenuAction("Change name and type")->trigger();
+        Refresh();
+    }
+    EXPECT_TRUE(overjetShown);
+    EXPECT_EQ(programs->GetCurrentItemType(), 1);
+    EXPECT_EQ(programs->GetCurrentItemMeasurement()->GetName(), L"ANB");
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(programs->GetCurrentItemType(), 2);
+
+    // Cancelling the item dialog adds nothing.
+    Tovo::Test::ModalAnswers cancel({Tovo::Test::ClickText(" Cancel ")});
+    ClickTool("Add macro measurement");
+    EXPECT_EQ(tab->GetMacroItemList()->count(), 1);
+}
+
+TEST_F(MeasurementsTab, PointToPlaneGuideAndBitePicksMakeTheirItems)
+{
+    EXPECT_FALSE(ToolAction("Point to plane measurement")->isEnabled()) << "no plane yet";
+    ClickTool("Frontal plane");
+    PickJaw(0.5);
+    ClickTool("Frontal plane");
+    HistoryManager::GetInstance()->ClearHistory();
+
+    // Point to plane: one pick on the current plane, one undo step (besides the two toggles).
+    ClickTool("Point to plane measurement");
+    EXPECT_EQ(scene->GetParameters().pickMode, 11);
+    PickJaw(0.2);
+    ClickTool("Point to plane measurement");
+    ASSERT_EQ(scene->GetMeasurements().size(), 1u);
+    auto* toPlane = dynamic_cast<Tovo::Measurements::PointToPlaneMeasurement*>(scene->GetMeasurements().front());
+    ASSERT_NE(toPlane, nullptr);
+    EXPECT_EQ(toPlane->GetCustomPlane(), scene->GetCustomPlanes().front());
+    EXPECT_EQ(toPlane->GetName(), L"Point to plane");
+    EXPECT_EQ(UndoSteps(), 3);
+
+    // A 3D guide: two picks on the Guides page make one guide, listed with its colour.
+    tab->GetToolBox()->setCurrentIndex(2);
+    HistoryManager::GetInstance()->ClearHistory();
+    ClickTool("Add guide");
+    EXPECT_EQ(scene->GetParameters().pickMode, 23);
+    PickJaw(0.1);
+    PickJaw(0.8);
+    PickJaw(0.3);
+    ClickTool("Add guide");
+    ASSERT_EQ(scene->GetGuideLines().size(), 2u) << "a third pick starts a second guide";
+    EXPECT_TRUE(scene->GetGuideLines().front()->IsComplete());
+    EXPECT_EQ(Rows(tab->GetGuidesList()), (QStringList{"Guide", "Guide"}));
+    Shot("guides");
+    EXPECT_EQ(MenuOf(tab->GetGuidesList(), 0),
+              (QStringList{"Change guide name", "Change guide color", "Remove guide", "-", "Show all", "Hide all", "-",
+                           "Remove all visible guides"}));
+    Tovo::Test::ModalAnswers colour({Tovo::Test::PickColour(QColor(0, 0, 255))});
+    tab->GetGuidesList()->setCurrentRow(1);
+    MenuAction("Change guide color")->trigger();
+    Refresh();
+    EXPECT_EQ(scene->GetGuideLines()[1]->GetColor().b, 1.0f);
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_NE(scene->GetGuideLines()[1]->GetColor().b, 1.0f);
+
+    // Overjet then overbite, as the window's actions switch them: a pick of the other kind is
+    // refused while one is being picked.
+    scene->SetOverjetPicking();
+    PickJaw(0.4);
+    const std::size_t count = scene->GetMeasurements().size();
+    ASSERT_NE(dynamic_cast<Tovo::Measurements::OverjetMeasurement*>(scene->GetMeasurements().back()), nullptr);
+    scene->SetOverbitePicking();
+    EXPECT_FALSE(scene->AddGeometryObjectPoint(
+        Tovo::Math::GeometryObjectPoint(jaw->GetVertices()[0].position, jaw->GetObjectId()), Tovo::Math::Matrix()));
+    EXPECT_EQ(scene->GetMeasurements().size(), count);
+}
+
+} // namespace
