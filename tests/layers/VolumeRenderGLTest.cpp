@@ -815,16 +815,25 @@ void* WithoutTexture3D(const char* name)
 
 } // namespace
 
-// Kept last: it switches the process to the stack of 2D textures.
+// Switches the process to the stack of 2D textures, and back to the driver's own functions and
+// an unchosen texture mode when it ends, whatever ran before it or runs after it.
 TEST_F(VolumeRenderGL, StackOfTwoDimensionalTexturesShowsTheBlocksWhereTheyAre)
 {
-    if (LayerContainer::HasTextureSizeLimit())
-        GTEST_SKIP() << "the texture mode was already chosen in this process";
     Tovo::OpenGL::GLExtensions& table = Tovo::OpenGL::GLExtensions::Instance();
-    table.SetProcAddressResolver(&WithoutTexture3D);
     const char* sources[LayerContainer::ProgramCount];
     for (int k = 0; k < LayerContainer::ProgramCount; ++k)
         sources[k] = LayerContainer::GetVolumeProgramSource(LayerContainer::VolumeProgram(k));
+    struct Restore {
+        const char* const* sources;
+        ~Restore()
+        {
+            Tovo::OpenGL::GLExtensions::Instance().SetProcAddressResolver(nullptr);
+            LayerContainer::SetTextureSizeLimit(0);
+            LayerContainer::InitOpenGL(sources);
+        }
+    } restore{sources};
+    table.SetProcAddressResolver(&WithoutTexture3D);
+    LayerContainer::SetTextureSizeLimit(0);
     LayerContainer::InitOpenGL(sources);
     table.SetProcAddressResolver(nullptr);
     LayerContainer::SetTextureQuality(1);
@@ -840,5 +849,4 @@ TEST_F(VolumeRenderGL, StackOfTwoDimensionalTexturesShowsTheBlocksWhereTheyAre)
         const QImage image = Render(rotation, (std::string("stack-view-") + v.name).c_str());
         ExpectSilhouette(volume, image, ViewTransform(rotation));
     }
-    table.Reload();
 }
