@@ -7,6 +7,7 @@
 #include "tovo/components/GroupBox.h"
 #include "tovo/components/LanguageDialog.h"
 #include "tovo/components/MakeIcon.h"
+#include "tovo/components/tabwidgets/MeasurementsTabWidget.h"
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 
 #include <QAction>
