@@ -873,7 +873,8 @@ TEST(VolumeMaskSurface, MaskBallIsClosedAndColouredAtItsCorners)
         volume.CreateIsoSurfaceFromMask(0x10800, L"Airway", set, Tovo::Math::Matrix(), &airways));
     ASSERT_NE(scene, nullptr);
     const GeometryObject& object = *scene->GetObjects().front();
-    EXPECT_EQ(object.GetName(), L"");
+    // The mesh carries the name it was asked for: it is merged into the active scene as it is.
+    EXPECT_EQ(object.GetName(), L"Airway");
     EXPECT_EQ(object.GetObjectId(), 0x10800);
 
     const Stack stack = MaskStack(volume, ball);

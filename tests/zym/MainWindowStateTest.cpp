@@ -138,10 +138,13 @@ TEST_F(MainWindowState, AMaximisedWindowKeepsItsDockWidthAtTheNextStart)
         EXPECT_TRUE(screen.contains(window.frameGeometry()));
         EXPECT_GE(window.frameGeometry().width() * 10, screen.width() * 9);
         EXPECT_GE(window.frameGeometry().height() * 10, screen.height() * 9);
+        // The user narrows the dock (on this screen the docks with contents leave it no room to
+        // grow beside the central views' least width).
         QDockWidget* implants = window.DockTabs()[7];
         const int first = implants->width();
-        window.resizeDocks({implants}, {first + 80}, Qt::Horizontal);
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return implants->width() > first + 40; })) << implants->width();
+        ASSERT_GT(first - 80, implants->minimumSizeHint().width());
+        window.resizeDocks({implants}, {first - 80}, Qt::Horizontal);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return implants->width() < first - 40; })) << implants->width();
         width = implants->width();
         window.close();
     }
