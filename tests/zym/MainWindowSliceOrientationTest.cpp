@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QColor>
 #include <QDataStream>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -211,6 +212,10 @@ TEST_F(MainWindowSliceOrientation, EveryViewShowsEachMarkerOnTheSideItsLettersNa
     ASSERT_EQ(folder->markers.size(), 4u);
     MainWindow window;
     window.resize(1280, 900);
+    // The views alone, as large as the screen allows: beside the dock tabs a marker near a
+    // view's corner would lie under the view's text.
+    for (QDockWidget* dock : window.DockTabs())
+        dock->hide();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
