@@ -139,8 +139,9 @@ AirwaysTabWidget::AirwaysTabWidget(const QString& title, QWidget* parent, Qt::Wi
     m_MaximumBox = new QSpinBox(m_ThresholdGroup);
     for (QSpinBox* box : {m_MinimumBox, m_MaximumBox}) {
         box->setKeyboardTracking(false);
-        // The ranges' widest numbers would make the dock as wide as both of them.
-        box->setMinimumWidth(60);
+        // Wide enough for five-character Hounsfield values ("-1200"), not for the ranges' widest
+        // numbers, which would make the dock as wide as both of them.
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 24);
     }
     m_MinimumBox->setRange(-2147483647, high - ShownOffset);
     m_MinimumBox->setValue(low - ShownOffset);
