@@ -762,4 +762,34 @@ TEST(CheckBoundBoxesCollision, NonFiniteCoordinatesAreRefused)
     }
 }
 
+// A face reaching far out (as a hostile file may hold) widens the boxes that hold it, not the
+// margins of the walk near the other faces: a spike just touching or just missing a face of the
+// torus answers like brute force, in place and far moved, whichever mesh holds the far face.
+TEST(CheckBoundBoxesCollision, FaceReachingFarOutLeavesTheNearFacesTheirOwnMargins)
+{
+    NoisyTorus shape;
+    shape.rings = 90;
+    shape.sides = 30;
+    Matrix moved;
+    moved.Translate(5000.0f, -7000.0f, 3000.0f);
+    moved.RotateY(30.0f);
+    for (float far : {1e6f, 1e30f}) {
+        for (float offset : {-0.001f, 0.001f}) {
+            for (int face : {17, 2500}) {
+                SCOPED_TRACE(testing::Message() << "far " << far << " offset " << offset << " face " << face);
+                auto torus = Torus(shape);
+                auto spike = Spike(*torus, face, offset);
+                // Far from everything: it crosses nothing, but its boxes reach out to it.
+                AddTriangle(*torus, {Point(far, far, far), Point(far, -far, 0), Point(100, 100, 100)});
+                const bool expected = offset < 0;
+                for (const Matrix& matrix : {Matrix(), moved}) {
+                    ASSERT_EQ(BruteForceCollision(*torus, matrix, *spike, matrix), expected);
+                    EXPECT_EQ(HierarchyCollision(*torus, matrix, *spike, matrix), expected);
+                    EXPECT_EQ(HierarchyCollision(*spike, matrix, *torus, matrix), expected);
+                }
+            }
+        }
+    }
+}
+
 } // namespace

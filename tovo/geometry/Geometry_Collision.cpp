@@ -348,19 +348,17 @@ public:
         , m_B(b)
     {
         // The world boxes of crossing faces meet; the margins cover the world rounding of both
-        // sides, scaled into the frame, and the rounding of the single-precision maps.
-        const double worldMaximum =
-            std::max(LinearNorm(a.world) * a.tree.GetMaximumCoordinate() + TranslationNorm(a.world),
-                     LinearNorm(b.world) * b.tree.GetMaximumCoordinate() + TranslationNorm(b.world));
-        const double worldMargin = 4e-4 + 4e-6 * worldMaximum;
-        const double frameMaximum = LinearNorm(frameFromWorld) * worldMaximum + TranslationNorm(frameFromWorld);
-        m_Margin = Margin(worldMargin * LinearNorm(frameFromWorld) + 2e-5 * frameMaximum);
+        // sides, scaled into the frame, and the rounding of the single-precision maps. Rounding
+        // grows with the coordinates, so each pair of boxes gets the margin of its own larger
+        // coordinate: a face reaching far out widens only the boxes that hold it.
+        m_Sides[0] = {static_cast<float>(LinearNorm(a.world)), static_cast<float>(TranslationNorm(a.world))};
+        m_Sides[1] = {static_cast<float>(LinearNorm(b.world)), static_cast<float>(TranslationNorm(b.world))};
+        m_Margin = MarginRule(LinearNorm(frameFromWorld), TranslationNorm(frameFromWorld));
         if (back && b.toFrame && !b.toFrame->KeepsAxes() && !a.toFrame) {
             Math::Matrix fromWorldB = b.world;
             fromWorldB.Invert();
-            const double backMaximum = LinearNorm(fromWorldB) * worldMaximum + TranslationNorm(fromWorldB);
             m_Back.emplace(*back);
-            m_BackMargin = Margin(worldMargin * LinearNorm(fromWorldB) + 2e-5 * backMaximum);
+            m_BackMargin = MarginRule(LinearNorm(fromWorldB), TranslationNorm(fromWorldB));
         }
     }
 
@@ -419,7 +417,8 @@ private:
                 faceB = TriangleOf(m_B, nodeB);
             PushChildren(m_A, nodeA, nodeB, placedB, [&, b](uint32_t child, const Node& node, const PlacedNode& placed,
                                                             const Node& other, const PlacedNode& otherPlaced) {
-                if (Overlap(node, placed, other, otherPlaced) && (!faceB || TriangleMeetsBox(*faceB, placed, m_Margin)))
+                if (Overlap(node, placed, other, otherPlaced)
+                    && (!faceB || TriangleMeetsBox(*faceB, placed, PairMargin(m_Margin, node, other))))
                     m_Stack->emplace_back(child, b);
             });
         } else {
@@ -428,7 +427,8 @@ private:
                 faceA = TriangleOf(m_A, nodeA);
             PushChildren(m_B, nodeB, nodeA, placedA, [&, a](uint32_t child, const Node& node, const PlacedNode& placed,
                                                             const Node& other, const PlacedNode& otherPlaced) {
-                if (Overlap(other, otherPlaced, node, placed) && (!faceA || TriangleMeetsBox(*faceA, placed, m_Margin)))
+                if (Overlap(other, otherPlaced, node, placed)
+                    && (!faceA || TriangleMeetsBox(*faceA, placed, PairMargin(m_Margin, other, node))))
                     m_Stack->emplace_back(a, child);
             });
         }
@@ -456,7 +456,8 @@ private:
     // faces.
     bool Overlap(const Node& nodeA, const PlacedNode& placedA, const Node& nodeB, const PlacedNode& placedB) const
     {
-        if (!PlacedBoxesOverlap(placedA, placedB, m_Margin))
+        const float margin = PairMargin(m_Margin, nodeA, nodeB);
+        if (!PlacedBoxesOverlap(placedA, placedB, margin))
             return false;
         if (!m_Back)
             return true;
@@ -465,8 +466,8 @@ private:
         return PlacedBoxesOverlap(backA,
                                   PlacedNode{{nodeB.centre[0], nodeB.centre[1], nodeB.centre[2]},
                                              {nodeB.half[0], nodeB.half[1], nodeB.half[2]}},
-                                  m_BackMargin)
-            && m_B.toFrame->CrossAxesOverlap(nodeB, placedB.centre, nodeA.centre, nodeA.half, m_Margin);
+                                  PairMargin(m_BackMargin, nodeA, nodeB))
+            && m_B.toFrame->CrossAxesOverlap(nodeB, placedB.centre, nodeA.centre, nodeA.half, margin);
     }
 
     // Offers the pairs of node's children with the other node to push, the first child walked
@@ -537,8 +538,40 @@ private:
     const Side& m_B;
     std::optional<FrameMap> m_Back;
     std::vector<Pair>* m_Stack = nullptr;
-    float m_Margin = 0.0f;
-    float m_BackMargin = 0.0f;
+    struct Scale {
+        float linear;
+        float translation;
+    };
+    // A margin of base plus perWorld times the larger world coordinate of a pair's boxes.
+    struct Rule {
+        float base;
+        float perWorld;
+    };
+
+    // The margin of a frame reached from the world by a map of these norms.
+    static Rule MarginRule(double linear, double translation)
+    {
+        return {Margin(4e-4 * linear + 2e-5 * translation), Margin(2.4e-5 * linear)};
+    }
+
+    // The rule's margin for a's node against b's node.
+    float PairMargin(const Rule& rule, const Node& nodeA, const Node& nodeB) const
+    {
+        const float world = std::max(m_Sides[0].linear * Reach(nodeA) + m_Sides[0].translation,
+                                     m_Sides[1].linear * Reach(nodeB) + m_Sides[1].translation);
+        return rule.base + rule.perWorld * world;
+    }
+
+    // The largest absolute coordinate of a node's box in its mesh's frame.
+    static float Reach(const Node& node)
+    {
+        return std::max({std::fabs(node.centre[0]) + node.half[0], std::fabs(node.centre[1]) + node.half[1],
+                         std::fabs(node.centre[2]) + node.half[2]});
+    }
+
+    Scale m_Sides[2] = {};
+    Rule m_Margin = {};
+    Rule m_BackMargin = {};
     std::optional<TrianglePlanes> m_Planes;
     uint32_t m_PlanesFace = 0;
 };
