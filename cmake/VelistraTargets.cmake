@@ -65,9 +65,14 @@ function(velistra_add_test name)
   if(VELISTRA_SANITIZE)
     # The code under test is the libraries', built with both sanitizers at the build's
     # optimisation. The test sources themselves (large functions of assertions, the costliest
-    # code of the build to optimise and instrument) get -O1 and AddressSanitizer only.
-    target_compile_options(${name} PRIVATE -O1 -fno-sanitize=undefined)
+    # code of the build to optimise and instrument) are not optimised and get AddressSanitizer
+    # only: optimising them cost a third of the whole build and gained the runs little.
+    target_compile_options(${name} PRIVATE -O0 -fno-sanitize=undefined)
   endif()
+  # Test sources include their own moc output, so the target's moc compilation unit is empty:
+  # without the precompiled header it costs nothing instead of a header load.
+  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+    TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # All test targets share the first one's precompiled header: built once per target it cost
   # more than most test targets' own sources.
   get_property(pch_owner GLOBAL PROPERTY VELISTRA_TEST_PCH_OWNER)
@@ -134,13 +139,21 @@ function(velistra_cpp_sources name out)
   set(${out} ${paths} PARENT_SCOPE)
 endfunction()
 
+# A test source keeps its using-directives inside a namespace of its own, opened just before
+# them; a directive that follows no namespace opening is taken to be at file scope.
 function(velistra_unbatch_using_directives name)
   velistra_cpp_sources(${name} sources)
   foreach(source IN LISTS sources)
-    file(STRINGS "${source}" directives REGEX "^using namespace ")
-    if(directives)
-      set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
+    file(STRINGS "${source}" lines REGEX "^(namespace [A-Za-z0-9_:]+ {|using namespace .*)$")
+    set(scoped FALSE)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^namespace ")
+        set(scoped TRUE)
+      elseif(NOT scoped)
+        set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        break()
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 

@@ -31,6 +31,9 @@ using Tovo::Components::AccountConversionsWidget;
 using Tovo::Components::AccountDialog;
 using Tovo::Components::ModelConversionInfo;
 using Tovo::Components::WebServiceClient;
+
+namespace AccountDialogTestCases {
+
 using namespace Tovo::Test;
 
 namespace {
@@ -392,5 +395,7 @@ TEST_F(AccountService, TheConversionListShowsEachRowOpensOnlyWebLinksAndLogsOut)
 }
 
 } // namespace
+
+}  // namespace AccountDialogTestCases
 
 #include "AccountDialogTest.moc"

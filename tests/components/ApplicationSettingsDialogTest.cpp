@@ -21,6 +21,9 @@
 
 using Tovo::Components::ApplicationSettingsDialog;
 using Tovo::Components::DoubleSpinBox;
+
+namespace ApplicationSettingsDialogTestCases {
+
 using namespace Tovo::Test;
 
 namespace {
@@ -250,3 +253,5 @@ TEST_F(ApplicationSettingsDialogTest, Screenshots)
 }
 
 } // namespace
+
+}  // namespace ApplicationSettingsDialogTestCases

@@ -24,7 +24,10 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+namespace DialogsTestCases {
+
 using namespace Tovo::Components;
+
 using Tovo::ApplicationSettings::Settings;
 
 namespace {
@@ -224,3 +227,5 @@ TEST(MakeIcon, DisabledPictureIsGreyAndTwoThirdsTransparent)
     EXPECT_EQ(qAlpha(disabled.pixel(2, 0)), 0);
     EXPECT_TRUE(MakeIcon(dir.filePath(QStringLiteral("missing.png"))).isNull());
 }
+
+}  // namespace DialogsTestCases

@@ -20,6 +20,9 @@
 #include <QTextEdit>
 
 using Tovo::Components::SendFeedbackDialog;
+
+namespace SendFeedbackDialogTestCases {
+
 using namespace Tovo::Test;
 
 namespace {
@@ -188,3 +191,5 @@ TEST_F(SendFeedback, Screenshot)
 }
 
 } // namespace
+
+}  // namespace SendFeedbackDialogTestCases

@@ -15,6 +15,9 @@
 
 using Tovo::Components::LineEdit;
 using Tovo::Components::ShortcutsDialog;
+
+namespace ShortcutsDialogTestCases {
+
 using namespace Tovo::Test;
 
 namespace {
@@ -204,3 +207,5 @@ TEST_F(ShortcutsDialogTest, Screenshot)
 }
 
 } // namespace
+
+}  // namespace ShortcutsDialogTestCases

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace SmallWidgetsTestCases {
+
 using namespace Tovo::Components;
 using namespace Tovo::Test;
 
@@ -181,3 +183,5 @@ TEST(ClickableLabel, HoverInAndOutAreSignalledOnceEach)
     EXPECT_EQ(entered.count(), 1);
     EXPECT_EQ(left.count(), 1);
 }
+
+}  // namespace SmallWidgetsTestCases

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 using Tovo::Components::RangeSelectWidget;
+
+namespace StripWidgetsTestCases {
+
 using namespace Tovo::Test;
 
 namespace {
@@ -184,3 +187,5 @@ TEST(GradientWidget, InterpolatesBetweenStopsAndSwallowsMouseEvents)
                      {0.0f, 1.0f, 0.0f, 2}, {0.0f, 0.0f, 1.0f, 1000}});
     EXPECT_FALSE(strip->grab().toImage().isNull());
 }
+
+}  // namespace StripWidgetsTestCases

@@ -29,6 +29,8 @@
 
 #include <cmath>
 
+namespace WidgetScreenshotTestCases {
+
 using namespace Tovo::Components;
 
 namespace {
@@ -153,3 +155,5 @@ TEST_P(SkinScreenshot, IconSheet)
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, SkinScreenshot, ::testing::Values("moon", "beige"));
+
+}  // namespace WidgetScreenshotTestCases

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <memory>
 
+namespace FusionAlignmentTestCases {
+
 using namespace Tovo;
+
 using Geometry::GeometryObject;
 using Math::Point;
 
@@ -250,3 +253,5 @@ TEST(GeometryObjectSeparation, SplitsOffThePartConnectedToTheStartFace)
     EXPECT_TRUE(none.empty());
     EXPECT_FALSE(connected->RunSeparateJob(99, none, groups));
 }
+
+}  // namespace FusionAlignmentTestCases

@@ -13,7 +13,10 @@
 #include <memory>
 #include <vector>
 
+namespace GeometryObjectTestCases {
+
 using namespace Tovo;
+
 using Tovo::Geometry::Face;
 using Tovo::Geometry::GeometryObject;
 using Tovo::Geometry::GeometryObjectTypes;
@@ -300,3 +303,5 @@ TEST(GeometryObjectRawMesh, ChecksLengthAndEveryCornerBeforeChanging)
         EXPECT_EQ(object.GetFaceCount(), c.expected ? 1 : 4);
     }
 }
+
+}  // namespace GeometryObjectTestCases

@@ -15,7 +15,10 @@
 #include <utility>
 #include <vector>
 
+namespace Geometry_ContourPointDragTestCases {
+
 using namespace Tovo;
+
 using Tovo::Math::GeometryObjectPoint;
 using Tovo::Math::Point;
 
@@ -259,3 +262,5 @@ TEST_F(ContourPointDrag, ClearingWithoutASetCannotBeUndone)
     EXPECT_FALSE(contour->IsFinished());
     EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
 }
+
+}  // namespace Geometry_ContourPointDragTestCases

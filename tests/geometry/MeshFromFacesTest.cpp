@@ -14,7 +14,10 @@
 #include <cmath>
 #include <memory>
 
+namespace MeshFromFacesTestCases {
+
 using namespace Tovo;
+
 using Tovo::Geometry::ClipVertex;
 using Tovo::Geometry::GeometryObject;
 using Tovo::Geometry::GeometryObjectParameters;
@@ -252,3 +255,5 @@ TEST(MeshFromFacesCentre, MovesTheBoxCentreToTheOrigin)
     empty.CenterAtOrigin();
     EXPECT_EQ(empty.GetVertexCount(), 0);
 }
+
+}  // namespace MeshFromFacesTestCases

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MeshRecordsTestCases {
+
 using namespace Tovo;
 
 namespace {
@@ -93,3 +95,5 @@ TEST(EdgeVertexMapIds, BothDirectionsOfAnEdgeShareOneNewId)
     EXPECT_EQ(ids.GetId(3, 5), 100);
     EXPECT_EQ(ids.GetNextId(), 102);
 }
+
+}  // namespace MeshRecordsTestCases

@@ -9,7 +9,10 @@
 #include <cstring>
 #include <string>
 
+namespace RenderableTestCases {
+
 using namespace Tovo;
+
 using Tovo::Geometry::Face;
 using Tovo::Geometry::GeometryObject;
 using Tovo::Geometry::Renderable;
@@ -199,3 +202,5 @@ TEST_F(RenderablePick, MissesAndFilters)
     Math::GeometryObjectPoint hit;
     EXPECT_FALSE(mesh.PickFace(0.0f, 0.0f, depth, view, hit, nullptr));
 }
+
+}  // namespace RenderableTestCases

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+namespace SelectionTestCases {
+
 using namespace Tovo;
+
 using Tovo::Geometry::Face;
 using Tovo::Geometry::GeometryObject;
 using Tovo::Math::Point;
@@ -132,3 +135,5 @@ TEST_F(SelectionFixture, StopBrushClearsAndSwitchesPickModeOff)
     EXPECT_EQ(scene.GetParameters().pickMode, 0);
     EXPECT_FALSE(Selected(0));
 }
+
+}  // namespace SelectionTestCases

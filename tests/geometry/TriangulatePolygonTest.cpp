@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+namespace TriangulatePolygonTestCases {
+
 using namespace Tovo;
+
 using Math::Point;
 
 namespace {
@@ -96,3 +99,5 @@ TEST(TriangulatePolygonFailure, SelfIntersectingOutlineEndsFalseWithARemainder)
     EXPECT_FALSE(Geometry::TriangulatePolygon(points, outline, faces, normal));
     EXPECT_FALSE(outline.empty());
 }
+
+}  // namespace TriangulatePolygonTestCases

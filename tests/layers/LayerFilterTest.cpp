@@ -16,7 +16,10 @@
 
 #include <vector>
 
+namespace LayerFilterTestCases {
+
 using namespace Tovo::Layers;
+
 using Tovo::Test::MakePhantom;
 using Tovo::Test::PhantomValue;
 
@@ -218,3 +221,5 @@ TEST(LayerFilterProjection, AverageAndMaximumAlongEachOrientation)
     Layer out;
     EXPECT_FALSE(noSource.Apply(out));
 }
+
+}  // namespace LayerFilterTestCases

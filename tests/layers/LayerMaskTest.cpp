@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+namespace LayerMaskTestCases {
+
 using namespace Tovo::Layers;
+
 using Tovo::History::HistoryManager;
 
 namespace {
@@ -129,3 +132,5 @@ TEST(LayerPool, ReusesOnlyExactSizeAndBits)
     pool.Release(again);
     pool.Release(nullptr);
 }
+
+}  // namespace LayerMaskTestCases

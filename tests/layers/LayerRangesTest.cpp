@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+namespace LayerRangesTestCases {
+
 using namespace Tovo::Layers;
+
 using Tovo::History::HistoryManager;
 
 namespace {
@@ -160,3 +163,5 @@ TEST_F(VolumeRanges, RemoveCurvePointRecentresTheCurrentSlice)
     history->Undo();
     EXPECT_EQ(volume.GetParameters().m_Curves.m_vecPoints[0].size(), 3u);
 }
+
+}  // namespace LayerRangesTestCases

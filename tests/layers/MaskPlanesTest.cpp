@@ -15,7 +15,10 @@
 #include <random>
 #include <vector>
 
+namespace MaskPlanesTestCases {
+
 using namespace Tovo::Layers;
+
 using Tovo::History::HistoryManager;
 using Tovo::History::HistorySet;
 using Tovo::Test::CountingObserver;
@@ -304,3 +307,5 @@ TEST_F(NewEmptyMask, GivenSetReceivesBothCommandsAndIsNotPushed)
     history->Undo();
     EXPECT_TRUE(volume.GetMaskSets().empty());
 }
+
+}  // namespace MaskPlanesTestCases

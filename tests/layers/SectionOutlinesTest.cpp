@@ -11,7 +11,10 @@
 #include <map>
 #include <tuple>
 
+namespace SectionOutlinesTestCases {
+
 using namespace Tovo::Layers;
+
 using Tovo::Math::Point;
 
 namespace {
@@ -118,3 +121,5 @@ TEST_F(SectionOutlines, PlaneOutsideTheBoxHasNoOutline)
     EXPECT_TRUE(IsClosedLoop(Outline(1)));
     EXPECT_TRUE(IsClosedLoop(Outline(2)));
 }
+
+}  // namespace SectionOutlinesTestCases

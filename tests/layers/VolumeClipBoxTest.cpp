@@ -16,7 +16,10 @@
 #include <cmath>
 #include <set>
 
+namespace VolumeClipBoxTestCases {
+
 using namespace Tovo::Layers;
+
 using Tovo::Math::BoundingBox;
 using Tovo::Math::Matrix;
 using Tovo::Math::Point;
@@ -327,3 +330,5 @@ TEST(VolumeClipTriangles, CutEdgeSharedByTwoTrianglesGetsOneCornerIndex)
     EXPECT_EQ(diagonalIds.size(), 1u);
     EXPECT_NEAR(area, 0.75f, 1e-5f);
 }
+
+}  // namespace VolumeClipBoxTestCases

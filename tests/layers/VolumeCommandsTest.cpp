@@ -18,8 +18,11 @@
 #include <map>
 #include <vector>
 
+namespace VolumeCommandsTestCases {
+
 using namespace Tovo::Layers;
 using namespace Tovo::History::Layers;
+
 using Tovo::History::HistoryManager;
 using Tovo::Test::CountingObserver;
 using Tovo::Test::MakePhantom;
@@ -175,3 +178,5 @@ TEST_F(VolumeCommands, RemovedMaskSetComesBackAtItsIndexAndIsFreedWithTheStep)
     EXPECT_EQ(volume.GetMaskSets().size(), 1u);
     history->ClearRedo();
 }
+
+}  // namespace VolumeCommandsTestCases

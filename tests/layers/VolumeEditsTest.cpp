@@ -17,7 +17,10 @@
 #include <random>
 #include <vector>
 
+namespace VolumeEditsTestCases {
+
 using namespace Tovo::Layers;
+
 using Tovo::History::HistoryManager;
 using Tovo::History::HistorySet;
 using Tovo::Math::Point;
@@ -311,3 +314,5 @@ TEST(VolumeHeaderTexts, EachGetterReadsItsOwnText)
     for (int i = 0; i < LayerContainer::InfoCount; ++i)
         EXPECT_EQ(texts[i], std::to_string(i));
 }
+
+}  // namespace VolumeEditsTestCases

@@ -12,7 +12,10 @@
 #include <cmath>
 #include <string>
 
+namespace VolumeRayQueryTestCases {
+
 using namespace Tovo::Layers;
+
 using Tovo::Math::Matrix;
 using Tovo::Math::Point;
 using Tovo::Math::VolumePoint;
@@ -384,3 +387,5 @@ TEST_F(VolumeRayQuery, EmptyVolumePicksNothing)
     VolumePoint out;
     EXPECT_FALSE(volume.PickVolumePoint(Matrix(), 0.0f, 0.0f, MakeView(Matrix()), out, false));
 }
+
+}  // namespace VolumeRayQueryTestCases

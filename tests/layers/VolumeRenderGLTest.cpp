@@ -36,7 +36,10 @@
 #include <utility>
 #include <vector>
 
+namespace VolumeRenderGLTestCases {
+
 using namespace Tovo::Layers;
+
 using Tovo::Math::Matrix;
 using Tovo::Math::Point;
 using Tovo::Test::GLTestSurface;
@@ -850,3 +853,5 @@ TEST_F(VolumeRenderGL, StackOfTwoDimensionalTexturesShowsTheBlocksWhereTheyAre)
         ExpectSilhouette(volume, image, ViewTransform(rotation));
     }
 }
+
+}  // namespace VolumeRenderGLTestCases

@@ -11,7 +11,10 @@
 
 #include <cmath>
 
+namespace VolumeRenderModesTestCases {
+
 using namespace Tovo::Layers;
+
 using Tovo::History::HistoryManager;
 using Tovo::Math::BoundingBox;
 using Tovo::Math::Matrix;
@@ -195,3 +198,5 @@ TEST(VolumeWindowUniforms, UnscannedVolumeGivesFiniteValues)
     volume.GetVolumeWindowUniforms(LayerContainer::ProgramNormal, lo, hi);
     EXPECT_TRUE(std::isfinite(lo) && std::isfinite(hi));
 }
+
+}  // namespace VolumeRenderModesTestCases

@@ -13,7 +13,10 @@
 #include <cstring>
 #include <vector>
 
+namespace VolumeSectionsTestCases {
+
 using namespace Tovo::Layers;
+
 using Tovo::History::HistoryManager;
 using Tovo::History::HistorySet;
 using Tovo::Math::Matrix;
@@ -565,3 +568,5 @@ TEST_F(VolumeSections, OffsetOfASinglePointDoesNothing)
         EXPECT_EQ(observer.controls + observer.images, 0);
     }
 }
+
+}  // namespace VolumeSectionsTestCases

@@ -33,7 +33,10 @@
 #include <tuple>
 #include <vector>
 
+namespace VolumeSurfacesTestCases {
+
 using namespace Tovo::Layers;
+
 using Tovo::Geometry::Face;
 using Tovo::Geometry::GeometryObject;
 using Tovo::Geometry::Vertex;
@@ -919,3 +922,5 @@ TEST(VolumeMaskSurface, NeedsAnAirwayMeasurementAndAMaskSet)
     ASSERT_NE(scene, nullptr);
     EXPECT_GT(scene->GetObjects().front()->GetFaceCount(), 0);
 }
+
+}  // namespace VolumeSurfacesTestCases

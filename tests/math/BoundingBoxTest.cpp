@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <random>
 
+namespace BoundingBoxTestCases {
+
 using namespace Tovo::Math;
 
 TEST(MathBoundingBox, GrowResetScaleAndCorners)
@@ -219,3 +221,5 @@ TEST(MathBoundingBox, CopiesCarryTheHierarchyLists)
     EXPECT_EQ(assigned.faces.size(), 2u);
     EXPECT_EQ(assigned.children.size(), 1u);
 }
+
+}  // namespace BoundingBoxTestCases

@@ -5,7 +5,10 @@
 
 #include <set>
 
+namespace ClipTriangleByPlaneTestCases {
+
 using namespace Tovo;
+
 using Math::Point;
 using Math::Triangle;
 
@@ -85,3 +88,5 @@ TEST(ClipTriangleByPlane, NeighboursShareTheIdsOfTheirCommonCutPoint)
     }
     EXPECT_NEAR(area, 0.5f, 1e-6f);
 }
+
+}  // namespace ClipTriangleByPlaneTestCases

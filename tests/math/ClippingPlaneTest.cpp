@@ -16,7 +16,10 @@
 #include <cmath>
 #include <map>
 
+namespace ClippingPlaneTestCases {
+
 using namespace Tovo;
+
 using Geometry::ClipVertex;
 using Geometry::WorkFace;
 using Math::ClippingPlane;
@@ -605,3 +608,5 @@ INSTANTIATE_TEST_SUITE_P(
                       CapCase{"Tube", Tube(16, 2.f, 1.f), -0.4f, 8.0 * std::sin(2.0 * 3.141592653589793 / 16) * 3.0,
                               1.f, -1.f}),
     [](const ::testing::TestParamInfo<CapCase>& info) { return std::string(info.param.name); });
+
+}  // namespace ClippingPlaneTestCases

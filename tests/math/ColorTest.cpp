@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ColorTestCases {
+
 using namespace Tovo::Math;
 
 TEST(MathColor, PackingAddsChannelTerms)
@@ -70,3 +72,5 @@ TEST(MathColor, ChannelsTimes255AreTruncated)
     EXPECT_EQ(stop.g, 0.2f);
     EXPECT_EQ(stop.b, 0.3f);
 }
+
+}  // namespace ColorTestCases

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace LineDTestCases {
+
 using namespace Tovo::Math;
 
 TEST(MathLineD, DistancesAndProjection)
@@ -76,3 +78,5 @@ TEST(MathLineD, ClosestPointsAndNearestApproach)
         }
     }
 }
+
+}  // namespace LineDTestCases

@@ -7,6 +7,8 @@
 
 #include <random>
 
+namespace MD5TestCases {
+
 using namespace Tovo::Math;
 
 namespace {
@@ -140,3 +142,5 @@ TEST(MathMD5, HexStringFeedsTheTextOncePerByte)
     }
     EXPECT_EQ(MD5HexString("abc"), Md5sum("abcabcabc"));
 }
+
+}  // namespace MD5TestCases

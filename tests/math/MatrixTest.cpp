@@ -9,6 +9,8 @@
 #include <cmath>
 #include <random>
 
+namespace MatrixTestCases {
+
 using namespace Tovo::Math;
 
 namespace {
@@ -263,3 +265,5 @@ TEST(MathMatrix, ScaleTranslationAddAndSetRotationFromAxes)
     for (int k = 0; k < 16; ++k)
         EXPECT_EQ(axes.m[k], expected[k]) << "element " << k;
 }
+
+}  // namespace MatrixTestCases

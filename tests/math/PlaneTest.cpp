@@ -7,6 +7,8 @@
 #include <cmath>
 #include <random>
 
+namespace PlaneTestCases {
+
 using namespace Tovo::Math;
 
 TEST(MathPlane, FromPointsIsUnnormalisedCrossProductWithDeterminantOffset)
@@ -175,3 +177,5 @@ TEST(MathPlane, HomogeneousOverloads)
     EXPECT_EQ(moved.z, 4.0f);
     EXPECT_EQ(moved.w, 1.0f);
 }
+
+}  // namespace PlaneTestCases

@@ -16,6 +16,8 @@
 #include <limits>
 #include <type_traits>
 
+namespace PointTestCases {
+
 using namespace Tovo::Math;
 
 static_assert(std::is_trivially_copyable_v<Point> && std::is_trivially_copyable_v<Vector> &&
@@ -291,3 +293,5 @@ TEST(MathMetaTypes, PickedPointsTravelThroughQVariantUnderTheirNames)
     EXPECT_EQ(zero.objectId, 0);
     EXPECT_EQ(zero.index, 0);
 }
+
+}  // namespace PointTestCases

@@ -23,6 +23,9 @@ namespace {
 
 using Math::GeometryObjectPoint;
 using Math::Point;
+
+namespace AnalysesTestCases {
+
 using namespace Measurements;
 
 // The tooth-width kind of an FDI tooth number (11-18, 21-28, 31-38, 41-48).
@@ -454,3 +457,5 @@ TEST_F(AnalysesTest, PopovichPredictsTheLateralSegmentsFromTheLowerIncisors)
 
 } // namespace
 } // namespace Tovo::Test
+
+}  // namespace AnalysesTestCases

@@ -15,6 +15,9 @@ namespace {
 
 using Math::GeometryObjectPoint;
 using Math::Point;
+
+namespace GuideLinesTestCases {
+
 using namespace Measurements;
 
 History::HistoryManager& Manager()
@@ -339,3 +342,5 @@ TEST_F(GuideLinesTest, APressOnA2DGuidePointStartsItsDragAsOneUndoStep)
 
 } // namespace
 } // namespace Tovo::Test
+
+}  // namespace GuideLinesTestCases

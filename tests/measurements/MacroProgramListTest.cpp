@@ -25,6 +25,9 @@ namespace {
 
 using Math::GeometryObjectPoint;
 using Math::Point;
+
+namespace MacroProgramListTestCases {
+
 using namespace Measurements;
 
 History::HistoryManager& Manager()
@@ -447,3 +450,5 @@ TEST_F(MacroProgramFilesTest, OlderProgramFilesGiveDistanceStepsWithTheirViews)
 
 } // namespace
 } // namespace Tovo::Test
+
+}  // namespace MacroProgramListTestCases

@@ -21,6 +21,9 @@ namespace {
 
 using Math::GeometryObjectPoint;
 using Math::Point;
+
+namespace MeasurementEditingTestCases {
+
 using namespace Measurements;
 
 History::HistoryManager& Manager()
@@ -420,3 +423,5 @@ TEST_F(MeasurementEditingTest, CustomPlanesTakeThreePointsAndAxisPlanesAreAddedO
 
 } // namespace
 } // namespace Tovo::Test
+
+}  // namespace MeasurementEditingTestCases

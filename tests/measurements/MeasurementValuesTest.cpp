@@ -37,6 +37,9 @@ namespace {
 
 using Math::GeometryObjectPoint;
 using Math::Point;
+
+namespace MeasurementValuesTestCases {
+
 using namespace Measurements;
 
 // The values are floats: besides the 1e-6 tolerance, allow the float rounding of the value itself.
@@ -589,3 +592,5 @@ TEST_F(MeasurementValuesTest, DegenerateLinesAndPlanesShowNoNumber)
 
 } // namespace
 } // namespace Tovo::Test
+
+}  // namespace MeasurementValuesTestCases

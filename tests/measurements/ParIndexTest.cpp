@@ -16,6 +16,9 @@ namespace {
 
 using Math::GeometryObjectPoint;
 using Math::Point;
+
+namespace ParIndexTestCases {
+
 using namespace Measurements;
 
 History::HistoryManager& Manager()
@@ -215,3 +218,5 @@ TEST_F(ParSegmentsTest, WithTheSettingOffNoSegmentIsMade)
 
 } // namespace
 } // namespace Tovo::Test
+
+}  // namespace ParIndexTestCases

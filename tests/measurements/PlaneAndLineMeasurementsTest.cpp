@@ -20,6 +20,9 @@ namespace {
 
 using Math::GeometryObjectPoint;
 using Math::Point;
+
+namespace PlaneAndLineMeasurementsTestCases {
+
 using namespace Measurements;
 
 History::HistoryManager& Manager()
@@ -274,3 +277,5 @@ TEST_F(PlaneAndLineMeasurementsTest, OverbitePicksTurnTheViewAndAreOneUndoStepEa
 
 } // namespace
 } // namespace Tovo::Test
+
+}  // namespace PlaneAndLineMeasurementsTestCases

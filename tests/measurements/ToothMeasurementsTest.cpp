@@ -19,6 +19,9 @@ namespace {
 
 using Math::GeometryObjectPoint;
 using Math::Point;
+
+namespace ToothMeasurementsTestCases {
+
 using namespace Measurements;
 
 History::HistoryManager& Manager()
@@ -228,3 +231,5 @@ TEST_F(ToothMeasurementsTest, EachFocusChangeWithoutASetIsAnUndoStep)
 
 } // namespace
 } // namespace Tovo::Test
+
+}  // namespace ToothMeasurementsTestCases

@@ -14,6 +14,9 @@ namespace {
 
 using Tovo::Math::Matrix;
 using Tovo::Math::Point;
+
+namespace TileRenderingTestCases {
+
 using namespace Tovo::OpenGL;
 
 // The sides of an orthographic view volume.
@@ -214,3 +217,5 @@ TEST(ValueLabel, SingularModelViewGivesNoAnchor)
 }
 
 } // namespace
+
+}  // namespace TileRenderingTestCases

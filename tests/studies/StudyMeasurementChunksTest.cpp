@@ -33,6 +33,9 @@ namespace {
 
 using Math::GeometryObjectPoint;
 using Math::Point;
+
+namespace StudyMeasurementChunksTestCases {
+
 using namespace Measurements;
 
 GeometryObjectPoint At(float x, float y, float z, int id, int face)
@@ -836,3 +839,5 @@ TEST_F(StudyMeasurementChunksTest, OlderPlaneAndGuideFormsLoadAndCutChunksFailAt
 
 } // namespace
 } // namespace Tovo::Studies::Test
+
+}  // namespace StudyMeasurementChunksTestCases

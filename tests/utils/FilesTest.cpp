@@ -13,6 +13,8 @@
 
 namespace {
 
+namespace FilesTestCases {
+
 using namespace Tovo::Utils;
 
 struct PathCase
@@ -261,3 +263,5 @@ TEST(DataRoot, IsTheUsersDocumentsFolderWithoutSwitchFile)
 }
 
 } // namespace
+
+}  // namespace FilesTestCases

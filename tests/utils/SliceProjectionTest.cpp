@@ -7,6 +7,9 @@ namespace {
 using Tovo::Math::Matrix;
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
+
+namespace SliceProjectionTestCases {
+
 using namespace Tovo::Utils;
 
 void ExpectPoint(const Point& actual, float x, float y, float z)
@@ -65,3 +68,5 @@ TEST(SliceProjection, VolumePointsAreFlippedBeforeProjection)
 }
 
 } // namespace
+
+}  // namespace SliceProjectionTestCases

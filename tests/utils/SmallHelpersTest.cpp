@@ -9,6 +9,8 @@
 
 namespace {
 
+namespace SmallHelpersTestCases {
+
 using namespace Tovo::Utils;
 
 // The palette index is process-wide; this is the only test that advances it.
@@ -89,3 +91,5 @@ TEST(SharedValues, FixedTexts)
 }
 
 } // namespace
+
+}  // namespace SmallHelpersTestCases

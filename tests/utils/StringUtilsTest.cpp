@@ -12,6 +12,8 @@
 
 namespace {
 
+namespace StringUtilsTestCases {
+
 using namespace Tovo::Utils::StringUtils;
 
 // Runs a python3 snippet with the bytes on standard input path argv[1]; returns its output.
@@ -215,3 +217,5 @@ TEST(TextConversions, FloatsFollowTheDefaultLocale)
 }
 
 } // namespace
+
+}  // namespace StringUtilsTestCases

@@ -23,6 +23,9 @@
 namespace {
 
 using Tovo::ApplicationSettings::Settings;
+
+namespace MainWindowSettingsSlotsTestCases {
+
 using namespace Tovo::Test;
 
 class MainWindowSettingsSlots : public ShellFixture
@@ -179,3 +182,5 @@ TEST_F(MainWindowSettingsSlots, PersonalInformationNeedsTheNamesAndWritesNothing
 }
 
 } // namespace
+
+}  // namespace MainWindowSettingsSlotsTestCases

@@ -21,6 +21,9 @@ namespace Tovo::Test::ModelFileMeasurements {
 namespace {
 
 using Math::Point;
+
+namespace ModelFileMeasurementsTestCases {
+
 using namespace Measurements;
 
 constexpr int UpperTooth = 11 << 8;          // jaw 0, index 11
@@ -277,3 +280,5 @@ TEST_F(ModelFileMeasurementsTest, ARecordCutShortFailsWithTheReadThatIsMissing)
 
 } // namespace
 } // namespace Tovo::Test::ModelFileMeasurements
+
+}  // namespace ModelFileMeasurementsTestCases

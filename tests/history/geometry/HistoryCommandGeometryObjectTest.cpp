@@ -8,7 +8,10 @@
 
 #include <algorithm>
 
+namespace HistoryCommandGeometryObjectTestCases {
+
 using namespace Tovo;
+
 using Tovo::Geometry::Face;
 using Tovo::Geometry::GeometryObject;
 using Tovo::History::Geometry::HistoryCommandGeometryObject;
@@ -139,3 +142,5 @@ TEST_F(MeshCommands, StepsRecordedBeforeClearStayUsable)
     EXPECT_NEAR(object->GetVertices()[6].position.x, 1.0f, 1e-5);
     manager->ClearHistory();
 }
+
+}  // namespace HistoryCommandGeometryObjectTestCases
