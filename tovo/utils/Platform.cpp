@@ -36,14 +36,18 @@ bool OpenDocument(const QString& path)
 
 std::size_t WorkerThreads()
 {
-    std::size_t cores = std::thread::hardware_concurrency();
+    // Asked once: the count reads system files, and small jobs ask before every split.
+    static const std::size_t threads = [] {
+        std::size_t cores = std::thread::hardware_concurrency();
 #if defined(__linux__)
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-        cores = static_cast<std::size_t>(CPU_COUNT(&allowed));
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+            cores = static_cast<std::size_t>(CPU_COUNT(&allowed));
 #endif
-    return std::clamp<std::size_t>(cores, 1, 8);
+        return std::clamp<std::size_t>(cores, 1, 8);
+    }();
+    return threads;
 }
 
 void AdviseHugePages(void* data, std::size_t bytes)
