@@ -462,5 +462,59 @@ TEST_F(InterviewTabWidgetTest, OpeningAStoredInterviewWritesItsQuestionnaireToAP
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("test.pdf"))));
 }
 
+// The share of the 7 x 7 pixels around at that are clearly green.
+double GreenShare(const QImage& image, QPoint at)
+{
+    int green = 0;
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            const QColor c = image.pixelColor(at + QPoint(dx, dy));
+            green += c.green() > c.red() + 40 && c.green() > c.blue() + 40 ? 1 : 0;
+        }
+    }
+    return green / 49.0;
+}
+
+TEST(InterviewToothPicker, EachToothClickedMarksItsOwnFlagAndShowsGreen)
+{
+    DoctorInterview interview;
+    InterviewToothPicker picker(&interview, nullptr);
+    picker.resize(870, 355);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    // The chart's teeth in the order of its regions; a tooth's flag is (quadrant - 1) * 8 +
+    // (tooth - 1), the third molars' flags 7, 15, 23 and 31 having no region.
+    const int chart[] = {11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27,
+                         31, 32, 33, 34, 35, 36, 37, 41, 42, 43, 44, 45, 46, 47};
+    for (int position = 0; position < 28; ++position) {
+        const int fdi = chart[position];
+        SCOPED_TRACE(fdi);
+        const int flag = (fdi / 10 - 1) * 8 + fdi % 10 - 1;
+        const QPolygon region = InterviewToothPicker::Region(position);
+        QPoint inside;
+        for (const QPoint& corner : region)
+            inside += corner;
+        inside /= region.size();
+        ASSERT_TRUE(region.containsPoint(inside, Qt::OddEvenFill));
+        EXPECT_LT(GreenShare(picker.grab().toImage(), inside), 0.1);
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, inside);
+        for (int tooth = 0; tooth < DoctorInterview::ToothCount; ++tooth)
+            EXPECT_EQ(interview.necessaryTreatmentTeeth[tooth], tooth == flag ? 1 : 0) << tooth;
+        EXPECT_GT(GreenShare(picker.grab().toImage(), inside), 0.5);
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, inside);
+        EXPECT_EQ(interview.necessaryTreatmentTeeth[flag], 0);
+    }
+    // A click between the arches marks nothing; a stored 2 shows as marked and a click makes it 1.
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(435, 340));
+    for (int tooth = 0; tooth < DoctorInterview::ToothCount; ++tooth)
+        EXPECT_EQ(interview.necessaryTreatmentTeeth[tooth], 0) << tooth;
+    interview.necessaryTreatmentTeeth[21] = 2;
+    const QPoint tooth36(781, 138);
+    EXPECT_GT(GreenShare(picker.grab().toImage(), tooth36), 0.5);
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, tooth36);
+    EXPECT_EQ(interview.necessaryTreatmentTeeth[21], 1);
+    EXPECT_TRUE(picker.grab().save(ShotDir() + "/tooth-picker-36.png"));
+}
+
 } // namespace
 } // namespace Tovo::Test
