@@ -258,6 +258,18 @@ TEST_F(NotesTabWidgetTest, AttachmentsAreAddedOpenedFromAPrivateCopyAndRemoved)
     EXPECT_EQ(refused, QStringLiteral("Unable to read selected file"));
     EXPECT_EQ(scene->GetAttachementFiles().size(), 1u);
     EXPECT_TRUE(tab->grab().save(ShotDir() + "/attachments.png"));
+    // The added attachment is kept with the study.
+    study->SetSavePath(source.filePath(QStringLiteral("with-attachment")).toStdWString(), nullptr, true);
+    ASSERT_TRUE(study->SaveStudyFile());
+    {
+        Studies::Study loaded(false);
+        loaded.SetStudyToLoad(study->GetSavePath(), nullptr);
+        ASSERT_TRUE(loaded.Load(nullptr));
+        ASSERT_NE(loaded.GetGeometry(0), nullptr);
+        ASSERT_EQ(loaded.GetGeometry(0)->GetAttachementFiles().size(), 1u);
+        EXPECT_EQ(loaded.GetGeometry(0)->GetAttachementFiles()[0]->GetData(), bytes);
+        EXPECT_EQ(loaded.GetGeometry(0)->GetAttachementFiles()[0]->GetName(), L"RTG 36 \u017cuchwa.png");
+    }
 
     // A double click opens a copy of the bytes in an owner-only folder of its own.
     OpenedFiles desktop;
