@@ -6,6 +6,7 @@
 // failure reported and nothing opened. Screenshots of every page are written for review.
 
 #include "tests/components/AnalysisWidths.h"
+#include "tests/components/OpenedFiles.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/MeasurementEdit.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -40,18 +40,6 @@ QString ShotDir()
     QDir().mkpath(dir);
     return dir;
 }
-
-/// Records the files handed to the desktop to open.
-class OpenedFiles : public QObject
-{
-    Q_OBJECT
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-public slots:
-    void Open(const QUrl& url) { opened << url.toLocalFile(); }
-};
 
 /// Runs answer on the next modal window of class T that opens.
 template <class T>
@@ -328,5 +316,3 @@ TEST_F(AnalisysTabWidgetTest, ComparisonPdfIsWrittenAndOpenedOrItsFailureReporte
 
 } // namespace
 } // namespace Tovo::Test
-
-#include "AnalisysTabWidgetTest.moc"

@@ -2,8 +2,10 @@
 // template editor (hostile names refused) and read back by xmllint and Python; an interview is
 // started from it and answered in the interview dialog; a doctor interview is answered in the
 // wizard (topics coloured by completeness, teeth marked on the tooth picker); both are saved with
-// the study and read back by the independent chunk reader and by the study; opening the stored
-// interview writes its questionnaire PDF to an owner-only file (read back with pdftotext).
+// the study and read back by the independent chunk reader and by the study; the wizard's list can
+// drop its colours and its incomplete topics, and a stored doctor interview changes only when the
+// doctor allows changes and accepts them; opening the stored interview writes its questionnaire
+// PDF to an owner-only file (read back with pdftotext).
 // Screenshots of every dialog are written for review.
 
 #include "tests/components/ModalAnswers.h"
@@ -19,6 +21,7 @@
 #include "tovo/studies/PersonalInformation.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -30,6 +33,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -155,10 +160,16 @@ TEST_F(InterviewTabWidgetTest, TemplateWrittenInTheEditorIsSavedAndHostileNamesA
     QByteArray lint;
     EXPECT_EQ(RunProgram(QStringLiteral("xmllint"), {"--noout", file}, &lint), 0) << lint.constData();
     const QJsonObject xml = Run(QStringLiteral(VELISTRA_SOURCE_DIR "/tests/interviews/interview_xml.py"), {file});
-    EXPECT_EQ(xml["attributes"].toObject()["Name"].toString(), QStringLiteral("Wywiad ogólny"));
+    EXPECT_EQ(xml["attributes"].toObject(), (QJsonObject{{"Name", "Wywiad ogólny"}}));
     EXPECT_EQ(xml["questions"].toArray(),
               (QJsonArray{QJsonObject{{"ID", "0"}, {"Question", "Czy pacjent przyjmuje leki?"}, {"Template", "Nie"}},
                           QJsonObject{{"ID", "1"}, {"Question", "Алергии?"}, {"Template", "Brak <znanych> & \"innych\""}}}));
+    Interviews::InterviewTemplate loaded;
+    ASSERT_TRUE(loaded.Load(file.toStdWString()));
+    EXPECT_EQ(loaded.name, L"Wywiad og\u00f3lny");
+    ASSERT_EQ(loaded.GetQuestionCount(), 2u);
+    EXPECT_EQ(loaded.GetQuestion(1)->question, L"\u0410\u043b\u0435\u0440\u0433\u0438\u0438?");
+    EXPECT_EQ(loaded.GetQuestion(1)->answer, L"Brak <znanych> & \"innych\"");
     auto* templates = tab->findChild<QComboBox*>(QStringLiteral("templates"));
     ASSERT_EQ(templates->count(), 1);
     EXPECT_EQ(templates->currentText(), QStringLiteral("Wywiad ogólny.xml"));
@@ -264,6 +275,12 @@ TEST_F(InterviewTabWidgetTest, InterviewsAnsweredInTheDialogsAreKeptWithTheStudy
     EXPECT_EQ(loaded.GetDoctorInterviews()[0]->faceProportionDescription, L"Asymetria");
     ASSERT_EQ(loaded.GetInterviews().size(), 1u);
     EXPECT_EQ(loaded.GetInterviews()[0]->GetQuestion(1)->answer, L"\u017badnych");
+    // Every field came back: the loaded study, saved again, holds the same records.
+    loaded.SetSavePath(saved.filePath(QStringLiteral("saved-again")).toStdWString(), nullptr, true);
+    ASSERT_TRUE(loaded.SaveStudyFile());
+    EXPECT_EQ(Run(QStringLiteral(VELISTRA_SOURCE_DIR "/tests/studies/interview_chunks.py"),
+                  {"dump", QString::fromStdWString(loaded.GetSavePath())}),
+              dump);
 
     // The stored doctor interview opens read-only and stays as it was.
     auto* doctorList = tab->findChild<QListWidget*>(QStringLiteral("doctorInterviews"));
@@ -280,6 +297,131 @@ TEST_F(InterviewTabWidgetTest, InterviewsAnsweredInTheDialogsAreKeptWithTheStudy
     }
     EXPECT_TRUE(disabled);
     EXPECT_EQ(study->GetDoctorInterviews()[0]->oralHygiene, 4);
+}
+
+TEST_F(InterviewTabWidgetTest, DoctorWizardListDropsColoursAndIncompleteTopicsOnRequest)
+{
+    Trigger("doctorInterview", {[](QWidget* window) {
+                auto* wizard = qobject_cast<DoctorInterviewWizard*>(window);
+                ASSERT_NE(wizard, nullptr);
+                auto* list = wizard->findChild<QTreeWidget*>(QStringLiteral("topicList"));
+                auto* onlyCompleted = wizard->findChild<QCheckBox*>(QStringLiteral("showOnlyCompleted"));
+                auto* colours = wizard->findChild<QCheckBox*>(QStringLiteral("showColors"));
+                auto* next = wizard->findChild<QPushButton*>(QStringLiteral("nextItem"));
+                // Changes are always allowed for a new interview: no such button.
+                EXPECT_TRUE(wizard->findChild<QPushButton*>(QStringLiteral("allowChanges"))->isHidden());
+                Answer(wizard, 1, 3);
+                Answer(wizard, 4, 1);
+                Answer(wizard, 6, 2);
+                onlyCompleted->click();
+                for (int i = 0; i < 13; ++i)
+                    EXPECT_EQ(list->topLevelItem(i)->isHidden(), i != 0 && i != 1 && i != 4 && i != 6) << i;
+                Shot(wizard, "doctor-wizard-only-completed.png");
+                // The steps go over the listed items only, and stop at the last one.
+                for (int expected : {1, 4, 6, 6}) {
+                    QTest::mouseClick(next, Qt::LeftButton);
+                    EXPECT_EQ(list->currentItem(), list->topLevelItem(expected));
+                }
+                // An incomplete topic stays listed while it is current, and goes when it is left.
+                onlyCompleted->click();
+                list->setCurrentItem(list->topLevelItem(5));
+                onlyCompleted->click();
+                EXPECT_FALSE(list->topLevelItem(5)->isHidden());
+                list->setCurrentItem(list->topLevelItem(0));
+                EXPECT_TRUE(list->topLevelItem(5)->isHidden());
+                onlyCompleted->click();
+
+                colours->click();
+                for (int i = 0; i < 13; ++i)
+                    EXPECT_FALSE(list->topLevelItem(i)->data(0, Qt::ForegroundRole).isValid()) << i;
+                Shot(wizard, "doctor-wizard-no-colours.png");
+                colours->click();
+                EXPECT_EQ(list->topLevelItem(4)->foreground(0).color(), QColor("green"));
+                EXPECT_EQ(list->topLevelItem(5)->foreground(0).color(), QColor("red"));
+
+                // A click on the shown item brings its page back to the top without building it
+                // again; a click on another item shows that item's page.
+                auto* scroll = wizard->findChild<QScrollArea*>(QStringLiteral("topicPage"));
+                QWidget* page = scroll->widget();
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                ASSERT_GT(scroll->verticalScrollBar()->value(), 0);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->topLevelItem(0)).center());
+                EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+                EXPECT_EQ(scroll->widget(), page);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->topLevelItem(4)).center());
+                EXPECT_EQ(list->currentItem(), list->topLevelItem(4));
+                EXPECT_NE(scroll->widget()->findChild<QGroupBox*>(QStringLiteral("topic4")), nullptr);
+                EXPECT_EQ(scroll->widget()->findChild<QGroupBox*>(QStringLiteral("topic1")), nullptr);
+                qobject_cast<QDialog*>(window)->reject();
+            }});
+    EXPECT_TRUE(study->GetDoctorInterviews().empty());
+}
+
+TEST_F(InterviewTabWidgetTest, StoredDoctorInterviewChangesOnlyWhenChangesAreAllowedAndAccepted)
+{
+    auto record = std::make_unique<DoctorInterview>();
+    for (int DoctorInterview::*choice :
+         {&DoctorInterview::oralHygiene, &DoctorInterview::necessaryTreatment, &DoctorInterview::gingivitis,
+          &DoctorInterview::periodontitis, &DoctorInterview::chewing, &DoctorInterview::mandibleMotion,
+          &DoctorInterview::speech, &DoctorInterview::faceProportion, &DoctorInterview::gingivalSmile,
+          &DoctorInterview::duringSmile, &DoctorInterview::blackSmile, &DoctorInterview::teethProportion,
+          &DoctorInterview::gingivaConstruction})
+        (*record).*choice = 1;
+    record->oralHygiene = 2;
+    ASSERT_EQ(record->InterviewColor(), DoctorInterview::FilledColor());
+    study->AddDoctorInterview(std::move(record));
+    const DoctorInterview& stored = *study->GetDoctorInterviews()[0];
+    tab->SetStudy(study.get());
+    auto* list = tab->findChild<QListWidget*>(QStringLiteral("doctorInterviews"));
+    list->setCurrentRow(0);
+    // Opens the stored record, allows changes when asked, answers topic 1 with 5 and topic 7 with
+    // "Incorrect" and a description, and leaves through the button.
+    const auto change = [](bool allow, const char* leave) {
+        return [=](QWidget* window) {
+            auto* allowChanges = window->findChild<QPushButton*>(QStringLiteral("allowChanges"));
+            auto* topic1 = window->findChild<QGroupBox*>(QStringLiteral("topic1"));
+            EXPECT_FALSE(allowChanges->isHidden());
+            EXPECT_FALSE(topic1->isEnabled());
+            if (allow) {
+                QTest::mouseClick(allowChanges, Qt::LeftButton);
+                EXPECT_FALSE(allowChanges->isEnabled());
+                EXPECT_TRUE(window->findChild<QGroupBox*>(QStringLiteral("topic1"))->isEnabled());
+                Answer(window, 1, 5);
+                Answer(window, 7, 2);
+                EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("acceptInterview"))->isEnabled());
+                Describe(window, 7, QStringLiteral("Asymetria"));
+                Shot(window, "doctor-wizard-changes-allowed.png");
+            }
+            QPushButton* button = window->findChild<QPushButton*>(QString::fromLatin1(leave));
+            if (!button)
+                button = ButtonText(window, QString::fromLatin1(leave));
+            ASSERT_NE(button, nullptr) << leave;
+            EXPECT_TRUE(button->isEnabled()) << leave;
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+    };
+    const struct {
+        const char* name;
+        bool allow;
+        const char* leave;
+        int oralHygiene;
+    } cases[] = {
+        {"changed, then cancelled", true, "Cancel", 2},
+        {"accepted without changes allowed", false, "acceptInterview", 2},
+        {"changed and accepted", true, "acceptInterview", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalAnswers modal({change(c.allow, c.leave)});
+        tab->DoneDoctorItemDoubleClicked(list->item(0));
+        EXPECT_TRUE(modal.AllUsed());
+        ASSERT_EQ(study->GetDoctorInterviews().size(), 1u);
+        EXPECT_EQ(stored.oralHygiene, c.oralHygiene);
+        EXPECT_EQ(stored.faceProportion, c.oralHygiene == 5 ? 2 : 1);
+        EXPECT_EQ(stored.faceProportionDescription, c.oralHygiene == 5 ? L"Asymetria" : L"");
+    }
 }
 
 TEST_F(InterviewTabWidgetTest, OpeningAStoredInterviewWritesItsQuestionnaireToAPrivateFile)
@@ -318,6 +460,60 @@ TEST_F(InterviewTabWidgetTest, OpeningAStoredInterviewWritesItsQuestionnaireToAP
                                  "Nie pale od lat", "Podpis pacjenta"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.constData();
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("test.pdf"))));
+}
+
+// The share of the 7 x 7 pixels around at that are clearly green.
+double GreenShare(const QImage& image, QPoint at)
+{
+    int green = 0;
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            const QColor c = image.pixelColor(at + QPoint(dx, dy));
+            green += c.green() > c.red() + 40 && c.green() > c.blue() + 40 ? 1 : 0;
+        }
+    }
+    return green / 49.0;
+}
+
+TEST(InterviewToothPicker, EachToothClickedMarksItsOwnFlagAndShowsGreen)
+{
+    DoctorInterview interview;
+    InterviewToothPicker picker(&interview, nullptr);
+    picker.resize(870, 355);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    // The chart's teeth in the order of its regions; a tooth's flag is (quadrant - 1) * 8 +
+    // (tooth - 1), the third molars' flags 7, 15, 23 and 31 having no region.
+    const int chart[] = {11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27,
+                         31, 32, 33, 34, 35, 36, 37, 41, 42, 43, 44, 45, 46, 47};
+    for (int position = 0; position < 28; ++position) {
+        const int fdi = chart[position];
+        SCOPED_TRACE(fdi);
+        const int flag = (fdi / 10 - 1) * 8 + fdi % 10 - 1;
+        const QPolygon region = InterviewToothPicker::Region(position);
+        QPoint inside;
+        for (const QPoint& corner : region)
+            inside += corner;
+        inside /= region.size();
+        ASSERT_TRUE(region.containsPoint(inside, Qt::OddEvenFill));
+        EXPECT_LT(GreenShare(picker.grab().toImage(), inside), 0.1);
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, inside);
+        for (int tooth = 0; tooth < DoctorInterview::ToothCount; ++tooth)
+            EXPECT_EQ(interview.necessaryTreatmentTeeth[tooth], tooth == flag ? 1 : 0) << tooth;
+        EXPECT_GT(GreenShare(picker.grab().toImage(), inside), 0.5);
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, inside);
+        EXPECT_EQ(interview.necessaryTreatmentTeeth[flag], 0);
+    }
+    // A click between the arches marks nothing; a stored 2 shows as marked and a click makes it 1.
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(435, 340));
+    for (int tooth = 0; tooth < DoctorInterview::ToothCount; ++tooth)
+        EXPECT_EQ(interview.necessaryTreatmentTeeth[tooth], 0) << tooth;
+    interview.necessaryTreatmentTeeth[21] = 2;
+    const QPoint tooth36(781, 138);
+    EXPECT_GT(GreenShare(picker.grab().toImage(), tooth36), 0.5);
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, tooth36);
+    EXPECT_EQ(interview.necessaryTreatmentTeeth[21], 1);
+    EXPECT_TRUE(picker.grab().save(ShotDir() + "/tooth-picker-36.png"));
 }
 
 } // namespace

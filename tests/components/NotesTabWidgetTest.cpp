@@ -1,15 +1,18 @@
 // The notes tab on the sample study, played as a user would: notes are added and changed through
 // the note dialog, recoloured, hidden and removed, each one undo step; the rows show the date and
-// the first lines of the text, sorted by date; the notes print to PDF (read back with pdftotext)
-// and save as UTF-8 text with Polish and Cyrillic letters intact. Screenshots are written for
-// review.
+// the first lines of the text, sorted by date; attachments are added from a file, opened from an
+// owner-only copy (never a program) and removed; the notes print to PDF (read back with
+// pdftotext) and save as UTF-8 text with Polish and Cyrillic letters intact. Screenshots are
+// written for review.
 
 #include "tests/components/ModalAnswers.h"
+#include "tests/components/OpenedFiles.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/components/notes/NoteInfoDialog.h"
 #include "tovo/components/tabwidgets/NotesTabWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryAttachementFile.h"
 #include "tovo/notes/RegionNote.h"
 
 #include <QAction>
@@ -23,6 +26,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBox>
 
 namespace Tovo::Test {
 namespace {
@@ -55,8 +59,9 @@ std::function<void(QWidget*)> WriteNote(const QString& header, const QString& te
             dialog->findChild<QDateEdit*>()->setDate(date);
         if (colour > 0)
             QTest::mouseClick(dialog->findChildren<QRadioButton*>()[colour - 1], Qt::LeftButton);
-        if (!shot.isEmpty())
+        if (!shot.isEmpty()) {
             EXPECT_TRUE(dialog->grab().save(ShotDir() + "/" + shot));
+        }
         dialog->OkClickSlot();
     };
 }
@@ -205,6 +210,133 @@ TEST_F(NotesTabWidgetTest, RowsShowSixLinesOfThirtyCharacters)
         note.SetStoredText(c.text);
         EXPECT_EQ(NotesTabWidget::RowText(note), QStringLiteral("2020-03-01 09:05:07 ") + c.shown);
     }
+}
+
+// Double-clicks the row as a user does: the first press makes it the pressed row.
+void DoubleClick(QListWidget* list, QListWidgetItem* row)
+{
+    const QPoint at = list->visualItemRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(NotesTabWidgetTest, AttachmentsAreAddedOpenedFromAPrivateCopyAndRemoved)
+{
+    QTemporaryDir source;
+    const QString picture = source.filePath(QStringLiteral("RTG 36 żuchwa.png"));
+    const QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(300, '\0') + QByteArray("end");
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    tab->NotesIndexChangedSlot(1);
+    auto* attachments = tab->findChild<QListWidget*>(QStringLiteral("attachmentsList"));
+    ASSERT_TRUE(Action("addAttachment")->isEnabled());
+    Trigger("addAttachment", {ChooseFile(picture)});
+    ASSERT_EQ(scene->GetAttachementFiles().size(), 1u);
+    EXPECT_EQ(scene->GetAttachementFiles()[0]->GetData(), bytes);
+    EXPECT_EQ(scene->GetAttachementFiles()[0]->GetName(), L"RTG 36 \u017cuchwa.png");
+    ASSERT_EQ(attachments->count(), 1);
+    EXPECT_EQ(attachments->item(0)->text(), QStringLiteral("RTG 36 żuchwa.png"));
+    // Cancelled, and a file larger than the study keeps: nothing is added.
+    Trigger("addAttachment", {[](QWidget* window) { qobject_cast<QDialog*>(window)->reject(); }});
+    const QString huge = source.filePath(QStringLiteral("huge.bin"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize((qint64(1) << 30) + 1)); // sparse: takes no room
+    }
+    QString refused;
+    Trigger("addAttachment", {ChooseFile(huge), Click(QMessageBox::Ok, &refused)});
+    EXPECT_EQ(refused, QStringLiteral("Unable to read selected file"));
+    EXPECT_EQ(scene->GetAttachementFiles().size(), 1u);
+    EXPECT_TRUE(tab->grab().save(ShotDir() + "/attachments.png"));
+    // The added attachment is kept with the study.
+    study->SetSavePath(source.filePath(QStringLiteral("with-attachment")).toStdWString(), nullptr, true);
+    ASSERT_TRUE(study->SaveStudyFile());
+    {
+        Studies::Study loaded(false);
+        loaded.SetStudyToLoad(study->GetSavePath(), nullptr);
+        ASSERT_TRUE(loaded.Load(nullptr));
+        ASSERT_NE(loaded.GetGeometry(0), nullptr);
+        ASSERT_EQ(loaded.GetGeometry(0)->GetAttachementFiles().size(), 1u);
+        EXPECT_EQ(loaded.GetGeometry(0)->GetAttachementFiles()[0]->GetData(), bytes);
+        EXPECT_EQ(loaded.GetGeometry(0)->GetAttachementFiles()[0]->GetName(), L"RTG 36 \u017cuchwa.png");
+    }
+
+    // A double click opens a copy of the bytes in an owner-only folder of its own.
+    OpenedFiles desktop;
+    DoubleClick(attachments, attachments->item(0));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    const QFileInfo copy(desktop.opened[0]);
+    EXPECT_EQ(copy.fileName(), QStringLiteral("RTG_36__uchwa.png"));
+    EXPECT_EQ(Contents(copy.filePath()), bytes);
+    const auto othersMay = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                           QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(copy.permissions() & (othersMay | QFile::ExeOwner), QFile::Permissions());
+    const QDir privateFolder = QFileInfo(copy.path()).dir();
+    EXPECT_EQ(QFileInfo(privateFolder.path()).permissions() & othersMay, QFile::Permissions());
+
+    // Names from a study file written elsewhere point nowhere else; programs are not opened.
+    const struct {
+        const char* name;
+        QByteArray data;
+        QString opened; // the copy's name; empty: refused
+    } cases[] = {
+        {"..\\..\\evil.txt", "text", QStringLiteral("evil.txt")},
+        {"../../../etc/passwd", "text", QStringLiteral("passwd")},
+        {"..", "text", QStringLiteral("_")},
+        {"notes; rm -rf ~.txt", "text", QStringLiteral("notes__rm__rf__.txt")},
+        {"setup.EXE", "MZ", QString()},
+        {"start.desktop", "[Desktop Entry]\nExec=sh\n", QString()},
+        // An ELF program (64-bit, little-endian, of the executable type) without an extension.
+        {"scan", QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(9, '\0') + QByteArray("\x02\x00\x3e\x00", 4) +
+                     QByteArray(44, '\0'),
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->GetAttachementFiles().push_back(
+            new Geometry::GeometryAttachementFile(c.data, QString::fromUtf8(c.name).toStdWString(), std::wstring()));
+        tab->SetStudy(study.get());
+        desktop.opened.clear();
+        QString warning;
+        {
+            ModalAnswers modal({Click(QMessageBox::Ok, &warning)});
+            DoubleClick(attachments, attachments->item(attachments->count() - 1));
+            if (c.opened.isEmpty()) {
+                EXPECT_TRUE(WaitUntil([&] { return modal.AllUsed(); }));
+            }
+        }
+        if (c.opened.isEmpty()) {
+            EXPECT_EQ(warning, QStringLiteral("The attachement is a program and will not be opened."));
+            EXPECT_TRUE(desktop.opened.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(warning.isEmpty());
+        ASSERT_EQ(desktop.opened.size(), 1);
+        const QFileInfo opened(desktop.opened[0]);
+        EXPECT_EQ(opened.fileName(), c.opened);
+        EXPECT_EQ(QFileInfo(opened.path()).dir(), privateFolder);
+        EXPECT_EQ(Contents(opened.filePath()), c.data);
+    }
+
+    // Removing asks first; No keeps the attachment, Yes removes the current one.
+    attachments->setCurrentRow(0);
+    Trigger("removeAttachment", {Click(QMessageBox::No)});
+    ASSERT_EQ(scene->GetAttachementFiles().size(), 1u + std::size(cases));
+    attachments->setCurrentRow(0);
+    Trigger("removeAttachment", {Click(QMessageBox::Yes)});
+    ASSERT_EQ(scene->GetAttachementFiles().size(), std::size(cases));
+    EXPECT_EQ(attachments->count(), static_cast<int>(std::size(cases)));
+    EXPECT_EQ(attachments->item(0)->text(), QStringLiteral("..\\..\\evil.txt"));
 }
 
 class NotesOutputTest : public NotesTabWidgetTest {

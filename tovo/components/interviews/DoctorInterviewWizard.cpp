@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDebug>
 #include <QDesktopWidget>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -156,13 +158,29 @@ DoctorInterviewWizard::DoctorInterviewWizard(Interviews::DoctorInterview* interv
     m_Cancel = new QPushButton(tr("Cancel"), m_Central);
     connect(m_Accept, &QPushButton::clicked, this, &Wizard::ValidateAndAccept);
     connect(m_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_AllowChange = new QPushButton(tr("Allow changes"), m_Central);
+    m_AllowChange->setObjectName("allowChanges");
+    m_AllowChange->setVisible(m_ReadOnly);
+    m_AllowChange->setEnabled(m_ReadOnly);
+    connect(m_AllowChange, &QPushButton::clicked, this, &Wizard::allowchange);
+    m_ShowColors = new QCheckBox(tr("Show colors"), m_Central);
+    m_ShowColors->setObjectName("showColors");
+    m_ShowColors->setChecked(true);
+    m_OnlyCompleted = new QCheckBox(tr("Show only completed"), m_Central);
+    m_OnlyCompleted->setObjectName("showOnlyCompleted");
 
     auto* navigation = new QWidget(m_Central);
     auto* navigationRow = new QHBoxLayout(navigation);
     for (QPushButton* button : {m_PrevTopic, m_PrevItem, m_NextItem, m_NextTopic})
         navigationRow->addWidget(button);
+    auto* options = new QWidget(m_Central);
+    auto* optionColumn = new QVBoxLayout(options);
+    optionColumn->addWidget(m_ShowColors);
+    optionColumn->addWidget(m_OnlyCompleted);
     auto* buttons = new QWidget(m_Central);
     auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->addWidget(m_AllowChange);
+    buttonRow->addStretch(1);
     buttonRow->addWidget(m_Accept);
     buttonRow->addWidget(m_Cancel);
     auto* grid = new QGridLayout(m_Central);
@@ -170,6 +188,7 @@ DoctorInterviewWizard::DoctorInterviewWizard(Interviews::DoctorInterview* interv
     grid->addWidget(m_Scroll, 0, 2, 9, 8);
     grid->addWidget(navigation, 9, 0, 1, 2);
     grid->addWidget(buttons, 9, 2, 1, 8);
+    grid->addWidget(options, 10, 0, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_Central);
 
@@ -182,7 +201,11 @@ DoctorInterviewWizard::DoctorInterviewWizard(Interviews::DoctorInterview* interv
     m_List->expandAll();
     UpdateColors();
     connect(m_List, &QTreeWidget::currentItemChanged, this, &Wizard::myItemChanged);
+    connect(m_List, &QTreeWidget::itemClicked, this, &Wizard::myItemClicked);
+    connect(m_ShowColors, &QCheckBox::stateChanged, this, &Wizard::ShowColorClickedSlot);
+    connect(m_OnlyCompleted, &QCheckBox::stateChanged, this, &Wizard::ShowOnlyCompletedClickedSlot);
     m_CurrentPage = BuildWholePage(m_Scroll);
+    m_ShownItem = m_Items[0];
     m_Scroll->setWidget(m_CurrentPage);
     connect(this, &QDialog::accepted, this, &Wizard::onCloseDialog);
     connect(this, &QDialog::rejected, this, &Wizard::onCloseDialog);
@@ -304,11 +327,21 @@ void DoctorInterviewWizard::TopicChanged(int topic)
 
 void DoctorInterviewWizard::UpdateColors()
 {
-    m_Items[0]->setForeground(0, m_Interview->InterviewColor());
-    for (int topic = 0; topic < TopicCount; ++topic)
-        m_Items[static_cast<std::size_t>(topic + 1)]->setForeground(
-            0, (m_Interview->*Topics()[static_cast<std::size_t>(topic)].color)());
-    m_Accept->setEnabled(m_Interview->InterviewColor() == DoctorInterview::FilledColor());
+    const QColor filled = DoctorInterview::FilledColor();
+    const auto paint = [this](QTreeWidgetItem* item, const QColor& color) {
+        if (m_ShowColors->isChecked())
+            item->setForeground(0, color);
+        else
+            item->setData(0, Qt::ForegroundRole, QVariant());
+    };
+    paint(m_Items[0], m_Interview->InterviewColor());
+    for (int topic = 0; topic < TopicCount; ++topic) {
+        QTreeWidgetItem* item = m_Items[static_cast<std::size_t>(topic + 1)];
+        const QColor color = (m_Interview->*Topics()[static_cast<std::size_t>(topic)].color)();
+        paint(item, color);
+        item->setHidden(m_OnlyCompleted->isChecked() && color != filled && item != m_List->currentItem());
+    }
+    m_Accept->setEnabled(m_Interview->InterviewColor() == filled);
 }
 
 void DoctorInterviewWizard::ReDrawItem(QTreeWidgetItem* item)
@@ -324,6 +357,7 @@ void DoctorInterviewWizard::ReDrawItem(QTreeWidgetItem* item)
     }
     delete m_Scroll->takeWidget();
     m_CurrentPage = nullptr;
+    m_ShownItem = nullptr;
     if (item == m_Items[0]) {
         m_CurrentPage = BuildWholePage(m_Scroll);
     } else {
@@ -331,9 +365,10 @@ void DoctorInterviewWizard::ReDrawItem(QTreeWidgetItem* item)
             if (item && item == m_Items[static_cast<std::size_t>(topic + 1)])
                 m_CurrentPage = BuildTopicPage(topic, m_Scroll);
     }
-    if (m_CurrentPage)
+    if (m_CurrentPage) {
         m_Scroll->setWidget(m_CurrentPage);
-    else
+        m_ShownItem = item;
+    } else
         qDebug() << "Brak itemu w 2";
     m_Scroll->setUpdatesEnabled(true);
     m_Switching = false;
@@ -343,6 +378,33 @@ void DoctorInterviewWizard::ReDrawItem(QTreeWidgetItem* item)
 }
 
 void DoctorInterviewWizard::myItemChanged(QTreeWidgetItem* itemCurrent, QTreeWidgetItem*) { ReDrawItem(itemCurrent); }
+
+void DoctorInterviewWizard::myItemClicked(QTreeWidgetItem* item, int)
+{
+    if (item && item == m_ShownItem)
+        m_Scroll->verticalScrollBar()->setValue(0);
+    else
+        ReDrawItem(item);
+}
+
+void DoctorInterviewWizard::ShowColorClickedSlot(int) { UpdateColors(); }
+
+void DoctorInterviewWizard::ShowOnlyCompletedClickedSlot(int) { UpdateColors(); }
+
+void DoctorInterviewWizard::allowchange()
+{
+    if (!m_ReadOnly)
+        return;
+    m_OwnInterview = std::make_unique<DoctorInterview>(*m_Interview);
+    m_Interview = m_OwnInterview.get();
+    m_ReadOnly = false;
+    m_AllowChange->setEnabled(false);
+    // The disabled page showed the record as it is: nothing of it is stored, the page is built
+    // again on the copy.
+    for (TopicControls& controls : m_Topics)
+        controls = TopicControls();
+    ReDrawItem(m_List->currentItem());
+}
 
 void DoctorInterviewWizard::onCloseDialog() { ReDrawItem(nullptr); }
 
@@ -354,9 +416,12 @@ void DoctorInterviewWizard::Navigate(int step)
     for (std::size_t i = 0; i < m_Items.size(); ++i)
         if (m_Items[i] == m_List->currentItem())
             at = static_cast<int>(i);
-    const int next = at + step;
-    if (at >= 0 && next >= 0 && next < static_cast<int>(m_Items.size()))
-        m_List->setCurrentItem(m_Items[static_cast<std::size_t>(next)]);
+    for (int next = at + step; at >= 0 && next >= 0 && next < static_cast<int>(m_Items.size()); next += step) {
+        if (!m_Items[static_cast<std::size_t>(next)]->isHidden()) {
+            m_List->setCurrentItem(m_Items[static_cast<std::size_t>(next)]);
+            break;
+        }
+    }
     m_List->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The dialog in which the doctor fills in or reads one doctor interview: a list of the whole
 // interview and its twelve topics, coloured by completeness, beside the page of the chosen item.
+// Below the list the colours can be switched off and the list cut down to the completed topics;
+// a record shown read-only can be opened for changes, which then go to a copy.
 
 #include <QDialog>
 
@@ -9,6 +11,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QPushButton;
 class QScrollArea;
 class QTextEdit;
@@ -37,7 +40,8 @@ public:
 
     /// The record shown (the new one in editing mode; the caller takes it after Accept).
     Interviews::DoctorInterview* GetDoctorInterview() const { return m_Interview; }
-    /// Hands the new record over to the caller; null in read-only mode.
+    /// Hands the record the wizard made over to the caller: the new one, or the changed copy of a
+    /// record opened read-only and then allowed to change; null when it made none.
     std::unique_ptr<Interviews::DoctorInterview> TakeDoctorInterview();
 
 public slots:
@@ -46,6 +50,15 @@ public slots:
     void PrevItemClickedSlot();
     void PrevTopicClickedSlot();
     void myItemChanged(QTreeWidgetItem* itemCurrent, QTreeWidgetItem* itemBefore);
+    /// A click on the item whose page is shown brings that page back to its top; on another item
+    /// it shows that item's page.
+    void myItemClicked(QTreeWidgetItem* item, int nColumn);
+    /// Unchecked: the list is shown in its plain text colour.
+    void ShowColorClickedSlot(int nState);
+    /// Checked: the list holds the whole interview, the completed topics and the current item.
+    void ShowOnlyCompletedClickedSlot(int nState);
+    /// A record shown read-only becomes changeable: the wizard goes on with a copy of it.
+    void allowchange();
     void onCloseDialog();
     void ValidateAndAccept();
     void OralHygieneGroupClicked(int id);
@@ -99,7 +112,8 @@ private:
     // A topic's button or description changed: store, show the editors of the second answers,
     // recolour.
     void TopicChanged(int topic);
-    // Selects the item at position of the navigation order and gives the list the focus.
+    // Selects the nearest listed item step positions on in the navigation order and gives the
+    // list the focus.
     void Navigate(int step);
 
     Interviews::DoctorInterview* m_Interview = nullptr;
@@ -116,6 +130,11 @@ private:
     QPushButton* m_PrevTopic = nullptr;
     QPushButton* m_Accept = nullptr;
     QPushButton* m_Cancel = nullptr;
+    QCheckBox* m_ShowColors = nullptr;
+    QCheckBox* m_OnlyCompleted = nullptr;
+    QPushButton* m_AllowChange = nullptr;
+    // The list item whose page is shown; null when none.
+    QTreeWidgetItem* m_ShownItem = nullptr;
     std::array<QTreeWidgetItem*, TopicCount + 1> m_Items{};
     std::array<TopicControls, TopicCount> m_Topics;
 };

@@ -173,8 +173,16 @@ void InterviewTabWidget::DoneDoctorItemDoubleClicked(QListWidgetItem*)
     const int row = m_DoctorInterviews->currentRow();
     if (!m_Study || row < 0 || row >= static_cast<int>(m_Study->GetDoctorInterviews().size()))
         return;
-    DoctorInterviewWizard wizard(m_Study->GetDoctorInterviews()[static_cast<std::size_t>(row)].get(), parentWidget());
-    wizard.exec();
+    Interviews::DoctorInterview& stored = *m_Study->GetDoctorInterviews()[static_cast<std::size_t>(row)];
+    DoctorInterviewWizard wizard(&stored, parentWidget());
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+    // Shown read-only, the record changes only when the doctor allowed changes and accepted them.
+    if (const std::unique_ptr<Interviews::DoctorInterview> changed = wizard.TakeDoctorInterview()) {
+        stored = *changed;
+        m_Study->StateModified();
+        m_Study->NotifyControls();
+    }
 }
 
 void InterviewTabWidget::DoctorInterViewActionTrigered()

@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolBar>
 #include <QToolBox>
@@ -78,6 +79,7 @@ NotesTabWidget::NotesTabWidget(const QString& title, QWidget* parent, Qt::Window
     m_SaveSelectedAction = makeAction("saveSelectedNote", &NotesTabWidget::SaveSelectedNoteActionTriggered);
     m_SaveAllAction = makeAction("saveAllNotes", &NotesTabWidget::SaveAllNotesActionTriggered);
     m_RemoveAttachmentAction = makeAction("removeAttachment", &NotesTabWidget::RemoveAttachementActionTriggered);
+    m_AddAttachmentAction = makeAction("addAttachment", &NotesTabWidget::AddAtachementActionTriggered);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     AddToolBarGroup(toolBar, {m_AddAction, m_ChangeAction, m_ColorAction, m_RemoveAction});
     AddToolBarGroup(toolBar, {m_AddRegionAction, m_ClearRegionAction});
@@ -99,9 +101,17 @@ NotesTabWidget::NotesTabWidget(const QString& title, QWidget* parent, Qt::Window
     notesLayout->addWidget(m_ActiveSceneOnly);
     notesLayout->addWidget(m_NotesList, 1);
 
-    m_AttachmentsList = new QListWidget(m_ToolBox);
+    auto* attachmentsPage = new QWidget(m_ToolBox);
+    auto* attachmentsLayout = new QVBoxLayout(attachmentsPage);
+    attachmentsLayout->setContentsMargins(ContentsMargins());
+    auto* attachmentBar = new QToolBar(attachmentsPage);
+    attachmentBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    attachmentBar->addAction(m_AddAttachmentAction);
+    m_AttachmentsList = new QListWidget(attachmentsPage);
     m_AttachmentsList->setObjectName("attachmentsList");
     m_AttachmentsList->setContextMenuPolicy(Qt::CustomContextMenu);
+    attachmentsLayout->addWidget(attachmentBar);
+    attachmentsLayout->addWidget(m_AttachmentsList, 1);
 
     auto* filesPage = new QWidget(m_ToolBox);
     auto* filesLayout = new QVBoxLayout(filesPage);
@@ -123,10 +133,12 @@ NotesTabWidget::NotesTabWidget(const QString& title, QWidget* parent, Qt::Window
     m_SceneText->setReadOnly(true);
 
     m_ToolBox->addItem(notesPage, QString());
-    m_ToolBox->addItem(m_AttachmentsList, QString());
+    m_ToolBox->addItem(attachmentsPage, QString());
     m_ToolBox->addItem(filesPage, QString());
     m_ToolBox->addItem(m_SceneText, QString());
     layout->insertWidget(1, m_ToolBox, 1);
+    // The tool box's pages take the whole height, none of it left to the trailing stretch.
+    layout->setStretch(layout->count() - 1, 0);
 
     connect(this, &QDockWidget::visibilityChanged, this, &NotesTabWidget::visibilityChangedSlot);
     connect(m_NotesList, &QListWidget::itemChanged, this, &NotesTabWidget::ItemChanged);
@@ -134,12 +146,15 @@ NotesTabWidget::NotesTabWidget(const QString& title, QWidget* parent, Qt::Window
     connect(m_NotesList, &QWidget::customContextMenuRequested, this, &NotesTabWidget::customContextMenuRequestedSlot);
     connect(m_AttachmentsList, &QWidget::customContextMenuRequested, this,
             &NotesTabWidget::secondListCustomContextMenuRequestedSlot);
+    connect(m_AttachmentsList, &QListWidget::itemDoubleClicked, this, &NotesTabWidget::AttachementDoubleClickedSlot);
     connect(m_FileList, &QListWidget::currentRowChanged, this, &NotesTabWidget::FileListCurrentRowChangedSlot);
     connect(m_ActiveSceneOnly, &QCheckBox::stateChanged, this, &NotesTabWidget::stateChangedTriggered);
     connect(folderButton, &QPushButton::clicked, this, &NotesTabWidget::SelectDirectoryClicked);
     Retranslate();
     SetStudy(nullptr);
 }
+
+NotesTabWidget::~NotesTabWidget() = default;
 
 void NotesTabWidget::Retranslate()
 {
@@ -154,6 +169,7 @@ void NotesTabWidget::Retranslate()
     m_SaveSelectedAction->setText(tr("Save selected note"));
     m_SaveAllAction->setText(tr("Save all notes"));
     m_RemoveAttachmentAction->setText(tr("Remove attachement"));
+    m_AddAttachmentAction->setText(tr("Add attachement"));
     m_ActiveSceneOnly->setText(tr("Only notes of the active model"));
     static_cast<QPushButton*>(m_FolderButton)->setText(tr("Choose notes directory"));
     m_ToolBox->setItemText(0, tr("Notes"));
@@ -207,6 +223,7 @@ void NotesTabWidget::SetStudy(Studies::Study* study)
     Studies::Study* previous = m_Study;
     m_Study = study;
     Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    m_AddAttachmentAction->setEnabled(scene != nullptr);
     if (!scene) {
         m_NotesList->setEnabled(false);
         if (study) {

@@ -1,12 +1,13 @@
 #pragma once
 // The dock tab of the study's region notes: creating, changing, recolouring, showing, marking and
-// removing notes, printing them or saving them as text, the active scene's attachments and the
-// text files beside the study.
+// removing notes, printing them or saving them as text, the active scene's attachments (added from
+// a file, opened with the desktop's program for their kind) and the text files beside the study.
 
 #include "tovo/components/TabVisibility.h"
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -14,11 +15,13 @@ class QCheckBox;
 class QListWidget;
 class QListWidgetItem;
 class QPrinter;
+class QTemporaryDir;
 class QTextEdit;
 class QToolBox;
 
 namespace Tovo::Geometry {
 class Geometry;
+class GeometryAttachementFile;
 }
 namespace Tovo::Notes {
 class RegionNote;
@@ -36,6 +39,7 @@ class NotesTabWidget : public TabVisibility
     Q_OBJECT
 public:
     NotesTabWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags);
+    ~NotesTabWidget() override;
 
     /// Shows the study (null: none) and rebuilds the lists.
     void SetStudy(Studies::Study* study);
@@ -67,6 +71,12 @@ public slots:
     void paintSelectedNote(QPrinter* printer);
     void stateChangedTriggered(int state);
     void SelectDirectoryClicked();
+    /// Asks for a file and appends a copy of its bytes, under its name, to the active scene's
+    /// attachments.
+    void AddAtachementActionTriggered();
+    /// Writes the attachment to a private folder and hands it to the desktop's program for its
+    /// kind; programs and scripts are refused.
+    void AttachementDoubleClickedSlot(QListWidgetItem* item);
     void RemoveAttachementActionTriggered();
     void SaveSelectedNoteActionTriggered();
     void SaveAllNotesActionTriggered();
@@ -89,6 +99,9 @@ private:
     void PaintText(QPrinter* printer, const QString& text);
     // Asks for a file and writes the text as UTF-8.
     void SaveText(const QString& text);
+    // Writes a copy of the attachment into a new folder of the private folder; its path, empty
+    // when it could not be written.
+    QString WriteAttachmentCopy(const Geometry::GeometryAttachementFile& attachment);
     // Sets the texts of the actions and controls.
     void Retranslate();
 
@@ -106,12 +119,16 @@ private:
     QAction* m_SaveSelectedAction = nullptr;
     QAction* m_SaveAllAction = nullptr;
     QAction* m_RemoveAttachmentAction = nullptr;
+    QAction* m_AddAttachmentAction = nullptr;
     QToolBox* m_ToolBox = nullptr;
     QListWidget* m_FileList = nullptr;
     QTextEdit* m_FileViewer = nullptr;
     QTextEdit* m_SceneText = nullptr;
     QCheckBox* m_ActiveSceneOnly = nullptr;
     QWidget* m_FolderButton = nullptr;
+    // The owner-only folder of the attachments opened so far; removed with the tab.
+    std::unique_ptr<QTemporaryDir> m_OpenedAttachments;
+    int m_OpenedCount = 0;
 };
 
 } // namespace Tovo::Components
