@@ -382,7 +382,9 @@ public slots:
     void FocusChangedSlot(QWidget* old, QWidget* now);
     void ImageRangeChangedSlot(unsigned short start, unsigned short end);
     void VolumeRangeChangedSlot(unsigned short start, unsigned short end);
-    void SetNaturalHeadPositioningFromCurrentView();
+    /// The scene takes the focused 3D view's rotation, turned by angle degrees about its
+    /// vertical, as its natural head position (one undo step).
+    void SetNaturalHeadPositioningFromCurrentView(float angle);
     /// A double click on a 3D view of another layout: the one-view layout with that view's camera.
     void ViewDoubleClickSlot(Tovo::Components::GLWidget* view);
     /// A layout asks for the action states again.
@@ -429,6 +431,15 @@ public slots:
     void TakePictureActionTriggered();
     /// Writes the active scene's measurements and model analyses as XML where the user chooses.
     void GenerateXML();
+    /// Dissolves every group, or, without one, groups the visible objects other than drawn
+    /// objects and the reference brick into one red group; one undo step.
+    void GroupAllObjects();
+    /// Locks the 3D-scan objects (or their groups) against movement, or unlocks them when the
+    /// first one is locked; one undo step.
+    void LockMovement();
+    /// Places the scanned brick on the reference brick and the scanned model and set-up with it;
+    /// one undo step. Refused while the scene holds groups.
+    void FusionAndSeparationTriggered();
 
     // ---- Dialogs and dock-tab commands ----
     void HideShowActionTriggered();

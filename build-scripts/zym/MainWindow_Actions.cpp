@@ -6,9 +6,7 @@
 #include "EditionGenerators.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
-#include "tovo/components/GLWidget.h"
 #include "tovo/geometry/Geometry.h"
-#include "tovo/geometry/NaturalHeadPosition.h"
 #include "tovo/studies/Study.h"
 
 #include <QActionGroup>
@@ -16,6 +14,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <utility>
 
 using Tovo::ApplicationSettings::Settings;
 
@@ -69,6 +69,16 @@ void MainWindow::WireActions()
         connect(lastOpenedModelActions[i], SIGNAL(triggered()), this, lastOpenedSlots[i]);
     }
 
+    // The commands of the 3D-scan objects, in the editions that register them.
+    const std::pair<const char*, void (MainWindow::*)()> objectCommands[] = {
+        {"Lock movement", &MainWindow::LockMovement},
+        {"Group all objects", &MainWindow::GroupAllObjects},
+        {"Fusion and separation", &MainWindow::FusionAndSeparationTriggered}};
+    for (const auto& [key, slot] : objectCommands) {
+        if (QAction* action = GetAction(key))
+            connect(action, &QAction::triggered, this, slot);
+    }
+
     movementActions.Fill(*actions, this);
     ApplyShortcuts();
 }
@@ -107,14 +117,8 @@ void MainWindow::CreateDockTabs(Tovo::ApplicationSettings::WindowGenerator& wind
                 SLOT(VolumeRangeChangedSlot(unsigned short, unsigned short)));
     }
     if (orientationTab) {
-        // The focused 3D view's rotation becomes the scene's orientation.
         connect(orientationTab, &OrientationTabWidget::SetNaturalHeadPositioningFromCurrentView, this,
-                [this](float yAngle) {
-                    Tovo::Geometry::Geometry* scene = currentStudy ? currentStudy->GetActiveGeometry() : nullptr;
-                    Tovo::Components::GLWidget* view = currentView ? currentView->GetFocusedGLWidget() : nullptr;
-                    if (scene && view)
-                        Tovo::Geometry::NaturalHeadPosition::Apply(*scene, view->GetCameraState().rotation, yAngle);
-                });
+                &MainWindow::SetNaturalHeadPositioningFromCurrentView);
     }
 
     dockTabs = {filtersTab, orientationTab, objects3DTab, surgeryTab,  articulatorTab, waferTab,   measurementsTab,

@@ -456,9 +456,6 @@ void MainWindow::ProjectOnPlaneActionTriggered()
     StudyChanged();
 }
 
-// Natural head positioning is not built in this edition.
-void MainWindow::SetNaturalHeadPositioningFromCurrentView() {}
-
 // ---- Ranges of the Filters tab ----
 
 void MainWindow::ImageRangeChangedSlot(unsigned short start, unsigned short end)

@@ -7,6 +7,7 @@
 
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/PythonReference.h"
+#include "tests/components/SkinShots.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/components/GradientWidget.h"
@@ -162,8 +163,7 @@ protected:
 
     void Shot(const QString& name)
     {
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(tab->grab().save(ShotDir() + "/" + name + ".png"));
+        SaveInBothSkins(tab.get(), ShotDir(), name);
     }
 
     QTemporaryDir files;

@@ -6,7 +6,8 @@
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 
 #include "tests/components/ModalAnswers.h"
-#include "tests/components/SampleStudyFixture.h"
+#include "tests/components/SampleTabFixture.h"
+#include "tests/components/SkinShots.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
@@ -81,34 +82,16 @@ double SignedVolume(const GeometryObject& mesh)
     return sum / 6.0;
 }
 
-class Objects3DTab : public SampleStudyFixture {
+class Objects3DTab : public SampleTabFixture<Objects3DTabWidget> {
 protected:
     void SetUp() override
     {
-        LoadSample(Ct::File, true);
+        ShowTab("Objects 3D", QSize(340, 720));
         if (HasFatalFailure())
             return;
         ASSERT_FALSE(Scene().GetObjects().empty());
-
-        tab = std::make_unique<Objects3DTabWidget>(QStringLiteral("Objects 3D"), nullptr, Qt::WindowFlags());
-        tab->resize(340, 720);
-        tab->show();
-        QApplication::setActiveWindow(tab.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
-        Refresh();
     }
 
-    void TearDown() override
-    {
-        tab.reset();
-        History::HistoryManager::GetInstance()->ClearHistory();
-        study.reset();
-    }
-
-    // What the main window does on every notification of the scene.
-    void Refresh() { tab->Update(study.get()); }
-
-    Geometry::Geometry& Scene() { return *study->GetActiveGeometry(); }
     Components::ListWidget* List() { return tab->findChild<Components::ListWidget*>("objectsList"); }
     Components::DoubleSpinBox* Box(const char* name) { return tab->findChild<Components::DoubleSpinBox*>(name); }
 
@@ -178,11 +161,9 @@ protected:
 
     void Shot(const QString& name)
     {
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(tab->grab().save(ShotDir() + "/" + name + ".png"));
+        SaveInBothSkins(tab.get(), ShotDir(), name);
     }
 
-    std::unique_ptr<Objects3DTabWidget> tab;
 };
 
 
@@ -355,6 +336,43 @@ TEST_F(Objects3DTab, DuplicatesMirrorsAndGroupsTheJawThenDissolvesTheGroup)
     EXPECT_EQ(Box("panningY")->value(), 0.0);
     EXPECT_EQ(UndoSteps(), afterGroup + 3);
 
+    // Turned, made transparent, hidden and shown from its row: the members follow, one step each.
+    Math::Point jawTurnBefore;
+    ASSERT_TRUE(Scene().GetObjectTransform(jaw, jawTurnBefore, jawAfter));
+    TypeValue(Box("rotationZ"), 15.0);
+    Math::Point jawTurn;
+    Math::Point mirrorTurn;
+    ASSERT_TRUE(Scene().GetObjectTransform(jaw, jawTurn, jawAfter));
+    ASSERT_TRUE(Scene().GetObjectTransform(mirror, mirrorTurn, mirrorAfter));
+    EXPECT_NEAR(jawTurn.x, mirrorTurn.x, 1e-2f);
+    EXPECT_NEAR(jawTurn.y, mirrorTurn.y, 1e-2f);
+    EXPECT_NEAR(jawTurn.z, mirrorTurn.z, 1e-2f);
+    EXPECT_GT(std::abs(jawTurn.x - jawTurnBefore.x) + std::abs(jawTurn.y - jawTurnBefore.y) +
+                  std::abs(jawTurn.z - jawTurnBefore.z),
+              10.0f);
+    EXPECT_EQ(UndoSteps(), afterGroup + 4);
+    auto* slider = tab->findChild<Components::Slider*>("transparency");
+    ASSERT_TRUE(slider->isEnabled());
+    Focus(slider);
+    for (int value : {90, 70, 50})
+        slider->setValue(value);
+    Refresh();
+    EXPECT_NEAR(group->GetParameters()->color.a, 0.5f, 1e-6f);
+    EXPECT_EQ(UndoSteps(), afterGroup + 5);
+    List()->item(0)->setCheckState(Qt::Unchecked);
+    Refresh();
+    EXPECT_FALSE(group->IsVisible());
+    EXPECT_FALSE(slider->isEnabled());
+    List()->item(0)->setCheckState(Qt::Checked);
+    Refresh();
+    EXPECT_TRUE(group->IsVisible());
+    EXPECT_EQ(UndoSteps(), afterGroup + 7);
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(List()->item(0)->checkState(), Qt::Unchecked);
+    History::HistoryManager::GetInstance()->Redo();
+    Refresh();
+
     // Dissolving the group ungroups both and is undone whole.
     MenuEntry(0, QStringLiteral("Remove group (ungroup objects)"));
     EXPECT_TRUE(Scene().GetGroups().empty());
@@ -363,7 +381,7 @@ TEST_F(Objects3DTab, DuplicatesMirrorsAndGroupsTheJawThenDissolvesTheGroup)
     EXPECT_EQ(List()->count(), objects + 1);
     for (int row = 0; row < List()->count(); ++row)
         EXPECT_FALSE(List()->item(row)->isHidden()) << row;
-    EXPECT_EQ(UndoSteps(), afterGroup + 4);
+    EXPECT_EQ(UndoSteps(), afterGroup + 8);
     History::HistoryManager::GetInstance()->Undo();
     Refresh();
     ASSERT_EQ(Scene().GetGroups().size(), 1u);
@@ -422,6 +440,18 @@ TEST_F(Objects3DTab, PropertiesShowTheFacesAndVolumeAdmeshFindsInTheSameMesh)
         QRegularExpression(QStringLiteral("Number of facets\\s*:\\s*(\\d+)\\s+(\\d+)")).match(report);
     const QRegularExpressionMatch volume = QRegularExpression(QStringLiteral("Volume\\s*:\\s*([0-9.]+)")).match(report);
     ASSERT_TRUE(facets.hasMatch() && volume.hasMatch()) << report.toStdString();
+    // admesh gives no area: numpy sums the triangles' half cross products of the same file.
+    QByteArray area;
+    ASSERT_EQ(RunProgram(SystemPython(),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys, meshio, numpy\n"
+                                         "m = meshio.read(sys.argv[1])\n"
+                                         "t = m.points[m.cells_dict['triangle']].astype(numpy.float64)\n"
+                                         "c = numpy.cross(t[:, 1] - t[:, 0], t[:, 2] - t[:, 0])\n"
+                                         "print(0.5 * numpy.linalg.norm(c, axis=1).sum())\n"),
+                          sample->filePath("jaw.stl")},
+                         &area),
+              0);
 
     QStringList shown;
     const int jawRow = List()->count() - 1;
@@ -436,8 +466,11 @@ TEST_F(Objects3DTab, PropertiesShowTheFacesAndVolumeAdmeshFindsInTheSameMesh)
               }});
     const int faces = shown.indexOf(QStringLiteral("Number of faces:"));
     const int volumeRow = shown.indexOf(QStringLiteral("Volume:"));
+    const int surfaceRow = shown.indexOf(QStringLiteral("Surface:"));
     ASSERT_GE(faces, 0);
     ASSERT_GE(volumeRow, 0);
+    ASSERT_GE(surfaceRow, 0);
+    EXPECT_NEAR(shown.at(surfaceRow + 1).toDouble(), area.trimmed().toDouble(), 1e-4 * area.trimmed().toDouble());
     EXPECT_EQ(shown.at(faces + 1), facets.captured(1));
     EXPECT_NEAR(shown.at(volumeRow + 1).toDouble(), volume.captured(1).toDouble(), 1e-4 * volume.captured(1).toDouble());
 }
@@ -502,6 +535,57 @@ TEST_F(Objects3DTab, OptimisationAsksItsSettingsAndReplacesTheJawInOneStep)
     History::HistoryManager::GetInstance()->Undo();
     Refresh();
     EXPECT_EQ(Scene().GetObjects().back()->GetFaceCount(), faces);
+}
+
+TEST_F(Objects3DTab, RemoveSmallObjectsReplacesTheJawByItsLargePartsInOneStep)
+{
+    GeometryObject* jaw = SelectJaw();
+    ASSERT_NE(jaw, nullptr);
+    const int faces = jaw->GetFaceCount();
+    const double volume = SignedVolume(*jaw);
+    const int steps = UndoSteps();
+    QAction* remove = tab->findChild<QAction*>("removeSmallObjects");
+    ASSERT_NE(remove, nullptr);
+    const auto threshold = [](int value, int* offered) {
+        return [value, offered](QWidget* window) {
+            auto* dialog = qobject_cast<QInputDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Remove small objects"));
+            *offered = dialog->intValue();
+            dialog->setIntValue(value);
+            dialog->accept();
+        };
+    };
+
+    // Above the whole jaw nothing would be left: the message says so and the jaw stays.
+    int offered = 0;
+    QString message;
+    {
+        ModalAnswers modal({threshold(faces + 1, &offered), Click(QMessageBox::Ok, &message)});
+        remove->trigger();
+        ASSERT_TRUE(modal.AllUsed());
+    }
+    Refresh();
+    EXPECT_EQ(offered, 20000);
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(Scene().GetCurrentGeometryObject(), jaw);
+    EXPECT_EQ(UndoSteps(), steps);
+
+    // With a threshold of one face every part is kept: a new mesh of the same shape, one step.
+    {
+        ModalAnswers modal({threshold(1, &offered)});
+        remove->trigger();
+        ASSERT_TRUE(modal.AllUsed());
+    }
+    Refresh();
+    GeometryObject* kept = Scene().GetObjects().back();
+    ASSERT_NE(kept, jaw);
+    EXPECT_EQ(kept->GetFaceCount(), faces);
+    EXPECT_NEAR(SignedVolume(*kept), volume, 1e-6 * std::abs(volume));
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(Scene().GetObjects().back(), jaw);
 }
 
 TEST_F(Objects3DTab, ApplyTransformationBakesTheMoveIntoTheVerticesAndUndoTakesItBack)
@@ -705,6 +789,99 @@ TEST_F(Objects3DTab, PhantomTeethComeInUnderTheirCodesAndAMeshIsAssignedATooth)
     }
     EXPECT_NE(Scene().GetGeometryObject(11 * 256), nullptr);
 
+}
+
+TEST_F(Objects3DTab, OneJawWithItsTeethShownAloneAndTheMandibleMovedUpToTheMaxilla)
+{
+    // The jaw scan once more, as the maxilla: both jaws in one place, touching.
+    study->SetMaxillaMeshToImport(sample->filePath("jaw.stl").toStdWString(), Geometry::Importers::ImportParameters(),
+                                  nullptr);
+    ASSERT_TRUE(study->Load(nullptr));
+    History::HistoryManager::GetInstance()->ClearHistory();
+    Refresh();
+    GeometryObject* maxilla = Scene().GetGeometryObject(0);
+    GeometryObject* mandible = Scene().GetGeometryObject(0x10000);
+    ASSERT_NE(maxilla, nullptr);
+    ASSERT_NE(mandible, nullptr);
+    const auto onlyShown = [this](unsigned first, unsigned last) {
+        for (GeometryObject* object : Scene().GetObjects()) {
+            const auto id = static_cast<unsigned>(object->GetObjectId());
+            EXPECT_EQ(object->IsVisible(), id >= first && id <= last) << id;
+        }
+        for (int row = 0; row < List()->count(); ++row) {
+            const QString name = List()->item(row)->text();
+            const bool shown = List()->item(row)->checkState() == Qt::Checked;
+            EXPECT_EQ(shown, Scene().GetObjects()[static_cast<std::size_t>(row)]->IsVisible())
+                << name.toStdString();
+        }
+    };
+
+    QAction* upper = tab->findChild<QAction*>("showMaxillaWithTeethOnly");
+    QAction* lower = tab->findChild<QAction*>("showMandibleWithTeethOnly");
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(upper->text(), QStringLiteral("Show maxilla with teeth only"));
+    EXPECT_EQ(lower->text(), QStringLiteral("Show mandible with teeth only"));
+    upper->trigger();
+    Refresh();
+    onlyShown(0, 0xFF00);
+    EXPECT_EQ(UndoSteps(), 1);
+    lower->trigger();
+    Refresh();
+    onlyShown(0x10000, 0x1FF00);
+    EXPECT_EQ(UndoSteps(), 2);
+    Shot("mandible-only");
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    onlyShown(0, 0xFF00);
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_TRUE(maxilla->IsVisible());
+    EXPECT_TRUE(mandible->IsVisible());
+
+    // Touching jaws stay where they are.
+    const Math::Point touching = mandible->GetParameters()->objectMatrix.GetTranslation();
+    tab->MoveUpToFirstContact();
+    EXPECT_FLOAT_EQ(mandible->GetParameters()->objectMatrix.GetTranslation().x, touching.x);
+    // Apart, the mandible comes one millimetre along x per call, unrecorded.
+    mandible->Translate(Math::Vector(0.0f, 0.0f, -60.0f), false, nullptr);
+    ASSERT_FALSE(Scene().CheckObjectsCollision(maxilla, mandible));
+    const Math::Point apart = mandible->GetParameters()->objectMatrix.GetTranslation();
+    const int steps = UndoSteps();
+    for (int call = 1; call <= 2; ++call) {
+        tab->MoveUpToFirstContact();
+        const Math::Point now = mandible->GetParameters()->objectMatrix.GetTranslation();
+        EXPECT_NEAR(now.x, apart.x + static_cast<float>(call), 1e-4f);
+        EXPECT_NEAR(now.y, apart.y, 1e-4f);
+        EXPECT_NEAR(now.z, apart.z, 1e-4f);
+    }
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
+TEST_F(Objects3DTab, DoubleClickOnTheRightOfTheIconLocksTheJawAgainstMovementAsOneStep)
+{
+    GeometryObject* jaw = SelectJaw();
+    ASSERT_NE(jaw, nullptr);
+    ASSERT_FALSE(jaw->IsLocked());
+    const int steps = UndoSteps();
+    const int jawRow = List()->count() - 1;
+    const QRect icon = List()->GetItemIconRect(List()->item(jawRow));
+    ASSERT_TRUE(icon.isValid());
+    const QPoint lockHalf(icon.x() + icon.width() * 3 / 4, icon.center().y());
+    QTest::mouseDClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, lockHalf);
+    Refresh();
+    EXPECT_TRUE(jaw->IsLocked());
+    EXPECT_TRUE(List()->item(jawRow)->data(Qt::UserRole + 3).toBool());
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Shot("jaw-locked");
+    // The slot toggles it back; undo locks it again.
+    tab->ToggleSelectedObjectMovementLock();
+    Refresh();
+    EXPECT_FALSE(jaw->IsLocked());
+    EXPECT_FALSE(List()->item(jawRow)->data(Qt::UserRole + 3).toBool());
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_TRUE(jaw->IsLocked());
 }
 
 TEST_F(Objects3DTab, WithoutAStudyTheListIsEmptyAndEverythingIsOff)

@@ -10,8 +10,16 @@
 #include <QTest>
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace Tovo::Test {
+
+/// Whether the tab takes its study through SetStudy (else through Update, as the object list).
+template <typename Tab, typename = void>
+struct TakesStudyBySetStudy : std::false_type {};
+template <typename Tab>
+struct TakesStudyBySetStudy<Tab, std::void_t<decltype(std::declval<Tab&>().SetStudy(nullptr))>> : std::true_type {};
 
 template <typename Tab>
 class SampleTabFixture : public SampleStudyFixture {
@@ -37,7 +45,13 @@ protected:
     }
 
     /// What the main window does after every change of the study.
-    void Refresh() { tab->SetStudy(study.get()); }
+    void Refresh()
+    {
+        if constexpr (TakesStudyBySetStudy<Tab>::value)
+            tab->SetStudy(study.get());
+        else
+            tab->Update(study.get());
+    }
     Geometry::Geometry& Scene() { return *study->GetActiveGeometry(); }
 
     std::unique_ptr<Tab> tab;

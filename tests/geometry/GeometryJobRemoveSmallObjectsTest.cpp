@@ -266,6 +266,11 @@ TEST(GeometryJobRemoveSmallObjects, SceneReplacesTheCurrentObjectAsOneUndoStep)
         scene.GetParameters().currentItemIsObject = true;
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
 
+        // A threshold above every part would keep nothing: the scan stays, no step is recorded.
+        EXPECT_FALSE(c.optimize ? scene.OptimizeCurrentObject(513, 7.0, 6.0) : scene.RemoveSmallObjects(513));
+        EXPECT_EQ(scene.GetGeometryObject(0x20001), scan);
+        EXPECT_FALSE(Tovo::History::HistoryManager::GetInstance()->CanUndo());
+
         ASSERT_TRUE(c.optimize ? scene.OptimizeCurrentObject(500, 7.0, 6.0) : scene.RemoveSmallObjects(500));
         GeometryObject* kept = scene.GetGeometryObject(0x20001);
         ASSERT_NE(kept, nullptr);

@@ -6,12 +6,15 @@
 #include "SceneFixture.h"
 
 #include "tovo/brackets/BracketTooth.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
+#include "tovo/geometry/TopLevelItems.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/implants/Implant.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,6 +92,47 @@ TEST_F(SceneChecks, CurrentItemVisibilityFollowsTheMeshOrTheGroup)
     EXPECT_TRUE(scene->IsCurrentItemVisible());
     p.currentGroupId = group->GetId() + 1;
     EXPECT_FALSE(scene->IsCurrentItemVisible());
+}
+
+TEST_F(SceneChecks, AnIdRangeShowsExactlyItsUngroupedMeshesAsOneStep)
+{
+    using Types = Geometry::GeometryObjectTypes;
+    // The last id of a jaw's range is in the range; the mandible's first id is out of the maxilla's.
+    AddMesh(Types::GetMaxillaLastObjectId(), L"Last upper", Math::Point(7, 0, 0));
+    AddMesh(Types::GetMaxillaLastObjectId() + 1, L"Above the upper", Math::Point(8, 0, 0));
+    Mesh(MaxillaModelId)->GetParameters()->visible = false;
+    const auto visible = [this] {
+        std::vector<int> ids;
+        for (Geometry::GeometryObject* object : scene->GetObjects())
+            if (object->IsVisible())
+                ids.push_back(object->GetObjectId());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const std::vector<int> before = visible();
+
+    Geometry::TopLevelItems::ShowObjectsInIdRange(*scene, 0, Types::GetMaxillaLastObjectId());
+    EXPECT_EQ(visible(), (std::vector<int>{MaxillaModelId, ToothElevenId, Types::GetMaxillaLastObjectId()}));
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(visible(), before);
+    RedoAllSteps();
+
+    Geometry::TopLevelItems::ShowObjectsInIdRange(*scene, Types::GetMandibleFirstObjectId(),
+                                                  Types::GetMandibleLastObjectId());
+    EXPECT_EQ(visible(), (std::vector<int>{MandibleModelId}));
+    // Shown as it already is: no step.
+    HistoryManager::GetInstance()->ClearHistory();
+    Geometry::TopLevelItems::ShowObjectsInIdRange(*scene, Types::GetMandibleFirstObjectId(),
+                                                  Types::GetMandibleLastObjectId());
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    // A grouped mesh keeps its flag: it shows through its group, which the range leaves alone.
+    Geometry::TopLevelItems::SetVisible(*scene, true);
+    Geometry::GeometryGroup* group = GroupAll();
+    ASSERT_NE(group, nullptr);
+    Geometry::TopLevelItems::ShowObjectsInIdRange(*scene, 0, 0);
+    EXPECT_TRUE(group->IsVisible());
+    EXPECT_EQ(visible().size(), scene->GetObjects().size());
 }
 
 TEST_F(SceneChecks, ImplantsInAConflictArePaired)

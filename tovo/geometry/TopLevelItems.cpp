@@ -10,6 +10,7 @@
 #include "tovo/utils/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -52,6 +53,22 @@ void TopLevelItems::SetVisible(Geometry& scene, bool visible)
     for (GeometryObject* object : scene.GetObjects()) {
         if (object->GetGroupId() == -1)
             object->SetVisible(visible, set.get());
+    }
+    Finish(scene, std::move(set));
+}
+
+void TopLevelItems::ShowObjectsInIdRange(Geometry& scene, int first, int last)
+{
+    std::unique_ptr<History::HistorySet> set = NewSet("ShowObjectsInIdRange");
+    if (!set)
+        return;
+    const auto low = static_cast<std::uint32_t>(first);
+    const auto high = static_cast<std::uint32_t>(last);
+    for (GeometryObject* object : scene.GetObjects()) {
+        if (object->GetGroupId() != -1)
+            continue;
+        const auto id = static_cast<std::uint32_t>(object->GetObjectId());
+        object->SetVisible(id >= low && id <= high, set.get());
     }
     Finish(scene, std::move(set));
 }

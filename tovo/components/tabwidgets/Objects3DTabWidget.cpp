@@ -241,6 +241,9 @@ void Objects3DTabWidget::CreateActions()
     make(m_GroupingLock, "objectGroupingLock", &Objects3DTabWidget::ObjectGroupingLockActionTriggered);
     make(m_RemoveSmallObjects, "removeSmallObjects", &Objects3DTabWidget::RemoveSmallObjectsActionTriggered);
     make(m_Optimization, "optimization", &Objects3DTabWidget::OptimizationActionTriggered);
+    make(m_ShowMaxillaTeethOnly, "showMaxillaWithTeethOnly", &Objects3DTabWidget::ShowMaxillaWithTeethOnlyActionTriggered);
+    make(m_ShowMandibleTeethOnly, "showMandibleWithTeethOnly",
+         &Objects3DTabWidget::ShowMandibleWithTeethOnlyActionTriggered);
     make(m_SetNerveDiameter, "setNerveDiameter", &Objects3DTabWidget::SetNerveObjectDiameterActionTriggered);
     make(m_SetNervePoints, "setNervePoints", &Objects3DTabWidget::SetNerveObjectPointsActionTriggered);
 }
@@ -261,6 +264,8 @@ void Objects3DTabWidget::RetranslateUi()
     m_GroupingLock->setText(tr("Objects grouping lock"));
     m_RemoveSmallObjects->setText(tr("Remove small objects"));
     m_Optimization->setText(QStringLiteral("Optimization"));
+    m_ShowMaxillaTeethOnly->setText(tr("Show maxilla with teeth only"));
+    m_ShowMandibleTeethOnly->setText(tr("Show mandible with teeth only"));
     m_SetNerveDiameter->setText(tr("Set nerve diameter"));
     m_SetNervePoints->setText(tr("Set nerve points"));
     m_Split->setText(tr("Split object"));
@@ -490,8 +495,8 @@ void Objects3DTabWidget::ItemDoubleClicked(QMouseEvent* event)
     } else if (event->pos().x() < icon.x() + icon.width() / 2) {
         ChangeObjectColorActionTriggered();
         ChangeGroupColorActionTriggered();
-    } else if (Geometry::Moveable* current = Scene() ? Scene()->GetCurrentItem() : nullptr) {
-        current->SetLocked(!current->IsLocked());
+    } else {
+        ToggleSelectedObjectMovementLock();
     }
 }
 

@@ -112,6 +112,14 @@ public slots:
     /// Asks which jaw the best-occlusion search moves and how, then runs it.
     void FindBestOcclusionClicked();
     void ResetTransformationsButtonTriggered();
+    /// Shows the ungrouped meshes of the upper jaw and its teeth only.
+    void ShowMaxillaWithTeethOnlyActionTriggered();
+    /// Shows the ungrouped meshes of the lower jaw and its teeth only.
+    void ShowMandibleWithTeethOnlyActionTriggered();
+    /// Moves the mandible one millimetre towards the maxilla unless the jaws touch; not recorded.
+    void MoveUpToFirstContact();
+    /// Locks the current item against movement, or unlocks it; one undo step.
+    void ToggleSelectedObjectMovementLock();
 
 private slots:
     void ItemChanged(QListWidgetItem* item);
@@ -179,6 +187,8 @@ private:
     QAction* m_GroupingLock = nullptr;
     QAction* m_RemoveSmallObjects = nullptr;
     QAction* m_Optimization = nullptr;
+    QAction* m_ShowMaxillaTeethOnly = nullptr;
+    QAction* m_ShowMandibleTeethOnly = nullptr;
     QAction* m_SetNerveDiameter = nullptr;
     QAction* m_SetNervePoints = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectParameters.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/geometry/ObjectEdits.h"
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/TopLevelItems.h"
@@ -238,6 +239,31 @@ void Objects3DTabWidget::HideAllActionTriggered()
 {
     if (Geometry::Geometry* scene = Scene())
         Geometry::TopLevelItems::SetVisible(*scene, false);
+}
+
+void Objects3DTabWidget::ShowMaxillaWithTeethOnlyActionTriggered()
+{
+    if (Geometry::Geometry* scene = Scene())
+        Geometry::TopLevelItems::ShowObjectsInIdRange(*scene, 0, Geometry::GeometryObjectTypes::GetMaxillaLastObjectId());
+}
+
+void Objects3DTabWidget::ShowMandibleWithTeethOnlyActionTriggered()
+{
+    if (Geometry::Geometry* scene = Scene())
+        Geometry::TopLevelItems::ShowObjectsInIdRange(*scene, Geometry::GeometryObjectTypes::GetMandibleFirstObjectId(),
+                                                      Geometry::GeometryObjectTypes::GetMandibleLastObjectId());
+}
+
+void Objects3DTabWidget::MoveUpToFirstContact()
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->MoveUpToFirstContact();
+}
+
+void Objects3DTabWidget::ToggleSelectedObjectMovementLock()
+{
+    if (Geometry::Moveable* current = Scene() ? Scene()->GetCurrentItem() : nullptr)
+        current->SetLocked(!current->IsLocked());
 }
 
 void Objects3DTabWidget::CreateNerveObjectActionTriggered()
