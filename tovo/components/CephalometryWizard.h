@@ -22,6 +22,7 @@ class QScrollArea;
 
 namespace Tovo::Cephalometry {
 class Cephalometry;
+struct CephalometryLine;
 struct CephalometryPoint;
 } // namespace Tovo::Cephalometry
 
@@ -116,6 +117,10 @@ private:
     bool CheckPoint(const QString& name, const QString& sign, int skippedRow);
     /// Kind and arguments from the checked option and its lists.
     void PointKind(int& kind, int& first, int& second) const;
+    /// The editor's entries (with the given normalised texts) into point; its ID and help spot stay.
+    void StorePoint(Cephalometry::CephalometryPoint& point, const QString& name, const QString& sign) const;
+    /// Shows the first (and second) point and line option lists, refilled, as many as asked.
+    void ShowOptionLists(int points, int lines);
     /// Loads a point's kind, arguments, name, sign and colour into the editor.
     void ShowPoint(const Cephalometry::CephalometryPoint& point, bool withDescription);
     /// Empties the editor after an add or save and returns to add mode.
@@ -134,6 +139,10 @@ private:
     /// points only when adding), shown as "Adding line error"; true when the entries may be stored.
     bool CheckLine(const QString& name, const QString& sign, int skippedRow, bool adding);
     QString LineItemText(int line) const;
+    /// The editor's entries into line; its ID stays.
+    void StoreLine(Cephalometry::CephalometryLine& line, const QString& name, const QString& sign) const;
+    /// The list text of the line being added or saved: its points as their lists name them.
+    QString EditedLineText(const QString& name, const QString& sign) const;
     void ResetLineEditor();
     void SetLineAddMode();
 

@@ -144,6 +144,25 @@ QString CephalometryWizard::LineItemText(int line) const
            QStringLiteral("\tP2:") + pointName(l.p2);
 }
 
+void CephalometryWizard::StoreLine(Cephalometry::CephalometryLine& line, const QString& name, const QString& sign) const
+{
+    line.name = name.toStdWString();
+    line.sign = sign.toStdWString();
+    line.p1 = m_LineFirst->currentIndex() - 1;
+    line.p2 = m_LineSecond->currentIndex() - 1;
+    const QColor colour = m_LineColour->GetColor();
+    line.red = colour.red();
+    line.green = colour.green();
+    line.blue = colour.blue();
+    line.kind = m_PerpendicularFirst->isChecked() ? 1 : (m_PerpendicularSecond->isChecked() ? 2 : 0);
+}
+
+QString CephalometryWizard::EditedLineText(const QString& name, const QString& sign) const
+{
+    return name + QStringLiteral(" [ ") + sign + QStringLiteral(" ]\tP1:") + m_LineFirst->currentText() +
+           QStringLiteral("\tP2:") + m_LineSecond->currentText();
+}
+
 void CephalometryWizard::AddLineClickedSlot()
 {
     QString name, sign;
@@ -157,18 +176,9 @@ void CephalometryWizard::AddLineClickedSlot()
         return;
     }
     line->id = m_LineList->count();
-    line->name = name.toStdWString();
-    line->sign = sign.toStdWString();
-    line->p1 = m_LineFirst->currentIndex() - 1;
-    line->p2 = m_LineSecond->currentIndex() - 1;
-    const QColor colour = m_LineColour->GetColor();
-    line->red = colour.red();
-    line->green = colour.green();
-    line->blue = colour.blue();
-    line->kind = m_PerpendicularFirst->isChecked() ? 1 : (m_PerpendicularSecond->isChecked() ? 2 : 0);
+    StoreLine(*line, name, sign);
     m_Definition->AppendLine(line);
-    m_LineList->addItem(name + QStringLiteral(" [ ") + sign + QStringLiteral(" ]\tP1:") + m_LineFirst->currentText() +
-                        QStringLiteral("\tP2:") + m_LineSecond->currentText());
+    m_LineList->addItem(EditedLineText(name, sign));
     ResetLineEditor();
     UpdatePage();
 }
@@ -187,17 +197,8 @@ void CephalometryWizard::SaveLineClickedSlot()
         UpdatePage();
         return;
     }
-    line->name = name.toStdWString();
-    line->sign = sign.toStdWString();
-    line->p1 = m_LineFirst->currentIndex() - 1;
-    line->p2 = m_LineSecond->currentIndex() - 1;
-    const QColor colour = m_LineColour->GetColor();
-    line->red = colour.red();
-    line->green = colour.green();
-    line->blue = colour.blue();
-    line->kind = m_PerpendicularFirst->isChecked() ? 1 : (m_PerpendicularSecond->isChecked() ? 2 : 0);
-    m_LineList->item(row)->setText(name + QStringLiteral(" [ ") + sign + QStringLiteral(" ]\tP1:") +
-                                   m_LineFirst->currentText() + QStringLiteral("\tP2:") + m_LineSecond->currentText());
+    StoreLine(*line, name, sign);
+    m_LineList->item(row)->setText(EditedLineText(name, sign));
     ResetLineEditor();
     UpdatePage();
 }

@@ -208,6 +208,19 @@ void CephalometryWizard::PointKind(int& kind, int& first, int& second) const
     }
 }
 
+void CephalometryWizard::StorePoint(Cephalometry::CephalometryPoint& point, const QString& name,
+                                    const QString& sign) const
+{
+    point.name = name.toStdWString();
+    point.sign = sign.toStdWString();
+    point.description = m_PointDescription->text().toStdWString();
+    PointKind(point.kind, point.arg1, point.arg2);
+    const QColor colour = m_PointColour->GetColor();
+    point.red = colour.red();
+    point.green = colour.green();
+    point.blue = colour.blue();
+}
+
 void CephalometryWizard::AddPointClickedSlot()
 {
     QString name, sign;
@@ -220,14 +233,7 @@ void CephalometryWizard::AddPointClickedSlot()
         return;
     }
     point->id = m_NextPointId++;
-    point->name = name.toStdWString();
-    point->sign = sign.toStdWString();
-    point->description = m_PointDescription->text().toStdWString();
-    PointKind(point->kind, point->arg1, point->arg2);
-    const QColor colour = m_PointColour->GetColor();
-    point->red = colour.red();
-    point->green = colour.green();
-    point->blue = colour.blue();
+    StorePoint(*point, name, sign);
     m_Definition->AppendPoint(point);
     m_PointList->addItem(name + QStringLiteral("[ ") + sign + QStringLiteral(" ]"));
     ResetPointEditor();
@@ -246,14 +252,7 @@ void CephalometryWizard::SavePointClickedSlot()
         Utils::WriteLog("Something wents wrong woth add point cephalometry SavePointClickedSlot");
         return;
     }
-    point->name = name.toStdWString();
-    point->sign = sign.toStdWString();
-    point->description = m_PointDescription->text().toStdWString();
-    PointKind(point->kind, point->arg1, point->arg2);
-    const QColor colour = m_PointColour->GetColor();
-    point->red = colour.red();
-    point->green = colour.green();
-    point->blue = colour.blue();
+    StorePoint(*point, name, sign);
     m_PointList->item(row)->setText(name + QStringLiteral("[ ") + sign + QStringLiteral(" ]"));
     ResetPointEditor();
     UpdatePage();
@@ -390,40 +389,38 @@ void CephalometryWizard::FillLineOptions(QComboBox* list, const QString& placeho
     }
 }
 
+void CephalometryWizard::ShowOptionLists(int points, int lines)
+{
+    m_FirstPoint->setVisible(points >= 1);
+    m_SecondPoint->setVisible(points >= 2);
+    m_FirstLine->setVisible(lines >= 1);
+    m_SecondLine->setVisible(lines >= 2);
+    if (points >= 1)
+        FillPointOptions(m_FirstPoint, tr("Chose point to throw"), QStringLiteral("[ "));
+    if (points >= 2)
+        FillPointOptions(m_SecondPoint, tr("Chose point to throw"), QStringLiteral("[ "));
+    if (lines >= 1)
+        FillLineOptions(m_FirstLine, tr("Chose line to throw"), QStringLiteral("[ "));
+    if (lines >= 2)
+        FillLineOptions(m_SecondLine, tr("Chose line to throw"), QStringLiteral("[ "));
+}
+
 void CephalometryWizard::DoThrowChangedSlot(int state)
 {
-    if (state == 0)
-        return;
-    m_FirstLine->show();
-    m_FirstPoint->show();
-    m_SecondLine->hide();
-    m_SecondPoint->hide();
-    FillPointOptions(m_FirstPoint, tr("Chose point to throw"), QStringLiteral("[ "));
-    FillLineOptions(m_FirstLine, tr("Chose line to throw"), QStringLiteral("[ "));
+    if (state != 0)
+        ShowOptionLists(1, 1);
 }
 
 void CephalometryWizard::MidPointChangedSlot(int state)
 {
-    if (state == 0)
-        return;
-    m_FirstPoint->show();
-    m_SecondPoint->show();
-    m_FirstLine->hide();
-    m_SecondLine->hide();
-    FillPointOptions(m_FirstPoint, tr("Chose point to throw"), QStringLiteral("[ "));
-    FillPointOptions(m_SecondPoint, tr("Chose point to throw"), QStringLiteral("[ "));
+    if (state != 0)
+        ShowOptionLists(2, 0);
 }
 
 void CephalometryWizard::CrosLineChangedSlot(int state)
 {
-    if (state == 0)
-        return;
-    m_FirstLine->show();
-    m_SecondLine->show();
-    m_FirstPoint->hide();
-    m_SecondPoint->hide();
-    FillLineOptions(m_FirstLine, tr("Chose line to throw"), QStringLiteral("[ "));
-    FillLineOptions(m_SecondLine, tr("Chose line to throw"), QStringLiteral("[ "));
+    if (state != 0)
+        ShowOptionLists(0, 2);
 }
 
 void CephalometryWizard::ButtonChanged(QAbstractButton* /*button*/)
