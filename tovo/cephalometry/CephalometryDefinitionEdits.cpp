@@ -13,8 +13,9 @@ namespace Tovo::Cephalometry {
 
 namespace {
 
-/// Visits every reference of the definition with what it designates ('p' a point, 'l' a line).
-void ForEachReference(Cephalometry& definition, const std::function<void(int&, char)>& visit)
+/// Visits every reference of the definition with what it designates ('p' a point, 'l' a line);
+/// the records are the definition's own, which the visitor may change.
+void ForEachReference(const Cephalometry& definition, const std::function<void(int&, char)>& visit)
 {
     for (int i = 0; i < definition.GetPointCount(); ++i) {
         CephalometryPoint& p = *definition.GetPoint(i);
@@ -42,7 +43,7 @@ void ForEachReference(Cephalometry& definition, const std::function<void(int&, c
 bool IsReferenced(const Cephalometry& definition, int index, char kind)
 {
     bool found = false;
-    ForEachReference(const_cast<Cephalometry&>(definition), [&](int& reference, char designates) {
+    ForEachReference(definition, [&](int& reference, char designates) {
         found = found || (designates == kind && reference == index);
     });
     return found;
