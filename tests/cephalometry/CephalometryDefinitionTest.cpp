@@ -389,6 +389,7 @@ TEST_F(CephalometryDefinitionTest, WrittenDefinitionIsWellFormedAndReadsBackEqua
     large->expected = 1.5e6f;
     large->deviation = 2.5e-5f;
     definition.AppendFunction(large);
+    definition.GetPoint(1)->isToothPoint = true;
     const QString path = folder.filePath(QStringLiteral("written.xml"));
     ASSERT_TRUE(WriteDefinitionFile(definition, QStringLiteral("Written analysis"), path));
 
@@ -428,6 +429,7 @@ for group, tag in (('Points', 'Point'), ('Lines', 'Line'), ('Functions', 'Functi
                   std::tie(q.id, q.name, q.sign, q.description, q.helpPictureId, q.pictureX, q.pictureY, q.kind, q.arg1,
                            q.arg2, q.red, q.green, q.blue))
             << "point " << i;
+        EXPECT_EQ(q.isToothPoint, i == 1) << "point " << i;
     }
     ASSERT_EQ(back.GetLineCount(), definition.GetLineCount());
     for (int i = 0; i < back.GetLineCount(); ++i) {

@@ -503,6 +503,8 @@ const std::vector<Row>& Rows()
         // Drill guide
         {"Print drill guide report", Shows("Tovo::Components::DrillGuideDialog")},
         // Cephalometry tab
+        {"createCephalometry", Shows("Tovo::Components::CephalometryWizard")},
+        {"editCephalometry", Shows("Tovo::Components::CephalometryWizard")},
         {"drawSoftTissue", RecordsStep("switches soft-tissue drawing on or off as an undo step")},
         {"eraseSoftTissue", RecordsStep("switches soft-tissue erasing on or off as an undo step")},
         {"addHelpLine", RecordsStep("switches to picking help lines as an undo step")},

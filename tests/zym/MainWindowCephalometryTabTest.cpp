@@ -12,6 +12,7 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/cephalometry/Cephalometry.h"
+#include "tovo/cephalometry/CephalometryFunction.h"
 #include "tovo/cephalometry/CephalometryHelpLine.h"
 #include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/components/BaseViewWidget.h"
@@ -31,6 +32,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QWizard>
+#include <QLineEdit>
 #include <QFile>
 #include <QInputDialog>
 #include <QListView>
@@ -38,6 +42,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolBox>
@@ -137,12 +144,12 @@ protected:
 
     Tovo::Cephalometry::Cephalometry* Analysis() const { return scene->GetCurrentImageCephalometry(); }
 
-    /// Chooses the test's definition and presses Start; the picture chooser, when it comes, gets
-    /// its first row.
-    void Start()
+    /// Chooses the definition (the test's unless named) and presses Start; the picture chooser,
+    /// when it comes, gets its first row.
+    void Start(const QString& definition = DefinitionName)
     {
         QComboBox* definitions = tab->GetDefinitions();
-        const int row = definitions->findText(DefinitionName);
+        const int row = definitions->findText(definition);
         ASSERT_GE(row, 0);
         definitions->setCurrentIndex(row);
         chooserShown = false;
@@ -236,6 +243,13 @@ protected:
 
     QColor RowColour(int row) const { return tab->GetPointsList()->item(row)->foreground().color(); }
 
+    /// Lets the events posted so far run, the sizes the window's hidden layouts get among them.
+    void RunPendingEvents()
+    {
+        QApplication::processEvents();
+        EXPECT_FALSE(window.grab().isNull());
+    }
+
     MainWindow window;
     Tovo::Geometry::Geometry* scene = nullptr;
     CephalometryTabWidget* tab = nullptr;
@@ -271,10 +285,11 @@ TEST_F(MainWindowCephalometryTab, LandmarksArePlacedByPickingInTheViewOneUndoSte
     EXPECT_TRUE(help->grab().save(Screenshots() + "/help-picture.png"));
     EXPECT_TRUE(tab->grab().save(Screenshots() + "/landmark-page.png"));
 
-    // Undoing what Start did leaves the picture without analysis and the tab on its base page;
-    // redone, the analysis is back.
+    // Start is one undo step, also once the events it left behind have run; undone, the picture
+    // has no analysis and the tab is on its base page; redone, the analysis is back.
+    RunPendingEvents();
     const int startSteps = Tovo::Test::UndoSteps();
-    EXPECT_GE(startSteps, 1);
+    EXPECT_EQ(startSteps, 1);
     for (int i = 0; i < startSteps; ++i)
         HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(Analysis(), nullptr);
@@ -312,7 +327,19 @@ TEST_F(MainWindowCephalometryTab, LandmarksArePlacedByPickingInTheViewOneUndoSte
     EXPECT_FALSE(help->isVisible()) << "nothing is left to place";
     EXPECT_TRUE(window.grab().save(Screenshots() + "/all-landmarks.png"));
     view->updateGL();
-    EXPECT_TRUE(view->grabFrameBuffer(false).save(Screenshots() + "/all-landmarks-view.png"));
+    const QImage shown = view->grabFrameBuffer(false);
+    EXPECT_TRUE(shown.save(Screenshots() + "/all-landmarks-view.png"));
+    // The X-ray picture shows in the view: a good part of it is the picture's grey, where the
+    // black background, the coloured landmarks and the view's few texts would leave almost none.
+    {
+        int grey = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c(shown.pixel(x, y));
+                grey += c.value() > 60 && c.saturation() < 20 ? 1 : 0;
+            }
+        EXPECT_GT(grey, shown.width() * shown.height() / 50);
+    }
 
     // Undo takes the last landmark back: it is the one to place again.
     HistoryManager::GetInstance()->Undo();
@@ -413,11 +440,34 @@ TEST_F(MainWindowCephalometryTab, AdjustmentsAndHelpLinesAreUndoneAStepAtATime)
     gamma->setValue(180);
     gamma->setSliderDown(false);
     EXPECT_EQ(scene->GetPictureGamma(), 180);
+    RunPendingEvents();
     EXPECT_EQ(Tovo::Test::UndoSteps(), 1);
     HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(scene->GetPictureGamma(), gammaBefore);
     EXPECT_EQ(gamma->value(), gammaBefore) << "the slider follows the scene";
     EXPECT_TRUE(tab->grab().save(Screenshots() + "/adjustments.png"));
+    // The same with the mouse: the handle pressed, dragged to the right and let go.
+    HistoryManager::GetInstance()->ClearHistory();
+    QStyleOptionSlider option;
+    option.initFrom(gamma);
+    option.orientation = Qt::Horizontal;
+    option.minimum = gamma->minimum();
+    option.maximum = gamma->maximum();
+    option.sliderPosition = option.sliderValue = gamma->value();
+    const QPoint handle =
+        gamma->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, gamma).center();
+    QTest::mousePress(gamma, Qt::LeftButton, {}, handle);
+    for (int dx = 10; dx <= 40; dx += 10) {
+        QMouseEvent move(QEvent::MouseMove, handle + QPoint(dx, 0), gamma->mapToGlobal(handle + QPoint(dx, 0)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(gamma, &move);
+    }
+    QTest::mouseRelease(gamma, Qt::LeftButton, {}, handle + QPoint(40, 0));
+    EXPECT_GT(scene->GetPictureGamma(), gammaBefore);
+    RunPendingEvents();
+    EXPECT_EQ(Tovo::Test::UndoSteps(), 1);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(scene->GetPictureGamma(), gammaBefore);
     QTest::mouseClick(tab->GetResetAdjustmentsButton(), Qt::LeftButton);
     EXPECT_EQ(scene->GetPictureGamma(), 100);
     EXPECT_EQ(scene->GetPictureBrightness(), 0);
@@ -541,6 +591,114 @@ TEST_F(MainWindowCephalometryTab, ASecondAnalysisIsLaidOverTheFirstByTwoLandmark
     // Leaving the page ends the comparison display.
     tab->GetToolBox()->setCurrentIndex(CephalometryTabWidget::SurgeryPage);
     EXPECT_FALSE(scene->GetCephalometryComparisonDisplay().shown);
+}
+
+TEST_F(MainWindowCephalometryTab, ADefinitionIsMadeAndEditedFromTheTabAndStarted)
+{
+    const QString folder = QString::fromStdWString(Settings::Instance().GetCephalometryFolder());
+    const QString made = QDir(folder).filePath(QStringLiteral("Made in the window.xml"));
+    QFile::remove(made);
+    ASSERT_TRUE(tab->GetCreateAction()->isEnabled());
+    ASSERT_TRUE(tab->GetEditAction()->isEnabled());
+
+    // The wizard, played as a user: a name, three landmarks, a line, a measurement, Finish.
+    const auto click = [](QWidget* wizard, const char* name) {
+        QTest::mouseClick(wizard->findChild<QPushButton*>(name), Qt::LeftButton);
+    };
+    const auto type = [](QWidget* wizard, const char* name, const QString& text) {
+        auto* edit = wizard->findChild<QLineEdit*>(name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    };
+    const auto next = [](QWidget* wizard) {
+        auto* w = static_cast<QWizard*>(wizard);
+        QTest::mouseClick(w->button(QWizard::NextButton), Qt::LeftButton);
+    };
+    bool wizardShown = false;
+    WhenWindowShown(window, "cephalometryWizard", [&](QWidget* wizard) {
+        wizardShown = true;
+        type(wizard, "definitionName", QStringLiteral("Made in the window"));
+        next(wizard);
+        for (const auto& [name, sign] : {std::pair{"Sella", "S"}, {"Nasion", "N"}, {"Menton", "Me"}}) {
+            type(wizard, "pointName", name);
+            type(wizard, "pointSign", sign);
+            click(wizard, "addPoint");
+        }
+        EXPECT_TRUE(wizard->grab().save(Screenshots() + "/wizard-points.png"));
+        next(wizard);
+        type(wizard, "lineName", QStringLiteral("S-N"));
+        type(wizard, "lineSign", QStringLiteral("SN"));
+        wizard->findChild<QComboBox*>("lineFirstPoint")->setCurrentIndex(1);
+        wizard->findChild<QComboBox*>("lineSecondPoint")->setCurrentIndex(2);
+        click(wizard, "addLine");
+        next(wizard);
+        wizard->findChild<QComboBox*>("functionKind")->setCurrentIndex(1);
+        type(wizard, "functionName", QStringLiteral("Face height"));
+        type(wizard, "functionSign", QStringLiteral("FH"));
+        wizard->findChild<QComboBox*>("argument1")->setCurrentIndex(2);
+        wizard->findChild<QComboBox*>("argument2")->setCurrentIndex(3);
+        click(wizard, "addFunction");
+        EXPECT_TRUE(wizard->grab().save(Screenshots() + "/wizard-functions.png"));
+        next(wizard);
+        EXPECT_TRUE(wizard->grab().save(Screenshots() + "/wizard-help-pictures.png"));
+        QTest::mouseClick(static_cast<QWizard*>(wizard)->button(QWizard::FinishButton), Qt::LeftButton);
+    });
+    // Saved where the dialog proposes: the cephalometry folder, under the name typed.
+    WhenWindowShown(window, "saveCephalometryDefinition", [](QWidget* dialog) {
+        QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+    });
+    tab->GetCreateAction()->trigger();
+    EXPECT_TRUE(wizardShown);
+    ASSERT_TRUE(QFile::exists(made));
+    const int row = tab->GetDefinitions()->findText(QStringLiteral("Made in the window.xml"));
+    ASSERT_GE(row, 0) << "the tab lists the new definition";
+    {
+        Tovo::Cephalometry::Cephalometry back(nullptr);
+        ASSERT_EQ(back.Load(made.toStdWString()), Tovo::Cephalometry::DefinitionStatus::Valid);
+        EXPECT_EQ(back.GetName(), L"Made in the window");
+        EXPECT_EQ(back.GetPointCount(), 3);
+        EXPECT_EQ(back.GetLineCount(), 1);
+        ASSERT_EQ(back.GetFunctionCount(), 1);
+        EXPECT_EQ(back.GetFunction(0)->arg1, 1);
+        EXPECT_EQ(back.GetFunction(0)->arg2, 2);
+    }
+
+    // Edited: the wizard comes with the definition's records; a fourth landmark is added.
+    tab->GetDefinitions()->setCurrentIndex(row);
+    WhenWindowShown(window, "cephalometryWizard", [&](QWidget* wizard) {
+        EXPECT_EQ(wizard->findChild<QLineEdit*>("definitionName")->text(), QStringLiteral("Made in the window"));
+        next(wizard);
+        EXPECT_EQ(wizard->findChild<QListWidget*>("points")->count(), 3);
+        type(wizard, "pointName", QStringLiteral("Gonion"));
+        type(wizard, "pointSign", QStringLiteral("Go"));
+        click(wizard, "addPoint");
+        for (int page = 0; page < 3; ++page)
+            next(wizard);
+        QTest::mouseClick(static_cast<QWizard*>(wizard)->button(QWizard::FinishButton), Qt::LeftButton);
+    });
+    WhenWindowShown(window, "saveCephalometryDefinition", [](QWidget* dialog) {
+        QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+    });
+    {
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::Yes}); // the file is replaced
+        tab->GetEditAction()->trigger();
+        EXPECT_EQ(boxes.texts.size(), 1);
+    }
+    {
+        Tovo::Cephalometry::Cephalometry back(nullptr);
+        ASSERT_EQ(back.Load(made.toStdWString()), Tovo::Cephalometry::DefinitionStatus::Valid);
+        ASSERT_EQ(back.GetPointCount(), 4);
+        EXPECT_EQ(back.GetPoint(3)->name, L"Gonion");
+        EXPECT_EQ(back.GetPoint(3)->id, 3);
+        EXPECT_EQ(back.GetFunctionCount(), 1);
+    }
+
+    // Started on the picture: its four landmarks are the ones to place.
+    Start(QStringLiteral("Made in the window.xml"));
+    ASSERT_NE(Analysis(), nullptr);
+    EXPECT_EQ(Analysis()->GetName(), L"Made in the window");
+    EXPECT_EQ(tab->GetPointsList()->count(), 4 + 1);
+    QFile::remove(made);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/geometry/Geometry.h"
 
+#include <utility>
+
 namespace Tovo::Cephalometry {
 
 namespace {
@@ -64,6 +66,34 @@ void Cephalometry::AppendHelpPicture(QImage* picture, const QByteArray& encoded)
     helpPictures.push_back(picture);
     helpPictureBytes.push_back(encoded);
 }
+
+namespace {
+
+template <typename T>
+T* TakeAt(std::vector<T*>& list, int index)
+{
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        return nullptr;
+    T* taken = list[static_cast<size_t>(index)];
+    list.erase(list.begin() + index);
+    return taken;
+}
+
+template <typename T>
+void Exchange(std::vector<T*>& list, int first, int second)
+{
+    const int count = static_cast<int>(list.size());
+    if (first >= 0 && first < count && second >= 0 && second < count)
+        std::swap(list[static_cast<size_t>(first)], list[static_cast<size_t>(second)]);
+}
+
+} // namespace
+
+CephalometryPoint* Cephalometry::RemovePointAt(int index) { return TakeAt(points, index); }
+CephalometryLine* Cephalometry::RemoveLineAt(int index) { return TakeAt(lines, index); }
+CephalometryFunction* Cephalometry::RemoveFunctionAt(int index) { return TakeAt(functions, index); }
+void Cephalometry::SwapPoints(int first, int second) { Exchange(points, first, second); }
+void Cephalometry::SwapFunctions(int first, int second) { Exchange(functions, first, second); }
 
 QByteArray Cephalometry::GetHelpPictureBytes(int index) const
 {

@@ -82,6 +82,14 @@ public:
     QByteArray GetHelpPictureBytes(int index) const;
     /// The landmark list, for the undo step that exchanges it whole.
     std::vector<CephalometryPoint*>& GetPoints() { return points; }
+    /// Takes the record at position out of its list (later records move up one place) and hands
+    /// it to the caller; null out of range. References to positions are left as they are.
+    CephalometryPoint* RemovePointAt(int index);
+    CephalometryLine* RemoveLineAt(int index);
+    CephalometryFunction* RemoveFunctionAt(int index);
+    /// Exchanges the records at two positions; nothing unless both are in range.
+    void SwapPoints(int first, int second);
+    void SwapFunctions(int first, int second);
 
     int GetCurrentPointIndex() const { return currentPoint; }
     /// Stores the current landmark as it is; no notification (for undo steps and the reader).

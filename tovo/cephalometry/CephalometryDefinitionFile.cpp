@@ -39,6 +39,12 @@ QString Real(float value) { return QString::number(static_cast<double>(value), '
 
 } // namespace
 
+char GetArgumentKind(int task, int argument)
+{
+    static const char* const kinds[TaskCount] = {"pp--", "pl--", "ll--", "ppp-", "ll--", "ppl-", "----", "pppp"};
+    return task >= 1 && task <= TaskCount && argument >= 0 && argument < 4 ? kinds[task - 1][argument] : '-';
+}
+
 QString GetUnitText(int task)
 {
     switch (task) {
@@ -205,6 +211,9 @@ bool WriteDefinitionFile(const Cephalometry& definition, const QString& name, co
                               {"ColorR", QString::number(p.red)},
                               {"ColorG", QString::number(p.green)},
                               {"ColorB", QString::number(p.blue)}});
+        // The reader knows tooth landmarks: a definition edited and written again keeps them.
+        if (p.isToothPoint)
+            xml.writeAttribute(QStringLiteral("ToothPoint"), QStringLiteral("1"));
         xml.writeEndElement();
     }
     xml.writeEndElement();

@@ -15,6 +15,10 @@ class Cephalometry;
 /// Number of measurement kinds (Task 1-8).
 constexpr int TaskCount = 8;
 
+/// What argument 0-3 (ARG1-ARG4) of a measurement of kind task designates: 'p' a point, 'l' a
+/// line, '-' nothing (also for an unknown kind or argument).
+char GetArgumentKind(int task, int argument);
+
 /// The unit of a measurement kind: "mm", "deg", "%", empty for a header, "none" for an unknown kind.
 QString GetUnitText(int task);
 /// The name of a measurement kind as the definition editor lists it; empty for an unknown kind.
@@ -47,8 +51,8 @@ bool ValidatePointElement(const QDomElement& element, const QString& path);
 bool ValidateFunctionElement(const QDomElement& element, const QString& path);
 
 /// Writes the points, lines and functions of the definition to path as a definition file named
-/// name, every attribute of every element (no tooth points, no pictures); false with one log
-/// line when the file cannot be written.
+/// name, every attribute of every element (ToothPoint only for tooth landmarks; no pictures);
+/// false with one log line when the file cannot be written.
 bool WriteDefinitionFile(const Cephalometry& definition, const QString& name, const QString& path);
 
 } // namespace Tovo::Cephalometry

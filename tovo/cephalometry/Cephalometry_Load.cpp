@@ -228,8 +228,6 @@ DefinitionStatus Cephalometry::Load(const std::wstring& path)
     }
     for (int i = 0; i < GetFunctionCount(); ++i) {
         const CephalometryFunction& f = *functions[static_cast<size_t>(i)];
-        // What each argument of each kind designates: p a point, l a line, - nothing.
-        static const char* const kinds[TaskCount] = {"pp--", "pl--", "ll--", "ppp-", "ll--", "ppl-", "----", "pppp"};
         if (f.task < 1 || f.task > TaskCount)
             continue;
         const int args[4] = {f.arg1, f.arg2, f.arg3, f.arg4};
@@ -238,7 +236,7 @@ DefinitionStatus Cephalometry::Load(const std::wstring& path)
         if (!errors.isEmpty())
             continue;
         for (int a = 0; a < 4; ++a) {
-            const char kind = kinds[f.task - 1][a];
+            const char kind = GetArgumentKind(f.task, a);
             if (kind != '-')
                 CheckReference(names[a], args[a], kind == 'p' ? pointCount : lineCount, kind == 'p' ? "point" : "line",
                                errors);

@@ -157,7 +157,9 @@ void PanoramicViewWidget::FitChildViews()
         return;
     HistoryManager* history = HistoryManager::GetInstance();
     std::unique_ptr<HistorySet> set;
-    if (fitHistoryId == 0 || !history->TopSetHasCommandId(fitHistoryId))
+    // Only the user's resizes of the shown layout are undo steps: a hidden layout (or one being
+    // shown) that gets its size late is fitted without one.
+    if (isVisible() && (fitHistoryId == 0 || !history->TopSetHasCommandId(fitHistoryId)))
         set = std::make_unique<HistorySet>();
     slicesView->ResetView(set.get());
     axialView->FitToWindow(set.get());

@@ -72,6 +72,8 @@ Geometry::Geometry()
 
     PlacePicturePlanes();
 
+    // The first paint loads the pictures a loaded scene shows.
+    m_ImagesChanged = true;
     m_ImagesChanged2 = true;
     m_NotificationsOff = false;
 }

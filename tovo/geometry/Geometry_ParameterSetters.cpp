@@ -204,6 +204,8 @@ void Geometry::UpdateCurrentImage(int index, bool record, bool texturesStale, Hi
         SetPictureTexturesStale();
     if (index == m_Parameters.currentImageIndex)
         return;
+    // Another picture is shown: its texture is loaded at the next paint.
+    SetPictureTexturesStale();
     if (record) {
         // Landmark picking on the picture left behind stops.
         if (Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry())

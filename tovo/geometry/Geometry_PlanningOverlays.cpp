@@ -540,6 +540,11 @@ void Geometry::PaintXRayPictures()
         return;
     // The lateral picture is drawn flat (its corners give the second picture's normal), the front
     // one upright.
+    // The pictures, the chosen one or its adjustments changed since the last load.
+    if (m_ImagesChanged) {
+        m_LateralPictureReload = true;
+        m_ImagesChanged = false;
+    }
     OpenGL::BigImage& lateral = m_BigImages[1];
     OpenGL::BigImage& front = m_BigImages[2];
     const auto picture = [this](int index) -> Images::InternalImage* {
@@ -561,9 +566,14 @@ void Geometry::PaintXRayPictures()
         m_LateralPictureReload = false;
     }
     if (picture(m_Parameters.currentImageIndex)) {
-        if (m_CephalometryTabActive)
+        if (m_CephalometryTabActive) {
+            // The analysis's lines drawn in the picture's plane stay in front of it.
+            GLboolean depthWrites = GL_TRUE;
+            glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+            glDepthMask(GL_FALSE);
             lateral.DrawFlat(0.0f, 0.0f, 0.0f, false);
-        else
+            glDepthMask(depthWrites);
+        } else
             lateral.DrawFlat(m_Parameters.xRayImagePositionY, m_Parameters.xRayImagePositionZ,
                              m_Parameters.xRayImageRotation, false);
     }
@@ -576,6 +586,10 @@ void Geometry::PaintPicturePlanes()
 {
     if (m_InternalImages.empty())
         return;
+    if (m_ImagesChanged2) {
+        m_PicturePlanesReload = true;
+        m_ImagesChanged2 = false;
+    }
     OpenGL::GLExtensions::Instance().Color(1.0f, 1.0f, 1.0f, 0.6f);
     const int pictures = static_cast<int>(m_InternalImages.size());
     for (int i = 0; i < PicturePlaneCount; ++i) {

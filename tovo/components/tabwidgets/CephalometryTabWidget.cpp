@@ -62,9 +62,10 @@ CephalometryTabWidget::CephalometryTabWidget(const QString& title, QWidget* pare
     setObjectName("Cephalometry");
     setMinimumSize(150, 100);
 
-    // The definition editor is not part of this program yet: its two actions stay disabled.
-    m_Create = MakeAction("createCephalometry", "toolbar/addmacro.png", false, nullptr);
-    m_Edit = MakeAction("editCephalometry", "toolbar/cephalometry_edit.png", false, nullptr);
+    m_Create = MakeAction("createCephalometry", "toolbar/addmacro.png", false,
+                          &CephalometryTabWidget::CreateCephalometryClickedSlot);
+    m_Edit = MakeAction("editCephalometry", "toolbar/cephalometry_edit.png", false,
+                        &CephalometryTabWidget::EditCephalometryClickedSlot);
     m_DrawSoftTissue = MakeAction("drawSoftTissue", "toolbar/draw-line.png", true,
                                   &CephalometryTabWidget::DrawSoftTisueActionTriggered);
     m_EraseSoftTissue = MakeAction("eraseSoftTissue", "toolbar/erase-line.png", true,
@@ -82,8 +83,6 @@ CephalometryTabWidget::CephalometryTabWidget(const QString& title, QWidget* pare
                                &CephalometryTabWidget::PrintSurgeryReportActionClickedSlot);
     m_RenameHelpLine = MakeAction("renameHelpLine", nullptr, false, &CephalometryTabWidget::RenameHelpLineActionTriggered);
     m_RemoveHelpLine = MakeAction("removeHelpLine", nullptr, false, &CephalometryTabWidget::RemoveHelpLineActionTriggered);
-    m_Create->setEnabled(false);
-    m_Edit->setEnabled(false);
 
     auto* contents = new QWidget(this);
     auto* layout = new QVBoxLayout(contents);
@@ -361,6 +360,8 @@ void CephalometryTabWidget::SetStudy(Studies::Study* study)
     EnableSceneControls(scene != nullptr);
     RebuildDefinitions();
     m_Start->setEnabled(scene && m_Definitions->currentIndex() >= 0);
+    m_Create->setEnabled(true);
+    m_Edit->setEnabled(m_Definitions->currentIndex() >= 0);
     if (!scene) {
         m_Points->clear();
         m_DrawSoftTissue->setChecked(false);

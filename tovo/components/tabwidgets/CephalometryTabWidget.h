@@ -110,6 +110,8 @@ public slots:
     void PointSelectClickedSlot();
     void CalibratePictureActionTriggered();
     void CalibrationDoneSlot();
+    void CreateCephalometryClickedSlot();
+    void EditCephalometryClickedSlot();
     void StartCephalometryClickedSlot();
     void CephalometriesIndexChange(int index);
     void CephalometryWidgetCurrentChanged(int page);
@@ -196,6 +198,9 @@ private:
     void OfferResultsPicture(const QImage& results);
     /// Deletes the help picture window and shows it again for the landmark to place.
     void RestartHelpPicture();
+    /// Runs the definition editor, loaded from the file at path unless it is empty, and writes
+    /// the definition when the user finishes; the definition list follows.
+    void RunDefinitionEditor(const QString& title, const std::wstring& path);
 
     Studies::Study* m_Study = nullptr;
     bool m_Refreshing = false;
