@@ -2081,6 +2081,9 @@ public:
     /// when it succeeds its steps become the required set-up steps as one undo step, then
     /// StateModified, UpdateDrawing, UpdateState. A failed job changes nothing. Its result.
     bool CalculateSetupSteps();
+    /// One undo step holding the parameter block, then the virtual set-up's contacts of
+    /// neighbouring teeth are computed again; UpdateDrawing.
+    void UpdateVirtualSetup();
 
     // ==== End of tooth-contour picking, the segmentation backup and the set-up steps ====
 

@@ -289,6 +289,13 @@ bool Geometry::CalculateSetupSteps()
     return true;
 }
 
+void Geometry::UpdateVirtualSetup()
+{
+    RecordParameters(nullptr, nullptr);
+    m_Parameters.virtualSetup.CalculateTeethDistances(*this);
+    UpdateDrawing();
+}
+
 // ----------------------------------------------------------------------------------------------
 void Geometry::SaveBracketsXml(const QString& path)
 {
