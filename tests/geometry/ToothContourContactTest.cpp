@@ -1,9 +1,11 @@
 // A contour's neighbours along the arch, from the contours its scene holds (including the teeth
-// skipped over when a neighbour's contour is empty), and its contact zone with the right
-// neighbour on rings of points whose answer is worked out by hand.
+// skipped over when a neighbour's contour is empty), its contact zone with the right neighbour
+// on rings of points and the separation plane between two crowns, each worked out by hand.
 
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/Vertex.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,67 @@ TEST(ToothContourContactZone, NoRightNeighbourFindsNothing)
     ASSERT_EQ(own->GetRightNeighbour(), -1);
     own->FindContactZone();
     EXPECT_EQ(own->GetContactPoint().Length(), 0.0);
+}
+
+// The separation plane between crowns 11 and 12 (upper) and 41 and 42 (lower), each crown
+// bordered toward the other by a chain of two edges: own crown (0, 0, 0), (0, 1, h), (0, 2, 0);
+// neighbour (1, 2, 0), (1, 1, k), (1, 0, 0), with the middle points below (upper: h = -1, k = -3)
+// or above (lower: h = 2, k = 3). The plane runs through the middles of the chains' facing ends,
+// (0.5, 0, 0) and (0.5, 2, 0), and the middle of the crowns' tips: the lowest chain points for
+// upper crowns, the highest for lower ones, so (0.5, 1, (h + k) / 2); the other choice would put
+// the three points on one line. The plane is x = 0.5, and both contours keep it.
+TEST(ToothContourSeparationPlane, ThePlaneRunsBetweenTheFacingEndsAndTheTips)
+{
+    struct Case {
+        const char* name;
+        int own;
+        int next;
+        float h;
+        float k;
+    } cases[] = {{"upper", 0, 1, -1.0f, -3.0f}, {"lower", 24, 25, 2.0f, 3.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Geometry::Geometry scene;
+        ToothContour* own = Put(scene, {c.own, true, 0});
+        ToothContour* next = Put(scene, {c.next, true, 1});
+        own->FindNeighbours(c.own);
+        ASSERT_EQ(own->GetRightNeighbour(), c.next);
+        const auto crown = [&scene](int tooth, const std::vector<Math::Point>& points) {
+            Geometry::GeometryObject* mesh =
+                scene.AddGeometryObject(Geometry::Geometry::GetToothObjectId(static_cast<unsigned>(tooth)), L"crown");
+            mesh->CreateVertices(static_cast<unsigned>(points.size()));
+            for (size_t i = 0; i < points.size(); ++i)
+                mesh->GetVertices()[i].position = points[i];
+            return mesh;
+        };
+        const Geometry::GeometryObject* ownCrown = crown(c.own, {{0, 0, 0}, {0, 1, c.h}, {0, 2, 0}});
+        const Geometry::GeometryObject* nextCrown = crown(c.next, {{1, 2, 0}, {1, 1, c.k}, {1, 0, 0}});
+        own->GetRightContactEdges() = {{0, 1}, {1, 2}};
+
+        // Without the neighbour's chain there is no plane.
+        own->CreateNeighbourPlane(nextCrown, ownCrown, true);
+        EXPECT_FALSE(own->GetRightPlane().has_value());
+        EXPECT_TRUE(own->GetPlanePoints().empty());
+        // A chain edge past the crown's vertices makes none either.
+        next->GetLeftContactEdges() = {{0, 1}, {1, 3}};
+        own->CreateNeighbourPlane(nextCrown, ownCrown, true);
+        EXPECT_FALSE(own->GetRightPlane().has_value());
+
+        next->GetLeftContactEdges() = {{0, 1}, {1, 2}};
+        own->CreateNeighbourPlane(nextCrown, ownCrown, true);
+        ASSERT_TRUE(own->GetRightPlane().has_value());
+        ASSERT_TRUE(next->GetLeftPlane().has_value());
+        const Math::PlaneD& plane = *own->GetRightPlane();
+        EXPECT_NEAR(std::fabs(plane.normal.x), 1.0, 1e-12);
+        EXPECT_NEAR(plane.Distance(Math::VectorD(0.5, 7.0, -4.0)), 0.0, 1e-12);
+        EXPECT_EQ(next->GetLeftPlane()->normal.x, plane.normal.x);
+        EXPECT_EQ(next->GetLeftPlane()->d, plane.d);
+        const std::vector<Math::VectorD>& kept = own->GetPlanePoints();
+        ASSERT_EQ(kept.size(), 3u);
+        EXPECT_NEAR((kept[0] - Math::VectorD(0.5, 0.0, 0.0)).Length(), 0.0, 1e-12);
+        EXPECT_NEAR((kept[1] - Math::VectorD(0.5, 1.0, (c.h + c.k) / 2.0)).Length(), 0.0, 1e-12);
+        EXPECT_NEAR((kept[2] - Math::VectorD(0.5, 2.0, 0.0)).Length(), 0.0, 1e-12);
+    }
 }
 
 } // namespace

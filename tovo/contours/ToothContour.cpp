@@ -32,6 +32,10 @@ std::unique_ptr<ToothContour> ToothContour::Copy() const
     copy->m_LeftNeighbour = m_LeftNeighbour;
     copy->m_ContactStart = m_ContactStart;
     copy->m_ContactEnd = m_ContactEnd;
+    copy->m_RightContactEdges = m_RightContactEdges;
+    copy->m_LeftContactEdges = m_LeftContactEdges;
+    copy->m_RightPlane = m_RightPlane;
+    copy->m_LeftPlane = m_LeftPlane;
     return copy;
 }
 

@@ -6,6 +6,7 @@
 #include "tovo/geometry/WorkVertex.h"
 #include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Matrix.h"
+#include "tovo/math/PlaneD.h"
 #include "tovo/math/MeshEdge.h"
 #include "tovo/math/VectorD.h"
 
@@ -17,6 +18,7 @@
 
 namespace Tovo::Geometry {
 class Geometry;
+class GeometryObject;
 }
 
 namespace Tovo::History {
@@ -48,7 +50,8 @@ public:
     /// The owning scene.
     Geometry::Geometry* GetOwner() const { return m_Owner; }
     /// A new contour of the same scene with this one's points, name, closed flag, cone tilt,
-    /// neighbours and contact-zone ends; null when it cannot be allocated.
+    /// neighbours, contact-zone ends, contact edges and separation planes; null when it cannot
+    /// be allocated.
     std::unique_ptr<ToothContour> Copy() const;
 
     /// The contour's points: object coordinates, the mesh object and the face under each.
@@ -241,6 +244,23 @@ public:
     const Math::VectorD& GetContactStart() const { return m_ContactStart; }
     /// The backward end of the contact zone with the right neighbour.
     const Math::VectorD& GetContactEnd() const { return m_ContactEnd; }
+    /// The chain of border edges of the clipped crown toward the right neighbour (vertex indices
+    /// of the crown mesh).
+    std::vector<Math::MeshEdge>& GetRightContactEdges() { return m_RightContactEdges; }
+    /// The same toward the left neighbour.
+    std::vector<Math::MeshEdge>& GetLeftContactEdges() { return m_LeftContactEdges; }
+    /// Sets the plane that separates this crown from its right neighbour's, and the neighbour's
+    /// left plane to the same: through the middles of the two chains' facing ends and the middle
+    /// of the crowns' tips (the lowest first vertex of each chain on an upper crown, the highest
+    /// on a lower one). With keepPoints the three points go to the plane points. Nothing without
+    /// the right neighbour's contour, either crown's vertices or either chain, or for a chain
+    /// edge past its crown's vertices.
+    void CreateNeighbourPlane(const Geometry::GeometryObject* neighbourCrown, const Geometry::GeometryObject* ownCrown,
+                              bool keepPoints);
+    /// The plane between this crown and its right neighbour's, once made.
+    const std::optional<Math::PlaneD>& GetRightPlane() const { return m_RightPlane; }
+    /// The plane between this crown and its left neighbour's, once made.
+    const std::optional<Math::PlaneD>& GetLeftPlane() const { return m_LeftPlane; }
 
     /// One clip record per point, as the clipping left them.
     std::vector<ToothContourClipState>& GetClipStates() { return m_ClipStates; }
@@ -274,6 +294,10 @@ private:
     Math::VectorD m_ContactStart;
     Math::VectorD m_ContactEnd;
     Math::VectorD m_ContactPoint;
+    std::vector<Math::MeshEdge> m_RightContactEdges;
+    std::vector<Math::MeshEdge> m_LeftContactEdges;
+    std::optional<Math::PlaneD> m_RightPlane;
+    std::optional<Math::PlaneD> m_LeftPlane;
 };
 
 } // namespace Tovo::Contours
