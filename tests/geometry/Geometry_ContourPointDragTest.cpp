@@ -125,6 +125,29 @@ TEST_F(ContourPointDrag, DragMovesThePointOntoTheMeshAsOneUndoStep)
     ExpectSamePoint(contour->GetPoints()[2], SurfaceUnder(Point(-3.0f, 1.0f, 0.0f)));
 }
 
+// With the scene's contour edit span at 1 the two neighbours of the dragged point follow it by
+// half of each move, over the base of the maxilla, in the same undo step.
+TEST_F(ContourPointDrag, TheEditSpansNeighboursFollowTheDrag)
+{
+    const std::vector<GeometryObjectPoint> before = contour->GetPoints();
+    scene->SetContourEditSpan(14);
+    EXPECT_EQ(scene->GetContourEditSpan(), 10);
+    scene->SetContourEditSpan(1);
+    ASSERT_TRUE(Press(Point(2.0f, -3.0f, 0.0f)));
+    Drag({Point(1.5f, -3.0f, 0.0f), Point(1.0f, -3.0f, 0.0f)});
+    const GeometryObjectPoint dragged = contour->GetPoints()[1];
+    EXPECT_NEAR(dragged.point.x, 1.0f, 1e-5);
+    const float moved = dragged.point.x - before[1].point.x;
+    for (const size_t i : {size_t(0), size_t(2)}) {
+        EXPECT_NEAR(contour->GetPoints()[i].point.x, before[i].point.x + 0.5f * moved, 1e-5) << i;
+        EXPECT_NEAR(contour->GetPoints()[i].point.y, before[i].point.y, 1e-5) << i;
+        EXPECT_EQ(contour->GetPoints()[i].index, 0) << i;
+    }
+    EXPECT_EQ(Tovo::Test::UndoAllSteps(), 1);
+    for (size_t i = 0; i < before.size(); ++i)
+        ExpectSamePoint(contour->GetPoints()[i], before[i]);
+}
+
 TEST_F(ContourPointDrag, PressOffersContourPointsOnlyWhereTheyAreEdited)
 {
     struct Case {

@@ -1,7 +1,7 @@
-// The tooth contours of the segmentation and its two saved copies, the root-cone size, the pivot
-// points of a scene's objects and the lengths measured before the set-up: saved, read by the
-// independent reader (tests/studies/contour_chunks.py), loaded back and saved alike; files that
-// reader's writer made with repeated, empty and cut contours.
+// The tooth contours of the segmentation and its two saved copies, the root-cone size, the
+// teeth-on-wires flags, the pivot points of a scene's objects and the lengths measured before the
+// set-up: saved, read by the independent reader (tests/studies/contour_chunks.py), loaded back and
+// saved alike; files that reader's writer made with repeated, empty and cut chunks.
 
 #include "tests/studies/StudyTestSupport.h"
 
@@ -90,6 +90,9 @@ void FillContourScene(Geometry::Geometry& scene)
         ContourListOf(scene, c.list)[c.tooth] = contour;
     }
     scene.GetParameters().coneSize = 7;
+    // Both away from their defaults, so that a load that skips the chunk shows.
+    scene.GetParameters().teethOnWiresShown = true;
+    scene.GetParameters().checkCollisionsOnWires = false;
     scene.GetParameters().beforeSetupLengths = {1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, -8.25f};
     Geometry::GeometryObject* first = scene.AddGeometryObject(0xb00, L"tooth 11");
     Geometry::GeometryObject* second = scene.AddGeometryObject(0x1500, L"tooth 21");
@@ -155,6 +158,7 @@ TEST_F(StudyContourChunksTest, ContoursPivotsConeSizeAndLengthsAreWrittenAndLoad
     ASSERT_EQ(segmentation.size(), 2);
     EXPECT_EQ(segmentation[0].toObject()["tooth"].toInt(), 0);
     EXPECT_EQ(scene["cone"].toArray(), QJsonArray{7});
+    EXPECT_EQ(scene["wires"].toArray(), (QJsonArray{QJsonArray{0, 1}}));
     const QJsonArray pivots = scene["pivots"].toArray();
     ASSERT_EQ(pivots.size(), 1);
     const QJsonArray records = pivots[0].toArray();
@@ -169,13 +173,14 @@ TEST_F(StudyContourChunksTest, ContoursPivotsConeSizeAndLengthsAreWrittenAndLoad
     EXPECT_EQ(lengths[0].toArray()[0].toDouble(), 1.5);
 
     // The run's order: the segmentation's contours before MODEL_STATE; the saved copies and the
-    // cone size after SEGMENTATION_STEP; then the pivots, then the lengths.
+    // cone size after SEGMENTATION_STEP; then the teeth-on-wires flags, the pivots, the lengths.
     const QJsonArray run = scene["run"].toArray();
     EXPECT_LT(ContourRunPlace(run, 0x900), ContourRunPlace(run, 0x960));
     EXPECT_LT(ContourRunPlace(run, 0x1600), ContourRunPlace(run, 0x1700));
     EXPECT_LT(ContourRunPlace(run, 0x1700), ContourRunPlace(run, 0x1750));
     EXPECT_LT(ContourRunPlace(run, 0x1750), ContourRunPlace(run, 0x1850));
-    EXPECT_LT(ContourRunPlace(run, 0x1850), ContourRunPlace(run, 0x1860));
+    EXPECT_LT(ContourRunPlace(run, 0x1850), ContourRunPlace(run, 0x1810));
+    EXPECT_LT(ContourRunPlace(run, 0x1810), ContourRunPlace(run, 0x1860));
     EXPECT_LT(ContourRunPlace(run, 0x1860), ContourRunPlace(run, 0x1b40));
 
     Study loaded(false);
@@ -198,6 +203,8 @@ TEST_F(StudyContourChunksTest, ContoursPivotsConeSizeAndLengthsAreWrittenAndLoad
         }
     }
     EXPECT_EQ(back.GetConeSize(), 7);
+    EXPECT_TRUE(back.GetParameters().teethOnWiresShown);
+    EXPECT_FALSE(back.GetParameters().checkCollisionsOnWires);
     EXPECT_EQ(back.GetParameters().beforeSetupLengths, study.GetGeometry(0)->GetParameters().beforeSetupLengths);
     const Geometry::GeometryObject* tooth = back.GetGeometryObject(0xb00);
     ASSERT_TRUE(tooth);
@@ -216,7 +223,7 @@ TEST_F(StudyContourChunksTest, ContoursPivotsConeSizeAndLengthsAreWrittenAndLoad
 
 // A contour of no points stays under its index; a second contour of one tooth is dropped; a
 // contour of a tooth index past 31 keeps its key and gets no name; a pivot chunk of a scene
-// without objects reads nothing.
+// without objects reads nothing; a teeth-on-wires byte of 2 reads as false.
 TEST_F(StudyContourChunksTest, RepeatedAndEmptyContoursLoadAsTheFirstOfEachTooth)
 {
     Study study(false);
@@ -239,6 +246,8 @@ TEST_F(StudyContourChunksTest, RepeatedAndEmptyContoursLoadAsTheFirstOfEachTooth
     EXPECT_TRUE(third.at(40)->GetName().empty());
     EXPECT_EQ(third.at(40)->GetPoints()[0].objectId, -1);
     EXPECT_EQ(scene.GetConeSize(), 9);
+    EXPECT_FALSE(scene.GetParameters().checkCollisionsOnWires);
+    EXPECT_TRUE(scene.GetParameters().teethOnWiresShown);
     EXPECT_EQ(scene.GetParameters().beforeSetupLengths[7], 4.0f);
 }
 
@@ -248,6 +257,22 @@ TEST_F(StudyContourChunksTest, AContourCutByItsChunkStopsTheLoad)
     ClearHistoryOnExit clearHistory;
     EXPECT_FALSE(LoadInto(study, Written("cut")));
     EXPECT_TRUE(NewLog().contains("Study::LoadChunkTOOTH_CONTOUR read error(3)")) << NewLog().constData();
+}
+
+// A teeth-on-wires chunk that ends before its first or second byte stops the load with the
+// number of the byte.
+TEST_F(StudyContourChunksTest, ATeethOnWiresChunkCutShortStopsTheLoad)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"wires-empty", "Study::LoadChunkBRACKETSONWIRE read error(1)"},
+        {"wires-half", "Study::LoadChunkBRACKETSONWIRE read error(2)"},
+    };
+    for (const auto& [kind, line] : cases) {
+        Study study(false);
+        ClearHistoryOnExit clearHistory;
+        EXPECT_FALSE(LoadInto(study, Written(kind))) << kind;
+        EXPECT_TRUE(NewLog().contains(line)) << kind;
+    }
 }
 
 } // namespace

@@ -28,6 +28,14 @@ std::unique_ptr<ToothContour> ToothContour::Copy() const
     copy->m_Name = m_Name;
     copy->m_Finished = m_Finished;
     copy->m_ConeRotation = m_ConeRotation;
+    copy->m_RightNeighbour = m_RightNeighbour;
+    copy->m_LeftNeighbour = m_LeftNeighbour;
+    copy->m_ContactStart = m_ContactStart;
+    copy->m_ContactEnd = m_ContactEnd;
+    copy->m_RightContactEdges = m_RightContactEdges;
+    copy->m_LeftContactEdges = m_LeftContactEdges;
+    copy->m_RightPlane = m_RightPlane;
+    copy->m_LeftPlane = m_LeftPlane;
     return copy;
 }
 
@@ -54,24 +62,6 @@ int ToothContour::FindPoint(float x, float y, float aspect, const Math::Matrix& 
             return i;
     }
     return -1;
-}
-
-bool ToothContour::DragPoint(int index, const Math::GeometryObjectPoint& point)
-{
-    if (index < 0 || index >= static_cast<int>(m_Points.size()))
-        return false;
-    if (!m_DragRecorded) {
-        m_DragRecorded = true;
-        if (auto* command = new (std::nothrow)
-                PointCommand(nullptr, PointCommand::Moved, this, index, m_Points[static_cast<size_t>(index)]))
-            History::HistoryManager::GetInstance()->AddCommand(command);
-        else
-            Utils::WriteLog("ToothContour::DragPoint memory error");
-    }
-    m_Points[static_cast<size_t>(index)] = point;
-    if (m_Owner)
-        m_Owner->UpdateDrawing();
-    return true;
 }
 
 bool ToothContour::DeletePoint(int index)

@@ -6,6 +6,7 @@
 #include "tovo/geometry/WorkVertex.h"
 #include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Matrix.h"
+#include "tovo/math/PlaneD.h"
 #include "tovo/math/MeshEdge.h"
 #include "tovo/math/VectorD.h"
 
@@ -17,6 +18,7 @@
 
 namespace Tovo::Geometry {
 class Geometry;
+class GeometryObject;
 }
 
 namespace Tovo::History {
@@ -47,8 +49,9 @@ public:
 
     /// The owning scene.
     Geometry::Geometry* GetOwner() const { return m_Owner; }
-    /// A new contour of the same scene with this one's points, name, closed flag and cone tilt;
-    /// null when it cannot be allocated.
+    /// A new contour of the same scene with this one's points, name, closed flag, cone tilt,
+    /// neighbours, contact-zone ends, contact edges and separation planes; null when it cannot
+    /// be allocated.
     std::unique_ptr<ToothContour> Copy() const;
 
     /// The contour's points: object coordinates, the mesh object and the face under each.
@@ -75,10 +78,21 @@ public:
     /// the owning scene, then by view) lies within 0.01 of (x, y), the x distance scaled by
     /// aspect (the view's width over its height); -1 when none does or there is no owner.
     int FindPoint(float x, float y, float aspect, const Math::Matrix& view) const;
-    /// Moves the point at index to point during a drag; the drag's first move records the point
-    /// as it was (its own undo step), so one drag is one step. Then UpdateDrawing. False for an
-    /// index outside the list.
-    bool DragPoint(int index, const Math::GeometryObjectPoint& point);
+    /// Moves the point at index to point during a drag; the count points on each side of it
+    /// (at most all others) follow over the surface, neighbour g by the share 1 - g / (count + 1)
+    /// of the move. The drag's first move records the points as they were (its own undo step), so
+    /// one drag is one step. Then StateModified, UpdateDrawing, UpdateState. The result of the
+    /// last neighbour's move: false with no neighbour to move or an index outside the list.
+    bool DragPoint(int index, unsigned count, const Math::GeometryObjectPoint& point);
+    /// Records into set the point at index and the count points on each side of it (at most all
+    /// others; the ones before first) as they are, then UpdateDrawing. Nothing without a set.
+    void RecordMovedPoints(int index, int count, History::HistorySet* set);
+    /// Walks point over the surface of its mesh toward target for the straight distance to it,
+    /// in the plane through the point, the target and the point's face normal: its position and
+    /// face become where the walk ends. True and the point unchanged when the owner has no such
+    /// mesh; false and the point unchanged when the target is the point, the point has no face,
+    /// or the walk meets a mesh border or a face it cannot cross.
+    bool MovePointOnSurface(Math::GeometryObjectPoint& point, const Math::VectorD& target) const;
     /// Ends a point drag: the next DragPoint starts a new undo step.
     void EndPointDrag() { m_DragRecorded = false; }
     /// Removes the point at index as its own undo step; then StateModified, UpdateDrawing and
@@ -205,6 +219,49 @@ public:
     static bool FillLoopByRings(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
                                 std::vector<Math::MeshEdge> edges, const Math::VectorD& centre);
 
+    // ==== Neighbours and the contact zone (ToothContour_Contact.cpp) ====
+
+    /// Sets the right and left neighbours of this contour, kept by the owner under toothIndex,
+    /// from the owner's contours: "right" is toward tooth 18 in the upper jaw and toward 48 in
+    /// the lower. A side whose next tooth has no contour keeps its value; one whose next contour
+    /// has no points takes the tooth after it when the two contours come close, else -1.
+    void FindNeighbours(int toothIndex);
+    /// Whether the owner's contours of a and b come closer than 5 at every third point of each;
+    /// false when either is missing or b has no points.
+    bool AreContoursClose(int a, int b) const;
+    /// Finds the contact with the right neighbour's contour: the contact point is the own point
+    /// nearest to it; the ends of the zone are the midpoints of the last pairs closer than 2
+    /// walking half the contour forward and backward from there. Values nothing qualifies for
+    /// stay. Nothing without points, right neighbour or its contour.
+    void FindContactZone();
+    /// Tooth index of the neighbour toward the patient's right; -1 for none.
+    int GetRightNeighbour() const { return m_RightNeighbour; }
+    /// Tooth index of the neighbour toward the patient's left; -1 for none.
+    int GetLeftNeighbour() const { return m_LeftNeighbour; }
+    /// The own contour point nearest to the right neighbour's contour.
+    const Math::VectorD& GetContactPoint() const { return m_ContactPoint; }
+    /// The forward end of the contact zone with the right neighbour.
+    const Math::VectorD& GetContactStart() const { return m_ContactStart; }
+    /// The backward end of the contact zone with the right neighbour.
+    const Math::VectorD& GetContactEnd() const { return m_ContactEnd; }
+    /// The chain of border edges of the clipped crown toward the right neighbour (vertex indices
+    /// of the crown mesh).
+    std::vector<Math::MeshEdge>& GetRightContactEdges() { return m_RightContactEdges; }
+    /// The same toward the left neighbour.
+    std::vector<Math::MeshEdge>& GetLeftContactEdges() { return m_LeftContactEdges; }
+    /// Sets the plane that separates this crown from its right neighbour's, and the neighbour's
+    /// left plane to the same: through the middles of the two chains' facing ends and the middle
+    /// of the crowns' tips (the lowest first vertex of each chain on an upper crown, the highest
+    /// on a lower one). With keepPoints the three points go to the plane points. Nothing without
+    /// the right neighbour's contour, either crown's vertices or either chain, or for a chain
+    /// edge past its crown's vertices.
+    void CreateNeighbourPlane(const Geometry::GeometryObject* neighbourCrown, const Geometry::GeometryObject* ownCrown,
+                              bool keepPoints);
+    /// The plane between this crown and its right neighbour's, once made.
+    const std::optional<Math::PlaneD>& GetRightPlane() const { return m_RightPlane; }
+    /// The plane between this crown and its left neighbour's, once made.
+    const std::optional<Math::PlaneD>& GetLeftPlane() const { return m_LeftPlane; }
+
     /// One clip record per point, as the clipping left them.
     std::vector<ToothContourClipState>& GetClipStates() { return m_ClipStates; }
     /// Construction points some computations append on request.
@@ -232,6 +289,15 @@ private:
     std::vector<ToothContourClipState> m_ClipStates;
     std::vector<Math::VectorD> m_PlanePoints;
     std::optional<Math::MeshEdge> m_ContactEdge;
+    int m_RightNeighbour = -1;
+    int m_LeftNeighbour = -1;
+    Math::VectorD m_ContactStart;
+    Math::VectorD m_ContactEnd;
+    Math::VectorD m_ContactPoint;
+    std::vector<Math::MeshEdge> m_RightContactEdges;
+    std::vector<Math::MeshEdge> m_LeftContactEdges;
+    std::optional<Math::PlaneD> m_RightPlane;
+    std::optional<Math::PlaneD> m_LeftPlane;
 };
 
 } // namespace Tovo::Contours

@@ -584,6 +584,10 @@ public:
     Contours::ToothContour* GetToothContourOfObject(int objectId) const;
     /// The tooth index of a mesh id when a tooth contour is stored under it, else 0.
     int GetToothContourIndex(int objectId) const;
+    /// How many contour points on each side of a dragged contour point follow it (0 to 10).
+    int GetContourEditSpan() const { return m_ContourEditSpan; }
+    /// Sets the contour edit span, clamped to 0-10; no history, no notification.
+    void SetContourEditSpan(int span) { m_ContourEditSpan = span < 0 ? 0 : span > 10 ? 10 : span; }
 
     /// The reference plane at index; null when out of range.
     Measurements::CustomPlane* GetCustomPlane(unsigned index) const;
@@ -2077,6 +2081,9 @@ public:
     /// when it succeeds its steps become the required set-up steps as one undo step, then
     /// StateModified, UpdateDrawing, UpdateState. A failed job changes nothing. Its result.
     bool CalculateSetupSteps();
+    /// One undo step holding the parameter block, then the virtual set-up's contacts of
+    /// neighbouring teeth are computed again; UpdateDrawing.
+    void UpdateVirtualSetup();
 
     // ==== End of tooth-contour picking, the segmentation backup and the set-up steps ====
 
@@ -2701,6 +2708,7 @@ private:
     void SetSetupTolerance(float GeometryParameters::*field, float value, bool record);
 
     bool m_TeethOnWiresThreaded = false;
+    int m_ContourEditSpan = 0;
     int m_TeethOnWiresOption = 0;
     History::HistorySet* m_TeethOnWiresSet = nullptr;
     bool m_LateralPictureReload = false;

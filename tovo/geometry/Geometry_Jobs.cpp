@@ -13,6 +13,7 @@
 #include "tovo/geometry/GeometryJobGenerateRusianCard.h"
 #include "tovo/geometry/GeometryJobSaveBracketsXml.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/SegmentationStages.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -36,9 +37,6 @@ std::wstring TranslatedText(const char* text)
     return QCoreApplication::translate("QLabel", text).toStdWString();
 }
 
-// Segmentation stages the scene sets after the segmentation job.
-constexpr int ModelAnalysedStage = 1;
-constexpr int ContoursDrawnStage = 2;
 // The segmentation view that shows the maxilla once its contours exist.
 constexpr int MaxillaContoursView = 3;
 
@@ -250,7 +248,7 @@ bool Geometry::CutTeethByContours(History::HistorySet* set, int option)
         return false;
     if (set)
         RecordParameters(set, set);
-    m_Parameters.segmentationStage = ContoursDrawnStage;
+    m_Parameters.segmentationStage = SegmentationStages::ContoursDrawn;
     m_Parameters.contourView = 0;
     SetCurrentContourView(MaxillaContoursView, set);
     UpdateGeometry();
@@ -271,7 +269,7 @@ bool Geometry::AnalyseModel()
             tooth->ComputeAxisFromPairs();
         return false;
     }
-    m_Parameters.segmentationStage = ModelAnalysedStage;
+    m_Parameters.segmentationStage = SegmentationStages::ModelAnalysed;
     return true;
 }
 
@@ -289,6 +287,13 @@ bool Geometry::CalculateSetupSteps()
     UpdateDrawing();
     UpdateState();
     return true;
+}
+
+void Geometry::UpdateVirtualSetup()
+{
+    RecordParameters(nullptr, nullptr);
+    m_Parameters.virtualSetup.CalculateTeethDistances(*this);
+    UpdateDrawing();
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -220,7 +220,7 @@ bool Geometry::MouseDragPickedPoint(float x, float y, const Math::Matrix& view, 
         if (m_MouseActionCode != ToothContourPoint)
             return false;
         if (Contours::ToothContour* contour = GetToothContour(list))
-            contour->DragPoint(point, hit);
+            contour->DragPoint(point, static_cast<unsigned>(m_ContourEditSpan), hit);
         return true;
     }
     return false;

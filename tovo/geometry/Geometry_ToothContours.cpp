@@ -6,6 +6,7 @@
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
+#include "tovo/geometry/SegmentationStages.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/contours/HistoryCommandToothContour.h"
@@ -25,8 +26,6 @@ using History::Geometry::HistoryCommandGeometryObject;
 namespace {
 
 constexpr int NoTooth = 99999;
-constexpr int ContoursDrawnStage = 2;
-constexpr int ContoursAcceptedStage = 3;
 
 // Whether a point on the mesh objectId may go to the contour of the tooth: the mesh belongs to
 // the tooth's jaw.
@@ -66,7 +65,7 @@ bool Geometry::AddToothContourPoint(const Math::GeometryObjectPoint& point)
     }
     if (m_Parameters.segmentationStage == 0) {
         RecordParameters(set, set);
-        m_Parameters.segmentationStage = ContoursDrawnStage;
+        m_Parameters.segmentationStage = SegmentationStages::ContoursDrawn;
     }
     std::vector<Math::GeometryObjectPoint>& points = contour->GetPoints();
     points.push_back(point);
@@ -105,7 +104,7 @@ void Geometry::AcceptToothContours(History::HistorySet* set)
         points.clear();
     }
     RecordParameters(step, step);
-    m_Parameters.segmentationStage = ContoursAcceptedStage;
+    m_Parameters.segmentationStage = SegmentationStages::ContoursAccepted;
     if (!set)
         History::HistoryManager::GetInstance()->PushSet(step);
     StateModified();
@@ -147,7 +146,7 @@ void Geometry::RestoreSegmentationBackup(History::HistorySet* set)
         step->AddCommand(new HistoryCommandToothContour(step, HistoryCommandToothContour::Added, this, copy.get(), tooth));
         m_ToothContours[tooth] = copy.release();
     }
-    SetSegmentationStage(ContoursAcceptedStage, step);
+    SetSegmentationStage(SegmentationStages::ContoursAccepted, step);
     if (set)
         return;
     History::HistoryManager::GetInstance()->PushSet(step);
@@ -162,7 +161,7 @@ void Geometry::ResetSegmentation(History::HistorySet* set)
     if (!step)
         return;
     PutBackSegmentationSources(step);
-    SetSegmentationStage(ContoursDrawnStage, step);
+    SetSegmentationStage(SegmentationStages::ContoursDrawn, step);
     RecordParameters(step, step);
     m_Parameters.setupStep = 0;
     if (set)

@@ -520,11 +520,15 @@ public:
     bool LoadChunkFC_PIVOTPOINTS(StudyChunkReader& chunk, std::uint32_t id);
     /// Reads BeforeSetupLengths (skipped without a current scene).
     bool LoadBeforeSetupLengths(StudyChunkReader& chunk, std::uint32_t id);
+    /// Reads BRACKETSONWIRE: the current scene's pending collision check and teeth-on-wires flag.
+    bool LoadChunkBRACKETSONWIRE(StudyChunkReader& chunk, std::uint32_t id);
     /// Writes one TOOTH_CONTOUR 0x900 per contour of the current scene's segmentation, key order.
     bool SaveToothContours(StudyChunkWriter& out);
     /// Writes the two saved contour lists (0x1700, 0x1750) and CONESIZE: the tail of the
     /// segmentation data.
     bool SaveSavedToothContours(StudyChunkWriter& out);
+    /// Writes BRACKETSONWIRE of the current scene; false without a scene.
+    bool SaveBracketsOnWire(StudyChunkWriter& out);
     /// Writes FC_PIVOTPOINTS for the objects of the current scene.
     bool SavePivotPoints(StudyChunkWriter& out);
     /// Writes BeforeSetupLengths of the current scene.

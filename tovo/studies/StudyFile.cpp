@@ -80,6 +80,7 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x1700, 0x1700, "TOOTH_CONTOUR", &Study::LoadChunkTOOTH_CONTOUR},
         {0x1750, 0x1750, "TOOTH_CONTOUR", &Study::LoadChunkTOOTH_CONTOUR},
         {0x1850, 0x1850, "CONESIZE", &Study::LoadChunkCONESIZE},
+        {0x1810, 0x1810, "BRACKETSONWIRE", &Study::LoadChunkBRACKETSONWIRE},
         {0x1860, 0x1860, "FC_PIVOTPOINTS", &Study::LoadChunkFC_PIVOTPOINTS},
         {0x1b40, 0x1b40, "BeforeSetupLengths", &Study::LoadBeforeSetupLengths},
         // ==== cephalometry chunks ====

@@ -1,5 +1,6 @@
-// The tooth contours of the segmentation and its two saved copies, the root-cone size, the pivot
-// points of the scene's objects and the lengths measured before the set-up, in a scene's run.
+// The tooth contours of the segmentation and its two saved copies, the root-cone size, the
+// teeth-on-wires flags, the pivot points of the scene's objects and the lengths measured before
+// the set-up, in a scene's run.
 
 #include "tovo/studies/Study.h"
 
@@ -144,6 +145,26 @@ bool Study::LoadChunkCONESIZE(StudyChunkReader& chunk, std::uint32_t /*id*/)
     return true;
 }
 
+bool Study::LoadChunkBRACKETSONWIRE(StudyChunkReader& chunk, std::uint32_t /*id*/)
+{
+    if (!m_CurrentScene)
+        return false;
+    bool checkPending = false;
+    bool onWires = false;
+    if (!chunk.ReadFlag(checkPending)) {
+        Utils::WriteLog("Study::LoadChunkBRACKETSONWIRE read error(1)");
+        return false;
+    }
+    if (!chunk.ReadFlag(onWires)) {
+        Utils::WriteLog("Study::LoadChunkBRACKETSONWIRE read error(2)");
+        return false;
+    }
+    Geometry::GeometryParameters& parameters = m_CurrentScene->GetParameters();
+    parameters.checkCollisionsOnWires = checkPending;
+    parameters.teethOnWiresShown = onWires;
+    return true;
+}
+
 bool Study::LoadChunkFC_PIVOTPOINTS(StudyChunkReader& chunk, std::uint32_t /*id*/)
 {
     if (!m_CurrentScene)
@@ -202,6 +223,17 @@ bool Study::SaveSavedToothContours(StudyChunkWriter& out)
         return false;
     out.WriteChunkHeader(0x1850, 4);
     out.WriteU32(static_cast<std::uint32_t>(scene.GetConeSize()));
+    return out.Good();
+}
+
+bool Study::SaveBracketsOnWire(StudyChunkWriter& out)
+{
+    if (!m_CurrentScene)
+        return false;
+    const Geometry::GeometryParameters& parameters = m_CurrentScene->GetParameters();
+    out.WriteChunkHeader(0x1810, 2);
+    out.WriteFlag(parameters.checkCollisionsOnWires);
+    out.WriteFlag(parameters.teethOnWiresShown);
     return out.Good();
 }
 

@@ -66,7 +66,7 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
            SaveModelState(out) && SaveArches(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveGuideLines(out) &&
            SaveGuideLines2D(out) && SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) &&
            SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out) && SaveCephalometries(out) &&
-           SaveSegmentationData(out) && SavePivotPoints(out) && SaveGeometryAttachementFiles(out) &&
+           SaveSegmentationData(out) && SaveBracketsOnWire(out) && SavePivotPoints(out) && SaveGeometryAttachementFiles(out) &&
            SaveBeforeSetupLengths(out) && SaveArchCurves(out);
 }
 
