@@ -16,6 +16,8 @@
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/PanoramicWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectParameters.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantLayer.h"
@@ -24,6 +26,7 @@
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerDICOMLoader.h"
 #include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/measurements/Measurement.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/SliceProjection.h"
 
@@ -155,6 +158,17 @@ protected:
         layout.StopPanoramicCurve();
         EXPECT_FALSE(layout.IsPanoramicCurveEdited());
         layout.UpdateSlices();
+    }
+
+    /// The cross-sections focused with the pick tool and rebuilt; their first cell (of width 0 when
+    /// there is none).
+    Tovo::Layers::SectionPlacement PickOnFirstSection()
+    {
+        Tovo::Components::PanoramicSlicesWidget* sections = layout.GetSlicesView();
+        layout.SetFocusedImageWidget(sections);
+        sections->SetOperationMode(6, true);
+        sections->UpdateAndRepaint();
+        return sections->GetSlices().empty() ? Tovo::Layers::SectionPlacement() : sections->GetSlices().front();
     }
 
     /// The reference request for what the views show now: the curve's points as the volume
@@ -387,6 +401,216 @@ TEST_F(PanoramicLayout, ImplantPlacedFromTheMenuIsMovedAndTurnedOnThePanoramicIm
 }
 
 // The curve clicked on the axial slice gives the panoramic image and the cross-sections of
+
+/// The menu's entry of that text; fails the test when there is none.
+QAction* EntryOf(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == text)
+            return action;
+    ADD_FAILURE() << text.toStdString();
+    return nullptr;
+}
+
+/// Whether the picture has a pixel of exactly that colour within d pixels of at.
+bool ColourNear(const QImage& picture, const QPoint& at, int d, const QColor& colour)
+{
+    for (int y = at.y() - d; y <= at.y() + d; ++y)
+        for (int x = at.x() - d; x <= at.x() + d; ++x)
+            if (picture.rect().contains(x, y) && picture.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+void ExpectSame(const Point& actual, const Point& expected, float tolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// A nerve canal drawn with the pick tool on the panoramic image: each click puts a point on the
+// panoramic surface under it, at the height the rows give; circles mark the points, the
+// right-button menu inserts points and finishes, a circle dragged moves its point, one undo step
+// each; a cross-section takes a point too and drags it within its plane; the canal's tube is
+// drawn where the strips cut it.
+TEST_F(PanoramicLayout, NervePointsArePlacedEditedAndDraggedOnThePanoramicImageAndSections)
+{
+    DrawCurve();
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    Tovo::Components::PanoramicWidget* panoramic = layout.GetPanoramicView();
+    panoramic->UpdateAndRepaint();
+    history()->ClearHistory();
+    Tovo::Geometry::GeometryObject* nerve = scene->AddNewGeometryObject(L"Nerve");
+    ASSERT_NE(nerve, nullptr);
+    nerve->GetParameters()->color = Tovo::Math::Color(1.0f, 0.0f, 1.0f, 1.0f);
+    const float radius = nerve->GetParameters()->nerveDiameter * 0.5f;
+    layout.SetFocusedImageWidget(panoramic);
+    panoramic->SetOperationMode(6, true);
+    const float zoom = panoramic->GetViewState().zoom;
+    const int level = panoramic->GetLevelMarkerY();
+    const float sectionZ = volume().GetParameters().GetSection(true).m_Center.z;
+    // Clear of the yellow marker of the current cross-section, which a press there would move.
+    const int middle = panoramic->GetSliceMarkerX() + 30;
+    const QPoint clicks[3] = {{middle - 140, level + 40}, {middle, level + 50}, {middle + 100, level + 40}};
+    for (const QPoint& click : clicks)
+        QTest::mouseClick(panoramic, Qt::LeftButton, Qt::NoModifier, click);
+    const std::vector<Point>& points = nerve->GetNervePoints();
+    ASSERT_EQ(points.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        Point under;
+        ASSERT_TRUE(panoramic->WidgetToVolume(clicks[i].x(), clicks[i].y(), under));
+        ExpectSame(points[static_cast<std::size_t>(i)], under, 1e-3f);
+        // Below the curve's section by the rows between the click and the blue marker.
+        EXPECT_NEAR(std::fabs(points[static_cast<std::size_t>(i)].z - sectionZ), (clicks[i].y() - level) * zoom,
+                    1.5f * zoom) << i;
+        // Every strip whose surface passes near the point marks it; the strip under the click
+        // marks it where it was clicked, at full size.
+        bool marked = false;
+        for (const Tovo::Components::NervePointMark& mark : panoramic->GetNerveMarks())
+            marked = marked || (mark.index == i && std::fabs(mark.position.x - clicks[i].x()) < 1.5f &&
+                                std::fabs(mark.position.y - clicks[i].y()) < 1.5f &&
+                                std::fabs(mark.radius - radius / zoom) < 0.05f * radius / zoom);
+        EXPECT_TRUE(marked) << i;
+    }
+    EXPECT_TRUE(ColourNear(*panoramic->GetImage(), clicks[1], 0, QColor(255, 0, 255)));
+    panoramic->grab().save(Shots() + "/nerve-points.png");
+
+    // "Add point after" on the first point: the midpoint of the first two; Undo takes it out.
+    {
+        const std::unique_ptr<QMenu> menu = panoramic->ContextMenuAt(clicks[0]);
+        ASSERT_NE(menu, nullptr);
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text();
+        EXPECT_EQ(texts, (QStringList{"Remove point", "Add point before", "Add point after", "Finish nerve points"}));
+        const Point first = points[0], second = points[1];
+        EntryOf(*menu, "Add point after")->trigger();
+        ASSERT_EQ(points.size(), 4u);
+        ExpectSame(points[1], first + (second - first) * 0.5f, 1e-4f);
+        history()->Undo();
+        ASSERT_EQ(points.size(), 3u);
+        ExpectSame(points[1], second, 1e-4f);
+    }
+
+    // The middle circle dragged 20 pixels down: its point goes 20 rows down the surface.
+    panoramic->UpdateAndRepaint();
+    const Point before = points[1];
+    history()->ClearHistory();
+    Drag(panoramic, clicks[1], clicks[1] + QPoint(0, 20), 4);
+    Point under;
+    ASSERT_TRUE(panoramic->WidgetToVolume(clicks[1].x(), clicks[1].y() + 20, under));
+    ExpectSame(points[1], under, 1e-3f);
+    EXPECT_NEAR((points[1] - before).Length(), 20.0f * zoom, 0.5f * zoom);
+    EXPECT_TRUE(history()->CanUndo());
+    history()->Undo();
+    ExpectSame(points[1], before, 1e-4f);
+    EXPECT_FALSE(history()->CanUndo()) << "one drag, one step";
+
+    // A cross-section takes a point on its plane and drags it along its own axes.
+    Tovo::Components::PanoramicSlicesWidget* sections = layout.GetSlicesView();
+    const Tovo::Layers::SectionPlacement cell = PickOnFirstSection();
+    ASSERT_GT(cell.width, 0);
+    const QPoint onSection(cell.x + cell.width / 2 + 10, cell.y + cell.height / 2 + 15);
+    QTest::mouseClick(sections, Qt::LeftButton, Qt::NoModifier, onSection);
+    ASSERT_EQ(points.size(), 4u);
+    const Point placed = points[3];
+    EXPECT_NEAR((placed - cell.centre).Dot(cell.axisU.Cross(cell.axisV)), 0.0f, 1e-3f) << "on the section's plane";
+    bool marked = false;
+    for (const Tovo::Components::NervePointMark& mark : sections->GetNerveMarks())
+        marked = marked || (mark.index == 3 && std::fabs(mark.position.x - onSection.x()) < 1.5f &&
+                            std::fabs(mark.position.y - onSection.y()) < 1.5f);
+    EXPECT_TRUE(marked);
+    history()->ClearHistory();
+    const float sectionZoom = sections->GetViewState().zoom;
+    Drag(sections, onSection, onSection + QPoint(12, 0), 3);
+    const Tovo::Math::Vector moved = points[3] - placed;
+    EXPECT_NEAR(moved.Dot(cell.axisU), 12.0f * sectionZoom, 0.5f * sectionZoom);
+    EXPECT_NEAR(moved.Dot(cell.axisV), 0.0f, 0.5f * sectionZoom);
+    sections->grab().save(Shots() + "/nerve-section.png");
+    history()->Undo();
+    ExpectSame(points[3], placed, 1e-4f);
+
+    // Finished: no more circles; the tube shows where the strips cut it.
+    {
+        const std::unique_ptr<QMenu> menu = panoramic->ContextMenuAt(clicks[2]);
+        ASSERT_NE(menu, nullptr);
+        EntryOf(*menu, "Finish nerve points")->trigger();
+    }
+    EXPECT_FALSE(scene->IsNewGeometryObjectPickMode());
+    panoramic->UpdateAndRepaint();
+    EXPECT_TRUE(panoramic->GetNerveMarks().empty());
+    EXPECT_EQ(panoramic->ContextMenuAt(clicks[1]), nullptr);
+    EXPECT_TRUE(ColourNear(*panoramic->GetImage(), clicks[1], 12, QColor(255, 0, 255)));
+    EXPECT_FALSE(ColourNear(*panoramic->GetImage(), QPoint(middle, level - 60), 12, QColor(255, 0, 255)));
+    panoramic->grab().save(Shots() + "/nerve-outline.png");
+}
+
+
+// A point-to-point measurement picked on a cross-section with the pick tool: both points lie on
+// the section where they were clicked, the measurement is drawn there in red with its value,
+// and its point and label are dragged within the section, one undo step each.
+TEST_F(PanoramicLayout, MeasurementPickedOnACrossSectionIsDrawnAndDraggedThere)
+{
+    DrawCurve();
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    scene->SetMeasurementsTabActive(true, false);
+    scene->SetPointToPointPicking();
+    Tovo::Components::PanoramicSlicesWidget* sections = layout.GetSlicesView();
+    const Tovo::Layers::SectionPlacement cell = PickOnFirstSection();
+    ASSERT_GT(cell.width, 0);
+    const float zoom = sections->GetViewState().zoom;
+    const QPoint centre(cell.x + cell.width / 2, cell.y + cell.height / 2);
+    const QPoint a = centre + QPoint(-40, -20), b = centre + QPoint(30, 25);
+    history()->ClearHistory();
+    QTest::mouseClick(sections, Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseClick(sections, Qt::LeftButton, Qt::NoModifier, b);
+    ASSERT_EQ(scene->GetMeasurements().size(), 1u);
+    Tovo::Measurements::Measurement* measurement = scene->GetMeasurements().front();
+    ASSERT_EQ(measurement->GetPointCount(), 2);
+    Point p0, p1;
+    ASSERT_TRUE(measurement->GetWorldPoint(0, p0));
+    ASSERT_TRUE(measurement->GetWorldPoint(1, p1));
+    // The clicked pixels' distance in millimetres, both points on the section's plane.
+    EXPECT_NEAR(measurement->GetValue(), std::hypot(70.0, 45.0) * zoom, 0.02f * std::hypot(70.0, 45.0) * zoom);
+    const Tovo::Math::Vector normal = cell.axisU.Cross(cell.axisV);
+    EXPECT_NEAR((p0 - cell.centre).Dot(normal), 0.0f, 1e-3f);
+    EXPECT_NEAR((p1 - cell.centre).Dot(normal), 0.0f, 1e-3f);
+    sections->UpdateAndRepaint();
+    const QImage* picture = sections->GetImage();
+    ASSERT_NE(picture, nullptr);
+    // Red along the line, away from the label in its middle.
+    EXPECT_TRUE(ColourNear(*picture, (a * 5 + b) / 6, 1, QColor(255, 0, 0))) << "the current measurement's line";
+    sections->grab().save(Shots() + "/section-measurement.png");
+
+    // The second point dragged 15 pixels right: it moves 15 pixels' worth along the section.
+    history()->ClearHistory();
+    sections->SetOperationMode(2, true);
+    history()->ClearHistory();
+    Drag(sections, b, b + QPoint(15, 0), 3);
+    Point moved;
+    ASSERT_TRUE(measurement->GetWorldPoint(1, moved));
+    EXPECT_NEAR((moved - p1).Dot(cell.axisU), 15.0f * zoom, 0.5f * zoom);
+    EXPECT_NEAR((moved - p1).Dot(cell.axisV), 0.0f, 0.5f * zoom);
+    EXPECT_NEAR((moved - cell.centre).Dot(normal), 0.0f, 1e-3f);
+    history()->Undo();
+    ASSERT_TRUE(measurement->GetWorldPoint(1, moved));
+    EXPECT_NEAR((moved - p1).Length(), 0.0f, 1e-4f);
+    EXPECT_FALSE(history()->CanUndo()) << "one drag, one step";
+
+    // The label dragged by its box.
+    sections->UpdateAndRepaint();
+    const Point label = measurement->GetLabelPosition();
+    const Tovo::Components::SliceContext context = Tovo::Components::ImageWidget::TileContext(cell);
+    const Point onLabel = context.ToScreen(label, zoom, sections->GetViewState().pan);
+    const QPoint grab(qRound(onLabel.x), qRound(onLabel.y));
+    Drag(sections, grab, grab + QPoint(0, 20), 2);
+    EXPECT_NEAR((measurement->GetLabelPosition() - label).Dot(cell.axisV), 20.0f * zoom, 0.5f * zoom);
+    history()->Undo();
+    EXPECT_NEAR((measurement->GetLabelPosition() - label).Length(), 0.0f, 1e-4f);
+}
+
 // numpy's reformat, for each grid layout, and the whole layout is pictured.
 TEST_F(PanoramicLayout, ClickedCurveGivesTheNumpyPanoramicAndCrossSections)
 {

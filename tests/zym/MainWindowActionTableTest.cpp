@@ -526,6 +526,7 @@ const std::vector<Row>& Rows()
         {"measurementsReferencePoint", RecordsStep("switches the pick mode")},
         {"measurementsPointToPlane", RecordsStep("switches the pick mode")},
         {"measurementsAddGuide", RecordsStep("switches the pick mode")},
+        {"measurementsAddGuide2D", RecordsStep("switches the pick mode")},
         {"measurementsPlaneToPlane", Shows("Tovo::Components::PlaneToPlaneMeasurementWidget")},
         {"measurementsAddMacro", Shows("QInputDialog")},
         {"measurementsImportMacro", Shows("QFileDialog")},

@@ -35,6 +35,7 @@ void BaseViewWidget::ConnectPickSignals(GLWidget* view)
     connect(view, &GLWidget::VolumePointPicked, this, &BaseViewWidget::VolumePointPickedSlot);
     connect(view, &GLWidget::ViewPointPicked, this, &BaseViewWidget::ViewPointPickedSlot);
     connect(view, &GLWidget::AdditionalPointPicked, this, &BaseViewWidget::AdditionalPointPickedSlot);
+    connect(view, &GLWidget::Point2DPicked, this, &BaseViewWidget::Point2DPickedSlot);
 }
 
 void BaseViewWidget::GeometryObjectPointPickedSlot(GLWidget* view, Tovo::Math::GeometryObjectPoint point)
@@ -68,6 +69,12 @@ void BaseViewWidget::AdditionalPointPickedSlot(GLWidget*, Tovo::Math::Point poin
 {
     if (Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr)
         scene->AddAdditionalPoint(point);
+}
+
+void BaseViewWidget::Point2DPickedSlot(GLWidget*, Tovo::Math::Point point)
+{
+    if (Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr)
+        scene->AddGuideLine2D(point);
 }
 
 void BaseViewWidget::UpdateComponents()

@@ -243,6 +243,8 @@ public slots:
     /// A view point picked with the scene's point picking on (an outline point of the drill-guide
     /// region).
     void AdditionalPointPickedSlot(Tovo::Components::GLWidget* view, Tovo::Math::Point point);
+    /// A point of the plane of the screen for the active scene's 2D guide line.
+    void Point2DPickedSlot(Tovo::Components::GLWidget* view, Tovo::Math::Point point);
 
 protected:
     /// Ends a drag in progress in the view as its own mouse release would.

@@ -67,13 +67,6 @@ struct DICOMWidgetState {
     Tovo::Math::Vector axisV;
 };
 
-/// A nerve point drawn on a slice: its index, screen position and the radius of its circle.
-struct NervePointMark {
-    int index = 0;
-    Tovo::Math::Point position;
-    float radius = 0.0f;
-};
-
 /// The lines of the two other slices on this view, with their slab bands.
 struct CrossGeometry {
     Tovo::Math::Plane line1Plane;
@@ -241,8 +234,7 @@ public:
     bool IsManipulatorShown() const { return manipulatorShown; }
     const Tovo::Math::Point& GetManipulatorCentre() const { return manipulatorCentre; }
     int GetActiveManipulatorKind() const { return activeManipulatorKind; }
-    /// The nerve points and panoramic curve points the last image shows.
-    const std::vector<NervePointMark>& GetNerveMarks() const { return nerveMarks; }
+    /// The panoramic curve points the last image shows.
     const std::vector<Tovo::Math::Point>& GetCurvePointMarks() const { return curvePointMarks; }
     int GetSelectedMarkKey() const { return selectedMarkKey; }
     /// A movement command of the layout: 0-3 move the current item right, left, up, down; 4-7
@@ -284,10 +276,6 @@ public:
     void SetMinimumSectionShown(bool shown);
 
 public slots:
-    void RemoveNervePointActionTriggered();
-    void AddPointBeforeNervePointActionTriggered();
-    void AddPointAfterNervePointActionTriggered();
-    void FinishSetNerveObjectPointsActionTriggered();
     /// Opens the implants library and places the chosen implant under the menu's position.
     void AddImplantActionTriggered(bool maxillary);
     void CreatePanoramicViewActionTriggered();
@@ -364,15 +352,10 @@ private:
     void UpdateAirwayReadout(const QPoint& pos);
     /// The scene drawn into the cached image (mesh outlines).
     void DrawOverlays(QImage& image);
-    void DrawMeshOutlines(QPainter& painter, const SliceContext& frame);
     /// The manipulator of the current item at its pivot, when it lies on this slice.
     void DrawManipulator(QPainter& painter, const SliceContext& frame);
     /// activeManipulatorKind: the chosen kind, or rotate while Shift is held.
     void UpdateManipulatorKind(Qt::KeyboardModifiers modifiers);
-    /// The points of the nerve being drawn, where they come near the slice.
-    void DrawNervePoints(QPainter& painter, const SliceContext& frame);
-    /// Custom plane points, the measurements lying on the slice and the current one's label.
-    void DrawMeasurementsOverlay(QPainter& painter, const SliceContext& frame);
     /// The airway measurement of the active mask with its sections.
     void DrawAirwayOverlay(QPainter& painter, const SliceContext& frame);
     /// In curve mode: the active panoramic curve, its slice band, numbers, points and tooth icons.
@@ -483,8 +466,6 @@ private:
     Tovo::Math::Point dragPoint3D;
     Tovo::Math::Point manipulatorPoint3D;
     QPoint scalePrevPos;
-    std::vector<NervePointMark> nerveMarks;
-    NervePointMark grabbedNervePoint;
     std::vector<Tovo::Math::Point> curvePointMarks;
     std::uint32_t lastItemNudgeCommandId = 0;
     /// Key of the tooth icon hit by the last icon test, -1 none.
@@ -499,9 +480,6 @@ private:
     bool minimumSectionShown = false;
     QCursor rotateCursor;
     Tovo::Implants::ImplantInserter* implantInserter = nullptr;
-    QAction* removeNervePointAction = nullptr;
-    QAction* addBeforeNervePointAction = nullptr;
-    QAction* addAfterNervePointAction = nullptr;
     QAction* addMaxillaImplantAction = nullptr;
     QAction* addMandibleImplantAction = nullptr;
     QAction* addImplantAction = nullptr;
@@ -510,7 +488,6 @@ private:
     QAction* addBeforeCurvePointAction = nullptr;
     QAction* addAfterCurvePointAction = nullptr;
     QAction* removeAllCurvePointsAction = nullptr;
-    QAction* finishNerveAction = nullptr;
 };
 
 } // namespace Tovo::Components

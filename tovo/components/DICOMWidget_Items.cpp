@@ -412,14 +412,7 @@ Vector DICOMWidget::MouseDisplacement(const QPoint& pos) const
 
 int DICOMWidget::NervePointAt(const QPoint& pos) const
 {
-    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
-    if (scene && scene->IsImplantsLocked())
-        return -1;
-    const Point q = ItemScreenPoint(pos);
-    for (std::size_t i = 0; i < nerveMarks.size(); ++i)
-        if ((q - nerveMarks[i].position).Length() < nerveMarks[i].radius)
-            return static_cast<int>(i);
-    return -1;
+    return NerveMarkAt(ItemScreenPoint(pos));
 }
 
 void DICOMWidget::mouseDoubleClickEvent(QMouseEvent* event)

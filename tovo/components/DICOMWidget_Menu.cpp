@@ -28,9 +28,7 @@ void DICOMWidget::CreateActions()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    removeNervePointAction = make(tr("Remove point"), &DICOMWidget::RemoveNervePointActionTriggered);
-    addBeforeNervePointAction = make(tr("Add point before"), &DICOMWidget::AddPointBeforeNervePointActionTriggered);
-    addAfterNervePointAction = make(tr("Add point after"), &DICOMWidget::AddPointAfterNervePointActionTriggered);
+    CreateNerveActions();
     addMaxillaImplantAction = new QAction(tr("Add maxilla implant"), this);
     connect(addMaxillaImplantAction, &QAction::triggered, this, [this] {
         selectedMarkKey = -1;
@@ -50,7 +48,6 @@ void DICOMWidget::CreateActions()
         make(tr("Add point before"), &DICOMWidget::AddPointBeforePanoramicPointActionTriggered);
     addAfterCurvePointAction = make(tr("Add point after"), &DICOMWidget::AddPointAfterPanoramicPointActionTriggered);
     removeAllCurvePointsAction = make(tr("Remove all points"), &DICOMWidget::RemoveAllPanoramicPointActionTriggered);
-    finishNerveAction = make(tr("Finish nerve points"), &DICOMWidget::FinishSetNerveObjectPointsActionTriggered);
     // A double click on a tooth icon asks for an implant of the active curve's jaw.
     connect(this, &DICOMWidget::AddImplantFromLibrary, this, [this] {
         AddImplantActionTriggered(study && study->GetLayerContainer().GetParameters().m_Curves.GetActiveIndex() == 0);
@@ -75,24 +72,7 @@ std::unique_ptr<QMenu> DICOMWidget::ContextMenuAt(const QPoint& pos)
             menu->addAction(action);
         }
     }
-    const Point q(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f);
-    for (const NervePointMark& mark : nerveMarks) {
-        if ((q - mark.position).Length() >= mark.radius)
-            continue;
-        grabbedNervePoint = mark;
-        group();
-        menu->addAction(removeNervePointAction);
-        menu->addSeparator();
-        menu->addAction(addBeforeNervePointAction);
-        menu->addAction(addAfterNervePointAction);
-        for (QAction* action : {removeNervePointAction, addBeforeNervePointAction, addAfterNervePointAction})
-            action->setEnabled(!locked);
-        break;
-    }
-    if (scene && scene->IsNewGeometryObjectPickMode()) {
-        group();
-        menu->addAction(finishNerveAction);
-    }
+    AddNerveEntries(*menu, Point(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f));
     if (state.curveMode) {
         group();
         curvePointIndex = CurvePointAt(pos);
@@ -109,42 +89,6 @@ std::unique_ptr<QMenu> DICOMWidget::ContextMenuAt(const QPoint& pos)
 }
 
 // ---- The actions ----
-
-namespace {
-
-/// The user-created object being edited, whose nerve points the menu changes.
-Tovo::Geometry::GeometryObject* DrawnNerve(Tovo::Studies::Study* study)
-{
-    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
-    Tovo::Geometry::GeometryObject* object = scene ? scene->GetCurrentGeometryObject() : nullptr;
-    return object && object->IsUserCreated() ? object : nullptr;
-}
-
-} // namespace
-
-void DICOMWidget::RemoveNervePointActionTriggered()
-{
-    if (Tovo::Geometry::GeometryObject* nerve = DrawnNerve(study))
-        nerve->EditNervePoints(static_cast<unsigned>(grabbedNervePoint.index), 0);
-}
-
-void DICOMWidget::AddPointBeforeNervePointActionTriggered()
-{
-    if (Tovo::Geometry::GeometryObject* nerve = DrawnNerve(study))
-        nerve->EditNervePoints(static_cast<unsigned>(grabbedNervePoint.index), 1);
-}
-
-void DICOMWidget::AddPointAfterNervePointActionTriggered()
-{
-    if (Tovo::Geometry::GeometryObject* nerve = DrawnNerve(study))
-        nerve->EditNervePoints(static_cast<unsigned>(grabbedNervePoint.index), 2);
-}
-
-void DICOMWidget::FinishSetNerveObjectPointsActionTriggered()
-{
-    if (Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr)
-        scene->CancelPickMode();
-}
 
 void DICOMWidget::AddImplantActionTriggered(bool maxillary)
 {

@@ -3,14 +3,10 @@
 // implants, the points of the nerve being drawn and the panoramic curve.
 #include "tovo/components/DICOMWidget.h"
 
-#include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
-#include "tovo/components/MeshSliceCut.h"
-#include "tovo/geometry/Face.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/MoveableParameters.h"
-#include "tovo/geometry/Vertex.h"
 #include "tovo/studies/Study.h"
 
 #include <QGuiApplication>
@@ -23,18 +19,6 @@ namespace Tovo::Components {
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
 
-namespace {
-
-QColor ToQColor(const Tovo::Math::Color& c, int alpha)
-{
-    QColor color = QColor::fromRgbF(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
-                                    std::clamp(c.b, 0.0f, 1.0f));
-    color.setAlpha(alpha);
-    return color;
-}
-
-} // namespace
-
 void DICOMWidget::DrawOverlays(QImage& image)
 {
     SliceContext frame;
@@ -42,13 +26,17 @@ void DICOMWidget::DrawOverlays(QImage& image)
     frame.halfWidth = image.width() / 2;
     frame.halfHeight = image.height() / 2;
     QPainter painter(&image);
-    DrawMeasurementsOverlay(painter, frame);
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    if (scene)
+        PaintMeasurements(painter, *scene, frame, state.zoom, state.pan, 2);
     DrawAirwayOverlay(painter, frame);
-    DrawMeshOutlines(painter, frame);
+    if (scene && state.zoom > 0.0f)
+        PaintMeshOutlines(painter, *scene, frame, GetEffectiveZoom(), state.pan, false);
     DrawManipulator(painter, frame);
-    if (Tovo::Geometry::Geometry* scene = study->GetActiveGeometry())
+    if (scene) {
         PaintImplants(painter, *scene, frame, state.zoom, state.pan, 0);
-    DrawNervePoints(painter, frame);
+        PaintNervePoints(painter, *scene, frame, state.zoom, state.pan);
+    }
     DrawPanoramicCurveOverlay(painter, frame);
 }
 
@@ -145,84 +133,6 @@ void DICOMWidget::DrawManipulator(QPainter& painter, const SliceContext& frame)
     for (; angle + 5.0 <= to; angle += 5.0)
         painter.drawLine(onArc(angle), onArc(angle + 5.0));
     painter.drawLine(onArc(angle), onArc(to));
-}
-
-void DICOMWidget::DrawNervePoints(QPainter& painter, const SliceContext& frame)
-{
-    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
-    if (!scene || !scene->IsNewGeometryObjectPickMode() || !(state.zoom > 0.0f))
-        return;
-    Tovo::Geometry::GeometryObject* nerve = scene->GetCurrentGeometryObject();
-    if (!nerve || !nerve->IsUserCreated() || !nerve->IsVisible())
-        return;
-    const QColor colour = ToQColor(nerve->GetParameters()->color, 255);
-    painter.setPen(colour);
-    painter.setBrush(colour);
-    const float radius = nerve->GetParameters()->nerveDiameter * 0.5f;
-    Tovo::Math::Matrix world;
-    scene->GetObjectMatrix(world, nerve->GetObjectId());
-    const std::vector<Point>& points = nerve->GetNervePoints();
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const Point p = points[i].Transform(world);
-        const float distance = static_cast<float>(frame.plane.Distance(p));
-        if (!(radius > 0.0f) || distance > radius)
-            continue;
-        const float cut = (1.0f - distance / radius) * radius;
-        const Point s = frame.ToScreen(frame.plane.ProjectPoint(p), state.zoom, state.pan);
-        const float r = cut / state.zoom;
-        const int side = static_cast<int>(2.0f * cut / state.zoom);
-        painter.drawEllipse(QRectF(s.x - r, s.y - r, side, side));
-        nerveMarks.push_back(NervePointMark{static_cast<int>(i), s, r});
-    }
-}
-
-void DICOMWidget::DrawMeshOutlines(QPainter& painter, const SliceContext& frame)
-{
-    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
-    if (!scene || state.zoom <= 0.0f)
-        return;
-    const bool projection = Tovo::ApplicationSettings::Settings::Instance().GetShow3DObjectsOutlineAnd2DProjection();
-    for (Tovo::Geometry::GeometryObject* object : scene->GetObjects()) {
-        if (!object || !object->IsVisible())
-            continue;
-        if (!object->IsUserCreated() && !(layout && layout->IsOutlineShown(nullptr) && layout->Are3DObjectsShown(nullptr)))
-            continue;
-        Tovo::Math::Color colour = object->GetParameters()->color;
-        if (Tovo::Geometry::Moveable* outer = scene->GetOutermostGroup(object); outer && outer != object) {
-            if (!outer->IsVisible())
-                continue;
-            colour = outer->GetParameters()->color;
-        }
-        const QPen pen(ToQColor(colour, 255));
-        const QBrush brush(ToQColor(colour, 64));
-        painter.setPen(pen);
-        painter.setBrush(brush);
-        Tovo::Math::Matrix world;
-        scene->GetObjectMatrix(world, object->GetObjectId());
-        // The box hierarchy, built once, lets every later cut skip the faces far from the slice.
-        if (!object->IsBoundBoxCalculated())
-            object->CalculateBoundBox();
-        for (const MeshSliceCut::Segment& segment : MeshSliceCut::Cut(*object, world, frame.plane)) {
-            const Point a = SceneToScreenPoint(segment.a, frame), b = SceneToScreenPoint(segment.b, frame);
-            painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
-        }
-        if (!projection)
-            continue;
-        const Tovo::Geometry::Vertex* vertices = object->GetVertices();
-        const Tovo::Geometry::Face* faces = object->GetFaces();
-        painter.setPen(Qt::NoPen);
-        for (int f = 0; vertices && faces && f < object->GetFaceCount(); ++f) {
-            Point s[3];
-            for (int i = 0; i < 3; ++i) {
-                s[i] = SceneToScreenPoint(vertices[faces[f].corners[i]].position.Transform(world), frame);
-            }
-            if ((s[1] - s[0]).Cross(s[2] - s[0]).z > 0.0f) {
-                const QPointF polygon[3] = {QPointF(s[0].x, s[0].y), QPointF(s[1].x, s[1].y), QPointF(s[2].x, s[2].y)};
-                painter.drawPolygon(polygon, 3);
-            }
-        }
-        painter.setPen(pen);
-    }
 }
 
 } // namespace Tovo::Components

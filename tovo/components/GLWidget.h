@@ -337,6 +337,9 @@ signals:
     /// A press with the scene's point picking on gave a point of the view (the scene's view-point
     /// pick), in scene coordinates.
     void AdditionalPointPicked(Tovo::Components::GLWidget* view, Tovo::Math::Point point);
+    /// A press in the scene's 2D point pick mode gave a point of the plane of the screen (x scaled
+    /// by the width over the height).
+    void Point2DPicked(Tovo::Components::GLWidget* view, Tovo::Math::Point point);
     /// The release after a press that picked a mesh or a volume point.
     void FinishGeometryObjectPointPicked(Tovo::Components::GLWidget* view);
     void FinishVolumePointPicked(Tovo::Components::GLWidget* view);

@@ -132,6 +132,11 @@ void GLWidget::PickScenePoint(float x, float y, const Matrix& m)
         Point viewPoint;
         if (scene->PickViewPoint(x, y, m, viewPoint))
             emit AdditionalPointPicked(this, viewPoint);
+    } else if (scene->Is2DPointPickMode()) {
+        scene->SetPoint2DShift(QApplication::keyboardModifiers() & Qt::ShiftModifier);
+        Point viewPoint;
+        NormalizedToView(x, y, viewPoint);
+        emit Point2DPicked(this, viewPoint);
     } else if (scene->IsToothPointPicking() && objectsShown) {
         Tovo::Math::GeometryObjectPoint toothPoint;
         scene->PickToothPoint(x, y, m, toothPoint);

@@ -16,11 +16,13 @@
 #include <vector>
 
 class QAction;
+class QColor;
 class QMenu;
 class QPainter;
 
 namespace Tovo::Geometry {
 class Geometry;
+class GeometryObject;
 }
 namespace Tovo::History {
 class HistorySet;
@@ -51,6 +53,13 @@ struct ImplantOutline {
     Tovo::Implants::Implant* implant = nullptr;
     QList<QPolygonF> outlines;
     int tileIndex = 0;
+};
+
+/// A nerve point drawn on a slice: its index, screen position and the radius of its circle.
+struct NervePointMark {
+    int index = 0;
+    Tovo::Math::Point position;
+    float radius = 0.0f;
 };
 
 /// How a view projects onto its slice: the plane, its frame and the screen placement. Points
@@ -124,6 +133,11 @@ public:
     /// The projection record of a strip of the panoramic image or a cross-section: its plane,
     /// its frame (columns along axisU, rows along axisV) and its place on the widget.
     static SliceContext TileContext(const Tovo::Layers::SectionPlacement& tile);
+    /// A widget pixel as a screen point (z 0).
+    static Tovo::Math::Point ScreenPoint(const QPoint& pos)
+    {
+        return Tovo::Math::Point(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f);
+    }
     /// Distance of q from the infinite screen line through a and b (from a when they coincide).
     static float DistanceToScreenLine(const Tovo::Math::Point& q, const Tovo::Math::Point& a,
                                       const Tovo::Math::Point& b);
@@ -137,8 +151,19 @@ public:
     static int AddCutPoint(std::map<EdgeKey, int>& edges, std::vector<Tovo::Math::Point>& points, int a, int b,
                            const Tovo::Math::Point& point);
 
+    /// The nerve points the last overlay pass drew.
+    const std::vector<NervePointMark>& GetNerveMarks() const { return nerveMarks; }
+
 signals:
     void FocusIn(Tovo::Components::ImageWidget* view);
+
+public slots:
+    /// Remove, insert before or after the nerve point the menu was opened on (one undo step each).
+    void RemoveNervePointActionTriggered();
+    void AddPointBeforeNervePointActionTriggered();
+    void AddPointAfterNervePointActionTriggered();
+    /// Ends the placing of nerve points.
+    void FinishSetNerveObjectPointsActionTriggered();
 
 protected:
     /// The rotation by angle degrees about the normal of the slice spanned by u and v, about the
@@ -175,10 +200,49 @@ protected:
     /// (or on the selected tooth marks), with the tile's axes.
     void PlaceImplant(const Tovo::Layers::SectionPlacement& tile, const QPoint& pos, float zoom, bool maxillary);
 
+    /// The user-created mesh being edited (the scene's current object), whose nerve points the
+    /// menu changes; null otherwise.
+    Tovo::Geometry::GeometryObject* DrawnNerve() const;
+    /// The menu entries "Remove point", "Add point before", "Add point after" and "Finish nerve
+    /// points".
+    void CreateNerveActions();
+    /// Appends the nerve entries to menu: for the nerve point circle under at (which becomes the
+    /// grabbed one) the point entries, disabled while implants are locked; while the scene places
+    /// nerve points, "Finish nerve points".
+    void AddNerveEntries(QMenu& menu, const Tovo::Math::Point& at);
+    /// Index into nerveMarks of the circle holding the screen point at; -1 for none or while the
+    /// implants are locked.
+    int NerveMarkAt(const Tovo::Math::Point& at) const;
+    /// While the scene places nerve points: a circle in the nerve's colour for each of its points
+    /// nearer to the slice than the nerve's radius (smaller the farther), each noted in nerveMarks.
+    void PaintNervePoints(QPainter& painter, Tovo::Geometry::Geometry& scene, const SliceContext& frame, float zoom,
+                          const Tovo::Math::Point& pan);
+    /// A point lies on a slice when it is at most this far from the slice plane (mm).
+    static constexpr double OnSliceDistance = 0.1;
+    /// The filled 3 x 3 square of a point.
+    static void DrawPointMarker(QPainter& painter, const Tovo::Math::Point& screen, const QColor& colour);
+    /// While the scene's measurements tab is active: the defining points of the visible planes
+    /// and the visible measurements lying on the slice (the current plane and measurement red,
+    /// the others blue), with the current measurement's value label (decimals after the point),
+    /// whose rectangle the measurement keeps for hit tests.
+    void PaintMeasurements(QPainter& painter, Tovo::Geometry::Geometry& scene, const SliceContext& frame, float zoom,
+                           const Tovo::Math::Point& pan, int decimals);
+    /// The lines where the slice cuts the visible user-created meshes (and, unless
+    /// userCreatedOnly, the other meshes while the layout shows outlines and objects, with their
+    /// translucent projection when the setting asks for it).
+    void PaintMeshOutlines(QPainter& painter, Tovo::Geometry::Geometry& scene, const SliceContext& frame, float zoom,
+                           const Tovo::Math::Point& pan, bool userCreatedOnly);
+
     QAction* addMaxillaImplantAction = nullptr;
     QAction* addMandibleImplantAction = nullptr;
     QAction* addImplantAction = nullptr;
+    QAction* removeNervePointAction = nullptr;
+    QAction* addBeforeNervePointAction = nullptr;
+    QAction* addAfterNervePointAction = nullptr;
+    QAction* finishNerveAction = nullptr;
     Tovo::Implants::ImplantInserter* inserter = nullptr;
+    std::vector<NervePointMark> nerveMarks;
+    NervePointMark grabbedNervePoint;
 
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

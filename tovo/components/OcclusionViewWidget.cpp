@@ -74,6 +74,7 @@ OcclusionViewWidget::OcclusionViewWidget(QWidget* parent) : BaseViewWidget(paren
         connect(view, &GLWidget::GeometryObjectPointPicked, this, &OcclusionViewWidget::FrontObjectPointPicked);
         connect(view, &GLWidget::VolumePointPicked, this, &BaseViewWidget::VolumePointPickedSlot);
         connect(view, &GLWidget::AdditionalPointPicked, this, &BaseViewWidget::AdditionalPointPickedSlot);
+        connect(view, &GLWidget::Point2DPicked, this, &BaseViewWidget::Point2DPickedSlot);
         connect(view, &GLWidget::DoubleClick, this, &OcclusionViewWidget::ViewDoubleClickSlot);
         Tovo::OpenGL::GLExtensions::Instance().AddWidget(view);
     }

@@ -29,6 +29,7 @@ PanoramicSlicesWidget::PanoramicSlicesWidget(BaseViewWidget* owner) : ImageWidge
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     CreateImplantActions([this](bool maxillary) { AddImplantActionTriggered(maxillary); });
+    CreateNerveActions();
 }
 
 void PanoramicSlicesWidget::SetStudy(Tovo::Studies::Study* shown)
@@ -151,6 +152,7 @@ void PanoramicSlicesWidget::UpdateImage()
     image = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
     image->fill(Qt::black);
     slices.clear();
+    nerveMarks.clear();
     if (state.zoom < 0.0f)
         state.zoom = GetFitZoom();
     const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
@@ -174,7 +176,11 @@ void PanoramicSlicesWidget::UpdateImage()
     for (std::size_t i = 0; i < slices.size(); ++i) {
         const SectionPlacement& cell = slices[i];
         painter.setClipRect(cell.x, cell.y, cell.width, cell.height);
-        PaintImplants(painter, *scene, TileContext(cell), state.zoom, state.pan, static_cast<int>(i));
+        const SliceContext context = TileContext(cell);
+        PaintMeasurements(painter, *scene, context, state.zoom, state.pan, 1);
+        PaintMeshOutlines(painter, *scene, context, state.zoom, state.pan, false);
+        PaintNervePoints(painter, *scene, context, state.zoom, state.pan);
+        PaintImplants(painter, *scene, context, state.zoom, state.pan, static_cast<int>(i));
     }
 }
 

@@ -92,6 +92,13 @@ protected:
 private:
     /// The cross-section under a widget pixel; null outside them.
     const Tovo::Layers::SectionPlacement* SliceAt(const QPoint& pos) const;
+    /// While the measurements tab is active, what of the current measurement or plane lies under
+    /// a widget pixel on any section: 5 a point of the measurement (closer than 4 pixels), 6 its
+    /// label, 7 a point of the plane, 0 nothing; index is the point, slice the section.
+    int MeasurementTargetAt(const QPoint& pos, int& index, int& slice) const;
+    /// One step of a drag of target 5, 6 or 7 to the volume point under pos on the grabbed
+    /// section; undo recorded on the first step.
+    void MeasurementDragStep(const QPoint& pos);
     void PaintRulers(QPainter& painter, const QRect& cell);
     void ShowThicknessDialog();
     void ShowSizeDialog();
@@ -110,8 +117,12 @@ private:
     bool buttonDown = false;
     bool firstMove = false;
     int dragTool = 0;
-    /// Drag target: 0 none, 1 view drag, 2 move implant, 3 turn implant.
+    /// Drag target: 0 none, 1 view drag, 2 move implant, 3 turn implant, 4 nerve point, 5 point
+    /// of the current measurement, 6 its label, 7 point of the current plane.
     int dragTarget = 0;
+    /// The grabbed point of the current measurement or plane, and the section it was grabbed on.
+    int grabbedPointIndex = -1;
+    int grabbedSlice = -1;
     /// Volume point under the mouse at the last implant move step.
     Tovo::Math::Point grabbedImplantPoint;
     QPoint lastMousePos;

@@ -3,11 +3,16 @@
 // sections, and the value dialogs of its panel.
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/PanoramicSlicesWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/components/HistoryCommandPanoramicSlicesWidget.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/measurements/CustomPlane.h"
+#include "tovo/measurements/Measurement.h"
 #include "tovo/studies/Study.h"
 
 #include <QInputDialog>
@@ -23,12 +28,14 @@
 namespace Tovo::Components {
 
 using Tovo::Layers::SectionPlacement;
+using Tovo::Math::Point;
 
 std::unique_ptr<QMenu> PanoramicSlicesWidget::ContextMenuAt(const QPoint& pos)
 {
     lastMousePos = pos;
     auto menu = std::make_unique<QMenu>(this);
     AddImplantEntries(*menu);
+    AddNerveEntries(*menu, ScreenPoint(pos));
     if (menu->actions().isEmpty())
         return nullptr;
     return menu;
@@ -96,6 +103,24 @@ void PanoramicSlicesWidget::mousePressEvent(QMouseEvent* event)
         dragTarget = target;
         grabbedOutline = *hit;
         grabbedImplantPoint = TilePoint(*cell, pos.x(), pos.y(), state.zoom);
+        return;
+    }
+    if (const int mark = NerveMarkAt(ScreenPoint(pos)); mark >= 0) {
+        dragTarget = 4;
+        grabbedNervePoint = nerveMarks[static_cast<std::size_t>(mark)];
+        return;
+    }
+    if (const int target = MeasurementTargetAt(pos, grabbedPointIndex, grabbedSlice)) {
+        dragTarget = target;
+        return;
+    }
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    if (cell && state.operationMode == 6 && scene && scene->IsMeasurementPickMode()) {
+        // A measurement point or a point of the nerve being drawn, on the section under the click.
+        scene->AddClickedSlicePoint(TilePoint(*cell, pos.x(), pos.y(), state.zoom));
+        buttonDown = false;
+        dragTarget = 0;
+        UpdateAndRepaint();
     }
 }
 
@@ -127,9 +152,11 @@ void PanoramicSlicesWidget::mouseMoveEvent(QMouseEvent* event)
         const ImplantOutline* hit = nullptr;
         const SectionPlacement* cell = SliceAt(pos);
         const int handle = cell ? ImplantHandleAt(pos, static_cast<int>(cell - slices.data()), &hit) : 0;
-        setCursor(handle == 2 ? Qt::SizeAllCursor
-                  : overPanel || handle == 3 ? Qt::PointingHandCursor
-                                             : Qt::ArrowCursor);
+        int index = -1, slice = -1;
+        const bool overNerve = NerveMarkAt(ScreenPoint(pos)) >= 0 || MeasurementTargetAt(pos, index, slice) != 0;
+        setCursor(handle == 2                              ? Qt::SizeAllCursor
+                  : overPanel || handle == 3 || overNerve ? Qt::PointingHandCursor
+                                                           : Qt::ArrowCursor);
         return;
     }
     const QPoint d = pos - lastMousePos;
@@ -147,6 +174,20 @@ void PanoramicSlicesWidget::mouseMoveEvent(QMouseEvent* event)
             TurnGrabbedImplant(lastMousePos, pos, slices[grabbedCell], firstMove);
         }
         firstMove = false;
+    } else if (dragTarget == 4) {
+        // The grabbed nerve point goes to the section under the mouse.
+        Tovo::Geometry::GeometryObject* nerve = DrawnNerve();
+        const SectionPlacement* cell = SliceAt(pos);
+        if (nerve && cell && static_cast<std::size_t>(grabbedNervePoint.index) < nerve->GetNervePoints().size()) {
+            Tovo::Math::Matrix world;
+            study->GetActiveGeometry()->GetObjectMatrix(world, nerve->GetObjectId());
+            const Point now = nerve->GetNervePoints()[static_cast<std::size_t>(grabbedNervePoint.index)].Transform(world);
+            nerve->MoveNervePoint(static_cast<unsigned>(grabbedNervePoint.index),
+                                  TilePoint(*cell, pos.x(), pos.y(), state.zoom) - now, firstMove);
+            firstMove = false;
+        }
+    } else if (dragTarget >= 5 && dragTarget <= 7) {
+        MeasurementDragStep(pos);
     } else if (dragTarget == 1 && (dragTool == 2 || dragTool == 4 || dragTool == 3 || dragTool == 5)) {
         if (firstMove)
             RecordViewState();
@@ -160,6 +201,85 @@ void PanoramicSlicesWidget::mouseMoveEvent(QMouseEvent* event)
         study->GetLayerContainer().NotifyVolumeImages();
     }
     lastMousePos = pos;
+}
+
+int PanoramicSlicesWidget::MeasurementTargetAt(const QPoint& pos, int& index, int& slice) const
+{
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (!scene || !scene->IsMeasurementsTabActive())
+        return 0;
+    const Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
+    const std::vector<Tovo::Measurements::Measurement*>& measurements = scene->GetMeasurements();
+    const std::vector<Tovo::Measurements::CustomPlane*>& planes = scene->GetCustomPlanes();
+    Tovo::Measurements::Measurement* measurement =
+        parameters.currentMeasurementIndex >= 0 &&
+                static_cast<std::size_t>(parameters.currentMeasurementIndex) < measurements.size()
+            ? measurements[static_cast<std::size_t>(parameters.currentMeasurementIndex)]
+            : nullptr;
+    Tovo::Measurements::CustomPlane* plane =
+        parameters.currentPlaneIndex >= 0 && static_cast<std::size_t>(parameters.currentPlaneIndex) < planes.size()
+            ? planes[static_cast<std::size_t>(parameters.currentPlaneIndex)]
+            : nullptr;
+    const Point q = ScreenPoint(pos);
+    const auto near = [&](const SliceContext& context, const Point& p) {
+        return (context.ToScreen(p, state.zoom, state.pan) - q).Length() < 4.0f;
+    };
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        const SliceContext context = TileContext(slices[i]);
+        slice = static_cast<int>(i);
+        if (measurement && measurement->IsVisible()) {
+            for (int k = 0; k < measurement->GetPointCount(); ++k)
+                if (Point p; measurement->GetWorldPoint(k, p) && near(context, p)) {
+                    index = k;
+                    return 5;
+                }
+            QRectF label = measurement->GetLabelRect();
+            const Point centre = context.ToScreen(measurement->GetLabelPosition(), state.zoom, state.pan);
+            label.moveCenter(QPointF(centre.x, centre.y));
+            if (!label.isEmpty() && label.contains(QPointF(pos)))
+                return 6;
+        }
+        if (plane && plane->IsVisible()) {
+            for (int k = 0; k < plane->GetPointCount(); ++k)
+                if (Point p; plane->GetPlanePoint(k, p) && near(context, p)) {
+                    index = k;
+                    return 7;
+                }
+        }
+    }
+    return 0;
+}
+
+void PanoramicSlicesWidget::MeasurementDragStep(const QPoint& pos)
+{
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    if (!scene || grabbedSlice < 0 || static_cast<std::size_t>(grabbedSlice) >= slices.size())
+        return;
+    // On the section the point was grabbed on, whatever cell the mouse is over.
+    const Point p = TilePoint(slices[static_cast<std::size_t>(grabbedSlice)], pos.x(), pos.y(), state.zoom);
+    const Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
+    if (dragTarget == 7) {
+        const std::vector<Tovo::Measurements::CustomPlane*>& planes = scene->GetCustomPlanes();
+        if (static_cast<std::size_t>(parameters.currentPlaneIndex) < planes.size() &&
+            planes[static_cast<std::size_t>(parameters.currentPlaneIndex)]->IsVisible())
+            planes[static_cast<std::size_t>(parameters.currentPlaneIndex)]->SetPointWithHistory(
+                grabbedPointIndex, Tovo::Math::GeometryObjectPoint(p, -1), firstMove);
+    } else {
+        const std::vector<Tovo::Measurements::Measurement*>& measurements = scene->GetMeasurements();
+        if (static_cast<std::size_t>(parameters.currentMeasurementIndex) >= measurements.size())
+            return;
+        Tovo::Measurements::Measurement* measurement =
+            measurements[static_cast<std::size_t>(parameters.currentMeasurementIndex)];
+        if (!measurement->IsVisible())
+            return;
+        if (dragTarget == 5) {
+            measurement->SetPointWithHistory(grabbedPointIndex, Tovo::Math::GeometryObjectPoint(p, -1), firstMove);
+        } else {
+            measurement->SetLabelPosition(p, firstMove);
+            study->UpdateGeometry();
+        }
+    }
+    firstMove = false;
 }
 
 void PanoramicSlicesWidget::mouseReleaseEvent(QMouseEvent*)

@@ -32,6 +32,7 @@ PanoramicWidget::PanoramicWidget(BaseViewWidget* owner) : ImageWidget(owner)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     CreateImplantActions([this](bool maxillary) { AddImplantActionTriggered(maxillary); });
+    CreateNerveActions();
     connect(inserter, &Tovo::Implants::ImplantInserter::ImplantSelected, this, &PanoramicWidget::ImplantSelected);
 }
 
@@ -148,6 +149,7 @@ float PanoramicWidget::LevelMarkerAt(float zoom) const
 void PanoramicWidget::UpdateImage()
 {
     markersValid = false;
+    nerveMarks.clear();
     if (!study) {
         image.reset();
         tiles.clear();
@@ -195,7 +197,10 @@ void PanoramicWidget::PaintOverlays(QPainter& painter)
         const SectionPlacement& tile = tiles[i];
         painter.setClipRect(tile.x, tile.y, tile.width, tile.height);
         // The strips are shifted up and down by the pan they were rendered with.
-        PaintImplants(painter, *scene, TileContext(tile), state.zoom, tile.offset, static_cast<int>(i));
+        const SliceContext context = TileContext(tile);
+        PaintImplants(painter, *scene, context, state.zoom, tile.offset, static_cast<int>(i));
+        PaintMeshOutlines(painter, *scene, context, state.zoom, tile.offset, true);
+        PaintNervePoints(painter, *scene, context, state.zoom, tile.offset);
     }
     painter.setClipping(false);
 }

@@ -106,7 +106,7 @@ private:
     float LevelMarkerAt(float zoom) const;
     /// The strip holding a widget pixel; null outside the strips.
     const Tovo::Layers::SectionPlacement* TileAt(int x, int y) const;
-    /// Implants cut by the strips.
+    /// Implants, user-drawn meshes and the points of the nerve being drawn, cut by the strips.
     void PaintOverlays(QPainter& painter);
     /// The millimetre ruler along the bottom edge.
     void PaintRuler(QPainter& painter);
@@ -131,7 +131,7 @@ private:
     /// Hounsfield units under the mouse, shown by the panel.
     int densityValue = 0;
     // Mouse: 0 none, 1 view drag, 2 move implant, 3 turn implant, 4 cross-section marker, 5 level
-    // marker.
+    // marker, 6 nerve point.
     int mouseMode = 0;
     /// Volume point under the mouse at the last implant move step.
     Tovo::Math::Point dragPoint;

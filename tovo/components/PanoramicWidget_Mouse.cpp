@@ -3,6 +3,8 @@
 // places implants, shifting the curve, the value dialogs of the panel and selecting an implant.
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/PanoramicWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
@@ -36,6 +38,7 @@ std::unique_ptr<QMenu> PanoramicWidget::ContextMenuAt(const QPoint& pos)
     lastMousePos = pos;
     auto menu = std::make_unique<QMenu>(this);
     AddImplantEntries(*menu);
+    AddNerveEntries(*menu, ScreenPoint(pos));
     if (menu->actions().isEmpty())
         return nullptr;
     return menu;
@@ -171,11 +174,28 @@ void PanoramicWidget::mousePressEvent(QMouseEvent* event)
             return;
     }
     const ImplantOutline* hit = nullptr;
+    const SectionPlacement* tile = TileAt(pos.x(), pos.y());
     if (const int mode = ImplantModeAt(pos, &hit)) {
         mouseMode = mode;
         grabbedOutline = *hit;
-        if (const SectionPlacement* tile = TileAt(pos.x(), pos.y()))
+        if (tile)
             dragPoint = TilePoint(*tile, pos.x(), pos.y(), state.zoom);
+        return;
+    }
+    if (!tile)
+        return;
+    if (const int mark = NerveMarkAt(ScreenPoint(pos)); mark >= 0) {
+        mouseMode = 6;
+        grabbedNervePoint = nerveMarks[static_cast<std::size_t>(mark)];
+        return;
+    }
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    if (state.operationMode == 6 && scene && scene->IsNewGeometryObjectBeingDrawn() && scene->IsMeasurementPickMode()) {
+        // A point of the nerve being drawn, on the panoramic surface under the click.
+        scene->AddClickedSlicePoint(TilePoint(*tile, pos.x(), pos.y(), state.zoom));
+        buttonDown = false;
+        mouseMode = 0;
+        UpdateAndRepaint();
     }
 }
 
@@ -212,6 +232,8 @@ void PanoramicWidget::mouseMoveEvent(QMouseEvent* event)
             const int mode = ImplantModeAt(pos, &hit);
             shape = mode == 2 ? Qt::SizeAllCursor : mode == 3 ? Qt::PointingHandCursor : shape;
         }
+        if (shape == Qt::ArrowCursor && NerveMarkAt(ScreenPoint(pos)) >= 0)
+            shape = Qt::PointingHandCursor;
         setCursor(shape);
         return;
     }
@@ -242,6 +264,18 @@ void PanoramicWidget::mouseMoveEvent(QMouseEvent* event)
                 volume.SetCurrentPanoramicSlice(index, firstMove);
                 firstMove = false;
             }
+        }
+    } else if (mouseMode == 6) {
+        // The grabbed nerve point goes to the panoramic surface under the mouse.
+        Tovo::Geometry::GeometryObject* nerve = DrawnNerve();
+        Point under;
+        if (nerve && WidgetToVolume(pos.x(), pos.y(), under) &&
+            static_cast<std::size_t>(grabbedNervePoint.index) < nerve->GetNervePoints().size()) {
+            Matrix world;
+            study->GetActiveGeometry()->GetObjectMatrix(world, nerve->GetObjectId());
+            const Point now = nerve->GetNervePoints()[static_cast<std::size_t>(grabbedNervePoint.index)].Transform(world);
+            nerve->MoveNervePoint(static_cast<unsigned>(grabbedNervePoint.index), under - now, firstMove);
+            firstMove = false;
         }
     } else if (mouseMode == 5 && d.y() != 0) {
         // The curve's section moves up with the marker (rows run from the head down).

@@ -128,6 +128,7 @@ SuperimpositionViewWidget::SuperimpositionViewWidget(QWidget* parent) : BaseView
             &SuperimpositionViewWidget::FinishVolumePointPickedSlot);
     for (GLWidget* view : {upperView, lowerView, resultView}) {
         connect(view, &GLWidget::AdditionalPointPicked, this, &BaseViewWidget::AdditionalPointPickedSlot);
+        connect(view, &GLWidget::Point2DPicked, this, &BaseViewWidget::Point2DPickedSlot);
         connect(view, &GLWidget::FocusIn, this, &BaseViewWidget::FocusInGLWidgetSlot);
     }
 

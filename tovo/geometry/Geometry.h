@@ -2103,6 +2103,14 @@ public:
     bool AddAdditionalPoint(const Math::Point& point);
     /// A point clicked in a slice view: measurement modes, or the nerve being drawn (mode 28).
     bool AddClickedSlicePoint(const Math::Point& point);
+    /// A point of the plane of the screen (x scaled by the view's width over height) in pick mode
+    /// 39 or 40: it completes the open 2D guide or starts a new one ("Guide 2D", or in mode 40
+    /// "Symmetric guide 2D", mirrored about the symmetry line), one undo step; with the Shift
+    /// state of the pick set, the second point snaps to the horizontal or vertical through the
+    /// first. False when refused (other modes; mode 40 without a symmetry line).
+    bool AddGuideLine2D(const Math::Point& point);
+    /// The Shift state of the next 2D point pick (axis snapping of the second guide point).
+    void SetPoint2DShift(bool shift) { m_GuideAxisSnap = shift; }
     /// Pick mode 41: a centre-path point of the airway whose mask is the study volume's active
     /// mask, with the voxel (column, row, layer) the slice view computed for it, as one undo
     /// step; false in other modes, without a study or without such an airway.
@@ -2146,8 +2154,8 @@ public:
     bool IsAirwayPickMode() const;
     /// Pick mode 1.
     bool IsCutPickMode() const;
-    /// Pick modes 39 and 40.
-    bool IsGuide2DPickMode() const;
+    /// Pick modes 39 and 40: the views report points of the plane of the screen (Point2DPicked).
+    bool Is2DPointPickMode() const;
     /// Pick mode 28 with the drawn mesh current.
     bool IsNewGeometryObjectPickMode() const;
     /// Pick mode 28 with the drawn, user-created mesh current and the implants lock open.
@@ -2219,6 +2227,11 @@ public:
     void SetFrontalPlanePicking();
     /// Toggles pick mode 41 as one undo step.
     void SetAirwayBoxPicking();
+    /// Toggles pick mode 39 (2D guides) as one undo step.
+    void ToggleGuideLine2DPicking();
+    /// Toggles pick mode 40 (symmetric 2D guides) as one undo step; with 3D and 2D guides but no
+    /// symmetry line, the first 2D guide becomes the symmetry line outside the undo history.
+    void ToggleSymmetryLinePicking();
     /// Enters pick mode 2 as one undo step.
     void SetFrankfortPlanePicking();
     /// Enters pick mode 25 into set, or as one undo step without one.
@@ -2472,6 +2485,8 @@ private:
     std::map<int, Measurements::Measurement*> m_ToothMeasurements;
     bool m_BracketMeasurementActive = false;
     int m_CurrentGuideLine2D = 0;
+    /// Shift held at the last 2D point pick: the second guide point snaps to an axis.
+    bool m_GuideAxisSnap = false;
     int m_DraggedGuidePoint = 0;
     std::map<std::uint8_t, Notes::RegionNote*> m_RegionNotes;
     std::vector<AttachedFile*> m_AttachedFiles;

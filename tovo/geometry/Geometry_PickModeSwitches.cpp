@@ -7,9 +7,11 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/Analyse.h"
+#include "tovo/measurements/GuideLine2D.h"
 #include "tovo/measurements/SymetryAnalyse.h"
 #include "tovo/utils/Log.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 
@@ -91,6 +93,20 @@ void Geometry::SetFrontalPlanePicking()
 void Geometry::SetAirwayBoxPicking()
 {
     TogglePickMode(41, false);
+}
+
+void Geometry::ToggleGuideLine2DPicking()
+{
+    TogglePickMode(39, false);
+}
+
+void Geometry::ToggleSymmetryLinePicking()
+{
+    const auto isSymmetryLine = [](const Measurements::GuideLine2D* guide) { return guide->IsSymmetryLine(); };
+    if (!m_GuideLines.empty() && !m_GuideLines2D.empty() &&
+        std::none_of(m_GuideLines2D.begin(), m_GuideLines2D.end(), isSymmetryLine))
+        m_GuideLines2D.front()->GetState().symmetryLine = true;
+    TogglePickMode(40, false);
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -21,6 +21,8 @@
 #include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/CustomPlane.h"
 #include "tovo/measurements/GuideLine.h"
+#include "tovo/measurements/GuideLine2D.h"
+#include "tovo/measurements/ItemState.h"
 #include "tovo/measurements/MacroProgramList.h"
 #include "tovo/measurements/OverbiteMeasurement.h"
 #include "tovo/measurements/OverjetMeasurement.h"
@@ -144,6 +146,16 @@ bool AddGuideLinePoint(Geometry& scene, const Math::GeometryObjectPoint& point)
     scene.StateModified();
     scene.UpdateState();
     return true;
+}
+
+// A new 2D guide made by a pick, appended with its "added" step.
+void AppendPickedGuide2D(Geometry& scene, Measurements::GuideLine2D* guide)
+{
+    History::HistoryManager::GetInstance()->PushSet(NewPickedItemStep(scene, guide));
+    scene.GetGuideLines2D().push_back(guide);
+    scene.UpdateDrawing();
+    scene.StateModified();
+    scene.UpdateState();
 }
 
 } // namespace
@@ -412,6 +424,55 @@ bool Geometry::AddAdditionalPoint(const Math::Point& point)
 }
 
 // ----------------------------------------------------------------------------------------------
+bool Geometry::AddGuideLine2D(const Math::Point& picked)
+{
+    const int mode = m_Parameters.pickMode;
+    if (mode != 39 && mode != 40)
+        return false;
+    Measurements::GuideLine2D* open = nullptr;
+    Measurements::GuideLine2D* symmetryLine = nullptr;
+    for (Measurements::GuideLine2D* guide : m_GuideLines2D) {
+        if (!guide->IsComplete())
+            open = guide;
+        else if (guide->IsSymmetryLine())
+            symmetryLine = guide;
+    }
+    Math::Point point = picked;
+    if (open && m_GuideAxisSnap) {
+        // Onto the horizontal or the vertical through the first point, whichever is nearer.
+        const Math::Point a = open->GetState().points[0];
+        const Math::Point horizontal(picked.x, a.y, a.z), vertical(a.x, picked.y, a.z);
+        point = vertical.Distance(picked) < horizontal.Distance(picked) ? vertical : horizontal;
+    }
+    if (mode == 39) {
+        if (open)
+            return open->AppendPoint(point, true);
+        auto* guide = new Measurements::GuideLine2D(this, PickedItemName("Guide 2D"), point);
+        // The first 2D guide of a scene is its symmetry line.
+        guide->GetState().symmetryLine = m_GuideLines2D.empty();
+        AppendPickedGuide2D(*this, guide);
+        return true;
+    }
+    if (!symmetryLine)
+        return false;
+    History::HistorySet scratch;
+    if (open) {
+        auto* set = new History::HistorySet;
+        Measurements::RecordItemState(*open, set);
+        History::HistoryManager::GetInstance()->PushSet(set);
+        const bool taken = open->AppendPoint(point, false) && open->MakeSymmetric(symmetryLine, &scratch);
+        UpdateDrawing();
+        StateModified();
+        UpdateState();
+        return taken;
+    }
+    auto* guide = new Measurements::GuideLine2D(this, PickedItemName("Symmetric guide 2D"), point);
+    guide->MakeSymmetric(symmetryLine, &scratch);
+    AppendPickedGuide2D(*this, guide);
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
 bool Geometry::AddClickedSlicePoint(const Math::Point& point)
 {
     const int mode = m_Parameters.pickMode;
@@ -677,7 +738,7 @@ bool Geometry::IsCutPickMode() const
     return m_Parameters.pickMode == 1;
 }
 
-bool Geometry::IsGuide2DPickMode() const
+bool Geometry::Is2DPointPickMode() const
 {
     return m_Parameters.pickMode == 39 || m_Parameters.pickMode == 40;
 }

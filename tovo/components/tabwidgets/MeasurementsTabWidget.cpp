@@ -123,6 +123,8 @@ MeasurementsTabWidget::MeasurementsTabWidget(const QString& title, QWidget* pare
     m_SegmentArea = NewAction(SLOT(SegmentAreaMeasurementButtonClickedSlot()), nullptr, true);
     m_PointToPlane = NewAction(SLOT(PointToPlaneMeasurementButtonClickedSlot()), "toolbar/pointtoplane.png", true);
     m_AddGuide = NewAction(SLOT(AddGuideClickedSlot()), "toolbar/addguide2d.png", true);
+    m_AddGuide2D = NewAction(SLOT(AddGuide2DClickedSlot()), "toolbar/addguide2d.png", true);
+    m_AddSymmetricalLine = NewAction(SLOT(AddSymmetricalLineClicked()), "toolbar/addguide2dsym.png", true);
     m_RemoveGuide = NewAction(SLOT(RemoveGuideActionTriggered()));
     m_RemoveVisibleGuides = NewAction(SLOT(RemoveVisibleGuidesActionTriggered()));
     m_ChangeGuideName = NewAction(SLOT(ChangeGuideNameActionTriggered()));
@@ -157,7 +159,8 @@ MeasurementsTabWidget::MeasurementsTabWidget(const QString& title, QWidget* pare
         {m_PlaneToPlane, "measurementsPlaneToPlane"},   {m_ReferencePoint, "measurementsReferencePoint"},
         {m_AddMacro, "measurementsAddMacro"},           {m_ImportMacro, "measurementsImportMacro"},
         {m_AddMacroItem, "measurementsAddMacroItem"},   {m_PointToPlane, "measurementsPointToPlane"},
-        {m_AddGuide, "measurementsAddGuide"}};
+        {m_AddGuide, "measurementsAddGuide"},           {m_AddGuide2D, "measurementsAddGuide2D"},
+        {m_AddSymmetricalLine, "measurementsAddSymmetricalLine"}};
     for (const auto& [action, name] : names)
         action->setObjectName(QLatin1String(name));
 
@@ -211,6 +214,7 @@ MeasurementsTabWidget::MeasurementsTabWidget(const QString& title, QWidget* pare
                            SLOT(GuidesCustomContextMenuRequestedSlot(const QPoint&)), SLOT(ChangeGuideNameActionTriggered()));
     m_ToolBox->addItem(page, QIcon(), QString());
     page = AddPage(layout);
+    NewPageToolBar(page, layout, {m_AddGuide2D, m_AddSymmetricalLine});
     m_Guides2DList =
         AddList(layout, SLOT(Guides2DItemChanged(QListWidgetItem*)),
                 SLOT(Guides2DCustomContextMenuRequestedSlot(const QPoint&)), SLOT(ChangeGuide2DNameActionTriggered()));
@@ -308,9 +312,10 @@ void MeasurementsTabWidget::SetStudy(Studies::Study* study)
 void MeasurementsTabWidget::RefreshActions(Geometry::Geometry* scene)
 {
     QAction* creation[] = {m_CustomPlane, m_HorizontalPlane, m_SagittalPlane, m_FrontalPlane, m_PointToPoint,
-                           m_ReferencePoint, m_Segment, m_SegmentArea, m_Angle, m_AddGuide};
+                           m_ReferencePoint, m_Segment, m_SegmentArea, m_Angle, m_AddGuide, m_AddGuide2D};
     for (QAction* action : creation)
         action->setEnabled(scene != nullptr);
+    m_AddSymmetricalLine->setEnabled(scene && !scene->GetGuideLines2D().empty());
     const std::size_t planes = scene ? scene->GetCustomPlanes().size() : 0;
     m_PointToPlane->setEnabled(planes >= 1);
     m_PlaneToPlane->setEnabled(planes >= 2);
@@ -320,7 +325,8 @@ void MeasurementsTabWidget::RefreshActions(Geometry::Geometry* scene)
     const std::pair<QAction*, int> modes[] = {{m_CustomPlane, 14}, {m_HorizontalPlane, 15}, {m_SagittalPlane, 12},
                                               {m_FrontalPlane, 13}, {m_PointToPoint, 7},    {m_ReferencePoint, 26},
                                               {m_Segment, 8},       {m_SegmentArea, 9},     {m_Angle, 10},
-                                              {m_PointToPlane, 11}, {m_AddGuide, 23}};
+                                              {m_PointToPlane, 11}, {m_AddGuide, 23},
+                                              {m_AddGuide2D, 39},   {m_AddSymmetricalLine, 40}};
     for (const auto& [action, actionMode] : modes)
         action->setChecked(mode == actionMode);
 }
@@ -436,6 +442,7 @@ void MeasurementsTabWidget::Retranslate()
         {m_SegmentArea, tr("Segment area measurement")},
         {m_PointToPlane, tr("Point to plane measurement")},
         {m_AddGuide, tr("Add guide")},
+        {m_AddGuide2D, tr("Add guide")},
         {m_RemoveGuide, tr("Remove guide")},
         {m_RemoveVisibleGuides, tr("Remove all visible guides")},
         {m_ChangeGuideName, tr("Change guide name")},
@@ -530,6 +537,18 @@ void MeasurementsTabWidget::AddGuideClickedSlot()
         return;
     // Picking 3D guide points is entered and left as one undo step each, like the other modes.
     scene->SetPickingMode(scene->GetParameters().pickMode == 23 ? 0 : 23, nullptr);
+}
+
+void MeasurementsTabWidget::AddGuide2DClickedSlot()
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->ToggleGuideLine2DPicking();
+}
+
+void MeasurementsTabWidget::AddSymmetricalLineClicked()
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->ToggleSymmetryLinePicking();
 }
 
 void MeasurementsTabWidget::AngleMeasurementButtonButtonClickedSlot()

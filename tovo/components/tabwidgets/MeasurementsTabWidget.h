@@ -89,6 +89,10 @@ public slots:
     void MeasurementsIndexChangedSlot(int index);
     // Guides.
     void AddGuideClickedSlot();
+    /// Picking of 2D guide points in the 3D views on or off (one undo step).
+    void AddGuide2DClickedSlot();
+    /// Picking of symmetric 2D guide points on or off (one undo step).
+    void AddSymmetricalLineClicked();
     void RemoveGuideActionTriggered();
     void RemoveVisibleGuidesActionTriggered();
     void ChangeGuideNameActionTriggered();
@@ -203,6 +207,8 @@ private:
     QAction* m_SegmentArea = nullptr;
     QAction* m_PointToPlane = nullptr;
     QAction* m_AddGuide = nullptr;
+    QAction* m_AddGuide2D = nullptr;
+    QAction* m_AddSymmetricalLine = nullptr;
     QAction* m_Angle = nullptr;
     QAction* m_PlaneToPlane = nullptr;
     QAction* m_ReferencePoint = nullptr;
