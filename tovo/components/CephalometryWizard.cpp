@@ -8,6 +8,7 @@
 #include "tovo/components/MakeIcon.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
