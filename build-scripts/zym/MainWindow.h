@@ -179,6 +179,9 @@ public:
     void DrawText(int x, int y, const QString& text, int color) override;
     /// Width of the text in the 3D views' label font; 0 without a 3D view.
     int GetTextWidth(const QString& text) override;
+    /// The slice layouts (DICOM, then panoramic) centre their views on the implant the scene
+    /// made current.
+    void UpdateCurrentImplant(int index) override;
 
     /// The Pictures tab lists the pictures again.
     void PicturesChanged() override;

@@ -57,6 +57,9 @@ void MainWindow::OpenPersonalDialog()
 {
     Tovo::Components::PersonalInformationDialog dialog(currentStudy.get(), true, true, false, nullptr);
     dialog.exec();
+    // Whatever the answer, the next close or open asks to save the study.
+    if (currentStudy)
+        currentStudy->NotifyModified();
     // The accepted edit is an undo step of its own; the window's undo entries follow it.
     StudyChanged();
 }

@@ -4,6 +4,7 @@
 #include "MainWindowThreadLoadStudy.h"
 #include "MainWindowThreadSaveStudy.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/tabwidgets/AirwaysTabWidget.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/layers/DicomLoader.h"
 #include "tovo/studies/ClientAccount.h"
@@ -181,8 +182,12 @@ std::unique_ptr<Study> MainWindow::LoadStudyFromFile(const std::wstring& path, c
 void MainWindow::LoadStudyFile(const std::wstring& path)
 {
     Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(path));
-    if (std::unique_ptr<Study> study = LoadStudyFromFile(path, tr("Error during loading study file")))
-        RefreshAfterStudyChange(study.release(), true);
+    std::unique_ptr<Study> study = LoadStudyFromFile(path, tr("Error during loading study file"));
+    if (!study)
+        return;
+    RefreshAfterStudyChange(study.release(), true);
+    if (airwaysTab)
+        airwaysTab->FollowOpenedStudy();
 }
 
 void MainWindow::OpenStudyAtStartup(const std::wstring& path)

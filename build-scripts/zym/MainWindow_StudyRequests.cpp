@@ -1,10 +1,12 @@
 // What a scene asks of the window's views while it works or draws: the camera and the jaws of the
-// current layout's 3D views, and the texts of its labels in the 3D view drawing its frame.
+// current layout's 3D views, the texts of its labels in the 3D view drawing its frame, and the
+// slices following the implant it made current.
 #include "MainWindow.h"
 
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/GLWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
 
 using Tovo::Components::GLWidget;
 using Tovo::Math::Point;
@@ -84,4 +86,12 @@ int MainWindow::GetTextWidth(const QString& text)
     if (!view && dicomViewWidget)
         view = dicomViewWidget->findChild<GLWidget*>();
     return view ? view->GetTextWidth(text.toStdWString()) : 0;
+}
+
+void MainWindow::UpdateCurrentImplant(int index)
+{
+    if (dicomViewWidget)
+        dicomViewWidget->CenterOnImplant(index);
+    if (panoramicViewWidget)
+        panoramicViewWidget->CenterOnImplant(index);
 }

@@ -1,7 +1,7 @@
 // The web-service client and the account windows against a loopback HTTPS peer of the test's
 // own (a test CA made by openssl): the SOAP request as the server receives it, the replies the
-// service gives, a refused log-in, an unverified server and a silent one, and the conversion
-// list with its links and logout.
+// service gives, a refused log-in, an unverified server and a silent one, the conversion list
+// with its links and logout, and the read report that closing the start-up message pages sends.
 
 #include "tests/applicationsettings/SettingsFixture.h"
 #include "tests/components/ModalAnswers.h"
@@ -10,6 +10,7 @@
 #include "tests/utils/services/TestCertificates.h"
 #include "tovo/components/AccountConversionsWidget.h"
 #include "tovo/components/AccountDialog.h"
+#include "tovo/components/MessageWidget.h"
 #include "tovo/components/WebServiceClient.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -392,6 +395,111 @@ TEST_F(AccountService, TheConversionListShowsEachRowOpensOnlyWebLinksAndLogsOut)
     EXPECT_FALSE(next->RememberAccount);
     EXPECT_EQ(next->GetAccountPassword(), L"");
     EXPECT_EQ(next->AccountEmail, L"ann@example.org");
+}
+
+/// The children of the operation element of a request: name=text.
+QStringList OperationValues(const QByteArray& request, QString* operationName)
+{
+    QDomDocument document;
+    if (!document.setContent(request))
+        return {};
+    const QDomElement operation = document.documentElement().firstChildElement().firstChildElement();
+    *operationName = operation.tagName();
+    QStringList values;
+    for (QDomElement e = operation.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        values << e.tagName() + "=" + e.text();
+    return values;
+}
+
+// The read report carries the installation's digest, the account's e-mail, the product name and
+// the ids as a JSON array in their order; the service's HTTP status decides its result; a silent
+// service gives one log line and false once the wait runs out.
+TEST_F(AccountService, TheReadReportOfTheServerMessagesCarriesTheIdsInTheirOrder)
+{
+    Serve("<ok/>");
+    store->AccountEmail = L"ann@example.org";
+    const QString digest = WebServiceClient::InstallationDigest();
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(digest).hasMatch()) << digest.toStdString();
+    const struct Case
+    {
+        std::vector<int> ids;
+        const char* data;
+        int status;
+        bool taken;
+    } cases[] = {{{12, 3, 7}, "[12,3,7]", 200, true}, {{}, "[]", 200, true}, {{5}, "[5]", 500, false}};
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        WriteFile("status", QByteArray::number(c.status));
+        WebServiceClient client(*store);
+        EXPECT_EQ(client.ReportMessagesRead(c.ids), c.taken);
+        ASSERT_EQ(RequestCount(), ++sent);
+        const QByteArray request = Request(sent);
+        EXPECT_TRUE(WellFormed(request)) << request.toStdString();
+        QString operation;
+        EXPECT_EQ(OperationValues(request, &operation),
+                  QStringList({"md5=" + digest, "email=ann@example.org", "software=Velistra 3D",
+                               QStringLiteral("data=") + c.data}));
+        EXPECT_EQ(operation, "messagesRead");
+    }
+
+    ServerProcess silent(SystemPython(), {Script("utils/services/HttpsTestServer.py"),
+                                          TestCertificates::Get().ServerCertificate(),
+                                          TestCertificates::Get().ServerKey(), "--silent"});
+    ASSERT_NE(silent.Port(), 0);
+    store->WebServiceAddress = QStringLiteral("https://127.0.0.1:%1/ws/ZYMApi?wsdl").arg(silent.Port()).toStdWString();
+    WebServiceClient client(*store);
+    client.SetTimeout(1500);
+    EXPECT_FALSE(client.ReportMessagesRead({1}));
+    QFile log(QString::fromStdWString(Tovo::Utils::GetLogFileName()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("ReportMessagesRead: Server connection timeout reached"), 1);
+}
+
+// Closing the start-up message pages reports the messages shown in this run as read; closing them
+// with Esc sends nothing.
+TEST_F(AccountService, ClosingTheMessagePagesReportsTheShownMessagesAsRead)
+{
+    Serve("<ok/>");
+    Settings& shared = Settings::Instance();
+    const std::wstring keptAddress = shared.WebServiceAddress, keptCa = shared.WebServiceCaFile;
+    shared.WebServiceAddress = store->WebServiceAddress;
+    shared.WebServiceCaFile = store->WebServiceCaFile;
+    // Ids of this run: a message skipped in an earlier run is never shown again.
+    const int base = static_cast<int>(QDateTime::currentSecsSinceEpoch() % 1000000) * 10;
+    {
+        Tovo::Components::MessageWidget pages({{base + 1, "New implant library", {}, {}}, {base + 2, "Version 2.5", {}, {}}},
+                                              nullptr);
+        pages.show();
+        QPushButton* next = nullptr;
+        QPushButton* close = nullptr;
+        for (QPushButton* button : pages.findChildren<QPushButton*>()) {
+            if (button->text() == "Next")
+                next = button;
+            else if (button->text() == "Close")
+                close = button;
+        }
+        ASSERT_TRUE(next && close);
+        next->click();
+        close->click();
+        EXPECT_FALSE(pages.isVisible());
+    }
+    ASSERT_EQ(RequestCount(), 1);
+    QString operation;
+    const QStringList values = OperationValues(Request(1), &operation);
+    EXPECT_EQ(operation, "messagesRead");
+    const QString data = values.filter(QRegularExpression("^data=")).value(0).mid(5);
+    const QJsonArray ids = QJsonDocument::fromJson(data.toUtf8()).array();
+    EXPECT_TRUE(ids.contains(base + 1) && ids.contains(base + 2)) << data.toStdString();
+    {
+        Tovo::Components::MessageWidget pages({{base + 3, "Service window", {}, {}}}, nullptr);
+        pages.show();
+        QTest::keyClick(&pages, Qt::Key_Escape);
+        EXPECT_FALSE(pages.isVisible());
+    }
+    EXPECT_EQ(RequestCount(), 1) << "Esc sends no report";
+    shared.WebServiceAddress = keptAddress;
+    shared.WebServiceCaFile = keptCa;
 }
 
 } // namespace

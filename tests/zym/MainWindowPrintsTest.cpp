@@ -113,14 +113,7 @@ protected:
     /// The sample study open in the shown window, the jaw scan imported as the mandible.
     void OpenSample(MainWindow& window)
     {
-        window.resize(1280, 900);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        {
-            Tovo::Test::BoxAnswerer boxes;
-            window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
-        }
-        ImportSampleJaw(window);
+        OpenSampleWithJaw(window);
         if (HasFatalFailure())
             return;
         // The prints render with the context of the shown 3D views, made when they first paint.

@@ -175,10 +175,16 @@ TEST_F(MainWindowSettingsSlots, PersonalInformationNeedsTheNamesAndWritesNothing
             Button(*dialog, "Cancel")->click();
         });
     });
+    // Saved, so that nothing else asks to save it.
+    QTemporaryDir dir;
+    window.GetAction("Save study as")->trigger();
+    Choose(window, dir.filePath("study"));
+    ASSERT_FALSE(window.GetStudy()->IsModified());
     window.OpenPersonalDialog();
     EXPECT_EQ(said, "Please fill at least name and surname fields!");
     EXPECT_EQ(window.GetStudy()->GetPersonalInformation()->name, L"");
     EXPECT_EQ(window.GetStudy()->GetPersonalInformation()->surname, L"");
+    EXPECT_TRUE(window.GetStudy()->IsModified()) << "the next close asks to save after the form was open";
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The study road through the window: a DICOM folder written by pydicom is opened through "Load
 // file", saved as a study, closed and opened again; bad files each end in one message with the
-// current study untouched; the save question and the action states follow the study.
+// current study untouched; the save question and the action states follow the study; an opened
+// study's airways bring the Airways tab in line.
 #include "MainWindow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DICOMViewWidget.h"
@@ -11,8 +13,10 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/components/TextureQualityDialog.h"
+#include "tovo/components/tabwidgets/AirwaysTabWidget.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
@@ -242,6 +246,64 @@ TEST_F(MainWindowStudyFiles, ADicomFolderIsOpenedSavedClosedAndOpenedAgainUnchan
     EXPECT_EQ(counter(thirdBytes), counter(secondBytes) + 1);
     thirdBytes.replace(counterAt, 4, secondBytes.mid(counterAt, 4));
     EXPECT_TRUE(secondBytes == thirdBytes);
+}
+
+// A study file opened with an airway in it brings the Airways tab in line: the scene's airway mode
+// follows the tab, the airway is analysed in the opened volume, and its mask is the shown one
+// while the tab is shown, or once it is shown again; none of it is an undo step.
+TEST_F(MainWindowStudyFiles, OpeningAStudyWithAnAirwayBringsTheAirwaysTabInLine)
+{
+    const QString series = dir.filePath("series");
+    ASSERT_TRUE(QDir().mkpath(series));
+    ASSERT_TRUE(WriteSeries(series));
+    {
+        BoxAnswerer boxes({QMessageBox::Yes});
+        OpenSeries(series);
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    auto* airways = window.findChild<Tovo::Components::AirwaysTabWidget*>();
+    ASSERT_NE(airways, nullptr);
+    const auto showTab = [airways](bool shown) {
+        airways->setVisible(shown);
+        if (shown)
+            airways->raise();
+        return Tovo::Test::WaitUntil([airways, shown] { return airways->IsTabVisible() == shown; });
+    };
+    // Alone under the views, so that the Implants tab, raised for every opened study, leaves it shown.
+    window.removeDockWidget(airways);
+    window.addDockWidget(Qt::BottomDockWidgetArea, airways);
+    ASSERT_TRUE(showTab(true));
+    QAction* create = airways->findChild<QAction*>(QStringLiteral("airwaysCreateMask"));
+    ASSERT_NE(create, nullptr);
+    create->trigger();
+    ASSERT_EQ(window.GetStudy()->GetActiveGeometry()->GetAirwaysMeasurements().size(), 1u);
+    const QString saved = dir.filePath("airway.t3s");
+    window.GetAction("Save study as")->trigger();
+    Choose(window, saved);
+    ASSERT_TRUE(QFileInfo::exists(saved));
+
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "tab shown" : "tab hidden");
+        ASSERT_TRUE(showTab(shown));
+        {
+            BoxAnswerer boxes({QMessageBox::No});
+            window.GetAction("Open study")->trigger();
+            Choose(window, saved);
+        }
+        ASSERT_NE(window.GetStudy(), nullptr);
+        Tovo::Geometry::Geometry* scene = window.GetStudy()->GetActiveGeometry();
+        ASSERT_EQ(scene->GetAirwaysMeasurements().size(), 1u);
+        EXPECT_EQ(scene->IsAirwaysTabActive(), shown);
+        EXPECT_FALSE(scene->GetAirwaysMeasurements()[0]->IsAnalysisNeeded());
+        const Tovo::Layers::LayerContainer& volume = window.GetStudy()->GetLayerContainer();
+        ASSERT_FALSE(volume.GetMaskSets().empty());
+        EXPECT_EQ(volume.GetActiveMask(), shown ? volume.GetMaskSets()[0] : nullptr);
+        EXPECT_FALSE(window.GetAction("Undo")->isEnabled());
+    }
+    ASSERT_TRUE(showTab(true));
+    const Tovo::Layers::LayerContainer& volume = window.GetStudy()->GetLayerContainer();
+    EXPECT_EQ(volume.GetActiveMask(), volume.GetMaskSets()[0]) << "the mask comes back with the tab";
+    EXPECT_TRUE(window.GetStudy()->GetActiveGeometry()->IsAirwaysTabActive());
 }
 
 TEST_F(MainWindowStudyFiles, AStudyExtensionInCapitalsOpensAsAStudyOnEveryRoad)

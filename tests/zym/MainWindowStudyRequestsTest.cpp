@@ -10,6 +10,9 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/ChangeNotifier.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantSettings.h"
+#include "tovo/layers/LayerContainer.h"
 #include "tovo/notes/RegionNote.h"
 #include "tovo/studies/Study.h"
 
@@ -142,6 +145,39 @@ TEST_F(MainWindowStudyRequests, ARegionNoteBoxIsAsWideAsItsLongestLine)
     EXPECT_GT(shortNote.GetBoxWidth(), 10);
     EXPECT_GT(longNote.GetBoxWidth(), 3 * shortNote.GetBoxWidth());
     EXPECT_GT(longNote.GetBoxHeight(), shortNote.GetBoxHeight());
+}
+
+// The implant a scene makes current (as the implants tab's list does) centres the slices of the
+// DICOM layout on its body; an implant made current without telling the views leaves them.
+TEST_F(MainWindowStudyRequests, TheSlicesFollowTheImplantTheSceneMakesCurrent)
+{
+    Tovo::Implants::ImplantSettings entry;
+    entry.GetLayer(0)->SetHeights({10.0});
+    entry.GetLayer(0)->SetRadii({2.0, 1.5});
+    for (const Point& at : {Point(-8, 4, 2), Point(9, -5, -3)}) {
+        Tovo::Math::Matrix placement;
+        placement.Translate(at.x, at.y, at.z);
+        ASSERT_TRUE(Scene().CreateImplant(&entry, placement));
+    }
+    const Tovo::Layers::LayerContainerParameters& volume = window.GetStudy()->GetLayerContainer().GetParameters();
+    const auto bodyCentre = [&](int index) {
+        const Tovo::Implants::Implant* implant = Scene().GetImplants()[static_cast<std::size_t>(index)];
+        return implant->GetBoundingBox().GetCenter().Transform(Scene().GetItemMatrix(implant));
+    };
+    // The implant made last is the current one.
+    ASSERT_EQ(Scene().GetCurrentImplant(), Scene().GetImplants().back());
+    for (const int index : {0, 1}) {
+        Scene().SetActiveImplantIndex(index, nullptr, true);
+        const Point centre = volume.GetSection(false).m_Center;
+        const Point body = bodyCentre(index);
+        EXPECT_NEAR(centre.x, body.x, 1e-3f) << "implant " << index;
+        EXPECT_NEAR(centre.y, body.y, 1e-3f) << "implant " << index;
+        EXPECT_NEAR(centre.z, body.z, 1e-3f) << "implant " << index;
+    }
+    const Point kept = volume.GetSection(false).m_Center;
+    Scene().SetActiveImplantIndex(0, nullptr, false);
+    EXPECT_FLOAT_EQ(volume.GetSection(false).m_Center.x, kept.x);
+    EXPECT_FLOAT_EQ(volume.GetSection(false).m_Center.z, kept.z);
 }
 
 // An information a scene gives the user comes in a box over the window.

@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
+#include "tests/zym/ViewFrame.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
 #include "tovo/components/GLWidget.h"
@@ -16,13 +17,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QOpenGLContext>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <GL/gl.h>
 
 #include <cstdlib>
 #include <vector>
@@ -40,21 +38,7 @@ QImage OnScreen(const QWidget* widget)
     return shown.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-/// One frame of the view, drawn and read back; null while the view's context cannot be made
-/// current here (a worker of the window holds it).
-QImage Frame(GLWidget* view)
-{
-    const bool current = Tovo::Test::WaitUntil([view] {
-        view->makeCurrent();
-        return view->context() && QOpenGLContext::currentContext() == view->context()->contextHandle();
-    });
-    if (!current)
-        return QImage();
-    view->updateGL();
-    view->makeCurrent();
-    glReadBuffer(GL_BACK);
-    return view->grabFrameBuffer(false);
-}
+using Tovo::Test::DrawnFrame;
 
 using MainWindowViews = Tovo::Test::ShellFixture;
 
@@ -166,7 +150,7 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
     ASSERT_NE(volumeView, nullptr);
     QImage volumeFrame;
     Tovo::Test::WaitUntil([&] {
-        volumeFrame = Frame(volumeView);
+        volumeFrame = DrawnFrame(volumeView);
         return Tovo::Test::DrawnShare(volumeFrame) > 0.05;
     });
     ASSERT_FALSE(volumeFrame.isNull());
@@ -195,7 +179,7 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
                 continue;
             QImage frame;
             Tovo::Test::WaitUntil([&] {
-                frame = Frame(view);
+                frame = DrawnFrame(view);
                 return Tovo::Test::DrawnShare(frame) > 0.02;
             });
             ASSERT_FALSE(frame.isNull()) << "the context of 3D view " << views << " is not the GUI thread's";
@@ -211,14 +195,14 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
     window.GetAction("One view")->trigger();
     auto* one = window.findChild<Tovo::Components::OneViewWidget*>();
     ASSERT_EQ(window.CurrentView(), one);
-    const QImage front = Frame(one->GetView());
+    const QImage front = DrawnFrame(one->GetView());
     window.GetAction("Top view")->trigger();
-    const QImage top = Frame(one->GetView());
+    const QImage top = DrawnFrame(one->GetView());
     top.save(folder + QStringLiteral("/main_window_one_top_view.png"));
     EXPECT_GT(Tovo::Test::DrawnShare(top), 0.02);
     EXPECT_NE(top, front) << "the camera did not turn";
     window.GetAction("Undo")->trigger();
-    EXPECT_EQ(Frame(one->GetView()), front);
+    EXPECT_EQ(DrawnFrame(one->GetView()), front);
 }
 
 } // namespace

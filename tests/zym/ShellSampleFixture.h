@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,19 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return options && options->isVisible(); }));
         options->OkPushButtonClickedSlot();
         ASSERT_FALSE(window.GetStudy()->GetActiveGeometry()->GetObjects().empty());
+    }
+
+    /// The window shown at 1280 x 900 with the sample series open and its jaw scan imported.
+    static void OpenSampleWithJaw(MainWindow& window)
+    {
+        window.resize(1280, 900);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        {
+            BoxAnswerer boxes;
+            window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
+        }
+        ImportSampleJaw(window);
     }
 
     static inline QTemporaryDir* sample = nullptr;

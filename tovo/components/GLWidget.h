@@ -281,6 +281,8 @@ public:
     void DrawTextNormalized(float x, float y, const std::wstring& text, int colour);
     /// Width of the text at pixel size 11 in the view font's family.
     int GetTextWidth(const std::wstring& text) const;
+    /// The font of the scene's texts: the widget font's family at 11 pixels.
+    QFont LabelFont() const;
 
     /// Sets the texts of the view and menu actions.
     void Retranslate();

@@ -13,6 +13,7 @@
 #include "tovo/studies/Study.h"
 #include "tovo/utils/StringUtils.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -622,12 +623,21 @@ void GLWidget::PaintButtons(QPainter& painter, int w, int h)
 
 // ---- Text services ----
 
+QFont GLWidget::LabelFont() const
+{
+    QFont label(font().family());
+    label.setPixelSize(TextPixelSize);
+    return label;
+}
+
 void GLWidget::DrawText(int x, int y, const std::wstring& text, int colour)
 {
     if (!UpdatesEnabled())
         return;
     QPainter painter(this);
     painter.translate(-GetPictureOffset());
+    // The font the scene measures its texts in, so that boxes around them fit.
+    painter.setFont(LabelFont());
     painter.setPen(QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF, 255));
     painter.drawText(x, GetPictureSize().height() - y, QString::fromStdWString(text));
     painter.end();
@@ -644,6 +654,7 @@ void GLWidget::DrawTextNormalized(float x, float y, const std::wstring& text, in
     const int w = picture.width(), h = picture.height();
     QPainter painter(this);
     painter.translate(-GetPictureOffset());
+    painter.setFont(LabelFont());
     painter.setPen(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 255));
     painter.drawText(QPointF(w / 2 + w * x / 2.0f, h / 2 - h * y / 2.0f), QString::fromStdWString(text));
     painter.end();
@@ -659,9 +670,7 @@ int GLWidget::GetTextWidth(const std::wstring& text) const
     // Made on first use and kept for the whole run.
     static QFontMetrics* metrics = nullptr;
     if (!metrics) {
-        QFont textFont(font().family(), TextPixelSize);
-        textFont.setPixelSize(TextPixelSize);
-        metrics = new (std::nothrow) QFontMetrics(textFont);
+        metrics = new (std::nothrow) QFontMetrics(LabelFont());
         if (!metrics)
             return 0;
     }

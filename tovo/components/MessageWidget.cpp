@@ -1,7 +1,9 @@
 #include "tovo/components/MessageWidget.h"
 
 #include "tovo/applicationsettings/MessageHistory.h"
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/ClickableLabel.h"
+#include "tovo/components/WebServiceClient.h"
 #include "tovo/utils/ImageDownloader.h"
 
 #include <QApplication>
@@ -159,6 +161,9 @@ void MessageWidget::SkipChanged(bool skip)
 void MessageWidget::CloseClicked()
 {
     setEnabled(false);
+    // What the service hears back does not change the pages.
+    WebServiceClient client(ApplicationSettings::Settings::Instance());
+    client.ReportMessagesRead(MessageHistory::Instance()->GetReadMessages());
     close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The pages of the messages the production service left for the user, shown at start-up one at a
-// time, each with its picture and link; the ones the user ticks are not shown again.
+// time, each with its picture and link; the ones the user ticks are not shown again, and Close
+// tells the service which were read.
 
 #include <QDialog>
 #include <QString>

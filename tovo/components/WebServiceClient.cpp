@@ -4,13 +4,17 @@
 #include "tovo/utils/Log.h"
 #include "tovo/utils/SecureRequest.h"
 
+#include <QCryptographicHash>
 #include <QDomDocument>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStringList>
+#include <QSysInfo>
+#include <QTimer>
 #include <QXmlStreamWriter>
 
 #include <utility>
@@ -81,7 +85,8 @@ QDateTime ServiceDate(const QString& text)
 
 WebServiceClient::WebServiceClient(const ApplicationSettings::Settings& settings, QObject* parent)
     : QObject(parent), manager(new QNetworkAccessManager(this)),
-      address(QString::fromStdWString(settings.WebServiceAddress))
+      address(QString::fromStdWString(settings.WebServiceAddress)),
+      accountEmail(QString::fromStdWString(settings.AccountEmail))
 {
     if (!settings.WebServiceCaFile.empty())
         caCertificates = QSslCertificate::fromPath(QString::fromStdWString(settings.WebServiceCaFile));
@@ -99,19 +104,76 @@ QByteArray WebServiceClient::ConversionListEnvelope(const QString& email, const 
                      {QStringLiteral("software"), software}});
 }
 
-void WebServiceClient::RequestConversionList(const QString& email, const QString& password)
+QNetworkReply* WebServiceClient::Post(const QByteArray& body)
 {
     state = Waiting;
     if (address.scheme() != QLatin1String("https") || address.host().isEmpty()) {
         state = UnexpectedReply;
         Utils::WriteLog("WebServiceClient: refused service address %s", address.toDisplayString().toUtf8().constData());
-        emit Failed(tr("The service address %1 is no secure (https) address.").arg(address.toDisplayString()));
-        return;
+        return nullptr;
     }
     QNetworkRequest request = Utils::MakeSecureRequest(address, timeoutMs, caCertificates);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml;charset=utf-8"));
+    return manager->post(request, body);
+}
+
+void WebServiceClient::RequestConversionList(const QString& email, const QString& password)
+{
     const QString software = QString::fromStdWString(ApplicationSettings::Settings::GetApplicationName());
-    manager->post(request, ConversionListEnvelope(email, password, software));
+    if (!Post(ConversionListEnvelope(email, password, software)))
+        emit Failed(tr("The service address %1 is no secure (https) address.").arg(address.toDisplayString()));
+}
+
+QByteArray WebServiceClient::MessagesReadEnvelope(const QString& md5, const QString& email, const QString& software,
+                                                  const std::vector<int>& ids)
+{
+    QJsonArray data;
+    for (const int id : ids)
+        data.append(id);
+    return Envelope(QStringLiteral("messagesRead"),
+                    {{QStringLiteral("md5"), md5},
+                     {QStringLiteral("email"), email},
+                     {QStringLiteral("software"), software},
+                     {QStringLiteral("data"), QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact))}});
+}
+
+QString WebServiceClient::InstallationDigest()
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QSysInfo::machineUniqueId(), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+bool WebServiceClient::ReportMessagesRead(const std::vector<int>& ids)
+{
+    const QString software = QString::fromStdWString(ApplicationSettings::Settings::GetProductName());
+    QNetworkReply* reply = Post(MessagesReadEnvelope(InstallationDigest(), accountEmail, software, ids));
+    if (!reply)
+        return false;
+    reply->setProperty("messagesRead", true);
+    QEventLoop wait;
+    // After replyConversionsFinish, connected first, has read the answer.
+    connect(manager, &QNetworkAccessManager::finished, &wait, &QEventLoop::quit);
+    // The request gives up by itself after the time-out; this only guards against a lost signal.
+    QTimer::singleShot(timeoutMs + 1000, &wait, &QEventLoop::quit);
+    wait.exec();
+    if (state == Waiting)
+        reply->abort();
+    return state == Success;
+}
+
+void WebServiceClient::replyMessagesFinish(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    const QByteArray body = reply->readAll();
+    if (!body.isEmpty()) {
+        state = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 ? Success : UnexpectedReply;
+        return;
+    }
+    state = EmptyReply;
+    const bool givenUp =
+        reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError;
+    if (givenUp && !reply->property("sslFailed").toBool())
+        Utils::WriteLog("WebServiceClient::ReportMessagesRead: Server connection timeout reached");
 }
 
 bool WebServiceClient::ParseConversions(const QByteArray& body, std::vector<ModelConversionInfo>* conversions,
@@ -146,6 +208,10 @@ bool WebServiceClient::ParseConversions(const QByteArray& body, std::vector<Mode
 
 void WebServiceClient::replyConversionsFinish(QNetworkReply* reply)
 {
+    if (reply->property("messagesRead").toBool()) {
+        replyMessagesFinish(reply);
+        return;
+    }
     reply->deleteLater();
     const QByteArray body = reply->readAll();
     const bool verificationFailed = reply->property("sslFailed").toBool();

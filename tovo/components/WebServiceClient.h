@@ -58,6 +58,11 @@ public:
     /// state then tells a success from a refused login) or as Failed.
     void RequestConversionList(const QString& email, const QString& password);
 
+    /// Tells the service which of the messages it left for the user were read, and waits for its
+    /// answer (the event loop running) at most as long as a request may take. True when the
+    /// service took the report (HTTP 200); one log line when it gives no answer in time.
+    bool ReportMessagesRead(const std::vector<int>& ids);
+
     /// The state of the last exchange.
     int GetState() const { return state; }
     /// Gives up a request after this long without progress (ms; kTimeoutMs at first).
@@ -65,6 +70,12 @@ public:
 
     /// The body of a deviceConversionLogShow request.
     static QByteArray ConversionListEnvelope(const QString& email, const QString& password, const QString& software);
+    /// The body of a messagesRead request: the installation's digest, the account's e-mail, the
+    /// product name and the ids as a compact JSON array.
+    static QByteArray MessagesReadEnvelope(const QString& md5, const QString& email, const QString& software,
+                                           const std::vector<int>& ids);
+    /// The installation's identification for the service: the upper-case MD5 of the machine's id.
+    static QString InstallationDigest();
     /// Reads a conversion reply into the log. A result code instead of a log sets the state
     /// (WrongUser, WrongPassword, Waiting for another code); a log leaves it. False (state
     /// UnexpectedReply) when the reply has no "return" where the service puts it.
@@ -80,11 +91,17 @@ signals:
 
 private slots:
     void replyConversionsFinish(QNetworkReply* reply);
+    void replyMessagesFinish(QNetworkReply* reply);
     void onSslErrors(QNetworkReply* reply, const QList<QSslError>& errors);
 
 private:
+    /// The POST of the body to the service; null (state UnexpectedReply, one log line) when the
+    /// service's address is no secure one.
+    QNetworkReply* Post(const QByteArray& body);
+
     QNetworkAccessManager* manager;
     QUrl address;
+    QString accountEmail;
     QList<QSslCertificate> caCertificates;
     int state = Success;
     int timeoutMs = kTimeoutMs;

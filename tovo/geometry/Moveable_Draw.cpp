@@ -6,6 +6,7 @@
 #include "tovo/geometry/ManipulatorHandle.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/opengl/ImmediateMode.h"
+#include "tovo/opengl/ValueLabel.h"
 #include "tovo/geometry/MoveableAngles.h"
 
 #include <GL/gl.h>
@@ -62,28 +63,11 @@ void RingLines(const Point& pivot, const Point& uAxis, const Point& wAxis, float
     }
 }
 
-// Normalised device position of a point of the current model space.
-bool ToDevice(const Point& p, float& x, float& y)
-{
-    Matrix modelview, projection;
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview.m);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection.m);
-    projection.Multiply(modelview);
-    const double* m = projection.m;
-    const double w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
-    if (w == 0.0)
-        return false;
-    x = static_cast<float>((m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w);
-    y = static_cast<float>((m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w);
-    return true;
-}
-
+// The text as a value label next to p: centred under it, at any zoom.
 void DrawText(Geometry* scene, const Point& p, const std::wstring& text, const Color& color)
 {
-    float x, y;
-    if (!scene || text.empty() || !ToDevice(p, x, y))
-        return;
-    scene->DrawTextNormalized(x, y, QString::fromStdWString(text), static_cast<int>(color.ToRGB()));
+    if (!text.empty())
+        OpenGL::DrawValueLabel(p, text, static_cast<int>(color.ToRGB()), scene);
 }
 
 } // namespace

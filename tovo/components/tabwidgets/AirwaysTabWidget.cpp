@@ -222,8 +222,13 @@ void AirwaysTabWidget::SetStudy(Studies::Study* study)
         m_AirwayList->clear();
         const Layers::LayerMaskContainer* active = study->GetLayerContainer().GetActiveMask();
         for (Measurements::AirwaysMeasurement* airway : scene->GetAirwaysMeasurements()) {
-            if (!airway->GetMask())
-                airway->CreateMask(study, nullptr);
+            if (!airway->GetMask()) {
+                // An airway read from a study file gets its mask here, as part of what was read
+                // (no undo step); the new mask's refresh comes back to this list, being filled.
+                m_ListReady = false;
+                WithDroppedHistory([&](History::HistorySet* set) { airway->CreateMask(study, set); });
+                m_ListReady = true;
+            }
             auto* row = new QListWidgetItem(SwatchIcon(airway->GetMask() ? airway->GetMask()->GetColor() : airway->GetColor()),
                                             QString::fromStdWString(airway->GetName()));
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
@@ -277,6 +282,19 @@ void AirwaysTabWidget::RunPendingAnalyses()
             airway->RunAnalysis(m_Study);
         }
     }
+}
+
+void AirwaysTabWidget::FollowOpenedStudy()
+{
+    Geometry::Geometry* scene = Scene();
+    if (!scene || scene->GetAirwaysMeasurements().empty())
+        return;
+    scene->SetAirwaysTabActive(m_TabVisible);
+    RunPendingAnalyses();
+    m_HiddenActiveMask = m_TabVisible ? -1 : 0;
+    Layers::LayerContainer& volume = m_Study->GetLayerContainer();
+    WithDroppedHistory([&](History::HistorySet* set) { volume.SetActiveMask(m_TabVisible ? 0 : -1, set); });
+    SetStudy(m_Study);
 }
 
 // ---- Lists ----

@@ -44,6 +44,10 @@ public:
     void SetHistogram(const std::vector<int>& histogram, unsigned short minimum, unsigned short maximum);
     /// Runs the analysis of every airway the study file left to analyse.
     void RunPendingAnalyses();
+    /// After a study file was opened with airways in its active scene: the scene's airway mode
+    /// takes the tab's visibility, the pending analyses run, and the first mask is the active one
+    /// now (tab shown) or when the tab is shown (the volume shows no mask meanwhile); no undo step.
+    void FollowOpenedStudy();
     void SetTabVisible(bool visible) override;
     void Retranslate();
     QSize sizeHint() const override { return QSize(150, 0); }
