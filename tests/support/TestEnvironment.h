@@ -7,10 +7,13 @@
 #include <string>
 
 extern "C" {
-// Read by the sanitizer runtimes before main; the environment can still override them.
+// Read by the sanitizer runtimes before main; the environment can still override them. Freed
+// memory waits in a quarantine of 32 MB (not 256) before reuse and allocations keep ten frames
+// (not thirty): a window test then takes a third less time and half the memory, most of the
+// difference page faults on ever fresh memory; a use soon after a free is still caught.
 const char* __asan_default_options()
 {
-    return "detect_leaks=1:abort_on_error=0";
+    return "detect_leaks=1:abort_on_error=0:quarantine_size_mb=32:malloc_context_size=10";
 }
 const char* __lsan_default_options()
 {
