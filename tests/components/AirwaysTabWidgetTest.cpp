@@ -4,6 +4,7 @@
 // areas), undo and redo recompute them, renaming is one undo step, the gradient's stops are
 // added and removed through the stop dialog, a threshold box is one undo step, and hiding the
 // tab puts the active mask aside. The pictures stay in the build folder.
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/tabwidgets/AirwaysTabWidget.h"
 
 #include "tests/components/ModalAnswers.h"
@@ -50,9 +51,7 @@ double Radius(double z) { return 3.0 + (z / 6.0) * (z / 6.0); }
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/AirwaysTab-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/AirwaysTab-screenshots");
 }
 
 class AirwaysTab : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "tests/components/AnalysisWidths.h"
 #include "tests/components/OpenedFiles.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/MeasurementEdit.h"
 #include "tovo/components/tabwidgets/AnalisysTabWidget.h"
@@ -36,9 +37,7 @@ using Components::MeasurementEdit;
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/AnalysisTab-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/AnalysisTab-screenshots");
 }
 
 /// Runs answer on the next modal window of class T that opens.

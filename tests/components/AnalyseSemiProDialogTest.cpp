@@ -1,6 +1,7 @@
 // The segmentation choice dialog as a user meets it: per segmentation stage the message and the
 // ways it offers (pictures written to the build folder), and the button clicked being the answer.
 #include "tests/components/ModalAnswers.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/AnalyseSemiProDialog.h"
 
 #include <QDir>
@@ -16,9 +17,7 @@ using Tovo::Components::AnalyseSemiProDialog;
 
 QString ScreenshotFolder()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/AnalyseSemiProDialogTest-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/AnalyseSemiProDialogTest-screenshots");
 }
 
 QPushButton* Button(QWidget& dialog, const char* text)

@@ -3,6 +3,7 @@
 // reach the arch through the tab's axis mapping with one undo step per edit, a refresh shows the
 // stored values again, and undo puts everything back.
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/arches/ArchMandible.h"
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/components/DoubleSpinBox.h"
@@ -31,9 +32,7 @@ using Tovo::Test::UndoSteps;
 
 QString ScreenshotFolder()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/ArchesTabWidgetTest-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/ArchesTabWidgetTest-screenshots");
 }
 
 class ArchesTab : public Tovo::Test::SampleStudyFixture {

@@ -3,6 +3,7 @@
 // slice pixels exactly as an independent numpy windowing of the same samples
 // (filter_window_reference.py), the histogram equals numpy's, each run of changes is one undo step,
 // and "Create 3D object" makes a closed mesh of the volume band in the scene's winding.
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/tabwidgets/FilterTabWidget.h"
 
 #include "tests/components/SampleStudyFixture.h"
@@ -49,9 +50,7 @@ using Components::FilterTabWidget;
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/FilterTab-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/FilterTab-screenshots");
 }
 
 class FilterTab : public SampleStudyFixture {

@@ -3,6 +3,7 @@
 // a displaced lower jaw back onto its bite as one undo step.
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/geometry/FacingJawsMesh.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/FindBestOcclustionWidget.h"
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
@@ -45,9 +46,7 @@ void Toggle(QCheckBox* box)
 
 QString ScreenshotFolder()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/FindBestOcclusionDialogTest-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/FindBestOcclusionDialogTest-screenshots");
 }
 
 class BestOcclusionDialog : public ::testing::Test {

@@ -4,6 +4,7 @@
 // moves or turns it by the object mode, and one on a help line's end in the help-line mode moves
 // that end, one undo step per drag.
 #include "WidgetEvents.h"
+#include "tests/support/ScreenshotFolder.h"
 
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/cephalometry/CephalometryContour.h"
@@ -48,9 +49,7 @@ public:
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/GLWidgetCephalometryTest-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/GLWidgetCephalometryTest-screenshots");
 }
 
 class GLWidgetCephalometryTest : public ::testing::Test

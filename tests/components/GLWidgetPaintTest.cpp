@@ -4,6 +4,7 @@
 // pictures and off-screen pictures. Screenshots go to GLWidgetPaintTest-screenshots in the build
 // folder.
 #include "WidgetEvents.h"
+#include "tests/support/ScreenshotFolder.h"
 
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
@@ -90,9 +91,7 @@ public:
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/GLWidgetPaintTest-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/GLWidgetPaintTest-screenshots");
 }
 
 /// An arch-like closed torus (ring radius 25 mm, tube 5 mm, in the xy plane) written by VTK as

@@ -4,6 +4,7 @@
 // made parallel, uploaded and removed through the list's context menu, each edit one undo step,
 // with the list following the scene after every refresh; and the implant properties tool bar's
 // producer, line and size controls on the same study.
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/tabwidgets/ImplantsTabWidget.h"
 
 #include "tests/components/ModalAnswers.h"
@@ -65,9 +66,7 @@ using Implants::Implant;
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/ImplantsTab-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/ImplantsTab-screenshots");
 }
 
 // Picks the library row of the model and clicks "Use implant".

@@ -10,6 +10,7 @@
 
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/interviews/DoctorInterviewWizard.h"
 #include "tovo/components/interviews/DynamicInterviewWidget.h"
@@ -52,9 +53,7 @@ using Interviews::DoctorInterview;
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/InterviewTab-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/InterviewTab-screenshots");
 }
 
 void Shot(QWidget* widget, const char* name) { EXPECT_TRUE(widget->grab().save(ShotDir() + "/" + name)); }

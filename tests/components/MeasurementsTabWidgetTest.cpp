@@ -4,6 +4,7 @@
 // by their check boxes and all at once, removed from the context menu, point-to-plane
 // measurements made from checked reference points, the plane-to-plane dialog, and measurement
 // programs with their dialog; every step one undo step. The pictures stay in the build folder.
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/tabwidgets/MeasurementsTabWidget.h"
 
 #include "tests/components/ModalAnswers.h"
@@ -55,9 +56,7 @@ using Tovo::Test::UndoSteps;
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/MeasurementsTab-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/MeasurementsTab-screenshots");
 }
 
 class MeasurementsTab : public Tovo::Test::SampleStudyFixture {

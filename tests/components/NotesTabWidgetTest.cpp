@@ -8,6 +8,7 @@
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/OpenedFiles.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/components/notes/NoteInfoDialog.h"
 #include "tovo/components/tabwidgets/NotesTabWidget.h"
@@ -36,9 +37,7 @@ using Components::NotesTabWidget;
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/NotesTab-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/NotesTab-screenshots");
 }
 
 // Fills the note dialog as a user types: header, text, a date when given, the colour choice

@@ -3,6 +3,7 @@
 // renamed, recoloured, made transparent, moved and turned from the list and its boxes, then
 // duplicated, mirrored, grouped and the group edited and dissolved, each edit one undo step,
 // with the list following the scene after every refresh.
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 
 #include "tests/components/ModalAnswers.h"
@@ -62,9 +63,7 @@ using Geometry::GeometryObject;
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/Objects3DTab-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/Objects3DTab-screenshots");
 }
 
 // Sum of the signed tetrahedra a . (b x c) / 6 over the faces, in the mesh's own coordinates.

@@ -7,6 +7,7 @@
 #include "tests/components/ModalAnswers.h"
 #include "tests/layers/VolumePhantom.h"
 #include "tests/support/PythonReference.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
@@ -60,9 +61,7 @@ const double kArch[5][2] = {{-28, 29.7}, {-16, -9.8}, {0, -21}, {16, -9.8}, {28,
 
 QString Shots()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots/panoramic");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("screenshots/panoramic");
 }
 
 /// The view's cached picture against the reference's grey values (-1: not compared); returns

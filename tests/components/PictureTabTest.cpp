@@ -7,6 +7,7 @@
 
 #include "tests/components/WidgetEvents.h"
 #include "tests/support/PythonReference.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -66,9 +67,7 @@ const QString kReference = QStringLiteral(VELISTRA_SOURCE_DIR "/tests/components
 
 QString ScreenshotFolder()
 {
-    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/PictureTabTest-screenshots");
-    QDir().mkpath(folder);
-    return folder;
+    return Tovo::Test::ScreenshotFolder("tests/components/PictureTabTest-screenshots");
 }
 
 /// The first visible top-level widget of type T.

@@ -3,6 +3,7 @@
 // opens, whose frames must place the lower jaw where an independent numpy computation of the
 // articulator motion puts it.
 #include "WidgetEvents.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/geometry/SceneFixture.h"
 #include "tests/support/PythonReference.h"
@@ -50,9 +51,7 @@ using Tovo::Test::UndoSteps;
 
 QString ScreenshotFolder()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/VirtualArticulatorTabWidgetTest-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/VirtualArticulatorTabWidgetTest-screenshots");
 }
 
 QJsonArray ToJson(const Point& p)

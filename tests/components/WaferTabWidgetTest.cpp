@@ -5,6 +5,7 @@
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/geometry/CgalMeshes.h"
 #include "tests/geometry/FacingJawsMesh.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/tabwidgets/WaferTabWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -41,9 +42,7 @@ using Tovo::Test::UndoSteps;
 
 QString ScreenshotFolder()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/WaferTabWidgetTest-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/components/WaferTabWidgetTest-screenshots");
 }
 
 class WaferTab : public ::testing::Test {

@@ -1,6 +1,7 @@
 // Implant layers drawn into an offscreen framebuffer through the scene's projection: the side a
 // closed layer shows, the abutment's face colours and the life of the vertex buffer.
 #include "tests/support/GLTestSurface.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/implants/AbutmentLayer.h"
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/opengl/VertexBuffer.h"
@@ -21,9 +22,7 @@ using Tovo::Test::Rgb;
 
 QString ImplantShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/geometry/ImplantLayerDraw-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/geometry/ImplantLayerDraw-screenshots");
 }
 
 // The projection of the 3D views (orthographic, z mirrored, back faces of counter-clockwise

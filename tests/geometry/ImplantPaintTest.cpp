@@ -2,6 +2,7 @@
 // projected place (a body from a mesh file, the two guiding cylinders, a scan body from its mesh
 // file), each only while the scene shows its kind.
 #include "tests/support/GLTestSurface.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/implants/GuidingLayer.h"
@@ -31,9 +32,7 @@ using Tovo::Test::Rgb;
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/geometry/ImplantPaint-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/geometry/ImplantPaint-screenshots");
 }
 
 // The raw mesh form of a library mesh file (u32 V, V × 3 f32, u32 F, F × 3 u32) of the box

@@ -5,6 +5,7 @@
 // SceneOrientationGLTest-screenshots in the build folder.
 
 #include "tests/support/GLTestSurface.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -31,9 +32,7 @@ namespace {
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/layers/SceneOrientationGLTest-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/layers/SceneOrientationGLTest-screenshots");
 }
 
 // The view's set-up: projection = orthographic (-1..1, -1..1, 1..50) times the mirror of z;

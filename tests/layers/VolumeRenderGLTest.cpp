@@ -7,6 +7,7 @@
 // (+1500) a short one near +z on the -x side low down. The view is orthographic down z with
 // NDC = 0.1 x mm (view z away from the viewer).
 
+#include "tests/support/ScreenshotFolder.h"
 #include "VolumeTestFixture.h"
 
 #include "tests/support/GLTestSurface.h"
@@ -84,9 +85,7 @@ int Grey(const Rgb& c)
 
 QString ShotDir()
 {
-    const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/layers/VolumeRenderGLTest-screenshots");
-    QDir().mkpath(dir);
-    return dir;
+    return Tovo::Test::ScreenshotFolder("tests/layers/VolumeRenderGLTest-screenshots");
 }
 
 // Whether the view ray through an NDC point meets a block voxel of the phantom.

@@ -4,6 +4,7 @@
 // the build folder).
 #include "MainWindow.h"
 #include "SkinTable.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/components/AboutDialog.h"
@@ -22,9 +23,7 @@ using MainWindowLayout = Tovo::Test::ShellFixture;
 
 QString ScreenshotFolder()
 {
-    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
-    return folder;
+    return Tovo::Test::ScreenshotFolder("screenshots");
 }
 
 /// The labels of the widget whose text is cut: narrower or lower than their text needs.
