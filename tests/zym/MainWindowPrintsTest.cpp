@@ -217,6 +217,18 @@ TEST_F(MainWindowPrints, TheViewPrintFillsThePageWidthAndIsEmptyWithoutAStudy)
     }
 }
 
+/// Prints the document of the next print preview to the PDF as its print button does for a PDF
+/// printer, and closes the preview.
+void PrintPreviewTo(const QString& pdf, QWidget& window)
+{
+    Tovo::Test::WhenShown<QPrintPreviewDialog>(window, [pdf](QPrintPreviewDialog* preview) {
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        preview->findChild<QPrintPreviewWidget*>()->print();
+        preview->accept();
+    });
+}
+
 // "Print measurements" opens the preview; printed from it to a PDF the report holds the file
 // name, the measured tooth width and the free measurement with their values, the analyses, and
 // no line for a tooth measured only half.
@@ -238,12 +250,7 @@ TEST_F(MainWindowPrints, TheMeasurementsReportListsEveryMeasuredValue)
     scene->GetMeasurements().push_back(free);
 
     const QString pdf = scratch.filePath("measurements.pdf");
-    Tovo::Test::WhenShown<QPrintPreviewDialog>(window, [&pdf](QPrintPreviewDialog* preview) {
-        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
-        preview->printer()->setOutputFileName(pdf);
-        preview->findChild<QPrintPreviewWidget*>()->print();
-        preview->accept();
-    });
+    PrintPreviewTo(pdf, window);
     window.GetAction("Print measurements")->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(PdfPages(pdf), 1);
@@ -431,16 +438,6 @@ void AnswerDrillGuideDialog(Tovo::Components::DrillGuideDialog* dialog)
     QTest::keyClicks(dialog->findChildren<QLineEdit*>().at(1), QStringLiteral("Case 36/37"));
     dialog->findChild<QCheckBox*>()->click();
     QTest::mouseClick(Tovo::Test::Button(*dialog, QStringLiteral("Print")), Qt::LeftButton);
-}
-
-/// Prints the preview's document to the PDF as its print button does for a PDF printer.
-void PrintPreviewTo(const QString& pdf, QWidget& window)
-{
-    Tovo::Test::WhenShown<QPrintPreviewDialog>(window, [pdf](QPrintPreviewDialog* preview) {
-        preview->printer()->setOutputFileName(pdf);
-        preview->findChild<QPrintPreviewWidget*>()->print();
-        preview->accept();
-    });
 }
 
 // "Print drill guide report": the dialog, then the drilling protocol printed from its preview to a
