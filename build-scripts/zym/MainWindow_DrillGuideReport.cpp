@@ -78,7 +78,7 @@ void MainWindow::PrintDrillGuideActionTriggered()
     preview.exec();
     if (!whole)
         QMessageBox::warning(this, tr("Drill guide report"),
-                             tr("The drilling protocol misses pictures: the views could not be drawn."));
+                             tr("The drilling protocol misses pictures that could not be drawn."));
     if (!unwritten.isEmpty())
         QMessageBox::warning(this, tr("Drill guide report"), tr("The PDF could not be written:\n%1").arg(unwritten));
 }

@@ -17,6 +17,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectParameters.h"
 #include "tovo/geometry/GeometryParameters.h"
+#include "tovo/images/InternalImage.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
@@ -497,12 +498,31 @@ TEST_F(MainWindowPrints, TheDrillingProtocolListsEveryImplantAsTheStudyHoldsIt)
     const QString nowhere = scratch.filePath("gone/protocol.pdf");
     Tovo::Test::WhenShown<Tovo::Components::DrillGuideDialog>(window, &AnswerDrillGuideDialog);
     PrintPreviewTo(nowhere, window);
-    Tovo::Test::BoxAnswerer boxes;
-    window.GetAction("Print drill guide report")->trigger();
-    ASSERT_TRUE(Tovo::Test::WaitUntil([&boxes] { return !boxes.texts.isEmpty(); }));
-    EXPECT_TRUE(boxes.texts.front().contains("could not be written")) << boxes.texts.front().toStdString();
-    EXPECT_TRUE(boxes.texts.front().contains("gone/protocol.pdf")) << boxes.texts.front().toStdString();
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        window.GetAction("Print drill guide report")->trigger();
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts.front().contains("could not be written")) << boxes.texts.front().toStdString();
+        EXPECT_TRUE(boxes.texts.front().contains("gone/protocol.pdf")) << boxes.texts.front().toStdString();
+    }
     EXPECT_FALSE(QFile::exists(nowhere));
+
+    // A patient picture whose bytes are no picture leaves its page without it: the protocol is
+    // not whole, so it is said and no PDF is left.
+    auto* broken = new Tovo::Images::InternalImage(scene);
+    ASSERT_TRUE(broken->CreateData(64, L"Broken", L""));
+    scene->AddInternalImage(broken, nullptr, false);
+    const QString incomplete = scratch.filePath("incomplete.pdf");
+    Tovo::Test::WhenShown<Tovo::Components::DrillGuideDialog>(window, &AnswerDrillGuideDialog);
+    PrintPreviewTo(incomplete, window);
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        window.GetAction("Print drill guide report")->trigger();
+        ASSERT_EQ(boxes.texts.size(), 2);
+        EXPECT_EQ(boxes.texts[0], QStringLiteral("The drilling protocol misses pictures that could not be drawn."));
+        EXPECT_TRUE(boxes.texts[1].contains("incomplete.pdf")) << boxes.texts[1].toStdString();
+    }
+    EXPECT_EQ(QDir(scratch.path()).entryList({"*incomplete*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace
