@@ -443,7 +443,7 @@ void AnswerDrillGuideDialog(Tovo::Components::DrillGuideDialog* dialog)
 
 // "Print drill guide report": the dialog, then the drilling protocol printed from its preview to a
 // PDF that holds a page per implant with the values the study holds for it; a PDF asked for in a
-// folder that is not there is reported and leaves no file.
+// folder that is not there, or a protocol that misses a picture, is reported and leaves no file.
 TEST_F(MainWindowPrints, TheDrillingProtocolListsEveryImplantAsTheStudyHoldsIt)
 {
     MainWindow window;
@@ -455,14 +455,17 @@ TEST_F(MainWindowPrints, TheDrillingProtocolListsEveryImplantAsTheStudyHoldsIt)
     if (HasFatalFailure())
         return;
 
-    const QString pdf = scratch.filePath("protocol.pdf");
-    Tovo::Test::WhenShown<Tovo::Components::DrillGuideDialog>(window, &AnswerDrillGuideDialog);
-    PrintPreviewTo(pdf, window);
-    {
+    // The report asked for, its dialog answered, its preview printed to the PDF: the texts of the
+    // message boxes that follow.
+    const auto printProtocol = [&window](const QString& pdf) {
+        Tovo::Test::WhenShown<Tovo::Components::DrillGuideDialog>(window, &AnswerDrillGuideDialog);
+        PrintPreviewTo(pdf, window);
         Tovo::Test::BoxAnswerer boxes;
         window.GetAction("Print drill guide report")->trigger();
-        EXPECT_EQ(boxes.texts, QStringList()) << "a whole protocol is written without a word";
-    }
+        return boxes.texts;
+    };
+    const QString pdf = scratch.filePath("protocol.pdf");
+    EXPECT_EQ(printProtocol(pdf), QStringList()) << "a whole protocol is written without a word";
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(QDir(scratch.path()).entryList({"*protocol*"}, QDir::Files | QDir::Hidden), QStringList{"protocol.pdf"})
         << "no temporary file left";
@@ -496,15 +499,10 @@ TEST_F(MainWindowPrints, TheDrillingProtocolListsEveryImplantAsTheStudyHoldsIt)
     EXPECT_FALSE(Ink(implantPage.copy(W / 10, H * 2 / 5, W * 8 / 10, H / 5)).isEmpty()) << "panoramic picture";
 
     const QString nowhere = scratch.filePath("gone/protocol.pdf");
-    Tovo::Test::WhenShown<Tovo::Components::DrillGuideDialog>(window, &AnswerDrillGuideDialog);
-    PrintPreviewTo(nowhere, window);
-    {
-        Tovo::Test::BoxAnswerer boxes;
-        window.GetAction("Print drill guide report")->trigger();
-        ASSERT_EQ(boxes.texts.size(), 1);
-        EXPECT_TRUE(boxes.texts.front().contains("could not be written")) << boxes.texts.front().toStdString();
-        EXPECT_TRUE(boxes.texts.front().contains("gone/protocol.pdf")) << boxes.texts.front().toStdString();
-    }
+    const QStringList unwritten = printProtocol(nowhere);
+    ASSERT_EQ(unwritten.size(), 1);
+    EXPECT_TRUE(unwritten.front().contains("could not be written")) << unwritten.front().toStdString();
+    EXPECT_TRUE(unwritten.front().contains("gone/protocol.pdf")) << unwritten.front().toStdString();
     EXPECT_FALSE(QFile::exists(nowhere));
 
     // A patient picture whose bytes are no picture leaves its page without it: the protocol is
@@ -513,15 +511,10 @@ TEST_F(MainWindowPrints, TheDrillingProtocolListsEveryImplantAsTheStudyHoldsIt)
     ASSERT_TRUE(broken->CreateData(64, L"Broken", L""));
     scene->AddInternalImage(broken, nullptr, false);
     const QString incomplete = scratch.filePath("incomplete.pdf");
-    Tovo::Test::WhenShown<Tovo::Components::DrillGuideDialog>(window, &AnswerDrillGuideDialog);
-    PrintPreviewTo(incomplete, window);
-    {
-        Tovo::Test::BoxAnswerer boxes;
-        window.GetAction("Print drill guide report")->trigger();
-        ASSERT_EQ(boxes.texts.size(), 2);
-        EXPECT_EQ(boxes.texts[0], QStringLiteral("The drilling protocol misses pictures that could not be drawn."));
-        EXPECT_TRUE(boxes.texts[1].contains("incomplete.pdf")) << boxes.texts[1].toStdString();
-    }
+    const QStringList notWhole = printProtocol(incomplete);
+    ASSERT_EQ(notWhole.size(), 2);
+    EXPECT_EQ(notWhole[0], QStringLiteral("The drilling protocol misses pictures that could not be drawn."));
+    EXPECT_TRUE(notWhole[1].contains("incomplete.pdf")) << notWhole[1].toStdString();
     EXPECT_EQ(QDir(scratch.path()).entryList({"*incomplete*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
