@@ -4,12 +4,15 @@
 
 #include "tovo/components/DrillGuideDialog.h"
 #include "tovo/components/DrillGuideReport.h"
+#include "tovo/components/PdfFile.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
 
+#include <QMessageBox>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -44,9 +47,38 @@ void MainWindow::PrintDrillGuideActionTriggered()
                               QStringLiteral(".pdf"));
     QPrintPreviewDialog preview(&printer, this);
     preview.resize(900, 600);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
+    bool whole = true;
+    QString unwritten;
+    const auto draw = [&](QPrinter* target) {
         Tovo::Components::DrillGuideReport report(study, name, info, upperJaw, panoramicViewWidget, this);
-        report.Print(target);
+        return report.Print(target);
+    };
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
+        // A PDF export is drawn under a temporary name beside the chosen one and moved into place
+        // only when the protocol is whole; the preview's own pages are drawn as they are.
+        const QPaintEngine* engine = target->paintEngine();
+        if (target->outputFormat() != QPrinter::PdfFormat || !engine || engine->type() != QPaintEngine::Pdf) {
+            whole = draw(target) && whole;
+            return;
+        }
+        Tovo::Components::PdfFile pdf(target->outputFileName(), QPrinter::HighResolution);
+        pdf.Printer().setDocName(target->docName());
+        pdf.Printer().setFullPage(true);
+        pdf.Printer().setResolution(target->resolution());
+        pdf.Printer().setPageLayout(target->pageLayout());
+        if (!pdf.IsOpen()) {
+            unwritten = pdf.ErrorText();
+        } else if (!draw(&pdf.Printer())) {
+            whole = false;
+            unwritten = target->outputFileName();
+        } else if (!pdf.Commit()) {
+            unwritten = pdf.ErrorText();
+        }
     });
     preview.exec();
+    if (!whole)
+        QMessageBox::warning(this, tr("Drill guide report"),
+                             tr("The drilling protocol misses pictures that could not be drawn."));
+    if (!unwritten.isEmpty())
+        QMessageBox::warning(this, tr("Drill guide report"), tr("The PDF could not be written:\n%1").arg(unwritten));
 }

@@ -13,25 +13,61 @@
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantLayer.h"
+#include "tovo/images/InternalImage.h"
 #include "tovo/implants/ImplantSettings.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QOpenGLContext>
 #include <QPrinter>
+#include <QRect>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace Tovo::Test {
 namespace {
 
 using Components::DrillGuideDialog;
+
+/// The page of the PDF (counted from 1) rendered in colour at the resolution; null when pdftoppm
+/// does not run.
+QImage PdfPage(const QString& path, int page, int dpi)
+{
+    const QString stem = path + QStringLiteral("-page");
+    const QString number = QString::number(page);
+    QProcess tool;
+    tool.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), number,
+                                            QStringLiteral("-l"), number, QStringLiteral("-png"),
+                                            QStringLiteral("-singlefile"), path, stem});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return QImage();
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+/// The box of the page's pixels within a few levels of the colour (empty when there are none).
+QRect BoxOf(const QImage& page, QColor colour)
+{
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) < 24)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
 
 /// The text of the PDF as pdftotext reads it; empty when it does not run.
 QString PdfText(const QString& path)
@@ -100,6 +136,34 @@ protected:
         return implant;
     }
 
+    // A patient picture of one colour, 400 x 300, added to the scene as the pictures tab does.
+    void AddPicture(const wchar_t* name, QColor colour, bool cephalometry)
+    {
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(colour);
+        auto* stored = new Images::InternalImage(scene);
+        ASSERT_TRUE(stored->LoadFromQImage(new QImage(picture), name, L"", false, false));
+        stored->SetCephalometryPicture(cephalometry);
+        scene->AddInternalImage(stored, nullptr, false);
+    }
+
+    // Prints the protocol into the PDF as the print preview's printer does, with the OpenGL
+    // context of the 3D views current or without any; what Print says.
+    bool PrintProtocol(const QString& pdf, std::vector<int> upperJaw, bool withContext = true)
+    {
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setFullPage(true);
+        Components::DrillGuideReport report(study.get(), QStringLiteral("Jan Kowalski"), QStringLiteral("Case 17/B"),
+                                            std::move(upperJaw), withContext ? &layout : nullptr, nullptr);
+        if (withContext)
+            firstView.makeCurrent();
+        else if (QOpenGLContext* current = QOpenGLContext::currentContext())
+            current->doneCurrent();
+        return report.Print(&printer);
+    }
+
     Geometry::Geometry* scene = nullptr;
     // Made before the layout: the later 3D views share its context.
     Components::GLWidget firstView{nullptr, nullptr, 0, 1.0f, -1};
@@ -109,6 +173,8 @@ protected:
 const Model Tapered{L"Nova", L"Tapered", L"NT41", 2.05, 1.6, 11.5, 0.0, 0.0};
 const Model Short{L"Osteo", L"Short", L"S48", 2.4, 2.0, 8.0, -3.0, 2.6};
 const Model Hidden{L"Osteo", L"Short", L"HIDDEN", 2.4, 2.0, 8.0, 0.0, 0.0};
+// The tool layer starts 10 below the top of an 8 long body: the stopper lies beyond the tip.
+const Model Deep{L"Osteo", L"Deep", L"D10", 2.4, 2.0, 8.0, 10.0, 2.6};
 
 TEST_F(DrillGuideReportTest, DialogListsTheImplantsAndPrintsOnlyOnceThePanoramicCurveIsConfirmed)
 {
@@ -164,16 +230,7 @@ TEST_F(DrillGuideReportTest, ProtocolHasAPagePerVisibleImplantWithItsValues)
 
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("protocol.pdf"));
-    {
-        QPrinter printer(QPrinter::ScreenResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setFullPage(true);
-        Components::DrillGuideReport report(study.get(), QStringLiteral("Jan Kowalski"), QStringLiteral("Case 17/B"),
-                                            {1}, &layout, nullptr);
-        firstView.makeCurrent();
-        report.Print(&printer);
-    }
+    EXPECT_TRUE(PrintProtocol(pdf, {1}));
     EXPECT_EQ(scene->GetParameters().showImplantsSafetyZones, zonesBefore) << "printing changes are rolled back";
     EXPECT_EQ(scene->GetCurrentImplant(), currentBefore);
 
@@ -204,6 +261,64 @@ TEST_F(DrillGuideReportTest, ProtocolHasAPagePerVisibleImplantWithItsValues)
     for (const auto& e : expected)
         for (const QString& line : e.lines)
             EXPECT_TRUE(pages[e.page].contains(line)) << line.toStdString() << "\n" << pages[e.page].toStdString();
+}
+
+// Two visible implants, a hidden one and three pictures of which one is the cephalometry
+// picture: six pages, the patient pictures after the implants under their names and in their
+// colours, the cephalometry picture left out; a stopper beyond the tip prints as 0.00.
+TEST_F(DrillGuideReportTest, PatientPicturesFollowTheImplantPages)
+{
+    AddImplant(Tapered, 22.4f, 3.0f, 36, true);
+    AddImplant(Hidden, -22.4f, 5.0f, 46, true)->GetParameters()->visible = false;
+    AddImplant(Deep, 22.4f, 9.5f, 37, true);
+    const QColor smile(20, 170, 40), xray(200, 120, 10), ceph(30, 40, 220);
+    AddPicture(L"Smile front", smile, false);
+    AddPicture(L"Lateral ceph", ceph, true);
+    AddPicture(L"Bite wing", xray, false);
+
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("protocol.pdf"));
+    EXPECT_TRUE(PrintProtocol(pdf, {}));
+    const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 6);
+    EXPECT_TRUE(pages[3].contains("Implant: D10"));
+    EXPECT_TRUE(pages[3].contains("Height to stopper: 0.00")) << pages[3].toStdString();
+    EXPECT_TRUE(pages[4].contains("Smile front"));
+    EXPECT_TRUE(pages[4].contains("Client reference: Case 17/B"));
+    EXPECT_TRUE(pages[4].contains("Page 5 / 6"));
+    EXPECT_TRUE(pages[5].contains("Bite wing"));
+    EXPECT_TRUE(pages[5].contains("Page 6 / 6"));
+    for (const QString& page : pages)
+        EXPECT_FALSE(page.contains("Lateral ceph"));
+
+    // The picture fills the width of its box (W - W / 10 of a 4:3 picture: 0.9 x 0.675 of the
+    // page width, centred across); the other pictures' colours are not on the page.
+    const QString out = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/DrillGuideReportTest-screenshots");
+    QDir().mkpath(out);
+    for (const auto& [page, colour, other] : {std::tuple{5, smile, xray}, std::tuple{6, xray, smile}}) {
+        const QImage rendered = PdfPage(pdf, page, 40);
+        ASSERT_FALSE(rendered.isNull());
+        rendered.save(out + QStringLiteral("/protocol_page_%1.png").arg(page));
+        const double W = rendered.width();
+        const QRect box = BoxOf(rendered, colour);
+        EXPECT_NEAR(box.width(), 0.9 * W, 2.0) << "page " << page;
+        EXPECT_NEAR(box.height(), 0.675 * W, 2.0) << "page " << page;
+        EXPECT_NEAR(box.center().x(), W / 2, 2.0) << "page " << page;
+        EXPECT_TRUE(BoxOf(rendered, other).isEmpty()) << "page " << page;
+        EXPECT_TRUE(BoxOf(rendered, ceph).isEmpty()) << "page " << page;
+    }
+}
+
+// Without an OpenGL context no view can be drawn: Print says that the protocol is not whole and
+// the document holds none of its pages.
+TEST_F(DrillGuideReportTest, AProtocolWithoutItsViewsIsReportedAsNotWhole)
+{
+    AddImplant(Tapered, 22.4f, 3.0f, 36, true);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("protocol.pdf"));
+    EXPECT_FALSE(PrintProtocol(pdf, {}, false));
+    EXPECT_FALSE(PdfText(pdf).contains("DRILLING PROTOCOL"));
+    firstView.makeCurrent();
 }
 
 } // namespace

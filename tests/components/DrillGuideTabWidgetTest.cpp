@@ -316,6 +316,41 @@ TEST_F(DrillGuideTabWidgetTest, QuestionsConflictsAndErrorsStopOrReportTheCreati
     EXPECT_EQ(scene->GetParameters().drillGuideRegion.points.size(), 7u);
 }
 
+// A hole that cannot be cut (one implant's drill hole broken by a vertex that is no point) does
+// not stop the guide: it is made as one undo step, without the holes, and the user is told that
+// some part of it went wrong.
+TEST_F(DrillGuideTabWidgetTest, AGuideMadeWithoutSomePartsSaysSo)
+{
+    AddImplant(SiteX, FirstSiteY, L"A");
+    Implants::Implant* second = AddImplant(SiteX, SecondSiteY, L"B");
+    Type(Spin(QStringLiteral("Tool diameter")), 5.0);
+    Type(Spin(QStringLiteral("Height to stopper")), 15.0);
+    PickRegion(5.5f);
+    Check(QStringLiteral("Add sleeves"))->setChecked(false);
+    Implants::ImplantLayer* hole = second->GetDefinition()->GetLayer(5);
+    ASSERT_NE(hole, nullptr);
+    ASSERT_GT(hole->GetVertexCount(), 0);
+    hole->GetVertices()[0].position.x = NAN;
+
+    const int stepsBefore = UndoSteps();
+    QString text;
+    {
+        ModalAnswers answers({Click(QMessageBox::Yes), Click(QMessageBox::Ok, &text)});
+        Button(QStringLiteral("Create drill guide"))->click();
+        EXPECT_TRUE(answers.AllUsed());
+    }
+    Refresh();
+    EXPECT_EQ(text, QStringLiteral("There was a problem during creation of some parts of drill guide"));
+    Geometry::GeometryObject* guide = FindGuide();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(UndoSteps(), stepsBefore + 1);
+    const CgalMesh mesh = ToCgal(*guide, guide->GetWorldMatrix());
+    ASSERT_TRUE(CGAL::is_closed(mesh));
+    EXPECT_FALSE(PMP::does_self_intersect(mesh));
+    // The shell lies where the first implant's hole would have been.
+    EXPECT_FALSE(std::isnan(InsideSpan(mesh, SiteX, FirstSiteY, -5.0, 25.0).first)) << "no hole was cut";
+}
+
 TEST_F(DrillGuideTabWidgetTest, ValuesFollowTheSceneAndEachFocusIsOneUndoStep)
 {
     // Without a study every control is disabled.

@@ -17,6 +17,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -431,6 +432,38 @@ TEST_F(ImplantsCreatorDialogTest, TiltedAbutmentTopMovesAlongX)
     EXPECT_EQ(Pixel(image, 580 + shift + 20, 40), QColor(Qt::red));
     EXPECT_EQ(Pixel(image, 580 + shift - 20, 40), QColor(Qt::red));
     EXPECT_NE(Pixel(image, 580 - 20, 40), QColor(Qt::red)) << "the untilted corner is empty";
+}
+
+// A definition carrying a bone level (as a library file of an edition with one may hold) is drawn
+// from its layers alone here: the bone level neither lowers the profile nor is marked, the
+// creator edits the layer offset, and the bone-level slot still stores what it is given.
+TEST_F(ImplantsCreatorDialogTest, ABoneLevelNeitherMovesNorMarksTheProfile)
+{
+    Implants::ImplantSettings definition;
+    definition.GetLayer(0)->SetOffset(-10.0);
+    definition.GetLayer(0)->SetHeights({10.0});
+    definition.GetLayer(0)->SetRadii({2.0, 2.0});
+    definition.SetBoneLevelOffset(-20.0);
+    creator->SetParameters(&definition);
+    creator->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(creator));
+    const QImage image = Profile()->grab().toImage();
+    EXPECT_EQ(Pixel(image, 580 + 40, 40), QColor(Qt::red)) << "the body's top at the margin";
+    const QColor boneLevel(255, 50, 200);
+    int marked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            marked += Pixel(image, x, y) == boneLevel;
+    EXPECT_EQ(marked, 0);
+    QStringList labels;
+    for (QLabel* label : creator->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Layer offset")));
+    EXPECT_FALSE(labels.contains(QStringLiteral("Bone level offset")));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(creator, "BoneLevelOffsetValueChangedSlot", Q_ARG(double, -3.0)));
+    EXPECT_DOUBLE_EQ(definition.GetBoneLevelOffset(), -3.0);
+    EXPECT_DOUBLE_EQ(definition.GetLayer(0)->GetOffset(), -10.0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ShellTestSupport.h"
+#include "tovo/components/DrillGuideDialog.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/PatientCaseDialog.h"
 #include "tovo/components/PdfFile.h"
@@ -15,6 +16,11 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectParameters.h"
+#include "tovo/geometry/GeometryParameters.h"
+#include "tovo/images/InternalImage.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantLayer.h"
+#include "tovo/implants/ImplantSettings.h"
 #include "tovo/math/Color.h"
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/GeometryObjectPoint.h"
@@ -24,6 +30,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -211,6 +218,18 @@ TEST_F(MainWindowPrints, TheViewPrintFillsThePageWidthAndIsEmptyWithoutAStudy)
     }
 }
 
+/// Prints the document of the next print preview to the PDF as its print button does for a PDF
+/// printer, and closes the preview.
+void PrintPreviewTo(const QString& pdf, QWidget& window)
+{
+    Tovo::Test::WhenShown<QPrintPreviewDialog>(window, [pdf](QPrintPreviewDialog* preview) {
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        preview->findChild<QPrintPreviewWidget*>()->print();
+        preview->accept();
+    });
+}
+
 // "Print measurements" opens the preview; printed from it to a PDF the report holds the file
 // name, the measured tooth width and the free measurement with their values, the analyses, and
 // no line for a tooth measured only half.
@@ -232,12 +251,7 @@ TEST_F(MainWindowPrints, TheMeasurementsReportListsEveryMeasuredValue)
     scene->GetMeasurements().push_back(free);
 
     const QString pdf = scratch.filePath("measurements.pdf");
-    Tovo::Test::WhenShown<QPrintPreviewDialog>(window, [&pdf](QPrintPreviewDialog* preview) {
-        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
-        preview->printer()->setOutputFileName(pdf);
-        preview->findChild<QPrintPreviewWidget*>()->print();
-        preview->accept();
-    });
+    PrintPreviewTo(pdf, window);
     window.GetAction("Print measurements")->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(PdfPages(pdf), 1);
@@ -382,6 +396,126 @@ TEST_F(MainWindowPrints, APdfIsMovedIntoPlaceWholeOrNotAtAll)
     }
     EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"whole.pdf"});
     EXPECT_TRUE(PdfText(scratch.filePath("whole.pdf")).contains("whole page"));
+}
+
+/// Two implants in the gap of the sample jaw's lower left first molar, from definitions made
+/// here: a tapered one on tooth 36 without a tool layer (the scene's tool values count) and a
+/// short one with its own tool layer 3 below its top.
+void PlanTwoImplants(Tovo::Geometry::Geometry& scene)
+{
+    scene.GetParameters().insertDiameter = 5.0f;
+    scene.GetParameters().insertHeightToStopper = 15.0f;
+    const struct {
+        const wchar_t* name;
+        double top, apex, length, toolOffset, toolRadius;
+        float y;
+        int tooth;
+    } models[] = {{L"NT41", 2.05, 1.6, 11.5, 0.0, 0.0, 3.0f, 36}, {L"S48", 2.4, 2.0, 8.0, 3.0, 2.6, 9.5f, 37}};
+    for (const auto& m : models) {
+        Tovo::Implants::ImplantSettings entry;
+        entry.SetProducer(L"Osteo");
+        entry.SetLine(L"Classic");
+        entry.SetName(m.name);
+        entry.GetLayer(0)->SetHeights({m.length});
+        entry.GetLayer(0)->SetRadii({m.top, m.apex});
+        if (m.toolRadius > 0.0) {
+            entry.GetLayer(2)->SetOffset(m.toolOffset);
+            entry.GetLayer(2)->SetHeights({3.0});
+            entry.GetLayer(2)->SetRadii({m.toolRadius, m.toolRadius});
+        }
+        Tovo::Math::Matrix placement;
+        placement.Translate(-22.4f, m.y, 0.0f);
+        ASSERT_TRUE(scene.CreateImplant(&entry, placement));
+        scene.GetImplants().back()->GetImplantParameters().toothNumber = m.tooth;
+        scene.GetImplants().back()->GetImplantParameters().mandibular = 1;
+    }
+}
+
+/// The drill-guide dialog answered as a user does: a note typed, the panoramic curve confirmed,
+/// "Print" (both implants are in the mandible and stay unticked).
+void AnswerDrillGuideDialog(Tovo::Components::DrillGuideDialog* dialog)
+{
+    dialog->grab().save(ShotPath("drill-guide-dialog.png"));
+    QTest::keyClicks(dialog->findChildren<QLineEdit*>().at(1), QStringLiteral("Case 36/37"));
+    dialog->findChild<QCheckBox*>()->click();
+    QTest::mouseClick(Tovo::Test::Button(*dialog, QStringLiteral("Print")), Qt::LeftButton);
+}
+
+// "Print drill guide report": the dialog, then the drilling protocol printed from its preview to a
+// PDF that holds a page per implant with the values the study holds for it; a PDF asked for in a
+// folder that is not there, or a protocol that misses a picture, is reported and leaves no file.
+TEST_F(MainWindowPrints, TheDrillingProtocolListsEveryImplantAsTheStudyHoldsIt)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    Tovo::Geometry::Geometry* scene = window.GetStudy()->GetActiveGeometry();
+    PlanTwoImplants(*scene);
+    if (HasFatalFailure())
+        return;
+
+    // The report asked for, its dialog answered, its preview printed to the PDF: the texts of the
+    // message boxes that follow.
+    const auto printProtocol = [&window](const QString& pdf) {
+        Tovo::Test::WhenShown<Tovo::Components::DrillGuideDialog>(window, &AnswerDrillGuideDialog);
+        PrintPreviewTo(pdf, window);
+        Tovo::Test::BoxAnswerer boxes;
+        window.GetAction("Print drill guide report")->trigger();
+        return boxes.texts;
+    };
+    const QString pdf = scratch.filePath("protocol.pdf");
+    EXPECT_EQ(printProtocol(pdf), QStringList()) << "a whole protocol is written without a word";
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(QDir(scratch.path()).entryList({"*protocol*"}, QDir::Files | QDir::Hidden), QStringList{"protocol.pdf"})
+        << "no temporary file left";
+    EXPECT_EQ(PdfPages(pdf), 4);
+    const QStringList pages = PdfText(pdf).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_TRUE(pages[0].contains("DRILLING PROTOCOL"));
+    EXPECT_TRUE(pages[0].contains("Client reference: Case 36/37"));
+    EXPECT_TRUE(pages[1].contains("General overview of case"));
+    // By hand from the definitions: diameter 2 x top radius; the stopper of the second at its
+    // length minus the tool layer's offset.
+    const QStringList expected[] = {
+        {"Tooth: 36", "Producer: Osteo", "Line: Classic", "Implant: NT41", "Implant diameter: 4.10",
+         "Implant height: 11.50", "Tool diameter: 5.00", "Height to stopper: 15.00", "Page 3 / 4"},
+        {"Tooth: 37", "Implant: S48", "Implant diameter: 4.80", "Implant height: 8.00", "Tool diameter: 5.20",
+         "Height to stopper: 5.00", "Page 4 / 4"},
+    };
+    for (int page = 0; page < 2; ++page)
+        for (const QString& line : expected[page])
+            EXPECT_TRUE(pages[page + 2].contains(line)) << line.toStdString() << "\n" << pages[page + 2].toStdString();
+    // The implant pages carry the panoramic picture under the values.
+    const QTemporaryDir pictures;
+    Poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+                                         QStringLiteral("3"), QStringLiteral("-l"), QStringLiteral("3"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                                         pictures.filePath(QStringLiteral("implant"))});
+    const QImage implantPage(pictures.filePath(QStringLiteral("implant.png")));
+    ASSERT_FALSE(implantPage.isNull());
+    implantPage.save(ShotPath("drilling-protocol-implant-page.png"));
+    const int W = implantPage.width(), H = implantPage.height();
+    EXPECT_FALSE(Ink(implantPage.copy(W / 10, H * 2 / 5, W * 8 / 10, H / 5)).isEmpty()) << "panoramic picture";
+
+    const QString nowhere = scratch.filePath("gone/protocol.pdf");
+    const QStringList unwritten = printProtocol(nowhere);
+    ASSERT_EQ(unwritten.size(), 1);
+    EXPECT_TRUE(unwritten.front().contains("could not be written")) << unwritten.front().toStdString();
+    EXPECT_TRUE(unwritten.front().contains("gone/protocol.pdf")) << unwritten.front().toStdString();
+    EXPECT_FALSE(QFile::exists(nowhere));
+
+    // A patient picture whose bytes are no picture leaves its page without it: the protocol is
+    // not whole, so it is said and no PDF is left.
+    auto* broken = new Tovo::Images::InternalImage(scene);
+    ASSERT_TRUE(broken->CreateData(64, L"Broken", L""));
+    scene->AddInternalImage(broken, nullptr, false);
+    const QString incomplete = scratch.filePath("incomplete.pdf");
+    const QStringList notWhole = printProtocol(incomplete);
+    ASSERT_EQ(notWhole.size(), 2);
+    EXPECT_EQ(notWhole[0], QStringLiteral("The drilling protocol misses pictures that could not be drawn."));
+    EXPECT_TRUE(notWhole[1].contains("incomplete.pdf")) << notWhole[1].toStdString();
+    EXPECT_EQ(QDir(scratch.path()).entryList({"*incomplete*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace

@@ -79,18 +79,23 @@ QString DrillGuideReport::Notice(const QString& productName)
         .arg(productName);
 }
 
-void DrillGuideReport::Print(QPrinter* printer)
+bool DrillGuideReport::Print(QPrinter* printer)
 {
     Geometry::Geometry* scene = m_Study ? m_Study->GetActiveGeometry() : nullptr;
-    if (!printer || !scene)
-        return;
+    if (!printer || !scene) {
+        Utils::WriteLog("DrillGuideReport::Print no printer or study");
+        return false;
+    }
     const QRect paper = printer->paperRect(QPrinter::DevicePixel).toRect();
     m_Width = paper.width();
     m_Height = paper.height();
     m_Left = 0;
     m_Top = m_Height / 20;
-    if (!m_Painter.begin(printer))
-        return;
+    if (!m_Painter.begin(printer)) {
+        Utils::WriteLog("DrillGuideReport::Print the printer cannot be painted on");
+        return false;
+    }
+    m_Whole = true;
     m_Painter.setPen(QColor(71, 72, 88));
 
     const std::vector<Implants::Implant*>& implants = scene->GetImplants();
@@ -111,6 +116,7 @@ void DrillGuideReport::Print(QPrinter* printer)
         renderer = std::make_unique<GLFramebufferObject>(OffscreenSize, OffscreenSize, 1.0f);
     if (!renderer || !renderer->isValid()) {
         Utils::WriteLog("DrillGuideReport::Print no off-screen renderer");
+        m_Whole = false;
     } else {
         renderer->SetStudy(m_Study);
         QFont font = m_Painter.font();
@@ -139,6 +145,9 @@ void DrillGuideReport::Print(QPrinter* printer)
     }
     renderer.reset();
     m_Painter.end();
+    if (!m_Whole)
+        Utils::WriteLog("DrillGuideReport::Print the protocol misses pictures");
+    return m_Whole;
 }
 
 void DrillGuideReport::SetFont(int pointSize, bool bold, bool italic)
@@ -268,15 +277,18 @@ void DrillGuideReport::DrawOverviewPage(GLFramebufferObject* renderer)
     };
     const int leftX = m_Left + (m_Width / 80) * 2;
     const int rightX = m_Width / 2 + m_Left;
-    int drawn = 0;
-    if (const std::unique_ptr<QImage> left = view(LeftView))
-        drawn = DrawScaled(*left, QRect(leftX, y, boxWidth, boxHeight));
-    if (const std::unique_ptr<QImage> right = view(RightView))
+    const std::unique_ptr<QImage> left = view(LeftView);
+    const std::unique_ptr<QImage> right = view(RightView);
+    const std::unique_ptr<QImage> top = view(TopView);
+    const std::unique_ptr<QImage> bottom = view(BottomView);
+    m_Whole = m_Whole && left && right && top && bottom;
+    int drawn = left ? DrawScaled(*left, QRect(leftX, y, boxWidth, boxHeight)) : 0;
+    if (right)
         drawn = std::max(drawn, DrawScaled(*right, QRect(rightX, y, boxWidth, boxHeight)));
     y += drawn;
-    if (const std::unique_ptr<QImage> top = view(TopView))
+    if (top)
         DrawScaled(*top, QRect(leftX, y, boxWidth, boxHeight));
-    if (const std::unique_ptr<QImage> bottom = view(BottomView))
+    if (bottom)
         DrawScaled(*bottom, QRect(rightX, y, boxWidth, boxHeight));
     SetFont(8, false, true);
     DrawNotice(true, 0);
@@ -328,8 +340,10 @@ void DrillGuideReport::DrawImplantPage(int index)
         m_PanoramicView->CenterOnImplant(index);
         screenshot.reset(m_PanoramicView->ScreenShot(m_PanoramicView->width(), m_PanoramicView->height()));
     }
-    if (!screenshot)
+    if (!screenshot) {
+        m_Whole = false;
         return;
+    }
     SetFont(10, false, false);
     const int b = DrawImplantInfo(m_Top, index, m_Width / 20);
     const int c = DrawIcon(DrawLogo(m_Top, false), false) - m_Height / 20;
@@ -341,8 +355,10 @@ void DrillGuideReport::DrawImplantPage(int index)
 
 void DrillGuideReport::DrawPicturePage(QImage* picture, const QString& name)
 {
-    if (!picture)
+    if (!picture) {
+        m_Whole = false;
         return;
+    }
     SetFont(10, false, false);
     const int y = DrawClientHeader(m_Top, m_Width / 20);
     DrawCentred(name, m_Width / 20 + m_Width / 2, y + m_Painter.fontMetrics().height());

@@ -37,8 +37,10 @@ public:
                      std::vector<int> upperJawImplants, PanoramicViewWidget* panoramicView, QObject* parent);
     ~DrillGuideReport() override;
 
-    /// Prints every page; nothing without a printer or a study.
-    void Print(QPrinter* printer);
+    /// Prints every page; nothing without a printer or a study. False, with one log line, when
+    /// nothing could be printed (no printer, study or off-screen renderer) or a page misses one
+    /// of its pictures (its area stays empty and the pages go on): the protocol is not whole.
+    bool Print(QPrinter* printer);
 
     /// The notice at the foot of every page, with the product name filled in.
     static QString Notice(const QString& productName);
@@ -81,6 +83,8 @@ private:
     History::CommandsSet m_Changes{true};
     Studies::Study* m_Study = nullptr;
     bool m_TitlePageOff = false;
+    // Cleared by a page that misses one of its pictures.
+    bool m_Whole = true;
     bool m_OverviewCaption = true;
 };
 

@@ -1,5 +1,6 @@
 #include "tovo/components/ImplantsCreatorDialog.h"
 
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/ImplantsCreatorRenderAreaWidget.h"
 #include "tovo/components/SpinBox.h"
 #include "tovo/implants/ImplantLayer.h"
@@ -81,14 +82,22 @@ ImplantsCreatorDialog::ImplantsCreatorDialog(QWidget* parent, const Implants::Im
     spacer->setFixedHeight(10);
     grid->addWidget(spacer, 4, 0);
 
-    m_Layer = new QComboBox(controls);
-    m_Layer->addItems({tr("Implant"), tr("Abutment"), tr("Insert")});
-    m_Layer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_ShowAllLayers = new QCheckBox(tr("Show all layers"), controls);
-    m_ShowAllLayers->setChecked(true);
-    grid->addWidget(FixedLabel(tr("Implant layer"), controls), 5, 0);
-    grid->addWidget(m_Layer, 5, 1);
-    grid->addWidget(m_ShowAllLayers, 5, 2);
+    // An edition with a bone level edits the body alone, against its bone-level offset.
+    const bool boneLevel = ApplicationSettings::Settings::IsBoneLevelOffsetEnabled();
+    if (!boneLevel) {
+        m_Layer = new QComboBox(controls);
+        m_Layer->addItems({tr("Implant"), tr("Abutment"), tr("Insert")});
+        m_Layer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_ShowAllLayers = new QCheckBox(tr("Show all layers"), controls);
+        m_ShowAllLayers->setChecked(true);
+        grid->addWidget(FixedLabel(tr("Implant layer"), controls), 5, 0);
+        grid->addWidget(m_Layer, 5, 1);
+        grid->addWidget(m_ShowAllLayers, 5, 2);
+        connect(m_Layer, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &ImplantsCreatorDialog::ImplantLayerChangedSlot);
+        connect(m_ShowAllLayers, &QCheckBox::stateChanged, this,
+                &ImplantsCreatorDialog::ShowAllLayersStateChangedSlot);
+    }
 
     m_Segments = new SpinBox(controls);
     m_Segments->setRange(0, 100);
@@ -96,13 +105,17 @@ ImplantsCreatorDialog::ImplantsCreatorDialog(QWidget* parent, const Implants::Im
     m_Segments->setFixedSize(70, 20);
     grid->addWidget(FixedLabel(tr("Number of segments"), controls), 6, 0);
     grid->addWidget(m_Segments, 6, 1);
-    m_Offset = new QDoubleSpinBox(controls);
-    m_Offset->setRange(-100.0, 100.0);
-    m_Offset->setDecimals(3);
-    m_Offset->setValue(0.0);
-    m_Offset->setFixedSize(70, 20);
-    grid->addWidget(FixedLabel(tr("Layer offset"), controls), 7, 0);
-    grid->addWidget(m_Offset, 7, 1);
+    auto* offset = new QDoubleSpinBox(controls);
+    offset->setRange(-100.0, 100.0);
+    offset->setDecimals(3);
+    offset->setValue(0.0);
+    offset->setFixedSize(70, 20);
+    grid->addWidget(FixedLabel(boneLevel ? tr("Bone level offset") : tr("Layer offset"), controls), 7, 0);
+    grid->addWidget(offset, 7, 1);
+    (boneLevel ? m_BoneLevel : m_Offset) = offset;
+    connect(offset, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+            boneLevel ? &ImplantsCreatorDialog::BoneLevelOffsetValueChangedSlot
+                      : &ImplantsCreatorDialog::LayerOffsetValueChangedSlot);
 
     auto* scroll = new QScrollArea(this);
     scroll->setContentsMargins(5, 5, 5, 5);
@@ -122,11 +135,6 @@ ImplantsCreatorDialog::ImplantsCreatorDialog(QWidget* parent, const Implants::Im
     connect(save, &QPushButton::clicked, this, &ImplantsCreatorDialog::AddToLibraryClickSlot);
     connect(m_Segments, qOverload<int, bool>(&SpinBox::valueChanged), this,
             &ImplantsCreatorDialog::valueChangedClickSlot);
-    connect(m_Layer, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &ImplantsCreatorDialog::ImplantLayerChangedSlot);
-    connect(m_Offset, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-            &ImplantsCreatorDialog::LayerOffsetValueChangedSlot);
-    connect(m_ShowAllLayers, &QCheckBox::stateChanged, this, &ImplantsCreatorDialog::ShowAllLayersStateChangedSlot);
     connect(pick, &QPushButton::clicked, this, &ImplantsCreatorDialog::PickColorPushButtonClickedSlot);
     UpdateControls();
 }
@@ -195,6 +203,8 @@ void ImplantsCreatorDialog::AddToLibraryClickSlot()
     m_Parameters->SetName(name);
     m_Parameters->SetLine(line);
     m_Parameters->SetProducer(producer);
+    if (m_BoneLevel)
+        m_Parameters->SetBoneLevelOffset(m_BoneLevel->value());
 
     int segments = 0;
     for (int index = 0; index <= 2; ++index)
@@ -206,9 +216,14 @@ void ImplantsCreatorDialog::AddToLibraryClickSlot()
         Warn(tr("Warning"), tr("Implant must have at least one segment.\n"), false);
 }
 
+int ImplantsCreatorDialog::CurrentLayerIndex() const
+{
+    return m_Layer ? m_Layer->currentIndex() : 0;
+}
+
 void ImplantsCreatorDialog::valueChangedClickSlot(int count, bool)
 {
-    Implants::ImplantLayer* layer = m_Parameters ? m_Parameters->GetLayer(m_Layer->currentIndex()) : nullptr;
+    Implants::ImplantLayer* layer = m_Parameters ? m_Parameters->GetLayer(CurrentLayerIndex()) : nullptr;
     if (!layer)
         return;
     layer->SetSegmentCount(count);
@@ -223,7 +238,7 @@ void ImplantsCreatorDialog::ImplantLayerChangedSlot(int index)
 
 void ImplantsCreatorDialog::LayerOffsetValueChangedSlot(double value)
 {
-    const int index = m_Layer->currentIndex();
+    const int index = CurrentLayerIndex();
     Implants::ImplantLayer* layer = m_Parameters ? m_Parameters->GetLayer(index) : nullptr;
     if (!layer)
         return;
@@ -234,9 +249,17 @@ void ImplantsCreatorDialog::LayerOffsetValueChangedSlot(double value)
     m_RenderArea->Refresh();
 }
 
-void ImplantsCreatorDialog::ShowAllLayersStateChangedSlot(int)
+void ImplantsCreatorDialog::BoneLevelOffsetValueChangedSlot(double value)
 {
-    m_RenderArea->SetShowAllLayers(m_ShowAllLayers->isChecked());
+    if (!m_Parameters)
+        return;
+    m_Parameters->SetBoneLevelOffset(value);
+    m_RenderArea->Refresh();
+}
+
+void ImplantsCreatorDialog::ShowAllLayersStateChangedSlot(int state)
+{
+    m_RenderArea->SetShowAllLayers(state == Qt::Checked);
 }
 
 void ImplantsCreatorDialog::PickColorPushButtonClickedSlot()
@@ -252,19 +275,20 @@ void ImplantsCreatorDialog::PickColorPushButtonClickedSlot()
 
 void ImplantsCreatorDialog::UpdateControls()
 {
-    const Implants::ImplantLayer* layer = m_Parameters ? m_Parameters->GetLayer(m_Layer->currentIndex()) : nullptr;
+    const Implants::ImplantLayer* layer = m_Parameters ? m_Parameters->GetLayer(CurrentLayerIndex()) : nullptr;
+    QDoubleSpinBox* offset = m_Offset ? m_Offset : m_BoneLevel;
     if (layer) {
-        const QSignalBlocker blockOffset(m_Offset);
+        const QSignalBlocker blockOffset(offset);
         m_Segments->blockSignals(true);
         m_Segments->setValue(layer->GetSegmentCount());
         m_Segments->blockSignals(false);
-        m_Offset->setValue(layer->GetOffset());
+        offset->setValue(m_Offset ? layer->GetOffset() : m_Parameters->GetBoneLevelOffset());
     }
     // A body defined by a mesh file has no profile to edit.
-    const bool editable = !(layer && m_Layer->currentIndex() == 0 && !layer->GetMeshData().empty());
+    const bool editable = !(layer && CurrentLayerIndex() == 0 && !layer->GetMeshData().empty());
     m_RenderArea->setEnabled(editable);
     m_Segments->setEnabled(editable);
-    m_Offset->setEnabled(editable);
+    offset->setEnabled(editable);
 }
 
 void ImplantsCreatorDialog::keyPressEvent(QKeyEvent* event)

@@ -46,6 +46,7 @@ public slots:
     void valueChangedClickSlot(int count, bool addHistory);
     void ImplantLayerChangedSlot(int index);
     void LayerOffsetValueChangedSlot(double value);
+    void BoneLevelOffsetValueChangedSlot(double value);
     void ShowAllLayersStateChangedSlot(int state);
     void PickColorPushButtonClickedSlot();
 
@@ -55,6 +56,8 @@ protected:
 
 private:
     void UpdateControls();
+    // The layer the controls edit: the combo box's, or the body when the edition has none.
+    int CurrentLayerIndex() const;
     void ShowColor(const QColor& color);
     // A warning box over the dialog.
     void Warn(const QString& title, const QString& text, bool critical);
@@ -65,10 +68,13 @@ private:
     QLineEdit* m_Line = nullptr;
     QLineEdit* m_Name = nullptr;
     QWidget* m_ColorSwatch = nullptr;
+    // The layer choice; absent in an edition with a bone level.
     QComboBox* m_Layer = nullptr;
     QCheckBox* m_ShowAllLayers = nullptr;
     SpinBox* m_Segments = nullptr;
+    // The layer offset, or in an edition with a bone level the bone-level offset instead.
     QDoubleSpinBox* m_Offset = nullptr;
+    QDoubleSpinBox* m_BoneLevel = nullptr;
     ImplantsCreatorRenderAreaWidget* m_RenderArea = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "tovo/components/ImplantsCreatorRenderAreaWidget.h"
 
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
@@ -108,7 +109,9 @@ bool ImplantsCreatorRenderAreaWidget::IsInsertLayer() const
 
 double ImplantsCreatorRenderAreaWidget::Shift() const
 {
-    const double highest = m_Parameters ? m_Parameters->GetMinOffset() : 0.0;
+    double highest = m_Parameters ? m_Parameters->GetMinOffset() : 0.0;
+    if (m_Parameters && ApplicationSettings::Settings::IsBoneLevelOffsetEnabled())
+        highest = std::min(highest, m_Parameters->GetBoneLevelOffset());
     return highest < 0.0 ? -highest : 0.0;
 }
 
@@ -297,6 +300,14 @@ void ImplantsCreatorRenderAreaWidget::paintEvent(QPaintEvent*)
             if (const Implants::ImplantLayer* other = m_Parameters->GetLayer(index); other && index != m_CurrentLayer)
                 DrawLayer(painter, *other, false);
     DrawLayer(painter, *layer, true);
+    if (ApplicationSettings::Settings::IsBoneLevelOffsetEnabled()) {
+        // The bone level: a bracket across the profile, open downwards.
+        painter.setPen(RoundPen(QColor(255, 50, 200, 255), 2, Qt::DashLine));
+        const int y = static_cast<int>((m_Parameters->GetBoneLevelOffset() + Shift()) * PixelsPerMillimetre + TopMargin);
+        painter.drawLine(ProfileAxis + 100, y, ProfileAxis - 100, y);
+        painter.drawLine(ProfileAxis + 100, y, ProfileAxis + 100, y + 40);
+        painter.drawLine(ProfileAxis - 100, y, ProfileAxis - 100, y + 40);
+    }
 }
 
 } // namespace Tovo::Components
