@@ -33,9 +33,9 @@ QImage Canvas(QSize size)
 
 void Box(QPainter& painter, const QRect& region)
 {
-    painter.setPen(QPen(Ink, 1));
-    painter.setBrush(Qt::white);
-    painter.drawRect(region);
+    // Filled pixel by pixel, so that the frame covers exactly the region's edge pixels.
+    painter.fillRect(region, Ink);
+    painter.fillRect(region.adjusted(1, 1, -1, -1), Qt::white);
 }
 
 // ---- Dental formula chart

@@ -1,6 +1,6 @@
 #include "tovo/components/russiancard/RusianTooth.h"
 
-#include "tovo/components/russiancard/RussianCardLayout.h"
+#include "tovo/studies/RusianCardData.h"
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -56,9 +56,9 @@ QPoint SurfaceLabelPoint(const QPolygon& closed)
     return QPoint(static_cast<int>(std::floor(x / corners + 0.5)), static_cast<int>(std::floor(y / corners + 0.5)));
 }
 
-constexpr int ToothKindOf(int tooth)
+int ToothKindOf(int tooth)
 {
-    switch (RussianCardLayout::ToothSurfaces(tooth)) {
+    switch (Studies::RusianCardData::SurfaceCount(tooth)) {
     case 4:
         return 1;
     case 5:

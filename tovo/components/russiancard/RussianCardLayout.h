@@ -41,32 +41,6 @@ constexpr int ToothIndex(int tooth)
     return -1;
 }
 
-/// Surfaces of a tooth of the chart: 4 for incisors, 5 for canines and premolars (primary
-/// canines and first molars), 6 for molars (primary second molars); 0 for no tooth.
-constexpr int ToothSurfaces(int tooth)
-{
-    if (ToothIndex(tooth) < 0)
-        return 0;
-    const int position = tooth % 10;
-    if (position <= 2)
-        return 4;
-    if (tooth / 10 <= 4)
-        return position <= 5 ? 5 : 6;
-    return position <= 4 ? 5 : 6;
-}
-
-/// Index of the first surface of a tooth of the chart in the chart's surface order, -1 for no tooth.
-constexpr int FirstSurface(int tooth)
-{
-    const int index = ToothIndex(tooth);
-    if (index < 0)
-        return -1;
-    int first = 0;
-    for (int k = 0; k < index; ++k)
-        first += ToothSurfaces(ToothNumber(k));
-    return first;
-}
-
 inline const std::array<QRect, ToothCount>& ToothRects()
 {
     static const std::array<QRect, ToothCount> rects = {{
