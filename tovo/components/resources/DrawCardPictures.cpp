@@ -3,6 +3,7 @@
 // an upper and a lower box each, the three jaw positions and the three growth types with their
 // boxes, two pairs of feet behind the posturography fields, and the journal form with its boxes.
 // Usage: velistra_draw_card_pictures FOLDER
+#include "tovo/components/resources/SavePicture.h"
 #include "tovo/components/russiancard/RussianCardLayout.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QPainterPath>
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -29,6 +29,15 @@ QImage Canvas(QSize size)
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     return image;
+}
+
+/// A painter on the image with smooth lines and the lettering of the pictures at this size.
+void Prepare(QPainter& painter, int letterPixels)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(letterPixels);
+    painter.setFont(font);
 }
 
 void Box(QPainter& painter, const QRect& region)
@@ -67,10 +76,7 @@ QImage ToothChart()
 {
     QImage image = Canvas(Layout::ToothChartSize);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(9);
-    painter.setFont(font);
+    Prepare(painter, 9);
     // The midline and the line between the jaws.
     painter.setPen(QPen(Faint, 1, Qt::DashLine));
     painter.drawLine(432, 2, 432, 390);
@@ -134,10 +140,7 @@ QImage ArchShapes()
 {
     QImage image = Canvas(Layout::ArcPictureSize);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    painter.setFont(font);
+    Prepare(painter, 13);
     for (const auto& region : Layout::ArchRegions()) {
         Box(painter, region.rect);
         painter.setPen(Ink);
@@ -252,10 +255,7 @@ QImage Journal()
 
 bool Save(const QImage& image, const QDir& folder, const QString& name)
 {
-    if (image.save(folder.filePath(name), "PNG"))
-        return true;
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(folder.filePath(name)));
-    return false;
+    return Tovo::Components::Resources::SavePicture(image, folder.filePath(name));
 }
 
 } // namespace
