@@ -28,6 +28,7 @@
 #include "tovo/measurements/MacroProgramList.h"
 #include "tovo/measurements/PARIndexAnalyse.h"
 #include "tovo/measurements/Measurement.h"
+#include "tovo/studies/RusianCardData.h"
 #include "tovo/measurements/PontAnalyse.h"
 #include "tovo/measurements/PopovithAnalyse.h"
 #include "tovo/measurements/Symetry.h"
@@ -124,6 +125,7 @@ Geometry::~Geometry()
     delete m_UpperArchCurve;
     // The scene owns its current jaw-motion recording (undo steps own the ones they keep).
     delete m_Zebris;
+    delete m_RusianCardData;
 }
 
 // ----------------------------------------------------------------------------------------------

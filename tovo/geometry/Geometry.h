@@ -901,9 +901,10 @@ public:
     /// Prints the medical card into "<study file name without extension>_card.pdf"; false when the
     /// study has no usable file path.
     bool GenerateRusianCard(Studies::Study* study);
-    /// The medical-card record handed to the card job (not owned; may be null).
+    /// The scene's medical-card record (owned by the scene; null while the scene has none).
     Studies::RusianCardData* GetRusianCardData() const;
-    /// Sets the medical-card record handed to the card job (not owned; may be null).
+    /// Gives the scene a medical-card record (may be null); the scene owns it and deletes the
+    /// record it held before.
     void SetRusianCardData(Studies::RusianCardData* cardData);
     /// The card file path of a study path: its extension (a dot and three characters) replaced by
     /// "_card.pdf"; empty when the path has no such extension.

@@ -11,6 +11,7 @@
 #include "tovo/geometry/GeometryJobCutObjectByImplants.h"
 #include "tovo/geometry/GeometryJobCutObjectByInserts.h"
 #include "tovo/geometry/GeometryJobGenerateRusianCard.h"
+#include "tovo/studies/RusianCardData.h"
 #include "tovo/geometry/GeometryJobSaveBracketsXml.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/SegmentationStages.h"
@@ -370,6 +371,8 @@ Studies::RusianCardData* Geometry::GetRusianCardData() const
 // ----------------------------------------------------------------------------------------------
 void Geometry::SetRusianCardData(Studies::RusianCardData* cardData)
 {
+    if (cardData != m_RusianCardData)
+        delete m_RusianCardData;
     m_RusianCardData = cardData;
 }
 

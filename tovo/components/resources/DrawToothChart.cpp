@@ -3,6 +3,7 @@
 // transparent outside the tooth.
 // Usage: velistra_draw_tooth_chart FOLDER
 #include "tovo/components/interviews/InterviewToothChart.h"
+#include "tovo/components/resources/SavePicture.h"
 
 #include <QDir>
 #include <QFont>
@@ -10,8 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
-
-#include <cstdio>
 
 namespace {
 
@@ -32,14 +31,6 @@ void DrawTooth(QPainter& painter, int k, const QColor& fill, const QColor& line)
     painter.drawPolygon(polygon);
     painter.setPen(line);
     painter.drawText(polygon.boundingRect(), Qt::AlignCenter, QString::number(Chart::Fdi(k)));
-}
-
-bool Save(const QImage& image, const QString& path)
-{
-    if (image.save(path))
-        return true;
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
 }
 
 } // namespace
@@ -67,7 +58,7 @@ int main(int argc, char** argv)
         for (int k = 0; k < static_cast<int>(Chart::Regions().size()); ++k)
             DrawTooth(painter, k, QColor(200, 200, 200, 160), QColor(120, 120, 120));
     }
-    bool ok = Save(background, folder.filePath(QStringLiteral("shadows-with-numbers.png")));
+    bool ok = Tovo::Components::Resources::SavePicture(background, folder.filePath(QStringLiteral("shadows-with-numbers.png")));
     for (int k = 0; k < static_cast<int>(Chart::Regions().size()); ++k) {
         for (const bool green : {false, true}) {
             QImage tooth = canvas();
@@ -77,7 +68,7 @@ int main(int argc, char** argv)
             DrawTooth(painter, k, green ? QColor(60, 176, 67) : QColor(246, 242, 228),
                       green ? QColor(20, 90, 30) : QColor(90, 90, 90));
             painter.end();
-            ok = Save(tooth, folder.filePath(QString::number(Chart::Fdi(k)) + (green ? "green.png" : ".png"))) && ok;
+            ok = Tovo::Components::Resources::SavePicture(tooth, folder.filePath(QString::number(Chart::Fdi(k)) + (green ? "green.png" : ".png"))) && ok;
         }
     }
     return ok ? 0 : 1;
