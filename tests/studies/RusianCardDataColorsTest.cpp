@@ -29,7 +29,7 @@ struct Case {
 
 void Nothing(Card&) {}
 
-// Everything of item 17 on, so the complaints section counts as filled.
+// Item 17.1 on: the complaints section counts as filled.
 void Complaints(Card& c)
 {
     c.HasAestheticComplaints = true;

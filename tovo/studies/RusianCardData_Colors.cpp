@@ -157,10 +157,10 @@ QColor RusianCardData::ComplaintsColor() const
 QColor RusianCardData::PassportPartColor() const
 {
     // Items 16 and 17 match either state when they are partly filled or not applicable.
-    const QColor items[] = {NameColor(),          SexColor(),        BirthDateColor(),  RegistrationColor(),
-                            LocalityColor(),      MaritalStatusColor(), EducationColor(), EmploymentColor(),
-                            WorkplaceColor(),     PolicyColor(),     SnilsColor(),      InsuranceCompanyColor(),
-                            PassportColor(),      PaymentKindColor(), BenefitColor()};
+    const QColor items[] = {NameColor(), SexColor(), BirthDateColor(), RegistrationColor(), LocalityColor(),
+                            MaritalStatusColor(), EducationColor(), EmploymentColor(), WorkplaceColor(),
+                            PolicyColor(), SnilsColor(), InsuranceCompanyColor(), PassportColor(),
+                            PaymentKindColor(), BenefitColor()};
     const QColor tail[] = {ReferralColor(), ComplaintsColor()};
     const auto allAre = [&](const QColor& state) {
         const bool head = std::all_of(std::begin(items), std::end(items), [&](const QColor& c) { return c == state; });
