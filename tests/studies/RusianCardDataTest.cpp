@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace Tovo::Studies::Test {
-namespace {
+namespace RusianCardDataTestCases {
 
 TEST(RusianCardDataTest, NewRecordHoldsEveryDefault)
 {
@@ -65,5 +65,5 @@ TEST(RusianCardDataTest, DentalFormulaLaysOutTheSurfacesOfEachTooth)
     EXPECT_EQ(RusianCardData::FormulaTooth(52), 0);
 }
 
-} // namespace
+} // namespace RusianCardDataTestCases
 } // namespace Tovo::Studies::Test

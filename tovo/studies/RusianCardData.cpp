@@ -50,9 +50,9 @@ int RusianCardData::FirstSurfaceIndex(int fdiTooth)
 
 std::array<int, 14> RusianCardData::GeneralAnamnesis::QuestionAnswers() const
 {
-    return {SeriousDiseases, Hospitalised,     UnderTreatment,    TakesMedication,        ListedDiseases,
-            DrugAllergy,     AnaesthesiaSideEffects, BleedingTendency, HaematomaTendency, InfectionSusceptibility,
-            Smokes,          Pregnancy,        Contraceptives,    LastBloodTest};
+    return {SeriousDiseases, Hospitalised, UnderTreatment, TakesMedication, ListedDiseases,
+            DrugAllergy, AnaesthesiaSideEffects, BleedingTendency, HaematomaTendency,
+            InfectionSusceptibility, Smokes, Pregnancy, Contraceptives, LastBloodTest};
 }
 
 } // namespace Tovo::Studies

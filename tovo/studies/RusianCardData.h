@@ -2,6 +2,7 @@
 // The data record of the Russian orthodontic medical card of one patient: the 28 numbered items
 // of the card, from the patient's name to the orthodontist's journal.
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QImage>
@@ -38,6 +39,141 @@ public:
     static int SurfaceCount(int fdiTooth);
     /// Index in ToothSurfaceCodes of the tooth's first surface; -1 for no tooth of the card.
     static int FirstSurfaceIndex(int fdiTooth);
+
+    // ---- Completeness of the card's tree items ----
+    // Each getter answers how completely its item is filled with one of the settings store's
+    // colours (filled, not filled, partly filled, not applicable), read at every call. A section
+    // combines its children's colours: not-applicable children are not counted; it is filled when
+    // every counted child is filled, not filled when every one is not filled, else partly filled
+    // (the passport part, 17 and 20.3 deviate; see their definitions).
+
+    /// The settings store's filled colour.
+    static QColor FilledColor();
+    /// The settings store's not-filled colour.
+    static QColor NotFilledColor();
+
+    QColor NameColor() const;                    ///< 1
+    QColor SexColor() const;                     ///< 2
+    QColor BirthDateColor() const;               ///< 3
+    QColor RegistrationColor() const;            ///< 4
+    QColor LocalityColor() const;                ///< 5
+    QColor MaritalStatusColor() const;           ///< 6
+    QColor EducationColor() const;               ///< 7
+    QColor EmploymentColor() const;              ///< 8
+    QColor WorkplaceColor() const;               ///< 9
+    QColor PolicyColor() const;                  ///< 10
+    QColor SnilsColor() const;                   ///< 11
+    QColor InsuranceCompanyColor() const;        ///< 12
+    QColor PassportColor() const;                ///< 13
+    QColor PaymentKindColor() const;             ///< 14
+    QColor BenefitColor() const;                 ///< 15
+    QColor ReferralColor() const;                ///< 16
+    QColor ReferralDiagnosisColor() const;       ///< 16.1
+    QColor ReferralComplicationsColor() const;   ///< 16.2
+    QColor AestheticComplaintsColor() const;     ///< 17.1
+    QColor MorphologicalComplaintsColor() const; ///< 17.2
+    QColor FunctionalComplaintsColor() const;    ///< 17.3
+    QColor ComplaintsColor() const;              ///< 17
+    QColor PassportPartColor() const;            ///< the passport part (items 1 to 17)
+
+    QColor MotherHealthColor() const;            ///< 18.1
+    QColor BirthTermColor() const;               ///< 18.2
+    QColor FeedingColor() const;                 ///< 18.3
+    QColor FirstTeethEruptionColor() const;      ///< 18.4
+    QColor FrontTeethChangeColor() const;        ///< 18.5
+    QColor HarmfulHabitsColor() const;           ///< 18.6
+    QColor RelativesColor() const;               ///< 18.7
+    QColor PastDiseasesColor() const;            ///< 18.8
+    QColor OrthodonticTreatmentColor() const;    ///< 18.9
+    QColor TreatmentDurationColor() const;       ///< 18.9.1
+    QColor ApplianceKindColor() const;           ///< 18.9.2
+    QColor GeneralAnamnesisColor() const;        ///< 18.10
+    QColor AnamnesisColor() const;               ///< 18
+
+    QColor FaceWidthColor() const;               ///< 19.1.1
+    QColor FaceHeightColor() const;              ///< 19.1.2
+    QColor FaceSymmetryColor() const;            ///< 19.1.3
+    QColor ChinShiftColor() const;               ///< 19.1.4
+    QColor SupramentalFoldColor() const;         ///< 19.1.5
+    QColor LipsClosedColor() const;              ///< 19.1.6
+    QColor GummySmileColor() const;              ///< 19.1.7
+    QColor FrontalFaceColor() const;             ///< 19.1
+    QColor ProfileTypeColor() const;             ///< 19.2.1
+    QColor UpperLipPositionColor() const;        ///< 19.2.2
+    QColor LowerLipPositionColor() const;        ///< 19.2.3
+    QColor ChinPositionColor() const;            ///< 19.2.4
+    QColor ProfileFaceColor() const;             ///< 19.2
+    QColor FaceColor() const;                    ///< 19
+
+    QColor UpperLipFrenumColor() const;          ///< 20.1.1
+    QColor LowerLipFrenumColor() const;          ///< 20.1.2
+    QColor TongueFrenumColor() const;            ///< 20.1.3
+    QColor TongueColor() const;                  ///< 20.1.4
+    QColor OralVestibuleColor() const;           ///< 20.1.5
+    QColor MucosaColor() const;                  ///< 20.1.6
+    QColor SoftTissuesColor() const;             ///< 20.1
+    QColor DentitionColor() const;               ///< 20.2.1
+    QColor OralHygieneColor() const;             ///< 20.2.2
+    QColor ToothAnomaliesColor() const;          ///< 20.2.3
+    QColor DentalFormulaColor() const;           ///< 20.2.4 (not counted by 20.2)
+    QColor TeethColor() const;                   ///< 20.2
+    QColor ArchSizesColor() const;               ///< 20.3.1
+    QColor ArchShapeColor() const;               ///< 20.3.2
+    QColor UpperDiastemaColor() const;           ///< 20.3.3.1
+    QColor LowerDiastemaColor() const;           ///< 20.3.3.2
+    QColor TremasColor() const;                  ///< 20.3.3.3
+    QColor CrowdingColor() const;                ///< 20.3.3.4
+    QColor NeighbourContactsColor() const;       ///< 20.3.3
+    QColor ToothSequenceColor() const;           ///< 20.3.4
+    QColor ToothSymmetryColor() const;           ///< 20.3.5
+    QColor ArchesColor() const;                  ///< 20.3
+    QColor MolarOcclusionColor() const;          ///< 20.4.1.1
+    QColor CanineOcclusionColor() const;         ///< 20.4.1.2
+    QColor IncisorClosureColor() const;          ///< 20.4.1.3
+    QColor SagittalColor() const;                ///< 20.4.1
+    QColor AnteriorVerticalColor() const;        ///< 20.4.2.1
+    QColor LateralVerticalColor() const;         ///< 20.4.2.2
+    QColor VerticalColor() const;                ///< 20.4.2
+    QColor AnteriorTransversalColor() const;     ///< 20.4.3.1
+    QColor LateralTransversalColor() const;      ///< 20.4.3.2
+    QColor TransversalColor() const;             ///< 20.4.3
+    QColor OcclusionColor() const;               ///< 20.4
+    QColor MouthColor() const;                   ///< 20
+
+    QColor JawAsymmetryColor() const;            ///< 21.1.1
+    QColor CleftColor() const;                   ///< 21.1.2
+    QColor BoneDestructionColor() const;         ///< 21.1.3
+    QColor SeptaAtrophyColor() const;            ///< 21.1.4
+    QColor PanoramicColor() const;               ///< 21.1
+    QColor IncisorsAndMolarsColor() const;       ///< 21.2.1
+    QColor JawSizesColor() const;                ///< 21.2.2
+    QColor JawInclinationColor() const;          ///< 21.2.3
+    QColor JawRelationColor() const;             ///< 21.2.4
+    QColor SoftTissueProfileColor() const;       ///< 21.2.5
+    QColor JawPositionChoiceColor() const;       ///< 21.2.6
+    QColor GrowthPrognosisColor() const;         ///< 21.2.7
+    QColor KAnalysisColor() const;               ///< 21.2.8
+    QColor OcclusionHarmonyColor() const;        ///< 21.2.9
+    QColor CephalogramColor() const;             ///< 21.2
+    QColor XRayColor() const;                    ///< 21
+
+    QColor EschlerBittnerColor() const;          ///< 22.1.1
+    QColor IlyinaMarkosyanColor() const;         ///< 22.1.2
+    QColor LipClosureColor() const;              ///< 22.1.3
+    QColor IncisorGapColor() const;              ///< 22.1.4
+    QColor ClinicalTestsColor() const;           ///< 22.1
+    QColor ElectromyographyColor() const;        ///< 22.2
+    QColor MyotonometryColor() const;            ///< 22.3
+    QColor PeriotestColor() const;               ///< 22.4
+    QColor PosturographyColor() const;           ///< 22.5
+    QColor FunctionalTestsColor() const;         ///< 22
+
+    QColor AdditionalExaminationsColor() const;  ///< 23
+    QColor DiagnosisColor() const;               ///< 24
+    QColor ExaminationPlanColor() const;         ///< 25
+    QColor TreatmentPlanColor() const;           ///< 26
+    QColor ConsentColor() const;                 ///< 27
+    QColor JournalColor() const;                 ///< 28
 
     // ---- Record header ----
     /// Row, within its branch of the wizard's item tree, of the item the card wizard shows; not

@@ -474,6 +474,15 @@ public:
     bool SaveInterviews(StudyChunkWriter& out);
     // ==== end of interview chunks ====
 
+    // ==== Russian card chunk (StudyFile_RusianCard.cpp) ====
+    /// Reads RusianData (0x1b10, 0x1b11: the second adds six values after item 21.2.7) into a new
+    /// card record that replaces the current scene's; a cut chunk keeps the scene's card as it was
+    /// and fails the load. False without a current scene.
+    bool LoadRusianData(StudyChunkReader& chunk, std::uint32_t id);
+    /// Writes the current scene's card record as RusianData 0x1b11; nothing without a record.
+    bool SaveRusianData(StudyChunkWriter& out);
+    // ==== end of Russian card chunk ====
+
     // ==== cephalometry chunks (StudyFile_Cephalometry.cpp) ====
     // An analysis is a run of chunks: CEPHALOMETRY opens it on a picture of the current scene, the
     // chunks after it fill it. A record cut by its chunk's end, or one with no analysis open, is

@@ -32,6 +32,8 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x1b30, 0x1b30, "Interview", &Study::LoadInterview},
         {0x1b32, 0x1b32, "Interview", &Study::LoadInterview},
         {0x1b50, 0x1b50, "DoctorInterview", &Study::LoadDoctorInterview},
+        // ==== Russian card chunk ====
+        {0x1b10, 0x1b11, "RusianData", &Study::LoadRusianData},
 
         // ==== catalogue rows ====
         {0x202, 0x202, "COMPARISON", &Study::LoadChunkCOMPARISON},

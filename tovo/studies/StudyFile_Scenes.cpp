@@ -67,7 +67,7 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
            SaveGuideLines2D(out) && SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) &&
            SaveImplant(out) && SaveZebrisData(out) && SaveCustomViewLayout(out) && SaveCephalometries(out) &&
            SaveSegmentationData(out) && SaveBracketsOnWire(out) && SavePivotPoints(out) && SaveGeometryAttachementFiles(out) &&
-           SaveBeforeSetupLengths(out) && SaveArchCurves(out);
+           SaveBeforeSetupLengths(out) && SaveArchCurves(out) && SaveRusianData(out);
 }
 
 // ----------------------------------------------------------------------------------------------
