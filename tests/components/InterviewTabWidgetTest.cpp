@@ -183,8 +183,9 @@ TEST_F(InterviewTabWidgetTest, InterviewsAnsweredInTheDialogsAreKeptWithTheStudy
     source.AddQuestion(std::make_unique<Interviews::InterviewQuestion>(QStringLiteral("Leki?"), QString()));
     ASSERT_TRUE(source.Save());
     tab->SetStudy(study.get());
+    ASSERT_FALSE(study->IsModified());
 
-    // An interview answered in the dialog.
+    // An interview answered in the dialog: the study asks to be saved from now on.
     Trigger("startInterview", {[](QWidget* window) {
                 auto* dialog = qobject_cast<DynamicInterviewWidget*>(window);
                 ASSERT_NE(dialog, nullptr);
@@ -196,6 +197,7 @@ TEST_F(InterviewTabWidgetTest, InterviewsAnsweredInTheDialogsAreKeptWithTheStudy
                 dialog->OkButtonClickedSlot();
             }});
     ASSERT_EQ(study->GetInterviews().size(), 1u);
+    EXPECT_TRUE(study->IsModified());
     EXPECT_EQ(study->GetInterviews()[0]->GetQuestion(0)->answer, L"Tak, cz\u0119sto");
     auto* interviews = tab->findChild<QListWidget*>(QStringLiteral("interviews"));
     ASSERT_EQ(interviews->count(), 1);
@@ -370,7 +372,9 @@ TEST_F(InterviewTabWidgetTest, StoredDoctorInterviewChangesOnlyWhenChangesAreAll
         (*record).*choice = 1;
     record->oralHygiene = 2;
     ASSERT_EQ(record->InterviewColor(), DoctorInterview::FilledColor());
+    ASSERT_FALSE(study->IsModified());
     study->AddDoctorInterview(std::move(record));
+    EXPECT_TRUE(study->IsModified());
     const DoctorInterview& stored = *study->GetDoctorInterviews()[0];
     tab->SetStudy(study.get());
     auto* list = tab->findChild<QListWidget*>(QStringLiteral("doctorInterviews"));

@@ -454,14 +454,14 @@ public:
     // ==== interview chunks (StudyFile_Interviews.cpp) ====
     /// The filled interviews, in the order they were added.
     const std::vector<std::unique_ptr<Interviews::InterviewTemplate>>& GetInterviews() const { return m_Interviews; }
-    /// Appends a filled interview (owned by the study from now on).
+    /// Appends a filled interview (owned by the study from now on); the study is modified.
     void AddInterview(std::unique_ptr<Interviews::InterviewTemplate> interview);
     /// The doctor interviews, in the order they were added.
     const std::vector<std::unique_ptr<Interviews::DoctorInterview>>& GetDoctorInterviews() const
     {
         return m_DoctorInterviews;
     }
-    /// Appends a doctor interview (owned by the study from now on).
+    /// Appends a doctor interview (owned by the study from now on); the study is modified.
     void AddDoctorInterview(std::unique_ptr<Interviews::DoctorInterview> interview);
     /// Reads Interview (0x1b30, 0x1b32: one layout): a filled interview appended to the list; a
     /// cut record is dropped and fails the load.

@@ -64,11 +64,13 @@ bool ReadInt(StudyChunkReader& chunk, int& value)
 void Study::AddInterview(std::unique_ptr<Interviews::InterviewTemplate> interview)
 {
     m_Interviews.push_back(std::move(interview));
+    NotifyModified();
 }
 
 void Study::AddDoctorInterview(std::unique_ptr<Interviews::DoctorInterview> interview)
 {
     m_DoctorInterviews.push_back(std::move(interview));
+    NotifyModified();
 }
 
 bool Study::LoadInterview(StudyChunkReader& chunk, std::uint32_t /*id*/)
