@@ -14,6 +14,7 @@
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerMask.h"
 #include "tovo/layers/LayerMaskContainer.h"
+#include "tovo/math/ClippingPlane.h"
 #include "tovo/math/Color.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
 
@@ -31,6 +32,7 @@
 #include <memory>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace VolumeSurfacesTestCases {
@@ -328,6 +330,37 @@ public:
     void ColorPoint(const Point& p, Tovo::Math::Color& color) const override { color = Tovo::Math::Color(p.x, p.y, p.z, 1.0f); }
 };
 
+// Edges used by one face and by more than two faces, counted in an edge map of the test's own.
+std::pair<int, int> OpenAndOverusedEdges(const GeometryObject& mesh)
+{
+    std::map<std::pair<int, int>, int> uses;
+    for (int f = 0; f < mesh.GetFaceCount(); ++f)
+        for (int k = 0; k < 3; ++k) {
+            const int a = mesh.GetFaces()[f].corners[k], b = mesh.GetFaces()[f].corners[(k + 1) % 3];
+            ++uses[{std::min(a, b), std::max(a, b)}];
+        }
+    std::pair<int, int> counts{0, 0};
+    for (const auto& edge : uses) {
+        counts.first += edge.second == 1;
+        counts.second += edge.second > 2;
+    }
+    return counts;
+}
+
+// A small head: a skull shell of an ellipsoid and a half-ring arch in its lower part, in a
+// 128 x 128 x 100 volume.
+Selector Head()
+{
+    return [](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+        const float x = (c - 64.0f) / 55.0f, y = (r - 64.0f) / 60.0f, z = (l - 50.0f) / 47.5f;
+        const float head = x * x + y * y + z * z;
+        const float ax = (c - 64.0f) / 37.5f, ay = (r - 82.5f) / 30.0f;
+        const float ring = std::sqrt(ax * ax + ay * ay);
+        const bool arch = r < 82 && l > 15 && l < 35 && ring > 0.78f && ring < 1.0f;
+        return head <= 1.0f && (head > 0.82f || arch);
+    };
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -537,16 +570,27 @@ TEST(VolumeIsoSurface, PlaneCutsOfTheSurfaceGiveClosedParts)
     }
 }
 
-TEST(VolumeIsoSurface, EveryQualityOfThinBlobsIsClosedManifoldAndCutsIntoClosedParts)
+TEST(VolumeIsoSurface, EveryQualityOfThinBlobsAndOfAHeadIsClosedManifoldAndCutsIntoClosedParts)
 {
     // Thinning collapses short edges and flat corners; between two blobs a neck or a pit one
     // voxel wide offers edges whose two ends share a further neighbour, which a collapse would
-    // join into one edge of four faces. Each quality's surface must stay closed and manifold,
-    // and cut into closed parts.
-    for (unsigned seed : {1u, 2u}) {
-        SCOPED_TRACE(seed);
+    // join into one edge of four faces. A head's shell gives long section outlines around a
+    // hole. Each quality's surface must stay closed and manifold, and cut into closed parts:
+    // by planes spread around the middle, and by planes through the volume's centre, where the
+    // axis planes run through grid corners and so through smoothed corners.
+    struct Case {
+        const char* name;
+        std::uint32_t w, h, n;
+        Selector selected;
+    };
+    const Case cases[] = {{"blobs 1", 40, 36, 32, Blobs(40, 36, 32, 1)},
+                          {"blobs 2", 40, 36, 32, Blobs(40, 36, 32, 2)},
+                          {"head", 128, 128, 100, Head()}};
+    const Tovo::Math::Vector normals[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0.3f, 0.2f, 0.93f}, {0.9f, 0.3f, 0.2f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
         LayerContainer volume;
-        MakeVolume(volume, 40, 36, 32, 0.3f, 0.3f, 0.3f, Blobs(40, 36, 32, seed));
+        MakeVolume(volume, k.w, k.h, k.n, 0.3f, 0.3f, 0.3f, k.selected);
         for (int quality : {4, 3, 2, 1, 0}) {
             SCOPED_TRACE(quality);
             std::unique_ptr<Tovo::Geometry::Geometry> scene(
@@ -555,7 +599,27 @@ TEST(VolumeIsoSurface, EveryQualityOfThinBlobsIsClosedManifoldAndCutsIntoClosedP
             GeometryObject& object = *scene->GetObjects().front();
             ASSERT_GT(object.GetFaceCount(), 400);
             ExpectClosedAndManifold(object, 0.0);
+            EXPECT_EQ(OpenAndOverusedEdges(object), std::make_pair(0, 0));
             Tovo::Test::ExpectPlaneCutsClosed(object, 6);
+            for (Tovo::Math::Vector normal : normals) {
+                normal.Normalize();
+                SCOPED_TRACE(testing::Message() << "cut " << normal.x << " " << normal.y << " " << normal.z);
+                Tovo::Math::Vector u = normal.Cross(std::fabs(normal.z) < 0.9f ? Tovo::Math::Vector(0, 0, 1)
+                                                                                : Tovo::Math::Vector(1, 0, 0));
+                u.Normalize();
+                const Tovo::Math::Vector v = normal.Cross(u);
+                const Point centre(0.0f, 0.0f, 0.0f);
+                Tovo::Math::ClippingPlane plane;
+                plane.SetPlane(centre, centre + v, centre + u);
+                std::vector<GeometryObject*> parts;
+                object.CutByPlane(Tovo::Math::Matrix(), Tovo::Math::Matrix(), plane, parts);
+                ASSERT_EQ(parts.size(), 2u);
+                for (GeometryObject* part : parts) {
+                    EXPECT_GT(part->GetFaceCount(), 0);
+                    EXPECT_EQ(OpenAndOverusedEdges(*part), std::make_pair(0, 0));
+                    delete part;
+                }
+            }
         }
     }
 }

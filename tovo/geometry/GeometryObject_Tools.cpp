@@ -257,7 +257,36 @@ void GeometryObject::Smooth(int iterations)
         for (size_t v = from; v < to; ++v)
             m_Vertices[v].position = Math::Point(positions[v].x, positions[v].y, positions[v].z);
     });
-    CalculateNormals();
+    // The normals as CalculateNormals makes them, through the same table: each face's own first,
+    // then per vertex the sum of its smooth faces' in face order, which is the order one walk
+    // over the faces adds them in.
+    Face* writable = m_Faces.get();
+    Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
+        for (size_t f = from; f < to; ++f) {
+            Face& face = writable[f];
+            const Math::Point& p0 = m_Vertices[face.corners[0]].position;
+            const Math::Point& p1 = m_Vertices[face.corners[1]].position;
+            const Math::Point& p2 = m_Vertices[face.corners[2]].position;
+            Math::Vector normal = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
+            faceSums[f] = {normal.x, normal.y, normal.z};
+            normal.Normalize();
+            face.normal = normal;
+        }
+    });
+    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+        for (size_t v = from; v < to; ++v) {
+            Math::Point sum;
+            for (uint32_t i = firstFace[v]; i < firstFace[v + 1]; ++i) {
+                if (faces[vertexFaces[i]].flags & Face::SmoothFlag) {
+                    const Coordinates& normal = faceSums[vertexFaces[i]];
+                    sum += Math::Vector(normal.x, normal.y, normal.z);
+                }
+            }
+            Math::Vector normal(sum);
+            normal.Normalize();
+            m_Vertices[v].normal = normal;
+        }
+    });
     MeshEdited();
 }
 

@@ -181,21 +181,34 @@ int ThinPlane(BitPlane& plane, const BitPlane& below, const BitPlane& above, con
     }
 }
 
-// Sweeps over the whole stack, repeated while a sweep clears more than 100 bits.
+// Sweeps over the whole stack, repeated while a sweep clears more than 100 bits. A plane left
+// as its last thinning left it, between neighbours that have not changed since, would clear
+// nothing: later sweeps pass over it.
 void SweepPlanes(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear,
                  std::uint32_t width, const Thinning& thinning,
                  const std::vector<std::uint32_t>& visited)
 {
     // The clear plane is only read.
     const BitPlane none{const_cast<std::uint32_t*>(clear), width};
+    std::vector<char> unsettled(planes.size(), 1);
     int total = 0;
     do {
         total = 0;
         for (std::size_t i = 0; i < planes.size(); ++i) {
+            if (!unsettled[i])
+                continue;
+            unsettled[i] = 0;
             BitPlane plane{planes[i], width};
             const BitPlane below = i == 0 ? none : BitPlane{planes[i - 1], width};
             const BitPlane above = i + 1 == planes.size() ? none : BitPlane{planes[i + 1], width};
-            total += ThinPlane(plane, below, above, thinning, visited);
+            const int cleared = ThinPlane(plane, below, above, thinning, visited);
+            if (cleared > 0) {
+                if (i > 0)
+                    unsettled[i - 1] = 1;
+                if (i + 1 < planes.size())
+                    unsettled[i + 1] = 1;
+            }
+            total += cleared;
         }
         Tovo::Utils::WriteLog("Total deleted %d", total);
     } while (total > 100);

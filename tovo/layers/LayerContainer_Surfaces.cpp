@@ -623,8 +623,10 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     planes.clear();
 
     Face* faces = object->GetFaces();
-    for (std::int32_t f = 0; f < triangles; ++f)
-        faces[f].flags |= Face::SmoothFlag;
+    Tovo::Utils::ParallelSlabs(std::size_t(triangles), 1 << 16, [faces](std::size_t from, std::size_t to) {
+        for (std::size_t f = from; f < to; ++f)
+            faces[f].flags |= Face::SmoothFlag;
+    });
     // Smooth ends by computing the normals of the smoothed mesh.
     object->Smooth(10);
     object->UpdateBoundingBox();

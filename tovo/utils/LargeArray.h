@@ -1,6 +1,7 @@
 #pragma once
 // Arrays of millions of records whose memory is first touched by the code that fills them.
 
+#include "tovo/utils/ParallelSlabs.h"
 #include "tovo/utils/Platform.h"
 
 #include <cstddef>
@@ -32,8 +33,16 @@ std::unique_ptr<Record[]> NewLargeArray(std::size_t count)
         return nullptr;
     Platform::AdviseHugePages(storage, bytes);
     // The reserved placement form of new[] adds no array cookie, so the records start at storage
-    // and delete[] hands operator delete[] the pointer operator new[] gave.
-    return std::unique_ptr<Record[]>(::new (storage) Record[count]);
+    // and delete[] hands operator delete[] the pointer operator new[] gave. Records with a
+    // default value are made by slabs side by side: one thread writing them all would also take
+    // every page fault of the array in turn.
+    Record* records = static_cast<Record*>(storage);
+    if constexpr (std::is_trivially_default_constructible_v<Record>)
+        ::new (storage) Record[count];
+    else
+        ParallelSlabs(count, std::size_t(1) << 16,
+                      [records](std::size_t from, std::size_t to) { ::new (records + from) Record[to - from]; });
+    return std::unique_ptr<Record[]>(records);
 }
 
 } // namespace Tovo::Utils
