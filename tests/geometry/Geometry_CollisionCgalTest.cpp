@@ -1,6 +1,8 @@
 // The scene's collision answer against CGAL's exact mesh-intersection test on randomly placed
-// closed meshes (generic placements, where touching and coplanar faces do not occur), and on
+// closed meshes (generic placements, where touching and coplanar faces do not occur), on meshes
+// a hair apart or into each other, one inside the other, and with faces of zero area, and on
 // two facing arches as the first test after a load builds their hierarchies.
+#include "tovo/geometry/Face.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 
@@ -11,6 +13,7 @@
 #include <CGAL/Surface_mesh.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -75,6 +78,88 @@ TEST(CheckBoundBoxesCollisionAgainstCgal, SameAnswerAsExactMeshIntersection)
     }
     EXPECT_GT(collisions, 2);
     EXPECT_GT(misses, 2);
+}
+
+// The source mesh with a face of zero area added along every fifth face's first edge (two
+// corners the same) and, at every seventh face, a sliver whose third corner is the middle of
+// that edge (three corners on one line).
+void CopyWithDegenerateFaces(const GeometryObject& source, GeometryObject& copy)
+{
+    const int faceCount = source.GetFaceCount();
+    const int extraFaces = (faceCount + 4) / 5 + (faceCount + 6) / 7;
+    const int extraVertices = (faceCount + 6) / 7;
+    ASSERT_TRUE(copy.CreateVertices(static_cast<unsigned>(source.GetVertexCount() + extraVertices)));
+    ASSERT_TRUE(copy.CreateFaces(static_cast<unsigned>(faceCount + extraFaces)));
+    std::copy(source.GetVertices(), source.GetVertices() + source.GetVertexCount(), copy.GetVertices());
+    std::copy(source.GetFaces(), source.GetFaces() + faceCount, copy.GetFaces());
+    int nextFace = faceCount;
+    int nextVertex = source.GetVertexCount();
+    for (int f = 0; f < faceCount; ++f) {
+        const auto& c = source.GetFaces()[f].corners;
+        if (f % 5 == 0)
+            copy.GetFaces()[nextFace++] = Tovo::Geometry::Face(c[0], c[1], c[1]);
+        if (f % 7 == 0) {
+            const Point& p = source.GetVertices()[c[0]].position;
+            const Point& q = source.GetVertices()[c[1]].position;
+            copy.GetVertices()[nextVertex].position = Point(0.5f * (p.x + q.x), 0.5f * (p.y + q.y), 0.5f * (p.z + q.z));
+            copy.GetFaces()[nextFace++] = Tovo::Geometry::Face(c[0], nextVertex, c[1]);
+            ++nextVertex;
+        }
+    }
+    copy.CalculateNormals();
+    copy.UpdateBoundingBox();
+}
+
+// Tori a hair apart, a hair into each other, one inside the other's tube and one holding the
+// other in its tube, each answered as CGAL's exact test answers on the same triangles; with
+// faces of zero area added along the edges of one mesh (which CGAL is not given: they lie on
+// the mesh's own edges and change nothing), the answer stays the same.
+TEST(CheckBoundBoxesCollisionAgainstCgal, NearMissesContainmentAndDegenerateFaces)
+{
+    const struct {
+        const char* name;
+        float majorRadius;
+        float minorRadius;
+        Point centre;
+        bool crosses;
+    } cases[] = {
+        {"apart by 0.002", 35.002f, 5.0f, Point(0, 0, 0), false},
+        {"into it by 0.002", 34.998f, 5.0f, Point(0, 0, 0), true},
+        {"side by side, apart by 0.001", 25.0f, 5.0f, Point(0, 0, 10.001f), false},
+        {"side by side, into it by 0.001", 25.0f, 5.0f, Point(0, 0, 9.999f), true},
+        {"inside the tube", 25.0f, 1.0f, Point(0, 0, 0.5f), false},
+        {"in the tube, its wall crossed", 25.0f, 1.0f, Point(0, 0, 4.5f), true},
+    };
+    Tovo::Test::NoisyTorus shape;
+    shape.rings = 240;
+    shape.sides = 40;
+    shape.noise = 0.0f;
+    GeometryObject a(nullptr, false);
+    ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(a, shape));
+    GeometryObject degenerate(nullptr, false);
+    CopyWithDegenerateFaces(a, degenerate);
+    const Matrix identity;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovo::Test::NoisyTorus other = shape;
+        other.majorRadius = c.majorRadius;
+        other.minorRadius = c.minorRadius;
+        other.centre = c.centre;
+        GeometryObject b(nullptr, false);
+        ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(b, other));
+        const bool expected = CGAL::Polygon_mesh_processing::do_intersect(PlacedMesh(a, identity), PlacedMesh(b, identity));
+        EXPECT_EQ(expected, c.crosses) << "the case is not what its name says";
+        for (GeometryObject* object : {&a, &degenerate}) {
+            object->CalculateBoundBox();
+            b.CalculateBoundBox();
+            EXPECT_EQ(Geometry::CheckBoundBoxesCollision(object, object->GetBoundBox(), identity, &b, b.GetBoundBox(),
+                                                         identity),
+                      expected);
+            EXPECT_EQ(Geometry::CheckBoundBoxesCollision(&b, b.GetBoundBox(), identity, object, object->GetBoundBox(),
+                                                         identity),
+                      expected);
+        }
+    }
 }
 
 // Two arches of 104,000 faces, the upper one around the lower one as upper teeth close over the
