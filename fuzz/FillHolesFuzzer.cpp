@@ -1,7 +1,7 @@
 // The hole filling of an open mesh decoded from the input: a small arch, sphere or cylinder cut
 // open by a plane and punched by dropped faces, or a raw triangle soup, with three picked faces
 // (or a missing pick). The job must end with either a closed mesh in the scene's winding and its
-// flag set, or no result; never a result with the flag cleared.
+// flag set that stays near the source's box, or no result; never a result with the flag cleared.
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MeshFuzzInput.h"
 #include "tests/geometry/BooleanShapes.h"
@@ -102,6 +102,28 @@ std::unique_ptr<Tovo::Geometry::GeometryObject> DecodeOpen(InputReader& in)
     return punched;
 }
 
+/// Whether every vertex of result lies within the box of source grown by the box's diagonal on
+/// every side: the fill spans the source's loops and leans off them by no more than their size.
+bool WithinGrownBox(const Tovo::Geometry::GeometryObject& result, const Tovo::Geometry::GeometryObject& source)
+{
+    using Tovo::Math::Point;
+    Point low = source.GetVertices()[0].position;
+    Point high = low;
+    for (int v = 0; v < source.GetVertexCount(); ++v) {
+        const Point& p = source.GetVertices()[v].position;
+        low = Point(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Point(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    const float margin = low.Distance(high) + 1e-3f;
+    for (int v = 0; v < result.GetVertexCount(); ++v) {
+        const Point& p = result.GetVertices()[v].position;
+        if (!(p.x >= low.x - margin && p.y >= low.y - margin && p.z >= low.z - margin && p.x <= high.x + margin &&
+              p.y <= high.y + margin && p.z <= high.z + margin))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -127,6 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!result)
         return 0;
     if (!job.GetResult() || !IsClosed(*result) || !Tovo::Geometry::HasSceneOrientation(result->GetSignedVolume()))
+        std::abort();
+    if (!WithinGrownBox(*result, *open))
         std::abort();
     return 0;
 }

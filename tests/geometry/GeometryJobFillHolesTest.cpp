@@ -64,6 +64,26 @@ struct ArchScan {
     }
 };
 
+// The job run on the scan with the three picks: the closed copy, checked to be closed in the
+// scene's winding with the result flag set; null when none was made.
+std::unique_ptr<GeometryObject> CloseScan(GeometryObject& scan, const int (&picks)[3])
+{
+    Tovo::Geometry::Geometry scene;
+    for (int k = 0; k < 3; ++k)
+        IntraoralFaces::faces[k] = picks[k];
+    GeometryJobFillHoles job(&scene);
+    job.SetObject(&scan);
+    job.Run(nullptr, L"");
+    IntraoralFaces::Reset();
+    std::unique_ptr<GeometryObject> filled(job.TakeResultObject());
+    EXPECT_TRUE(job.GetResult());
+    if (filled) {
+        EXPECT_TRUE(Tovo::Test::IsClosedAndConsistent(*filled));
+        EXPECT_TRUE(Tovo::Geometry::HasSceneOrientation(filled->GetSignedVolume()));
+    }
+    return filled;
+}
+
 } // namespace
 
 namespace {
@@ -480,25 +500,54 @@ TEST(FillHolesJob, RefusesMissingPicksAndCopiesAClosedMesh)
 // membrane over its own plane, still a closed model in the scene's winding.
 TEST(FillHolesJob, ClosesTheScanWhenThePicksGiveNoPlane)
 {
-    Tovo::Geometry::Geometry scene;
     ArchScan scan;
-    for (int k = 0; k < 3; ++k)
-        IntraoralFaces::faces[k] = scan.picks[2];
-    GeometryJobFillHoles job(&scene);
-    job.SetObject(scan.open.get());
-    job.Run(nullptr, L"");
-    IntraoralFaces::Reset();
-    const std::unique_ptr<GeometryObject> filled(job.TakeResultObject());
-    EXPECT_TRUE(job.GetResult());
+    const int onOneFace[3] = {scan.picks[2], scan.picks[2], scan.picks[2]};
+    const std::unique_ptr<GeometryObject> filled = CloseScan(*scan.open, onOneFace);
     ASSERT_TRUE(filled);
-    EXPECT_TRUE(Tovo::Test::IsClosedAndConsistent(*filled));
-    EXPECT_TRUE(Tovo::Geometry::HasSceneOrientation(filled->GetSignedVolume()));
     // Nothing of the scan above its trimmed border band is cut away.
     float lowest = FLT_MAX;
     for (int v = 0; v < filled->GetVertexCount(); ++v)
         lowest = std::min(lowest, filled->GetVertices()[v].position.z);
     EXPECT_GT(lowest, 1.2f - 1e-4f);
     EXPECT_LT(lowest, 2.0f);
+}
+
+// A sphere cut through a ring of its vertices (the cut runs along its edges there and meets its
+// poles), picked on one face or along the cut: the closed copy lies within the sphere's box.
+TEST(FillHolesJob, KeepsTheFillOfACutSphereWithinItsBox)
+{
+    GeometryObject sphere(nullptr, false);
+    ASSERT_TRUE(Tovo::Test::MakeSphere(sphere, Point(8.5f, 0.0f, 5.0f), 8.0f, 5, 12));
+    const std::unique_ptr<GeometryObject> open =
+        Tovo::Test::CutOpen(sphere, Point(0.0f, 0.0f, 0.5f), Point(0.5f, 0.0f, 0.0f), Point(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(open);
+    ASSERT_GT(open->GetFaceCount(), 0);
+    // The sphere's box.
+    const Point low(0.5f, -8.0f, -3.0f);
+    const Point high(16.5f, 8.0f, 13.0f);
+    struct Case {
+        const char* name;
+        int picks[3];
+    };
+    const std::vector<Case> cases = {
+        // No base plane: the cut's loop is closed by a membrane.
+        {"picks on one face", {0, 0, 0}},
+        {"picks along the cut",
+         {Tovo::Test::NearestFace(*open, Point(16.0f, 0.0f, 5.0f)), Tovo::Test::NearestFace(*open, Point(1.0f, 0.0f, 5.0f)),
+          Tovo::Test::NearestFace(*open, Point(8.5f, 0.0f, 12.5f))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<GeometryObject> filled = CloseScan(*open, c.picks);
+        ASSERT_TRUE(filled);
+        const float slack = 1e-3f;
+        for (int v = 0; v < filled->GetVertexCount(); ++v) {
+            const Point& p = filled->GetVertices()[v].position;
+            EXPECT_TRUE(p.x >= low.x - slack && p.y >= low.y - slack && p.z >= low.z - slack && p.x <= high.x + slack &&
+                        p.y <= high.y + slack && p.z <= high.z + slack)
+                << "vertex " << v << " at " << p.x << " " << p.y << " " << p.z;
+        }
+    }
 }
 
 // The objects tab's step: the closed copy joins the scene beside the scan in one undo step, the

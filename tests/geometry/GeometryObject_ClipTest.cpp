@@ -162,6 +162,19 @@ TEST(GeometryObjectEdgeSplitVertex, BothFacesOfAnEdgeShareOneVertexOnThePlane)
     EXPECT_FALSE(GeometryObject::FindEdgeSplitVertex(cache, 0, 2, found));
 }
 
+// An edge whose ends lie on the plane to rounding (one and two float steps above it) meets the
+// plane's line five edge lengths back; its split stays on the edge, at the end nearer the plane.
+TEST(GeometryObjectEdgeSplitVertex, StaysOnAnEdgeThatLiesAlongThePlane)
+{
+    const float above = std::nextafter(1.0f, 2.0f);
+    std::vector<ClipVertex> vertices{ClipVertex(Point(0, 0, above)), ClipVertex(Point(5, 0, std::nextafter(above, 2.0f)))};
+    GeometryObject::EdgeSplitCache cache;
+    const int split = GeometryObject::GetEdgeSplitVertex(cache, HorizontalPlane(1.0f).GetPlane(), vertices, 0, 1);
+    ASSERT_EQ(split, 2);
+    EXPECT_EQ(vertices[2].vertex.position.x, 0.0f);
+    EXPECT_EQ(vertices[2].vertex.position.z, above);
+}
+
 TEST(GeometryObjectCutByPlane, PartsAreClosedAndKeepTheVolume)
 {
     struct Case {

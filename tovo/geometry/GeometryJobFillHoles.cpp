@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <functional>
 #include <memory>
@@ -91,6 +92,27 @@ private:
     std::unordered_map<uint64_t, std::vector<Math::Point>> m_Cells;
     // The cells of the points and their neighbours: a point elsewhere has none nearer.
     std::unordered_set<uint64_t> m_Reached;
+};
+
+// Hash of a position by its coordinates' bits (0 and −0 alike).
+struct FillHolesPointHash
+{
+    size_t operator()(const Math::Point& p) const
+    {
+        const auto bits = [](float value) {
+            uint32_t word = 0;
+            const float plain = value + 0.0f;
+            std::memcpy(&word, &plain, sizeof word);
+            return static_cast<size_t>(word);
+        };
+        return (bits(p.x) * 73856093u) ^ (bits(p.y) * 19349663u) ^ (bits(p.z) * 83492791u);
+    }
+};
+
+// Positions equal in every coordinate.
+struct FillHolesSamePoint
+{
+    bool operator()(const Math::Point& a, const Math::Point& b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
 };
 
 Math::Point FillHolesFaceCentroid(const GeometryObject& object, int face)
@@ -221,6 +243,7 @@ void GeometryJobFillHoles::DoThreadJob()
     const Math::Point c3 = FillHolesFaceCentroid(*m_Source, picked[2]);
     m_BasePlane.SetFromPoints(c1, c2, c3);
 
+    WeldCoincidentVertices();
     if (!CreateConnections(connections)) {
         Utils::WriteLog("GeometryJobFillHoles::DoThreadJob memory error (2)");
         SetResult(false);
@@ -652,6 +675,31 @@ int GeometryJobFillHoles::WedgeExit(const Connections& connections, const Math::
         face = next;
     }
     return -1;
+}
+
+// ----------------------------------------------------------------------------------------------
+void GeometryJobFillHoles::WeldCoincidentVertices()
+{
+    std::unordered_map<Math::Point, int, FillHolesPointHash, FillHolesSamePoint> first;
+    std::vector<int> target(m_Vertices.size());
+    for (size_t v = 0; v < m_Vertices.size(); ++v)
+        target[v] = first.emplace(P(static_cast<int>(v)), static_cast<int>(v)).first->second;
+    int welded = 0;
+    int removed = 0;
+    for (WorkFace& face : m_Faces) {
+        for (int32_t& corner : face.corners) {
+            const int to = target[static_cast<size_t>(corner)];
+            welded += to != corner ? 1 : 0;
+            corner = to;
+        }
+        const int32_t* c = face.corners;
+        if (!face.split && (c[0] == c[1] || c[1] == c[2] || c[2] == c[0])) {
+            face.split = true;
+            ++removed;
+        }
+    }
+    if (welded > 0)
+        Utils::WriteLog("Welded %d corners to vertices at their positions, %d faces removed", welded, removed);
 }
 
 // ----------------------------------------------------------------------------------------------

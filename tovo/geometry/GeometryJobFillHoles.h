@@ -115,6 +115,9 @@ private:
     // For a border edge in (its face behind it), the border edge that leaves its end vertex on the
     // far side of the faces round that vertex: the vertex it runs to, or −1.
     int WedgeExit(const Connections& connections, const Math::MeshEdge& in) const;
+    // Vertices at one position become one (the first of them); faces left with a repeated
+    // corner are removed. A cut through vertices leaves such copies along its border.
+    void WeldCoincidentVertices();
     void TrimBorder(const Connections& connections, Edges& border, float distance);
     void RemoveSmallEdges(const Connections& connections);
     void RemoveSharpFaces(const Connections& connections);

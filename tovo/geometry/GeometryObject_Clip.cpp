@@ -1,6 +1,7 @@
 // Cutting a mesh by planes: the two-sided plane cut, the prism clip, the front-only plane clip,
 // the cache of vertices on cut edges and the edge check that reports open or over-used edges.
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/math/VectorD.h"
 
 #include "tovo/utils/Log.h"
 #include "tovo/utils/NamedColors.h"
@@ -273,7 +274,14 @@ int GeometryObject::GetEdgeSplitVertex(EdgeSplitCache& cache, const Math::Plane&
         return inserted.first->second;
     const Math::Point pa = vertices[static_cast<size_t>(a)].vertex.position;
     const Math::Point pb = vertices[static_cast<size_t>(b)].vertex.position;
-    vertices.emplace_back(plane.IntersectLine(pa, pb));
+    Math::Point split = plane.IntersectLine(pa, pb);
+    // An edge whose ends both lie on the plane, to rounding, meets it anywhere along its line:
+    // the split stays on the edge, at the end nearer to the plane.
+    const Math::VectorD along = Math::VectorD(pb) - Math::VectorD(pa);
+    const double at = (Math::VectorD(split) - Math::VectorD(pa)).Dot(along) / along.Dot(along);
+    if (!(at >= 0.0 && at <= 1.0))
+        split = std::fabs(plane.SignedDistance(pa)) <= std::fabs(plane.SignedDistance(pb)) ? pa : pb;
+    vertices.emplace_back(split);
     return inserted.first->second;
 }
 
