@@ -44,6 +44,7 @@ class DrillGuideTabWidget;
 class FilterTabWidget;
 class FourViewWidget;
 class GLWidget;
+class ImplantPropertiesToolbar;
 class ImplantsTabWidget;
 class MeasurementsTabWidget;
 class OcclusionViewWidget;
@@ -626,6 +627,11 @@ private:
     QToolBar* viewToolBar = nullptr;
     QToolBar* operationsToolBar = nullptr;
     QToolBar* viewOperationsToolBar = nullptr;
+    /// The current implant's properties: its own bar and the bar of its abutment and guiding
+    /// sleeve, at the bottom, hidden until the user shows them.
+    QToolBar* implantPropertiesToolBar = nullptr;
+    QToolBar* implantShapeToolBar = nullptr;
+    Tovo::Components::ImplantPropertiesToolbar* implantProperties = nullptr;
 
     Tovo::Components::FilterTabWidget* filtersTab = nullptr;
     Tovo::Components::Objects3DTabWidget* objects3DTab = nullptr;

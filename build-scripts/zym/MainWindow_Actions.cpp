@@ -6,6 +6,7 @@
 #include "EditionGenerators.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/ImplantPropertiesToolbar.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/studies/Study.h"
 
@@ -277,7 +278,21 @@ void MainWindow::CreateToolBars()
         translateToolButton->setMenu(translateMenu);
     if (scaleToolButton)
         scaleToolButton->setMenu(scaleMenu);
-    for (QToolBar* toolBar : {standardToolBar, editToolBar, viewToolBar, operationsToolBar, viewOperationsToolBar}) {
+    implantPropertiesToolBar = new QToolBar(tr("Implant properties"), this);
+    implantPropertiesToolBar->setObjectName(QStringLiteral("ImplantPropertiesToolbar"));
+    implantShapeToolBar = new QToolBar(tr("Abutment and guiding sleeve"), this);
+    implantShapeToolBar->setObjectName(QStringLiteral("ImplantShapeToolbar"));
+    addToolBar(Qt::BottomToolBarArea, implantPropertiesToolBar);
+    addToolBarBreak(Qt::BottomToolBarArea);
+    addToolBar(Qt::BottomToolBarArea, implantShapeToolBar);
+    implantProperties = new Tovo::Components::ImplantPropertiesToolbar(this, this);
+    implantProperties->AddControls(implantPropertiesToolBar, implantShapeToolBar);
+    for (QToolBar* toolBar : {implantPropertiesToolBar, implantShapeToolBar}) {
+        toolBar->setIconSize(QSize(32, 32));
+        toolBar->hide();
+    }
+    for (QToolBar* toolBar : {standardToolBar, editToolBar, viewToolBar, operationsToolBar, viewOperationsToolBar,
+                              implantPropertiesToolBar, implantShapeToolBar}) {
         if (toolBar)
             toolbarsMenu->addAction(toolBar->toggleViewAction());
     }

@@ -209,7 +209,9 @@ void MainWindow::RetranslateToolBars()
                                                         {editToolBar, QT_TR_NOOP("Edit")},
                                                         {viewToolBar, QT_TR_NOOP("Views")},
                                                         {operationsToolBar, QT_TR_NOOP("Operations")},
-                                                        {viewOperationsToolBar, QT_TR_NOOP("View operations")}};
+                                                        {viewOperationsToolBar, QT_TR_NOOP("View operations")},
+                                                        {implantPropertiesToolBar, QT_TR_NOOP("Implant properties")},
+                                                        {implantShapeToolBar, QT_TR_NOOP("Abutment and guiding sleeve")}};
     for (const auto& [toolBar, title] : titles) {
         if (toolBar)
             toolBar->toggleViewAction()->setText(tr(title));

@@ -7,6 +7,7 @@
 #include "tovo/components/DoubleViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
 #include "tovo/components/GradientWidget.h"
+#include "tovo/components/ImplantPropertiesToolbar.h"
 #include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
@@ -354,6 +355,8 @@ void MainWindow::StudyChanged()
     }
     if (implantsTab)
         implantsTab->SetStudy(study, layout == dicomViewWidget);
+    if (implantProperties)
+        implantProperties->SetStudy(study);
     if (drillGuideTab)
         drillGuideTab->UpdateFromStudy(study);
     if (waferTab)

@@ -7,11 +7,13 @@
 #include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/tabwidgets/ImplantsTabWidget.h"
 
+#include "tests/components/LibraryModelChoice.h"
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/ImplantsCreatorDialog.h"
 #include "tovo/components/ImplantsLibraryDialog.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/ImplantPropertiesToolbar.h"
@@ -30,6 +32,7 @@
 #include "tovo/implants/ScanBodiesLibrary.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/math/Matrix.h"
+#include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
@@ -67,27 +70,6 @@ using Implants::Implant;
 QString ShotDir()
 {
     return Tovo::Test::ScreenshotFolder("tests/components/ImplantsTab-screenshots");
-}
-
-// Picks the library row of the model and clicks "Use implant".
-std::function<void(QWidget*)> UseModel(const QString& model)
-{
-    return [model](QWidget* window) {
-        auto* dialog = qobject_cast<Components::ImplantsLibraryDialog*>(window);
-        ASSERT_NE(dialog, nullptr);
-        QTreeView* view = dialog->GetImplantsView();
-        QAbstractItemModel* table = view->model();
-        int row = 0;
-        while (row < table->rowCount() &&
-               table->index(row, Components::ImplantsLibraryDialog::ModelColumn).data().toString() != model)
-            ++row;
-        ASSERT_LT(row, table->rowCount()) << model.toStdString();
-        view->selectionModel()->select(table->index(row, 0),
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        QPushButton* use = ButtonText(dialog, QStringLiteral("Use implant"));
-        ASSERT_NE(use, nullptr);
-        QTest::mouseClick(use, Qt::LeftButton);
-    };
 }
 
 // Types the password (twice where the dialog asks for it twice) and confirms.
@@ -607,7 +589,7 @@ TEST_F(ImplantsTab, ImplantologistChangesProducerLineAndSizeFromTheToolBar)
     ASSERT_NE(implant, nullptr);
     QToolBar bar;
     Components::ImplantPropertiesToolbar properties(&bar);
-    properties.AddControls(&bar);
+    properties.AddControls(&bar, &bar);
     properties.SetStudy(study.get());
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
@@ -680,6 +662,72 @@ TEST_F(ImplantsTab, ImplantologistChangesProducerLineAndSizeFromTheToolBar)
     EXPECT_EQ(button("implantBrand")->text(), QStringLiteral("-"));
 }
 
+// The tooth numbers the tool bar offers: those of the study's jaw that no other implant carries,
+// the implant's own selected; and the abutment controls that leave an abutment alone: the default
+// abutment only for one without segments, the gingival length of a longer one in the creator.
+TEST_F(ImplantsTab, ToolBarOffersTheJawsFreeTeethAndLeavesLongAbutmentsToTheCreator)
+{
+    for (int i = 0; i < 3; ++i)
+        AddFromLibrary(QStringLiteral("TabA10"));
+    std::vector<Implant*>& implants = Scene().GetImplants();
+    ASSERT_EQ(implants.size(), 3u);
+    implants[0]->GetImplantParameters().toothNumber = 11;
+    implants[1]->GetImplantParameters().toothNumber = 21;
+    implants[2]->GetImplantParameters().toothNumber = 23;
+    Scene().SetActiveImplantIndex(2, nullptr, false);
+    QToolBar implantBar;
+    QToolBar bar;
+    Components::ImplantPropertiesToolbar properties(&bar);
+    properties.AddControls(&implantBar, &bar);
+    const auto offered = [&](const wchar_t* jaw) {
+        Studies::ClientAccount account;
+        account.jaw = jaw;
+        study->SetClientAccount(account);
+        properties.SetStudy(study.get());
+        auto* combo = implantBar.findChild<QComboBox*>("implantToothNumber");
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return std::pair{texts, combo->currentText()};
+    };
+    const auto [upper, upperSelected] = offered(L"UJ");
+    EXPECT_EQ(upper, QStringList({"Pin", "#: 12", "#: 13", "#: 14", "#: 15", "#: 16", "#: 17", "#: 18", "#: 22", "#: 23",
+                                  "#: 24", "#: 25", "#: 26", "#: 27", "#: 28"}));
+    EXPECT_EQ(upperSelected, QStringLiteral("#: 23"));
+    const auto [lower, lowerSelected] = offered(L"LJ");
+    EXPECT_EQ(lower, QStringList({"Pin", "#: 31", "#: 32", "#: 33", "#: 34", "#: 35", "#: 36", "#: 37", "#: 38", "#: 41",
+                                  "#: 42", "#: 43", "#: 44", "#: 45", "#: 46", "#: 47", "#: 48"}));
+    EXPECT_EQ(lowerSelected, QStringLiteral("Pin")) << "23 is no tooth of the lower jaw";
+
+    // An abutment of four segments: its button gives no default, its gingival slider opens the
+    // creator on the implant and changes nothing.
+    Implants::ImplantLayer* abutment = implants[2]->GetDefinition()->GetLayer(1);
+    abutment->SetSegmentCount(4);
+    abutment->SetHeights({3.0, 2.0, 2.0, 1.0});
+    abutment->SetRadii({1.0, 1.2, 1.4, 1.6, 1.8});
+    abutment->SetOffset(-8.0);
+    properties.SetStudy(study.get());
+    bar.resize(1270, 48);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const int steps = UndoSteps();
+    QApplication::setActiveWindow(&bar);
+    QTest::mouseClick(bar.findChild<QToolButton*>("abutmentAngleButton"), Qt::LeftButton);
+    QTest::mouseClick(bar.findChild<QToolButton*>("gingivalLengthButton"), Qt::LeftButton);
+    auto* gingival = bar.findChild<Components::Slider*>("gingivalLengthSlider");
+    ASSERT_TRUE(WaitUntil([gingival] { return gingival->hasFocus(); }, 5000));
+    gingival->setValue(gingival->value() + 5);
+    auto* creator = implantBar.findChild<Components::ImplantsCreatorDialog*>();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_TRUE(WaitUntil([creator] { return creator->isVisible(); }, 5000));
+    EXPECT_EQ(QString::fromStdWString(creator->GetParameters()->GetName()), QStringLiteral("TabA10"));
+    creator->reject();
+    abutment = implants[2]->GetDefinition()->GetLayer(1);
+    EXPECT_EQ(abutment->GetHeights(), (std::vector<double>{3.0, 2.0, 2.0, 1.0}));
+    EXPECT_DOUBLE_EQ(abutment->GetOffset(), -8.0);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
 // The guiding sleeve from the tool bar: a new sleeve from its length, made dual, raised and
 // turned, one undo step per run of a control; the version given to the dual sleeves of the
 // implants marked on the panoramic curve at once; the last sizes kept in the settings.
@@ -688,9 +736,10 @@ TEST_F(ImplantsTab, ImplantologistSetsTheGuidingSleeveFromTheToolBar)
     AddFromLibrary(QStringLiteral("TabA10"));
     std::vector<Implant*>& implants = Scene().GetImplants();
     ASSERT_EQ(implants.size(), 1u);
+    QToolBar implantBar;
     QToolBar bar;
     Components::ImplantPropertiesToolbar properties(&bar);
-    properties.AddControls(&bar);
+    properties.AddControls(&implantBar, &bar);
     properties.SetStudy(study.get());
     bar.resize(1270, 48);
     bar.show();

@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -495,11 +496,22 @@ const std::vector<Row>& Rows()
         {"Views", TogglesWindow("Views")},
         {"Operations", TogglesWindow("Operations")},
         {"View operations", TogglesWindow("View operations")},
+        {"Implant properties", TogglesWindow("Implant properties")},
+        {"Abutment and guiding sleeve", TogglesWindow("Abutment and guiding sleeve")},
         // Implants tab
         {"openImplantsLibrary", Shows("Tovo::Components::ImplantsLibraryDialog")},
         {"addImplant", Shows("Tovo::Components::ImplantsLibraryDialog")},
         {"lockImplants", Shows("Tovo::Components::PasswordDialog")},
         {"Import scan bodies", OffersDroppedScanBodies()},
+        // Implant properties tool bar (enabled with a current implant or implant marks on the curve)
+        {"implantLock", RecordsStep("locks or unlocks the implant as an undo step")},
+        {"implantRemove", Says("Remove implant", {QMessageBox::Yes})},
+        {"implantSetLeading", RecordsStep("makes the implant leading as an undo step")},
+        {"implantSetLeadingAbutment", RecordsStep("makes the abutment leading as an undo step")},
+        {"alignImplantsOnCurve", RecordsStep("aligns the marked implants as an undo step")},
+        {"alignImplantsWithAbutmentsOnCurve", RecordsStep("aligns the marked implants and abutments as an undo step")},
+        {"alignAbutmentsOnCurve", RecordsStep("aligns the marked abutments as an undo step")},
+        {"uploadGuiding", Says("Confirm upload", {QMessageBox::Cancel})},
         // Drill guide
         {"Print drill guide report", Shows("Tovo::Components::DrillGuideDialog")},
         // Cephalometry tab
@@ -587,7 +599,8 @@ std::vector<QAction*> Entries(const MainWindow& window)
                     entries.push_back(button->defaultAction());
                 if (button->menu())
                     CollectMenu(button->menu(), entries);
-            } else if (!action->isSeparator()) {
+            } else if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action)) {
+                // A value control on a bar (a combo box, a slider) is no command.
                 entries.push_back(action);
             }
         }

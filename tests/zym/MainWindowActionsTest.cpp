@@ -274,7 +274,8 @@ TEST_F(MainWindowActions, MenuBarHoldsTheEditionsMenusInOrder)
                            "Show default tabs", "Objects 3D", "Articulator", "Filters", "Orientation", "Cephalometry",
                            "Implants", "Pictures", "Wafer", "Drill guide", "Surgery", "Measurements", "Wax-up", "Text"}));
     EXPECT_EQ(Entries(windowMenu->actions()[2]->menu()),
-              QStringList({"Standard", "Edit", "Views", "Operations", "View operations"}));
+              QStringList({"Standard", "Edit", "Views", "Operations", "View operations", "Implant properties",
+                           "Abutment and guiding sleeve"}));
     EXPECT_EQ(Entries(Menu(window, "Account")), QStringList({"Conversions"}));
     EXPECT_EQ(Entries(Menu(window, "&Help")), QStringList({"Help", "Send feedback", "About"}));
 }
@@ -286,10 +287,12 @@ TEST_F(MainWindowActions, ToolBarsAndTheirButtonsAreInPlace)
     for (QToolBar* toolBar : window.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         names << toolBar->objectName();
         EXPECT_EQ(toolBar->iconSize(), QSize(32, 32));
-        EXPECT_EQ(window.toolBarArea(toolBar), Qt::TopToolBarArea);
+        // The current implant's bars lie along the bottom.
+        const bool implant = toolBar->objectName().startsWith(QLatin1String("Implant"));
+        EXPECT_EQ(window.toolBarArea(toolBar), implant ? Qt::BottomToolBarArea : Qt::TopToolBarArea);
     }
     EXPECT_EQ(names, QStringList({"StandardToolbar", "EditToolbar", "ViewToolbar", "OperationsToolbar",
-                                  "ViewOperationsToolbar"}));
+                                  "ViewOperationsToolbar", "ImplantPropertiesToolbar", "ImplantShapeToolbar"}));
     QToolBar* operations = window.findChild<QToolBar*>("OperationsToolbar");
     const auto buttonMenus = [operations] {
         QStringList menus;
