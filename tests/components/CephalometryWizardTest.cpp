@@ -217,6 +217,14 @@ TEST_F(CephalometryWizardTest, ADefinitionMadeFromScratchReadsBackWithEveryAttri
     AddPoint(QStringLiteral("Menton"), QStringLiteral("Me"));
     AddPoint(QStringLiteral("Mid SN"), QStringLiteral("MSN"), "midPoint", 1, 2);
     EXPECT_EQ(Items("points").first(), QStringLiteral("Sella[ S ]"));
+    // The list is tall enough for a good many landmarks, even in a small window: every point
+    // added so far is in sight without scrolling.
+    auto* pointList = Find<QListWidget>("points");
+    ASSERT_GT(pointList->sizeHintForRow(0), 0);
+    EXPECT_GE(pointList->viewport()->height() / pointList->sizeHintForRow(0), 8);
+    for (int row = 0; row < pointList->count(); ++row)
+        EXPECT_TRUE(pointList->viewport()->rect().contains(pointList->visualItemRect(pointList->item(row))))
+            << pointList->item(row)->text().toStdString();
     EXPECT_TRUE(wizard->grab().save(Screenshots() + "/points.png"));
 
     Next();

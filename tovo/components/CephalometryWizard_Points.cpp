@@ -27,6 +27,9 @@ namespace Tovo::Components {
 
 namespace {
 
+/// Rows of the point list a user always sees.
+constexpr int VisiblePointRows = 10;
+
 /// Two widgets side by side in one cell.
 QWidget* Pair(QWidget* parent, QWidget* first, QWidget* second)
 {
@@ -104,6 +107,10 @@ void CephalometryWizard::BuildPointsPage()
     m_PointList = new QListWidget(page);
     m_PointList->setObjectName("points");
     m_PointList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A definition has tens of landmarks: the list keeps room for a good many of them on small
+    // screens too, and takes the height the page has to spare.
+    m_PointList->setMinimumHeight(VisiblePointRows * m_PointList->fontMetrics().lineSpacing() +
+                                  2 * m_PointList->frameWidth());
     m_RemovePoint = new QPushButton(tr("Remove selected point"), page);
     m_RemovePoint->setObjectName("removePoint");
     m_PointUp = new QPushButton(page);
@@ -118,6 +125,7 @@ void CephalometryWizard::BuildPointsPage()
     grid->addWidget(m_PointUp, 12, 3, Qt::AlignTop);
     grid->addWidget(m_PointDown, 12, 3, Qt::AlignBottom);
     grid->addWidget(m_RemovePoint, 13, 1, 1, 2);
+    grid->setRowStretch(12, 1);
     setTabOrder(m_PointDown, m_AddPoint);
     setTabOrder(m_AddPoint, m_PointName);
     setTabOrder(m_PointName, m_PointSign);
