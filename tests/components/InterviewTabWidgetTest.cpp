@@ -124,6 +124,13 @@ protected:
         EXPECT_TRUE(modal.AllUsed()) << action;
         tab->SetStudy(study.get());
     }
+    // Saves the study aside, so that it holds no unsaved change.
+    void SaveAside()
+    {
+        study->SetSavePath(asideFolder.filePath(QStringLiteral("aside")).toStdWString(), nullptr, true);
+        ASSERT_TRUE(study->SaveStudyFile());
+        ASSERT_FALSE(study->IsModified());
+    }
     static QJsonObject Run(const QString& script, const QStringList& arguments)
     {
         QByteArray out;
@@ -132,6 +139,7 @@ protected:
     }
 
     QString folder;
+    QTemporaryDir asideFolder;
     std::unique_ptr<InterviewTabWidget> tab;
 };
 
@@ -183,7 +191,7 @@ TEST_F(InterviewTabWidgetTest, InterviewsAnsweredInTheDialogsAreKeptWithTheStudy
     source.AddQuestion(std::make_unique<Interviews::InterviewQuestion>(QStringLiteral("Leki?"), QString()));
     ASSERT_TRUE(source.Save());
     tab->SetStudy(study.get());
-    ASSERT_FALSE(study->IsModified());
+    SaveAside();
 
     // An interview answered in the dialog: the study asks to be saved from now on.
     Trigger("startInterview", {[](QWidget* window) {
@@ -372,7 +380,7 @@ TEST_F(InterviewTabWidgetTest, StoredDoctorInterviewChangesOnlyWhenChangesAreAll
         (*record).*choice = 1;
     record->oralHygiene = 2;
     ASSERT_EQ(record->InterviewColor(), DoctorInterview::FilledColor());
-    ASSERT_FALSE(study->IsModified());
+    SaveAside();
     study->AddDoctorInterview(std::move(record));
     EXPECT_TRUE(study->IsModified());
     const DoctorInterview& stored = *study->GetDoctorInterviews()[0];
