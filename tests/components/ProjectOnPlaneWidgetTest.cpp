@@ -1,6 +1,7 @@
 // The project-on-plane dialog on a scene with three planes: the combos show the flagged planes,
 // OK moves the flags in one undo step, "none" everywhere on a scene without flags records no
-// step, and without a scene OK only closes.
+// step, and without a scene OK only closes. Every combo and box title shows its whole text, also
+// with a long plane name.
 #include "tovo/components/ProjectOnPlaneWidget.h"
 
 #include "tests/components/ModalAnswers.h"
@@ -12,6 +13,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,6 +24,30 @@ namespace {
 
 using Tovo::History::HistoryManager;
 using Tovo::Measurements::CustomPlane;
+
+/// The combos and box titles of the shown dialog whose text is cut: narrower or lower than the
+/// text needs.
+QStringList CutTexts(QWidget* window)
+{
+    QStringList cut;
+    for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.currentText = combo->currentText();
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        const QFontMetrics metrics(combo->font());
+        if (field.width() < metrics.horizontalAdvance(combo->currentText()) || field.height() < metrics.height())
+            cut << QStringLiteral("combo \"%1\" in %2x%3").arg(combo->currentText()).arg(field.width()).arg(field.height());
+    }
+    for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
+        const QFontMetrics metrics(box->font());
+        if (box->width() < metrics.horizontalAdvance(box->title()) || box->height() < 2 * metrics.height())
+            cut << QStringLiteral("box \"%1\" in %2x%3").arg(box->title()).arg(box->width()).arg(box->height());
+    }
+    return cut;
+}
 
 class ProjectOnPlane : public ::testing::Test {
 protected:
@@ -61,6 +89,9 @@ protected:
             const QString dir = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/MeasurementsTab-screenshots");
             QDir().mkpath(dir);
             EXPECT_TRUE(window->grab().save(dir + "/project-on-plane.png"));
+            EXPECT_EQ(CutTexts(window).join("; ").toStdString(), "");
+            EXPECT_LE(window->width(), window->screen()->availableGeometry().width());
+            EXPECT_LE(window->height(), window->screen()->availableGeometry().height());
             Tovo::Test::ClickText("OK")(window);
         }});
         EXPECT_EQ(dialog.exec(), QDialog::Accepted);
@@ -86,6 +117,13 @@ TEST_F(ProjectOnPlane, TheCombosShowTheFlaggedPlanesAndOkMovesTheFlagsInOneStep)
     HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(Flags(), std::vector<std::vector<bool>>(3, {false, false, false}));
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(ProjectOnPlane, ALongPlaneNameIsShownWhole)
+{
+    scene->GetCustomPlanes()[1]->SetName(L"Occlusal plane through the mesial cusps of the first molars");
+    EXPECT_EQ(Run(scene, {2, 2, 2}), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Run(scene, {0, 0, 0}), (std::vector<int>{2, 2, 2})) << "the long name is the current text of every combo";
 }
 
 TEST_F(ProjectOnPlane, WithoutASceneOkOnlyCloses)

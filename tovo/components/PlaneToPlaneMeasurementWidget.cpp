@@ -10,6 +10,10 @@
 
 namespace Tovo::Components {
 
+namespace {
+const QSize PlaneToPlaneSize(300, 200);
+}
+
 PlaneToPlaneMeasurementWidget::PlaneToPlaneMeasurementWidget(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Plane to plane measurement"));
@@ -17,7 +21,7 @@ PlaneToPlaneMeasurementWidget::PlaneToPlaneMeasurementWidget(QWidget* parent) : 
     m_First = AddPlaneComboBox(this, layout, tr("First plane"));
     m_Second = AddPlaneComboBox(this, layout, tr("Second plane"));
     m_Ok = AddCentredOkButton(this, layout, tr("OK"));
-    SetFixedDialogSize(this, QSize(300, 200));
+    SetFixedDialogSize(this, PlaneToPlaneSize);
     connect(m_First, SIGNAL(currentIndexChanged(int)), this, SLOT(planeCurrentIndexChangedSlot(int)));
     connect(m_Second, SIGNAL(currentIndexChanged(int)), this, SLOT(planeCurrentIndexChangedSlot(int)));
     connect(m_Ok, SIGNAL(clicked()), this, SLOT(OkClickSlot()));
@@ -35,6 +39,7 @@ void PlaneToPlaneMeasurementWidget::SetGeometry(Geometry::Geometry* scene)
     }
     m_First->setCurrentIndex(0);
     m_Second->setCurrentIndex(1);
+    SetFixedDialogSize(this, PlaneToPlaneSize); // the longest plane name may need more room
 }
 
 int PlaneToPlaneMeasurementWidget::GetFirstPlaneIndex() const { return m_First->currentIndex(); }

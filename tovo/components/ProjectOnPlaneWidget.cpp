@@ -10,6 +10,10 @@
 
 namespace Tovo::Components {
 
+namespace {
+const QSize ProjectOnPlaneSize(350, 250);
+}
+
 ProjectOnPlaneWidget::ProjectOnPlaneWidget(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Project on plane"));
@@ -18,7 +22,7 @@ ProjectOnPlaneWidget::ProjectOnPlaneWidget(QWidget* parent) : QDialog(parent)
     m_MaxillaTeeth = AddPlaneComboBox(this, layout, tr("Project maxilla teeth measurements on plane"));
     m_MandibleTeeth = AddPlaneComboBox(this, layout, tr("Project mandible teeth measurements on plane"));
     m_Ok = AddCentredOkButton(this, layout, tr("OK"));
-    SetFixedDialogSize(this, QSize(350, 250));
+    SetFixedDialogSize(this, ProjectOnPlaneSize);
     connect(m_Ok, SIGNAL(clicked()), this, SLOT(OkClickSlot()));
 }
 
@@ -30,20 +34,18 @@ void ProjectOnPlaneWidget::SetGeometry(Geometry::Geometry* scene)
         combo->clear();
         combo->addItem(tr("none"));
     }
-    if (!scene)
-        return;
     const Measurements::CustomPlane::ProjectionKind kinds[3] = {
         Measurements::CustomPlane::FreeMeasurements, Measurements::CustomPlane::MaxillaTeethMeasurements,
         Measurements::CustomPlane::MandibleTeethMeasurements};
-    int k = 1;
-    for (const Measurements::CustomPlane* plane : scene->GetCustomPlanes()) {
+    const std::vector<Measurements::CustomPlane*> planes = scene ? scene->GetCustomPlanes() : std::vector<Measurements::CustomPlane*>();
+    for (std::size_t k = 0; k < planes.size(); ++k) {
         for (int c = 0; c < 3; ++c) {
-            combos[c]->addItem(QString::fromStdWString(plane->GetName()));
-            if (plane->IsProjectionPlane(kinds[c]))
-                combos[c]->setCurrentIndex(k);
+            combos[c]->addItem(QString::fromStdWString(planes[k]->GetName()));
+            if (planes[k]->IsProjectionPlane(kinds[c]))
+                combos[c]->setCurrentIndex(static_cast<int>(k) + 1);
         }
-        ++k;
     }
+    SetFixedDialogSize(this, ProjectOnPlaneSize); // the longest plane name may need more room
 }
 
 void ProjectOnPlaneWidget::OkClickSlot()
