@@ -72,8 +72,8 @@ TEST(RusianTooth, WithoutAToothOnlyTheFrameIsDrawnAndNothingIsSelected)
     EditorPage page;
     Tovo::Test::MenuChoice menu(QStringLiteral("П - пломба"));
     Tovo::Test::Press(page.editor, {50, 50});
+    // The code menu runs inside the press: had it opened, it would have been answered by now.
     Tovo::Test::SendMouse(page.editor, QEvent::MouseButtonPress, {10, 50}, Qt::RightButton, Qt::RightButton);
-    QTest::qWait(0);
     EXPECT_FALSE(menu.Opened());
     EXPECT_EQ(page.editor->GetSelectedSurface(), 0);
     const QImage picture = page.Picture();
