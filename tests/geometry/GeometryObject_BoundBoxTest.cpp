@@ -375,9 +375,10 @@ TEST(BoundBoxHierarchyBuild, StrayFarOrNonFiniteVertexKeepsTheGridBounded)
 }
 
 // A strip of 62 vertices and 60 faces whose first and last corners lie at (±far, ±far, ±far).
-// Below the first level a grid of a far-reaching mesh separates nothing but the faces reaching
-// out (1e30 units out, the strip never leaves one cell), so each deeper level adds at most
-// 4 × 4 × 4 boxes, as for an ordinary mesh, whatever the size of the first-level cells.
+// A grid of a far-reaching mesh separates nothing but the faces reaching out (1e30 units out,
+// the strip never leaves one cell), so each level adds at most 4 × 4 × 4 boxes, as for an
+// ordinary mesh, whatever the size of the first-level cells: the first level of so few items
+// gets no finer grid than a mesh of ordinary size.
 TEST(BoundBoxHierarchyBuild, FarCornersAddNoMoreBoxesPerLevelThanOrdinaryGrids)
 {
     for (float far : {1000.0f, 1e30f}) {
@@ -400,8 +401,7 @@ TEST(BoundBoxHierarchyBuild, FarCornersAddNoMoreBoxesPerLevelThanOrdinaryGrids)
         std::vector<size_t> boxesAtDepth(6, 0);
         for (const BoxVisit& visit : AllBoxes(object.GetBoundBox()))
             ++boxesAtDepth[static_cast<size_t>(visit.depth)];
-        EXPECT_LE(boxesAtDepth[1], 8u * 8u * 8u);
-        for (size_t depth = 2; depth < boxesAtDepth.size(); ++depth)
+        for (size_t depth = 1; depth < boxesAtDepth.size(); ++depth)
             EXPECT_LE(boxesAtDepth[depth], 4u * 4u * 4u) << "depth " << depth;
     }
 }

@@ -34,6 +34,20 @@ constexpr size_t MinimumSplitCount = 50;
 // Meshes with fewer faces build their hierarchy on the calling thread.
 constexpr int MinimumParallelFaces = 20000;
 
+// Cells along each axis of a first-level grid at least.
+constexpr int MinimumGridCells = 4;
+
+// Cells along each axis of the first-level grid at most: a grid of more cells than items
+// separates nothing, so a small mesh reaching a stray far vertex gets no more cells along an
+// axis than the cube root of its faces or vertices, whichever are more, and an ordinary mesh
+// (under 280 units, or of 512 items and more) is not held back.
+int FirstLevelCellLimit(int vertexCount, int faceCount)
+{
+    const auto items = static_cast<double>(std::max({vertexCount, faceCount, 0}));
+    const auto root = static_cast<int>(std::cbrt(items));
+    return std::clamp(root, MinimumGridCells, MaxBoundBoxGridCells);
+}
+
 bool IsWorthSplitting(const Math::BoundingBox& box)
 {
     return box.vertices.size() >= MinimumSplitCount && box.faces.size() >= MinimumSplitCount;
@@ -80,7 +94,8 @@ void GeometryObject::CalculateBoundBox()
     const Math::Vector gridSize = Math::Vector(root.max, root.min)
         + Math::Vector(2.0f * FirstLevelMargin, 2.0f * FirstLevelMargin, 2.0f * FirstLevelMargin);
     const int firstLevelTag = SplitBoundBoxIntoGrid(root, gridMin, gridSize, FirstLevelCellSize, root.tag + 1,
-                                                    m_Vertices.get(), m_Faces.get());
+                                                    m_Vertices.get(), m_Faces.get(), MinimumGridCells,
+                                                    FirstLevelCellLimit(m_VertexCount, m_FaceCount));
 
     // Each box's subtree depends on that box and its first tag alone, so the subtrees are built
     // side by side: the first-level boxes' second-level splits, then the deeper levels of every
