@@ -41,7 +41,7 @@ TEST(ModelInfoDialog, WithoutASceneItShowsItsStartingTexts)
 TEST(ModelInfoDialog, AnyChangeToTheDeliveredModelIsShownInRedUntilItIsPutBack)
 {
     QTemporaryDir sample;
-    ASSERT_EQ(RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {sample.path()}), 0);
+    ASSERT_TRUE(Tovo::Test::CopySampleData(sample.path()));
     History::HistoryManager::GetInstance()->ClearHistory();
     Studies::Study study(true);
     study.SetDicomFilesToLoad(sample.filePath("ct/s000.dcm").toStdWString(), nullptr);

@@ -91,8 +91,7 @@ protected:
     static void SetUpTestSuite()
     {
         folder = std::make_unique<QTemporaryDir>();
-        ASSERT_EQ(Tovo::Test::RunProgram(Tovo::Test::SourceDir() + "/scripts/make-sample-data.sh", {folder->path()}),
-                  0);
+        ASSERT_TRUE(Tovo::Test::CopySampleData(folder->path()));
     }
     static void TearDownTestSuite() { folder.reset(); }
 

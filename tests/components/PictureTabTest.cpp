@@ -149,8 +149,7 @@ protected:
     {
         sample = new QTemporaryDir;
         written = sample->isValid() &&
-                  Tovo::Test::RunProgram(Tovo::Test::SourceDir() + "/scripts/make-sample-data.sh", {sample->path()}) ==
-                      0;
+                  Tovo::Test::CopySampleData(sample->path());
     }
     static void TearDownTestSuite()
     {
@@ -159,7 +158,7 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_TRUE(written) << "python3-pydicom, python3-meshio and python3-numpy are needed";
+        ASSERT_TRUE(written) << "the build writes the sample data (target velistra_sample_data)";
         ASSERT_TRUE(folder.isValid());
         History::HistoryManager::GetInstance()->ClearHistory();
         study = std::make_unique<Studies::Study>(true);

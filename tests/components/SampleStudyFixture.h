@@ -33,7 +33,7 @@ protected:
     {
         sample = new QTemporaryDir;
         ASSERT_TRUE(sample->isValid());
-        ASSERT_EQ(RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {sample->path()}), 0);
+        ASSERT_TRUE(Tovo::Test::CopySampleData(sample->path()));
     }
     static void TearDownTestSuite()
     {

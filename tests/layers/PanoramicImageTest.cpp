@@ -51,8 +51,7 @@ protected:
     {
         folder = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(folder->isValid());
-        ASSERT_EQ(Tovo::Test::RunProgram(Tovo::Test::SourceDir() + "/scripts/make-sample-data.sh", {folder->path()}),
-                  0);
+        ASSERT_TRUE(Tovo::Test::CopySampleData(folder->path()));
     }
     static void TearDownTestSuite() { folder.reset(); }
 

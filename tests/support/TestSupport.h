@@ -12,6 +12,10 @@ QString SourceDir();
 /// Debian's own python3 (with the python3-* packages), not whatever "python3" is on PATH.
 QString SystemPython();
 
+/// Copies the sample data of the build (scripts/make-sample-data.sh: the CT series ct/s000.dcm ...
+/// and the jaw scan jaw.stl) into folder; false when a file could not be copied.
+bool CopySampleData(const QString& folder);
+
 /// Runs a program and returns its exit code; standard output goes to *out when given.
 /// A program that does not finish within timeoutMs is killed and -1 is returned. The default is
 /// generous: reference scripts importing VTK take well over a minute on a loaded two-core machine.

@@ -53,8 +53,7 @@ TEST_F(MainWindowPictures, TakePictureDrawsTheViewIntoAJpegOfTheChosenSizeAndQua
 {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {data.path()}),
-              0);
+    ASSERT_TRUE(Tovo::Test::CopySampleData(data.path()));
     MainWindow window;
     window.resize(1280, 900);
     window.show();

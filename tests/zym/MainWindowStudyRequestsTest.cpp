@@ -32,9 +32,7 @@ protected:
     {
         ShellFixture::SetUp();
         ASSERT_TRUE(sample.isValid());
-        ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"),
-                                         {sample.path()}),
-                  0);
+        ASSERT_TRUE(Tovo::Test::CopySampleData(sample.path()));
         window.resize(1200, 900);
         window.show();
         Tovo::Test::BoxAnswerer boxes;

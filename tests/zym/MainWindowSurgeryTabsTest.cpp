@@ -30,9 +30,7 @@ protected:
     {
         ShellFixture::SetUp();
         ASSERT_TRUE(sample.isValid());
-        ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"),
-                                         {sample.path()}),
-                  0);
+        ASSERT_TRUE(Tovo::Test::CopySampleData(sample.path()));
         Tovo::Test::BoxAnswerer boxes;
         window.OpenStudyAtStartup(sample.filePath("ct/s000.dcm").toStdWString());
         ASSERT_NE(window.GetStudy(), nullptr);

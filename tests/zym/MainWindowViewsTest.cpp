@@ -48,8 +48,7 @@ TEST_F(MainWindowViews, TheDicomLayoutsViewShowsTheOpenedSeriesWithoutAClick)
 {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {data.path()}),
-              0);
+    ASSERT_TRUE(Tovo::Test::CopySampleData(data.path()));
     const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
 
@@ -82,8 +81,7 @@ TEST_F(MainWindowViews, TheLetterButtonsShowTheSeriesFromEverySide)
 {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {data.path()}),
-              0);
+    ASSERT_TRUE(Tovo::Test::CopySampleData(data.path()));
     const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
 
@@ -126,9 +124,8 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
 {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    ASSERT_EQ(Tovo::Test::RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {data.path()}),
-              0)
-        << "python3-pydicom and python3-meshio are needed (scripts/install-deps.sh)";
+    ASSERT_TRUE(Tovo::Test::CopySampleData(data.path()))
+        << "the build writes the sample data (target velistra_sample_data)";
     const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
 

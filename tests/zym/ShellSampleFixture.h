@@ -27,7 +27,7 @@ protected:
     {
         sample = new QTemporaryDir;
         written = sample->isValid() &&
-                  RunProgram(QStringLiteral(VELISTRA_SOURCE_DIR "/scripts/make-sample-data.sh"), {sample->path()}) == 0;
+                  Tovo::Test::CopySampleData(sample->path());
     }
     static void TearDownTestSuite()
     {
@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        ASSERT_TRUE(written) << "python3-pydicom, python3-meshio and python3-numpy are needed";
+        ASSERT_TRUE(written) << "the build writes the sample data (target velistra_sample_data)";
         ASSERT_TRUE(scratch.isValid());
     }
 
