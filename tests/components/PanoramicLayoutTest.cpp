@@ -903,6 +903,18 @@ TEST_F(PanoramicLayout, ImplantPositioningShowsTheSectionsThroughTheImplantAndMo
                (Point(0, 1, 0).Transform(now) - Point(0, 1, 0).Transform(fixed)).Length() < 1e-4f;
     };
     EXPECT_TRUE(looksAs(4)) << "the 3D view from above";
+    // The scroll bar runs along the implant, its 11 mm body in tenths of a millimetre; a run of
+    // changes is one undo step.
+    QScrollBar* bar = layout.GetSlicesScrollBar();
+    EXPECT_EQ(bar->maximum(), 110);
+    history()->ClearHistory();
+    bar->setValue(20);
+    bar->setValue(40);
+    EXPECT_EQ(p.m_nImplantSlicePosition, 40);
+    ASSERT_TRUE(history()->CanUndo());
+    history()->Undo();
+    EXPECT_FALSE(history()->CanUndo()) << "one step for the run";
+    EXPECT_EQ(p.m_nImplantSlicePosition, 0);
 
     // Each half holds the implant's axis upright through its middle; the halves' horizontals are
     // square to the axis and to each other.

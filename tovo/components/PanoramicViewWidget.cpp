@@ -348,19 +348,23 @@ void PanoramicViewWidget::PositionImplants(int mode)
 {
     if (!study)
         return;
-    Tovo::History::CommandsSet scope(true);
-    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
-    if (volume.GetParameters().m_nSlicesRotation > 180)
-        volume.SetSlicesRotation(180, false);
-    ApplyShowVolume(false, &scope);
-    if (mode == 1)
-        slicesView->PositionImplantsMaxilla();
-    else
-        slicesView->PositionImplantsMandible();
-    // Upper implants are seen from below, lower ones from above.
-    glView->SetFixedViewInSet(mode == 1 ? 5 : 4, &scope);
-    scope.NotifyVolumeAndSceneChanged();
-    scope.NotifyStudyChanged();
+    {
+        Tovo::History::CommandsSet scope(true);
+        Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+        if (volume.GetParameters().m_nSlicesRotation > 180)
+            volume.SetSlicesRotation(180, false);
+        ApplyShowVolume(false, &scope);
+        if (mode == 1)
+            slicesView->PositionImplantsMaxilla();
+        else
+            slicesView->PositionImplantsMandible();
+        // Upper implants are seen from below, lower ones from above.
+        glView->SetFixedViewInSet(mode == 1 ? 5 : 4, &scope);
+        scope.NotifyVolumeAndSceneChanged();
+        scope.NotifyStudyChanged();
+    }
+    // The slices bar now runs along the implant.
+    UpdateScrollbars();
 }
 
 void PanoramicViewWidget::ImplantSelectedSlot(Tovo::Implants::Implant* implant, bool selectToothOnCurve, bool moved)
@@ -391,6 +395,7 @@ void PanoramicViewWidget::ImplantSelectedSlot(Tovo::Implants::Implant* implant, 
         }
         scope.NotifyVolumeAndSceneChanged();
     }
+    UpdateScrollbars();
 }
 
 void PanoramicViewWidget::ToothPositionSelectedSlot(int toothNumber)
