@@ -934,6 +934,38 @@ TEST_F(PanoramicLayout, ImplantPositioningShowsTheSectionsThroughTheImplantAndMo
     }
     EXPECT_NEAR(slices->GetSlices()[0].axisU.Dot(slices->GetSlices()[1].axisU), 0.0f, 1e-4f);
     slices->grab().save(Shots() + "/positioning-mandible.png");
+
+    // Their pixels are numpy's sections of the series through the same frames (drawn without the
+    // implant; the volume's x runs to the patient's right).
+    scene->UseImplantsTab(false);
+    slices->UpdateAndRepaint();
+    ASSERT_NE(slices->GetImage(), nullptr);
+    const auto patient = [](const Point& q) { return QJsonArray{-q.x, q.y, q.z}; };
+    QJsonArray requests;
+    std::vector<QImage> halves;
+    for (const Tovo::Layers::SectionPlacement& cell : slices->GetSlices()) {
+        halves.push_back(slices->GetImage()->copy(cell.x, cell.y, cell.width, cell.height));
+        requests.append(QJsonObject{{"folder", folder->filePath("ct")},
+                                    {"kind", "plane"},
+                                    {"centre", patient(cell.centre)},
+                                    {"u", patient(cell.axisU)},
+                                    {"v", patient(cell.axisV)},
+                                    {"thickness", p.m_fSliceThickness},
+                                    {"scale", slices->GetViewState().zoom},
+                                    {"size", QJsonArray{cell.width, cell.height}},
+                                    {"offsets", QJsonArray{cell.offset.x, cell.offset.y}},
+                                    {"window", QJsonArray{p.m_nImageRangeLow, p.m_nImageRangeHigh}}});
+    }
+    const QJsonArray answers =
+        Tovo::Test::RunPythonReference(Tovo::Test::SourceDir() + "/tests/layers/panoramic_reference.py", requests);
+    ASSERT_EQ(answers.size(), requests.size());
+    for (std::size_t k = 0; k < halves.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(Compare(halves[k], answers[static_cast<int>(k)].toObject()["grey"].toArray()),
+                  halves[k].width() * halves[k].height() / 3);
+    }
+    scene->UseImplantsTab(true);
+    slices->UpdateAndRepaint();
     layout.grab().save(Shots() + "/positioning-layout.png");
 
     // The panel's layout line offers the maxilla's positioning: one undo step.
