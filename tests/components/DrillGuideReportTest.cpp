@@ -8,6 +8,7 @@
 #include "tovo/components/DrillGuideReport.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/ListWidget.h"
+#include "tovo/components/PanoramicSlicesWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryParameters.h"
@@ -15,6 +16,9 @@
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/implants/ImplantSettings.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/studies/Study.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -85,6 +89,22 @@ struct Model {
     const wchar_t* name;
     double topRadius, apexRadius, length;
     double toolOffset, toolRadius; // a tool layer only when toolRadius > 0
+};
+
+/// The panoramic layout, noting for each picture taken of it how its cross-sections were shown
+/// (the volume's slices mode: 0 along the curve, 1 and 2 through an upper or a lower implant) and
+/// which implant was current.
+class NotingLayout : public Components::PanoramicViewWidget {
+public:
+    QImage* ScreenShot(int width, int height) override
+    {
+        Studies::Study* shown = GetSlicesView()->GetStudy();
+        modes.push_back(shown ? shown->GetLayerContainer().GetParameters().m_nSlicesMode : -1);
+        current.push_back(shown ? shown->GetActiveGeometry()->GetCurrentImplant() : nullptr);
+        return PanoramicViewWidget::ScreenShot(width, height);
+    }
+    std::vector<int> modes;
+    std::vector<const Implants::Implant*> current;
 };
 
 class DrillGuideReportTest : public SampleStudyFixture {
@@ -167,7 +187,7 @@ protected:
     Geometry::Geometry* scene = nullptr;
     // Made before the layout: the later 3D views share its context.
     Components::GLWidget firstView{nullptr, nullptr, 0, 1.0f, -1};
-    Components::PanoramicViewWidget layout;
+    NotingLayout layout;
 };
 
 const Model Tapered{L"Nova", L"Tapered", L"NT41", 2.05, 1.6, 11.5, 0.0, 0.0};
@@ -261,6 +281,20 @@ TEST_F(DrillGuideReportTest, ProtocolHasAPagePerVisibleImplantWithItsValues)
     for (const auto& e : expected)
         for (const QString& line : e.lines)
             EXPECT_TRUE(pages[e.page].contains(line)) << line.toStdString() << "\n" << pages[e.page].toStdString();
+}
+
+// Each implant page pictures the cross-sections through its implant, positioned for its jaw: the
+// implants the caller lists as upper-jaw ones for the maxilla, the others for the mandible.
+TEST_F(DrillGuideReportTest, ImplantPagesPositionTheSectionsForTheImplantsJaw)
+{
+    const Implants::Implant* lower = AddImplant(Tapered, 22.4f, 3.0f, 36, true);
+    const Implants::Implant* upper = AddImplant(Short, 22.4f, 9.5f, 26, false);
+    const Implants::Implant* lowerRight = AddImplant(Tapered, -22.4f, 3.0f, 46, true);
+    QTemporaryDir folder;
+    EXPECT_TRUE(PrintProtocol(folder.filePath(QStringLiteral("protocol.pdf")), {1}));
+    EXPECT_EQ(layout.modes, (std::vector<int>{2, 1, 2}));
+    EXPECT_EQ(layout.current, (std::vector<const Implants::Implant*>{lower, upper, lowerRight}));
+    EXPECT_EQ(study->GetLayerContainer().GetParameters().m_nSlicesMode, 0) << "printing changes are rolled back";
 }
 
 // Two visible implants, a hidden one and three pictures of which one is the cephalometry

@@ -12,6 +12,7 @@
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
 #include "tovo/components/GLWidget.h"
+#include "tovo/components/ImplantViewWidget.h"
 #include "tovo/components/ImplantsLibraryDialog.h"
 #include "tovo/components/PanoramicSlicesWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
@@ -31,6 +32,7 @@
 #include "tovo/studies/Study.h"
 #include "tovo/utils/SliceProjection.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QInputDialog>
@@ -39,8 +41,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -252,6 +257,34 @@ double HandleAngle(const Tovo::Components::ImplantOutline& record)
     return std::atan2(static_cast<double>(d.y), static_cast<double>(d.x)) * 180.0 / M_PI;
 }
 
+/// The implant the tests place: an 11 mm body in the library (added once).
+bool AddTestImplantToLibrary()
+{
+    Tovo::Implants::ImplantsLibrary& library = Tovo::Implants::ImplantsLibrary::Instance();
+    if (library.ContainsImplant(L"Panoramic producer", L"Panoramic line", L"PanA11"))
+        return true;
+    Tovo::Implants::ImplantSettings definition;
+    definition.SetName(L"PanA11");
+    definition.SetProducer(L"Panoramic producer");
+    definition.SetLine(L"Panoramic line");
+    definition.GetLayer(0)->SetHeights({11.0});
+    definition.GetLayer(0)->SetRadii({2.0, 1.8});
+    return library.AddImplant(definition);
+}
+
+/// The library dialog answered as the user does: the test implant chosen and used.
+void UseTestImplant(QWidget* window)
+{
+    auto* dialog = qobject_cast<Tovo::Components::ImplantsLibraryDialog*>(window);
+    ASSERT_NE(dialog, nullptr);
+    QTreeView* view = dialog->GetImplantsView();
+    const QModelIndexList found = view->model()->match(
+        view->model()->index(0, Tovo::Components::ImplantsLibraryDialog::ModelColumn), Qt::DisplayRole, "PanA11");
+    ASSERT_EQ(found.size(), 1);
+    view->selectionModel()->select(found.front(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::mouseClick(Tovo::Test::ButtonText(dialog, QStringLiteral("Use implant")), Qt::LeftButton);
+}
+
 // The menu of the panoramic image places a library implant where it was opened; its handle
 // then moves the implant along the curve and turns it in the panoramic surface, each drag one
 // undo step, and the 3D and slice views show it where it went.
@@ -265,32 +298,14 @@ TEST_F(PanoramicLayout, ImplantPlacedFromTheMenuIsMovedAndTurnedOnThePanoramicIm
     EXPECT_EQ(panoramic->ContextMenuAt(click), nullptr) << "no implant planning, no menu";
     scene->UseImplantsTab(true);
 
-    Tovo::Implants::ImplantsLibrary& library = Tovo::Implants::ImplantsLibrary::Instance();
-    if (!library.ContainsImplant(L"Panoramic producer", L"Panoramic line", L"PanA11")) {
-        Tovo::Implants::ImplantSettings definition;
-        definition.SetName(L"PanA11");
-        definition.SetProducer(L"Panoramic producer");
-        definition.SetLine(L"Panoramic line");
-        definition.GetLayer(0)->SetHeights({11.0});
-        definition.GetLayer(0)->SetRadii({2.0, 1.8});
-        ASSERT_TRUE(library.AddImplant(definition));
-    }
+    ASSERT_TRUE(AddTestImplantToLibrary());
     const std::unique_ptr<QMenu> menu = panoramic->ContextMenuAt(click);
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (QAction* action : menu->actions())
         texts << action->text();
     ASSERT_EQ(texts, (QStringList{"Add maxilla implant", "Add mandible implant"}));
-    Tovo::Test::ModalAnswers answers({[](QWidget* window) {
-        auto* dialog = qobject_cast<Tovo::Components::ImplantsLibraryDialog*>(window);
-        ASSERT_NE(dialog, nullptr);
-        QTreeView* view = dialog->GetImplantsView();
-        const QModelIndexList found = view->model()->match(
-            view->model()->index(0, Tovo::Components::ImplantsLibraryDialog::ModelColumn), Qt::DisplayRole, "PanA11");
-        ASSERT_EQ(found.size(), 1);
-        view->selectionModel()->select(found.front(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        QTest::mouseClick(Tovo::Test::ButtonText(dialog, QStringLiteral("Use implant")), Qt::LeftButton);
-    }});
+    Tovo::Test::ModalAnswers answers({UseTestImplant});
     menu->actions().at(1)->trigger();
     EXPECT_TRUE(answers.AllUsed());
     ASSERT_EQ(scene->GetImplants().size(), 1u);
@@ -811,6 +826,309 @@ TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
     }
     panoramic->UpdateAndRepaint();
     panoramic->grab().save(Shots() + "/panel-values.png");
+}
+
+/// The implant's handle on cross-section cell; fails the test unless there is exactly one.
+Tovo::Components::ImplantOutline OutlineOnCell(Tovo::Components::PanoramicSlicesWidget* view, int cell)
+{
+    std::vector<Tovo::Components::ImplantOutline> seen;
+    for (const Tovo::Components::ImplantOutline& record : view->GetImplantOutlines())
+        if (record.tileIndex == cell)
+            seen.push_back(record);
+    EXPECT_EQ(seen.size(), 1u) << "cell " << cell;
+    return seen.empty() ? Tovo::Components::ImplantOutline() : seen.front();
+}
+
+/// Picks the entry with this text from the menu that the press on the view at pos opens.
+void PickFromMenu(QWidget* view, const QPoint& pos, const QString& text)
+{
+    bool picked = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == text) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                picked = true;
+                return;
+            }
+        menu->close();
+    });
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, pos);
+    EXPECT_TRUE(picked) << text.toStdString();
+}
+
+// An implant placed on the mandible's curve is selected, and the cross-sections show the two
+// sections through its axis for the mandible, the 3D view looking from above; the panel's menu
+// switches to the maxilla's positioning in one undo step. Dragging the implant on a section
+// moves it in the scene (what the 3D and slice views draw) while the sections stay where they
+// were; on release they follow it; the drag is one undo step.
+TEST_F(PanoramicLayout, ImplantPositioningShowsTheSectionsThroughTheImplantAndMovesIt)
+{
+    DrawCurve();
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    scene->UseImplantsTab(true);
+    ASSERT_TRUE(AddTestImplantToLibrary());
+    Tovo::Components::PanoramicWidget* panoramic = layout.GetPanoramicView();
+    panoramic->UpdateAndRepaint();
+    {
+        const std::unique_ptr<QMenu> menu =
+            panoramic->ContextMenuAt(QPoint(panoramic->width() / 2 + 60, panoramic->GetLevelMarkerY() + 30));
+        ASSERT_NE(menu, nullptr);
+        Tovo::Test::ModalAnswers answers({UseTestImplant});
+        menu->actions().at(1)->trigger();
+        ASSERT_TRUE(answers.AllUsed());
+    }
+    ASSERT_EQ(scene->GetImplants().size(), 1u);
+    Tovo::Implants::Implant* implant = scene->GetImplants().front();
+    // Selected with a double click on its body in the panoramic image.
+    const Tovo::Components::ImplantOutline onImage = OnlyOutline(panoramic);
+    ASSERT_FALSE(onImage.outlines.isEmpty());
+    QTest::mouseDClick(panoramic, Qt::LeftButton, Qt::NoModifier,
+                       onImage.outlines.front().boundingRect().center().toPoint());
+    EXPECT_EQ(scene->GetCurrentImplant(), implant);
+
+    const Tovo::Layers::LayerContainerParameters& p = volume().GetParameters();
+    Tovo::Components::PanoramicSlicesWidget* slices = layout.GetSlicesView();
+    EXPECT_EQ(p.m_nSlicesMode, 2) << "positioned for the mandible";
+    EXPECT_EQ(p.m_nSlicesColumns, 2);
+    EXPECT_EQ(p.m_nSlicesRows, 1);
+    EXPECT_FALSE(layout.GetViewState().showVolume);
+    const auto looksAs = [&](int view) {
+        const Tovo::Math::Matrix& now = layout.GetGLView()->GetCameraState().rotation;
+        const Tovo::Math::Matrix fixed = Tovo::Components::GLWidget::FixedViewRotation(view, 0.0f);
+        return (Point(0, 0, 1).Transform(now) - Point(0, 0, 1).Transform(fixed)).Length() < 1e-4f &&
+               (Point(0, 1, 0).Transform(now) - Point(0, 1, 0).Transform(fixed)).Length() < 1e-4f;
+    };
+    EXPECT_TRUE(looksAs(4)) << "the 3D view from above";
+    // The scroll bar runs along the implant, its 11 mm body in tenths of a millimetre; a run of
+    // changes is one undo step.
+    QScrollBar* bar = layout.GetSlicesScrollBar();
+    EXPECT_EQ(bar->maximum(), 110);
+    history()->ClearHistory();
+    bar->setValue(20);
+    bar->setValue(40);
+    EXPECT_EQ(p.m_nImplantSlicePosition, 40);
+    ASSERT_TRUE(history()->CanUndo());
+    history()->Undo();
+    EXPECT_FALSE(history()->CanUndo()) << "one step for the run";
+    EXPECT_EQ(p.m_nImplantSlicePosition, 0);
+
+    // Each half holds the implant's axis upright through its middle; the halves' horizontals are
+    // square to the axis and to each other.
+    slices->UpdateAndRepaint();
+    ASSERT_EQ(slices->GetSlices().size(), 2u);
+    const Tovo::Math::Matrix item = scene->GetItemMatrix(implant);
+    const Tovo::Math::Vector axis = Tovo::Math::Normalized(Point(0, 0, 1).Transform(item) - Point(0, 0, 0).Transform(item));
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const Tovo::Layers::SectionPlacement& cell = slices->GetSlices()[static_cast<std::size_t>(k)];
+        EXPECT_EQ(cell.x, k * (slices->width() / 2));
+        EXPECT_NEAR(std::fabs(cell.axisV.Dot(axis)), 1.0f, 1e-4f);
+        EXPECT_NEAR(cell.axisU.Dot(axis), 0.0f, 1e-4f);
+        const Tovo::Components::ImplantOutline seen = OutlineOnCell(slices, k);
+        EXPECT_NEAR(std::fabs(HandleAngle(seen)), 90.0, 0.5);
+        EXPECT_NEAR(Middle(seen).x, cell.x + cell.width / 2.0f, 1.5f);
+    }
+    EXPECT_NEAR(slices->GetSlices()[0].axisU.Dot(slices->GetSlices()[1].axisU), 0.0f, 1e-4f);
+    slices->grab().save(Shots() + "/positioning-mandible.png");
+
+    // Their pixels are numpy's sections of the series through the same frames (drawn without the
+    // implant; the volume's x runs to the patient's right).
+    scene->UseImplantsTab(false);
+    slices->UpdateAndRepaint();
+    ASSERT_NE(slices->GetImage(), nullptr);
+    const auto patient = [](const Point& q) { return QJsonArray{-q.x, q.y, q.z}; };
+    QJsonArray requests;
+    std::vector<QImage> halves;
+    for (const Tovo::Layers::SectionPlacement& cell : slices->GetSlices()) {
+        halves.push_back(slices->GetImage()->copy(cell.x, cell.y, cell.width, cell.height));
+        requests.append(QJsonObject{{"folder", folder->filePath("ct")},
+                                    {"kind", "plane"},
+                                    {"centre", patient(cell.centre)},
+                                    {"u", patient(cell.axisU)},
+                                    {"v", patient(cell.axisV)},
+                                    {"thickness", p.m_fSliceThickness},
+                                    {"scale", slices->GetViewState().zoom},
+                                    {"size", QJsonArray{cell.width, cell.height}},
+                                    {"offsets", QJsonArray{cell.offset.x, cell.offset.y}},
+                                    {"window", QJsonArray{p.m_nImageRangeLow, p.m_nImageRangeHigh}}});
+    }
+    const QJsonArray answers =
+        Tovo::Test::RunPythonReference(Tovo::Test::SourceDir() + "/tests/layers/panoramic_reference.py", requests);
+    ASSERT_EQ(answers.size(), requests.size());
+    for (std::size_t k = 0; k < halves.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(Compare(halves[k], answers[static_cast<int>(k)].toObject()["grey"].toArray()),
+                  halves[k].width() * halves[k].height() / 3);
+    }
+    scene->UseImplantsTab(true);
+    slices->UpdateAndRepaint();
+    layout.grab().save(Shots() + "/positioning-layout.png");
+
+    // The panel's layout line offers the maxilla's positioning: one undo step.
+    layout.SetFocusedImageWidget(slices);
+    history()->ClearHistory();
+    slices->repaint();
+    PickFromMenu(slices, slices->GetPanelRect(2).center(), "Maxilla implant positioning");
+    EXPECT_EQ(p.m_nSlicesMode, 1);
+    EXPECT_TRUE(looksAs(5)) << "the 3D view from below";
+    ASSERT_TRUE(history()->CanUndo());
+    history()->Undo();
+    EXPECT_FALSE(history()->CanUndo()) << "one step";
+    EXPECT_EQ(p.m_nSlicesMode, 2);
+    EXPECT_TRUE(looksAs(4));
+
+    // The implant dragged 30 pixels sideways on the left section, in steps as a hand does.
+    history()->ClearHistory();
+    slices->UpdateAndRepaint();
+    const Tovo::Layers::SectionPlacement left = slices->GetSlices()[0];
+    const float zoom = slices->GetViewState().zoom;
+    const QPoint from = [&] {
+        const Point m = Middle(OutlineOnCell(slices, 0));
+        return QPoint(qRound(m.x), qRound(m.y));
+    }();
+    QTest::mousePress(slices, Qt::LeftButton, Qt::NoModifier, from);
+    for (int k = 1; k <= 5; ++k) {
+        const QPoint at = from + QPoint(6 * k, 0);
+        QMouseEvent move(QEvent::MouseMove, at, slices->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(slices, &move);
+        slices->UpdateAndRepaint();
+        Tovo::Test::ExpectPointNear(slices->GetSlices()[0].centre, left.centre, 1e-4f);
+    }
+    const Tovo::Math::Vector shift = scene->GetItemMatrix(implant).GetTranslation() - item.GetTranslation();
+    EXPECT_NEAR(shift.Dot(left.axisU), 30.0f * zoom, 0.02f);
+    EXPECT_NEAR((shift - left.axisU * shift.Dot(left.axisU)).Length(), 0.0f, 0.02f) << "along the section's horizontal";
+    EXPECT_NEAR(Middle(OutlineOnCell(slices, 0)).x, from.x() + 30, 1.5f) << "drawn where it was dropped";
+    QTest::mouseRelease(slices, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 0));
+    Tovo::Test::ExpectPointNear(slices->GetSlices()[0].centre, left.centre + shift, 1e-3f);
+    for (int k = 0; k < 2; ++k)
+        EXPECT_NEAR(Middle(OutlineOnCell(slices, k)).x, slices->GetSlices()[static_cast<std::size_t>(k)].x +
+                                                           slices->GetSlices()[static_cast<std::size_t>(k)].width / 2.0f,
+                    1.5f)
+            << "the sections follow the implant, cell " << k;
+    slices->grab().save(Shots() + "/positioning-moved.png");
+    ASSERT_TRUE(history()->CanUndo());
+    history()->Undo();
+    EXPECT_FALSE(history()->CanUndo()) << "one step for the drag";
+    Tovo::Test::ExpectPointNear(scene->GetItemMatrix(implant).GetTranslation(), item.GetTranslation(), 1e-4f);
+}
+
+// The implant view layout: selecting an implant turns the volume's section to the implant's axis
+// (without its turn about the vertical) and centres it on the implant, one undo step; its scroll
+// bars span the implant and move and turn the sections, a run of changes one undo step each; a
+// splitter drag refits both views in one step; the two views change places.
+TEST_F(PanoramicLayout, ImplantViewLayoutFollowsTheSelectedImplantAndItsBars)
+{
+    Tovo::Components::ImplantViewWidget implantLayout;
+    implantLayout.resize(900, 500);
+    implantLayout.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&implantLayout));
+    implantLayout.SetStudy(&study);
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    Tovo::Implants::ImplantSettings definition;
+    definition.GetLayer(0)->SetHeights({11.0});
+    definition.GetLayer(0)->SetRadii({2.0, 1.8});
+    const struct {
+        const char* name;
+        Point move;
+        float aboutX, aboutZ;
+        Point angles;
+    } cases[] = {
+        {"tilted forward", Point(10, -5, 3), 20.0f, 0.0f, Point(20, 0, 0)},
+        {"turned about the vertical only", Point(-12, 4, -2), 0.0f, 30.0f, Point(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovo::Math::Matrix placement;
+        placement.Translate(c.move.x, c.move.y, c.move.z);
+        placement.RotateX(c.aboutX);
+        placement.RotateZ(c.aboutZ);
+        ASSERT_TRUE(scene->CreateImplant(&definition, placement));
+        Tovo::Implants::Implant* implant = scene->GetImplants().back();
+        history()->ClearHistory();
+        const Tovo::Layers::SectionParameters before = volume().GetParameters().GetSection(false);
+        implantLayout.ImplantSelectedSlot(implant, false);
+        EXPECT_EQ(scene->GetCurrentImplant(), implant);
+        const Tovo::Layers::SectionParameters& section = volume().GetParameters().GetSection(false);
+        Tovo::Test::ExpectPointNear(section.m_Angles, c.angles, 1e-3f);
+        // The centre lies on the implant's axis.
+        const Tovo::Math::Matrix item = scene->GetItemMatrix(implant);
+        const Point origin = Point(0, 0, 0).Transform(item);
+        const Tovo::Math::Vector axis = Tovo::Math::Normalized(Point(0, 0, 1).Transform(item) - origin);
+        const Tovo::Math::Vector off = section.m_Center - origin;
+        EXPECT_NEAR((off - axis * off.Dot(axis)).Length(), 0.0f, 1e-3f);
+        EXPECT_NEAR(std::fabs(off.Dot(axis)), 5.5f, 0.6f) << "half way along the 11 mm body";
+        ASSERT_TRUE(history()->CanUndo());
+        history()->Undo();
+        EXPECT_FALSE(history()->CanUndo()) << "one step";
+        Tovo::Test::ExpectPointNear(volume().GetParameters().GetSection(false).m_Center, before.m_Center, 1e-4f);
+        history()->Redo();
+    }
+
+    // The move bar spans the 11 mm body in tenths of a millimetre; a stored turn beyond 180
+    // degrees is cut back to 180.
+    volume().SetSlicesRotation(200, false);
+    implantLayout.UpdateScrollbars();
+    QScrollBar* move = implantLayout.GetMoveScrollBar();
+    QScrollBar* rotate = implantLayout.GetRotateScrollBar();
+    EXPECT_EQ(move->maximum(), 110);
+    EXPECT_EQ(volume().GetParameters().m_nSlicesRotation, 180);
+    EXPECT_EQ(rotate->value(), 36);
+    const struct {
+        QScrollBar* bar;
+        int first, second;
+        std::function<int()> value;
+        int expected;
+    } bars[] = {
+        {move, 30, 50, [&] { return volume().GetParameters().m_nImplantSlicePosition; }, 50},
+        {rotate, 3, 7, [&] { return volume().GetParameters().m_nSlicesRotation; }, 35},
+    };
+    for (const auto& b : bars) {
+        history()->ClearHistory();
+        const int start = b.value();
+        b.bar->setValue(b.first);
+        b.bar->setValue(b.second);
+        EXPECT_EQ(b.value(), b.expected);
+        ASSERT_TRUE(history()->CanUndo());
+        history()->Undo();
+        EXPECT_FALSE(history()->CanUndo()) << "one step for the run";
+        EXPECT_EQ(b.value(), start);
+    }
+
+    history()->ClearHistory();
+    QSignalSpy refreshed(&implantLayout, &Tovo::Components::BaseViewWidget::UpdateComponentsSignal);
+    QSplitter* splitter = implantLayout.GetSplitter();
+    Tovo::Components::PanoramicSlicesWidget* inLayout = implantLayout.GetMainSlicesView();
+    Tovo::Components::PanoramicSlicesWidget* inSplitter = implantLayout.GetSplitterSlicesView();
+    const Tovo::Components::PanoramicSlicesViewState zoomed{2, 2, 0.9f, Point(), false, 0, true};
+    inLayout->SetViewState(zoomed);
+    inSplitter->SetViewState(zoomed);
+    implantLayout.SplitterMovedSlot(10, 1);
+    implantLayout.SplitterMovedSlot(20, 1);
+    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_NE(inLayout->GetViewState().zoom, 0.9f) << "refitted";
+    ASSERT_TRUE(history()->CanUndo());
+    history()->Undo();
+    EXPECT_FALSE(history()->CanUndo()) << "one step for the run";
+    EXPECT_EQ(inLayout->GetViewState().zoom, 0.9f);
+    EXPECT_EQ(inSplitter->GetViewState().zoom, 0.9f);
+
+    implantLayout.SwapViews();
+    EXPECT_EQ(implantLayout.GetMainSlicesView(), inSplitter);
+    EXPECT_EQ(implantLayout.GetSplitterSlicesView(), inLayout);
+    EXPECT_EQ(splitter->widget(0), inLayout);
+    EXPECT_EQ(inSplitter->parentWidget(), &implantLayout);
+    EXPECT_TRUE(history()->CanUndo());
+    EXPECT_TRUE(inSplitter->isVisible());
+    EXPECT_TRUE(inLayout->isVisible());
+    // Both views show the sections through the current implant.
+    implantLayout.GetMainSlicesView()->PositionImplantsMandible();
+    implantLayout.UpdateSlices();
+    EXPECT_EQ(inSplitter->GetSlices().size(), 2u);
+    implantLayout.grab().save(Shots() + "/implant-view-layout.png");
+    implantLayout.SetStudy(nullptr);
 }
 
 } // namespace

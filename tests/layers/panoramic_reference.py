@@ -20,6 +20,8 @@ panoramic image (columns along the chord, rows from the head down to the feet) a
 the centre of one cross-section (columns across the curve from the chord x head side, rows from
 the head down). The slab of a strip leans half-way to its neighbours' so that the strips meet.
 
+Kind "plane" renders one section instead: centre, u (column direction) and v (row direction),
+patient millimetres, with scale, size, offsets, window and thickness (the slab along u x v).
 Answer: grey (h x w values, row by row; -1 where no strip or cell is drawn or a sample of the
 slab falls outside the series) and placements (centre and column direction of each strip or
 cross-section, patient millimetres).
@@ -132,6 +134,12 @@ def render(volume, origin, steps, centre, u, v, scale, size, offsets, slab_from,
 
 def answer(request):
     volume, origin, steps = read_series(request["folder"])
+    if request["kind"] == "plane":
+        centre, u, v = (np.array(request[key], float) for key in ("centre", "u", "v"))
+        slab = unit(np.cross(u, v)) * request["thickness"]
+        grey = render(volume, origin, steps, centre, u, v, request["scale"], request["size"], request["offsets"],
+                      slab, slab, request["window"])
+        return {"grey": grey.astype(int).ravel().tolist()}
     head = np.array([0.0, 0.0, 1.0])
     points = np.array(request["points"], float)
     points[:, 2] = 0.0  # flattened onto the axial plane through the series' centre

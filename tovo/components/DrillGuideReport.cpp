@@ -337,7 +337,11 @@ void DrillGuideReport::DrawImplantPage(int index)
     scene->SetActiveImplantObject(scene->GetImplants()[static_cast<size_t>(index)], &m_Changes);
     std::unique_ptr<QImage> screenshot;
     if (m_PanoramicView) {
-        m_PanoramicView->CenterOnImplant(index);
+        // The cross-sections show the implant the way its jaw is planned.
+        if (std::find(m_UpperJawImplants.begin(), m_UpperJawImplants.end(), index) != m_UpperJawImplants.end())
+            m_PanoramicView->ImplantPositioningMaxillaTriggered();
+        else
+            m_PanoramicView->ImplantPositioningMandibleTriggered();
         screenshot.reset(m_PanoramicView->ScreenShot(m_PanoramicView->width(), m_PanoramicView->height()));
     }
     if (!screenshot) {

@@ -129,16 +129,47 @@ void PanoramicSlicesWidget::SetGrid(int columns, int rows)
 {
     if (!study)
         return;
-    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
-    {
-        Tovo::History::CommandsSet scope(true);
-        volume.SetPanoramicSlicesLayout(0, columns, rows);
-        scope.AddCommand(new Tovo::History::Components::HistoryCommandPanoramicSlicesWidget(&scope, 0, this, state));
-        state.zoom = GetFitZoom();
+    SetSlicesLayout(0, columns, rows, true);
+    UpdateAndRepaint();
+}
+
+void PanoramicSlicesWidget::PositionImplantsMaxilla()
+{
+    if (study)
+        SetSlicesLayout(1, 2, 1, false);
+}
+
+void PanoramicSlicesWidget::PositionImplantsMandible()
+{
+    if (study)
+        SetSlicesLayout(2, 2, 1, false);
+}
+
+bool PanoramicSlicesWidget::IsImplantPositioning() const
+{
+    return study && study->GetLayerContainer().GetParameters().m_nSlicesMode != 0;
+}
+
+void PanoramicSlicesWidget::ImplantPositioningMaxillaSlicesActionTriggered()
+{
+    emit ImplantPositioningMaxilla();
+}
+
+void PanoramicSlicesWidget::ImplantPositioningMandibleSlicesActionTriggered()
+{
+    emit ImplantPositioningMandible();
+}
+
+void PanoramicSlicesWidget::SetSlicesLayout(int mode, int columns, int rows, bool notify)
+{
+    Tovo::History::CommandsSet scope(true);
+    study->GetLayerContainer().SetPanoramicSlicesLayout(mode, columns, rows);
+    scope.AddCommand(new Tovo::History::Components::HistoryCommandPanoramicSlicesWidget(&scope, 0, this, state));
+    state.zoom = GetFitZoom();
+    if (notify) {
         scope.NotifyVolumeAndSceneChanged();
         scope.NotifyStudyChanged();
     }
-    UpdateAndRepaint();
 }
 
 void PanoramicSlicesWidget::UpdateImage()
@@ -153,21 +184,20 @@ void PanoramicSlicesWidget::UpdateImage()
     image->fill(Qt::black);
     slices.clear();
     nerveMarks.clear();
+    implantOutlines.clear();
     if (state.zoom < 0.0f)
         state.zoom = GetFitZoom();
     const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
     if (volume.GetParameters().m_nSlicesMode != 0) {
-        // The two sections through an implant's axis are drawn by the implant positioning
-        // display, which this view does not offer: the page stays black.
-        return;
+        RenderPositioningSections();
+    } else {
+        Tovo::Images::ImageBuffer buffer;
+        if (!buffer.Create(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)))
+            return;
+        const float offsets[2] = {state.pan.x, state.pan.y};
+        volume.CreatePanoramicSlices(&buffer, state.zoom, offsets, slices, state.sharpenFactor, true);
+        buffer.CopyToQImage(*image);
     }
-    Tovo::Images::ImageBuffer buffer;
-    if (!buffer.Create(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)))
-        return;
-    const float offsets[2] = {state.pan.x, state.pan.y};
-    volume.CreatePanoramicSlices(&buffer, state.zoom, offsets, slices, state.sharpenFactor, true);
-    buffer.CopyToQImage(*image);
-    implantOutlines.clear();
     Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
     if (!scene)
         return;
@@ -181,6 +211,43 @@ void PanoramicSlicesWidget::UpdateImage()
         PaintMeshOutlines(painter, *scene, context, state.zoom, state.pan, false);
         PaintNervePoints(painter, *scene, context, state.zoom, state.pan);
         PaintImplants(painter, *scene, context, state.zoom, state.pan, static_cast<int>(i));
+    }
+}
+
+void PanoramicSlicesWidget::RenderPositioningSections()
+{
+    if (!positioningFrameFrozen) {
+        float height = 0.0f;
+        if (!study->GetImplantSliceFrame(frameCentre, frameUp, frameSide, height))
+            return;
+    } else if ((frameUp - frameCentre).Length() == 0.0f) {
+        return;
+    }
+    const int half = std::max(width(), 1) / 2, h = std::max(height(), 1);
+    Tovo::Images::ImageBuffer buffer;
+    if (half < 1 || !buffer.Create(static_cast<std::uint32_t>(half), static_cast<std::uint32_t>(h)))
+        return;
+    const Tovo::Math::Vector up = Tovo::Math::Normalized(frameUp - frameCentre);
+    const Tovo::Math::Vector side = Tovo::Math::Normalized(frameSide - frameCentre);
+    // Both sections hold the implant's axis as their vertical; the right one is turned a quarter
+    // about it.
+    const Tovo::Math::Vector across[2] = {side, up.Cross(side)};
+    const float offsets[2] = {state.pan.x, state.pan.y};
+    for (int k = 0; k < 2; ++k) {
+        SectionPlacement cell;
+        cell.axisU = across[k];
+        cell.axisV = up;
+        cell.centre = frameCentre;
+        cell.offset = state.pan;
+        cell.x = k * half;
+        cell.width = half;
+        cell.height = h;
+        if (k > 0)
+            buffer.Create(static_cast<std::uint32_t>(half), static_cast<std::uint32_t>(h));
+        study->GetLayerContainer().RenderPlaneView(buffer, cell.centre, cell.axisU, cell.axisV, state.zoom, offsets,
+                                                   state.sharpenFactor);
+        buffer.DrawIntoQImage(*image, cell.x, 0);
+        slices.push_back(cell);
     }
 }
 

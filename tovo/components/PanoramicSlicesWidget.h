@@ -64,6 +64,12 @@ public:
     void SetCurrentSlice(int index);
     /// Sets the grid (columns x rows) in normal mode, refitting the zoom; one undo step.
     void SetGrid(int columns, int rows);
+    /// The two sections through the current implant's axis, for an upper (maxilla) or a lower
+    /// (mandible) implant, the zoom refitted; recorded into the running undo step.
+    void PositionImplantsMaxilla();
+    void PositionImplantsMandible();
+    /// Whether the view shows the two sections through the current implant.
+    bool IsImplantPositioning() const;
     /// Millimetres per pixel at which a square of the section size fills a cell.
     float GetFitZoom() const;
 
@@ -76,7 +82,14 @@ public:
     /// when it would be empty.
     std::unique_ptr<QMenu> ContextMenuAt(const QPoint& pos);
 
+signals:
+    /// The user chose the maxilla or the mandible implant positioning; the layout answers.
+    void ImplantPositioningMaxilla();
+    void ImplantPositioningMandible();
+
 public slots:
+    void ImplantPositioningMaxillaSlicesActionTriggered();
+    void ImplantPositioningMandibleSlicesActionTriggered();
     /// Lets the user choose a library implant and places it at the point of the cross-section
     /// where the menu was opened (or on the selected tooth marks), for the upper or lower jaw.
     void AddImplantActionTriggered(bool maxillary = true);
@@ -90,6 +103,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// Sets the volume's slices layout and fits the zoom to it, with the view state in the same
+    /// undo step; notify queues the volume, scene and study notifications.
+    void SetSlicesLayout(int mode, int columns, int rows, bool notify);
+    /// Renders the two sections through the current implant into the image; nothing without one.
+    void RenderPositioningSections();
     /// The cross-section under a widget pixel; null outside them.
     const Tovo::Layers::SectionPlacement* SliceAt(const QPoint& pos) const;
     /// While the measurements tab is active, what of the current measurement or plane lies under
@@ -105,7 +123,7 @@ private:
     void ShowDensityValueDialog();
     void ShowSharpenDialog();
     void ShowKeepZoomDialog();
-    /// The grids offered by the layout line of the panel.
+    /// The grids and the two implant positionings offered by the layout line of the panel.
     void ShowLayoutMenu(const QPoint& pos);
 
     PanoramicSlicesViewState state;
@@ -125,6 +143,12 @@ private:
     int grabbedSlice = -1;
     /// Volume point under the mouse at the last implant move step.
     Tovo::Math::Point grabbedImplantPoint;
+    /// While an implant is dragged the positioning sections keep the frame of the drag start
+    /// (centre on the implant's axis, a point up the axis, a point to the side).
+    bool positioningFrameFrozen = false;
+    Tovo::Math::Point frameCentre;
+    Tovo::Math::Point frameUp;
+    Tovo::Math::Point frameSide;
     QPoint lastMousePos;
     std::uint32_t sliceRequestId = 0;
 };

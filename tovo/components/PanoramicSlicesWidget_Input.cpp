@@ -103,6 +103,8 @@ void PanoramicSlicesWidget::mousePressEvent(QMouseEvent* event)
         dragTarget = target;
         grabbedOutline = *hit;
         grabbedImplantPoint = TilePoint(*cell, pos.x(), pos.y(), state.zoom);
+        // The positioning sections stay where they are while the implant moves through them.
+        positioningFrameFrozen = true;
         return;
     }
     if (const int mark = NerveMarkAt(ScreenPoint(pos)); mark >= 0) {
@@ -285,6 +287,10 @@ void PanoramicSlicesWidget::MeasurementDragStep(const QPoint& pos)
 void PanoramicSlicesWidget::mouseReleaseEvent(QMouseEvent*)
 {
     buttonDown = false;
+    positioningFrameFrozen = false;
+    // The positioning sections follow the implant to where it was moved.
+    if (IsImplantPositioning())
+        UpdateAndRepaint();
 }
 
 void PanoramicSlicesWidget::wheelEvent(QWheelEvent* event)
@@ -392,6 +398,10 @@ void PanoramicSlicesWidget::ShowLayoutMenu(const QPoint& pos)
         const int columns = grid.columns, rows = grid.rows;
         connect(menu.addAction(tr(grid.text)), &QAction::triggered, this, [this, columns, rows] { SetGrid(columns, rows); });
     }
+    connect(menu.addAction(tr("Maxilla implant positioning")), &QAction::triggered, this,
+            &PanoramicSlicesWidget::ImplantPositioningMaxillaSlicesActionTriggered);
+    connect(menu.addAction(tr("Mandible implant positioning")), &QAction::triggered, this,
+            &PanoramicSlicesWidget::ImplantPositioningMandibleSlicesActionTriggered);
     menu.exec(mapToGlobal(pos));
 }
 

@@ -90,6 +90,10 @@ PanoramicViewWidget::PanoramicViewWidget(QWidget* parent) : BaseViewWidget(paren
     connect(panoramicView, &PanoramicWidget::ImplantSelected, this, &PanoramicViewWidget::ImplantSelectedSlot);
     connect(axialView, &DICOMWidget::ToothPositionSelected, this, &PanoramicViewWidget::ToothPositionSelectedSlot);
     connect(axialView, &DICOMWidget::PanoramicCurveTypeChanged, panoramicView, &PanoramicWidget::CenterVerticalOffset);
+    connect(slicesView, &PanoramicSlicesWidget::ImplantPositioningMaxilla, this,
+            &PanoramicViewWidget::ImplantPositioningMaxillaTriggered);
+    connect(slicesView, &PanoramicSlicesWidget::ImplantPositioningMandible, this,
+            &PanoramicViewWidget::ImplantPositioningMandibleTriggered);
     connect(slicesScrollBar, &QScrollBar::valueChanged, this, &PanoramicViewWidget::SlicesScrollBarValueChangedSlot);
     connect(rotationScrollBar, &QScrollBar::valueChanged, this,
             &PanoramicViewWidget::SlicesRotationScrollBarValueChangedSlot);
@@ -112,6 +116,14 @@ void PanoramicViewWidget::UpdateScrollbars()
             volume.CreatePanoramicSlices(nullptr, 1.0f, offsets, positions, 0, true);
             slicesScrollBar->setRange(0, static_cast<int>(positions.size()));
             slicesScrollBar->setValue(p.m_nCurrentSlice);
+        } else if (const Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+                   scene && scene->GetCurrentImplant()) {
+            // In implant positioning the bar runs from the top of the sleeve to the implant's apex,
+            // in tenths of a millimetre.
+            const Tovo::Implants::Implant* implant = scene->GetCurrentImplant();
+            slicesScrollBar->setRange(static_cast<int>(implant->GetInsertOrSleeveHeight() * -10.0),
+                                      static_cast<int>(implant->GetImplantHeight(true) * 10.0));
+            slicesScrollBar->setValue(p.m_nImplantSlicePosition);
         }
         rotationScrollBar->setRange(0, 36);
         if (p.m_nSlicesRotation > 180)
@@ -125,8 +137,14 @@ void PanoramicViewWidget::SlicesScrollBarValueChangedSlot(int value)
 {
     if (updatingScrollBars || !study)
         return;
-    if (study->GetLayerContainer().GetParameters().m_nSlicesMode == 0)
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    if (volume.GetParameters().m_nSlicesMode == 0) {
         slicesView->SetCurrentSlice(value);
+    } else if (slicesHistoryId != 0 && HistoryManager::GetInstance()->TopSetHasCommandId(slicesHistoryId)) {
+        volume.SetImplantSlicePosition(value, false);
+    } else if (const std::uint32_t id = volume.SetImplantSlicePosition(value, true)) {
+        slicesHistoryId = id;
+    }
 }
 
 void PanoramicViewWidget::SlicesRotationScrollBarValueChangedSlot(int value)
@@ -316,6 +334,39 @@ void PanoramicViewWidget::CenterOnImplant(int index)
     ImplantSelectedSlot(scene->GetImplants()[static_cast<std::size_t>(index)], false, false);
 }
 
+void PanoramicViewWidget::ImplantPositioningMaxillaTriggered()
+{
+    PositionImplants(1);
+}
+
+void PanoramicViewWidget::ImplantPositioningMandibleTriggered()
+{
+    PositionImplants(2);
+}
+
+void PanoramicViewWidget::PositionImplants(int mode)
+{
+    if (!study)
+        return;
+    {
+        Tovo::History::CommandsSet scope(true);
+        Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+        if (volume.GetParameters().m_nSlicesRotation > 180)
+            volume.SetSlicesRotation(180, false);
+        ApplyShowVolume(false, &scope);
+        if (mode == 1)
+            slicesView->PositionImplantsMaxilla();
+        else
+            slicesView->PositionImplantsMandible();
+        // Upper implants are seen from below, lower ones from above.
+        glView->SetFixedViewInSet(mode == 1 ? 5 : 4, &scope);
+        scope.NotifyVolumeAndSceneChanged();
+        scope.NotifyStudyChanged();
+    }
+    // The slices bar now runs along the implant.
+    UpdateScrollbars();
+}
+
 void PanoramicViewWidget::ImplantSelectedSlot(Tovo::Implants::Implant* implant, bool selectToothOnCurve, bool moved)
 {
     Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
@@ -329,10 +380,12 @@ void PanoramicViewWidget::ImplantSelectedSlot(Tovo::Implants::Implant* implant, 
     {
         Tovo::History::CommandsSet scope(true);
         volume.SetPanoramicSliceSize(45.0f, &scope);
+        PositionImplants(volume.GetParameters().m_Curves.GetActiveIndex() == 1 ? 2 : 1);
         if (scene->GetCurrentImplant() != implant)
             scene->SetActiveImplantObject(implant, &scope);
         if (selectToothOnCurve)
             volume.SelectPanoramicToothMarks(tooth, false, &scope);
+        axialView->CenterOnImplant(implant, !moved);
         const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
         if (tooth >= 0 && p.m_fSliceStep > 0.0f) {
             const Tovo::Layers::ToothMark mark = p.m_Curves.FindToothMark(tooth);
@@ -340,9 +393,9 @@ void PanoramicViewWidget::ImplantSelectedSlot(Tovo::Implants::Implant* implant, 
                 volume.SetCurrentPanoramicSlice(static_cast<int>(mark.m_fPosition / p.m_fSliceStep), true);
             slicesView->ResetZoom(&scope);
         }
-        axialView->CenterOnImplant(implant, !moved);
         scope.NotifyVolumeAndSceneChanged();
     }
+    UpdateScrollbars();
 }
 
 void PanoramicViewWidget::ToothPositionSelectedSlot(int toothNumber)

@@ -80,8 +80,13 @@ public slots:
     void SlicesScrollBarValueChangedSlot(int value);
     void SlicesRotationScrollBarValueChangedSlot(int value);
     void SplitterMovedSlot(int pos, int index);
-    /// One undo step: the implant becomes current, the cross-sections show the section across
-    /// the curve at its tooth and the axial view centres on it.
+    /// One undo step: the cross-sections show the two sections through the current implant of
+    /// the upper (maxilla) or lower (mandible) jaw, the volume hidden and the 3D view looking
+    /// at that jaw's teeth from below or above.
+    void ImplantPositioningMaxillaTriggered();
+    void ImplantPositioningMandibleTriggered();
+    /// One undo step: the implant becomes current, the cross-sections position it for the jaw
+    /// of the active curve at its tooth and the axial view centres on it.
     void ImplantSelectedSlot(Tovo::Implants::Implant* implant, bool selectToothOnCurve, bool moved);
     /// One undo step: a single cross-section at the tooth's mark.
     void ToothPositionSelectedSlot(int toothNumber);
@@ -90,6 +95,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The two implant positionings: mode 1 the maxilla, 2 the mandible.
+    void PositionImplants(int mode);
+
     bool updatingScrollBars = false;
     QSplitter* topSplitter;
     QSplitter* bottomSplitter;
@@ -103,6 +111,7 @@ private:
     QHBoxLayout* boxLayout;
     std::uint32_t fitHistoryId = 0;
     std::uint32_t rotationHistoryId = 0;
+    std::uint32_t slicesHistoryId = 0;
 };
 
 } // namespace Tovo::Components
