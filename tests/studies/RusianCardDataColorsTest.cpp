@@ -66,7 +66,7 @@ void ArchesWithPartlyContacts(Card& c)
 
 const Case cases[] = {
     // A new record.
-    {"new: birth date null", Nothing, &Card::BirthDateColor, F},
+    {"new: birth date null", Nothing, &Card::BirthDateColor, N},
     {"new: consent null", Nothing, &Card::ConsentColor, F},
     {"new: referral", Nothing, &Card::ReferralColor, X},
     {"new: referral 16.1", Nothing, &Card::ReferralDiagnosisColor, X},

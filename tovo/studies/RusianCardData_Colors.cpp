@@ -88,8 +88,11 @@ QColor RusianCardData::NameColor() const
     return AllOrNone({!Surname.empty(), !FirstName.empty(), !Patronymic.empty()});
 }
 QColor RusianCardData::SexColor() const { return Chosen(Sex); }
-// 1 January 2000 is what a new date editor shows: a date never set.
-QColor RusianCardData::BirthDateColor() const { return FilledWhen(BirthDate != QDate(2000, 1, 1)); }
+// No date, or 1 January 2000 (what a new date editor shows), is a date never set.
+QColor RusianCardData::BirthDateColor() const
+{
+    return FilledWhen(BirthDate.isValid() && BirthDate != QDate(2000, 1, 1));
+}
 QColor RusianCardData::RegistrationColor() const
 {
     return AllOrNone({!RegistrationDistrict.empty(), !RegistrationCity.empty(), !RegistrationLocality.empty(),

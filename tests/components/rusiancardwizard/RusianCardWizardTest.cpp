@@ -1,0 +1,679 @@
+// The card wizard played as a user: the item tree, the navigation buttons and switches, the page
+// exchange that writes a page back into the card record, and the passport part's pages, each
+// filled from a full record and stored back field by field.
+
+#include "tests/support/WaitUntil.h"
+#include "tovo/components/rusiancardwizard/RusianCardWizard.h"
+#include "tovo/studies/RusianCardData.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFont>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace RusianCardWizardTestCases {
+
+using Tovo::Components::RusianCardWizard;
+using Tovo::Studies::RusianCardData;
+using Entry = RusianCardWizard::Entry;
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+/// Every field of the passport part (items 1 to 17) set, with texts that a rich-text reading
+/// would change.
+RusianCardData FullPassportCard()
+{
+    RusianCardData c;
+    c.Surname = L"Петров";
+    c.FirstName = L"Иван";
+    c.Patronymic = L"Сергеевич";
+    c.Sex = 1;
+    c.BirthDate = QDate(2011, 6, 15);
+    c.RegistrationRegion = L"Московская область";
+    c.RegistrationDistrict = L"Одинцовский";
+    c.RegistrationCity = L"Одинцово";
+    c.RegistrationLocality = L"Баковка";
+    c.RegistrationStreet = L"Садовая";
+    c.RegistrationHouse = L"12а";
+    c.RegistrationFlat = L"7";
+    c.Phone = L"+7 495 000-00-00";
+    c.Locality = 2;
+    c.MaritalStatus = 3;
+    c.Education = 6;
+    c.Employment = 7;
+    c.Workplace = L"школа № 5";
+    c.PolicySeries = L"ААА";
+    c.PolicyNumber = L"1234567890";
+    c.Snils = L"112-233-445 95";
+    c.InsuranceCompany = L"СОГАЗ-Мед";
+    c.PassportSeries = L"4510";
+    c.PassportNumber = L"123456";
+    c.PassportIssuedBy = L"ОВД <района> & Co";
+    c.PaymentKind = 4;
+    c.BenefitCode = L"081";
+    c.BenefitOtherText = L"многодетная семья";
+    c.BenefitCategory = 10;
+    c.IsReferred = true;
+    c.ReferralMainDiagnosis = L"a<b>c</b>\n<img src=\"file:/etc/passwd\">";
+    c.ReferralIcdCode = 5;
+    c.ReferralComplications = L"первая строка\nвторая  строка ";
+    c.HasAestheticComplaints = true;
+    c.HasMorphologicalComplaints = true;
+    c.HasFunctionalComplaints = true;
+    c.LipsNotClosed = true;
+    c.MouthBreathing = false;
+    c.InfantileSwallowing = true;
+    c.Bruxism = true;
+    c.SpeechDisorder = true;
+    c.SpeechDisorderText = L"[р], [л]";
+    c.SluggishChewing = true;
+    c.HabitualMandibleShift = true;
+    c.MandibleShiftForward = true;
+    c.MandibleShiftSideways = true;
+    c.TmjDysfunction = true;
+    c.FunctionalComplaintsNote = L"храп";
+    // A later item that no passport page touches.
+    c.AdditionalExaminations = L"КТ";
+    return c;
+}
+
+#define EXPECT_FIELD(field) EXPECT_EQ(actual.field, expected.field) << #field
+void ExpectPassportEqual(const RusianCardData& actual, const RusianCardData& expected)
+{
+    EXPECT_FIELD(Surname);
+    EXPECT_FIELD(FirstName);
+    EXPECT_FIELD(Patronymic);
+    EXPECT_FIELD(Sex);
+    EXPECT_FIELD(BirthDate);
+    EXPECT_FIELD(RegistrationRegion);
+    EXPECT_FIELD(RegistrationDistrict);
+    EXPECT_FIELD(RegistrationCity);
+    EXPECT_FIELD(RegistrationLocality);
+    EXPECT_FIELD(RegistrationStreet);
+    EXPECT_FIELD(RegistrationHouse);
+    EXPECT_FIELD(RegistrationFlat);
+    EXPECT_FIELD(Phone);
+    EXPECT_FIELD(Locality);
+    EXPECT_FIELD(MaritalStatus);
+    EXPECT_FIELD(Education);
+    EXPECT_FIELD(Employment);
+    EXPECT_FIELD(Workplace);
+    EXPECT_FIELD(PolicySeries);
+    EXPECT_FIELD(PolicyNumber);
+    EXPECT_FIELD(Snils);
+    EXPECT_FIELD(InsuranceCompany);
+    EXPECT_FIELD(PassportSeries);
+    EXPECT_FIELD(PassportNumber);
+    EXPECT_FIELD(PassportIssuedBy);
+    EXPECT_FIELD(PaymentKind);
+    EXPECT_FIELD(BenefitCode);
+    EXPECT_FIELD(BenefitOtherText);
+    EXPECT_FIELD(BenefitCategory);
+    EXPECT_FIELD(IsReferred);
+    EXPECT_FIELD(ReferralMainDiagnosis);
+    EXPECT_FIELD(ReferralIcdCode);
+    EXPECT_FIELD(ReferralComplications);
+    EXPECT_FIELD(HasAestheticComplaints);
+    EXPECT_FIELD(HasMorphologicalComplaints);
+    EXPECT_FIELD(HasFunctionalComplaints);
+    EXPECT_FIELD(LipsNotClosed);
+    EXPECT_FIELD(MouthBreathing);
+    EXPECT_FIELD(InfantileSwallowing);
+    EXPECT_FIELD(Bruxism);
+    EXPECT_FIELD(SpeechDisorder);
+    EXPECT_FIELD(SpeechDisorderText);
+    EXPECT_FIELD(SluggishChewing);
+    EXPECT_FIELD(HabitualMandibleShift);
+    EXPECT_FIELD(MandibleShiftForward);
+    EXPECT_FIELD(MandibleShiftSideways);
+    EXPECT_FIELD(TmjDysfunction);
+    EXPECT_FIELD(FunctionalComplaintsNote);
+    EXPECT_FIELD(AdditionalExaminations);
+}
+#undef EXPECT_FIELD
+
+/// The wizard on show, with Cyrillic drawn by a DejaVu font.
+struct Wizard {
+    explicit Wizard(RusianCardData* card, const QString& title = U(u8"МЕДИЦИНСКАЯ КАРТА"))
+        : dialog(nullptr, card, title)
+    {
+        dialog.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
+    QTreeWidget* Tree() const { return dialog.ItemTree(); }
+    QWidget* Page() const { return dialog.CurrentPage(); }
+    /// Chooses the entry with the mouse, as a user does.
+    void Choose(Entry entry)
+    {
+        QTreeWidgetItem* item = dialog.TreeEntry(entry);
+        Tree()->scrollToItem(item);
+        const QRect rect = Tree()->visualItemRect(item);
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        EXPECT_EQ(Tree()->currentItem(), item) << item->text(0).toStdString();
+    }
+    QCheckBox* Check(const char* caption) const
+    {
+        for (QCheckBox* box : Page()->findChildren<QCheckBox*>())
+            if (box->text() == U(caption))
+                return box;
+        ADD_FAILURE() << "no check box " << caption;
+        return nullptr;
+    }
+    QGroupBox* Box(const char* title) const
+    {
+        for (QGroupBox* box : Page()->findChildren<QGroupBox*>())
+            if (box->title() == U(title))
+                return box;
+        ADD_FAILURE() << "no group box " << title;
+        return nullptr;
+    }
+    /// The page's own line edits (not those inside spin boxes), in the order they were made.
+    std::vector<QLineEdit*> Edits() const
+    {
+        std::vector<QLineEdit*> edits;
+        for (QLineEdit* edit : Page()->findChildren<QLineEdit*>())
+            if (!qobject_cast<QAbstractSpinBox*>(edit->parent()))
+                edits.push_back(edit);
+        return edits;
+    }
+    /// The check box of a group box's title, toggled with the keyboard.
+    static void ToggleTitle(QGroupBox* box)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Space);
+    }
+    void Click(QAbstractButton* button) const { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2)); }
+    void Type(QWidget* edit, const QString& text) const
+    {
+        edit->setFocus(Qt::MouseFocusReason);
+        TypeKeys(edit, text);
+    }
+    /// Key presses that carry the characters (QTest's own key clicks know ASCII only).
+    static void TypeKeys(QWidget* widget, const QString& text)
+    {
+        for (const QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(widget, &press);
+            QApplication::sendEvent(widget, &release);
+        }
+    }
+    void Screenshot(const QString& name)
+    {
+        const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/RussianCardWizardTest-screenshots");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(dialog.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+    RusianCardWizard dialog;
+};
+
+// ---- The frame ---------------------------------------------------------------------------------
+
+TEST(RusianCardWizard, TreeHoldsTheCardItemsWithTheirExactTexts)
+{
+    RusianCardData card;
+    Wizard wizard(&card);
+    QTreeWidget* tree = wizard.Tree();
+    EXPECT_EQ(tree->topLevelItemCount(), 13);
+    int count = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        ++count;
+    EXPECT_EQ(count, 117);
+    EXPECT_EQ(tree->headerItem()->text(0).at(0).unicode(), 0x0050u); // a Latin P
+    EXPECT_EQ(tree->headerItem()->text(0).mid(1), U(u8"азделы медицинской карты"));
+
+    // Entry, text (with the signs that are easily lost), parent, whether it has a tool tip.
+    struct Row {
+        Entry entry;
+        const char16_t* text;
+        Entry parent;
+        bool toolTip;
+    };
+    const Row rows[] = {
+        {RusianCardWizard::WholeCard, u"Медицинская карта полностью", RusianCardWizard::EntryCount, false},
+        {RusianCardWizard::Item1, u"1. Фамилия, имя, отчество", RusianCardWizard::PassportPart, false},
+        {RusianCardWizard::Item12, u"12. Наименование страховой медицинской организации", RusianCardWizard::PassportPart, true},
+        {RusianCardWizard::Item17, u"17. ЖАЛОБЫ", RusianCardWizard::PassportPart, false},
+        {RusianCardWizard::Item17_3, u"17.3. функциональные ", RusianCardWizard::Item17, false},
+        {RusianCardWizard::Item18_9_1, u"18.9.1 Длительность лечения", RusianCardWizard::Item18_9, false},
+        {RusianCardWizard::Item18_10, u"18.10 ОБЩИЙ МЕДИЦИНСКИЙ АНАМНЕЗ", RusianCardWizard::Item18, false},
+        {RusianCardWizard::Item19_1_7, u"19.1.7. Симптом \u00abдесневой улыбки", RusianCardWizard::Item19_1, false},
+        {RusianCardWizard::Item20_3_4, u"20.3.4. Нарушение последовательность рас\u00acпо\u00acло\u00acжения зубов", RusianCardWizard::Item20_3, true},
+        {RusianCardWizard::Item20_3_3_4, u"20.3.3.4. Скученное положение", RusianCardWizard::Item20_3_3, false},
+        {RusianCardWizard::Item21_2_9, u"21.2.9.  Оценка гармоничности окклюзии", RusianCardWizard::Item21_2, false},
+        {RusianCardWizard::Item22, u"22. ФУНКЦИОНАЛЬНЫЕ МЕТОДЫ ОБСЛЕДОВАНИЯ (Приложение 6)", RusianCardWizard::EntryCount, true},
+        {RusianCardWizard::Item28, u"28. Дневник врача-ортодонта", RusianCardWizard::EntryCount, false},
+    };
+    for (const Row& row : rows) {
+        QTreeWidgetItem* item = wizard.dialog.TreeEntry(row.entry);
+        const QString text = QString::fromUtf16(row.text);
+        EXPECT_EQ(item->text(0), text);
+        EXPECT_EQ(item->toolTip(0), row.toolTip ? text : QString()) << text.toStdString();
+        EXPECT_EQ(item->parent(), row.parent == RusianCardWizard::EntryCount ? nullptr : wizard.dialog.TreeEntry(row.parent))
+            << text.toStdString();
+    }
+    // The last entry in the order of the expanded tree.
+    QTreeWidgetItem* last = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        last = *it;
+    EXPECT_EQ(last, wizard.dialog.TreeEntry(RusianCardWizard::Item28));
+}
+
+TEST(RusianCardWizard, OpensOnTheWholeCardWithColoursAndAllEntriesShown)
+{
+    RusianCardData card = FullPassportCard();
+    Wizard wizard(&card, QStringLiteral("Card"));
+    EXPECT_EQ(wizard.Tree()->currentItem(), wizard.dialog.TreeEntry(RusianCardWizard::WholeCard));
+    ASSERT_NE(wizard.Page(), nullptr);
+    EXPECT_EQ(wizard.Page()->findChild<QGroupBox*>()->title(), U(u8"Медицинская карта"));
+    EXPECT_EQ(wizard.dialog.windowTitle(), U(u8"Card - Петров Иван Сергеевич"));
+    auto switches = wizard.dialog.findChildren<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly);
+    QCheckBox* colours = nullptr;
+    QCheckBox* unfilled = nullptr;
+    for (QCheckBox* box : wizard.dialog.findChildren<QCheckBox*>()) {
+        if (box->text() == U(u8"Показать разделы разным цветом"))
+            colours = box;
+        if (box->text() == U(u8"Показать только незаполненные"))
+            unfilled = box;
+    }
+    ASSERT_TRUE(colours && unfilled);
+    EXPECT_TRUE(colours->isChecked());
+    EXPECT_FALSE(unfilled->isChecked());
+    for (QTreeWidgetItemIterator it(wizard.Tree()); *it; ++it)
+        EXPECT_TRUE(!(*it)->childCount() || (*it)->isExpanded()) << (*it)->text(0).toStdString();
+
+    // Colours follow the record's completeness; the whole-card entry keeps the standard colour.
+    const QBrush standard = QTreeWidgetItem().foreground(0);
+    EXPECT_EQ(wizard.dialog.TreeEntry(RusianCardWizard::WholeCard)->foreground(0), standard);
+    EXPECT_EQ(wizard.dialog.TreeEntry(RusianCardWizard::Item1)->foreground(0).color(), card.NameColor());
+    EXPECT_EQ(wizard.dialog.TreeEntry(RusianCardWizard::Item18)->foreground(0).color(), card.AnamnesisColor());
+    EXPECT_EQ(wizard.dialog.TreeEntry(RusianCardWizard::PassportPart)->foreground(0).color(), card.PassportPartColor());
+    wizard.Click(colours);
+    EXPECT_FALSE(colours->isChecked());
+    for (QTreeWidgetItemIterator it(wizard.Tree()); *it; ++it)
+        EXPECT_EQ((*it)->foreground(0), standard);
+    wizard.Click(colours);
+    EXPECT_EQ(wizard.dialog.TreeEntry(RusianCardWizard::Item2)->foreground(0).color(), card.SexColor());
+
+    // Unfilled only: filled items go, the whole card and the passport part stay.
+    wizard.Click(unfilled);
+    EXPECT_TRUE(unfilled->isChecked());
+    EXPECT_TRUE(wizard.dialog.TreeEntry(RusianCardWizard::Item1)->isHidden());
+    EXPECT_TRUE(wizard.dialog.TreeEntry(RusianCardWizard::Item17_3)->isHidden());
+    EXPECT_FALSE(wizard.dialog.TreeEntry(RusianCardWizard::Item18)->isHidden());
+    EXPECT_FALSE(wizard.dialog.TreeEntry(RusianCardWizard::WholeCard)->isHidden());
+    EXPECT_FALSE(wizard.dialog.TreeEntry(RusianCardWizard::PassportPart)->isHidden());
+    ASSERT_NE(wizard.Page(), nullptr); // the page on show was stored and built again
+    wizard.Click(unfilled);
+    EXPECT_FALSE(wizard.dialog.TreeEntry(RusianCardWizard::Item1)->isHidden());
+    wizard.Screenshot(QStringLiteral("whole_card"));
+}
+
+TEST(RusianCardWizard, SizeFollowsTheDesktop)
+{
+    const std::pair<QSize, QSize> cases[] = {
+        {{1366, 768}, {1366, 768}}, {{1920, 1080}, {1366, 768}}, {{1365, 1024}, {800, 600}},
+        {{1920, 767}, {800, 600}},  {{0, 0}, {800, 600}},
+    };
+    for (const auto& [desktop, size] : cases)
+        EXPECT_EQ(RusianCardWizard::SizeForDesktop(desktop), size) << desktop.width() << "x" << desktop.height();
+}
+
+TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
+{
+    RusianCardData card;
+    Wizard wizard(&card);
+    QPushButton* buttons[4] = {}; // previous topic, previous item, next item, next topic, left to right
+    auto row = wizard.dialog.findChildren<QPushButton*>();
+    std::sort(row.begin(), row.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+    ASSERT_EQ(row.size(), 4);
+    std::copy(row.begin(), row.end(), buttons);
+    for (QPushButton* button : buttons) {
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_FALSE(button->icon().isNull());
+    }
+    enum Button { PrevTopic, PrevItem, NextItem, NextTopic };
+    struct Case {
+        Entry start;
+        Button button;
+        Entry expected;
+    };
+    const Case cases[] = {
+        {RusianCardWizard::WholeCard, PrevItem, RusianCardWizard::WholeCard},
+        {RusianCardWizard::WholeCard, PrevTopic, RusianCardWizard::WholeCard},
+        {RusianCardWizard::WholeCard, NextItem, RusianCardWizard::PassportPart},
+        {RusianCardWizard::WholeCard, NextTopic, RusianCardWizard::PassportPart},
+        {RusianCardWizard::Item16_2, NextItem, RusianCardWizard::Item17},
+        {RusianCardWizard::Item16_1, PrevItem, RusianCardWizard::Item16},
+        {RusianCardWizard::Item3, PrevTopic, RusianCardWizard::PassportPart},
+        {RusianCardWizard::PassportPart, PrevTopic, RusianCardWizard::WholeCard},
+        // Items 18 to 28 have no pages yet: nothing follows item 17.3.
+        {RusianCardWizard::Item17_3, NextItem, RusianCardWizard::Item17_3},
+        {RusianCardWizard::Item5, NextTopic, RusianCardWizard::Item5},
+    };
+    for (const Case& step : cases) {
+        wizard.Choose(step.start);
+        QLineEdit elsewhere(&wizard.dialog);
+        elsewhere.show();
+        elsewhere.setFocus();
+        wizard.Click(buttons[step.button]);
+        EXPECT_EQ(wizard.Tree()->currentItem(), wizard.dialog.TreeEntry(step.expected))
+            << wizard.dialog.TreeEntry(step.start)->text(0).toStdString() << " button " << step.button;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.Tree()->hasFocus(); }));
+        EXPECT_EQ(wizard.Page()->parentWidget(), wizard.dialog.findChild<QScrollArea*>()->viewport());
+    }
+    // An entry without a page cannot be chosen.
+    EXPECT_FALSE(wizard.dialog.TreeEntry(RusianCardWizard::Item18)->flags() & Qt::ItemIsEnabled);
+}
+
+// ---- Round trips -------------------------------------------------------------------------------
+
+// Every page built from the full record and left again gives the record back, field by field;
+// nothing is changed by opening, by leaving a page or by closing.
+TEST(RusianCardWizard, EveryPassportPageStoresBackWhatItShowed)
+{
+    const RusianCardData expected = FullPassportCard();
+    for (int index = 0; index < RusianCardWizard::EntryCount; ++index) {
+        const auto entry = static_cast<Entry>(index);
+        if (!RusianCardWizard::HasPage(entry))
+            continue;
+        RusianCardData card = FullPassportCard();
+        {
+            Wizard wizard(&card);
+            const std::string name = wizard.dialog.TreeEntry(entry)->text(0).toStdString();
+            SCOPED_TRACE(name);
+            wizard.Choose(entry);
+            ASSERT_NE(wizard.Page(), nullptr);
+            if (entry != RusianCardWizard::WholeCard)
+                wizard.Choose(RusianCardWizard::WholeCard);
+            wizard.Choose(entry);
+            wizard.Screenshot(QStringLiteral("page_%1").arg(index));
+            wizard.dialog.accept();
+            EXPECT_EQ(wizard.Page(), nullptr);
+        }
+        ExpectPassportEqual(card, expected);
+    }
+}
+
+TEST(RusianCardWizard, AFreshRecordStaysEmptyAndMissingDatesStayMissing)
+{
+    RusianCardData card;
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item3);
+        auto* date = wizard.Page()->findChild<QDateEdit*>();
+        ASSERT_NE(date, nullptr);
+        EXPECT_EQ(date->displayFormat(), QStringLiteral("dd.MM.yyyy"));
+        EXPECT_TRUE(date->calendarPopup());
+        EXPECT_EQ(date->text(), U(u8"не указана"));
+        wizard.Choose(RusianCardWizard::Item16);
+        EXPECT_FALSE(wizard.Box(u8"16. Направлен мед. организацией")->isChecked());
+        EXPECT_FALSE(wizard.Page()->findChild<QTextEdit*>()->isEnabled());
+        EXPECT_EQ(wizard.Page()->findChild<QComboBox*>()->currentText(), U(u8"Выбрать"));
+        wizard.dialog.reject();
+    }
+    ExpectPassportEqual(card, RusianCardData());
+    EXPECT_FALSE(card.BirthDate.isValid());
+    EXPECT_EQ(card.BirthDateColor(), RusianCardData::NotFilledColor());
+}
+
+TEST(RusianCardWizard, DatesOfTheEditorRangeRoundTrip)
+{
+    for (const QDate& date : {QDate(2000, 1, 1), QDate(1900, 1, 2), QDate(2024, 2, 29)}) {
+        RusianCardData card;
+        card.BirthDate = date;
+        {
+            Wizard wizard(&card);
+            wizard.Choose(RusianCardWizard::Item3);
+            EXPECT_EQ(wizard.Page()->findChild<QDateEdit*>()->text(), date.toString(QStringLiteral("dd.MM.yyyy")));
+            wizard.dialog.accept();
+        }
+        EXPECT_EQ(card.BirthDate, date);
+    }
+}
+
+// Codes that no box stands for show no box checked and are stored as 0.
+TEST(RusianCardWizard, UnknownChoiceCodesShowNothingAndStoreZero)
+{
+    struct Case {
+        Entry entry;
+        int RusianCardData::*field;
+        int stored;
+    };
+    const Case cases[] = {
+        {RusianCardWizard::Item2, &RusianCardData::Sex, 3},
+        {RusianCardWizard::Item2, &RusianCardData::Sex, -1},
+        {RusianCardWizard::Item5, &RusianCardData::Locality, 3},
+        {RusianCardWizard::Item6, &RusianCardData::MaritalStatus, 5},
+        {RusianCardWizard::Item7, &RusianCardData::Education, 10},
+        {RusianCardWizard::Item8, &RusianCardData::Employment, 8},
+        {RusianCardWizard::Item14, &RusianCardData::PaymentKind, 6},
+        {RusianCardWizard::Item15, &RusianCardData::BenefitCategory, 11},
+    };
+    for (const Case& test : cases) {
+        RusianCardData card;
+        card.*test.field = test.stored;
+        {
+            Wizard wizard(&card);
+            wizard.Choose(test.entry);
+            for (QCheckBox* box : wizard.Page()->findChildren<QCheckBox*>())
+                EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+            wizard.dialog.accept();
+        }
+        EXPECT_EQ(card.*test.field, 0) << test.stored;
+    }
+}
+
+// ---- Edits as a user makes them ----------------------------------------------------------------
+
+// Clicks on the check boxes of a choice, the code stored when the page is left.
+TEST(RusianCardWizard, ChoiceClicksStoreTheCodeOfTheOneCheckedBox)
+{
+    struct Case {
+        Entry entry;
+        int RusianCardData::*field;
+        int stored;
+        std::vector<const char*> clicks;
+        int expected;
+    };
+    const Case cases[] = {
+        {RusianCardWizard::Item2, &RusianCardData::Sex, 0, {u8"жен. - 2"}, 2},
+        {RusianCardWizard::Item5, &RusianCardData::Locality, 1, {u8"сельская - 2"}, 2},
+        {RusianCardWizard::Item5, &RusianCardData::Locality, 1, {u8"городская - 1"}, 0},
+        {RusianCardWizard::Item6, &RusianCardData::MaritalStatus, 0, {u8"не состоит в браке – 3", u8"неизвестно – 4"}, 4},
+        // One choice across the two inner boxes of items 7 and 8.
+        {RusianCardWizard::Item7, &RusianCardData::Education, 1, {u8"основное – 6"}, 6},
+        {RusianCardWizard::Item7, &RusianCardData::Education, 0, {u8"нcачальное – 7"}, 7},
+        {RusianCardWizard::Item8, &RusianCardData::Employment, 2, {u8"студенты и учащиеся – 7"}, 7},
+        {RusianCardWizard::Item14, &RusianCardData::PaymentKind, 3, {u8"другое – 5"}, 5},
+        {RusianCardWizard::Item14, &RusianCardData::PaymentKind, 3, {u8"другое – 5", u8"другое – 5"}, 0},
+        {RusianCardWizard::Item15, &RusianCardData::BenefitCategory, 10, {u8"инв. II гр. – 6"}, 6},
+    };
+    for (const Case& test : cases) {
+        RusianCardData card;
+        card.*test.field = test.stored;
+        {
+            Wizard wizard(&card);
+            wizard.Choose(test.entry);
+            for (const char* caption : test.clicks)
+                wizard.Click(wizard.Check(caption));
+            int checked = 0;
+            for (QCheckBox* box : wizard.Page()->findChildren<QCheckBox*>())
+                checked += box->isChecked();
+            EXPECT_EQ(checked, test.expected ? 1 : 0);
+            wizard.Choose(RusianCardWizard::WholeCard);
+            wizard.dialog.accept();
+        }
+        EXPECT_EQ(card.*test.field, test.expected) << test.clicks.front();
+    }
+}
+
+TEST(RusianCardWizard, TypedNamesReachTheRecordAndTheTitle)
+{
+    RusianCardData card;
+    card.Surname = L"Петров";
+    Wizard wizard(&card, QStringLiteral("Card"));
+    EXPECT_EQ(wizard.dialog.windowTitle(), U(u8"Card - Петров  "));
+    wizard.Choose(RusianCardWizard::Item1);
+    const auto edits = wizard.Edits();
+    ASSERT_EQ(edits.size(), 3u);
+    wizard.Type(edits[0], U(u8"-Водкин"));
+    // Tab walks surname, first name, patronymic.
+    QTest::keyClick(edits[0], Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edits[1]->hasFocus(); }));
+    Wizard::TypeKeys(edits[1], U(u8"Кузьма"));
+    QTest::keyClick(edits[1], Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edits[2]->hasFocus(); }));
+    Wizard::TypeKeys(edits[2], U(u8"Сергеевич"));
+    wizard.Choose(RusianCardWizard::Item2);
+    EXPECT_EQ(card.Surname, L"Петров-Водкин");
+    EXPECT_EQ(card.FirstName, L"Кузьма");
+    EXPECT_EQ(card.Patronymic, L"Сергеевич");
+    EXPECT_EQ(wizard.dialog.windowTitle(), U(u8"Card - Петров-Водкин Кузьма Сергеевич"));
+    EXPECT_EQ(card.CurrentItemRow, 1); // item 2 is the second entry of the passport part
+}
+
+TEST(RusianCardWizard, ClosingWritesThePageOnShow)
+{
+    for (bool accept : {true, false}) {
+        RusianCardData card;
+        {
+            Wizard wizard(&card);
+            wizard.Choose(RusianCardWizard::Item4);
+            const auto edits = wizard.Edits();
+            ASSERT_EQ(edits.size(), 8u);
+            wizard.Type(edits[1], U(u8"Центральный"));
+            wizard.Type(edits[7], QStringLiteral("112"));
+            if (accept)
+                wizard.dialog.accept();
+            else
+                QTest::keyClick(&wizard.dialog, Qt::Key_Escape);
+            EXPECT_FALSE(wizard.dialog.isVisible());
+        }
+        EXPECT_EQ(card.RegistrationDistrict, L"Центральный") << accept;
+        EXPECT_EQ(card.Phone, L"112") << accept;
+        EXPECT_EQ(card.RegistrationRegion, L"") << accept;
+    }
+}
+
+TEST(RusianCardWizard, CodePickerAppendsEntriesToTheDiagnosis)
+{
+    RusianCardData card;
+    card.IsReferred = true;
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item16_1);
+        auto* combo = wizard.Page()->findChild<QComboBox*>();
+        auto* text = wizard.Page()->findChild<QTextEdit*>();
+        ASSERT_TRUE(combo && text);
+        EXPECT_EQ(combo->count(), 22);
+        EXPECT_EQ(combo->itemText(21), U(u8"K07.9 Челюстно-лицевая аномалия неуточненная"));
+        EXPECT_EQ(combo->itemText(16).at(0).unicode(), u'K'); // a Latin K
+        // Chosen from the list, then with the arrow key: each choice is appended as a new line and
+        // the picker shows "Выбрать" again.
+        combo->setCurrentIndex(15);
+        EXPECT_EQ(combo->currentIndex(), 0);
+        EXPECT_EQ(text->toPlainText(), U(u8"\nK07.2 Аномалии соотношений зубных дуг"));
+        combo->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(combo, Qt::Key_Down);
+        EXPECT_EQ(combo->currentText(), U(u8"Выбрать"));
+        wizard.dialog.accept();
+    }
+    EXPECT_EQ(QString::fromStdWString(card.ReferralMainDiagnosis),
+              U(u8"\nK07.2 Аномалии соотношений зубных дуг\nK00.0 Адентия"));
+    EXPECT_EQ(card.ReferralIcdCode, 0);
+}
+
+TEST(RusianCardWizard, UncheckingTheReferralClearsItsDiagnosis)
+{
+    RusianCardData card = FullPassportCard();
+    card.ReferralIcdCode = 0;
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item16);
+        QGroupBox* box = wizard.Box(u8"16. Направлен мед. организацией");
+        wizard.ToggleTitle(box);
+        EXPECT_FALSE(box->isChecked());
+        for (QTextEdit* text : wizard.Page()->findChildren<QTextEdit*>()) {
+            EXPECT_TRUE(text->toPlainText().isEmpty());
+            EXPECT_FALSE(text->isEnabled());
+        }
+        wizard.ToggleTitle(box);
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_TRUE(wizard.Page()->findChild<QTextEdit*>()->isEnabled());
+        wizard.Type(wizard.Page()->findChild<QTextEdit*>(), QStringLiteral("<b>"));
+        wizard.Screenshot(QStringLiteral("referral_rechecked"));
+        wizard.dialog.accept();
+    }
+    EXPECT_TRUE(card.IsReferred);
+    EXPECT_EQ(card.ReferralMainDiagnosis, L"<b>");
+    EXPECT_EQ(card.ReferralComplications, L"");
+}
+
+TEST(RusianCardWizard, ReferralSubPagesAloneStayEditable)
+{
+    RusianCardData card;
+    card.IsReferred = false;
+    for (Entry entry : {RusianCardWizard::Item16_1, RusianCardWizard::Item16_2}) {
+        Wizard wizard(&card);
+        wizard.Choose(entry);
+        EXPECT_TRUE(wizard.Page()->findChild<QTextEdit*>()->isEnabled());
+        wizard.Type(wizard.Page()->findChild<QTextEdit*>(), QStringLiteral("x"));
+        wizard.dialog.accept();
+    }
+    EXPECT_EQ(card.ReferralMainDiagnosis, L"x");
+    EXPECT_EQ(card.ReferralComplications, L"x");
+    EXPECT_FALSE(card.IsReferred);
+}
+
+TEST(RusianCardWizard, UncheckingFunctionalComplaintsClearsTheBoxButNotTheNote)
+{
+    RusianCardData card = FullPassportCard();
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item17_3);
+        QGroupBox* box = wizard.Box(u8"17.3. •функциональные (со слов родителей):");
+        wizard.ToggleTitle(box);
+        const auto edits = wizard.Edits();
+        ASSERT_EQ(edits.size(), 2u);
+        EXPECT_TRUE(edits[1]->isEnabled());
+        wizard.Type(edits[1], QStringLiteral("!"));
+        wizard.Screenshot(QStringLiteral("functional_unchecked"));
+        wizard.dialog.accept();
+    }
+    EXPECT_FALSE(card.HasFunctionalComplaints);
+    EXPECT_FALSE(card.LipsNotClosed || card.InfantileSwallowing || card.Bruxism || card.SluggishChewing ||
+                 card.TmjDysfunction);
+    EXPECT_FALSE(card.SpeechDisorder);
+    EXPECT_EQ(card.SpeechDisorderText, L"");
+    EXPECT_FALSE(card.HabitualMandibleShift || card.MandibleShiftForward || card.MandibleShiftSideways);
+    EXPECT_EQ(card.FunctionalComplaintsNote, L"храп!");
+    // The complaints of 17.1 and 17.2 are not part of the box.
+    EXPECT_TRUE(card.HasAestheticComplaints && card.HasMorphologicalComplaints);
+}
+
+TEST(RusianCardWizard, WizardWithoutRecordEditsOneOfItsOwn)
+{
+    RusianCardWizard wizard(nullptr, nullptr, QStringLiteral("T"));
+    ASSERT_NE(wizard.Card(), nullptr);
+    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("T -   "));
+    wizard.reject();
+    EXPECT_FALSE(wizard.Card()->BirthDate.isValid());
+}
+
+} // namespace RusianCardWizardTestCases
