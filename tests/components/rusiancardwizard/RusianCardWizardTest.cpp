@@ -3,6 +3,7 @@
 // filled from a full record and stored back field by field.
 
 #include "tests/support/WaitUntil.h"
+#include "tovo/components/russiancard/RusianCheckBox.h"
 #include "tovo/components/rusiancardwizard/RusianCardWizard.h"
 #include "tovo/studies/RusianCardData.h"
 
@@ -32,9 +33,8 @@ using Entry = RusianCardWizard::Entry;
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-/// Every field of the passport part (items 1 to 17) set, with texts that a rich-text reading
-/// would change.
-RusianCardData FullPassportCard()
+/// Every field of items 1 to 18 set, with texts that a rich-text reading would change.
+RusianCardData FullCard()
 {
     RusianCardData c;
     c.Surname = L"Петров";
@@ -85,13 +85,46 @@ RusianCardData FullPassportCard()
     c.MandibleShiftSideways = true;
     c.TmjDysfunction = true;
     c.FunctionalComplaintsNote = L"храп";
-    // A later item that no passport page touches.
+    c.MotherHealthTrimester = 2;
+    c.BirthTerm = 2;
+    c.FeedingKind = 2;
+    c.ArtificialFeedingFrom = 4;
+    c.FirstTeethEruptionAge = 7;
+    c.FrontTeethChangeAge = 6;
+    c.HasHarmfulHabits = true;
+    c.HarmfulHabits = {true, false, true, false, true};
+    // Relatives ticked in a box that is not: shown and kept as they are.
+    c.HasRelativesWithAnomalies = false;
+    c.RelativesWithAnomalies = {false, true, false, true};
+    c.HasPastDiseases = true;
+    for (std::size_t index = 0; index < c.PastDiseases.size(); index += 3)
+        c.PastDiseases[index] = true;
+    c.PastDiseases[20] = true;
+    c.OtherPastDiseasesText = L"<i>бронхит</i>";
+    c.HadOrthodonticTreatment = true;
+    c.TreatmentDuration = 3;
+    c.ApplianceKind = 2;
+    auto& a = c.AnamnesisAnswers;
+    int answer = 0;
+    for (int* field : {&a.SeriousDiseases, &a.Hospitalised, &a.UnderTreatment, &a.TakesMedication, &a.ListedDiseases,
+                       &a.Cardiovascular, &a.Hypertension, &a.Diabetes, &a.ViralHepatitis, &a.GastritisOrUlcer,
+                       &a.Rheumatic, &a.KidneyDisease, &a.VisionProblems, &a.BloodDisease, &a.NervousDisorders,
+                       &a.Asthma, &a.OtherDiseases, &a.DrugAllergy, &a.AnaesthesiaSideEffects, &a.BleedingTendency,
+                       &a.HaematomaTendency, &a.InfectionSusceptibility, &a.Smokes, &a.Pregnancy,
+                       &a.Contraceptives, &a.LastBloodTest})
+        *field = answer++ % 3;
+    int text = 0;
+    for (std::wstring* field : {&a.SeriousDiseasesText, &a.HospitalisedText, &a.MedicationText,
+                                &a.CardiovascularText, &a.HypertensionText, &a.OtherDiseasesText, &a.DrugAllergyText,
+                                &a.AnaesthesiaSideEffectsText, &a.SmokingText, &a.LastBloodTestText})
+        *field = L"ответ " + std::to_wstring(++text);
+    // A later item that no page built here touches.
     c.AdditionalExaminations = L"КТ";
     return c;
 }
 
 #define EXPECT_FIELD(field) EXPECT_EQ(actual.field, expected.field) << #field
-void ExpectPassportEqual(const RusianCardData& actual, const RusianCardData& expected)
+void ExpectCardEqual(const RusianCardData& actual, const RusianCardData& expected)
 {
     EXPECT_FIELD(Surname);
     EXPECT_FIELD(FirstName);
@@ -141,6 +174,45 @@ void ExpectPassportEqual(const RusianCardData& actual, const RusianCardData& exp
     EXPECT_FIELD(MandibleShiftSideways);
     EXPECT_FIELD(TmjDysfunction);
     EXPECT_FIELD(FunctionalComplaintsNote);
+    EXPECT_FIELD(MotherHealthTrimester);
+    EXPECT_FIELD(BirthTerm);
+    EXPECT_FIELD(FeedingKind);
+    EXPECT_FIELD(ArtificialFeedingFrom);
+    EXPECT_FIELD(FirstTeethEruptionAge);
+    EXPECT_FIELD(FrontTeethChangeAge);
+    EXPECT_FIELD(HasHarmfulHabits);
+    EXPECT_FIELD(HarmfulHabits);
+    EXPECT_FIELD(HasRelativesWithAnomalies);
+    EXPECT_FIELD(RelativesWithAnomalies);
+    EXPECT_FIELD(HasPastDiseases);
+    EXPECT_FIELD(PastDiseases);
+    EXPECT_FIELD(OtherPastDiseasesText);
+    EXPECT_FIELD(HadOrthodonticTreatment);
+    EXPECT_FIELD(TreatmentDuration);
+    EXPECT_FIELD(ApplianceKind);
+    EXPECT_FIELD(AnamnesisAnswers.QuestionAnswers());
+    EXPECT_FIELD(AnamnesisAnswers.Cardiovascular);
+    EXPECT_FIELD(AnamnesisAnswers.Hypertension);
+    EXPECT_FIELD(AnamnesisAnswers.Diabetes);
+    EXPECT_FIELD(AnamnesisAnswers.ViralHepatitis);
+    EXPECT_FIELD(AnamnesisAnswers.GastritisOrUlcer);
+    EXPECT_FIELD(AnamnesisAnswers.Rheumatic);
+    EXPECT_FIELD(AnamnesisAnswers.KidneyDisease);
+    EXPECT_FIELD(AnamnesisAnswers.VisionProblems);
+    EXPECT_FIELD(AnamnesisAnswers.BloodDisease);
+    EXPECT_FIELD(AnamnesisAnswers.NervousDisorders);
+    EXPECT_FIELD(AnamnesisAnswers.Asthma);
+    EXPECT_FIELD(AnamnesisAnswers.OtherDiseases);
+    EXPECT_FIELD(AnamnesisAnswers.SeriousDiseasesText);
+    EXPECT_FIELD(AnamnesisAnswers.HospitalisedText);
+    EXPECT_FIELD(AnamnesisAnswers.MedicationText);
+    EXPECT_FIELD(AnamnesisAnswers.CardiovascularText);
+    EXPECT_FIELD(AnamnesisAnswers.HypertensionText);
+    EXPECT_FIELD(AnamnesisAnswers.OtherDiseasesText);
+    EXPECT_FIELD(AnamnesisAnswers.DrugAllergyText);
+    EXPECT_FIELD(AnamnesisAnswers.AnaesthesiaSideEffectsText);
+    EXPECT_FIELD(AnamnesisAnswers.SmokingText);
+    EXPECT_FIELD(AnamnesisAnswers.LastBloodTestText);
     EXPECT_FIELD(AdditionalExaminations);
 }
 #undef EXPECT_FIELD
@@ -276,7 +348,7 @@ TEST(RusianCardWizard, TreeHoldsTheCardItemsWithTheirExactTexts)
 
 TEST(RusianCardWizard, OpensOnTheWholeCardWithColoursAndAllEntriesShown)
 {
-    RusianCardData card = FullPassportCard();
+    RusianCardData card = FullCard();
     Wizard wizard(&card, QStringLiteral("Card"));
     EXPECT_EQ(wizard.Tree()->currentItem(), wizard.dialog.TreeEntry(RusianCardWizard::WholeCard));
     ASSERT_NE(wizard.Page(), nullptr);
@@ -362,9 +434,14 @@ TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
         {RusianCardWizard::Item16_1, PrevItem, RusianCardWizard::Item16},
         {RusianCardWizard::Item3, PrevTopic, RusianCardWizard::PassportPart},
         {RusianCardWizard::PassportPart, PrevTopic, RusianCardWizard::WholeCard},
-        // Items 18 to 28 have no pages yet: nothing follows item 17.3.
-        {RusianCardWizard::Item17_3, NextItem, RusianCardWizard::Item17_3},
-        {RusianCardWizard::Item5, NextTopic, RusianCardWizard::Item5},
+        {RusianCardWizard::Item17_3, NextItem, RusianCardWizard::Item18},
+        {RusianCardWizard::Item5, NextTopic, RusianCardWizard::Item18},
+        {RusianCardWizard::Item18_3, PrevTopic, RusianCardWizard::Item18},
+        {RusianCardWizard::Item18, PrevTopic, RusianCardWizard::PassportPart},
+        {RusianCardWizard::Item18_9_2, NextItem, RusianCardWizard::Item18_10},
+        // Items 19 to 28 have no pages yet: nothing follows item 18.10.
+        {RusianCardWizard::Item18_10, NextItem, RusianCardWizard::Item18_10},
+        {RusianCardWizard::Item18_10, NextTopic, RusianCardWizard::Item18_10},
     };
     for (const Case& step : cases) {
         wizard.Choose(step.start);
@@ -378,7 +455,7 @@ TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
         EXPECT_EQ(wizard.Page()->parentWidget(), wizard.dialog.findChild<QScrollArea*>()->viewport());
     }
     // An entry without a page cannot be chosen.
-    EXPECT_FALSE(wizard.dialog.TreeEntry(RusianCardWizard::Item18)->flags() & Qt::ItemIsEnabled);
+    EXPECT_FALSE(wizard.dialog.TreeEntry(RusianCardWizard::Item19)->flags() & Qt::ItemIsEnabled);
 }
 
 // ---- Round trips -------------------------------------------------------------------------------
@@ -387,12 +464,12 @@ TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
 // nothing is changed by opening, by leaving a page or by closing.
 TEST(RusianCardWizard, EveryPassportPageStoresBackWhatItShowed)
 {
-    const RusianCardData expected = FullPassportCard();
+    const RusianCardData expected = FullCard();
     for (int index = 0; index < RusianCardWizard::EntryCount; ++index) {
         const auto entry = static_cast<Entry>(index);
         if (!RusianCardWizard::HasPage(entry))
             continue;
-        RusianCardData card = FullPassportCard();
+        RusianCardData card = FullCard();
         {
             Wizard wizard(&card);
             const std::string name = wizard.dialog.TreeEntry(entry)->text(0).toStdString();
@@ -406,7 +483,7 @@ TEST(RusianCardWizard, EveryPassportPageStoresBackWhatItShowed)
             wizard.dialog.accept();
             EXPECT_EQ(wizard.Page(), nullptr);
         }
-        ExpectPassportEqual(card, expected);
+        ExpectCardEqual(card, expected);
     }
 }
 
@@ -427,7 +504,7 @@ TEST(RusianCardWizard, AFreshRecordStaysEmptyAndMissingDatesStayMissing)
         EXPECT_EQ(wizard.Page()->findChild<QComboBox*>()->currentText(), U(u8"Выбрать"));
         wizard.dialog.reject();
     }
-    ExpectPassportEqual(card, RusianCardData());
+    ExpectCardEqual(card, RusianCardData());
     EXPECT_FALSE(card.BirthDate.isValid());
     EXPECT_EQ(card.BirthDateColor(), RusianCardData::NotFilledColor());
 }
@@ -464,6 +541,11 @@ TEST(RusianCardWizard, UnknownChoiceCodesShowNothingAndStoreZero)
         {RusianCardWizard::Item8, &RusianCardData::Employment, 8},
         {RusianCardWizard::Item14, &RusianCardData::PaymentKind, 6},
         {RusianCardWizard::Item15, &RusianCardData::BenefitCategory, 11},
+        {RusianCardWizard::Item18_1, &RusianCardData::MotherHealthTrimester, 5},
+        {RusianCardWizard::Item18_1, &RusianCardData::MotherHealthTrimester, -1},
+        {RusianCardWizard::Item18_2, &RusianCardData::BirthTerm, 3},
+        {RusianCardWizard::Item18_3, &RusianCardData::FeedingKind, 4},
+        {RusianCardWizard::Item18_9_2, &RusianCardData::ApplianceKind, 3},
     };
     for (const Case& test : cases) {
         RusianCardData card;
@@ -503,6 +585,12 @@ TEST(RusianCardWizard, ChoiceClicksStoreTheCodeOfTheOneCheckedBox)
         {RusianCardWizard::Item14, &RusianCardData::PaymentKind, 3, {u8"другое – 5"}, 5},
         {RusianCardWizard::Item14, &RusianCardData::PaymentKind, 3, {u8"другое – 5", u8"другое – 5"}, 0},
         {RusianCardWizard::Item15, &RusianCardData::BenefitCategory, 10, {u8"инв. II гр. – 6"}, 6},
+        {RusianCardWizard::Item18_1, &RusianCardData::MotherHealthTrimester, 1, {"II"}, 2},
+        {RusianCardWizard::Item18_1, &RusianCardData::MotherHealthTrimester, 0, {"II", "II"}, 0},
+        {RusianCardWizard::Item18_1, &RusianCardData::MotherHealthTrimester, 0, {u8"нет"}, 4},
+        {RusianCardWizard::Item18_2, &RusianCardData::BirthTerm, 1, {u8"недоношен"}, 2},
+        {RusianCardWizard::Item18_3, &RusianCardData::FeedingKind, 2, {u8"смешанное"}, 3},
+        {RusianCardWizard::Item18_3, &RusianCardData::FeedingKind, 3, {u8"искусственное c"}, 2},
     };
     for (const Case& test : cases) {
         RusianCardData card;
@@ -601,7 +689,7 @@ TEST(RusianCardWizard, CodePickerAppendsEntriesToTheDiagnosis)
 
 TEST(RusianCardWizard, UncheckingTheReferralClearsItsDiagnosis)
 {
-    RusianCardData card = FullPassportCard();
+    RusianCardData card = FullCard();
     card.ReferralIcdCode = 0;
     {
         Wizard wizard(&card);
@@ -643,7 +731,7 @@ TEST(RusianCardWizard, ReferralSubPagesAloneStayEditable)
 
 TEST(RusianCardWizard, UncheckingFunctionalComplaintsClearsTheBoxButNotTheNote)
 {
-    RusianCardData card = FullPassportCard();
+    RusianCardData card = FullCard();
     {
         Wizard wizard(&card);
         wizard.Choose(RusianCardWizard::Item17_3);
@@ -674,6 +762,114 @@ TEST(RusianCardWizard, WizardWithoutRecordEditsOneOfItsOwn)
     EXPECT_EQ(wizard.windowTitle(), QStringLiteral("T -   "));
     wizard.reject();
     EXPECT_FALSE(wizard.Card()->BirthDate.isValid());
+}
+
+// Each question's two boxes: "ДА" gives 1, "НЕТ" 2, a second click on the checked box none.
+TEST(RusianCardWizard, QuestionnaireAnswersAreStoredPerQuestion)
+{
+    RusianCardData card;
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item18_10);
+        const auto boxes = wizard.Page()->findChildren<Tovo::Components::RusianCheckBox*>();
+        ASSERT_EQ(boxes.size(), 52);
+        // Question k: k % 3 == 0 yes, 1 yes then no, 2 no twice (no answer).
+        for (int question = 0; question < 26; ++question) {
+            QAbstractButton* yes = boxes[2 * question];
+            QAbstractButton* no = boxes[2 * question + 1];
+            wizard.dialog.findChild<QScrollArea*>()->ensureWidgetVisible(yes);
+            switch (question % 3) {
+            case 0: wizard.Click(yes); break;
+            case 1: wizard.Click(yes), wizard.Click(no); break;
+            default: wizard.Click(no), wizard.Click(no); break;
+            }
+            EXPECT_FALSE(yes->isChecked() && no->isChecked()) << question;
+        }
+        const auto edits = wizard.Edits();
+        ASSERT_EQ(edits.size(), 10u);
+        wizard.Type(edits[8], QStringLiteral("10-15"));
+        wizard.Screenshot(QStringLiteral("questionnaire"));
+        wizard.dialog.accept();
+    }
+    const auto& a = card.AnamnesisAnswers;
+    const int answers[26] = {a.SeriousDiseases, a.Hospitalised, a.UnderTreatment, a.TakesMedication, a.ListedDiseases,
+                             a.Cardiovascular, a.Hypertension, a.Diabetes, a.ViralHepatitis, a.GastritisOrUlcer,
+                             a.Rheumatic, a.KidneyDisease, a.VisionProblems, a.BloodDisease, a.NervousDisorders,
+                             a.Asthma, a.OtherDiseases, a.DrugAllergy, a.AnaesthesiaSideEffects, a.BleedingTendency,
+                             a.HaematomaTendency, a.InfectionSusceptibility, a.Smokes, a.Pregnancy, a.Contraceptives,
+                             a.LastBloodTest};
+    for (int question = 0; question < 26; ++question)
+        EXPECT_EQ(answers[question], (question % 3 == 0) ? 1 : (question % 3 == 1) ? 2 : 0) << question;
+    EXPECT_EQ(a.SmokingText, L"10-15");
+}
+
+TEST(RusianCardWizard, EarlierTreatmentBoxEnablesDurationAndAppliance)
+{
+    RusianCardData card;
+    card.TreatmentDuration = 4;
+    card.ApplianceKind = 1;
+    for (Entry entry : {RusianCardWizard::Item18_9_1, RusianCardWizard::Item18_9_2}) {
+        Wizard wizard(&card);
+        wizard.Choose(entry);
+        EXPECT_FALSE(wizard.Page()->findChild<QGroupBox*>()->isEnabled());
+    }
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item18_9);
+        QGroupBox* box = wizard.Box(u8"18.9. Проводилось ранее ортодонтическое лечение ");
+        QGroupBox* duration = wizard.Box(u8"18.9.1 Длительность лечения");
+        QGroupBox* appliance = wizard.Box(u8"18.9.2. Вид аппаратуры ");
+        EXPECT_FALSE(duration->isEnabled());
+        wizard.ToggleTitle(box);
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_TRUE(duration->isEnabled() && appliance->isEnabled());
+        EXPECT_TRUE(wizard.Check(u8"съемная")->isEnabled());
+        wizard.ToggleTitle(box);
+        EXPECT_FALSE(wizard.Check(u8"съемная")->isChecked());
+        wizard.dialog.accept();
+    }
+    EXPECT_FALSE(card.HadOrthodonticTreatment);
+    EXPECT_EQ(card.TreatmentDuration, 0);
+    EXPECT_EQ(card.ApplianceKind, 0);
+}
+
+// Counts outside the spin boxes' 0 to 99 are shown clamped and stored as shown.
+TEST(RusianCardWizard, CountsAreClampedToTheirBoxes)
+{
+    const std::pair<int, int> cases[] = {{150, 99}, {-3, 0}, {99, 99}, {0, 0}};
+    for (const auto& [stored, shown] : cases) {
+        RusianCardData card;
+        card.FirstTeethEruptionAge = stored;
+        card.FrontTeethChangeAge = stored;
+        {
+            Wizard wizard(&card);
+            wizard.Choose(RusianCardWizard::Item18);
+            wizard.dialog.accept();
+        }
+        EXPECT_EQ(card.FirstTeethEruptionAge, shown) << stored;
+        EXPECT_EQ(card.FrontTeethChangeAge, shown) << stored;
+    }
+}
+
+TEST(RusianCardWizard, UncheckingPastDiseasesClearsTheListAndTheOthers)
+{
+    RusianCardData card = FullCard();
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item18_8);
+        wizard.Screenshot(QStringLiteral("past_diseases"));
+        QGroupBox* box = wizard.Box(u8"18.8. Перенесенные и сопутствующие заболевания");
+        wizard.ToggleTitle(box);
+        wizard.ToggleTitle(box);
+        EXPECT_TRUE(box->isChecked());
+        wizard.Click(wizard.Check(u8"Корь"));
+        wizard.dialog.accept();
+    }
+    EXPECT_TRUE(card.HasPastDiseases);
+    std::array<bool, 21> expected{};
+    expected[6] = true;
+    EXPECT_EQ(card.PastDiseases, expected);
+    EXPECT_EQ(card.OtherPastDiseasesText, L"");
 }
 
 } // namespace RusianCardWizardTestCases

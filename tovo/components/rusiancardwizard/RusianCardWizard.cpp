@@ -29,7 +29,7 @@ using Studies::RusianCardData;
 
 namespace {
 
-struct TreeRow {
+struct CardTreeRow {
     int depth;
     const char* text;
     bool toolTip;
@@ -37,7 +37,7 @@ struct TreeRow {
 };
 
 // The tree in the order of the fully expanded tree, which is also the order of Entry.
-const std::array<TreeRow, RusianCardWizard::EntryCount> kTreeRows = {{
+const std::array<CardTreeRow, RusianCardWizard::EntryCount> kTreeRows = {{
     {0, u8"Медицинская карта полностью", false, nullptr},
     {0, u8"ПАСПОРТНАЯ ЧАСТЬ", false, &RusianCardData::PassportPartColor},
     {1, u8"1. Фамилия, имя, отчество", false, &RusianCardData::NameColor},
@@ -168,7 +168,7 @@ constexpr std::initializer_list<RusianCardWizard::Entry> kCardItems = {
     RusianCardWizard::Item25, RusianCardWizard::Item26, RusianCardWizard::Item27, RusianCardWizard::Item28};
 
 // The earliest date the date editors offer stands for "no date".
-const QDate kNoDate(1900, 1, 1);
+const QDate kNoCardDate(1900, 1, 1);
 
 } // namespace
 
@@ -279,7 +279,7 @@ void RusianCardWizard::CreateTree()
 {
     std::vector<QTreeWidgetItem*> ancestors;
     for (std::size_t index = 0; index < kTreeRows.size(); ++index) {
-        const TreeRow& row = kTreeRows[index];
+        const CardTreeRow& row = kTreeRows[index];
         ancestors.resize(static_cast<std::size_t>(row.depth));
         auto* item = ancestors.empty() ? new QTreeWidgetItem(m_Tree) : new QTreeWidgetItem(ancestors.back());
         const QString text = QString::fromUtf8(row.text);
@@ -337,6 +337,19 @@ const std::array<RusianCardWizard::PageOps, RusianCardWizard::EntryCount>& Rusia
         set(Item17_1, &RusianCardWizard::BuildItem17_1Page, &RusianCardWizard::StoreItem17_1Page);
         set(Item17_2, &RusianCardWizard::BuildItem17_2Page, &RusianCardWizard::StoreItem17_2Page);
         set(Item17_3, &RusianCardWizard::BuildItem17_3Page, &RusianCardWizard::StoreItem17_3Page);
+        set(Item18, &RusianCardWizard::BuildItem18Page, &RusianCardWizard::StoreItem18Page);
+        set(Item18_1, &RusianCardWizard::BuildItem18_1Page, &RusianCardWizard::StoreItem18_1Page);
+        set(Item18_2, &RusianCardWizard::BuildItem18_2Page, &RusianCardWizard::StoreItem18_2Page);
+        set(Item18_3, &RusianCardWizard::BuildItem18_3Page, &RusianCardWizard::StoreItem18_3Page);
+        set(Item18_4, &RusianCardWizard::BuildItem18_4Page, &RusianCardWizard::StoreItem18_4Page);
+        set(Item18_5, &RusianCardWizard::BuildItem18_5Page, &RusianCardWizard::StoreItem18_5Page);
+        set(Item18_6, &RusianCardWizard::BuildItem18_6Page, &RusianCardWizard::StoreItem18_6Page);
+        set(Item18_7, &RusianCardWizard::BuildItem18_7Page, &RusianCardWizard::StoreItem18_7Page);
+        set(Item18_8, &RusianCardWizard::BuildItem18_8Page, &RusianCardWizard::StoreItem18_8Page);
+        set(Item18_9, &RusianCardWizard::BuildItem18_9Page, &RusianCardWizard::StoreItem18_9Page);
+        set(Item18_9_1, &RusianCardWizard::BuildItem18_9_1Page, &RusianCardWizard::StoreItem18_9_1Page);
+        set(Item18_9_2, &RusianCardWizard::BuildItem18_9_2Page, &RusianCardWizard::StoreItem18_9_2Page);
+        set(Item18_10, &RusianCardWizard::BuildItem18_10Page, &RusianCardWizard::StoreItem18_10Page);
         return ops;
     }();
     return pages;
@@ -489,9 +502,11 @@ QWidget* RusianCardWizard::FinishPage(const PageFrame& frame)
 }
 
 QWidget* RusianCardWizard::BuildStackPage(Entry entry, QWidget* parent, const QString& caption,
-                                          std::initializer_list<Entry> items)
+                                          std::initializer_list<Entry> items, RussianGroupBox** box)
 {
     const PageFrame frame = StartPage(entry, parent, caption);
+    if (box)
+        *box = frame.box;
     auto* stack = new QVBoxLayout(frame.box);
     for (Entry item : items)
         if (QWidget* page = BuildPage(item, frame.box))
@@ -577,19 +592,19 @@ QDateEdit* RusianCardWizard::MakeDateEdit(QWidget* parent)
     edit->setCalendarPopup(true);
     // A date never given stays "no date": it is shown by the earliest date's text and stored as
     // no date, so that looking at a page invents no date.
-    edit->setMinimumDate(kNoDate);
+    edit->setMinimumDate(kNoCardDate);
     edit->setSpecialValueText(QString::fromUtf8(u8"не указана"));
     return edit;
 }
 
 void RusianCardWizard::ShowDate(QDateEdit* edit, const QDate& date)
 {
-    edit->setDate(date.isValid() ? date : kNoDate);
+    edit->setDate(date.isValid() ? date : kNoCardDate);
 }
 
 QDate RusianCardWizard::DateOf(const QDateEdit* edit)
 {
-    return edit->date() == kNoDate ? QDate() : edit->date();
+    return edit->date() == kNoCardDate ? QDate() : edit->date();
 }
 
 } // namespace Tovo::Components

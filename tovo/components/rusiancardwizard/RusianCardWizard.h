@@ -19,6 +19,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QSpinBox;
 class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -214,8 +215,9 @@ private:
     PageFrame StartPage(Entry entry, QWidget* parent, const QString& caption);
     /// Adds the group box and the stretch below it to the page and returns the page.
     static QWidget* FinishPage(const PageFrame& frame);
-    /// A composite page: the group box stacks the pages of the given entries.
-    QWidget* BuildStackPage(Entry entry, QWidget* parent, const QString& caption, std::initializer_list<Entry> items);
+    /// A composite page: the group box (given back in box) stacks the pages of the given entries.
+    QWidget* BuildStackPage(Entry entry, QWidget* parent, const QString& caption, std::initializer_list<Entry> items,
+                            RussianGroupBox** box = nullptr);
     QWidget* BuildPage(Entry entry, QWidget* parent);
     void StorePage(Entry entry);
     bool PageExists(Entry entry) const { return !m_Pages[static_cast<std::size_t>(entry)].isNull(); }
@@ -298,6 +300,42 @@ private:
     void StoreItem17_2Page();
     void StoreItem17_3Page();
 
+    // Section 18 but 18.8 and 18.10.
+    QWidget* BuildItem18Page(QWidget* parent);
+    QWidget* BuildItem18_1Page(QWidget* parent);
+    QWidget* BuildItem18_2Page(QWidget* parent);
+    QWidget* BuildItem18_3Page(QWidget* parent);
+    QWidget* BuildItem18_4Page(QWidget* parent);
+    QWidget* BuildItem18_5Page(QWidget* parent);
+    QWidget* BuildItem18_6Page(QWidget* parent);
+    QWidget* BuildItem18_7Page(QWidget* parent);
+    QWidget* BuildItem18_9Page(QWidget* parent);
+    QWidget* BuildItem18_9_1Page(QWidget* parent);
+    QWidget* BuildItem18_9_2Page(QWidget* parent);
+    void StoreItem18Page();
+    void StoreItem18_1Page();
+    void StoreItem18_2Page();
+    void StoreItem18_3Page();
+    void StoreItem18_4Page();
+    void StoreItem18_5Page();
+    void StoreItem18_6Page();
+    void StoreItem18_7Page();
+    void StoreItem18_9Page();
+    void StoreItem18_9_1Page();
+    void StoreItem18_9_2Page();
+    /// A page whose group box holds independent check boxes in one row.
+    QWidget* BuildFlagsPage(Entry entry, QWidget* parent, const char* caption, bool checkable,
+                            std::initializer_list<const char*> captions, std::vector<QCheckBox*>& boxes);
+    /// A page whose group box holds a spin box and its unit.
+    QWidget* BuildCountPage(Entry entry, QWidget* parent, const char* caption, const char* unit, int value,
+                            QSpinBox*& spin);
+
+    // Items 18.8 and 18.10.
+    QWidget* BuildItem18_8Page(QWidget* parent);
+    QWidget* BuildItem18_10Page(QWidget* parent);
+    void StoreItem18_8Page();
+    void StoreItem18_10Page();
+
     Studies::Study* m_Study = nullptr;
     QString m_Title;
     std::unique_ptr<Studies::RusianCardData> m_OwnCard;
@@ -360,6 +398,28 @@ private:
     QCheckBox* m_ShiftSidewaysBox = nullptr;
     QCheckBox* m_TmjBox = nullptr;
     QLineEdit* m_FunctionalNoteEdit = nullptr;
+
+    GroupButton* m_TrimesterGroup = nullptr;
+    GroupButton* m_BirthTermGroup = nullptr;
+    GroupButton* m_FeedingGroup = nullptr;
+    QSpinBox* m_ArtificialFeedingSpin = nullptr;
+    QSpinBox* m_FirstTeethSpin = nullptr;
+    QSpinBox* m_FrontTeethSpin = nullptr;
+    RussianGroupBox* m_HabitsBox = nullptr;
+    std::vector<QCheckBox*> m_HabitBoxes;
+    RussianGroupBox* m_RelativesBox = nullptr;
+    std::vector<QCheckBox*> m_RelativeBoxes;
+    RussianGroupBox* m_TreatmentBox = nullptr;
+    QSpinBox* m_TreatmentDurationSpin = nullptr;
+    GroupButton* m_ApplianceGroup = nullptr;
+
+    RussianGroupBox* m_PastDiseasesBox = nullptr;
+    std::vector<QCheckBox*> m_DiseaseBoxes;
+    RussianGroupBox* m_OtherDiseasesBox = nullptr;
+    QTextEdit* m_OtherDiseasesEdit = nullptr;
+    /// The answer groups of the general questionnaire in question order, and its follow-up edits.
+    std::vector<GroupButton*> m_AnswerGroups;
+    std::vector<QLineEdit*> m_FollowUpEdits;
 };
 
 } // namespace Tovo::Components

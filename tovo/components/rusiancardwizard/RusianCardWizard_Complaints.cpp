@@ -15,11 +15,7 @@ namespace Tovo::Components {
 
 QWidget* RusianCardWizard::BuildItem17Page(QWidget* parent)
 {
-    const PageFrame frame = StartPage(Item17, parent, QString::fromUtf8(u8"17. ЖАЛОБЫ"));
-    auto* layout = new QVBoxLayout(frame.box);
-    for (Entry item : {Item17_1, Item17_2, Item17_3})
-        layout->addWidget(BuildPage(item, frame.box));
-    return FinishPage(frame);
+    return BuildStackPage(Item17, parent, QString::fromUtf8(u8"17. ЖАЛОБЫ"), {Item17_1, Item17_2, Item17_3});
 }
 
 void RusianCardWizard::StoreItem17Page()

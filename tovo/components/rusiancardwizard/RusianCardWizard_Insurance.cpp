@@ -27,7 +27,7 @@ QTextEdit* MakeCardTextEdit(QWidget* parent, const std::wstring& text)
     return edit;
 }
 
-QLineEdit* AddSingleEdit(QWidget* box)
+QLineEdit* AddSingleCardEdit(QWidget* box)
 {
     auto* layout = new QVBoxLayout(box);
     auto* edit = new QLineEdit(box);
@@ -56,7 +56,7 @@ void RusianCardWizard::StoreItem10Page()
 QWidget* RusianCardWizard::BuildItem11Page(QWidget* parent)
 {
     const PageFrame frame = StartPage(Item11, parent, QString::fromUtf8(u8"11. СНИЛС"));
-    m_SnilsEdit = AddSingleEdit(frame.box);
+    m_SnilsEdit = AddSingleCardEdit(frame.box);
     FinishPage(frame);
     m_SnilsEdit->setText(QString::fromStdWString(m_Card->Snils));
     return frame.page;
@@ -68,7 +68,7 @@ QWidget* RusianCardWizard::BuildItem12Page(QWidget* parent)
 {
     const PageFrame frame =
         StartPage(Item12, parent, QString::fromUtf8(u8"12. Наименование страховой медицинской организации"));
-    m_InsurerEdit = AddSingleEdit(frame.box);
+    m_InsurerEdit = AddSingleCardEdit(frame.box);
     FinishPage(frame);
     m_InsurerEdit->setText(QString::fromStdWString(m_Card->InsuranceCompany));
     return frame.page;
@@ -113,7 +113,7 @@ QWidget* RusianCardWizard::BuildItem15Page(QWidget* parent)
     const PageFrame frame = StartPage(Item15, parent, QString::fromUtf8(u8"15. Код категории льготы"));
     auto* layout = new QVBoxLayout(frame.box);
     auto* codeBox = new RussianGroupBox(QString::fromUtf8(u8"Код:"), frame.box);
-    m_BenefitCodeEdit = AddSingleEdit(codeBox);
+    m_BenefitCodeEdit = AddSingleCardEdit(codeBox);
     auto* categoryBox = new RussianGroupBox(QString::fromUtf8(u8"Категории льготности:"), frame.box);
     auto* categoryLayout = new QVBoxLayout(categoryBox);
     m_BenefitGroup = AddChoices(categoryLayout, categoryBox, frame.page,
