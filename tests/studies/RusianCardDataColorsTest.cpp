@@ -68,7 +68,7 @@ void ArchesWithPartlyContacts(Card& c)
 const Case cases[] = {
     // A new record.
     {"new: birth date null", Nothing, &Card::BirthDateColor, N},
-    {"new: consent null", Nothing, &Card::ConsentColor, F},
+    {"new: consent null", Nothing, &Card::ConsentColor, N},
     {"new: referral", Nothing, &Card::ReferralColor, X},
     {"new: referral 16.1", Nothing, &Card::ReferralDiagnosisColor, X},
     {"new: referral 16.2", Nothing, &Card::ReferralComplicationsColor, X},

@@ -4,6 +4,7 @@
 
 #include "tests/support/WaitUntil.h"
 #include "tovo/components/russiancard/RusianCheckBox.h"
+#include "tovo/components/russiancard/RussianJurnalPicture.h"
 #include "tovo/components/rusiancardwizard/RusianCardWizard.h"
 #include "tovo/studies/RusianCardData.h"
 
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimeEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ using Entry = RusianCardWizard::Entry;
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-/// Every field of items 1 to 18 set, with texts that a rich-text reading would change.
+/// Every field of the items that have pages set, with texts that a rich-text reading would change.
 RusianCardData FullCard()
 {
     RusianCardData c;
@@ -118,8 +120,21 @@ RusianCardData FullCard()
                                 &a.CardiovascularText, &a.HypertensionText, &a.OtherDiseasesText, &a.DrugAllergyText,
                                 &a.AnaesthesiaSideEffectsText, &a.SmokingText, &a.LastBloodTestText})
         *field = L"ответ " + std::to_wstring(++text);
-    // A later item that no page built here touches.
-    c.AdditionalExaminations = L"КТ";
+    c.AdditionalExaminations = L"КТ <b>";
+    c.DiagnosisJustification = L"жалобы";
+    c.MainDiagnosis = L"K07.2";
+    c.DiagnosisComplications = L"нет";
+    c.ConcomitantDiseases = L"гастрит";
+    c.ExternalCause = L"травма\n";
+    c.DiagnosisIcdCode = 3;
+    c.ExaminationPlan = L"ОПТГ, ТРГ";
+    c.TreatmentPlan = L"брекеты";
+    c.ConsentDateTime = QDateTime(QDate(2021, 3, 15), QTime(10, 30));
+    c.ConsentGiven = true;
+    c.ConsentRefused = true;
+    c.JournalMarks[0] = c.JournalMarks[43] = c.JournalMarks[47] = true;
+    // A field of an item that has no page here.
+    c.FaceWidth = 131;
     return c;
 }
 
@@ -214,6 +229,19 @@ void ExpectCardEqual(const RusianCardData& actual, const RusianCardData& expecte
     EXPECT_FIELD(AnamnesisAnswers.SmokingText);
     EXPECT_FIELD(AnamnesisAnswers.LastBloodTestText);
     EXPECT_FIELD(AdditionalExaminations);
+    EXPECT_FIELD(DiagnosisJustification);
+    EXPECT_FIELD(MainDiagnosis);
+    EXPECT_FIELD(DiagnosisComplications);
+    EXPECT_FIELD(ConcomitantDiseases);
+    EXPECT_FIELD(ExternalCause);
+    EXPECT_FIELD(DiagnosisIcdCode);
+    EXPECT_FIELD(ExaminationPlan);
+    EXPECT_FIELD(TreatmentPlan);
+    EXPECT_FIELD(ConsentDateTime);
+    EXPECT_FIELD(ConsentGiven);
+    EXPECT_FIELD(ConsentRefused);
+    EXPECT_FIELD(JournalMarks);
+    EXPECT_FIELD(FaceWidth);
 }
 #undef EXPECT_FIELD
 
@@ -439,9 +467,15 @@ TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
         {RusianCardWizard::Item18_3, PrevTopic, RusianCardWizard::Item18},
         {RusianCardWizard::Item18, PrevTopic, RusianCardWizard::PassportPart},
         {RusianCardWizard::Item18_9_2, NextItem, RusianCardWizard::Item18_10},
-        // Items 19 to 28 have no pages yet: nothing follows item 18.10.
-        {RusianCardWizard::Item18_10, NextItem, RusianCardWizard::Item18_10},
-        {RusianCardWizard::Item18_10, NextTopic, RusianCardWizard::Item18_10},
+        // Entries without pages are passed over.
+        {RusianCardWizard::Item18_10, NextItem, RusianCardWizard::Item23},
+        {RusianCardWizard::Item18_10, NextTopic, RusianCardWizard::Item23},
+        {RusianCardWizard::Item23, PrevTopic, RusianCardWizard::Item18},
+        {RusianCardWizard::Item23, PrevItem, RusianCardWizard::Item18_10},
+        {RusianCardWizard::Item27, NextItem, RusianCardWizard::Item28},
+        {RusianCardWizard::Item28, NextItem, RusianCardWizard::Item28},
+        {RusianCardWizard::Item28, NextTopic, RusianCardWizard::Item28},
+        {RusianCardWizard::Item28, PrevTopic, RusianCardWizard::Item27},
     };
     for (const Case& step : cases) {
         wizard.Choose(step.start);
@@ -506,6 +540,8 @@ TEST(RusianCardWizard, AFreshRecordStaysEmptyAndMissingDatesStayMissing)
     }
     ExpectCardEqual(card, RusianCardData());
     EXPECT_FALSE(card.BirthDate.isValid());
+    EXPECT_FALSE(card.ConsentDateTime.isValid());
+    EXPECT_EQ(card.ConsentColor(), RusianCardData::NotFilledColor());
     EXPECT_EQ(card.BirthDateColor(), RusianCardData::NotFilledColor());
 }
 
@@ -870,6 +906,56 @@ TEST(RusianCardWizard, UncheckingPastDiseasesClearsTheListAndTheOthers)
     expected[6] = true;
     EXPECT_EQ(card.PastDiseases, expected);
     EXPECT_EQ(card.OtherPastDiseasesText, L"");
+}
+
+TEST(RusianCardWizard, DiagnosisCodePickerAppendsToTheExternalCause)
+{
+    RusianCardData card;
+    card.ExternalCause = L"падение";
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item24);
+        auto* combo = wizard.Page()->findChild<QComboBox*>();
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(16);
+        EXPECT_EQ(combo->currentText(), U(u8"Выбрать"));
+        wizard.dialog.accept();
+    }
+    EXPECT_EQ(QString::fromStdWString(card.ExternalCause), U(u8"падение\nK07.3 Аномалии положения зубов"));
+    EXPECT_EQ(card.DiagnosisIcdCode, 0);
+}
+
+TEST(RusianCardWizard, ConsentAndDiaryTakeTheUsersInput)
+{
+    RusianCardData card;
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item27);
+        wizard.Click(wizard.Check(u8"Получен отказ"));
+        auto* date = wizard.Page()->findChild<QDateEdit*>();
+        date->setFocus(Qt::MouseFocusReason);
+        date->setDate(QDate(2021, 3, 15));
+        auto* time = wizard.Page()->findChildren<QTimeEdit*>().back();
+        time->setTime(QTime(10, 30));
+        wizard.Choose(RusianCardWizard::Item28);
+        auto* diary = wizard.Page()->findChild<Tovo::Components::RussianJurnalPicture*>();
+        ASSERT_NE(diary, nullptr);
+        // The first square of the first row, a square of the row at y 233-244 (stored as 43), and
+        // one square clicked twice; a click between squares changes nothing.
+        QTest::mouseClick(diary, Qt::LeftButton, Qt::NoModifier, QPoint(436, 54));
+        QTest::mouseClick(diary, Qt::LeftButton, Qt::NoModifier, QPoint(593, 238));
+        QTest::mouseClick(diary, Qt::LeftButton, Qt::NoModifier, QPoint(750, 300));
+        QTest::mouseClick(diary, Qt::LeftButton, Qt::NoModifier, QPoint(750, 300));
+        QTest::mouseClick(diary, Qt::LeftButton, Qt::NoModifier, QPoint(500, 54));
+        wizard.Screenshot(QStringLiteral("diary"));
+        wizard.dialog.accept();
+    }
+    EXPECT_EQ(card.ConsentDateTime, QDateTime(QDate(2021, 3, 15), QTime(10, 30)));
+    EXPECT_TRUE(card.ConsentRefused);
+    EXPECT_FALSE(card.ConsentGiven);
+    std::array<bool, 48> marks{};
+    marks[0] = marks[43] = true;
+    EXPECT_EQ(card.JournalMarks, marks);
 }
 
 } // namespace RusianCardWizardTestCases

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -350,6 +351,12 @@ const std::array<RusianCardWizard::PageOps, RusianCardWizard::EntryCount>& Rusia
         set(Item18_9_1, &RusianCardWizard::BuildItem18_9_1Page, &RusianCardWizard::StoreItem18_9_1Page);
         set(Item18_9_2, &RusianCardWizard::BuildItem18_9_2Page, &RusianCardWizard::StoreItem18_9_2Page);
         set(Item18_10, &RusianCardWizard::BuildItem18_10Page, &RusianCardWizard::StoreItem18_10Page);
+        set(Item23, &RusianCardWizard::BuildItem23Page, &RusianCardWizard::StoreItem23Page);
+        set(Item24, &RusianCardWizard::BuildItem24Page, &RusianCardWizard::StoreItem24Page);
+        set(Item25, &RusianCardWizard::BuildItem25Page, &RusianCardWizard::StoreItem25Page);
+        set(Item26, &RusianCardWizard::BuildItem26Page, &RusianCardWizard::StoreItem26Page);
+        set(Item27, &RusianCardWizard::BuildItem27Page, &RusianCardWizard::StoreItem27Page);
+        set(Item28, &RusianCardWizard::BuildItem28Page, nullptr);
         return ops;
     }();
     return pages;
@@ -583,6 +590,15 @@ std::vector<QLineEdit*> RusianCardWizard::AddLabelledEdits(QWidget* box, std::in
         editColumn->addWidget(edits.back());
     }
     return edits;
+}
+
+QTextEdit* RusianCardWizard::MakeTextEdit(QWidget* parent, const std::wstring& text)
+{
+    // The card's texts are shown as typed, markup included.
+    auto* edit = new QTextEdit(parent);
+    edit->setAcceptRichText(false);
+    edit->setPlainText(QString::fromStdWString(text));
+    return edit;
 }
 
 QDateEdit* RusianCardWizard::MakeDateEdit(QWidget* parent)

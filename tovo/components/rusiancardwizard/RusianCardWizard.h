@@ -21,6 +21,7 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QTextEdit;
+class QTimeEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
@@ -195,6 +196,8 @@ public slots:
     void ShowOnlyCompletedClickedSlot(int state);
     /// The ICD-10 picker of item 16.1: appends the chosen entry as a new line of the diagnosis.
     void Item16FromMedicalOrganizationCodeComboBoxChanged(int index);
+    /// The ICD-10 picker of item 24: appends the chosen entry as a new line of the external cause.
+    void Item24CodeComboBoxChanged(int index);
 
 private:
     using Builder = QWidget* (RusianCardWizard::*)(QWidget*);
@@ -229,10 +232,17 @@ private:
     static int ChoiceOf(const GroupButton* group);
     /// Label and line edit rows in two columns on the group box.
     static std::vector<QLineEdit*> AddLabelledEdits(QWidget* box, std::initializer_list<const char*> labels);
+    /// A multi-line edit showing the text as plain text.
+    static QTextEdit* MakeTextEdit(QWidget* parent, const std::wstring& text);
+    /// A titled group box on the layout holding one text edit of the text.
+    static QTextEdit* AddTextBox(QLayout* layout, QWidget* parent, const char* title, const std::wstring& text);
     static QDateEdit* MakeDateEdit(QWidget* parent);
     static void ShowDate(QDateEdit* edit, const QDate& date);
     static QDate DateOf(const QDateEdit* edit);
     static void FillCodeComboBox(QComboBox* combo);
+    /// The code pickers: unless a page is being exchanged, appends the chosen entry as a new line
+    /// of the text and shows "Выбрать" again.
+    void AppendPickedCode(QComboBox* combo, QTextEdit* text);
     /// The title given to the dialog, then the patient's surname, first name and patronymic.
     void UpdateTitle();
 
@@ -330,6 +340,19 @@ private:
     QWidget* BuildCountPage(Entry entry, QWidget* parent, const char* caption, const char* unit, int value,
                             QSpinBox*& spin);
 
+    // Items 23 to 28.
+    QWidget* BuildItem23Page(QWidget* parent);
+    QWidget* BuildItem24Page(QWidget* parent);
+    QWidget* BuildItem25Page(QWidget* parent);
+    QWidget* BuildItem26Page(QWidget* parent);
+    QWidget* BuildItem27Page(QWidget* parent);
+    QWidget* BuildItem28Page(QWidget* parent);
+    void StoreItem23Page();
+    void StoreItem24Page();
+    void StoreItem25Page();
+    void StoreItem26Page();
+    void StoreItem27Page();
+
     // Items 18.8 and 18.10.
     QWidget* BuildItem18_8Page(QWidget* parent);
     QWidget* BuildItem18_10Page(QWidget* parent);
@@ -420,6 +443,17 @@ private:
     /// The answer groups of the general questionnaire in question order, and its follow-up edits.
     std::vector<GroupButton*> m_AnswerGroups;
     std::vector<QLineEdit*> m_FollowUpEdits;
+
+    QTextEdit* m_AdditionalMethodsEdit = nullptr;
+    /// Grounds, main diagnosis, complications, accompanying diseases, external cause.
+    std::vector<QTextEdit*> m_DiagnosisEdits;
+    QComboBox* m_DiagnosisCodeCombo = nullptr;
+    QTextEdit* m_ExaminationPlanEdit = nullptr;
+    QTextEdit* m_TreatmentPlanEdit = nullptr;
+    QCheckBox* m_ConsentBox = nullptr;
+    QCheckBox* m_RefusalBox = nullptr;
+    QDateEdit* m_ConsentDateEdit = nullptr;
+    QTimeEdit* m_ConsentTimeEdit = nullptr;
 };
 
 } // namespace Tovo::Components

@@ -18,15 +18,6 @@ namespace Tovo::Components {
 
 namespace {
 
-// A text edit of the card shows its text as typed, markup included.
-QTextEdit* MakeCardTextEdit(QWidget* parent, const std::wstring& text)
-{
-    auto* edit = new QTextEdit(parent);
-    edit->setAcceptRichText(false);
-    edit->setPlainText(QString::fromStdWString(text));
-    return edit;
-}
-
 QLineEdit* AddSingleCardEdit(QWidget* box)
 {
     auto* layout = new QVBoxLayout(box);
@@ -168,7 +159,7 @@ QWidget* RusianCardWizard::BuildItem16_1Page(QWidget* parent)
     FillCodeComboBox(m_ReferralCodeCombo);
     connect(m_ReferralCodeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &RusianCardWizard::Item16FromMedicalOrganizationCodeComboBoxChanged);
-    m_ReferralDiagnosisEdit = MakeCardTextEdit(frame.box, m_Card->ReferralMainDiagnosis);
+    m_ReferralDiagnosisEdit = MakeTextEdit(frame.box, m_Card->ReferralMainDiagnosis);
     auto* row = new QHBoxLayout();
     row->addWidget(new QLabel(QString::fromUtf8(u8"код по МКБ-10"), frame.box));
     row->addWidget(m_ReferralCodeCombo, 5000);
@@ -191,7 +182,7 @@ QWidget* RusianCardWizard::BuildItem16_2Page(QWidget* parent)
 {
     const PageFrame frame = StartPage(Item16_2, parent, QString::fromUtf8(u8"16.2. осложнения основного:"));
     auto* layout = new QVBoxLayout(frame.box);
-    m_ReferralComplicationsEdit = MakeCardTextEdit(frame.box, m_Card->ReferralComplications);
+    m_ReferralComplicationsEdit = MakeTextEdit(frame.box, m_Card->ReferralComplications);
     layout->addWidget(m_ReferralComplicationsEdit);
     return FinishPage(frame);
 }
@@ -203,12 +194,16 @@ void RusianCardWizard::StoreItem16_2Page()
 
 void RusianCardWizard::Item16FromMedicalOrganizationCodeComboBoxChanged(int /*index*/)
 {
+    AppendPickedCode(m_ReferralCodeCombo, m_ReferralDiagnosisEdit);
+}
+
+void RusianCardWizard::AppendPickedCode(QComboBox* combo, QTextEdit* text)
+{
     if (m_Busy)
         return;
     m_Busy = true;
-    m_ReferralDiagnosisEdit->setPlainText(m_ReferralDiagnosisEdit->toPlainText() + QLatin1Char('\n') +
-                                          m_ReferralCodeCombo->currentText());
-    m_ReferralCodeCombo->setCurrentIndex(0);
+    text->setPlainText(text->toPlainText() + QLatin1Char('\n') + combo->currentText());
+    combo->setCurrentIndex(0);
     m_Busy = false;
 }
 
