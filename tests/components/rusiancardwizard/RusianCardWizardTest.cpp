@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFont>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -120,6 +121,22 @@ RusianCardData FullCard()
                                 &a.CardiovascularText, &a.HypertensionText, &a.OtherDiseasesText, &a.DrugAllergyText,
                                 &a.AnaesthesiaSideEffectsText, &a.SmokingText, &a.LastBloodTestText})
         *field = L"ответ " + std::to_wstring(++text);
+    c.EschlerBittnerProfile = 3;
+    c.IlyinaMarkosyanShift = 2;
+    c.IlyinaMarkosyanMidline = 3;
+    c.LipClosureTest = 1;
+    c.IncisorGapMaxOpening = 42.25f;
+    c.IncisorGapAtRest = 2.5f;
+    for (std::size_t index = 0; index < c.Electromyography.size(); index += 5)
+        c.Electromyography[index] = std::to_wstring(index) + L",5 ";
+    for (std::size_t index = 0; index < c.Myotonometry.size(); ++index)
+        c.Myotonometry[index] = L"м" + std::to_wstring(index);
+    c.PeriotestDates[0] = QDate(2020, 1, 31);
+    c.PeriotestDates[4] = QDate(2021, 12, 1);
+    for (std::size_t index = 0; index < c.PeriotestValues.size(); index += 4)
+        c.PeriotestValues[index] = L"-" + std::to_wstring(index % 9);
+    for (std::size_t index = 0; index < c.Posturography.size(); ++index)
+        c.Posturography[index] = std::to_wstring(index * 7) + L" мм";
     c.AdditionalExaminations = L"КТ <b>";
     c.DiagnosisJustification = L"жалобы";
     c.MainDiagnosis = L"K07.2";
@@ -228,6 +245,17 @@ void ExpectCardEqual(const RusianCardData& actual, const RusianCardData& expecte
     EXPECT_FIELD(AnamnesisAnswers.AnaesthesiaSideEffectsText);
     EXPECT_FIELD(AnamnesisAnswers.SmokingText);
     EXPECT_FIELD(AnamnesisAnswers.LastBloodTestText);
+    EXPECT_FIELD(EschlerBittnerProfile);
+    EXPECT_FIELD(IlyinaMarkosyanShift);
+    EXPECT_FIELD(IlyinaMarkosyanMidline);
+    EXPECT_FIELD(LipClosureTest);
+    EXPECT_FIELD(IncisorGapMaxOpening);
+    EXPECT_FIELD(IncisorGapAtRest);
+    EXPECT_FIELD(Electromyography);
+    EXPECT_FIELD(Myotonometry);
+    EXPECT_FIELD(PeriotestDates);
+    EXPECT_FIELD(PeriotestValues);
+    EXPECT_FIELD(Posturography);
     EXPECT_FIELD(AdditionalExaminations);
     EXPECT_FIELD(DiagnosisJustification);
     EXPECT_FIELD(MainDiagnosis);
@@ -468,10 +496,12 @@ TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
         {RusianCardWizard::Item18, PrevTopic, RusianCardWizard::PassportPart},
         {RusianCardWizard::Item18_9_2, NextItem, RusianCardWizard::Item18_10},
         // Entries without pages are passed over.
-        {RusianCardWizard::Item18_10, NextItem, RusianCardWizard::Item23},
-        {RusianCardWizard::Item18_10, NextTopic, RusianCardWizard::Item23},
-        {RusianCardWizard::Item23, PrevTopic, RusianCardWizard::Item18},
-        {RusianCardWizard::Item23, PrevItem, RusianCardWizard::Item18_10},
+        {RusianCardWizard::Item18_10, NextItem, RusianCardWizard::Item22},
+        {RusianCardWizard::Item18_10, NextTopic, RusianCardWizard::Item22},
+        {RusianCardWizard::Item22, PrevTopic, RusianCardWizard::Item18},
+        {RusianCardWizard::Item22_4, PrevTopic, RusianCardWizard::Item22},
+        {RusianCardWizard::Item22_5, NextTopic, RusianCardWizard::Item23},
+        {RusianCardWizard::Item23, PrevItem, RusianCardWizard::Item22_5},
         {RusianCardWizard::Item27, NextItem, RusianCardWizard::Item28},
         {RusianCardWizard::Item28, NextItem, RusianCardWizard::Item28},
         {RusianCardWizard::Item28, NextTopic, RusianCardWizard::Item28},
@@ -582,6 +612,10 @@ TEST(RusianCardWizard, UnknownChoiceCodesShowNothingAndStoreZero)
         {RusianCardWizard::Item18_2, &RusianCardData::BirthTerm, 3},
         {RusianCardWizard::Item18_3, &RusianCardData::FeedingKind, 4},
         {RusianCardWizard::Item18_9_2, &RusianCardData::ApplianceKind, 3},
+        {RusianCardWizard::Item22_1_1, &RusianCardData::EschlerBittnerProfile, 5},
+        {RusianCardWizard::Item22_1_2, &RusianCardData::IlyinaMarkosyanMidline, 4},
+        {RusianCardWizard::Item22_1_2, &RusianCardData::IlyinaMarkosyanShift, 3},
+        {RusianCardWizard::Item22_1_3, &RusianCardData::LipClosureTest, 3},
     };
     for (const Case& test : cases) {
         RusianCardData card;
@@ -627,6 +661,11 @@ TEST(RusianCardWizard, ChoiceClicksStoreTheCodeOfTheOneCheckedBox)
         {RusianCardWizard::Item18_2, &RusianCardData::BirthTerm, 1, {u8"недоношен"}, 2},
         {RusianCardWizard::Item18_3, &RusianCardData::FeedingKind, 2, {u8"смешанное"}, 3},
         {RusianCardWizard::Item18_3, &RusianCardData::FeedingKind, 3, {u8"искусственное c"}, 2},
+        {RusianCardWizard::Item22_1_1, &RusianCardData::EschlerBittnerProfile, 3, {u8"не изменился"}, 2},
+        {RusianCardWizard::Item22_1_1, &RusianCardData::EschlerBittnerProfile, 3, {u8"не изменился", u8"не изменился"}, 0},
+        {RusianCardWizard::Item22_1_2, &RusianCardData::IlyinaMarkosyanShift, 0, {u8"возможен:"}, 1},
+        {RusianCardWizard::Item22_1_2, &RusianCardData::IlyinaMarkosyanMidline, 1, {u8"смещение усиливается"}, 3},
+        {RusianCardWizard::Item22_1_3, &RusianCardData::LipClosureTest, 1, {u8"без напряжения"}, 2},
     };
     for (const Case& test : cases) {
         RusianCardData card;
@@ -956,6 +995,62 @@ TEST(RusianCardWizard, ConsentAndDiaryTakeTheUsersInput)
     std::array<bool, 48> marks{};
     marks[0] = marks[43] = true;
     EXPECT_EQ(card.JournalMarks, marks);
+}
+
+// Cells typed at their places on screen land in the elements the record keeps them in.
+TEST(RusianCardWizard, InstrumentalTableCellsMapToTheirRecordElements)
+{
+    struct Case {
+        Entry entry;
+        int row;
+        int column;
+        std::wstring (*element)(const RusianCardData&);
+    };
+    const Case cases[] = {
+        // Electromyography: test 6, last muscle, left side after.
+        {RusianCardWizard::Item22_2, 27, 15, [](const RusianCardData& c) { return c.Electromyography[95]; }},
+        // Test 1, temporal muscle, right side before.
+        {RusianCardWizard::Item22_2, 4, 9, [](const RusianCardData& c) { return c.Electromyography[0]; }},
+        // Myotonometry: the right half is stored first.
+        {RusianCardWizard::Item22_3, 2, 4, [](const RusianCardData& c) { return c.Myotonometry[0]; }},
+        {RusianCardWizard::Item22_3, 2, 1, [](const RusianCardData& c) { return c.Myotonometry[3]; }},
+        {RusianCardWizard::Item22_3, 4, 6, [](const RusianCardData& c) { return c.Myotonometry[14]; }},
+        // Periotestometry: tooth 11 first date, tooth 41 second, tooth 46 third, tooth 26 first.
+        {RusianCardWizard::Item22_4, 1, 7, [](const RusianCardData& c) { return c.PeriotestValues[0]; }},
+        {RusianCardWizard::Item22_4, 7, 7, [](const RusianCardData& c) { return c.PeriotestValues[55]; }},
+        {RusianCardWizard::Item22_4, 8, 2, [](const RusianCardData& c) { return c.PeriotestValues[71]; }},
+        {RusianCardWizard::Item22_4, 1, 13, [](const RusianCardData& c) { return c.PeriotestValues[33]; }},
+    };
+    for (const Case& test : cases) {
+        RusianCardData card;
+        {
+            Wizard wizard(&card);
+            wizard.Choose(test.entry);
+            auto* grid = wizard.Page()->findChild<QGridLayout*>();
+            ASSERT_NE(grid, nullptr);
+            auto* edit = qobject_cast<QLineEdit*>(grid->itemAtPosition(test.row, test.column)->widget());
+            ASSERT_NE(edit, nullptr) << test.row << "," << test.column;
+            wizard.Type(edit, QStringLiteral("7,5 "));
+            wizard.Choose(RusianCardWizard::WholeCard);
+            wizard.dialog.accept();
+        }
+        EXPECT_EQ(test.element(card), L"7,5 ") << test.row << "," << test.column;
+    }
+}
+
+TEST(RusianCardWizard, IncisorGapsAreShownWithTwoDecimals)
+{
+    RusianCardData card;
+    card.IncisorGapMaxOpening = 1.234f;
+    card.IncisorGapAtRest = 120.0f;
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item22_1_4);
+        wizard.Screenshot(QStringLiteral("incisor_gaps"));
+        wizard.dialog.accept();
+    }
+    EXPECT_EQ(card.IncisorGapMaxOpening, 1.23f);
+    EXPECT_EQ(card.IncisorGapAtRest, 99.99f);
 }
 
 } // namespace RusianCardWizardTestCases

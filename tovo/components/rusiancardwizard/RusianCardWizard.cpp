@@ -351,6 +351,16 @@ const std::array<RusianCardWizard::PageOps, RusianCardWizard::EntryCount>& Rusia
         set(Item18_9_1, &RusianCardWizard::BuildItem18_9_1Page, &RusianCardWizard::StoreItem18_9_1Page);
         set(Item18_9_2, &RusianCardWizard::BuildItem18_9_2Page, &RusianCardWizard::StoreItem18_9_2Page);
         set(Item18_10, &RusianCardWizard::BuildItem18_10Page, &RusianCardWizard::StoreItem18_10Page);
+        set(Item22, &RusianCardWizard::BuildItem22Page, &RusianCardWizard::StoreItem22Page);
+        set(Item22_1, &RusianCardWizard::BuildItem22_1Page, &RusianCardWizard::StoreItem22_1Page);
+        set(Item22_1_1, &RusianCardWizard::BuildItem22_1_1Page, &RusianCardWizard::StoreItem22_1_1Page);
+        set(Item22_1_2, &RusianCardWizard::BuildItem22_1_2Page, &RusianCardWizard::StoreItem22_1_2Page);
+        set(Item22_1_3, &RusianCardWizard::BuildItem22_1_3Page, &RusianCardWizard::StoreItem22_1_3Page);
+        set(Item22_1_4, &RusianCardWizard::BuildItem22_1_4Page, &RusianCardWizard::StoreItem22_1_4Page);
+        set(Item22_2, &RusianCardWizard::BuildItem22_2Page, &RusianCardWizard::StoreItem22_2Page);
+        set(Item22_3, &RusianCardWizard::BuildItem22_3Page, &RusianCardWizard::StoreItem22_3Page);
+        set(Item22_4, &RusianCardWizard::BuildItem22_4Page, &RusianCardWizard::StoreItem22_4Page);
+        set(Item22_5, &RusianCardWizard::BuildItem22_5Page, &RusianCardWizard::StoreItem22_5Page);
         set(Item23, &RusianCardWizard::BuildItem23Page, &RusianCardWizard::StoreItem23Page);
         set(Item24, &RusianCardWizard::BuildItem24Page, &RusianCardWizard::StoreItem24Page);
         set(Item25, &RusianCardWizard::BuildItem25Page, &RusianCardWizard::StoreItem25Page);

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -34,6 +35,7 @@ class Study;
 namespace Tovo::Components {
 
 class GroupButton;
+class RussianFootPicture;
 class RussianGroupBox;
 
 class RusianCardWizard : public QDialog
@@ -340,6 +342,28 @@ private:
     QWidget* BuildCountPage(Entry entry, QWidget* parent, const char* caption, const char* unit, int value,
                             QSpinBox*& spin);
 
+    // Section 22.
+    QWidget* BuildItem22Page(QWidget* parent);
+    QWidget* BuildItem22_1Page(QWidget* parent);
+    QWidget* BuildItem22_1_1Page(QWidget* parent);
+    QWidget* BuildItem22_1_2Page(QWidget* parent);
+    QWidget* BuildItem22_1_3Page(QWidget* parent);
+    QWidget* BuildItem22_1_4Page(QWidget* parent);
+    QWidget* BuildItem22_2Page(QWidget* parent);
+    QWidget* BuildItem22_3Page(QWidget* parent);
+    QWidget* BuildItem22_4Page(QWidget* parent);
+    QWidget* BuildItem22_5Page(QWidget* parent);
+    void StoreItem22Page();
+    void StoreItem22_1Page();
+    void StoreItem22_1_1Page();
+    void StoreItem22_1_2Page();
+    void StoreItem22_1_3Page();
+    void StoreItem22_1_4Page();
+    void StoreItem22_2Page();
+    void StoreItem22_3Page();
+    void StoreItem22_4Page();
+    void StoreItem22_5Page();
+
     // Items 23 to 28.
     QWidget* BuildItem23Page(QWidget* parent);
     QWidget* BuildItem24Page(QWidget* parent);
@@ -443,6 +467,19 @@ private:
     /// The answer groups of the general questionnaire in question order, and its follow-up edits.
     std::vector<GroupButton*> m_AnswerGroups;
     std::vector<QLineEdit*> m_FollowUpEdits;
+
+    GroupButton* m_EschlerBittnerGroup = nullptr;
+    GroupButton* m_MandibleShiftGroup = nullptr;
+    GroupButton* m_CentreLineGroup = nullptr;
+    GroupButton* m_LipClosureGroup = nullptr;
+    QDoubleSpinBox* m_GapMaxOpeningSpin = nullptr;
+    QDoubleSpinBox* m_GapRestSpin = nullptr;
+    /// The cells of the instrumental tables, in the order of the record's lists.
+    std::vector<QLineEdit*> m_ElectromyographyEdits;
+    std::vector<QLineEdit*> m_MyotonometryEdits;
+    std::vector<QDateEdit*> m_PeriotestDateEdits;
+    std::vector<QLineEdit*> m_PeriotestEdits;
+    RussianFootPicture* m_FootPicture = nullptr;
 
     QTextEdit* m_AdditionalMethodsEdit = nullptr;
     /// Grounds, main diagnosis, complications, accompanying diseases, external cause.
