@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimeEdit>
@@ -121,6 +122,13 @@ RusianCardData FullCard()
                                 &a.CardiovascularText, &a.HypertensionText, &a.OtherDiseasesText, &a.DrugAllergyText,
                                 &a.AnaesthesiaSideEffectsText, &a.SmokingText, &a.LastBloodTestText})
         *field = L"ответ " + std::to_wstring(++text);
+    c.PanoramicDate = QDate(2020, 1, 10);
+    c.PanoramicAge = 8; // born 15.06.2011
+    // Findings beside their "нет": shown and kept as stored.
+    c.JawAsymmetry = {true, false, true, true};
+    c.Cleft = {true, true, false, true, false, true};
+    c.BoneDestruction = {false, L"11, 12"};
+    c.SeptaAtrophy = {true, L"36"};
     c.EschlerBittnerProfile = 3;
     c.IlyinaMarkosyanShift = 2;
     c.IlyinaMarkosyanMidline = 3;
@@ -245,6 +253,14 @@ void ExpectCardEqual(const RusianCardData& actual, const RusianCardData& expecte
     EXPECT_FIELD(AnamnesisAnswers.AnaesthesiaSideEffectsText);
     EXPECT_FIELD(AnamnesisAnswers.SmokingText);
     EXPECT_FIELD(AnamnesisAnswers.LastBloodTestText);
+    EXPECT_FIELD(PanoramicDate);
+    EXPECT_FIELD(PanoramicAge);
+    EXPECT_FIELD(JawAsymmetry);
+    EXPECT_FIELD(Cleft);
+    EXPECT_FIELD(BoneDestruction.None);
+    EXPECT_FIELD(BoneDestruction.Teeth);
+    EXPECT_FIELD(SeptaAtrophy.None);
+    EXPECT_FIELD(SeptaAtrophy.Teeth);
     EXPECT_FIELD(EschlerBittnerProfile);
     EXPECT_FIELD(IlyinaMarkosyanShift);
     EXPECT_FIELD(IlyinaMarkosyanMidline);
@@ -496,9 +512,11 @@ TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
         {RusianCardWizard::Item18, PrevTopic, RusianCardWizard::PassportPart},
         {RusianCardWizard::Item18_9_2, NextItem, RusianCardWizard::Item18_10},
         // Entries without pages are passed over.
-        {RusianCardWizard::Item18_10, NextItem, RusianCardWizard::Item22},
-        {RusianCardWizard::Item18_10, NextTopic, RusianCardWizard::Item22},
-        {RusianCardWizard::Item22, PrevTopic, RusianCardWizard::Item18},
+        {RusianCardWizard::Item18_10, NextItem, RusianCardWizard::Item21},
+        {RusianCardWizard::Item18_10, NextTopic, RusianCardWizard::Item21},
+        {RusianCardWizard::Item21_1_4, NextItem, RusianCardWizard::Item22},
+        {RusianCardWizard::Item22, PrevTopic, RusianCardWizard::Item21},
+        {RusianCardWizard::Item21, PrevTopic, RusianCardWizard::Item18},
         {RusianCardWizard::Item22_4, PrevTopic, RusianCardWizard::Item22},
         {RusianCardWizard::Item22_5, NextTopic, RusianCardWizard::Item23},
         {RusianCardWizard::Item23, PrevItem, RusianCardWizard::Item22_5},
@@ -1051,6 +1069,109 @@ TEST(RusianCardWizard, IncisorGapsAreShownWithTwoDecimals)
     }
     EXPECT_EQ(card.IncisorGapMaxOpening, 1.23f);
     EXPECT_EQ(card.IncisorGapAtRest, 99.99f);
+}
+
+TEST(RusianCardWizard, AgeIsCountedInWholeYears)
+{
+    struct Case {
+        QDate birth;
+        QDate date;
+        int age;
+    };
+    const Case cases[] = {
+        {QDate(2010, 6, 15), QDate(2020, 1, 10), 9},   {QDate(2010, 6, 15), QDate(2020, 6, 15), 10},
+        {QDate(2010, 6, 15), QDate(2020, 6, 14), 9},   {QDate(2012, 2, 29), QDate(2013, 2, 28), 0},
+        {QDate(2012, 2, 29), QDate(2013, 3, 1), 1},    {QDate(1900, 1, 2), QDate(2024, 1, 2), 99},
+        {QDate(2010, 6, 15), QDate(2009, 1, 1), -1},   {QDate(), QDate(2020, 1, 1), -1},
+        {QDate(2010, 6, 15), QDate(), -1},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(RusianCardWizard::AgeAt(test.birth, test.date), test.age)
+            << test.birth.toString(Qt::ISODate).toStdString() << " " << test.date.toString(Qt::ISODate).toStdString();
+
+    // On the page the age follows the picture's date at once and is stored with it.
+    RusianCardData card;
+    card.BirthDate = QDate(2010, 6, 15);
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item21_1);
+        auto* age = wizard.Page()->findChild<QSpinBox*>();
+        ASSERT_NE(age, nullptr);
+        EXPECT_EQ(age->text(), QStringLiteral(" "));
+        wizard.Page()->findChild<QDateEdit*>()->setDate(QDate(2020, 1, 10));
+        EXPECT_EQ(age->text(), QStringLiteral("9"));
+        wizard.dialog.accept();
+    }
+    EXPECT_EQ(card.PanoramicDate, QDate(2020, 1, 10));
+    EXPECT_EQ(card.PanoramicAge, 9);
+}
+
+// A finding and its "нет" clear each other when the user clicks, as a table of click sequences.
+TEST(RusianCardWizard, PanoramicNoneExcludesTheFindings)
+{
+    using Flags4 = std::array<bool, 4>;
+    using Flags6 = std::array<bool, 6>;
+    struct Case {
+        Entry entry;
+        Flags4 asymmetry;
+        Flags6 cleft;
+        std::vector<const char*> clicks; // a check box caption, or "*" for the alveolar box's title
+        Flags4 expectedAsymmetry;
+        Flags6 expectedCleft;
+    };
+    const Case cases[] = {
+        {RusianCardWizard::Item21_1_1, {true, true, true, false}, {}, {u8"нет"}, {false, false, false, true}, {}},
+        {RusianCardWizard::Item21_1_1, {false, false, false, true}, {}, {u8"ВНЧС"}, {false, false, true, false}, {}},
+        {RusianCardWizard::Item21_1_1, {true, true, false, false}, {}, {u8"нижний"}, {true, false, false, false}, {}},
+        // palate, alveolar process, right, left, bilateral, none
+        {RusianCardWizard::Item21_1_2, {}, {true, true, false, true, false, false}, {u8"нет"}, {},
+         {false, false, false, false, false, true}},
+        {RusianCardWizard::Item21_1_2, {}, {false, false, false, false, false, true}, {u8"нёба"}, {},
+         {true, false, false, false, false, false}},
+        {RusianCardWizard::Item21_1_2, {}, {false, false, false, false, false, true}, {"*", u8"двусторонняя"}, {},
+         {false, true, false, false, true, false}},
+        {RusianCardWizard::Item21_1_2, {}, {false, true, true, false, false, false}, {u8"левосторонняя"}, {},
+         {false, true, false, true, false, false}},
+    };
+    for (const Case& test : cases) {
+        RusianCardData card;
+        card.JawAsymmetry = test.asymmetry;
+        card.Cleft = test.cleft;
+        {
+            Wizard wizard(&card);
+            wizard.Choose(test.entry);
+            for (const char* caption : test.clicks) {
+                if (std::string(caption) == "*")
+                    wizard.ToggleTitle(wizard.Box(u8"альвеолярного отростка"));
+                else
+                    wizard.Click(wizard.Check(caption));
+            }
+            wizard.dialog.accept();
+        }
+        EXPECT_EQ(card.JawAsymmetry, test.expectedAsymmetry) << test.clicks.back();
+        EXPECT_EQ(card.Cleft, test.expectedCleft) << test.clicks.back();
+    }
+}
+
+TEST(RusianCardWizard, NoBoneFindingEmptiesAndDisablesTheTeeth)
+{
+    RusianCardData card;
+    card.BoneDestruction = {false, L"11"};
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item21_1_3);
+        QLineEdit* teeth = wizard.Edits().front();
+        wizard.Click(wizard.Check(u8"нет"));
+        EXPECT_TRUE(teeth->text().isEmpty());
+        EXPECT_FALSE(teeth->isEnabled());
+        wizard.Click(wizard.Check(u8"нет"));
+        EXPECT_TRUE(teeth->isEnabled());
+        wizard.Click(wizard.Check(u8"нет"));
+        wizard.Screenshot(QStringLiteral("bone_destruction_none"));
+        wizard.dialog.accept();
+    }
+    EXPECT_TRUE(card.BoneDestruction.None);
+    EXPECT_EQ(card.BoneDestruction.Teeth, L"");
 }
 
 } // namespace RusianCardWizardTestCases

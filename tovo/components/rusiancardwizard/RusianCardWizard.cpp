@@ -351,6 +351,12 @@ const std::array<RusianCardWizard::PageOps, RusianCardWizard::EntryCount>& Rusia
         set(Item18_9_1, &RusianCardWizard::BuildItem18_9_1Page, &RusianCardWizard::StoreItem18_9_1Page);
         set(Item18_9_2, &RusianCardWizard::BuildItem18_9_2Page, &RusianCardWizard::StoreItem18_9_2Page);
         set(Item18_10, &RusianCardWizard::BuildItem18_10Page, &RusianCardWizard::StoreItem18_10Page);
+        set(Item21, &RusianCardWizard::BuildItem21Page, &RusianCardWizard::StoreItem21Page);
+        set(Item21_1, &RusianCardWizard::BuildItem21_1Page, &RusianCardWizard::StoreItem21_1Page);
+        set(Item21_1_1, &RusianCardWizard::BuildItem21_1_1Page, &RusianCardWizard::StoreItem21_1_1Page);
+        set(Item21_1_2, &RusianCardWizard::BuildItem21_1_2Page, &RusianCardWizard::StoreItem21_1_2Page);
+        set(Item21_1_3, &RusianCardWizard::BuildItem21_1_3Page, &RusianCardWizard::StoreItem21_1_3Page);
+        set(Item21_1_4, &RusianCardWizard::BuildItem21_1_4Page, &RusianCardWizard::StoreItem21_1_4Page);
         set(Item22, &RusianCardWizard::BuildItem22Page, &RusianCardWizard::StoreItem22Page);
         set(Item22_1, &RusianCardWizard::BuildItem22_1Page, &RusianCardWizard::StoreItem22_1Page);
         set(Item22_1_1, &RusianCardWizard::BuildItem22_1_1Page, &RusianCardWizard::StoreItem22_1_1Page);

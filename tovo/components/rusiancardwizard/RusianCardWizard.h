@@ -5,6 +5,9 @@
 // is built from the card record when its entry is chosen and written back into the record when
 // another entry is chosen or the dialog closes.
 
+#include "tovo/studies/RusianCardData.h"
+
+#include <QDate>
 #include <QDialog>
 #include <QPointer>
 
@@ -28,7 +31,6 @@ class QTreeWidgetItem;
 class QVBoxLayout;
 
 namespace Tovo::Studies {
-class RusianCardData;
 class Study;
 } // namespace Tovo::Studies
 
@@ -173,6 +175,8 @@ public:
     /// The dialog's size on a desktop of this size: 1366 x 768 when the desktop holds it, else
     /// 800 x 600.
     static QSize SizeForDesktop(const QSize& desktop);
+    /// Whole years from birth to date, at most 99; -1 when a date is missing or date is earlier.
+    static int AgeAt(const QDate& birth, const QDate& date);
 
     Studies::RusianCardData* Card() const { return m_Card; }
     QTreeWidget* ItemTree() const { return m_Tree; }
@@ -342,6 +346,28 @@ private:
     QWidget* BuildCountPage(Entry entry, QWidget* parent, const char* caption, const char* unit, int value,
                             QSpinBox*& spin);
 
+    // Section 21 and item 21.1.
+    QWidget* BuildItem21Page(QWidget* parent);
+    QWidget* BuildItem21_1Page(QWidget* parent);
+    QWidget* BuildItem21_1_1Page(QWidget* parent);
+    QWidget* BuildItem21_1_2Page(QWidget* parent);
+    QWidget* BuildItem21_1_3Page(QWidget* parent);
+    QWidget* BuildItem21_1_4Page(QWidget* parent);
+    void StoreItem21Page();
+    void StoreItem21_1Page();
+    void StoreItem21_1_1Page();
+    void StoreItem21_1_2Page();
+    void StoreItem21_1_3Page();
+    void StoreItem21_1_4Page();
+    /// A finding in the region of typed teeth, with its "нет" that empties and disables the text.
+    QWidget* BuildBoneFindingPage(Entry entry, QWidget* parent, const char* caption,
+                                  const Studies::RusianCardData::BoneFinding& finding, QLineEdit*& edit,
+                                  QCheckBox*& none);
+    /// When the user checks trigger (not while a page fills), the others are unchecked and
+    /// otherBox is cleared.
+    void ExcludeWhenChecked(QCheckBox* trigger, std::vector<QCheckBox*> others, RussianGroupBox* otherBox = nullptr);
+    void ExcludeWhenChecked(RussianGroupBox* trigger, QCheckBox* other);
+
     // Section 22.
     QWidget* BuildItem22Page(QWidget* parent);
     QWidget* BuildItem22_1Page(QWidget* parent);
@@ -467,6 +493,19 @@ private:
     /// The answer groups of the general questionnaire in question order, and its follow-up edits.
     std::vector<GroupButton*> m_AnswerGroups;
     std::vector<QLineEdit*> m_FollowUpEdits;
+
+    QDateEdit* m_PanoramicDateEdit = nullptr;
+    QSpinBox* m_PanoramicAgeSpin = nullptr;
+    /// Upper, lower, TMJ, none.
+    std::array<QCheckBox*, 4> m_AsymmetryBoxes{};
+    QCheckBox* m_CleftPalateBox = nullptr;
+    RussianGroupBox* m_CleftProcessBox = nullptr;
+    GroupButton* m_CleftSideGroup = nullptr;
+    QCheckBox* m_CleftNoneBox = nullptr;
+    QLineEdit* m_DestructionEdit = nullptr;
+    QCheckBox* m_DestructionNoneBox = nullptr;
+    QLineEdit* m_AtrophyEdit = nullptr;
+    QCheckBox* m_AtrophyNoneBox = nullptr;
 
     GroupButton* m_EschlerBittnerGroup = nullptr;
     GroupButton* m_MandibleShiftGroup = nullptr;
