@@ -4,6 +4,8 @@
 
 #include "tests/support/WaitUntil.h"
 #include "tovo/components/russiancard/RusianCheckBox.h"
+#include "tovo/components/russiancard/RusianTooth.h"
+#include "tovo/components/russiancard/RussianToothPicture.h"
 #include "tovo/components/russiancard/RussianJurnalPicture.h"
 #include "tovo/components/rusiancardwizard/RusianCardWizard.h"
 #include "tovo/studies/RusianCardData.h"
@@ -122,6 +124,19 @@ RusianCardData FullCard()
                                 &a.CardiovascularText, &a.HypertensionText, &a.OtherDiseasesText, &a.DrugAllergyText,
                                 &a.AnaesthesiaSideEffectsText, &a.SmokingText, &a.LastBloodTestText})
         *field = L"ответ " + std::to_wstring(++text);
+    c.UpperLipFrenum = {true, true, false, true};
+    c.LowerLipFrenum = {false, false, true, false};
+    c.TongueFrenum = {true, false, false};
+    c.Tongue = 2;
+    c.OralVestibule = 1;
+    c.Mucosa = {true, false, true, false, false, false, true};
+    c.Dentition = 3;
+    c.OralHygiene = 2;
+    c.ToothAnomalies[0][0][3] = 1;
+    c.ToothAnomalies[0][3][8] = 10;
+    c.ToothAnomalies[1][5][15] = 3;
+    c.ToothSurfaceCodes[0] = L"К";
+    c.ToothSurfaceCodes[259] = L"П";
     c.PanoramicDate = QDate(2020, 1, 10);
     c.PanoramicAge = 8; // born 15.06.2011
     // Findings beside their "нет": shown and kept as stored.
@@ -253,6 +268,16 @@ void ExpectCardEqual(const RusianCardData& actual, const RusianCardData& expecte
     EXPECT_FIELD(AnamnesisAnswers.AnaesthesiaSideEffectsText);
     EXPECT_FIELD(AnamnesisAnswers.SmokingText);
     EXPECT_FIELD(AnamnesisAnswers.LastBloodTestText);
+    EXPECT_FIELD(UpperLipFrenum);
+    EXPECT_FIELD(LowerLipFrenum);
+    EXPECT_FIELD(TongueFrenum);
+    EXPECT_FIELD(Tongue);
+    EXPECT_FIELD(OralVestibule);
+    EXPECT_FIELD(Mucosa);
+    EXPECT_FIELD(Dentition);
+    EXPECT_FIELD(OralHygiene);
+    EXPECT_FIELD(ToothAnomalies);
+    EXPECT_FIELD(ToothSurfaceCodes);
     EXPECT_FIELD(PanoramicDate);
     EXPECT_FIELD(PanoramicAge);
     EXPECT_FIELD(JawAsymmetry);
@@ -512,11 +537,13 @@ TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
         {RusianCardWizard::Item18, PrevTopic, RusianCardWizard::PassportPart},
         {RusianCardWizard::Item18_9_2, NextItem, RusianCardWizard::Item18_10},
         // Entries without pages are passed over.
-        {RusianCardWizard::Item18_10, NextItem, RusianCardWizard::Item21},
-        {RusianCardWizard::Item18_10, NextTopic, RusianCardWizard::Item21},
+        {RusianCardWizard::Item18_10, NextItem, RusianCardWizard::Item20},
+        {RusianCardWizard::Item18_10, NextTopic, RusianCardWizard::Item20},
+        {RusianCardWizard::Item20_2_4, NextItem, RusianCardWizard::Item21},
         {RusianCardWizard::Item21_1_4, NextItem, RusianCardWizard::Item22},
         {RusianCardWizard::Item22, PrevTopic, RusianCardWizard::Item21},
-        {RusianCardWizard::Item21, PrevTopic, RusianCardWizard::Item18},
+        {RusianCardWizard::Item21, PrevTopic, RusianCardWizard::Item20},
+        {RusianCardWizard::Item20, PrevTopic, RusianCardWizard::Item18},
         {RusianCardWizard::Item22_4, PrevTopic, RusianCardWizard::Item22},
         {RusianCardWizard::Item22_5, NextTopic, RusianCardWizard::Item23},
         {RusianCardWizard::Item23, PrevItem, RusianCardWizard::Item22_5},
@@ -544,7 +571,7 @@ TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
 
 // Every page built from the full record and left again gives the record back, field by field;
 // nothing is changed by opening, by leaving a page or by closing.
-TEST(RusianCardWizard, EveryPassportPageStoresBackWhatItShowed)
+TEST(RusianCardWizard, EveryPageStoresBackWhatItShowed)
 {
     const RusianCardData expected = FullCard();
     for (int index = 0; index < RusianCardWizard::EntryCount; ++index) {
@@ -556,11 +583,10 @@ TEST(RusianCardWizard, EveryPassportPageStoresBackWhatItShowed)
             Wizard wizard(&card);
             const std::string name = wizard.dialog.TreeEntry(entry)->text(0).toStdString();
             SCOPED_TRACE(name);
-            wizard.Choose(entry);
-            ASSERT_NE(wizard.Page(), nullptr);
+            // Opening built the whole card; choosing the entry stores it and builds the entry's page.
             if (entry != RusianCardWizard::WholeCard)
-                wizard.Choose(RusianCardWizard::WholeCard);
-            wizard.Choose(entry);
+                wizard.Choose(entry);
+            ASSERT_NE(wizard.Page(), nullptr);
             wizard.Screenshot(QStringLiteral("page_%1").arg(index));
             wizard.dialog.accept();
             EXPECT_EQ(wizard.Page(), nullptr);
@@ -1172,6 +1198,76 @@ TEST(RusianCardWizard, NoBoneFindingEmptiesAndDisablesTheTeeth)
     }
     EXPECT_TRUE(card.BoneDestruction.None);
     EXPECT_EQ(card.BoneDestruction.Teeth, L"");
+}
+
+// "в норме" and the findings beside it clear each other when the user clicks.
+TEST(RusianCardWizard, NormalAndFindingsExcludeEachOther)
+{
+    using Flags = std::vector<bool>;
+    struct Case {
+        Entry entry;
+        Flags stored;
+        std::vector<const char*> clicks;
+        Flags expected;
+    };
+    const Case cases[] = {
+        {RusianCardWizard::Item20_1_1, {true, true, false, false}, {u8"в норме"}, {false, false, false, true}},
+        {RusianCardWizard::Item20_1_1, {false, false, false, true}, {u8"короткая"}, {true, false, false, false}},
+        {RusianCardWizard::Item20_1_1, {true, false, false, false}, {u8"короткая"}, {false, false, false, false}},
+        {RusianCardWizard::Item20_1_3, {true, true, false}, {u8"в норме"}, {false, false, true}},
+        {RusianCardWizard::Item20_1_6, {false, false, false, false, false, false, true}, {u8"гиперемирована"},
+         {true, false, false, false, false, false, false}},
+        {RusianCardWizard::Item20_1_6, {true, true, false, false, false, true, false}, {u8"в норме"},
+         {false, false, false, false, false, false, true}},
+    };
+    for (const Case& test : cases) {
+        RusianCardData card;
+        auto flags = [&card, &test]() -> bool* {
+            switch (test.entry) {
+            case RusianCardWizard::Item20_1_1: return card.UpperLipFrenum.data();
+            case RusianCardWizard::Item20_1_3: return card.TongueFrenum.data();
+            default: return card.Mucosa.data();
+            }
+        };
+        std::copy(test.stored.begin(), test.stored.end(), flags());
+        {
+            Wizard wizard(&card);
+            wizard.Choose(test.entry);
+            for (const char* caption : test.clicks)
+                wizard.Click(wizard.Check(caption));
+            wizard.dialog.accept();
+        }
+        EXPECT_EQ(Flags(flags(), flags() + test.expected.size()), test.expected) << test.clicks.front();
+    }
+}
+
+// A code typed on a surface in the editor is kept when the page is left, as one chosen from its
+// menu would be.
+TEST(RusianCardWizard, DentalFormulaKeepsTypedCodes)
+{
+    RusianCardData card;
+    card.ToothSurfaceCodes[4] = L"С"; // tooth 12, surface 1
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item20_2_4);
+        auto* chart = wizard.Page()->findChild<Tovo::Components::RussianToothPicture*>();
+        auto* editor = wizard.Page()->findChild<Tovo::Components::RusianTooth*>();
+        ASSERT_TRUE(chart && editor);
+        QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, QPoint(394, 25)); // tooth 11
+        EXPECT_EQ(editor->GetCurrentTooth(), 11);
+        QKeyEvent press(QEvent::KeyPress, 0x41A, Qt::NoModifier, U(u8"К"));
+        QApplication::sendEvent(editor, &press);
+        QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, QPoint(336, 25)); // tooth 12
+        EXPECT_EQ(editor->GetCurrentTooth(), 12);
+        EXPECT_EQ(editor->GetSurfaceCodes()[0], L"С");
+        EXPECT_EQ(card.ToothSurfaceCodes[0], L"К"); // stored when tooth 12 was chosen
+        QKeyEvent second(QEvent::KeyPress, 0x424, Qt::NoModifier, U(u8"Ф"));
+        QApplication::sendEvent(editor, &second);
+        wizard.Screenshot(QStringLiteral("dental_formula"));
+        wizard.dialog.accept();
+    }
+    EXPECT_EQ(card.ToothSurfaceCodes[0], L"К");
+    EXPECT_EQ(card.ToothSurfaceCodes[4], L"Ф");
 }
 
 } // namespace RusianCardWizardTestCases

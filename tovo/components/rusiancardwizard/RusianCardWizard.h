@@ -37,7 +37,10 @@ class Study;
 namespace Tovo::Components {
 
 class GroupButton;
+class RusianTable;
+class RusianTooth;
 class RussianFootPicture;
+class RussianToothPicture;
 class RussianGroupBox;
 
 class RusianCardWizard : public QDialog
@@ -204,6 +207,8 @@ public slots:
     void Item16FromMedicalOrganizationCodeComboBoxChanged(int index);
     /// The ICD-10 picker of item 24: appends the chosen entry as a new line of the external cause.
     void Item24CodeComboBoxChanged(int index);
+    /// The dental formula: keeps the codes of the tooth the editor showed and shows this one.
+    void ChangeTooth(int tooth);
 
 private:
     using Builder = QWidget* (RusianCardWizard::*)(QWidget*);
@@ -339,12 +344,51 @@ private:
     void StoreItem18_9Page();
     void StoreItem18_9_1Page();
     void StoreItem18_9_2Page();
+    /// A page whose group box holds one choice of check boxes in a row.
+    QWidget* BuildChoicePage(Entry entry, QWidget* parent, const char* caption,
+                             std::initializer_list<const char*> captions, int code, GroupButton*& group);
     /// A page whose group box holds independent check boxes in one row.
     QWidget* BuildFlagsPage(Entry entry, QWidget* parent, const char* caption, bool checkable,
                             std::initializer_list<const char*> captions, std::vector<QCheckBox*>& boxes);
     /// A page whose group box holds a spin box and its unit.
     QWidget* BuildCountPage(Entry entry, QWidget* parent, const char* caption, const char* unit, int value,
                             QSpinBox*& spin);
+
+    // Section 20, items 20.1 and 20.2.
+    QWidget* BuildItem20Page(QWidget* parent);
+    QWidget* BuildItem20_1Page(QWidget* parent);
+    QWidget* BuildItem20_1_1Page(QWidget* parent);
+    QWidget* BuildItem20_1_2Page(QWidget* parent);
+    QWidget* BuildItem20_1_3Page(QWidget* parent);
+    QWidget* BuildItem20_1_4Page(QWidget* parent);
+    QWidget* BuildItem20_1_5Page(QWidget* parent);
+    QWidget* BuildItem20_1_6Page(QWidget* parent);
+    QWidget* BuildItem20_2Page(QWidget* parent);
+    QWidget* BuildItem20_2_1Page(QWidget* parent);
+    QWidget* BuildItem20_2_2Page(QWidget* parent);
+    QWidget* BuildItem20_2_3Page(QWidget* parent);
+    QWidget* BuildItem20_2_4Page(QWidget* parent);
+    void StoreItem20Page();
+    void StoreItem20_1Page();
+    void StoreItem20_1_1Page();
+    void StoreItem20_1_2Page();
+    void StoreItem20_1_3Page();
+    void StoreItem20_1_4Page();
+    void StoreItem20_1_5Page();
+    void StoreItem20_1_6Page();
+    void StoreItem20_2Page();
+    void StoreItem20_2_1Page();
+    void StoreItem20_2_2Page();
+    void StoreItem20_2_3Page();
+    void StoreItem20_2_4Page();
+    /// Findings in a row followed by "в норме", which excludes them when the user changes them;
+    /// values holds one flag per box.
+    QWidget* BuildNormalFindingsPage(Entry entry, QWidget* parent, const char* caption,
+                                     std::initializer_list<const char*> findings, bool* values,
+                                     std::vector<QCheckBox*>& boxes);
+    static void StoreFlags(const std::vector<QCheckBox*>& boxes, bool* values);
+    /// Writes the tooth editor's codes into the dental formula for this tooth (none: nothing).
+    void StoreToothCodes(int tooth);
 
     // Section 21 and item 21.1.
     QWidget* BuildItem21Page(QWidget* parent);
@@ -493,6 +537,19 @@ private:
     /// The answer groups of the general questionnaire in question order, and its follow-up edits.
     std::vector<GroupButton*> m_AnswerGroups;
     std::vector<QLineEdit*> m_FollowUpEdits;
+
+    std::vector<QCheckBox*> m_UpperFrenumBoxes;
+    std::vector<QCheckBox*> m_LowerFrenumBoxes;
+    std::vector<QCheckBox*> m_TongueFrenumBoxes;
+    GroupButton* m_TongueGroup = nullptr;
+    GroupButton* m_VestibuleGroup = nullptr;
+    std::vector<QCheckBox*> m_MucosaBoxes;
+    GroupButton* m_DentitionGroup = nullptr;
+    GroupButton* m_HygieneGroup = nullptr;
+    RusianTable* m_UpperAnomalyTable = nullptr;
+    RusianTable* m_LowerAnomalyTable = nullptr;
+    RussianToothPicture* m_ToothPicture = nullptr;
+    RusianTooth* m_ToothEditor = nullptr;
 
     QDateEdit* m_PanoramicDateEdit = nullptr;
     QSpinBox* m_PanoramicAgeSpin = nullptr;

@@ -29,27 +29,29 @@ void RusianCardWizard::StoreItem18Page()
         StorePage(item);
 }
 
+QWidget* RusianCardWizard::BuildChoicePage(Entry entry, QWidget* parent, const char* caption,
+                                           std::initializer_list<const char*> captions, int code, GroupButton*& group)
+{
+    const PageFrame frame = StartPage(entry, parent, QString::fromUtf8(caption));
+    auto* layout = new QHBoxLayout(frame.box);
+    group = AddChoices(layout, frame.box, frame.page, captions);
+    FinishPage(frame);
+    SetChoice(group, code);
+    return frame.page;
+}
+
 QWidget* RusianCardWizard::BuildItem18_1Page(QWidget* parent)
 {
-    const PageFrame frame =
-        StartPage(Item18_1, parent, QString::fromUtf8(u8"18.1. Нарушение здоровья матери - триместр беременности:"));
-    auto* layout = new QHBoxLayout(frame.box);
-    m_TrimesterGroup = AddChoices(layout, frame.box, frame.page, {"I", "II", "III", u8"нет"});
-    FinishPage(frame);
-    SetChoice(m_TrimesterGroup, m_Card->MotherHealthTrimester);
-    return frame.page;
+    return BuildChoicePage(Item18_1, parent, u8"18.1. Нарушение здоровья матери - триместр беременности:",
+                           {"I", "II", "III", u8"нет"}, m_Card->MotherHealthTrimester, m_TrimesterGroup);
 }
 
 void RusianCardWizard::StoreItem18_1Page() { m_Card->MotherHealthTrimester = ChoiceOf(m_TrimesterGroup); }
 
 QWidget* RusianCardWizard::BuildItem18_2Page(QWidget* parent)
 {
-    const PageFrame frame = StartPage(Item18_2, parent, QString::fromUtf8(u8"18.2. Рожден:"));
-    auto* layout = new QHBoxLayout(frame.box);
-    m_BirthTermGroup = AddChoices(layout, frame.box, frame.page, {u8"в срок", u8"недоношен"});
-    FinishPage(frame);
-    SetChoice(m_BirthTermGroup, m_Card->BirthTerm);
-    return frame.page;
+    return BuildChoicePage(Item18_2, parent, u8"18.2. Рожден:", {u8"в срок", u8"недоношен"}, m_Card->BirthTerm,
+                           m_BirthTermGroup);
 }
 
 void RusianCardWizard::StoreItem18_2Page() { m_Card->BirthTerm = ChoiceOf(m_BirthTermGroup); }
@@ -188,13 +190,10 @@ void RusianCardWizard::StoreItem18_9_1Page() { m_Card->TreatmentDuration = m_Tre
 
 QWidget* RusianCardWizard::BuildItem18_9_2Page(QWidget* parent)
 {
-    const PageFrame frame = StartPage(Item18_9_2, parent, QString::fromUtf8(u8"18.9.2. Вид аппаратуры "));
-    auto* layout = new QHBoxLayout(frame.box);
-    m_ApplianceGroup = AddChoices(layout, frame.box, frame.page, {u8"съемная", u8"несъемная"});
-    FinishPage(frame);
-    SetChoice(m_ApplianceGroup, m_Card->ApplianceKind);
-    frame.box->setEnabled(m_Card->HadOrthodonticTreatment);
-    return frame.page;
+    QWidget* page = BuildChoicePage(Item18_9_2, parent, u8"18.9.2. Вид аппаратуры ", {u8"съемная", u8"несъемная"},
+                                    m_Card->ApplianceKind, m_ApplianceGroup);
+    page->findChild<RussianGroupBox*>()->setEnabled(m_Card->HadOrthodonticTreatment);
+    return page;
 }
 
 void RusianCardWizard::StoreItem18_9_2Page() { m_Card->ApplianceKind = ChoiceOf(m_ApplianceGroup); }
