@@ -159,7 +159,7 @@ const std::array<CardTreeRow, RusianCardWizard::EntryCount> kTreeRows = {{
 }};
 
 // The pages the whole-card page stacks, in the card's order.
-constexpr std::initializer_list<RusianCardWizard::Entry> kCardItems = {
+const std::vector<RusianCardWizard::Entry> kCardItems = {
     RusianCardWizard::Item1,  RusianCardWizard::Item2,  RusianCardWizard::Item3,  RusianCardWizard::Item4,
     RusianCardWizard::Item5,  RusianCardWizard::Item6,  RusianCardWizard::Item7,  RusianCardWizard::Item8,
     RusianCardWizard::Item9,  RusianCardWizard::Item10, RusianCardWizard::Item11, RusianCardWizard::Item12,
@@ -537,8 +537,23 @@ QWidget* RusianCardWizard::FinishPage(const PageFrame& frame)
     return frame.page;
 }
 
+std::vector<RusianCardWizard::Entry> RusianCardWizard::Children(Entry entry) const
+{
+    std::vector<Entry> children;
+    const QTreeWidgetItem* item = TreeEntry(entry);
+    for (int index = 0; index < item->childCount(); ++index)
+        children.push_back(EntryOf(item->child(index)));
+    return children;
+}
+
+void RusianCardWizard::StoreChildren(Entry entry)
+{
+    for (Entry child : Children(entry))
+        StorePage(child);
+}
+
 QWidget* RusianCardWizard::BuildStackPage(Entry entry, QWidget* parent, const QString& caption,
-                                          std::initializer_list<Entry> items, RussianGroupBox** box)
+                                          const std::vector<Entry>& items, RussianGroupBox** box)
 {
     const PageFrame frame = StartPage(entry, parent, caption);
     if (box)
@@ -557,9 +572,7 @@ QWidget* RusianCardWizard::BuildWholeCardPage(QWidget* parent)
 
 QWidget* RusianCardWizard::BuildPassportPartPage(QWidget* parent)
 {
-    return BuildStackPage(PassportPart, parent, QString::fromUtf8(u8"ПАСПОРТНАЯ ЧАСТЬ"),
-                          {Item1, Item2, Item3, Item4, Item5, Item6, Item7, Item8, Item9, Item10, Item11,
-                           Item12, Item13, Item14, Item15, Item16, Item17});
+    return BuildStackPage(PassportPart, parent, QString::fromUtf8(u8"ПАСПОРТНАЯ ЧАСТЬ"), Children(PassportPart));
 }
 
 void RusianCardWizard::StoreWholeCardPage()
@@ -570,9 +583,7 @@ void RusianCardWizard::StoreWholeCardPage()
 
 void RusianCardWizard::StorePassportPartPage()
 {
-    for (Entry item : {Item1, Item2, Item3, Item4, Item5, Item6, Item7, Item8, Item9, Item10, Item11, Item12,
-                       Item13, Item14, Item15, Item16, Item17})
-        StorePage(item);
+    StoreChildren(PassportPart);
 }
 
 // ---- Controls shared by the pages --------------------------------------------------------------

@@ -230,8 +230,12 @@ private:
     /// Adds the group box and the stretch below it to the page and returns the page.
     static QWidget* FinishPage(const PageFrame& frame);
     /// A composite page: the group box (given back in box) stacks the pages of the given entries.
-    QWidget* BuildStackPage(Entry entry, QWidget* parent, const QString& caption, std::initializer_list<Entry> items,
+    QWidget* BuildStackPage(Entry entry, QWidget* parent, const QString& caption, const std::vector<Entry>& items,
                             RussianGroupBox** box = nullptr);
+    /// The entries below this one in the tree, in their order.
+    std::vector<Entry> Children(Entry entry) const;
+    /// Runs the store operations of the pages below this entry that exist.
+    void StoreChildren(Entry entry);
     QWidget* BuildPage(Entry entry, QWidget* parent);
     void StorePage(Entry entry);
     bool PageExists(Entry entry) const { return !m_Pages[static_cast<std::size_t>(entry)].isNull(); }
@@ -346,7 +350,8 @@ private:
     void StoreItem18_9_2Page();
     /// A page whose group box holds one choice of check boxes in a row.
     QWidget* BuildChoicePage(Entry entry, QWidget* parent, const char* caption,
-                             std::initializer_list<const char*> captions, int code, GroupButton*& group);
+                             std::initializer_list<const char*> captions, int code, GroupButton*& group,
+                             Qt::Orientation direction = Qt::Horizontal);
     /// A page whose group box holds independent check boxes in one row.
     QWidget* BuildFlagsPage(Entry entry, QWidget* parent, const char* caption, bool checkable,
                             std::initializer_list<const char*> captions, std::vector<QCheckBox*>& boxes);

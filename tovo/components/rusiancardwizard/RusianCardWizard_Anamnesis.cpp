@@ -17,23 +17,21 @@ namespace Tovo::Components {
 
 QWidget* RusianCardWizard::BuildItem18Page(QWidget* parent)
 {
-    return BuildStackPage(Item18, parent, QString::fromUtf8(u8"18. АНАМНЕЗ"),
-                          {Item18_1, Item18_2, Item18_3, Item18_4, Item18_5, Item18_6, Item18_7, Item18_8, Item18_9,
-                           Item18_10});
+    return BuildStackPage(Item18, parent, QString::fromUtf8(u8"18. АНАМНЕЗ"), Children(Item18));
 }
 
 void RusianCardWizard::StoreItem18Page()
 {
-    for (Entry item : {Item18_1, Item18_2, Item18_3, Item18_4, Item18_5, Item18_6, Item18_7, Item18_8, Item18_9,
-                       Item18_10})
-        StorePage(item);
+    StoreChildren(Item18);
 }
 
 QWidget* RusianCardWizard::BuildChoicePage(Entry entry, QWidget* parent, const char* caption,
-                                           std::initializer_list<const char*> captions, int code, GroupButton*& group)
+                                           std::initializer_list<const char*> captions, int code, GroupButton*& group,
+                                           Qt::Orientation direction)
 {
     const PageFrame frame = StartPage(entry, parent, QString::fromUtf8(caption));
-    auto* layout = new QHBoxLayout(frame.box);
+    QBoxLayout* layout = direction == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(frame.box))
+                                                     : new QVBoxLayout(frame.box);
     group = AddChoices(layout, frame.box, frame.page, captions);
     FinishPage(frame);
     SetChoice(group, code);
@@ -164,8 +162,7 @@ void RusianCardWizard::StoreItem18_7Page()
 QWidget* RusianCardWizard::BuildItem18_9Page(QWidget* parent)
 {
     QWidget* page = BuildStackPage(Item18_9, parent,
-                                   QString::fromUtf8(u8"18.9. Проводилось ранее ортодонтическое лечение "),
-                                   {Item18_9_1, Item18_9_2}, &m_TreatmentBox);
+                                   QString::fromUtf8(u8"18.9. Проводилось ранее ортодонтическое лечение "), Children(Item18_9), &m_TreatmentBox);
     m_TreatmentBox->setCheckable(true);
     m_TreatmentBox->setChecked(m_Card->HadOrthodonticTreatment);
     return page;
@@ -174,8 +171,7 @@ QWidget* RusianCardWizard::BuildItem18_9Page(QWidget* parent)
 void RusianCardWizard::StoreItem18_9Page()
 {
     m_Card->HadOrthodonticTreatment = m_TreatmentBox->isChecked();
-    StorePage(Item18_9_1);
-    StorePage(Item18_9_2);
+    StoreChildren(Item18_9);
 }
 
 QWidget* RusianCardWizard::BuildItem18_9_1Page(QWidget* parent)

@@ -15,14 +15,12 @@ namespace Tovo::Components {
 
 QWidget* RusianCardWizard::BuildItem17Page(QWidget* parent)
 {
-    return BuildStackPage(Item17, parent, QString::fromUtf8(u8"17. ЖАЛОБЫ"), {Item17_1, Item17_2, Item17_3});
+    return BuildStackPage(Item17, parent, QString::fromUtf8(u8"17. ЖАЛОБЫ"), Children(Item17));
 }
 
 void RusianCardWizard::StoreItem17Page()
 {
-    StorePage(Item17_1);
-    StorePage(Item17_2);
-    StorePage(Item17_3);
+    StoreChildren(Item17);
 }
 
 QWidget* RusianCardWizard::BuildItem17_1Page(QWidget* parent)

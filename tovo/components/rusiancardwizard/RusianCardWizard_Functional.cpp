@@ -17,26 +17,22 @@ namespace Tovo::Components {
 
 QWidget* RusianCardWizard::BuildItem22Page(QWidget* parent)
 {
-    return BuildStackPage(Item22, parent, QString::fromUtf8(u8"22. ФУНКЦИОНАЛЬНЫЕ МЕТОДЫ ОБСЛЕДОВАНИЯ"),
-                          {Item22_1, Item22_2, Item22_3, Item22_4, Item22_5});
+    return BuildStackPage(Item22, parent, QString::fromUtf8(u8"22. ФУНКЦИОНАЛЬНЫЕ МЕТОДЫ ОБСЛЕДОВАНИЯ"), Children(Item22));
 }
 
 void RusianCardWizard::StoreItem22Page()
 {
-    for (Entry item : {Item22_1, Item22_2, Item22_3, Item22_4, Item22_5})
-        StorePage(item);
+    StoreChildren(Item22);
 }
 
 QWidget* RusianCardWizard::BuildItem22_1Page(QWidget* parent)
 {
-    return BuildStackPage(Item22_1, parent, QString::fromUtf8(u8"22.1. Клинические функциональные пробы:"),
-                          {Item22_1_1, Item22_1_2, Item22_1_3, Item22_1_4});
+    return BuildStackPage(Item22_1, parent, QString::fromUtf8(u8"22.1. Клинические функциональные пробы:"), Children(Item22_1));
 }
 
 void RusianCardWizard::StoreItem22_1Page()
 {
-    for (Entry item : {Item22_1_1, Item22_1_2, Item22_1_3, Item22_1_4})
-        StorePage(item);
+    StoreChildren(Item22_1);
 }
 
 QWidget* RusianCardWizard::BuildItem22_1_1Page(QWidget* parent)

@@ -23,6 +23,20 @@ QLabel* AddGridLabel(QGridLayout* grid, QWidget* parent, const char* text, int r
     return label;
 }
 
+template <std::size_t N>
+void ShowCellTexts(const std::vector<QLineEdit*>& cells, const std::array<std::wstring, N>& texts)
+{
+    for (std::size_t index = 0; index < N; ++index)
+        cells[index]->setText(QString::fromStdWString(texts[index]));
+}
+
+template <std::size_t N>
+void StoreCellTexts(const std::vector<QLineEdit*>& cells, std::array<std::wstring, N>& texts)
+{
+    for (std::size_t index = 0; index < N; ++index)
+        texts[index] = cells[index]->text().toStdWString();
+}
+
 } // namespace
 
 QWidget* RusianCardWizard::BuildItem22_2Page(QWidget* parent)
@@ -62,15 +76,13 @@ QWidget* RusianCardWizard::BuildItem22_2Page(QWidget* parent)
         }
     }
     FinishPage(frame);
-    for (std::size_t index = 0; index < m_ElectromyographyEdits.size(); ++index)
-        m_ElectromyographyEdits[index]->setText(QString::fromStdWString(m_Card->Electromyography[index]));
+    ShowCellTexts(m_ElectromyographyEdits, m_Card->Electromyography);
     return frame.page;
 }
 
 void RusianCardWizard::StoreItem22_2Page()
 {
-    for (std::size_t index = 0; index < m_ElectromyographyEdits.size(); ++index)
-        m_Card->Electromyography[index] = m_ElectromyographyEdits[index]->text().toStdWString();
+    StoreCellTexts(m_ElectromyographyEdits, m_Card->Electromyography);
 }
 
 QWidget* RusianCardWizard::BuildItem22_3Page(QWidget* parent)
@@ -100,15 +112,13 @@ QWidget* RusianCardWizard::BuildItem22_3Page(QWidget* parent)
         }
     }
     FinishPage(frame);
-    for (std::size_t index = 0; index < m_MyotonometryEdits.size(); ++index)
-        m_MyotonometryEdits[index]->setText(QString::fromStdWString(m_Card->Myotonometry[index]));
+    ShowCellTexts(m_MyotonometryEdits, m_Card->Myotonometry);
     return frame.page;
 }
 
 void RusianCardWizard::StoreItem22_3Page()
 {
-    for (std::size_t index = 0; index < m_MyotonometryEdits.size(); ++index)
-        m_Card->Myotonometry[index] = m_MyotonometryEdits[index]->text().toStdWString();
+    StoreCellTexts(m_MyotonometryEdits, m_Card->Myotonometry);
 }
 
 QWidget* RusianCardWizard::BuildItem22_4Page(QWidget* parent)
@@ -145,8 +155,7 @@ QWidget* RusianCardWizard::BuildItem22_4Page(QWidget* parent)
     FinishPage(frame);
     for (std::size_t date = 0; date < m_PeriotestDateEdits.size(); ++date)
         ShowDate(m_PeriotestDateEdits[date], m_Card->PeriotestDates[date]);
-    for (std::size_t index = 0; index < m_PeriotestEdits.size(); ++index)
-        m_PeriotestEdits[index]->setText(QString::fromStdWString(m_Card->PeriotestValues[index]));
+    ShowCellTexts(m_PeriotestEdits, m_Card->PeriotestValues);
     return frame.page;
 }
 
@@ -154,8 +163,7 @@ void RusianCardWizard::StoreItem22_4Page()
 {
     for (std::size_t date = 0; date < m_PeriotestDateEdits.size(); ++date)
         m_Card->PeriotestDates[date] = DateOf(m_PeriotestDateEdits[date]);
-    for (std::size_t index = 0; index < m_PeriotestEdits.size(); ++index)
-        m_Card->PeriotestValues[index] = m_PeriotestEdits[index]->text().toStdWString();
+    StoreCellTexts(m_PeriotestEdits, m_Card->PeriotestValues);
 }
 
 } // namespace Tovo::Components

@@ -87,14 +87,9 @@ void RusianCardWizard::StoreItem13Page()
 
 QWidget* RusianCardWizard::BuildItem14Page(QWidget* parent)
 {
-    const PageFrame frame = StartPage(Item14, parent, QString::fromUtf8(u8"14. Вид оплаты:"));
-    auto* layout = new QVBoxLayout(frame.box);
-    m_PaymentGroup = AddChoices(layout, frame.box, frame.page,
-                                {u8"ОМС – 1", u8"бюджет – 2", u8"платные услуги – 3", u8"в т.ч. ДМС – 4",
-                                 u8"другое – 5"});
-    FinishPage(frame);
-    SetChoice(m_PaymentGroup, m_Card->PaymentKind);
-    return frame.page;
+    return BuildChoicePage(Item14, parent, u8"14. Вид оплаты:",
+                           {u8"ОМС – 1", u8"бюджет – 2", u8"платные услуги – 3", u8"в т.ч. ДМС – 4", u8"другое – 5"},
+                           m_Card->PaymentKind, m_PaymentGroup, Qt::Vertical);
 }
 
 void RusianCardWizard::StoreItem14Page() { m_Card->PaymentKind = ChoiceOf(m_PaymentGroup); }
@@ -147,8 +142,7 @@ QWidget* RusianCardWizard::BuildItem16Page(QWidget* parent)
 void RusianCardWizard::StoreItem16Page()
 {
     m_Card->IsReferred = m_ReferralBox->isChecked();
-    StorePage(Item16_1);
-    StorePage(Item16_2);
+    StoreChildren(Item16);
 }
 
 QWidget* RusianCardWizard::BuildItem16_1Page(QWidget* parent)

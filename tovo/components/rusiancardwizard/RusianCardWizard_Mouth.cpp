@@ -18,26 +18,22 @@ namespace Tovo::Components {
 
 QWidget* RusianCardWizard::BuildItem20Page(QWidget* parent)
 {
-    return BuildStackPage(Item20, parent, QString::fromUtf8(u8"20. ОСМОТР ПОЛОСТИ РТА"),
-                          {Item20_1, Item20_2, Item20_3, Item20_4});
+    return BuildStackPage(Item20, parent, QString::fromUtf8(u8"20. ОСМОТР ПОЛОСТИ РТА"), Children(Item20));
 }
 
 void RusianCardWizard::StoreItem20Page()
 {
-    for (Entry item : {Item20_1, Item20_2, Item20_3, Item20_4})
-        StorePage(item);
+    StoreChildren(Item20);
 }
 
 QWidget* RusianCardWizard::BuildItem20_1Page(QWidget* parent)
 {
-    return BuildStackPage(Item20_1, parent, QString::fromUtf8(u8"20.1. Мягкие ткани полости рта:"),
-                          {Item20_1_1, Item20_1_2, Item20_1_3, Item20_1_4, Item20_1_5, Item20_1_6});
+    return BuildStackPage(Item20_1, parent, QString::fromUtf8(u8"20.1. Мягкие ткани полости рта:"), Children(Item20_1));
 }
 
 void RusianCardWizard::StoreItem20_1Page()
 {
-    for (Entry item : {Item20_1_1, Item20_1_2, Item20_1_3, Item20_1_4, Item20_1_5, Item20_1_6})
-        StorePage(item);
+    StoreChildren(Item20_1);
 }
 
 QWidget* RusianCardWizard::BuildNormalFindingsPage(Entry entry, QWidget* parent, const char* caption,
@@ -122,14 +118,12 @@ void RusianCardWizard::StoreItem20_1_6Page() { StoreFlags(m_MucosaBoxes, m_Card-
 
 QWidget* RusianCardWizard::BuildItem20_2Page(QWidget* parent)
 {
-    return BuildStackPage(Item20_2, parent, QString::fromUtf8(u8"20.2. Зубы:"),
-                          {Item20_2_1, Item20_2_2, Item20_2_3, Item20_2_4});
+    return BuildStackPage(Item20_2, parent, QString::fromUtf8(u8"20.2. Зубы:"), Children(Item20_2));
 }
 
 void RusianCardWizard::StoreItem20_2Page()
 {
-    for (Entry item : {Item20_2_1, Item20_2_2, Item20_2_3, Item20_2_4})
-        StorePage(item);
+    StoreChildren(Item20_2);
 }
 
 QWidget* RusianCardWizard::BuildItem20_2_1Page(QWidget* parent)

@@ -59,14 +59,12 @@ void RusianCardWizard::ExcludeWhenChecked(RussianGroupBox* trigger, QCheckBox* o
 
 QWidget* RusianCardWizard::BuildItem21Page(QWidget* parent)
 {
-    return BuildStackPage(Item21, parent, QString::fromUtf8(u8"21. РЕНТГЕНОЛОГИЧЕСКОЕ ИССЛЕДОВАНИЕ "),
-                          {Item21_1, Item21_2});
+    return BuildStackPage(Item21, parent, QString::fromUtf8(u8"21. РЕНТГЕНОЛОГИЧЕСКОЕ ИССЛЕДОВАНИЕ "), Children(Item21));
 }
 
 void RusianCardWizard::StoreItem21Page()
 {
-    StorePage(Item21_1);
-    StorePage(Item21_2);
+    StoreChildren(Item21);
 }
 
 QWidget* RusianCardWizard::BuildItem21_1Page(QWidget* parent)
@@ -94,7 +92,7 @@ QWidget* RusianCardWizard::BuildItem21_1Page(QWidget* parent)
     connect(m_PanoramicDateEdit, &QDateEdit::dateChanged, m_PanoramicAgeSpin, [this] {
         m_PanoramicAgeSpin->setValue(AgeAt(m_Card->BirthDate, DateOf(m_PanoramicDateEdit)));
     });
-    for (Entry item : {Item21_1_1, Item21_1_2, Item21_1_3, Item21_1_4})
+    for (Entry item : Children(Item21_1))
         layout->addWidget(BuildPage(item, frame.box));
     FinishPage(frame);
     ShowDate(m_PanoramicDateEdit, m_Card->PanoramicDate);
@@ -106,8 +104,7 @@ void RusianCardWizard::StoreItem21_1Page()
 {
     m_Card->PanoramicDate = DateOf(m_PanoramicDateEdit);
     m_Card->PanoramicAge = std::max(AgeAt(m_Card->BirthDate, m_Card->PanoramicDate), 0);
-    for (Entry item : {Item21_1_1, Item21_1_2, Item21_1_3, Item21_1_4})
-        StorePage(item);
+    StoreChildren(Item21_1);
 }
 
 QWidget* RusianCardWizard::BuildItem21_1_1Page(QWidget* parent)

@@ -52,12 +52,8 @@ void RusianCardWizard::StoreItem1Page()
 
 QWidget* RusianCardWizard::BuildItem2Page(QWidget* parent)
 {
-    const PageFrame frame = StartPage(Item2, parent, QString::fromUtf8(u8"2. Пол:"));
-    auto* layout = new QVBoxLayout(frame.box);
-    m_SexGroup = AddChoices(layout, frame.box, frame.box, {u8"муж. - 1", u8"жен. - 2"});
-    FinishPage(frame);
-    SetChoice(m_SexGroup, m_Card->Sex);
-    return frame.page;
+    return BuildChoicePage(Item2, parent, u8"2. Пол:", {u8"муж. - 1", u8"жен. - 2"}, m_Card->Sex, m_SexGroup,
+                           Qt::Vertical);
 }
 
 void RusianCardWizard::StoreItem2Page() { m_Card->Sex = ChoiceOf(m_SexGroup); }
@@ -97,27 +93,18 @@ void RusianCardWizard::StoreItem4Page()
 
 QWidget* RusianCardWizard::BuildItem5Page(QWidget* parent)
 {
-    const PageFrame frame = StartPage(Item5, parent, QString::fromUtf8(u8"5. Местность:"));
-    auto* layout = new QVBoxLayout(frame.box);
-    m_LocalityGroup = AddChoices(layout, frame.box, frame.page, {u8"городская - 1", u8"сельская - 2"});
-    FinishPage(frame);
-    SetChoice(m_LocalityGroup, m_Card->Locality);
-    return frame.page;
+    return BuildChoicePage(Item5, parent, u8"5. Местность:", {u8"городская - 1", u8"сельская - 2"}, m_Card->Locality,
+                           m_LocalityGroup, Qt::Vertical);
 }
 
 void RusianCardWizard::StoreItem5Page() { m_Card->Locality = ChoiceOf(m_LocalityGroup); }
 
 QWidget* RusianCardWizard::BuildItem6Page(QWidget* parent)
 {
-    const PageFrame frame = StartPage(Item6, parent, QString::fromUtf8(u8"6. Семейное положение:"));
-    auto* layout = new QVBoxLayout(frame.box);
-    m_MaritalStatusGroup = AddChoices(layout, frame.box, frame.page,
-                                      {u8"состоит в зарегистрированном браке – 1",
-                                       u8"состоит в незарегистрированном браке – 2", u8"не состоит в браке – 3",
-                                       u8"неизвестно – 4"});
-    FinishPage(frame);
-    SetChoice(m_MaritalStatusGroup, m_Card->MaritalStatus);
-    return frame.page;
+    return BuildChoicePage(Item6, parent, u8"6. Семейное положение:",
+                           {u8"состоит в зарегистрированном браке – 1", u8"состоит в незарегистрированном браке – 2",
+                            u8"не состоит в браке – 3", u8"неизвестно – 4"},
+                           m_Card->MaritalStatus, m_MaritalStatusGroup, Qt::Vertical);
 }
 
 void RusianCardWizard::StoreItem6Page() { m_Card->MaritalStatus = ChoiceOf(m_MaritalStatusGroup); }
