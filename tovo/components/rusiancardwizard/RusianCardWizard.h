@@ -348,6 +348,11 @@ private:
     void StoreItem18_9Page();
     void StoreItem18_9_1Page();
     void StoreItem18_9_2Page();
+    /// A page whose group box holds one multi-line text.
+    QWidget* BuildTextPage(Entry entry, QWidget* parent, const char* caption, const std::wstring& text,
+                           QTextEdit*& edit);
+    /// A page of one check box, without a group box.
+    QWidget* BuildCheckPage(Entry entry, QWidget* parent, const char* caption, bool checked, QCheckBox*& box);
     /// A page whose group box holds one choice of check boxes in a row.
     QWidget* BuildChoicePage(Entry entry, QWidget* parent, const char* caption,
                              std::initializer_list<const char*> captions, int code, GroupButton*& group,

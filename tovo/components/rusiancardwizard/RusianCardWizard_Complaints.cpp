@@ -23,26 +23,28 @@ void RusianCardWizard::StoreItem17Page()
     StoreChildren(Item17);
 }
 
+QWidget* RusianCardWizard::BuildCheckPage(Entry entry, QWidget* parent, const char* caption, bool checked,
+                                          QCheckBox*& box)
+{
+    const PageFrame frame = StartPage(entry, parent, QString());
+    box = new QCheckBox(QString::fromUtf8(caption), frame.page);
+    frame.layout->addWidget(box);
+    FinishPage(frame);
+    box->setChecked(checked);
+    return frame.page;
+}
+
 QWidget* RusianCardWizard::BuildItem17_1Page(QWidget* parent)
 {
-    const PageFrame frame = StartPage(Item17_1, parent, QString());
-    m_AestheticBox = new QCheckBox(QString::fromUtf8(u8"17.1. эстетические"), frame.page);
-    frame.layout->addWidget(m_AestheticBox);
-    FinishPage(frame);
-    m_AestheticBox->setChecked(m_Card->HasAestheticComplaints);
-    return frame.page;
+    return BuildCheckPage(Item17_1, parent, u8"17.1. эстетические", m_Card->HasAestheticComplaints, m_AestheticBox);
 }
 
 void RusianCardWizard::StoreItem17_1Page() { m_Card->HasAestheticComplaints = m_AestheticBox->isChecked(); }
 
 QWidget* RusianCardWizard::BuildItem17_2Page(QWidget* parent)
 {
-    const PageFrame frame = StartPage(Item17_2, parent, QString());
-    m_MorphologicalBox = new QCheckBox(QString::fromUtf8(u8"17.2. морфологические"), frame.page);
-    frame.layout->addWidget(m_MorphologicalBox);
-    FinishPage(frame);
-    m_MorphologicalBox->setChecked(m_Card->HasMorphologicalComplaints);
-    return frame.page;
+    return BuildCheckPage(Item17_2, parent, u8"17.2. морфологические", m_Card->HasMorphologicalComplaints,
+                          m_MorphologicalBox);
 }
 
 void RusianCardWizard::StoreItem17_2Page()

@@ -88,24 +88,26 @@ void RusianCardWizard::Item24CodeComboBoxChanged(int /*index*/)
     AppendPickedCode(m_DiagnosisCodeCombo, m_DiagnosisEdits.back());
 }
 
+QWidget* RusianCardWizard::BuildTextPage(Entry entry, QWidget* parent, const char* caption, const std::wstring& text,
+                                         QTextEdit*& edit)
+{
+    const PageFrame frame = StartPage(entry, parent, QString::fromUtf8(caption));
+    auto* layout = new QVBoxLayout(frame.box);
+    edit = MakeTextEdit(frame.box, text);
+    layout->addWidget(edit);
+    return FinishPage(frame);
+}
+
 QWidget* RusianCardWizard::BuildItem25Page(QWidget* parent)
 {
-    const PageFrame frame = StartPage(Item25, parent, QString::fromUtf8(u8"25. План обследования"));
-    auto* layout = new QVBoxLayout(frame.box);
-    m_ExaminationPlanEdit = MakeTextEdit(frame.box, m_Card->ExaminationPlan);
-    layout->addWidget(m_ExaminationPlanEdit);
-    return FinishPage(frame);
+    return BuildTextPage(Item25, parent, u8"25. План обследования", m_Card->ExaminationPlan, m_ExaminationPlanEdit);
 }
 
 void RusianCardWizard::StoreItem25Page() { m_Card->ExaminationPlan = m_ExaminationPlanEdit->toPlainText().toStdWString(); }
 
 QWidget* RusianCardWizard::BuildItem26Page(QWidget* parent)
 {
-    const PageFrame frame = StartPage(Item26, parent, QString::fromUtf8(u8"26. План лечения"));
-    auto* layout = new QVBoxLayout(frame.box);
-    m_TreatmentPlanEdit = MakeTextEdit(frame.box, m_Card->TreatmentPlan);
-    layout->addWidget(m_TreatmentPlanEdit);
-    return FinishPage(frame);
+    return BuildTextPage(Item26, parent, u8"26. План лечения", m_Card->TreatmentPlan, m_TreatmentPlanEdit);
 }
 
 void RusianCardWizard::StoreItem26Page() { m_Card->TreatmentPlan = m_TreatmentPlanEdit->toPlainText().toStdWString(); }

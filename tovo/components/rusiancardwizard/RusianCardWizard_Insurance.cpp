@@ -174,11 +174,8 @@ void RusianCardWizard::StoreItem16_1Page()
 
 QWidget* RusianCardWizard::BuildItem16_2Page(QWidget* parent)
 {
-    const PageFrame frame = StartPage(Item16_2, parent, QString::fromUtf8(u8"16.2. осложнения основного:"));
-    auto* layout = new QVBoxLayout(frame.box);
-    m_ReferralComplicationsEdit = MakeTextEdit(frame.box, m_Card->ReferralComplications);
-    layout->addWidget(m_ReferralComplicationsEdit);
-    return FinishPage(frame);
+    return BuildTextPage(Item16_2, parent, u8"16.2. осложнения основного:", m_Card->ReferralComplications,
+                         m_ReferralComplicationsEdit);
 }
 
 void RusianCardWizard::StoreItem16_2Page()
