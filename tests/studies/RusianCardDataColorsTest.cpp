@@ -42,6 +42,7 @@ void PassportHead(Card& c)
     c.FirstName = L"Иван";
     c.Patronymic = L"Сергеевич";
     c.Sex = 1;
+    c.BirthDate = QDate(2011, 6, 15);
     c.RegistrationDistrict = c.RegistrationCity = c.RegistrationLocality = c.RegistrationStreet = L"x";
     c.RegistrationHouse = c.RegistrationFlat = c.Phone = L"1";
     c.Locality = 1;
@@ -66,8 +67,8 @@ void ArchesWithPartlyContacts(Card& c)
 
 const Case cases[] = {
     // A new record.
-    {"new: birth date null", Nothing, &Card::BirthDateColor, F},
-    {"new: consent null", Nothing, &Card::ConsentColor, F},
+    {"new: birth date null", Nothing, &Card::BirthDateColor, N},
+    {"new: consent null", Nothing, &Card::ConsentColor, N},
     {"new: referral", Nothing, &Card::ReferralColor, X},
     {"new: referral 16.1", Nothing, &Card::ReferralDiagnosisColor, X},
     {"new: referral 16.2", Nothing, &Card::ReferralComplicationsColor, X},
@@ -83,7 +84,7 @@ const Case cases[] = {
     {"new: 18.9.2", Nothing, &Card::ApplianceKindColor, X},
     {"new: 18", Nothing, &Card::AnamnesisColor, N},
     {"new: 20.3.2 arch shapes", Nothing, &Card::ArchShapeColor, N},
-    {"new: passport part", Nothing, &Card::PassportPartColor, P},
+    {"new: passport part", Nothing, &Card::PassportPartColor, N},
     {"new: 20", Nothing, &Card::MouthColor, N},
     // Chosen.
     {"2 chosen", [](Card& c) { c.Sex = 2; }, &Card::SexColor, F},

@@ -88,8 +88,11 @@ QColor RusianCardData::NameColor() const
     return AllOrNone({!Surname.empty(), !FirstName.empty(), !Patronymic.empty()});
 }
 QColor RusianCardData::SexColor() const { return Chosen(Sex); }
-// 1 January 2000 is what a new date editor shows: a date never set.
-QColor RusianCardData::BirthDateColor() const { return FilledWhen(BirthDate != QDate(2000, 1, 1)); }
+// No date, or 1 January 2000 (what a new date editor shows), is a date never set.
+QColor RusianCardData::BirthDateColor() const
+{
+    return FilledWhen(BirthDate.isValid() && BirthDate != QDate(2000, 1, 1));
+}
 QColor RusianCardData::RegistrationColor() const
 {
     return AllOrNone({!RegistrationDistrict.empty(), !RegistrationCity.empty(), !RegistrationLocality.empty(),
@@ -422,8 +425,8 @@ QColor RusianCardData::ExaminationPlanColor() const { return FilledWhen(!Examina
 QColor RusianCardData::TreatmentPlanColor() const { return FilledWhen(!TreatmentPlan.empty()); }
 QColor RusianCardData::ConsentColor() const
 {
-    // 1 January 2000, 00:00 is what a new date editor shows: a date never set.
-    return FilledWhen(ConsentDateTime != QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    // No date, or 1 January 2000, 00:00 (what a new date editor shows), is a date never set.
+    return FilledWhen(ConsentDateTime.isValid() && ConsentDateTime != QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
 }
 QColor RusianCardData::JournalColor() const { return FilledWhen(AnySet(JournalMarks)); }
 
