@@ -19,9 +19,11 @@
 #include "tovo/components/pictures/PictureListView.h"
 #include "tovo/components/pictures/ScaledViewPictureWidget.h"
 #include "tovo/components/pictures/TakePictureDialog.h"
+#include "tovo/components/pictures/ViewPictureWidgetFloating.h"
 #include "tovo/components/pictures/ViewPictureWidgetWithNotes.h"
 #include "tovo/components/pictures/ViewScreenShotSource.h"
 #include "tovo/components/ColorPickWidget.h"
+#include "tovo/components/PersonalInformationDialog.h"
 #include "tovo/components/ViewPictureWidget.h"
 #include "tovo/components/tabwidgets/PictureTabWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -29,6 +31,7 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/images/PictureListCreator.h"
+#include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/Study.h"
 
 #include <QApplication>
@@ -440,7 +443,9 @@ TEST_F(PictureTabTest, CalibrationScalesToFourPixelsPerMillimetreAsOneStepWithTh
     viewer->findChild<QSpinBox*>()->setValue(20);
     viewer->findChild<QCheckBox*>()->setChecked(true);
     QTest::mouseClick(ButtonOf(*viewer, "Calibrate"), Qt::LeftButton);
-    viewer->parentWidget()->grab().save(ScreenshotFolder() + "/calibrate.png");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer->window()));
+    QCoreApplication::sendPostedEvents();
+    viewer->window()->grab().save(ScreenshotFolder() + "/calibrate.png");
     // Another picture selected meanwhile does not take the result.
     tab->GetList()->Select(0, false);
     QTest::mouseClick(ButtonOf(*viewer, "Ok"), Qt::LeftButton);
@@ -651,6 +656,97 @@ TEST_F(PictureTabTest, CephalometryPicturesComeFromTheVolumeAndFloatingWindowsFo
     Trigger("Remove picture");
     EXPECT_EQ(active.size(), before + 1);
     EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(PictureTabTest, SetAsPersonalMakesTheSelectedPictureThePatientPhotoAndOpensTheForm)
+{
+    Studies::PersonalInformation* record = study->GetPersonalInformation();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetPhoto(), nullptr);
+    InternalImage* picture = AddAndSelect(MakePicture("face.png", 48, 64, 5));
+    const QImage expected = Rgb(QImage(folder.filePath("face.png")));
+    Answer<PersonalInformationDialog> form({[&](PersonalInformationDialog* dialog) {
+        dialog->grab().save(ScreenshotFolder() + "/personal.png");
+        EXPECT_EQ(Rgb(dialog->GetPicture()), expected);
+        // Names are not required here: OK with empty names writes the form and closes it.
+        QPushButton* ok = ButtonOf(*dialog, "OK");
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+        EXPECT_FALSE(dialog->isVisible());
+    }});
+    Trigger("Set as personal");
+    EXPECT_EQ(form.Answered(), 1u);
+    ASSERT_NE(record->GetPhoto(), nullptr);
+    EXPECT_EQ(Rgb(*record->GetPhoto()), expected);
+    EXPECT_EQ(Rgb(*picture->GetImage()), expected) << "the picture itself stays in the study";
+    EXPECT_TRUE(study->IsModified());
+
+    // An external picture is no patient photo: nothing opens and the photo stays.
+    const QString images = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetImagesFolder());
+    ASSERT_TRUE(QDir().mkpath(images));
+    const QString file = QDir(images).filePath("outside photo.png");
+    QImage(MakePicture("other.png", 20, 20, 6)).save(file);
+    tab->GetExternalCheckBox()->setChecked(true);
+    tab->UpdateImagesWhenFilterChange();
+    tab->GetList()->Select(tab->GetList()->GetCellCount() - 1, false);
+    Answer<PersonalInformationDialog> none({[](PersonalInformationDialog* dialog) { dialog->reject(); }});
+    Trigger("Set as personal");
+    EXPECT_EQ(none.Answered(), 0u);
+    EXPECT_EQ(Rgb(*record->GetPhoto()), expected);
+    QFile::remove(file);
+}
+
+TEST_F(PictureTabTest, AFloatingWindowOfAPictureFileFollowsItsEditsAndClosesWithIt)
+{
+    const QString images = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetImagesFolder());
+    ASSERT_TRUE(QDir().mkpath(images));
+    const QString file = QDir(images).filePath("floating file.png");
+    ASSERT_TRUE(QImage(MakePicture("wide.png", 40, 20, 8)).save(file));
+    tab->GetExternalCheckBox()->setChecked(true);
+    tab->UpdateImagesWhenFilterChange();
+    const auto cellOfFile = [this] {
+        for (int cell = 0; cell < tab->GetList()->GetCellCount(); ++cell) {
+            QString name;
+            tab->GetList()->DescribePicture(cell, name);
+            if (name == "floating file")
+                return cell;
+        }
+        return -1;
+    };
+    ASSERT_GE(cellOfFile(), 0);
+    tab->GetList()->Select(cellOfFile(), false);
+    Trigger("Show as floating window");
+    QPointer<QWidget> first = tab->GetFloatingWindow(cellOfFile());
+    ASSERT_FALSE(first.isNull());
+    // A second request for the same file replaces its window.
+    Trigger("Show as floating window");
+    QApplication::processEvents();
+    EXPECT_TRUE(first.isNull());
+    QPointer<QWidget> window = tab->GetFloatingWindow(cellOfFile());
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* viewer = window->findChild<ViewPictureWidgetFloating*>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->size(), QSize(40, 20));
+    // A quarter turn of the file shows in its window, which stays open across the refresh.
+    tab->GetList()->Select(cellOfFile(), false);
+    Trigger("Rotate right");
+    // The study's pictures notification comes back from the main window as this refresh.
+    tab->UpdateImagesWhenFilterChange();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(QImage(file).size(), QSize(20, 40));
+    EXPECT_EQ(viewer->size(), QSize(20, 40));
+    window->grab().save(ScreenshotFolder() + "/floating_file.png");
+    // Removing the file closes its window; undo brings the file back but not the window.
+    tab->GetList()->Select(cellOfFile(), false);
+    Answer<QMessageBox> yes({[](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }});
+    Trigger("Remove picture");
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(window.isNull());
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(QFile::exists(file));
+    QFile::remove(file);
+    QFile::remove(QDir(images).filePath("floating file.xml"));
 }
 
 TEST_F(PictureTabTest, WithAFilterTheOperationsActOnThePictureShownAndTheSelectionFollowsItsPicture)
