@@ -749,6 +749,94 @@ TEST_F(PictureTabTest, AFloatingWindowOfAPictureFileFollowsItsEditsAndClosesWith
     QFile::remove(QDir(images).filePath("floating file.xml"));
 }
 
+TEST_F(PictureTabTest, TheInfoDialogShowsThePictureAndRenamesItWithUndo)
+{
+    InternalImage* picture = AddAndSelect(MakePicture("info.png", 40, 30, 3));
+    const QImage original = Rgb(*picture->GetImage());
+    Answer<PictureInfoDialog> form({[&](PictureInfoDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Picture information");
+        EXPECT_EQ(dialog->GetName(), "noise");
+        EXPECT_EQ(dialog->GetDescription(), "a test picture");
+        // The preview holds the picture scaled into 270 x 370 with its shape kept.
+        const QImage preview = Rgb(dialog->findChild<ViewPictureWidget*>()->GetImage());
+        EXPECT_EQ(preview.width(), 270);
+        EXPECT_NEAR(preview.height(), 270 * 30 / 40.0, 1.0);
+        EXPECT_EQ(preview.pixel(0, 0), original.pixel(0, 0));
+        EXPECT_EQ(preview.pixel(269, preview.height() - 1), original.pixel(39, 29));
+        dialog->grab().save(ScreenshotFolder() + "/info.png");
+        auto* name = dialog->findChild<QLineEdit*>();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        EXPECT_FALSE(ButtonOf(*dialog, " Finish ")->isEnabled());
+        QTest::keyClicks(name, "smile");
+        EXPECT_TRUE(ButtonOf(*dialog, " Finish ")->isEnabled());
+        dialog->findChild<QTextEdit*>()->setPlainText("front view");
+        QTest::mouseClick(ButtonOf(*dialog, " Finish "), Qt::LeftButton);
+    }});
+    Trigger("Change picture name and description");
+    EXPECT_EQ(form.Answered(), 1u);
+    EXPECT_EQ(picture->GetName(), L"smile");
+    EXPECT_EQ(picture->GetDescription(), L"front view");
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(picture->GetName(), L"noise");
+    EXPECT_EQ(picture->GetDescription(), L"a test picture");
+}
+
+TEST_F(PictureTabTest, RenamingAPictureFileOntoAnotherKeepsTheDialogOpenWithTheEnteredTexts)
+{
+    const QString images = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetImagesFolder());
+    ASSERT_TRUE(QDir().mkpath(images));
+    QDir folderOfFiles(images);
+    ASSERT_TRUE(QImage(MakePicture("a.png", 30, 20, 11)).save(folderOfFiles.filePath("rename alpha.png")));
+    ASSERT_TRUE(QImage(MakePicture("b.png", 30, 20, 12)).save(folderOfFiles.filePath("rename beta.jpg")));
+    tab->GetExternalCheckBox()->setChecked(true);
+    tab->UpdateImagesWhenFilterChange();
+    int alpha = -1;
+    for (int cell = 0; cell < tab->GetList()->GetCellCount(); ++cell) {
+        QString name;
+        tab->GetList()->DescribePicture(cell, name);
+        alpha = name == "rename alpha" ? cell : alpha;
+    }
+    ASSERT_GE(alpha, 0);
+    tab->GetList()->Select(alpha, false);
+    const auto enter = [](PictureInfoDialog* dialog, const QString& name, const QString& description) {
+        dialog->SetName(name);
+        dialog->findChild<QTextEdit*>()->setPlainText(description);
+        QTest::mouseClick(ButtonOf(*dialog, " Finish "), Qt::LeftButton);
+    };
+    Answer<PictureInfoDialog> forms({[&](PictureInfoDialog* dialog) { enter(dialog, "rename beta", "taken"); },
+                                     [&](PictureInfoDialog* dialog) {
+                                         EXPECT_EQ(dialog->GetName(), "rename beta");
+                                         EXPECT_EQ(dialog->GetDescription(), "taken");
+                                         enter(dialog, "rename gamma", "taken");
+                                     }});
+    QStringList boxes;
+    Answer<QMessageBox> refused({[&](QMessageBox* box) {
+        boxes << box->windowTitle() + " / " + box->text();
+        box->accept();
+    }});
+    Trigger("Change picture name and description");
+    EXPECT_EQ(forms.Answered(), 2u);
+    EXPECT_EQ(boxes, QStringList{"Picture already exists / Please change name of the picture"});
+    EXPECT_FALSE(folderOfFiles.exists("rename alpha.png"));
+    EXPECT_TRUE(folderOfFiles.exists("rename beta.jpg")) << "the other picture stays";
+    EXPECT_TRUE(folderOfFiles.exists("rename gamma.jpg"));
+    QFile sidecar(folderOfFiles.filePath("rename gamma.xml"));
+    ASSERT_TRUE(sidecar.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&sidecar));
+    sidecar.close();
+    EXPECT_EQ(document.documentElement().attribute("Description"), "taken");
+    // One undo step puts the file back under its old name and takes the new sidecar away.
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(folderOfFiles.exists("rename alpha.png"));
+    EXPECT_FALSE(folderOfFiles.exists("rename gamma.jpg"));
+    EXPECT_FALSE(folderOfFiles.exists("rename gamma.xml"));
+    for (const char* file : {"rename alpha.png", "rename alpha.xml", "rename beta.jpg", "rename gamma.jpg",
+                             "rename gamma.xml"})
+        folderOfFiles.remove(file);
+}
+
 TEST_F(PictureTabTest, WithAFilterTheOperationsActOnThePictureShownAndTheSelectionFollowsItsPicture)
 {
     InternalImage* first = AddAndSelect(MakePicture("a.png", 20, 10, 1));
