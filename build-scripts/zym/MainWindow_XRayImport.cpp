@@ -49,7 +49,7 @@ void MainWindow::ImportXRayFileActionTriggeredStep2()
     connect(xrayCalibrationWidget, &Tovo::Components::ViewPictureWidget::CalibrationDone, this,
             &MainWindow::ImportXRayFileCalibrationDoneSlot);
     xrayCalibrationWidget->SetCalibrationMode(true);
-    xrayCalibrationWidget->SetAdjustmentsVisible(true);
+    xrayCalibrationWidget->SetAdjustmentsMode(true);
     xrayCalibrationWidget->SetImage(picture);
 
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();

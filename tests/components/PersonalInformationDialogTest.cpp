@@ -2,6 +2,7 @@
 // and that only OK writes.
 
 #include "tovo/components/PersonalInformationDialog.h"
+#include "tovo/components/pictures/PictureWidget.h"
 #include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/Study.h"
 
@@ -49,7 +50,17 @@ TEST(PersonalInformationDialog, ShowsTheRecordAcceptsElevenDigitIdsAndWritesOnly
         EXPECT_EQ(dialog.findChild<QTextEdit*>("NoteEdit")->toPlainText(), "Allergic to latex");
         EXPECT_EQ(dialog.findChild<QDateEdit*>("BirthDateEdit")->date(), QDate(1980, 3, 2));
         EXPECT_FALSE(dialog.GetPicture().isNull());
-        EXPECT_FALSE(dialog.findChild<QLabel*>("PhotoLabel")->pixmap(Qt::ReturnByValue).isNull());
+        // The 40 x 60 photo fills its frame (at least 320 x 400) with its shape kept.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        Tovo::Components::PictureWidget* photoWidget = dialog.GetPhotoWidget();
+        const QSize frame = photoWidget->parentWidget()->size();
+        const QImage shown = photoWidget->GetImage();
+        EXPECT_EQ(photoWidget->size(), frame);
+        EXPECT_TRUE(shown.width() == frame.width() || shown.height() == frame.height());
+        EXPECT_LE(shown.width(), frame.width());
+        EXPECT_LE(shown.height(), frame.height());
+        EXPECT_NEAR(shown.height() * 40.0 / 60.0, shown.width(), 1.0);
+        EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), QColor(200, 120, 90).rgb());
         EXPECT_FALSE(Button(dialog, "Pick photo from model pictures")->isVisible()) << "hidden when asked";
 
         QLineEdit* id = dialog.findChild<QLineEdit*>("IdEdit");

@@ -19,9 +19,11 @@
 #include "tovo/components/pictures/PictureListView.h"
 #include "tovo/components/pictures/ScaledViewPictureWidget.h"
 #include "tovo/components/pictures/TakePictureDialog.h"
+#include "tovo/components/pictures/ViewPictureWidgetFloating.h"
 #include "tovo/components/pictures/ViewPictureWidgetWithNotes.h"
 #include "tovo/components/pictures/ViewScreenShotSource.h"
 #include "tovo/components/ColorPickWidget.h"
+#include "tovo/components/PersonalInformationDialog.h"
 #include "tovo/components/ViewPictureWidget.h"
 #include "tovo/components/tabwidgets/PictureTabWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -29,6 +31,7 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/images/PictureListCreator.h"
+#include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/Study.h"
 
 #include <QApplication>
@@ -439,7 +442,9 @@ TEST_F(PictureTabTest, CalibrationScalesToFourPixelsPerMillimetreAsOneStepWithTh
     viewer->findChild<QSpinBox*>()->setValue(20);
     viewer->findChild<QCheckBox*>()->setChecked(true);
     QTest::mouseClick(ButtonOf(*viewer, "Calibrate"), Qt::LeftButton);
-    viewer->parentWidget()->grab().save(ScreenshotFolder() + "/calibrate.png");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer->window()));
+    QCoreApplication::sendPostedEvents();
+    viewer->window()->grab().save(ScreenshotFolder() + "/calibrate.png");
     // Another picture selected meanwhile does not take the result.
     tab->GetList()->Select(0, false);
     QTest::mouseClick(ButtonOf(*viewer, "Ok"), Qt::LeftButton);
@@ -650,6 +655,185 @@ TEST_F(PictureTabTest, CephalometryPicturesComeFromTheVolumeAndFloatingWindowsFo
     Trigger("Remove picture");
     EXPECT_EQ(active.size(), before + 1);
     EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(PictureTabTest, SetAsPersonalMakesTheSelectedPictureThePatientPhotoAndOpensTheForm)
+{
+    Studies::PersonalInformation* record = study->GetPersonalInformation();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetPhoto(), nullptr);
+    InternalImage* picture = AddAndSelect(MakePicture("face.png", 48, 64, 5));
+    const QImage expected = Rgb(QImage(folder.filePath("face.png")));
+    Answer<PersonalInformationDialog> form({[&](PersonalInformationDialog* dialog) {
+        dialog->grab().save(ScreenshotFolder() + "/personal.png");
+        EXPECT_EQ(Rgb(dialog->GetPicture()), expected);
+        // Names are not required here: OK with empty names writes the form and closes it.
+        QPushButton* ok = ButtonOf(*dialog, "OK");
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+        EXPECT_FALSE(dialog->isVisible());
+    }});
+    Trigger("Set as personal");
+    EXPECT_EQ(form.Answered(), 1u);
+    ASSERT_NE(record->GetPhoto(), nullptr);
+    EXPECT_EQ(Rgb(*record->GetPhoto()), expected);
+    EXPECT_EQ(Rgb(*picture->GetImage()), expected) << "the picture itself stays in the study";
+    EXPECT_TRUE(study->IsModified());
+
+    // An external picture is no patient photo: nothing opens and the photo stays.
+    const QString images = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetImagesFolder());
+    ASSERT_TRUE(QDir().mkpath(images));
+    const QString file = QDir(images).filePath("outside photo.png");
+    QImage(MakePicture("other.png", 20, 20, 6)).save(file);
+    tab->GetExternalCheckBox()->setChecked(true);
+    tab->UpdateImagesWhenFilterChange();
+    tab->GetList()->Select(tab->GetList()->GetCellCount() - 1, false);
+    Answer<PersonalInformationDialog> none({[](PersonalInformationDialog* dialog) { dialog->reject(); }});
+    Trigger("Set as personal");
+    EXPECT_EQ(none.Answered(), 0u);
+    EXPECT_EQ(Rgb(*record->GetPhoto()), expected);
+    QFile::remove(file);
+}
+
+TEST_F(PictureTabTest, AFloatingWindowOfAPictureFileFollowsItsEditsAndClosesWithIt)
+{
+    const QString images = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetImagesFolder());
+    ASSERT_TRUE(QDir().mkpath(images));
+    const QString file = QDir(images).filePath("floating file.png");
+    ASSERT_TRUE(QImage(MakePicture("wide.png", 40, 20, 8)).save(file));
+    tab->GetExternalCheckBox()->setChecked(true);
+    tab->UpdateImagesWhenFilterChange();
+    const auto cellOfFile = [this] {
+        for (int cell = 0; cell < tab->GetList()->GetCellCount(); ++cell) {
+            QString name;
+            tab->GetList()->DescribePicture(cell, name);
+            if (name == "floating file")
+                return cell;
+        }
+        return -1;
+    };
+    ASSERT_GE(cellOfFile(), 0);
+    tab->GetList()->Select(cellOfFile(), false);
+    Trigger("Show as floating window");
+    QPointer<QWidget> first = tab->GetFloatingWindow(cellOfFile());
+    ASSERT_FALSE(first.isNull());
+    // A second request for the same file replaces its window.
+    Trigger("Show as floating window");
+    QApplication::processEvents();
+    EXPECT_TRUE(first.isNull());
+    QPointer<QWidget> window = tab->GetFloatingWindow(cellOfFile());
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* viewer = window->findChild<ViewPictureWidgetFloating*>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->size(), QSize(40, 20));
+    // A quarter turn of the file shows in its window, which stays open across the refresh.
+    tab->GetList()->Select(cellOfFile(), false);
+    Trigger("Rotate right");
+    // The study's pictures notification comes back from the main window as this refresh.
+    tab->UpdateImagesWhenFilterChange();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(QImage(file).size(), QSize(20, 40));
+    EXPECT_EQ(viewer->size(), QSize(20, 40));
+    window->grab().save(ScreenshotFolder() + "/floating_file.png");
+    // Removing the file closes its window; undo brings the file back but not the window.
+    tab->GetList()->Select(cellOfFile(), false);
+    Answer<QMessageBox> yes({[](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }});
+    Trigger("Remove picture");
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(window.isNull());
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(QFile::exists(file));
+    QFile::remove(file);
+    QFile::remove(QDir(images).filePath("floating file.xml"));
+}
+
+TEST_F(PictureTabTest, TheInfoDialogShowsThePictureAndRenamesItWithUndo)
+{
+    InternalImage* picture = AddAndSelect(MakePicture("info.png", 40, 30, 3));
+    const QImage original = Rgb(*picture->GetImage());
+    Answer<PictureInfoDialog> form({[&](PictureInfoDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Picture information");
+        EXPECT_EQ(dialog->GetName(), "noise");
+        EXPECT_EQ(dialog->GetDescription(), "a test picture");
+        // The preview holds the picture scaled into 270 x 370 with its shape kept.
+        const QImage preview = Rgb(dialog->findChild<ViewPictureWidget*>()->GetImage());
+        EXPECT_EQ(preview.width(), 270);
+        EXPECT_NEAR(preview.height(), 270 * 30 / 40.0, 1.0);
+        EXPECT_EQ(preview.pixel(0, 0), original.pixel(0, 0));
+        EXPECT_EQ(preview.pixel(269, preview.height() - 1), original.pixel(39, 29));
+        dialog->grab().save(ScreenshotFolder() + "/info.png");
+        auto* name = dialog->findChild<QLineEdit*>();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        EXPECT_FALSE(ButtonOf(*dialog, " Finish ")->isEnabled());
+        QTest::keyClicks(name, "smile");
+        EXPECT_TRUE(ButtonOf(*dialog, " Finish ")->isEnabled());
+        dialog->findChild<QTextEdit*>()->setPlainText("front view");
+        QTest::mouseClick(ButtonOf(*dialog, " Finish "), Qt::LeftButton);
+    }});
+    Trigger("Change picture name and description");
+    EXPECT_EQ(form.Answered(), 1u);
+    EXPECT_EQ(picture->GetName(), L"smile");
+    EXPECT_EQ(picture->GetDescription(), L"front view");
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(picture->GetName(), L"noise");
+    EXPECT_EQ(picture->GetDescription(), L"a test picture");
+}
+
+TEST_F(PictureTabTest, RenamingAPictureFileOntoAnotherKeepsTheDialogOpenWithTheEnteredTexts)
+{
+    const QString images = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetImagesFolder());
+    ASSERT_TRUE(QDir().mkpath(images));
+    QDir folderOfFiles(images);
+    ASSERT_TRUE(QImage(MakePicture("a.png", 30, 20, 11)).save(folderOfFiles.filePath("rename alpha.png")));
+    ASSERT_TRUE(QImage(MakePicture("b.png", 30, 20, 12)).save(folderOfFiles.filePath("rename beta.jpg")));
+    tab->GetExternalCheckBox()->setChecked(true);
+    tab->UpdateImagesWhenFilterChange();
+    int alpha = -1;
+    for (int cell = 0; cell < tab->GetList()->GetCellCount(); ++cell) {
+        QString name;
+        tab->GetList()->DescribePicture(cell, name);
+        alpha = name == "rename alpha" ? cell : alpha;
+    }
+    ASSERT_GE(alpha, 0);
+    tab->GetList()->Select(alpha, false);
+    const auto enter = [](PictureInfoDialog* dialog, const QString& name, const QString& description) {
+        dialog->SetName(name);
+        dialog->findChild<QTextEdit*>()->setPlainText(description);
+        QTest::mouseClick(ButtonOf(*dialog, " Finish "), Qt::LeftButton);
+    };
+    Answer<PictureInfoDialog> forms({[&](PictureInfoDialog* dialog) { enter(dialog, "rename beta", "taken"); },
+                                     [&](PictureInfoDialog* dialog) {
+                                         EXPECT_EQ(dialog->GetName(), "rename beta");
+                                         EXPECT_EQ(dialog->GetDescription(), "taken");
+                                         enter(dialog, "rename gamma", "taken");
+                                     }});
+    QStringList boxes;
+    Answer<QMessageBox> refused({[&](QMessageBox* box) {
+        boxes << box->windowTitle() + " / " + box->text();
+        box->accept();
+    }});
+    Trigger("Change picture name and description");
+    EXPECT_EQ(forms.Answered(), 2u);
+    EXPECT_EQ(boxes, QStringList{"Picture already exists / Please change name of the picture"});
+    EXPECT_FALSE(folderOfFiles.exists("rename alpha.png"));
+    EXPECT_TRUE(folderOfFiles.exists("rename beta.jpg")) << "the other picture stays";
+    EXPECT_TRUE(folderOfFiles.exists("rename gamma.jpg"));
+    QFile sidecar(folderOfFiles.filePath("rename gamma.xml"));
+    ASSERT_TRUE(sidecar.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&sidecar));
+    sidecar.close();
+    EXPECT_EQ(document.documentElement().attribute("Description"), "taken");
+    // One undo step puts the file back under its old name and takes the new sidecar away.
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(folderOfFiles.exists("rename alpha.png"));
+    EXPECT_FALSE(folderOfFiles.exists("rename gamma.jpg"));
+    EXPECT_FALSE(folderOfFiles.exists("rename gamma.xml"));
+    for (const char* file : {"rename alpha.png", "rename alpha.xml", "rename beta.jpg", "rename gamma.jpg",
+                             "rename gamma.xml"})
+        folderOfFiles.remove(file);
 }
 
 TEST_F(PictureTabTest, WithAFilterTheOperationsActOnThePictureShownAndTheSelectionFollowsItsPicture)

@@ -8,6 +8,7 @@
 #include "tovo/components/ChooseModelForSuperimpositionDialog.h"
 #include "tovo/components/MenageModelWidget.h"
 #include "tovo/components/ViewPictureWidget.h"
+#include "tovo/components/pictures/PictureWidget.h"
 #include "tovo/components/YesNoDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -439,11 +441,11 @@ TEST_F(ManageModels, ScreenshotsOfTheModelDialogsAndTheCalibrationViewer)
             picture.setPixel(x, y, qRgb(200, 200, 190));
     Tovo::Components::ViewPictureWidget viewer(nullptr, true, false);
     viewer.SetCalibrationMode(true);
-    viewer.SetAdjustmentsVisible(true);
+    viewer.SetAdjustmentsMode(true);
     viewer.SetImage(picture);
     viewer.show();
-    viewer.PickPoint({20, 80});
-    viewer.PickPoint({220, 80});
+    QTest::mouseClick(viewer.GetPictureWidget(), Qt::LeftButton, {}, QPoint(20, 80));
+    QTest::mouseClick(viewer.GetPictureWidget(), Qt::LeftButton, {}, QPoint(220, 80));
 
     const std::pair<QWidget*, const char*> shots[] = {
         {&manage, "manage_models.png"}, {&choose, "superimposition_choice.png"}, {&viewer, "xray_calibration.png"}};

@@ -140,7 +140,7 @@ TEST_F(MainWindowStudyImports, ViewerMirrorsThePicture)
     picture.fill(Qt::black);
     picture.setPixel(0, 0, qRgb(255, 0, 0));
     ViewPictureWidget viewer(nullptr, false, false);
-    viewer.SetAdjustmentsVisible(true);
+    viewer.SetAdjustmentsMode(true);
     viewer.SetImage(picture);
     Button(viewer, "Mirror horizontally")->click();
     EXPECT_EQ(viewer.GetImage().pixel(3, 0), qRgb(255, 0, 0));

@@ -1,6 +1,7 @@
 #include "tovo/components/PersonalInformationDialog.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/pictures/PictureWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -140,15 +140,16 @@ PersonalInformationDialog::PersonalInformationDialog(Studies::Study* study, bool
     auto* photoBox = new QGroupBox(tr("Photo"));
     photoBox->setMinimumWidth(350);
     auto* photoLayout = new QVBoxLayout(photoBox);
-    photoLabel = new QLabel;
-    photoLabel->setObjectName(QStringLiteral("PhotoLabel"));
-    photoLabel->setAlignment(Qt::AlignCenter);
-    photoLabel->setMinimumSize(320, 400);
+    // The photo fills the frame it sits in, keeping its shape.
+    auto* photoFrame = new QWidget;
+    photoFrame->setMinimumSize(320, 400);
+    photoWidget = new PictureWidget(photoFrame);
+    photoWidget->SetFitToParent(true);
     modelPictureButton = new QPushButton(tr("Pick photo from model pictures"));
     discButton = new QPushButton(tr("Pick photo from disc"));
     connect(modelPictureButton, &QPushButton::clicked, this, &PersonalInformationDialog::PickPicture);
     connect(discButton, &QPushButton::clicked, this, &PersonalInformationDialog::PickPictureFromDisc);
-    photoLayout->addWidget(photoLabel, 1);
+    photoLayout->addWidget(photoFrame, 1);
     photoLayout->addWidget(modelPictureButton);
     photoLayout->addWidget(discButton);
 
@@ -207,12 +208,7 @@ void PersonalInformationDialog::LoadRecord()
 
 void PersonalInformationDialog::ShowPicture()
 {
-    if (picture.isNull()) {
-        photoLabel->clear();
-        return;
-    }
-    photoLabel->setPixmap(QPixmap::fromImage(
-        picture.scaled(photoLabel->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    photoWidget->SetImage(picture);
 }
 
 void PersonalInformationDialog::OkClicked()

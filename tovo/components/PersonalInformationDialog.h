@@ -6,7 +6,6 @@
 
 class QCheckBox;
 class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -16,6 +15,8 @@ class Study;
 }
 
 namespace Tovo::Components {
+
+class PictureWidget;
 
 /// Shows the study's personal-information record (identification, name, birth, address,
 /// contact, note, photo and treatment dates) and writes the edits back on "OK" as one undo step;
@@ -34,6 +35,8 @@ public:
 
     /// The photo the dialog shows (null when none).
     const QImage& GetPicture() const { return picture; }
+    /// The widget that shows the photo fitted into its frame.
+    PictureWidget* GetPhotoWidget() const { return photoWidget; }
 
 public slots:
     /// Chooses the photo among the study's pictures.
@@ -64,7 +67,7 @@ private:
     QLineEdit* phoneEdit;
     QLineEdit* emailEdit;
     QTextEdit* noteEdit;
-    QLabel* photoLabel;
+    PictureWidget* photoWidget;
     QPushButton* modelPictureButton;
     QPushButton* discButton;
     QDateEdit* treatmentStartEdit;

@@ -1,51 +1,20 @@
 #include "ViewPictureWidget.h"
 
+#include "tovo/components/pictures/PictureWidget.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Tovo::Components {
-
-/// Draws the picture at its own size with the picked points; hands clicks to the viewer.
-class ViewPictureWidget::Canvas : public QWidget
-{
-public:
-    explicit Canvas(ViewPictureWidget* viewer) : QWidget(nullptr), viewer(viewer) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.drawImage(0, 0, viewer->image);
-        painter.setPen(QPen(Qt::red, 2));
-        const std::vector<QPoint>& points = viewer->points;
-        for (const QPoint& point : points)
-            painter.drawEllipse(point, 4, 4);
-        if (points.size() == 2)
-            painter.drawLine(points[0], points[1]);
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (viewer->calibrationMode && event->button() == Qt::LeftButton)
-            viewer->PickPoint(event->pos());
-        else if (viewer->closeOnClick)
-            viewer->HideWithParent();
-    }
-
-private:
-    ViewPictureWidget* viewer;
-};
 
 ViewPictureWidget::ViewPictureWidget(QWidget* parent, bool closeOnClick, bool showCephalometryBox)
     : QWidget(parent), owner(parent), closeOnClick(closeOnClick)
@@ -97,14 +66,17 @@ ViewPictureWidget::ViewPictureWidget(QWidget* parent, bool closeOnClick, bool sh
     panelColumn->addWidget(adjustmentsBox);
 
     scrollArea = new QScrollArea;
-    canvas = new Canvas(this);
-    scrollArea->setWidget(canvas);
+    pictureWidget = new PictureWidget(nullptr);
+    scrollArea->setWidget(pictureWidget);
 
     auto* main = new QHBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->addWidget(panels);
     main->addWidget(scrollArea, 1);
 
+    connect(pictureWidget, &PictureWidget::CalibratePointsCleared, this, &ViewPictureWidget::CalibratePointsClearedSlot);
+    connect(pictureWidget, &PictureWidget::CalibratePointsReady, this, &ViewPictureWidget::CalibratePointsReadySlot);
+    connect(pictureWidget, &PictureWidget::Clicked, this, &ViewPictureWidget::ClickedSlot);
     connect(calibrateButton, &QPushButton::clicked, this, &ViewPictureWidget::CalibrateClickedSlot);
     connect(okButton, &QPushButton::clicked, this, &ViewPictureWidget::OkClickedSlot);
     connect(cancelButton, &QPushButton::clicked, this, &ViewPictureWidget::CancelClickedSlot);
@@ -115,33 +87,29 @@ ViewPictureWidget::ViewPictureWidget(QWidget* parent, bool closeOnClick, bool sh
 
 void ViewPictureWidget::SetImage(const QImage& picture)
 {
-    image = picture;
-    points.clear();
+    pictureWidget->SetImage(picture);
     calibrateButton->setEnabled(false);
-    ShowImage();
     const int panel = calibrationMode ? calibrateBox->width() : 0;
     // A low picture still leaves the calibration panel its own height.
     const int panelHeight = calibrationMode ? calibrateBox->sizeHint().height() : 0;
-    resize(image.width() + 10 + panel, std::max(image.height() + 10, panelHeight));
+    resize(picture.width() + 10 + panel, std::max(picture.height() + 10, panelHeight));
 }
 
-void ViewPictureWidget::ShowImage()
+QImage ViewPictureWidget::GetImage() const
 {
-    canvas->resize(image.size());
-    canvas->update();
+    return pictureWidget->GetImage();
 }
 
 void ViewPictureWidget::SetCalibrationMode(bool on)
 {
     calibrationMode = on;
+    pictureWidget->SetCalibrationMode(on);
     calibrateBox->setVisible(on);
-    if (!on)
-        points.clear();
-    canvas->update();
 }
 
-void ViewPictureWidget::SetAdjustmentsVisible(bool on)
+void ViewPictureWidget::SetAdjustmentsMode(bool on)
 {
+    pictureWidget->SetOrientationLabelsVisible(on);
     adjustmentsBox->setVisible(on);
 }
 
@@ -150,30 +118,27 @@ bool ViewPictureWidget::IsCephalometryChecked() const
     return cephalometryBox->isChecked();
 }
 
-void ViewPictureWidget::PickPoint(const QPoint& point)
+void ViewPictureWidget::CalibratePointsClearedSlot()
 {
-    if (!calibrationMode)
-        return;
-    if (points.size() == 2)
-        points.clear();
-    points.push_back(point);
-    // Two coinciding points give no length to scale by.
-    calibrateButton->setEnabled(points.size() == 2 && points[0] != points[1]);
-    canvas->update();
+    calibrateButton->setEnabled(false);
+}
+
+void ViewPictureWidget::CalibratePointsReadySlot()
+{
+    // Two clicks on one pixel give no length to calibrate by.
+    calibrateButton->setEnabled(pictureWidget->GetPickedDistance() > 0.0f);
+}
+
+void ViewPictureWidget::ClickedSlot()
+{
+    if (closeOnClick)
+        HideWithParent();
 }
 
 void ViewPictureWidget::CalibrateClickedSlot()
 {
-    if (points.size() != 2 || points[0] == points[1])
+    if (!pictureWidget->Calibrate(static_cast<unsigned int>(length->value())))
         return;
-    const QPoint d = points[1] - points[0];
-    const double pixels = std::hypot(d.x(), d.y());
-    const double scale = length->value() * CalibratedPixelsPerMillimetre / pixels;
-    const QSize size(std::max(1, static_cast<int>(std::lround(image.width() * scale))),
-                     std::max(1, static_cast<int>(std::lround(image.height() * scale))));
-    image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    points.clear();
-    ShowImage();
     calibrateButton->setEnabled(false);
     okButton->setEnabled(true);
     calibrated = true;
@@ -203,14 +168,12 @@ void ViewPictureWidget::CancelClickedSlot()
 
 void ViewPictureWidget::MirrorVerticallyPushButtonClickedSlot()
 {
-    image = image.mirrored(false, true);
-    ShowImage();
+    pictureWidget->Mirror(false, true);
 }
 
 void ViewPictureWidget::MirrorHorizontallyPushButtonClickedSlot()
 {
-    image = image.mirrored(true, false);
-    ShowImage();
+    pictureWidget->Mirror(true, false);
 }
 
 } // namespace Tovo::Components

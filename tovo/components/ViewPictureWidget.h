@@ -1,12 +1,9 @@
 #pragma once
 // A picture at its own size with two optional side panels: "Calibrate", where the user picks two
 // points, types the real length between them and has the picture rescaled to 4 pixels per
-// millimetre, and "Adjustments", which mirrors the picture.
+// millimetre, and "Adjustments", which mirrors the picture and writes the orientation words on it.
 #include <QImage>
-#include <QPoint>
 #include <QWidget>
-
-#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -16,6 +13,8 @@ class QSpinBox;
 
 namespace Tovo::Components {
 
+class PictureWidget;
+
 class ViewPictureWidget : public QWidget
 {
     Q_OBJECT
@@ -24,9 +23,6 @@ signals:
     void CalibrationDone();
 
 public:
-    /// Pixels per millimetre of a calibrated picture.
-    static constexpr double CalibratedPixelsPerMillimetre = 4.0;
-
     /// closeOnClick: a click on the picture hides the viewer; showCephalometryBox: whether
     /// "Set picture as cephalometry" is offered.
     ViewPictureWidget(QWidget* parent, bool closeOnClick, bool showCephalometryBox);
@@ -34,19 +30,19 @@ public:
     /// Shows the picture and fits the viewer to it (plus the calibration panel when calibrating).
     void SetImage(const QImage& picture);
     /// The shown picture (rescaled after a calibration, mirrored after adjustments).
-    QImage GetImage() const { return image; }
+    QImage GetImage() const;
     /// Point picking on the picture and the calibration panel on or off.
     void SetCalibrationMode(bool on);
-    /// The adjustments panel shown or hidden.
-    void SetAdjustmentsVisible(bool on);
+    /// The adjustments panel and the orientation words on the picture shown or hidden.
+    void SetAdjustmentsMode(bool on);
     bool IsCephalometryChecked() const;
-
-    /// A pick on the picture in picture pixels; the third pick starts a new pair.
-    void PickPoint(const QPoint& point);
-    /// The picked calibration points (zero, one or two).
-    const std::vector<QPoint>& CalibrationPoints() const { return points; }
+    /// The widget that shows the picture and takes the calibration clicks.
+    PictureWidget* GetPictureWidget() const { return pictureWidget; }
 
 public slots:
+    void CalibratePointsClearedSlot();
+    void CalibratePointsReadySlot();
+    void ClickedSlot();
     void CalibrateClickedSlot();
     void OkClickedSlot();
     void CancelClickedSlot();
@@ -54,15 +50,13 @@ public slots:
     void MirrorHorizontallyPushButtonClickedSlot();
 
 private:
-    class Canvas;
     void HideWithParent();
-    void ShowImage();
 
     QWidget* owner = nullptr;
     bool closeOnClick = false;
     QGroupBox* calibrateBox = nullptr;
     QScrollArea* scrollArea = nullptr;
-    Canvas* canvas = nullptr;
+    PictureWidget* pictureWidget = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
     QPushButton* calibrateButton = nullptr;
@@ -73,8 +67,6 @@ private:
     QPushButton* mirrorHorizontally = nullptr;
     bool calibrationMode = false;
     bool calibrated = false;
-    QImage image;
-    std::vector<QPoint> points;
 };
 
 } // namespace Tovo::Components

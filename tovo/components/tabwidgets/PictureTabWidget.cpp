@@ -2,6 +2,7 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/MakeIcon.h"
+#include "tovo/components/PersonalInformationDialog.h"
 #include "tovo/components/ViewPictureWidget.h"
 #include "tovo/components/notes/NoteInfoDialog.h"
 #include "tovo/components/pictures/CropPictureWidget.h"
@@ -20,6 +21,7 @@
 #include "tovo/images/ExternalImage.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/images/PictureListCreator.h"
+#include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
@@ -174,6 +176,7 @@ void PictureTabWidget::CreateActions()
         {"Move down", &PictureTabWidget::MoveDownClickedSlot},
         {"Generate cephalometry picture", &PictureTabWidget::GenerateCephalometryPicClickedSlot},
         {"Set as cephalogram", &PictureTabWidget::SetAsCephalogramClickedSlot},
+        {"Set as personal", &PictureTabWidget::SetAsPersonalClickedSlot},
         {"Reset picture planes", &PictureTabWidget::ResetPicturePlanesClickedSlot},
         {"Show as floating window", &PictureTabWidget::ShowFloatingActionTriggered},
     };
@@ -720,6 +723,20 @@ void PictureTabWidget::SetAsCephalogramClickedSlot()
         scene->UpdateCurrentImage(p, true, true, nullptr);
         UpdateImagesWhenFilterChange();
     }
+}
+
+void PictureTabWidget::SetAsPersonalClickedSlot()
+{
+    const Picture picture = Selected();
+    QImage* image = picture.internal ? picture.internal->GetImage() : nullptr;
+    Studies::PersonalInformation* record = study ? study->GetPersonalInformation() : nullptr;
+    if (!image || !record)
+        return;
+    record->SetPhoto(image->copy());
+    // The photo is part of what the study saves.
+    study->NotifyModified();
+    PersonalInformationDialog dialog(study, false, false, false, parentWidget());
+    dialog.exec();
 }
 
 void PictureTabWidget::SetImageClickedSlot(int imageIndex)

@@ -105,6 +105,7 @@ private slots:
     void RotateClickedSlot();
     void GenerateCephalometryPicClickedSlot();
     void SetAsCephalogramClickedSlot();
+    void SetAsPersonalClickedSlot();
     void MoveUpClickedSlot();
     void MoveDownClickedSlot();
     void ExportAllPictureActionTriggered();
