@@ -96,6 +96,11 @@ public slots:
     void ClearLastPointDownActionTriggered();
     void SingleModeActionTriggered();
     void ShowObjects3DActionTriggered();
+    /// Cut the drawn volume to its left, right or front half; the checked half again shows the
+    /// whole volume. One undo step each.
+    void ShowVolumeLeftSectionActionTriggered();
+    void ShowVolumeRightSectionActionTriggered();
+    void ShowVolumeFrontSectionActionTriggered();
     void ViewDoubleClickSlot(Tovo::Components::GLWidget* view);
 
 private:
@@ -117,6 +122,9 @@ private:
     /// Superimpose-separately with "Show objects 3D": the picking views draw every object.
     bool IsSeparateModeWithObjects() const;
     void Repaint(std::initializer_list<GLWidget*> views);
+    /// Sets the volume's render mode to mode, or back to the whole volume when mode is the one
+    /// shown, as one undo step.
+    void ToggleVolumeSection(int mode);
 
     QSplitter* mainSplitter;
     QSplitter* leftSplitter;
@@ -131,6 +139,9 @@ private:
     QAction* singleModeAction;
     QAction* commonTransformationAction;
     QAction* showObjects3DAction;
+    QAction* showLeftSectionAction;
+    QAction* showFrontSectionAction;
+    QAction* showRightSectionAction;
     QToolBar* toolBar;
 };
 
