@@ -7,7 +7,7 @@
 
 #include "tests/components/SampleTabFixture.h"
 #include "tests/components/SkinShots.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/components/TypeIntoSpinBox.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/Grid.h"
@@ -70,11 +70,7 @@ protected:
     // Types a value as a user would: focus, text, Return.
     void Type(DoubleSpinBox* box, double value)
     {
-        box->setFocus();
-        ASSERT_TRUE(WaitUntil([box] { return box->hasFocus(); }));
-        box->selectAll();
-        QTest::keyClicks(box, QString::number(value));
-        QTest::keyClick(box, Qt::Key_Return);
+        TypeIntoSpinBox(box, value);
         Refresh();
     }
 
