@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -195,14 +196,19 @@ void SuperimpositionViewWidget::CreateToolBar()
     toolBar->addAction(showRightSectionAction);
 }
 
+std::array<QAction*, 10> SuperimpositionViewWidget::Actions() const
+{
+    static_assert(std::size(SuperimpositionActionTexts) == 10, "one text per tool-bar action");
+    return {superimposeAction,     clearPointsAction,      clearLastPointUpAction,
+            clearLastPointDownAction, singleModeAction,     commonTransformationAction,
+            showObjects3DAction,   showLeftSectionAction, showFrontSectionAction,
+            showRightSectionAction};
+}
+
 QAction* SuperimpositionViewWidget::GetAction(const char* text) const
 {
-    QAction* const actions[] = {superimposeAction,     clearPointsAction,      clearLastPointUpAction,
-                                clearLastPointDownAction, singleModeAction, commonTransformationAction,
-                                showObjects3DAction,   showLeftSectionAction, showFrontSectionAction,
-                                showRightSectionAction};
-    static_assert(std::size(actions) == std::size(SuperimpositionActionTexts));
-    for (size_t i = 0; i < std::size(actions); ++i) {
+    const auto actions = Actions();
+    for (size_t i = 0; i < actions.size(); ++i) {
         if (std::strcmp(text, SuperimpositionActionTexts[i]) == 0)
             return actions[i];
     }
@@ -499,10 +505,8 @@ void SuperimpositionViewWidget::UpdateOutline()
 
 void SuperimpositionViewWidget::Retranslate()
 {
-    QAction* const actions[] = {superimposeAction, clearPointsAction,          clearLastPointUpAction,
-                                clearLastPointDownAction, singleModeAction, commonTransformationAction,
-                                showObjects3DAction};
-    for (int i = 0; i < 7; ++i)
+    const auto actions = Actions();
+    for (size_t i = 0; i < actions.size(); ++i)
         actions[i]->setText(tr(SuperimpositionActionTexts[i]));
     for (GLWidget* view : {lowerView, upperView, resultView})
         view->Retranslate();

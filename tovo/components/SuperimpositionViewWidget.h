@@ -6,6 +6,7 @@
 // would put it; "Superimpose" moves it there for good.
 #include "tovo/components/BaseViewWidget.h"
 
+#include <array>
 #include <initializer_list>
 
 class QAction;
@@ -111,6 +112,8 @@ private:
         void (SuperimpositionViewWidget::*slot)();
     };
 
+    /// The tool-bar actions in the order of their texts.
+    std::array<QAction*, 10> Actions() const;
     /// The action of the table entry, with its icon of the skin.
     QAction* MakeAction(const ToolAction& entry);
     void CreateToolBar();
