@@ -8,6 +8,7 @@
 
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/components/TypeIntoSpinBox.h"
 #include "tests/geometry/CgalMeshes.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
@@ -116,11 +117,7 @@ protected:
     // Types a value as a user would: focus, text, Return.
     void Type(DoubleSpinBox* box, double value)
     {
-        box->setFocus();
-        ASSERT_TRUE(WaitUntil([box] { return box->hasFocus(); }));
-        box->selectAll();
-        QTest::keyClicks(box, QString::number(value));
-        QTest::keyClick(box, Qt::Key_Return);
+        TypeIntoSpinBox(box, value);
         Refresh();
     }
 

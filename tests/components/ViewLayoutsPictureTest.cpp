@@ -17,6 +17,8 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/importers/ImportParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Vector.h"
 #include "tovo/studies/Study.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextStream>
 #include <QToolBar>
@@ -36,7 +39,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -326,7 +333,7 @@ TEST_F(ViewLayoutsPicture, SuperimpositionLayoutLaysTheModelOntoThePickedPoints)
     QAction* clearDown = layout.GetAction("Clear last point on lower view");
     QAction* single = layout.GetAction("Superimpose each part separately");
     ASSERT_TRUE(superimpose && clearUp && clearDown && single);
-    EXPECT_EQ(layout.GetToolBar()->actions().size(), 8) << "seven actions and a separator";
+    EXPECT_EQ(layout.GetToolBar()->actions().size(), 12) << "ten actions, a separator and the spacer";
 
     // Points on three vertices of the mandible arch and the volume points 3 mm to the side and
     // 4 mm higher.
@@ -391,6 +398,121 @@ TEST_F(ViewLayoutsPicture, SuperimpositionLayoutLaysTheModelOntoThePickedPoints)
     ASSERT_NE(after, nullptr);
     ASSERT_TRUE(after->save(PictureFolder() + "/superimposition-undone.png"));
     layout.SetStudy(nullptr);
+}
+
+/// Pixels of each half (left, right) of the frame that differ from its top-left corner.
+std::pair<int, int> LitHalves(const QImage& frame)
+{
+    const QRgb background = frame.pixel(0, 0);
+    std::pair<int, int> lit{0, 0};
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            const int difference = std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                                   std::abs(qBlue(p) - qBlue(background));
+            if (difference > 30)
+                ++(x < frame.width() / 2 ? lit.first : lit.second);
+        }
+    return lit;
+}
+
+// The three half buttons cut the drawn volume to its left, front or right half; the checked one
+// again shows the whole volume. Each click is one undo step, and the check marks always follow
+// the half shown, through undo too; a comparison study has no volume to cut.
+TEST_F(ViewLayoutsPicture, SuperimpositionHalvesCutTheVolumeAndTheChecksFollow)
+{
+    // The phantom volume windowed over its whole value range, as a load leaves a volume.
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    volume.UpdateValueRange();
+    volume.SetVolumeRange(volume.GetMinValue(), volume.GetMaxValue());
+    std::vector<int> histogram;
+    volume.CreateHistogram(histogram);
+    volume.ResetClipBox(nullptr);
+    SuperimpositionViewWidget layout;
+    Show(layout, 1000, 700);
+    QAction* left = layout.GetAction("Show volume left section");
+    QAction* front = layout.GetAction("Show volume front section");
+    QAction* right = layout.GetAction("Show volume right section");
+    ASSERT_TRUE(left && front && right);
+    // Render modes of the volume: 1 the half at negative x, 2 at positive x, 3 at negative y.
+    const auto expectMode = [&](int mode) {
+        EXPECT_EQ(volume.GetParameters().m_nVolumeRenderMode, mode);
+        EXPECT_EQ(left->isChecked(), mode == 1);
+        EXPECT_EQ(right->isChecked(), mode == 2);
+        EXPECT_EQ(front->isChecked(), mode == 3);
+    };
+    expectMode(0);
+    for (QAction* half : {left, front, right})
+        EXPECT_TRUE(half->isEnabled());
+
+    GLWidget* lower = layout.GetView(1);
+    const std::pair<int, int> whole = LitHalves(ViewPart(layout, lower));
+    ASSERT_GT(whole.first, 500) << "the volume shows in the lower view";
+    ASSERT_GT(whole.second, 500);
+
+    struct Click {
+        QAction* action;
+        int mode;
+    };
+    const Click clicks[] = {{left, 1}, {front, 3}, {front, 0}, {right, 2}, {left, 1}, {left, 0}};
+    Tovo::History::HistoryManager& history = *Tovo::History::HistoryManager::GetInstance();
+    history.ClearHistory();
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.action->text().toStdString());
+        click.action->trigger();
+        expectMode(click.mode);
+    }
+
+    // Seen from the front, each side half leaves one side of the view empty, the other side as
+    // it was; the two halves empty opposite sides.
+    std::pair<int, int> sides[2];
+    for (int k = 0; k < 2; ++k) {
+        (k == 0 ? left : right)->trigger();
+        const QImage frame = ViewPart(layout, lower);
+        frame.save(PictureFolder() + (k == 0 ? "/superimposition-left-half.png" : "/superimposition-right-half.png"));
+        sides[k] = LitHalves(frame);
+    }
+    const auto emptied = [&whole](const std::pair<int, int>& cut) {
+        if (cut.first < whole.first / 10 && cut.second > whole.second * 8 / 10)
+            return 0;
+        if (cut.second < whole.second / 10 && cut.first > whole.first * 8 / 10)
+            return 1;
+        return -1;
+    };
+    const int leftEmptied = emptied(sides[0]), rightEmptied = emptied(sides[1]);
+    EXPECT_NE(leftEmptied, -1) << sides[0].first << " " << sides[0].second;
+    EXPECT_NE(rightEmptied, -1) << sides[1].first << " " << sides[1].second;
+    EXPECT_NE(leftEmptied, rightEmptied);
+    expectMode(2);
+    layout.GetToolBar()->grab().save(PictureFolder() + "/superimposition-tool-bar.png");
+
+    // Undo walks back through every click, the check marks with it (the window refreshes the
+    // actions after each step, as UpdateActions does here).
+    const int modes[] = {0, 1, 3, 0, 2, 1, 0, 1, 2};
+    for (int i = static_cast<int>(std::size(modes)) - 2; i >= 0; --i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(history.CanUndo());
+        history.Undo();
+        layout.UpdateActions();
+        expectMode(modes[i]);
+    }
+    EXPECT_FALSE(history.CanUndo());
+    history.Redo();
+    layout.UpdateActions();
+    expectMode(1);
+
+    // A comparison study, and no study at all, leave the buttons off.
+    study->SetComparison(true);
+    layout.UpdateActions();
+    for (QAction* half : {left, front, right})
+        EXPECT_FALSE(half->isEnabled());
+    study->SetComparison(false);
+    layout.SetStudy(nullptr);
+    layout.UpdateActions();
+    for (QAction* half : {left, front, right}) {
+        EXPECT_FALSE(half->isEnabled());
+        EXPECT_FALSE(half->isChecked());
+    }
 }
 
 // With "Common transformation" checked, zooming the upper view zooms the lower one too and both
@@ -460,6 +582,55 @@ TEST_F(ViewLayoutsPicture, SuperimpositionViewsDrawTheirIdRanges)
         }
     }
     study->SetComparison(false);
+    layout.SetStudy(nullptr);
+}
+
+// The two views pass their picks on to the active scene. While a cutting polyline is drawn, only
+// the view that gave its first corner adds corners, in this layout or any other; a double click is
+// passed on once.
+TEST_F(ViewLayoutsPicture, TwoViewPicksDrawOnePolylineFromOneView)
+{
+    qRegisterMetaType<GLWidget*>();
+    DoubleViewWidget layout;
+    Show(layout, 800, 400);
+    FourViewWidget other;
+    other.SetStudy(study.get());
+    GLWidget* left = layout.GetView(0);
+    GLWidget* right = layout.GetView(1);
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    const auto& corners = scene->GetParameters().cutPolylinePoints;
+    const Tovo::Math::Vector down(0, 0, -1);
+    struct Pick {
+        const char* name;
+        GLWidget* view;
+        float x, y;
+        size_t corners;
+    };
+    scene->StartCuttingPolylinePicking();
+    const Pick picks[] = {{"left starts", left, -10, -10, 1},        {"right refused", right, 10, -10, 1},
+                          {"left adds", left, 10, -10, 2},           {"other layout refused", other.GetView(0), 10, 10, 2},
+                          {"left adds again", left, 10, 10, 3}};
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.name);
+        emit pick.view->ViewPointPicked(pick.view, Tovo::Math::Point(pick.x, pick.y, 100), down);
+        EXPECT_EQ(corners.size(), pick.corners);
+    }
+    ASSERT_EQ(corners.size(), 3u);
+    EXPECT_NEAR(corners[1].x - corners[0].x, 20.0f, 1e-3f) << "the corners follow the left view's rays";
+    EXPECT_NEAR(corners[2].y - corners[1].y, 20.0f, 1e-3f);
+
+    // A new polyline may start in the other view.
+    scene->StartCuttingPolylinePicking();
+    ASSERT_TRUE(corners.empty());
+    emit right->ViewPointPicked(right, Tovo::Math::Point(0, 0, 100), down);
+    emit left->ViewPointPicked(left, Tovo::Math::Point(5, 0, 100), down);
+    EXPECT_EQ(corners.size(), 1u);
+
+    QSignalSpy doubleClicks(&layout, &DoubleViewWidget::ViewDoubleClick);
+    emit left->DoubleClick(left);
+    ASSERT_EQ(doubleClicks.count(), 1);
+    EXPECT_EQ(doubleClicks[0][0].value<GLWidget*>(), left);
+    other.SetStudy(nullptr);
     layout.SetStudy(nullptr);
 }
 

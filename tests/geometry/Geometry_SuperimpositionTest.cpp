@@ -5,12 +5,12 @@
 // every step, also clearing and removing points, is one undo step.
 
 #include "SceneFixture.h"
+#include "RigidFitReference.h"
 
 #include "tests/support/TestSupport.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/math/Matrix.h"
 
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -59,29 +59,12 @@ protected:
     // The points carried by numpy's rigid fit of the picked pairs.
     std::vector<Point> NumpyFit(const std::vector<Point>& points)
     {
-        const auto& comparison = scene->GetParameters().comparisonPoints;
-        const auto& base = scene->GetParameters().basePoints;
-        QStringList arguments{SourceDir() + QStringLiteral("/tests/geometry/rigid_fit_reference.py"),
-                              QString::number(comparison.size())};
-        const auto add = [&arguments](const Point& p) {
-            for (float v : {p.x, p.y, p.z})
-                arguments << QString::number(static_cast<double>(v), 'g', 9);
-        };
-        for (const GeometryObjectPoint& p : comparison)
-            add(p.point.Transform(scene->GetObjectSceneMatrix(p.objectId)));
-        for (const VolumePoint& p : base)
-            add(p.point);
-        for (const Point& p : points)
-            add(p);
-        QByteArray out;
-        EXPECT_EQ(RunProgram(SystemPython(), arguments, &out), 0);
-        std::vector<Point> result;
-        for (const QByteArray& line : out.trimmed().split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() == 3)
-                result.emplace_back(fields[0].toFloat(), fields[1].toFloat(), fields[2].toFloat());
-        }
-        return result;
+        std::vector<Point> source, target;
+        for (const GeometryObjectPoint& p : scene->GetParameters().comparisonPoints)
+            source.push_back(p.point.Transform(scene->GetObjectSceneMatrix(p.objectId)));
+        for (const VolumePoint& p : scene->GetParameters().basePoints)
+            target.push_back(p.point);
+        return NumpyRigidFit(source, target, points);
     }
 
     static Matrix Motion()

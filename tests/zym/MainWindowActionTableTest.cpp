@@ -437,6 +437,9 @@ const std::vector<Row>& Rows()
         // The superimposition layout's tool bar (the point actions wait for picked points)
         {"Superimpose each part separately", RecordsStep("switches superimposing each part separately as an undo step")},
         {"Show objects 3D", RecordsStep("shows the objects in the volume view as an undo step")},
+        {"Show volume left section", RecordsStep("cuts the volume to its left half as an undo step")},
+        {"Show volume front section", RecordsStep("cuts the volume to its front half as an undo step")},
+        {"Show volume right section", RecordsStep("cuts the volume to its right half as an undo step")},
         {"Common transformation", {"couples the cameras of the two picking views", [](Probe& probe) {
                                        return QString::number(
                                            probe.window.findChild<Tovo::Components::SuperimpositionViewWidget*>()

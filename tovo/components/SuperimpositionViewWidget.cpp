@@ -6,7 +6,10 @@
 #include "tovo/components/MakeIcon.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/history/components/HistoryCommandSuperimpositionViewWidget.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Vector.h"
 #include "tovo/opengl/GLExtensions.h"
@@ -21,9 +24,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace Tovo::Components {
 
@@ -51,7 +57,18 @@ constexpr const char* SuperimpositionActionTexts[] = {QT_TRANSLATE_NOOP("Tovo::C
                                        QT_TRANSLATE_NOOP("Tovo::Components::SuperimpositionViewWidget",
                                                          "Common transformation"),
                                        QT_TRANSLATE_NOOP("Tovo::Components::SuperimpositionViewWidget",
-                                                         "Show objects 3D")};
+                                                         "Show objects 3D"),
+                                       QT_TRANSLATE_NOOP("Tovo::Components::SuperimpositionViewWidget",
+                                                         "Show volume left section"),
+                                       QT_TRANSLATE_NOOP("Tovo::Components::SuperimpositionViewWidget",
+                                                         "Show volume front section"),
+                                       QT_TRANSLATE_NOOP("Tovo::Components::SuperimpositionViewWidget",
+                                                         "Show volume right section")};
+
+// The volume's render modes that draw one half of it.
+constexpr int SuperimpositionLeftHalf = 1;
+constexpr int SuperimpositionRightHalf = 2;
+constexpr int SuperimpositionFrontHalf = 3;
 
 } // namespace
 
@@ -67,6 +84,12 @@ SuperimpositionViewWidget::SuperimpositionViewWidget(QWidget* parent) : BaseView
         // Its checked state is read where the cameras move.
         {SuperimpositionActionTexts[5], "toolbar/commontransformation.png", true, nullptr},
         {SuperimpositionActionTexts[6], "toolbar/model.png", true, &SuperimpositionViewWidget::ShowObjects3DActionTriggered},
+        {SuperimpositionActionTexts[7], "toolbar/leftsection.png", true,
+         &SuperimpositionViewWidget::ShowVolumeLeftSectionActionTriggered},
+        {SuperimpositionActionTexts[8], "toolbar/frontsection.png", true,
+         &SuperimpositionViewWidget::ShowVolumeFrontSectionActionTriggered},
+        {SuperimpositionActionTexts[9], "toolbar/rightsection.png", true,
+         &SuperimpositionViewWidget::ShowVolumeRightSectionActionTriggered},
     };
     superimposeAction = MakeAction(entries[0]);
     clearPointsAction = MakeAction(entries[1]);
@@ -75,6 +98,9 @@ SuperimpositionViewWidget::SuperimpositionViewWidget(QWidget* parent) : BaseView
     singleModeAction = MakeAction(entries[4]);
     commonTransformationAction = MakeAction(entries[5]);
     showObjects3DAction = MakeAction(entries[6]);
+    showLeftSectionAction = MakeAction(entries[7]);
+    showFrontSectionAction = MakeAction(entries[8]);
+    showRightSectionAction = MakeAction(entries[9]);
     CreateToolBar();
 
     mainSplitter = new QSplitter(this);
@@ -161,14 +187,28 @@ void SuperimpositionViewWidget::CreateToolBar()
     toolBar->addAction(singleModeAction);
     toolBar->addAction(commonTransformationAction);
     toolBar->addAction(showObjects3DAction);
+    // The volume halves sit at the far end of the bar.
+    auto* spacer = new QWidget(toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolBar->addWidget(spacer);
+    toolBar->addAction(showLeftSectionAction);
+    toolBar->addAction(showFrontSectionAction);
+    toolBar->addAction(showRightSectionAction);
+}
+
+std::array<QAction*, 10> SuperimpositionViewWidget::Actions() const
+{
+    static_assert(std::size(SuperimpositionActionTexts) == 10, "one text per tool-bar action");
+    return {superimposeAction,     clearPointsAction,      clearLastPointUpAction,
+            clearLastPointDownAction, singleModeAction,     commonTransformationAction,
+            showObjects3DAction,   showLeftSectionAction, showFrontSectionAction,
+            showRightSectionAction};
 }
 
 QAction* SuperimpositionViewWidget::GetAction(const char* text) const
 {
-    QAction* const actions[] = {superimposeAction, clearPointsAction,          clearLastPointUpAction,
-                                clearLastPointDownAction, singleModeAction, commonTransformationAction,
-                                showObjects3DAction};
-    for (int i = 0; i < 7; ++i) {
+    const auto actions = Actions();
+    for (size_t i = 0; i < actions.size(); ++i) {
         if (std::strcmp(text, SuperimpositionActionTexts[i]) == 0)
             return actions[i];
     }
@@ -208,6 +248,14 @@ void SuperimpositionViewWidget::UpdateActions()
     const size_t upper = scene ? scene->GetParameters().comparisonPoints.size() : 0;
     const size_t lower = scene ? scene->GetParameters().basePoints.size() : 0;
     const bool comparison = scene && IsComparison();
+    const int section = study ? study->GetLayerContainer().GetParameters().m_nVolumeRenderMode : 0;
+    const std::pair<QAction*, int> halves[] = {{showLeftSectionAction, SuperimpositionLeftHalf},
+                                               {showFrontSectionAction, SuperimpositionFrontHalf},
+                                               {showRightSectionAction, SuperimpositionRightHalf}};
+    for (const auto& [action, mode] : halves) {
+        action->setEnabled(study && !comparison);
+        action->setChecked(study && section == mode);
+    }
     superimposeAction->setEnabled(scene && upper >= 3 && lower >= 3 && upper == lower);
     clearPointsAction->setEnabled(upper >= 1 || lower >= 1);
     clearLastPointUpAction->setEnabled(upper >= 1);
@@ -259,6 +307,35 @@ void SuperimpositionViewWidget::ShowObjects3DActionTriggered()
         new (std::nothrow) Tovo::History::Components::HistoryCommandSuperimpositionViewWidget(
             nullptr, this, !showObjects3DAction->isChecked()));
     UpdateOutline();
+}
+
+void SuperimpositionViewWidget::ShowVolumeLeftSectionActionTriggered()
+{
+    ToggleVolumeSection(SuperimpositionLeftHalf);
+}
+
+void SuperimpositionViewWidget::ShowVolumeRightSectionActionTriggered()
+{
+    ToggleVolumeSection(SuperimpositionRightHalf);
+}
+
+void SuperimpositionViewWidget::ShowVolumeFrontSectionActionTriggered()
+{
+    ToggleVolumeSection(SuperimpositionFrontHalf);
+}
+
+void SuperimpositionViewWidget::ToggleVolumeSection(int mode)
+{
+    if (!study)
+        return;
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    const int next = volume.GetParameters().m_nVolumeRenderMode == mode ? 0 : mode;
+    auto set = std::make_unique<Tovo::History::HistorySet>();
+    volume.SetVolumeRenderMode(next, set.get());
+    Tovo::History::HistoryManager::GetInstance()->PushSet(set.release());
+    // The window refreshes its actions from here, this layout's among them.
+    study->NotifyControls();
+    UpdateActions();
 }
 
 // ---- Picked points ----
@@ -428,10 +505,8 @@ void SuperimpositionViewWidget::UpdateOutline()
 
 void SuperimpositionViewWidget::Retranslate()
 {
-    QAction* const actions[] = {superimposeAction, clearPointsAction,          clearLastPointUpAction,
-                                clearLastPointDownAction, singleModeAction, commonTransformationAction,
-                                showObjects3DAction};
-    for (int i = 0; i < 7; ++i)
+    const auto actions = Actions();
+    for (size_t i = 0; i < actions.size(); ++i)
         actions[i]->setText(tr(SuperimpositionActionTexts[i]));
     for (GLWidget* view : {lowerView, upperView, resultView})
         view->Retranslate();

@@ -6,6 +6,7 @@
 // would put it; "Superimpose" moves it there for good.
 #include "tovo/components/BaseViewWidget.h"
 
+#include <array>
 #include <initializer_list>
 
 class QAction;
@@ -96,6 +97,11 @@ public slots:
     void ClearLastPointDownActionTriggered();
     void SingleModeActionTriggered();
     void ShowObjects3DActionTriggered();
+    /// Cut the drawn volume to its left, right or front half; the checked half again shows the
+    /// whole volume. One undo step each.
+    void ShowVolumeLeftSectionActionTriggered();
+    void ShowVolumeRightSectionActionTriggered();
+    void ShowVolumeFrontSectionActionTriggered();
     void ViewDoubleClickSlot(Tovo::Components::GLWidget* view);
 
 private:
@@ -106,6 +112,8 @@ private:
         void (SuperimpositionViewWidget::*slot)();
     };
 
+    /// The tool-bar actions in the order of their texts.
+    std::array<QAction*, 10> Actions() const;
     /// The action of the table entry, with its icon of the skin.
     QAction* MakeAction(const ToolAction& entry);
     void CreateToolBar();
@@ -117,6 +125,9 @@ private:
     /// Superimpose-separately with "Show objects 3D": the picking views draw every object.
     bool IsSeparateModeWithObjects() const;
     void Repaint(std::initializer_list<GLWidget*> views);
+    /// Sets the volume's render mode to mode, or back to the whole volume when mode is the one
+    /// shown, as one undo step.
+    void ToggleVolumeSection(int mode);
 
     QSplitter* mainSplitter;
     QSplitter* leftSplitter;
@@ -131,6 +142,9 @@ private:
     QAction* singleModeAction;
     QAction* commonTransformationAction;
     QAction* showObjects3DAction;
+    QAction* showLeftSectionAction;
+    QAction* showFrontSectionAction;
+    QAction* showRightSectionAction;
     QToolBar* toolBar;
 };
 
