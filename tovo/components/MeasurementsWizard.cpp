@@ -93,6 +93,7 @@ void MeasurementsWizard::BuildWidgets()
 
     m_PointList = new QListWidget(this);
     grid->addWidget(m_PointList, 4, 1, 1, 2);
+    grid->setRowStretch(4, 1);
     connect(m_PointList, SIGNAL(currentRowChanged(int)), this, SLOT(SelectPointOnClick(int)));
     m_UpButton = button(QString(), "arrow_up_ic.png", SLOT(MovePointUpClickedSlot()));
     m_DownButton = button(QString(), "arrow_down_ic.png", SLOT(MovePointDownClickedSlot()));
