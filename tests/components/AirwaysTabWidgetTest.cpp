@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -186,6 +187,65 @@ TEST_F(AirwaysTab, PlacedPointsUpdateTheSectionsAtOnceAndUndoRecomputesThem)
     ASSERT_TRUE(name.endsWith("mm2")) << names.join(", ").toStdString();
     const double named = name.mid(15, name.size() - 18).toDouble();
     EXPECT_NEAR(named, Pi * Radius(0.5) * Radius(0.5), 2.0 * Pi * Radius(0.5)) << "the narrowest section";
+}
+
+TEST_F(AirwaysTab, UndoAndRedoOfControlPointsLeaveTheValuesOfAFreshAnalysis)
+{
+    CreateAirway();
+    AirwaysMeasurement* airway = scene->GetAirwaysMeasurements().front();
+    ASSERT_TRUE(Place(Point(0.2f, 0.1f, 15.15f)));
+    ASSERT_TRUE(Place(Point(0.2f, 0.1f, 0.15f)));
+    ASSERT_TRUE(Place(Point(0.2f, 0.1f, -14.85f)));
+    HistoryManager::GetInstance()->ClearHistory();
+
+    // The path, the areas and the narrowest section the airway shows, against those of a fresh
+    // analysis of the control points it holds now.
+    const auto expectFresh = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<float> shown = airway->GetAreas();
+        const std::size_t samples = airway->GetSamples().size();
+        const int minimum = airway->GetMinimumIndex();
+        airway->CalculatePath(&study.GetLayerContainer());
+        airway->RunAnalysis(&study);
+        EXPECT_EQ(airway->GetSamples().size(), samples);
+        EXPECT_EQ(shown, airway->GetAreas());
+        EXPECT_EQ(minimum, airway->GetMinimumIndex());
+        ExpectTubeSections(*airway);
+    };
+
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"a control point dragged in a slice view",
+         [&] {
+             const Point moved(1.2f, -0.9f, 5.15f);
+             int voxel[3];
+             AirwaysMeasurement::VoxelOf(study.GetLayerContainer(), moved, voxel);
+             airway->MovePoint(1, moved, voxel[0], voxel[1], voxel[2], true, &study);
+             airway->RunAnalysis(&study);
+             Refresh();
+         }},
+        {"a fourth point placed", [&] { ASSERT_TRUE(Place(Point(0.2f, 0.1f, -18.85f))); }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        const std::size_t samplesBefore = airway->GetSamples().size();
+        const int pointsBefore = airway->GetPointCount();
+        e.edit();
+        const std::vector<float> areasAfter = airway->GetAreas();
+        ASSERT_TRUE(HistoryManager::GetInstance()->CanUndo());
+
+        HistoryManager::GetInstance()->Undo();
+        Refresh();
+        EXPECT_EQ(airway->GetPointCount(), pointsBefore);
+        EXPECT_EQ(airway->GetSamples().size(), samplesBefore);
+        expectFresh("after undo");
+        HistoryManager::GetInstance()->Redo();
+        Refresh();
+        expectFresh("after redo");
+        EXPECT_EQ(airway->GetAreas(), areasAfter);
+    }
 }
 
 TEST_F(AirwaysTab, RenameClearAndHidingAreHandledAsTheUserExpects)

@@ -80,6 +80,23 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    /// The window's own steps are played by hand here: the combo box changes without the step
+    /// the window records for a template chosen.
+    void Choose(int index)
+    {
+        wizard->SetRecordHistory(false);
+        wizard->GetTemplateCombo()->setCurrentIndex(index);
+        wizard->SetRecordHistory(true);
+    }
+    void Refill(int index)
+    {
+        wizard->SetRecordHistory(false);
+        wizard->GetTemplateCombo()->clear();
+        wizard->GetTemplateCombo()->addItems(wizard->GetTemplateNames());
+        wizard->GetTemplateCombo()->setCurrentIndex(index);
+        wizard->SetRecordHistory(true);
+    }
+
     void Record(Command* command) { History::HistoryManager::GetInstance()->AddCommand(command); }
     void Undo() { History::HistoryManager::GetInstance()->Undo(); }
     void Redo() { History::HistoryManager::GetInstance()->Redo(); }
@@ -94,16 +111,14 @@ TEST_F(MeasurementTemplateHistory, ADeletedTemplateComesBackAndIsGoneForGoodWhen
     ASSERT_EQ(Combo(), QStringList({"Alpha", "Bravo", "Delta"}));
     // The window's deletion of "Bravo" (000000.xml): the file takes its ".del" name, then the
     // step is recorded and the list read again.
-    wizard->GetTemplateCombo()->setCurrentIndex(1);
+    Choose(1);
     auto& bravo = wizard->GetTemplateList()[1];
     const std::wstring deleted = bravo.path.substr(0, bravo.path.size() - 4) + L".del";
     ASSERT_TRUE(QFile::rename(QString::fromStdWString(bravo.path), QString::fromStdWString(deleted)));
     bravo.path = deleted;
     Record(new Command(nullptr, wizard.get(), 1, Command::TemplateDeleted));
     wizard->ReadTemplateList();
-    wizard->GetTemplateCombo()->clear();
-    wizard->GetTemplateCombo()->addItems(wizard->GetTemplateNames());
-    wizard->GetTemplateCombo()->setCurrentIndex(1);
+    Refill(1);
     ASSERT_EQ(Combo(), QStringList({"Alpha", "Delta"}));
 
     Undo();
@@ -121,7 +136,7 @@ TEST_F(MeasurementTemplateHistory, ADeletedTemplateComesBackAndIsGoneForGoodWhen
     EXPECT_EQ(Files(), QStringList({"000001.xml", "000002.xml"}));
 
     // Dropped after the deletion was undone: the template stays.
-    wizard->GetTemplateCombo()->setCurrentIndex(0);
+    Choose(0);
     auto& alpha = wizard->GetTemplateList()[0];
     const std::wstring alphaDeleted = alpha.path.substr(0, alpha.path.size() - 4) + L".del";
     ASSERT_TRUE(QFile::rename(QString::fromStdWString(alpha.path), QString::fromStdWString(alphaDeleted)));
@@ -135,7 +150,7 @@ TEST_F(MeasurementTemplateHistory, ADeletedTemplateComesBackAndIsGoneForGoodWhen
 TEST_F(MeasurementTemplateHistory, UndoOfARenamePutsTheTemplateBackAtItsSortedPlace)
 {
     // The window renames "Alpha" to "Echo": recorded first, then changed and sorted.
-    wizard->GetTemplateCombo()->setCurrentIndex(0);
+    Choose(0);
     Record(new Command(nullptr, wizard.get(), 0, Command::TemplateRenamed));
     auto& templates = wizard->GetTemplateList();
     const std::wstring path = templates[0].path;
@@ -143,9 +158,7 @@ TEST_F(MeasurementTemplateHistory, UndoOfARenamePutsTheTemplateBackAtItsSortedPl
     wizard->SetTemplateName(L"Echo");
     wizard->SaveTemplate(path);
     wizard->ReadTemplateList();
-    wizard->GetTemplateCombo()->clear();
-    wizard->GetTemplateCombo()->addItems(wizard->GetTemplateNames());
-    wizard->GetTemplateCombo()->setCurrentIndex(2);
+    Refill(2);
     ASSERT_EQ(Combo(), QStringList({"Bravo", "Delta", "Echo"}));
 
     Undo();
@@ -161,7 +174,7 @@ TEST_F(MeasurementTemplateHistory, UndoOfARenamePutsTheTemplateBackAtItsSortedPl
 
 TEST_F(MeasurementTemplateHistory, EntryEditsUndoAndRedoExactlyWithTheFileWritten)
 {
-    wizard->GetTemplateCombo()->setCurrentIndex(0);
+    Choose(0);
     wizard->SetTemplateName(L"Alpha");
     auto& entries = wizard->GetEntries();
     entries = {{L"Nasion", L"n", 0, {}, {}, false}, {L"Sella", L"s", 0, {}, {}, false}};
@@ -222,7 +235,7 @@ TEST_F(MeasurementTemplateHistory, EntryEditsUndoAndRedoExactlyWithTheFileWritte
 TEST_F(MeasurementTemplateHistory, TemplateChoiceAndRunMeasurements)
 {
     // The choice of another template.
-    wizard->GetTemplateCombo()->setCurrentIndex(2);
+    Choose(2);
     Record(new Command(nullptr, wizard.get(), 0, Command::TemplateChosen));
     Undo();
     EXPECT_EQ(wizard->GetTemplateCombo()->currentIndex(), 0);
@@ -257,7 +270,7 @@ TEST_F(MeasurementTemplateHistory, TemplateChoiceAndRunMeasurements)
 
 TEST_F(MeasurementTemplateHistory, NothingChangesWithoutAStudy)
 {
-    wizard->GetTemplateCombo()->setCurrentIndex(2);
+    Choose(2);
     Record(new Command(nullptr, wizard.get(), 0, Command::TemplateChosen));
     wizard->SetStudy(nullptr);
     Undo();

@@ -14,6 +14,7 @@
 #include "tovo/math/VolumePoint.h"
 #include "tovo/measurements/Analyse.h"
 #include "tovo/measurements/Measurement.h"
+#include "tovo/measurements/SymetryAnalyse.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,19 @@ TEST_F(GeometryPickModes, PicksOnNoMeshOrInModesWithoutHandlerAreRefused)
         Parameters().pickMode = c.mode;
         EXPECT_EQ(scene->IsPickingAllowed(), c.allowed);
     }
+    // On the analysis page the symmetry analysis picks in mode 17, every other one in mode 16.
+    scene->SetAnalysisTabActive(true);
+    for (Measurements::Analyse* analysis : scene->GetAnalyses()) {
+        const bool symmetry = dynamic_cast<Measurements::SymetryAnalyse*>(analysis) != nullptr;
+        SCOPED_TRACE(symmetry);
+        Parameters().currentAnalysis = analysis;
+        Parameters().pickMode = 17;
+        EXPECT_EQ(scene->IsPickingAllowed(), symmetry);
+        Parameters().pickMode = 16;
+        EXPECT_EQ(scene->IsPickingAllowed(), !symmetry);
+    }
+    Parameters().currentAnalysis = nullptr;
+    scene->SetAnalysisTabActive(false);
     // A drill-guide plane point on an id no mesh has is not taken.
     scene->UseDrillGuideTab(true);
     Parameters().pickMode = 27;

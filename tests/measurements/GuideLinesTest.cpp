@@ -9,6 +9,7 @@
 #include "tovo/measurements/GuideLine2D.h"
 
 #include <cfloat>
+#include <complex>
 
 namespace Tovo::Test {
 namespace {
@@ -300,6 +301,76 @@ TEST_F(GuideLinesTest, DraggingA2DGuidePointKeepsTheFirstSymmetricGuideMirrored)
     EXPECT_TRUE(scene->ManipulateGuideLine2D(Point(0.9f, 0.9f, 0)));
     EXPECT_EQ(first.GetState().points[0], Point(0.9f, 0.9f, 0));
     EXPECT_EQ(first.GetState().mirrorPoints[0], kept);
+    list.clear();
+}
+
+// The mirror image of p about the line through a and b, by complex numbers: a + conj((p - a) /
+// (b - a)) * (b - a).
+Point Reflected(const Point& p, const Point& a, const Point& b)
+{
+    const std::complex<double> pa(p.x - a.x, p.y - a.y), ba(b.x - a.x, b.y - a.y);
+    const std::complex<double> r = std::complex<double>(a.x, a.y) + std::conj(pa / ba) * ba;
+    return Point(static_cast<float>(r.real()), static_cast<float>(r.imag()), a.z);
+}
+
+TEST_F(GuideLinesTest, UndoAndRedoOfTheSymmetryLineMirrorEverySymmetricGuideAgain)
+{
+    GuideLine2D axis(scene.get(), L"Guide 2D", Point(0, -0.5f, 0));
+    axis.AppendPoint(Point(0, 0.5f, 0), false);
+    axis.SetSymmetryLine(true, nullptr);
+    GuideLine2D first(scene.get(), L"Symmetric guide 2D", Point(0.2f, 0.1f, 0));
+    first.AppendPoint(Point(0.4f, -0.2f, 0), false);
+    first.MakeSymmetric(&axis, nullptr);
+    GuideLine2D plain(scene.get(), L"Guide 2D", Point(0.3f, 0.3f, 0));
+    plain.AppendPoint(Point(0.1f, 0.3f, 0), false);
+    GuideLine2D second(scene.get(), L"Symmetric guide 2D", Point(-0.3f, 0.25f, 0));
+    second.AppendPoint(Point(0.35f, 0.45f, 0), false);
+    second.MakeSymmetric(&axis, nullptr);
+    auto& list = scene->GetGuideLines2D();
+    list = {&first, &axis, &plain, &second};
+    scene->SetMeasurementsTabActive(true, false);
+    Manager().ClearHistory();
+    const Math::Matrix view;
+    const GuideLine2D::State plainBefore = plain.GetState();
+
+    const auto expectMirrored = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Point a = axis.GetState().points[0], b = axis.GetState().points[1];
+        for (const GuideLine2D* guide : {&first, &second})
+            for (std::size_t i = 0; i < 2; ++i) {
+                const Point expected = Reflected(guide->GetState().points[i], a, b);
+                EXPECT_NEAR(guide->GetState().mirrorPoints[i].x, expected.x, 1e-5f) << (guide == &first ? "first" : "second") << " point " << i;
+                EXPECT_NEAR(guide->GetState().mirrorPoints[i].y, expected.y, 1e-5f) << i;
+            }
+        EXPECT_EQ(plain.GetState().mirrorPoints, plainBefore.mirrorPoints) << "a plain guide is no mirror";
+        EXPECT_FALSE(plain.IsSymmetricGuide());
+    };
+
+    // The symmetry line's upper point is grabbed and turned to (0.4, 0.5): one undo step. The drag
+    // keeps only the first symmetric guide in step; undo and redo bring every one in step.
+    ASSERT_TRUE(scene->PickMeasurementHandle(0.0f, 0.5f, 1.0f, view, true));
+    EXPECT_TRUE(scene->ManipulateGuideLine2D(Point(0.25f, 0.5f, 0)));
+    EXPECT_TRUE(scene->ManipulateGuideLine2D(Point(0.4f, 0.5f, 0)));
+    scene->MouseDragPickedPointEnd();
+    second.GetState().mirrorPoints = {Point(9, 9, 0), Point(8, 8, 0)};
+
+    Manager().Undo();
+    EXPECT_EQ(axis.GetState().points[1], Point(0, 0.5f, 0));
+    expectMirrored("after undo");
+    EXPECT_FALSE(Manager().CanUndo()) << "the re-mirroring is no step of its own";
+    second.GetState().mirrorPoints = {Point(9, 9, 0), Point(8, 8, 0)};
+    Manager().Redo();
+    EXPECT_EQ(axis.GetState().points[1], Point(0.4f, 0.5f, 0));
+    expectMirrored("after redo");
+    EXPECT_FALSE(Manager().CanRedo());
+
+    // Undo of a plain guide's edit leaves the mirror images alone.
+    const auto firstMirror = first.GetState().mirrorPoints;
+    first.GetState().mirrorPoints = {Point(9, 9, 0), Point(8, 8, 0)};
+    plain.SetColor(Math::Color(1, 0, 0, 1));
+    Manager().Undo();
+    EXPECT_EQ(first.GetState().mirrorPoints[0], Point(9, 9, 0));
+    first.GetState().mirrorPoints = firstMirror;
     list.clear();
 }
 

@@ -13,6 +13,8 @@
 #include "tovo/measurements/Measurement.h"
 #include "tovo/measurements/OverbiteMeasurement.h"
 #include "tovo/measurements/OverjetMeasurement.h"
+#include "tovo/measurements/Symetry.h"
+#include "tovo/measurements/SymetryAnalyse.h"
 
 #include <cstdint>
 #include <limits>
@@ -26,6 +28,7 @@ namespace {
 constexpr int MeasurementPoint = 1;
 constexpr int CustomPlanePoint = 2;
 constexpr int ToothMeasurementPoint = 3;
+constexpr int SymmetryPoint = 4;
 constexpr int GuideLinePoint = 5;
 constexpr int ProgramPoint = 6;
 constexpr int ToothContourPoint = 7;
@@ -109,6 +112,12 @@ bool Geometry::PickMeasurementHandle(float x, float y, float aspect, const Math:
             const int point = found->second->PickPoint(x, y, view, grab);
             if (point >= 0)
                 return hit(ToothMeasurementPoint, key, point);
+        }
+        // The symmetry analysis' axis and jaw points; a grab records the point before it moves.
+        if (m_Symetry && dynamic_cast<const Measurements::SymetryAnalyse*>(m_Parameters.currentAnalysis)) {
+            const int point = m_Symetry->PickPoint(x, y, &view, grab);
+            if (point >= 0)
+                return hit(SymmetryPoint, 0, point);
         }
     }
 
@@ -207,7 +216,13 @@ bool Geometry::MouseDragPickedPoint(float x, float y, const Math::Matrix& view, 
         }
         return true;
     }
-    if (m_AnalysisTabActive && m_MouseActionCode == ToothMeasurementPoint && pick()) {
+    if (m_AnalysisTabActive && (m_MouseActionCode == ToothMeasurementPoint || m_MouseActionCode == SymmetryPoint) &&
+        pick()) {
+        if (m_MouseActionCode == SymmetryPoint) {
+            if (m_Symetry)
+                m_Symetry->SetPoint(point, hit);
+            return true;
+        }
         const auto found = m_ToothMeasurements.find(list);
         if (found != m_ToothMeasurements.end() && found->second)
             found->second->SetPoint(point, hit);

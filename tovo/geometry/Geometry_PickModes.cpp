@@ -28,6 +28,7 @@
 #include "tovo/measurements/OverjetMeasurement.h"
 #include "tovo/measurements/PointToPlaneMeasurement.h"
 #include "tovo/measurements/Symetry.h"
+#include "tovo/measurements/SymetryAnalyse.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/NamedColors.h"
@@ -686,10 +687,11 @@ bool Geometry::IsPickingAllowed() const
     case 19:
         return m_MeasurementsTabActive || m_AnalysisTabActive;
     case 16:
-        // No analysis of the scene is the symmetry analysis, which picks in mode 17.
-        return m_AnalysisTabActive && m_Parameters.currentAnalysis;
+        // The symmetry analysis picks its points in mode 17, every other analysis tooth by tooth.
+        return m_AnalysisTabActive && m_Parameters.currentAnalysis &&
+               !dynamic_cast<const Measurements::SymetryAnalyse*>(m_Parameters.currentAnalysis);
     case 17:
-        return false;
+        return m_AnalysisTabActive && dynamic_cast<const Measurements::SymetryAnalyse*>(m_Parameters.currentAnalysis);
     case 1:
         return !m_Parameters.cutPolylinePoints.empty();
     case 20:

@@ -127,6 +127,19 @@ bool GuideLine2D::MakeSymmetric(const GuideLine2D* symmetryLine, History::Histor
     return true;
 }
 
+void GuideLine2D::RestoredByHistory()
+{
+    if (!m_State.symmetryLine || !m_Owner)
+        return;
+    for (GuideLine2D* guide : SceneList(*m_Owner)) {
+        if (guide == this || !guide->IsSymmetricGuide())
+            continue;
+        // The mirror images follow the restored line; they are no step of their own.
+        History::HistorySet scratch;
+        guide->MakeSymmetric(this, &scratch);
+    }
+}
+
 bool GuideLine2D::AppendPoint(const Math::Point& point, bool record)
 {
     if (record)

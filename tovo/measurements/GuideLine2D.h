@@ -76,6 +76,10 @@ public:
     /// The second point, or a new start at point 0; recorded first when record is set.
     bool AppendPoint(const Math::Point& point, bool record);
 
+    /// After undo or redo gave this guide its record back: as the symmetry line, mirrors every
+    /// symmetric guide of the scene about it again, without history.
+    void RestoredByHistory();
+
     bool IsSymmetryLine() const { return m_State.symmetryLine; }
     bool IsSymmetricGuide() const { return m_State.symmetricGuide; }
     /// The owning scene.

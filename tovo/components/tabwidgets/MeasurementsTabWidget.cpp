@@ -190,7 +190,7 @@ MeasurementsTabWidget::MeasurementsTabWidget(const QString& title, QWidget* pare
     // Page 1: the templates window, then the measurement programs.
     page = AddPage(layout);
     m_Templates = new MeasurementsWizard(this);
-    layout->addWidget(m_Templates);
+    layout->addWidget(m_Templates, 3000);
     NewPageToolBar(page, layout, {m_AddMacro, m_ImportMacro, m_AddMacroItem});
     m_MacroProgramList = new QListWidget(page);
     m_MacroItemList = new QListWidget(page);

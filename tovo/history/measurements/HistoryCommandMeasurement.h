@@ -6,10 +6,18 @@
 #include "tovo/history/HistoryRefresh.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace Tovo::History::Measurements {
+
+/// Whether Item has RestoredByHistory(): what the item brings in step with itself once undo or
+/// redo has given it back its record.
+template <class Item, class = void>
+struct HasRestoredByHistory : std::false_type {};
+template <class Item>
+struct HasRestoredByHistory<Item, std::void_t<decltype(std::declval<Item&>().RestoredByHistory())>> : std::true_type {};
 
 /// One edit of a measurement, reference plane or guide of a scene. Item is the item's class: it
 /// names its record type Item::State, hands out its live record with GetState and finds the
@@ -70,9 +78,14 @@ public:
         }
     }
 
-    /// Lowers the scene's counter, then UpdateState and UpdateGeometry.
+    /// An item in its scene that keeps others in step with it does so first; then lowers the
+    /// scene's counter, UpdateState and UpdateGeometry.
     void EndUpdate() override
     {
+        if constexpr (HasRestoredByHistory<Item>::value) {
+            if (item && kind != Removed)
+                item->RestoredByHistory();
+        }
         EndHistoryUpdateAndRefresh(scene);
     }
 

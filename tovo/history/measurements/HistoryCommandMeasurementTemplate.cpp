@@ -24,14 +24,6 @@ std::wstring WithSuffix(const std::wstring& path, const std::wstring& from, cons
     return path.substr(0, path.size() - from.size()) + to;
 }
 
-bool TemplateOrder(const Components::MeasurementTemplateFile& a, const Components::MeasurementTemplateFile& b)
-{
-    const QString an = QString::fromStdWString(a.name), bn = QString::fromStdWString(b.name);
-    if (an != bn)
-        return an < bn;
-    return QString::fromStdWString(a.path) < QString::fromStdWString(b.path);
-}
-
 } // namespace
 
 HistoryCommandMeasurementTemplate::HistoryCommandMeasurementTemplate(HistorySet* owner,
@@ -158,7 +150,7 @@ void HistoryCommandMeasurementTemplate::Swap()
         wizard->SetTemplateName(renamed.name);
         wizard->SaveTemplate(renamed.path);
         const std::wstring path = renamed.path;
-        std::stable_sort(templates.begin(), templates.end(), TemplateOrder);
+        Components::MeasurementsWizard::SortTemplateList(templates);
         const auto found = std::find_if(templates.begin(), templates.end(),
                                         [&](const Components::MeasurementTemplateFile& f) { return f.path == path; });
         index = static_cast<int>(found - templates.begin());
