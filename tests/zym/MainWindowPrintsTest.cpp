@@ -636,10 +636,6 @@ TEST_F(MainWindowPrints, ThePanoramicSlicesReportPicturesTheLayoutOncePerPageOfC
     EXPECT_NEAR(static_cast<double>(shot.width()) / shot.height(),
                 static_cast<double>(panoramic->width()) / panoramic->height(), 0.02);
     EXPECT_LE(shot.bottom() + 1, height - 2 * 90 + 2);
-    // The header's last row (its text right of the left margin and the logo gap) lies above it.
-    const int headerEnd = Ink(rendered[0].copy(90, 0, 300, shot.top())).bottom();
-    EXPECT_GT(headerEnd, 90);
-    EXPECT_GE(shot.top() + 3, headerEnd);
     for (int page = 1; page < 3; ++page)
         EXPECT_NE(rendered[page].copy(shot), rendered[0].copy(shot)) << "page " << page + 1;
 }

@@ -29,9 +29,8 @@ QString Number(double value)
 
 /// The lowest row of the picture that holds a dark pixel (lightness below one half); 0 when
 /// there is none.
-int InkDepth(const QPixmap& picture)
+int InkDepth(const QImage& image)
 {
-    const QImage image = picture.toImage();
     for (int y = image.height() - 1; y >= 0; --y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixelColor(x, y).lightnessF() < 0.5)
@@ -94,9 +93,13 @@ void PanoramicSlicesDocument::ComputeLayout(QPrinter* printer)
     footerRect = QRect(l, page.height() - b, page.width() - l - r, b);
 }
 
-QPixmap PanoramicSlicesDocument::RenderHeader(QTextDocument& header, QPrinter* printer) const
+QImage PanoramicSlicesDocument::RenderHeader(QTextDocument& header, QPrinter* printer) const
 {
-    QPixmap picture(headerRect.size());
+    // At the printer's resolution, so that the text takes the height it takes on the page.
+    QImage picture(headerRect.size(), QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(printer->resolution() / 0.0254);
+    picture.setDotsPerMeterX(dotsPerMetre);
+    picture.setDotsPerMeterY(dotsPerMetre);
     picture.fill(Qt::white);
     header.documentLayout()->setPaintDevice(printer);
     header.setPageSize(headerRect.size());

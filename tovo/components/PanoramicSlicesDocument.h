@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QObject>
-#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QTextDocument>
@@ -35,7 +34,7 @@ private:
     QString HeaderHtml(bool withAdditionalInformation) const;
     void ComputeLayout(QPrinter* printer);
     /// The header document drawn on a white picture of the header rectangle's size.
-    QPixmap RenderHeader(QTextDocument& header, QPrinter* printer) const;
+    QImage RenderHeader(QTextDocument& header, QPrinter* printer) const;
     void DrawPage(QPainter& painter, const QImage& picture, const QRect& target, int page, int count);
 
     PanoramicPrintData data;
@@ -51,8 +50,8 @@ private:
     QRect footerRect;
     int logoWidth = 130;
     int logoGap = 10;
-    QPixmap shortHeaderPicture;
-    QPixmap fullHeaderPicture;
+    QImage shortHeaderPicture;
+    QImage fullHeaderPicture;
 };
 
 } // namespace Tovo::Components
