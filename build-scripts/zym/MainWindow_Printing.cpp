@@ -261,7 +261,6 @@ void MainWindow::paintRequestedPrintMeasurements(QPrinter* printer)
     document.print(printer);
 }
 
-void MainWindow::PrintReportActionTriggered() {}
 void MainWindow::PrintSurgicalGuideActionTriggered() {}
 void MainWindow::PrintDicomReportActionTriggered() {}
 void MainWindow::GeneratePDFwithSixViews()

@@ -9,7 +9,7 @@ const std::vector<QByteArray>& MainWindow::UnbuiltCommands()
 {
     static const std::vector<QByteArray> keys = {
         // Printed reports and the six-view document
-        "Print report", "Print DICOM report",
+        "Print DICOM report",
         // Model files
         "Open next model",
     };

@@ -4,6 +4,7 @@
 // scene changes made for printing are gone afterwards.
 #include "tovo/components/DrillGuideDialog.h"
 
+#include "tests/components/PdfPages.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tovo/components/DrillGuideReport.h"
 #include "tovo/components/GLWidget.h"
@@ -43,45 +44,6 @@ namespace Tovo::Test {
 namespace {
 
 using Components::DrillGuideDialog;
-
-/// The page of the PDF (counted from 1) rendered in colour at the resolution; null when pdftoppm
-/// does not run.
-QImage PdfPage(const QString& path, int page, int dpi)
-{
-    const QString stem = path + QStringLiteral("-page");
-    const QString number = QString::number(page);
-    QProcess tool;
-    tool.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), number,
-                                            QStringLiteral("-l"), number, QStringLiteral("-png"),
-                                            QStringLiteral("-singlefile"), path, stem});
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
-        return QImage();
-    return QImage(stem + QStringLiteral(".png"));
-}
-
-/// The box of the page's pixels within a few levels of the colour (empty when there are none).
-QRect BoxOf(const QImage& page, QColor colour)
-{
-    QRect box;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            const QColor c = page.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                    std::abs(c.blue() - colour.blue()) < 24)
-                box |= QRect(x, y, 1, 1);
-        }
-    return box;
-}
-
-/// The text of the PDF as pdftotext reads it; empty when it does not run.
-QString PdfText(const QString& path)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
 
 struct Model {
     const wchar_t* producer;

@@ -384,6 +384,7 @@ const std::vector<Row>& Rows()
         {"Print model bottom view 1:1", Shows("QPrintPreviewDialog")},
         {"Print occlusion", Shows("QPrintPreviewDialog")},
         {"Print measurements", Shows("QPrintPreviewDialog")},
+        {"Print report", Shows("Tovo::Components::PrintWizard")},
         {"Generate PDF with six views", Shows("Tovo::Components::PatientCaseDialog")},
         // Pictures (the window's command and the Pictures tab's tool bar)
         {"Take picture", Shows("Tovo::Components::TakePictureDialog")},

@@ -12,21 +12,27 @@
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/PatientCaseDialog.h"
 #include "tovo/components/PdfFile.h"
+#include "tovo/components/PanoramicViewWidget.h"
+#include "tovo/components/PrintWizard.h"
 #include "tovo/components/STLImportDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectParameters.h"
 #include "tovo/geometry/GeometryParameters.h"
+#include "tovo/history/HistoryManager.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/math/Color.h"
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/SliceProjection.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +45,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -516,6 +523,121 @@ TEST_F(MainWindowPrints, TheDrillingProtocolListsEveryImplantAsTheStudyHoldsIt)
     EXPECT_EQ(notWhole[0], QStringLiteral("The drilling protocol misses pictures that could not be drawn."));
     EXPECT_TRUE(notWhole[1].contains("incomplete.pdf")) << notWhole[1].toStdString();
     EXPECT_EQ(QDir(scratch.path()).entryList({"*incomplete*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+/// The print wizard answered as a user does: the practice named, cross-sections 3 to 11 typed,
+/// "Next".
+void AnswerPrintWizard(Tovo::Components::PrintWizard* wizard)
+{
+    wizard->grab().save(ShotPath("print-wizard.png"));
+    QTest::keyClicks(wizard->findChild<QLineEdit*>(QStringLiteral("practiceNameEdit")), QStringLiteral("Smile Clinic"));
+    for (const auto& [name, value] : {std::pair{"fromBox", "3"}, std::pair{"toBox", "11"}}) {
+        auto* box = wizard->findChild<QSpinBox*>(QString::fromLatin1(name));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(value));
+    }
+    QTest::mouseClick(Tovo::Test::Button(*wizard, QStringLiteral("Next")), Qt::LeftButton);
+}
+
+// "Print report": the wizard, then the panoramic layout pictured once per page of cross-sections
+// in the chosen range (2 x 2 a page: 3 to 11 gives the pages starting at 3, 7 and 11) and the
+// patient picture after them, printed from the preview to a PDF; the layout shown before, the
+// current cross-section and the undo history are as they were.
+TEST_F(MainWindowPrints, ThePanoramicSlicesReportPicturesTheLayoutOncePerPageOfCrossSections)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    Tovo::Studies::Study* study = window.GetStudy();
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    // The lower arch of the sample jaw drawn on the axial slice (patient millimetres; the curve
+    // keeps x and z negated).
+    volume.GetParameters().m_Curves.m_nActiveCurve = 1;
+    const float arch[5][3] = {{-28, 29.7f, 4}, {-16, -9.8f, 4}, {0, -21, 4}, {16, -9.8f, 4}, {28, 29.7f, 4}};
+    for (const auto& a : arch)
+        volume.AppendPanoramicPoint(Tovo::Utils::FlippedXZ(Point(-a[0], a[1], a[2])), Tovo::Math::Vector(-1, 0, 0),
+                                    Tovo::Math::Vector(0, 1, 0));
+    volume.SetPanoramicSlicesLayout(0, 2, 2);
+    volume.SetCurrentPanoramicSlice(5, false);
+    ASSERT_GE(Tovo::Components::PrintWizard::CrossSectionCount(study), 11);
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(QColor(0, 0, 230));
+    auto* picture = new Tovo::Images::InternalImage(study->GetActiveGeometry());
+    ASSERT_TRUE(picture->LoadFromQImage(new QImage(photo), L"photo", L"", false, false));
+    study->GetActiveGeometry()->AddInternalImage(picture, nullptr, false);
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    history->ClearHistory();
+    Tovo::Components::BaseViewWidget* shown = window.CurrentView();
+    Tovo::Components::PanoramicViewWidget* panoramic = window.findChild<Tovo::Components::PanoramicViewWidget*>();
+    ASSERT_NE(panoramic, nullptr);
+    ASSERT_NE(shown, panoramic);
+
+    const QString pdf = scratch.filePath("slices.pdf");
+    Tovo::Test::WhenShown<Tovo::Components::PrintWizard>(window, &AnswerPrintWizard);
+    PrintPreviewTo(pdf, window);
+    window.GetAction("Print report")->trigger();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(PdfPages(pdf), 4);
+    const QStringList pages = PdfText(pdf).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 4);
+    for (int page = 0; page < 4; ++page) {
+        EXPECT_TRUE(pages[page].contains(QRegularExpression("Practice name: +Smile Clinic"))) << pages[page].toStdString();
+        EXPECT_TRUE(pages[page].contains(QStringLiteral("Page %1/4").arg(page + 1))) << pages[page].toStdString();
+    }
+    EXPECT_EQ(window.CurrentView(), shown);
+    EXPECT_EQ(volume.GetParameters().m_nCurrentSlice, 5);
+    EXPECT_FALSE(history->CanUndo()) << "printing left no undo step";
+
+    // The layout's pictures, of the layout's aspect, at most as wide as the page less 10 pixels,
+    // centred, between the header and the band of the page number (90 pixels each); the
+    // cross-sections differ from page to page.
+    const int dpi = QPrinter(QPrinter::ScreenResolution).resolution();
+    QImage rendered[3];
+    for (int page = 0; page < 3; ++page) {
+        const QTemporaryDir folder;
+        const QString stem = folder.filePath(QStringLiteral("page"));
+        Poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                             QString::number(page + 1), QStringLiteral("-l"), QString::number(page + 1),
+                                             QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+        rendered[page] = QImage(stem + QStringLiteral(".png"));
+        ASSERT_FALSE(rendered[page].isNull());
+        rendered[page].save(ShotPath(QStringLiteral("panoramic-slices-report-%1.png").arg(page + 1).toUtf8().constData()));
+    }
+    const int width = rendered[0].width();
+    // The picture (of the dark views): the rows, and within them the columns, mostly not paper;
+    // the header's and the page number's text rows are mostly paper.
+    const int height = rendered[0].height();
+    const auto dark = [&](int x, int y) { return qGray(rendered[0].pixel(x, y)) < 200; };
+    int top = -1, bottom = -1, leftmost = -1, rightmost = -1;
+    for (int y = 0; y < height; ++y) {
+        int count = 0;
+        for (int x = 0; x < width; ++x)
+            count += dark(x, y) ? 1 : 0;
+        if (count > width / 3) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    ASSERT_GE(top, 0);
+    for (int x = 0; x < width; ++x) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y)
+            count += dark(x, y) ? 1 : 0;
+        if (count > (bottom - top) / 3) {
+            leftmost = leftmost < 0 ? x : leftmost;
+            rightmost = x;
+        }
+    }
+    const QRect shot(QPoint(leftmost, top), QPoint(rightmost, bottom));
+    EXPECT_LE(shot.width(), width - 10 + 2);
+    EXPECT_NEAR(shot.center().x(), width / 2.0, 3);
+    EXPECT_NEAR(static_cast<double>(shot.width()) / shot.height(),
+                static_cast<double>(panoramic->width()) / panoramic->height(), 0.02);
+    EXPECT_LE(shot.bottom() + 1, height - 2 * 90 + 2);
+    for (int page = 1; page < 3; ++page)
+        EXPECT_NE(rendered[page].copy(shot), rendered[0].copy(shot)) << "page " << page + 1;
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 #include "tovo/layers/LayerMask.h"
 #include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/layers/LayerPool.h"
+#include "tovo/layers/SectionJob.h"
 #include "tovo/math/Color.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/ParallelSlabs.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace Tovo::Layers {
@@ -48,56 +50,114 @@ bool Bracket(float t, std::uint32_t n, std::uint32_t& lower, std::uint32_t& step
 
 } // namespace
 
-void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const SectionFrame& frame, float scaleU,
-                                        float scaleV, const float offsets[2], const Point& centre, int sharpen) const
-{
+namespace {
+
+// The volume as the section renderer reads it: the samples and the active mask set's planes of
+// every layer, the voxel sizes inverted, the mask tint.
+struct VolumeSamples {
   std::uint32_t W = 0, H = 0, N = 0;
-  GetNormalizedSize(W, H, N);
-  const int w = static_cast<int>(out.GetWidth()), h = static_cast<int>(out.GetHeight());
-  if (N == 0 || w <= 0 || h <= 0) {
-    return;
-  }
-  const float ivx = m_fVoxelSizeX > 0.000001f ? 1.0f / m_fVoxelSizeX : 1.0f;
-  const float ivy = m_fVoxelSizeY > 0.000001f ? 1.0f / m_fVoxelSizeY : 1.0f;
-  const float ivz = m_fVoxelSizeZ > 0.000001f ? 1.0f / m_fVoxelSizeZ : 1.0f;
+  float ivx = 1.0f, ivy = 1.0f, ivz = 1.0f;
+  std::uint32_t bits = 0;
+  std::vector<const std::uint16_t*> samples;
+  std::vector<const std::uint8_t*> masks;
+  bool noMasks = true;
+  Tovo::Math::Color tint{1, 1, 1, 1};
+};
 
-  LayerPool& pool = LayerPool::Instance();
-  const std::uint32_t bits = m_lstLayers.front()->GetBitsStored();
-  Layer* work = pool.Acquire(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), bits);
-  if (!work) {
-    return;
+// False for a volume without layers (or whose layers differ in size): nothing to render.
+bool ReadVolume(const LayerContainer& volume, VolumeSamples& v)
+{
+  if (!volume.GetVolumeDimensions(0, v.W, v.H, v.N) || v.N == 0) {
+    return false;
   }
-  LayerMask maskPicture;
-  if (!maskPicture.Create(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h))) {
-    Tovo::Utils::WriteLog("Error during mask creation");
-    pool.Release(work);
-    return;
-  }
-  maskPicture.Clear();
-
-  LayerMaskContainer* activeSet = GetActiveMask();
-  Tovo::Math::Color tint(1, 1, 1, 1);
-  std::vector<const std::uint16_t*> samples(N);
-  std::vector<const std::uint8_t*> masks(N, nullptr);
-  for (std::uint32_t i = 0; i < N; ++i) {
-    samples[i] = m_lstLayers[i]->GetData();
+  float vx = 0.0f, vy = 0.0f, vz = 0.0f;
+  volume.GetVoxelSizes(0, vx, vy, vz);
+  v.ivx = vx > 0.000001f ? 1.0f / vx : 1.0f;
+  v.ivy = vy > 0.000001f ? 1.0f / vy : 1.0f;
+  v.ivz = vz > 0.000001f ? 1.0f / vz : 1.0f;
+  v.bits = volume.GetLayer(0)->GetBitsStored();
+  LayerMaskContainer* activeSet = volume.GetActiveMask();
+  v.samples.assign(v.N, nullptr);
+  v.masks.assign(v.N, nullptr);
+  for (std::uint32_t i = 0; i < v.N; ++i) {
+    v.samples[i] = volume.GetLayer(i)->GetData();
     if (activeSet) {
-      const LayerMask* mask = activeSet->GetLayerMask(m_lstLayers[i].get());
-      masks[i] = mask && mask->GetWidth() == W && mask->GetHeight() == H ? mask->GetData() : nullptr;
+      const LayerMask* mask = activeSet->GetLayerMask(volume.GetLayer(i));
+      v.masks[i] = mask && mask->GetWidth() == v.W && mask->GetHeight() == v.H ? mask->GetData() : nullptr;
     }
   }
   if (activeSet) {
-    tint = activeSet->GetColor();
+    v.tint = activeSet->GetColor();
   }
+  v.noMasks = std::all_of(v.masks.begin(), v.masks.end(), [](const std::uint8_t* m) { return !m; });
+  return true;
+}
 
-  const Vector stepU = ToVoxelStep(frame.axisU * scaleU, ivx, ivy, ivz);
-  const Vector stepV = ToVoxelStep(frame.axisV * scaleV, ivx, ivy, ivz);
-  Vector t0 = ToVoxelStep(frame.thicknessFrom, ivx, ivy, ivz);
-  Vector t1 = ToVoxelStep(frame.thicknessTo, ivx, ivy, ivz);
+// One job's picture: its sample frame in voxel coordinates, worked out once, the rows sampled
+// into a pooled layer (any thread, any order) and then windowed into the job's picture.
+class SectionSampler {
+public:
+  // False when the job draws nothing (its picture is left as it is).
+  bool Prepare(const LayerContainer& container, const VolumeSamples& v, const SectionJob& job);
+  int Height() const { return h; }
+  void SampleRow(int r);
+  // The mask flags packed, the window (and sharpening) applied into the picture; the layers go
+  // back to the pool.
+  void Finish(const LayerContainerParameters& p, int sharpen);
+
+private:
+  const VolumeSamples* volume = nullptr;
+  Tovo::Images::ImageBuffer* out = nullptr;
+  int w = 0, h = 0;
+  Layer* work = nullptr;
+  LayerMask maskPicture;
+  Point start;
+  Vector stepU, stepV, t0, t1;
+  int k = 1;
+  float lead = 0.0f;
+  std::vector<Vector> slabSteps;
+  std::vector<float> slabPlane;
+  int footX0 = 0, footY0 = 0, footW = 0, footH = 0;
+  std::vector<std::uint8_t> maskedPixels;
+};
+
+bool SectionSampler::Prepare(const LayerContainer& container, const VolumeSamples& v, const SectionJob& job)
+{
+  volume = &v;
+  out = job.out;
+  w = static_cast<int>(out->GetWidth()), h = static_cast<int>(out->GetHeight());
+  if (v.N == 0 || w <= 0 || h <= 0) {
+    return false;
+  }
+  const std::uint32_t W = v.W, H = v.H, N = v.N;
+  const float ivx = v.ivx, ivy = v.ivy, ivz = v.ivz;
+  const std::vector<const std::uint16_t*>& samples = v.samples;
+  const SectionFrame& frame = job.frame;
+  const float scaleU = job.scaleU, scaleV = job.scaleV;
+  const float* offsets = job.offsets;
+  const Point& centre = job.centre;
+
+  LayerPool& pool = LayerPool::Instance();
+  work = pool.Acquire(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), v.bits);
+  if (!work) {
+    return false;
+  }
+  if (!maskPicture.Create(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h))) {
+    Tovo::Utils::WriteLog("Error during mask creation");
+    pool.Release(work);
+    work = nullptr;
+    return false;
+  }
+  maskPicture.Clear();
+
+  stepU = ToVoxelStep(frame.axisU * scaleU, ivx, ivy, ivz);
+  stepV = ToVoxelStep(frame.axisV * scaleV, ivx, ivy, ivz);
+  t0 = ToVoxelStep(frame.thicknessFrom, ivx, ivy, ivz);
+  t1 = ToVoxelStep(frame.thicknessTo, ivx, ivy, ivz);
   // Voxel coordinates of the top-left pixel's centre, which lies half a pixel right of and below
   // the picture's corner; sample (c, r, l) has its centre at c + 0.5. At one voxel a pixel the
   // pixels thus show the samples themselves, not the mean of two neighbours.
-  Point start = PointToVoxel(centre);
+  start = container.PointToVoxel(centre);
   start -= stepU * (w * 0.5f + offsets[0] - 0.5f);
   start -= stepV * (h * 0.5f + offsets[1] - 0.5f);
   start -= Vector(0.5f, 0.5f, 0.5f);
@@ -105,7 +165,7 @@ void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const Se
   // The slab: up to 20 samples spread over the slab vector and centred on the pixel, one a voxel
   // (a slab of a whole number of voxels keeps its count though its unit direction rounds short).
   const float slabLength = std::min(20.0f, t0.Length());
-  int k = static_cast<int>(slabLength + 1e-3f);
+  k = static_cast<int>(slabLength + 1e-3f);
   if (k == 0) {
     k = 1;
   }
@@ -113,21 +173,23 @@ void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const Se
     t0 *= 1.0f / static_cast<float>(k - 1);
     t1 *= 1.0f / static_cast<float>(k - 1);
   }
-  const float lead = 0.5f * static_cast<float>(k - 1);
+  lead = 0.5f * static_cast<float>(k - 1);
+  // The slab step of every column, turning from the left edge's to the right edge's.
+  slabSteps.resize(static_cast<std::size_t>(w));
+  for (int c = 0; c < w; ++c) {
+    const float f = w == 1 ? 0.0f : static_cast<float>(c) / static_cast<float>(w - 1);
+    slabSteps[static_cast<std::size_t>(c)] = t0 * (1.0f - f) + t1 * f;
+  }
 
-  std::uint16_t* outSamples = work->GetData();
-  std::uint8_t* outMask = maskPicture.GetData();
   const std::size_t plane = static_cast<std::size_t>(W);
 
   // A slab across the layers of a picture parallel to them (the axial views): every pixel takes
   // its samples at the same layer depths, so the slab's mean is the in-plane interpolation of one
   // plane, the layers summed with their interpolation weights. That plane is built once over the
   // pixels' footprint instead of interpolating every sample of every pixel.
-  const bool noMasks = std::all_of(masks.begin(), masks.end(), [](const std::uint8_t* m) { return !m; });
+  const bool noMasks = v.noMasks;
   const float drift = (std::fabs(stepU.z) * static_cast<float>(w) + std::fabs(stepV.z) * static_cast<float>(h)) +
                       (std::fabs(t0.x) + std::fabs(t0.y)) * static_cast<float>(k);
-  std::vector<float> slabPlane;
-  int footX0 = 0, footY0 = 0, footW = 0, footH = 0;
   const bool sameSlab = t0.x == t1.x && t0.y == t1.y && t0.z == t1.z;
   if (k > 1 && noMasks && sameSlab && drift < 1e-4f) {
     // Layer weights of the slab, from its first sample down while the samples stay inside.
@@ -178,75 +240,86 @@ void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const Se
       });
     }
   }
-  // Rows are rendered on parallel threads; each pixel's mask flag is packed into bits afterwards,
-  // since neighbouring rows may share a byte of the mask.
-  std::vector<std::uint8_t> maskedPixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-  Tovo::Utils::ParallelSlabs(static_cast<std::size_t>(h), 16, [&](std::size_t firstRow, std::size_t endRow) {
-    for (int r = static_cast<int>(firstRow); r < static_cast<int>(endRow); ++r) {
-      Point pos = start + stepV * static_cast<float>(r);
-      for (int c = 0; c < w; ++c) {
-        if (!slabPlane.empty()) {
-          // The in-plane interpolation of the slab's plane, where the footprint holds the pixel.
-          std::uint32_t cx = 0, cy = 0, dx = 0, dy = 0;
-          float fx = 0.0f, fy = 0.0f;
-          const bool inside = Bracket(pos.x, W, cx, dx, fx) && Bracket(pos.y, H, cy, dy, fy);
-          const int X = inside ? static_cast<int>(cx) - footX0 : 0, Y = inside ? static_cast<int>(cy) - footY0 : 0;
-          if (!inside || (X >= 0 && X + 1 < footW && Y >= 0 && Y + 1 < footH)) {
-            float value = 0.0f;
-            if (inside) {
-              const float* p0 = slabPlane.data() + static_cast<std::size_t>(Y) * footW + X;
-              const float* p1 = p0 + footW;
-              value = (p0[0] * (1 - fx) + p0[1] * fx) * (1 - fy) + (p1[0] * (1 - fx) + p1[1] * fx) * fy;
-            }
-            const std::size_t index = static_cast<std::size_t>(r) * w + c;
-            outSamples[index] = static_cast<std::uint16_t>(value);
-            pos += stepU;
-            continue;
-          }
-        }
-        const float f = w == 1 ? 0.0f : static_cast<float>(c) / static_cast<float>(w - 1);
-        const Vector d = t0 * (1.0f - f) + t1 * f;
-        Point q = pos - d * lead;
-        float sum = 0.0f;
-        int count = 0;
-        bool masked = false;
-        for (int s = 0; s < k; ++s) {
-          std::uint32_t X = 0, Y = 0, Z = 0, dx = 0, dy = 0, dz = 0;
-          float fx = 0.0f, fy = 0.0f, fz = 0.0f;
-          if (!(Bracket(q.x, W, X, dx, fx) && Bracket(q.y, H, Y, dy, fy) && Bracket(q.z, N, Z, dz, fz))) {
-            break;
-          }
-          const std::size_t i00 = Y * plane + X, i01 = i00 + dx, i10 = i00 + dy * plane, i11 = i10 + dx;
-          const std::uint16_t* a = samples[Z];
-          const std::uint16_t* b = samples[Z + dz];
-          const float va = (a[i00] * (1 - fx) + a[i01] * fx) * (1 - fy) + (a[i10] * (1 - fx) + a[i11] * fx) * fy;
-          const float vb = (b[i00] * (1 - fx) + b[i01] * fx) * (1 - fy) + (b[i10] * (1 - fx) + b[i11] * fx) * fy;
-          sum += va * (1 - fz) + vb * fz;
-          ++count;
-          for (int layer = 0; layer < 2 && !masked; ++layer) {
-            const std::uint8_t* m = masks[Z + static_cast<std::uint32_t>(layer) * dz];
-            if (m) {
-              for (std::size_t i : {i00, i01, i10, i11}) {
-                masked = masked || ((m[i / 8] >> (i % 8)) & 1);
-              }
-            }
-          }
-          q += d;
+  maskedPixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  return true;
+}
+
+void SectionSampler::SampleRow(int r)
+{
+  const std::uint32_t W = volume->W, H = volume->H, N = volume->N;
+  const std::vector<const std::uint16_t*>& samples = volume->samples;
+  const std::vector<const std::uint8_t*>& masks = volume->masks;
+  const bool anyMask = !volume->noMasks;
+  const std::size_t plane = static_cast<std::size_t>(W);
+  std::uint16_t* outSamples = work->GetData();
+  Point pos = start + stepV * static_cast<float>(r);
+  for (int c = 0; c < w; ++c) {
+    if (!slabPlane.empty()) {
+      // The in-plane interpolation of the slab's plane, where the footprint holds the pixel.
+      std::uint32_t cx = 0, cy = 0, dx = 0, dy = 0;
+      float fx = 0.0f, fy = 0.0f;
+      const bool inside = Bracket(pos.x, W, cx, dx, fx) && Bracket(pos.y, H, cy, dy, fy);
+      const int X = inside ? static_cast<int>(cx) - footX0 : 0, Y = inside ? static_cast<int>(cy) - footY0 : 0;
+      if (!inside || (X >= 0 && X + 1 < footW && Y >= 0 && Y + 1 < footH)) {
+        float value = 0.0f;
+        if (inside) {
+          const float* p0 = slabPlane.data() + static_cast<std::size_t>(Y) * footW + X;
+          const float* p1 = p0 + footW;
+          value = (p0[0] * (1 - fx) + p0[1] * fx) * (1 - fy) + (p1[0] * (1 - fx) + p1[1] * fx) * fy;
         }
         const std::size_t index = static_cast<std::size_t>(r) * w + c;
-        outSamples[index] = count > 0 ? static_cast<std::uint16_t>(sum / static_cast<float>(count)) : 0;
-        maskedPixels[index] = masked ? 1 : 0;
+        outSamples[index] = static_cast<std::uint16_t>(value);
         pos += stepU;
+        continue;
       }
     }
-  });
+    const Vector& d = slabSteps[static_cast<std::size_t>(c)];
+    Point q = pos - d * lead;
+    float sum = 0.0f;
+    int count = 0;
+    bool masked = false;
+    for (int s = 0; s < k; ++s) {
+      std::uint32_t X = 0, Y = 0, Z = 0, dx = 0, dy = 0, dz = 0;
+      float fx = 0.0f, fy = 0.0f, fz = 0.0f;
+      if (!(Bracket(q.x, W, X, dx, fx) && Bracket(q.y, H, Y, dy, fy) && Bracket(q.z, N, Z, dz, fz))) {
+        break;
+      }
+      const std::size_t i00 = Y * plane + X, i01 = i00 + dx, i10 = i00 + dy * plane, i11 = i10 + dx;
+      const std::uint16_t* a = samples[Z];
+      const std::uint16_t* b = samples[Z + dz];
+      const float va = (a[i00] * (1 - fx) + a[i01] * fx) * (1 - fy) + (a[i10] * (1 - fx) + a[i11] * fx) * fy;
+      const float vb = (b[i00] * (1 - fx) + b[i01] * fx) * (1 - fy) + (b[i10] * (1 - fx) + b[i11] * fx) * fy;
+      sum += va * (1 - fz) + vb * fz;
+      ++count;
+      for (int layer = 0; anyMask && layer < 2 && !masked; ++layer) {
+        const std::uint8_t* m = masks[Z + static_cast<std::uint32_t>(layer) * dz];
+        if (m) {
+          for (std::size_t i : {i00, i01, i10, i11}) {
+            masked = masked || ((m[i / 8] >> (i % 8)) & 1);
+          }
+        }
+      }
+      q += d;
+    }
+    const std::size_t index = static_cast<std::size_t>(r) * w + c;
+    outSamples[index] = count > 0 ? static_cast<std::uint16_t>(sum / static_cast<float>(count)) : 0;
+    maskedPixels[index] = masked ? 1 : 0;
+    pos += stepU;
+  }
+}
+
+void SectionSampler::Finish(const LayerContainerParameters& p, int sharpen)
+{
+  LayerPool& pool = LayerPool::Instance();
+  const std::uint32_t bits = volume->bits;
+  const Tovo::Math::Color& tint = volume->tint;
+  std::uint8_t* outMask = maskPicture.GetData();
   for (std::size_t index = 0; index < maskedPixels.size(); ++index) {
     if (maskedPixels[index]) {
       outMask[index / 8] = static_cast<std::uint8_t>(outMask[index / 8] | (1u << (index % 8)));
     }
   }
 
-  const LayerContainerParameters& p = *m_Parameters;
   Layer* shown = work;
   Layer* sharpened = nullptr;
   if (sharpen != 0) {
@@ -263,11 +336,61 @@ void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const Se
       }
     }
   }
-  out.CreateFromLayerWindow(*shown, p.m_nImageRangeLow, p.m_nImageRangeHigh, outMask, tint);
+  out->CreateFromLayerWindow(*shown, p.m_nImageRangeLow, p.m_nImageRangeHigh, outMask, tint);
   if (sharpened) {
     pool.Release(sharpened);
   }
   pool.Release(work);
+  work = nullptr;
+}
+
+} // namespace
+
+void RenderSections(const LayerContainer& volume, const std::vector<SectionJob>& jobs)
+{
+  VolumeSamples v;
+  if (jobs.empty() || !ReadVolume(volume, v)) {
+    return;
+  }
+  std::vector<std::unique_ptr<SectionSampler>> samplers;
+  std::vector<int> sharpen;
+  int rows = 0;
+  for (const SectionJob& job : jobs) {
+    auto sampler = std::make_unique<SectionSampler>();
+    if (job.out && sampler->Prepare(volume, v, job)) {
+      rows = std::max(rows, sampler->Height());
+      samplers.push_back(std::move(sampler));
+      sharpen.push_back(job.sharpen);
+    }
+  }
+  // Row r of every picture in turn: pictures side by side read the same layers together.
+  Tovo::Utils::ParallelSlabs(static_cast<std::size_t>(rows), 16, [&](std::size_t firstRow, std::size_t endRow) {
+    for (int r = static_cast<int>(firstRow); r < static_cast<int>(endRow); ++r) {
+      for (const std::unique_ptr<SectionSampler>& sampler : samplers) {
+        if (r < sampler->Height()) {
+          sampler->SampleRow(r);
+        }
+      }
+    }
+  });
+  for (std::size_t i = 0; i < samplers.size(); ++i) {
+    samplers[i]->Finish(volume.GetParameters(), sharpen[i]);
+  }
+}
+
+void LayerContainer::RenderSectionImage(Tovo::Images::ImageBuffer& out, const SectionFrame& frame, float scaleU,
+                                        float scaleV, const float offsets[2], const Point& centre, int sharpen) const
+{
+  SectionJob job;
+  job.out = &out;
+  job.frame = frame;
+  job.scaleU = scaleU;
+  job.scaleV = scaleV;
+  job.offsets[0] = offsets[0];
+  job.offsets[1] = offsets[1];
+  job.centre = centre;
+  job.sharpen = sharpen;
+  RenderSections(*this, {job});
 }
 
 void LayerContainer::RenderPlaneView(Tovo::Images::ImageBuffer& out, const Point& centre, const Vector& axisU,

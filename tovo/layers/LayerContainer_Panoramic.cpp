@@ -1,8 +1,10 @@
 // The panoramic picture and the cross-sections along the active panoramic curve.
 #include "tovo/images/ImageBuffer.h"
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/SectionJob.h"
 
 #include <cmath>
+#include <deque>
 #include <functional>
 
 namespace Tovo::Layers {
@@ -110,31 +112,40 @@ void LayerContainer::CreatePanoramicImage(Tovo::Images::ImageBuffer& out, float 
     placements.push_back(last);
   }
 
-  Tovo::Images::ImageBuffer narrowStrip, wideStrip, lastStrip;
-  narrowStrip.Create(static_cast<std::uint32_t>(std::max(narrow, 0)), static_cast<std::uint32_t>(height));
-  wideStrip.Create(static_cast<std::uint32_t>(narrow + 1), static_cast<std::uint32_t>(height));
+  // Every strip that has pixels is rendered at its own width in one pass over the rows of all.
   const float stripOffsets[2] = {0.0f, static_cast<float>(yOffset)};
+  std::deque<Tovo::Images::ImageBuffer> pictures;
+  std::vector<SectionJob> jobs;
+  std::vector<std::size_t> drawn;
   for (std::size_t i = 0; i < placements.size(); ++i) {
     const SectionPlacement& s = placements[i];
+    const bool regular = s.width == narrow || s.width == narrow + 1;
+    if (s.width <= 0 || (!regular && i + 1 != placements.size())) {
+      continue;
+    }
     // The slab of a strip leans towards its neighbours' so that the strips meet without gaps.
     const Vector r = Math::Normalized(s.axisU.Cross(s.axisV));
     const Vector from = i == 0 ? r : Math::Normalized(Math::Normalized(placements[i - 1].axisU.Cross(placements[i - 1].axisV)) + r);
     const Vector to = i + 1 < placements.size() ? Math::Normalized(r + Math::Normalized(placements[i + 1].axisU.Cross(placements[i + 1].axisV))) : r;
-    Tovo::Images::ImageBuffer* target = nullptr;
-    if (s.width == narrow) {
-      target = &narrowStrip;
-    } else if (s.width == narrow + 1) {
-      target = &wideStrip;
-    } else if (i + 1 == placements.size() && s.width > 0) {
-      lastStrip.Create(static_cast<std::uint32_t>(s.width), static_cast<std::uint32_t>(height));
-      target = &lastStrip;
-    }
-    if (!target || target->GetWidth() == 0) {
+    pictures.emplace_back();
+    if (!pictures.back().Create(static_cast<std::uint32_t>(s.width), static_cast<std::uint32_t>(height))) {
+      pictures.pop_back();
       continue;
     }
-    const SectionFrame frame{s.axisU, s.axisV, from * p.m_fPanoramicThickness, to * p.m_fPanoramicThickness};
-    RenderSectionImage(*target, frame, scale, scale, stripOffsets, s.centre, 0);
-    out.Blit(s.x, 0, *target);
+    SectionJob job;
+    job.out = &pictures.back();
+    job.frame = SectionFrame{s.axisU, s.axisV, from * p.m_fPanoramicThickness, to * p.m_fPanoramicThickness};
+    job.scaleU = scale;
+    job.scaleV = scale;
+    job.offsets[0] = stripOffsets[0];
+    job.offsets[1] = stripOffsets[1];
+    job.centre = s.centre;
+    jobs.push_back(job);
+    drawn.push_back(i);
+  }
+  RenderSections(*this, jobs);
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    out.Blit(placements[drawn[j]].x, 0, *jobs[j].out);
   }
 }
 
@@ -152,13 +163,14 @@ void LayerContainer::CreatePanoramicSlices(Tovo::Images::ImageBuffer* out, float
   const Vector depth = n * n.Dot(Vector(p.GetSection(useCurve).m_Center));
 
   int cellWidth = 0, cellHeight = 0, column = 0, row = 0, skip = 0;
-  Tovo::Images::ImageBuffer cell;
   if (out) {
     cellWidth = p.m_nSlicesColumns > 0 ? static_cast<int>(out->GetWidth()) / p.m_nSlicesColumns : 0;
     cellHeight = p.m_nSlicesRows > 0 ? static_cast<int>(out->GetHeight()) / p.m_nSlicesRows : 0;
-    cell.Create(static_cast<std::uint32_t>(cellWidth), static_cast<std::uint32_t>(cellHeight));
     skip = p.m_nCurrentSlice;
   }
+  // The page's cells, rendered together once they are placed.
+  std::deque<Tovo::Images::ImageBuffer> cells;
+  std::vector<SectionJob> jobs;
   // 3.1415 as pi: stored cross-section directions depend on it.
   const float angle = static_cast<float>(p.m_nSlicesRotation) * 3.1415f / 180.0f;
   WalkCurve(curves, n, p.m_fSliceStep, [&](const Point& b, const Point& k) {
@@ -187,14 +199,31 @@ void LayerContainer::CreatePanoramicSlices(Tovo::Images::ImageBuffer* out, float
       return true;
     }
     const Vector slab = Math::Normalized(across.Cross(up)) * p.m_fSliceThickness;
-    RenderSectionImage(cell, SectionFrame{across, placement.axisV, slab, slab}, scale, scale, offsets, placement.centre, sharpen);
-    out->Blit(placement.x, placement.y, cell);
+    cells.emplace_back();
+    cells.back().Create(static_cast<std::uint32_t>(cellWidth), static_cast<std::uint32_t>(cellHeight));
+    SectionJob job;
+    job.out = &cells.back();
+    job.frame = SectionFrame{across, placement.axisV, slab, slab};
+    job.scaleU = scale;
+    job.scaleV = scale;
+    job.offsets[0] = offsets[0];
+    job.offsets[1] = offsets[1];
+    job.centre = placement.centre;
+    job.sharpen = sharpen;
+    jobs.push_back(job);
     if (++column >= p.m_nSlicesColumns) {
       column = 0;
       ++row;
     }
     return row < p.m_nSlicesRows;
   });
+  if (!out) {
+    return;
+  }
+  RenderSections(*this, jobs);
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    out->Blit(placements[j].x, placements[j].y, *jobs[j].out);
+  }
 }
 
 } // namespace Tovo::Layers
