@@ -6,6 +6,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellSampleFixture.h"
 
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace MainWindowSymmetryDragTestCases {
@@ -173,6 +175,21 @@ TEST_F(MainWindowSymmetryDrag, ADraggedAxisPointFollowsTheJawSurfaceAndIsOneUndo
         return !picture.isNull() && picture.pixelColor(target) != picture.pixelColor(0, 0);
     });
     EXPECT_TRUE(picture.save(shots + "/dragged.png"));
+    // Both axis points show as dots of the symmetry colour where they lie.
+    const Tovo::Math::Color colour = Tovo::ApplicationSettings::Settings::Instance().GetColor(8);
+    const QColor dot = QColor::fromRgbF(colour.r, colour.g, colour.b);
+    const auto dotNear = [&](const QPointF& at) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QColor seen = picture.pixelColor(at.toPoint() + QPoint(dx, dy));
+                if (std::abs(seen.red() - dot.red()) <= 2 && std::abs(seen.green() - dot.green()) <= 2 &&
+                    std::abs(seen.blue() - dot.blue()) <= 2)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(dotNear(PixelOf(firstPlaced))) << "the first axis point is drawn";
+    EXPECT_TRUE(dotNear(movedShown)) << "the dragged axis point is drawn where it was let go";
 
     // One undo step puts the point back where it was placed; redo carries it again.
     auto* history = Tovo::History::HistoryManager::GetInstance();

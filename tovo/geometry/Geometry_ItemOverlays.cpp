@@ -23,6 +23,8 @@
 #include "tovo/measurements/Measurement.h"
 #include "tovo/measurements/OverbiteMeasurement.h"
 #include "tovo/measurements/OverjetMeasurement.h"
+#include "tovo/measurements/Symetry.h"
+#include "tovo/measurements/SymetryAnalyse.h"
 #include "tovo/notes/RegionNote.h"
 #include "tovo/opengl/GLExtensions.h"
 
@@ -90,9 +92,15 @@ void Geometry::PaintAnalysis()
     if (!m_AnalysisTabActive || !analysis)
         return;
     glDisable(GL_LIGHTING);
-    for (const auto& [kind, measurement] : m_ToothMeasurements) {
-        if (measurement && analysis->UsesMeasurement(kind))
-            measurement->Draw(kind == m_Parameters.toothMeasurementKind);
+    if (dynamic_cast<const Measurements::SymetryAnalyse*>(analysis)) {
+        // The symmetry analysis shows its own points, axis and distances.
+        if (m_Symetry)
+            m_Symetry->Draw();
+    } else {
+        for (const auto& [kind, measurement] : m_ToothMeasurements) {
+            if (measurement && analysis->UsesMeasurement(kind))
+                measurement->Draw(kind == m_Parameters.toothMeasurementKind);
+        }
     }
     glEnable(GL_LIGHTING);
 }
