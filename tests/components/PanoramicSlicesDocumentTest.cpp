@@ -84,7 +84,7 @@ protected:
     }
 
     /// Prints the document into the PDF; the printer's resolution (device pixels per inch).
-    int Print()
+    int Print(int topMargin = 90, int bottomMargin = 90)
     {
         QPrinter printer(QPrinter::ScreenResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -92,7 +92,8 @@ protected:
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Portrait);
         const qreal point = 72.0 / printer.resolution();
-        printer.setPageMargins(QMarginsF(80 * point, 90 * point, 80 * point, 90 * point), QPageLayout::Point);
+        printer.setPageMargins(QMarginsF(80 * point, topMargin * point, 80 * point, bottomMargin * point),
+                               QPageLayout::Point);
         printer.setFullPage(true);
         PanoramicSlicesDocument document(data);
         document.PaintRequested(&printer);
@@ -215,6 +216,27 @@ TEST_F(PanoramicSlicesDocumentTest, ATallPictureFitsBetweenTheHeaderAndThePageNu
     EXPECT_NEAR(red.bottom() + 1, page.height() - 2 * 90, 3);
     EXPECT_NEAR(static_cast<double>(red.width()) / red.height(), 0.5, 0.01);
     EXPECT_NEAR(red.center().x(), page.width() / 2.0, 2);
+}
+
+// Under a top margin deeper than the bottom one the header starts lower, and the picture still
+// starts below its last row.
+TEST_F(PanoramicSlicesDocumentTest, UnderADeeperTopMarginThePictureStartsBelowTheHeader)
+{
+    const int top = 150, bottom = 60;
+    data.pictures = {Filled(20, 2000, Red)};
+    const int dpi = Print(top, bottom);
+    const QImage page = PdfPage(Pdf(), 1, dpi);
+    ASSERT_FALSE(page.isNull());
+    const QRect red = BoxOf(page, Red);
+    ASSERT_FALSE(red.isEmpty());
+    // The narrow picture is centred: left of it, above the page number's band, all ink is the
+    // header's.
+    const QImage header = page.copy(0, 0, red.left(), page.height() - 2 * bottom);
+    const int headerEnd = LowestInk(header, 0, top, header.height());
+    ASSERT_GT(headerEnd, top);
+    EXPECT_GT(red.top(), headerEnd) << "the picture covers none of the header's rows";
+    EXPECT_NEAR(red.top(), headerEnd, 3);
+    EXPECT_NEAR(red.bottom() + 1, page.height() - 2 * bottom, 3);
 }
 
 TEST_F(PanoramicSlicesDocumentTest, WithoutLogoOrAdditionalInformationEveryPageHasTheSameHeaderAtTheMargin)

@@ -134,10 +134,13 @@ void PanoramicSlicesDocument::PaintRequested(QPrinter* printer)
         const int footerHeight = footerRect.height();
         for (int j = 1; j <= count; ++j) {
             const int depth = j == 1 ? fullDepth : shortDepth;
+            // The header is drawn at the top margin: below a top margin deeper than the bottom
+            // one the pictures start lower, so that they never cover the header's last rows.
+            const int headerEnd = std::max(footerHeight, headerRect.top()) + depth;
             QRect target = page;
             if (page.width() < page.height()) {
                 target.setHeight(page.height() - 2 * footerHeight - depth);
-                target.moveTop(footerHeight + depth);
+                target.moveTop(headerEnd);
                 // Above the band of the page number; the top stays below the header.
                 const int lowest = page.height() - 2 * footerHeight;
                 if (target.top() + target.height() > lowest)
