@@ -10,13 +10,13 @@
 #include "tovo/studies/RusianCardData.h"
 #include "tovo/studies/Study.h"
 
+#include "tests/support/Poppler.h"
 #include "tests/support/RecordingProgress.h"
 #include "tests/support/ScreenshotFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -34,41 +34,13 @@ using Tovo::Studies::RusianCardData;
 /// PDF points per device pixel of the card's 600 dpi pages.
 constexpr double kPoint = 72.0 / 600.0;
 
-QString Poppler(const QString& program, const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-struct Word {
-    QString text;
-    QRectF box; // points
-};
-
-/// The words of one page (1-based) with their boxes, from pdftotext -bbox.
-std::vector<Word> Words(const QString& pdf, int page)
-{
-    const QString html = Poppler(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                  QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    std::vector<Word> words;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return words;
-}
+using Tovo::Test::PdfWords;
+using Tovo::Test::RunPoppler;
 
 /// One page rendered in grey at 100 dpi.
 QImage Render(const QString& pdf, int page, const QString& prefix)
 {
-    Poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+    RunPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
                                          QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page),
                                          QStringLiteral("-l"), QString::number(page), pdf, prefix});
     return QImage(prefix + QStringLiteral(".pgm"));
@@ -222,7 +194,7 @@ TEST_F(RusianCardPrintTest, TwelveA4PagesWithEveryValueInItsBox)
 {
     Tovo::Test::RecordingProgress progress;
     const QString pdf = Print(FilledCard(), &progress);
-    const QString info = Poppler(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = RunPoppler(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+12\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))))
         << info.toStdString();
@@ -272,14 +244,14 @@ TEST_F(RusianCardPrintTest, TwelveA4PagesWithEveryValueInItsBox)
         {11, "L60", {3074, 6286, 265, 90}, true},
         {11, "02-01-2022", {770, 6077, 558, 90}, true},
     };
-    std::map<int, std::vector<Word>> pages;
+    std::map<int, std::vector<Tovo::Test::PdfWord>> pages;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "page " << c.page << " " << c.word);
         if (!pages.count(c.page))
-            pages[c.page] = Words(pdf, c.page);
-        const std::vector<Word>& words = pages[c.page];
+            pages[c.page] = PdfWords(pdf, c.page);
+        const std::vector<Tovo::Test::PdfWord>& words = pages[c.page];
         const auto found = std::find_if(words.begin(), words.end(),
-                                        [&](const Word& w) { return w.text == QString::fromUtf8(c.word); });
+                                        [&](const Tovo::Test::PdfWord& w) { return w.text == QString::fromUtf8(c.word); });
         ASSERT_NE(found, words.end());
         const QRectF box(c.box.x() * kPoint, c.box.y() * kPoint, c.box.width() * kPoint, c.box.height() * kPoint);
         if (c.centred) {
@@ -291,7 +263,7 @@ TEST_F(RusianCardPrintTest, TwelveA4PagesWithEveryValueInItsBox)
         }
     }
     // A no answer prints no details; nothing but the card's words is on the pages.
-    for (const Word& w : Words(pdf, 7))
+    for (const Tovo::Test::PdfWord& w : PdfWords(pdf, 7))
         EXPECT_NE(w.text, QStringLiteral("Ten"));
 }
 

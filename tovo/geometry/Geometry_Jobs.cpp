@@ -21,7 +21,7 @@
 #include "tovo/history/geometry/HistoryCommandGeometry.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/Files.h"
+#include "tovo/utils/PdfPages.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
 
@@ -382,11 +382,7 @@ std::wstring Geometry::GetRusianCardPath(const std::wstring& studyPath)
 {
     // Beside the study file, named by its name without the extension; a path without a file name
     // has none, so that the card never lands in an unknown folder under a bare suffix.
-    const std::wstring name = Utils::GetFileName(studyPath);
-    const std::wstring base = name.substr(0, name.rfind(L'.'));
-    if (base.empty())
-        return std::wstring();
-    return Utils::GetFolder(studyPath) + base + L"_card.pdf";
+    return Utils::PdfPages::PathBeside(studyPath, L"_card.pdf");
 }
 
 // ----------------------------------------------------------------------------------------------

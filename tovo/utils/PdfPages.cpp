@@ -1,5 +1,6 @@
 #include "tovo/utils/PdfPages.h"
 
+#include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
 
 #include <QPageLayout>
@@ -7,6 +8,13 @@
 #include <QPainter>
 
 namespace Tovo::Utils {
+
+std::wstring PdfPages::PathBeside(const std::wstring& file, const std::wstring& suffix)
+{
+    const std::wstring name = GetFileName(file);
+    const std::wstring stem = name.substr(0, name.rfind(L'.'));
+    return stem.empty() ? std::wstring() : GetFolder(file) + stem + suffix;
+}
 
 PdfPages::PdfPages(const QString& target) : file(target) {}
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class QPainter;
 
@@ -18,6 +19,10 @@ class PdfPages
 public:
     /// Dots per inch of the pages: a painter's coordinates are device pixels at this resolution.
     static constexpr int Resolution = 600;
+
+    /// The name of a document kept beside a file: the file's path without the last extension of
+    /// its name, followed by suffix; empty when the name has nothing before that extension.
+    static std::wstring PathBeside(const std::wstring& file, const std::wstring& suffix);
 
     /// A document to be written to the target path; nothing is opened yet.
     explicit PdfPages(const QString& target);
