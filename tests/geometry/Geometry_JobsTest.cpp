@@ -325,7 +325,7 @@ TEST_F(GeometryJobs, ReplacedObjectKeepsIdOrderAndComesBackOnUndo)
     EXPECT_TRUE(observer.calls.empty());
 }
 
-TEST(GeometryRusianCard, CardPathReplacesTheThreeLetterExtension)
+TEST(GeometryRusianCard, CardPathIsTheStudyNameWithoutItsExtension)
 {
     struct Case {
         std::wstring study;
@@ -335,11 +335,13 @@ TEST(GeometryRusianCard, CardPathReplacesTheThreeLetterExtension)
         {L"/home/doc/a.t3s", L"/home/doc/a_card.pdf"},
         {L"C:\\studies\\patient 1.t3s", L"C:\\studies\\patient 1_card.pdf"},
         {L"a.t3s", L"a_card.pdf"},
+        {L"/home/doc/x.vosk", L"/home/doc/x_card.pdf"},
+        {L"/home/doc/name.with.dots.t3s", L"/home/doc/name.with.dots_card.pdf"},
+        {L"/home/doc/study", L"/home/doc/study_card.pdf"},
         {L"", L""},
         {L".t3s", L""},
         {L"/home/doc/.t3s", L""},
-        {L"/home/doc/study", L""},
-        {L"/home/doc/study.t3", L""},
+        {L"/home/doc/", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromStdWString(c.study).toStdString());

@@ -898,16 +898,17 @@ public:
     /// Replaces the current object by a copy cut by (cut) or united with the implants' insert
     /// (inserts) or abutment layers; false when none was made.
     bool CutObjectByInserts(bool cut, bool inserts);
-    /// Prints the medical card into "<study file name without extension>_card.pdf"; false when the
-    /// study has no usable file path.
+    /// Prints the scene's medical card through the printed-card job into "<study file name without
+    /// extension>_card.pdf" beside the study file; false when the study has no file path, the scene
+    /// has no card, or the file could not be written.
     bool GenerateRusianCard(Studies::Study* study);
     /// The scene's medical-card record (owned by the scene; null while the scene has none).
     Studies::RusianCardData* GetRusianCardData() const;
     /// Gives the scene a medical-card record (may be null); the scene owns it and deletes the
     /// record it held before.
     void SetRusianCardData(Studies::RusianCardData* cardData);
-    /// The card file path of a study path: its extension (a dot and three characters) replaced by
-    /// "_card.pdf"; empty when the path has no such extension.
+    /// The card file path of a study path: in the study's folder, its file name without the last
+    /// extension followed by "_card.pdf"; empty when that name is empty.
     static std::wstring GetRusianCardPath(const std::wstring& studyPath);
     /// Adds a new drill guide (taking ownership) under the next free drill-guide id as one undo
     /// step that also brings the drill-guide region and pick mode back; the region is cleared.

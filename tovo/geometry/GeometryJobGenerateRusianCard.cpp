@@ -1,6 +1,12 @@
 #include "tovo/geometry/GeometryJobGenerateRusianCard.h"
 
+#include "tovo/geometry/RusianCardPages.h"
+#include "tovo/studies/PersonalInformation.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/PdfPages.h"
+#include "tovo/utils/Progress.h"
+
+#include <QPainter>
 
 namespace Tovo::Geometry {
 
@@ -19,9 +25,34 @@ void GeometryJobGenerateRusianCard::SetParameters(const std::wstring& path, Stud
 // ----------------------------------------------------------------------------------------------
 void GeometryJobGenerateRusianCard::DoThreadJob()
 {
-    // The card pages are the card area's printing work, not part of this build yet.
-    SetResult(false);
-    Utils::WriteLog("GeometryJobGenerateRusianCard::DoThreadJob not available (1)");
+    if (!m_CardData || m_Path.empty()) {
+        SetResult(false);
+        Utils::WriteLog("GeometryJobGenerateRusianCard::DoThreadJob no card or no file (1)");
+        return;
+    }
+    Utils::PdfPages pdf(QString::fromStdWString(m_Path));
+    QPainter painter;
+    if (!pdf.Begin(painter)) {
+        SetResult(false);
+        return;
+    }
+    if (m_pProgress) {
+        m_pProgress->SetRange(0, RusianCardPages::PageCount);
+        m_pProgress->SetValue(0);
+    }
+    RusianCardPages pages(painter, *m_CardData,
+                          m_PersonalInformation ? m_PersonalInformation->patientId : std::wstring());
+    for (int page = 0; page < RusianCardPages::PageCount; ++page) {
+        if (page > 0 && !pdf.NewPage()) {
+            SetResult(false);
+            return;
+        }
+        if (m_pProgress)
+            m_pProgress->Step();
+        pages.Draw(page);
+    }
+    if (!pdf.Finish(painter))
+        SetResult(false);
 }
 
 } // namespace Tovo::Geometry

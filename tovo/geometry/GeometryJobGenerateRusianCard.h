@@ -21,7 +21,9 @@ public:
     /// Stores the output path and what the card prints (both records not owned, may be null).
     void SetParameters(const std::wstring& path, Studies::RusianCardData* cardData,
                        Studies::PersonalInformation* personalInformation);
-    /// Prints the card pages into the PDF file.
+    /// Prints the twelve card pages into the PDF file, which it replaces only once complete, with
+    /// one progress step per page; the result is false, with one log line, when there is no card
+    /// or the file cannot be written.
     void DoThreadJob() override;
 
 private:

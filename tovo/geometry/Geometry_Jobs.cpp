@@ -21,6 +21,7 @@
 #include "tovo/history/geometry/HistoryCommandGeometry.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/PdfPages.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
 
@@ -379,15 +380,9 @@ void Geometry::SetRusianCardData(Studies::RusianCardData* cardData)
 // ----------------------------------------------------------------------------------------------
 std::wstring Geometry::GetRusianCardPath(const std::wstring& studyPath)
 {
-    // Only a path ending in a dot and a three-letter extension after a non-empty name has a card
-    // path; anything else would make the card overwrite or hide unrelated files.
-    const std::size_t length = studyPath.size();
-    if (length < 5 || studyPath[length - 4] != L'.')
-        return std::wstring();
-    const wchar_t beforeDot = studyPath[length - 5];
-    if (beforeDot == L'/' || beforeDot == L'\\')
-        return std::wstring();
-    return studyPath.substr(0, length - 4) + L"_card.pdf";
+    // Beside the study file, named by its name without the extension; a path without a file name
+    // has none, so that the card never lands in an unknown folder under a bare suffix.
+    return Utils::PdfPages::PathBeside(studyPath, L"_card.pdf");
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -398,13 +393,17 @@ bool Geometry::GenerateRusianCard(Studies::Study* study)
         Utils::WriteLog("Geometry::GenerateRusianCard no study file path (1)");
         return false;
     }
+    if (!m_RusianCardData) {
+        Utils::WriteLog("Geometry::GenerateRusianCard the scene has no card (2)");
+        return false;
+    }
     GeometryJobGenerateRusianCard job(this);
     job.SetParameters(path, m_RusianCardData, study->GetPersonalInformation());
     job.Run(m_Progress, TranslatedText("Generating medical card..."));
     UpdateDrawing();
     UpdateState();
     StateModified();
-    return true;
+    return job.GetResult();
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -1,0 +1,384 @@
+// The printed medical card read back with poppler: twelve A4 pages, the card's values centred in
+// (or aligned to) their boxes of the form, the crosses and circles of the chosen options found as
+// ink at their places in a rendering, progress per page, and the refusals (no card, no place to
+// write) that leave no file.
+
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/RusianCardPages.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/studies/PersonalInformation.h"
+#include "tovo/studies/RusianCardData.h"
+#include "tovo/studies/Study.h"
+
+#include "tests/support/Poppler.h"
+#include "tests/support/RecordingProgress.h"
+#include "tests/support/ScreenshotFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace RusianCardPrintTestCases {
+
+using Tovo::Geometry::Geometry;
+using Tovo::Studies::RusianCardData;
+
+/// PDF points per device pixel of the card's 600 dpi pages.
+constexpr double kPoint = 72.0 / 600.0;
+
+using Tovo::Test::PdfWords;
+using Tovo::Test::RunPoppler;
+
+/// One page rendered in grey at 100 dpi.
+QImage Render(const QString& pdf, int page, const QString& prefix)
+{
+    RunPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page),
+                                         QStringLiteral("-l"), QString::number(page), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".pgm"));
+}
+
+/// The darkest grey around a point given in 600 dpi device pixels (3 x 3 pixels at 100 dpi).
+int Ink(const QImage& page, double x, double y)
+{
+    const int cx = qRound(x / 6.0);
+    const int cy = qRound(y / 6.0);
+    int darkest = 255;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (page.valid(cx + dx, cy + dy))
+                darkest = std::min(darkest, qGray(page.pixel(cx + dx, cy + dy)));
+    return darkest;
+}
+
+class RusianCardPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+        study = std::make_unique<Tovo::Studies::Study>(true);
+        study->GetPersonalInformation()->patientId = L"PID12345";
+        study->SetSavePath(folder.filePath(QStringLiteral("patient")).toStdWString(), nullptr, true);
+        ASSERT_TRUE(study->SaveStudyFile());
+        scene = study->GetGeometry(0);
+        ASSERT_NE(scene, nullptr);
+    }
+    void TearDown() override
+    {
+        study.reset();
+        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    /// Prints the card (the scene takes it) and returns the PDF's path.
+    QString Print(RusianCardData* card, Tovo::Utils::Progress* progress = nullptr)
+    {
+        scene->SetRusianCardData(card);
+        scene->SetProgress(progress);
+        EXPECT_TRUE(scene->GenerateRusianCard(study.get()));
+        return folder.filePath(QStringLiteral("patient_card.pdf"));
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<Tovo::Studies::Study> study;
+    Geometry* scene = nullptr;
+};
+
+TEST(RusianCardText, ToothCodeTextOfEveryCategory)
+{
+    struct Case {
+        int category;
+        int code;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {0, 1, L"+"}, {1, 1, L"+"}, {2, 1, L"+"}, {0, 2, L""}, {2, 0, L""},
+        {3, 1, L"В"}, {3, 2, L"О"}, {3, 3, L"Д"}, {3, 4, L"М"}, {3, 5, L"С"}, {3, 6, L"И"},
+        {3, 7, L"Т"}, {3, 8, L"Тр"}, {3, 9, L"Пр"}, {3, 10, L"Рт"}, {3, 11, L""}, {3, 0, L""},
+        {4, 1, L"Р"}, {4, 2, L"П"}, {4, 3, L"РУ"}, {4, 4, L""},
+        {5, 1, L"АП"}, {5, 2, L"АВ"}, {5, 3, L"СК"}, {5, 0, L""}, {6, 1, L""}, {-1, 1, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.category << " " << c.code);
+        EXPECT_EQ(Tovo::Geometry::ToothCodeText(c.category, c.code), std::wstring(c.text));
+    }
+}
+
+TEST(RusianCardText, LongTextsBreakAfterTheLastSpaceOfAHundredCharacters)
+{
+    // 30 words of four letters: the 101st character is the first letter of word 21, so the first
+    // line holds words 1 to 20 with the space after word 20.
+    QStringList words;
+    for (int i = 0; i < 30; ++i)
+        words << QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0'));
+    const QString words150 = words.join(QLatin1Char(' '));
+    const QString firstLine = words.mid(0, 20).join(QLatin1Char(' ')) + QLatin1Char(' ');
+    const QString unbroken(230, QLatin1Char('x'));
+    struct Case {
+        QString text;
+        QString broken;
+    };
+    const Case cases[] = {
+        {QString(), QString()},
+        {QString(40, QLatin1Char('a')), QString(40, QLatin1Char('a'))},
+        {QStringLiteral("first line\nsecond line"), QStringLiteral("first line\nsecond line")},
+        {words150, firstLine + QLatin1Char('\n') + words.mid(20).join(QLatin1Char(' '))},
+        // A run without spaces is cut into hundreds.
+        {unbroken, QString(100, 'x') + '\n' + QString(100, 'x') + '\n' + QString(30, 'x')},
+        // A line feed starts the count again, and a space before it does not end the next line.
+        {QStringLiteral("a b\n") + QString(150, 'y'), QStringLiteral("a b\n") + QString(100, 'y') + '\n' + QString(50, 'y')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(Tovo::Geometry::BreakCardText(c.text), c.broken);
+        QString joined = Tovo::Geometry::BreakCardText(c.text);
+        EXPECT_EQ(joined.remove(QLatin1Char('\n')), QString(c.text).remove(QLatin1Char('\n')));
+    }
+}
+
+/// A card whose printed values are distinct words.
+RusianCardData* FilledCard()
+{
+    auto* card = new RusianCardData;
+    card->Surname = L"Ivanov";
+    card->FirstName = L"Petr";
+    card->Patronymic = L"Sergeevich";
+    card->BirthDate = QDate(1999, 3, 17);
+    card->RegistrationRegion = L"Region1";
+    card->Workplace = L"Workplace9";
+    card->ReferralMainDiagnosis = L"Diag1\n\nDiag2";
+    card->ArtificialFeedingFrom = 7;
+    card->FaceWidth = 131;
+    card->ToothAnomalies[0][3][0] = 8;  // tooth 18, position
+    card->ToothAnomalies[1][3][0] = 10; // tooth 38, position
+    card->ArchSizes[0] = 35.25f;
+    card->ArchSizes[11] = 41.5f;
+    card->PanoramicDate = QDate(2020, 5, 4);
+    card->AdditionalExaminations = L"Extra";
+    card->ConsentDateTime = QDateTime(QDate(2021, 6, 8), QTime(9, 30));
+    card->AnamnesisAnswers.SeriousDiseases = 1;
+    card->AnamnesisAnswers.SeriousDiseasesText = L"Flu";
+    card->AnamnesisAnswers.Smokes = 2;
+    card->AnamnesisAnswers.SmokingText = L"Ten";
+    auto code = [card](int tooth, int position, const wchar_t* text) {
+        card->ToothSurfaceCodes[static_cast<std::size_t>(RusianCardData::FirstSurfaceIndex(tooth) + position - 1)] = text;
+    };
+    code(11, 1, L"Za");
+    code(41, 1, L"Zb");
+    code(46, 6, L"Zc");
+    code(85, 5, L"Zd");
+    code(85, 6, L"Ze");
+    code(23, 2, L"Zf");
+    code(23, 3, L"Zg");
+    card->CephalometricValues.Values[0] = 12.5f;
+    card->CephalometricValues.Values[32] = -3.25f;
+    card->CephalometricValues.NasolabialAngle = 101.75f;
+    card->MoreCephalometricValues.OcclusionHarmony[4] = 77.5f;
+    card->Electromyography[23 * 4 + 3] = L"E93";
+    card->Myotonometry[1 * 3 + 1] = L"M4";
+    card->PeriotestValues[0] = L"P0";
+    card->PeriotestValues[5 * 12 + 0] = L"L60";
+    card->PeriotestDates[3] = QDate(2022, 1, 2);
+    return card;
+}
+
+TEST_F(RusianCardPrintTest, TwelveA4PagesWithEveryValueInItsBox)
+{
+    Tovo::Test::RecordingProgress progress;
+    const QString pdf = Print(FilledCard(), &progress);
+    const QString info = RunPoppler(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+12\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))))
+        << info.toStdString();
+    EXPECT_EQ(progress.ranges, (std::vector<std::pair<int, int>>{{0, 12}}));
+    EXPECT_EQ(progress.values, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_FALSE(QDir(folder.path()).entryList(QDir::Hidden | QDir::Files).join(' ').contains(QStringLiteral(".patient_card")));
+
+    // Boxes of the form in device pixels; centred words sit at the box's centre, left-aligned
+    // ones at its left edge and top.
+    struct Case {
+        int page;
+        const char* word;
+        QRect box;
+        bool centred;
+    };
+    const Case cases[] = {
+        {1, "17", {2250, 3690, 300, 70}, true},
+        {1, "1999", {3850, 3690, 300, 70}, true},
+        {1, "Region1", {3380, 3820, 500, 90}, false},
+        {2, "Workplace9", {1130, 1600, 500, 90}, false},
+        {2, "Diag1,Diag2", {980, 2965, 3000, 90}, false},
+        {2, "7", {2710, 4200, 160, 90}, true},
+        {3, "131", {2680, 675, 200, 90}, true},
+        {3, "Тр", {1367, 4599, 241, 90}, true},
+        {3, "Рт", {1367, 5634, 241, 90}, true},
+        {4, "35.25", {1755, 960, 235, 90}, true},
+        {4, "41.50", {1755, 3305, 235, 90}, true},
+        {5, "04-05-2020", {2790, 570, 790, 90}, true},
+        {5, "Extra", {746, 2074, 3695, 2680}, false},
+        {6, "09:30", {2620, 4467, 444, 90}, true},
+        {6, "2021", {1994, 4467, 304, 90}, true},
+        {7, "Flu", {1546, 952, 3070, 90}, true},
+        {8, "Za", {600, 3775, 100, 90}, true},
+        {8, "Zb", {2928, 3775, 100, 90}, true},
+        {8, "Zc", {2695, 5421, 164, 90}, true},
+        {8, "Zd", {2097, 4994, 118, 50}, true},
+        {8, "Ze", {2097, 4940, 118, 50}, true},
+        {8, "Zf", {566, 2377, 90, 90}, true},
+        {8, "Zg", {651, 2259, 121, 90}, true},
+        {9, "12.50", {2885, 1010, 175, 90}, true},
+        {9, "-3.25", {2885, 5574, 175, 90}, true},
+        {10, "101.75", {2544, 1576, 200, 90}, true},
+        {10, "77.50", {2432, 4780, 942, 90}, true},
+        {11, "E93", {4212, 4486, 404, 90}, true},
+        {11, "M4", {2885, 5164, 577, 90}, true},
+        {11, "P0", {2804, 5584, 265, 90}, true},
+        {11, "L60", {3074, 6286, 265, 90}, true},
+        {11, "02-01-2022", {770, 6077, 558, 90}, true},
+    };
+    std::map<int, std::vector<Tovo::Test::PdfWord>> pages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " " << c.word);
+        if (!pages.count(c.page))
+            pages[c.page] = PdfWords(pdf, c.page);
+        const std::vector<Tovo::Test::PdfWord>& words = pages[c.page];
+        const auto found = std::find_if(words.begin(), words.end(),
+                                        [&](const Tovo::Test::PdfWord& w) { return w.text == QString::fromUtf8(c.word); });
+        ASSERT_NE(found, words.end());
+        const QRectF box(c.box.x() * kPoint, c.box.y() * kPoint, c.box.width() * kPoint, c.box.height() * kPoint);
+        if (c.centred) {
+            EXPECT_NEAR(found->box.center().x(), box.center().x(), 1.0);
+            EXPECT_NEAR(found->box.center().y(), box.center().y(), 1.5);
+        } else {
+            EXPECT_NEAR(found->box.left(), box.left(), 1.0);
+            EXPECT_NEAR(found->box.top(), box.top(), 1.5);
+        }
+    }
+    // A no answer prints no details; nothing but the card's words is on the pages.
+    for (const Tovo::Test::PdfWord& w : PdfWords(pdf, 7))
+        EXPECT_NE(w.text, QStringLiteral("Ten"));
+}
+
+TEST_F(RusianCardPrintTest, ChosenOptionsAreCrossedAndCircledAtTheirBoxes)
+{
+    auto* marked = new RusianCardData;
+    marked->Sex = 2;
+    marked->Education = 9;
+    marked->HasRelativesWithAnomalies = true;
+    marked->RelativesWithAnomalies[1] = true;
+    marked->HasHarmfulHabits = true;
+    marked->PastDiseases[20] = true;
+    marked->FaceSymmetry = 2;
+    marked->Mucosa[6] = true;
+    marked->UpperArchShape = 4;
+    marked->LowerArchShape = 0;
+    marked->Crowding[0] = true;
+    marked->Crowding[1] = true;
+    marked->AnteriorTransversal.Shift = true;
+    marked->AnteriorTransversal.Directions[3] = true;
+    marked->LateralTransversal[0] = true;
+    marked->LateralTransversal[2] = true;
+    marked->LateralTransversal[6] = true;
+    marked->Cleft[5] = true;
+    marked->JournalMarks[4] = true;
+    marked->AnamnesisAnswers.Smokes = 2;
+    marked->GrowthPrognosisChoice[2] = true;
+    marked->LipClosureTest = 2;
+    const QString markedPdf = Print(marked);
+    const QString markedCopy = folder.filePath(QStringLiteral("marked.pdf"));
+    ASSERT_TRUE(QFile::rename(markedPdf, markedCopy));
+    const QString blankPdf = Print(new RusianCardData);
+
+    // Marks as the place where ink is: the centre of a cross (box x, y, width, height), or a
+    // point on a circle's ring (circles leave their centre white).
+    struct Mark {
+        int page;
+        double x;
+        double y;
+        bool inMarked;
+        bool inBlank;
+    };
+    auto cross = [](int page, int x, int y, bool inMarked, bool inBlank, int w = 56, int h = 53) {
+        return Mark{page, x + w / 2.0, y + h / 2.0, inMarked, inBlank};
+    };
+    const Mark marks[] = {
+        {1, 2072 + 80, 3560, true, false},     // sex: female
+        {1, 2072, 3560, false, false},         // the circle's centre stays white
+        {1, 1624 + 80, 3560, false, false},    // male not circled
+        {2, 1215 + 80, 960, true, false},      // education 9
+        cross(2, 1108, 4896, true, false),     // brothers with anomalies
+        cross(2, 588, 4896, false, false),     // parents not marked, not even on a blank card
+        cross(2, 3939, 4783, false, true),     // "no relatives with anomalies"
+        cross(2, 1681, 4556, true, false),     // harmful habits: yes
+        cross(2, 1891, 4556, false, true),     // harmful habits: no
+        cross(2, 2821, 5588, true, false),     // other past diseases
+        cross(3, 2901, 921, true, false),      // face not symmetric
+        cross(3, 1453, 3742, true, false),     // mucosa normal
+        cross(4, 2808, 1753, true, false, 76, 80), // upper arch shape 4
+        cross(4, 3600, 685, true, false),      // lower arch normal
+        cross(4, 3496, 685, false, false),     // a blank card's arches are not normal
+        cross(4, 3674, 2792, true, false),     // crowding upper right
+        cross(4, 2552, 5449, true, false),     // lower midline shifted left
+        cross(4, 2075, 5562, true, false),     // cross bite
+        cross(4, 2305, 6340, true, false),     // lower vestibular occlusion, left
+        cross(4, 2824, 6340, false, false),    // not on the right
+        cross(5, 3409, 869, true, false),      // no cleft
+        cross(6, 2969, 5166, true, false),     // journal flag 4
+        cross(7, 4460, 5158, true, false),     // does not smoke
+        cross(10, 3513, 2783, true, false),    // growth picture, right box
+        cross(11, 2336, 1590, true, false),    // lips close without strain
+    };
+    std::map<int, std::pair<QImage, QImage>> rendered;
+    for (const Mark& mark : marks) {
+        SCOPED_TRACE(testing::Message() << "page " << mark.page << " at " << mark.x << ", " << mark.y);
+        if (!rendered.count(mark.page))
+            rendered[mark.page] = {Render(markedCopy, mark.page, folder.filePath(QStringLiteral("m%1").arg(mark.page))),
+                                   Render(blankPdf, mark.page, folder.filePath(QStringLiteral("b%1").arg(mark.page)))};
+        const auto& [markedPage, blankPage] = rendered[mark.page];
+        ASSERT_FALSE(markedPage.isNull());
+        ASSERT_FALSE(blankPage.isNull());
+        EXPECT_EQ(Ink(markedPage, mark.x, mark.y) < 128, mark.inMarked);
+        EXPECT_EQ(Ink(blankPage, mark.x, mark.y) < 128, mark.inBlank);
+    }
+    // The page with the most marks, to look at.
+    rendered[4].first.save(Tovo::Test::ScreenshotFolder("screenshots/card") + QStringLiteral("/printed-card-page4.png"));
+}
+
+TEST_F(RusianCardPrintTest, NoCardOrNoPlaceToWriteMakesNoFile)
+{
+    scene->SetRusianCardData(nullptr);
+    EXPECT_FALSE(scene->GenerateRusianCard(study.get()));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("patient_card.pdf"))));
+
+    // A study whose folder is gone: the job fails and says so; nothing is left behind.
+    scene->SetRusianCardData(new RusianCardData);
+    Tovo::Studies::Study gone(true);
+    gone.SetSavePath(folder.filePath(QStringLiteral("sub/patient")).toStdWString(), nullptr, true);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(gone.SaveStudyFile());
+    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("sub"))).removeRecursively());
+    EXPECT_FALSE(scene->GenerateRusianCard(&gone));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("sub"))));
+
+    // An older file of the card's name is replaced by the new card.
+    const QString card = folder.filePath(QStringLiteral("patient_card.pdf"));
+    {
+        QFile older(card);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+    }
+    EXPECT_TRUE(scene->GenerateRusianCard(study.get()));
+    QFile printed(card);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+}
+
+} // namespace RusianCardPrintTestCases

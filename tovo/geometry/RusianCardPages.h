@@ -1,0 +1,85 @@
+#pragma once
+// The twelve pages of the printed medical card: each page's form picture with the card record's
+// values written, circled and crossed into the form's fields. Coordinates are device pixels of an
+// A4 page at 600 dpi from its top-left corner.
+
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <initializer_list>
+#include <string>
+
+class QDate;
+class QPainter;
+
+namespace Tovo::Studies { class RusianCardData; }
+
+namespace Tovo::Geometry {
+
+/// The text broken into lines of at most about a hundred characters: a line is broken after the
+/// last space within its first hundred and one characters, or after the hundredth character when
+/// it has no space there; the text's own line feeds stay.
+QString BreakCardText(const QString& text);
+
+/// Draws the text broken with BreakCardText, left-aligned at the top of the rectangle and clipped
+/// to it.
+void PaintText(const QString& text, QPainter& painter, const QRect& rectangle);
+
+/// The short text of a tooth anomaly code of the category (row of the anomaly table, 0 to 5);
+/// empty for a pair that has none.
+std::wstring ToothCodeText(int category, int code);
+
+class RusianCardPages
+{
+public:
+    /// Number of pages of the printed card.
+    static constexpr int PageCount = 12;
+
+    /// Pages drawn with the painter (begun on a 600 dpi page) from the card record; patientId is
+    /// printed on the first page.
+    RusianCardPages(QPainter& painter, const Studies::RusianCardData& card, const std::wstring& patientId);
+
+    /// Resource name of the form picture of page index (0 to 11).
+    static QString Background(int index);
+    /// Draws page index (0 to 11): its form picture, when it loads, then the card's values.
+    void Draw(int index);
+
+private:
+    /// Alignments of the form's texts.
+    static constexpr int Centred = Qt::AlignCenter;
+    static constexpr int LeftTop = Qt::AlignLeft;
+
+    void Card1();
+    void Card2();
+    void Card3();
+    void Card4();
+    void Card5();
+    void Card6();
+    void Card9();
+    void Card10();
+    void Card11();
+    void Card12();
+    void Card13();
+
+    /// Two diagonals of the box with top-left corner (x, y).
+    void Cross(int x, int y, int width = 56, int height = 53);
+    void CrossIf(bool set, int x, int y) { if (set) Cross(x, y); }
+    /// A cross in the value-th box of the list (values from 1); any other value draws none.
+    void Choice(int value, std::initializer_list<QPoint> boxes);
+    /// A circle of radius 80 around the value-th centre of the list, in the wide pen.
+    void Circle(int value, std::initializer_list<QPoint> centres);
+    void Text(const QRect& rectangle, int flags, const std::wstring& text);
+    void Number(const QRect& rectangle, int value);
+    void Decimal(const QRect& rectangle, double value);
+    void Date(const QRect& rectangle, const QDate& date);
+
+    QPainter& painter;
+    const Studies::RusianCardData& card;
+    std::wstring patientId;
+    QPen widePen;
+    QPen narrowPen;
+};
+
+} // namespace Tovo::Geometry
