@@ -219,6 +219,11 @@ public:
     /// slice view that asked.
     void CreatePanoramicViewSlot(Tovo::Components::DICOMWidget* view);
     Tovo::Components::BaseViewWidget* CurrentView() const { return currentView; }
+    /// The view layout of this type, made hidden on its first use: only the one-view layout is
+    /// made with the window.
+    template <class Layout> Layout* GetLayout();
+    /// Makes every view layout that is not made yet.
+    void MakeAllLayouts();
     /// True when one of the tabs the Show/Hide command looks at is visible.
     bool IsAnyDockTabVisible() const;
 
@@ -537,8 +542,10 @@ private:
     void MoveDockTab(QDockWidget* tab, int step);
     /// Hands the movement number to the current layout.
     void KeyboardMove(int movement);
-    /// Builds the view layouts into the stack, the one-view layout shown.
+    /// Builds the one-view layout into the stack and shows it; the others wait for their first use.
     void CreateViewLayouts();
+    /// Wires a new hidden layout into the stack and gives it the study.
+    void InstallLayout(Tovo::Components::BaseViewWidget* layout);
     /// The dock tabs the Show/Hide command hides and restores, in its order.
     std::vector<Tovo::Components::TabVisibility*> ShowHideTabs() const;
     /// The active scene of the current study; null without one.

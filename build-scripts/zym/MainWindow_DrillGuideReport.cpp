@@ -37,7 +37,8 @@ void MainWindow::PrintDrillGuideActionTriggered()
     const QString name = dialog->GetPatientName();
     const QString info = dialog->GetPatientInfo();
 
-    SwitchLayout(panoramicViewWidget);
+    auto* panoramic = GetLayout<Tovo::Components::PanoramicViewWidget>();
+    SwitchLayout(panoramic);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(tr("Drill guide report"));
     printer.setFullPage(true);
@@ -50,7 +51,7 @@ void MainWindow::PrintDrillGuideActionTriggered()
     bool whole = true;
     QString unwritten;
     const auto draw = [&](QPrinter* target) {
-        Tovo::Components::DrillGuideReport report(study, name, info, upperJaw, panoramicViewWidget, this);
+        Tovo::Components::DrillGuideReport report(study, name, info, upperJaw, panoramic, this);
         return report.Print(target);
     };
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {

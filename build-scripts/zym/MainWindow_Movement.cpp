@@ -16,6 +16,9 @@
 
 #include <QStackedLayout>
 
+#include <tuple>
+#include <type_traits>
+
 void MainWindow::KeyboardMove(int movement)
 {
     if (currentView)
@@ -41,44 +44,55 @@ void MainWindow::RotateImplantSlightlyLeftTriggered() { KeyboardMove(15); }
 
 void MainWindow::CreateViewLayouts()
 {
-    // Every layout is made once without a parent and told whether it is the shown one; the
-    // one-view layout is shown first.
-    dicomViewWidget = new Tovo::Components::DICOMViewWidget;
-    dicomViewWidget->SetActive(false);
-    fourViewWidget = new Tovo::Components::FourViewWidget;
-    fourViewWidget->SetActive(false);
-    panoramicViewWidget = new Tovo::Components::PanoramicViewWidget;
-    panoramicViewWidget->SetActive(false);
-    occlusionViewWidget = new Tovo::Components::OcclusionViewWidget;
-    occlusionViewWidget->SetActive(false);
-    superimpositionViewWidget = new Tovo::Components::SuperimpositionViewWidget;
-    superimpositionViewWidget->SetActive(false);
-    doubleViewWidget = new Tovo::Components::DoubleViewWidget;
-    doubleViewWidget->SetActive(false);
-    oneViewWidget = new Tovo::Components::OneViewWidget;
-    oneViewWidget->SetActive(true);
-    currentView = oneViewWidget;
-    viewStack->addWidget(oneViewWidget);
-    viewStack->addWidget(dicomViewWidget);
-    viewStack->addWidget(fourViewWidget);
-    viewStack->addWidget(panoramicViewWidget);
-    viewStack->addWidget(occlusionViewWidget);
-    viewStack->addWidget(superimpositionViewWidget);
-    viewStack->addWidget(doubleViewWidget);
-    for (Tovo::Components::BaseViewWidget* layout : std::initializer_list<Tovo::Components::BaseViewWidget*>{
-             oneViewWidget, dicomViewWidget, fourViewWidget, panoramicViewWidget, occlusionViewWidget,
-             superimpositionViewWidget, doubleViewWidget})
-        connect(layout, &Tovo::Components::BaseViewWidget::UpdateComponentsSignal, this, &MainWindow::UpdateComponentsSlot);
-    connect(dicomViewWidget, &Tovo::Components::DICOMViewWidget::ViewDoubleClick, this, &MainWindow::ViewDoubleClickSlot);
-    connect(fourViewWidget, &Tovo::Components::FourViewWidget::ViewDoubleClick, this, &MainWindow::ViewDoubleClickSlot);
-    connect(doubleViewWidget, &Tovo::Components::DoubleViewWidget::ViewDoubleClick, this,
-            &MainWindow::ViewDoubleClickSlot);
-    connect(occlusionViewWidget, &Tovo::Components::OcclusionViewWidget::ViewDoubleClick, this,
-            &MainWindow::ViewDoubleClickSlot);
-    connect(superimpositionViewWidget, &Tovo::Components::SuperimpositionViewWidget::ViewDoubleClick, this,
-            &MainWindow::ViewDoubleClickSlot);
-    connect(dicomViewWidget, &Tovo::Components::DICOMViewWidget::CreatePanoramicView, this,
-            &MainWindow::CreatePanoramicViewSlot);
+    currentView = GetLayout<Tovo::Components::OneViewWidget>();
+    currentView->SetActive(true);
+}
+
+void MainWindow::InstallLayout(Tovo::Components::BaseViewWidget* layout)
+{
+    layout->SetActive(false);
+    viewStack->addWidget(layout);
+    // Sized as the stack sizes its pages, before the study lays it out.
+    layout->setGeometry(viewStack->geometry());
+    connect(layout, &Tovo::Components::BaseViewWidget::UpdateComponentsSignal, this, &MainWindow::UpdateComponentsSlot);
+    if (currentStudy)
+        layout->SetStudy(currentStudy.get());
+}
+
+template <class Layout> Layout* MainWindow::GetLayout()
+{
+    Layout*& layout = std::get<Layout*&>(std::tie(oneViewWidget, dicomViewWidget, fourViewWidget, panoramicViewWidget,
+                                                  occlusionViewWidget, superimpositionViewWidget, doubleViewWidget));
+    if (layout)
+        return layout;
+    layout = new Layout;
+    InstallLayout(layout);
+    // A double click in a view of the multi-view layouts shows that view alone.
+    if constexpr (!std::is_same_v<Layout, Tovo::Components::OneViewWidget> &&
+                  !std::is_same_v<Layout, Tovo::Components::PanoramicViewWidget>)
+        connect(layout, &Layout::ViewDoubleClick, this, &MainWindow::ViewDoubleClickSlot);
+    if constexpr (std::is_same_v<Layout, Tovo::Components::DICOMViewWidget>)
+        connect(layout, &Layout::CreatePanoramicView, this, &MainWindow::CreatePanoramicViewSlot);
+    return layout;
+}
+
+template Tovo::Components::OneViewWidget* MainWindow::GetLayout<Tovo::Components::OneViewWidget>();
+template Tovo::Components::DICOMViewWidget* MainWindow::GetLayout<Tovo::Components::DICOMViewWidget>();
+template Tovo::Components::FourViewWidget* MainWindow::GetLayout<Tovo::Components::FourViewWidget>();
+template Tovo::Components::PanoramicViewWidget* MainWindow::GetLayout<Tovo::Components::PanoramicViewWidget>();
+template Tovo::Components::OcclusionViewWidget* MainWindow::GetLayout<Tovo::Components::OcclusionViewWidget>();
+template Tovo::Components::SuperimpositionViewWidget*
+MainWindow::GetLayout<Tovo::Components::SuperimpositionViewWidget>();
+template Tovo::Components::DoubleViewWidget* MainWindow::GetLayout<Tovo::Components::DoubleViewWidget>();
+
+void MainWindow::MakeAllLayouts()
+{
+    GetLayout<Tovo::Components::DICOMViewWidget>();
+    GetLayout<Tovo::Components::FourViewWidget>();
+    GetLayout<Tovo::Components::PanoramicViewWidget>();
+    GetLayout<Tovo::Components::OcclusionViewWidget>();
+    GetLayout<Tovo::Components::SuperimpositionViewWidget>();
+    GetLayout<Tovo::Components::DoubleViewWidget>();
 }
 
 void MainWindow::SetCurrentView(Tovo::Components::BaseViewWidget* view)

@@ -400,16 +400,20 @@ void MainWindow::StudyChanged()
 
 void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool deleteOld)
 {
-    const std::initializer_list<BaseViewWidget*> layouts = {dicomViewWidget, oneViewWidget, fourViewWidget,
-                                                            panoramicViewWidget, occlusionViewWidget,
-                                                            superimpositionViewWidget, doubleViewWidget};
-    for (BaseViewWidget* layout : layouts) {
-        if (layout)
-            layout->SetStudy(nullptr);
-    }
+    // The layout a new study is shown in is made before any layout lets the old study go.
+    BaseViewWidget* shown = nullptr;
     if (study)
-        SetCurrentView(study->IsComparison() ? static_cast<BaseViewWidget*>(oneViewWidget)
-                                             : static_cast<BaseViewWidget*>(dicomViewWidget));
+        shown = study->IsComparison() ? static_cast<BaseViewWidget*>(oneViewWidget)
+                                      : GetLayout<Tovo::Components::DICOMViewWidget>();
+    std::vector<BaseViewWidget*> layouts;
+    for (int i = 0; i < viewStack->count(); ++i) {
+        if (auto* layout = qobject_cast<BaseViewWidget*>(viewStack->widget(i)))
+            layouts.push_back(layout);
+    }
+    for (BaseViewWidget* layout : layouts)
+        layout->SetStudy(nullptr);
+    if (shown)
+        SetCurrentView(shown);
     for (QDockWidget* tab : dockTabs) {
         if (tab && tab->isVisible()) {
             tab->raise();
@@ -468,10 +472,8 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
     }
     VolumeImagesChanged();
     View3DChanged();
-    for (BaseViewWidget* layout : layouts) {
-        if (layout)
-            layout->SetStudy(currentStudy.get());
-    }
+    for (BaseViewWidget* layout : layouts)
+        layout->SetStudy(currentStudy.get());
     UpdateStudyTitle();
     StudyChanged();
     TabsChanged();

@@ -5,6 +5,7 @@
 
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/OneViewWidget.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 
@@ -83,15 +84,13 @@ int MainWindow::GetTextWidth(const QString& text)
 {
     // Every 3D view measures in the same label font.
     const GLWidget* view = GLWidget::Painting();
-    if (!view && dicomViewWidget)
-        view = dicomViewWidget->findChild<GLWidget*>();
+    if (!view && oneViewWidget)
+        view = oneViewWidget->findChild<GLWidget*>();
     return view ? view->GetTextWidth(text.toStdWString()) : 0;
 }
 
 void MainWindow::UpdateCurrentImplant(int index)
 {
-    if (dicomViewWidget)
-        dicomViewWidget->CenterOnImplant(index);
-    if (panoramicViewWidget)
-        panoramicViewWidget->CenterOnImplant(index);
+    GetLayout<Tovo::Components::DICOMViewWidget>()->CenterOnImplant(index);
+    GetLayout<Tovo::Components::PanoramicViewWidget>()->CenterOnImplant(index);
 }

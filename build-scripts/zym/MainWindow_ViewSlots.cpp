@@ -71,21 +71,25 @@ void MainWindow::SwitchLayout(BaseViewWidget* target)
     StudyChanged();
 }
 
-void MainWindow::DicomViewActionTriggered() { SwitchLayout(dicomViewWidget); }
+void MainWindow::DicomViewActionTriggered() { SwitchLayout(GetLayout<Tovo::Components::DICOMViewWidget>()); }
 void MainWindow::OneViewActionTriggered() { SwitchLayout(oneViewWidget); }
-void MainWindow::FourViewActionTriggered() { SwitchLayout(fourViewWidget); }
-void MainWindow::PanoramicViewActionTriggered() { SwitchLayout(panoramicViewWidget); }
+void MainWindow::FourViewActionTriggered() { SwitchLayout(GetLayout<Tovo::Components::FourViewWidget>()); }
+void MainWindow::PanoramicViewActionTriggered() { SwitchLayout(GetLayout<Tovo::Components::PanoramicViewWidget>()); }
 
 void MainWindow::CreatePanoramicViewSlot(Tovo::Components::DICOMWidget* view)
 {
-    if (!view || !panoramicViewWidget)
+    if (!view)
         return;
-    panoramicViewWidget->SetSliceAxes(view->GetAxisU(), view->GetAxisV(), nullptr);
-    SwitchLayout(panoramicViewWidget);
+    auto* panoramic = GetLayout<Tovo::Components::PanoramicViewWidget>();
+    panoramic->SetSliceAxes(view->GetAxisU(), view->GetAxisV(), nullptr);
+    SwitchLayout(panoramic);
 }
-void MainWindow::SuperimpositionViewActionTriggered() { SwitchLayout(superimpositionViewWidget); }
-void MainWindow::DoubleViewActionTriggered() { SwitchLayout(doubleViewWidget); }
-void MainWindow::OcclusionViewActionTriggered() { SwitchLayout(occlusionViewWidget); }
+void MainWindow::SuperimpositionViewActionTriggered()
+{
+    SwitchLayout(GetLayout<Tovo::Components::SuperimpositionViewWidget>());
+}
+void MainWindow::DoubleViewActionTriggered() { SwitchLayout(GetLayout<Tovo::Components::DoubleViewWidget>()); }
+void MainWindow::OcclusionViewActionTriggered() { SwitchLayout(GetLayout<Tovo::Components::OcclusionViewWidget>()); }
 
 void MainWindow::ViewDoubleClickSlot(Tovo::Components::GLWidget* view)
 {
@@ -237,6 +241,8 @@ void MainWindow::PerspectiveOrIsometricViewActionTriggered()
     if (!currentView)
         return;
     const bool perspective = currentView->IsPerspective();
+    // Every layout switches, the ones not shown yet included.
+    MakeAllLayouts();
     auto set = std::unique_ptr<HistorySet>(new (std::nothrow) HistorySet);
     for (int i = 0; i < viewStack->count(); ++i) {
         if (auto* layout = qobject_cast<BaseViewWidget*>(viewStack->widget(i))) {
@@ -264,6 +270,7 @@ void MainWindow::StereoViewActionTriggered()
     Tovo::OpenGL::GLExtensions::Instance().SetColorFactors(red, cyan, cyan);
     if (currentStudy)
         currentStudy->UpdateGeometry();
+    MakeAllLayouts();
     auto set = std::unique_ptr<HistorySet>(new (std::nothrow) HistorySet);
     for (int i = 0; i < viewStack->count(); ++i) {
         if (auto* layout = qobject_cast<BaseViewWidget*>(viewStack->widget(i)))

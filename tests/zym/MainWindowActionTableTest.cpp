@@ -640,6 +640,8 @@ protected:
             return;
         window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
         ImportSampleJaw(window);
+        // The layouts are made on their first show: all made, their tool bars are walked too.
+        window.MakeAllLayouts();
     }
 };
 

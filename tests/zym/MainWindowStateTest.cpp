@@ -296,13 +296,12 @@ TEST_F(MainWindowState, TheDicomLayoutsRequestShowsThePanoramicLayout)
 {
     MainWindow window;
     auto* stack = static_cast<QStackedLayout*>(window.centralWidget()->layout());
-    auto* dicom = qobject_cast<DICOMViewWidget*>(stack->widget(1));
-    auto* panoramic = qobject_cast<Tovo::Components::PanoramicViewWidget*>(stack->widget(3));
-    ASSERT_TRUE(dicom && panoramic);
     window.GetAction("DICOM view")->trigger();
-    ASSERT_EQ(window.CurrentView(), dicom);
+    auto* dicom = qobject_cast<DICOMViewWidget*>(window.CurrentView());
+    ASSERT_NE(dicom, nullptr);
     dicom->GetAxialView()->CreatePanoramicViewActionTriggered();
-    EXPECT_EQ(window.CurrentView(), panoramic);
+    auto* panoramic = qobject_cast<Tovo::Components::PanoramicViewWidget*>(window.CurrentView());
+    ASSERT_NE(panoramic, nullptr);
     EXPECT_EQ(stack->currentWidget(), panoramic);
     EXPECT_EQ(panoramic->GetAxialView()->GetAxisU(), dicom->GetAxialView()->GetAxisU());
     EXPECT_EQ(panoramic->GetAxialView()->GetAxisV(), dicom->GetAxialView()->GetAxisV());
@@ -312,20 +311,26 @@ TEST_F(MainWindowState, TheDicomLayoutsRequestShowsThePanoramicLayout)
     EXPECT_EQ(window.CurrentView(), dicom);
 }
 
-TEST_F(MainWindowState, LayoutsAreBuiltOnceWithTheOneViewLayoutShown)
+TEST_F(MainWindowState, LayoutsAreBuiltOnceOnFirstUseWithTheOneViewLayoutShown)
 {
     MainWindow window;
     auto* stack = static_cast<QStackedLayout*>(window.centralWidget()->layout());
-    ASSERT_EQ(stack->count(), 7);
+    ASSERT_EQ(stack->count(), 1) << "a new window holds the shown one-view layout alone";
     auto* one = qobject_cast<OneViewWidget*>(stack->widget(0));
-    auto* dicom = qobject_cast<DICOMViewWidget*>(stack->widget(1));
-    auto* four = qobject_cast<FourViewWidget*>(stack->widget(2));
-    auto* panoramic = qobject_cast<Tovo::Components::PanoramicViewWidget*>(stack->widget(3));
-    auto* occlusion = qobject_cast<Tovo::Components::OcclusionViewWidget*>(stack->widget(4));
-    auto* superimposition = qobject_cast<Tovo::Components::SuperimpositionViewWidget*>(stack->widget(5));
-    auto* twoViews = qobject_cast<Tovo::Components::DoubleViewWidget*>(stack->widget(6));
-    ASSERT_TRUE(one && dicom && four && panoramic && occlusion && superimposition && twoViews)
-        << "one view, DICOM, four views, panoramic, occlusion, superimposition, two views, in this order";
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(window.GetLayout<OneViewWidget>(), one);
+    auto* dicom = window.GetLayout<DICOMViewWidget>();
+    auto* four = window.GetLayout<FourViewWidget>();
+    auto* panoramic = window.GetLayout<Tovo::Components::PanoramicViewWidget>();
+    auto* occlusion = window.GetLayout<Tovo::Components::OcclusionViewWidget>();
+    auto* superimposition = window.GetLayout<Tovo::Components::SuperimpositionViewWidget>();
+    auto* twoViews = window.GetLayout<Tovo::Components::DoubleViewWidget>();
+    ASSERT_TRUE(dicom && four && panoramic && occlusion && superimposition && twoViews);
+    window.MakeAllLayouts();
+    EXPECT_EQ(stack->count(), 7) << "each layout is made once";
+    EXPECT_EQ(window.GetLayout<FourViewWidget>(), four);
+    for (QWidget* layout : std::initializer_list<QWidget*>{dicom, four, panoramic, occlusion, superimposition, twoViews})
+        EXPECT_NE(stack->indexOf(layout), -1);
     EXPECT_FALSE(twoViews->GetView(1)->IsActive());
     EXPECT_FALSE(occlusion->GetView(0)->IsActive());
     EXPECT_FALSE(superimposition->GetView(2)->IsActive());

@@ -8,8 +8,10 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DoubleViewWidget.h"
 #include "tovo/components/FourViewWidget.h"
 #include "tovo/components/GLWidget.h"
+#include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
 #include "tovo/components/tabwidgets/OrientationTabWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -47,9 +49,9 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        one = window.findChild<OneViewWidget*>();
-        dicom = window.findChild<DICOMViewWidget*>();
-        four = window.findChild<FourViewWidget*>();
+        one = window.GetLayout<OneViewWidget>();
+        dicom = window.GetLayout<DICOMViewWidget>();
+        four = window.GetLayout<FourViewWidget>();
         ASSERT_TRUE(one && dicom && four);
     }
 
@@ -445,6 +447,32 @@ TEST_F(MainWindowViewSlots, PerspectiveAndStereoSwitchEveryLayoutInOneStep)
     EXPECT_FALSE(dicom->IsStereo());
     EXPECT_FLOAT_EQ(gl.GetRedFactor(), 1.0f);
     EXPECT_FLOAT_EQ(gl.GetGreenFactor(), 1.0f);
+}
+
+// A layout shown for the first time after the study came and after a window-wide switch holds
+// that study and that switch, and the switch's undo reaches it as well.
+TEST_F(MainWindowViewSlots, LayoutsShownLaterFollowTheStudyAndTheSwitchesMadeBefore)
+{
+    InstallStudy();
+    HistoryManager::GetInstance()->ClearHistory();
+    window.GetAction("Occlusion view")->trigger();
+    auto* occlusion = dynamic_cast<Tovo::Components::OcclusionViewWidget*>(window.CurrentView());
+    ASSERT_NE(occlusion, nullptr);
+    bool picksViewPoints = false;
+    for (Tovo::Components::GLWidget* view : occlusion->findChildren<Tovo::Components::GLWidget*>())
+        picksViewPoints = picksViewPoints || occlusion->IsViewPointPickingView(view);
+    EXPECT_TRUE(picksViewPoints) << "the occlusion layout has no study";
+
+    window.GetAction("Perspective view")->trigger();
+    window.GetAction("Two views")->trigger();
+    auto* twoViews = dynamic_cast<Tovo::Components::DoubleViewWidget*>(window.CurrentView());
+    ASSERT_NE(twoViews, nullptr);
+    EXPECT_FALSE(twoViews->IsPerspective());
+    window.GetAction("Undo")->trigger();
+    window.GetAction("Undo")->trigger();
+    EXPECT_EQ(window.CurrentView(), occlusion);
+    EXPECT_TRUE(twoViews->IsPerspective());
+    EXPECT_TRUE(occlusion->IsPerspective());
 }
 
 TEST_F(MainWindowViewSlots, VolumeQualitySwitchesFollowTheirActions)

@@ -56,7 +56,7 @@ TEST_F(MainWindowViews, TheDicomLayoutsViewShowsTheOpenedSeriesWithoutAClick)
     window.resize(1280, 900);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    auto* dicom = window.findChild<Tovo::Components::DICOMViewWidget*>();
+    auto* dicom = window.GetLayout<Tovo::Components::DICOMViewWidget>();
     ASSERT_NE(dicom, nullptr);
     auto* view = dicom->findChild<GLWidget*>();
     ASSERT_NE(view, nullptr);
@@ -164,8 +164,8 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
         BaseViewWidget* layout;
         const char* name;
     } layouts[] = {{dicom, "dicom"},
-                   {window.findChild<Tovo::Components::OneViewWidget*>(), "one"},
-                   {window.findChild<Tovo::Components::FourViewWidget*>(), "four"}};
+                   {window.GetLayout<Tovo::Components::OneViewWidget>(), "one"},
+                   {window.GetLayout<Tovo::Components::FourViewWidget>(), "four"}};
     for (const auto& shown : layouts) {
         SCOPED_TRACE(shown.name);
         ASSERT_NE(shown.layout, nullptr);
