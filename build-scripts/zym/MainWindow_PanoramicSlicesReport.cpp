@@ -23,7 +23,7 @@
 void MainWindow::PrintReportActionTriggered()
 {
     Tovo::Studies::Study* study = GetStudy();
-    if (!study || !panoramicViewWidget)
+    if (!study)
         return;
     Tovo::Components::PanoramicPrintData data;
     {
@@ -41,8 +41,9 @@ void MainWindow::PrintReportActionTriggered()
     printer.setPageMargins(QMarginsF(80 * point, 90 * point, 80 * point, 90 * point), QPageLayout::Point);
     printer.setFullPage(true);
 
-    const bool switched = currentView != panoramicViewWidget;
-    SwitchLayout(panoramicViewWidget);
+    auto* panoramic = GetLayout<Tovo::Components::PanoramicViewWidget>();
+    const bool switched = currentView != panoramic;
+    SwitchLayout(panoramic);
     QApplication::processEvents();
     ViewsChanged();
     QApplication::processEvents();
@@ -54,12 +55,12 @@ void MainWindow::PrintReportActionTriggered()
     const int step = std::max(1, p.m_nSlicesColumns * p.m_nSlicesRows);
     {
         Tovo::History::CommandsSet changes(true);
-        panoramicViewWidget->ResetView(&changes);
+        panoramic->ResetView(&changes);
         for (int slice = data.firstSlice; slice <= data.lastSlice; slice += step) {
             volume.SetCurrentPanoramicSlice(slice, true);
-            panoramicViewWidget->UpdateSlices();
+            panoramic->UpdateSlices();
             std::unique_ptr<QImage> picture(
-                panoramicViewWidget->ScreenShot(panoramicViewWidget->width(), panoramicViewWidget->height()));
+                panoramic->ScreenShot(panoramic->width(), panoramic->height()));
             if (picture)
                 data.pictures.push_back(*picture);
         }
@@ -67,7 +68,7 @@ void MainWindow::PrintReportActionTriggered()
     }
     if (switched)
         Tovo::History::HistoryManager::GetInstance()->Undo();
-    panoramicViewWidget->UpdateSlices();
+    panoramic->UpdateSlices();
 
     Tovo::Components::PanoramicSlicesDocument document(data);
     QPrintPreviewDialog preview(&printer, this);

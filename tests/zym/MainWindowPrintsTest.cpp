@@ -570,7 +570,7 @@ TEST_F(MainWindowPrints, ThePanoramicSlicesReportPicturesTheLayoutOncePerPageOfC
     Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
     history->ClearHistory();
     Tovo::Components::BaseViewWidget* shown = window.CurrentView();
-    Tovo::Components::PanoramicViewWidget* panoramic = window.findChild<Tovo::Components::PanoramicViewWidget*>();
+    Tovo::Components::PanoramicViewWidget* panoramic = window.GetLayout<Tovo::Components::PanoramicViewWidget>();
     ASSERT_NE(panoramic, nullptr);
     ASSERT_NE(shown, panoramic);
 
