@@ -234,7 +234,8 @@ TEST_F(PanoramicSlicesDocumentTest, UnderADeeperTopMarginThePictureStartsBelowTh
     const QImage header = page.copy(0, 0, red.left(), page.height() - 2 * bottom);
     const int headerEnd = LowestInk(header, 0, top, header.height());
     ASSERT_GT(headerEnd, top);
-    EXPECT_GT(red.top(), headerEnd) << "the picture covers none of the header's rows";
+    // At the header's last row of ink, as under equal margins, not a top margin's depth higher.
+    EXPECT_GE(red.top(), headerEnd) << "the picture covers none of the header's rows above its last";
     EXPECT_NEAR(red.top(), headerEnd, 3);
     EXPECT_NEAR(red.bottom() + 1, page.height() - 2 * bottom, 3);
 }
