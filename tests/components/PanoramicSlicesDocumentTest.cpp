@@ -173,10 +173,12 @@ TEST_F(PanoramicSlicesDocumentTest, ScreenshotsThenPatientPicturesAreCentredBelo
     EXPECT_NEAR(red.width(), width - 10, 2);
     EXPECT_NEAR(red.height(), (width - 10) * 400 / 1000, 2);
     EXPECT_NEAR(red.left(), 5, 2);
-    // Vertically centred between the header's last row and the band of two footers at the bottom.
+    // Vertically centred between the header's last row and the band of two footers at the bottom;
+    // the room starts at the rows' laid-out bottom, a few pixels below their last ink (up to 8 at
+    // this resolution), so the centre may lie 4 lower.
     const int depth = LowestInk(first, left + 140, top, red.top()) - top;
     ASSERT_GT(depth, 0);
-    EXPECT_NEAR(red.center().y(), (footer + depth + height - 2 * footer) / 2.0, 3);
+    EXPECT_NEAR(red.center().y(), (footer + depth + height - 2 * footer) / 2.0 + 2, 3);
 
     // Narrower pictures keep their size; the later pages' header is shorter.
     const struct {
@@ -194,7 +196,7 @@ TEST_F(PanoramicSlicesDocumentTest, ScreenshotsThenPatientPicturesAreCentredBelo
         EXPECT_NEAR(box.center().x(), width / 2.0, 2) << "page " << c.page;
         const int shortDepth = LowestInk(page, left + 140, top, box.top()) - top;
         EXPECT_LT(shortDepth, depth) << "page " << c.page;
-        EXPECT_NEAR(box.center().y(), (footer + shortDepth + height - 2 * footer) / 2.0, 3) << "page " << c.page;
+        EXPECT_NEAR(box.center().y(), (footer + shortDepth + height - 2 * footer) / 2.0 + 2, 3) << "page " << c.page;
         EXPECT_TRUE(BoxOf(page, Red).isEmpty()) << "page " << c.page;
         EXPECT_TRUE(BoxOf(page, Ceph).isEmpty()) << "page " << c.page;
     }
@@ -212,7 +214,11 @@ TEST_F(PanoramicSlicesDocumentTest, ATallPictureFitsBetweenTheHeaderAndThePageNu
     ASSERT_FALSE(red.isEmpty());
     const int headerEnd = LowestInk(page, 90, 90, red.top());
     ASSERT_GT(headerEnd, 90) << "the header rows stay visible above the picture";
-    EXPECT_NEAR(red.top(), headerEnd, 3);
+    EXPECT_GT(red.top(), headerEnd);
+    EXPECT_LE(red.top() - headerEnd, 10) << "the picture starts right below the rows";
+    // Left of the picture the labels' column shows the header's true last row of ink.
+    const int labelsEnd = LowestInk(page.copy(0, 0, red.left(), page.height() - 2 * 90), 90, 90, page.height() - 2 * 90);
+    EXPECT_GT(red.top(), labelsEnd) << "the picture covers none of the header's last row";
     EXPECT_NEAR(red.bottom() + 1, page.height() - 2 * 90, 3);
     EXPECT_NEAR(static_cast<double>(red.width()) / red.height(), 0.5, 0.01);
     EXPECT_NEAR(red.center().x(), page.width() / 2.0, 2);
@@ -234,9 +240,8 @@ TEST_F(PanoramicSlicesDocumentTest, UnderADeeperTopMarginThePictureStartsBelowTh
     const QImage header = page.copy(0, 0, red.left(), page.height() - 2 * bottom);
     const int headerEnd = LowestInk(header, 0, top, header.height());
     ASSERT_GT(headerEnd, top);
-    // At the header's last row of ink, as under equal margins, not a top margin's depth higher.
-    EXPECT_GE(red.top(), headerEnd) << "the picture covers none of the header's rows above its last";
-    EXPECT_NEAR(red.top(), headerEnd, 3);
+    EXPECT_GT(red.top(), headerEnd) << "the picture covers none of the header's rows";
+    EXPECT_LE(red.top() - headerEnd, 10) << "the picture starts right below the rows";
     EXPECT_NEAR(red.bottom() + 1, page.height() - 2 * bottom, 3);
 }
 

@@ -12,6 +12,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tovo::Components {
 
@@ -36,6 +37,12 @@ int InkDepth(const QImage& image)
             if (image.pixelColor(x, y).lightnessF() < 0.5)
                 return y;
     return 0;
+}
+
+/// The height of the document as laid out for its paint device, in that device's pixels.
+int LaidOutDepth(QTextDocument& document)
+{
+    return static_cast<int>(std::ceil(document.documentLayout()->documentSize().height()));
 }
 
 } // namespace
@@ -120,8 +127,10 @@ void PanoramicSlicesDocument::PaintRequested(QPrinter* printer)
     }
     shortHeaderPicture = RenderHeader(shortHeader, printer);
     fullHeaderPicture = RenderHeader(fullHeader, printer);
-    const int shortDepth = InkDepth(shortHeaderPicture);
-    const int fullDepth = InkDepth(fullHeaderPicture);
+    // The printed rows reach a few pixels below the ink of the header's picture (at 100 dpi 209
+    // against 201): the pictures start below the deeper of the two, never on the last row.
+    const int shortDepth = std::max(InkDepth(shortHeaderPicture), LaidOutDepth(shortHeader));
+    const int fullDepth = std::max(InkDepth(fullHeaderPicture), LaidOutDepth(fullHeader));
 
     Geometry::Geometry* scene = data.study ? data.study->GetActiveGeometry() : nullptr;
     if (scene) {
