@@ -4,7 +4,7 @@
 // scene changes made for printing are gone afterwards.
 #include "tovo/components/DrillGuideDialog.h"
 
-#include "tests/components/PdfPages.h"
+#include "tests/support/Poppler.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tovo/components/DrillGuideReport.h"
 #include "tovo/components/GLWidget.h"

@@ -5,7 +5,7 @@
 // it, measured on the rendered pages.
 #include "tovo/components/PanoramicSlicesDocument.h"
 
-#include "tests/components/PdfPages.h"
+#include "tests/support/Poppler.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/images/InternalImage.h"
