@@ -6,6 +6,7 @@
 #include "tests/applicationsettings/SettingsFixture.h"
 #include "tests/components/ModalAnswers.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/utils/services/ServerProcess.h"
 #include "tests/utils/services/TestCertificates.h"
 #include "tovo/components/AccountConversionsWidget.h"
@@ -226,7 +227,7 @@ TEST_F(AccountService, ALogInSendsTheEnvelopeAndRemembersTheAccountOutsideTheFil
     AccountDialog dialog(*store, nullptr);
     dialog.show();
     LogIn(dialog, "ann@example.org", kPassword, true);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.result(), int(QDialog::Accepted), 20000);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.result() == int(QDialog::Accepted); }, 20000));
     ASSERT_EQ(dialog.GetConversions().size(), 1u);
     EXPECT_EQ(dialog.GetConversions()[0].type, 2);
 
@@ -269,7 +270,7 @@ TEST_F(AccountService, ARememberedAccountLogsInAtOnceAndWithoutTheBoxForgetsTheP
     AccountDialog again(*store, nullptr);
     again.show();
     LogIn(again, "bob@example.org", "pass", false);
-    QTRY_COMPARE_WITH_TIMEOUT(again.result(), int(QDialog::Accepted), 20000);
+    ASSERT_TRUE(WaitUntil([&] { return again.result() == int(QDialog::Accepted); }, 20000));
     EXPECT_FALSE(store->RememberAccount);
     EXPECT_EQ(store->GetAccountPassword(), L"");
     EXPECT_EQ(MakeStore()->AccountEmail, L"bob@example.org");
@@ -282,17 +283,19 @@ TEST_F(AccountService, ARefusedLogInABadCertificateAndASilentServerEachSayWhy)
         AccountDialog dialog(*store, nullptr);
         dialog.show();
         LogIn(dialog, "ann@example.org", "wrong", false);
-        QTRY_VERIFY_WITH_TIMEOUT(Error(dialog)->isVisible(), 20000);
+        ASSERT_TRUE(WaitUntil([&] { return Error(dialog)->isVisible(); }, 20000));
         EXPECT_EQ(Error(dialog)->text(), "Provided password is incorrect.");
         EXPECT_TRUE(dialog.isEnabled());
         EXPECT_EQ(dialog.result(), 0);
         WriteFile("reply.xml", Reply("0"));
         LogIn(dialog, "nobody@example.org", "wrong", false);
-        QTRY_COMPARE_WITH_TIMEOUT(Error(dialog)->text(), QString("Provided username is incorrect."), 20000);
+        ASSERT_TRUE(WaitUntil([&] { return Error(dialog)->text() == "Provided username is incorrect."; }, 20000))
+            << Error(dialog)->text().toStdString();
         WriteFile("reply.xml", "<html>Bad gateway</html>");
         WriteFile("status", "502");
         LogIn(dialog, "ann@example.org", "x", false);
-        QTRY_COMPARE_WITH_TIMEOUT(Error(dialog)->text(), QString("The server's answer could not be read."), 20000);
+        ASSERT_TRUE(WaitUntil([&] { return Error(dialog)->text() == "The server's answer could not be read."; }, 20000))
+            << Error(dialog)->text().toStdString();
     }
     {
         const int before = RequestCount();
@@ -301,7 +304,7 @@ TEST_F(AccountService, ARefusedLogInABadCertificateAndASilentServerEachSayWhy)
         dialog.show();
         QSignalSpy refused(dialog.GetClient(), &WebServiceClient::SslErrors);
         LogIn(dialog, "ann@example.org", "secret", false);
-        QTRY_VERIFY_WITH_TIMEOUT(Error(dialog)->isVisible(), 20000);
+        ASSERT_TRUE(WaitUntil([&] { return Error(dialog)->isVisible(); }, 20000));
         EXPECT_TRUE(Error(dialog)->text().startsWith("The server's certificate could not be verified"))
             << Error(dialog)->text().toStdString();
         EXPECT_EQ(refused.count(), 1);
@@ -318,7 +321,7 @@ TEST_F(AccountService, ARefusedLogInABadCertificateAndASilentServerEachSayWhy)
         dialog.GetClient()->SetTimeout(1500);
         dialog.show();
         LogIn(dialog, "ann@example.org", "secret", false);
-        QTRY_VERIFY_WITH_TIMEOUT(Error(dialog)->isVisible(), 20000);
+        ASSERT_TRUE(WaitUntil([&] { return Error(dialog)->isVisible(); }, 20000));
         EXPECT_EQ(Error(dialog)->text(), "Server connection timed out.");
         EXPECT_TRUE(dialog.isEnabled());
     }

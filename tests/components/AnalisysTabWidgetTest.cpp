@@ -9,6 +9,7 @@
 #include "tests/components/OpenedFiles.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/MeasurementEdit.h"
 #include "tovo/components/tabwidgets/AnalisysTabWidget.h"
@@ -188,7 +189,7 @@ TEST_F(AnalisysTabWidgetTest, HoveringAResultHighlightsWhatItIsComputedFromUntil
     EXPECT_TRUE(AnalisysTabWidget::HighlightStyle().contains(QLatin1String("rgb(255, 125, 12)")));
 
     QTest::mouseMove(entire);
-    QTRY_COMPARE(entire->styleSheet(), AnalisysTabWidget::HighlightStyle());
+    EXPECT_TRUE(WaitUntil([&] { return entire->styleSheet() == AnalisysTabWidget::HighlightStyle(); }));
     // The partial maxilla index is the sum of 11-13 and 21-23.
     for (int fdi : {11, 12, 13, 21, 22, 23})
         EXPECT_EQ(tab->GetMeasurementField(WidthKind(fdi))->styleSheet(), AnalisysTabWidget::HighlightStyle()) << fdi;
@@ -197,7 +198,7 @@ TEST_F(AnalisysTabWidgetTest, HoveringAResultHighlightsWhatItIsComputedFromUntil
     Shot(QStringLiteral("hover-bolton-maxilla-index"));
 
     QTest::mouseMove(tab->findChild<QComboBox*>(QStringLiteral("analysisSelector")));
-    QTRY_VERIFY(entire->styleSheet().isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return entire->styleSheet().isEmpty(); }));
     EXPECT_TRUE(tab->GetMeasurementField(WidthKind(11))->styleSheet().isEmpty());
     ApplicationSettings::Settings::Instance().Layout = highlight.contains(QLatin1String("204")) ? 0 : 1;
 }
@@ -207,7 +208,7 @@ TEST_F(AnalisysTabWidgetTest, FocusStartsMeasuringAndADoubleClickDeclaresTheToot
     Choose(QStringLiteral("Tonn"));
     MeasurementEdit* tooth = tab->GetMeasurementField(WidthKind(12));
     QTest::mouseClick(tooth, Qt::LeftButton);
-    QTRY_COMPARE(scene->GetParameters().pickMode, 16);
+    ASSERT_TRUE(WaitUntil([&] { return scene->GetParameters().pickMode == 16; }));
     EXPECT_EQ(scene->GetParameters().toothMeasurementKind, WidthKind(12));
     tab->SetStudy(study.get());
     EXPECT_EQ(tooth->styleSheet(), QStringLiteral("border-width: 2px;border-color: rgb(64, 64, 255);"));

@@ -4,6 +4,7 @@
 // stored values again, and undo puts everything back.
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/arches/ArchMandible.h"
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/components/DoubleSpinBox.h"
@@ -29,6 +30,7 @@ using Tovo::Components::ArchesTabWidget;
 using Tovo::Components::DoubleSpinBox;
 using Tovo::History::HistoryManager;
 using Tovo::Test::UndoSteps;
+using Tovo::Test::WaitUntil;
 
 QString ScreenshotFolder()
 {
@@ -57,7 +59,7 @@ protected:
     static void Type(DoubleSpinBox* box, const QString& text)
     {
         box->setFocus();
-        QTRY_VERIFY(box->hasFocus());
+        ASSERT_TRUE(WaitUntil([&] { return box->hasFocus(); }));
         box->selectAll();
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);

@@ -5,6 +5,7 @@
 #include "tests/applicationsettings/SettingsFixture.h"
 #include "tests/components/ModalAnswers.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/utils/services/ServerProcess.h"
 #include "tests/utils/services/TestCertificates.h"
 #include "tovo/components/SendFeedbackDialog.h"
@@ -116,9 +117,9 @@ TEST_F(SendFeedback, TheMessageWithItsAttachmentReachesSupportTheAccountAndTheUs
     dialog.AddAttachment(attachment);
     QString answer;
     ModalAnswers answers({ItSelf(), Click(QMessageBox::Ok, &answer)});
-    QTRY_COMPARE(answers.Titles().size(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return answers.Titles().size() == 1; }));
     Button(dialog, "Send")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(answers.AllUsed(), 30000);
+    ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }, 30000));
     EXPECT_EQ(answer, "Message sent!\n\n");
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
 
@@ -146,9 +147,9 @@ TEST_F(SendFeedback, AWrongAccountABadCopyAddressAndNoServerAreSaidPlainly)
         dialog.findChild<QCheckBox*>()->setChecked(true);
         QString text;
         ModalAnswers answers({ItSelf(), Click(QMessageBox::Ok, &text)});
-        QTRY_COMPARE(answers.Titles().size(), 1);
+        ASSERT_TRUE(WaitUntil([&] { return answers.Titles().size() == 1; }));
         Button(dialog, "Send")->click();
-        QTRY_VERIFY(answers.AllUsed());
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
         EXPECT_EQ(text, "Please give a valid e-mail address for your copy.");
         EXPECT_EQ(MailCount(), 0);
     }
@@ -160,9 +161,9 @@ TEST_F(SendFeedback, AWrongAccountABadCopyAddressAndNoServerAreSaidPlainly)
         QString text;
         // The feedback window, the server's reason, and the feedback window again, still open.
         ModalAnswers answers({ItSelf(), Click(QMessageBox::Ok, &text), ItSelf()});
-        QTRY_COMPARE(answers.Titles().size(), 1);
+        ASSERT_TRUE(WaitUntil([&] { return answers.Titles().size() == 1; }));
         Button(dialog, "Send")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(answers.AllUsed(), 30000);
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }, 30000));
         EXPECT_TRUE(text.contains("SMTP")) << text.toStdString();
         EXPECT_TRUE(dialog.isVisible()) << "the user can try again";
         EXPECT_TRUE(Button(dialog, "Send")->isEnabled());
@@ -174,7 +175,7 @@ TEST_F(SendFeedback, AWrongAccountABadCopyAddressAndNoServerAreSaidPlainly)
         QString text;
         ModalAnswers answers({Click(QMessageBox::Ok, &text)});
         Button(dialog, "Send")->click();
-        QTRY_VERIFY(answers.AllUsed());
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
         EXPECT_EQ(text, "No feedback mail server is set up for this installation.");
     }
 }
