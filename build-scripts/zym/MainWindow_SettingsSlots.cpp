@@ -23,7 +23,7 @@ void MainWindow::ApplicationSettingsActionTriggered()
 {
     Settings& settings = Settings::Instance();
     {
-        Tovo::Components::ApplicationSettingsDialog dialog(settings, this);
+        Tovo::Components::ApplicationSettingsDialog dialog(settings, this, currentStudy.get());
         dialog.exec();
     }
     ApplyNumberFormat(settings, *this);

@@ -4,8 +4,13 @@
 
 #include "tests/applicationsettings/SettingsFixture.h"
 #include "tests/components/ModalAnswers.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/components/ApplicationSettingsDialog.h"
 #include "tovo/components/DoubleSpinBox.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/Grid.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/studies/Study.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,7 +118,7 @@ TEST_F(ApplicationSettingsDialogTest, OkWritesTheEditsToTheSettingsFileAndTellsA
     QString notice;
     ModalAnswers answers({Click(QMessageBox::Ok, &notice)});
     Button(dialog, "  Ok  ")->click();
-    QTRY_VERIFY(answers.AllUsed());
+    ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
     EXPECT_EQ(notice, "To apply settings please restart application");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(FileIsWellFormed());
@@ -154,7 +159,7 @@ TEST_F(ApplicationSettingsDialogTest, ASmallSafetyZoneNeedsAnExplicitYes)
     {
         ModalAnswers answers({Click(QMessageBox::No, &warning)});
         Button(dialog, "  Ok  ")->click();
-        QTRY_VERIFY(answers.AllUsed());
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
     }
     EXPECT_TRUE(warning.contains("(1,00 mm)")) << warning.toStdString();
     EXPECT_TRUE(dialog.isVisible()) << "No keeps the dialog open";
@@ -164,7 +169,7 @@ TEST_F(ApplicationSettingsDialogTest, ASmallSafetyZoneNeedsAnExplicitYes)
     {
         ModalAnswers answers({Click(QMessageBox::Yes)});
         Button(dialog, "  Ok  ")->click();
-        QTRY_VERIFY(answers.AllUsed());
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
     }
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FLOAT_EQ(MakeStore()->SafetyZoneSize, 0.99f);
@@ -226,10 +231,136 @@ TEST_F(ApplicationSettingsDialogTest, ASettingsFileThatCannotBeWrittenIsReported
     QString text;
     ModalAnswers answers({Click(QMessageBox::Ok, &text)});
     Button(dialog, "  Ok  ")->click();
-    QTRY_VERIFY(answers.AllUsed());
+    ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
     EXPECT_TRUE(text.startsWith("The settings could not be saved to ")) << text.toStdString();
     EXPECT_EQ(store->EyesDistanceInStereoMode, 80) << "in effect until the program ends";
     EXPECT_TRUE(QFileInfo(FilePath()).isDir());
+}
+
+TEST_F(ApplicationSettingsDialogTest, ControlsNotShownPassTheStoredValuesThroughOkWithinTheirRanges)
+{
+    auto store = MakeStore();
+    store->OffsetStep = 0.123f;
+    store->MaxPicturesWidth = 20;
+    store->MaxPicturesHeight = 12000;
+    store->InitialSagitalViewRotation = 45;
+    store->ExportToXml = false;
+    store->ExportOcclusionToXml = true;
+    store->ShowTips = true;
+    store->ShowRuler = false;
+    store->UseUserPictureTag3 = true;
+    store->UserPictureTag3 = L"Ceph lateral";
+    store->GridXY = true;
+    store->XPosGrid = 12.5f;
+    store->ZRotGrid = -400.0f;
+    {
+        ApplicationSettingsDialog dialog(*store, nullptr);
+        EXPECT_FALSE(Box(dialog, "Show tips")->isVisible());
+        EXPECT_FALSE(Box(dialog, "Force export occlusion statistics to XML file")->isEnabled());
+        ModalAnswers none({});
+        Button(dialog, "  Ok  ")->click();
+        EXPECT_TRUE(none.Titles().isEmpty()) << "no restart notice";
+    }
+    auto reread = MakeStore();
+    EXPECT_FLOAT_EQ(reread->OffsetStep, 0.12f) << "two decimals";
+    EXPECT_EQ(reread->MaxPicturesWidth, 50u);
+    EXPECT_EQ(reread->MaxPicturesHeight, 9999u);
+    EXPECT_EQ(reread->InitialSagitalViewRotation, 45u);
+    EXPECT_FALSE(reread->ExportOcclusionToXml) << "only with the export to XML";
+    EXPECT_TRUE(reread->ShowTips);
+    EXPECT_FALSE(reread->ShowRuler);
+    EXPECT_TRUE(reread->UseUserPictureTag3);
+    EXPECT_EQ(reread->UserPictureTag3, L"Ceph lateral");
+    EXPECT_TRUE(reread->GridXY);
+    EXPECT_FLOAT_EQ(reread->XPosGrid, 12.5f);
+    EXPECT_FLOAT_EQ(reread->ZRotGrid, -360.0f);
+
+    // The export to XML enables the occlusion export and asks for a restart.
+    ApplicationSettingsDialog dialog(*store, nullptr);
+    Box(dialog, "Export measurements and analysis to XML file")->click();
+    EXPECT_TRUE(dialog.NeedsRestart());
+    QCheckBox* occlusion = Box(dialog, "Force export occlusion statistics to XML file");
+    EXPECT_TRUE(occlusion->isEnabled());
+    occlusion->click();
+    ModalAnswers notice({Click(QMessageBox::Ok)});
+    Button(dialog, "  Ok  ")->click();
+    ASSERT_TRUE(WaitUntil([&] { return notice.AllUsed(); }));
+    EXPECT_TRUE(store->ExportToXml);
+    EXPECT_TRUE(store->ExportOcclusionToXml);
+}
+
+TEST_F(ApplicationSettingsDialogTest, GridControlsPreviewTheGridOfTheActiveSceneWithoutUndo)
+{
+    auto store = MakeStore();
+    Tovo::Studies::Study study(true);
+    Tovo::Geometry::Grid* grid = study.GetActiveGeometry()->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    const Tovo::Geometry::GridState before = grid->GetState();
+    const auto value = [](const QWidget& dialog, const char* name, double v) {
+        dialog.findChild<DoubleSpinBox*>(QLatin1String(name))->setValue(v);
+    };
+    {
+        // Without a study the controls change no grid.
+        ApplicationSettingsDialog dialog(*store, nullptr);
+        value(dialog, "GridPositionX", 10.0);
+        Box(dialog, "YZ-plane grid")->click();
+        EXPECT_EQ(grid->GetState().position, before.position);
+        EXPECT_EQ(grid->GetState().showYZ, before.showYZ);
+    }
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    history->ClearHistory();
+    ApplicationSettingsDialog dialog(*store, nullptr, &study);
+    // Display x, y and z move the grid's -x, z and -y, and turn it about x, -z and y.
+    value(dialog, "GridPositionX", 10.0);
+    EXPECT_FLOAT_EQ(grid->GetState().position.x, -10.0f);
+    EXPECT_FLOAT_EQ(grid->GetState().position.z, before.position.z);
+    value(dialog, "GridPositionY", 4.0);
+    EXPECT_FLOAT_EQ(grid->GetState().position.z, 4.0f);
+    value(dialog, "GridPositionZ", 3.0);
+    EXPECT_FLOAT_EQ(grid->GetState().position.y, -3.0f);
+    value(dialog, "GridRotationX", 30.0);
+    EXPECT_FLOAT_EQ(grid->GetState().rotation[0], 30.0f);
+    value(dialog, "GridRotationY", 20.0);
+    EXPECT_FLOAT_EQ(grid->GetState().rotation[2], -20.0f);
+    value(dialog, "GridRotationZ", 15.0);
+    EXPECT_FLOAT_EQ(grid->GetState().rotation[1], 15.0f);
+    QCheckBox* xy = Box(dialog, "XY-plane grid");
+    xy->click();
+    EXPECT_EQ(grid->GetState().showXY, xy->isChecked());
+    EXPECT_FALSE(history->CanUndo()) << "a preview is no undo step";
+
+    // Cancel leaves the grid as previewed and stores nothing.
+    Button(dialog, "  Cancel  ")->click();
+    EXPECT_FLOAT_EQ(grid->GetState().position.x, -10.0f);
+    EXPECT_FLOAT_EQ(store->XPosGrid, 0.0f);
+}
+
+TEST_F(ApplicationSettingsDialogTest, ATagIconIsThePickedPictureAt75By100WrittenAtOnce)
+{
+    auto store = MakeStore();
+    QTemporaryDir pictures;
+    // Left half red, right half blue, twice as wide as high.
+    QImage source(300, 150, QImage::Format_RGB32);
+    source.fill(Qt::red);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = source.width() / 2; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(0, 0, 255));
+    const QString picked = pictures.filePath("tag picture.png");
+    ASSERT_TRUE(source.save(picked));
+    const QString icon = QString::fromStdWString(store->GetImagesFolder()) + "tag2.png";
+    {
+        ApplicationSettingsDialog dialog(*store, nullptr);
+        ModalAnswers answers({ChooseFile(picked)});
+        dialog.findChild<QPushButton*>("PickTagIcon2")->click();
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
+        Button(dialog, "  Cancel  ")->click();
+    }
+    const QImage written(icon);
+    ASSERT_FALSE(written.isNull()) << "written even though the dialog was cancelled";
+    EXPECT_EQ(written.size(), QSize(75, 100)) << "the shape is not kept";
+    EXPECT_EQ(QColor(written.pixel(5, 50)), QColor(Qt::red));
+    EXPECT_EQ(QColor(written.pixel(70, 50)), QColor(0, 0, 255));
+    EXPECT_EQ(QDir(QString::fromStdWString(MakeStore()->GetOpenPath())), QDir(pictures.path()));
 }
 
 TEST_F(ApplicationSettingsDialogTest, Screenshots)

@@ -6,10 +6,13 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/AccountDialog.h"
 #include "tovo/components/ApplicationSettingsDialog.h"
+#include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/LineEdit.h"
 #include "tovo/components/PersonalInformationDialog.h"
 #include "tovo/components/SendFeedbackDialog.h"
 #include "tovo/components/ShortcutsDialog.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/Grid.h"
 #include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
@@ -36,6 +39,7 @@ protected:
         // The next test starts from the defaults, in memory and in the file.
         Settings& settings = Settings::Instance();
         settings.DecimalSeparator = 0;
+        settings.XPosGrid = 0.0f;
         settings.DefaultShortcuts();
         settings.Save();
         QLocale::setDefault(QLocale::system());
@@ -63,6 +67,28 @@ TEST_F(MainWindowSettingsSlots, ApplicationSettingsTakeEffectInTheWindowWhenTheD
     EXPECT_EQ(window.locale().decimalPoint(), QLatin1Char('.'));
     Settings fresh(Tovo::Utils::GetDataRoot(), Tovo::Utils::GetUserDataRoot());
     EXPECT_EQ(fresh.DecimalSeparator, 1) << "in the settings file";
+}
+
+TEST_F(MainWindowSettingsSlots, TheSettingsDialogPreviewsTheGridOfTheOpenStudy)
+{
+    MainWindow window;
+    window.show();
+    {
+        BoxAnswerer boxes;
+        window.RefreshAfterStudyChange(new Tovo::Studies::Study(true), true);
+    }
+    Tovo::Geometry::Grid* grid = window.GetStudy()->GetActiveGeometry()->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    float previewed = 0.0f;
+    WhenShown<Tovo::Components::ApplicationSettingsDialog>(window, [&](Tovo::Components::ApplicationSettingsDialog* dialog) {
+        dialog->findChild<Tovo::Components::DoubleSpinBox*>("GridPositionX")->setValue(7.0);
+        previewed = grid->GetState().position.x;
+        Button(*dialog, "  Ok  ")->click();
+    });
+    window.GetAction("Application settings")->trigger();
+    EXPECT_FLOAT_EQ(previewed, -7.0f) << "the grid moved while the dialog was open";
+    EXPECT_FLOAT_EQ(Settings::Instance().XPosGrid, 7.0f);
+    EXPECT_FLOAT_EQ(grid->GetState().position.x, -7.0f) << "placed from the stored value";
 }
 
 TEST_F(MainWindowSettingsSlots, AShortcutAssignedInTheDialogWorksInTheWindowAndSurvivesARestart)

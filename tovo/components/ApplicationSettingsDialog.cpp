@@ -2,19 +2,28 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DoubleSpinBox.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/Grid.h"
+#include "tovo/studies/Study.h"
+#include "tovo/utils/Files.h"
+#include "tovo/utils/Log.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QDir>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +39,27 @@
 namespace Tovo::Components {
 
 namespace {
+
+using ApplicationSettings::Settings;
+
+constexpr bool Settings::*kUseTag[] = {&Settings::UseUserPictureTag1, &Settings::UseUserPictureTag2,
+                                       &Settings::UseUserPictureTag3, &Settings::UseUserPictureTag4,
+                                       &Settings::UseUserPictureTag5};
+constexpr std::wstring Settings::*kTagName[] = {&Settings::UserPictureTag1, &Settings::UserPictureTag2,
+                                                &Settings::UserPictureTag3, &Settings::UserPictureTag4,
+                                                &Settings::UserPictureTag5};
+constexpr bool Settings::*kGridPlanes[] = {&Settings::GridXY, &Settings::GridYZ, &Settings::GridZX};
+constexpr float Settings::*kGridPosition[] = {&Settings::XPosGrid, &Settings::YPosGrid, &Settings::ZPosGrid};
+constexpr float Settings::*kGridRotation[] = {&Settings::XRotGrid, &Settings::YRotGrid, &Settings::ZRotGrid};
+const char* const kTagTitles[] = {
+    QT_TRANSLATE_NOOP("Tovo::Components::ApplicationSettingsDialog", "First additional picture tag"),
+    QT_TRANSLATE_NOOP("Tovo::Components::ApplicationSettingsDialog", "Second additional picture tag"),
+    QT_TRANSLATE_NOOP("Tovo::Components::ApplicationSettingsDialog", "Third additional picture tag"),
+    QT_TRANSLATE_NOOP("Tovo::Components::ApplicationSettingsDialog", "Fourth additional picture tag"),
+    QT_TRANSLATE_NOOP("Tovo::Components::ApplicationSettingsDialog", "Fifth additional picture tag")};
+// The tag icons' size in pixels.
+constexpr int kTagIconWidth = 75;
+constexpr int kTagIconHeight = 100;
 
 struct ColorRow
 {
@@ -88,8 +118,9 @@ DoubleSpinBox* StepSpinBox(double minimum, double maximum)
 
 } // namespace
 
-ApplicationSettingsDialog::ApplicationSettingsDialog(ApplicationSettings::Settings& store, QWidget* parent)
-    : QDialog(parent), store(store)
+ApplicationSettingsDialog::ApplicationSettingsDialog(ApplicationSettings::Settings& store, QWidget* parent,
+                                                     Studies::Study* study)
+    : QDialog(parent), store(store), study(study)
 {
     setWindowModality(Qt::WindowModal);
     // The width follows from the rows (at least 450); an explicit minimum width would squeeze
@@ -142,6 +173,7 @@ ApplicationSettingsDialog::ApplicationSettingsDialog(ApplicationSettings::Settin
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addLayout(buttons);
+    BuildUnshownControls();
 
     colorsList->setCurrentRow(0);
     ReadSettings(store);
@@ -307,6 +339,221 @@ QWidget* ApplicationSettingsDialog::BuildPathsTab()
     return tab;
 }
 
+QWidget* ApplicationSettingsDialog::BuildUnshownControls()
+{
+    auto* holder = new QWidget(this);
+    holder->hide();
+    auto* layout = new QVBoxLayout(holder);
+    const auto flagBox = [this](const QString& text, bool Settings::*flag, bool needsRestart) {
+        auto* box = new QCheckBox(text);
+        flagBoxes.emplace_back(box, flag);
+        if (needsRestart)
+            connect(box, &QCheckBox::clicked, this, &ApplicationSettingsDialog::RestartNeededSlot);
+        return box;
+    };
+
+    auto* pictures = new QGroupBox(tr("Maximum size of added pictures (in pixels)"));
+    pictures->setMinimumWidth(240);
+    auto* picturesLayout = new QGridLayout(pictures);
+    picturesLayout->setContentsMargins(5, 3, 5, 3);
+    picturesLayout->setSpacing(2);
+    maxPicturesWidthSpinBox = new QSpinBox;
+    maxPicturesHeightSpinBox = new QSpinBox;
+    maxPicturesWidthSpinBox->setObjectName(QStringLiteral("MaxPicturesWidthSpinBox"));
+    maxPicturesHeightSpinBox->setObjectName(QStringLiteral("MaxPicturesHeightSpinBox"));
+    for (QSpinBox* box : {maxPicturesWidthSpinBox, maxPicturesHeightSpinBox})
+        box->setRange(50, 9999);
+    picturesLayout->addWidget(new QLabel(tr("Width")), 0, 0);
+    picturesLayout->addWidget(maxPicturesWidthSpinBox, 0, 1);
+    picturesLayout->addWidget(new QLabel(tr("Height")), 1, 0);
+    picturesLayout->addWidget(maxPicturesHeightSpinBox, 1, 1);
+    layout->addWidget(pictures);
+    picturesLayout->addWidget(flagBox(tr("Do not crop pictures"), &Settings::DoNotCropPictures, false), 2, 0, 1, 2);
+    picturesLayout->addWidget(flagBox(tr("Do not apply to RTG"), &Settings::DoNotApplyForRTG, false), 3, 0, 1, 2);
+
+    offsetStepSpinBox = new QDoubleSpinBox;
+    offsetStepSpinBox->setObjectName(QStringLiteral("OffsetStepSpinBox"));
+    offsetStepSpinBox->setRange(0.0, 1.0);
+    offsetStepSpinBox->setDecimals(2);
+    offsetStepSpinBox->setSingleStep(0.01);
+    auto* offsetRow = new QHBoxLayout;
+    offsetRow->addWidget(offsetStepSpinBox);
+    offsetRow->addWidget(new QLabel(tr("Offset step in after positioning mode")));
+    layout->addLayout(offsetRow);
+    auto* sagittalRow = new QHBoxLayout;
+    sagittalRotationSpinBox = new QSpinBox;
+    sagittalRotationSpinBox->setObjectName(QStringLiteral("SagittalRotationSpinBox"));
+    sagittalRotationSpinBox->setRange(0, 90);
+    sagittalRow->addWidget(sagittalRotationSpinBox);
+    sagittalRow->addWidget(new QLabel(tr("Initial sagittal views rotation (in agles)")));
+    layout->addLayout(sagittalRow);
+
+    layout->addWidget(flagBox(tr("Show ruler"), &Settings::ShowRuler, false));
+    layout->addWidget(flagBox(tr("Show co-ordinate system"), &Settings::ShowCoordinate, false));
+    exportToXmlCheckBox = flagBox(tr("Export measurements and analysis to XML file"), &Settings::ExportToXml, true);
+    exportOcclusionCheckBox = new QCheckBox(tr("Force export occlusion statistics to XML file"));
+    layout->addWidget(exportToXmlCheckBox);
+    layout->addWidget(exportOcclusionCheckBox);
+    connect(exportToXmlCheckBox, &QCheckBox::toggled, exportOcclusionCheckBox, &QCheckBox::setEnabled);
+    layout->addWidget(
+        flagBox(tr("Create Par-index segments from teeth measurements"), &Settings::CreateParIndexSegments, true));
+    layout->addWidget(flagBox(tr("Show tips"), &Settings::ShowTips, false));
+    layout->addWidget(flagBox(tr("Enable mod custom widget"), &Settings::AllowModCustomWidget, false));
+    layout->addWidget(flagBox(tr("Set custom widget at startup"), &Settings::StartCustomWidget, false));
+    layout->addWidget(flagBox(tr("Enable mod tabs"), &Settings::AllowEditTabs, false));
+    layout->addWidget(
+        flagBox(tr("Show information about new version at startup"), &Settings::ShowInfoAboutNewVersion, false));
+
+    QWidget* grid = BuildGridPage();
+    static_cast<QGridLayout*>(grid->layout())
+        ->addWidget(flagBox(tr("Show grid at startup"), &Settings::ShowGridAtStartup, true), 4, 0, 1, 2);
+    layout->addWidget(grid);
+    layout->addWidget(BuildPictureTagPage());
+    layout->addWidget(BuildArchesPage());
+    return holder;
+}
+
+QWidget* ApplicationSettingsDialog::BuildGridPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // What each control copies from the controls' grid to the scene's.
+    using Copy = void (*)(Geometry::GridState&, const Geometry::GridState&);
+    const Copy planeCopies[] = {[](Geometry::GridState& g, const Geometry::GridState& c) { g.showXY = c.showXY; },
+                                [](Geometry::GridState& g, const Geometry::GridState& c) { g.showYZ = c.showYZ; },
+                                [](Geometry::GridState& g, const Geometry::GridState& c) { g.showZX = c.showZX; }};
+    // Display x, y and z move the grid's x, z and y.
+    const Copy positionCopies[] = {
+        [](Geometry::GridState& g, const Geometry::GridState& c) { g.position.x = c.position.x; },
+        [](Geometry::GridState& g, const Geometry::GridState& c) { g.position.z = c.position.z; },
+        [](Geometry::GridState& g, const Geometry::GridState& c) { g.position.y = c.position.y; }};
+    // Display x, y and z turn the grid about its x, z and y.
+    const Copy rotationCopies[] = {
+        [](Geometry::GridState& g, const Geometry::GridState& c) { g.rotation[0] = c.rotation[0]; },
+        [](Geometry::GridState& g, const Geometry::GridState& c) { g.rotation[2] = c.rotation[2]; },
+        [](Geometry::GridState& g, const Geometry::GridState& c) { g.rotation[1] = c.rotation[1]; }};
+    const QString planeTexts[] = {tr("XY-plane grid"), tr("YZ-plane grid"), tr("ZX-plane grid")};
+    const QString axes[] = {tr("x"), tr("y"), tr("z")};
+    auto* position = new QGroupBox(tr("Position"));
+    auto* rotation = new QGroupBox(tr("Rotation"));
+    auto* positionForm = new QFormLayout(position);
+    auto* rotationForm = new QFormLayout(rotation);
+    positionForm->setContentsMargins(5, 5, 5, 5);
+    rotationForm->setContentsMargins(5, 5, 5, 5);
+    for (std::size_t i = 0; i < 3; ++i) {
+        gridPlaneBoxes[i] = new QCheckBox(planeTexts[i]);
+        layout->addWidget(gridPlaneBoxes[i], static_cast<int>(i), 0, 1, 2);
+        connect(gridPlaneBoxes[i], &QCheckBox::stateChanged, this,
+                [this, copy = planeCopies[i]] { PreviewGrid(copy); });
+        const QChar axis = QLatin1Char("XYZ"[i]);
+        gridPositionBoxes[i] = new DoubleSpinBox;
+        gridPositionBoxes[i]->setObjectName(QStringLiteral("GridPosition") + axis);
+        gridPositionBoxes[i]->setRange(-50.0, 50.0);
+        positionForm->addRow(axes[i], gridPositionBoxes[i]);
+        connect(gridPositionBoxes[i], QOverload<double, bool>::of(&DoubleSpinBox::valueChanged), this,
+                [this, copy = positionCopies[i]] { PreviewGrid(copy); });
+        gridRotationBoxes[i] = new DoubleSpinBox;
+        gridRotationBoxes[i]->setObjectName(QStringLiteral("GridRotation") + axis);
+        gridRotationBoxes[i]->setRange(-360.0, 360.0);
+        rotationForm->addRow(axes[i], gridRotationBoxes[i]);
+        connect(gridRotationBoxes[i], QOverload<double, bool>::of(&DoubleSpinBox::valueChanged), this,
+                [this, copy = rotationCopies[i]] { PreviewGrid(copy); });
+    }
+    layout->addWidget(position, 3, 0);
+    layout->addWidget(rotation, 3, 1);
+    return page;
+}
+
+QWidget* ApplicationSettingsDialog::BuildPictureTagPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    for (std::size_t tag = 0; tag < 5; ++tag) {
+        auto* group = new QGroupBox(tr(kTagTitles[tag]));
+        auto* row = new QHBoxLayout(group);
+        auto* left = new QVBoxLayout;
+        useTagBoxes[tag] = new QCheckBox(tr("Use this tag"));
+        tagNameEdits[tag] = new QLineEdit;
+        left->addWidget(useTagBoxes[tag]);
+        left->addWidget(tagNameEdits[tag]);
+        auto* right = new QVBoxLayout;
+        tagIconLabels[tag] = new QLabel;
+        tagIconLabels[tag]->setMinimumSize(kTagIconWidth, kTagIconHeight);
+        auto* pick = new QPushButton(tr("Pick icon"));
+        pick->setObjectName(QStringLiteral("PickTagIcon%1").arg(tag + 1));
+        pick->setAutoDefault(false);
+        connect(pick, &QPushButton::clicked, this, [this, tag] { PickTagIcon(static_cast<int>(tag)); });
+        right->addWidget(tagIconLabels[tag]);
+        right->addWidget(pick);
+        row->addLayout(left, 1000);
+        row->addLayout(right);
+        layout->addWidget(group);
+    }
+    return page;
+}
+
+QWidget* ApplicationSettingsDialog::BuildArchesPage()
+{
+    // The arch kinds the lists offer are not given in this edition: both lists stay empty.
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    for (const QString& title : {tr("Maxilla arches"), tr("Mandible arches")}) {
+        auto* group = new QGroupBox(title);
+        auto* list = new QListWidget;
+        list->setObjectName(QStringLiteral("Cephalometry"));
+        (new QVBoxLayout(group))->addWidget(list);
+        layout->addWidget(group);
+    }
+    return page;
+}
+
+void ApplicationSettingsDialog::PreviewGrid(void (*copy)(Geometry::GridState&, const Geometry::GridState&))
+{
+    Geometry::Geometry* scene = study && !reading ? study->GetActiveGeometry() : nullptr;
+    Geometry::Grid* grid = scene ? scene->GetGrid() : nullptr;
+    if (!grid)
+        return;
+    const auto value = [](const DoubleSpinBox* box) { return static_cast<float>(box->value()); };
+    const Geometry::GridState controls = Geometry::GridState::FromDisplay(
+        Math::Point(value(gridPositionBoxes[0]), value(gridPositionBoxes[1]), value(gridPositionBoxes[2])),
+        Math::Point(value(gridRotationBoxes[0]), value(gridRotationBoxes[1]), value(gridRotationBoxes[2])),
+        gridPlaneBoxes[0]->isChecked(), gridPlaneBoxes[1]->isChecked(), gridPlaneBoxes[2]->isChecked());
+    copy(grid->GetState(), controls);
+    grid->NotifyOwner();
+}
+
+QString ApplicationSettingsDialog::TagIconPath(int tag) const
+{
+    return QString::fromStdWString(Utils::WithTrailingSeparator(store.GetImagesFolder())) +
+        QStringLiteral("tag%1.png").arg(tag + 1);
+}
+
+void ApplicationSettingsDialog::PickTagIcon(int tag)
+{
+    const QStringList files = QFileDialog::getOpenFileNames(
+        nullptr, tr("Select icon to tag"), QString::fromStdWString(store.GetOpenPath()),
+        tr("Image files (*.jpg;*.jpeg;*.jpe;*.jfif;*.png;*.bmp;*.tif;*.tiff;)"));
+    if (files.isEmpty())
+        return;
+    store.SetOpenPath(Utils::GetFolder(files.constFirst().toStdWString()));
+    const QImage picture(files.constFirst());
+    if (picture.isNull()) {
+        Utils::WriteLog("ApplicationSettingsDialog::PickTagIcon cannot read the picture (1)");
+        QMessageBox::critical(this, tr("Select icon to tag"), tr("File load error. Format is not recognizable."));
+        return;
+    }
+    const QImage icon = picture.scaled(kTagIconWidth, kTagIconHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QDir().mkpath(QString::fromStdWString(store.GetImagesFolder()));
+    if (!icon.save(TagIconPath(tag))) {
+        Utils::WriteLog("ApplicationSettingsDialog::PickTagIcon cannot write the icon (2)");
+        QMessageBox::critical(this, tr("Select icon to tag"),
+                              tr("The icon could not be written to %1.").arg(TagIconPath(tag)));
+        return;
+    }
+    tagIconLabels[static_cast<std::size_t>(tag)]->setPixmap(QPixmap::fromImage(icon));
+}
+
 void ApplicationSettingsDialog::ReadSettings(const ApplicationSettings::Settings& from)
 {
     reading = true;
@@ -338,6 +585,24 @@ void ApplicationSettingsDialog::ReadSettings(const ApplicationSettings::Settings
     // The defaults name no folder: the one chosen stays.
     if (!from.OpenPath.Path.empty())
         openPathEdit->setText(QString::fromStdWString(from.OpenPath.Path));
+    maxPicturesWidthSpinBox->setValue(static_cast<int>(from.MaxPicturesWidth));
+    maxPicturesHeightSpinBox->setValue(static_cast<int>(from.MaxPicturesHeight));
+    offsetStepSpinBox->setValue(from.OffsetStep);
+    sagittalRotationSpinBox->setValue(static_cast<int>(from.InitialSagitalViewRotation));
+    for (const auto& [box, flag] : flagBoxes)
+        box->setChecked(from.*flag);
+    exportOcclusionCheckBox->setChecked(from.ExportOcclusionToXml);
+    exportOcclusionCheckBox->setEnabled(from.ExportToXml);
+    for (std::size_t i = 0; i < 3; ++i) {
+        gridPlaneBoxes[i]->setChecked(from.*kGridPlanes[i]);
+        gridPositionBoxes[i]->SetValueNoSignal(from.*kGridPosition[i]);
+        gridRotationBoxes[i]->SetValueNoSignal(from.*kGridRotation[i]);
+    }
+    for (std::size_t tag = 0; tag < 5; ++tag) {
+        useTagBoxes[tag]->setChecked(from.*kUseTag[tag]);
+        tagNameEdits[tag]->setText(QString::fromStdWString(from.*kTagName[tag]));
+        tagIconLabels[tag]->setPixmap(QPixmap(TagIconPath(static_cast<int>(tag))));
+    }
     colors = from.Colors;
     thickness = from.Thickness;
     planesSize = from.PlanesSize;
@@ -375,6 +640,22 @@ void ApplicationSettingsDialog::WriteSettings()
     store.SafetyZoneSize = static_cast<float>(safetyZoneSpinBox->value());
     store.SetSharpenFactor(sharpenComboBox->currentIndex());
     store.DicomReportLocation = dicomReportEdit->text().toStdWString();
+    store.MaxPicturesWidth = static_cast<unsigned int>(maxPicturesWidthSpinBox->value());
+    store.MaxPicturesHeight = static_cast<unsigned int>(maxPicturesHeightSpinBox->value());
+    store.OffsetStep = static_cast<float>(offsetStepSpinBox->value());
+    store.InitialSagitalViewRotation = static_cast<unsigned int>(sagittalRotationSpinBox->value());
+    for (const auto& [box, flag] : flagBoxes)
+        store.*flag = box->isChecked();
+    store.ExportOcclusionToXml = exportOcclusionCheckBox->isChecked() && exportOcclusionCheckBox->isEnabled();
+    for (std::size_t i = 0; i < 3; ++i) {
+        store.*kGridPlanes[i] = gridPlaneBoxes[i]->isChecked();
+        store.*kGridPosition[i] = static_cast<float>(gridPositionBoxes[i]->value());
+        store.*kGridRotation[i] = static_cast<float>(gridRotationBoxes[i]->value());
+    }
+    for (std::size_t tag = 0; tag < 5; ++tag) {
+        store.*kUseTag[tag] = useTagBoxes[tag]->isChecked();
+        store.*kTagName[tag] = tagNameEdits[tag]->text().toStdWString();
+    }
 }
 
 void ApplicationSettingsDialog::OkButtonClickedSlot()

@@ -5,11 +5,15 @@
 
 #include <QDialog>
 
+#include <array>
 #include <map>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -20,6 +24,12 @@ class QTabWidget;
 namespace Tovo::ApplicationSettings {
 class Settings;
 }
+namespace Tovo::Geometry {
+struct GridState;
+}
+namespace Tovo::Studies {
+class Study;
+}
 
 namespace Tovo::Components {
 
@@ -29,11 +39,17 @@ class DoubleSpinBox;
 /// asks about a small safety zone, stores the values, says when a restart is needed and saves
 /// the settings file; " Cancel " and the window's close button leave the store as it was, also
 /// after " Reset to defaults ", which only shows the defaults in the controls.
+/// The dialog also holds controls this edition does not show (picture limits, start-up and
+/// export flags, the scene grid, the user picture tags, the arches): they pass the stored
+/// values through " Ok " within their ranges, and the grid controls preview the grid of the
+/// study's active scene.
 class ApplicationSettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ApplicationSettingsDialog(ApplicationSettings::Settings& store, QWidget* parent);
+    /// The study (may be null) is the one whose grid the grid controls preview.
+    ApplicationSettingsDialog(ApplicationSettings::Settings& store, QWidget* parent,
+                              Studies::Study* study = nullptr);
     ~ApplicationSettingsDialog() override;
 
     /// Whether the user changed a control that takes effect only after a restart.
@@ -64,6 +80,18 @@ private:
     QWidget* BuildGeneralTab();
     QWidget* BuildColorsTab();
     QWidget* BuildPathsTab();
+    /// The holder, never shown, of the controls this edition does not show.
+    QWidget* BuildUnshownControls();
+    QWidget* BuildGridPage();
+    QWidget* BuildPictureTagPage();
+    QWidget* BuildArchesPage();
+    /// Copies the part of the grid that a grid control stands for from the controls to the
+    /// active scene's grid, without undo; nothing while the controls are being filled or without
+    /// a scene with a grid.
+    void PreviewGrid(void (*copy)(Geometry::GridState& grid, const Geometry::GridState& controls));
+    /// Scales the chosen picture to the tag's icon, writes it to the images folder and shows it.
+    void PickTagIcon(int tag);
+    QString TagIconPath(int tag) const;
     /// Sets every control and the working copies of the colour maps from the store given.
     void ReadSettings(const ApplicationSettings::Settings& from);
     /// Stores the controls and the working maps in the store.
@@ -73,6 +101,7 @@ private:
     void ShowColor(const Math::Color& color);
 
     ApplicationSettings::Settings& store;
+    Studies::Study* study;
     std::map<int, Math::Color> colors;
     std::map<int, int> thickness;
     std::map<int, int> planesSize;
@@ -108,6 +137,22 @@ private:
     QComboBox* planeSizeComboBox = nullptr;
     QCheckBox* openPathCheckBox = nullptr;
     QLineEdit* openPathEdit = nullptr;
+
+    // Not shown in this edition.
+    QSpinBox* maxPicturesWidthSpinBox = nullptr;
+    QSpinBox* maxPicturesHeightSpinBox = nullptr;
+    QDoubleSpinBox* offsetStepSpinBox = nullptr;
+    QSpinBox* sagittalRotationSpinBox = nullptr;
+    /// The check boxes that stand for one flag of the store each.
+    std::vector<std::pair<QCheckBox*, bool ApplicationSettings::Settings::*>> flagBoxes;
+    QCheckBox* exportToXmlCheckBox = nullptr;
+    QCheckBox* exportOcclusionCheckBox = nullptr;
+    std::array<QCheckBox*, 3> gridPlaneBoxes{};
+    std::array<DoubleSpinBox*, 3> gridPositionBoxes{};
+    std::array<DoubleSpinBox*, 3> gridRotationBoxes{};
+    std::array<QCheckBox*, 5> useTagBoxes{};
+    std::array<QLineEdit*, 5> tagNameEdits{};
+    std::array<QLabel*, 5> tagIconLabels{};
 };
 
 } // namespace Tovo::Components
