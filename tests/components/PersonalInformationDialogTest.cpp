@@ -1,8 +1,16 @@
 // The personal-information form on a study's record: what it shows, what its fields accept,
 // and that only OK writes.
 
+#include "tests/components/ModalAnswers.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/components/PersonalInformationDialog.h"
+#include "tovo/components/pictures/PictureInfoDialog.h"
+#include "tovo/components/pictures/PictureListView.h"
 #include "tovo/components/pictures/PictureWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/images/InternalImage.h"
+#include "tovo/images/PictureListCreator.h"
 #include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/Study.h"
 
@@ -11,10 +19,16 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
 
 using Tovo::Components::PersonalInformationDialog;
 
@@ -91,6 +105,117 @@ TEST(PersonalInformationDialog, ShowsTheRecordAcceptsElevenDigitIdsAndWritesOnly
     EXPECT_EQ(record.birthDate, QDate(1980, 3, 2));
     ASSERT_NE(record.GetPhoto(), nullptr);
     EXPECT_EQ(record.GetPhoto()->size(), QSize(40, 60)) << "the photo stays when no other was picked";
+}
+
+/// A solid picture of the colour.
+QImage Solid(int width, int height, const QColor& colour)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+/// Whether the picture's centre has the colour, to the rounding of its JPEG bytes.
+bool CentreIs(const QImage& picture, const QColor& colour)
+{
+    const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    return std::abs(centre.red() - colour.red()) <= 8 && std::abs(centre.green() - colour.green()) <= 8 &&
+        std::abs(centre.blue() - colour.blue()) <= 8;
+}
+
+std::vector<std::wstring> PictureNames(const Tovo::Studies::Study& study)
+{
+    std::vector<std::wstring> names;
+    for (Tovo::Images::InternalImage* picture :
+         Tovo::Images::PictureListCreator::GetInternalImageList(&study, false, std::wstring()))
+        names.push_back(picture->GetName());
+    return names;
+}
+
+TEST(PersonalInformationDialog, ThePhotoComesFromAStudyPictureOrFromAFileThatJoinsTheStudyAsOneStep)
+{
+    using namespace Tovo::Test;
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    history->ClearHistory();
+    Tovo::Studies::Study study(true);
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    for (const auto& [name, colour] : {std::pair{L"front", QColor(Qt::red)}, std::pair{L"profile", QColor(Qt::blue)}}) {
+        auto* picture = new Tovo::Images::InternalImage(scene, -1);
+        const QImage solid = Solid(30, 20, colour);
+        ASSERT_TRUE(picture->LoadFromQImage(new QImage(solid), name, L"", false, false));
+        scene->AddInternalImage(picture, nullptr, false);
+    }
+    study.NumberPictures();
+    history->ClearHistory();
+
+    PersonalInformationDialog dialog(&study, false, false, false, nullptr);
+    dialog.show();
+    {
+        // The second picture, chosen in the list of the study's pictures.
+        ModalAnswers answers({[](QWidget* chooser) {
+            auto* view = chooser->findChild<Tovo::Components::PictureListView*>();
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->GetCellCount(), 2);
+            view->Select(1, false);
+            ButtonText(chooser, "Apply")->click();
+        }});
+        Button(dialog, "Pick photo from model pictures")->click();
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
+    }
+    EXPECT_EQ(dialog.GetPicture().size(), QSize(30, 20));
+    EXPECT_TRUE(CentreIs(dialog.GetPicture(), Qt::blue));
+    {
+        ModalAnswers answers({[](QWidget* chooser) { ButtonText(chooser, "Cancel")->click(); }});
+        Button(dialog, "Pick photo from model pictures")->click();
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
+    }
+    EXPECT_TRUE(CentreIs(dialog.GetPicture(), Qt::blue)) << "Cancel keeps the photo";
+    EXPECT_FALSE(history->CanUndo()) << "choosing a study picture adds nothing";
+
+    QTemporaryDir files;
+    const QString smile = files.filePath("smile.png");
+    ASSERT_TRUE(Solid(16, 24, Qt::green).save(smile));
+    {
+        // The file's name is offered and can be changed before the picture joins the study.
+        QString offered;
+        ModalAnswers answers({ChooseFile(smile), [&offered](QWidget* form) {
+                                  auto* info = qobject_cast<Tovo::Components::PictureInfoDialog*>(form);
+                                  ASSERT_NE(info, nullptr);
+                                  offered = info->GetName();
+                                  info->SetName("Smile, front");
+                                  ButtonText(form, " Finish ")->click();
+                              }});
+        Button(dialog, "Pick photo from disc")->click();
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
+        EXPECT_EQ(offered, "smile");
+    }
+    EXPECT_EQ(PictureNames(study), (std::vector<std::wstring>{L"front", L"profile", L"Smile, front"}));
+    EXPECT_EQ(dialog.GetPicture().size(), QSize(16, 24));
+    EXPECT_TRUE(CentreIs(dialog.GetPicture(), Qt::green));
+
+    const QString broken = files.filePath("broken.png");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    {
+        QString text;
+        ModalAnswers answers({ChooseFile(broken), Click(QMessageBox::Ok, &text)});
+        Button(dialog, "Pick photo from disc")->click();
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
+        EXPECT_EQ(text, "File load error. Format is not recognizable.");
+    }
+    EXPECT_EQ(PictureNames(study).size(), 3u);
+
+    // Cancelling the form keeps the added picture, which is one undo step of its own.
+    Button(dialog, "Cancel")->click();
+    EXPECT_EQ(study.GetPersonalInformation()->GetPhoto(), nullptr);
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_EQ(PictureNames(study), (std::vector<std::wstring>{L"front", L"profile"}));
+    EXPECT_FALSE(history->CanUndo());
+    history->ClearHistory();
 }
 
 } // namespace

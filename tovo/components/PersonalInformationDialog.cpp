@@ -1,11 +1,14 @@
 #include "tovo/components/PersonalInformationDialog.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/pictures/PictureInfoDialog.h"
+#include "tovo/components/pictures/PictureListView.h"
 #include "tovo/components/pictures/PictureWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/studies/HistoryCommandPersonalInformation.h"
+#include "tovo/images/ExternalImage.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/images/PictureListCreator.h"
 #include "tovo/studies/PersonalInformation.h"
@@ -22,7 +25,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
@@ -263,29 +265,30 @@ void PersonalInformationDialog::PickPicture()
     QDialog chooser;
     chooser.setWindowTitle(tr("Pick picture"));
     chooser.setMinimumSize(300, 500);
-    auto* list = new QListWidget;
-    list->setObjectName(QStringLiteral("PictureList"));
-    list->setIconSize(QSize(100, 100));
-    for (Images::InternalImage* item : pictures) {
-        const QImage* thumbnail = item->GetSmallImageVersion();
-        list->addItem(new QListWidgetItem(thumbnail ? QIcon(QPixmap::fromImage(*thumbnail)) : QIcon(),
-                                          QString::fromStdWString(item->GetName())));
-    }
+    // The study's pictures of every model, unfiltered; no picture files.
+    Images::ExternalImageList noFiles(nullptr);
+    auto* view = new PictureListView(&chooser);
+    view->Clear();
+    view->SetExternalImageList(&noFiles);
+    view->SetStudy(study);
+    view->SetOnlyActiveModel(false);
+    for (int i = 0; i < static_cast<int>(pictures.size()); ++i)
+        view->AppendPicture(i);
+    view->Refresh();
     auto* apply = new QPushButton(tr("Apply"));
     auto* cancel = new QPushButton(tr("Cancel"));
-    // Nothing to apply before a picture is chosen.
-    apply->setEnabled(false);
-    connect(list, &QListWidget::currentRowChanged, apply, [apply](int row) { apply->setEnabled(row >= 0); });
     connect(apply, &QPushButton::clicked, &chooser, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, &chooser, &QDialog::reject);
     auto* layout = new QGridLayout(&chooser);
-    layout->addWidget(list, 0, 0);
+    layout->addWidget(view, 0, 0);
     layout->addWidget(apply, 1, 0);
     layout->addWidget(cancel, 2, 0);
-    if (chooser.exec() != QDialog::Accepted || list->currentRow() < 0)
+    const int chosen = chooser.exec() == QDialog::Accepted ? view->GetSelectedIndex() : -1;
+    // Nothing to apply without a selection.
+    if (chosen < 0 || chosen >= static_cast<int>(pictures.size()))
         return;
-    if (const QImage* chosen = pictures[static_cast<std::size_t>(list->currentRow())]->GetImage()) {
-        picture = chosen->copy();
+    if (const QImage* image = pictures[static_cast<std::size_t>(chosen)]->GetImage()) {
+        picture = image->copy();
         ShowPicture();
     }
 }
@@ -307,19 +310,25 @@ void PersonalInformationDialog::PickPictureFromDisc()
     settings.SetOpenPath(Utils::GetFolder(file.filePath().toStdWString()));
     QImageReader reader(file.filePath());
     reader.setDecideFormatFromContent(true);
-    auto loaded = std::make_unique<QImage>(reader.read());
-    if (loaded->isNull()) {
+    const QImage loaded = reader.read();
+    if (loaded.isNull()) {
         QMessageBox::critical(nullptr, tr("Add picture to the model"),
                               tr("File load error. Format is not recognizable."));
         return;
     }
+    PictureInfoDialog info(nullptr, loaded, true);
+    info.SetName(file.completeBaseName());
+    if (info.exec() != QDialog::Accepted)
+        return;
+    auto named = std::make_unique<QImage>(info.GetImage());
     auto added = std::make_unique<Images::InternalImage>(scene, -1);
     // Taken over on success only.
-    if (!added->LoadFromQImage(loaded.get(), file.completeBaseName().toStdWString(), std::wstring(), true, false)) {
+    if (!added->LoadFromQImage(named.get(), info.GetName().toStdWString(), info.GetDescription().toStdWString(), true,
+                               false)) {
         QMessageBox::critical(this, tr("Add picture to the model"), tr("File load error"));
         return;
     }
-    loaded.release();
+    named.release();
     Images::InternalImage* stored = added.release();
     auto* set = new History::HistorySet;
     scene->AddInternalImage(stored, set, false);
