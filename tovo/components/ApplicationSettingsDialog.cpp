@@ -441,24 +441,26 @@ QWidget* ApplicationSettingsDialog::BuildGridPage()
     auto* rotationForm = new QFormLayout(rotation);
     positionForm->setContentsMargins(5, 5, 5, 5);
     rotationForm->setContentsMargins(5, 5, 5, 5);
+    const auto valueBox = [this](QFormLayout* form, const QString& name, const QString& axis, double limit,
+                                 Copy copy) {
+        auto* box = new DoubleSpinBox;
+        box->setObjectName(name);
+        box->setRange(-limit, limit);
+        form->addRow(axis, box);
+        connect(box, QOverload<double, bool>::of(&DoubleSpinBox::valueChanged), this,
+                [this, copy] { PreviewGrid(copy); });
+        return box;
+    };
     for (std::size_t i = 0; i < 3; ++i) {
         gridPlaneBoxes[i] = new QCheckBox(planeTexts[i]);
         layout->addWidget(gridPlaneBoxes[i], static_cast<int>(i), 0, 1, 2);
         connect(gridPlaneBoxes[i], &QCheckBox::stateChanged, this,
                 [this, copy = planeCopies[i]] { PreviewGrid(copy); });
         const QChar axis = QLatin1Char("XYZ"[i]);
-        gridPositionBoxes[i] = new DoubleSpinBox;
-        gridPositionBoxes[i]->setObjectName(QStringLiteral("GridPosition") + axis);
-        gridPositionBoxes[i]->setRange(-50.0, 50.0);
-        positionForm->addRow(axes[i], gridPositionBoxes[i]);
-        connect(gridPositionBoxes[i], QOverload<double, bool>::of(&DoubleSpinBox::valueChanged), this,
-                [this, copy = positionCopies[i]] { PreviewGrid(copy); });
-        gridRotationBoxes[i] = new DoubleSpinBox;
-        gridRotationBoxes[i]->setObjectName(QStringLiteral("GridRotation") + axis);
-        gridRotationBoxes[i]->setRange(-360.0, 360.0);
-        rotationForm->addRow(axes[i], gridRotationBoxes[i]);
-        connect(gridRotationBoxes[i], QOverload<double, bool>::of(&DoubleSpinBox::valueChanged), this,
-                [this, copy = rotationCopies[i]] { PreviewGrid(copy); });
+        gridPositionBoxes[i] =
+            valueBox(positionForm, QStringLiteral("GridPosition") + axis, axes[i], 50.0, positionCopies[i]);
+        gridRotationBoxes[i] =
+            valueBox(rotationForm, QStringLiteral("GridRotation") + axis, axes[i], 360.0, rotationCopies[i]);
     }
     layout->addWidget(position, 3, 0);
     layout->addWidget(rotation, 3, 1);
