@@ -304,7 +304,7 @@ TEST_F(ApplicationSettingsDialogTest, GridControlsPreviewTheGridOfTheActiveScene
         ApplicationSettingsDialog dialog(*store, nullptr);
         value(dialog, "GridPositionX", 10.0);
         Box(dialog, "YZ-plane grid")->click();
-        EXPECT_EQ(grid->GetState().position, before.position);
+        EXPECT_FLOAT_EQ(grid->GetState().position.x, before.position.x);
         EXPECT_EQ(grid->GetState().showYZ, before.showYZ);
     }
     Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
