@@ -296,8 +296,11 @@ TEST_F(ApplicationSettingsDialogTest, GridControlsPreviewTheGridOfTheActiveScene
     Tovo::Geometry::Grid* grid = study.GetActiveGeometry()->GetGrid();
     ASSERT_NE(grid, nullptr);
     const Tovo::Geometry::GridState before = grid->GetState();
+    // An edit of a box the dialog does not show: the value, then the end of the edit it reports.
     const auto value = [](const QWidget& dialog, const char* name, double v) {
-        dialog.findChild<DoubleSpinBox*>(QLatin1String(name))->setValue(v);
+        auto* box = dialog.findChild<DoubleSpinBox*>(QLatin1String(name));
+        box->setValue(v);
+        emit box->editingFinished();
     };
     {
         // Without a study the controls change no grid.

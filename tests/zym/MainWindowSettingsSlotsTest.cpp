@@ -81,7 +81,10 @@ TEST_F(MainWindowSettingsSlots, TheSettingsDialogPreviewsTheGridOfTheOpenStudy)
     ASSERT_NE(grid, nullptr);
     float previewed = 0.0f;
     WhenShown<Tovo::Components::ApplicationSettingsDialog>(window, [&](Tovo::Components::ApplicationSettingsDialog* dialog) {
-        dialog->findChild<Tovo::Components::DoubleSpinBox*>("GridPositionX")->setValue(7.0);
+        // The dialog does not show the box: its value, then the end of the edit it reports.
+        auto* box = dialog->findChild<Tovo::Components::DoubleSpinBox*>("GridPositionX");
+        box->setValue(7.0);
+        emit box->editingFinished();
         previewed = grid->GetState().position.x;
         Button(*dialog, "  Ok  ")->click();
     });
