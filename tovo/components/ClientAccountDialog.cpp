@@ -36,6 +36,9 @@ ClientAccountDialog::ClientAccountDialog(QWidget* parent) : QDialog(parent)
     code1Edit = Field(QStringLiteral("Code1Edit"));
     code2Edit = Field(QStringLiteral("Code2Edit"));
     identificationEdit = Field(QStringLiteral("IdentificationEdit"));
+    // Wide enough for a usual name with its codes, date and jaw.
+    const QString usual = QStringLiteral("Firstname-Surname, ID:ABCDEF-20240101-120000-UJ");
+    identificationEdit->setMinimumWidth(identificationEdit->fontMetrics().horizontalAdvance(usual) + 16);
     dateTimeEdit = new QDateTimeEdit(QDateTime::currentDateTime());
     dateTimeEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     dateTimeEdit->setCalendarPopup(true);
