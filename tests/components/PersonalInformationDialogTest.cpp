@@ -157,6 +157,8 @@ TEST(PersonalInformationDialog, ThePhotoComesFromAStudyPictureOrFromAFileThatJoi
             ASSERT_NE(view, nullptr);
             EXPECT_EQ(view->GetCellCount(), 2);
             view->Select(1, false);
+            EXPECT_TRUE(chooser->grab().save(
+                QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/SettingsDialogsTest-screenshots/pick_picture.png")));
             ButtonText(chooser, "Apply")->click();
         }});
         Button(dialog, "Pick photo from model pictures")->click();
