@@ -75,6 +75,8 @@ QDoubleSpinBox* RusianCardWizard::AddCephalometryBox(QWidget* box, BoxKind kind,
 void RusianCardWizard::AddCephalometryRows(QGridLayout* grid, QWidget* box, std::initializer_list<CephalometryRow> rows)
 {
     int row = grid->count() ? grid->rowCount() : 0;
+    // Captions stand at the left, the boxes and units right after the widest caption.
+    grid->setColumnStretch(5, 1);
     std::vector<std::pair<QDoubleSpinBox*, float>> fill;
     for (const CephalometryRow& entry : rows) {
         if (entry.kind == BoxKind::Heading) {
