@@ -5,6 +5,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tovo/components/russiancard/RusianCheckBox.h"
 #include "tovo/components/russiancard/RusianTooth.h"
+#include "tovo/components/russiancard/RussianArcPicture.h"
 #include "tovo/components/russiancard/RussianToothPicture.h"
 #include "tovo/components/russiancard/RussianJurnalPicture.h"
 #include "tovo/components/rusiancardwizard/RusianCardWizard.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFont>
 #include <QGridLayout>
@@ -30,6 +32,8 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace RusianCardWizardTestCases {
 
@@ -137,6 +141,38 @@ RusianCardData FullCard()
     c.ToothAnomalies[1][5][15] = 3;
     c.ToothSurfaceCodes[0] = L"К";
     c.ToothSurfaceCodes[259] = L"П";
+    c.FrontalFacePicture = QImage(4, 3, QImage::Format_ARGB32);
+    c.FrontalFacePicture.fill(QColor(10, 20, 30));
+    c.FaceHeights = {120, 55, 66};
+    c.FaceSymmetry = 2;
+    c.ChinShift = 3;
+    c.SupramentalFold = 1;
+    c.LipsClosed = 2;
+    c.GummySmile = 1;
+    c.ProfileType = 3;
+    c.UpperLipPosition = 2;
+    c.LowerLipPosition = 1;
+    c.ChinPosition = 3;
+    c.ArchSizes = {35.5f, 34.25f, 45.0f, 16.75f, 30.0f, 41.5f, 39.0f, 27.25f, 14.0f, 43.5f, 26.0f, 33.75f};
+    c.ArchSizesFlag = true;
+    c.UpperArchShape = 0;
+    c.UpperArchNormal = true;
+    c.LowerArchShape = 4;
+    // Findings beside "Правильный" and beside each other: shown and kept as stored.
+    c.NeighbourContactsCorrect = true;
+    c.UpperDiastema = {true, 2.5f};
+    c.LowerDiastema = {false, 1.25f};
+    c.Tremas = {true, false, true};
+    c.Crowding = {true, true, false, true, false, true, false};
+    c.ToothSequence = {L"<b>15</b> 14", true, true};
+    c.ToothSymmetry = {L"13 23", false, true};
+    c.MolarOcclusion = {{true, false, false, false, true, true}, {3, 2}};
+    c.CanineOcclusion = {false, true, false, true, false, false};
+    c.IncisorClosure = {true, true, 4, false, true, 2};
+    c.AnteriorVertical = {false, true, 3, 4, true, true, true, false, false, true};
+    c.LateralVertical = {true, true, false, true, true};
+    c.AnteriorTransversal = {true, false, {false, true, true, false}, {2, 5}};
+    c.LateralTransversal = {true, true, false, true, false, true, false, false, true};
     c.PanoramicDate = QDate(2020, 1, 10);
     c.PanoramicAge = 8; // born 15.06.2011
     // Findings beside their "нет": shown and kept as stored.
@@ -144,6 +180,20 @@ RusianCardData FullCard()
     c.Cleft = {true, true, false, true, false, true};
     c.BoneDestruction = {false, L"11, 12"};
     c.SeptaAtrophy = {true, L"36"};
+    c.CephalogramDate = QDate(2021, 2, 3);
+    c.CephalogramAge = 9;
+    auto& ceph = c.CephalometricValues;
+    for (std::size_t index = 0; index < ceph.Values.size(); ++index)
+        ceph.Values[index] = 1.5f * static_cast<float>(index + 1);
+    ceph.Values[25] = -4.5f; // value 26, the Wits number
+    ceph.UpperLip = {{false, true, false}, 3.25f, 0.0f};
+    ceph.LowerLip = {{false, false, true}, 0.0f, -1.75f};
+    ceph.NasolabialAngle = 102.5f;
+    c.JawPositionChoice = {false, true, false};
+    c.GrowthPrognosisChoice = {false, false, true};
+    c.MoreCephalometricValues.GrowthValues = {65.5f, 123.5f, 72.0f, 88.5f, 25.5f, 60.0f};
+    c.MoreCephalometricValues.KAnalysis = {1.25f, 2.5f, 3.75f, 4.0f, 5.5f, 6.25f, 7.0f};
+    c.MoreCephalometricValues.OcclusionHarmony = {110.5f, 95.0f, 80.5f, 120.0f, 100.5f, 75.0f};
     c.EschlerBittnerProfile = 3;
     c.IlyinaMarkosyanShift = 2;
     c.IlyinaMarkosyanMidline = 3;
@@ -173,7 +223,6 @@ RusianCardData FullCard()
     c.ConsentGiven = true;
     c.ConsentRefused = true;
     c.JournalMarks[0] = c.JournalMarks[43] = c.JournalMarks[47] = true;
-    // A field of an item that has no page here.
     c.FaceWidth = 131;
     return c;
 }
@@ -278,6 +327,78 @@ void ExpectCardEqual(const RusianCardData& actual, const RusianCardData& expecte
     EXPECT_FIELD(OralHygiene);
     EXPECT_FIELD(ToothAnomalies);
     EXPECT_FIELD(ToothSurfaceCodes);
+    EXPECT_FIELD(FrontalFacePicture);
+    EXPECT_FIELD(FaceHeights);
+    EXPECT_FIELD(FaceSymmetry);
+    EXPECT_FIELD(ChinShift);
+    EXPECT_FIELD(SupramentalFold);
+    EXPECT_FIELD(LipsClosed);
+    EXPECT_FIELD(GummySmile);
+    EXPECT_FIELD(ProfileFacePicture);
+    EXPECT_FIELD(ProfileType);
+    EXPECT_FIELD(UpperLipPosition);
+    EXPECT_FIELD(LowerLipPosition);
+    EXPECT_FIELD(ChinPosition);
+    EXPECT_FIELD(ArchSizes);
+    EXPECT_FIELD(ArchSizesFlag);
+    EXPECT_FIELD(UpperArchShape);
+    EXPECT_FIELD(LowerArchShape);
+    EXPECT_FIELD(UpperArchNormal);
+    EXPECT_FIELD(LowerArchNormal);
+    EXPECT_FIELD(NeighbourContactsCorrect);
+    EXPECT_FIELD(UpperDiastema.Present);
+    EXPECT_FIELD(UpperDiastema.Width);
+    EXPECT_FIELD(LowerDiastema.Present);
+    EXPECT_FIELD(LowerDiastema.Width);
+    EXPECT_FIELD(Tremas);
+    EXPECT_FIELD(Crowding);
+    EXPECT_FIELD(ToothSequence.Text);
+    EXPECT_FIELD(ToothSequence.Kept);
+    EXPECT_FIELD(ToothSequence.Broken);
+    EXPECT_FIELD(ToothSymmetry.Text);
+    EXPECT_FIELD(ToothSymmetry.Kept);
+    EXPECT_FIELD(ToothSymmetry.Broken);
+    EXPECT_FIELD(MolarOcclusion.Classes);
+    EXPECT_FIELD(MolarOcclusion.GapMm);
+    EXPECT_FIELD(CanineOcclusion);
+    EXPECT_FIELD(IncisorClosure.Normal);
+    EXPECT_FIELD(IncisorClosure.SagittalGap);
+    EXPECT_FIELD(IncisorClosure.SagittalGapMm);
+    EXPECT_FIELD(IncisorClosure.Reverse);
+    EXPECT_FIELD(IncisorClosure.ReverseGap);
+    EXPECT_FIELD(IncisorClosure.ReverseGapMm);
+    EXPECT_FIELD(AnteriorVertical.Normal);
+    EXPECT_FIELD(AnteriorVertical.Disocclusion);
+    EXPECT_FIELD(AnteriorVertical.GapMm);
+    EXPECT_FIELD(AnteriorVertical.WithinTeeth);
+    EXPECT_FIELD(AnteriorVertical.Direct);
+    EXPECT_FIELD(AnteriorVertical.Deep);
+    EXPECT_FIELD(AnteriorVertical.OverThird);
+    EXPECT_FIELD(AnteriorVertical.OverHalf);
+    EXPECT_FIELD(AnteriorVertical.DeepDisocclusion);
+    EXPECT_FIELD(AnteriorVertical.Traumatic);
+    EXPECT_FIELD(LateralVertical);
+    EXPECT_FIELD(AnteriorTransversal.Shift);
+    EXPECT_FIELD(AnteriorTransversal.Normal);
+    EXPECT_FIELD(AnteriorTransversal.Directions);
+    EXPECT_FIELD(AnteriorTransversal.ShiftMm);
+    EXPECT_FIELD(LateralTransversal);
+    EXPECT_FIELD(CephalogramDate);
+    EXPECT_FIELD(CephalogramAge);
+    EXPECT_FIELD(CephalometricValues.Values);
+    for (auto lip : {&RusianCardData::Cephalometry::UpperLip, &RusianCardData::Cephalometry::LowerLip}) {
+        const auto& shown = actual.CephalometricValues.*lip;
+        const auto& stored = expected.CephalometricValues.*lip;
+        EXPECT_EQ(shown.Position, stored.Position);
+        EXPECT_EQ(shown.InFrontMm, stored.InFrontMm);
+        EXPECT_EQ(shown.BehindMm, stored.BehindMm);
+    }
+    EXPECT_FIELD(CephalometricValues.NasolabialAngle);
+    EXPECT_FIELD(JawPositionChoice);
+    EXPECT_FIELD(GrowthPrognosisChoice);
+    EXPECT_FIELD(MoreCephalometricValues.GrowthValues);
+    EXPECT_FIELD(MoreCephalometricValues.KAnalysis);
+    EXPECT_FIELD(MoreCephalometricValues.OcclusionHarmony);
     EXPECT_FIELD(PanoramicDate);
     EXPECT_FIELD(PanoramicAge);
     EXPECT_FIELD(JawAsymmetry);
@@ -508,7 +629,10 @@ TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
     RusianCardData card;
     Wizard wizard(&card);
     QPushButton* buttons[4] = {}; // previous topic, previous item, next item, next topic, left to right
+    // The buttons of the dialog itself, not those of a page.
     auto row = wizard.dialog.findChildren<QPushButton*>();
+    const QScrollArea* pages = wizard.dialog.findChild<QScrollArea*>();
+    row.erase(std::remove_if(row.begin(), row.end(), [pages](QPushButton* b) { return pages->isAncestorOf(b); }), row.end());
     std::sort(row.begin(), row.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
     ASSERT_EQ(row.size(), 4);
     std::copy(row.begin(), row.end(), buttons);
@@ -536,14 +660,22 @@ TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
         {RusianCardWizard::Item18_3, PrevTopic, RusianCardWizard::Item18},
         {RusianCardWizard::Item18, PrevTopic, RusianCardWizard::PassportPart},
         {RusianCardWizard::Item18_9_2, NextItem, RusianCardWizard::Item18_10},
-        // Entries without pages are passed over.
-        {RusianCardWizard::Item18_10, NextItem, RusianCardWizard::Item20},
-        {RusianCardWizard::Item18_10, NextTopic, RusianCardWizard::Item20},
-        {RusianCardWizard::Item20_2_4, NextItem, RusianCardWizard::Item21},
-        {RusianCardWizard::Item21_1_4, NextItem, RusianCardWizard::Item22},
+        {RusianCardWizard::Item18_10, NextItem, RusianCardWizard::Item19},
+        {RusianCardWizard::Item18_10, NextTopic, RusianCardWizard::Item19},
+        {RusianCardWizard::Item19_1_7, NextItem, RusianCardWizard::Item19_2},
+        {RusianCardWizard::Item19_2_4, NextItem, RusianCardWizard::Item20},
+        {RusianCardWizard::Item19_2_2, PrevTopic, RusianCardWizard::Item19},
+        {RusianCardWizard::Item20_2_4, NextItem, RusianCardWizard::Item20_3},
+        {RusianCardWizard::Item20_3_5, NextItem, RusianCardWizard::Item20_4},
+        {RusianCardWizard::Item20_4_3_2, NextItem, RusianCardWizard::Item21},
+        {RusianCardWizard::Item20_4_1_3, NextTopic, RusianCardWizard::Item21},
+        {RusianCardWizard::Item21_1_4, NextItem, RusianCardWizard::Item21_2},
+        {RusianCardWizard::Item21_2_9, NextItem, RusianCardWizard::Item22},
+        {RusianCardWizard::Item22, PrevItem, RusianCardWizard::Item21_2_9},
         {RusianCardWizard::Item22, PrevTopic, RusianCardWizard::Item21},
         {RusianCardWizard::Item21, PrevTopic, RusianCardWizard::Item20},
-        {RusianCardWizard::Item20, PrevTopic, RusianCardWizard::Item18},
+        {RusianCardWizard::Item20, PrevTopic, RusianCardWizard::Item19},
+        {RusianCardWizard::Item19, PrevTopic, RusianCardWizard::Item18},
         {RusianCardWizard::Item22_4, PrevTopic, RusianCardWizard::Item22},
         {RusianCardWizard::Item22_5, NextTopic, RusianCardWizard::Item23},
         {RusianCardWizard::Item23, PrevItem, RusianCardWizard::Item22_5},
@@ -563,8 +695,11 @@ TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
         EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.Tree()->hasFocus(); }));
         EXPECT_EQ(wizard.Page()->parentWidget(), wizard.dialog.findChild<QScrollArea*>()->viewport());
     }
-    // An entry without a page cannot be chosen.
-    EXPECT_FALSE(wizard.dialog.TreeEntry(RusianCardWizard::Item19)->flags() & Qt::ItemIsEnabled);
+    // Every item of the card has its page and can be chosen.
+    for (int index = 0; index < RusianCardWizard::EntryCount; ++index) {
+        EXPECT_TRUE(RusianCardWizard::HasPage(static_cast<Entry>(index))) << index;
+        EXPECT_TRUE(wizard.dialog.TreeEntry(static_cast<Entry>(index))->flags() & Qt::ItemIsEnabled) << index;
+    }
 }
 
 // ---- Round trips -------------------------------------------------------------------------------
@@ -656,6 +791,9 @@ TEST(RusianCardWizard, UnknownChoiceCodesShowNothingAndStoreZero)
         {RusianCardWizard::Item18_2, &RusianCardData::BirthTerm, 3},
         {RusianCardWizard::Item18_3, &RusianCardData::FeedingKind, 4},
         {RusianCardWizard::Item18_9_2, &RusianCardData::ApplianceKind, 3},
+        {RusianCardWizard::Item19_1_3, &RusianCardData::FaceSymmetry, 3},
+        {RusianCardWizard::Item19_1_4, &RusianCardData::ChinShift, 4},
+        {RusianCardWizard::Item19_2_4, &RusianCardData::ChinPosition, -2},
         {RusianCardWizard::Item22_1_1, &RusianCardData::EschlerBittnerProfile, 5},
         {RusianCardWizard::Item22_1_2, &RusianCardData::IlyinaMarkosyanMidline, 4},
         {RusianCardWizard::Item22_1_2, &RusianCardData::IlyinaMarkosyanShift, 3},
@@ -705,6 +843,10 @@ TEST(RusianCardWizard, ChoiceClicksStoreTheCodeOfTheOneCheckedBox)
         {RusianCardWizard::Item18_2, &RusianCardData::BirthTerm, 1, {u8"недоношен"}, 2},
         {RusianCardWizard::Item18_3, &RusianCardData::FeedingKind, 2, {u8"смешанное"}, 3},
         {RusianCardWizard::Item18_3, &RusianCardData::FeedingKind, 3, {u8"искусственное c"}, 2},
+        {RusianCardWizard::Item19_1_3, &RusianCardData::FaceSymmetry, 1, {u8"да"}, 0},
+        {RusianCardWizard::Item19_1_4, &RusianCardData::ChinShift, 1, {u8"нет"}, 3},
+        {RusianCardWizard::Item19_2_1, &RusianCardData::ProfileType, 0, {u8"выпуклый(б)"}, 2},
+        {RusianCardWizard::Item19_2_3, &RusianCardData::LowerLipPosition, 3, {u8"западает", u8"выступает"}, 1},
         {RusianCardWizard::Item22_1_1, &RusianCardData::EschlerBittnerProfile, 3, {u8"не изменился"}, 2},
         {RusianCardWizard::Item22_1_1, &RusianCardData::EschlerBittnerProfile, 3, {u8"не изменился", u8"не изменился"}, 0},
         {RusianCardWizard::Item22_1_2, &RusianCardData::IlyinaMarkosyanShift, 0, {u8"возможен:"}, 1},
@@ -1268,6 +1410,207 @@ TEST(RusianCardWizard, DentalFormulaKeepsTypedCodes)
     }
     EXPECT_EQ(card.ToothSurfaceCodes[0], L"К");
     EXPECT_EQ(card.ToothSurfaceCodes[4], L"Ф");
+}
+
+} // namespace RusianCardWizardTestCases
+
+namespace RusianCardWizardTestCases {
+
+/// The value box in the row of the caption on a grid of the page (the n-th such row).
+QDoubleSpinBox* ValueBox(QWidget* page, const char* caption, int occurrence = 0)
+{
+    for (QGridLayout* grid : page->findChildren<QGridLayout*>()) {
+        for (int index = 0; index < grid->count(); ++index) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAt(index)->widget());
+            if (!label || label->text() != U(caption) || occurrence-- > 0)
+                continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            return qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(row, 6)->widget());
+        }
+    }
+    ADD_FAILURE() << "no value row " << caption;
+    return nullptr;
+}
+
+// The findings of one item that exclude each other clear the others when the user checks one;
+// "#n" clicks the n-th check box of the page, "*title" toggles a group box's title.
+TEST(RusianCardWizard, ExclusiveFindingsOfTheArchesAndTheOcclusionClearEachOther)
+{
+    struct Case {
+        Entry entry;
+        std::function<void(RusianCardData&)> stored;
+        std::vector<const char*> clicks;
+        std::function<void(const RusianCardData&)> check;
+    };
+    const Case cases[] = {
+        {RusianCardWizard::Item20_4_1_3, [](RusianCardData& c) { c.IncisorClosure.ReverseGap = true; c.IncisorClosure.ReverseGapMm = 3; },
+         {u8"в норме"},
+         [](const RusianCardData& c) {
+             EXPECT_TRUE(c.IncisorClosure.Normal);
+             EXPECT_FALSE(c.IncisorClosure.ReverseGap);
+             EXPECT_EQ(c.IncisorClosure.ReverseGapMm, 0);
+         }},
+        {RusianCardWizard::Item20_4_1_3, [](RusianCardData& c) { c.IncisorClosure.Normal = true; }, {u8"*сагиттальная щель"},
+         [](const RusianCardData& c) {
+             EXPECT_FALSE(c.IncisorClosure.Normal);
+             EXPECT_TRUE(c.IncisorClosure.SagittalGap);
+         }},
+        {RusianCardWizard::Item20_4_2_1,
+         [](RusianCardData& c) { c.AnteriorVertical.Deep = c.AnteriorVertical.OverHalf = true; },
+         {u8"прямая резцовая окклюзия"},
+         [](const RusianCardData& c) {
+             EXPECT_TRUE(c.AnteriorVertical.Direct);
+             EXPECT_FALSE(c.AnteriorVertical.Deep);
+             EXPECT_FALSE(c.AnteriorVertical.OverHalf);
+         }},
+        {RusianCardWizard::Item20_4_2_1, [](RusianCardData& c) { c.AnteriorVertical.Normal = true; },
+         {u8"*глубокая резцовая окклюзия", u8">1/3", u8">1/2"},
+         [](const RusianCardData& c) {
+             EXPECT_FALSE(c.AnteriorVertical.Normal);
+             EXPECT_TRUE(c.AnteriorVertical.Deep);
+             EXPECT_FALSE(c.AnteriorVertical.OverThird);
+             EXPECT_TRUE(c.AnteriorVertical.OverHalf);
+         }},
+        {RusianCardWizard::Item20_4_2_2, [](RusianCardData& c) { c.LateralVertical = {true, true, true, false, false}; },
+         {u8"в норме"},
+         [](const RusianCardData& c) { EXPECT_EQ(c.LateralVertical, (std::array<bool, 5>{false, false, false, true, false})); }},
+        // Cross bite: "в норме" first, then the right side's palatal occlusion (boxes 1 to 4 right, 5 to 8 left).
+        {RusianCardWizard::Item20_4_3_2,
+         [](RusianCardData& c) { c.LateralTransversal = {true, false, true, false, true, false, false, false, false}; },
+         {u8"в норме", "#1"},
+         [](const RusianCardData& c) {
+             EXPECT_EQ(c.LateralTransversal, (std::array<bool, 9>{true, true, false, true, false, false, false, false, false}));
+         }},
+        {RusianCardWizard::Item20_4_3_1, [](RusianCardData& c) { c.AnteriorTransversal.Normal = true; },
+         {u8"*Cмещение косметического центра ", "#0"},
+         [](const RusianCardData& c) {
+             EXPECT_TRUE(c.AnteriorTransversal.Shift);
+             EXPECT_FALSE(c.AnteriorTransversal.Normal);
+             EXPECT_EQ(c.AnteriorTransversal.Directions, (std::array<bool, 4>{true, false, false, false}));
+         }},
+        // "Правильный" unchecks the findings of contact without clearing what they hold.
+        {RusianCardWizard::Item20_3_3, [](RusianCardData& c) { c.Tremas = {true, true, false}; c.UpperDiastema = {true, 1.5f}; },
+         {u8"Правильный"},
+         [](const RusianCardData& c) {
+             EXPECT_TRUE(c.NeighbourContactsCorrect);
+             EXPECT_EQ(c.Tremas, (std::array<bool, 3>{false, true, false}));
+             EXPECT_FALSE(c.UpperDiastema.Present);
+             EXPECT_EQ(c.UpperDiastema.Width, 1.5f);
+         }},
+        {RusianCardWizard::Item20_3_3, [](RusianCardData& c) { c.NeighbourContactsCorrect = true; }, {u8"*20.3.3.4. Скученное положение"},
+         [](const RusianCardData& c) {
+             EXPECT_FALSE(c.NeighbourContactsCorrect);
+             EXPECT_TRUE(c.Crowding[0]);
+         }},
+        {RusianCardWizard::Item20_3_4, [](RusianCardData& c) { c.ToothSequence = {L"13 12", false, true}; }, {u8"сохранена"},
+         [](const RusianCardData& c) {
+             EXPECT_TRUE(c.ToothSequence.Kept);
+             EXPECT_FALSE(c.ToothSequence.Broken);
+             EXPECT_EQ(c.ToothSequence.Text, L"");
+         }},
+        {RusianCardWizard::Item20_3_5, [](RusianCardData& c) { c.ToothSymmetry.Kept = true; }, {u8"*нарушена "},
+         [](const RusianCardData& c) {
+             EXPECT_FALSE(c.ToothSymmetry.Kept);
+             EXPECT_TRUE(c.ToothSymmetry.Broken);
+         }},
+    };
+    for (const Case& test : cases) {
+        RusianCardData card;
+        test.stored(card);
+        {
+            Wizard wizard(&card);
+            wizard.Choose(test.entry);
+            SCOPED_TRACE(wizard.dialog.TreeEntry(test.entry)->text(0).toStdString());
+            for (const std::string click : test.clicks) {
+                if (click[0] == '*')
+                    wizard.ToggleTitle(wizard.Box(click.c_str() + 1));
+                else if (click[0] == '#')
+                    wizard.Click(wizard.Page()->findChildren<QCheckBox*>()[std::stoi(click.substr(1))]);
+                else
+                    wizard.Click(wizard.Check(click.c_str()));
+            }
+            wizard.dialog.accept();
+        }
+        test.check(card);
+    }
+}
+
+// The arch picture marks one shape per arch at the click; a checked "normal" makes its arch normal.
+TEST(RusianCardWizard, ArchShapesFollowThePictureAndTheNormalBoxes)
+{
+    RusianCardData card;
+    card.LowerArchShape = 1;
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item20_3_2);
+        QCheckBox* upperNormal = wizard.Check(u8"Форма верхнего зубного ряда в норме");
+        wizard.Click(upperNormal);
+        EXPECT_EQ(card.UpperArchShape, 0);
+        auto* picture = wizard.Page()->findChild<Tovo::Components::RussianArcPicture*>();
+        ASSERT_NE(picture, nullptr);
+        QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(400, 118)); // upper box of shape 2
+        EXPECT_EQ(card.UpperArchShape, 2);
+        EXPECT_FALSE(upperNormal->isChecked());
+        QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(260, 396)); // lower box of shape 4
+        EXPECT_EQ(card.LowerArchShape, 4);
+        wizard.Screenshot(QStringLiteral("arch_shapes"));
+        wizard.dialog.accept();
+    }
+    EXPECT_EQ(card.UpperArchShape, 2);
+    EXPECT_EQ(card.LowerArchShape, 4);
+    EXPECT_FALSE(card.UpperArchNormal);
+}
+
+// A value shown on two pages of the cephalogram is one number; the lips' distances are given in
+// the direction chosen.
+TEST(RusianCardWizard, CephalogramRepeatsAreOneValueAndLipDistancesFollowTheirChoice)
+{
+    RusianCardData card;
+    card.CephalometricValues.UpperLip = {{true, false, false}, 0.0f, 0.0f};
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item21_2);
+        QDoubleSpinBox* first = ValueBox(wizard.Page(), "18. < S/N/A", 0);
+        QDoubleSpinBox* repeat = ValueBox(wizard.Page(), "18. < S/N/A", 1);
+        ASSERT_TRUE(first && repeat);
+        first->setFocus(Qt::MouseFocusReason);
+        first->selectAll();
+        Wizard::TypeKeys(first, QStringLiteral("85"));
+        first->interpretText();
+        EXPECT_EQ(repeat->value(), 85.0);
+        QDoubleSpinBox* wits = ValueBox(wizard.Page(), "26. Wits-число");
+        wits->setValue(-4.5);
+
+        const auto boxes = wizard.Page()->findChildren<QCheckBox*>();
+        auto box = [&boxes](const char* caption) {
+            return *std::find_if(boxes.begin(), boxes.end(), [caption](QCheckBox* b) { return b->text() == U(caption); });
+        };
+        QCheckBox* inFront = box(u8"кпереди на");
+        QCheckBox* behind = box(u8"кзади на ");
+        wizard.Click(inFront);
+        auto* row = qobject_cast<QGridLayout*>(inFront->parentWidget()->layout());
+        ASSERT_NE(row, nullptr);
+        int r = 0, c = 0, rs = 0, cs = 0;
+        row->getItemPosition(row->indexOf(inFront), &r, &c, &rs, &cs);
+        auto* front = qobject_cast<QDoubleSpinBox*>(row->itemAtPosition(r, 4)->widget());
+        auto* back = qobject_cast<QDoubleSpinBox*>(row->itemAtPosition(r, 7)->widget());
+        EXPECT_TRUE(front->isEnabled());
+        EXPECT_FALSE(back->isEnabled());
+        front->setValue(2.25);
+        wizard.Click(behind);
+        EXPECT_FALSE(inFront->isChecked());
+        EXPECT_EQ(front->value(), 0.0);
+        EXPECT_TRUE(back->isEnabled());
+        back->setValue(-3.5);
+        wizard.Screenshot(QStringLiteral("cephalogram"));
+        wizard.dialog.accept();
+    }
+    EXPECT_EQ(card.CephalometricValues.Values[17], 85.0f);
+    EXPECT_EQ(card.CephalometricValues.Values[25], -4.5f);
+    EXPECT_EQ(card.CephalometricValues.UpperLip.Position, (std::array<bool, 3>{false, false, true}));
+    EXPECT_EQ(card.CephalometricValues.UpperLip.InFrontMm, 0.0f);
+    EXPECT_EQ(card.CephalometricValues.UpperLip.BehindMm, -3.5f);
 }
 
 } // namespace RusianCardWizardTestCases

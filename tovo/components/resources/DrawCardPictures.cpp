@@ -1,7 +1,8 @@
 // Draws the pictures of the orthodontic card from the card's layout: the dental formula chart
 // (every tooth under its click rectangle, its number beside it), the five dental arch shapes with
 // an upper and a lower box each, the three jaw positions and the three growth types with their
-// boxes, two pairs of feet behind the posturography fields, and the journal form with its boxes.
+// boxes, two pairs of feet behind the posturography fields, the journal form with its boxes, and
+// the reference drawings of the face sizes, the facial profile and the arch sizes.
 // Usage: velistra_draw_card_pictures FOLDER
 #include "tovo/components/resources/SavePicture.h"
 #include "tovo/components/russiancard/RussianCardLayout.h"
@@ -253,6 +254,94 @@ QImage Journal()
     return image;
 }
 
+// ---- Reference drawings of the face and the arch sizes
+
+/// A measured distance: a line with short end marks, its name beside its middle.
+void Measure(QPainter& painter, QPointF from, QPointF to, const QString& name, QPointF nameOffset)
+{
+    painter.setPen(QPen(QColor(47, 128, 237), 2));
+    painter.drawLine(from, to);
+    const QPointF along = to - from;
+    const double length = std::hypot(along.x(), along.y());
+    const QPointF across(-along.y() / length * 5, along.x() / length * 5);
+    for (const QPointF& end : {from, to})
+        painter.drawLine(end - across, end + across);
+    painter.setPen(Ink);
+    painter.drawText((from + to) / 2 + nameOffset, name);
+}
+
+/// The face from the front with the width zy-zy and the heights n-me, n-sn and sn-me.
+QImage FaceFront()
+{
+    QImage image = Canvas(QSize(300, 380));
+    QPainter painter(&image);
+    Prepare(painter, 13);
+    painter.setPen(QPen(Ink, 2));
+    painter.setBrush(Enamel);
+    painter.drawEllipse(QRectF(60, 30, 180, 300));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(95, 120, 40, 16), 0, 180 * 16);
+    painter.drawArc(QRectF(165, 120, 40, 16), 0, 180 * 16);
+    painter.drawLine(QPointF(150, 130), QPointF(140, 205));
+    painter.drawArc(QRectF(120, 240, 60, 20), 200 * 16, 140 * 16);
+    Measure(painter, {62, 165}, {238, 165}, QStringLiteral("zy-zy"), {-20, -8});
+    Measure(painter, {255, 122}, {255, 328}, QStringLiteral("n-me"), {6, 0});
+    Measure(painter, {40, 122}, {40, 210}, QStringLiteral("n-sn"), {-36, 0});
+    Measure(painter, {40, 214}, {40, 328}, QStringLiteral("sn-me"), {-38, 0});
+    return image;
+}
+
+/// The face in profile with the profile angle gl-sn-pg.
+QImage FaceProfile()
+{
+    QImage image = Canvas(QSize(260, 380));
+    QPainter painter(&image);
+    Prepare(painter, 13);
+    QPainterPath profile;
+    profile.moveTo(120, 20);
+    profile.cubicTo(150, 60, 150, 100, 140, 120);    // forehead to glabella
+    profile.cubicTo(150, 150, 175, 190, 178, 215);   // nose
+    profile.cubicTo(160, 222, 150, 225, 150, 232);   // subnasale
+    profile.cubicTo(162, 250, 160, 262, 150, 270);   // lips
+    profile.cubicTo(140, 290, 160, 320, 150, 345);   // chin
+    profile.cubicTo(130, 360, 100, 350, 80, 330);
+    painter.setPen(QPen(Ink, 2));
+    painter.drawPath(profile);
+    const QPointF glabella(140, 120);
+    const QPointF subnasale(150, 232);
+    const QPointF pogonion(156, 330);
+    painter.setPen(QPen(QColor(47, 128, 237), 2));
+    painter.drawLine(glabella, subnasale);
+    painter.drawLine(subnasale, pogonion);
+    painter.setPen(Ink);
+    painter.drawText(glabella + QPointF(-30, 0), QStringLiteral("gl"));
+    painter.drawText(subnasale + QPointF(-30, 4), QStringLiteral("sn"));
+    painter.drawText(pogonion + QPointF(-30, 0), QStringLiteral("pg"));
+    return image;
+}
+
+/// An arch with its length (Nance), the widths at the canines and the first molars and the
+/// length of its front segment (Korkhaus).
+QImage ArchSizes()
+{
+    QImage image = Canvas(QSize(260, 370));
+    QPainter painter(&image);
+    Prepare(painter, 12);
+    const QRectF area(30, 40, 200, 260);
+    Arch(painter, 1, area);
+    const auto at = [&area](double t) {
+        const QPointF p = ArchPoint(1, t);
+        return QPointF(area.center().x() + p.x() * area.width() / 2, area.bottom() - p.y() * area.height());
+    };
+    Measure(painter, at(-0.45), at(0.45), QStringLiteral("3-3"), {-10, -6});
+    Measure(painter, at(-0.8), at(0.8), QStringLiteral("6-6"), {-10, -6});
+    Measure(painter, QPointF(area.center().x(), at(0.0).y()), QPointF(area.center().x(), at(0.8).y()),
+            QStringLiteral("Korkhaus"), {6, 30});
+    Measure(painter, QPointF(area.center().x() + 60, at(0.0).y()), QPointF(area.center().x() + 60, area.bottom()),
+            QStringLiteral("Nance"), {6, 40});
+    return image;
+}
+
 bool Save(const QImage& image, const QDir& folder, const QString& name)
 {
     return Tovo::Components::Resources::SavePicture(image, folder.filePath(name));
@@ -275,5 +364,8 @@ int main(int argc, char** argv)
               QStringLiteral("rusiancephalometry.png")) && ok;
     ok = Save(Feet(), folder, QStringLiteral("russianfoot.PNG")) && ok;
     ok = Save(Journal(), folder, QStringLiteral("russianjurnal.PNG")) && ok;
+    ok = Save(FaceFront(), folder, QStringLiteral("rusianfacemeasure.png")) && ok;
+    ok = Save(FaceProfile(), folder, QStringLiteral("rusianfacemeasure2.png")) && ok;
+    ok = Save(ArchSizes(), folder, QStringLiteral("rusianmeasure.png")) && ok;
     return ok ? 0 : 1;
 }

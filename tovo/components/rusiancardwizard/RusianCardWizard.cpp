@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -351,6 +352,20 @@ const std::array<RusianCardWizard::PageOps, RusianCardWizard::EntryCount>& Rusia
         set(Item18_9_1, &RusianCardWizard::BuildItem18_9_1Page, &RusianCardWizard::StoreItem18_9_1Page);
         set(Item18_9_2, &RusianCardWizard::BuildItem18_9_2Page, &RusianCardWizard::StoreItem18_9_2Page);
         set(Item18_10, &RusianCardWizard::BuildItem18_10Page, &RusianCardWizard::StoreItem18_10Page);
+        set(Item19, &RusianCardWizard::BuildItem19Page, &RusianCardWizard::StoreItem19Page);
+        set(Item19_1, &RusianCardWizard::BuildItem19_1Page, &RusianCardWizard::StoreItem19_1Page);
+        set(Item19_1_1, &RusianCardWizard::BuildItem19_1_1Page, &RusianCardWizard::StoreItem19_1_1Page);
+        set(Item19_1_2, &RusianCardWizard::BuildItem19_1_2Page, &RusianCardWizard::StoreItem19_1_2Page);
+        set(Item19_1_3, &RusianCardWizard::BuildItem19_1_3Page, &RusianCardWizard::StoreItem19_1_3Page);
+        set(Item19_1_4, &RusianCardWizard::BuildItem19_1_4Page, &RusianCardWizard::StoreItem19_1_4Page);
+        set(Item19_1_5, &RusianCardWizard::BuildItem19_1_5Page, &RusianCardWizard::StoreItem19_1_5Page);
+        set(Item19_1_6, &RusianCardWizard::BuildItem19_1_6Page, &RusianCardWizard::StoreItem19_1_6Page);
+        set(Item19_1_7, &RusianCardWizard::BuildItem19_1_7Page, &RusianCardWizard::StoreItem19_1_7Page);
+        set(Item19_2, &RusianCardWizard::BuildItem19_2Page, &RusianCardWizard::StoreItem19_2Page);
+        set(Item19_2_1, &RusianCardWizard::BuildItem19_2_1Page, &RusianCardWizard::StoreItem19_2_1Page);
+        set(Item19_2_2, &RusianCardWizard::BuildItem19_2_2Page, &RusianCardWizard::StoreItem19_2_2Page);
+        set(Item19_2_3, &RusianCardWizard::BuildItem19_2_3Page, &RusianCardWizard::StoreItem19_2_3Page);
+        set(Item19_2_4, &RusianCardWizard::BuildItem19_2_4Page, &RusianCardWizard::StoreItem19_2_4Page);
         set(Item20, &RusianCardWizard::BuildItem20Page, &RusianCardWizard::StoreItem20Page);
         set(Item20_1, &RusianCardWizard::BuildItem20_1Page, &RusianCardWizard::StoreItem20_1Page);
         set(Item20_1_1, &RusianCardWizard::BuildItem20_1_1Page, &RusianCardWizard::StoreItem20_1_1Page);
@@ -364,12 +379,43 @@ const std::array<RusianCardWizard::PageOps, RusianCardWizard::EntryCount>& Rusia
         set(Item20_2_2, &RusianCardWizard::BuildItem20_2_2Page, &RusianCardWizard::StoreItem20_2_2Page);
         set(Item20_2_3, &RusianCardWizard::BuildItem20_2_3Page, &RusianCardWizard::StoreItem20_2_3Page);
         set(Item20_2_4, &RusianCardWizard::BuildItem20_2_4Page, &RusianCardWizard::StoreItem20_2_4Page);
+        set(Item20_3, &RusianCardWizard::BuildItem20_3Page, &RusianCardWizard::StoreItem20_3Page);
+        set(Item20_3_1, &RusianCardWizard::BuildItem20_3_1Page, &RusianCardWizard::StoreItem20_3_1Page);
+        set(Item20_3_2, &RusianCardWizard::BuildItem20_3_2Page, &RusianCardWizard::StoreItem20_3_2Page);
+        set(Item20_3_3, &RusianCardWizard::BuildItem20_3_3Page, &RusianCardWizard::StoreItem20_3_3Page);
+        set(Item20_3_3_1, &RusianCardWizard::BuildItem20_3_3_1Page, &RusianCardWizard::StoreItem20_3_3_1Page);
+        set(Item20_3_3_2, &RusianCardWizard::BuildItem20_3_3_2Page, &RusianCardWizard::StoreItem20_3_3_2Page);
+        set(Item20_3_3_3, &RusianCardWizard::BuildItem20_3_3_3Page, &RusianCardWizard::StoreItem20_3_3_3Page);
+        set(Item20_3_3_4, &RusianCardWizard::BuildItem20_3_3_4Page, &RusianCardWizard::StoreItem20_3_3_4Page);
+        set(Item20_3_4, &RusianCardWizard::BuildItem20_3_4Page, &RusianCardWizard::StoreItem20_3_4Page);
+        set(Item20_3_5, &RusianCardWizard::BuildItem20_3_5Page, &RusianCardWizard::StoreItem20_3_5Page);
+        set(Item20_4, &RusianCardWizard::BuildItem20_4Page, &RusianCardWizard::StoreItem20_4Page);
+        set(Item20_4_1, &RusianCardWizard::BuildItem20_4_1Page, &RusianCardWizard::StoreItem20_4_1Page);
+        set(Item20_4_1_1, &RusianCardWizard::BuildItem20_4_1_1Page, &RusianCardWizard::StoreItem20_4_1_1Page);
+        set(Item20_4_1_2, &RusianCardWizard::BuildItem20_4_1_2Page, &RusianCardWizard::StoreItem20_4_1_2Page);
+        set(Item20_4_1_3, &RusianCardWizard::BuildItem20_4_1_3Page, &RusianCardWizard::StoreItem20_4_1_3Page);
+        set(Item20_4_2, &RusianCardWizard::BuildItem20_4_2Page, &RusianCardWizard::StoreItem20_4_2Page);
+        set(Item20_4_2_1, &RusianCardWizard::BuildItem20_4_2_1Page, &RusianCardWizard::StoreItem20_4_2_1Page);
+        set(Item20_4_2_2, &RusianCardWizard::BuildItem20_4_2_2Page, &RusianCardWizard::StoreItem20_4_2_2Page);
+        set(Item20_4_3, &RusianCardWizard::BuildItem20_4_3Page, &RusianCardWizard::StoreItem20_4_3Page);
+        set(Item20_4_3_1, &RusianCardWizard::BuildItem20_4_3_1Page, &RusianCardWizard::StoreItem20_4_3_1Page);
+        set(Item20_4_3_2, &RusianCardWizard::BuildItem20_4_3_2Page, &RusianCardWizard::StoreItem20_4_3_2Page);
         set(Item21, &RusianCardWizard::BuildItem21Page, &RusianCardWizard::StoreItem21Page);
         set(Item21_1, &RusianCardWizard::BuildItem21_1Page, &RusianCardWizard::StoreItem21_1Page);
         set(Item21_1_1, &RusianCardWizard::BuildItem21_1_1Page, &RusianCardWizard::StoreItem21_1_1Page);
         set(Item21_1_2, &RusianCardWizard::BuildItem21_1_2Page, &RusianCardWizard::StoreItem21_1_2Page);
         set(Item21_1_3, &RusianCardWizard::BuildItem21_1_3Page, &RusianCardWizard::StoreItem21_1_3Page);
         set(Item21_1_4, &RusianCardWizard::BuildItem21_1_4Page, &RusianCardWizard::StoreItem21_1_4Page);
+        set(Item21_2, &RusianCardWizard::BuildItem21_2Page, &RusianCardWizard::StoreItem21_2Page);
+        set(Item21_2_1, &RusianCardWizard::BuildItem21_2_1Page, &RusianCardWizard::StoreCephalometryBoxes);
+        set(Item21_2_2, &RusianCardWizard::BuildItem21_2_2Page, &RusianCardWizard::StoreCephalometryBoxes);
+        set(Item21_2_3, &RusianCardWizard::BuildItem21_2_3Page, &RusianCardWizard::StoreCephalometryBoxes);
+        set(Item21_2_4, &RusianCardWizard::BuildItem21_2_4Page, &RusianCardWizard::StoreCephalometryBoxes);
+        set(Item21_2_5, &RusianCardWizard::BuildItem21_2_5Page, &RusianCardWizard::StoreItem21_2_5Page);
+        set(Item21_2_6, &RusianCardWizard::BuildItem21_2_6Page, &RusianCardWizard::StoreCephalometryBoxes);
+        set(Item21_2_7, &RusianCardWizard::BuildItem21_2_7Page, &RusianCardWizard::StoreCephalometryBoxes);
+        set(Item21_2_8, &RusianCardWizard::BuildItem21_2_8Page, &RusianCardWizard::StoreCephalometryBoxes);
+        set(Item21_2_9, &RusianCardWizard::BuildItem21_2_9Page, &RusianCardWizard::StoreCephalometryBoxes);
         set(Item22, &RusianCardWizard::BuildItem22Page, &RusianCardWizard::StoreItem22Page);
         set(Item22_1, &RusianCardWizard::BuildItem22_1Page, &RusianCardWizard::StoreItem22_1Page);
         set(Item22_1_1, &RusianCardWizard::BuildItem22_1_1Page, &RusianCardWizard::StoreItem22_1_1Page);
@@ -410,33 +456,38 @@ void RusianCardWizard::ReDrawItem(QTreeWidgetItem* item)
 {
     if (m_Busy || !m_PageArea->widget())
         return;
-    m_Busy = true;
-    m_PageArea->setUpdatesEnabled(false);
+    {
+        // Whatever happens while the pages are exchanged, the wizard reacts again afterwards.
+        m_Busy = true;
+        m_PageArea->setUpdatesEnabled(false);
+        const auto release = qScopeGuard([this] {
+            m_PageArea->setUpdatesEnabled(true);
+            m_Busy = false;
+        });
 
-    for (std::size_t index = 0; index < m_Pages.size(); ++index) {
-        if (m_CurrentPage && m_Pages[index] == m_CurrentPage) {
-            StorePage(static_cast<Entry>(index));
-            break;
+        for (std::size_t index = 0; index < m_Pages.size(); ++index) {
+            if (m_CurrentPage && m_Pages[index] == m_CurrentPage) {
+                StorePage(static_cast<Entry>(index));
+                break;
+            }
+        }
+        delete m_PageArea->takeWidget();
+        m_CurrentPage = nullptr;
+
+        const Entry entry = EntryOf(item);
+        if (entry != EntryCount) {
+            if (QWidget* page = BuildPage(entry, m_PageArea)) {
+                m_PageArea->setWidget(page);
+                m_CurrentPage = page;
+            }
+        }
+
+        if (const QTreeWidgetItem* current = m_Tree->currentItem()) {
+            const QTreeWidgetItem* parent = current->parent();
+            m_Card->CurrentItemRow = parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(current))
+                                            : m_Tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current));
         }
     }
-    delete m_PageArea->takeWidget();
-    m_CurrentPage = nullptr;
-
-    const Entry entry = EntryOf(item);
-    if (entry != EntryCount) {
-        if (QWidget* page = BuildPage(entry, m_PageArea)) {
-            m_PageArea->setWidget(page);
-            m_CurrentPage = page;
-        }
-    }
-
-    if (const QTreeWidgetItem* current = m_Tree->currentItem()) {
-        const QTreeWidgetItem* parent = current->parent();
-        m_Card->CurrentItemRow = parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(current))
-                                        : m_Tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current));
-    }
-    m_PageArea->setUpdatesEnabled(true);
-    m_Busy = false;
     if (m_ShowColours)
         ApplyColours();
     if (!m_CurrentPage)

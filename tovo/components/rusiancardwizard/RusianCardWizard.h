@@ -14,10 +14,14 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
+class QAbstractButton;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QDateEdit;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -37,7 +41,9 @@ class Study;
 namespace Tovo::Components {
 
 class GroupButton;
+class PictureWidget;
 class RusianTable;
+class RussianArcPicture;
 class RusianTooth;
 class RussianFootPicture;
 class RussianToothPicture;
@@ -209,6 +215,9 @@ public slots:
     void Item24CodeComboBoxChanged(int index);
     /// The dental formula: keeps the codes of the tooth the editor showed and shows this one.
     void ChangeTooth(int tooth);
+    /// The photo pickers of items 19.1 and 19.2: the chosen study picture becomes the photo.
+    void PickPicture();
+    void Pick2Picture();
 
 private:
     using Builder = QWidget* (RusianCardWizard::*)(QWidget*);
@@ -463,6 +472,143 @@ private:
     void StoreItem18_8Page();
     void StoreItem18_10Page();
 
+    // Section 19.
+    QWidget* BuildItem19Page(QWidget* parent);
+    QWidget* BuildItem19_1Page(QWidget* parent);
+    QWidget* BuildItem19_1_1Page(QWidget* parent);
+    QWidget* BuildItem19_1_2Page(QWidget* parent);
+    QWidget* BuildItem19_1_3Page(QWidget* parent);
+    QWidget* BuildItem19_1_4Page(QWidget* parent);
+    QWidget* BuildItem19_1_5Page(QWidget* parent);
+    QWidget* BuildItem19_1_6Page(QWidget* parent);
+    QWidget* BuildItem19_1_7Page(QWidget* parent);
+    QWidget* BuildItem19_2Page(QWidget* parent);
+    QWidget* BuildItem19_2_1Page(QWidget* parent);
+    QWidget* BuildItem19_2_2Page(QWidget* parent);
+    QWidget* BuildItem19_2_3Page(QWidget* parent);
+    QWidget* BuildItem19_2_4Page(QWidget* parent);
+    void StoreItem19Page();
+    void StoreItem19_1Page();
+    void StoreItem19_1_1Page();
+    void StoreItem19_1_2Page();
+    void StoreItem19_1_3Page();
+    void StoreItem19_1_4Page();
+    void StoreItem19_1_5Page();
+    void StoreItem19_1_6Page();
+    void StoreItem19_1_7Page();
+    void StoreItem19_2Page();
+    void StoreItem19_2_1Page();
+    void StoreItem19_2_2Page();
+    void StoreItem19_2_3Page();
+    void StoreItem19_2_4Page();
+    /// Stores the choice of section 19 at this position in the card's order.
+    void StoreFaceChoicePage(std::size_t choice);
+    /// An untitled frame holding the photo fitted into its area above the pick button.
+    RussianGroupBox* AddPhotoFrame(QWidget* parent, const QImage& photo, PictureWidget*& view, void (RusianCardWizard::*pick)());
+    /// Lets the user choose one of the study's pictures; on "Apply" with a picture chosen it
+    /// becomes the photo and the view shows it.
+    void PickPhoto(QImage& photo, PictureWidget* view);
+    /// A row of a label, an integer spin box of 0 to maximum showing value, and "мм".
+    static QSpinBox* AddMillimetreRow(QBoxLayout* layout, QWidget* parent, const char* caption, int maximum, int value);
+
+    // Item 20.3.
+    QWidget* BuildItem20_3Page(QWidget* parent);
+    QWidget* BuildItem20_3_1Page(QWidget* parent);
+    QWidget* BuildItem20_3_2Page(QWidget* parent);
+    QWidget* BuildItem20_3_3Page(QWidget* parent);
+    QWidget* BuildItem20_3_3_1Page(QWidget* parent);
+    QWidget* BuildItem20_3_3_2Page(QWidget* parent);
+    QWidget* BuildItem20_3_3_3Page(QWidget* parent);
+    QWidget* BuildItem20_3_3_4Page(QWidget* parent);
+    QWidget* BuildItem20_3_4Page(QWidget* parent);
+    QWidget* BuildItem20_3_5Page(QWidget* parent);
+    void StoreItem20_3Page();
+    void StoreItem20_3_1Page();
+    void StoreItem20_3_2Page();
+    void StoreItem20_3_3Page();
+    void StoreItem20_3_3_1Page();
+    void StoreItem20_3_3_2Page();
+    void StoreItem20_3_3_3Page();
+    void StoreItem20_3_3_4Page();
+    void StoreItem20_3_4Page();
+    void StoreItem20_3_5Page();
+    /// A diastema: its checkable box with the width in millimetres.
+    QWidget* BuildDiastemaPage(Entry entry, QWidget* parent, const char* caption,
+                               const Studies::RusianCardData::Diastema& diastema, RussianGroupBox*& box,
+                               QDoubleSpinBox*& width);
+    /// "сохранена" and the checkable "нарушена " with where it is broken; they exclude each other
+    /// when the user changes them.
+    QWidget* BuildTeethOrderPage(Entry entry, QWidget* parent, const char* caption,
+                                 const Studies::RusianCardData::TeethOrder& order, QCheckBox*& kept,
+                                 RussianGroupBox*& broken, QLineEdit*& text);
+    /// "Правильный" of 20.3.3 and the checkable boxes of its sub-items exclude each other.
+    void ConnectContactFinding(RussianGroupBox* finding);
+
+    // Item 20.4.
+    QWidget* BuildItem20_4Page(QWidget* parent);
+    QWidget* BuildItem20_4_1Page(QWidget* parent);
+    QWidget* BuildItem20_4_1_1Page(QWidget* parent);
+    QWidget* BuildItem20_4_1_2Page(QWidget* parent);
+    QWidget* BuildItem20_4_1_3Page(QWidget* parent);
+    QWidget* BuildItem20_4_2Page(QWidget* parent);
+    QWidget* BuildItem20_4_2_1Page(QWidget* parent);
+    QWidget* BuildItem20_4_2_2Page(QWidget* parent);
+    QWidget* BuildItem20_4_3Page(QWidget* parent);
+    QWidget* BuildItem20_4_3_1Page(QWidget* parent);
+    QWidget* BuildItem20_4_3_2Page(QWidget* parent);
+    void StoreItem20_4Page();
+    void StoreItem20_4_1Page();
+    void StoreItem20_4_1_1Page();
+    void StoreItem20_4_1_2Page();
+    void StoreItem20_4_1_3Page();
+    void StoreItem20_4_2Page();
+    void StoreItem20_4_2_1Page();
+    void StoreItem20_4_2_2Page();
+    void StoreItem20_4_3Page();
+    void StoreItem20_4_3_1Page();
+    void StoreItem20_4_3_2Page();
+    /// A checkable box of the occlusion pages; with unit, one row of a spin box and its unit.
+    static RussianGroupBox* MakeFindingBox(QWidget* parent, const char* title, const char* unit = nullptr,
+                                           QSpinBox** spin = nullptr);
+    /// Findings of one item of which the user may check one: checking one clears the others.
+    void ExcludeEachOther(const std::vector<QWidget*>& findings);
+
+    // Item 21.2.
+    QWidget* BuildItem21_2Page(QWidget* parent);
+    QWidget* BuildItem21_2_1Page(QWidget* parent);
+    QWidget* BuildItem21_2_2Page(QWidget* parent);
+    QWidget* BuildItem21_2_3Page(QWidget* parent);
+    QWidget* BuildItem21_2_4Page(QWidget* parent);
+    QWidget* BuildItem21_2_5Page(QWidget* parent);
+    QWidget* BuildItem21_2_6Page(QWidget* parent);
+    QWidget* BuildItem21_2_7Page(QWidget* parent);
+    QWidget* BuildItem21_2_8Page(QWidget* parent);
+    QWidget* BuildItem21_2_9Page(QWidget* parent);
+    void StoreItem21_2Page();
+    void StoreCephalometryBoxes();
+    void StoreItem21_2_5Page();
+    /// The date of a picture and the patient's age then, kept up to date with the date.
+    void AddDateAndAge(QVBoxLayout* layout, QWidget* box, const QDate& date, QDateEdit*& dateEdit, QSpinBox*& age);
+    /// One row of a cephalometric grid: a heading (no value) or a value's caption, box and unit.
+    enum class BoxKind { Heading, Angle, Length, Plain };
+    struct CephalometryRow {
+        const char* caption;
+        BoxKind kind;
+        const char* unit;
+        float* value;
+    };
+    /// Appends the rows below those the grid holds; boxes of one value show the same number.
+    QDoubleSpinBox* AddCephalometryBox(QWidget* box, BoxKind kind, float* value);
+    void AddCephalometryRows(QGridLayout* grid, QWidget* box, std::initializer_list<CephalometryRow> rows);
+    /// A page of cephalometric value rows only.
+    QWidget* BuildCephalometryPage(Entry entry, QWidget* parent, const char* caption,
+                                   std::initializer_list<CephalometryRow> rows);
+    /// The position of a lip to the aesthetic plane: its choice row at grid row.
+    void AddAestheticLineRow(QGridLayout* grid, QWidget* box, int row, const Studies::RusianCardData::AestheticLine& line,
+                             GroupButton*& group, std::array<QDoubleSpinBox*, 2>& distances);
+    static void StoreAestheticLine(const GroupButton* group, const std::array<QDoubleSpinBox*, 2>& distances,
+                                   Studies::RusianCardData::AestheticLine& line);
+
     Studies::Study* m_Study = nullptr;
     QString m_Title;
     std::unique_ptr<Studies::RusianCardData> m_OwnCard;
@@ -560,6 +706,76 @@ private:
     RusianTable* m_LowerAnomalyTable = nullptr;
     RussianToothPicture* m_ToothPicture = nullptr;
     RusianTooth* m_ToothEditor = nullptr;
+
+    PictureWidget* m_FrontalPhotoView = nullptr;
+    PictureWidget* m_ProfilePhotoView = nullptr;
+    std::array<QSpinBox*, 4> m_FaceSizeSpins{}; ///< zy-zy, n-me, n-sn, sn-me
+    std::array<GroupButton*, 9> m_FaceChoiceGroups{};
+
+    std::array<QDoubleSpinBox*, 12> m_ArchSizeSpins{};
+    QCheckBox* m_UpperArchNormalBox = nullptr;
+    QCheckBox* m_LowerArchNormalBox = nullptr;
+    RussianArcPicture* m_ArcPicture = nullptr;
+    QCheckBox* m_ContactCorrectBox = nullptr;
+    RussianGroupBox* m_UpperDiastemaBox = nullptr;
+    QDoubleSpinBox* m_UpperDiastemaSpin = nullptr;
+    RussianGroupBox* m_LowerDiastemaBox = nullptr;
+    QDoubleSpinBox* m_LowerDiastemaSpin = nullptr;
+    RussianGroupBox* m_TremasBox = nullptr;
+    std::array<QCheckBox*, 2> m_TremaBoxes{};
+    RussianGroupBox* m_CrowdingBox = nullptr;
+    /// Upper right, front, left, then lower right, front, left.
+    std::array<QCheckBox*, 6> m_CrowdingBoxes{};
+    QCheckBox* m_SequenceKeptBox = nullptr;
+    RussianGroupBox* m_SequenceBrokenBox = nullptr;
+    QLineEdit* m_SequenceEdit = nullptr;
+    QCheckBox* m_SymmetryKeptBox = nullptr;
+    RussianGroupBox* m_SymmetryBrokenBox = nullptr;
+    QLineEdit* m_SymmetryEdit = nullptr;
+
+    /// Classes I, II, III right, then left.
+    std::array<QCheckBox*, 6> m_MolarClassBoxes{};
+    std::array<QSpinBox*, 2> m_MolarGapSpins{}; ///< right, left
+    std::array<QCheckBox*, 6> m_CanineClassBoxes{};
+    RussianGroupBox* m_SagittalGapBox = nullptr;
+    QSpinBox* m_SagittalGapSpin = nullptr;
+    RussianGroupBox* m_ReverseGapBox = nullptr;
+    QSpinBox* m_ReverseGapSpin = nullptr;
+    QCheckBox* m_ReverseIncisorBox = nullptr;
+    QCheckBox* m_IncisorNormalBox = nullptr;
+    RussianGroupBox* m_VerticalDisocclusionBox = nullptr;
+    QSpinBox* m_VerticalGapSpin = nullptr;
+    QSpinBox* m_VerticalTeethSpin = nullptr;
+    RussianGroupBox* m_DeepOcclusionBox = nullptr;
+    QCheckBox* m_OverThirdBox = nullptr;
+    QCheckBox* m_OverHalfBox = nullptr;
+    RussianGroupBox* m_DeepDisocclusionBox = nullptr;
+    QCheckBox* m_TraumaticBox = nullptr;
+    QCheckBox* m_DirectIncisorBox = nullptr;
+    QCheckBox* m_AnteriorVerticalNormalBox = nullptr;
+    RussianGroupBox* m_LateralDisocclusionBox = nullptr;
+    std::array<QCheckBox*, 2> m_LateralDisocclusionSides{}; ///< right, left
+    QCheckBox* m_LateralVerticalNormalBox = nullptr;
+    RussianGroupBox* m_MidlineShiftBox = nullptr;
+    /// Upper right, upper left, lower right, lower left.
+    std::array<QCheckBox*, 4> m_MidlineDirectionBoxes{};
+    std::array<QSpinBox*, 2> m_MidlineShiftSpins{}; ///< upper, lower
+    QCheckBox* m_MidlineNormalBox = nullptr;
+    RussianGroupBox* m_CrossBiteBox = nullptr;
+    /// Palatal, lingual, upper vestibular, lower vestibular occlusion, on the right and the left.
+    std::array<QCheckBox*, 4> m_CrossBiteRight{};
+    std::array<QCheckBox*, 4> m_CrossBiteLeft{};
+    QCheckBox* m_CrossBiteNormalBox = nullptr;
+
+    QDateEdit* m_CephalogramDateEdit = nullptr;
+    QSpinBox* m_CephalogramAgeSpin = nullptr;
+    /// Every value box of the cephalogram pages on show with the value it stands for.
+    std::vector<std::pair<QPointer<QDoubleSpinBox>, float*>> m_CephalometryBoxes;
+    GroupButton* m_UpperLipLineGroup = nullptr;
+    std::array<QDoubleSpinBox*, 2> m_UpperLipDistances{}; ///< in front, behind
+    GroupButton* m_LowerLipLineGroup = nullptr;
+    std::array<QDoubleSpinBox*, 2> m_LowerLipDistances{};
+    std::array<QDoubleSpinBox*, 6> m_HarmonySpins{};
 
     QDateEdit* m_PanoramicDateEdit = nullptr;
     QSpinBox* m_PanoramicAgeSpin = nullptr;

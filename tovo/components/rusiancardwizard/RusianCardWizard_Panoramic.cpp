@@ -71,33 +71,10 @@ QWidget* RusianCardWizard::BuildItem21_1Page(QWidget* parent)
 {
     const PageFrame frame = StartPage(Item21_1, parent, QString::fromUtf8(u8"21.1. Ортопантомография челюстей"));
     auto* layout = new QVBoxLayout(frame.box);
-    auto* row = new QHBoxLayout();
-    auto* labels = new QVBoxLayout();
-    auto* fields = new QVBoxLayout();
-    labels->addWidget(new QLabel(QString::fromUtf8(u8"дата"), frame.box));
-    labels->addWidget(new QLabel(QString::fromUtf8(u8"возраст"), frame.box));
-    m_PanoramicDateEdit = MakeDateEdit(frame.box);
-    // The age in whole years at the picture's date, kept up to date with it; blank while either
-    // date is unknown.
-    m_PanoramicAgeSpin = new QSpinBox(frame.box);
-    m_PanoramicAgeSpin->setRange(-1, 99);
-    m_PanoramicAgeSpin->setSpecialValueText(QStringLiteral(" "));
-    m_PanoramicAgeSpin->setReadOnly(true);
-    fields->addWidget(m_PanoramicDateEdit);
-    fields->addWidget(m_PanoramicAgeSpin);
-    row->addLayout(labels);
-    row->addLayout(fields);
-    row->addWidget(new QWidget(), 5000);
-    layout->addLayout(row);
-    connect(m_PanoramicDateEdit, &QDateEdit::dateChanged, m_PanoramicAgeSpin, [this] {
-        m_PanoramicAgeSpin->setValue(AgeAt(m_Card->BirthDate, DateOf(m_PanoramicDateEdit)));
-    });
+    AddDateAndAge(layout, frame.box, m_Card->PanoramicDate, m_PanoramicDateEdit, m_PanoramicAgeSpin);
     for (Entry item : Children(Item21_1))
         layout->addWidget(BuildPage(item, frame.box));
-    FinishPage(frame);
-    ShowDate(m_PanoramicDateEdit, m_Card->PanoramicDate);
-    m_PanoramicAgeSpin->setValue(AgeAt(m_Card->BirthDate, m_Card->PanoramicDate));
-    return frame.page;
+    return FinishPage(frame);
 }
 
 void RusianCardWizard::StoreItem21_1Page()
