@@ -8,6 +8,7 @@
 #include "tests/geometry/SceneFixture.h"
 #include "tests/support/PythonReference.h"
 #include "tovo/components/ArticulatorAnimationWidget.h"
+#include "tovo/components/ComboBox.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/ListWidget.h"
 #include "tovo/components/tabwidgets/VirtualArticulatorTabWidget.h"
@@ -16,6 +17,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/images/InternalImage.h"
 #include "tovo/studies/Study.h"
 
 #include <QApplication>
@@ -23,6 +25,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -215,6 +219,94 @@ TEST_F(ArticulatorTab, TypedValuesReachTheSceneEachAsOneUndoStep)
     Refresh();
     EXPECT_FLOAT_EQ(scene->GetRightEminenceAngle(), 40.0f);
     EXPECT_DOUBLE_EQ(tab->GetRightEminence()->value(), 40.0);
+}
+
+TEST_F(ArticulatorTab, XRayPicturesAreChosenAndPlacedEachAsOneUndoStep)
+{
+    for (const wchar_t* name : {L"Lateral", L"Frontal"}) {
+        auto* picture = new Tovo::Images::InternalImage(scene);
+        QImage pixels(64, 48, QImage::Format_RGB32);
+        pixels.fill(Qt::gray);
+        ASSERT_TRUE(picture->LoadFromQImage(new QImage(pixels), name, L"", false, false));
+        scene->AddInternalImage(picture, nullptr, false);
+    }
+    HistoryManager::GetInstance()->ClearHistory();
+    Refresh();
+    Tovo::Components::ComboBox* side = tab->GetXRayPicture();
+    Tovo::Components::ComboBox* front = tab->GetFrontXRayPicture();
+    EXPECT_FALSE(tab->GetXRayGroup()->isVisibleTo(tab.get())) << "the tab keeps the groups hidden";
+    EXPECT_FALSE(tab->GetFrontXRayGroup()->isVisibleTo(tab.get()));
+    for (QComboBox* choice : {static_cast<QComboBox*>(side), static_cast<QComboBox*>(front)}) {
+        ASSERT_EQ(choice->count(), 3);
+        EXPECT_EQ(choice->itemText(0), QStringLiteral("none"));
+        EXPECT_EQ(choice->itemText(2), QStringLiteral("Frontal"));
+        EXPECT_TRUE(choice->isEnabled());
+        EXPECT_EQ(choice->currentIndex(), 0);
+    }
+    EXPECT_FALSE(tab->GetXRayPlacement(0)->isEnabled()) << "no placement without a picture";
+    EXPECT_FALSE(tab->GetFrontXRayPlacement(3)->isEnabled());
+    EXPECT_EQ(UndoSteps(), 0) << "filling the lists records nothing";
+
+    // Shown, the groups are used as any other control.
+    tab->GetXRayGroup()->show();
+    tab->GetFrontXRayGroup()->show();
+    const auto choose = [&](Tovo::Components::ComboBox* choice, int downs) {
+        choice->setFocus();
+        Tovo::Test::GiveFocus(choice);
+        for (int k = 0; k < downs; ++k)
+            QTest::keyClick(choice, Qt::Key_Down);
+        Refresh();
+    };
+    choose(side, 1);
+    EXPECT_EQ(scene->GetParameters().currentImageIndex, 0);
+    EXPECT_EQ(UndoSteps(), 1);
+    choose(front, 2);
+    EXPECT_EQ(scene->GetParameters().currentFrontXRayImageIndex, 1);
+    EXPECT_EQ(UndoSteps(), 2);
+    EXPECT_EQ(front->currentIndex(), 2);
+
+    const Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
+    struct Case {
+        DoubleSpinBox* box;
+        const char* text;
+        const float* stored;
+    };
+    const Case cases[] = {
+        {tab->GetXRayPlacement(0), "12.5", &parameters.xRayImagePositionY},
+        {tab->GetXRayPlacement(1), "-4", &parameters.xRayImagePositionZ},
+        {tab->GetXRayPlacement(2), "-300", &parameters.xRayImageRotation},
+        {tab->GetFrontXRayPlacement(0), "7", &parameters.frontXRayImagePositionX},
+        {tab->GetFrontXRayPlacement(1), "-150", &parameters.frontXRayImagePositionY},
+        {tab->GetFrontXRayPlacement(2), "33", &parameters.frontXRayImagePositionZ},
+        {tab->GetFrontXRayPlacement(3), "90", &parameters.frontXRayImageRotation},
+    };
+    int steps = UndoSteps();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(c.box->isEnabled());
+        Type(c.box, QString::fromLatin1(c.text));
+        Refresh();
+        EXPECT_FLOAT_EQ(*c.stored, QString::fromLatin1(c.text).toFloat());
+        EXPECT_EQ(UndoSteps(), ++steps);
+    }
+    QDir().mkpath(ScreenshotFolder());
+    tab->grab().save(QDir(ScreenshotFolder()).filePath("xray-pictures.png"));
+
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_FLOAT_EQ(parameters.frontXRayImageRotation, 0.0f);
+    EXPECT_DOUBLE_EQ(tab->GetFrontXRayPlacement(3)->value(), 0.0);
+    while (UndoSteps() > 0)
+        HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(side->currentIndex(), 0);
+    EXPECT_EQ(front->currentIndex(), 0);
+    EXPECT_FLOAT_EQ(parameters.xRayImagePositionY, 0.0f);
+    EXPECT_FALSE(tab->GetXRayPlacement(0)->isEnabled());
+
+    tab->SetStudy(nullptr);
+    EXPECT_FALSE(side->isEnabled());
+    EXPECT_FALSE(tab->GetFrontXRayPlacement(0)->isEnabled());
 }
 
 TEST_F(ArticulatorTab, TheListTellsWhichItemsMoveWithTheLowerJaw)

@@ -792,4 +792,60 @@ TEST(CheckBoundBoxesCollision, FaceReachingFarOutLeavesTheNearFacesTheirOwnMargi
     }
 }
 
+// A face whose one corner reaches far out along the spike still meets the torus by its near
+// corners: the apex just touching or just missing a face answers like brute force, whichever
+// mesh walks first and wherever both are moved.
+TEST(CheckBoundBoxesCollision, FaceWithOneFarCornerKeepsTheSlackOfItsNearCorners)
+{
+    NoisyTorus shape;
+    shape.rings = 90;
+    shape.sides = 30;
+    const auto torus = Torus(shape);
+    Matrix moved;
+    moved.Translate(5000.0f, -7000.0f, 3000.0f);
+    moved.RotateY(30.0f);
+    int misses = 0;
+    for (float far : {1e6f, 1e30f}) {
+        for (float offset : {-0.001f, 0.001f}) {
+            for (int face : {17, 1000, 2500, 5399}) {
+                SCOPED_TRACE(testing::Message() << "far " << far << " offset " << offset << " face " << face);
+                // The spike mirrored through the face's plane: outside the ring, its apex
+                // offset below the face, so that a far face on the outer side meets nothing.
+                auto spike = Spike(*torus, face, offset);
+                const Face& f = torus->GetFaces()[face];
+                const Point& p0 = torus->GetVertices()[f.corners[0]].position;
+                Vector normal = Vector(torus->GetVertices()[f.corners[2]].position, torus->GetVertices()[f.corners[1]].position)
+                                    .Cross(Vector(p0, torus->GetVertices()[f.corners[1]].position));
+                normal.Normalize();
+                for (int v = 0; v < 4; ++v) {
+                    Point& p = spike->GetVertices()[v].position;
+                    p = p + normal * (-2.0f * Vector(p, p0).Dot(normal));
+                }
+                const Point apex = spike->GetVertices()[0].position;
+                const Point base = spike->GetVertices()[2].position;
+                const float reach = far / 3.0f;
+                spike->GetVertices()[2].position =
+                    Point(apex.x + (base.x - apex.x) * reach, apex.y + (base.y - apex.y) * reach,
+                          apex.z + (base.z - apex.z) * reach);
+                spike->UpdateBoundingBox();
+                // A face reaching 1e30 out crosses the ring's far side, if at all, far below the
+                // rounding of any face test: there only the piercing apex has one answer.
+                if (far > 1e8f && offset > 0)
+                    continue;
+                for (const Matrix& matrix : {Matrix(), moved}) {
+                    // The far face may pass through the ring elsewhere; the apex pierces when
+                    // it is below the face.
+                    const bool expected = BruteForceCollision(*torus, matrix, *spike, matrix);
+                    if (offset < 0)
+                        ASSERT_TRUE(expected);
+                    misses += expected ? 0 : 1;
+                    EXPECT_EQ(HierarchyCollision(*torus, matrix, *spike, matrix), expected);
+                    EXPECT_EQ(HierarchyCollision(*spike, matrix, *torus, matrix), expected);
+                }
+            }
+        }
+    }
+    EXPECT_GT(misses, 0) << "some far faces must pass the ring";
+}
+
 } // namespace

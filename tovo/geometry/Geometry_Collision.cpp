@@ -8,6 +8,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -263,33 +264,19 @@ PlacedNode PlaceNode(const Side& side, const Node& node)
     return {{node.centre[0], node.centre[1], node.centre[2]}, {node.half[0], node.half[1], node.half[2]}};
 }
 
-// The face of a leaf with one face, in the frame of the walk.
+// The face of a leaf with one face, in the frame of the walk, with the rounding slack of each
+// corner: the slack grows with the corner's own coordinates, so a face reaching far out keeps
+// the small slack of its near corners.
 struct FrameTriangle {
     float corners[3][3];
+    float slack[3];
 };
-
-FrameTriangle TriangleOf(const Side& side, const Node& leaf)
-{
-    const CollisionTree::FaceCorners& face = side.tree.GetFaces()[leaf.first];
-    FrameTriangle triangle;
-    for (int k = 0; k < 3; ++k) {
-        const Math::Point& p = side.vertices[face.corners[k]].position;
-        if (side.toFrame) {
-            side.toFrame->PlacePoint(p, triangle.corners[k]);
-        } else {
-            triangle.corners[k][0] = p.x;
-            triangle.corners[k][1] = p.y;
-            triangle.corners[k][2] = p.z;
-        }
-    }
-    return triangle;
-}
 
 // The separating-axis test of a triangle against a box widened by margin on every side, on the
 // box's axes and the nine axes across a box axis and a triangle edge: false when one of them
 // separates the two. Any direction is a valid axis, so the rounding of the edges only turns the
 // axes a little; the margin covers the rounding of the projections.
-bool TriangleMeetsBox(const FrameTriangle& triangle, const PlacedNode& box, float margin)
+bool SeparatingAxesMeet(const FrameTriangle& triangle, const PlacedNode& box, float margin)
 {
     float v[3][3];
     float half[3];
@@ -320,6 +307,86 @@ bool TriangleMeetsBox(const FrameTriangle& triangle, const PlacedNode& box, floa
         }
     }
     return true;
+}
+
+// A triangle whose corner far is much farther out than its other two corners, near, against the
+// box: the far corner's large slack tilts the triangle only a little where it passes the box, by
+// the far slack times the share of the far corner there, which is at most the box's distance
+// from the near corners over the far corner's height above their edge. The triangle clipped to
+// the box widened by that reach must keep a point.
+bool FarTriangleMeetsBox(const FrameTriangle& triangle, int far, const PlacedNode& box, double nearSlack)
+{
+    using Corner = std::array<double, 3>;
+    const auto corner = [&](int k) {
+        return Corner{triangle.corners[k][0], triangle.corners[k][1], triangle.corners[k][2]};
+    };
+    const Corner f = corner(far);
+    const Corner a = corner((far + 1) % 3);
+    const Corner b = corner((far + 2) % 3);
+    const auto minus = [](const Corner& l, const Corner& r) { return Corner{l[0] - r[0], l[1] - r[1], l[2] - r[2]}; };
+    const auto length = [](const Corner& d) { return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]); };
+    const Corner edge = minus(b, a);
+    const Corner up = minus(f, a);
+    const Corner across = {edge[1] * up[2] - edge[2] * up[1], edge[2] * up[0] - edge[0] * up[2],
+                           edge[0] * up[1] - edge[1] * up[0]};
+    const double edgeLength = length(edge);
+    const double height = edgeLength > 0.0 ? length(across) / edgeLength : length(up);
+    const double farSlack = triangle.slack[far];
+    if (!std::isfinite(height) || !(farSlack < 0.5 * height))
+        return true;
+    const Corner centre = {box.centre[0], box.centre[1], box.centre[2]};
+    const double boxReach = std::max(length(minus(centre, a)), length(minus(centre, b)))
+        + length(Corner{box.half[0], box.half[1], box.half[2]});
+    // widening = nearSlack + farSlack * (boxReach + widening) / height
+    const double widening = (nearSlack + farSlack * boxReach / height) / (1.0 - farSlack / height);
+    if (!std::isfinite(widening))
+        return true;
+
+    // Clipped plane by plane (at most nine corners after six planes); what is left is the part
+    // of the triangle inside the widened box.
+    constexpr int MostCorners = 9;
+    Corner polygon[MostCorners] = {a, b, f};
+    int count = 3;
+    for (int axis = 0; axis < 3 && count > 0; ++axis) {
+        for (const double side : {1.0, -1.0}) {
+            const double bound = side * (centre[axis] + side * (box.half[axis] + widening));
+            Corner clipped[MostCorners];
+            int kept = 0;
+            for (int k = 0; k < count; ++k) {
+                const Corner& from = polygon[k];
+                const Corner& to = polygon[(k + 1) % count];
+                const double inFrom = bound - side * from[axis];
+                const double inTo = bound - side * to[axis];
+                if (inFrom >= 0.0 && kept < MostCorners)
+                    clipped[kept++] = from;
+                if ((inFrom < 0.0) != (inTo < 0.0) && kept < MostCorners) {
+                    const double t = inFrom / (inFrom - inTo);
+                    clipped[kept++] = {from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1]),
+                                       from[2] + t * (to[2] - from[2])};
+                }
+            }
+            std::copy(clipped, clipped + kept, polygon);
+            count = kept;
+            if (count == 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether a triangle meets a box whose own rounding is boxMargin. A triangle with one corner far
+// beyond the rest is clipped to the box, so that its far corner's rounding does not widen the
+// test where the triangle passes near the box; any other takes the separating axes with the
+// largest slack.
+bool TriangleMeetsBox(const FrameTriangle& triangle, const PlacedNode& box, float boxMargin)
+{
+    constexpr float FarRatio = 16.0f;
+    const int far = static_cast<int>(std::max_element(triangle.slack, triangle.slack + 3) - triangle.slack);
+    const float nearSlack =
+        std::max({triangle.slack[(far + 1) % 3], triangle.slack[(far + 2) % 3], boxMargin});
+    if (triangle.slack[far] > FarRatio * nearSlack)
+        return FarTriangleMeetsBox(triangle, far, box, static_cast<double>(nearSlack) + boxMargin);
+    return SeparatingAxesMeet(triangle, box, std::max(triangle.slack[far], boxMargin));
 }
 
 bool PlacedBoxesOverlap(const PlacedNode& a, const PlacedNode& b, float margin)
@@ -414,21 +481,21 @@ private:
             // A single face of b's leaf meets a's boxes by its own shape.
             std::optional<FrameTriangle> faceB;
             if (nodeB.faceCount == 1)
-                faceB = TriangleOf(m_B, nodeB);
+                faceB = Triangle(1, m_B, nodeB);
             PushChildren(m_A, nodeA, nodeB, placedB, [&, b](uint32_t child, const Node& node, const PlacedNode& placed,
                                                             const Node& other, const PlacedNode& otherPlaced) {
                 if (Overlap(node, placed, other, otherPlaced)
-                    && (!faceB || TriangleMeetsBox(*faceB, placed, PairMargin(m_Margin, node, other))))
+                    && (!faceB || TriangleMeetsBox(*faceB, placed, NodeMargin(m_Margin, 0, node))))
                     m_Stack->emplace_back(child, b);
             });
         } else {
             std::optional<FrameTriangle> faceA;
             if (nodeA.faceCount == 1)
-                faceA = TriangleOf(m_A, nodeA);
+                faceA = Triangle(0, m_A, nodeA);
             PushChildren(m_B, nodeB, nodeA, placedA, [&, a](uint32_t child, const Node& node, const PlacedNode& placed,
                                                             const Node& other, const PlacedNode& otherPlaced) {
                 if (Overlap(other, otherPlaced, node, placed)
-                    && (!faceA || TriangleMeetsBox(*faceA, placed, PairMargin(m_Margin, other, node))))
+                    && (!faceA || TriangleMeetsBox(*faceA, placed, NodeMargin(m_Margin, 1, node))))
                     m_Stack->emplace_back(a, child);
             });
         }
@@ -557,9 +624,40 @@ private:
     // The rule's margin for a's node against b's node.
     float PairMargin(const Rule& rule, const Node& nodeA, const Node& nodeB) const
     {
-        const float world = std::max(m_Sides[0].linear * Reach(nodeA) + m_Sides[0].translation,
-                                     m_Sides[1].linear * Reach(nodeB) + m_Sides[1].translation);
-        return rule.base + rule.perWorld * world;
+        return std::max(NodeMargin(rule, 0, nodeA), NodeMargin(rule, 1, nodeB));
+    }
+
+    // The rule's margin for a node of side a (0) or b (1).
+    float NodeMargin(const Rule& rule, int side, const Node& node) const
+    {
+        return CoordinateMargin(rule, side, Reach(node));
+    }
+
+    // The rule's margin for a side's coordinates up to reach in its mesh's frame.
+    float CoordinateMargin(const Rule& rule, int side, float reach) const
+    {
+        return rule.base + rule.perWorld * (m_Sides[side].linear * reach + m_Sides[side].translation);
+    }
+
+    // The face of a leaf with one face of side a (0) or b (1) in the frame of the walk, each
+    // corner with the margin of its own coordinates.
+    FrameTriangle Triangle(int sideIndex, const Side& side, const Node& leaf) const
+    {
+        const CollisionTree::FaceCorners& face = side.tree.GetFaces()[leaf.first];
+        FrameTriangle triangle;
+        for (int k = 0; k < 3; ++k) {
+            const Math::Point& p = side.vertices[face.corners[k]].position;
+            if (side.toFrame) {
+                side.toFrame->PlacePoint(p, triangle.corners[k]);
+            } else {
+                triangle.corners[k][0] = p.x;
+                triangle.corners[k][1] = p.y;
+                triangle.corners[k][2] = p.z;
+            }
+            triangle.slack[k] =
+                CoordinateMargin(m_Margin, sideIndex, std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}));
+        }
+        return triangle;
     }
 
     // The largest absolute coordinate of a node's box in its mesh's frame.

@@ -2,6 +2,7 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/ArticulatorAnimationWidget.h"
+#include "tovo/components/ComboBox.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/ListWidget.h"
 #include "tovo/components/SpinBox.h"
@@ -9,12 +10,14 @@
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
+#include "tovo/images/InternalImage.h"
 #include "tovo/studies/Study.h"
 #include "tovo/zebris/Zebris.h"
 
 #include <QColor>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -142,6 +145,70 @@ VirtualArticulatorTabWidget::VirtualArticulatorTabWidget(const QString& title, Q
     m_LeftEminence = makeEminence(m_LeftEminenceGroup, "leftEminence",
                                   &VirtualArticulatorTabWidget::LeftCondyleEmminenceAngleChangedSlot);
 
+    // The X-ray picture groups: a picture choice and its placement in a grid, kept hidden.
+    int xRayLabel = 0;
+    const auto makeLabel = [&](QWidget* group) {
+        m_XRayLabels[xRayLabel] = new QLabel(group);
+        m_XRayLabels[xRayLabel]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return m_XRayLabels[xRayLabel++];
+    };
+    const auto makePlacement = [&](QWidget* group, const char* name, double limit,
+                                   void (VirtualArticulatorTabWidget::*slot)(double, bool)) {
+        auto* box = new DoubleSpinBox(group);
+        box->setObjectName(name);
+        box->setRange(-limit, limit);
+        box->SetValueNoSignal(0.0);
+        box->setEnabled(false);
+        connect(box, qOverload<double, bool>(&DoubleSpinBox::valueChanged), this, slot);
+        return box;
+    };
+    const auto makePictureGroup = [&](QGroupBox*& group, ComboBox*& picture, const char* name,
+                                      void (VirtualArticulatorTabWidget::*slot)(int, bool)) {
+        group = new QGroupBox(contents);
+        group->setObjectName(name);
+        group->setVisible(false);
+        auto* grid = new QGridLayout(group);
+        grid->setContentsMargins(ContentsMargins());
+        grid->setSpacing(ContentsSpacing());
+        picture = new ComboBox(group);
+        picture->setObjectName(QString(name) + "Choice");
+        picture->addItem(QString());
+        picture->setEnabled(false);
+        connect(picture, qOverload<int, bool>(&ComboBox::currentIndexChanged), this, slot);
+        grid->addWidget(picture, 0, 0, 1, 2);
+        layout->addWidget(group, 0, Qt::AlignTop);
+        return grid;
+    };
+    QGridLayout* side = makePictureGroup(m_XRayGroup, m_XRayPicture, "xRayPicture",
+                                         &VirtualArticulatorTabWidget::XRayImageCurrentIndexChangedSlot);
+    m_XRay[0] = makePlacement(m_XRayGroup, "xRayPositionY", 200.0, &VirtualArticulatorTabWidget::XRayImagePositionYChangedSlot);
+    m_XRay[1] = makePlacement(m_XRayGroup, "xRayPositionZ", 200.0, &VirtualArticulatorTabWidget::XRayImagePositionZChangedSlot);
+    m_XRay[2] = makePlacement(m_XRayGroup, "xRayRotation", 360.0, &VirtualArticulatorTabWidget::XRayImageRotationChangedSlot);
+    side->addWidget(makeLabel(m_XRayGroup), 0, 2);
+    side->addWidget(m_XRay[0], 0, 3);
+    side->addWidget(makeLabel(m_XRayGroup), 1, 0);
+    side->addWidget(m_XRay[2], 1, 1);
+    side->addWidget(makeLabel(m_XRayGroup), 1, 2);
+    side->addWidget(m_XRay[1], 1, 3);
+    QGridLayout* front = makePictureGroup(m_FrontXRayGroup, m_FrontXRayPicture, "frontXRayPicture",
+                                          &VirtualArticulatorTabWidget::FrontXRayImageCurrentIndexChangedSlot);
+    m_FrontXRay[0] = makePlacement(m_FrontXRayGroup, "frontXRayPositionX", 200.0,
+                                   &VirtualArticulatorTabWidget::FrontXRayImagePositionXChangedSlot);
+    m_FrontXRay[1] = makePlacement(m_FrontXRayGroup, "frontXRayPositionY", 200.0,
+                                   &VirtualArticulatorTabWidget::FrontXRayImagePositionYChangedSlot);
+    m_FrontXRay[2] = makePlacement(m_FrontXRayGroup, "frontXRayPositionZ", 200.0,
+                                   &VirtualArticulatorTabWidget::FrontXRayImagePositionZChangedSlot);
+    m_FrontXRay[3] = makePlacement(m_FrontXRayGroup, "frontXRayRotation", 360.0,
+                                   &VirtualArticulatorTabWidget::FrontXRayImageRotationChangedSlot);
+    front->addWidget(makeLabel(m_FrontXRayGroup), 0, 2);
+    front->addWidget(m_FrontXRay[0], 0, 3);
+    front->addWidget(makeLabel(m_FrontXRayGroup), 1, 0);
+    front->addWidget(m_FrontXRay[3], 1, 1);
+    front->addWidget(makeLabel(m_FrontXRayGroup), 1, 2);
+    front->addWidget(m_FrontXRay[1], 1, 3);
+    front->addWidget(makeLabel(m_FrontXRayGroup), 2, 2);
+    front->addWidget(m_FrontXRay[2], 2, 3);
+
     m_Objects = new ListWidget();
     m_Objects->setParent(contents);
     m_Objects->setObjectName("objects");
@@ -183,8 +250,13 @@ void VirtualArticulatorTabWidget::SetStudy(Studies::Study* study)
         for (DoubleSpinBox* box : values)
             box->setEnabled(false);
         for (QWidget* control : {static_cast<QWidget*>(m_Pick), static_cast<QWidget*>(m_Done),
-                                 static_cast<QWidget*>(m_ShowAnimation), static_cast<QWidget*>(m_ExamineType)})
+                                 static_cast<QWidget*>(m_ShowAnimation), static_cast<QWidget*>(m_ExamineType),
+                                 static_cast<QWidget*>(m_XRayPicture), static_cast<QWidget*>(m_FrontXRayPicture)})
             control->setEnabled(false);
+        for (DoubleSpinBox* box : m_XRay)
+            box->setEnabled(false);
+        for (DoubleSpinBox* box : m_FrontXRay)
+            box->setEnabled(false);
         m_Refreshing = false;
         return;
     }
@@ -228,7 +300,35 @@ void VirtualArticulatorTabWidget::SetStudy(Studies::Study* study)
             button->setAutoExclusive(true);
         }
     }
+    UpdatePictures(*scene);
     m_Refreshing = false;
+}
+
+void VirtualArticulatorTabWidget::UpdatePictures(Geometry::Geometry& scene)
+{
+    m_FillingPictures = true;
+    QStringList names{tr("none")};
+    for (const Images::InternalImage* picture : scene.GetInternalImages())
+        names << QString::fromStdWString(picture->GetName());
+    const Geometry::GeometryParameters& parameters = scene.GetParameters();
+    // Item 0 is "none"; a stored index past the list shows "none" too.
+    const auto fill = [&](ComboBox* choice, int index, DoubleSpinBox* const* boxes, const float* values, int count) {
+        choice->clear();
+        choice->addItems(names);
+        choice->setEnabled(true);
+        const int item = index >= 0 && index + 1 < names.size() ? index + 1 : 0;
+        choice->setCurrentIndex(item);
+        for (int k = 0; k < count; ++k) {
+            boxes[k]->setEnabled(item != 0);
+            boxes[k]->SetValueNoSignal(values[k]);
+        }
+    };
+    const float side[] = {parameters.xRayImagePositionY, parameters.xRayImagePositionZ, parameters.xRayImageRotation};
+    fill(m_XRayPicture, parameters.currentImageIndex, m_XRay, side, 3);
+    const float front[] = {parameters.frontXRayImagePositionX, parameters.frontXRayImagePositionY,
+                           parameters.frontXRayImagePositionZ, parameters.frontXRayImageRotation};
+    fill(m_FrontXRayPicture, parameters.currentFrontXRayImageIndex, m_FrontXRay, front, 4);
+    m_FillingPictures = false;
 }
 
 void VirtualArticulatorTabWidget::UpdateObjectList(Geometry::Geometry& scene)
@@ -368,6 +468,64 @@ void VirtualArticulatorTabWidget::RightCondyleEmminenceAngleChangedSlot(double v
         scene->SetRightCondyleEmminenceAngle(static_cast<float>(value), record);
 }
 
+void VirtualArticulatorTabWidget::XRayImagePositionYChangedSlot(double value, bool record)
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->UpdateCurrentImagePositionY(static_cast<float>(value), record);
+}
+
+void VirtualArticulatorTabWidget::XRayImagePositionZChangedSlot(double value, bool record)
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->UpdateCurrentImagePositionZ(static_cast<float>(value), record);
+}
+
+void VirtualArticulatorTabWidget::XRayImageRotationChangedSlot(double value, bool record)
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->UpdateCurrentImageRotation(static_cast<float>(value), record);
+}
+
+void VirtualArticulatorTabWidget::FrontXRayImagePositionYChangedSlot(double value, bool record)
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->SetFrontXRayImagePositionY(static_cast<float>(value), record);
+}
+
+void VirtualArticulatorTabWidget::FrontXRayImagePositionXChangedSlot(double value, bool record)
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->SetFrontXRayImagePositionX(static_cast<float>(value), record);
+}
+
+void VirtualArticulatorTabWidget::FrontXRayImagePositionZChangedSlot(double value, bool record)
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->SetFrontXRayImagePositionZ(static_cast<float>(value), record);
+}
+
+void VirtualArticulatorTabWidget::FrontXRayImageRotationChangedSlot(double value, bool record)
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->SetFrontXRayImageRotation(static_cast<float>(value), record);
+}
+
+void VirtualArticulatorTabWidget::XRayImageCurrentIndexChangedSlot(int index, bool record)
+{
+    if (m_FillingPictures)
+        return;
+    if (Geometry::Geometry* scene = Scene())
+        scene->UpdateCurrentImage(index - 1, record, false, nullptr);
+}
+
+void VirtualArticulatorTabWidget::FrontXRayImageCurrentIndexChangedSlot(int index, bool record)
+{
+    if (m_FillingPictures)
+        return;
+    if (Geometry::Geometry* scene = Scene())
+        scene->SetFrontXRayImageIndex(index - 1, record);
+}
+
 void VirtualArticulatorTabWidget::PickCondylePointsButtonClickedSlot()
 {
     if (Geometry::Geometry* scene = Scene())
@@ -431,6 +589,13 @@ void VirtualArticulatorTabWidget::Retranslate()
     m_ShowAnimation->setText(tr("Show animation"));
     m_RightEminenceGroup->setTitle(tr("Right condyle eminence angle"));
     m_LeftEminenceGroup->setTitle(tr("Left condyle eminence angle"));
+    m_XRayGroup->setTitle(tr("XRay picture"));
+    m_FrontXRayGroup->setTitle(tr("Front XRay picture"));
+    const char* const xRayLabels[] = {"x", "Rotation", "z", "x", "Rotation", "y", "z"};
+    for (int i = 0; i < 7; ++i)
+        m_XRayLabels[i]->setText(tr(xRayLabels[i]));
+    for (ComboBox* choice : {m_XRayPicture, m_FrontXRayPicture})
+        choice->setItemText(0, tr("none"));
     m_Units[0]->setText(tr("mm"));
     for (int i = 1; i < 6; ++i)
         m_Units[i]->setText(tr("degrees"));

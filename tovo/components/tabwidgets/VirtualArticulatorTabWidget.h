@@ -23,6 +23,7 @@ class Study;
 namespace Tovo::Components {
 
 class ArticulatorAnimationWidget;
+class ComboBox;
 class DoubleSpinBox;
 class ListWidget;
 class SpinBox;
@@ -54,6 +55,15 @@ public:
     SpinBox* GetExamineFrame() const { return m_ExamineFrame; }
     QComboBox* GetExamineType() const { return m_ExamineType; }
     ListWidget* GetObjectList() const { return m_Objects; }
+    /// The side and front X-ray picture groups (kept hidden), their picture choices and their
+    /// placement boxes: the side picture's y, z and rotation, the front picture's x, y, z and
+    /// rotation.
+    QGroupBox* GetXRayGroup() const { return m_XRayGroup; }
+    QGroupBox* GetFrontXRayGroup() const { return m_FrontXRayGroup; }
+    ComboBox* GetXRayPicture() const { return m_XRayPicture; }
+    ComboBox* GetFrontXRayPicture() const { return m_FrontXRayPicture; }
+    DoubleSpinBox* GetXRayPlacement(int value) const { return m_XRay[value]; }
+    DoubleSpinBox* GetFrontXRayPlacement(int value) const { return m_FrontXRay[value]; }
     /// The animation window last opened (null before the first).
     ArticulatorAnimationWidget* GetAnimation() const { return m_Animation.get(); }
 
@@ -68,11 +78,20 @@ public slots:
     void BoothCondyleProtrusionValueChangedSlot(double value, bool record);
     void LeftCondyleEmminenceAngleChangedSlot(double value, bool record);
     void RightCondyleEmminenceAngleChangedSlot(double value, bool record);
+    void XRayImagePositionYChangedSlot(double value, bool record);
+    void XRayImagePositionZChangedSlot(double value, bool record);
+    void XRayImageRotationChangedSlot(double value, bool record);
+    void FrontXRayImagePositionYChangedSlot(double value, bool record);
+    void FrontXRayImagePositionXChangedSlot(double value, bool record);
+    void FrontXRayImagePositionZChangedSlot(double value, bool record);
+    void FrontXRayImageRotationChangedSlot(double value, bool record);
     void PickCondylePointsButtonClickedSlot();
     void CancelPickCondylePointsButtonClickedSlot();
     void RotateAroundRightCondyleClickedSlot(bool checked);
     void RotateAroundLeftCondyleClickedSlot(bool checked);
     void ShowAnimationButtonClickedSlot();
+    void XRayImageCurrentIndexChangedSlot(int index, bool record);
+    void FrontXRayImageCurrentIndexChangedSlot(int index, bool record);
     void HandleSelectionChanged(int index);
 
 protected:
@@ -84,11 +103,15 @@ private:
     Geometry::Geometry* Scene() const;
     /// Rebuilds the object list unless it already shows the scene's items; selects the row.
     void UpdateObjectList(Geometry::Geometry& scene);
+    /// Refills both picture choices with "none" and the scene's pictures, selects the scene's
+    /// pictures and loads their placements.
+    void UpdatePictures(Geometry::Geometry& scene);
 
     Studies::Study* m_Study = nullptr;
     std::unique_ptr<ArticulatorAnimationWidget> m_Animation;
     bool m_SettingRow = false;
     bool m_Refreshing = false;
+    bool m_FillingPictures = false;
 
     QPushButton* m_Pick = nullptr;
     QPushButton* m_Done = nullptr;
@@ -108,6 +131,17 @@ private:
     DoubleSpinBox* m_RightEminence = nullptr;
     QGroupBox* m_LeftEminenceGroup = nullptr;
     DoubleSpinBox* m_LeftEminence = nullptr;
+    QGroupBox* m_XRayGroup = nullptr;
+    ComboBox* m_XRayPicture = nullptr;
+    /// y, z, rotation.
+    DoubleSpinBox* m_XRay[3] = {};
+    QGroupBox* m_FrontXRayGroup = nullptr;
+    ComboBox* m_FrontXRayPicture = nullptr;
+    /// x, y, z, rotation.
+    DoubleSpinBox* m_FrontXRay[4] = {};
+    /// The groups' labels: "x", "Rotation", "z" of the side picture, "x", "Rotation", "y", "z"
+    /// of the front one.
+    QLabel* m_XRayLabels[7] = {};
     ListWidget* m_Objects = nullptr;
     /// The unit labels beside the spin boxes: one "mm", then "degrees".
     QLabel* m_Units[6] = {};
