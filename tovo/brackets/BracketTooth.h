@@ -138,6 +138,14 @@ public:
     /// points as lit spheres (yellow when selected, else white), the set measurement points as
     /// green ones. Leaves lighting off.
     void Paint(const Math::Matrix& matrix, bool selected) const;
+    /// For a tooth with a bracket: with the four measurement points, in the GL frame of the
+    /// tooth's mesh placed by world and with details, the crown contour and the slot (green), the
+    /// X and Y handles with their arrow cones (red, yellow), the shown rings around ring point 1
+    /// (sagittal red, axial yellow, angulation blue), the arc of a running angulation-ring drag,
+    /// and markers at the contour's start end (green), its other end (cyan) and the bracket point
+    /// (red); the bracket colour (green when accepted, blue-green beyond 90 degrees of angulation,
+    /// else red) is left set. Then the measurements are computed again. Leaves lighting on.
+    void Draw(const Math::Matrix& world, bool drawDetails);
     /// Draws the tooth axis placed by matrix as a red line; nothing without an
     /// axis. Leaves lighting off.
     void PaintSettings(const Math::Matrix& matrix) const;
@@ -300,6 +308,8 @@ private:
     // Visits the contour's segments from its start end in the walking direction of the last
     // build, each as (from, to); a false answer ends the walk.
     void WalkContour(const std::function<bool(const Math::Point&, const Math::Point&)>& visit) const;
+    // The details of Draw in the tooth mesh's frame.
+    void DrawDetails() const;
     // PlaceAtDistance of either variant.
     void PlaceAtCrossingDistance(float distance, bool onAxis);
 

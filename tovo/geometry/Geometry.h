@@ -349,7 +349,7 @@ public:
     /// The arch curves of the shown jaws under their jaw matrices, while the arches tab shows.
     void PaintArches();
     /// The bracket teeth on their visible tooth meshes, while the brackets tab or the brackets
-    /// switch shows them.
+    /// switch shows them; under the brackets tab with their contours, handles and rings.
     void PaintBracketTeeth();
     /// The axis of the current tooth's bracket settings with a gizmo at each end, while Shift was
     /// held at the last selection.
