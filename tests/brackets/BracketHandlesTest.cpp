@@ -377,6 +377,69 @@ TEST_F(CrownBracket, ALibraryForOneJawReachesEachOfItsBracketsAtTheirDefaultPlac
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 
+TEST_F(CrownBracket, ChoosingTheToothPlacesItsBracketOnceAndEachEditIsOneUndoStep)
+{
+    HistoryManager* history = HistoryManager::GetInstance();
+    const auto UndoSteps = [] {
+        const int steps = UndoAllSteps();
+        RedoAllSteps();
+        return steps;
+    };
+    scene->GetParameters().selectedBracketTooth = 99999;
+    ASSERT_FALSE(Settings().placed);
+    scene->SetActiveTargetTooth(0);
+    EXPECT_EQ(scene->GetParameters().selectedBracketTooth, 0);
+    EXPECT_TRUE(Settings().placed);
+    EXPECT_NEAR(tooth->GetBracketDistance(), 2.0f, 1e-4f);
+    EXPECT_EQ(UndoSteps(), 1);
+    // The tooth already chosen, a tooth without a bracket record and "none" change nothing.
+    for (int again : {0, 5, 99999})
+        scene->SetActiveTargetTooth(again);
+    EXPECT_EQ(UndoSteps(), 1);
+    EXPECT_EQ(scene->GetParameters().selectedBracketTooth, 0);
+
+    struct Edit {
+        const char* name;
+        std::function<void()> run;
+        std::function<bool()> changed;
+    };
+    const Point slotBefore = Settings().GetSlotPoint(3);
+    const Edit edits[] = {
+        {"angulation", [&] { scene->SetActiveTargetToothAngulation(30.0f, true); },
+         [&] { return Settings().angulation == 30.0f && (Settings().GetSlotPoint(3) - slotBefore).Length() > 0.1f; }},
+        {"accepted", [&] { tooth->SetAccepted(true); },
+         [&] { return Settings().accepted && !Settings().showXAxis && !Settings().showZAxis; }},
+        {"X handle hidden", [&] { tooth->SetAxisShown(BracketTooth::XHandle, false); },
+         [&] { return !Settings().showXAxis; }},
+        {"distance to the previous tooth", [&] { scene->SetActiveTargetToothBracketDistance(7.5f, true); },
+         [&] { return Settings().distanceToPrevious == 7.5f; }},
+        {"bracket off", [&] { tooth->SetBracketUsedWithHistory(false, nullptr, true); },
+         [&] { return !Settings().bracketUsed; }},
+        {"reset", [&] { tooth->ResetBracket(crown); },
+         [&] { return Settings().mesioDistalRatio == 0.5f && std::fabs(tooth->GetBracketDistance() - 2.0f) < 1e-4f; }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        const BracketSettings before = Settings();
+        history->ClearHistory();
+        e.run();
+        EXPECT_TRUE(e.changed());
+        EXPECT_EQ(UndoSteps(), 1);
+        history->Undo();
+        EXPECT_EQ(Settings().angulation, before.angulation);
+        EXPECT_EQ(Settings().accepted, before.accepted);
+        EXPECT_EQ(Settings().showXAxis, before.showXAxis);
+        EXPECT_EQ(Settings().distanceToPrevious, before.distanceToPrevious);
+        EXPECT_EQ(Settings().bracketUsed, before.bracketUsed);
+        EXPECT_EQ(Settings().mesioDistalRatio, before.mesioDistalRatio);
+    }
+    // Without recording, nothing is recorded.
+    history->ClearHistory();
+    scene->SetActiveTargetToothAngulation(-20.0f, false);
+    EXPECT_EQ(Settings().angulation, -20.0f);
+    EXPECT_FALSE(history->CanUndo());
+}
+
 // ---- Hit test ----
 
 TEST_F(CrownBracket, HandlesAreHitWhereTheyAreDrawn)

@@ -32,6 +32,9 @@ namespace Tovo::Brackets {
 /// tooth number − 1); the scene owns it. Points are kept in the coordinates of the tooth object.
 class BracketTooth {
 public:
+    /// Handle codes.
+    enum Handle { NoHandle = 0, XHandle = 1, YHandle = 4, AxialRing = 8, AngulationRing = 16, SagittalRing = 32 };
+
     /// A tooth of the owning scene (may be null) for a tooth slot; the bracket number starts as
     /// the tooth index.
     explicit BracketTooth(Geometry::Geometry* owner, int toothIndex = 0, int torque = 0);
@@ -171,6 +174,28 @@ public:
     /// accepted and the three handles are shown (no record, no notification).
     void SetLibrary(int library);
 
+    // ---- The user's edits (BracketTooth_Edits.cpp) ----
+
+    /// Accepts the placement (its three handles hidden) or takes the acceptance back (shown); in
+    /// after mode the rings follow the handles. One undo step; the scene redraws and is modified.
+    void SetAccepted(bool on);
+    /// Shows or hides the X or Y handle or (for any other code) the angulation ring as one undo
+    /// step; the scene redraws.
+    void SetAxisShown(Handle handle, bool shown);
+    /// Sets the angulation (degrees) and places the bracket again on tooth, recorded first as one
+    /// undo step when asked; in after mode only the after-mode angulation is normalised.
+    void SetAngulation(Geometry::GeometryObject* tooth, float degrees, bool record);
+    /// Sets the distance to the previous tooth on the wire (mm), recorded first as one undo step
+    /// when asked; with notify the scene is modified and redraws.
+    void SetDistanceToPreviousWithHistory(float distance, bool record, bool notify);
+    /// Switches the bracket on or off, the settings recorded into set, or with notify and no set
+    /// into one undo step of its own; with notify the scene is modified and updated.
+    void SetBracketUsedWithHistory(bool used, History::HistorySet* set, bool notify);
+    /// As one undo step: no longer accepted; in after mode the fine rotations, the after-mode
+    /// angulation and the offset back to 0 and the rings shown; else the bracket at its default
+    /// position on tooth. The scene is modified and redraws.
+    void ResetBracket(Geometry::GeometryObject* tooth);
+
     /// The bracket's settings: what is saved, edited and restored by undo.
     const BracketSettings& GetSettings() const { return m_Settings; }
     BracketSettings& GetSettings() { return m_Settings; }
@@ -254,8 +279,6 @@ public:
 
     // ---- Handles of the bracket (BracketTooth_Handles.cpp) ----
 
-    /// Handle codes.
-    enum Handle { NoHandle = 0, XHandle = 1, YHandle = 4, AxialRing = 8, AngulationRing = 16, SagittalRing = 32 };
 
     /// The handle under cursor (the view's normalised coordinates) with the tooth seen through
     /// view: the Y handle, the X handle, the angulation ring, the sagittal ring, the axial ring,

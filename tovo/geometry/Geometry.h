@@ -1132,6 +1132,17 @@ public:
     /// Makes tooth (0-31) the current bracket tooth as one undo step: sectioned objects are
     /// restored and the camera turns to the tooth with its jaw alone, as for its width measurement.
     void SelectBracketTooth(int tooth);
+    /// Makes tooth (0-31, with a bracket tooth) the edited bracket tooth as one undo step: the
+    /// sectioned meshes are put back, the tooth's jaw alone is shown, a bracket not placed yet is
+    /// placed on the tooth's visible mesh, and with the settings' AutoRotateModelBracket both
+    /// views of the two-view layout turn to the tooth. Nothing for the tooth already edited
+    /// (Geometry_BracketTargets.cpp).
+    void SetActiveTargetTooth(int tooth);
+    /// The angulation of the edited bracket tooth (degrees), recorded when asked.
+    void SetActiveTargetToothAngulation(float angle, bool record);
+    /// The edited bracket tooth's distance to the previous tooth on the wire (mm), recorded when
+    /// asked; the teeth are put on the wires again.
+    void SetActiveTargetToothBracketDistance(float distance, bool record);
     /// Enters the symmetry pick mode 17: the picks are cleared and the camera turns to the jaw of
     /// the scene's symmetry analysis with that jaw alone, recorded into set; with no set and
     /// ownStep, as an undo step of its own (then UpdateGeometry and UpdateState); with neither,
