@@ -62,15 +62,6 @@ protected:
         const Point q = p.Transform(view);
         return surface.PixelAt(q.x, q.y, 3);
     }
-    int DrawnPixels() const
-    {
-        const QImage picture = surface.Grab();
-        int drawn = 0;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                drawn += (picture.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
-        return drawn;
-    }
     // The dominant hue of a lit pixel: each channel as high, or as low, as the expected one.
     static void ExpectHue(const char* label, Rgb actual, Rgb expected)
     {
@@ -141,7 +132,8 @@ TEST_F(BracketDraw, HiddenHandlesAndRingsAndThePassWithoutTheTabDrawNoDetails)
     scene->PaintBracketTeeth();
     ExpectColor("no contour", PixelOf(CrownContourStart() + CrownContourDirection() * 3.3f), {0, 0, 0}, 8);
     ExpectColor("no Y handle", PixelOf(f0 + (tooth->GetSettings().GetBracketFramePoint(2) - f0) * 0.7f), {0, 0, 0}, 8);
-    EXPECT_GT(DrawnPixels(), 0) << "the picked points";
+    // The picked contact point, a lit green sphere.
+    ExpectHue("picked point", PixelOf(tooth->GetMeasurementPoint(0).point), {0, 255, 0});
 }
 
 } // namespace
