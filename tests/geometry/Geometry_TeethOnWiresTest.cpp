@@ -42,7 +42,7 @@ struct Expected {
 };
 
 // One tooth of a test: its mesh is a box of this extent along its contact line.
-struct ToothSpec {
+struct WireTooth {
     int index;
     bool measured;
     float width;
@@ -65,28 +65,28 @@ protected:
     // A bracketed tooth with a box mesh: length along its contact line (object x), a cross
     // section of half size half, centred away from the origin so that the placement has to use the
     // contact points; its width measured when asked, its stored distance to the previous tooth.
-    Brackets::BracketTooth* AddTooth(const ToothSpec& spec)
+    Brackets::BracketTooth* AddTooth(const WireTooth& wt)
     {
-        const int id = Geometry::Geometry::GetToothObjectId(static_cast<unsigned>(spec.index));
-        const float half = spec.index % 2 == 0 ? 5.0f : 4.5f;
-        const Point centre(3.0f * static_cast<float>(spec.index), 7.0f, -2.0f);
-        if (spec.ownMesh) {
+        const int id = Geometry::Geometry::GetToothObjectId(static_cast<unsigned>(wt.index));
+        const float half = wt.index % 2 == 0 ? 5.0f : 4.5f;
+        const Point centre(3.0f * static_cast<float>(wt.index), 7.0f, -2.0f);
+        if (wt.ownMesh) {
             Geometry::GeometryObject* object = scene->GetGeometryObject(id);
             if (!object)
                 object = scene->AddGeometryObject(id, L"Tooth");
-            MakeBox(object, centre, Vector(spec.length * 0.5f, half, half));
+            MakeBox(object, centre, Vector(wt.length * 0.5f, half, half));
         }
-        auto* tooth = new Brackets::BracketTooth(scene.get(), spec.index);
-        scene->GetBracketTeeth()[spec.index] = tooth;
+        auto* tooth = new Brackets::BracketTooth(scene.get(), wt.index);
+        scene->GetBracketTeeth()[wt.index] = tooth;
         tooth->GetSettings().bracketUsed = true;
-        tooth->GetSettings().distanceToPrevious = spec.stored;
-        const int jawModel = spec.index < 16 ? MaxillaModelId : MandibleModelId;
+        tooth->GetSettings().distanceToPrevious = wt.stored;
+        const int jawModel = wt.index < 16 ? MaxillaModelId : MandibleModelId;
         tooth->SetMeasurementPoint(0, Math::GeometryObjectPoint(centre + Vector(-1.0f, 0, 0), id, 0), true);
         tooth->SetMeasurementPoint(1, Math::GeometryObjectPoint(centre + Vector(1.0f, 0, 0), id, 0), true);
-        if (spec.measured) {
-            Measurements::Measurement* measurement = scene->GetToothMeasurement(spec.index);
+        if (wt.measured) {
+            Measurements::Measurement* measurement = scene->GetToothMeasurement(wt.index);
             measurement->SetPoint(0, Math::GeometryObjectPoint(Point(1, 2, 3), jawModel, 0));
-            measurement->SetPoint(1, Math::GeometryObjectPoint(Point(1 + spec.width, 2, 3), jawModel, 0));
+            measurement->SetPoint(1, Math::GeometryObjectPoint(Point(1 + wt.width, 2, 3), jawModel, 0));
         }
         return tooth;
     }
@@ -118,7 +118,7 @@ protected:
 
     // The numpy layout of one jaw.
     std::map<int, Expected> Numpy(const Arches::Arch& arch, bool firstForward, bool check, bool reset,
-                                  const std::vector<std::vector<ToothSpec>>& sides)
+                                  const std::vector<std::vector<WireTooth>>& sides)
     {
         QJsonObject input;
         QJsonArray form;
@@ -132,9 +132,9 @@ protected:
         input["check"] = check;
         input["reset"] = reset;
         QJsonArray sideList;
-        for (const std::vector<ToothSpec>& side : sides) {
+        for (const std::vector<WireTooth>& side : sides) {
             QJsonArray teeth;
-            for (const ToothSpec& t : side)
+            for (const WireTooth& t : side)
                 teeth.append(QJsonObject{{"index", t.index},
                                          {"width", t.measured ? QJsonValue(t.width) : QJsonValue()},
                                          {"distance", t.stored},
@@ -164,22 +164,22 @@ protected:
     }
 
     // Every tooth of the sides placed as expected; those that numpy does not place untouched.
-    void ExpectPlaced(const std::map<int, Expected>& expected, const std::vector<std::vector<ToothSpec>>& sides,
+    void ExpectPlaced(const std::map<int, Expected>& expected, const std::vector<std::vector<WireTooth>>& sides,
                       float distanceTolerance = 1e-4f)
     {
-        for (const std::vector<ToothSpec>& side : sides)
-            for (const ToothSpec& spec : side) {
-                SCOPED_TRACE(spec.index);
-                const Brackets::BracketSettings& s = scene->GetTooth(spec.index)->GetSettings();
-                const auto found = expected.find(spec.index);
+        for (const std::vector<WireTooth>& side : sides)
+            for (const WireTooth& wt : side) {
+                SCOPED_TRACE(wt.index);
+                const Brackets::BracketSettings& s = scene->GetTooth(wt.index)->GetSettings();
+                const auto found = expected.find(wt.index);
                 if (found == expected.end()) {
                     ExpectPointNear(s.wirePoint.point, Point(), 0.0f);
-                    EXPECT_EQ(s.distanceToPrevious, spec.stored);
+                    EXPECT_EQ(s.distanceToPrevious, wt.stored);
                     continue;
                 }
                 ExpectPointNear(s.wirePoint.point, found->second.point, 1e-3f);
                 EXPECT_NEAR(s.wireValue, found->second.angle, 0.05f);
-                EXPECT_NEAR(s.distanceToPrevious, found->second.keepsDistance ? spec.stored : found->second.distance,
+                EXPECT_NEAR(s.distanceToPrevious, found->second.keepsDistance ? wt.stored : found->second.distance,
                             distanceTolerance);
             }
     }
@@ -203,14 +203,14 @@ TEST_F(TeethOnWires, BentWireLaysOutTheTeethFromTheMiddleAsNumpyDoesAndOnlyItsFo
     p.rotation = Point(20, 0, 35);
     // 11..15 on the first side (13 without a measurement, 14 with a stored distance, 15 without a
     // mesh, 16 without a bracket), 21..25 on the second (22 without a measurement, 24 stored).
-    const std::vector<std::vector<ToothSpec>> sides = {
+    const std::vector<std::vector<WireTooth>> sides = {
         {{0, true, 8.5f, -1, 4}, {1, true, 7.0f, -1, 4}, {2, false, 0, -1, 4}, {3, true, 7.25f, 6.5f, 4},
          {4, true, 6.75f, -1, 4, false}, {5, true, 9.5f, -1, 4}, {6, true, 9.75f, -1, 4}},
         {{8, true, 8.25f, -1, 4}, {9, false, 0, -1, 4}, {10, true, 7.75f, -1, 4}, {11, true, 7.5f, 5.5f, 4},
          {12, true, 6.5f, -1, 4}, {13, true, 10.0f, -1, 4}, {14, true, 10.5f, -1, 4}}};
-    for (const std::vector<ToothSpec>& side : sides)
-        for (const ToothSpec& spec : side)
-            AddTooth(spec);
+    for (const std::vector<WireTooth>& side : sides)
+        for (const WireTooth& wt : side)
+            AddTooth(wt);
     // Tooth 16 keeps no bracket and tooth 15 has no mesh of its own: neither takes part.
     scene->GetTooth(5)->GetSettings().bracketUsed = false;
     // The lower jaw has no form: its tooth stays where it was.
@@ -218,9 +218,9 @@ TEST_F(TeethOnWires, BentWireLaysOutTheTeethFromTheMiddleAsNumpyDoesAndOnlyItsFo
 
     EXPECT_TRUE(scene->UpdateTeethOnWires(false, 0, nullptr));
 
-    std::vector<std::vector<ToothSpec>> taking = sides;
-    for (std::vector<ToothSpec>& side : taking)
-        side.erase(std::remove_if(side.begin(), side.end(), [](const ToothSpec& t) { return t.index == 4 || t.index == 5; }),
+    std::vector<std::vector<WireTooth>> taking = sides;
+    for (std::vector<WireTooth>& side : taking)
+        side.erase(std::remove_if(side.begin(), side.end(), [](const WireTooth& t) { return t.index == 4 || t.index == 5; }),
                    side.end());
     const std::map<int, Expected> expected = Numpy(*arch, false, false, false, taking);
     ASSERT_GE(expected.size(), 10u) << "the wire holds most of the teeth";
@@ -260,12 +260,12 @@ TEST_F(TeethOnWires, CollidingNeighboursArePushedApartInCoarseThenFineStepsAsOne
     // the wire's last point.
     Arches::Arch* arch = scene->GetMandibleArch();
     GiveForm(arch, {Point(-80, 0, 0), Point(-30, 0, 0), Point(-5, 0, 0), Point(20, 0, 0), Point(80, 0, 0)});
-    const std::vector<std::vector<ToothSpec>> sides = {
+    const std::vector<std::vector<WireTooth>> sides = {
         {{16, true, 6.0f, -1, 9.91f}, {17, true, 6.0f, 3.0f, 9.91f}, {18, true, 6.0f, -1, 3.0f}},
         {{24, true, 6.0f, -1, 9.91f}, {25, false, 0, -1, 9.91f}}};
-    for (const std::vector<ToothSpec>& side : sides)
-        for (const ToothSpec& spec : side)
-            AddTooth(spec);
+    for (const std::vector<WireTooth>& side : sides)
+        for (const WireTooth& wt : side)
+            AddTooth(wt);
 
     EXPECT_TRUE(scene->UpdateTeethOnWires(true, 0, nullptr));
     const std::map<int, Expected> expected = Numpy(*arch, true, true, false, sides);
@@ -282,11 +282,11 @@ TEST_F(TeethOnWires, CollidingNeighboursArePushedApartInCoarseThenFineStepsAsOne
     ASSERT_TRUE(history->CanUndo());
     history->Undo();
     EXPECT_FALSE(history->CanUndo());
-    for (const std::vector<ToothSpec>& side : sides)
-        for (const ToothSpec& spec : side) {
-            SCOPED_TRACE(spec.index);
-            EXPECT_EQ(scene->GetTooth(spec.index)->GetSettings().distanceToPrevious, spec.stored);
-            ExpectPointNear(scene->GetTooth(spec.index)->GetSettings().wirePoint.point, Point(), 0.0f);
+    for (const std::vector<WireTooth>& side : sides)
+        for (const WireTooth& wt : side) {
+            SCOPED_TRACE(wt.index);
+            EXPECT_EQ(scene->GetTooth(wt.index)->GetSettings().distanceToPrevious, wt.stored);
+            ExpectPointNear(scene->GetTooth(wt.index)->GetSettings().wirePoint.point, Point(), 0.0f);
         }
 }
 
@@ -296,12 +296,12 @@ TEST_F(TeethOnWires, ResetPositionsRecomputeTheDistancesAndPlaceEachToothAtThree
     // 0.3 of it; the first tooth keeps its own.
     Arches::Arch* arch = scene->GetMaxillaArch();
     GiveForm(arch, {Point(-50, 10, 0), Point(0, 0, 0), Point(50, 10, 0)});
-    const std::vector<std::vector<ToothSpec>> sides = {
+    const std::vector<std::vector<WireTooth>> sides = {
         {{0, true, 8.0f, 2.5f, 1.0f}, {1, true, 7.0f, 9.0f, 1.0f}, {2, true, 6.0f, -1, 1.0f}},
         {{8, true, 8.0f, 12.0f, 1.0f}, {9, false, 0, 4.0f, 1.0f}}};
-    for (const std::vector<ToothSpec>& side : sides)
-        for (const ToothSpec& spec : side)
-            AddTooth(spec);
+    for (const std::vector<WireTooth>& side : sides)
+        for (const WireTooth& wt : side)
+            AddTooth(wt);
     EXPECT_TRUE(scene->UpdateTeethOnWires(true, 1, nullptr));
     const std::map<int, Expected> expected = Numpy(*arch, false, true, true, sides);
     ASSERT_EQ(expected.size(), 5u);
