@@ -32,6 +32,11 @@ namespace Tovo::Brackets {
 /// tooth number − 1); the scene owns it. Points are kept in the coordinates of the tooth object.
 class BracketTooth {
 public:
+    /// Degrees to radians as the bracket geometry takes them (3.1415 for pi).
+    static constexpr float DegreesToRadians = 3.1415f / 180.0f;
+    /// Radius (mm) of the rings around ring point 1.
+    static constexpr float RingRadius = 5.0f;
+
     /// Handle codes.
     enum Handle { NoHandle = 0, XHandle = 1, YHandle = 4, AxialRing = 8, AngulationRing = 16, SagittalRing = 32 };
 

@@ -35,7 +35,6 @@ constexpr float CutRadiusFactor = 2.5f;
 constexpr float FrameArm = 10.0f;
 constexpr float SlotHalfLength = 3.0f;
 constexpr float SlotHeight = 3.0f;
-constexpr float DegreesToRadians = 3.1415f / 180.0f;
 
 const Vector Up(0.0f, 0.0f, 1.0f);
 

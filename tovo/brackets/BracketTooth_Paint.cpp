@@ -22,12 +22,9 @@ constexpr float BracketPointRadius = 0.3f;
 using Math::Point;
 using Math::Vector;
 
-// Degrees to radians as the bracket drawing takes them.
-constexpr float DegreesToRadians = 3.1415f / 180.0f;
 // Handle, ring and arc sizes (mm) and steps (degrees).
 constexpr float ConeRadius = 0.3f;
 constexpr int ConeStep = 36;
-constexpr float RingRadius = 5.0f;
 constexpr int RingStep = 10;
 constexpr float ArcRadius = 7.5f;
 constexpr float ArcStep = 5.0f;
@@ -71,8 +68,8 @@ void ArrowCone(const Point& base, const Vector& across, const Vector& along, con
 {
     glBegin(GL_TRIANGLES);
     for (int a = 0; a < 360; a += ConeStep) {
-        const float angle = static_cast<float>(a) * DegreesToRadians;
-        const float next = static_cast<float>(a + ConeStep) * DegreesToRadians;
+        const float angle = static_cast<float>(a) * BracketTooth::DegreesToRadians;
+        const float next = static_cast<float>(a + ConeStep) * BracketTooth::DegreesToRadians;
         const Point rim = base + (across * std::sin(angle) + along * std::cos(angle)) * ConeRadius;
         const Point nextRim = base + (across * std::sin(next) + along * std::cos(next)) * ConeRadius;
         OpenGL::Vertex(nextRim);
@@ -88,12 +85,12 @@ void ArrowCone(const Point& base, const Vector& across, const Vector& along, con
 // A ring of radius 5 around centre in the plane of u and w, as 36 chords of 10 degrees.
 void Ring(const Point& centre, const Vector& u, const Vector& w)
 {
-    const Vector a = Math::Normalized(u) * RingRadius;
-    const Vector b = Math::Normalized(w) * RingRadius;
+    const Vector a = Math::Normalized(u) * BracketTooth::RingRadius;
+    const Vector b = Math::Normalized(w) * BracketTooth::RingRadius;
     glBegin(GL_LINES);
     for (int t = 0; t < 360; t += RingStep) {
-        const float angle = static_cast<float>(t) * DegreesToRadians;
-        const float next = static_cast<float>(t + RingStep) * DegreesToRadians;
+        const float angle = static_cast<float>(t) * BracketTooth::DegreesToRadians;
+        const float next = static_cast<float>(t + RingStep) * BracketTooth::DegreesToRadians;
         Line(centre + a * std::sin(angle) + b * std::cos(angle), centre + a * std::sin(next) + b * std::cos(next));
     }
     glEnd();
@@ -225,7 +222,7 @@ void BracketTooth::DrawDetails() const
         const Vector q = Math::Normalized(r1 - r3) * ArcRadius;
         const Vector w = Math::Normalized(r0 - r1) * ArcRadius;
         const auto arcPoint = [&](float degrees) {
-            const float angle = degrees * DegreesToRadians;
+            const float angle = degrees * BracketTooth::DegreesToRadians;
             return f0 + q * std::sin(angle) + w * std::cos(angle);
         };
         for (float beta = m_DragStartAngle; beta < m_DragAngle; beta += ArcStep) {

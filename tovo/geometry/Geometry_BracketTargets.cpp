@@ -17,7 +17,7 @@ namespace Tovo::Geometry {
 
 namespace {
 
-constexpr int NoTooth = 99999;
+constexpr int NoTargetTooth = 99999;
 // The two-view layout turned to a tooth: zoom, and degrees per tooth from the middle.
 constexpr float TargetZoom = 1.7f;
 constexpr float DegreesPerTooth = 15.0f;
@@ -28,7 +28,7 @@ constexpr float DegreesPerTooth = 15.0f;
 void Geometry::SetActiveTargetTooth(int tooth)
 {
     Brackets::BracketTooth* record = GetTooth(tooth);
-    if (tooth == m_Parameters.selectedBracketTooth || tooth == NoTooth || !record)
+    if (tooth == m_Parameters.selectedBracketTooth || tooth == NoTargetTooth || !record)
         return;
     auto* set = new (std::nothrow) History::HistorySet();
     if (!set) {
