@@ -34,7 +34,7 @@ using Math::Point;
 using Math::Vector;
 
 // What the numpy walk expects of one tooth.
-struct Expected {
+struct WirePlace {
     Point point;
     float angle = 0.0f;
     bool keepsDistance = true;
@@ -68,7 +68,8 @@ protected:
     Brackets::BracketTooth* AddTooth(const WireTooth& wt)
     {
         const int id = Geometry::Geometry::GetToothObjectId(static_cast<unsigned>(wt.index));
-        const float half = wt.index % 2 == 0 ? 5.0f : 4.5f;
+        // Neighbours never share a cross section, so that their faces cross where they overlap.
+        const float half = 4.0f + 0.5f * static_cast<float>(wt.index % 3);
         const Point centre(3.0f * static_cast<float>(wt.index), 7.0f, -2.0f);
         if (wt.ownMesh) {
             Geometry::GeometryObject* object = scene->GetGeometryObject(id);
@@ -117,7 +118,7 @@ protected:
     }
 
     // The numpy layout of one jaw.
-    std::map<int, Expected> Numpy(const Arches::Arch& arch, bool firstForward, bool check, bool reset,
+    std::map<int, WirePlace> Numpy(const Arches::Arch& arch, bool firstForward, bool check, bool reset,
                                   const std::vector<std::vector<WireTooth>>& sides)
     {
         QJsonObject input;
@@ -149,12 +150,12 @@ protected:
         python.closeWriteChannel();
         EXPECT_TRUE(python.waitForFinished(300000));
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-        std::map<int, Expected> expected;
+        std::map<int, WirePlace> expected;
         for (const QByteArray& line : python.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> f = line.trimmed().split(' ');
             if (f.size() != 6)
                 continue;
-            Expected& e = expected[f[0].toInt()];
+            WirePlace& e = expected[f[0].toInt()];
             e.point = Point(f[1].toFloat(), f[2].toFloat(), f[3].toFloat());
             e.angle = f[4].toFloat();
             e.keepsDistance = f[5] == "keep";
@@ -164,7 +165,7 @@ protected:
     }
 
     // Every tooth of the sides placed as expected; those that numpy does not place untouched.
-    void ExpectPlaced(const std::map<int, Expected>& expected, const std::vector<std::vector<WireTooth>>& sides,
+    void ExpectPlaced(const std::map<int, WirePlace>& expected, const std::vector<std::vector<WireTooth>>& sides,
                       float distanceTolerance = 1e-4f)
     {
         for (const std::vector<WireTooth>& side : sides)
@@ -222,7 +223,7 @@ TEST_F(TeethOnWires, BentWireLaysOutTheTeethFromTheMiddleAsNumpyDoesAndOnlyItsFo
     for (std::vector<WireTooth>& side : taking)
         side.erase(std::remove_if(side.begin(), side.end(), [](const WireTooth& t) { return t.index == 4 || t.index == 5; }),
                    side.end());
-    const std::map<int, Expected> expected = Numpy(*arch, false, false, false, taking);
+    const std::map<int, WirePlace> expected = Numpy(*arch, false, false, false, taking);
     ASSERT_GE(expected.size(), 10u) << "the wire holds most of the teeth";
     ASSERT_LT(expected.size(), 12u) << "the wire runs out before the last molars";
     ExpectPlaced(expected, taking);
@@ -268,7 +269,7 @@ TEST_F(TeethOnWires, CollidingNeighboursArePushedApartInCoarseThenFineStepsAsOne
             AddTooth(wt);
 
     EXPECT_TRUE(scene->UpdateTeethOnWires(true, 0, nullptr));
-    const std::map<int, Expected> expected = Numpy(*arch, true, true, false, sides);
+    const std::map<int, WirePlace> expected = Numpy(*arch, true, true, false, sides);
     ASSERT_EQ(expected.size(), 5u);
     ExpectPlaced(expected, sides, 1e-3f);
     // The neighbours of 9.91 end just free of each other after the fine steps.
@@ -292,18 +293,18 @@ TEST_F(TeethOnWires, CollidingNeighboursArePushedApartInCoarseThenFineStepsAsOne
 
 TEST_F(TeethOnWires, ResetPositionsRecomputeTheDistancesAndPlaceEachToothAtThreeTenthsOfIt)
 {
-    // Short boxes that never touch; every stored distance is replaced and each tooth stands at
+    // Thin plates that never touch; every stored distance is replaced and each tooth stands at
     // 0.3 of it; the first tooth keeps its own.
     Arches::Arch* arch = scene->GetMaxillaArch();
-    GiveForm(arch, {Point(-50, 10, 0), Point(0, 0, 0), Point(50, 10, 0)});
+    GiveForm(arch, {Point(-50, 2, 0), Point(0, 0, 0), Point(50, 2, 0)});
     const std::vector<std::vector<WireTooth>> sides = {
-        {{0, true, 8.0f, 2.5f, 1.0f}, {1, true, 7.0f, 9.0f, 1.0f}, {2, true, 6.0f, -1, 1.0f}},
-        {{8, true, 8.0f, 12.0f, 1.0f}, {9, false, 0, 4.0f, 1.0f}}};
+        {{0, true, 8.0f, 2.5f, 0.1f}, {1, true, 7.0f, 9.0f, 0.1f}, {2, true, 6.0f, -1, 0.1f}},
+        {{8, true, 8.0f, 12.0f, 0.1f}, {9, false, 0, 4.0f, 0.1f}}};
     for (const std::vector<WireTooth>& side : sides)
         for (const WireTooth& wt : side)
             AddTooth(wt);
     EXPECT_TRUE(scene->UpdateTeethOnWires(true, 1, nullptr));
-    const std::map<int, Expected> expected = Numpy(*arch, false, true, true, sides);
+    const std::map<int, WirePlace> expected = Numpy(*arch, false, true, true, sides);
     ASSERT_EQ(expected.size(), 5u);
     ExpectPlaced(expected, sides);
     // The first tooth's distance came from its settings: it hands on no width to the second.
