@@ -144,7 +144,7 @@ protected:
         }
         input["sides"] = sideList;
         QProcess python;
-        python.start(SystemPython(), {SourceDir() + QStringLiteral("/tests/geometry/teeth_on_wires.py")});
+        python.start(SystemPython(), {SourceDir() + QStringLiteral("/tests/arches/teeth_on_wires.py")});
         EXPECT_TRUE(python.waitForStarted());
         python.write(QJsonDocument(input).toJson());
         python.closeWriteChannel();
