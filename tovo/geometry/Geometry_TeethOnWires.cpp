@@ -258,6 +258,8 @@ bool Geometry::CalculateTeethOnWires()
                 if (!tooth)
                     continue;
                 Brackets::BracketSettings& settings = tooth->GetSettings();
+                // A tooth the wire does not reach keeps its values.
+                const Brackets::BracketSettings before = settings;
                 float width = 0.0f;
                 const bool measured = widthOf(index, width);
                 float distance = settings.distanceToPrevious;
@@ -327,8 +329,12 @@ bool Geometry::CalculateTeethOnWires()
                     placed = true;
                     break;
                 }
-                if (!placed)
+                if (!placed) {
+                    settings.distanceToPrevious = before.distanceToPrevious;
+                    settings.wirePoint = before.wirePoint;
+                    settings.wireValue = before.wireValue;
                     break;
+                }
                 ++steps;
                 if (progress)
                     progress->SetValue(steps);
