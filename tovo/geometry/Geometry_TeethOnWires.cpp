@@ -199,8 +199,13 @@ bool Geometry::CalculateTeethOnWires()
             if (command)
                 set->AddCommand(command);
         }
-        if (ownSet)
+        if (ownSet && set->GetCommandCount() > 0) {
             History::HistoryManager::GetInstance()->PushSet(set);
+        } else if (ownSet) {
+            // No bracket tooth: no undo step.
+            delete set;
+            m_TeethOnWiresSet = nullptr;
+        }
     }
 
     const auto takesPart = [this](int index) -> Brackets::BracketTooth* {
