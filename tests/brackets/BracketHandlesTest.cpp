@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -234,6 +238,206 @@ TEST_F(CrownBracket, WithAnAxisTheSectionHoldsTheAxisAndTheWalkStartsNearestRefe
     EXPECT_NEAR(tooth->GetBracketDistance(), std::sqrt(4.0f + position * position), 1e-4f);
     ExpectPointNear(tooth->GetConeAxisPoint(0), Point(0.0f, 1.0f, 9.0f), 0.0f);
     ExpectPointNear(tooth->GetConeAxisPoint(1), Point(0.0f, 1.0f, -6.0f), 0.0f);
+}
+
+// ---- Placement at a distance and measurements ----
+
+TEST_F(CrownBracket, PlacementAtADistanceWalksTheContourAcrossTheCrownAsOneUndoStep)
+{
+    // The contour runs from its start end E along d; the plane across the crown rises as
+    // z = 5 + 0.3125 y, so a point s along the contour lies s |n . d| from E across the crown.
+    const Vector n = Math::Normalized(Vector(0.0f, -0.3125f, 1.0f));
+    const Vector d = CrownContourDirection();
+    const float across = std::fabs(n.Dot(d));
+    const Point start = CrownContourStart();
+    struct Case {
+        float distance;
+        bool reached;
+    };
+    // 0.5 lies less than 1 mm along the contour (the stored position stays at least 1); 5 lies
+    // beyond the incisal edge.
+    for (const Case& c : {Case{0.5f, true}, Case{1.5f, true}, Case{3.0f, true}, Case{5.0f, false}}) {
+        SCOPED_TRACE(c.distance);
+        HistoryManager::GetInstance()->ClearHistory();
+        Settings().SetContourPosition(2.0f);
+        Settings().afterMode = true;
+        Settings().showSagittalRing = true;
+        Settings().showYAxis = false;
+        Settings().onWire = true;
+        const BracketSettings before = Settings();
+        tooth->PlaceBracket(crown, c.distance, true, nullptr);
+        EXPECT_FALSE(Settings().afterMode);
+        EXPECT_FALSE(Settings().showSagittalRing);
+        EXPECT_TRUE(Settings().showYAxis);
+        EXPECT_FALSE(Settings().onWire);
+        EXPECT_TRUE(Settings().placed);
+        if (c.reached) {
+            const float s = c.distance / across;
+            ExpectPointNear(tooth->GetBracketPoint(), start + d * s, 1e-4f);
+            EXPECT_NEAR(Settings().contourPosition, std::max(1.0f, s), 1e-4f);
+            EXPECT_NEAR(tooth->GetBracketDistance(), c.distance, 1e-4f);
+        } else {
+            ExpectPointNear(tooth->GetBracketPoint(), CrownBracketPoint(2.0f, Settings().mesioDistalRatio), 1e-4f);
+            EXPECT_EQ(Settings().contourPosition, 2.0f);
+        }
+        // The frame stays where the build put it, at the position before.
+        ExpectPointNear(Frame(0), CrownBracketPoint(2.0f, Settings().mesioDistalRatio), 1e-4f);
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+        EXPECT_EQ(Settings().contourPosition, before.contourPosition);
+        EXPECT_EQ(Settings().afterMode, before.afterMode);
+        EXPECT_EQ(Settings().onWire, before.onWire);
+    }
+    // Without the four measurement points nothing is placed nor recorded.
+    tooth->SetMeasurementPoint(3, Math::GeometryObjectPoint(), false);
+    Settings().placed = false;
+    tooth->PlaceBracket(crown, 1.0f, true, nullptr);
+    EXPECT_FALSE(Settings().placed);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(CrownBracket, MeasurementsAreTheDistancesNumpyFindsWithAndWithoutTheAxisCrossingTheSlot)
+{
+    tooth->UpdateBracket(crown, 1.5, false, nullptr);
+    const Point slot1 = Settings().GetSlotPoint(1);
+    // An axis through the slot centre's neighbourhood, then one that stays on one side of it.
+    const Point axes[2][2] = {{slot1 + Vector(1.0f, -4.0f, 6.0f), slot1 + Vector(-1.5f, 5.0f, -7.0f)},
+                              {slot1 + Vector(1.0f, 9.0f, 6.0f), slot1 + Vector(-1.5f, 12.0f, 2.0f)}};
+    std::vector<float> crossings;
+    for (const auto& axis : axes) {
+        tooth->SetAxisPoint(0, Math::GeometryObjectPoint(axis[0], ToothElevenId));
+        tooth->SetAxisPoint(1, Math::GeometryObjectPoint(axis[1], ToothElevenId));
+        tooth->ComputeMeasurements();
+        QStringList arguments{SourceDir() + QStringLiteral("/tests/brackets/bracket_measurements.py")};
+        const Point points[] = {tooth->GetContourEnd(tooth->GetContourStartIndex()), tooth->GetBracketPoint(),
+                                Settings().GetSlotPoint(0), slot1, Settings().GetSlotPoint(2),
+                                Settings().GetSlotPoint(3), Settings().GetRingPoint(1), axis[0], axis[1]};
+        for (const Point& p : points)
+            for (float c : {p.x, p.y, p.z})
+                arguments << QString::number(static_cast<double>(c), 'g', 9);
+        QByteArray out;
+        ASSERT_EQ(RunProgram(SystemPython(), arguments, &out), 0);
+        const QList<QByteArray> values = out.trimmed().split(' ');
+        ASSERT_EQ(values.size(), BracketTooth::MeasurementCount);
+        for (int i = 0; i < BracketTooth::MeasurementCount; ++i)
+            EXPECT_NEAR(tooth->GetMeasurementValue(i), values[i].toFloat(), 1e-4f) << "measurement " << i;
+        crossings.push_back(tooth->GetMeasurementValue(3));
+    }
+    // The first axis crosses the slot plane, the second does not.
+    EXPECT_GT(crossings[0], 0.1f);
+    EXPECT_EQ(crossings[1], 0.0f);
+}
+
+TEST_F(CrownBracket, ALibraryForOneJawReachesEachOfItsBracketsAtTheirDefaultPlacesAsOneUndoStep)
+{
+    // The crown's tooth 11 accepted with a torque variant and an angulation; tooth 21 without a
+    // mesh of its own; tooth 31 of the other jaw.
+    Settings().accepted = true;
+    Settings().showXAxis = false;
+    Settings().angulation = 12.0f;
+    tooth->SetTorque(3);
+    auto* upperLeft = new BracketTooth(scene.get(), 8);
+    scene->GetBracketTeeth()[8] = upperLeft;
+    auto* lower = new BracketTooth(scene.get(), 16);
+    scene->GetBracketTeeth()[16] = lower;
+    lower->SetTorque(2);
+    recorder.calls.clear();
+
+    EXPECT_TRUE(scene->CreateBracketsSet(4, true, false, true));
+    for (BracketTooth* upper : {tooth, upperLeft}) {
+        EXPECT_EQ(upper->GetSettings().library, 4);
+        EXPECT_EQ(upper->GetTorque(), 0);
+        EXPECT_FALSE(upper->GetSettings().accepted);
+        EXPECT_TRUE(upper->GetSettings().showXAxis);
+    }
+    EXPECT_EQ(lower->GetSettings().library, -1);
+    EXPECT_EQ(lower->GetTorque(), 2);
+    // Tooth 11 sits halfway between its contact points, 2 mm across the crown from the
+    // contour's start end, without angulation.
+    EXPECT_EQ(Settings().mesioDistalRatio, 0.5f);
+    EXPECT_EQ(Settings().angulation, 0.0f);
+    EXPECT_NEAR(tooth->GetBracketDistance(), 2.0f, 1e-4f);
+    EXPECT_NEAR(tooth->GetBracketPoint().x, 0.0f, 1e-5f);
+    EXPECT_GE(recorder.Count("StateModified"), 1);
+
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    EXPECT_EQ(Settings().library, -1);
+    EXPECT_EQ(tooth->GetTorque(), 3);
+    EXPECT_TRUE(Settings().accepted);
+    EXPECT_EQ(Settings().mesioDistalRatio, 0.25f);
+    EXPECT_EQ(Settings().angulation, 12.0f);
+    EXPECT_EQ(upperLeft->GetSettings().library, -1);
+
+    // A jaw without bracket teeth records nothing.
+    scene->GetBracketTeeth().erase(16);
+    delete lower;
+    HistoryManager::GetInstance()->ClearHistory();
+    EXPECT_TRUE(scene->CreateBracketsSet(2, false, true, false));
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(CrownBracket, ChoosingTheToothPlacesItsBracketOnceAndEachEditIsOneUndoStep)
+{
+    HistoryManager* history = HistoryManager::GetInstance();
+    const auto UndoSteps = [] {
+        const int steps = UndoAllSteps();
+        RedoAllSteps();
+        return steps;
+    };
+    scene->GetParameters().selectedBracketTooth = 99999;
+    ASSERT_FALSE(Settings().placed);
+    scene->SetActiveTargetTooth(0);
+    EXPECT_EQ(scene->GetParameters().selectedBracketTooth, 0);
+    EXPECT_TRUE(Settings().placed);
+    EXPECT_NEAR(tooth->GetBracketDistance(), 2.0f, 1e-4f);
+    EXPECT_EQ(UndoSteps(), 1);
+    // The tooth already chosen, a tooth without a bracket record and "none" change nothing.
+    for (int again : {0, 5, 99999})
+        scene->SetActiveTargetTooth(again);
+    EXPECT_EQ(UndoSteps(), 1);
+    EXPECT_EQ(scene->GetParameters().selectedBracketTooth, 0);
+
+    struct Edit {
+        const char* name;
+        std::function<void()> run;
+        std::function<bool()> changed;
+    };
+    const Point slotBefore = Settings().GetSlotPoint(3);
+    const Edit edits[] = {
+        {"angulation", [&] { scene->SetActiveTargetToothAngulation(30.0f, true); },
+         [&] { return Settings().angulation == 30.0f && (Settings().GetSlotPoint(3) - slotBefore).Length() > 0.1f; }},
+        {"accepted", [&] { tooth->SetAccepted(true); },
+         [&] { return Settings().accepted && !Settings().showXAxis && !Settings().showZAxis; }},
+        {"X handle hidden", [&] { tooth->SetAxisShown(BracketTooth::XHandle, false); },
+         [&] { return !Settings().showXAxis; }},
+        {"distance to the previous tooth", [&] { scene->SetActiveTargetToothBracketDistance(7.5f, true); },
+         [&] { return Settings().distanceToPrevious == 7.5f; }},
+        {"bracket off", [&] { tooth->SetBracketUsedWithHistory(false, nullptr, true); },
+         [&] { return !Settings().bracketUsed; }},
+        {"reset", [&] { tooth->ResetBracket(crown); },
+         [&] { return Settings().mesioDistalRatio == 0.5f && std::fabs(tooth->GetBracketDistance() - 2.0f) < 1e-4f; }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        const BracketSettings before = Settings();
+        history->ClearHistory();
+        e.run();
+        EXPECT_TRUE(e.changed());
+        EXPECT_EQ(UndoSteps(), 1);
+        history->Undo();
+        EXPECT_EQ(Settings().angulation, before.angulation);
+        EXPECT_EQ(Settings().accepted, before.accepted);
+        EXPECT_EQ(Settings().showXAxis, before.showXAxis);
+        EXPECT_EQ(Settings().distanceToPrevious, before.distanceToPrevious);
+        EXPECT_EQ(Settings().bracketUsed, before.bracketUsed);
+        EXPECT_EQ(Settings().mesioDistalRatio, before.mesioDistalRatio);
+    }
+    // Without recording, nothing is recorded.
+    history->ClearHistory();
+    scene->SetActiveTargetToothAngulation(-20.0f, false);
+    EXPECT_EQ(Settings().angulation, -20.0f);
+    EXPECT_FALSE(history->CanUndo());
 }
 
 // ---- Hit test ----

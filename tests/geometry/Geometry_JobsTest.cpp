@@ -149,6 +149,8 @@ std::vector<LauncherCase> LauncherCases()
              EXPECT_FALSE(QFileInfo::exists(path));
          },
          {}, {L"Generating XML..."}, {}},
+        {"CreateBracketsSet", [](Geometry& s) { EXPECT_TRUE(s.CreateBracketsSet(3, true, true, false)); }, {},
+         {L"Creating brackets set..."}, {"UpdateDrawing", "UpdateState", "StateModified"}},
     };
 }
 

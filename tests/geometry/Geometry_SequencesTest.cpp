@@ -228,7 +228,7 @@ TEST_F(SceneSequences, SmallNotificationsAndDirectTeethOnWires)
         {"RegenerateImplants", [](Geometry::Geometry& s) { s.RegenerateImplants(); }, {"UpdateGeometry"}},
         // Placed at once: no job, no notification, the placement's own answer.
         {"UpdateTeethOnWires direct",
-         [](Geometry::Geometry& s) { EXPECT_FALSE(s.UpdateTeethOnWires(false, 4, nullptr)); }, {}},
+         [](Geometry::Geometry& s) { EXPECT_TRUE(s.UpdateTeethOnWires(false, 4, nullptr)); }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include "tovo/math/Point.h"
 #include "tovo/math/Vector.h"
 
+#include <functional>
 #include <list>
 #include <map>
 #include <utility>
@@ -16,6 +17,10 @@ namespace Tovo::Geometry {
 class Geometry;
 class GeometryObject;
 } // namespace Tovo::Geometry
+
+namespace Tovo::History {
+class HistorySet;
+}
 
 namespace Tovo::Math {
 class Plane;
@@ -27,6 +32,14 @@ namespace Tovo::Brackets {
 /// tooth number − 1); the scene owns it. Points are kept in the coordinates of the tooth object.
 class BracketTooth {
 public:
+    /// Degrees to radians as the bracket geometry takes them (3.1415 for pi).
+    static constexpr float DegreesToRadians = 3.1415f / 180.0f;
+    /// Radius (mm) of the rings around ring point 1.
+    static constexpr float RingRadius = 5.0f;
+
+    /// Handle codes.
+    enum Handle { NoHandle = 0, XHandle = 1, YHandle = 4, AxialRing = 8, AngulationRing = 16, SagittalRing = 32 };
+
     /// A tooth of the owning scene (may be null) for a tooth slot; the bracket number starts as
     /// the tooth index.
     explicit BracketTooth(Geometry::Geometry* owner, int toothIndex = 0, int torque = 0);
@@ -133,6 +146,14 @@ public:
     /// points as lit spheres (yellow when selected, else white), the set measurement points as
     /// green ones. Leaves lighting off.
     void Paint(const Math::Matrix& matrix, bool selected) const;
+    /// For a tooth with a bracket: with the four measurement points, in the GL frame of the
+    /// tooth's mesh placed by world and with details, the crown contour and the slot (green), the
+    /// X and Y handles with their arrow cones (red, yellow), the shown rings around ring point 1
+    /// (sagittal red, axial yellow, angulation blue), the arc of a running angulation-ring drag,
+    /// and markers at the contour's start end (green), its other end (cyan) and the bracket point
+    /// (red); the bracket colour (green when accepted, blue-green beyond 90 degrees of angulation,
+    /// else red) is left set. Then the measurements are computed again. Leaves lighting on.
+    void Draw(const Math::Matrix& world, bool drawDetails);
     /// Draws the tooth axis placed by matrix as a red line; nothing without an
     /// axis. Leaves lighting off.
     void PaintSettings(const Math::Matrix& matrix) const;
@@ -154,6 +175,32 @@ public:
     /// Sets the angulation of the current mode; with notify the scene redraws.
     void SetAngulation(float angle, bool notify);
 
+    /// Chooses the bracket library: the torque variant goes back to 0, the placement is no longer
+    /// accepted and the three handles are shown (no record, no notification).
+    void SetLibrary(int library);
+
+    // ---- The user's edits (BracketTooth_Edits.cpp) ----
+
+    /// Accepts the placement (its three handles hidden) or takes the acceptance back (shown); in
+    /// after mode the rings follow the handles. One undo step; the scene redraws and is modified.
+    void SetAccepted(bool on);
+    /// Shows or hides the X or Y handle or (for any other code) the angulation ring as one undo
+    /// step; the scene redraws.
+    void SetAxisShown(Handle handle, bool shown);
+    /// Sets the angulation (degrees) and places the bracket again on tooth, recorded first as one
+    /// undo step when asked; in after mode only the after-mode angulation is normalised.
+    void SetAngulation(Geometry::GeometryObject* tooth, float degrees, bool record);
+    /// Sets the distance to the previous tooth on the wire (mm), recorded first as one undo step
+    /// when asked; with notify the scene is modified and redraws.
+    void SetDistanceToPreviousWithHistory(float distance, bool record, bool notify);
+    /// Switches the bracket on or off, the settings recorded into set, or with notify and no set
+    /// into one undo step of its own; with notify the scene is modified and updated.
+    void SetBracketUsedWithHistory(bool used, History::HistorySet* set, bool notify);
+    /// As one undo step: no longer accepted; in after mode the fine rotations, the after-mode
+    /// angulation and the offset back to 0 and the rings shown; else the bracket at its default
+    /// position on tooth. The scene is modified and redraws.
+    void ResetBracket(Geometry::GeometryObject* tooth);
+
     /// The bracket's settings: what is saved, edited and restored by undo.
     const BracketSettings& GetSettings() const { return m_Settings; }
     BracketSettings& GetSettings() { return m_Settings; }
@@ -166,6 +213,41 @@ public:
 
     /// Records the settings as they are (with the axis and cone-axis points) as one undo step.
     void RecordSettingsStep();
+    /// Records the settings as they are into set; nothing without a set.
+    void RecordSettings(History::HistorySet* set);
+
+    // ---- Placement and measurements ----
+
+    /// Nothing without the four measurement points. Records the settings first when asked (into
+    /// set, else as one undo step), leaves after mode, shows the three handles and hides the
+    /// rings, takes the bracket off the wire and marks it placed; then builds the crown contour
+    /// of the tooth's variant (with or without axis) and moves the bracket point to distance
+    /// (mm) from the contour's start end across the crown; last the measurements.
+    void PlaceBracket(Geometry::GeometryObject* tooth, double distance, bool record, History::HistorySet* set);
+    /// The bracket at its default place on tooth: halfway between the contact points, no
+    /// angulation, the three handles shown, placed 2 mm from the contour's start end (no record).
+    void PlaceAtDefaultPosition(Geometry::GeometryObject* tooth);
+    /// The distance (mm) from the contour's start end at which a bracket is placed by default.
+    static constexpr double DefaultBracketDistance = 2.0;
+    /// With the four measurement points and a tooth: PlaceBracket, then the measurements again.
+    void UpdateBracket(Geometry::GeometryObject* tooth, double distance, bool record, History::HistorySet* set);
+    /// Walks the built contour from its start end: the first point whose distance from the start
+    /// end, measured along the normal of the plane across the crown, is distance becomes the
+    /// bracket point; its arc length the contour position (at least 1) and that distance the
+    /// bracket distance. Frame and slot stay as built. Nothing when the contour does not reach it.
+    void PlaceAtDistance(float distance);
+    /// The same for a tooth with an axis; the arc length is also kept as the axis contour position.
+    void PlaceAtDistanceOnAxis(float distance);
+    /// The seven bracket measurements (mm), with E the contour's start end: 0 E to the ring
+    /// centre (ring point 1), 1 E to the bracket point, 2 E to the slot plane, 3 where the axis
+    /// crosses the slot plane to the plane through E across the axis (0 when it does not cross
+    /// between its points), 4 the ring centre and 5 the bracket point to that plane, 6 E to the
+    /// horizontal plane through the slot centre.
+    void ComputeMeasurements();
+    /// Measurement i (0..6) of the last ComputeMeasurements; 0 otherwise.
+    float GetMeasurementValue(int i) const { return i >= 0 && i < MeasurementCount ? m_MeasurementValues[i] : 0.0f; }
+    /// The number of bracket measurements.
+    static constexpr int MeasurementCount = 7;
 
     // ---- Crown contour and bracket placement (BracketTooth_Contour.cpp) ----
 
@@ -202,8 +284,6 @@ public:
 
     // ---- Handles of the bracket (BracketTooth_Handles.cpp) ----
 
-    /// Handle codes.
-    enum Handle { NoHandle = 0, XHandle = 1, YHandle = 4, AxialRing = 8, AngulationRing = 16, SagittalRing = 32 };
 
     /// The handle under cursor (the view's normalised coordinates) with the tooth seen through
     /// view: the Y handle, the X handle, the angulation ring, the sagittal ring, the axial ring,
@@ -253,6 +333,13 @@ private:
                             int vertexB);
     // Grow the contour at its front, or at its back, from the pending segments that touch it.
     void ChainSegments(std::list<Segment>& pending, bool atFront);
+    // Visits the contour's segments from its start end in the walking direction of the last
+    // build, each as (from, to); a false answer ends the walk.
+    void WalkContour(const std::function<bool(const Math::Point&, const Math::Point&)>& visit) const;
+    // The details of Draw in the tooth mesh's frame.
+    void DrawDetails() const;
+    // PlaceAtDistance of either variant.
+    void PlaceAtCrossingDistance(float distance, bool onAxis);
 
     // The axis from the reference points: crown point and a point 15 mm towards the root, the
     // cone axis on it and measurement points 2 and 3 from the reference points at the crown's
@@ -292,6 +379,12 @@ private:
     float m_ContourWalkLength = 0.0f;
     Math::Point m_BracketPoint;
     float m_BracketDistance = 0.0f;
+    // The walk of the last build: its first point (an index of m_ContourPoints; -1 for none), its
+    // direction through the chain, and the unit normal of the plane across the crown.
+    int m_WalkStart = -1;
+    bool m_WalkBackward = false;
+    Math::Vector m_CrossingNormal;
+    float m_MeasurementValues[MeasurementCount] = {};
 
     // Handle drag (BracketTooth_Handles.cpp): the handle, and per ring the cursor angle at the
     // start, now and the angle applied so far (degrees).

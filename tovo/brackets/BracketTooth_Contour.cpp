@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <iterator>
 
 namespace Tovo::Brackets {
@@ -34,7 +35,6 @@ constexpr float CutRadiusFactor = 2.5f;
 constexpr float FrameArm = 10.0f;
 constexpr float SlotHalfLength = 3.0f;
 constexpr float SlotHeight = 3.0f;
-constexpr float DegreesToRadians = 3.1415f / 180.0f;
 
 const Vector Up(0.0f, 0.0f, 1.0f);
 
@@ -141,10 +141,12 @@ void BracketTooth::BuildCrownContour(Geometry::GeometryObject* tooth, bool force
         m_EdgePoints.clear();
         m_ContourPoints.clear();
         m_ContourSegments.clear();
+        m_WalkStart = -1;
         return;
     }
     if (m_ContourBuilt && !force)
         return;
+    m_WalkStart = -1;
     m_BracketDistance = 0.0f;
     m_ContourBuilt = true;
     m_EdgePoints.clear();
@@ -294,17 +296,13 @@ void BracketTooth::BuildCrownContour(Geometry::GeometryObject* tooth, bool force
     m_ContourStartIndex = onAxis || backward ? 0 : 1;
     const Plane atRatio = onAxis ? ThroughPointWithNormal(m3 + across * (ratio - 0.5f), n)
                                  : ThroughPointWithNormal(a + across * ratio, -(across * ratio));
-    const int walkStart = endIndex[m_ContourStartIndex];
+    m_WalkStart = endIndex[m_ContourStartIndex];
+    m_WalkBackward = backward;
+    m_CrossingNormal = Vector(crossing.normal);
     const float position = m_Settings.contourPosition;
-    bool started = false, found = false;
+    bool found = false;
     float walked = 0.0f;
-    for (std::size_t k = 0; k < chain.size(); ++k) {
-        const Segment& segment = backward ? chain[chain.size() - 1 - k] : chain[k];
-        const Point from = m_ContourPoints[backward ? segment.second : segment.first];
-        const Point to = m_ContourPoints[backward ? segment.first : segment.second];
-        started = started || (backward ? segment.second : segment.first) == walkStart;
-        if (!started)
-            continue;
+    WalkContour([&](const Point& from, const Point& to) {
         const float length = (to - from).Length();
         if (!found && walked <= position && position <= walked + length) {
             const Vector direction = Math::Normalized(to - from);
@@ -316,7 +314,8 @@ void BracketTooth::BuildCrownContour(Geometry::GeometryObject* tooth, bool force
             found = true;
         }
         walked += length;
-    }
+        return true;
+    });
     m_ContourWalkLength = walked;
     if (!found)
         return;
@@ -340,6 +339,99 @@ void BracketTooth::BuildCrownContour(Geometry::GeometryObject* tooth, bool force
     const Point startEnd = m_ContourEnds[m_ContourStartIndex];
     const Point reference = onAxis ? startEnd : atRatio.ProjectPoint(startEnd);
     m_BracketDistance = (m_BracketPoint - reference).Length();
+}
+
+// ----------------------------------------------------------------------------------------------
+void BracketTooth::WalkContour(const std::function<bool(const Point&, const Point&)>& visit) const
+{
+    if (m_WalkStart < 0)
+        return;
+    const std::vector<Segment> chain(m_ContourSegments.begin(), m_ContourSegments.end());
+    bool started = false;
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        const Segment& segment = m_WalkBackward ? chain[chain.size() - 1 - k] : chain[k];
+        const int from = m_WalkBackward ? segment.second : segment.first;
+        const int to = m_WalkBackward ? segment.first : segment.second;
+        started = started || from == m_WalkStart;
+        if (started && !visit(m_ContourPoints[from], m_ContourPoints[to]))
+            return;
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+void BracketTooth::PlaceAtDistance(float distance)
+{
+    PlaceAtCrossingDistance(distance, false);
+}
+
+void BracketTooth::PlaceAtDistanceOnAxis(float distance)
+{
+    PlaceAtCrossingDistance(distance, true);
+}
+
+void BracketTooth::PlaceAtCrossingDistance(float distance, bool onAxis)
+{
+    const Point startEnd = m_ContourEnds[m_ContourStartIndex];
+    float walked = 0.0f;
+    WalkContour([&](const Point& from, const Point& to) {
+        const auto d0 = static_cast<float>(ThroughPointWithNormal(from, m_CrossingNormal).Distance(startEnd));
+        const auto d1 = static_cast<float>(ThroughPointWithNormal(to, m_CrossingNormal).Distance(startEnd));
+        const float length = (to - from).Length();
+        if (distance < std::min(d0, d1) || distance > std::max(d0, d1)) {
+            walked += length;
+            return true;
+        }
+        const float fraction = d1 != d0 ? (distance - d0) / (d1 - d0) : 0.0f;
+        m_BracketPoint = from + (to - from) * fraction;
+        const float position = walked + length * fraction;
+        m_Settings.SetContourPosition(position);
+        if (onAxis)
+            m_Settings.axisContourPosition = position;
+        m_BracketDistance =
+            static_cast<float>(ThroughPointWithNormal(m_BracketPoint, m_CrossingNormal).Distance(startEnd));
+        return false;
+    });
+}
+
+// ----------------------------------------------------------------------------------------------
+void BracketTooth::PlaceBracket(Geometry::GeometryObject* tooth, double distance, bool record,
+                                History::HistorySet* set)
+{
+    if (!HasMeasurementPoints())
+        return;
+    if (record && set)
+        RecordSettings(set);
+    else if (record)
+        RecordSettingsStep();
+    m_Settings.afterMode = false;
+    m_Settings.showSagittalRing = m_Settings.showAxialRing = false;
+    m_Settings.showXAxis = m_Settings.showYAxis = m_Settings.showZAxis = true;
+    m_Settings.onWire = false;
+    m_Settings.placed = true;
+    if (HasAxis()) {
+        BuildContourOnAxis(tooth, true);
+        PlaceAtDistanceOnAxis(static_cast<float>(distance));
+    } else {
+        BuildContour(tooth, true, false);
+        PlaceAtDistance(static_cast<float>(distance));
+    }
+    ComputeMeasurements();
+}
+
+void BracketTooth::PlaceAtDefaultPosition(Geometry::GeometryObject* tooth)
+{
+    m_Settings.SetMesioDistalRatio(0.5f);
+    m_Settings.angulation = 0.0f;
+    PlaceBracket(tooth, DefaultBracketDistance, false, nullptr);
+}
+
+void BracketTooth::UpdateBracket(Geometry::GeometryObject* tooth, double distance, bool record,
+                                 History::HistorySet* set)
+{
+    if (!HasMeasurementPoints() || !tooth)
+        return;
+    PlaceBracket(tooth, distance, record, set);
+    ComputeMeasurements();
 }
 
 } // namespace Tovo::Brackets

@@ -28,9 +28,6 @@ using Math::Vector;
 
 namespace {
 
-// The rings' radius (mm) and the degrees-to-radians factor of their drawing.
-constexpr float RingRadius = 5.0f;
-constexpr float RingDegreesToRadians = 3.1415f / 180.0f;
 // A cursor this near (view plane) to a straight handle or a ring chord hits it.
 constexpr float StraightHitDistance = 0.03f;
 constexpr float ChordHitDistance = 0.02f;
@@ -79,7 +76,7 @@ struct RingAxes {
 
 Vector Scaled(const Vector& v)
 {
-    return Math::Normalized(v) * RingRadius;
+    return Math::Normalized(v) * BracketTooth::RingRadius;
 }
 
 // The negated unit normal of the plane through ring points 3, 1 and 0.
@@ -112,7 +109,7 @@ bool HitsRing(const BracketSettings& settings, int ring, const Matrix& view, con
     const Point centre = settings.GetRingPoint(1);
     const RingAxes axes = AxesOfRing(settings, ring);
     const auto at = [&](int degrees) {
-        const float angle = static_cast<float>(degrees) * RingDegreesToRadians;
+        const float angle = static_cast<float>(degrees) * BracketTooth::DegreesToRadians;
         return centre + axes.u * std::sin(angle) + axes.w * std::cos(angle);
     };
     for (int degrees = 0; degrees < 360; degrees += 10) {
@@ -179,7 +176,7 @@ float BracketTooth::GetCursorAngle(const Matrix& view, Point centre, Vector u, V
     const Point farPoint = Point(cursor.x, cursor.y, -0.5f).Transform(back);
     const Vector l = Math::Normalized(ring.IntersectLine(nearPoint, farPoint) - centre);
     const float c = l.Dot(-u);
-    float angle = c > 1.0f ? 0.0f : c < -1.0f ? 180.0f : std::acos(c) / RingDegreesToRadians;
+    float angle = c > 1.0f ? 0.0f : c < -1.0f ? 180.0f : std::acos(c) / BracketTooth::DegreesToRadians;
     if (l.Dot(v) < 0.0f)
         angle = 360.0f - angle;
     return angle - 90.0f;

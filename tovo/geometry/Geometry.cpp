@@ -6,6 +6,7 @@
 #include "tovo/arches/ArchMandible.h"
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/brackets/BracketTooth.h"
+#include "tovo/brackets/ToothPrescription.h"
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/AttachedFile.h"
 #include "tovo/geometry/GeometryAttachementFile.h"
@@ -70,6 +71,7 @@ Geometry::Geometry()
 
     m_UpperArchCurve = new Arches::ArchCurve(this, 8, 0);
     m_LowerArchCurve = new Arches::ArchCurve(this, 16, 24);
+    m_ToothPrescription = Brackets::CreateToothPrescription();
 
     PlacePicturePlanes();
 

@@ -76,6 +76,7 @@ class ArchMaxilla;
 }
 namespace Tovo::Brackets {
 class BracketTooth;
+class ToothPrescription;
 }
 namespace Tovo::Cephalometry {
 class Cephalometry;
@@ -206,6 +207,8 @@ public:
     Grid* GetGrid() const;
     /// The Fiorelli arch.
     Arches::FiorelliArch& GetFiorelliArch();
+    /// The bracket prescription of the teeth's final positions (null only when memory ran out).
+    const Brackets::ToothPrescription* GetToothPrescription() const { return m_ToothPrescription.get(); }
     /// The state of the 3D-text tool.
     Text3D& GetText3D();
     /// The symmetry analysis.
@@ -346,7 +349,7 @@ public:
     /// The arch curves of the shown jaws under their jaw matrices, while the arches tab shows.
     void PaintArches();
     /// The bracket teeth on their visible tooth meshes, while the brackets tab or the brackets
-    /// switch shows them.
+    /// switch shows them; under the brackets tab with their contours, handles and rings.
     void PaintBracketTeeth();
     /// The axis of the current tooth's bracket settings with a gizmo at each end, while Shift was
     /// held at the last selection.
@@ -362,6 +365,11 @@ public:
     const std::array<std::int32_t, 200>& GetOcclusionHistogram() const { return m_OcclusionHistogram; }
     /// Runs the brackets tab's XML job for path behind the progress dialog (Geometry_Jobs.cpp).
     void SaveBracketsXml(const QString& path);
+    /// Gives the bracket teeth of the chosen jaws the library behind the progress dialog ("Creating
+    /// brackets set..."), as one undo step (none when no tooth was changed); with default
+    /// positions the brackets go back to their default places. Then UpdateDrawing, UpdateState,
+    /// StateModified; true.
+    bool CreateBracketsSet(int library, bool upper, bool lower, bool defaultPositions);
     /// Makes analysis index of the analyses list current as one undo step, starting its first
     /// tooth measurement (or symmetry picking); then UpdateState and UpdateDrawing. An index
     /// outside the list changes nothing (Geometry_PickModeSwitches.cpp).
@@ -943,11 +951,23 @@ public:
     /// Collision job body (Geometry_Occlusion.cpp): red corners of crossing faces of two visible
     /// objects (parts of one group excepted), white elsewhere.
     bool CalculateCollisions();
-    /// Teeth-on-wires job body: places the teeth on the bracket wires into the remembered set.
+    /// Teeth-on-wires job body (Geometry_TeethOnWires.cpp): lays the bracketed teeth of each jaw
+    /// out along the jaw arch's form under its scale, from the form's middle towards both ends,
+    /// writing each tooth's wire point, wire angle and (where computed) distance to the previous
+    /// tooth. When the job was started with collision checks, neighbours that collide are pushed
+    /// apart along the wire (0.2 mm steps, then 0.025 mm from the last colliding position), every
+    /// bracket tooth's settings are recorded into the remembered set (a new undo step without
+    /// one) and the progress counts the placed teeth. True.
     bool CalculateTeethOnWires();
+    /// Where a tooth's mesh stands on its wire: its contact points' midpoint at the wire point,
+    /// the contact line turned about z onto the wire's direction there.
+    static Math::Matrix GetToothWirePlacement(const Brackets::BracketTooth& tooth);
 
     // ==== Collision (Geometry_Collision.cpp) ====
 
+    /// Whether the meshes of two bracketed teeth collide as they stand on the wire
+    /// (GetToothWirePlacement); false when either is no tooth mesh or lacks its contact points.
+    bool CheckTeethOnWireCollision(int previousIndex, int index);
     /// True when a face of a and a face of b cross, each object placed by its world matrix;
     /// builds both box hierarchies first; false when either object is null.
     bool CheckObjectsCollision(GeometryObject* a, GeometryObject* b) const;
@@ -1112,6 +1132,17 @@ public:
     /// Makes tooth (0-31) the current bracket tooth as one undo step: sectioned objects are
     /// restored and the camera turns to the tooth with its jaw alone, as for its width measurement.
     void SelectBracketTooth(int tooth);
+    /// Makes tooth (0-31, with a bracket tooth) the edited bracket tooth as one undo step: the
+    /// sectioned meshes are put back, the tooth's jaw alone is shown, a bracket not placed yet is
+    /// placed on the tooth's visible mesh, and with the settings' AutoRotateModelBracket both
+    /// views of the two-view layout turn to the tooth. Nothing for the tooth already edited
+    /// (Geometry_BracketTargets.cpp).
+    void SetActiveTargetTooth(int tooth);
+    /// The angulation of the edited bracket tooth (degrees), recorded when asked.
+    void SetActiveTargetToothAngulation(float angle, bool record);
+    /// The edited bracket tooth's distance to the previous tooth on the wire (mm), recorded when
+    /// asked; the teeth are put on the wires again.
+    void SetActiveTargetToothBracketDistance(float distance, bool record);
     /// Enters the symmetry pick mode 17: the picks are cleared and the camera turns to the jaw of
     /// the scene's symmetry analysis with that jaw alone, recorded into set; with no set and
     /// ownStep, as an undo step of its own (then UpdateGeometry and UpdateState); with neither,
@@ -2470,6 +2501,7 @@ private:
     Arches::ArchCurve* m_LowerArchCurve = nullptr;
     Grid* m_Grid = nullptr;
     Arches::FiorelliArch m_FiorelliArch;
+    std::unique_ptr<Brackets::ToothPrescription> m_ToothPrescription;
     Zebris::Zebris* m_Zebris = nullptr;
     std::vector<std::uint32_t> m_SetupWorkList1;
     std::vector<std::uint32_t> m_ToothSequence;

@@ -334,7 +334,10 @@ void Geometry::PaintBracketTeeth()
         Math::Matrix world;
         GetObjectMatrix(world, object->GetObjectId());
         tooth->Paint(world, m_BracketsTabShown && toothIndex == m_Parameters.selectedBracketTooth);
+        // The contour, handles and rings while the brackets are being edited.
+        tooth->Draw(world, m_BracketsTabShown);
     }
+    glDisable(GL_LIGHTING);
 }
 
 void Geometry::PaintBracketAxes()

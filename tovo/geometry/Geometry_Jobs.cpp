@@ -12,6 +12,7 @@
 #include "tovo/geometry/GeometryJobCutObjectByInserts.h"
 #include "tovo/geometry/GeometryJobGenerateRusianCard.h"
 #include "tovo/studies/RusianCardData.h"
+#include "tovo/geometry/GeometryJobOnSelectedLibraryToAllBrackets.h"
 #include "tovo/geometry/GeometryJobSaveBracketsXml.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/SegmentationStages.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <new>
 
 namespace Tovo::Geometry {
 
@@ -307,6 +309,28 @@ void Geometry::SaveBracketsXml(const QString& path)
 }
 
 // ----------------------------------------------------------------------------------------------
+bool Geometry::CreateBracketsSet(int library, bool upper, bool lower, bool defaultPositions)
+{
+    auto* set = new (std::nothrow) History::HistorySet();
+    if (!set) {
+        Utils::WriteLog("Geometry::CreateBracketsSet memory error");
+        return true;
+    }
+    GeometryJobOnSelectedLibraryToAllBrackets job(this);
+    job.SetParameters(library, upper, lower, defaultPositions);
+    job.SetHistorySet(set);
+    job.Run(m_Progress, TranslatedText("Creating brackets set..."));
+    if (set->GetCommandCount() > 0)
+        History::HistoryManager::GetInstance()->PushSet(set);
+    else
+        delete set;
+    UpdateDrawing();
+    UpdateState();
+    StateModified();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
 bool Geometry::CutObjectByImplants()
 {
     GeometryJobCutObjectByImplants job(this);
@@ -413,18 +437,6 @@ void Geometry::RunOwnJob()
         m_Progress->RunJob(this);
     else
         DoThreadJob();
-}
-
-// ----------------------------------------------------------------------------------------------
-// Job body of the orthodontic area, which is not part of this build yet; until it is, it does
-// nothing and reports failure. The occlusion and collision bodies are in Geometry_Occlusion.cpp,
-// the best-occlusion search in Geometry_BestOcclusion.cpp, the wafer in Geometry_Wafer.cpp, the
-// cut along the cut line in Geometry_ObjectsCut.cpp.
-
-bool Geometry::CalculateTeethOnWires()
-{
-    Utils::WriteLog("Geometry::CalculateTeethOnWires not available (1)");
-    return false;
 }
 
 } // namespace Tovo::Geometry

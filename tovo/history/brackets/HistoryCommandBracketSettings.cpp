@@ -10,7 +10,7 @@ namespace Tovo::History::Brackets {
 
 HistoryCommandBracketSettings::HistoryCommandBracketSettings(HistorySet* owner, Tovo::Brackets::BracketTooth* tooth)
     : HistoryCommand(owner), tooth(tooth), refineAngleUpDown(tooth ? tooth->GetRefineAngleUpDown() : 0.0f),
-      refineAngleLeftRight(tooth ? tooth->GetRefineAngleLeftRight() : 0.0f)
+      refineAngleLeftRight(tooth ? tooth->GetRefineAngleLeftRight() : 0.0f), torque(tooth ? tooth->GetTorque() : 0)
 {
     if (!tooth)
         return;
@@ -36,6 +36,9 @@ void HistoryCommandBracketSettings::Swap()
     tooth->SetRefineAngleUpDown(refineAngleUpDown, false);
     tooth->SetRefineAngleLeftRight(refineAngleLeftRight, false);
     std::swap(settings, tooth->GetSettings());
+    const int toothTorque = tooth->GetTorque();
+    tooth->SetTorque(torque);
+    torque = toothTorque;
     refineAngleUpDown = upDown;
     refineAngleLeftRight = leftRight;
     for (int i = 0; i < 2; ++i) {

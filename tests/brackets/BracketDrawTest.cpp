@@ -1,0 +1,140 @@
+// A placed bracket drawn by the scene's bracket pass into an offscreen framebuffer (run under
+// xvfb-run): the crown contour and the slot in green, the X handle in the sagittal red, the Y
+// handle in the axial yellow, the angulation ring in the coronal blue, the markers of the
+// contour's ends and of the bracket point; without the brackets tab only the picked points. The
+// picture stays in the build folder as BracketDraw.png.
+
+#include "tests/brackets/CrownFixture.h"
+#include "tests/geometry/SceneFixture.h"
+#include "tests/support/GLTestSurface.h"
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/geometry/Geometry.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <algorithm>
+#include <utility>
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+namespace Tovo::Test {
+namespace {
+
+using Math::Point;
+using Math::Vector;
+
+constexpr int SurfaceSize = 400;
+
+class BracketDraw : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(surface.IsValid());
+        SceneFixture::SetUp();
+        scene->GetParameters().sceneMatrix = Math::Matrix();
+        crown = Mesh(ToothElevenId);
+        MakeCrown(crown);
+        tooth = new Brackets::BracketTooth(scene.get(), 0);
+        scene->GetBracketTeeth()[0] = tooth;
+        PlaceCrownBracket(*tooth, crown, 2.0f, 0.25f);
+        SetCrownRingPoints(*tooth);
+        // Seen from the labial side (y), tilted, the crown filling most of the picture.
+        view.Scale(0.06, 0.06, 0.06);
+        view.RotateX(-75.0f);
+        view.RotateZ(20.0f);
+        view.Translate(-1.0f, -3.5f, -6.0f);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(view.m);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        surface.Clear();
+    }
+
+    Rgb PixelOf(const Point& p) const
+    {
+        const Point q = p.Transform(view);
+        return surface.PixelAt(q.x, q.y, 3);
+    }
+    // The dominant hue of a lit pixel: each channel as high, or as low, as the expected one.
+    static void ExpectHue(const char* label, Rgb actual, Rgb expected)
+    {
+        SCOPED_TRACE(label);
+        const int top = std::max({actual.r, actual.g, actual.b});
+        EXPECT_GT(top, 60);
+        for (auto [a, e] : {std::pair{actual.r, expected.r}, {actual.g, expected.g}, {actual.b, expected.b}})
+            if (e > 0)
+                EXPECT_GT(a, top * 2 / 3);
+            else
+                EXPECT_LT(a, top / 3);
+    }
+
+    GLTestSurface surface{SurfaceSize};
+    Math::Matrix view;
+    Geometry::GeometryObject* crown = nullptr;
+    Brackets::BracketTooth* tooth = nullptr;
+};
+
+TEST_F(BracketDraw, ContourHandlesRingAndMarkersShowInTheirColoursUnderTheBracketsTab)
+{
+    scene->UseBracketsTab(true);
+    scene->PaintBracketTeeth();
+    EXPECT_TRUE(surface.Grab().save(QDir::current().filePath(QStringLiteral("BracketDraw.png"))));
+
+    const Brackets::BracketSettings& s = tooth->GetSettings();
+    const Point f0 = s.GetBracketFramePoint(0);
+    const Vector toX = s.GetBracketFramePoint(1) - f0;
+    const Vector toY = s.GetBracketFramePoint(2) - f0;
+    // The contour between the bracket point and the incisal edge, on the section x = 0.
+    const Point onContour = CrownContourStart() + CrownContourDirection() * 3.3f;
+    ExpectColor("contour", PixelOf(onContour), {0, 255, 0}, 8);
+    // Both halves of each handle, away from the markers and the ring.
+    for (float t : {0.7f, -0.7f}) {
+        ExpectColor("X handle", PixelOf(f0 + toX * t), {255, 0, 0}, 8);
+        ExpectColor("Y handle", PixelOf(f0 + toY * t), {255, 255, 0}, 8);
+    }
+    // The angulation ring 5 mm around the bracket point, between the handles.
+    const Vector diagonal = Math::Normalized(Math::Normalized(toX) + Math::Normalized(toY)) * 5.0f;
+    ExpectColor("angulation ring", PixelOf(f0 + diagonal), {0, 0, 255}, 8);
+    // Markers: the bracket point red, the contour's start end green, its other end cyan.
+    ExpectHue("bracket point", PixelOf(tooth->GetBracketPoint()), {255, 0, 0});
+    ExpectHue("start end", PixelOf(tooth->GetContourEnd(tooth->GetContourStartIndex())), {0, 255, 0});
+    ExpectHue("other end", PixelOf(tooth->GetContourEnd(1 - tooth->GetContourStartIndex())), {0, 255, 255});
+    // Nothing where no part is drawn.
+    ExpectColor("empty", PixelOf(f0 + diagonal * 0.5f), {0, 0, 0}, 8);
+    // The drawing refreshed the measurements: the bracket point's distance from the start end.
+    EXPECT_NEAR(tooth->GetMeasurementValue(1),
+                tooth->GetBracketPoint().Distance(tooth->GetContourEnd(tooth->GetContourStartIndex())), 1e-5f);
+}
+
+TEST_F(BracketDraw, HiddenHandlesAndRingsAndThePassWithoutTheTabDrawNoDetails)
+{
+    scene->UseBracketsTab(true);
+    tooth->GetSettings().showXAxis = false;
+    tooth->GetSettings().showZAxis = false;
+    scene->PaintBracketTeeth();
+    const Point f0 = tooth->GetSettings().GetBracketFramePoint(0);
+    const Vector toX = tooth->GetSettings().GetBracketFramePoint(1) - f0;
+    ExpectColor("no X handle", PixelOf(f0 + toX * 0.7f), {0, 0, 0}, 8);
+    ExpectColor("Y handle", PixelOf(f0 + (tooth->GetSettings().GetBracketFramePoint(2) - f0) * 0.7f), {255, 255, 0},
+                8);
+
+    // With the brackets switch alone, only the picked points show: no contour, no handle.
+    surface.Clear();
+    scene->UseBracketsTab(false);
+    scene->GetParameters().showBrackets = true;
+    scene->PaintBracketTeeth();
+    ExpectColor("no contour", PixelOf(CrownContourStart() + CrownContourDirection() * 3.3f), {0, 0, 0}, 8);
+    ExpectColor("no Y handle", PixelOf(f0 + (tooth->GetSettings().GetBracketFramePoint(2) - f0) * 0.7f), {0, 0, 0}, 8);
+    // The picked contact point, a lit green sphere.
+    ExpectHue("picked point", PixelOf(tooth->GetMeasurementPoint(0).point), {0, 255, 0});
+}
+
+} // namespace
+} // namespace Tovo::Test

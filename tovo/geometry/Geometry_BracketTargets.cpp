@@ -1,0 +1,89 @@
+// The bracket tooth the brackets tab edits: choosing it (with its bracket placed the first time)
+// and the edits passed on to it.
+
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/geometry/HistoryCommandGeometry.h"
+#include "tovo/utils/Log.h"
+
+#include <new>
+
+namespace Tovo::Geometry {
+
+namespace {
+
+constexpr int NoTargetTooth = 99999;
+// The two-view layout turned to a tooth: zoom, and degrees per tooth from the middle.
+constexpr float TargetZoom = 1.7f;
+constexpr float DegreesPerTooth = 15.0f;
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetActiveTargetTooth(int tooth)
+{
+    Brackets::BracketTooth* record = GetTooth(tooth);
+    if (tooth == m_Parameters.selectedBracketTooth || tooth == NoTargetTooth || !record)
+        return;
+    auto* set = new (std::nothrow) History::HistorySet();
+    if (!set) {
+        Utils::WriteLog("Geometry::SetActiveTargetTooth memory error");
+        return;
+    }
+    RestoreSectionedObjects(set, true);
+    if (auto* parameters = new (std::nothrow) History::Geometry::HistoryCommandGeometry(
+            set, History::Geometry::HistoryCommandGeometry::ParametersChanged, this, &m_Parameters))
+        set->AddCommand(parameters);
+    // A bracket not placed yet is placed on the tooth's mesh, its settings kept in the same step.
+    const bool place = !record->GetSettings().placed;
+    if (place)
+        record->RecordSettings(set);
+    m_Parameters.currentItemIsObject = false;
+    m_Parameters.currentObjectId = -1;
+    m_Parameters.selectedBracketTooth = tooth;
+    const bool upper = tooth < 16;
+    SetViewJaws(upper, !upper, set);
+    GeometryObject* mesh = GetObjectOfTooth(static_cast<unsigned>(tooth));
+    if (mesh && mesh->IsVisible() && place)
+        record->UpdateBracket(mesh, Brackets::BracketTooth::DefaultBracketDistance, false, set);
+    if (ApplicationSettings::Settings::Instance().AutoRotateModelBracket) {
+        // Both views of the two-view layout turn to the tooth, the tooth's jaw alone shown.
+        const int quadrant = tooth / 8;
+        const auto k = static_cast<float>(tooth % 8);
+        const bool rightSide = quadrant == 0 || quadrant == 3;
+        const Math::Point centre(rightSide ? 3.0f * k : -3.0f * k, 0.0f, 0.0f);
+        const float turn = rightSide ? 180.0f - DegreesPerTooth * k : 180.0f + DegreesPerTooth * k;
+        const float side = upper ? -30.0f : 210.0f;
+        SetViewCameraOfView(centre, Math::Point(side, 0.0f, turn), TargetZoom, 1, set);
+        SetViewJawsOfView(upper, !upper, 1, set);
+        SetViewCameraOfView(centre, Math::Point(-90.0f, 0.0f, turn), TargetZoom, 0, set);
+        SetViewJawsOfView(upper, !upper, 0, set);
+    }
+    History::HistoryManager::GetInstance()->PushSet(set);
+    UpdateGeometry();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetActiveTargetToothAngulation(float angle, bool record)
+{
+    if (Brackets::BracketTooth* tooth = GetTooth(m_Parameters.selectedBracketTooth))
+        tooth->SetAngulation(GetObjectOfTooth(static_cast<unsigned>(m_Parameters.selectedBracketTooth)), angle,
+                             record);
+}
+
+void Geometry::SetActiveTargetToothBracketDistance(float distance, bool record)
+{
+    Brackets::BracketTooth* tooth = GetTooth(m_Parameters.selectedBracketTooth);
+    if (!tooth)
+        return;
+    tooth->SetDistanceToPreviousWithHistory(distance, record, true);
+    UpdateTeethOnWires(false, 0, nullptr);
+}
+
+} // namespace Tovo::Geometry
