@@ -5,6 +5,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/utils/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tovo::Contours {
@@ -18,6 +19,8 @@ constexpr float TiltTable[] = {10,  350, 20,  340, 30,  330, 40,  320, 50,  310,
                                70,  290, 80,  280, 90,  270, 100, 260, 110, 250, 120, 240,
                                130, 230, 140, 220, 150, 210, 160, 200, 170, 190, 180};
 constexpr int AttemptLimit = 35;
+// Vertices closer than this are one.
+constexpr double SameVertexDistance = 1e-6;
 
 VectorD UnitOf(VectorD v)
 {
@@ -35,6 +38,54 @@ VectorD FaceNormalUnder(const Math::GeometryObjectPoint& point, const std::vecto
 void LogAttemptLimit(int attempts)
 {
     Utils::WriteLog("Something wrong if(dwPosition < 35) (2807) toothcontour.cpp dwPosition = %d", attempts);
+}
+
+// Two planes that meet at a contour point can both cross a mesh edge there: the cut leaves
+// vertices at one place. Each vertex made by the cut that lies on an earlier one becomes that
+// one; the faces left without area go, and the cut edges follow.
+void WeldCutVertices(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                     const std::vector<int>& selected, size_t firstNew, std::vector<ToothContourClipState>& states)
+{
+    std::vector<int> earlier;
+    for (int index : selected) {
+        for (int corner : faces[static_cast<size_t>(index)].corners) {
+            if (static_cast<size_t>(corner) < firstNew)
+                earlier.push_back(corner);
+        }
+    }
+    std::sort(earlier.begin(), earlier.end());
+    earlier.erase(std::unique(earlier.begin(), earlier.end()), earlier.end());
+    std::vector<int> welded(vertices.size());
+    for (size_t v = 0; v < vertices.size(); ++v)
+        welded[v] = static_cast<int>(v);
+    for (size_t v = firstNew; v < vertices.size(); ++v) {
+        const VectorD& p = vertices[v].position;
+        for (int u : earlier) {
+            if ((vertices[static_cast<size_t>(u)].position - p).Length() <= SameVertexDistance) {
+                welded[v] = welded[static_cast<size_t>(u)];
+                break;
+            }
+        }
+        earlier.push_back(static_cast<int>(v));
+    }
+    for (int index : selected) {
+        Geometry::WorkFace& face = faces[static_cast<size_t>(index)];
+        for (int& corner : face.corners)
+            corner = welded[static_cast<size_t>(corner)];
+        if (face.corners[0] == face.corners[1] || face.corners[1] == face.corners[2] ||
+            face.corners[2] == face.corners[0])
+            face.split = true;
+    }
+    for (ToothContourClipState& state : states) {
+        std::vector<Math::MeshEdge>& edges = state.GetCutEdges();
+        for (Math::MeshEdge& edge : edges) {
+            edge.firstVertex = welded[static_cast<size_t>(edge.firstVertex)];
+            edge.secondVertex = welded[static_cast<size_t>(edge.secondVertex)];
+        }
+        edges.erase(std::remove_if(edges.begin(), edges.end(),
+                                   [](const Math::MeshEdge& edge) { return edge.firstVertex == edge.secondVertex; }),
+                    edges.end());
+    }
 }
 
 } // namespace
@@ -79,6 +130,7 @@ bool ToothContour::ClipToothByToothContour(std::vector<Geometry::WorkFace>& face
     }
     for (ToothContourClipState& state : m_ClipStates)
         state.LinkWithNeighbours(m_ClipStates);
+    const size_t firstNew = vertices.size();
 
     for (ToothContourClipState& state : m_ClipStates) {
         int attempts = 0;
@@ -109,6 +161,8 @@ bool ToothContour::ClipToothByToothContour(std::vector<Geometry::WorkFace>& face
                 return false;
         }
     }
+
+    WeldCutVertices(faces, vertices, selected, firstNew, m_ClipStates);
 
     for (size_t s = 0; s < n; ++s) {
         const std::vector<Math::MeshEdge>& edges = m_ClipStates[s].GetCutEdges();
