@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -89,12 +90,30 @@ inline Math::GeometryObjectPoint PointOnTop(const Geometry::GeometryObject& obje
     return Math::GeometryObjectPoint(Math::Point(x, y, static_cast<float>(z)), JawId, face);
 }
 
-// Whether the faces not removed close up: every directed edge once and its reverse once.
-inline bool IsClosedAndConsistent(const WorkMesh& mesh)
+// The jaw built from the shape as smooth working faces, the way the contour engine's own faces are.
+inline WorkMesh MakeSmoothWorkMesh(const ProceduralJawShape& shape)
+{
+    Geometry::GeometryObject object(nullptr, false);
+    BuildProceduralJaw(object, shape);
+    WorkMesh mesh = MakeWorkMesh(object);
+    for (WorkFace& face : mesh.faces)
+        face.flags = Geometry::Face::SmoothFlag;
+    return mesh;
+}
+
+// Which faces a check looks at: by default those not removed.
+using FaceFilter = std::function<bool(const WorkFace&)>;
+inline bool NotRemoved(const WorkFace& face)
+{
+    return !face.split;
+}
+
+// Whether the faces counted close up: every directed edge once and its reverse once.
+inline bool IsClosedAndConsistent(const WorkMesh& mesh, const FaceFilter& counts = NotRemoved)
 {
     std::map<std::pair<int, int>, int> directed;
     for (const WorkFace& face : mesh.faces) {
-        if (face.split)
+        if (!counts(face))
             continue;
         for (int k = 0; k < 3; ++k)
             ++directed[{face.corners[k], face.corners[(k + 1) % 3]}];
@@ -107,11 +126,12 @@ inline bool IsClosedAndConsistent(const WorkMesh& mesh)
     return !directed.empty();
 }
 
-inline double SignedVolume(const WorkMesh& mesh)
+// Signed volume of the faces counted (sum of p0 . (p1 x p2) / 6).
+inline double SignedVolume(const WorkMesh& mesh, const FaceFilter& counts = NotRemoved)
 {
     double volume = 0.0;
     for (const WorkFace& face : mesh.faces) {
-        if (face.split)
+        if (!counts(face))
             continue;
         const Math::VectorD& p0 = mesh.vertices[static_cast<size_t>(face.corners[0])].position;
         const Math::VectorD& p1 = mesh.vertices[static_cast<size_t>(face.corners[1])].position;

@@ -19,17 +19,6 @@ namespace {
 
 using Contours::WorkMeshConnections;
 
-// The jaw as smooth working faces, the way the scene's scans come in.
-WorkMesh MakeSmoothWorkMesh(const ProceduralJawShape& shape)
-{
-    Geometry::GeometryObject object(nullptr, false);
-    BuildProceduralJaw(object, shape);
-    WorkMesh mesh = MakeWorkMesh(object);
-    for (WorkFace& face : mesh.faces)
-        face.flags = Geometry::Face::SmoothFlag;
-    return mesh;
-}
-
 // A flat closed slab 10 x 5 x 2 of 0.5 cells.
 ProceduralJawShape Slab()
 {

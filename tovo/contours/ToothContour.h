@@ -214,7 +214,8 @@ public:
     // ==== The gum after clipping (ToothContour_ClipGum.cpp) ====
 
     /// Moves vertex a to the middle of edge (a, b) and b's faces onto a, unless that folds one
-    /// of their live faces (split flag set) over; lists hold each vertex's faces.
+    /// of their live faces (split flag set) over or joins the surface at more than the edge's
+    /// faces (it would stop being manifold); lists hold each vertex's faces.
     static bool CollapseEdge(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
                              std::vector<Geometry::VertexConnections>& lists, int a, int b);
     /// Drops every edge-connected piece of minimum faces or fewer.
