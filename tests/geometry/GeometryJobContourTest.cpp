@@ -93,8 +93,8 @@ protected:
 
 TEST_F(ContourJob, StepsRunInTheirOrderAndAFailedRunLeavesTheSceneAsItWas)
 {
-    // The jaw clipping, the root cones and the contour construction are not part of this build:
-    // each chosen one names itself in the log and fails the run, which is then rolled back.
+    // The root cones and the contour construction are not part of this build: each chosen one
+    // names itself in the log and fails the run, which is then rolled back.
     struct Case {
         const char* name;
         Steps steps;
@@ -108,9 +108,10 @@ TEST_F(ContourJob, StepsRunInTheirOrderAndAFailedRunLeavesTheSceneAsItWas)
     const Case cases[] = {
         {"finish contouring", {true}, true, true, 3, 1, {}, 100},
         {"finish contouring, not pushed", {true}, false, true, 3, 0, {}, 100},
-        {"finish, then a failed clipping", {true, true}, true, false, 2, 0, {"ClipTeethByTeethContour"}, 240},
-        // Clipping with cones ignores the finishing; the cones wait for a clipping that worked.
-        {"clipping and cones", {true, true, true}, true, false, 2, 0, {"ClipTeethByTeethContour"}, 243},
+        // Jaws too small to keep a gum (the tetrahedra) stay as they are; the stage still moves on.
+        {"finish, then a clipping", {true, true}, true, true, 4, 1, {}, 240},
+        // Clipping with cones ignores the finishing; a failed step rolls the clipping back too.
+        {"clipping and cones", {true, true, true}, true, false, 2, 0, {"AddCones"}, 243},
         {"cones", {false, false, true}, true, false, 2, 0, {"AddCones"}, 103},
         {"contours of all teeth", {false, false, false, false, false, true, true}, true, false, 2, 0,
          {"CreateToothContourManualMode"}, 448},
@@ -149,7 +150,7 @@ TEST_F(ContourJob, ACallersSetTakesTheRecordsAndStaysWithTheCaller)
 
     // Failure: the set comes back already applied, the scene as before the run.
     auto failed = std::make_unique<History::HistorySet>();
-    EXPECT_FALSE(Run({true, true}, failed.get(), true));
+    EXPECT_FALSE(Run({true, false, true}, failed.get(), true));
     EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
     EXPECT_EQ(failed->GetCommandCount(), 1 + 3 + 1);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());

@@ -7,7 +7,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 
-#include "tests/geometry/ProceduralJaw.h"
+#include "tests/geometry/CrownJawScene.h"
 #include "tests/utils/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -38,29 +38,7 @@ ProceduralJawShape FlatSlab()
 }
 constexpr double FlatSlabVolume = 20.0 * 10.0 * 3.0;
 
-struct WorkMesh
-{
-    std::vector<WorkFace> faces;
-    std::vector<WorkVertex> vertices;
-};
-
-WorkMesh MakeWorkMesh(const ProceduralJawShape& shape)
-{
-    Geometry::GeometryObject object(nullptr, false);
-    BuildProceduralJaw(object, shape);
-    WorkMesh mesh;
-    for (int v = 0; v < object.GetVertexCount(); ++v)
-        mesh.vertices.emplace_back(Math::VectorD(object.GetVertices()[v].position),
-                                   Math::VectorD(object.GetVertices()[v].normal));
-    for (int f = 0; f < object.GetFaceCount(); ++f) {
-        WorkFace face;
-        for (int k = 0; k < 3; ++k)
-            face.corners[k] = object.GetFaces()[f].corners[k];
-        face.flags = Geometry::Face::SmoothFlag;
-        mesh.faces.push_back(face);
-    }
-    return mesh;
-}
+using CrownJaw::WorkMesh;
 
 // The top grid edges around the cells [i0, i1) x [j0, j1), walked once around.
 std::vector<MeshEdge> SquareLoop(const ProceduralJawShape& shape, int i0, int j0, int i1, int j1)
@@ -101,37 +79,10 @@ std::set<int> SquareFaces(const ProceduralJawShape& shape, int i0, int j0, int i
     return faces;
 }
 
-// Whether the faces with label 0 close up: every directed edge once and its reverse once.
-bool IsClosedAndConsistent(const WorkMesh& mesh)
+// The faces of the jaw (label 0), removed or not.
+bool IsJawFace(const WorkFace& face)
 {
-    std::map<std::pair<int, int>, int> directed;
-    for (const WorkFace& face : mesh.faces) {
-        if (face.label != 0)
-            continue;
-        for (int k = 0; k < 3; ++k)
-            ++directed[{face.corners[k], face.corners[(k + 1) % 3]}];
-    }
-    for (const auto& [edge, count] : directed) {
-        const auto reverse = directed.find({edge.second, edge.first});
-        if (count != 1 || reverse == directed.end() || reverse->second != 1)
-            return false;
-    }
-    return !directed.empty();
-}
-
-// Signed volume of the faces with label 0 (sum of p0 . (p1 x p2) / 6).
-double SignedVolume(const WorkMesh& mesh)
-{
-    double volume = 0.0;
-    for (const WorkFace& face : mesh.faces) {
-        if (face.label != 0)
-            continue;
-        const Math::VectorD& p0 = mesh.vertices[static_cast<size_t>(face.corners[0])].position;
-        const Math::VectorD& p1 = mesh.vertices[static_cast<size_t>(face.corners[1])].position;
-        const Math::VectorD& p2 = mesh.vertices[static_cast<size_t>(face.corners[2])].position;
-        volume += p0.Dot(p1.Cross(p2)) / 6.0;
-    }
-    return volume;
+    return face.label == 0;
 }
 
 TEST(ToothContourSelect, FacesInsideTheSphereAroundTheToothAreSelected)
@@ -151,7 +102,7 @@ TEST(ToothContourSelect, FacesInsideTheSphereAroundTheToothAreSelected)
     const Brackets::BracketTooth* sources[] = {&tooth, nullptr};
     for (const Brackets::BracketTooth* source : sources) {
         SCOPED_TRACE(source ? "measurement points" : "contour");
-        WorkMesh mesh = MakeWorkMesh(shape);
+        WorkMesh mesh = CrownJaw::MakeSmoothWorkMesh(shape);
         // A removed face inside flags nothing; its corners are flagged by its neighbours.
         const int removed = 2 * (10 * shape.cellsX + 20);
         mesh.faces[static_cast<size_t>(removed)].split = true;
@@ -179,16 +130,16 @@ TEST(ToothContourSelect, FacesInsideTheSphereAroundTheToothAreSelected)
 
 TEST(ToothContourSeparate, SlabIsClosedInTheScenesWinding)
 {
-    const WorkMesh mesh = MakeWorkMesh(FlatSlab());
-    EXPECT_TRUE(IsClosedAndConsistent(mesh));
-    EXPECT_NEAR(SignedVolume(mesh), -FlatSlabVolume, 1e-9);
+    const WorkMesh mesh = CrownJaw::MakeSmoothWorkMesh(FlatSlab());
+    EXPECT_TRUE(CrownJaw::IsClosedAndConsistent(mesh, IsJawFace));
+    EXPECT_NEAR(CrownJaw::SignedVolume(mesh, IsJawFace), -FlatSlabVolume, 1e-9);
 }
 
 TEST(ToothContourSeparate, CutSquareBecomesTheToothAndTheRestStaysJaw)
 {
     ProceduralJawShape shape = FlatSlab();
     shape.crowns.push_back({10.0f, 5.0f, 2.5f, 3.0f});
-    WorkMesh mesh = MakeWorkMesh(shape);
+    WorkMesh mesh = CrownJaw::MakeSmoothWorkMesh(shape);
     ToothContour contour(nullptr);
     SetCutEdges(contour, SquareLoop(shape, 14, 4, 26, 16));
     constexpr int ToothCode = 4 + 11;
@@ -228,7 +179,7 @@ TEST(ToothContourSeparate, OfTwoEqualPiecesTheOneWithTheFirstFaceStaysJaw)
     shape.cellsX = 20;
     shape.cellsY = 10;
     shape.closed = false;
-    WorkMesh mesh = MakeWorkMesh(shape);
+    WorkMesh mesh = CrownJaw::MakeSmoothWorkMesh(shape);
     ToothContour contour(nullptr);
     std::vector<MeshEdge> cut;
     for (int j = 0; j < shape.cellsY; ++j)
@@ -258,7 +209,7 @@ TEST(ToothContourSeparate, CutThatLeavesNoSecondBigPieceFailsAndChangesNothing)
                           {"a piece of 100 faces or fewer", SquareLoop(shape, 10, 5, 17, 12)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WorkMesh mesh = MakeWorkMesh(shape);
+        WorkMesh mesh = CrownJaw::MakeSmoothWorkMesh(shape);
         ToothContour contour(nullptr);
         SetCutEdges(contour, c.cuts);
         LogCapture log;
@@ -270,7 +221,7 @@ TEST(ToothContourSeparate, CutThatLeavesNoSecondBigPieceFailsAndChangesNothing)
             EXPECT_FALSE(face.split);
         }
     }
-    WorkMesh mesh = MakeWorkMesh(shape);
+    WorkMesh mesh = CrownJaw::MakeSmoothWorkMesh(shape);
     ToothContour none(nullptr);
     LogCapture log;
     EXPECT_FALSE(none.FindClipedTeeth(mesh.faces, mesh.vertices, 20));
@@ -287,16 +238,16 @@ TEST(ToothContourHoles, HolesLeftByTeethCloseIntoAWatertightJawOfTheSameVolume)
     for (const Case& c : {Case{14, 4, 26, 16}, Case{14, 4, 25, 16}, Case{14, 4, 27, 16}, Case{3, 3, 9, 20}}) {
         SCOPED_TRACE(testing::Message() << c.i1 - c.i0 << " x " << c.j1 - c.j0);
         const ProceduralJawShape shape = FlatSlab();
-        WorkMesh mesh = MakeWorkMesh(shape);
+        WorkMesh mesh = CrownJaw::MakeSmoothWorkMesh(shape);
         ToothContour contour(nullptr);
         SetCutEdges(contour, SquareLoop(shape, c.i0, c.j0, c.i1, c.j1));
         ASSERT_TRUE(contour.FindClipedTeeth(mesh.faces, mesh.vertices, 11));
-        ASSERT_FALSE(IsClosedAndConsistent(mesh));
+        ASSERT_FALSE(CrownJaw::IsClosedAndConsistent(mesh, IsJawFace));
         const size_t faceCount = mesh.faces.size();
         ASSERT_TRUE(contour.CloseAllHoles(mesh.faces, mesh.vertices));
         EXPECT_GT(mesh.faces.size(), faceCount);
-        EXPECT_TRUE(IsClosedAndConsistent(mesh));
-        EXPECT_NEAR(SignedVolume(mesh), -FlatSlabVolume, 1e-9);
+        EXPECT_TRUE(CrownJaw::IsClosedAndConsistent(mesh, IsJawFace));
+        EXPECT_NEAR(CrownJaw::SignedVolume(mesh, IsJawFace), -FlatSlabVolume, 1e-9);
         for (size_t f = faceCount; f < mesh.faces.size(); ++f) {
             EXPECT_EQ(mesh.faces[f].flags, Geometry::Face::SmoothFlag);
             // The fill lies in the gum's plane and faces into the slab, as the gum does.
@@ -388,7 +339,7 @@ TEST(ToothContourHoles, FillOfAnyLoopSizeMeetsTheLoopEdgeForEdge)
 TEST(ToothContourHoles, ContactHoleClosesTheShorterArcAndTheRestClosesAfter)
 {
     const ProceduralJawShape shape = FlatSlab();
-    WorkMesh mesh = MakeWorkMesh(shape);
+    WorkMesh mesh = CrownJaw::MakeSmoothWorkMesh(shape);
     ToothContour contour(nullptr);
     SetCutEdges(contour, SquareLoop(shape, 14, 4, 26, 16));
     ASSERT_TRUE(contour.FindClipedTeeth(mesh.faces, mesh.vertices, 11));
@@ -414,13 +365,13 @@ TEST(ToothContourHoles, ContactHoleClosesTheShorterArcAndTheRestClosesAfter)
     contour.SetContactEdge(MeshEdge(shape.TopVertex(14, 7), shape.TopVertex(17, 4)));
     contour.CloseContactHole(mesh.faces, mesh.vertices);
     EXPECT_GT(mesh.faces.size(), faceCount);
-    EXPECT_FALSE(IsClosedAndConsistent(mesh));
+    EXPECT_FALSE(CrownJaw::IsClosedAndConsistent(mesh, IsJawFace));
     std::vector<MeshEdge> rest;
     ASSERT_TRUE(contour.FindBorderLoopThrough(mesh.faces, mesh.vertices, rest, shape.TopVertex(20, 4), false));
     EXPECT_EQ(rest.size(), 48u - 6u + 5u);
     ASSERT_TRUE(contour.CloseAllHoles(mesh.faces, mesh.vertices));
-    EXPECT_TRUE(IsClosedAndConsistent(mesh));
-    EXPECT_NEAR(SignedVolume(mesh), -FlatSlabVolume, 1e-9);
+    EXPECT_TRUE(CrownJaw::IsClosedAndConsistent(mesh, IsJawFace));
+    EXPECT_NEAR(CrownJaw::SignedVolume(mesh, IsJawFace), -FlatSlabVolume, 1e-9);
 }
 
 } // namespace

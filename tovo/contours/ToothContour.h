@@ -181,6 +181,58 @@ public:
     /// The same around the contour's own points.
     void SelectObjectFacesAroundContour(std::vector<int>& selected, bool keepPoints);
 
+    // ==== Preparing the clipping (ToothContour_ClipPrepare.cpp) ====
+
+    /// Reverses the walk of the points (the first stays first) when it turns with the cone axis
+    /// of tooth toothIndex; the moved points are recorded into set. Nothing without points,
+    /// owner or that tooth.
+    void OrientContour(int toothIndex, History::HistorySet* set);
+    /// Puts each point on the working face it lies over among those with a corner within 3 of
+    /// it (the face of the nearest such corner); a point over none is removed, recorded into set.
+    void SnapPointsToWorkMesh(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                              History::HistorySet* set);
+    /// Sets the contact edge to the corners of the selected faces nearest to the two ends of the
+    /// contact zone; answers the selection's size.
+    int FindContactEdge(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                        const std::vector<int>& selected);
+    /// Removes (split flag) the selected jaw faces in the gap to the right neighbour: within 2 of
+    /// an end of the contact zone and across it, 0.4 past its ends, along the cone axis of tooth
+    /// toothIndex. Nothing without points or that tooth; answers the selection's size.
+    int RemoveContactFaces(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                           const std::vector<int>& selected, int toothIndex);
+
+    // ==== Clipping a tooth out of the jaw (ToothContour_Clip.cpp) ====
+
+    /// Cuts the working mesh along the closed contour: one clip state per point, each cutting
+    /// the faces near its segment with a plane through the segment, tilted around it until the
+    /// cut joins the neighbours' cuts. The new faces join selected (the faces around the tooth).
+    /// False, with the cuts made so far kept, without points, without the first point's mesh or
+    /// its concavity, or when a segment finds no plane; the clip states stay as built.
+    bool ClipToothByToothContour(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                                 std::vector<int>& selected);
+
+    // ==== The gum after clipping (ToothContour_ClipGum.cpp) ====
+
+    /// Moves vertex a to the middle of edge (a, b) and b's faces onto a, unless that folds one
+    /// of their live faces (split flag set) over or joins the surface at more than the edge's
+    /// faces (it would stop being manifold); lists hold each vertex's faces.
+    static bool CollapseEdge(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                             std::vector<Geometry::VertexConnections>& lists, int a, int b);
+    /// Drops every edge-connected piece of minimum faces or fewer.
+    static void KeepLargeComponents(std::vector<Geometry::WorkFace>& faces,
+                                    std::vector<Geometry::WorkVertex>& vertices, unsigned minimum);
+    /// Collapses, passes times, the edges shorter than limit and the edges of needle faces
+    /// (an angle within 5 degrees of 0 or 180) of the smooth faces away from faces that are not
+    /// smooth; the collapsed faces get their split flag for the caller to remove.
+    static void CollapseShortAndNeedleEdges(std::vector<Geometry::WorkFace>& faces,
+                                            std::vector<Geometry::WorkVertex>& vertices, float limit, int passes);
+    /// Smooths the surface made from firstNewFace on and levels rings around it: each vertex
+    /// moves toward its neighbours' mean, by at most its ring's share of the axis limits per
+    /// iteration; vertices of faces beside faces that are not smooth stay.
+    static void SmoothFilledSurface(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                                    unsigned firstNewFace, unsigned levels, float limitX, float limitY, float limitZ,
+                                    int iterations);
+
     // ==== Separating a clipped tooth (ToothContour_Separate.cpp) ====
 
     /// Label of the faces cut off the jaw that belong neither to the jaw nor to a tooth.
@@ -206,7 +258,7 @@ public:
     void CloseContactHole(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices);
     /// Fills every border chain of the jaw's faces that is still open; false when the edge
     /// table cannot be had.
-    bool CloseAllHoles(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices);
+    static bool CloseAllHoles(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices);
     /// With a != b keeps the shorter arc of the loop from a to b (the arc from a to b on a tie)
     /// and closes it by a straight row of four new vertices; then fills the loop. False for an
     /// empty loop, an a on no edge start or an empty arc.

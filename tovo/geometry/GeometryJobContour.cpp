@@ -108,8 +108,10 @@ void GeometryJobContour::DoThreadJob()
         }
         if (m_ContourAllTeeth)
             FailMissingStep("CreateToothContourManualMode");
-        if (m_ClipTeeth)
-            FailMissingStep("ClipTeethByTeethContour");
+        if (m_ClipTeeth && !ClipTeethByTeethContour(set)) {
+            Utils::WriteLog("GeometryJobContour::ClipTeethByTeethContour() failed");
+            SetResult(false);
+        }
         if (m_AddCones && GetResult())
             FailMissingStep("AddCones");
         if (m_ContourCurrentTooth)

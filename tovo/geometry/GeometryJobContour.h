@@ -12,6 +12,8 @@ class HistorySet;
 
 namespace Tovo::Geometry {
 
+class GeometryObject;
+
 /// Runs the chosen steps of the tooth segmentation on its scene, in a fixed order, recording
 /// every change into one history set: a successful run becomes one undo step (pushed when the
 /// job made the set itself and was asked to), a failed run is rolled back silently.
@@ -53,6 +55,16 @@ private:
     void RecordStartState(History::HistorySet* set);
     // Advances the progress by one, when there is one.
     void StepProgress();
+
+    // Jaw clipping: cuts both jaws along the tooth contours into tooth objects and gum objects
+    // that replace the jaw models in the scene, recorded into set; false when a jaw failed.
+    bool ClipTeethByTeethContour(History::HistorySet* set);
+    // Cuts the maxilla models (a working copy) into the gum and the tooth objects.
+    bool ClipUpperJawByTeethContour(History::HistorySet* set, GeometryObject** gum, std::vector<GeometryObject*>& teeth);
+    // Cuts the mandible models (a working copy) into the gum and the tooth objects.
+    bool ClipLowerJawByTeethContour(History::HistorySet* set, GeometryObject** gum, std::vector<GeometryObject*>& teeth);
+    // Points the measurements, planes and guide lines at the new objects.
+    void RebindMeasurements(int mandibleId, int maxillaId, History::HistorySet* set);
 
     bool m_OwnsHistorySet = false;
     bool m_PushToHistory = false;
