@@ -1,5 +1,6 @@
 // The 3D view's menus, dialogs, manipulator and handle drags, keyboard nudges and bracket keys
 // under Mesa: each reaches the scene's own operation and leaves the undo steps the user expects.
+#include "PopupAnswers.h"
 #include "WidgetEvents.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -47,6 +48,9 @@ using Tovo::History::HistoryManager;
 using Tovo::Math::Matrix;
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
+using Tovo::Test::FindAction;
+using Tovo::Test::MenuTexts;
+using Tovo::Test::WhenShown;
 
 /// A layout that lets the view edit everything it shows.
 class EditingLayout : public Tovo::Components::PrinterViewWidget
@@ -54,42 +58,6 @@ class EditingLayout : public Tovo::Components::PrinterViewWidget
 public:
     EditingLayout() : PrinterViewWidget(true, false) {}
 };
-
-/// Runs act on the first popup or modal window that appears (polled from the event loop), so
-/// that a test can answer a menu or a dialog the view runs with exec().
-QTimer* WhenShown(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer();
-    QObject::connect(timer, &QTimer::timeout, [timer, act]() {
-        QWidget* shown = QApplication::activePopupWidget();
-        if (!shown)
-            shown = QApplication::activeModalWidget();
-        if (!shown || !shown->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(shown);
-    });
-    timer->start(10);
-    return timer;
-}
-
-/// The texts of a menu's entries, submenus by their titles.
-QStringList MenuTexts(const QMenu* menu)
-{
-    QStringList texts;
-    for (const QAction* action : menu->actions())
-        texts << action->text();
-    return texts;
-}
-
-QAction* FindAction(const QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
 
 class GLWidgetEditingTest : public ::testing::Test
 {

@@ -733,9 +733,19 @@ TEST_F(PictureTabTest, AFloatingWindowOfAPictureFileFollowsItsEditsAndClosesWith
     // The study's pictures notification comes back from the main window as this refresh.
     tab->UpdateImagesWhenFilterChange();
     ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(tab->GetFloatingWindow(cellOfFile()), window.data()) << "the file found anew names its window";
     EXPECT_EQ(QImage(file).size(), QSize(20, 40));
     EXPECT_EQ(viewer->size(), QSize(20, 40));
     window->grab().save(ScreenshotFolder() + "/floating_file.png");
+    // A window the user closes is forgotten by its file; the next request opens a new one.
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window.isNull());
+    EXPECT_EQ(tab->GetFloatingWindow(cellOfFile()), nullptr);
+    tab->GetList()->Select(cellOfFile(), false);
+    Trigger("Show as floating window");
+    window = tab->GetFloatingWindow(cellOfFile());
+    ASSERT_FALSE(window.isNull());
     // Removing the file closes its window; undo brings the file back but not the window.
     tab->GetList()->Select(cellOfFile(), false);
     Answer<QMessageBox> yes({[](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }});

@@ -13,6 +13,8 @@
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
+#include "tovo/components/SuperimpositionViewWidget.h"
 #include "tovo/components/tabwidgets/OrientationTabWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -112,6 +114,46 @@ TEST_F(MainWindowViewSlots, LayoutSwitchIsOneUndoStepAndTheShownLayoutRecordsNot
     window.GetAction("Redo")->trigger();
     EXPECT_EQ(window.CurrentView(), four);
     EXPECT_TRUE(Checked("Four views"));
+}
+
+TEST_F(MainWindowViewSlots, EveryLayoutEntryShowsItsLayoutCheckedAloneAndUndoFollows)
+{
+    InstallStudy(true);
+    struct Entry {
+        const char* key;
+        const char* layout;
+    };
+    using namespace Tovo::Components;
+    const Entry entries[] = {{"Panoramic view", PanoramicViewWidget::staticMetaObject.className()},
+                             {"Superimposition view", SuperimpositionViewWidget::staticMetaObject.className()},
+                             {"Four views", FourViewWidget::staticMetaObject.className()},
+                             {"One view", OneViewWidget::staticMetaObject.className()},
+                             {"Occlusion view", OcclusionViewWidget::staticMetaObject.className()},
+                             {"Two views", DoubleViewWidget::staticMetaObject.className()},
+                             {"DICOM view", DICOMViewWidget::staticMetaObject.className()}};
+    const auto expectOnlyChecked = [this, &entries](const char* shown) {
+        for (const Entry& other : entries)
+            EXPECT_EQ(Checked(other.key), qstrcmp(other.key, shown) == 0) << other.key;
+    };
+    const char* before = "DICOM view";
+    ASSERT_EQ(window.CurrentView(), dicom);
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.key);
+        QAction* action = window.GetAction(entry.key);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        BaseViewWidget* shownBefore = window.CurrentView();
+        action->trigger();
+        ASSERT_NE(window.CurrentView(), nullptr);
+        EXPECT_STREQ(window.CurrentView()->metaObject()->className(), entry.layout);
+        expectOnlyChecked(entry.key);
+        window.GetAction("Undo")->trigger();
+        EXPECT_EQ(window.CurrentView(), shownBefore);
+        expectOnlyChecked(before);
+        window.GetAction("Redo")->trigger();
+        expectOnlyChecked(entry.key);
+        before = entry.key;
+    }
 }
 
 TEST_F(MainWindowViewSlots, DoubleClickedViewOpensInTheOneViewLayoutWithItsCamera)

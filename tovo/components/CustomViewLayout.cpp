@@ -14,6 +14,18 @@ int CustomViewLayout::EntryOfCell(int cell)
     return cell >= 0 && cell < CellCount ? Entries[static_cast<std::size_t>(cell)] : -1;
 }
 
+std::int32_t CustomViewLayout::GetModelIndex(int cell) const
+{
+    const int entry = EntryOfCell(cell);
+    return entry < 0 ? 0 : modelIndex[static_cast<std::size_t>(entry)];
+}
+
+std::uint8_t CustomViewLayout::GetNoteSelector(int cell) const
+{
+    const int entry = EntryOfCell(cell);
+    return entry < 0 ? 0 : noteSelector[static_cast<std::size_t>(entry)];
+}
+
 void CustomViewLayout::SetCellModel(int cell, std::int32_t side, std::int32_t model)
 {
     const int entry = EntryOfCell(cell);

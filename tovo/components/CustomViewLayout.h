@@ -29,6 +29,10 @@ struct CustomViewLayout {
     void SetCellPicture(int cell, std::int32_t picture);
     /// The array entry of cell c (0-5), -1 for another cell number.
     static int EntryOfCell(int cell);
+    /// The cell's model index (the scene its model or note belongs to); 0 for another cell number.
+    std::int32_t GetModelIndex(int cell) const;
+    /// The cell's note selector; 0 for another cell number.
+    std::uint8_t GetNoteSelector(int cell) const;
 
     /// Every note selector equal to key becomes OldestNote, whatever the cell's kind.
     void RemoveNoteKey(std::uint8_t key);

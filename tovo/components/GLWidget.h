@@ -53,7 +53,6 @@ class Study;
 namespace Tovo::Components {
 
 class BaseViewWidget;
-struct CustomViewLayout;
 
 class GLWidget : public QGLWidget, public Tovo::History::HistoryUpdateCounter
 {
@@ -146,10 +145,16 @@ public:
     Tovo::Studies::Study* GetStudy() const { return study; }
     BaseViewWidget* GetOwner() const { return owner; }
     int GetDefaultView() const { return defaultView; }
+    /// The fixed view ResetView returns to (a custom layout cell's side).
+    void SetDefaultView(int view) { defaultView = view; }
     float GetResetZoom() const { return resetZoom; }
     float GetSideViewTilt() const { return sideViewTilt; }
     /// The scene shown: the study's scene of the view's scene index (-1: the active one).
     Tovo::Geometry::Geometry* GetScene() const;
+    /// Which of the study's scenes the view shows (-1: the active one); a custom layout cell
+    /// shows the model it names.
+    void SetSceneIndex(int index) { sceneIndex = index; }
+    int GetCellIndex() const { return cellIndex; }
 
     /// Fixed view with fitting; repaints when update is true.
     void SetViewDirection(int view, bool update);
@@ -443,8 +448,6 @@ private:
                           double maximum);
     /// The menu choosing what the view's layout cell shows, at a global position.
     void ShowCellMenu(const QPoint& globalPosition);
-    /// One undo step holding the study's custom view layout, then change applied to the cell.
-    void ChangeCell(const std::function<void(CustomViewLayout&, int cell)>& change);
     /// The opacity and handle dialog of a picture plane; one undo step when accepted.
     void OpenPictureOpacityDialog(Tovo::OpenGL::BigImageWithMatrix* picture);
     /// The view's flags and held keys handed to the scene before a press or a move.

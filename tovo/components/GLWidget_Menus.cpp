@@ -4,23 +4,15 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
-#include "tovo/components/CustomViewLayout.h"
+#include "tovo/components/CustomViewCell.h"
 #include "tovo/components/DoubleSliderDialog.h"
-#include "tovo/components/PickListDialog.h"
 #include "tovo/geometry/Geometry.h"
-#include "tovo/history/HistoryManager.h"
-#include "tovo/history/HistorySet.h"
-#include "tovo/history/components/HistoryCommandCustomViewWidget.h"
-#include "tovo/images/InternalImage.h"
-#include "tovo/notes/RegionNote.h"
 #include "tovo/opengl/BigImageWithMatrix.h"
-#include "tovo/studies/Study.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QInputDialog>
 #include <QMenu>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -113,94 +105,37 @@ void GLWidget::ShowCellMenu(const QPoint& globalPosition)
     if (!cellMenuEnabled || !Tovo::ApplicationSettings::Settings::Instance().AllowModCustomWidget)
         return;
     Retranslate();
-    QMenu menu(this);
-    QMenu* modelMenu = menu.addMenu(tr("Set model"));
-    // Back, Front, Top, Bottom, Left, Right.
-    for (const int side : {1, 0, 5, 4, 2, 3})
-        modelMenu->addAction(viewActions[side]);
-    connect(modelMenu, &QMenu::triggered, this, &GLWidget::SetModelActionTriggered);
-    menu.addAction(menuActions[PictureAction]);
-    QMenu* noteMenu = menu.addMenu(tr("Set note"));
-    noteMenu->addAction(menuActions[NoteAction]);
-    noteMenu->addAction(menuActions[NewestNoteAction]);
-    noteMenu->addAction(menuActions[OldestNoteAction]);
-    menu.exec(globalPosition);
-}
-
-void GLWidget::ChangeCell(const std::function<void(CustomViewLayout&, int cell)>& change)
-{
-    if (!study)
-        return;
-    CustomViewLayout& layout = study->GetCustomViewLayout();
-    auto* set = new Tovo::History::HistorySet();
-    set->AddCommand(new Tovo::History::Components::HistoryCommandCustomViewWidget(set, &layout, study));
-    Tovo::History::HistoryManager::GetInstance()->PushSet(set);
-    change(layout, cellIndex);
+    CustomViewCell::RunMenu(this, globalPosition,
+                            {viewActions[0], viewActions[1], viewActions[2], viewActions[3], viewActions[4], viewActions[5]},
+                            menuActions[PictureAction], menuActions[NoteAction], menuActions[NewestNoteAction],
+                            menuActions[OldestNoteAction], nullptr,
+                            [this](QAction* action) { SetModelActionTriggered(action); });
 }
 
 void GLWidget::SetModelActionTriggered(QAction* action)
 {
-    if (!study || !action)
-        return;
-    const int side = action->data().toInt();
-    const auto model = static_cast<std::int32_t>(study->GetActiveGeometryIndex());
-    ChangeCell([side, model](CustomViewLayout& layout, int cell) { layout.SetCellModel(cell, side, model); });
-    study->NotifyViewHookValue(cellIndex);
-    study->NotifyModified();
-    study->NotifyControls();
-    study->NotifyViewHook();
+    if (action)
+        CustomViewCell::SetModel(study, cellIndex, action->data().toInt());
 }
 
 void GLWidget::SetNewestNoteActionTriggered()
 {
-    if (!study)
-        return;
-    ChangeCell([](CustomViewLayout& layout, int cell) { layout.SetCellNote(cell, CustomViewLayout::NewestNote, 0); });
-    study->NotifyModified();
-    study->NotifyViewHook();
+    CustomViewCell::SetNewestNote(study, cellIndex);
 }
 
 void GLWidget::SetOldestNoteActionTriggered()
 {
-    if (!study)
-        return;
-    ChangeCell([](CustomViewLayout& layout, int cell) { layout.SetCellNote(cell, CustomViewLayout::OldestNote, 0); });
-    study->NotifyModified();
-    study->NotifyViewHook();
+    CustomViewCell::SetOldestNote(study, cellIndex);
 }
 
 void GLWidget::SetNoteActionTriggered()
 {
-    Tovo::Geometry::Geometry* scene = GetScene();
-    if (!study || !scene)
-        return;
-    std::vector<std::uint8_t> keys;
-    QStringList rows;
-    for (const auto& [key, note] : scene->GetRegionNotes()) {
-        keys.push_back(key);
-        rows << QString::fromStdWString(note->GetText());
-    }
-    const auto model = static_cast<std::int32_t>(study->GetActiveGeometryIndex());
-    for (const int row : PickListDialog::Run(tr("Pick note"), rows, nullptr, false)) {
-        const std::uint8_t key = keys[static_cast<std::size_t>(row)];
-        ChangeCell([key, model](CustomViewLayout& layout, int cell) { layout.SetCellNote(cell, key, model); });
-        study->NotifyModified();
-        study->NotifyViewHook();
-    }
+    CustomViewCell::PickNote(study, cellIndex, false);
 }
 
 void GLWidget::SetPictureActionTriggered()
 {
-    Tovo::Geometry::Geometry* scene = GetScene();
-    if (!study || !scene)
-        return;
-    const std::vector<Tovo::Images::InternalImage*>& pictures = scene->GetInternalImages();
-    for (const int row : PickListDialog::Run(tr("Pick picture"), PickListDialog::PictureRows(*scene), nullptr, false)) {
-        const std::int32_t id = pictures[static_cast<std::size_t>(row)]->GetId();
-        ChangeCell([id](CustomViewLayout& layout, int cell) { layout.SetCellPicture(cell, id); });
-        study->NotifyModified();
-        study->NotifyViewHook();
-    }
+    CustomViewCell::PickPicture(study, cellIndex, false);
 }
 
 void GLWidget::OpenPictureOpacityDialog(Tovo::OpenGL::BigImageWithMatrix* picture)

@@ -68,6 +68,12 @@ void ExternalImage::AddObserver(ExternalImageObserver* observer)
         m_Observers.push_back(observer);
 }
 
+void ExternalImage::SetFloatingView(QWidget* view, QWidget* companion)
+{
+    m_FloatingView = view;
+    m_FloatingCompanion = companion;
+}
+
 void ExternalImage::NotifyObservers()
 {
     for (ExternalImageObserver* observer : m_Observers)

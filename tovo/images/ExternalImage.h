@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace Tovo::Images {
 
 class ExternalImageObserver;
@@ -38,6 +40,13 @@ public:
 
     /// Appends an observer; null is ignored.
     void AddObserver(ExternalImageObserver* observer);
+
+    /// The floating window showing this picture and the viewer in it (both null: none). The
+    /// pictures tab owns the window; it links the picture found anew by each refresh again, and
+    /// unlinks it when the window goes.
+    void SetFloatingView(QWidget* view, QWidget* companion);
+    QWidget* GetFloatingView() const { return m_FloatingView; }
+    QWidget* GetFloatingCompanion() const { return m_FloatingCompanion; }
 
     /// The decoded file (owned, made on first use; as PNG for a ".png" path, else the format the
     /// content shows); null with one log line when the file is no picture.
@@ -100,6 +109,8 @@ private:
     std::unique_ptr<QImage> m_Image;
     std::unique_ptr<QImage> m_Thumbnail;
     std::vector<ExternalImageObserver*> m_Observers;
+    QWidget* m_FloatingView = nullptr;
+    QWidget* m_FloatingCompanion = nullptr;
 };
 
 /// The external pictures found in the pictures folder and the model file's folder.

@@ -1155,6 +1155,14 @@ void PictureTabWidget::ShowFloatingActionTriggered()
     if (QImage* image = ImageOf(picture))
         viewer->SetImage(*image);
     floatingWindows[key] = {window, viewer};
+    if (picture.external) {
+        picture.external->SetFloatingView(window, viewer);
+        // The file's picture of the latest refresh forgets the window when it goes.
+        connect(window, &QObject::destroyed, this, [this, key] {
+            if (Images::ExternalImage* file = ExternalImageAt(key))
+                file->SetFloatingView(nullptr, nullptr);
+        });
+    }
     const QRect desktop = Desktop();
     const int extra = picture.internal ? 50 : 0;
     window->resize(desktop.width() < viewer->width() ? static_cast<int>(desktop.width() * 0.8) : viewer->width() + extra,
@@ -1165,8 +1173,21 @@ void PictureTabWidget::ShowFloatingActionTriggered()
 
 QWidget* PictureTabWidget::GetFloatingWindow(int cell) const
 {
-    const auto found = floatingWindows.find(KeyOf(PictureOfCell(cell)));
+    const Picture picture = PictureOfCell(cell);
+    if (picture.external)
+        return picture.external->GetFloatingView();
+    const auto found = floatingWindows.find(KeyOf(picture));
     return found == floatingWindows.end() ? nullptr : found->second.window.data();
+}
+
+Images::ExternalImage* PictureTabWidget::ExternalImageAt(const std::wstring& path) const
+{
+    if (!externalImages)
+        return nullptr;
+    for (const auto& file : externalImages->GetImages())
+        if (file->GetPath() == path)
+            return file.get();
+    return nullptr;
 }
 
 void PictureTabWidget::UpdateFloatingWindows()
@@ -1186,6 +1207,9 @@ void PictureTabWidget::UpdateFloatingWindows()
         }
         if (found->second)
             it->second.viewer->ReplaceImage(*found->second);
+        // A refresh finds the files anew: the new picture of the file names the window again.
+        if (Images::ExternalImage* file = ExternalImageAt(it->first))
+            file->SetFloatingView(it->second.window, it->second.viewer);
         ++it;
     }
 }

@@ -137,6 +137,8 @@ private:
     Picture PictureOfCell(int cell) const;
     /// The picture of the selected cell.
     Picture Selected() const;
+    /// The picture file of the latest refresh at path; null when the list has none.
+    Images::ExternalImage* ExternalImageAt(const std::wstring& path) const;
     /// The scene that owns a study picture; null when the picture is no longer in the study.
     Geometry::Geometry* SceneOf(const Images::InternalImage* picture) const;
     /// The decoded picture; null when it cannot be decoded.

@@ -1,0 +1,174 @@
+// The guide tab docked in the window over the sample study with its jaw scan, its pages chosen
+// and its buttons clicked as a user does: each step brings its dock tab to the front, sets the
+// window's layout and switches and starts its picking; the buttons open the window's own
+// commands or edit the scene as one undo step each. Pictures of the tab stay in the build folder.
+#include "MainWindow.h"
+#include "tests/components/SampleStudyFixture.h"
+#include "tests/components/SkinShots.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/zym/ShellSampleFixture.h"
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/OneViewWidget.h"
+#include "tovo/components/tabwidgets/GuideTabWidget.h"
+#include "tovo/components/tabwidgets/SurgeryTabWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
+
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Tovo::Test {
+namespace {
+
+using Components::GuideTabWidget;
+using History::HistoryManager;
+
+class MainWindowGuideTab : public ShellSampleFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellSampleFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        window = std::make_unique<MainWindow>();
+        OpenSampleWithJaw(*window);
+        if (HasFatalFailure())
+            return;
+        guide = new GuideTabWidget(QStringLiteral("Guide"), window.get(), Qt::WindowFlags());
+        window->addDockWidget(Qt::RightDockWidgetArea, guide);
+        guide->show();
+        guide->SetStudy(window->GetStudy());
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        HistoryManager::GetInstance()->ClearHistory();
+        ShellSampleFixture::TearDown();
+    }
+
+    Geometry::Geometry& Scene() { return *window->GetStudy()->GetActiveGeometry(); }
+    QPushButton* Button(const char* text)
+    {
+        for (QPushButton* button : guide->findChildren<QPushButton*>())
+            if (button->text() == QLatin1String(text))
+                return button;
+        return nullptr;
+    }
+    /// Chooses the step's page as a click on its tab would.
+    void Choose(int step) { guide->GetPages()->setCurrentIndex(guide->GetStepPage(step)); }
+    bool Checked(const char* key) { return window->GetAction(key) && window->GetAction(key)->isChecked(); }
+
+    std::unique_ptr<MainWindow> window;
+    GuideTabWidget* guide = nullptr;
+};
+
+TEST_F(MainWindowGuideTab, EachStepPreparesTheWindowForItsWork)
+{
+    // Steps: 0 data, 1 volume, 2 orientation, 3 bases, 4 jaws, 5 tidy up, 6 split, 7 occlusion,
+    // 8 measurements; all can be chosen with a volume and a jaw.
+    for (int step = 0; step < GuideTabWidget::StepCount; ++step)
+        EXPECT_TRUE(guide->IsStepEnabled(step)) << step;
+
+    Layers::LayerContainer& volume = window->GetStudy()->GetLayerContainer();
+    volume.GetParameters().m_nVolumeRangeLow = 200;
+    Choose(1);
+    EXPECT_TRUE(Checked("One view"));
+    EXPECT_TRUE(Checked("Show volume"));
+    EXPECT_TRUE(window->CurrentView()->IsVolumeShown(nullptr));
+    EXPECT_EQ(volume.GetParameters().m_nVolumeRangeLow, 1500) << "a window starting in soft tissue moves to bone";
+    EXPECT_EQ(volume.GetParameters().m_nVolumeRangeHigh, 4095);
+
+    Choose(2);
+    EXPECT_EQ(Scene().GetParameters().pickMode, 2) << "the Frankfort points are picked";
+
+    Choose(3);
+    EXPECT_EQ(Scene().GetParameters().pickMode, 1) << "the cutting line is drawn";
+    auto* surgery = window->findChild<Components::SurgeryTabWidget*>();
+    ASSERT_NE(surgery, nullptr);
+    EXPECT_TRUE(surgery->isVisible());
+
+    Choose(4);
+    EXPECT_TRUE(Checked("Four views"));
+    EXPECT_EQ(Scene().GetParameters().pickMode, 0) << "the cutting line was left";
+
+    Choose(7);
+    EXPECT_TRUE(Checked("Occlusion view"));
+    EXPECT_FALSE(Checked("Four views"));
+    SaveInBothSkins(guide, QStringLiteral(VELISTRA_BINARY_DIR "/tests/zym/GuideTab-screenshots"),
+                    QStringLiteral("occlusion-step"));
+}
+
+TEST_F(MainWindowGuideTab, ButtonsEditTheSceneOneUndoStepEach)
+{
+    Geometry::GeometryObject* jaw = Scene().GetObjects().front();
+    ASSERT_TRUE(jaw->IsVisible());
+    HistoryManager* history = HistoryManager::GetInstance();
+
+    // The jaw scan is the mandible: showing the maxilla hides it.
+    Button("Show maxilla")->click();
+    EXPECT_FALSE(jaw->IsVisible());
+    Button("Show mandible")->click();
+    EXPECT_TRUE(jaw->IsVisible());
+    EXPECT_EQ(UndoSteps(), 2);
+
+    // A hidden jaw is removed, and comes back with undo.
+    Button("Show maxilla")->click();
+    history->ClearHistory();
+    const std::size_t objects = Scene().GetObjects().size();
+    Button("Remove hidden objects")->click();
+    EXPECT_EQ(Scene().GetObjects().size(), objects - 1);
+    ASSERT_EQ(UndoSteps(), 1);
+    history->Undo();
+    EXPECT_EQ(Scene().GetObjects().size(), objects);
+    // Nothing hidden: nothing removed and no step.
+    Button("Show mandible")->click();
+    history->ClearHistory();
+    Button("Remove hidden objects")->click();
+    EXPECT_EQ(Scene().GetObjects().size(), objects);
+    EXPECT_FALSE(history->CanUndo());
+
+    Button("Split object")->click();
+    EXPECT_EQ(Scene().GetParameters().pickMode, 6);
+    ASSERT_EQ(UndoSteps(), 1);
+    history->Undo();
+    EXPECT_EQ(Scene().GetParameters().pickMode, 0);
+
+    Button("Remove bases")->click();
+    EXPECT_EQ(Scene().GetParameters().pickMode, 1);
+    EXPECT_TRUE(Checked("One view"));
+    EXPECT_TRUE(window->findChild<Components::SurgeryTabWidget*>()->isVisible());
+
+    Button("Show occlusion")->click();
+    EXPECT_TRUE(Checked("Show occlusion"));
+
+    // The window's own import command: it asks about the changed study, then its file dialog
+    // opens.
+    BoxAnswerer keep({QMessageBox::No});
+    Button("Open DICOM files")->click();
+    QFileDialog* files = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (files = OpenFileDialog(*window)) != nullptr; }));
+    files->reject();
+}
+
+TEST_F(MainWindowGuideTab, WithoutAStudyOnlyTheDataStepIsOffered)
+{
+    guide->SetStudy(nullptr);
+    EXPECT_TRUE(guide->IsStepEnabled(0));
+    for (int step = 1; step < GuideTabWidget::StepCount; ++step)
+        EXPECT_FALSE(guide->IsStepEnabled(step)) << step;
+    EXPECT_FALSE(Button("Open model file")->isEnabled());
+    EXPECT_TRUE(Button("Open DICOM files")->isEnabled());
+}
+
+} // namespace
+} // namespace Tovo::Test
