@@ -19,7 +19,7 @@ void PARIndexMeasuredPanel::AddMeasurementControls(const QString& makeCaption)
     m_Measurements = new QComboBox(this);
     m_Measurements->setObjectName(QStringLiteral("measurementList"));
     m_Measurements->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_Measurements->setMinimumContentsLength(20);
+    m_Measurements->setMinimumContentsLength(12);
     m_Show = new QPushButton(tr("Show"), this);
     m_Show->setObjectName(QStringLiteral("showButton"));
     m_Show->setEnabled(false);

@@ -21,8 +21,11 @@ PARIndexSegmentSumWidget::PARIndexSegmentSumWidget(QWidget* parent) : QWidget(pa
     m_Table->verticalHeader()->hide();
     m_Table->verticalHeader()->setMinimumSectionSize(24);
     m_Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_Table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_Table->setMinimumHeight(6 * 24 + 4);
+    // Room for a caption like "Segment (15-16)" and its score.
+    m_Table->setMinimumWidth(m_Table->fontMetrics().horizontalAdvance(QStringLiteral("Segment (15-16)")) * 3 / 2 + 60);
     layout->addWidget(m_Table);
     auto* close = new QPushButton(tr("Close"), this);
     auto* buttons = new QHBoxLayout;

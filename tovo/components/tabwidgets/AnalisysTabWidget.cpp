@@ -748,13 +748,16 @@ void AnalisysTabWidget::OpenPARPanel(int item)
     } else {
         m_CenterlinePanel->SetCenterline(e[9]);
     }
+    // Sized once shown, when its layout is in force; never wider than the tab it lies over.
+    panel->show();
     panel->adjustSize();
+    panel->resize(std::max(panel->minimumSizeHint().width(), std::min(panel->width(), panel->parentWidget()->width())),
+                  panel->height());
     if (m_PARAnchor) {
         const QPoint corner = m_PARAnchor->mapTo(panel->parentWidget(), QPoint(m_PARAnchor->width(), 0));
         panel->move(std::max(0, corner.x() - panel->width() - 20), corner.y() + 50);
     }
     panel->raise();
-    panel->show();
 }
 
 void AnalisysTabWidget::PARIndexBuccalOcclusionWidgetApplyChangesSlot()
