@@ -1,9 +1,10 @@
 // The model analyses tab on the sample study with a known dentition, driven as a user would:
 // each page shows the values of its analysis (worked out here from the published formulas),
 // hovering a result highlights the fields it is computed from, a double click declares a tooth
-// absent, focusing a field starts measuring it, the PAR index page scores the contact points,
-// the symmetry page builds its axis, and the side-by-side PDF is written and opened, or its
-// failure reported and nothing opened. Screenshots of every page are written for review.
+// absent, focusing a field starts measuring it, the PAR index page scores the contact points and
+// its panels store the user's scores, the symmetry page builds its axis and tabulates the pairs,
+// and the side-by-side PDF is written and opened, or its failure reported and nothing opened.
+// Screenshots of every page are written for review.
 
 #include "tests/components/AnalysisWidths.h"
 #include "tests/components/OpenedFiles.h"
@@ -12,9 +13,14 @@
 #include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/MeasurementEdit.h"
+#include "tovo/components/PARIndexBuccalOcclusionWidget.h"
+#include "tovo/components/PARIndexOverjetWidget.h"
+#include "tovo/components/PARIndexSegmentSumWidget.h"
 #include "tovo/components/tabwidgets/AnalisysTabWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/measurements/Measurement.h"
+#include "tovo/measurements/OverjetMeasurement.h"
+#include "tovo/measurements/PARIndexAnalyse.h"
 #include "tovo/measurements/Symetry.h"
 
 #include <QApplication>
@@ -26,6 +32,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -240,6 +249,104 @@ TEST_F(AnalisysTabWidgetTest, ParIndexPageScoresTheContactPoints)
     Shot(QStringLiteral("page-PAR index"));
 }
 
+TEST_F(AnalisysTabWidgetTest, ParPanelsOpenFromTheScoresAndApplyTheUsersChoicesAsOneStep)
+{
+    Measure(*scene, 54, 0.5);
+    Measure(*scene, 55, 3.0);
+    // An overjet of 6 mm (PAR score 2).
+    auto* overjet = new Measurements::OverjetMeasurement(scene, L"Overjet");
+    overjet->SetPoint(0, Math::GeometryObjectPoint(Math::Point(0, 0, 0), -1));
+    overjet->SetPoint(1, Math::GeometryObjectPoint(Math::Point(0, 0, 0), -1));
+    overjet->SetPoint(2, Math::GeometryObjectPoint(Math::Point(0, 6, 0), -1));
+    scene->GetMeasurements().push_back(overjet);
+    ASSERT_NEAR(overjet->GetValue(), 6.0, 1e-5);
+    Choose(QStringLiteral("PAR index"));
+    auto* par = dynamic_cast<Measurements::PARIndexAnalyse*>(scene->GetParameters().currentAnalysis);
+    ASSERT_NE(par, nullptr);
+    const auto display = [this](int n) { return tab->findChild<QLabel*>(QStringLiteral("par%1").arg(n)); };
+    auto* segment = tab->findChild<Components::PARIndexSegmentSumWidget*>();
+    auto* buccal = tab->findChild<Components::PARIndexBuccalOcclusionWidget*>();
+    auto* overjetPanel = tab->findChild<Components::PARIndexOverjetWidget*>();
+
+    // The upper right segment lists its three contacts and their sum; the view stays.
+    int steps = UndoSteps();
+    QTest::mouseClick(display(1), Qt::LeftButton);
+    QTRY_VERIFY(segment->isVisible());
+    auto* rows = segment->findChild<QTableWidget*>();
+    ASSERT_EQ(rows->rowCount(), 4);
+    EXPECT_EQ(rows->item(0, 0)->text(), QStringLiteral("Segment (15-16)"));
+    EXPECT_EQ(rows->item(0, 1)->text(), QStringLiteral("0"));
+    EXPECT_EQ(rows->item(1, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(rows->item(2, 1)->text(), QStringLiteral("5"));
+    EXPECT_EQ(rows->item(3, 0)->text(), QStringLiteral("Sum"));
+    EXPECT_EQ(rows->item(3, 1)->text(), QStringLiteral("7"));
+    EXPECT_EQ(UndoSteps(), steps);
+    Shot(QStringLiteral("par-segment-panel"));
+
+    // The right buccal occlusion turns the view to the right side (one step) and opens its
+    // panel in place of the segment's, preset with nothing chosen.
+    QTest::mouseClick(display(7), Qt::LeftButton);
+    QTRY_VERIFY(buccal->isVisible());
+    EXPECT_FALSE(segment->isVisible());
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(buccal->GetAnteroPosterior(), -1);
+    const QList<QRadioButton*> choices = buccal->findChildren<QRadioButton*>();
+    ASSERT_EQ(choices.size(), 10);
+    // Half a unit, no open bite, single tooth in crossbite: 2 + 0 + 2.
+    for (int index : {2, 3, 7})
+        QTest::mouseClick(choices[index], Qt::LeftButton, {}, QPoint(6, choices[index]->height() / 2));
+    Shot(QStringLiteral("par-buccal-panel"));
+    QTest::mouseClick(buccal->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+    EXPECT_FALSE(buccal->isVisible());
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(par->GetEntries()[0], 2);
+    EXPECT_EQ(par->GetEntries()[1], 0);
+    EXPECT_EQ(par->GetEntries()[2], 2);
+    EXPECT_EQ(par->GetEntries()[10], -1);
+    tab->SetStudy(study.get());
+    EXPECT_EQ(display(7)->text(), QStringLiteral("4"));
+    EXPECT_EQ(display(11)->text(), QStringLiteral("-"));
+    const int segments = 7 + 25 + 15 + 15 + 25 + 15;
+    EXPECT_EQ(display(12)->text(), QString::number(segments + 4));
+
+    // Applying the same choices again records nothing.
+    steps = UndoSteps();
+    QTest::mouseClick(display(7), Qt::LeftButton);
+    QTRY_VERIFY(buccal->isVisible());
+    EXPECT_EQ(buccal->GetAnteroPosterior(), 2);
+    EXPECT_EQ(buccal->GetTransverse(), 2);
+    QTest::mouseClick(buccal->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+    EXPECT_EQ(UndoSteps(), steps + 1); // the view's turn alone
+
+    // The overjet from the 6 mm measurement with two teeth in crossbite: 2 + 3.
+    QTest::mouseClick(display(8), Qt::LeftButton);
+    QTRY_VERIFY(overjetPanel->isVisible());
+    auto* list = overjetPanel->findChild<QComboBox*>(QStringLiteral("measurementList"));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("2 - Overjet"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    const QList<QRadioButton*> crossbite = overjetPanel->findChildren<QRadioButton*>();
+    QTest::mouseClick(crossbite[4], Qt::LeftButton, {}, QPoint(6, crossbite[4]->height() / 2));
+    Shot(QStringLiteral("par-overjet-panel"));
+    QTest::mouseClick(overjetPanel->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+    EXPECT_EQ(par->GetEntries()[3], 0);
+    EXPECT_EQ(par->GetEntries()[4], 3);
+    EXPECT_EQ(par->GetEntries()[5], 2);
+    EXPECT_FALSE(overjet->IsVisible());
+    tab->SetStudy(study.get());
+    EXPECT_EQ(display(8)->text(), QStringLiteral("5"));
+    EXPECT_EQ(display(12)->text(), QString::number(segments + 4 + 5));
+
+    // Two undos take the overjet scores back, then show the measurement again.
+    History::HistoryManager::GetInstance()->Undo();
+    History::HistoryManager::GetInstance()->Undo();
+    tab->SetStudy(study.get());
+    EXPECT_EQ(display(8)->text(), QStringLiteral("-"));
+    EXPECT_EQ(par->GetEntries()[4], -1);
+    EXPECT_TRUE(overjet->IsVisible());
+}
+
 TEST_F(AnalisysTabWidgetTest, SymmetryPageBuildsItsAxisFromTheGridAndStartsANewOne)
 {
     Choose(QStringLiteral("Symmetry"));
@@ -254,15 +361,47 @@ TEST_F(AnalisysTabWidgetTest, SymmetryPageBuildsItsAxisFromTheGridAndStartsANewO
     ExpectPointNear(axis[2]->point, Math::Point(-10, 0, 0));
     EXPECT_EQ(UndoSteps(), steps + 1);
 
-    // Two pairs on the maxilla: 4 and 3 mm off the plane x = 0, and 2 against 2.5.
-    for (float x : {4.0f, -3.0f, 2.0f, -2.5f})
-        ASSERT_TRUE(symetry.AddPoint(Math::GeometryObjectPoint(Math::Point(x, 5, 0), -1)));
+    // The grid's axis: the symmetry plane x = 0 and, through (-10, 0, 0), the cross plane y = 0.
+    // Two pairs and a fifth point on the maxilla.
+    const Math::Point points[] = {{4, 5, 1}, {-3, 6, 2}, {2, 5, 0.5f}, {-2.5f, 7, 1.5f}, {1, 3, 4}};
+    for (const Math::Point& p : points)
+        ASSERT_TRUE(symetry.AddPoint(Math::GeometryObjectPoint(p, -1)));
     tab->SetStudy(study.get());
     auto* table = tab->findChild<QTableWidget*>(QStringLiteral("symetryTable"));
-    ASSERT_EQ(table->rowCount(), 2);
-    EXPECT_EQ(table->item(0, 2)->text(), Value(1.0));
-    EXPECT_EQ(table->item(1, 2)->text(), Value(-0.5));
+    ASSERT_EQ(table->columnCount(), 6);
+    ASSERT_EQ(table->rowCount(), 3);
+    const auto row = [](QTableWidget* t, int r) {
+        QStringList texts;
+        for (int c = 0; c < t->columnCount(); ++c)
+            texts << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        return texts;
+    };
+    // Differences to the axis and across, then each point's distances to the two planes.
+    EXPECT_EQ(row(table, 0), (QStringList{Value(1.0), Value(-1.0), Value(4.0), Value(5.0), Value(3.0), Value(6.0)}));
+    EXPECT_EQ(row(table, 1), (QStringList{Value(-0.5), Value(-2.0), Value(2.0), Value(5.0), Value(2.5), Value(7.0)}));
+    // The odd point stands alone: no partner, no differences.
+    EXPECT_EQ(row(table, 2), (QStringList{QString(), QString(), Value(1.0), Value(3.0), QString(), QString()}));
+    EXPECT_EQ(table->item(2, 4)->background().color(), table->item(0, 4)->background().color());
     Shot(QStringLiteral("page-Symmetry"));
+
+    // The second table adds the heights; choosing it is one undo step and the page follows.
+    auto* tabs = tab->findChild<QTabWidget*>(QStringLiteral("symetryTabs"));
+    const int beforeTable = UndoSteps();
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    EXPECT_FALSE(symetry.GetSettings().firstTable);
+    EXPECT_EQ(UndoSteps(), beforeTable + 1);
+    tab->SetStudy(study.get());
+    auto* heights = tab->findChild<QTableWidget*>(QStringLiteral("symetryHeightsTable"));
+    ASSERT_EQ(heights->columnCount(), 8);
+    EXPECT_EQ(row(heights, 0), (QStringList{Value(1.0), Value(-1.0), Value(4.0), Value(5.0), Value(1.0), Value(3.0),
+                                            Value(6.0), Value(2.0)}));
+    EXPECT_EQ(row(heights, 2), (QStringList{QString(), QString(), Value(1.0), Value(3.0), Value(4.0), QString(),
+                                            QString(), QString()}));
+    Shot(QStringLiteral("page-Symmetry-heights"));
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(symetry.GetSettings().firstTable);
+    tab->SetStudy(study.get());
+    EXPECT_EQ(tabs->currentIndex(), 0);
 
     QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("newAxis")), Qt::LeftButton);
     EXPECT_TRUE(axis.empty());
@@ -271,10 +410,10 @@ TEST_F(AnalisysTabWidgetTest, SymmetryPageBuildsItsAxisFromTheGridAndStartsANewO
     History::HistoryManager::GetInstance()->Undo();
     ASSERT_EQ(axis.size(), 3u);
     ExpectPointNear(axis[1]->point, Math::Point(0, 10, 0));
-    ASSERT_EQ(symetry.GetList(Measurements::Symetry::MaxillaList).size(), 4u);
-    ExpectPointNear(symetry.GetList(Measurements::Symetry::MaxillaList)[3]->point, Math::Point(-2.5f, 5, 0));
+    ASSERT_EQ(symetry.GetList(Measurements::Symetry::MaxillaList).size(), 5u);
+    ExpectPointNear(symetry.GetList(Measurements::Symetry::MaxillaList)[3]->point, Math::Point(-2.5f, 7, 1.5f));
     // And the grid axis undone gives no axis back.
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         History::HistoryManager::GetInstance()->Undo();
     EXPECT_TRUE(axis.empty());
 }

@@ -1155,6 +1155,10 @@ public:
     void SetToothMeasurementMode(bool on);
     /// Whether a tooth measurement of a bracket tooth is being picked.
     bool IsBracketMeasurementActive() const;
+    /// The bracket measurement chosen for the bracket teeth: 0 none, 1-7 A1, A2, B, C, D1, D2, E.
+    /// Set without undo or notification: the view takes it at its next repaint.
+    void SetBracketMeasurementChoice(int choice) { m_BracketMeasurementChoice = choice; }
+    int GetBracketMeasurementChoice() const { return m_BracketMeasurementChoice; }
 
     // ==== End of jaw-motion recording import and tooth-measurement upkeep ====
 
@@ -2518,6 +2522,7 @@ private:
     std::vector<Measurements::AirwaysMeasurement*> m_AirwaysMeasurements;
     std::map<int, Measurements::Measurement*> m_ToothMeasurements;
     bool m_BracketMeasurementActive = false;
+    int m_BracketMeasurementChoice = 0;
     int m_CurrentGuideLine2D = 0;
     /// Shift held at the last 2D point pick: the second guide point snaps to an axis.
     bool m_GuideAxisSnap = false;

@@ -313,6 +313,12 @@ void Symetry::SetCurrentPair(int pair)
         ChangeSettings([pair](SymetrySettings& s) { s.currentPair = pair; });
 }
 
+void Symetry::SetFirstTable(bool firstTable)
+{
+    if (m_Settings.firstTable != firstTable)
+        ChangeSettings([firstTable](SymetrySettings& s) { s.firstTable = firstTable; });
+}
+
 void Symetry::GetDistances(std::vector<SymetryDistance>& first, std::vector<SymetryDistance>& second) const
 {
     first.clear();
@@ -320,14 +326,20 @@ void Symetry::GetDistances(std::vector<SymetryDistance>& first, std::vector<Syme
     Math::Plane symmetry;
     if (!GetSymmetryPlane(symmetry))
         return;
+    Math::Plane cross;
+    const bool hasCross = PerpendicularPlane(symmetry, cross);
+    const auto entryAt = [&](const Math::Point& point) {
+        SymetryDistance entry;
+        entry.point = point;
+        entry.distance = static_cast<float>(symmetry.Distance(point));
+        entry.across = hasCross ? static_cast<float>(cross.Distance(point)) : 0.0f;
+        entry.height = point.z;
+        return entry;
+    };
     if (m_Settings.enabled) {
         const PointList& list = GetList(CurrentList());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            SymetryDistance entry;
-            entry.point = World(*list[i]);
-            entry.distance = static_cast<float>(symmetry.Distance(entry.point));
-            (i % 2 == 0 ? first : second).push_back(entry);
-        }
+        for (std::size_t i = 0; i < list.size(); ++i)
+            (i % 2 == 0 ? first : second).push_back(entryAt(World(*list[i])));
         return;
     }
     // The tooth widths of the seven teeth on each side: the midpoint of each measurement.
@@ -342,10 +354,8 @@ void Symetry::GetDistances(std::vector<SymetryDistance>& first, std::vector<Syme
                 m = found != teeth.end() ? found->second : nullptr;
             }
             Math::Point a, b;
-            if (m && m->IsComplete() && !m->IsCleared() && m->GetWorldPoint(0, a) && m->GetWorldPoint(1, b)) {
-                entry.point = Math::Point((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f);
-                entry.distance = static_cast<float>(symmetry.Distance(entry.point));
-            }
+            if (m && m->IsComplete() && !m->IsCleared() && m->GetWorldPoint(0, a) && m->GetWorldPoint(1, b))
+                entry = entryAt(Math::Point((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f));
             (side == 0 ? first : second).push_back(entry);
         }
     }

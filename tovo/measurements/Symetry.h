@@ -25,13 +25,18 @@ struct SymetrySettings {
     int mandible = 0;     ///< 1: the mandible points are edited, 0: the maxilla points
     int currentPair = 0;  ///< the pair shown when not all are
     bool showAll = false; ///< every pair is drawn
+    bool firstTable = true; ///< the page shows the table of the two plane distances (else also the heights)
     bool enabled = true;  ///< jaw points are picked (else the pairs come from the tooth widths)
 };
 
-/// A point of the distance table and its distance from the symmetry plane.
+/// A point of the distance tables: its distance from the symmetry plane, from the cross plane
+/// (the vertical plane through the third axis point, square to the symmetry plane; 0 without a
+/// third point) and its height above the occlusal plane z = 0.
 struct SymetryDistance {
     Math::Point point;
     float distance = 0.0f;
+    float across = 0.0f;
+    float height = 0.0f;
 };
 
 /// The symmetry analysis; the scene creates and deletes it. Up to three axis points (the first
@@ -68,6 +73,7 @@ public:
     void SetMaxilla(bool maxilla);
     void SetShowAll(bool showAll);
     void SetCurrentPair(int pair);
+    void SetFirstTable(bool firstTable);
     /// Replaces the axis points by the grid's axes: (0, 0, 0), (0, 10, 0) and (-10, 0, 0) in the
     /// world, as one undo step. False, with one log line, when a point cannot be allocated.
     bool AxisFromGrid();
@@ -75,7 +81,7 @@ public:
     /// picked anew.
     void NewAxis();
     /// The points of both sides (the first and second point of each pair) with their distances
-    /// from the symmetry plane; empty without two axis points.
+    /// from the symmetry and cross planes and their heights; empty without two axis points.
     void GetDistances(std::vector<SymetryDistance>& first, std::vector<SymetryDistance>& second) const;
     /// Draws the axis, the pairs and their distances in the current OpenGL context.
     void Draw() const;

@@ -3,7 +3,13 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/AnalysesPdf.h"
 #include "tovo/components/AnalysisResults.h"
+#include "tovo/components/ClickableLabel.h"
 #include "tovo/components/MeasurementEdit.h"
+#include "tovo/components/PARIndexBuccalOcclusionWidget.h"
+#include "tovo/components/PARIndexCenterlineWidget.h"
+#include "tovo/components/PARIndexOverbiteWidget.h"
+#include "tovo/components/PARIndexOverjetWidget.h"
+#include "tovo/components/PARIndexSegmentSumWidget.h"
 #include "tovo/components/TipDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/measurements/AnterioAnalyse.h"
@@ -36,11 +42,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace Tovo::Components {
@@ -191,6 +199,7 @@ AnalisysTabWidget::AnalisysTabWidget(const QString& title, QWidget* parent, Qt::
     connect(pdf, &QPushButton::clicked, this, &AnalisysTabWidget::CreateJuxtapositionClicked);
     layout->addWidget(pdf);
     setWidget(contents);
+    CreatePARPanels(contents);
 
     m_Tip = new TipDialog(m_Selector);
     m_Tip->hide();
@@ -260,14 +269,48 @@ QWidget* AnalisysTabWidget::CreatePARPage()
         QT_TR_NOOP("Lower right segment"),    QT_TR_NOOP("Lower anterior segment"), QT_TR_NOOP("Lower left segment"),
         QT_TR_NOOP("Right buccal occlusion"), QT_TR_NOOP("Overjet"),                QT_TR_NOOP("Overbite"),
         QT_TR_NOOP("Centreline"),             QT_TR_NOOP("Left buccal occlusion"),  QT_TR_NOOP("PAR score")};
+    using ItemSlot = void (AnalisysTabWidget::*)();
+    static const ItemSlot itemSlots[] = {
+        &AnalisysTabWidget::PARIndex1ClickedSlot,  &AnalisysTabWidget::PARIndex2ClickedSlot,
+        &AnalisysTabWidget::PARIndex3ClickedSlot,  &AnalisysTabWidget::PARIndex4ClickedSlot,
+        &AnalisysTabWidget::PARIndex5ClickedSlot,  &AnalisysTabWidget::PARIndex6ClickedSlot,
+        &AnalisysTabWidget::PARIndex7ClickedSlot,  &AnalisysTabWidget::PARIndex8ClickedSlot,
+        &AnalisysTabWidget::PARIndex9ClickedSlot,  &AnalisysTabWidget::PARIndex10ClickedSlot,
+        &AnalisysTabWidget::PARIndex11ClickedSlot};
     for (const char* caption : captions) {
-        auto* display = new QLabel(QStringLiteral("-"), page);
-        display->setObjectName(QStringLiteral("par%1").arg(m_PARDisplays.size() + 1));
+        auto* display = new ClickableLabel(page);
+        display->setText(QStringLiteral("-"));
+        const std::size_t item = m_PARDisplays.size();
+        display->setObjectName(QStringLiteral("par%1").arg(item + 1));
+        if (item < std::size(itemSlots)) {
+            // A score opens its panel; the total has none.
+            display->setCursor(Qt::PointingHandCursor);
+            display->setToolTip(tr("Click to score"));
+            connect(display, &ClickableLabel::mouseReleased, this, itemSlots[item]);
+        }
         form->addRow(tr(caption), display);
         m_PARDisplays.push_back(display);
     }
     m_Pages->layout()->addWidget(page);
+    m_PARAnchor = page;
     return page;
+}
+
+void AnalisysTabWidget::CreatePARPanels(QWidget* parent)
+{
+    // Over the tab's contents, so that a panel taller than the page is not cut off.
+    m_SegmentSumPanel = new PARIndexSegmentSumWidget(parent);
+    m_BuccalOcclusionPanel = new PARIndexBuccalOcclusionWidget(parent);
+    m_OverjetPanel = new PARIndexOverjetWidget(parent);
+    m_OverbitePanel = new PARIndexOverbiteWidget(parent);
+    m_CenterlinePanel = new PARIndexCenterlineWidget(parent);
+    connect(m_BuccalOcclusionPanel, &PARIndexPanel::applyChanges, this,
+            &AnalisysTabWidget::PARIndexBuccalOcclusionWidgetApplyChangesSlot);
+    connect(m_OverjetPanel, &PARIndexPanel::applyChanges, this, &AnalisysTabWidget::PARIndexOverjetWidgetApplyChangesSlot);
+    connect(m_OverbitePanel, &PARIndexPanel::applyChanges, this,
+            &AnalisysTabWidget::PARIndexOverbiteWidgetApplyChangesSlot);
+    connect(m_CenterlinePanel, &PARIndexPanel::applyChanges, this,
+            &AnalisysTabWidget::PARIndexCenterlineWidgetApplyChangesSlot);
 }
 
 QWidget* AnalisysTabWidget::CreateSymetryPage()
@@ -283,14 +326,27 @@ QWidget* AnalisysTabWidget::CreateSymetryPage()
     jaws->addWidget(m_SymetryMandible);
     jaws->addWidget(m_SymetryShowAll);
     layout->addLayout(jaws);
-    m_SymetryTable = new QTableWidget(0, 3, page);
+    m_SymetryTabs = new QTabWidget(page);
+    m_SymetryTabs->setObjectName(QStringLiteral("symetryTabs"));
+    // Two-line heads keep eight columns readable in a narrow tab.
+    const QString differenceToAxis = tr("Diff.\naxis"), differenceAcross = tr("Diff.\nacross");
+    const QString firstToAxis = tr("1st\naxis"), firstAcross = tr("1st\nacross"), firstHeight = tr("1st\nheight");
+    const QString secondToAxis = tr("2nd\naxis"), secondAcross = tr("2nd\nacross"), secondHeight = tr("2nd\nheight");
+    m_SymetryTable = CreateSymetryTable(
+        {differenceToAxis, differenceAcross, firstToAxis, firstAcross, secondToAxis, secondAcross}, m_SymetryTabs);
     m_SymetryTable->setObjectName(QStringLiteral("symetryTable"));
-    m_SymetryTable->setHorizontalHeaderLabels({tr("Right side"), tr("Left side"), tr("Difference")});
-    m_SymetryTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_SymetryTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_SymetryTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_SymetryTable->setMinimumHeight(160);
-    layout->addWidget(m_SymetryTable);
+    m_SymetryHeightsTable = CreateSymetryTable({differenceToAxis, differenceAcross, firstToAxis, firstAcross,
+                                                firstHeight, secondToAxis, secondAcross, secondHeight},
+                                               m_SymetryTabs);
+    m_SymetryHeightsTable->setObjectName(QStringLiteral("symetryHeightsTable"));
+    m_SymetryTabs->addTab(m_SymetryTable, tr("Distances"));
+    m_SymetryTabs->addTab(m_SymetryHeightsTable, tr("Distances and heights"));
+    layout->addWidget(m_SymetryTabs);
+    auto* legend = new QLabel(tr("Axis: distance from the symmetry plane; across: distance from the cross line through "
+                                 "the third axis point; height: above the occlusal plane."),
+                              page);
+    legend->setWordWrap(true);
+    layout->addWidget(legend);
     auto* buttons = new QHBoxLayout;
     auto* fromGrid = new QPushButton(tr("Axis from grid"), page);
     fromGrid->setObjectName(QStringLiteral("axisFromGrid"));
@@ -302,12 +358,25 @@ QWidget* AnalisysTabWidget::CreateSymetryPage()
     connect(m_SymetryMaxilla, &QRadioButton::clicked, this, &AnalisysTabWidget::SymetryMaxillaMandibleClickedSlot);
     connect(m_SymetryMandible, &QRadioButton::clicked, this, &AnalisysTabWidget::SymetryMaxillaMandibleClickedSlot);
     connect(m_SymetryShowAll, &QCheckBox::stateChanged, this, &AnalisysTabWidget::SymetryShowAllStateChangedSlot);
-    connect(m_SymetryTable, &QTableWidget::currentCellChanged, this,
-            &AnalisysTabWidget::SymetryTableCurrentCellChangedSlot);
+    connect(m_SymetryTabs, &QTabWidget::currentChanged, this, &AnalisysTabWidget::SymetryTabCurrentChangedSlot);
+    for (QTableWidget* table : {m_SymetryTable, m_SymetryHeightsTable})
+        connect(table, &QTableWidget::currentCellChanged, this, &AnalisysTabWidget::SymetryTableCurrentCellChangedSlot);
     connect(fromGrid, &QPushButton::clicked, this, &AnalisysTabWidget::SymetryAxisFromGridClickedSlot);
     connect(newAxis, &QPushButton::clicked, this, &AnalisysTabWidget::SymetryNewAxisClickedSlot);
     m_Pages->layout()->addWidget(page);
     return page;
+}
+
+QTableWidget* AnalisysTabWidget::CreateSymetryTable(const QStringList& heads, QWidget* parent)
+{
+    auto* table = new QTableWidget(0, heads.size(), parent);
+    table->setHorizontalHeaderLabels(heads);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setMinimumHeight(160);
+    table->verticalHeader()->setMinimumSectionSize(24);
+    return table;
 }
 
 Geometry::Geometry* AnalisysTabWidget::ActiveScene() const
@@ -340,7 +409,12 @@ void AnalisysTabWidget::SetStudy(Studies::Study* study, bool onlyMeasurementFiel
     Geometry::Geometry* scene = ActiveScene();
     Analyse* current = scene ? scene->GetParameters().currentAnalysis : nullptr;
     if (!current) {
-        m_SymetryTable->setRowCount(0);
+        if (!m_Study) {
+            m_SymetryTable->setRowCount(0);
+            m_SymetryHeightsTable->setRowCount(0);
+        }
+        if (scene)
+            UpdatePARIndex(*scene);
         return;
     }
     m_Updating = true;
@@ -408,6 +482,11 @@ void AnalisysTabWidget::UpdateResults(Geometry::Geometry& scene)
 
 void AnalisysTabWidget::UpdatePARIndex(Geometry::Geometry& scene)
 {
+    // An open measurement panel follows the scene's measurements whatever the analysis.
+    if (m_OverjetPanel->isVisible())
+        m_OverjetPanel->SetGeometry(&scene);
+    if (m_OverbitePanel->isVisible())
+        m_OverbitePanel->SetGeometry(&scene);
     auto* par = dynamic_cast<PARIndexAnalyse*>(scene.GetParameters().currentAnalysis);
     if (!par)
         return;
@@ -426,33 +505,56 @@ void AnalisysTabWidget::UpdateSymetry(Geometry::Geometry& scene)
     if (!dynamic_cast<SymetryAnalyse*>(scene.GetParameters().currentAnalysis) || !symetry)
         return;
     m_Updating = true;
+    const SymetrySettings& settings = symetry->GetSettings();
     const bool mandible = symetry->IsMandible();
     m_SymetryMaxilla->setChecked(!mandible);
     m_SymetryMandible->setChecked(mandible);
-    m_SymetryShowAll->setChecked(symetry->GetSettings().showAll);
+    m_SymetryShowAll->setChecked(settings.showAll);
+    m_SymetryTabs->setCurrentIndex(settings.firstTable ? 0 : 1);
     std::vector<SymetryDistance> first, second;
     symetry->GetDistances(first, second);
-    const ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
-    const auto colour = [&settings](int index) {
-        const Math::Color c = settings.GetColor(index);
+    const auto colour = [](int index) {
+        const Math::Color c = ApplicationSettings::Settings::Instance().GetColor(index);
         return QColor(int(c.r * 255.0f), int(c.g * 255.0f), int(c.b * 255.0f));
     };
     const QColor colourA = colour(mandible ? 11 : 9), colourB = colour(mandible ? 12 : 10);
-    m_SymetryTable->setRowCount(static_cast<int>(first.size()));
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        const bool paired = i < second.size();
-        const QString cells[] = {Number(first[i].distance, 1), paired ? Number(second[i].distance, 1) : QString(),
-                                 paired ? Number(first[i].distance - second[i].distance, 1) : QString()};
-        const QColor backgrounds[] = {colourA, colourB, colourB};
-        for (int column = 0; column < 3; ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            item->setBackground(backgrounds[column]);
-            item->setForeground(Qt::white);
-            m_SymetryTable->setItem(static_cast<int>(i), column, item);
-        }
-        m_SymetryTable->setRowHeight(static_cast<int>(i), 24);
+    // The differences stand on a neutral ground so that their white figures read on every skin.
+    const QColor neutral(106, 115, 145);
+    QTableWidget* table = settings.firstTable ? m_SymetryTable : m_SymetryHeightsTable;
+    const bool heights = !settings.firstTable;
+    const int rows = static_cast<int>(std::max(first.size(), second.size()));
+    table->clearContents();
+    table->setRowCount(rows);
+    const auto put = [table](int row, int column, const QString& text, const QColor& background) {
+        auto* item = new QTableWidgetItem(text);
+        if (background.isValid())
+            item->setBackground(background);
+        item->setForeground(Qt::white);
+        table->setItem(row, column, item);
+    };
+    for (int row = 0; row < rows; ++row) {
+        const auto i = static_cast<std::size_t>(row);
+        const SymetryDistance* a = i < first.size() ? &first[i] : nullptr;
+        const SymetryDistance* b = i < second.size() ? &second[i] : nullptr;
+        const auto values = [heights](const SymetryDistance* entry) {
+            QStringList texts;
+            for (float value : {entry ? entry->distance : 0.0f, entry ? entry->across : 0.0f, entry ? entry->height : 0.0f})
+                texts << (entry ? Number(value, 1) : QString());
+            if (!heights)
+                texts.removeLast();
+            return texts;
+        };
+        const QStringList textsA = values(a), textsB = values(b);
+        int column = 2;
+        for (const QString& text : textsA)
+            put(row, column++, text, colourA);
+        for (const QString& text : textsB)
+            put(row, column++, text, colourB);
+        put(row, 0, a && b ? Number(a->distance - b->distance, 1) : QString(), a && b ? neutral : QColor());
+        put(row, 1, a && b ? Number(a->across - b->across, 1) : QString(), a && b ? neutral : QColor());
+        table->setRowHeight(row, 24);
     }
-    m_SymetryTable->setCurrentCell(symetry->GetSettings().currentPair, 0);
+    table->setCurrentCell(settings.currentPair, 0);
     m_Updating = false;
 }
 
@@ -558,6 +660,13 @@ void AnalisysTabWidget::SymetryMaxillaMandibleClickedSlot(bool)
         scene->GetSymetry()->SetMaxilla(m_SymetryMaxilla->isChecked());
 }
 
+void AnalisysTabWidget::SymetryTabCurrentChangedSlot(int)
+{
+    Geometry::Geometry* scene = ActiveScene();
+    if (!m_Updating && scene && scene->GetSymetry())
+        scene->GetSymetry()->SetFirstTable(m_SymetryTabs->currentIndex() == 0);
+}
+
 void AnalisysTabWidget::SymetryShowAllStateChangedSlot(int)
 {
     Geometry::Geometry* scene = ActiveScene();
@@ -584,6 +693,103 @@ void AnalisysTabWidget::SymetryNewAxisClickedSlot()
     Geometry::Geometry* scene = ActiveScene();
     if (scene && scene->GetSymetry())
         scene->GetSymetry()->NewAxis();
+}
+
+PARIndexAnalyse* AnalisysTabWidget::CurrentPARIndex() const
+{
+    Geometry::Geometry* scene = ActiveScene();
+    return scene ? dynamic_cast<PARIndexAnalyse*>(scene->GetParameters().currentAnalysis) : nullptr;
+}
+
+void AnalisysTabWidget::OpenPARPanel(int item)
+{
+    PARIndexAnalyse* par = CurrentPARIndex();
+    if (!par)
+        return;
+    Geometry::Geometry& scene = *ActiveScene();
+    QWidget* panels[] = {m_SegmentSumPanel, m_BuccalOcclusionPanel, m_OverjetPanel, m_OverbitePanel, m_CenterlinePanel};
+    QWidget* panel = item <= 6                  ? static_cast<QWidget*>(m_SegmentSumPanel)
+                     : item == 7 || item == 11 ? static_cast<QWidget*>(m_BuccalOcclusionPanel)
+                     : item == 8               ? static_cast<QWidget*>(m_OverjetPanel)
+                     : item == 9               ? static_cast<QWidget*>(m_OverbitePanel)
+                                               : static_cast<QWidget*>(m_CenterlinePanel);
+    for (QWidget* each : panels)
+        each->hide();
+    // The right side, the front and the left side are scored on a turned view.
+    scene.SetOverviewCamera(item);
+    m_Selector->setFocus(Qt::OtherFocusReason);
+    par->Calculate();
+    const PARIndexAnalyse::Entries& e = par->GetEntries();
+    if (item <= 6) {
+        static const std::vector<int> segments[] = {{54, 55, 56}, {57, 58, 59, 60, 61}, {62, 63, 64},
+                                                    {73, 74, 75}, {68, 69, 70, 71, 72}, {65, 66, 67}};
+        const PARIndexAnalyse::Result& r = par->GetResult();
+        const int sums[] = {r.upperRight, r.upperAnterior, r.upperLeft, r.lowerRight, r.lowerAnterior, r.lowerLeft};
+        m_SegmentSumPanel->Clear();
+        for (int kind : segments[item - 1])
+            m_SegmentSumPanel->AddRow(FieldCaption(kind),
+                                      FormatScore(par->GetContactScores()[static_cast<std::size_t>(kind - 54)]));
+        m_SegmentSumPanel->AddRow(tr("Sum"), FormatScore(sums[item - 1]));
+    } else if (item == 7 || item == 11) {
+        m_BuccalRight = item == 7;
+        const std::size_t first = m_BuccalRight ? 0 : 10;
+        m_BuccalOcclusionPanel->SetAnteroPosterior(e[first]);
+        m_BuccalOcclusionPanel->SetVertical(e[first + 1]);
+        m_BuccalOcclusionPanel->SetTransverse(e[first + 2]);
+    } else if (item == 8) {
+        m_OverjetPanel->SetOverjet(e[3]);
+        m_OverjetPanel->SetCrossbite(e[4]);
+        m_OverjetPanel->SetMeasuredScore(e[5]);
+        m_OverjetPanel->SetGeometry(&scene);
+    } else if (item == 9) {
+        m_OverbitePanel->SetChoice(e[6], e[7]);
+        m_OverbitePanel->SetMeasuredScore(e[8]);
+        m_OverbitePanel->SetGeometry(&scene);
+    } else {
+        m_CenterlinePanel->SetCenterline(e[9]);
+    }
+    // Sized once shown, when its layout is in force; never wider than the tab it lies over.
+    panel->show();
+    panel->adjustSize();
+    panel->resize(std::max(panel->minimumSizeHint().width(), std::min(panel->width(), panel->parentWidget()->width())),
+                  panel->height());
+    if (m_PARAnchor) {
+        const QPoint corner = m_PARAnchor->mapTo(panel->parentWidget(), QPoint(m_PARAnchor->width(), 0));
+        panel->move(std::max(0, corner.x() - panel->width() - 20), corner.y() + 50);
+    }
+    panel->raise();
+}
+
+void AnalisysTabWidget::PARIndexBuccalOcclusionWidgetApplyChangesSlot()
+{
+    PARIndexAnalyse* par = CurrentPARIndex();
+    if (!par)
+        return;
+    const int values[] = {m_BuccalOcclusionPanel->GetAnteroPosterior(), m_BuccalOcclusionPanel->GetVertical(),
+                          m_BuccalOcclusionPanel->GetTransverse()};
+    if (m_BuccalRight)
+        par->SetRightBuccalOcclusion(values[0], values[1], values[2]);
+    else
+        par->SetLeftBuccalOcclusion(values[0], values[1], values[2]);
+}
+
+void AnalisysTabWidget::PARIndexCenterlineWidgetApplyChangesSlot()
+{
+    if (PARIndexAnalyse* par = CurrentPARIndex())
+        par->SetCenterline(m_CenterlinePanel->GetCenterline());
+}
+
+void AnalisysTabWidget::PARIndexOverjetWidgetApplyChangesSlot()
+{
+    if (PARIndexAnalyse* par = CurrentPARIndex())
+        par->SetOverjet(m_OverjetPanel->GetOverjet(), m_OverjetPanel->GetCrossbite(), m_OverjetPanel->GetMeasuredScore());
+}
+
+void AnalisysTabWidget::PARIndexOverbiteWidgetApplyChangesSlot()
+{
+    if (PARIndexAnalyse* par = CurrentPARIndex())
+        par->SetOverbite(m_OverbitePanel->GetOpenBite(), m_OverbitePanel->GetOverbite(),
+                         m_OverbitePanel->GetMeasuredScore());
 }
 
 bool AnalisysTabWidget::ExportJuxtaposition(const QString& fileName)

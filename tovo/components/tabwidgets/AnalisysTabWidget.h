@@ -6,6 +6,8 @@
 // analyses of every scene side by side into a PDF.
 #include "tovo/components/TabVisibility.h"
 
+#include <QStringList>
+
 #include <map>
 #include <typeindex>
 #include <vector>
@@ -16,6 +18,7 @@ class QRadioButton;
 class QCheckBox;
 class QGroupBox;
 class QTableWidget;
+class QTabWidget;
 
 namespace Tovo::Studies {
 class Study;
@@ -27,11 +30,17 @@ class Geometry;
 
 namespace Tovo::Measurements {
 class Analyse;
+class PARIndexAnalyse;
 }
 
 namespace Tovo::Components {
 
 class MeasurementEdit;
+class PARIndexBuccalOcclusionWidget;
+class PARIndexCenterlineWidget;
+class PARIndexOverbiteWidget;
+class PARIndexOverjetWidget;
+class PARIndexSegmentSumWidget;
 class TipDialog;
 
 /// Keeps no analysis data: every refresh and slot reads the study's active scene again.
@@ -65,10 +74,29 @@ public slots:
     void visibilityChangedSlot(bool visible);
     void AnalysisIndexChangedSlot(int index);
     void SymetryMaxillaMandibleClickedSlot(bool checked);
+    void SymetryTabCurrentChangedSlot(int index);
     void SymetryShowAllStateChangedSlot(int state);
     void SymetryTableCurrentCellChangedSlot(int currentRow, int currentColumn, int previousRow, int previousColumn);
     void SymetryAxisFromGridClickedSlot();
     void SymetryNewAxisClickedSlot();
+    /// Open the panel of PAR item n beside the PAR page, preset from the analysis.
+    void PARIndex1ClickedSlot() { OpenPARPanel(1); }
+    void PARIndex2ClickedSlot() { OpenPARPanel(2); }
+    void PARIndex3ClickedSlot() { OpenPARPanel(3); }
+    void PARIndex4ClickedSlot() { OpenPARPanel(4); }
+    void PARIndex5ClickedSlot() { OpenPARPanel(5); }
+    void PARIndex6ClickedSlot() { OpenPARPanel(6); }
+    void PARIndex7ClickedSlot() { OpenPARPanel(7); }
+    void PARIndex8ClickedSlot() { OpenPARPanel(8); }
+    void PARIndex9ClickedSlot() { OpenPARPanel(9); }
+    void PARIndex10ClickedSlot() { OpenPARPanel(10); }
+    void PARIndex11ClickedSlot() { OpenPARPanel(11); }
+    /// Store a panel's choices into the PAR index analysis of the active scene (one undo step
+    /// unless unchanged).
+    void PARIndexBuccalOcclusionWidgetApplyChangesSlot();
+    void PARIndexCenterlineWidgetApplyChangesSlot();
+    void PARIndexOverjetWidgetApplyChangesSlot();
+    void PARIndexOverbiteWidgetApplyChangesSlot();
     /// Asks for a file name and writes the analyses of every scene side by side into it.
     void CreateJuxtapositionClicked();
 
@@ -79,7 +107,13 @@ private:
     /// The result page of analyse's class, one field per result row.
     QWidget* CreateResultPage(Measurements::Analyse& analyse);
     QWidget* CreatePARPage();
+    void CreatePARPanels(QWidget* parent);
     QWidget* CreateSymetryPage();
+    /// A symmetry table of columns columns with its heads.
+    QTableWidget* CreateSymetryTable(const QStringList& heads, QWidget* parent);
+    /// The PAR index analysis when it is the active scene's current analysis, else null.
+    Measurements::PARIndexAnalyse* CurrentPARIndex() const;
+    void OpenPARPanel(int item);
     void UpdateMeasurementField(Geometry::Geometry& scene, MeasurementEdit& field);
     void UpdateResults(Geometry::Geometry& scene);
     void UpdatePARIndex(Geometry::Geometry& scene);
@@ -103,10 +137,22 @@ private:
     std::map<std::type_index, std::vector<MeasurementEdit*>> m_ResultFields;
     std::map<MeasurementEdit*, std::vector<int>> m_ResultInputs;
     std::vector<QLabel*> m_PARDisplays;
+    /// The widget beside whose top-right corner the PAR panels open.
+    QWidget* m_PARAnchor = nullptr;
+    PARIndexSegmentSumWidget* m_SegmentSumPanel = nullptr;
+    PARIndexBuccalOcclusionWidget* m_BuccalOcclusionPanel = nullptr;
+    PARIndexOverjetWidget* m_OverjetPanel = nullptr;
+    PARIndexOverbiteWidget* m_OverbitePanel = nullptr;
+    PARIndexCenterlineWidget* m_CenterlinePanel = nullptr;
+    /// The buccal occlusion panel edits the right side (else the left).
+    bool m_BuccalRight = true;
     QRadioButton* m_SymetryMaxilla = nullptr;
     QRadioButton* m_SymetryMandible = nullptr;
     QCheckBox* m_SymetryShowAll = nullptr;
+    /// The two symmetry tables: the plane distances of each pair, and these with the heights.
+    QTabWidget* m_SymetryTabs = nullptr;
     QTableWidget* m_SymetryTable = nullptr;
+    QTableWidget* m_SymetryHeightsTable = nullptr;
     TipDialog* m_Tip = nullptr;
 };
 
