@@ -93,8 +93,8 @@ protected:
 
 TEST_F(ContourJob, StepsRunInTheirOrderAndAFailedRunLeavesTheSceneAsItWas)
 {
-    // The jaw clipping, the root cones and the contour construction are not part of this build:
-    // each chosen one names itself in the log and fails the run, which is then rolled back.
+    // The jaw clipping and the root cones are not part of this build: each chosen one names
+    // itself in the log and fails the run, which is then rolled back.
     struct Case {
         const char* name;
         Steps steps;
@@ -112,11 +112,11 @@ TEST_F(ContourJob, StepsRunInTheirOrderAndAFailedRunLeavesTheSceneAsItWas)
         // Clipping with cones ignores the finishing; the cones wait for a clipping that worked.
         {"clipping and cones", {true, true, true}, true, false, 2, 0, {"ClipTeethByTeethContour"}, 243},
         {"cones", {false, false, true}, true, false, 2, 0, {"AddCones"}, 103},
-        {"contours of all teeth", {false, false, false, false, false, true, true}, true, false, 2, 0,
-         {"CreateToothContourManualMode"}, 448},
-        // A failed contour step still lets the model check run, which decides the result.
+        // Teeth whose contours cannot be drawn do not fail the run.
+        {"contours of all teeth", {false, false, false, false, false, true, true}, true, true, 2, 1, {}, 448},
+        // The model check runs after the contours and decides the result.
         {"contour of every tooth, then a model check", {false, false, false, false, true, false, true}, true, false,
-         2, 0, {"CreateToothContourManualMode"}, 480},
+         2, 0, {}, 480},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,32 +294,6 @@ TEST_F(ContourJob, FailedModelCheckTakesTheToothAxesFromTheirLabPairs)
     EXPECT_TRUE(scene->AnalyseModel());
     EXPECT_EQ(tooth->GetAxisPoint(0, Math::Matrix()), pickedAxis[0]);
     EXPECT_EQ(tooth->GetAxisPoint(1, Math::Matrix()), pickedAxis[1]);
-}
-
-TEST_F(ContourJob, FailedContoursOfAllTeethLeaveTheStageTheViewsAndTheHistoryAsTheyWere)
-{
-    // A maxilla tooth with its measurement points; the job cannot draw its contour.
-    AddTooth(4, 4, true);
-    scene->GetParameters().segmentationStage = 0;
-    scene->GetParameters().contourView = 5;
-    scene->SetProgress(&progress);
-    LogCapture log;
-    const std::vector<Math::GeometryObjectPoint> points = scene->GetToothContours()[4]->GetPoints();
-
-    // As its own step and into a caller's set: the failed job rolled itself back, nothing follows.
-    EXPECT_FALSE(scene->CutTeethByContours(nullptr, 1));
-    EXPECT_EQ(progress.GetText(), L"Conturing...");
-    EXPECT_EQ(MissingSteps(log), (std::vector<std::string>{"CreateToothContourManualMode"}));
-    History::HistorySet set;
-    EXPECT_FALSE(scene->CutTeethByContours(&set, 1));
-    EXPECT_EQ(scene->GetParameters().segmentationStage, 0);
-    EXPECT_EQ(scene->GetParameters().contourView, 5);
-    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
-    EXPECT_TRUE(recorder.calls.empty());
-    ASSERT_EQ(scene->GetToothContours()[4]->GetPoints().size(), points.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        EXPECT_EQ(scene->GetToothContours()[4]->GetPoints()[i].point, points[i].point);
-    scene->SetProgress(nullptr);
 }
 
 } // namespace
