@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,6 +295,93 @@ TEST_F(ContourJob, FailedModelCheckTakesTheToothAxesFromTheirLabPairs)
     EXPECT_TRUE(scene->AnalyseModel());
     EXPECT_EQ(tooth->GetAxisPoint(0, Math::Matrix()), pickedAxis[0]);
     EXPECT_EQ(tooth->GetAxisPoint(1, Math::Matrix()), pickedAxis[1]);
+}
+
+TEST_F(ContourJob, CreatingTheEditedContourWarnsForAClosedOneAndTooFewPointsWithoutAJob)
+{
+    struct Case {
+        const char* name;
+        int tooth;
+        int points;
+        bool finished;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"no contour for the edited tooth", 9, 0, false, nullptr},
+        {"closed already", 4, 5, true, "Contour already created"},
+        {"three points", 4, 3, false, "Pick at least 4 points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        scene->GetParameters().contourEditTooth = c.tooth;
+        Contours::ToothContour* contour = scene->GetToothContours()[4];
+        contour->GetPoints().resize(static_cast<size_t>(c.points), contour->GetPoints().front());
+        contour->SetFinished(c.finished);
+        scene->SetProgress(&progress);
+        recorder.calls.clear();
+        EXPECT_TRUE(scene->CreateToothContour());
+        scene->SetProgress(nullptr);
+        // No job ran: the progress never got a text.
+        EXPECT_TRUE(progress.GetText().empty());
+        if (c.warning) {
+            ASSERT_EQ(recorder.informations.size(), 1u);
+            EXPECT_EQ(recorder.informations[0].first, QStringLiteral("Warning"));
+            EXPECT_EQ(recorder.informations[0].second, QString::fromLatin1(c.warning));
+        } else {
+            EXPECT_TRUE(recorder.informations.empty());
+        }
+        recorder.informations.clear();
+        EXPECT_EQ(contour->GetPoints().size(), static_cast<size_t>(c.points));
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    }
+}
+
+TEST_F(ContourJob, RestoringSavedContoursPutsCopiesInPlaceAndOneUndoBringsTheOldOnesBack)
+{
+    // Completing the contours keeps a copy of them first; a second completion replaces the copy.
+    EXPECT_TRUE(scene->CreateToothContours(nullptr));
+    EXPECT_TRUE(scene->CreateToothContours(nullptr));
+    std::map<int, Contours::ToothContour*>& saved = scene->GetSavedToothContours(0);
+    ASSERT_EQ(saved.size(), 1u);
+    ASSERT_NE(saved[4], scene->GetToothContours()[4]);
+    const std::vector<Math::GeometryObjectPoint> savedPoints = saved[4]->GetPoints();
+    HistoryManager::GetInstance()->ClearHistory();
+
+    Contours::ToothContour* current = scene->GetToothContours()[4];
+    auto* set = new History::HistorySet();
+    scene->RestoreSavedToothContours(*set);
+    HistoryManager::GetInstance()->PushSet(set);
+    Contours::ToothContour* restored = scene->GetToothContour(4);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NE(restored, current);
+    EXPECT_NE(restored, saved[4]);
+    ASSERT_EQ(restored->GetPoints().size(), savedPoints.size());
+    for (size_t i = 0; i < savedPoints.size(); ++i)
+        EXPECT_EQ(restored->GetPoints()[i].point, savedPoints[i].point);
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(scene->GetToothContour(4), current);
+
+    // From the empty second copy: the map empties, and undo brings the contour back.
+    auto* emptying = new History::HistorySet();
+    scene->RestoreInitialToothContours(*emptying);
+    HistoryManager::GetInstance()->PushSet(emptying);
+    EXPECT_TRUE(scene->GetToothContours().empty());
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(scene->GetToothContour(4), current);
+}
+
+TEST_F(ContourJob, ObjectSnapshotHoldsTheObjectsBeyondTheirRemoval)
+{
+    scene->SaveObjectsSnapshot();
+    std::vector<Geometry::GeometryObject*> objects = scene->GetObjects();
+    EXPECT_EQ(scene->GetObjectSnapshot(), objects);
+    // The scene lets go of its objects; the snapshot still holds each of them.
+    scene->Clear();
+    for (Geometry::GeometryObject* object : scene->GetObjectSnapshot())
+        EXPECT_GT(object->GetVertexCount(), 0);
+    scene->SaveObjectsSnapshot();
+    EXPECT_TRUE(scene->GetObjectSnapshot().empty());
 }
 
 } // namespace

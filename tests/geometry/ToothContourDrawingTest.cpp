@@ -187,6 +187,45 @@ TEST_F(ContourDrawing, ContoursFromMeasurementPointsCloseAroundEachCrownOnTheSur
         EXPECT_EQ(again[i].point, first[i].point);
 }
 
+TEST_F(ContourDrawing, PickedPointsAroundACrownAreJoinedIntoAClosedContourAsOneStep)
+{
+    // Four points picked on the gum around the middle crown, a quarter turn apart.
+    const ProceduralCrown& crown = shape.crowns[1];
+    auto* picked = new ToothContour(scene.get());
+    const float reach = CrownRadius + 0.3f;
+    for (int k = 0; k < 4; ++k) {
+        const float angle = static_cast<float>(M_PI) * 0.5f * static_cast<float>(k) + 0.3f;
+        picked->GetPoints().emplace_back(
+            OnJaw(crown.x + reach * std::cos(angle), crown.y + reach * std::sin(angle)), MaxillaId, -1);
+    }
+    const std::vector<GeometryObjectPoint> before = picked->GetPoints();
+    scene->GetToothContours()[1] = picked;
+    scene->GetParameters().contourEditTooth = 1;
+    ASSERT_TRUE(scene->CreateToothContour());
+    EXPECT_TRUE(picked->IsFinished());
+    const std::vector<GeometryObjectPoint> after = picked->GetPoints();
+    ASSERT_GT(after.size(), 20u);
+    for (int c = 0; c < 3; ++c) {
+        const ProceduralCrown& other = shape.crowns[static_cast<size_t>(c)];
+        EXPECT_EQ(std::abs(WindingAround(after, other.x, other.y)), c == 1 ? 1 : 0) << "crown " << c;
+    }
+    const QJsonArray distances = SurfaceDistances(after);
+    ASSERT_EQ(distances.size(), static_cast<int>(after.size()));
+    for (int i = 0; i < distances.size(); ++i)
+        EXPECT_LT(distances[i].toDouble(), 1e-4) << "point " << i;
+
+    // Undo gives back the picked points, open; redo the drawn contour.
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_FALSE(picked->IsFinished());
+    ASSERT_EQ(picked->GetPoints().size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(picked->GetPoints()[i].point, before[i].point);
+    RedoAllSteps();
+    EXPECT_TRUE(picked->IsFinished());
+    ASSERT_EQ(picked->GetPoints().size(), after.size());
+    EXPECT_EQ(picked->GetPoints().back().point, after.back().point);
+}
+
 TEST_F(ContourDrawing, SeededPathCostsWhatScipyDijkstraFindsInTheSameRegion)
 {
     // The region of the path from M2 to M3 of the middle tooth: the faces around it, without the
@@ -223,8 +262,18 @@ TEST_F(ContourDrawing, SeededPathCostsWhatScipyDijkstraFindsInTheSameRegion)
     ASSERT_TRUE(ToothContour::FindPathInRegion(path, &data, start, end));
     const float found = data.GetPathRecords()[end].distance;
 
-    // The path keeps to the side in front of the plane: every point left of the crown's middle
-    // (or at most 1.5 beyond it).
+    // The plane through M2, M3 and the axis is x = crown.x, facing -x: the region keeps the
+    // vertices up to 1.5 beyond it and none further.
+    int nearSide = 0;
+    for (int v = 0; v < jaw->GetVertexCount(); ++v) {
+        const float x = jaw->GetVertices()[v].position.x;
+        if (allowed[static_cast<size_t>(v)]) {
+            EXPECT_LE(x, crown.x + 1.5f + 1e-3f) << "vertex " << v;
+            nearSide += x > crown.x + 0.5f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nearSide, 0);
+    // The path keeps to that side: every point left of the crown's middle (or at most 1.5 beyond).
     for (const GeometryObjectPoint& p : path)
         EXPECT_LT(p.point.x, crown.x + 1.5f + 1e-4f);
 
