@@ -348,6 +348,12 @@ TEST_F(ContourDrawing, RespacingKeepsEvenGapsAndPlacingPutsPointsOnTheRegion)
     const int face = 2 * (10 * shape.cellsX + 4);
     const std::vector<int> one = {face};
     const std::vector<GeometryObjectPoint> near = {GeometryObjectPoint(Point(1.0f, 2.5f, 0.9f), MaxillaId, -1)};
+    // Without a direction (the mean normal of a closed region is zero) nothing is hit either: the
+    // point does not stay where it is, off the surface.
+    const std::vector<GeometryObjectPoint> above = {GeometryObjectPoint(Point(1.1f, 2.55f, 0.3f), MaxillaId, -1)};
+    const GeometryObjectPoint fallen = contour.PlacePointOnRegion(one, above, 0, Math::VectorD());
+    EXPECT_EQ(fallen.index, face);
+    EXPECT_EQ(fallen.point.z, 0.0f);
     const GeometryObjectPoint placed = contour.PlacePointOnRegion(one, near, 0, Math::VectorD(1, 0, 0));
     ASSERT_EQ(placed.index, face);
     const int* c = jaw->GetFaces()[face].corners;

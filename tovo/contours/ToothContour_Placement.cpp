@@ -8,6 +8,7 @@
 #include "tovo/geometry/Vertex.h"
 
 #include <cfloat>
+#include <cmath>
 #include <ctime>
 #include <random>
 
@@ -163,6 +164,10 @@ GeometryObjectPoint ToothContour::PlacePointOnRegion(const std::vector<int>& reg
         sides[2].SetFromPoints(v2, v0, v0 + n);
         Math::PlaneD plane;
         plane.SetFromPoints(v0, v1, v2);
+        // A line along the face (or no direction at all, as the mean normal of a closed region
+        // can be) does not meet it.
+        if (std::fabs(plane.normal.Dot(direction)) <= DBL_EPSILON)
+            continue;
         const VectorD hit = plane.IntersectLine(p, p + direction);
         bool inside = true;
         for (const Math::PlaneD& side : sides)
