@@ -2484,6 +2484,9 @@ private:
     static void ReleaseObjects(std::vector<GeometryObject*>& objects);
     // Deletes every contour of a tooth-contour map and empties it.
     static void DeleteToothContours(std::map<int, Contours::ToothContour*>& contours);
+    // After a contour job: when it succeeded, the parameter snapshot into set, segmentation stage
+    // 2 and UpdateGeometry, UpdateState, StateModified. Answers the job's result.
+    bool MarkContoursDrawn(bool jobResult, History::HistorySet* set);
     // Moves the contours into set and puts copies of the source's in their place.
     void ReplaceToothContoursBy(const std::map<int, Contours::ToothContour*>& source, History::HistorySet& set);
     // Wraps a choice of a named-matrix role (SetInitialMatrix, SetFinalMatrix) in its undo step.

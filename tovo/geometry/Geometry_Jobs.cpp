@@ -292,16 +292,7 @@ bool Geometry::CreateToothContours(History::HistorySet* set)
     GeometryJobContour job(this);
     job.SetSteps(false, false, false, false, false, false, true, set, true);
     job.Run(m_Progress, TranslatedText("Conturing..."));
-    // A failed job has rolled its changes back: the stage stays as it was.
-    if (!job.GetResult())
-        return false;
-    if (set)
-        RecordParameters(set, set);
-    m_Parameters.segmentationStage = SegmentationStages::ContoursDrawn;
-    UpdateGeometry();
-    UpdateState();
-    StateModified();
-    return true;
+    return MarkContoursDrawn(job.GetResult(), set);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -334,7 +325,14 @@ bool Geometry::FindToothContours(History::HistorySet* set)
     GeometryJobContour job(this);
     job.SetSteps(true, false, false, false, false, false, false, set, false);
     job.Run(m_Progress, TranslatedText("Searching contours..."));
-    if (!job.GetResult())
+    return MarkContoursDrawn(job.GetResult(), set);
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::MarkContoursDrawn(bool jobResult, History::HistorySet* set)
+{
+    // A failed job has rolled its changes back: the stage stays as it was.
+    if (!jobResult)
         return false;
     if (set)
         RecordParameters(set, set);
