@@ -16,6 +16,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/math/VectorD.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
@@ -96,8 +97,16 @@ bool LiesOnFace(const GeometryObject& jaw, int face, const Tovo::Math::Point& p)
         d(jaw.GetVertices()[c[2]].position), q(p);
     const VectorD n = (b - a).Cross(d - a);
     const double area = n.Length();
-    if (area < 1e-9)
-        return (q - a).Length() < 1e-3 || (q - b).Length() < 1e-3 || (q - d).Length() < 1e-3;
+    if (area < 1e-9) {
+        // A face without area is its longest side: the point must lie on one of its sides.
+        auto nearSide = [&q](const VectorD& from, const VectorD& to) {
+            const VectorD side = to - from;
+            const double squared = side.SquaredLength();
+            const double t = squared > 0.0 ? std::clamp((q - from).Dot(side) / squared, 0.0, 1.0) : 0.0;
+            return (from + side.Scale(t) - q).Length() < 1e-3;
+        };
+        return nearSide(a, b) || nearSide(b, d) || nearSide(d, a);
+    }
     if (std::fabs(n.Dot(q - a)) / area > 1e-3)
         return false;
     const double tolerance = -1e-3 * area;
