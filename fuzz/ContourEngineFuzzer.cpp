@@ -76,9 +76,11 @@ bool RunsAlongEdges(const GeometryObject& jaw, int start, int end, const std::ve
     for (const Tovo::Math::GeometryObjectPoint& point : path) {
         if (point.index < 0 || point.index >= jaw.GetFaceCount())
             return false;
+        // A face may hold two corners at one place: the one joined to the last vertex counts.
         int to = -1;
         for (int corner : jaw.GetFaces()[point.index].corners) {
-            if (jaw.GetVertices()[corner].position == point.point)
+            if (jaw.GetVertices()[corner].position == point.point &&
+                (to < 0 || edges.count({std::min(from, corner), std::max(from, corner)}) > 0))
                 to = corner;
         }
         if (to < 0 || edges.count({std::min(from, to), std::max(from, to)}) == 0)
