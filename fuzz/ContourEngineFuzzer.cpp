@@ -1,17 +1,25 @@
 // The tooth-contour engine on a jaw decoded from the input: a procedural jaw (gum band and
 // crowns, open or closed) or a raw triangle soup. Shortest paths between decoded vertices inside a
 // decoded region and over the whole mesh, a tooth-core exclusion, the separation of a clipped tooth
-// along decoded cut loops and the closing of every hole left. A path found must run along mesh
-// edges to its end; on a closed procedural jaw the closed jaw must be watertight.
+// along decoded cut loops and the closing of every hole left; then the contours the segmentation
+// job draws from decoded measurement points on the jaw in a scene. A path found must run along
+// mesh edges to its end; on a closed procedural jaw the closed jaw must be watertight; every drawn
+// contour point must lie on a face of the jaw.
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MeshFuzzInput.h"
 #include "tests/geometry/ProceduralJaw.h"
 #include "tovo/contours/GeometryObjectHelperData.h"
+#include "tovo/brackets/BracketTooth.h"
 #include "tovo/contours/ToothContour.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryJobContour.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/math/VectorD.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -68,9 +76,11 @@ bool RunsAlongEdges(const GeometryObject& jaw, int start, int end, const std::ve
     for (const Tovo::Math::GeometryObjectPoint& point : path) {
         if (point.index < 0 || point.index >= jaw.GetFaceCount())
             return false;
+        // A face may hold two corners at one place: the one joined to the last vertex counts.
         int to = -1;
         for (int corner : jaw.GetFaces()[point.index].corners) {
-            if (jaw.GetVertices()[corner].position == point.point)
+            if (jaw.GetVertices()[corner].position == point.point &&
+                (to < 0 || edges.count({std::min(from, corner), std::max(from, corner)}) > 0))
                 to = corner;
         }
         if (to < 0 || edges.count({std::min(from, to), std::max(from, to)}) == 0)
@@ -78,6 +88,73 @@ bool RunsAlongEdges(const GeometryObject& jaw, int start, int end, const std::ve
         from = to;
     }
     return jaw.GetVertices()[from].position == jaw.GetVertices()[end].position;
+}
+
+// Whether p lies on the face: within a hair of its plane and inside its edges.
+bool LiesOnFace(const GeometryObject& jaw, int face, const Tovo::Math::Point& p)
+{
+    using Tovo::Math::VectorD;
+    const int32_t* c = jaw.GetFaces()[face].corners;
+    const VectorD a(jaw.GetVertices()[c[0]].position), b(jaw.GetVertices()[c[1]].position),
+        d(jaw.GetVertices()[c[2]].position), q(p);
+    const VectorD n = (b - a).Cross(d - a);
+    const double area = n.Length();
+    if (area < 1e-9) {
+        // A face without area is its longest side: the point must lie on one of its sides.
+        auto nearSide = [&q](const VectorD& from, const VectorD& to) {
+            const VectorD side = to - from;
+            const double squared = side.SquaredLength();
+            const double t = squared > 0.0 ? std::clamp((q - from).Dot(side) / squared, 0.0, 1.0) : 0.0;
+            return (from + side.Scale(t) - q).Length() < 1e-3;
+        };
+        return nearSide(a, b) || nearSide(b, d) || nearSide(d, a);
+    }
+    if (std::fabs(n.Dot(q - a)) / area > 1e-3)
+        return false;
+    const double tolerance = -1e-3 * area;
+    return n.Dot((b - a).Cross(q - a)) >= tolerance && n.Dot((d - b).Cross(q - b)) >= tolerance &&
+           n.Dot((a - d).Cross(q - d)) >= tolerance;
+}
+
+// The contours of up to three teeth drawn from decoded measurement points (and the picked points
+// of one contour joined), as the segmentation job draws them in a scene.
+void DrawContours(InputReader& in, const GeometryObject& source)
+{
+    Tovo::Geometry::Geometry scene;
+    GeometryObject* jaw = scene.AddGeometryObject(0, L"Maxilla");
+    if (!jaw || !jaw->CopyMesh(&source, 0))
+        return;
+    for (int t = in.Next() % 4; t > 0; --t) {
+        auto* tooth = new Tovo::Brackets::BracketTooth(&scene, t);
+        for (int i = 0; i < 4; ++i) {
+            const Tovo::Math::Point p(in.Coordinate(32), in.Coordinate(16), in.Coordinate(12));
+            tooth->SetMeasurementPoint(i, Tovo::Math::GeometryObjectPoint(p, 0, in.Next() % jaw->GetFaceCount()),
+                                       in.Next() % 8 != 0);
+        }
+        scene.GetBracketTeeth()[t] = tooth;
+    }
+    if (in.Next() % 2) {
+        auto* picked = new Tovo::Contours::ToothContour(&scene);
+        for (int k = 4 + in.Next() % 4; k > 0; --k) {
+            const int corner = in.Next() % jaw->GetVertexCount();
+            picked->GetPoints().emplace_back(jaw->GetVertices()[corner].position, 0, in.Next() % jaw->GetFaceCount());
+        }
+        scene.GetToothContours()[5] = picked;
+    }
+    Tovo::Geometry::GeometryJobContour job(&scene);
+    job.SetSteps(false, false, false, false, false, true, true, nullptr, false);
+    job.Run(nullptr, L"");
+    for (const auto& [index, contour] : scene.GetToothContours()) {
+        if (!contour->IsFinished())
+            continue;
+        if (contour->GetPoints().size() < 2)
+            std::abort();
+        for (const Tovo::Math::GeometryObjectPoint& point : contour->GetPoints()) {
+            if (point.objectId != 0 || point.index < 0 || point.index >= jaw->GetFaceCount() ||
+                !LiesOnFace(*jaw, point.index, point.point))
+                std::abort();
+        }
+    }
 }
 
 } // namespace
@@ -158,6 +235,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             contour.CloseContactHole(faces, vertices);
         }
     }
+    DrawContours(in, jaw);
+
     Tovo::Contours::ToothContour closer(nullptr);
     if (!closer.CloseAllHoles(faces, vertices))
         return 0;

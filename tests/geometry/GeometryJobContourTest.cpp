@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,8 +94,8 @@ protected:
 
 TEST_F(ContourJob, StepsRunInTheirOrderAndAFailedRunLeavesTheSceneAsItWas)
 {
-    // The root cones and the contour construction are not part of this build: each chosen one
-    // names itself in the log and fails the run, which is then rolled back.
+    // The root cones are not part of this build: chosen, they name themselves in the log and
+    // fail the run, which is then rolled back.
     struct Case {
         const char* name;
         Steps steps;
@@ -113,11 +114,11 @@ TEST_F(ContourJob, StepsRunInTheirOrderAndAFailedRunLeavesTheSceneAsItWas)
         // Clipping with cones ignores the finishing; a failed step rolls the clipping back too.
         {"clipping and cones", {true, true, true}, true, false, 2, 0, {"AddCones"}, 243},
         {"cones", {false, false, true}, true, false, 2, 0, {"AddCones"}, 103},
-        {"contours of all teeth", {false, false, false, false, false, true, true}, true, false, 2, 0,
-         {"CreateToothContourManualMode"}, 448},
-        // A failed contour step still lets the model check run, which decides the result.
+        // Teeth whose contours cannot be drawn do not fail the run.
+        {"contours of all teeth", {false, false, false, false, false, true, true}, true, true, 2, 1, {}, 448},
+        // The model check runs after the contours and decides the result.
         {"contour of every tooth, then a model check", {false, false, false, false, true, false, true}, true, false,
-         2, 0, {"CreateToothContourManualMode"}, 480},
+         2, 0, {}, 480},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,30 +298,91 @@ TEST_F(ContourJob, FailedModelCheckTakesTheToothAxesFromTheirLabPairs)
     EXPECT_EQ(tooth->GetAxisPoint(1, Math::Matrix()), pickedAxis[1]);
 }
 
-TEST_F(ContourJob, FailedContoursOfAllTeethLeaveTheStageTheViewsAndTheHistoryAsTheyWere)
+TEST_F(ContourJob, CreatingTheEditedContourWarnsForAClosedOneAndTooFewPointsWithoutAJob)
 {
-    // A maxilla tooth with its measurement points; the job cannot draw its contour.
-    AddTooth(4, 4, true);
-    scene->GetParameters().segmentationStage = 0;
-    scene->GetParameters().contourView = 5;
-    scene->SetProgress(&progress);
-    LogCapture log;
-    const std::vector<Math::GeometryObjectPoint> points = scene->GetToothContours()[4]->GetPoints();
+    struct Case {
+        const char* name;
+        int tooth;
+        int points;
+        bool finished;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"no contour for the edited tooth", 9, 0, false, nullptr},
+        {"closed already", 4, 5, true, "Contour already created"},
+        {"three points", 4, 3, false, "Pick at least 4 points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        scene->GetParameters().contourEditTooth = c.tooth;
+        Contours::ToothContour* contour = scene->GetToothContours()[4];
+        contour->GetPoints().resize(static_cast<size_t>(c.points), contour->GetPoints().front());
+        contour->SetFinished(c.finished);
+        scene->SetProgress(&progress);
+        recorder.calls.clear();
+        EXPECT_TRUE(scene->CreateToothContour());
+        scene->SetProgress(nullptr);
+        // No job ran: the progress never got a text.
+        EXPECT_TRUE(progress.GetText().empty());
+        if (c.warning) {
+            ASSERT_EQ(recorder.informations.size(), 1u);
+            EXPECT_EQ(recorder.informations[0].first, QStringLiteral("Warning"));
+            EXPECT_EQ(recorder.informations[0].second, QString::fromLatin1(c.warning));
+        } else {
+            EXPECT_TRUE(recorder.informations.empty());
+        }
+        recorder.informations.clear();
+        EXPECT_EQ(contour->GetPoints().size(), static_cast<size_t>(c.points));
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    }
+}
 
-    // As its own step and into a caller's set: the failed job rolled itself back, nothing follows.
-    EXPECT_FALSE(scene->CutTeethByContours(nullptr, 1));
-    EXPECT_EQ(progress.GetText(), L"Conturing...");
-    EXPECT_EQ(MissingSteps(log), (std::vector<std::string>{"CreateToothContourManualMode"}));
-    History::HistorySet set;
-    EXPECT_FALSE(scene->CutTeethByContours(&set, 1));
-    EXPECT_EQ(scene->GetParameters().segmentationStage, 0);
-    EXPECT_EQ(scene->GetParameters().contourView, 5);
-    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
-    EXPECT_TRUE(recorder.calls.empty());
-    ASSERT_EQ(scene->GetToothContours()[4]->GetPoints().size(), points.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        EXPECT_EQ(scene->GetToothContours()[4]->GetPoints()[i].point, points[i].point);
-    scene->SetProgress(nullptr);
+TEST_F(ContourJob, RestoringSavedContoursPutsCopiesInPlaceAndOneUndoBringsTheOldOnesBack)
+{
+    // Completing the contours keeps a copy of them first; a second completion replaces the copy.
+    EXPECT_TRUE(scene->CreateToothContours(nullptr));
+    EXPECT_TRUE(scene->CreateToothContours(nullptr));
+    std::map<int, Contours::ToothContour*>& saved = scene->GetSavedToothContours(0);
+    ASSERT_EQ(saved.size(), 1u);
+    ASSERT_NE(saved[4], scene->GetToothContours()[4]);
+    const std::vector<Math::GeometryObjectPoint> savedPoints = saved[4]->GetPoints();
+    HistoryManager::GetInstance()->ClearHistory();
+
+    Contours::ToothContour* current = scene->GetToothContours()[4];
+    auto* set = new History::HistorySet();
+    scene->RestoreSavedToothContours(*set);
+    HistoryManager::GetInstance()->PushSet(set);
+    Contours::ToothContour* restored = scene->GetToothContour(4);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NE(restored, current);
+    EXPECT_NE(restored, saved[4]);
+    ASSERT_EQ(restored->GetPoints().size(), savedPoints.size());
+    for (size_t i = 0; i < savedPoints.size(); ++i)
+        EXPECT_EQ(restored->GetPoints()[i].point, savedPoints[i].point);
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(scene->GetToothContour(4), current);
+
+    // From the empty second copy: the map empties, and undo brings the contour back.
+    auto* emptying = new History::HistorySet();
+    scene->RestoreInitialToothContours(*emptying);
+    HistoryManager::GetInstance()->PushSet(emptying);
+    EXPECT_TRUE(scene->GetToothContours().empty());
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(scene->GetToothContour(4), current);
+}
+
+TEST_F(ContourJob, ObjectSnapshotHoldsTheObjectsBeyondTheirRemoval)
+{
+    scene->SaveObjectsSnapshot();
+    std::vector<Geometry::GeometryObject*> objects = scene->GetObjects();
+    EXPECT_EQ(scene->GetObjectSnapshot(), objects);
+    // The scene lets go of its objects; the snapshot still holds each of them.
+    scene->Clear();
+    for (Geometry::GeometryObject* object : scene->GetObjectSnapshot())
+        EXPECT_GT(object->GetVertexCount(), 0);
+    scene->SaveObjectsSnapshot();
+    EXPECT_TRUE(scene->GetObjectSnapshot().empty());
 }
 
 } // namespace

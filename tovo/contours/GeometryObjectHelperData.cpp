@@ -13,6 +13,8 @@ namespace Tovo::Contours {
 namespace {
 
 constexpr int NeighbourPoolBlockSize = 10000000;
+// How far behind the plane through a path's ends and the axis the path may still run.
+constexpr float BehindPlaneMargin = 1.5f;
 
 } // namespace
 
@@ -103,6 +105,24 @@ void GeometryObjectHelperData::ExcludeToothCore(const Math::Point& axisTop, cons
         const double t = side.Distance(vertices[v].position);
         const double l = base.Distance(vertices[v].position);
         if (a2 - l * l * a2 / g2 > t * t && l * l < g2 - t * t * g2 / a2)
+            record.allowed = 0;
+    }
+}
+
+void GeometryObjectHelperData::ExcludeBehindPlane(const Math::Point& axisBottom, const Math::Point& a,
+                                                  const Math::Point& b)
+{
+    if (!m_Object || !m_PathRecords)
+        return;
+    Math::Plane through;
+    through.SetFromPoints(a, b, axisBottom);
+    const Math::Vector normal(through.normal);
+    Math::Plane behind;
+    behind.SetFromPointAndNormal(a - normal * BehindPlaneMargin, normal);
+    const Geometry::Vertex* vertices = m_Object->GetVertices();
+    for (int v = 0; v < m_Object->GetVertexCount(); ++v) {
+        PathRecord& record = m_PathRecords[static_cast<size_t>(v)];
+        if (record.allowed && !behind.IsInFront(vertices[v].position, 0.0))
             record.allowed = 0;
     }
 }

@@ -54,6 +54,11 @@ public:
     void ExcludeToothCore(const Math::Point& axisTop, const Math::Point& axisBottom, const Math::Point& m0,
                           const Math::Point& m1, const Math::Point& m2, const Math::Point& m3);
 
+    /// Takes out of the region the vertices behind the plane through a, b and axisBottom, moved
+    /// 1.5 mm back along its normal: a path from a to b keeps to the front side of the tooth's
+    /// axis, the path back from b to a to the other.
+    void ExcludeBehindPlane(const Math::Point& axisBottom, const Math::Point& a, const Math::Point& b);
+
     /// The object served.
     Geometry::GeometryObject* GetObject() const { return m_Object; }
     /// One record per vertex of the object; null before the first successful region reset.

@@ -10,7 +10,9 @@
 #include "tovo/math/MeshEdge.h"
 #include "tovo/math/VectorD.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,6 +152,55 @@ public:
     /// Removes the points that lie on no face (index -1); a list left with fewer than two points
     /// is emptied.
     static void DropUnplacedPoints(std::vector<Math::GeometryObjectPoint>& points);
+
+    // ==== Placing points on the tooth region (ToothContour_Placement.cpp) ====
+
+    /// Re-spaces the list along its length (the closing segment taken as the way on): of the
+    /// targets every 0.2 or a little more from the first point, the first, the first more than
+    /// 0.8 beyond it and then each first one at least 0.5 beyond the last kept; the new points
+    /// carry the first point's object id and no face. A list of 4 points or fewer is emptied.
+    static void ResamplePoints(std::vector<Math::GeometryObjectPoint>& points);
+    /// Replaces the list by the points PlacePointOnRegion can place on the region's faces (the
+    /// direction the region's mean face normal), in order; a list of fewer than two is emptied.
+    void ProjectPointsOntoRegion(const std::vector<int>& region, std::vector<Math::GeometryObjectPoint>& points) const;
+    /// Point index of the list placed on a region face of the list's first point's mesh: the
+    /// nearest hit of the line along direction inside a face whose first corner lies within 2 of
+    /// the point, when nearer than 0.6; otherwise a random spot of the face of the nearest corner
+    /// within 1 (0.2 to 0.7 of the way toward its other corners; the draws repeat within one
+    /// second); otherwise the point with face -1. The point unchanged without such a mesh.
+    Math::GeometryObjectPoint PlacePointOnRegion(const std::vector<int>& region,
+                                                 const std::vector<Math::GeometryObjectPoint>& points, int index,
+                                                 const Math::VectorD& direction) const;
+    /// Adds the mean normal of the region's faces (of the mesh of the list's first point) to
+    /// normal and normalises it; nothing without that mesh or with an empty region.
+    void AverageFaceNormal(const std::vector<int>& region, const std::vector<Math::GeometryObjectPoint>& points,
+                           Math::VectorD& normal) const;
+
+    // ==== Smoothing and the cone axis (ToothContour_Smooth.cpp) ====
+
+    /// Two passes of 0.3 x the point + 0.35 x each neighbour over the closed list; a point that
+    /// would rise or sink by 0.1 or more keeps its height; every point takes the first point's
+    /// object id. A list of fewer than two points is emptied.
+    static void SmoothPoints(std::vector<Math::GeometryObjectPoint>& points);
+    /// The same with GetSmoothingWeights around the points nearest to the third and fourth anchor.
+    static void SmoothPointsAnchored(std::vector<Math::GeometryObjectPoint>& points,
+                                     const std::vector<Math::GeometryObjectPoint>& anchors);
+    /// Weights of the point itself, its previous and its next neighbour on a closed list of count
+    /// points with the two anchor indices: an anchor holds itself (0.9) and draws the smoothing of
+    /// the points within 7 of it toward its side.
+    static std::array<float, 3> GetSmoothingWeights(int count, int index, const std::array<int, 2>& anchors);
+    /// Two passes moving each point over the surface toward 0.2 x itself + 0.4 x each neighbour
+    /// when its neighbours' faces face alike (normals' dot product at least 0.4); points beside a
+    /// neighbour without a face stay. Nothing without the first point's mesh.
+    void SmoothOnSurface(std::vector<Math::GeometryObjectPoint>& points) const;
+    /// The same with the anchored weights.
+    void SmoothOnSurfaceAnchored(std::vector<Math::GeometryObjectPoint>& points,
+                                 const std::vector<Math::GeometryObjectPoint>& anchors) const;
+    /// Sets the tooth's root-cone axis from the contour: without a computed bracket axis, along
+    /// the mean inward face normal under the points through their centre, extended; with one,
+    /// from its measurement points (M1 and (M0 + M2) / 2 for incisors and canines, (M1 + M2) / 2
+    /// and (M0 + M3) / 2 for the others). False without tooth, points or the first point's mesh.
+    bool PlaceConeAxis(Brackets::BracketTooth* tooth) const;
 
     // ==== Working-mesh helpers (ToothContour_WorkMesh.cpp) ====
 
@@ -314,6 +365,12 @@ public:
     /// The plane between this crown and its left neighbour's, once made.
     const std::optional<Math::PlaneD>& GetLeftPlane() const { return m_LeftPlane; }
 
+    /// Whether the contact chain of the side (0 right, 1 left; any other: false) bows out far
+    /// enough to need a side wall: a chain of at least 10 edges with the first vertex of an edge
+    /// after the first more than 0.8 from the plane through the chain's ends and the centre
+    /// (projected onto the plane across the chain's ends).
+    bool NeedsSideWall(const std::vector<Geometry::WorkVertex>& vertices, const Math::VectorD& centre, int side) const;
+
     /// One clip record per point, as the clipping left them.
     std::vector<ToothContourClipState>& GetClipStates() { return m_ClipStates; }
     /// Construction points some computations append on request.
@@ -324,6 +381,9 @@ public:
     void SetContactEdge(const std::optional<Math::MeshEdge>& edge) { m_ContactEdge = edge; }
 
 private:
+    // Two surface-smoothing passes with the given weights of (point, previous, next).
+    void SmoothListOnSurface(std::vector<Math::GeometryObjectPoint>& points,
+                             const std::function<std::array<float, 3>(int)>& weights) const;
     static bool SearchPath(std::vector<Math::GeometryObjectPoint>& output, GeometryObjectHelperData& data, int start,
                            int end);
 

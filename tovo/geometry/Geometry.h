@@ -2078,6 +2078,31 @@ public:
     /// its changes back, and the stage, the views and the history stay as they were. Answers the
     /// job's result.
     bool CutTeethByContours(History::HistorySet* set, int option);
+    /// Runs the contour job's jaw clipping ("Teeth segmentation..."), recording into set (a set
+    /// the job makes itself is pushed). On failure failedNames gets every failed tooth's name
+    /// followed by a blank and failedTeeth their indices. Answers the job's result.
+    bool SegmentTeeth(History::HistorySet* set, std::wstring* failedNames, std::vector<int>* failedTeeth);
+    /// Keeps a copy of every contour as the first saved contours, then runs the contour job that
+    /// completes every picked contour ("Conturing..."), recording into set (a set the job makes
+    /// itself is pushed). When it succeeds: the parameter snapshot into set, segmentation stage 2;
+    /// UpdateGeometry, UpdateState, StateModified. Answers the job's result.
+    bool CreateToothContours(History::HistorySet* set);
+    /// Completes the contour of the contour-edit tooth from its picked points ("Creating tooth
+    /// contour...") as its own undo step, then UpdateGeometry, UpdateState, StateModified, and
+    /// answers the job's result. A closed contour ("Contour already created") or one of fewer
+    /// than 4 points ("Pick at least 4 points") only warns; true then and without such a contour.
+    bool CreateToothContour();
+    /// Runs the contour job's search step ("Searching contours..."), recording into set without
+    /// pushing. When it succeeds: the parameter snapshot into set, segmentation stage 2;
+    /// UpdateGeometry, UpdateState, StateModified. Answers the job's result.
+    bool FindToothContours(History::HistorySet* set);
+    /// Replaces the contour map by copies of the first saved contours, recording into set (the
+    /// old contours go into its commands); the caller pushes the set and notifies.
+    void RestoreSavedToothContours(History::HistorySet& set);
+    /// The same from the second saved contours.
+    void RestoreInitialToothContours(History::HistorySet& set);
+    /// The object snapshot becomes the object list as it is, each object held once more.
+    void SaveObjectsSnapshot();
     /// Runs the contour job's model check ("Analysing model..."): on success segmentation stage 1.
     /// Answers the job's result.
     bool AnalyseModel();
@@ -2494,6 +2519,11 @@ private:
     static void ReleaseObjects(std::vector<GeometryObject*>& objects);
     // Deletes every contour of a tooth-contour map and empties it.
     static void DeleteToothContours(std::map<int, Contours::ToothContour*>& contours);
+    // After a contour job: when it succeeded, the parameter snapshot into set, segmentation stage
+    // 2 and UpdateGeometry, UpdateState, StateModified. Answers the job's result.
+    bool MarkContoursDrawn(bool jobResult, History::HistorySet* set);
+    // Moves the contours into set and puts copies of the source's in their place.
+    void ReplaceToothContoursBy(const std::map<int, Contours::ToothContour*>& source, History::HistorySet& set);
     // Wraps a choice of a named-matrix role (SetInitialMatrix, SetFinalMatrix) in its undo step.
     void ChooseNamedMatrix(std::uint32_t id, History::HistorySet* set, bool final);
 

@@ -3,11 +3,17 @@
 
 #include "tovo/geometry/GeometryJob.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Tovo::History {
 class HistorySet;
+}
+
+namespace Tovo::Contours {
+class GeometryObjectHelperData;
 }
 
 namespace Tovo::Geometry {
@@ -45,6 +51,14 @@ public:
 private:
     // Ticks the progress 100 times, then segmentation stage 3 recorded into set.
     void FinishContouring(History::HistorySet* set);
+    // Draws the contour of the tooth index (-1: the contour-edit tooth) as the cheapest paths
+    // between its points over the faces around the tooth, smoothed and put back on the surface,
+    // and closes it; seeded from the tooth's measurement points when the job is. An already
+    // closed contour counts as drawn. False, the contour as it was, when it cannot be drawn.
+    bool CreateToothContourManualMode(History::HistorySet* set, int toothIndex);
+    // The path-search data of the scene's object with the id, made on first need; null without
+    // such an object.
+    Contours::GeometryObjectHelperData* HelperData(int objectId);
     // True (and the result true) when a tooth of index 0-30 has all four measurement points and
     // a computed axis; otherwise the result false.
     bool AnalyseModel();
@@ -78,6 +92,7 @@ private:
     History::HistorySet* m_HistorySet = nullptr;
     std::vector<std::wstring> m_FailedToothNames;
     std::vector<int> m_FailedTeeth;
+    std::map<int, std::unique_ptr<Contours::GeometryObjectHelperData>> m_HelperData;
 };
 
 } // namespace Tovo::Geometry

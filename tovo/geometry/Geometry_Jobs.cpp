@@ -5,6 +5,7 @@
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/brackets/BracketTooth.h"
+#include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/GeometryJobCalculateSetupSteps.h"
 #include "tovo/geometry/GeometryJobContour.h"
 #include "tovo/geometry/GeometryJobCreateDrillGuide.h"
@@ -43,6 +44,8 @@ std::wstring TranslatedText(const char* text)
 
 // The segmentation view that shows the maxilla once its contours exist.
 constexpr int MaxillaContoursView = 3;
+// A contour drawn from picked points needs at least this many.
+constexpr size_t MinimumPickedContourPoints = 4;
 
 } // namespace
 
@@ -255,6 +258,87 @@ bool Geometry::CutTeethByContours(History::HistorySet* set, int option)
     m_Parameters.segmentationStage = SegmentationStages::ContoursDrawn;
     m_Parameters.contourView = 0;
     SetCurrentContourView(MaxillaContoursView, set);
+    UpdateGeometry();
+    UpdateState();
+    StateModified();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::SegmentTeeth(History::HistorySet* set, std::wstring* failedNames, std::vector<int>* failedTeeth)
+{
+    GeometryJobContour job(this);
+    job.SetSteps(false, true, false, false, false, false, false, set, true);
+    job.Run(m_Progress, TranslatedText("Teeth segmentation..."));
+    if (job.GetResult())
+        return true;
+    if (failedNames) {
+        failedNames->clear();
+        for (const std::wstring& name : job.GetFailedToothNames())
+            *failedNames += name + L" ";
+    }
+    if (failedTeeth)
+        *failedTeeth = job.GetFailedTeeth();
+    return false;
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::CreateToothContours(History::HistorySet* set)
+{
+    std::map<int, Contours::ToothContour*>& saved = m_SavedToothContours[0];
+    DeleteToothContours(saved);
+    for (const auto& [tooth, contour] : m_ToothContours)
+        if (contour)
+            if (std::unique_ptr<Contours::ToothContour> copy = contour->Copy())
+                saved[tooth] = copy.release();
+    GeometryJobContour job(this);
+    job.SetSteps(false, false, false, false, false, false, true, set, true);
+    job.Run(m_Progress, TranslatedText("Conturing..."));
+    return MarkContoursDrawn(job.GetResult(), set);
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::CreateToothContour()
+{
+    const Contours::ToothContour* contour = GetToothContour(m_Parameters.contourEditTooth);
+    if (!contour)
+        return true;
+    const QString warning = QCoreApplication::translate("QLabel", "Warning");
+    if (contour->IsFinished()) {
+        ShowInformation(warning, QCoreApplication::translate("QLabel", "Contour already created"));
+        return true;
+    }
+    if (contour->GetPoints().size() < MinimumPickedContourPoints) {
+        ShowInformation(warning, QCoreApplication::translate("QLabel", "Pick at least 4 points"));
+        return true;
+    }
+    GeometryJobContour job(this);
+    job.SetSteps(false, false, false, true, false, false, false, nullptr, true);
+    job.Run(m_Progress, TranslatedText("Creating tooth contour..."));
+    UpdateGeometry();
+    UpdateState();
+    StateModified();
+    return job.GetResult();
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::FindToothContours(History::HistorySet* set)
+{
+    GeometryJobContour job(this);
+    job.SetSteps(true, false, false, false, false, false, false, set, false);
+    job.Run(m_Progress, TranslatedText("Searching contours..."));
+    return MarkContoursDrawn(job.GetResult(), set);
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::MarkContoursDrawn(bool jobResult, History::HistorySet* set)
+{
+    // A failed job has rolled its changes back: the stage stays as it was.
+    if (!jobResult)
+        return false;
+    if (set)
+        RecordParameters(set, set);
+    m_Parameters.segmentationStage = SegmentationStages::ContoursDrawn;
     UpdateGeometry();
     UpdateState();
     StateModified();

@@ -171,4 +171,42 @@ void Geometry::ResetSegmentation(History::HistorySet* set)
     UpdateGeometry();
 }
 
+// ----------------------------------------------------------------------------------------------
+void Geometry::ReplaceToothContoursBy(const std::map<int, Contours::ToothContour*>& source, History::HistorySet& set)
+{
+    // The contours leave the map into their commands.
+    for (const auto& [tooth, contour] : m_ToothContours)
+        set.AddCommand(new HistoryCommandToothContour(&set, HistoryCommandToothContour::Removed, this, contour, tooth));
+    m_ToothContours.clear();
+    for (const auto& [tooth, saved] : source) {
+        std::unique_ptr<Contours::ToothContour> copy = saved ? saved->Copy() : nullptr;
+        if (!copy)
+            continue;
+        set.AddCommand(new HistoryCommandToothContour(&set, HistoryCommandToothContour::Added, this, copy.get(), tooth));
+        m_ToothContours[tooth] = copy.release();
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::RestoreSavedToothContours(History::HistorySet& set)
+{
+    ReplaceToothContoursBy(m_SavedToothContours[0], set);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::RestoreInitialToothContours(History::HistorySet& set)
+{
+    ReplaceToothContoursBy(m_SavedToothContours[1], set);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SaveObjectsSnapshot()
+{
+    ReleaseObjects(m_ObjectSnapshot);
+    for (GeometryObject* object : m_Objects) {
+        object->AddRef();
+        m_ObjectSnapshot.push_back(object);
+    }
+}
+
 } // namespace Tovo::Geometry

@@ -1,0 +1,118 @@
+// The tooth segmentation job on a 300,000-face jaw with 14 crowns (a procedural jaw: a gum slab
+// with dome crowns in a row, each tooth with its four measurement points): the contours of all
+// teeth drawn from the measurement points, as the batch preparation runs them, and the part of it
+// spent on one tooth. Goal of the whole job: under 5 s on one core.
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/contours/ToothContour.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryJobContour.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
+
+#include "benchmarks/BenchmarkApplication.h"
+#include "tests/geometry/ProceduralJaw.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using Tovo::Geometry::Geometry;
+using Tovo::Math::GeometryObjectPoint;
+using Tovo::Math::Point;
+
+constexpr int TeethPerSide = 7;
+constexpr float CrownRadius = 2.4f;
+constexpr float CrownSpacing = 5.2f;
+
+// Tooth indices 0-6 (teeth 11-17) and 8-14 (teeth 21-27) side by side along x.
+int ToothIndexAt(int position) { return position < TeethPerSide ? position : position + 1; }
+
+struct Jaw {
+    std::unique_ptr<Geometry> scene;
+    Tovo::Test::ProceduralJawShape shape;
+};
+
+// 750 x 100 cells of 0.1 mm, closed: 300,000 faces.
+Jaw& SharedJaw()
+{
+    static Jaw jaw = [] {
+        Jaw made;
+        made.shape.cellsX = 750;
+        made.shape.cellsY = 100;
+        made.shape.cell = 0.1f;
+        made.shape.bottom = -12.0f;
+        for (int t = 0; t < 2 * TeethPerSide; ++t)
+            made.shape.crowns.push_back({3.4f + CrownSpacing * static_cast<float>(t), 5.0f, CrownRadius, 3.0f});
+        made.scene = std::make_unique<Geometry>();
+        Tovo::Geometry::GeometryObject* object = made.scene->AddGeometryObject(0, L"Maxilla");
+        Tovo::Test::BuildProceduralJaw(*object, made.shape);
+        for (int t = 0; t < 2 * TeethPerSide; ++t) {
+            const Tovo::Test::ProceduralCrown& crown = made.shape.crowns[static_cast<size_t>(t)];
+            auto at = [&made](float x, float y) { return Point(x, y, made.shape.Height(x, y)); };
+            const Point m[4] = {at(crown.x - 0.85f * crown.radius, crown.y), at(crown.x + 0.85f * crown.radius, crown.y),
+                                at(crown.x, crown.y - crown.radius), at(crown.x, crown.y + crown.radius)};
+            auto* tooth = new Tovo::Brackets::BracketTooth(made.scene.get(), ToothIndexAt(t));
+            for (int i = 0; i < 4; ++i)
+                tooth->SetMeasurementPoint(i, GeometryObjectPoint(m[i], 0), true);
+            made.scene->GetBracketTeeth()[ToothIndexAt(t)] = tooth;
+        }
+        return made;
+    }();
+    return jaw;
+}
+
+// Takes every contour away so that the next run draws them all again.
+void ForgetContours(Geometry& scene)
+{
+    for (auto& entry : scene.GetToothContours())
+        delete entry.second;
+    scene.GetToothContours().clear();
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+}
+
+void BM_ContoursOfAllTeeth(benchmark::State& state)
+{
+    Geometry& scene = *SharedJaw().scene;
+    int drawn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForgetContours(scene);
+        state.ResumeTiming();
+        scene.CutTeethByContours(nullptr, 0);
+        drawn = static_cast<int>(scene.GetToothContours().size());
+    }
+    state.counters["teeth"] = drawn;
+    state.counters["faces"] = scene.GetGeometryObject(0)->GetFaceCount();
+}
+BENCHMARK(BM_ContoursOfAllTeeth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One tooth's contour in a job of its own: the job's path data of the jaw is built each time.
+void BM_ContourOfOneTooth(benchmark::State& state)
+{
+    Geometry& scene = *SharedJaw().scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForgetContours(scene);
+        scene.GetParameters().contourEditTooth = 3;
+        auto* contour = new Tovo::Contours::ToothContour(&scene);
+        const Tovo::Brackets::BracketTooth* tooth = scene.GetTooth(3);
+        for (int i : {2, 0, 3, 1})
+            contour->GetPoints().push_back(tooth->GetMeasurementPoint(i));
+        scene.GetToothContours()[3] = contour;
+        state.ResumeTiming();
+        Tovo::Geometry::GeometryJobContour job(&scene);
+        job.SetSteps(false, false, false, true, false, false, false, nullptr, false);
+        job.Run(nullptr, L"");
+        benchmark::DoNotOptimize(job.GetResult());
+    }
+}
+BENCHMARK(BM_ContourOfOneTooth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return Tovo::Bench::RunWithTemporaryLog(argc, argv, "ToothContourBenchmark");
+}
