@@ -215,7 +215,6 @@ void MainWindow::paintRequestedPrintMeasurements(QPrinter* printer)
     document.print(printer);
 }
 
-void MainWindow::PrintSurgicalGuideActionTriggered() {}
 void MainWindow::GeneratePDFwithSixViews()
 {
     using Tovo::ApplicationSettings::Settings;
