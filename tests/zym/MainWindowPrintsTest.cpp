@@ -11,6 +11,7 @@
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DICOMPrintWizard.h"
+#include "tovo/components/DicomReport.h"
 #include "tovo/components/DrillGuideDialog.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/ListWidget.h"
@@ -789,10 +790,13 @@ TEST_F(MainWindowPrints, TheDicomReportWritesNoFileWhenItCannot)
                                    "Dicom report save directory doesn't exists, please set proper path in settings")});
         EXPECT_FALSE(QDir(scratch.filePath(QStringLiteral("missing"))).exists());
     }
-    // A folder in the way of the first page's text file.
+    // A folder in the way of the first page's text file (the page numbers go on from the
+    // reports written before in this run).
     const QDir folder(scratch.filePath(QStringLiteral("dicomprint")));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral("000000.prq")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
     const ReportFolder location(folder.path());
+    const QString first = Tovo::Components::DicomReport(window.GetStudy()).NextPageFileName();
+    ASSERT_TRUE(folder.mkpath(first.chopped(4) + QStringLiteral(".prq")));
     Tovo::Test::WhenShown<Tovo::Components::DICOMPrintWizard>(window, &AnswerDicomPrintWizard);
     Tovo::Test::BoxAnswerer boxes;
     window.GetAction("Print DICOM report")->trigger();
@@ -810,7 +814,7 @@ void AnswerWaferDialog(Tovo::Components::SurgicalGuideDialog* dialog, int jawId)
     QTest::keyClicks(dialog->GetInfoEdit(), QStringLiteral("Case 7"));
     for (QRadioButton* both : dialog->findChildren<QRadioButton*>())
         if (both->text() == QStringLiteral("Both"))
-            QTest::mouseClick(both, Qt::LeftButton);
+            both->click();
     const std::pair<QListWidget*, Qt::CheckState> lists[] = {{dialog->GetLowerJawList(), Qt::Unchecked},
                                                               {dialog->GetBeforeList(), Qt::Checked},
                                                               {dialog->GetAfterList(), Qt::Unchecked}};
