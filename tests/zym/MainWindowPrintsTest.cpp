@@ -896,6 +896,8 @@ TEST_F(MainWindowPrints, TheWaferProtocolPicturesEachPositionAndTakesTheVisibili
         rendered.save(ShotPath(QStringLiteral("wafer-page-%1.png").arg(page).toUtf8().constData()));
         return ink;
     };
+    for (int page : {1, 3})
+        Tovo::Test::PdfPage(pdf, page, 60).save(ShotPath(QStringLiteral("wafer-page-%1.png").arg(page).toUtf8().constData()));
     EXPECT_EQ(viewInk(2), 0) << "final position: the jaw is not in it";
     EXPECT_GT(viewInk(4), 500) << "initial position";
     EXPECT_GT(viewInk(5), 500) << "intermediate position: the upper jaw's initial items";
