@@ -546,18 +546,24 @@ void DrawLowerArch(Tovo::Layers::LayerContainer& volume)
                                     Tovo::Math::Vector(0, 1, 0));
 }
 
+/// Types the first and the last cross-section into a print wizard's From and To boxes.
+void TypeSliceRange(QWidget& wizard, const char* from, const char* to)
+{
+    for (const auto& [name, value] : {std::pair{"fromBox", from}, std::pair{"toBox", to}}) {
+        auto* box = wizard.findChild<QSpinBox*>(QString::fromLatin1(name));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(value));
+    }
+}
+
 /// The print wizard answered as a user does: the practice named, cross-sections 3 to 11 typed,
 /// "Next".
 void AnswerPrintWizard(Tovo::Components::PrintWizard* wizard)
 {
     wizard->grab().save(ShotPath("print-wizard.png"));
     QTest::keyClicks(wizard->findChild<QLineEdit*>(QStringLiteral("practiceNameEdit")), QStringLiteral("Smile Clinic"));
-    for (const auto& [name, value] : {std::pair{"fromBox", "3"}, std::pair{"toBox", "11"}}) {
-        auto* box = wizard->findChild<QSpinBox*>(QString::fromLatin1(name));
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, QString::fromLatin1(value));
-    }
+    TypeSliceRange(*wizard, "3", "11");
     QTest::mouseClick(Tovo::Test::Button(*wizard, QStringLiteral("Next")), Qt::LeftButton);
 }
 
@@ -663,12 +669,7 @@ void AnswerDicomPrintWizard(Tovo::Components::DICOMPrintWizard* wizard)
     name->setFocus();
     QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(name, QStringLiteral("Anna Nowak"));
-    for (const auto& [box, value] : {std::pair{"fromBox", "3"}, std::pair{"toBox", "20"}}) {
-        auto* spin = wizard->findChild<QSpinBox*>(QString::fromLatin1(box));
-        spin->setFocus();
-        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(spin, QString::fromLatin1(value));
-    }
+    TypeSliceRange(*wizard, "3", "20");
     QTest::mouseClick(Tovo::Test::Button(*wizard, QStringLiteral("Next")), Qt::LeftButton);
 }
 
