@@ -60,8 +60,6 @@ private:
                 wizard->accept();
             }
         }
-        for (QFileDialog* files : qApp->findChildren<QFileDialog*>())
-            Accept(files);
         for (QWidget* widget : QApplication::topLevelWidgets())
             for (QFileDialog* files : widget->findChildren<QFileDialog*>())
                 Accept(files);
@@ -77,7 +75,7 @@ private:
         if (QWidget* focused = files->focusWidget())
             focused->clearFocus();
         files->selectFile(path);
-        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
     }
 
     QString path;
