@@ -17,6 +17,9 @@
 #include <vector>
 
 class QActionGroup;
+class QImage;
+class QPainter;
+class QRect;
 class QDockWidget;
 class QFileDialog;
 class QMenu;
@@ -71,6 +74,9 @@ class Geometry;
 }
 namespace Tovo::History {
 class HistorySet;
+}
+namespace Tovo::Measurements {
+class ReferencePointMeasurement;
 }
 namespace Tovo::Studies {
 class Study;
@@ -426,7 +432,43 @@ public slots:
     void paintRequestedPrint1To1Bottom(QPrinter* printer);
     void paintRequestedPrintOcclusion(QPrinter* printer);
     void paintRequestedPrintMeasurements(QPrinter* printer);
+    /// The surgical wafer protocol of the last accepted wafer dialog: a title page, the virtual
+    /// surgery plan (three views and the reference-point table) and a page of three views for
+    /// each jaw position (initial, intermediate for a two-jaw plan, final). The visibility changes
+    /// made for its pictures are taken back.
+    void paintRequestedPrintSurgicalGuide(QPrinter* printer);
 
+public:
+    // ---- Report drawing (MainWindow_WaferReport.cpp, MainWindow_ReportDrawing.cpp) ----
+    /// The header of a wafer protocol page from nTopPosition down: the client's name, the date
+    /// and the client's reference centred right of the logo, the title under them, the logo and
+    /// the icon one under the other; nTopPosition moves below the two pictures.
+    void SurgicalGuideReportHeader(QPainter& painter, int dwPaperLeft, int& nTopPosition, int dwPaperHeight,
+                                   int dwPaperWidth, QString sTitle, QImage imgZYMLogo, QImage imgZYMIcon);
+    /// The disclaimer and the page number at the foot of a wafer protocol page; counts the page.
+    void SurgicalGuideReportFooter(QPainter& painter, int dwPaperLeft, int dwPaperHeight, int dwPaperWidth,
+                                   int& nCurrentPage, int nPages);
+
+    /// A ruled table of texts in the lower part of the box (the top 3/(rows + 3) stay empty), the
+    /// first row bold, every cell's text centred; the grid has the columns of the first row.
+    static void DrawTable(QPainter& painter, int left, int top, int width, int height,
+                          const std::vector<std::vector<std::wstring>>& rows);
+    /// The picture scaled by factor times the scale that fits it into the box, centred on the box.
+    static QRect GetFittedRect(int left, int top, int width, int height, int pictureWidth, int pictureHeight,
+                               float factor);
+    /// The first reference point of the active scene with exactly that name; null when none.
+    Tovo::Measurements::ReferencePointMeasurement* GetReferencePoint(const std::wstring& name) const;
+    /// Shows the active scene's groups and ungrouped objects of the chosen jaws (by the jaw flag)
+    /// and positions, hides the others; recorded into set.
+    void SetPositionVisibilityForAll(Tovo::History::HistorySet* set, bool showUnflaggedJaw, bool showFlaggedJaw,
+                                     bool showInitial, bool showFinal);
+    /// The same with a choice of positions per jaw: the items without the jaw flag by the first
+    /// pair, those with it by the second.
+    void SetPositionVisibilityByJaw(Tovo::History::HistorySet* set, bool showUnflaggedJaw, bool showFlaggedJaw,
+                                    bool unflaggedInitial, bool unflaggedFinal, bool flaggedInitial,
+                                    bool flaggedFinal);
+
+public slots:
     // ---- Window commands ----
     void UndoActionTriggered();
     void RedoActionTriggered();
@@ -480,6 +522,12 @@ private:
     void RunPrintPreview(const QString& documentName, void (MainWindow::*paint)(QPrinter*));
     /// The current layout across the page width, vertically centred; white background on request.
     void PaintViewPage(QPrinter* printer, bool whiteBackground);
+    /// The wafer protocol page of three views (left, front, right) of the scene as it is shown,
+    /// in boxes of side box from the height top.
+    void PaintWaferViews(QPainter& painter, int pageWidth, int top, int box);
+    /// Shows the panoramic layout for a report that pictures it (an undoable layout switch) and
+    /// lets it settle; true when another layout was shown before.
+    bool ShowPanoramicLayoutForReport();
     /// Starts the worker (which the caller has just made) behind the progress dialog with the
     /// label and waits for it, the event loop running; movesContext hands it the GL context.
     void RunWorker(QThread* worker, const QString& label, bool movesContext);
@@ -566,6 +614,11 @@ private:
     void MirrorVolume(int kind);
 
     std::unique_ptr<Tovo::Studies::Study> currentStudy;
+    /// "Patient name" and "Patient info" of the last accepted wafer dialog, and its plan type
+    /// (maxilla, mandible, both jaws), which the wafer protocol prints.
+    QString reportPatientName;
+    QString waferPatientInfo;
+    std::array<bool, 3> waferPlanTypeFlags = {false, false, true};
     /// The study a shown superimposition was built from, back on "Cancel superimposition";
     /// dropped with the shown study when another one replaces it.
     std::unique_ptr<Tovo::Studies::Study> superimposedOriginal;

@@ -12,7 +12,6 @@
 #include "tovo/utils/Files.h"
 
 #include <QMessageBox>
-#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -57,24 +56,8 @@ void MainWindow::PrintDrillGuideActionTriggered()
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
         // A PDF export is drawn under a temporary name beside the chosen one and moved into place
         // only when the protocol is whole; the preview's own pages are drawn as they are.
-        const QPaintEngine* engine = target->paintEngine();
-        if (target->outputFormat() != QPrinter::PdfFormat || !engine || engine->type() != QPaintEngine::Pdf) {
-            whole = draw(target) && whole;
-            return;
-        }
-        Tovo::Components::PdfFile pdf(target->outputFileName(), QPrinter::HighResolution);
-        pdf.Printer().setDocName(target->docName());
-        pdf.Printer().setFullPage(true);
-        pdf.Printer().setResolution(target->resolution());
-        pdf.Printer().setPageLayout(target->pageLayout());
-        if (!pdf.IsOpen()) {
-            unwritten = pdf.ErrorText();
-        } else if (!draw(&pdf.Printer())) {
-            whole = false;
-            unwritten = target->outputFileName();
-        } else if (!pdf.Commit()) {
-            unwritten = pdf.ErrorText();
-        }
+        unwritten = Tovo::Components::PdfFile::PrintRequest(
+            *target, QPrinter::HighResolution, [&](QPrinter& printer) { return draw(&printer); }, whole);
     });
     preview.exec();
     if (!whole)

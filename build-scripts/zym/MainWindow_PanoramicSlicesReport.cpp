@@ -20,6 +20,17 @@
 #include <algorithm>
 #include <memory>
 
+bool MainWindow::ShowPanoramicLayoutForReport()
+{
+    auto* panoramic = GetLayout<Tovo::Components::PanoramicViewWidget>();
+    const bool switched = currentView != panoramic;
+    SwitchLayout(panoramic);
+    QApplication::processEvents();
+    ViewsChanged();
+    QApplication::processEvents();
+    return switched;
+}
+
 void MainWindow::PrintReportActionTriggered()
 {
     Tovo::Studies::Study* study = GetStudy();
@@ -42,11 +53,7 @@ void MainWindow::PrintReportActionTriggered()
     printer.setFullPage(true);
 
     auto* panoramic = GetLayout<Tovo::Components::PanoramicViewWidget>();
-    const bool switched = currentView != panoramic;
-    SwitchLayout(panoramic);
-    QApplication::processEvents();
-    ViewsChanged();
-    QApplication::processEvents();
+    const bool switched = ShowPanoramicLayoutForReport();
 
     // The pictures step through the range a page of cross-sections at a time; the slice changes
     // and the rearranged layout are taken back afterwards.

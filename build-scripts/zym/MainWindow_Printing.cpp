@@ -1,17 +1,15 @@
 // Printed reports and prints: the print previews of the current layout, of the model at true size
 // from five sides and of the occlusion, the measurements report, and the six-view PDF.
 #include "MainWindow.h"
+#include "ModelPicture.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
-#include "tovo/components/GLFramebufferObject.h"
-#include "tovo/components/GLWidget.h"
 #include "tovo/components/PatientCaseDialog.h"
 #include "tovo/components/PdfFile.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/math/Color.h"
-#include "tovo/opengl/GLExtensions.h"
 #include "tovo/opengl/PictureFlags.h"
 #include "tovo/studies/MeasurementsReport.h"
 #include "tovo/studies/Study.h"
@@ -24,7 +22,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
-#include <QOpenGLContext>
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
@@ -37,77 +34,15 @@
 
 namespace {
 
-using Tovo::Components::GLFramebufferObject;
-
-/// Side of the off-screen pictures of the model.
-constexpr int ModelPictureSide = 900;
-
-/// A picture of the study's active scene from a fixed view on white, with its pixels per
-/// millimetre; no image when the shared GL context or the framebuffer cannot be had.
-struct ModelPicture
-{
-    std::unique_ptr<QImage> image;
-    float pixelsPerMm = 0.0f;
-};
-
-/// Makes a GL context of the 3D views' share group current: the one the views registered when
-/// they painted, else that of a shown 3D view of the window; false when there is neither.
-bool MakeViewsContextCurrent(const QWidget& window)
-{
-    if (Tovo::OpenGL::GLExtensions::Instance().MakeCurrent())
-        return true;
-    for (Tovo::Components::GLWidget* view : window.findChildren<Tovo::Components::GLWidget*>()) {
-        if (!view->isVisible())
-            continue;
-        view->makeCurrent();
-        if (view->context() && QOpenGLContext::currentContext() == view->context()->contextHandle())
-            return true;
-    }
-    return false;
-}
-
-ModelPicture RenderModel(Tovo::Studies::Study* study, const QWidget& window, int view)
-{
-    ModelPicture picture;
-    if (!study)
-        return picture;
-    if (!MakeViewsContextCurrent(window)) {
-        Tovo::Utils::WriteLog("MainWindow::RenderModel no GL context for the picture of view %d", view);
-        return picture;
-    }
-    GLFramebufferObject buffer(ModelPictureSide, ModelPictureSide, 1.0f);
-    if (!buffer.isValid()) {
-        Tovo::Utils::WriteLog("MainWindow::RenderModel no framebuffer for the picture of view %d", view);
-        return picture;
-    }
-    Tovo::OpenGL::WhiteBackground = true;
-    buffer.SetStudy(study);
-    buffer.RenderView(view);
-    picture.image.reset(buffer.ScreenShot(ModelPictureSide, ModelPictureSide, &picture.pixelsPerMm));
-    Tovo::OpenGL::WhiteBackground = false;
-    if (picture.image && !(picture.pixelsPerMm > 0.0f))
-        picture.image.reset();
-    return picture;
-}
-
-/// The size on the paper, in device pixels, at which the picture shows the model at true size.
-QSizeF TrueSize(const QPrinter& printer, const ModelPicture& picture)
-{
-    const double devicePerMm =
-        printer.paperRect(QPrinter::DevicePixel).width() / printer.paperRect(QPrinter::Millimeter).width();
-    const double scale = devicePerMm / picture.pixelsPerMm;
-    return {picture.image->width() * scale, picture.image->height() * scale};
-}
-
 /// The model from the view at true size in the middle of the page.
 void PaintModelPage(QPrinter* printer, Tovo::Studies::Study* study, const QWidget& window, int view)
 {
     if (!printer || !study)
         return;
-    const ModelPicture picture = RenderModel(study, window, view);
+    const ModelPicture picture = ModelPicture::Render(study, window, view);
     if (!picture.image)
         return;
-    const QSizeF size = TrueSize(*printer, picture);
+    const QSizeF size = picture.TrueSize(*printer);
     const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
     QPainter painter(printer);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -124,8 +59,22 @@ void MainWindow::RunPrintPreview(const QString& documentName, void (MainWindow::
     printer.setFullPage(true);
     QPrintPreviewDialog preview(&printer);
     preview.resize(900, 600);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, paint);
+    // A PDF export is written under a temporary name beside the chosen one and moved into place
+    // when complete.
+    QString unwritten;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
+        bool whole = true;
+        unwritten = Tovo::Components::PdfFile::PrintRequest(
+            *target, QPrinter::ScreenResolution,
+            [&](QPrinter& pages) {
+                (this->*paint)(&pages);
+                return true;
+            },
+            whole);
+    });
     preview.exec();
+    if (!unwritten.isEmpty())
+        QMessageBox::warning(this, documentName, tr("The PDF could not be written:\n%1").arg(unwritten));
 }
 
 void MainWindow::PrintViewActionTriggered()
@@ -233,21 +182,26 @@ void MainWindow::paintRequestedPrintOcclusion(QPrinter* printer)
     if (!printer || !currentStudy)
         return;
     // The upper jaw (view 5) ends at the middle of the paper and the lower jaw (view 4) starts
-    // there, both at true size.
-    const ModelPicture upper = RenderModel(currentStudy.get(), *this, 5);
-    const ModelPicture lower = RenderModel(currentStudy.get(), *this, 4);
+    // there, both at true size, coloured by the occlusion map.
+    Tovo::Geometry::Geometry* scene = currentStudy->GetActiveGeometry();
+    if (scene)
+        scene->ShowOcclusionMapForPrinting();
+    const ModelPicture upper = ModelPicture::Render(currentStudy.get(), *this, 5);
+    const ModelPicture lower = ModelPicture::Render(currentStudy.get(), *this, 4);
+    if (scene)
+        scene->RestoreDistanceMapAfterPrinting();
     if (!upper.image && !lower.image)
         return;
     const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
     QPainter painter(printer);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (upper.image) {
-        const QSizeF size = TrueSize(*printer, upper);
+        const QSizeF size = upper.TrueSize(*printer);
         painter.drawImage(QRectF(QPointF((paper.width() - size.width()) / 2, paper.height() / 2 - size.height()), size),
                           *upper.image);
     }
     if (lower.image) {
-        const QSizeF size = TrueSize(*printer, lower);
+        const QSizeF size = lower.TrueSize(*printer);
         painter.drawImage(QRectF(QPointF((paper.width() - size.width()) / 2, paper.height() / 2), size), *lower.image);
     }
 }
@@ -261,8 +215,6 @@ void MainWindow::paintRequestedPrintMeasurements(QPrinter* printer)
     document.print(printer);
 }
 
-void MainWindow::PrintSurgicalGuideActionTriggered() {}
-void MainWindow::PrintDicomReportActionTriggered() {}
 void MainWindow::GeneratePDFwithSixViews()
 {
     using Tovo::ApplicationSettings::Settings;
@@ -324,7 +276,7 @@ void MainWindow::GeneratePDFwithSixViews()
     };
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const View& view : views) {
-        const ModelPicture picture = RenderModel(currentStudy.get(), *this, view.view);
+        const ModelPicture picture = ModelPicture::Render(currentStudy.get(), *this, view.view);
         if (!picture.image)
             continue;
         if (view.file && !picture.image->save(pictures + view.file, "JPG")) {
@@ -332,7 +284,7 @@ void MainWindow::GeneratePDFwithSixViews()
         }
         if (view.place == View::NotDrawn)
             continue;
-        const QSizeF size = TrueSize(printer, picture);
+        const QSizeF size = picture.TrueSize(printer);
         const QPointF corner = view.place == View::Corner
                                    ? QPointF(view.cell.topLeft())
                                    : QPointF(view.cell.x() - (size.width() - view.cell.width()) / 2,

@@ -8,8 +8,6 @@
 const std::vector<QByteArray>& MainWindow::UnbuiltCommands()
 {
     static const std::vector<QByteArray> keys = {
-        // Printed reports and the six-view document
-        "Print DICOM report",
         // Model files
         "Open next model",
     };

@@ -3,6 +3,9 @@
 // data handed on carry the typed values with a zero-based slice range.
 #include "tovo/components/PrintWizard.h"
 
+#include "tests/support/ScreenshotFolder.h"
+#include "tovo/components/DICOMPrintWizard.h"
+
 #include "tests/components/SampleStudyFixture.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
@@ -41,7 +44,7 @@ protected:
     LayerContainer& volume() { return study->GetLayerContainer(); }
 
     template <typename Control>
-    static Control* Find(const PrintWizard& wizard, const char* name)
+    static Control* Find(const QWidget& wizard, const char* name)
     {
         auto* control = wizard.findChild<Control*>(QString::fromLatin1(name));
         EXPECT_NE(control, nullptr) << name;
@@ -161,6 +164,42 @@ TEST_F(PrintWizardTest, AllSpansEveryCrossSectionAndTheRangeReachesTheReportZero
     EXPECT_EQ(data.additionalInformation, QStringLiteral("first\nsecond"));
     EXPECT_TRUE(data.logoPath.isEmpty());
     EXPECT_TRUE(data.pictures.empty());
+}
+
+// The DICOM report's wizard asks for the exam type in place of the two dates and hands on what
+// was typed with the patient's data from the header; the panoramic report's wizard asks for the
+// dates and not for the exam type.
+TEST_F(PrintWizardTest, TheDicomWizardAsksForTheExamTypeInPlaceOfTheDates)
+{
+    volume().SetDicomInfo(LayerContainer::InfoPatientFirstName, "Anna");
+    volume().SetDicomInfo(LayerContainer::InfoPatientLastName, "Nowak");
+    volume().SetDicomInfo(LayerContainer::InfoDoseAreaProduct, " 12.5 ");
+    Components::DICOMPrintWizard wizard(study.get());
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    wizard.grab().save(ScreenshotFolder("screenshots") + QStringLiteral("/dicom-print-wizard.png"));
+    auto* examType = Find<QLineEdit>(wizard, "examTypeEdit");
+    EXPECT_TRUE(examType->isVisible());
+    EXPECT_EQ(examType->text(), QStringLiteral("3D CBCT"));
+    EXPECT_FALSE(Find<QDateTimeEdit>(wizard, "birthDateEdit")->isVisible());
+    EXPECT_FALSE(Find<QDateTimeEdit>(wizard, "scanDateEdit")->isVisible());
+    examType->setFocus();
+    QTest::keyClick(examType, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(examType, QStringLiteral("Panoramic"));
+    Type(Find<QSpinBox>(wizard, "toBox"), QStringLiteral("4"));
+    const Components::PrintData data = wizard.GetData();
+    EXPECT_EQ(data.examType, QStringLiteral("Panoramic"));
+    EXPECT_EQ(data.patientName, QStringLiteral("Anna Nowak"));
+    EXPECT_DOUBLE_EQ(data.dosage, 125.0);
+    EXPECT_EQ(data.firstSlice, 0);
+    EXPECT_EQ(data.lastSlice, 3);
+
+    PrintWizard panoramic(study.get());
+    panoramic.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panoramic));
+    EXPECT_FALSE(Find<QLineEdit>(panoramic, "examTypeEdit")->isVisible());
+    EXPECT_TRUE(Find<QDateTimeEdit>(panoramic, "birthDateEdit")->isVisible());
+    EXPECT_TRUE(Find<QDateTimeEdit>(panoramic, "scanDateEdit")->isVisible());
 }
 
 } // namespace

@@ -385,6 +385,7 @@ const std::vector<Row>& Rows()
         {"Print occlusion", Shows("QPrintPreviewDialog")},
         {"Print measurements", Shows("QPrintPreviewDialog")},
         {"Print report", Shows("Tovo::Components::PrintWizard")},
+        {"Print DICOM report", Shows("Tovo::Components::DICOMPrintWizard")},
         {"Generate PDF with six views", Shows("Tovo::Components::PatientCaseDialog")},
         // Pictures (the window's command and the Pictures tab's tool bar)
         {"Take picture", Shows("Tovo::Components::TakePictureDialog")},

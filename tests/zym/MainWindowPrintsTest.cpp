@@ -4,16 +4,22 @@
 // against the mesh, the measurements report lists the values the scene holds, and a PDF written
 // where it cannot be leaves no file.
 #include "MainWindow.h"
+#include "tests/support/Poppler.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ShellTestSupport.h"
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/DICOMPrintWizard.h"
+#include "tovo/components/DicomReport.h"
 #include "tovo/components/DrillGuideDialog.h"
 #include "tovo/components/GLWidget.h"
+#include "tovo/components/ListWidget.h"
 #include "tovo/components/PatientCaseDialog.h"
 #include "tovo/components/PdfFile.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/PrintWizard.h"
+#include "tovo/components/SurgicalGuideDialog.h"
 #include "tovo/components/STLImportDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -30,12 +36,16 @@
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
+#include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/SliceProjection.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QImage>
@@ -525,18 +535,35 @@ TEST_F(MainWindowPrints, TheDrillingProtocolListsEveryImplantAsTheStudyHoldsIt)
     EXPECT_EQ(QDir(scratch.path()).entryList({"*incomplete*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
+/// The lower arch of the sample jaw drawn on the axial slice as the active panoramic curve
+/// (patient millimetres; the curve keeps x and z negated).
+void DrawLowerArch(Tovo::Layers::LayerContainer& volume)
+{
+    volume.GetParameters().m_Curves.m_nActiveCurve = 1;
+    const float arch[5][3] = {{-28, 29.7f, 4}, {-16, -9.8f, 4}, {0, -21, 4}, {16, -9.8f, 4}, {28, 29.7f, 4}};
+    for (const auto& a : arch)
+        volume.AppendPanoramicPoint(Tovo::Utils::FlippedXZ(Point(-a[0], a[1], a[2])), Tovo::Math::Vector(-1, 0, 0),
+                                    Tovo::Math::Vector(0, 1, 0));
+}
+
+/// Types the first and the last cross-section into a print wizard's From and To boxes.
+void TypeSliceRange(QWidget& wizard, const char* from, const char* to)
+{
+    for (const auto& [name, value] : {std::pair{"fromBox", from}, std::pair{"toBox", to}}) {
+        auto* box = wizard.findChild<QSpinBox*>(QString::fromLatin1(name));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(value));
+    }
+}
+
 /// The print wizard answered as a user does: the practice named, cross-sections 3 to 11 typed,
 /// "Next".
 void AnswerPrintWizard(Tovo::Components::PrintWizard* wizard)
 {
     wizard->grab().save(ShotPath("print-wizard.png"));
     QTest::keyClicks(wizard->findChild<QLineEdit*>(QStringLiteral("practiceNameEdit")), QStringLiteral("Smile Clinic"));
-    for (const auto& [name, value] : {std::pair{"fromBox", "3"}, std::pair{"toBox", "11"}}) {
-        auto* box = wizard->findChild<QSpinBox*>(QString::fromLatin1(name));
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, QString::fromLatin1(value));
-    }
+    TypeSliceRange(*wizard, "3", "11");
     QTest::mouseClick(Tovo::Test::Button(*wizard, QStringLiteral("Next")), Qt::LeftButton);
 }
 
@@ -552,13 +579,7 @@ TEST_F(MainWindowPrints, ThePanoramicSlicesReportPicturesTheLayoutOncePerPageOfC
         return;
     Tovo::Studies::Study* study = window.GetStudy();
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
-    // The lower arch of the sample jaw drawn on the axial slice (patient millimetres; the curve
-    // keeps x and z negated).
-    volume.GetParameters().m_Curves.m_nActiveCurve = 1;
-    const float arch[5][3] = {{-28, 29.7f, 4}, {-16, -9.8f, 4}, {0, -21, 4}, {16, -9.8f, 4}, {28, 29.7f, 4}};
-    for (const auto& a : arch)
-        volume.AppendPanoramicPoint(Tovo::Utils::FlippedXZ(Point(-a[0], a[1], a[2])), Tovo::Math::Vector(-1, 0, 0),
-                                    Tovo::Math::Vector(0, 1, 0));
+    DrawLowerArch(volume);
     volume.SetPanoramicSlicesLayout(0, 2, 2);
     volume.SetCurrentPanoramicSlice(5, false);
     ASSERT_GE(Tovo::Components::PrintWizard::CrossSectionCount(study), 11);
@@ -638,6 +659,333 @@ TEST_F(MainWindowPrints, ThePanoramicSlicesReportPicturesTheLayoutOncePerPageOfC
     EXPECT_LE(shot.bottom() + 1, height - 2 * 90 + 2);
     for (int page = 1; page < 3; ++page)
         EXPECT_NE(rendered[page].copy(shot), rendered[0].copy(shot)) << "page " << page + 1;
+}
+
+/// The DICOM print wizard answered as a user does: the name typed, cross-sections 3 to 20, "Next".
+void AnswerDicomPrintWizard(Tovo::Components::DICOMPrintWizard* wizard)
+{
+    wizard->grab().save(ShotPath("dicom-print-wizard.png"));
+    auto* name = wizard->findChild<QLineEdit*>(QStringLiteral("nameEdit"));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, QStringLiteral("Anna Nowak"));
+    TypeSliceRange(*wizard, "3", "20");
+    QTest::mouseClick(Tovo::Test::Button(*wizard, QStringLiteral("Next")), Qt::LeftButton);
+}
+
+/// The DICOM report folder of the settings for the life of a test.
+class ReportFolder
+{
+public:
+    explicit ReportFolder(const QString& path)
+        : saved(Tovo::ApplicationSettings::Settings::Instance().DicomReportLocation)
+    {
+        Tovo::ApplicationSettings::Settings::Instance().DicomReportLocation = path.toStdWString();
+    }
+    ~ReportFolder() { Tovo::ApplicationSettings::Settings::Instance().DicomReportLocation = saved; }
+
+private:
+    std::wstring saved;
+};
+
+// "Print DICOM report": cross-sections 3 to 20 make, after the two pages already in the folder, a
+// page of fifteen cross-sections, one of the last three and the page of the panoramic view, as
+// A4 pictures at 300 dpi with a text file each; the layout shown, the current cross-section and
+// the undo history are as they were.
+TEST_F(MainWindowPrints, TheDicomReportWritesNumberedPagesWithTheirTexts)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    Tovo::Studies::Study* study = window.GetStudy();
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    DrawLowerArch(volume);
+    volume.SetCurrentPanoramicSlice(5, false);
+    ASSERT_GE(Tovo::Components::DICOMPrintWizard::CrossSectionCount(study), 20);
+    study->SetScanDescription("Patient %1, page %2 of %3");
+    const QDir folder(scratch.filePath(QStringLiteral("dicomprint")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    for (const char* taken : {"000000.jpg", "000001.jpg"}) {
+        QFile file(folder.filePath(QString::fromLatin1(taken)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const ReportFolder location(folder.path());
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    history->ClearHistory();
+    Tovo::Components::BaseViewWidget* shown = window.CurrentView();
+    ASSERT_NE(shown, window.GetLayout<Tovo::Components::PanoramicViewWidget>());
+
+    Tovo::Test::WhenShown<Tovo::Components::DICOMPrintWizard>(window, &AnswerDicomPrintWizard);
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        window.GetAction("Print DICOM report")->trigger();
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Dicom report saved successfully")});
+    }
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+              (QStringList{"000000.jpg", "000001.jpg", "000002.jpg", "000002.prq", "000003.jpg", "000003.prq",
+                           "000004.jpg", "000004.prq"}));
+    for (int page = 1; page <= 3; ++page) {
+        QFile text(folder.filePath(QStringLiteral("00000%1.prq").arg(page + 1)));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLocal8Bit(text.readAll()), QStringLiteral("Patient Anna Nowak, page %1 of 3").arg(page));
+    }
+    EXPECT_EQ(window.CurrentView(), shown);
+    EXPECT_EQ(volume.GetParameters().m_nCurrentSlice, 5);
+    EXPECT_FALSE(history->CanUndo()) << "the report left no undo step";
+
+    // A4 at 300 dpi. The cross-section pages hold six columns of three rows of cells, the axial
+    // slice over the first three; a cross-section cell carries a yellow number at its foot, an
+    // unused one is background only.
+    QImage pages[3];
+    for (int page = 0; page < 3; ++page) {
+        pages[page] = QImage(folder.filePath(QStringLiteral("00000%1.jpg").arg(page + 2)));
+        ASSERT_FALSE(pages[page].isNull());
+        EXPECT_EQ(pages[page].size(), QSize(2481, 3506));
+        EXPECT_EQ(pages[page].dotsPerMeterX(), 11811);
+        pages[page].scaled(pages[page].size() / 4).save(
+            ShotPath(QStringLiteral("dicom-report-%1.png").arg(page + 1).toUtf8().constData()));
+    }
+    const int cellW = 2481 / 6, cellH = 3506 / 3;
+    const auto yellowAtFoot = [&](const QImage& page, int cell) {
+        const QRect foot((cell % 6) * cellW, (cell / 6) * cellH + cellH * 4 / 5, cellW, cellH / 5);
+        int count = 0;
+        for (int y = foot.top(); y <= foot.bottom(); ++y)
+            for (int x = foot.left(); x <= foot.right(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                count += c.red() > 200 && c.green() > 200 && c.blue() < 90 ? 1 : 0;
+            }
+        return count > 20;
+    };
+    const auto uniform = [&](const QImage& page, int cell) {
+        const QRgb corner = page.pixel((cell % 6) * cellW + 5, (cell / 6) * cellH + 5);
+        for (int y = (cell / 6) * cellH + 5; y < (cell / 6 + 1) * cellH - 5; y += 7)
+            for (int x = (cell % 6) * cellW + 5; x < (cell % 6 + 1) * cellW - 5; x += 7)
+                if (std::abs(qGray(page.pixel(x, y)) - qGray(corner)) > 12)
+                    return false;
+        return true;
+    };
+    for (int cell = 3; cell < 18; ++cell)
+        EXPECT_TRUE(yellowAtFoot(pages[0], cell)) << "first page, cell " << cell;
+    for (int cell = 3; cell < 6; ++cell)
+        EXPECT_TRUE(yellowAtFoot(pages[1], cell)) << "second page, cell " << cell;
+    for (int cell = 6; cell < 18; ++cell)
+        EXPECT_TRUE(uniform(pages[1], cell)) << "second page, unused cell " << cell;
+    EXPECT_FALSE(uniform(pages[2], 15)) << "the panoramic image across the lower half of the last page";
+}
+
+// A report folder that does not exist is named to the user before the wizard; a page that
+// cannot be written ends the report with a message and takes back the files already written.
+TEST_F(MainWindowPrints, TheDicomReportWritesNoFileWhenItCannot)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    DrawLowerArch(window.GetStudy()->GetLayerContainer());
+    {
+        const ReportFolder location(scratch.filePath(QStringLiteral("missing")));
+        Tovo::Test::BoxAnswerer boxes;
+        window.GetAction("Print DICOM report")->trigger();
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral(
+                                   "Dicom report save directory doesn't exists, please set proper path in settings")});
+        EXPECT_FALSE(QDir(scratch.filePath(QStringLiteral("missing"))).exists());
+    }
+    // A folder in the way of the first page's text file (the page numbers go on from the
+    // reports written before in this run).
+    const QDir folder(scratch.filePath(QStringLiteral("dicomprint")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const ReportFolder location(folder.path());
+    const QString first = Tovo::Components::DicomReport(window.GetStudy()).NextPageFileName();
+    ASSERT_TRUE(folder.mkpath(first.chopped(4) + QStringLiteral(".prq")));
+    Tovo::Test::WhenShown<Tovo::Components::DICOMPrintWizard>(window, &AnswerDicomPrintWizard);
+    Tovo::Test::BoxAnswerer boxes;
+    window.GetAction("Print DICOM report")->trigger();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("The Dicom report could not be written"))) << boxes.texts[0].toStdString();
+    EXPECT_EQ(folder.entryList(QDir::Files), QStringList());
+}
+
+/// The wafer dialog answered as a user does: the client named, both jaws, the jaw scan ticked as
+/// before treatment only and not as lower jaw, "Print".
+void AnswerWaferDialog(Tovo::Components::SurgicalGuideDialog* dialog, int jawId)
+{
+    dialog->grab().save(ShotPath("wafer-dialog.png"));
+    QTest::keyClicks(dialog->GetNameEdit(), QStringLiteral("Anna Nowak"));
+    QTest::keyClicks(dialog->GetInfoEdit(), QStringLiteral("Case 7"));
+    for (QRadioButton* both : dialog->findChildren<QRadioButton*>())
+        if (both->text() == QStringLiteral("Both"))
+            both->click();
+    const std::pair<QListWidget*, Qt::CheckState> lists[] = {{dialog->GetLowerJawList(), Qt::Unchecked},
+                                                              {dialog->GetBeforeList(), Qt::Checked},
+                                                              {dialog->GetAfterList(), Qt::Unchecked}};
+    for (const auto& [list, state] : lists)
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->data(Tovo::Components::SurgicalGuideDialog::IdRole).toInt() == jawId &&
+                !list->item(row)->data(Tovo::Components::SurgicalGuideDialog::GroupRole).toBool())
+                list->item(row)->setCheckState(state);
+    QTest::mouseClick(dialog->GetPrintButton(), Qt::LeftButton);
+}
+
+// "Print wafer report" for a two-jaw plan: six pages, the title page and five with the header,
+// each with the disclaimer naming the product five times and its page number; the jaw scan,
+// ticked as before treatment only, shows in the initial and the intermediate position and not in
+// the final one; the reference point "23" fills its row of the table. Afterwards the scene shows
+// what it showed before and one undo takes the dialog's flags back.
+TEST_F(MainWindowPrints, TheWaferProtocolPicturesEachPositionAndTakesTheVisibilityBack)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    Tovo::Geometry::Geometry* scene = window.GetStudy()->GetActiveGeometry();
+    Tovo::Geometry::GeometryObject* jaw = scene->GetObjects().front();
+    jaw->GetParameters()->beforeTreatment = false;
+    jaw->GetParameters()->afterTreatment = true;
+    // A reference point on the jaw, then the jaw moved: the point moved with it.
+    auto* point = new Tovo::Measurements::ReferencePointMeasurement(
+        scene, L"23", GeometryObjectPoint(jaw->GetBoundingBox().GetCenter(), jaw->GetObjectId()), 0);
+    scene->GetMeasurements().push_back(point);
+    jaw->Translate(Tovo::Math::Vector(1.5f, -2.25f, 3.0f), false, nullptr);
+    float x, y, z, left, coronal, anterior;
+    point->GetCoordinates(x, y, z, left, coronal, anterior);
+    ASSERT_GT(std::abs(left) + std::abs(coronal) + std::abs(anterior), 1.0f);
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    history->ClearHistory();
+    const bool visibleBefore = jaw->IsVisible();
+
+    const int jawId = jaw->GetObjectId();
+    Tovo::Test::WhenShown<Tovo::Components::SurgicalGuideDialog>(
+        window, [jawId](Tovo::Components::SurgicalGuideDialog* dialog) { AnswerWaferDialog(dialog, jawId); });
+    const QString pdf = scratch.filePath("wafer.pdf");
+    PrintPreviewTo(pdf, window);
+    window.GetAction("Print wafer report")->trigger();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(PdfPages(pdf), 6);
+    const QStringList pages = PdfText(pdf).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 6);
+    const QString product = QString::fromStdWString(Tovo::ApplicationSettings::Settings::GetProductName());
+    const char* titles[6] = {"SURGICAL WAFER PROTOCOL", "Virtual surgery plan", "Virtual surgery plan",
+                             "Initial position",        "Intermediate position", "Final position"};
+    for (int page = 0; page < 6; ++page) {
+        const QString& text = pages[page];
+        EXPECT_TRUE(text.contains(QString::fromLatin1(titles[page]))) << page + 1 << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Client name : Anna Nowak")))) << page + 1;
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Client reference : Case 7")))) << page + 1;
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 / 6").arg(page + 1))) << text.toStdString();
+        EXPECT_EQ(text.count(product), 5) << page + 1;
+    }
+    const auto cells = [](double value) { return QString::number(value, 'f', 2); };
+    EXPECT_TRUE(pages[2].contains(QRegularExpression(QStringLiteral("Point +Towards anterior +Towards left +Towards coronal"))))
+        << pages[2].toStdString();
+    EXPECT_TRUE(pages[2].contains(QRegularExpression(
+        QStringLiteral("\\b23 +%1 +%2 +%3").arg(QRegularExpression::escape(cells(anterior)),
+                                                 QRegularExpression::escape(cells(left)),
+                                                 QRegularExpression::escape(cells(coronal))))))
+        << pages[2].toStdString();
+    EXPECT_TRUE(pages[2].contains(QRegularExpression(QStringLiteral("\\n\\s*26\\s*\\n")))) << "no point 26, no values";
+
+    // The band of the three views, between the header's pictures and the disclaimer, holds the
+    // jaw in the initial and intermediate positions only.
+    const auto viewInk = [&](int page) {
+        const QImage rendered = Tovo::Test::PdfPage(pdf, page, 40);
+        const int top = rendered.height() * 25 / 100, bottom = rendered.height() * 70 / 100;
+        int ink = 0;
+        for (int yy = top; yy < bottom; ++yy)
+            for (int xx = 0; xx < rendered.width(); ++xx)
+                ink += qGray(rendered.pixel(xx, yy)) < 200 ? 1 : 0;
+        rendered.save(ShotPath(QStringLiteral("wafer-page-%1.png").arg(page).toUtf8().constData()));
+        return ink;
+    };
+    for (int page : {1, 3})
+        Tovo::Test::PdfPage(pdf, page, 60).save(ShotPath(QStringLiteral("wafer-page-%1.png").arg(page).toUtf8().constData()));
+    EXPECT_EQ(viewInk(2), 0) << "final position: the jaw is not in it";
+    EXPECT_GT(viewInk(4), 500) << "initial position";
+    EXPECT_GT(viewInk(5), 500) << "intermediate position: the upper jaw's initial items";
+    EXPECT_EQ(viewInk(6), 0) << "final position";
+
+    EXPECT_EQ(jaw->IsVisible(), visibleBefore);
+    EXPECT_TRUE(jaw->GetParameters()->beforeTreatment);
+    EXPECT_FALSE(jaw->GetParameters()->afterTreatment);
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_FALSE(jaw->GetParameters()->beforeTreatment);
+    EXPECT_TRUE(jaw->GetParameters()->afterTreatment);
+}
+
+// The drawing helpers: a picture twice as wide as high fitted into a 100 x 80 box is 100 x 50
+// and centred; the header puts the logo and the icon into bands of a tenth of the page height
+// and moves the top by two bands; a table leaves the top 3/(rows + 3) of its box empty and rules
+// the rest; the footer counts the page.
+TEST_F(MainWindowPrints, TheReportDrawingHelpersDrawWhereTheirBoxesSay)
+{
+    const struct {
+        QRect box;
+        QSize picture;
+        float factor;
+        QRect fitted;
+    } fits[] = {
+        {QRect(0, 0, 100, 80), QSize(200, 100), 1.0f, QRect(0, 15, 100, 50)},
+        {QRect(10, 20, 100, 100), QSize(50, 100), 1.0f, QRect(35, 20, 50, 100)},
+        {QRect(0, 0, 100, 100), QSize(100, 100), 1.3f, QRect(-15, -15, 130, 130)},
+    };
+    for (const auto& f : fits)
+        EXPECT_EQ(MainWindow::GetFittedRect(f.box.x(), f.box.y(), f.box.width(), f.box.height(), f.picture.width(),
+                                            f.picture.height(), f.factor),
+                  f.fitted);
+
+    MainWindow window;
+    QImage page(800, 800, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QImage logo(200, 100, QImage::Format_RGB32);
+    logo.fill(QColor(255, 0, 0));
+    QImage icon(50, 50, QImage::Format_RGB32);
+    icon.fill(QColor(0, 0, 255));
+    int top = 30, number = 2;
+    {
+        QPainter painter(&page);
+        window.SurgicalGuideReportHeader(painter, 0, top, 800, 800, QStringLiteral("Final position"), logo, icon);
+        window.SurgicalGuideReportFooter(painter, 0, 800, 800, number, 6);
+    }
+    page.save(ShotPath("report-header.png"));
+    EXPECT_EQ(top, 30 + 2 * 80);
+    EXPECT_EQ(number, 3);
+    EXPECT_EQ(Tovo::Test::BoxOf(page, QColor(255, 0, 0)), QRect(40, 30 + 15, 100, 50)) << "logo band";
+    EXPECT_EQ(Tovo::Test::BoxOf(page, QColor(0, 0, 255)), QRect(50, 110, 80, 80)) << "icon band, scaled up";
+
+    QImage table(401, 301, QImage::Format_RGB32);
+    table.fill(Qt::white);
+    {
+        QPainter painter(&table);
+        painter.setPen(Qt::black);
+        MainWindow::DrawTable(painter, 0, 0, 400, 300, {});
+        EXPECT_EQ(Tovo::Test::BoxOf(table, Qt::black), QRect()) << "no rows, no frame";
+        MainWindow::DrawTable(painter, 0, 0, 400, 300, {{L"", L"", L"", L""}, {L"", L""}});
+    }
+    // Two rows: 300 x 3 / 5 = 180 pixels stay empty, the rows are 60 high; four columns of 100.
+    EXPECT_EQ(Tovo::Test::BoxOf(table, Qt::black), QRect(0, 180, 401, 121));
+    for (int y : {180, 240, 300})
+        EXPECT_EQ(qGray(table.pixel(50, y)), 0) << y;
+    for (int x : {0, 100, 200, 300, 400})
+        EXPECT_EQ(qGray(table.pixel(x, 210)), 0) << x;
+    EXPECT_EQ(qGray(table.pixel(50, 210)), 255) << "inside a cell";
+}
+
+// A print exported from the preview into a folder that is not there says so and writes nothing.
+TEST_F(MainWindowPrints, APreviewExportToAMissingFolderSaysSoAndWritesNothing)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    const QString pdf = scratch.filePath(QStringLiteral("missing/measurements.pdf"));
+    PrintPreviewTo(pdf, window);
+    Tovo::Test::BoxAnswerer boxes;
+    window.GetAction("Print measurements")->trigger();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("The PDF could not be written:\n") + pdf))
+        << boxes.texts[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QStringLiteral("missing"))));
 }
 
 } // namespace

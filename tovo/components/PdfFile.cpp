@@ -3,6 +3,7 @@
 #include "tovo/utils/Log.h"
 
 #include <QFileInfo>
+#include <QPaintEngine>
 
 #include <filesystem>
 #include <system_error>
@@ -47,6 +48,28 @@ bool PdfFile::Commit()
     temporary.setAutoRemove(false);
     open = false;
     return true;
+}
+
+QString PdfFile::PrintRequest(QPrinter& target, QPrinter::PrinterMode mode,
+                              const std::function<bool(QPrinter&)>& draw, bool& whole)
+{
+    const QPaintEngine* engine = target.paintEngine();
+    if (target.outputFormat() != QPrinter::PdfFormat || !engine || engine->type() != QPaintEngine::Pdf) {
+        whole = draw(target) && whole;
+        return QString();
+    }
+    PdfFile pdf(target.outputFileName(), mode);
+    if (!pdf.IsOpen())
+        return pdf.ErrorText();
+    pdf.Printer().setDocName(target.docName());
+    pdf.Printer().setFullPage(target.fullPage());
+    pdf.Printer().setResolution(target.resolution());
+    pdf.Printer().setPageLayout(target.pageLayout());
+    if (!draw(pdf.Printer())) {
+        whole = false;
+        return target.outputFileName();
+    }
+    return pdf.Commit() ? QString() : pdf.ErrorText();
 }
 
 } // namespace Tovo::Components

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryFile>
 
+#include <functional>
+
 namespace Tovo::Components {
 
 class PdfFile
@@ -26,6 +28,14 @@ public:
     bool Commit();
     /// The target's name followed by the reason of the last failure, for the user.
     QString ErrorText() const { return error; }
+
+    /// Answers a print preview's page request with draw: onto the preview's own pages as they
+    /// are; for an export to a PDF file, into a PdfFile of the target's name, page layout and
+    /// resolution that is moved into place only when draw says the document is whole. whole is
+    /// cleared when draw fails; the result is the failure for the user (ErrorText, or the target
+    /// when the document is not whole), empty when nothing failed.
+    static QString PrintRequest(QPrinter& target, QPrinter::PrinterMode mode,
+                                const std::function<bool(QPrinter&)>& draw, bool& whole);
 
 private:
     QString target;
