@@ -72,22 +72,30 @@ bool RunsAlongEdges(const GeometryObject& jaw, int start, int end, const std::ve
         for (int k = 0; k < 3; ++k)
             edges.emplace(std::min(c[k], c[(k + 1) % 3]), std::max(c[k], c[(k + 1) % 3]));
     }
-    int from = start;
+    // A point names a face and a place; a face may hold several corners at that place, so every
+    // corner there that an edge joins to one of the vertices the path may have reached counts.
+    std::set<int> reached = {start};
     for (const Tovo::Math::GeometryObjectPoint& point : path) {
         if (point.index < 0 || point.index >= jaw.GetFaceCount())
             return false;
-        // A face may hold two corners at one place: the one joined to the last vertex counts.
-        int to = -1;
+        std::set<int> next;
         for (int corner : jaw.GetFaces()[point.index].corners) {
-            if (jaw.GetVertices()[corner].position == point.point &&
-                (to < 0 || edges.count({std::min(from, corner), std::max(from, corner)}) > 0))
-                to = corner;
+            if (!(jaw.GetVertices()[corner].position == point.point))
+                continue;
+            for (int from : reached) {
+                if (edges.count({std::min(from, corner), std::max(from, corner)}) > 0)
+                    next.insert(corner);
+            }
         }
-        if (to < 0 || edges.count({std::min(from, to), std::max(from, to)}) == 0)
+        if (next.empty())
             return false;
-        from = to;
+        reached = std::move(next);
     }
-    return jaw.GetVertices()[from].position == jaw.GetVertices()[end].position;
+    for (int vertex : reached) {
+        if (jaw.GetVertices()[vertex].position == jaw.GetVertices()[end].position)
+            return true;
+    }
+    return false;
 }
 
 // Whether p lies on the face: within a hair of its plane and inside its edges.
