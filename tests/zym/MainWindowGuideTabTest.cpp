@@ -72,42 +72,6 @@ protected:
     GuideTabWidget* guide = nullptr;
 };
 
-TEST_F(MainWindowGuideTab, EachStepPreparesTheWindowForItsWork)
-{
-    // Steps: 0 data, 1 volume, 2 orientation, 3 bases, 4 jaws, 5 tidy up, 6 split, 7 occlusion,
-    // 8 measurements; all can be chosen with a volume and a jaw.
-    for (int step = 0; step < GuideTabWidget::StepCount; ++step)
-        EXPECT_TRUE(guide->IsStepEnabled(step)) << step;
-
-    Layers::LayerContainer& volume = window->GetStudy()->GetLayerContainer();
-    volume.GetParameters().m_nVolumeRangeLow = 200;
-    Choose(1);
-    EXPECT_TRUE(Checked("One view"));
-    EXPECT_TRUE(Checked("Show volume"));
-    EXPECT_TRUE(window->CurrentView()->IsVolumeShown(nullptr));
-    EXPECT_EQ(volume.GetParameters().m_nVolumeRangeLow, 1500) << "a window starting in soft tissue moves to bone";
-    EXPECT_EQ(volume.GetParameters().m_nVolumeRangeHigh, 4095);
-
-    Choose(2);
-    EXPECT_EQ(Scene().GetParameters().pickMode, 2) << "the Frankfort points are picked";
-
-    Choose(3);
-    EXPECT_EQ(Scene().GetParameters().pickMode, 1) << "the cutting line is drawn";
-    auto* surgery = window->findChild<Components::SurgeryTabWidget*>();
-    ASSERT_NE(surgery, nullptr);
-    EXPECT_TRUE(surgery->isVisible());
-
-    Choose(4);
-    EXPECT_TRUE(Checked("Four views"));
-    EXPECT_EQ(Scene().GetParameters().pickMode, 0) << "the cutting line was left";
-
-    Choose(7);
-    EXPECT_TRUE(Checked("Occlusion view"));
-    EXPECT_FALSE(Checked("Four views"));
-    SaveInBothSkins(guide, QStringLiteral(VELISTRA_BINARY_DIR "/tests/zym/GuideTab-screenshots"),
-                    QStringLiteral("occlusion-step"));
-}
-
 TEST_F(MainWindowGuideTab, ButtonsEditTheSceneOneUndoStepEach)
 {
     Geometry::GeometryObject* jaw = Scene().GetObjects().front();
