@@ -3,6 +3,7 @@
 // list, the unfilled-only switch; then the study saved and opened again with the same card, and
 // the patient's names kept where the card leaves them empty.
 
+#include "tests/components/SampleStudyFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/ColorPickWidget.h"
@@ -38,6 +39,7 @@ namespace RusianPluginTabTestCases {
 
 using namespace Tovo;
 using Components::RusianCardWizard;
+using Test::SampleStudyFixture;
 using Studies::RusianCardData;
 
 QString U(const char* text) { return QString::fromUtf8(text); }
@@ -83,27 +85,13 @@ void Choose(RusianCardWizard* wizard, RusianCardWizard::Entry entry)
     EXPECT_EQ(tree->currentItem(), item) << item->text(0).toStdString();
 }
 
-class RusianPluginTabTest : public ::testing::Test
+class RusianPluginTabTest : public SampleStudyFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sample = new QTemporaryDir;
-        written = sample->isValid() && Tovo::Test::CopySampleData(sample->path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete sample;
-        sample = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(written) << "the build writes the sample data (target velistra_sample_data)";
         ASSERT_TRUE(folder.isValid());
-        History::HistoryManager::GetInstance()->ClearHistory();
-        study = std::make_unique<Studies::Study>(true);
-        study->SetDicomFolderToLoad(sample->filePath("ct/s000.dcm").toStdWString(), nullptr);
-        ASSERT_TRUE(study->Load(nullptr));
+        LoadSample(Ct::Folder, false);
         ASSERT_NE(study->GetActiveGeometry(), nullptr);
         study->GetPersonalInformation()->name = L"Анна";
         study->GetPersonalInformation()->surname = L"Иванова";
@@ -141,15 +129,9 @@ protected:
         EXPECT_TRUE(window->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
-    static QTemporaryDir* sample;
-    static bool written;
     QTemporaryDir folder;
-    std::unique_ptr<Studies::Study> study;
     std::unique_ptr<Components::RusianPluginTabWidget> tab;
 };
-
-QTemporaryDir* RusianPluginTabTest::sample = nullptr;
-bool RusianPluginTabTest::written = false;
 
 TEST_F(RusianPluginTabTest, CardFilledThroughTheWizardIsSavedAndOpensAgainEqual)
 {
