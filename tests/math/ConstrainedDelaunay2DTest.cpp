@@ -1,6 +1,8 @@
-// Constrained Delaunay triangulation of simple polygons: the triangles cover the polygon exactly
-// (their areas add up to the shoelace area), keep its sides, meet edge to edge, are locally
-// Delaunay, and after refinement are bounded in size; polygons that are not simple are refused.
+// Constrained Delaunay triangulation of simple polygons and of regions bounded by several rings
+// (outlines with holes): the triangles cover the region exactly (their areas add up to the
+// shoelace areas), keep its sides, meet edge to edge, are locally Delaunay, and after refinement
+// are bounded in size; polygons that are not simple, and rings that meet or turn the wrong way
+// round the region, are refused.
 
 #include "tovo/math/ConstrainedDelaunay2D.h"
 
@@ -85,8 +87,12 @@ TEST(ConstrainedDelaunay2D, CoversSimplePolygonsWithTheirSides)
 {
     struct Case {
         std::string name;
-        std::vector<Point2> polygon;
+        std::vector<std::vector<Point2>> rings;
         double maxCircumradius;
+        // Outlines and holes among the rings: unrefined, the region of n corners holds
+        // n − 2 triangles per outline and 2 more per hole.
+        int outlines = 1;
+        int holes = 0;
     };
     std::vector<Point2> square;
     AddSide(square, {0, 0}, {10, 0}, 0.5);
@@ -101,31 +107,60 @@ TEST(ConstrainedDelaunay2D, CoversSimplePolygonsWithTheirSides)
     std::vector<Point2> tiny;
     for (const Point2& p : comb)
         tiny.push_back({p.x * 1e-3, p.y * 1e-3});
+    // A ring of the square's shape, side / 10 wide, its lower left corner at (x, y).
+    const auto smallSquare = [](double x, double y, double side, bool counterClockwise) {
+        std::vector<Point2> ring;
+        AddSide(ring, {x, y}, {x + side, y}, side / 10.0);
+        AddSide(ring, {x + side, y}, {x + side, y + side}, side / 10.0);
+        AddSide(ring, {x + side, y + side}, {x, y + side}, side / 10.0);
+        AddSide(ring, {x, y + side}, {x, y}, side / 10.0);
+        if (!counterClockwise)
+            std::reverse(ring.begin(), ring.end());
+        return ring;
+    };
+    const std::vector<Point2> quad = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
+    const std::vector<Point2> hole1 = {{1, 1}, {1, 3}, {2, 3}, {2, 1}};
+    const std::vector<Point2> hole2 = {{3, 1}, {3, 3}, {5, 2}};
+    std::vector<Point2> innerShoe = Horseshoe(26.0, 3.0, 0.1);
+    std::reverse(innerShoe.begin(), innerShoe.end());
     const std::vector<Case> cases = {
-        {"square, sides in steps, refined", square, 1.0},
-        {"the same turning clockwise", clockwiseSquare, 1.0},
-        {"comb, not refined", comb, HUGE_VAL},
-        {"comb, refined", comb, 0.2},
-        {"rectangle with corners on its sides", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {1, 1}, {0, 1}}, HUGE_VAL},
-        {"horseshoe of a jaw's base, refined", Horseshoe(26.0, 6.0, 0.1), 0.75},
-        {"horseshoe far from the origin", far, 0.75},
-        {"comb a thousand times smaller", tiny, 2e-4},
+        {"square, sides in steps, refined", {square}, 1.0},
+        {"the same turning clockwise", {clockwiseSquare}, 1.0},
+        {"comb, not refined", {comb}, HUGE_VAL},
+        {"comb, refined", {comb}, 0.2},
+        {"rectangle with corners on its sides", {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {1, 1}, {0, 1}}}, HUGE_VAL},
+        {"horseshoe of a jaw's base, refined", {Horseshoe(26.0, 6.0, 0.1)}, 0.75},
+        {"horseshoe far from the origin", {far}, 0.75},
+        {"comb a thousand times smaller", {tiny}, 2e-4},
+        {"square with a square hole, refined", {square, smallSquare(3, 4, 2, false)}, 1.0, 1, 1},
+        {"the same turning the other way", {clockwiseSquare, smallSquare(3, 4, 2, true)}, 1.0, 1, 1},
+        {"rectangle with two holes, not refined", {quad, hole1, hole2}, HUGE_VAL, 1, 2},
+        {"two squares apart, not refined", {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{3, 0}, {4, 0}, {4, 1}, {3, 1}}}, HUGE_VAL, 2, 0},
+        {"two squares apart, refined", {smallSquare(0, 0, 1, true), smallSquare(3, 0, 1, true)}, 0.2, 2, 0},
+        {"horseshoe round a narrower one, refined", {Horseshoe(26.0, 6.0, 0.1), innerShoe}, 0.75, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConstrainedDelaunay2D triangulation;
-        ASSERT_TRUE(triangulation.Triangulate(c.polygon, c.maxCircumradius, 100000));
+        ASSERT_TRUE(triangulation.Triangulate(c.rings, c.maxCircumradius, 100000));
         const std::vector<Point2>& points = triangulation.GetPoints();
         const auto& triangles = triangulation.GetTriangles();
-        const size_t n = c.polygon.size();
+        // The rings' corners, ring after ring, and where each ring starts among them.
+        std::vector<Point2> corners;
+        std::vector<size_t> starts;
+        for (const std::vector<Point2>& ring : c.rings) {
+            starts.push_back(corners.size());
+            corners.insert(corners.end(), ring.begin(), ring.end());
+        }
+        const size_t n = corners.size();
         ASSERT_GE(points.size(), n);
         for (size_t i = 0; i < n; ++i) {
-            EXPECT_EQ(points[i].x, c.polygon[i].x);
-            EXPECT_EQ(points[i].y, c.polygon[i].y);
+            EXPECT_EQ(points[i].x, corners[i].x);
+            EXPECT_EQ(points[i].y, corners[i].y);
         }
         if (!std::isfinite(c.maxCircumradius)) {
             EXPECT_EQ(points.size(), n);
-            EXPECT_EQ(triangles.size(), n - 2);
+            EXPECT_EQ(triangles.size(), n + 2 * static_cast<size_t>(c.holes) - 2 * static_cast<size_t>(c.outlines));
         }
         // Counter-clockwise triangles whose areas add up to the polygon's.
         double area = 0.0;
@@ -140,18 +175,23 @@ TEST(ConstrainedDelaunay2D, CoversSimplePolygonsWithTheirSides)
             for (int k = 0; k < 3; ++k)
                 ++directed[{t[static_cast<size_t>(k)], t[static_cast<size_t>((k + 1) % 3)]}];
         }
-        const double polygonArea = ShoelaceArea(c.polygon);
+        // Holes turn against their outline: the rings' signed areas add up to the region's.
+        double polygonArea = 0.0;
+        for (const std::vector<Point2>& ring : c.rings)
+            polygonArea += ShoelaceArea(ring);
         EXPECT_NEAR(area, std::fabs(polygonArea), 1e-9 * std::fabs(polygonArea));
-        // Each side once, in the turn of a counter-clockwise outline; every other edge twice,
-        // once each way.
+        // Each side once, with the region on its left; every other edge twice, once each way.
         const bool counterClockwise = polygonArea > 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            const int a = static_cast<int>(i);
-            const int b = static_cast<int>((i + 1) % n);
-            const std::pair<int, int> side = counterClockwise ? std::make_pair(a, b) : std::make_pair(b, a);
-            EXPECT_EQ(directed.count(side), 1u) << "side " << i;
-            EXPECT_EQ(directed.count({side.second, side.first}), 0u) << "side " << i;
-            directed.erase(side);
+        for (size_t r = 0; r < c.rings.size(); ++r) {
+            const size_t count = c.rings[r].size();
+            for (size_t i = 0; i < count; ++i) {
+                const int a = static_cast<int>(starts[r] + i);
+                const int b = static_cast<int>(starts[r] + (i + 1) % count);
+                const std::pair<int, int> side = counterClockwise ? std::make_pair(a, b) : std::make_pair(b, a);
+                EXPECT_EQ(directed.count(side), 1u) << "ring " << r << " side " << i;
+                EXPECT_EQ(directed.count({side.second, side.first}), 0u) << "ring " << r << " side " << i;
+                directed.erase(side);
+            }
         }
         for (const auto& [edge, count] : directed) {
             EXPECT_EQ(count, 1);
@@ -161,8 +201,8 @@ TEST(ConstrainedDelaunay2D, CoversSimplePolygonsWithTheirSides)
         // the snapping of the points to 2^26 steps across the polygon's box (points of these
         // polygons lie on common circles).
         double extent = 0.0;
-        for (const Point2& p : c.polygon) {
-            extent = std::max({extent, std::fabs(p.x - c.polygon[0].x), std::fabs(p.y - c.polygon[0].y)});
+        for (const Point2& p : corners) {
+            extent = std::max({extent, std::fabs(p.x - corners[0].x), std::fabs(p.y - corners[0].y)});
         }
         const double snap = extent / 67108864.0;
         std::map<std::pair<int, int>, int> apex;
@@ -213,6 +253,26 @@ TEST(ConstrainedDelaunay2D, RefusesPolygonsThatAreNotSimple)
         SCOPED_TRACE(name);
         ConstrainedDelaunay2D triangulation;
         EXPECT_FALSE(triangulation.Triangulate(polygon, 1.0, 1000));
+        EXPECT_TRUE(triangulation.GetTriangles().empty());
+    }
+}
+
+TEST(ConstrainedDelaunay2D, RefusesRingsThatDoNotBoundOneRegion)
+{
+    const std::vector<Point2> outline = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
+    const std::vector<std::pair<std::string, std::vector<std::vector<Point2>>>> cases = {
+        {"no ring", {}},
+        {"a hole turning as its outline", {outline, {{1, 1}, {2, 1}, {2, 3}, {1, 3}}}},
+        {"two outlines turning opposite ways", {outline, {{10, 0}, {10, 4}, {16, 4}, {16, 0}}}},
+        {"a hole crossing its outline", {outline, {{5, 1}, {5, 3}, {7, 2}}}},
+        {"a hole touching its outline at a corner", {outline, {{6, 0}, {3, 2}, {4, 1}}}},
+        {"a hole of two corners", {outline, {{1, 1}, {1, 3}}}},
+        {"a hole not simple", {outline, {{1, 1}, {3, 3}, {3, 1}, {1, 3}}}},
+    };
+    for (const auto& [name, rings] : cases) {
+        SCOPED_TRACE(name);
+        ConstrainedDelaunay2D triangulation;
+        EXPECT_FALSE(triangulation.Triangulate(rings, 1.0, 1000));
         EXPECT_TRUE(triangulation.GetTriangles().empty());
     }
 }

@@ -49,13 +49,20 @@ int DelaunayPrevious(int k) { return k == 0 ? 2 : k - 1; }
 bool ConstrainedDelaunay2D::Triangulate(const std::vector<Point2>& polygon, double maxCircumradius,
                                         size_t maxInnerPoints)
 {
+    return Triangulate(std::vector<std::vector<Point2>>{polygon}, maxCircumradius, maxInnerPoints);
+}
+
+bool ConstrainedDelaunay2D::Triangulate(const std::vector<std::vector<Point2>>& rings, double maxCircumradius,
+                                        size_t maxInnerPoints)
+{
     m_Points.clear();
     m_Triangles.clear();
-    const bool built = Build(polygon);
+    const bool built = Build(rings);
     if (built) {
         Refine(maxCircumradius, maxInnerPoints);
-        m_Points = polygon;
-        for (size_t v = 3 + polygon.size(); v < m_Grid.size(); ++v)
+        for (const std::vector<Point2>& ring : rings)
+            m_Points.insert(m_Points.end(), ring.begin(), ring.end());
+        for (size_t v = 3 + m_Points.size(); v < m_Grid.size(); ++v)
             m_Points.push_back({m_Origin.x + static_cast<double>(m_Grid[v].x) / m_Scale,
                                 m_Origin.y + static_cast<double>(m_Grid[v].y) / m_Scale});
         for (const Triangle& t : m_Work) {
@@ -72,18 +79,21 @@ bool ConstrainedDelaunay2D::Triangulate(const std::vector<Point2>& polygon, doub
     return built;
 }
 
-bool ConstrainedDelaunay2D::Build(const std::vector<Point2>& polygon)
+bool ConstrainedDelaunay2D::Build(const std::vector<std::vector<Point2>>& rings)
 {
-    const size_t corners = polygon.size();
-    if (corners < 3)
+    if (rings.empty())
         return false;
-    Point2 low = polygon[0];
-    Point2 high = polygon[0];
-    for (const Point2& p : polygon) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+    Point2 low = rings[0].empty() ? Point2() : rings[0][0];
+    Point2 high = low;
+    for (const std::vector<Point2>& ring : rings) {
+        if (ring.size() < 3)
             return false;
-        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        for (const Point2& p : ring) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                return false;
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
     }
     const double extent = std::max(high.x - low.x, high.y - low.y);
     if (!(extent > 0.0) || !std::isfinite(extent))
@@ -97,17 +107,24 @@ bool ConstrainedDelaunay2D::Build(const std::vector<Point2>& polygon)
     m_Work[0].n = {-1, -1, -1};
     // The corners in their order: each lands next to the one before it.
     int last = 0;
-    for (const Point2& p : polygon) {
-        const GridPoint q{std::llround((p.x - low.x) * m_Scale), std::llround((p.y - low.y) * m_Scale)};
-        if (Insert(q, last, false) < 0)
-            return false;
-        last = m_VertexTriangle.back();
+    for (const std::vector<Point2>& ring : rings) {
+        for (const Point2& p : ring) {
+            const GridPoint q{std::llround((p.x - low.x) * m_Scale), std::llround((p.y - low.y) * m_Scale)};
+            if (Insert(q, last, false) < 0)
+                return false;
+            last = m_VertexTriangle.back();
+        }
     }
-    for (size_t i = 0; i < corners; ++i) {
-        if (!InsertPolygonSide(static_cast<int>(3 + i), static_cast<int>(3 + (i + 1) % corners)))
-            return false;
+    int first = 3;
+    for (const std::vector<Point2>& ring : rings) {
+        const int corners = static_cast<int>(ring.size());
+        for (int i = 0; i < corners; ++i) {
+            if (!InsertPolygonSide(first + i, first + (i + 1) % corners))
+                return false;
+        }
+        first += corners;
     }
-    return MarkInside(corners);
+    return MarkInside(rings);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -492,28 +509,60 @@ bool ConstrainedDelaunay2D::InsertPolygonSide(int a, int b)
     return true;
 }
 
-bool ConstrainedDelaunay2D::MarkInside(size_t corners)
+bool ConstrainedDelaunay2D::MarkInside(const std::vector<std::vector<Point2>>& rings)
 {
+    // Flood from the enclosing triangle's rim; each polygon side crossed turns inside and out.
     for (Triangle& t : m_Work)
-        t.inside = t.alive;
+        t.inside = false;
+    ++m_Stamp;
     std::vector<int> stack = {m_VertexTriangle[0]};
-    m_Work[static_cast<size_t>(stack[0])].inside = false;
+    m_Mark[static_cast<size_t>(stack[0])] = m_Stamp;
     while (!stack.empty()) {
         const Triangle& t = m_Work[static_cast<size_t>(stack.back())];
         stack.pop_back();
         for (int k = 0; k < 3; ++k) {
             const int n = t.n[static_cast<size_t>(k)];
-            if (n >= 0 && !((t.fixedSides >> k) & 1) && m_Work[static_cast<size_t>(n)].inside) {
-                m_Work[static_cast<size_t>(n)].inside = false;
-                stack.push_back(n);
-            }
+            if (n < 0 || m_Mark[static_cast<size_t>(n)] == m_Stamp)
+                continue;
+            m_Mark[static_cast<size_t>(n)] = m_Stamp;
+            m_Work[static_cast<size_t>(n)].inside = t.inside != (((t.fixedSides >> k) & 1) != 0);
+            stack.push_back(n);
         }
     }
-    // A simple polygon of n corners holds n − 2 triangles.
+    // The region on the left of every side, or on the right of every side. A ring round the
+    // region on its inner side bounds it outward, any other ring is a hole's.
+    size_t corners = 0;
+    size_t outlines = 0;
+    size_t holes = 0;
+    int leftSide = -1;
+    int first = 3;
+    for (const std::vector<Point2>& ring : rings) {
+        const int count = static_cast<int>(ring.size());
+        DelaunayWide area = 0;
+        for (int i = 0; i < count; ++i) {
+            const int a = first + i;
+            const int b = first + (i + 1) % count;
+            int t = -1;
+            int k = -1;
+            if (!FindSide(a, b, t, k))
+                return false;
+            const int left = m_Work[static_cast<size_t>(t)].inside ? 1 : 0;
+            if (leftSide >= 0 && left != leftSide)
+                return false;
+            leftSide = left;
+            const GridPoint& pa = m_Grid[static_cast<size_t>(a)];
+            const GridPoint& pb = m_Grid[static_cast<size_t>(b)];
+            area += DelaunayWide(pa.x) * pb.y - DelaunayWide(pa.y) * pb.x;
+        }
+        ((area > 0) == (leftSide == 1) ? outlines : holes) += 1;
+        corners += ring.size();
+        first += count;
+    }
+    // A region of n corners on its rings holds n − 2 triangles per outline and 2 more per hole.
     size_t inside = 0;
     for (const Triangle& t : m_Work)
         inside += t.alive && t.inside ? 1 : 0;
-    return inside + 2 == corners;
+    return inside + 2 * outlines == corners + 2 * holes;
 }
 
 // ----------------------------------------------------------------------------------------------

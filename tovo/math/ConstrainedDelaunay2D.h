@@ -1,6 +1,7 @@
 #pragma once
-// Constrained Delaunay triangulation of one simple polygon in the plane, refined with inner
-// points into triangles of bounded shape and size. The sides of the polygon are never split.
+// Constrained Delaunay triangulation of a polygon in the plane (one simple ring, or several that
+// bound a region with holes), refined with inner points into triangles of bounded shape and size.
+// The sides of the polygon are never split.
 
 #include <array>
 #include <cstddef>
@@ -25,8 +26,13 @@ public:
     /// but at their shared corner, or a corner met twice. Exact predicates on the corners
     /// snapped to a grid of 2^26 steps across the polygon's box.
     bool Triangulate(const std::vector<Point2>& polygon, double maxCircumradius, size_t maxInnerPoints);
+    /// The same for the region bounded by several rings: the points inside an odd number of them
+    /// (an outline with holes, or several outlines). Besides the rules for one ring, no two rings
+    /// may meet, and the region must lie on the same side of every ring (all rings turn one way
+    /// round it, holes against their outline).
+    bool Triangulate(const std::vector<std::vector<Point2>>& rings, double maxCircumradius, size_t maxInnerPoints);
 
-    /// The polygon's corners (same order) followed by the inner points.
+    /// The rings' corners (ring after ring, same order) followed by the inner points.
     const std::vector<Point2>& GetPoints() const { return m_Points; }
     /// Triangles covering the polygon, each counter-clockwise, as indices into GetPoints().
     const std::vector<std::array<int, 3>>& GetTriangles() const { return m_Triangles; }
@@ -46,7 +52,7 @@ private:
         bool alive = true;
     };
 
-    bool Build(const std::vector<Point2>& polygon);
+    bool Build(const std::vector<std::vector<Point2>>& rings);
     int Locate(const GridPoint& p, int start);
     /// Adds the point by re-triangulating the triangles whose circumcircle holds it; with refine,
     /// only inside the polygon and away from its sides. The new vertex, or −1 when refused.
@@ -56,7 +62,10 @@ private:
     void Flip(int triangle, int side);
     void MakeDelaunay(std::vector<std::pair<int, int>>& sides);
     void SetFixed(int a, int b);
-    bool MarkInside(size_t corners);
+    // Inside: behind an odd number of polygon sides from the enclosing triangle's rim. False when
+    // the region does not lie on one side of every ring or its triangle count is not that of a
+    // region bounded by the rings.
+    bool MarkInside(const std::vector<std::vector<Point2>>& rings);
     void Refine(double maxCircumradius, size_t maxInnerPoints);
     bool RefinementPoint(const Triangle& t, double maxRadius2, GridPoint& point) const;
     int NewTriangle(int a, int b, int c);
