@@ -4,11 +4,13 @@
 // self-intersections, whose volume CGAL measures as ours and as that of the closed mesh cut by
 // CGAL at the plane of the picks, and which keeps the scan's faces away from the border and that
 // plane in place. A jaw cut open at its base, picked at the border and above it, is closed by a
-// base in the plane of the picks that stays within the scan's outline.
+// base in the plane of the picks that stays within the scan's outline; a ring-shaped one gets a
+// base between its outer and inner border and stays open in its middle.
 
 #include "tovo/geometry/GeometryJobFillHoles.h"
 
 #include "tests/geometry/CgalMeshes.h"
+#include "tests/geometry/NoisyTorusMesh.h"
 #include "tests/geometry/OpenScanMeshes.h"
 
 #include "tovo/geometry/Geometry.h"
@@ -362,6 +364,76 @@ TEST(FillHolesAgainstCgal, ACutJawGetsItsBaseInThePlaneOfThePicksWithinItsOutlin
         }
         EXPECT_EQ(outside, 0);
         EXPECT_NEAR(lowest, 0.0, 1e-4);
+        const double volume = PMP::volume(mesh);
+        EXPECT_LE(volume, base.VolumeInFront(closed) * (1.0 + 1e-6));
+        EXPECT_GT(volume, base.VolumeInFront(closed, 0.5));
+    }
+}
+
+// A ring-shaped scan (a noisy torus, as a scanned arch closed round its middle) cut open at its
+// base has two border loops there, one inside the other: both are closed by one base, the ring
+// between them, in the plane of the picks. The result is closed, free of self-intersections,
+// open in the middle (nothing nearer to the ring's axis than its inner border), nothing behind the
+// plane, and holds what CGAL's cut of the closed ring at that plane holds.
+TEST(FillHolesAgainstCgal, ARingCutOpenAtItsBaseGetsARingShapedBase)
+{
+    Tovo::Test::NoisyTorus ring;
+    ring.rings = 300;
+    ring.sides = 80;
+    ring.noise = 0.02f;
+    GeometryObject closed(nullptr, false);
+    ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(closed, ring));
+    struct Case {
+        const char* name;
+        float cut;
+        float heights[3];
+    };
+    const std::vector<Case> cases = {
+        {"cut above the middle, picks at the border", 0.5f, {0.1f, 0.1f, 0.1f}},
+        {"cut above the middle, picks above the border", 0.5f, {1.5f, 2.5f, 2.0f}},
+        {"cut below the middle, picks at the border", -0.5f, {0.1f, 0.1f, 0.1f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float z = c.cut;
+        const std::unique_ptr<GeometryObject> open = Tovo::Test::CutOpen(closed, Point(0, 0, z), Point(0, 1, z), Point(1, 0, z));
+        ASSERT_TRUE(open);
+        // Picked on the outer side: the tube's section meets the height at this distance from
+        // its centre line.
+        const auto outer = [&](float height) {
+            return ring.majorRadius + std::sqrt(ring.minorRadius * ring.minorRadius - height * height);
+        };
+        int picks[3];
+        picks[0] = Tovo::Test::NearestFace(*open, OnArch(25, outer(z + c.heights[0]), z + c.heights[0]));
+        picks[1] = Tovo::Test::NearestFace(*open, OnArch(155, outer(z + c.heights[1]), z + c.heights[1]));
+        picks[2] = Tovo::Test::NearestFace(*open, OnArch(270, outer(z + c.heights[2]), z + c.heights[2]));
+        const PicksPlane base(*open, picks);
+        Tovo::Geometry::Geometry scene;
+        for (int k = 0; k < 3; ++k)
+            IntraoralFaces::faces[k] = picks[k];
+        GeometryJobFillHoles job(&scene);
+        job.SetObject(open.get());
+        job.Run(nullptr, L"");
+        IntraoralFaces::Reset();
+        const std::unique_ptr<GeometryObject> filled(job.TakeResultObject());
+        ASSERT_TRUE(job.GetResult());
+        ASSERT_TRUE(filled);
+        const Tovo::Test::CgalMesh mesh = ToCgal(*filled);
+        ASSERT_TRUE(CGAL::is_closed(mesh));
+        std::vector<std::pair<Tovo::Test::CgalMesh::Face_index, Tovo::Test::CgalMesh::Face_index>> crossings;
+        PMP::self_intersections(mesh, std::back_inserter(crossings));
+        EXPECT_EQ(crossings.size(), 0u);
+        EXPECT_TRUE(PMP::is_outward_oriented(mesh));
+        // The inner border lies where the tube's section meets the cut, on the inner side; the
+        // noise moves it by at most 0.02.
+        const double inner = ring.majorRadius - std::sqrt(ring.minorRadius * ring.minorRadius - z * z) - 0.05;
+        double nearestToAxis = HUGE_VAL;
+        for (int i = 0; i < filled->GetVertexCount(); ++i) {
+            const Point& p = filled->GetVertices()[i].position;
+            EXPECT_GE(base.Height(p), -1e-4) << "vertex " << i;
+            nearestToAxis = std::min(nearestToAxis, std::hypot(static_cast<double>(p.x), static_cast<double>(p.y)));
+        }
+        EXPECT_GT(nearestToAxis, inner);
         const double volume = PMP::volume(mesh);
         EXPECT_LE(volume, base.VolumeInFront(closed) * (1.0 + 1e-6));
         EXPECT_GT(volume, base.VolumeInFront(closed, 0.5));

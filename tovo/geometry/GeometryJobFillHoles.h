@@ -132,9 +132,10 @@ private:
     // base, every other loop by a membrane over the base plane or its own; returns how many
     // loops are left open for the leftover fill.
     int FillLoops(const std::list<Shape>& shapes);
-    // The fill of FillLoopOverPlane, or with base the base of the loop: a flat cap in the base
-    // plane (the normal is its normal) and a wall straight down to it from the loop.
-    bool CoverLoop(const std::vector<int>& loop, const Math::VectorD& normal, bool base);
+    // The fill of FillLoopOverPlane, or with base the base of the loops: a flat cap in the base
+    // plane (the normal is its normal) and a wall straight down to it from each loop. Several
+    // loops are covered together, as the outlines and holes of one region.
+    bool CoverLoops(const std::vector<std::vector<int>>& rings, const Math::VectorD& normal, bool base);
     bool IsBorderEdge(const Connections& connections, int a, int n) const;
     int AppendVertex(const Math::Point& point);
     int AppendFace(int a, int b, int c, int32_t side, bool removed);

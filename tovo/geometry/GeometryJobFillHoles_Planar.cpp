@@ -37,6 +37,9 @@ using Point2 = Math::ConstrainedDelaunay2D::Point2;
 constexpr double FillHolesFillCircumradius = 0.75;
 // Vertices this near the base plane lie in it: the cut leaves no sliver and the wall no step.
 constexpr double FillHolesPlaneSnap = 1e-4;
+// Loops whose lowest point is this near the base (twice the band the border loses to trimming)
+// are open parts of the base and share it.
+constexpr double FillHolesBaseReach = 1.0;
 // The base plane is tried first for loops whose own plane is within 60 degrees of it.
 constexpr double FillHolesBaseCosine = 0.5;
 // Cell edge of the crossing grid, about the longest side of a fill triangle.
@@ -306,9 +309,26 @@ int GeometryJobFillHoles::FillLoops(const std::list<Shape>& shapes)
     }
     int based = 0;
     int filled = 0;
+    // Loops at the base that lie one inside another (the border round the scan's outer side and
+    // round an open inner part, both trimmed a little above the plane) or apart share one base:
+    // the region between them.
+    std::vector<bool> done(loops.size(), false);
+    for (size_t i = 0; i < loops.size() && nearest < loops.size(); ++i)
+        done[i] = lowest[i] <= std::max(lowest[nearest], 0.0) + FillHolesBaseReach;
+    std::vector<std::vector<int>> baseLoops;
     for (size_t i = 0; i < loops.size(); ++i) {
+        if (done[i])
+            baseLoops.push_back(loops[i]);
+    }
+    if (baseLoops.size() > 1 && CoverLoops(baseLoops, base, true))
+        based = static_cast<int>(baseLoops.size());
+    else
+        done.assign(loops.size(), false);
+    for (size_t i = 0; i < loops.size(); ++i) {
+        if (done[i])
+            continue;
         const std::vector<int>& loop = loops[i];
-        if ((i == nearest || lowest[i] <= FillHolesPlaneSnap) && CoverLoop(loop, base, true)) {
+        if ((i == nearest || lowest[i] <= FillHolesPlaneSnap) && CoverLoops({loop}, base, true)) {
             ++based;
             continue;
         }
@@ -327,10 +347,10 @@ int GeometryJobFillHoles::FillLoops(const std::list<Shape>& shapes)
             const bool facesBase = hasBase && std::fabs(own.Dot(base)) >= FillHolesBaseCosine;
             normals.insert(facesBase ? normals.end() : normals.begin(), own);
         }
-        bool done = false;
-        for (size_t k = 0; k < normals.size() && !done; ++k)
-            done = FillLoopOverPlane(loop, normals[k]);
-        (done ? filled : left) += 1;
+        bool covered = false;
+        for (size_t k = 0; k < normals.size() && !covered; ++k)
+            covered = FillLoopOverPlane(loop, normals[k]);
+        (covered ? filled : left) += 1;
     }
     Utils::WriteLog("Filled %d loops by a base, %d by a membrane, %d left", based, filled, left);
     return left;
@@ -338,11 +358,21 @@ int GeometryJobFillHoles::FillLoops(const std::list<Shape>& shapes)
 
 bool GeometryJobFillHoles::FillLoopOverPlane(const std::vector<int>& loop, const Math::VectorD& normal)
 {
-    return CoverLoop(loop, normal, false);
+    return CoverLoops({loop}, normal, false);
 }
 
-bool GeometryJobFillHoles::CoverLoop(const std::vector<int>& loop, const Math::VectorD& normal, bool base)
+bool GeometryJobFillHoles::CoverLoops(const std::vector<std::vector<int>>& rings, const Math::VectorD& normal, bool base)
 {
+    // The rings' vertices one after another; next[i] follows corner i round its ring.
+    std::vector<int> loop;
+    std::vector<size_t> next;
+    for (const std::vector<int>& ring : rings) {
+        if (ring.size() < 3)
+            return false;
+        for (size_t i = 0; i < ring.size(); ++i)
+            next.push_back(loop.size() + (i + 1) % ring.size());
+        loop.insert(loop.end(), ring.begin(), ring.end());
+    }
     const size_t corners = loop.size();
     if (corners < 3)
         return false;
@@ -361,10 +391,17 @@ bool GeometryJobFillHoles::CoverLoop(const std::vector<int>& loop, const Math::V
         polygon[i] = {d.Dot(u), d.Dot(v)};
         heights[i] = d.Dot(n);
     }
+    // Holes turn against their outline: the sum is the region's area, its sign the turn.
     for (size_t i = 0; i < corners; ++i) {
         const Point2& a = polygon[i];
-        const Point2& b = polygon[(i + 1) % corners];
+        const Point2& b = polygon[next[i]];
         area += a.x * b.y - a.y * b.x;
+    }
+    std::vector<std::vector<Point2>> outlines;
+    auto start = polygon.begin();
+    for (const std::vector<int>& ring : rings) {
+        outlines.emplace_back(start, start + static_cast<std::ptrdiff_t>(ring.size()));
+        start += static_cast<std::ptrdiff_t>(ring.size());
     }
     // Enough inner points for triangles of the largest size over the loop's projection, and
     // for the rings that grow from the border to it.
@@ -378,7 +415,7 @@ bool GeometryJobFillHoles::CoverLoop(const std::vector<int>& loop, const Math::V
         4.0 * (high.x - low.x) * (high.y - low.y) / (FillHolesFillCircumradius * FillHolesFillCircumradius);
     const size_t innerLimit = 20 * corners + 1000 + static_cast<size_t>(std::min(sizeLimit, 1e8));
     Math::ConstrainedDelaunay2D triangulation;
-    if (!triangulation.Triangulate(polygon, FillHolesFillCircumradius, innerLimit))
+    if (!triangulation.Triangulate(outlines, FillHolesFillCircumradius, innerLimit))
         return false;
     const std::vector<Point2>& points = triangulation.GetPoints();
     // The fill's points: a base's corners are the border's feet in the plane (the border vertex
@@ -409,7 +446,7 @@ bool GeometryJobFillHoles::CoverLoop(const std::vector<int>& loop, const Math::V
     const int top = static_cast<int>(points.size());
     if (base) {
         for (size_t i = 0; i < corners; ++i) {
-            const size_t j = (i + 1) % corners;
+            const size_t j = next[i];
             const int a = top + static_cast<int>(i);
             const int b = top + static_cast<int>(j);
             const int footA = onBorder[i] ? a : static_cast<int>(i);
@@ -460,7 +497,7 @@ bool GeometryJobFillHoles::CoverLoop(const std::vector<int>& loop, const Math::V
     for (const std::array<int, 3>& t : faces) {
         if (grid.Crosses({vertexOf(t[0]), vertexOf(t[1]), vertexOf(t[2])},
                          {positionOf(t[0]), positionOf(t[1]), positionOf(t[2])})) {
-            Utils::WriteLog("GeometryJobFillHoles::CoverLoop the %s of a loop of %d corners would cross the mesh",
+            Utils::WriteLog("GeometryJobFillHoles::CoverLoops the %s of loops of %d corners would cross the mesh",
                             base ? "base" : "membrane", static_cast<int>(corners));
             return false;
         }
