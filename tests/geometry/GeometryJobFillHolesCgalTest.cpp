@@ -170,6 +170,29 @@ struct PicksPlane {
     }
 };
 
+// Closes the open scan with the job of the scene (which outlives the result) at the three picked
+// faces, as the objects tab runs it: the result must be closed, free of self-intersections and
+// outward once in CGAL's winding; mesh is its CGAL copy.
+void FillAndCheck(Tovo::Geometry::Geometry& scene, GeometryObject& open, const int (&picks)[3],
+                  std::unique_ptr<GeometryObject>& filled, Tovo::Test::CgalMesh& mesh)
+{
+    for (int k = 0; k < 3; ++k)
+        IntraoralFaces::faces[k] = picks[k];
+    GeometryJobFillHoles job(&scene);
+    job.SetObject(&open);
+    job.Run(nullptr, L"");
+    IntraoralFaces::Reset();
+    filled.reset(job.TakeResultObject());
+    ASSERT_TRUE(job.GetResult());
+    ASSERT_TRUE(filled);
+    mesh = ToCgal(*filled);
+    ASSERT_TRUE(CGAL::is_closed(mesh));
+    std::vector<std::pair<Tovo::Test::CgalMesh::Face_index, Tovo::Test::CgalMesh::Face_index>> crossings;
+    PMP::self_intersections(mesh, std::back_inserter(crossings));
+    EXPECT_EQ(crossings.size(), 0u);
+    EXPECT_TRUE(PMP::is_outward_oriented(mesh));
+}
+
 TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
 {
     Tovo::Test::ArchSolid narrow;
@@ -227,15 +250,9 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
         picks[1] = Tovo::Test::NearestFace(*open, OnArch(155, middle, z + 0.3f));
         picks[2] = Tovo::Test::NearestFace(*open, OnArch(270, middle + c.arch.halfWidth, z + 0.3f));
         const PicksPlane base(*open, picks);
-        for (int k = 0; k < 3; ++k)
-            IntraoralFaces::faces[k] = picks[k];
-        GeometryJobFillHoles job(&scene);
-        job.SetObject(open.get());
-        job.Run(nullptr, L"");
-        IntraoralFaces::Reset();
-        std::unique_ptr<GeometryObject> filled(job.TakeResultObject());
-        ASSERT_TRUE(job.GetResult());
-        ASSERT_TRUE(filled);
+        std::unique_ptr<GeometryObject> filled;
+        Tovo::Test::CgalMesh mesh;
+        ASSERT_NO_FATAL_FAILURE(FillAndCheck(scene, *open, picks, filled, mesh));
         // The scan away from its border (beyond the trimmed and smoothed band) and from the plane
         // of the picks (where it is cut) is kept face for face, in place.
         std::set<FaceKey> kept;
@@ -250,12 +267,6 @@ TEST(FillHolesAgainstCgal, FilledScansAreClosedAndHoldTheCutPart)
                 EXPECT_EQ(kept.count(KeyOf(*open, f)), 1u) << "scan face " << f;
             }
         }
-        const Tovo::Test::CgalMesh mesh = ToCgal(*filled);
-        ASSERT_TRUE(CGAL::is_closed(mesh));
-        std::vector<std::pair<Tovo::Test::CgalMesh::Face_index, Tovo::Test::CgalMesh::Face_index>> crossings;
-        PMP::self_intersections(mesh, std::back_inserter(crossings));
-        EXPECT_EQ(crossings.size(), 0u);
-        EXPECT_TRUE(PMP::is_outward_oriented(mesh));
         const double volume = PMP::volume(mesh);
         EXPECT_NEAR(volume, -filled->GetSignedVolume(), 1e-6 * volume);
         // Nothing beyond the plane of the picks; what the smoothing of the border band takes
@@ -320,21 +331,9 @@ TEST(FillHolesAgainstCgal, ACutJawGetsItsBaseInThePlaneOfThePicksWithinItsOutlin
         picks[c.swapped ? 0 : 1] = Tovo::Test::NearestFace(*open, OnArch(155, arch.archRadius, z + c.heights[1]));
         picks[2] = Tovo::Test::NearestFace(*open, OnArch(270, arch.archRadius + arch.halfWidth, z + c.heights[2]));
         const PicksPlane base(*open, picks);
-        for (int k = 0; k < 3; ++k)
-            IntraoralFaces::faces[k] = picks[k];
-        GeometryJobFillHoles job(&scene);
-        job.SetObject(open.get());
-        job.Run(nullptr, L"");
-        IntraoralFaces::Reset();
-        const std::unique_ptr<GeometryObject> filled(job.TakeResultObject());
-        ASSERT_TRUE(job.GetResult());
-        ASSERT_TRUE(filled);
-        const Tovo::Test::CgalMesh mesh = ToCgal(*filled);
-        ASSERT_TRUE(CGAL::is_closed(mesh));
-        std::vector<std::pair<Tovo::Test::CgalMesh::Face_index, Tovo::Test::CgalMesh::Face_index>> crossings;
-        PMP::self_intersections(mesh, std::back_inserter(crossings));
-        EXPECT_EQ(crossings.size(), 0u);
-        EXPECT_TRUE(PMP::is_outward_oriented(mesh));
+        std::unique_ptr<GeometryObject> filled;
+        Tovo::Test::CgalMesh mesh;
+        ASSERT_NO_FATAL_FAILURE(FillAndCheck(scene, *open, picks, filled, mesh));
         // The outline in the plane of the picks.
         Tovo::Math::VectorD u = Tovo::Math::VectorD(1, 0, 0).Cross(base.normal);
         u.Normalize();
@@ -409,21 +408,9 @@ TEST(FillHolesAgainstCgal, ARingCutOpenAtItsBaseGetsARingShapedBase)
         picks[2] = Tovo::Test::NearestFace(*open, OnArch(270, outer(z + c.heights[2]), z + c.heights[2]));
         const PicksPlane base(*open, picks);
         Tovo::Geometry::Geometry scene;
-        for (int k = 0; k < 3; ++k)
-            IntraoralFaces::faces[k] = picks[k];
-        GeometryJobFillHoles job(&scene);
-        job.SetObject(open.get());
-        job.Run(nullptr, L"");
-        IntraoralFaces::Reset();
-        const std::unique_ptr<GeometryObject> filled(job.TakeResultObject());
-        ASSERT_TRUE(job.GetResult());
-        ASSERT_TRUE(filled);
-        const Tovo::Test::CgalMesh mesh = ToCgal(*filled);
-        ASSERT_TRUE(CGAL::is_closed(mesh));
-        std::vector<std::pair<Tovo::Test::CgalMesh::Face_index, Tovo::Test::CgalMesh::Face_index>> crossings;
-        PMP::self_intersections(mesh, std::back_inserter(crossings));
-        EXPECT_EQ(crossings.size(), 0u);
-        EXPECT_TRUE(PMP::is_outward_oriented(mesh));
+        std::unique_ptr<GeometryObject> filled;
+        Tovo::Test::CgalMesh mesh;
+        ASSERT_NO_FATAL_FAILURE(FillAndCheck(scene, *open, picks, filled, mesh));
         // The inner border lies where the tube's section meets the cut, on the inner side; the
         // noise moves it by at most 0.02.
         const double inner = ring.majorRadius - std::sqrt(ring.minorRadius * ring.minorRadius - z * z) - 0.05;
