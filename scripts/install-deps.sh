@@ -17,6 +17,8 @@ packages=(
   assimp-utils assimp-testmodels libassimp-dev python3-meshio python3-vtk9
   python3 python3-aiosmtpd python3-numpy python3-scipy python3-pyftpdlib python3-openssl
   imagemagick libjpeg-turbo-progs pngcheck python3-pil poppler-utils
+  # a print server started by a test, printing to PDF
+  cups-daemon cups-client printer-driver-cups-pdf
   # the study container's ISO image and CD burning
   xorriso
   dcmtk libgdcm-tools libopenjp2-tools python3-pydicom python3-vtk9 libgdcm-dev python3-gdcm

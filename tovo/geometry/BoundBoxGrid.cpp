@@ -95,6 +95,44 @@ public:
         last = std::max(last, FloorClamp(position + slack, top, top));
     }
 
+    // The cell along the axis that holds every coordinate from low to high clear of its borders
+    // by the slack, so that the cell's own tests find them inside it and no other cell's can;
+    // -1 when there is none (a border in between or near, a coordinate outside the grid or not
+    // a number, cells that are not finite).
+    int CellHoldingClear(int axis, float low, float high) const
+    {
+        const double first = (static_cast<double>(low) - m_Min[axis]) * m_Inverse[axis] - m_SlackCells[axis];
+        const double last = (static_cast<double>(high) - m_Min[axis]) * m_Inverse[axis] + m_SlackCells[axis];
+        if (!(first >= 0.0) || !(last < static_cast<double>(m_Count[axis])))
+            return -1;
+        const int cell = static_cast<int>(first);
+        return static_cast<int>(last) == cell ? cell : -1;
+    }
+
+    // The one cell that holds the points clear of its borders, as CellHoldingClear on each axis;
+    // false when there is none.
+    bool CellHoldingClear(const Math::Point* points, int count, uint32_t& cell) const
+    {
+        const auto coordinate = [](const Math::Point& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
+        int index[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            float low = coordinate(points[0], axis);
+            float high = low;
+            for (int p = 0; p < count; ++p) {
+                const float c = coordinate(points[p], axis);
+                if (std::isnan(c))
+                    return false;
+                low = std::min(low, c);
+                high = std::max(high, c);
+            }
+            index[axis] = CellHoldingClear(axis, low, high);
+            if (index[axis] < 0)
+                return false;
+        }
+        cell = CellId(index[0], index[1], index[2]);
+        return true;
+    }
+
 private:
     // The cell index of a position (its floor), limited to 0 .. top; nanValue when not a
     // number. Within 0 .. top + 1 truncation is the floor, so no rounding call is made.
@@ -256,6 +294,11 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
     parentVertices.swap(box.vertices);
     const std::vector<HandedItems> vertexRuns = HandDownInRuns(parentVertices, [&](int32_t vertex, HandedItems& run) {
         const Math::Point& p = vertices[vertex].position;
+        uint32_t clear = 0;
+        if (grid.CellHoldingClear(&p, 1, clear)) {
+            run.Add(clear, vertex);
+            return;
+        }
         CellRange range(grid);
         range.Add(grid, p);
         for (int i = range.first[0]; i <= range.last[0]; ++i) {
@@ -279,6 +322,13 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
         const Math::Point& p0 = vertices[face.corners[0]].position;
         const Math::Point& p1 = vertices[face.corners[1]].position;
         const Math::Point& p2 = vertices[face.corners[2]].position;
+        // Most faces lie inside one cell, which the cell-by-cell tests below would find alone.
+        const Math::Point corners[3] = {p0, p1, p2};
+        uint32_t clear = 0;
+        if (grid.CellHoldingClear(corners, 3, clear)) {
+            run.Add(clear, faceIndex);
+            return;
+        }
         CellRange range(grid);
         range.Add(grid, p0, p1, p2);
         for (int i = range.first[0]; i <= range.last[0]; ++i) {
