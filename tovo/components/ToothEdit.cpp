@@ -8,7 +8,7 @@ namespace Tovo::Components {
 ToothEdit::ToothEdit(int toothIndex, QWidget* parent) : QWidget(parent), m_ToothIndex(toothIndex)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(18, 30);
+    setMinimumSize(18, 36);
 }
 
 void ToothEdit::SetMarked(bool marked)
