@@ -348,6 +348,45 @@ TEST_F(BracketsTab, LibraryChoicesReachThePresentToothOrTheCurrentJawOnly)
     EXPECT_EQ(tab->GetApplyAllCombo()->currentIndex(), 0);
 }
 
+TEST_F(BracketsTab, PositionOnTheContourResetUseAndToothMeasurementAsAUser)
+{
+    AddTeeth();
+    QTest::mouseClick(tab->GetToothField(9), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return scene->GetParameters().selectedBracketTooth == 9; }));
+    BracketTooth& tooth = Tooth(9);
+    // 2.5 mm along the crown's straight labial contour from its start.
+    Type(tab->GetParam3Box(), "2.5");
+    EXPECT_NEAR(tooth.GetSettings().contourPosition, 2.5f, 1e-4f);
+    const Tovo::Math::Point start = Tovo::Test::CrownContourStart();
+    const Tovo::Math::Point bracket = tooth.GetBracketPoint();
+    EXPECT_NEAR(bracket.Distance(Tovo::Math::Point(bracket.x, start.y, start.z)), 2.5, 1e-3);
+    EXPECT_EQ(UndoSteps(), 2);
+
+    // Reset: back 2 mm across the crown, halfway between the contact points, one step.
+    tab->GetResetButton()->click();
+    EXPECT_FLOAT_EQ(tooth.GetSettings().mesioDistalRatio, 0.5f);
+    EXPECT_NEAR(CrossingDistance(tooth.GetBracketPoint()), 2.0, 1e-3);
+    EXPECT_EQ(UndoSteps(), 3);
+
+    // Without the bracket the placement controls go off; the list shows the tooth as dashes.
+    tab->GetUseBracketBox()->click();
+    EXPECT_FALSE(tooth.IsBracketUsed());
+    EXPECT_FALSE(tab->GetDistanceBox()->isEnabled());
+    EXPECT_FALSE(tab->GetAcceptButton()->isEnabled());
+    EXPECT_FALSE(tab->UsedBracketListText().contains(QStringLiteral("22 ")));
+    EXPECT_EQ(UndoSteps(), 4);
+    HistoryManager::GetInstance()->Undo();
+    tab->SetStudy(study.get());
+    EXPECT_TRUE(tooth.IsBracketUsed());
+    EXPECT_TRUE(tab->GetUseBracketBox()->isChecked());
+
+    // The tooth measurement switch of the scene, on and off again.
+    tab->GetToothMeasurementButton()->click();
+    EXPECT_TRUE(scene->IsBracketMeasurementActive());
+    tab->GetToothMeasurementButton()->click();
+    EXPECT_FALSE(scene->IsBracketMeasurementActive());
+}
+
 TEST_F(BracketsTab, ChoosingAnXmlPathWritesNoFileAndRemembersTheFolder)
 {
     AddTeeth();

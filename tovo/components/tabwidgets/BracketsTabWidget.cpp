@@ -538,8 +538,10 @@ void BracketsTabWidget::UseBracketChangedSlot(int nState)
 {
     Geometry::Geometry* scene = nullptr;
     Geometry::GeometryObject* mesh = nullptr;
-    if (Brackets::BracketTooth* tooth = EditedTooth(scene, mesh))
+    if (Brackets::BracketTooth* tooth = EditedTooth(scene, mesh)) {
         tooth->SetBracketUsedWithHistory(Checked(nState), nullptr, true);
+        SetStudy(m_Study);
+    }
 }
 
 void BracketsTabWidget::UseBracketSetChangedSlot(int nState)
