@@ -293,15 +293,20 @@ TEST_F(TeethOnWires, CollidingNeighboursArePushedApartInCoarseThenFineStepsAsOne
         }
 }
 
+// Upper teeth as thin plates that never touch, each with its own stored distance.
+std::vector<std::vector<WireTooth>> ThinPlates()
+{
+    return {{{0, true, 8.0f, 2.5f, 0.1f}, {1, true, 7.0f, 9.0f, 0.1f}, {2, true, 6.0f, -1, 0.1f}},
+            {{8, true, 8.0f, 12.0f, 0.1f}, {9, false, 0, 4.0f, 0.1f}}};
+}
+
 TEST_F(TeethOnWires, ResetPositionsRecomputeTheDistancesAndPlaceEachToothAtThreeTenthsOfIt)
 {
     // Thin plates that never touch; every stored distance is replaced and each tooth stands at
     // 0.3 of it; the first tooth keeps its own.
     Arches::Arch* arch = scene->GetMaxillaArch();
     GiveForm(arch, {Point(-50, 2, 0), Point(0, 0, 0), Point(50, 2, 0)});
-    const std::vector<std::vector<WireTooth>> sides = {
-        {{0, true, 8.0f, 2.5f, 0.1f}, {1, true, 7.0f, 9.0f, 0.1f}, {2, true, 6.0f, -1, 0.1f}},
-        {{8, true, 8.0f, 12.0f, 0.1f}, {9, false, 0, 4.0f, 0.1f}}};
+    const std::vector<std::vector<WireTooth>> sides = ThinPlates();
     for (const std::vector<WireTooth>& side : sides)
         for (const WireTooth& wt : side)
             AddTooth(wt);
@@ -318,9 +323,7 @@ TEST_F(TeethOnWires, TheSwitchPutsTheTeethOnTheWiresWithResetPositionsInOneUndoS
     // The same plates as above, put on the wires by the scene's switch instead.
     Arches::Arch* arch = scene->GetMaxillaArch();
     GiveForm(arch, {Point(-50, 2, 0), Point(0, 0, 0), Point(50, 2, 0)});
-    const std::vector<std::vector<WireTooth>> sides = {
-        {{0, true, 8.0f, 2.5f, 0.1f}, {1, true, 7.0f, 9.0f, 0.1f}, {2, true, 6.0f, -1, 0.1f}},
-        {{8, true, 8.0f, 12.0f, 0.1f}, {9, false, 0, 4.0f, 0.1f}}};
+    const std::vector<std::vector<WireTooth>> sides = ThinPlates();
     for (const std::vector<WireTooth>& side : sides)
         for (const WireTooth& wt : side)
             AddTooth(wt);
