@@ -348,6 +348,29 @@ TEST_F(BracketsTab, LibraryChoicesReachThePresentToothOrTheCurrentJawOnly)
     EXPECT_EQ(tab->GetApplyAllCombo()->currentIndex(), 0);
 }
 
+TEST_F(BracketsTab, AToothChosenForTheFirstTimeTakesTheLibraryChosenLast)
+{
+    AddTeeth();
+    QTest::mouseClick(tab->GetToothField(16), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return scene->GetParameters().selectedBracketTooth == 16; }));
+    WhenShown([](QWidget* shown) {
+        if (auto* dialog = qobject_cast<QDialog*>(shown))
+            dialog->accept();
+    });
+    Choose(tab->GetLibraryCombo(), 0);
+    ASSERT_EQ(Tooth(16).GetSettings().library, 0);
+    EXPECT_EQ(Tooth(0).GetSettings().library, -1);
+    // Back in the tab after the dialog.
+    tab->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
+    QTest::mouseClick(tab->GetToothField(0), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return scene->GetParameters().selectedBracketTooth == 0; }));
+    EXPECT_EQ(Tooth(0).GetSettings().library, 0);
+    // Undone with the choice of the tooth.
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Tooth(0).GetSettings().library, -1);
+}
+
 TEST_F(BracketsTab, PositionOnTheContourResetUseAndToothMeasurementAsAUser)
 {
     AddTeeth();

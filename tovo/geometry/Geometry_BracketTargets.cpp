@@ -48,10 +48,14 @@ void Geometry::SetActiveTargetTooth(int tooth)
     if (auto* parameters = new (std::nothrow) History::Geometry::HistoryCommandGeometry(
             set, History::Geometry::HistoryCommandGeometry::ParametersChanged, this, &m_Parameters))
         set->AddCommand(parameters);
-    // A bracket not placed yet is placed on the tooth's mesh, its settings kept in the same step.
+    // A bracket not placed yet is placed on the tooth's mesh, its settings kept in the same step;
+    // without a library of its own it takes the one chosen last.
     const bool place = !record->GetSettings().placed;
-    if (place)
+    if (place) {
         record->RecordSettings(set);
+        if (record->GetSettings().library < 0 && Brackets::BracketTooth::GetLastLibrary() >= 0)
+            record->SetLibrary(Brackets::BracketTooth::GetLastLibrary());
+    }
     m_Parameters.currentItemIsObject = false;
     m_Parameters.currentObjectId = -1;
     m_Parameters.selectedBracketTooth = tooth;
