@@ -130,7 +130,6 @@ protected:
 
 private:
     void Retranslate();
-    void BuildToothRow(class QGridLayout* grid, int row, const int (&teeth)[16]);
     /// The active scene, null while filling the controls or without a study or scene.
     Geometry::Geometry* EditedScene() const;
     /// The tooth being edited and its mesh; null as EditedScene or without one.
