@@ -293,15 +293,20 @@ TEST_F(TeethOnWires, CollidingNeighboursArePushedApartInCoarseThenFineStepsAsOne
         }
 }
 
+// Upper teeth as thin plates that never touch, each with its own stored distance.
+std::vector<std::vector<WireTooth>> ThinPlates()
+{
+    return {{{0, true, 8.0f, 2.5f, 0.1f}, {1, true, 7.0f, 9.0f, 0.1f}, {2, true, 6.0f, -1, 0.1f}},
+            {{8, true, 8.0f, 12.0f, 0.1f}, {9, false, 0, 4.0f, 0.1f}}};
+}
+
 TEST_F(TeethOnWires, ResetPositionsRecomputeTheDistancesAndPlaceEachToothAtThreeTenthsOfIt)
 {
     // Thin plates that never touch; every stored distance is replaced and each tooth stands at
     // 0.3 of it; the first tooth keeps its own.
     Arches::Arch* arch = scene->GetMaxillaArch();
     GiveForm(arch, {Point(-50, 2, 0), Point(0, 0, 0), Point(50, 2, 0)});
-    const std::vector<std::vector<WireTooth>> sides = {
-        {{0, true, 8.0f, 2.5f, 0.1f}, {1, true, 7.0f, 9.0f, 0.1f}, {2, true, 6.0f, -1, 0.1f}},
-        {{8, true, 8.0f, 12.0f, 0.1f}, {9, false, 0, 4.0f, 0.1f}}};
+    const std::vector<std::vector<WireTooth>> sides = ThinPlates();
     for (const std::vector<WireTooth>& side : sides)
         for (const WireTooth& wt : side)
             AddTooth(wt);
@@ -311,6 +316,38 @@ TEST_F(TeethOnWires, ResetPositionsRecomputeTheDistancesAndPlaceEachToothAtThree
     ExpectPlaced(expected, sides);
     // The first tooth's distance came from its settings: it hands on no width to the second.
     EXPECT_NEAR(scene->GetTooth(1)->GetSettings().distanceToPrevious, 0.7f * 7.0f, 1e-5f);
+}
+
+TEST_F(TeethOnWires, TheSwitchPutsTheTeethOnTheWiresWithResetPositionsInOneUndoStepWithTheView)
+{
+    // The same plates as above, put on the wires by the scene's switch instead.
+    Arches::Arch* arch = scene->GetMaxillaArch();
+    GiveForm(arch, {Point(-50, 2, 0), Point(0, 0, 0), Point(50, 2, 0)});
+    const std::vector<std::vector<WireTooth>> sides = ThinPlates();
+    for (const std::vector<WireTooth>& side : sides)
+        for (const WireTooth& wt : side)
+            AddTooth(wt);
+    History::HistoryManager* history = History::HistoryManager::GetInstance();
+    history->ClearHistory();
+    scene->SetTeethOnWires(true, nullptr);
+    EXPECT_TRUE(scene->GetParameters().teethOnWiresShown);
+    ExpectPlaced(Numpy(*arch, false, true, true, sides), sides);
+
+    // One step takes the view and every placement back.
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_FALSE(history->CanUndo());
+    EXPECT_FALSE(scene->GetParameters().teethOnWiresShown);
+    for (int index : {0, 1, 2, 8})
+        ExpectPointNear(scene->GetTooth(index)->GetSettings().wirePoint.point, Point(), 0.0f);
+    history->Redo();
+    EXPECT_TRUE(scene->GetParameters().teethOnWiresShown);
+
+    // Switched off: one more step, the view off.
+    scene->SetTeethOnWires(false, nullptr);
+    EXPECT_FALSE(scene->GetParameters().teethOnWiresShown);
+    history->Undo();
+    EXPECT_TRUE(scene->GetParameters().teethOnWiresShown);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // A placed bracket drawn by the scene's bracket pass into an offscreen framebuffer (run under
 // xvfb-run): the crown contour and the slot in green, the X handle in the sagittal red, the Y
 // handle in the axial yellow, the angulation ring in the coronal blue, the markers of the
-// contour's ends and of the bracket point; without the brackets tab only the picked points. The
-// picture stays in the build folder as BracketDraw.png.
+// contour's ends and of the bracket point; without the brackets tab only the picked points; the
+// dimension of the chosen bracket measurement as two squares across it. The pictures stay in the
+// build folder as BracketDraw.png and BracketDimension-*.png.
 
 #include "tests/brackets/CrownFixture.h"
 #include "tests/geometry/SceneFixture.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <GL/gl.h>
 
@@ -134,6 +136,80 @@ TEST_F(BracketDraw, HiddenHandlesAndRingsAndThePassWithoutTheTabDrawNoDetails)
     ExpectColor("no Y handle", PixelOf(f0 + (tooth->GetSettings().GetBracketFramePoint(2) - f0) * 0.7f), {0, 0, 0}, 8);
     // The picked contact point, a lit green sphere.
     ExpectHue("picked point", PixelOf(tooth->GetMeasurementPoint(0).point), {0, 255, 0});
+}
+
+TEST_F(BracketDraw, DimensionEndsFollowTheMeasurementKind)
+{
+    // The crown's contour starts at E; the bracket sits 2 mm along it, a quarter across the crown.
+    const Point e = CrownContourStart();
+    const Point slot = tooth->GetSettings().GetSlotPoint(1);
+    struct Case {
+        int kind;
+        Point start, end;
+    };
+    const Case cases[] = {
+        {0, Point(), Point()},
+        {1, slot, e},
+        {2, CrownBracketPoint(2.0f, 0.25f), e},
+        // The crown has no axis: it crosses no slot plane.
+        {4, Point(), Point()},
+        // An upper tooth: from the slot centre down to the height of E.
+        {7, slot, Point(slot.x, slot.y, e.z)},
+        {8, Point(), Point()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Point start, end;
+        tooth->GetDimensionEnds(c.kind, start, end);
+        EXPECT_LT(start.Distance(c.start), 1e-3f);
+        EXPECT_LT(end.Distance(c.end), 1e-3f);
+    }
+}
+
+TEST_F(BracketDraw, TheChosenMeasurementDrawsAHalfTransparentCyanSquareAtEachEnd)
+{
+    scene->UseBracketsTab(true);
+    // The two ends of A2 (bracket point, E) and of E (slot centre, E's height), each square
+    // probed 3.5 mm from its centre across the dimension, inside the square whatever its turn.
+    struct Case {
+        int kind;
+        Point start, end;
+        const char* picture;
+    };
+    const Point e = CrownContourStart();
+    const Point slot = tooth->GetSettings().GetSlotPoint(1);
+    const Case cases[] = {{2, CrownBracketPoint(2.0f, 0.25f), e, "BracketDimension-A2.png"},
+                          {7, slot, Point(slot.x, slot.y, e.z), "BracketDimension-E.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const Vector k = Math::Normalized(c.start - c.end);
+        // A direction across k, turned away from the handles in the bracket frame's plane.
+        const Vector across = Math::Normalized(k.Cross(Vector(1.0f, 1.0f, 0.0f)));
+        std::vector<Point> inside, outside;
+        for (const Point& centre : {c.start, c.end}) {
+            inside.push_back(centre + across * 3.5f);
+            inside.push_back(centre - across * 3.5f);
+            outside.push_back(centre + across * 9.0f);
+        }
+        surface.Clear();
+        scene->SetBracketMeasurementChoice(c.kind);
+        scene->PaintBracketTeeth();
+        EXPECT_TRUE(surface.Grab().save(QDir::current().filePath(QString::fromLatin1(c.picture))));
+        for (const Point& p : inside) {
+            const Rgb pixel = PixelOf(p);
+            ExpectHue("inside", pixel, {0, 255, 255});
+            // Half transparent: one square, or two where they overlap, over the black background.
+            EXPECT_LT(pixel.g, 200);
+            EXPECT_GT(pixel.g, 110);
+        }
+        for (const Point& p : outside)
+            ExpectColor("outside", PixelOf(p), {0, 0, 0}, 8);
+        // Without a chosen measurement the same places stay empty.
+        surface.Clear();
+        scene->SetBracketMeasurementChoice(0);
+        scene->PaintBracketTeeth();
+        for (const Point& p : inside)
+            ExpectColor("no dimension", PixelOf(p), {0, 0, 0}, 8);
+    }
 }
 
 } // namespace

@@ -28,6 +28,8 @@ class Plane;
 
 namespace Tovo::Brackets {
 
+struct BracketMeasurementPlanes;
+
 /// A bracket tooth of a scene, kept under its tooth index (0..31: (FDI quadrant − 1) × 8 + FDI
 /// tooth number − 1); the scene owns it. Points are kept in the coordinates of the tooth object.
 class BracketTooth {
@@ -152,8 +154,13 @@ public:
     /// (sagittal red, axial yellow, angulation blue), the arc of a running angulation-ring drag,
     /// and markers at the contour's start end (green), its other end (cyan) and the bracket point
     /// (red); the bracket colour (green when accepted, blue-green beyond 90 degrees of angulation,
-    /// else red) is left set. Then the measurements are computed again. Leaves lighting on.
-    void Draw(const Math::Matrix& world, bool drawDetails);
+    /// else red) is left set; with measurementType 1-7 (A1, A2, B, C, D1, D2, E) the dimension of
+    /// that measurement. Then the measurements are computed again. Leaves lighting on.
+    void Draw(const Math::Matrix& world, bool drawDetails, int measurementType);
+    /// The start and end point of the dimension of measurement kind 1-7 (A1, A2, B, C, D1, D2,
+    /// E); both the zero point for any other kind and for C when the axis does not cross the
+    /// slot plane between its points.
+    void GetDimensionEnds(int kind, Math::Point& start, Math::Point& end) const;
     /// Draws the tooth axis placed by matrix as a red line; nothing without an
     /// axis. Leaves lighting off.
     void PaintSettings(const Math::Matrix& matrix) const;
@@ -175,8 +182,9 @@ public:
     /// Sets the angulation of the current mode; with notify the scene redraws.
     void SetAngulation(float angle, bool notify);
 
-    /// Chooses the bracket library: the torque variant goes back to 0, the placement is no longer
-    /// accepted and the three handles are shown (no record, no notification).
+    /// Chooses the bracket library, also kept as the last library chosen: the torque variant goes
+    /// back to 0, the placement is no longer accepted and the three handles are shown (no record,
+    /// no notification).
     void SetLibrary(int library);
 
     // ---- The user's edits (BracketTooth_Edits.cpp) ----
@@ -196,6 +204,29 @@ public:
     /// Switches the bracket on or off, the settings recorded into set, or with notify and no set
     /// into one undo step of its own; with notify the scene is modified and updated.
     void SetBracketUsedWithHistory(bool used, History::HistorySet* set, bool notify);
+    /// Moves the bracket along the crown contour to millimetres from its start (at least 1) and
+    /// places it again on tooth, recorded first as one undo step when asked; the scene is
+    /// modified and updated.
+    void SetContourPositionWithHistory(Geometry::GeometryObject* tooth, float millimetres, bool record);
+    /// Moves the bracket between the contact points to ratio (within [0.01, 0.99]) and places it
+    /// again on tooth, recorded first as one undo step when asked; the scene is modified and
+    /// updated.
+    void SetMesioDistalRatioWithHistory(Geometry::GeometryObject* tooth, float ratio, bool record);
+    /// Chooses the bracket library (SetLibrary), recorded first when asked: into set, else as one
+    /// undo step; without a set the scene is modified and updated.
+    void SetLibraryWithHistory(int library, bool record, History::HistorySet* set);
+    /// Chooses the tooth position of the bracket: torque variant 0, no longer accepted, the three
+    /// handles shown; recorded first as one undo step when asked; the scene is modified and updated.
+    void SetBracketNumberWithHistory(int number, bool record);
+    /// Chooses the torque variant: no longer accepted, the three handles shown; recorded first as
+    /// one undo step when asked; the scene is modified and updated.
+    void SetTorqueWithHistory(int torque, bool record);
+    /// Sets the bracket's offset from the tooth surface (mm), recorded first as one undo step
+    /// when asked; the scene is modified and redraws.
+    void SetOffsetWithHistory(float millimetres, bool record);
+    /// The library chosen last for any bracket tooth of the program; -1 before the first choice.
+    static int GetLastLibrary();
+
     /// As one undo step: no longer accepted; in after mode the fine rotations, the after-mode
     /// angulation and the offset back to 0 and the rings shown; else the bracket at its default
     /// position on tooth. The scene is modified and redraws.
@@ -336,8 +367,13 @@ private:
     // Visits the contour's segments from its start end in the walking direction of the last
     // build, each as (from, to); a false answer ends the walk.
     void WalkContour(const std::function<bool(const Math::Point&, const Math::Point&)>& visit) const;
-    // The details of Draw in the tooth mesh's frame.
-    void DrawDetails() const;
+    // The details of Draw in the tooth mesh's frame, with the dimension of measurementType.
+    void DrawDetails(int measurementType) const;
+    // The dimension of measurement kind 1-7: a red outlined, half transparent cyan square of
+    // 10 mm across its direction at each end.
+    void DrawDimension(int kind) const;
+    // The points and planes of the measurements as the tooth stands.
+    BracketMeasurementPlanes GetMeasurementPlanes() const;
     // PlaceAtDistance of either variant.
     void PlaceAtCrossingDistance(float distance, bool onAxis);
 

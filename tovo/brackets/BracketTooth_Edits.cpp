@@ -98,6 +98,66 @@ void BracketTooth::SetBracketUsedWithHistory(bool used, History::HistorySet* set
         PlacementChanged(m_Owner);
 }
 
+void BracketTooth::SetContourPositionWithHistory(Geometry::GeometryObject* tooth, float millimetres, bool record)
+{
+    if (record)
+        RecordSettingsStep();
+    m_Settings.SetContourPosition(millimetres);
+    if (tooth)
+        PlaceAtContourPosition(tooth);
+    PlacementChanged(m_Owner);
+}
+
+void BracketTooth::SetMesioDistalRatioWithHistory(Geometry::GeometryObject* tooth, float ratio, bool record)
+{
+    if (record)
+        RecordSettingsStep();
+    m_Settings.SetMesioDistalRatio(ratio);
+    if (tooth)
+        PlaceAtContourPosition(tooth);
+    PlacementChanged(m_Owner);
+}
+
+void BracketTooth::SetLibraryWithHistory(int library, bool record, History::HistorySet* set)
+{
+    if (record && set)
+        RecordSettings(set);
+    else if (record)
+        RecordSettingsStep();
+    SetLibrary(library);
+    if (!set)
+        PlacementChanged(m_Owner);
+}
+
+void BracketTooth::SetBracketNumberWithHistory(int number, bool record)
+{
+    if (record)
+        RecordSettingsStep();
+    m_BracketNumber = number;
+    SetTorqueWithHistory(0, false);
+}
+
+void BracketTooth::SetTorqueWithHistory(int torque, bool record)
+{
+    if (record)
+        RecordSettingsStep();
+    m_Torque = torque;
+    m_Settings.accepted = false;
+    m_Settings.showXAxis = m_Settings.showYAxis = m_Settings.showZAxis = true;
+    PlacementChanged(m_Owner);
+}
+
+void BracketTooth::SetOffsetWithHistory(float millimetres, bool record)
+{
+    if (record)
+        RecordSettingsStep();
+    m_Settings.offset = millimetres;
+    if (!m_Owner)
+        return;
+    m_Owner->StateModified();
+    DisplayChanged(m_Owner);
+}
+
 void BracketTooth::ResetBracket(Geometry::GeometryObject* tooth)
 {
     auto* set = new (std::nothrow) History::HistorySet();

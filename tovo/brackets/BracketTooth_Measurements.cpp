@@ -3,6 +3,7 @@
 
 #include "tovo/brackets/BracketTooth.h"
 
+#include "tovo/brackets/BracketMeasurementPlanes.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/brackets/HistoryCommandBracketSettings.h"
 #include "tovo/math/Plane.h"
@@ -29,46 +30,65 @@ void BracketTooth::RecordSettings(History::HistorySet* set)
 }
 
 // ----------------------------------------------------------------------------------------------
+namespace {
+// The library chosen last for any bracket tooth.
+int g_LastLibrary = -1;
+} // namespace
+
+int BracketTooth::GetLastLibrary()
+{
+    return g_LastLibrary;
+}
+
 void BracketTooth::SetLibrary(int library)
 {
     m_Settings.library = library;
+    g_LastLibrary = library;
     m_Torque = 0;
     m_Settings.accepted = false;
     m_Settings.showXAxis = m_Settings.showYAxis = m_Settings.showZAxis = true;
 }
 
 // ----------------------------------------------------------------------------------------------
-void BracketTooth::ComputeMeasurements()
+BracketMeasurementPlanes BracketTooth::GetMeasurementPlanes() const
 {
-    const Point startEnd = m_ContourEnds[m_ContourStartIndex];
-    const Point slot1 = m_Settings.GetSlotPoint(1);
-    const Point ringCentre = m_Settings.GetRingPoint(1);
+    BracketMeasurementPlanes planes;
+    planes.startEnd = m_ContourEnds[m_ContourStartIndex];
+    planes.slotCentre = m_Settings.GetSlotPoint(1);
+    planes.ringCentre = m_Settings.GetRingPoint(1);
+    const Point& slot1 = planes.slotCentre;
     const Point axis0 = m_AxisPoints[0].point;
     const Point axis1 = m_AxisPoints[1].point;
 
-    Plane slotPlane;
     const Vector slotNormal = (slot1 - m_Settings.GetSlotPoint(2)).Cross(slot1 - m_Settings.GetSlotPoint(3));
-    slotPlane.SetFromPoints(m_Settings.GetSlotPoint(0), slot1, slot1 + slotNormal);
-    const Vector n(slotPlane.normal);
-    Plane acrossAxis;
-    acrossAxis.SetFromPointAndNormal(startEnd, axis0 - axis1);
-    Plane horizontal;
-    horizontal.SetFromPointAndNormal(slot1, Vector(0.0f, 0.0f, 1.0f));
+    planes.slotPlane.SetFromPoints(m_Settings.GetSlotPoint(0), slot1, slot1 + slotNormal);
+    planes.acrossAxis.SetFromPointAndNormal(planes.startEnd, axis0 - axis1);
+    planes.horizontal.SetFromPointAndNormal(slot1, Vector(0.0f, 0.0f, 1.0f));
 
-    float axisCrossing = 0.0f;
+    const Vector n(planes.slotPlane.normal);
     const float along = n.Dot(axis1 - axis0);
     if (along != 0.0f) {
         const float t = -n.Dot(axis0 - slot1) / along;
-        if (t >= 0.0f && t <= 1.0f)
-            axisCrossing = static_cast<float>(acrossAxis.Distance(axis0 + (axis1 - axis0) * t));
+        if (t >= 0.0f && t <= 1.0f) {
+            planes.axisCrosses = true;
+            planes.axisCrossing = axis0 + (axis1 - axis0) * t;
+        }
     }
-    m_MeasurementValues[0] = ringCentre.Distance(startEnd);
+    return planes;
+}
+
+void BracketTooth::ComputeMeasurements()
+{
+    const BracketMeasurementPlanes planes = GetMeasurementPlanes();
+    const Point& startEnd = planes.startEnd;
+    m_MeasurementValues[0] = planes.ringCentre.Distance(startEnd);
     m_MeasurementValues[1] = m_BracketPoint.Distance(startEnd);
-    m_MeasurementValues[2] = static_cast<float>(slotPlane.Distance(startEnd));
-    m_MeasurementValues[3] = axisCrossing;
-    m_MeasurementValues[4] = static_cast<float>(acrossAxis.Distance(ringCentre));
-    m_MeasurementValues[5] = static_cast<float>(acrossAxis.Distance(m_BracketPoint));
-    m_MeasurementValues[6] = static_cast<float>(horizontal.Distance(startEnd));
+    m_MeasurementValues[2] = static_cast<float>(planes.slotPlane.Distance(startEnd));
+    m_MeasurementValues[3] =
+        planes.axisCrosses ? static_cast<float>(planes.acrossAxis.Distance(planes.axisCrossing)) : 0.0f;
+    m_MeasurementValues[4] = static_cast<float>(planes.acrossAxis.Distance(planes.ringCentre));
+    m_MeasurementValues[5] = static_cast<float>(planes.acrossAxis.Distance(m_BracketPoint));
+    m_MeasurementValues[6] = static_cast<float>(planes.horizontal.Distance(startEnd));
 }
 
 } // namespace Tovo::Brackets

@@ -130,7 +130,7 @@ void BracketTooth::Paint(const Math::Matrix& matrix, bool selected) const
     glDisable(GL_LIGHTING);
 }
 
-void BracketTooth::Draw(const Math::Matrix& world, bool drawDetails)
+void BracketTooth::Draw(const Math::Matrix& world, bool drawDetails, int measurementType)
 {
     if (!m_Settings.bracketUsed)
         return;
@@ -146,13 +146,13 @@ void BracketTooth::Draw(const Math::Matrix& world, bool drawDetails)
         else
             table.Color(1.0f, 0.0f, 0.0f, 1.0f);
         if (drawDetails)
-            DrawDetails();
+            DrawDetails(measurementType);
         glPopMatrix();
     }
     ComputeMeasurements();
 }
 
-void BracketTooth::DrawDetails() const
+void BracketTooth::DrawDetails(int measurementType) const
 {
     const OpenGL::GLExtensions& table = OpenGL::GLExtensions::Instance();
     const ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
@@ -255,6 +255,8 @@ void BracketTooth::DrawDetails() const
         gluDeleteQuadric(quadric);
     }
     glEnable(GL_DEPTH_TEST);
+    if (measurementType > 0)
+        DrawDimension(measurementType);
 }
 
 void BracketTooth::PaintSettings(const Math::Matrix& matrix) const

@@ -1143,6 +1143,33 @@ public:
     /// The edited bracket tooth's distance to the previous tooth on the wire (mm), recorded when
     /// asked; the teeth are put on the wires again.
     void SetActiveTargetToothBracketDistance(float distance, bool record);
+    /// The edited bracket tooth's library, as one undo step.
+    void SetActiveTargetToothBracketSet(int library);
+    /// The edited bracket's place between the contact points (ratio), recorded when asked.
+    void SetActiveTargetToothBracketValue2(float ratio, bool record);
+    /// The edited bracket's place along the crown contour (mm from its start), recorded when asked.
+    void SetActiveTargetToothBracketValue3(float millimetres, bool record);
+    /// The edited bracket's offset from the tooth surface (mm), as one undo step.
+    void SetActiveTargetToothBracketWireOffset(float offset);
+    /// The edited bracket's torque variant, as one undo step.
+    void SetActiveTargetToothTorque(int torque);
+    /// The tooth position the edited bracket is made for, as one undo step.
+    void SetActiveTargetToothUsedBracket(int number);
+    /// Places the edited bracket again at distance (mm) from its contour's start, recorded when
+    /// asked; then StateModified, UpdateGeometry and UpdateState.
+    void SetActiveTargetToothPlacementDistance(float distance, bool record);
+    /// Gives the bracket tooth of an imported tooth mesh (objectId = tooth code x 256 plus the low
+    /// byte) the built-in reference and measurement points of its code, in the order they are
+    /// picked; nothing for a code without built-in points or a tooth without a bracket tooth.
+    void SetPatternToothPoints(int objectId);
+    /// Whether Shift was held when the user chose the edited tooth.
+    void SetShiftModifier(bool held) { m_ShiftModifier = held; }
+    bool IsShiftModifier() const { return m_ShiftModifier; }
+    /// Switches the teeth-on-wires view: a parameter snapshot recorded into set, else as one undo
+    /// step of its own; switched on, the teeth are put on the wires with the collision check and
+    /// their positions reset (into the same set); switched off, the wire values are computed again
+    /// directly. Then UpdateGeometry and UpdateState.
+    void SetTeethOnWires(bool on, History::HistorySet* set);
     /// Enters the symmetry pick mode 17: the picks are cleared and the camera turns to the jaw of
     /// the scene's symmetry analysis with that jaw alone, recorded into set; with no set and
     /// ownStep, as an undo step of its own (then UpdateGeometry and UpdateState); with neither,
@@ -2512,6 +2539,8 @@ public:
     void SetToothSpacingValue(int toothId, int kind, int side, float value);
 
 private:
+    // The edited bracket tooth (null for none) and its mesh (null when it has none).
+    Brackets::BracketTooth* ActiveTargetTooth(GeometryObject*& mesh) const;
     // ---- Construction, container and ownership ----
     // Places the five picture planes around the model at the parameter block's distance.
     void PlacePicturePlanes();
@@ -2795,6 +2824,7 @@ private:
     int m_ContourEditSpan = 0;
     int m_TeethOnWiresOption = 0;
     History::HistorySet* m_TeethOnWiresSet = nullptr;
+    bool m_ShiftModifier = false;
     bool m_LateralPictureReload = false;
     bool m_PicturePlanesReload = false;
     std::vector<std::uint32_t> m_ToothMeasurementSequence;

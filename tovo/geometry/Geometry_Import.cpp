@@ -54,8 +54,11 @@ bool Geometry::ImportModelFile(const std::wstring& path, const Importers::Import
                 Utils::WriteLog("Geometry::ImportModelFile id already used (%d), given %d", objectId, id);
         }
         std::wstring objectName = object->GetName();
-        if (objectId != -1)
+        if (objectId != -1) {
             objectName = L"Tooth: " + std::to_wstring(objectId);
+            if (i == 0)
+                SetPatternToothPoints(objectId);
+        }
         else if (!name.empty())
             objectName = name;
         else if (objectName.empty())

@@ -334,8 +334,9 @@ void Geometry::PaintBracketTeeth()
         Math::Matrix world;
         GetObjectMatrix(world, object->GetObjectId());
         tooth->Paint(world, m_BracketsTabShown && toothIndex == m_Parameters.selectedBracketTooth);
-        // The contour, handles and rings while the brackets are being edited.
-        tooth->Draw(world, m_BracketsTabShown);
+        // The contour, handles and rings while the brackets are being edited, with the chosen
+        // measurement's dimension.
+        tooth->Draw(world, m_BracketsTabShown, m_BracketMeasurementChoice);
     }
     glDisable(GL_LIGHTING);
 }

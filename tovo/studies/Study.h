@@ -676,6 +676,9 @@ public:
     /// Every scene: the arches-tab flag, and show brackets when the setting ShowBracketsInArchTab
     /// is on and the tab is shown.
     void SetArchesTabActive(bool active);
+    /// Every scene: sectioned objects put back and sections cleared (no history), then the
+    /// brackets-tab flag.
+    void SetBracketsTabActive(bool active);
     /// Every scene: both jaws hidden when the tab is shown over a picture with a cephalometry,
     /// else both shown; then the cephalometry-tab flag.
     void SetCephalometryTabActive(bool active);

@@ -44,6 +44,15 @@ void Study::SetArchesTabActive(bool active)
     });
 }
 
+void Study::SetBracketsTabActive(bool active)
+{
+    ForEachScene(m_Scenes, [active](Geometry::Geometry& scene) {
+        scene.RestoreSectionedObjects(nullptr, false);
+        scene.ClearSections(nullptr, false);
+        scene.UseBracketsTab(active);
+    });
+}
+
 void Study::SetCephalometryTabActive(bool active)
 {
     ForEachScene(m_Scenes, [active](Geometry::Geometry& scene) {

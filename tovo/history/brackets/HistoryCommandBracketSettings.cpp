@@ -10,7 +10,8 @@ namespace Tovo::History::Brackets {
 
 HistoryCommandBracketSettings::HistoryCommandBracketSettings(HistorySet* owner, Tovo::Brackets::BracketTooth* tooth)
     : HistoryCommand(owner), tooth(tooth), refineAngleUpDown(tooth ? tooth->GetRefineAngleUpDown() : 0.0f),
-      refineAngleLeftRight(tooth ? tooth->GetRefineAngleLeftRight() : 0.0f), torque(tooth ? tooth->GetTorque() : 0)
+      refineAngleLeftRight(tooth ? tooth->GetRefineAngleLeftRight() : 0.0f),
+      bracketNumber(tooth ? tooth->GetBracketNumber() : 0), torque(tooth ? tooth->GetTorque() : 0)
 {
     if (!tooth)
         return;
@@ -39,6 +40,9 @@ void HistoryCommandBracketSettings::Swap()
     const int toothTorque = tooth->GetTorque();
     tooth->SetTorque(torque);
     torque = toothTorque;
+    const int toothNumber = tooth->GetBracketNumber();
+    tooth->SetBracketNumber(bracketNumber);
+    bracketNumber = toothNumber;
     refineAngleUpDown = upDown;
     refineAngleLeftRight = leftRight;
     for (int i = 0; i < 2; ++i) {

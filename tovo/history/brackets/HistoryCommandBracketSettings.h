@@ -1,6 +1,6 @@
 #pragma once
-// Undo of a change of a bracket tooth's settings: its settings record, refine angles, torque
-// variant, axis and cone axis.
+// Undo of a change of a bracket tooth's settings: its settings record, refine angles, bracket
+// number, torque variant, axis and cone axis.
 
 #include "tovo/brackets/BracketSettings.h"
 #include "tovo/history/HistoryCommand.h"
@@ -13,7 +13,7 @@ class BracketTooth;
 
 namespace Tovo::History::Brackets {
 
-/// Keeps the settings record, the two refine angles, the torque variant, the axis points and the cone-axis points of
+/// Keeps the settings record, the two refine angles, the bracket number, the torque variant, the axis points and the cone-axis points of
 /// a bracket tooth as they were and exchanges them with the tooth's on every Swap. Begin and end go through the history counter of the
 /// tooth's scene, and the end refreshes it.
 class HistoryCommandBracketSettings : public HistoryCommand {
@@ -34,6 +34,7 @@ private:
     Tovo::Brackets::BracketTooth* tooth;
     float refineAngleUpDown;
     float refineAngleLeftRight;
+    int bracketNumber;
     int torque;
     Tovo::Brackets::BracketSettings settings;
     Math::GeometryObjectPoint axisPoints[2];
