@@ -73,5 +73,41 @@ TEST_F(JawClipping, CgalFindsAClosedGumAndCleanCrowns)
     }
 }
 
+// Two crowns whose ring contours come within GetParam() of each other: the jaw between the teeth
+// goes with both cuts, so the holes they leave meet and are closed as one.
+class CloseCrowns : public JawClipping, public ::testing::WithParamInterface<float> {
+protected:
+    void SetUp() override
+    {
+        centres = {{7.0f, 7.0f + 2.0f * Ring + GetParam()}};
+        BuildScene();
+    }
+};
+
+TEST_P(CloseCrowns, TheGumClosedBetweenThemIsFreeOfSelfIntersections)
+{
+    ASSERT_TRUE(Clip());
+
+    const Geometry::GeometryObject* gum = scene.GetGeometryObject(0x700);
+    ASSERT_NE(gum, nullptr);
+    const CgalMesh gumMesh = ToCgal(*gum);
+    EXPECT_TRUE(gumMesh.is_valid());
+    EXPECT_TRUE(CGAL::is_closed(gumMesh));
+    EXPECT_FALSE(HasNonManifoldVertex(gumMesh));
+    EXPECT_EQ(SelfIntersections(gumMesh), 0u);
+    EXPECT_TRUE(PMP::is_outward_oriented(gumMesh));
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        const Geometry::GeometryObject* tooth = scene.GetGeometryObject((11 + t) << 8);
+        ASSERT_NE(tooth, nullptr);
+        const CgalMesh crown = ToCgal(*tooth);
+        EXPECT_TRUE(crown.is_valid());
+        EXPECT_FALSE(HasNonManifoldVertex(crown));
+        EXPECT_EQ(SelfIntersections(crown), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RingGaps, CloseCrowns, ::testing::Values(1.0f, 0.3f, 0.0f));
+
 } // namespace
 } // namespace Tovo::Test::CrownJaw
