@@ -1,7 +1,8 @@
 // The tooth segmentation job on a 300,000-face jaw with 14 crowns (a procedural jaw: a gum slab
 // with dome crowns in a row, each tooth with its four measurement points): the contours of all
 // teeth drawn from the measurement points, as the batch preparation runs them, and the part of it
-// spent on one tooth. Goal of the whole job: under 5 s on one core.
+// spent on one tooth; the jaw clipped into teeth and gum along those contours; both in a row as
+// the whole job. Goal of the whole job: under 5 s on one core.
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/Geometry.h"
@@ -14,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -109,6 +112,62 @@ void BM_ContourOfOneTooth(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ContourOfOneTooth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Clips the jaw along the contours drawn, as the segmentation command does; false with the
+// failed teeth in the benchmark's error.
+bool ClipJaw(Geometry& scene, benchmark::State& state)
+{
+    std::wstring failed;
+    if (scene.SegmentTeeth(nullptr, &failed, nullptr))
+        return true;
+    state.SkipWithError(("clipping failed for " + std::string(failed.begin(), failed.end())).c_str());
+    return false;
+}
+
+// Undoes the clipping (one step): the jaw model comes back in place of the teeth and the gum.
+void UndoClipping(Geometry& scene)
+{
+    Tovo::History::HistoryManager::GetInstance()->Undo();
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    if (!scene.GetGeometryObject(0))
+        std::abort();
+}
+
+void BM_ClippingOfAllTeeth(benchmark::State& state)
+{
+    Geometry& scene = *SharedJaw().scene;
+    ForgetContours(scene);
+    scene.CutTeethByContours(nullptr, 0);
+    int objects = 0;
+    for (auto _ : state) {
+        if (!ClipJaw(scene, state))
+            break;
+        state.PauseTiming();
+        objects = static_cast<int>(scene.GetObjects().size());
+        UndoClipping(scene);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = objects;
+}
+BENCHMARK(BM_ClippingOfAllTeeth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Contours drawn from the measurement points, then the jaw clipped along them.
+void BM_WholeJob(benchmark::State& state)
+{
+    Geometry& scene = *SharedJaw().scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForgetContours(scene);
+        state.ResumeTiming();
+        scene.CutTeethByContours(nullptr, 0);
+        if (!ClipJaw(scene, state))
+            break;
+        state.PauseTiming();
+        UndoClipping(scene);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WholeJob)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

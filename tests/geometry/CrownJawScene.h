@@ -141,15 +141,18 @@ inline double SignedVolume(const WorkMesh& mesh, const FaceFilter& counts = NotR
     return volume;
 }
 
-// A scene whose maxilla model is a 22 x 10 slab of 0.25 cells with two dome crowns 7.5 apart, a
-// bracket tooth (measurement points 1.8 around the crown, cone axis down through it) and a ring
-// contour of radius 2.6 for each of tooth indices 0 and 1 (FDI 11 and 12).
+// A scene whose maxilla model is a 22 x 10 slab of 0.25 cells with two dome crowns at the x of
+// centres (7.5 apart unless a test sets its own before the scene is built), a bracket tooth
+// (measurement points 1.8 around the crown, cone axis down through it) and a ring contour of
+// radius 2.6 for each of tooth indices 0 and 1 (FDI 11 and 12).
 class JawClipping : public ::testing::Test {
 protected:
     static constexpr float Ring = 2.6f;
     static constexpr int RingPoints = 24;
 
-    void SetUp() override
+    void SetUp() override { BuildScene(); }
+
+    void BuildScene()
     {
         History::HistoryManager::GetInstance()->ClearHistory();
         shape.cellsX = 88;
@@ -199,7 +202,7 @@ protected:
     // The object's faces as a working mesh.
     static WorkMesh Faces(const Geometry::GeometryObject& object) { return MakeWorkMesh(object); }
 
-    const std::array<float, 2> centres{{5.5f, 13.0f}};
+    std::array<float, 2> centres{{5.5f, 13.0f}};
     ProceduralJawShape shape;
     Geometry::Geometry scene;
     Geometry::GeometryObject* jaw = nullptr;

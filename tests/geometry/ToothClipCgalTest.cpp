@@ -41,6 +41,25 @@ bool HasNonManifoldVertex(const CgalMesh& mesh)
     return false;
 }
 
+// The gum in place of the jaw model: closed, manifold, outward in CGAL's winding and free of
+// self-intersections.
+void ExpectCleanGum(const CgalMesh& gum)
+{
+    EXPECT_TRUE(gum.is_valid());
+    EXPECT_TRUE(CGAL::is_closed(gum));
+    EXPECT_FALSE(HasNonManifoldVertex(gum));
+    EXPECT_EQ(SelfIntersections(gum), 0u);
+    EXPECT_TRUE(PMP::is_outward_oriented(gum));
+}
+
+// A clipped crown: a valid open surface without non-manifold vertices or self-intersections.
+void ExpectCleanCrown(const CgalMesh& crown)
+{
+    EXPECT_TRUE(crown.is_valid());
+    EXPECT_FALSE(HasNonManifoldVertex(crown));
+    EXPECT_EQ(SelfIntersections(crown), 0u);
+}
+
 TEST_F(JawClipping, CgalFindsAClosedGumAndCleanCrowns)
 {
     ASSERT_TRUE(Clip());
@@ -48,11 +67,7 @@ TEST_F(JawClipping, CgalFindsAClosedGumAndCleanCrowns)
     const Geometry::GeometryObject* gum = scene.GetGeometryObject(0x700);
     ASSERT_NE(gum, nullptr);
     const CgalMesh gumMesh = ToCgal(*gum);
-    EXPECT_TRUE(gumMesh.is_valid());
-    EXPECT_TRUE(CGAL::is_closed(gumMesh));
-    EXPECT_FALSE(HasNonManifoldVertex(gumMesh));
-    EXPECT_EQ(SelfIntersections(gumMesh), 0u);
-    EXPECT_TRUE(PMP::is_outward_oriented(gumMesh));
+    ExpectCleanGum(gumMesh);
     EXPECT_NEAR(PMP::volume(gumMesh), -SignedVolume(MakeWorkMesh(*gum)), 1e-6 * PMP::volume(gumMesh));
 
     for (int t = 0; t < 2; ++t) {
@@ -60,9 +75,7 @@ TEST_F(JawClipping, CgalFindsAClosedGumAndCleanCrowns)
         const Geometry::GeometryObject* tooth = scene.GetGeometryObject((11 + t) << 8);
         ASSERT_NE(tooth, nullptr);
         const CgalMesh crown = ToCgal(*tooth);
-        EXPECT_TRUE(crown.is_valid());
-        EXPECT_FALSE(HasNonManifoldVertex(crown));
-        EXPECT_EQ(SelfIntersections(crown), 0u);
+        ExpectCleanCrown(crown);
         std::vector<CgalMesh::Halfedge_index> borders;
         PMP::extract_boundary_cycles(crown, std::back_inserter(borders));
         ASSERT_EQ(borders.size(), 1u);
@@ -72,6 +85,34 @@ TEST_F(JawClipping, CgalFindsAClosedGumAndCleanCrowns)
         }
     }
 }
+
+// Two crowns whose ring contours come within GetParam() of each other: the jaw between the teeth
+// goes with both cuts, so the holes they leave meet and are closed as one.
+class CloseCrowns : public JawClipping, public ::testing::WithParamInterface<float> {
+protected:
+    void SetUp() override
+    {
+        centres = {{7.0f, 7.0f + 2.0f * Ring + GetParam()}};
+        BuildScene();
+    }
+};
+
+TEST_P(CloseCrowns, TheGumClosedBetweenThemIsFreeOfSelfIntersections)
+{
+    ASSERT_TRUE(Clip());
+
+    const Geometry::GeometryObject* gum = scene.GetGeometryObject(0x700);
+    ASSERT_NE(gum, nullptr);
+    ExpectCleanGum(ToCgal(*gum));
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        const Geometry::GeometryObject* tooth = scene.GetGeometryObject((11 + t) << 8);
+        ASSERT_NE(tooth, nullptr);
+        ExpectCleanCrown(ToCgal(*tooth));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RingGaps, CloseCrowns, ::testing::Values(1.0f, 0.3f, 0.0f));
 
 } // namespace
 } // namespace Tovo::Test::CrownJaw

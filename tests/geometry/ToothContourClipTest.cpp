@@ -138,6 +138,36 @@ TEST_F(ToothContourClip, WithoutTheContoursMeshNothingIsCut)
     EXPECT_EQ(mesh.faces.size(), faceCount);
 }
 
+TEST_F(ToothContourClip, SnappedPointsTakeTheFaceUnderThemAndFarOnesAreDropped)
+{
+    // Points over the slab's top (on the gum, on the crown's side, a little above the surface)
+    // go to the top face under them, found by the grid's face numbering; points 3 or more from
+    // every corner go.
+    struct Case
+    {
+        float x, y, lift;
+        bool kept;
+    };
+    const Case cases[] = {{1.1f, 1.3f, 0.0f, true},   {CentreX + 1.6f, CentreY - 0.7f, 0.0f, true},
+                          {9.4f, 2.2f, 0.5f, true},   {CentreX, CentreY, 7.5f, false},
+                          {3.0f, 3.0f, -6.5f, false}, {10.6f, 1.9f, 2.9f, true}};
+    ToothContour contour(&scene);
+    std::vector<int> expected;
+    for (const Case& c : cases) {
+        Math::GeometryObjectPoint point = PointOnTop(*jaw, shape, c.x, c.y);
+        if (c.kept)
+            expected.push_back(point.index);
+        point.point.z += c.lift;
+        point.index = -1;
+        contour.GetPoints().push_back(point);
+    }
+    contour.SnapPointsToWorkMesh(mesh.faces, mesh.vertices, nullptr);
+    std::vector<int> snapped;
+    for (const Math::GeometryObjectPoint& point : contour.GetPoints())
+        snapped.push_back(point.index);
+    EXPECT_EQ(snapped, expected);
+}
+
 TEST_F(JawClipping, TheJawBecomesTwoTeethAndAClosedGumAsOneUndoStep)
 {
     const double jawVolume = SignedVolume(Faces(*jaw));

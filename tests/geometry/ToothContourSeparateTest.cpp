@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -335,6 +338,88 @@ TEST(ToothContourHoles, FillOfAnyLoopSizeMeetsTheLoopEdgeForEdge)
         EXPECT_NEAR(area, polygon, 1e-9);
     }
 }
+
+// Loops that narrow or have notches, counter-clockwise seen from above: their corners, each side
+// cut into edges of about 0.25 as a jaw's border has.
+struct NotchedLoop
+{
+    const char* name;
+    std::vector<std::pair<double, double>> corners;
+};
+
+void PrintTo(const NotchedLoop& loop, std::ostream* out)
+{
+    *out << loop.name;
+}
+
+class FillOfNotchedLoop : public ::testing::TestWithParam<NotchedLoop> {};
+
+TEST_P(FillOfNotchedLoop, CoversTheLoopOnceWithoutFolding)
+{
+    std::vector<WorkVertex> vertices;
+    std::vector<MeshEdge> loop;
+    const auto& corners = GetParam().corners;
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const auto& [x0, y0] = corners[k];
+        const auto& [x1, y1] = corners[(k + 1) % corners.size()];
+        const int pieces = std::max(1, static_cast<int>(std::lround(std::hypot(x1 - x0, y1 - y0) / 0.25)));
+        for (int i = 0; i < pieces; ++i) {
+            const double t = static_cast<double>(i) / pieces;
+            vertices.emplace_back(Math::VectorD(x0 + t * (x1 - x0), y0 + t * (y1 - y0), 0.0), Math::VectorD());
+        }
+    }
+    const int n = static_cast<int>(vertices.size());
+    Math::VectorD centre;
+    for (int k = 0; k < n; ++k) {
+        loop.emplace_back(k, (k + 1) % n);
+        centre += vertices[static_cast<size_t>(k)].position;
+    }
+    centre = centre.Scale(1.0 / n);
+    centre.z = 1.0;
+    std::vector<WorkFace> faces;
+    ASSERT_TRUE(ToothContour::FillLoopByRings(faces, vertices, loop, centre));
+
+    // Closed against the loop: every directed edge once and its reverse once.
+    std::map<std::pair<int, int>, int> directed;
+    for (const MeshEdge& edge : loop)
+        ++directed[{edge.secondVertex, edge.firstVertex}];
+    double covered = 0.0;
+    for (const WorkFace& face : faces) {
+        for (int k = 0; k < 3; ++k)
+            ++directed[{face.corners[k], face.corners[(k + 1) % 3]}];
+        const Math::VectorD& p0 = vertices[static_cast<size_t>(face.corners[0])].position;
+        const Math::VectorD& p1 = vertices[static_cast<size_t>(face.corners[1])].position;
+        const Math::VectorD& p2 = vertices[static_cast<size_t>(face.corners[2])].position;
+        const double area = (p1 - p0).Cross(p2 - p0).z * 0.5;
+        // A face turned the other way seen from above lies folded over its neighbours.
+        EXPECT_GT(area, 0.0) << face.corners[0] << " " << face.corners[1] << " " << face.corners[2];
+        covered += std::fabs(area);
+    }
+    for (const auto& [edge, count] : directed) {
+        EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
+        EXPECT_EQ(directed.count({edge.second, edge.first}), 1u) << edge.first << "-" << edge.second;
+    }
+    // Seen from above the fill covers the polygon once: the shoelace area of its corners.
+    double polygon = 0.0;
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const auto& [x0, y0] = corners[k];
+        const auto& [x1, y1] = corners[(k + 1) % corners.size()];
+        polygon += (x0 * y1 - x1 * y0) * 0.5;
+    }
+    EXPECT_NEAR(covered, polygon, 1e-9 * polygon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FillOfNotchedLoop,
+    ::testing::Values(
+        // Two holes joined by a neck 0.5 wide, as the holes of teeth in contact meet.
+        NotchedLoop{"Dumbbell",
+                    {{0, 0}, {4, 0}, {4, 1.75}, {6, 1.75}, {6, 0}, {10, 0}, {10, 4}, {6, 4}, {6, 2.25}, {4, 2.25},
+                     {4, 4}, {0, 4}}},
+        // A strip of gum 0.5 wide reaching into the hole from its side.
+        NotchedLoop{"Peninsula", {{0, 0}, {3.75, 0}, {3.75, 5}, {4.25, 5}, {4.25, 0}, {8, 0}, {8, 8}, {0, 8}}},
+        NotchedLoop{"LShape", {{0, 0}, {8, 0}, {8, 2}, {2, 2}, {2, 8}, {0, 8}}}),
+    [](const ::testing::TestParamInfo<NotchedLoop>& info) { return std::string(info.param.name); });
 
 TEST(ToothContourHoles, ContactHoleClosesTheShorterArcAndTheRestClosesAfter)
 {

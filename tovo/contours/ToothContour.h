@@ -318,7 +318,10 @@ public:
     /// Fills the loop with four rings of new vertices, each ring halving the edges and moving
     /// 0.1, 0.3, 0.3, 0.2 of the way to the centre across and 0, 0.6, 0.25, 0.1 in height, then a
     /// fan to a new vertex at the centre; the rings stop once three edges are left. New faces are
-    /// wound as the loop's faces.
+    /// wound as the loop's faces. Where the rings of a closed loop fold over its border seen from
+    /// +z (a loop that narrows, as the joined holes of teeth in contact, or has notches), the loop
+    /// is split along the inner chord shortest against the arc it cuts off, by a straight row of
+    /// new vertices, and each part filled the same way around its own centre.
     static bool FillLoopByRings(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
                                 std::vector<Math::MeshEdge> edges, const Math::VectorD& centre);
 

@@ -7,8 +7,10 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/contours/HistoryCommandToothContourPoint.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <utility>
+#include <vector>
 
 namespace Tovo::Contours {
 
@@ -16,6 +18,9 @@ namespace {
 
 using Math::VectorD;
 using PointCommand = History::Contours::HistoryCommandToothContourPoint;
+
+// A contour point goes to a face with a corner nearer than this.
+constexpr double SnapDistance = 3.0;
 
 VectorD Corner(const std::vector<Geometry::WorkVertex>& vertices, int v)
 {
@@ -71,14 +76,35 @@ void ToothContour::OrientContour(int toothIndex, History::HistorySet* set)
 void ToothContour::SnapPointsToWorkMesh(std::vector<Geometry::WorkFace>& faces,
                                         std::vector<Geometry::WorkVertex>& vertices, History::HistorySet* set)
 {
+    // Only faces with a corner in the points' box grown by the snap distance can take a point:
+    // they are gathered once, in face order, instead of walking the whole jaw for every point.
+    VectorD low(DBL_MAX, DBL_MAX, DBL_MAX);
+    VectorD high(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    for (const Math::GeometryObjectPoint& point : m_Points) {
+        const VectorD p(point.point);
+        low = VectorD(std::min(low.x, p.x - SnapDistance), std::min(low.y, p.y - SnapDistance),
+                      std::min(low.z, p.z - SnapDistance));
+        high = VectorD(std::max(high.x, p.x + SnapDistance), std::max(high.y, p.y + SnapDistance),
+                       std::max(high.z, p.z + SnapDistance));
+    }
+    std::vector<size_t> near;
+    for (size_t f = 0; f < faces.size(); ++f) {
+        for (int corner : faces[f].corners) {
+            const VectorD& c = Corner(vertices, corner);
+            if (c.x >= low.x && c.x <= high.x && c.y >= low.y && c.y <= high.y && c.z >= low.z && c.z <= high.z) {
+                near.push_back(f);
+                break;
+            }
+        }
+    }
     for (size_t i = 0; i < m_Points.size();) {
         const VectorD p(m_Points[i].point);
         double best = 1000.0;
         int bestFace = -1;
-        for (size_t f = 0; f < faces.size(); ++f) {
+        for (size_t f : near) {
             for (int corner : faces[f].corners) {
                 const double distance = (p - Corner(vertices, corner)).Length();
-                if (distance < best && distance < 3.0 && IsOverFace(faces[f], vertices, p)) {
+                if (distance < best && distance < SnapDistance && IsOverFace(faces[f], vertices, p)) {
                     bestFace = static_cast<int>(f);
                     best = distance;
                 }

@@ -4,6 +4,8 @@
 #include "tovo/contours/WorkMeshConnections.h"
 #include "tovo/utils/MemoryPool.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <new>
 #include <vector>
@@ -18,6 +20,12 @@ constexpr float PlanarFactors[FillRings] = {0.1f, 0.3f, 0.3f, 0.2f};
 constexpr float HeightFactors[FillRings] = {0.0f, 0.6f, 0.25f, 0.1f};
 // New vertices of the straight bridge across a contact gap.
 constexpr int BridgeVertices = 4;
+// A fill that folds is split into loops this many times deep at most; loops of more edges than
+// MaxSplitLoop keep their rings (the search for the chord grows with the square of the edges).
+constexpr int MaxSplitDepth = 4;
+constexpr size_t MaxSplitLoop = 1000;
+// Edges of the row of new vertices along a splitting chord at most.
+constexpr int MaxChordSteps = 64;
 
 // The border edges of the faces with label 0, each against its face's direction, in the order of
 // their smaller vertex (the other faces are marked split); false when the edge table cannot be had.
@@ -81,6 +89,250 @@ std::vector<Math::MeshEdge> ChainFrom(std::vector<Math::MeshEdge>& edges, size_t
         if (!found)
             return chain;
     }
+}
+
+// Four rings of vertices moving toward the centre, then a fan (see FillLoopByRings).
+void FillByRings(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                 std::vector<Math::MeshEdge> edges, const Math::VectorD& centre)
+{
+    const size_t firstNewFace = faces.size();
+    vertices.emplace_back(centre, Math::VectorD());
+    const int middle = static_cast<int>(vertices.size()) - 1;
+    // Both ends: a chain with a gap has a last vertex that starts no edge.
+    for (const Math::MeshEdge& edge : edges) {
+        for (int p : {edge.firstVertex, edge.secondVertex}) {
+            Geometry::WorkVertex& vertex = vertices[static_cast<size_t>(p)];
+            vertex.link = -1;
+            vertex.normal = centre - vertex.position;
+        }
+    }
+    auto inner = [&vertices](int p, float planar, float height) {
+        if (vertices[static_cast<size_t>(p)].link == -1) {
+            const Geometry::WorkVertex& source = vertices[static_cast<size_t>(p)];
+            const Math::VectorD position(source.position.x + planar * source.normal.x,
+                                         source.position.y + planar * source.normal.y,
+                                         source.position.z + height * source.normal.z);
+            Geometry::WorkVertex added(position, source.normal);
+            added.link = -1;
+            vertices.push_back(added);
+            vertices[static_cast<size_t>(p)].link = static_cast<int>(vertices.size()) - 1;
+        }
+        return vertices[static_cast<size_t>(p)].link;
+    };
+    // A loop of three edges is closed by the fan; ringing it further would fold faces onto each other.
+    for (int ring = 0; ring < FillRings && edges.size() > 3; ++ring) {
+        const float planar = PlanarFactors[ring];
+        const float height = HeightFactors[ring];
+        std::vector<Math::MeshEdge> next;
+        size_t e = 0;
+        for (; e + 1 < edges.size(); e += 2) {
+            const int a = edges[e].firstVertex;
+            const int b = edges[e].secondVertex;
+            const int c = edges[e + 1].secondVertex;
+            const int innerA = inner(a, planar, height);
+            const int innerC = inner(c, planar, height);
+            ToothContour::AddWorkFace(faces, vertices, a, b, innerA, false);
+            ToothContour::AddWorkFace(faces, vertices, b, innerC, innerA, false);
+            ToothContour::AddWorkFace(faces, vertices, b, c, innerC, false);
+            next.emplace_back(innerA, innerC);
+        }
+        if (e < edges.size()) {
+            const int a = edges[e].firstVertex;
+            const int b = edges[e].secondVertex;
+            const int innerA = inner(a, planar, height);
+            const int innerB = inner(b, planar, height);
+            ToothContour::AddWorkFace(faces, vertices, a, b, innerB, false);
+            ToothContour::AddWorkFace(faces, vertices, innerB, innerA, a, false);
+            next.emplace_back(innerA, innerB);
+        }
+        edges.swap(next);
+    }
+    // Two edges back and forth close each other; a fan over them would be flat on both sides.
+    if (edges.size() >= 3) {
+        for (const Math::MeshEdge& edge : edges)
+            ToothContour::AddWorkFace(faces, vertices, edge.firstVertex, edge.secondVertex, middle, false);
+    }
+    for (size_t f = firstNewFace; f < faces.size(); ++f)
+        ToothContour::ComputeWorkFaceNormal(faces, vertices, static_cast<int>(f));
+}
+
+// Twice the area the closed loop of vertices encloses seen from +z: positive when it turns
+// counter-clockwise, so that its inside lies left of its edges.
+double LoopTurn(const std::vector<Geometry::WorkVertex>& vertices, const std::vector<int>& loop)
+{
+    double turn = 0.0;
+    for (size_t k = 0; k < loop.size(); ++k) {
+        const Math::VectorD& p = vertices[static_cast<size_t>(loop[k])].position;
+        const Math::VectorD& q = vertices[static_cast<size_t>(loop[(k + 1) % loop.size()])].position;
+        turn += p.x * q.y - q.x * p.y;
+    }
+    return turn;
+}
+
+// How far q lies on the inside of the loop from its edge (a, b) seen from +z (twice the area of
+// the triangle); positive inside.
+double InsideOf(const Math::VectorD& a, const Math::VectorD& b, const Math::VectorD& q, double turn)
+{
+    const double side = (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+    return turn < 0.0 ? -side : side;
+}
+
+// The loop's vertices in order when the edges form one closed chain.
+bool ClosedLoopVertices(const std::vector<Math::MeshEdge>& edges, std::vector<int>& loop)
+{
+    loop.clear();
+    for (size_t e = 0; e < edges.size(); ++e) {
+        if (edges[e].secondVertex != edges[(e + 1) % edges.size()].firstVertex)
+            return false;
+        loop.push_back(edges[e].firstVertex);
+    }
+    return loop.size() >= 4;
+}
+
+// Whether every face from first on turns as the loop does seen from +z: a fill that does covers
+// the loop's inside once, folding nowhere over the jaw around it.
+bool KeepsItsSide(const std::vector<Geometry::WorkFace>& faces, const std::vector<Geometry::WorkVertex>& vertices,
+                  size_t first, double turn)
+{
+    for (size_t f = first; f < faces.size(); ++f) {
+        const int32_t* c = faces[f].corners;
+        if (!(InsideOf(vertices[static_cast<size_t>(c[0])].position, vertices[static_cast<size_t>(c[1])].position,
+                       vertices[static_cast<size_t>(c[2])].position, turn) > 0.0))
+            return false;
+    }
+    return true;
+}
+
+// Whether q seen from loop vertex k lies inside the loop's corner there.
+bool IsInCorner(const std::vector<Geometry::WorkVertex>& vertices, const std::vector<int>& loop, size_t k,
+                const Math::VectorD& q, double turn)
+{
+    const size_t n = loop.size();
+    const Math::VectorD& before = vertices[static_cast<size_t>(loop[(k + n - 1) % n])].position;
+    const Math::VectorD& at = vertices[static_cast<size_t>(loop[k])].position;
+    const Math::VectorD& after = vertices[static_cast<size_t>(loop[(k + 1) % n])].position;
+    const bool intoFirst = InsideOf(before, at, q, turn) > 0.0;
+    const bool intoSecond = InsideOf(at, after, q, turn) > 0.0;
+    return InsideOf(before, at, after, turn) >= 0.0 ? intoFirst && intoSecond : intoFirst || intoSecond;
+}
+
+// Whether the straight chord between loop vertices i and j runs inside the loop seen from +z:
+// into the corners at both ends, meeting no other edge of the loop.
+bool IsInnerChord(const std::vector<Geometry::WorkVertex>& vertices, const std::vector<int>& loop, size_t i,
+                  size_t j, double turn)
+{
+    const Math::VectorD& a = vertices[static_cast<size_t>(loop[i])].position;
+    const Math::VectorD& b = vertices[static_cast<size_t>(loop[j])].position;
+    if (!IsInCorner(vertices, loop, i, b, turn) || !IsInCorner(vertices, loop, j, a, turn))
+        return false;
+    const size_t n = loop.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t l = (k + 1) % n;
+        if (k == i || k == j || l == i || l == j)
+            continue;
+        const Math::VectorD& c = vertices[static_cast<size_t>(loop[k])].position;
+        const Math::VectorD& d = vertices[static_cast<size_t>(loop[l])].position;
+        const double sideC = InsideOf(a, b, c, 1.0);
+        const double sideD = InsideOf(a, b, d, 1.0);
+        const double sideA = InsideOf(c, d, a, 1.0);
+        const double sideB = InsideOf(c, d, b, 1.0);
+        // Touching counts as meeting.
+        if (sideC * sideD <= 0.0 && sideA * sideB <= 0.0)
+            return false;
+    }
+    return true;
+}
+
+// The inner chord (i < j) that is shortest against the shorter arc it cuts off; false for none.
+bool FindNarrowestChord(const std::vector<Geometry::WorkVertex>& vertices, const std::vector<int>& loop, double turn,
+                        size_t& i, size_t& j)
+{
+    const size_t n = loop.size();
+    std::vector<double> along(n + 1, 0.0);
+    for (size_t k = 0; k < n; ++k)
+        along[k + 1] = along[k] + (vertices[static_cast<size_t>(loop[(k + 1) % n])].position -
+                                   vertices[static_cast<size_t>(loop[k])].position)
+                                      .Length();
+    std::vector<std::pair<double, std::pair<size_t, size_t>>> chords;
+    for (size_t a = 0; a < n; ++a) {
+        for (size_t b = a + 2; b < n && b + 2 <= n + a; ++b) {
+            const double arc = std::min(along[b] - along[a], along[n] - along[b] + along[a]);
+            const double chord =
+                (vertices[static_cast<size_t>(loop[b])].position - vertices[static_cast<size_t>(loop[a])].position)
+                    .Length();
+            if (arc > 0.0 && chord > 0.0)
+                chords.push_back({chord / arc, {a, b}});
+        }
+    }
+    std::sort(chords.begin(), chords.end());
+    for (const auto& chord : chords) {
+        if (IsInnerChord(vertices, loop, chord.second.first, chord.second.second, turn)) {
+            i = chord.second.first;
+            j = chord.second.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The mean of the edges' first vertices.
+Math::VectorD LoopCentre(const std::vector<Geometry::WorkVertex>& vertices, const std::vector<Math::MeshEdge>& edges)
+{
+    Math::VectorD centre;
+    for (const Math::MeshEdge& edge : edges)
+        centre += vertices[static_cast<size_t>(edge.firstVertex)].position;
+    return centre.Scale(1.0 / static_cast<double>(edges.size()));
+}
+
+// Fills the loop by rings. Where the rings fold over the loop's border seen from +z (a loop that
+// narrows or has notches), the fill is taken back, the loop split along its narrowest inner chord
+// into two loops that share a straight row of new vertices, and each filled the same way, depth
+// splits deep at most; a loop that cannot be split keeps its rings.
+void FillBySplits(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                  const std::vector<Math::MeshEdge>& edges, const Math::VectorD& centre, int depth)
+{
+    const size_t faceCount = faces.size();
+    const size_t vertexCount = vertices.size();
+    FillByRings(faces, vertices, edges, centre);
+    std::vector<int> loop;
+    if (depth == 0 || edges.size() > MaxSplitLoop || !ClosedLoopVertices(edges, loop))
+        return;
+    const double turn = LoopTurn(vertices, loop);
+    size_t i = 0;
+    size_t j = 0;
+    if (turn == 0.0 || KeepsItsSide(faces, vertices, faceCount, turn) ||
+        !FindNarrowestChord(vertices, loop, turn, i, j))
+        return;
+    faces.erase(faces.begin() + static_cast<std::ptrdiff_t>(faceCount), faces.end());
+    vertices.erase(vertices.begin() + static_cast<std::ptrdiff_t>(vertexCount), vertices.end());
+    const Math::VectorD from = vertices[static_cast<size_t>(loop[i])].position;
+    const Math::VectorD across = vertices[static_cast<size_t>(loop[j])].position - from;
+    const double meanEdge = [&] {
+        double length = 0.0;
+        for (const Math::MeshEdge& edge : edges)
+            length += (vertices[static_cast<size_t>(edge.secondVertex)].position -
+                       vertices[static_cast<size_t>(edge.firstVertex)].position)
+                          .Length();
+        return length / static_cast<double>(edges.size());
+    }();
+    const int steps = std::clamp(static_cast<int>(std::lround(across.Length() / meanEdge)), 1, MaxChordSteps);
+    // The row from loop[i] to loop[j].
+    std::vector<int> row{loop[i]};
+    for (int k = 1; k < steps; ++k) {
+        vertices.emplace_back(from + across.Scale(static_cast<double>(k) / steps), Math::VectorD());
+        row.push_back(static_cast<int>(vertices.size()) - 1);
+    }
+    row.push_back(loop[j]);
+    std::vector<Math::MeshEdge> first(edges.begin() + static_cast<std::ptrdiff_t>(i),
+                                      edges.begin() + static_cast<std::ptrdiff_t>(j));
+    for (size_t k = row.size() - 1; k > 0; --k)
+        first.emplace_back(row[k], row[k - 1]);
+    std::vector<Math::MeshEdge> second(edges.begin() + static_cast<std::ptrdiff_t>(j), edges.end());
+    second.insert(second.end(), edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t k = 0; k + 1 < row.size(); ++k)
+        second.emplace_back(row[k], row[k + 1]);
+    for (const std::vector<Math::MeshEdge>* part : {&first, &second})
+        FillBySplits(faces, vertices, *part, LoopCentre(vertices, *part), depth - 1);
 }
 
 } // namespace
@@ -198,75 +450,13 @@ bool ToothContour::CloseHoleBetween(std::vector<Geometry::WorkFace>& faces, std:
         }
         edges.emplace_back(previous, to);
     }
-    Math::VectorD centre;
-    for (const Math::MeshEdge& edge : edges)
-        centre += vertices[static_cast<size_t>(edge.firstVertex)].position;
-    centre *= 1.0 / static_cast<double>(edges.size());
-    return FillLoopByRings(faces, vertices, edges, centre);
+    return FillLoopByRings(faces, vertices, edges, LoopCentre(vertices, edges));
 }
 
 bool ToothContour::FillLoopByRings(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
                                    std::vector<Math::MeshEdge> edges, const Math::VectorD& centre)
 {
-    const size_t firstNewFace = faces.size();
-    vertices.emplace_back(centre, Math::VectorD());
-    const int middle = static_cast<int>(vertices.size()) - 1;
-    // Both ends: a chain with a gap has a last vertex that starts no edge.
-    for (const Math::MeshEdge& edge : edges) {
-        for (int p : {edge.firstVertex, edge.secondVertex}) {
-            Geometry::WorkVertex& vertex = vertices[static_cast<size_t>(p)];
-            vertex.link = -1;
-            vertex.normal = centre - vertex.position;
-        }
-    }
-    auto inner = [&vertices](int p, float planar, float height) {
-        if (vertices[static_cast<size_t>(p)].link == -1) {
-            const Geometry::WorkVertex& source = vertices[static_cast<size_t>(p)];
-            const Math::VectorD position(source.position.x + planar * source.normal.x,
-                                         source.position.y + planar * source.normal.y,
-                                         source.position.z + height * source.normal.z);
-            Geometry::WorkVertex added(position, source.normal);
-            added.link = -1;
-            vertices.push_back(added);
-            vertices[static_cast<size_t>(p)].link = static_cast<int>(vertices.size()) - 1;
-        }
-        return vertices[static_cast<size_t>(p)].link;
-    };
-    // A loop of three edges is closed by the fan; ringing it further would fold faces onto each other.
-    for (int ring = 0; ring < FillRings && edges.size() > 3; ++ring) {
-        const float planar = PlanarFactors[ring];
-        const float height = HeightFactors[ring];
-        std::vector<Math::MeshEdge> next;
-        size_t e = 0;
-        for (; e + 1 < edges.size(); e += 2) {
-            const int a = edges[e].firstVertex;
-            const int b = edges[e].secondVertex;
-            const int c = edges[e + 1].secondVertex;
-            const int innerA = inner(a, planar, height);
-            const int innerC = inner(c, planar, height);
-            AddWorkFace(faces, vertices, a, b, innerA, false);
-            AddWorkFace(faces, vertices, b, innerC, innerA, false);
-            AddWorkFace(faces, vertices, b, c, innerC, false);
-            next.emplace_back(innerA, innerC);
-        }
-        if (e < edges.size()) {
-            const int a = edges[e].firstVertex;
-            const int b = edges[e].secondVertex;
-            const int innerA = inner(a, planar, height);
-            const int innerB = inner(b, planar, height);
-            AddWorkFace(faces, vertices, a, b, innerB, false);
-            AddWorkFace(faces, vertices, innerB, innerA, a, false);
-            next.emplace_back(innerA, innerB);
-        }
-        edges.swap(next);
-    }
-    // Two edges back and forth close each other; a fan over them would be flat on both sides.
-    if (edges.size() >= 3) {
-        for (const Math::MeshEdge& edge : edges)
-            AddWorkFace(faces, vertices, edge.firstVertex, edge.secondVertex, middle, false);
-    }
-    for (size_t f = firstNewFace; f < faces.size(); ++f)
-        ComputeWorkFaceNormal(faces, vertices, static_cast<int>(f));
+    FillBySplits(faces, vertices, edges, centre, MaxSplitDepth);
     return true;
 }
 
