@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -44,8 +45,17 @@ protected:
         PlatformStore().clear();
         Warnings().clear();
         m_Previous = qInstallMessageHandler(&Record);
+        m_Windows = {settings.imageRangeStart, settings.imageRangeEnd, settings.volumeRangeStart,
+                     settings.volumeRangeEnd};
     }
-    void TearDown() override { qInstallMessageHandler(m_Previous); }
+    void TearDown() override
+    {
+        // The last display windows used are remembered for the next series: the next case opens
+        // its series in the windows it would have had without this one.
+        Tovo::ApplicationSettings::Settings::Instance().SetDisplayRanges(m_Windows[0], m_Windows[1], m_Windows[2],
+                                                                         m_Windows[3]);
+        qInstallMessageHandler(m_Previous);
+    }
 
     /// The platform settings store the window keeps its geometry and dock state in.
     static QSettings PlatformStore()
@@ -78,6 +88,7 @@ private:
             Warnings() << message;
     }
     QtMessageHandler m_Previous = nullptr;
+    std::array<int, 4> m_Windows = {};
 };
 
 /// Whether the command's work is built: the window keeps the commands it lists as not built

@@ -74,10 +74,12 @@ constexpr GuideStep GuideSteps[GuideTabWidget::StepCount] = {
      StepStart::PlaneCheck},
 };
 
-// The volume window a volume step starts from when the shown one begins below soft tissue.
-constexpr std::uint16_t SoftTissueStart = 500;
-constexpr std::uint16_t BoneWindowLow = 1500;
-constexpr std::uint16_t BoneWindowHigh = 4095;
+// The volume window a volume step starts from when the shown one begins below soft tissue: the
+// sample values 500 and 1500..4095, stored as offset binary (value + 32768) like every sample. A
+// window of stored values 1500..4095 would lie below every sample of a scan and show nothing.
+constexpr std::uint16_t SoftTissueStart = 32768 + 500;
+constexpr std::uint16_t BoneWindowLow = 32768 + 1500;
+constexpr std::uint16_t BoneWindowHigh = 32768 + 4095;
 
 QDockWidget* FindDock(QWidget* window, StepDock dock)
 {
