@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace RusianCardFormsTestCases {
@@ -31,14 +30,7 @@ constexpr double kScale = kDpi / 600.0;
 /// The darkest grey in a 3 x 3 pixel square around a point given in device pixels.
 int Ink(const QImage& page, double x, double y)
 {
-    const int cx = qRound(x * kScale);
-    const int cy = qRound(y * kScale);
-    int darkest = 255;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (page.valid(cx + dx, cy + dy))
-                darkest = std::min(darkest, qGray(page.pixel(cx + dx, cy + dy)));
-    return darkest;
+    return Tovo::Test::DarkestAround(page, qRound(x * kScale), qRound(y * kScale));
 }
 
 bool Inked(const QImage& page, double x, double y)
@@ -169,10 +161,8 @@ TEST_F(RusianCardFormsTest, FieldsOfTheFormLieUnderTheCardsMarksAndTexts)
     for (const Word& word : words) {
         SCOPED_TRACE(word.text);
         const std::vector<Tovo::Test::PdfWord> found = Tovo::Test::PdfWords(marked, word.page);
-        const auto it = std::find_if(found.begin(), found.end(), [&](const Tovo::Test::PdfWord& w) {
-            return w.text == QString::fromUtf8(word.text);
-        });
-        ASSERT_NE(it, found.end());
+        const Tovo::Test::PdfWord* it = Tovo::Test::FindWord(found, QString::fromUtf8(word.text));
+        ASSERT_NE(it, nullptr);
         const double point = 72.0 / 600.0;
         const QRectF box(word.box.x() * point, word.box.y() * point, word.box.width() * point,
                          word.box.height() * point);
