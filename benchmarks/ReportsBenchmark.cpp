@@ -103,7 +103,10 @@ std::unique_ptr<MainWindow> SampleWindow(benchmark::State& state)
     auto window = std::make_unique<MainWindow>();
     window->resize(1280, 900);
     window->show();
-    QTest::qWaitForWindowExposed(window.get());
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        state.SkipWithError("the window was not shown");
+        return nullptr;
+    }
     window->OpenStudyAtStartup(QDir(sample).filePath(QStringLiteral("ct/s000.dcm")).toStdWString());
     if (!window->GetStudy()) {
         state.SkipWithError("the sample series did not open");
