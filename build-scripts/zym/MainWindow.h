@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -55,6 +56,7 @@ class Objects3DTabWidget;
 class OneViewWidget;
 class OrientationTabWidget;
 class PanoramicViewWidget;
+struct PrintData;
 class PictureTabWidget;
 class ProgressDialog;
 class STLImportDialog;
@@ -439,6 +441,14 @@ public slots:
     void paintRequestedPrintSurgicalGuide(QPrinter* printer);
 
 public:
+    // ---- Reports below their dialogs (MainWindow_Printing.cpp, MainWindow_DicomReport.cpp) ----
+    /// Writes the six-view PDF of the active scene to path with the patient's and the case's
+    /// fields in the order of the case dialog; false with the reason in error when it cannot.
+    bool WriteSixViewPdf(const QString& path, const QStringList& patient, const QStringList& caseData, QString& error);
+    /// Writes the DICOM report pages of the cross-sections chosen in choices into the report
+    /// folder from the panoramic layout, shown for the while; false when they cannot be written.
+    bool WriteDicomReport(const Tovo::Components::PrintData& choices);
+
     // ---- Report drawing (MainWindow_WaferReport.cpp, MainWindow_ReportDrawing.cpp) ----
     /// The header of a wafer protocol page from nTopPosition down: the client's name, the date
     /// and the client's reference centred right of the logo, the title under them, the logo and
@@ -528,6 +538,8 @@ private:
     /// Shows the panoramic layout for a report that pictures it (an undoable layout switch) and
     /// lets it settle; true when another layout was shown before.
     bool ShowPanoramicLayoutForReport();
+    /// Runs work on the panoramic layout, shown for the while (the switch is taken back after).
+    void InPanoramicLayout(const std::function<void(Tovo::Components::PanoramicViewWidget*)>& work);
     /// Starts the worker (which the caller has just made) behind the progress dialog with the
     /// label and waits for it, the event loop running; movesContext hands it the GL context.
     void RunWorker(QThread* worker, const QString& label, bool movesContext);

@@ -14,8 +14,24 @@ void MainWindow::PrintDicomReportActionTriggered()
     Tovo::Components::DicomReport report(study);
     if (!report.RunWizard())
         return;
+    InPanoramicLayout([&](Tovo::Components::PanoramicViewWidget* layout) { report.Save(layout); });
+}
+
+bool MainWindow::WriteDicomReport(const Tovo::Components::PrintData& choices)
+{
+    Tovo::Studies::Study* study = GetStudy();
+    if (!study)
+        return false;
+    Tovo::Components::DicomReport report(study);
+    bool written = false;
+    InPanoramicLayout([&](Tovo::Components::PanoramicViewWidget* layout) { written = report.Write(layout, choices); });
+    return written;
+}
+
+void MainWindow::InPanoramicLayout(const std::function<void(Tovo::Components::PanoramicViewWidget*)>& work)
+{
     const bool switched = ShowPanoramicLayoutForReport();
-    report.Save(GetLayout<Tovo::Components::PanoramicViewWidget>());
+    work(GetLayout<Tovo::Components::PanoramicViewWidget>());
     if (switched)
         Tovo::History::HistoryManager::GetInstance()->Undo();
 }

@@ -232,12 +232,27 @@ void MainWindow::GeneratePDFwithSixViews()
         return;
     const QFileInfo target(path);
     Settings::Instance().SetOpenPath(target.absolutePath().toStdWString());
+    const auto patient = form.PatientFields();
+    const auto caseData = form.CaseFields();
+    QString error;
+    if (!WriteSixViewPdf(path, QStringList(patient.begin(), patient.end()), QStringList(caseData.begin(), caseData.end()),
+                         error))
+        QMessageBox::warning(this, tr("Generate PDF with six views"), tr("The PDF could not be written:\n%1").arg(error));
+}
 
+bool MainWindow::WriteSixViewPdf(const QString& path, const QStringList& patient, const QStringList& caseData,
+                                 QString& error)
+{
+    Tovo::Geometry::Geometry* scene = currentStudy ? currentStudy->GetActiveGeometry() : nullptr;
+    if (!scene) {
+        error = path;
+        return false;
+    }
+    const QFileInfo target(path);
     Tovo::Components::PdfFile pdf(path, QPrinter::ScreenResolution);
     if (!pdf.IsOpen()) {
-        QMessageBox::warning(this, tr("Generate PDF with six views"),
-                             tr("The PDF could not be written:\n%1").arg(pdf.ErrorText()));
-        return;
+        error = pdf.ErrorText();
+        return false;
     }
     QPrinter& printer = pdf.Printer();
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -245,8 +260,8 @@ void MainWindow::GeneratePDFwithSixViews()
     printer.setResolution(600);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        QMessageBox::warning(this, tr("Generate PDF with six views"), tr("The PDF could not be written:\n%1").arg(path));
-        return;
+        error = path;
+        return false;
     }
     const int r = printer.width() / 32, S = printer.height() / 70;
 
@@ -295,17 +310,15 @@ void MainWindow::GeneratePDFwithSixViews()
     for (Tovo::Geometry::GeometryObject* object : scene->GetObjects())
         object->InvalidateRenderData(true);
 
-    const std::array<QString, Tovo::Components::PatientCaseDialog::PatientFieldCount> patient = form.PatientFields();
-    const std::array<QString, Tovo::Components::PatientCaseDialog::CaseFieldCount> caseData = form.CaseFields();
-    for (std::size_t i = 0; i < patient.size(); ++i) {
-        const int y = static_cast<int>(5 + i) * S;
+    for (int i = 0; i < Tovo::Components::PatientCaseDialog::PatientFieldCount; ++i) {
+        const int y = (5 + i) * S;
         painter.drawText(r, y, QString::fromLatin1(Tovo::Components::PatientCaseDialog::PatientLabels()[i]));
-        painter.drawText(static_cast<int>(3.5 * r), y, patient[i]);
+        painter.drawText(static_cast<int>(3.5 * r), y, patient.value(i));
     }
-    for (std::size_t i = 0; i < caseData.size(); ++i) {
-        const int y = static_cast<int>(5 + i) * S;
+    for (int i = 0; i < Tovo::Components::PatientCaseDialog::CaseFieldCount; ++i) {
+        const int y = (5 + i) * S;
         painter.drawText(16 * r, y, QString::fromLatin1(Tovo::Components::PatientCaseDialog::CaseLabels()[i]));
-        painter.drawText(19 * r, y, caseData[i]);
+        painter.drawText(19 * r, y, caseData.value(i));
     }
     painter.setPen(QPen(QColor(112, 144, 169), 3));
     painter.drawText(r, 4 * S, QStringLiteral("PATIENT"));
@@ -317,7 +330,8 @@ void MainWindow::GeneratePDFwithSixViews()
     painter.drawRect(0, 12 * S, 32 * r, 17 * S);
     painter.drawRect(0, 12 * S, 32 * r, 36 * S);
     if (!painter.end() || !pdf.Commit()) {
-        QMessageBox::warning(this, tr("Generate PDF with six views"),
-                             tr("The PDF could not be written:\n%1").arg(pdf.ErrorText().isEmpty() ? path : pdf.ErrorText()));
+        error = pdf.ErrorText().isEmpty() ? path : pdf.ErrorText();
+        return false;
     }
+    return true;
 }

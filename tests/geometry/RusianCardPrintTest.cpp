@@ -49,14 +49,7 @@ QImage Render(const QString& pdf, int page, const QString& prefix)
 /// The darkest grey around a point given in 600 dpi device pixels (3 x 3 pixels at 100 dpi).
 int Ink(const QImage& page, double x, double y)
 {
-    const int cx = qRound(x / 6.0);
-    const int cy = qRound(y / 6.0);
-    int darkest = 255;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (page.valid(cx + dx, cy + dy))
-                darkest = std::min(darkest, qGray(page.pixel(cx + dx, cy + dy)));
-    return darkest;
+    return Tovo::Test::DarkestAround(page, qRound(x / 6.0), qRound(y / 6.0));
 }
 
 class RusianCardPrintTest : public ::testing::Test {
@@ -250,9 +243,8 @@ TEST_F(RusianCardPrintTest, TwelveA4PagesWithEveryValueInItsBox)
         if (!pages.count(c.page))
             pages[c.page] = PdfWords(pdf, c.page);
         const std::vector<Tovo::Test::PdfWord>& words = pages[c.page];
-        const auto found = std::find_if(words.begin(), words.end(),
-                                        [&](const Tovo::Test::PdfWord& w) { return w.text == QString::fromUtf8(c.word); });
-        ASSERT_NE(found, words.end());
+        const Tovo::Test::PdfWord* found = Tovo::Test::FindWord(words, QString::fromUtf8(c.word));
+        ASSERT_NE(found, nullptr);
         const QRectF box(c.box.x() * kPoint, c.box.y() * kPoint, c.box.width() * kPoint, c.box.height() * kPoint);
         if (c.centred) {
             EXPECT_NEAR(found->box.center().x(), box.center().x(), 1.0);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -63,6 +64,17 @@ inline QRect BoxOf(const QImage& page, QColor colour)
     return box;
 }
 
+/// The darkest grey of the 3 x 3 pixels around pixel (x, y) of a rendered page.
+inline int DarkestAround(const QImage& page, int x, int y)
+{
+    int darkest = 255;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (page.valid(x + dx, y + dy))
+                darkest = std::min(darkest, qGray(page.pixel(x + dx, y + dy)));
+    return darkest;
+}
+
 /// The text of the PDF as pdftotext reads it; empty when it does not run.
 inline QString PdfText(const QString& path)
 {
@@ -90,6 +102,13 @@ inline std::vector<PdfWord> PdfWords(const QString& pdf, int page)
                                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return words;
+}
+
+/// The first of the words with exactly that text; null when there is none.
+inline const PdfWord* FindWord(const std::vector<PdfWord>& words, const QString& text)
+{
+    const auto found = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+    return found == words.end() ? nullptr : &*found;
 }
 
 } // namespace Tovo::Test

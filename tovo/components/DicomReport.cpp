@@ -81,18 +81,29 @@ bool DicomReport::WritePage(const QImage& picture, const QString& name, const QS
 
 bool DicomReport::Save(PanoramicViewWidget* layout)
 {
+    if (!Write(layout, printData)) {
+        QMessageBox::warning(nullptr, tr("Dicom report"),
+                             tr("The Dicom report could not be written to %1").arg(folder.absolutePath()));
+        return false;
+    }
+    QMessageBox::information(nullptr, tr("Dicom report"), tr("Dicom report saved successfully"));
+    return true;
+}
+
+bool DicomReport::Write(PanoramicViewWidget* layout, const PrintData& choices)
+{
     written.clear();
     if (!study || !layout)
         return false;
     // A range given backwards holds the same cross-sections.
-    const int first = std::min(printData.firstSlice, printData.lastSlice);
-    const int last = std::max(printData.firstSlice, printData.lastSlice);
+    const int first = std::min(choices.firstSlice, choices.lastSlice);
+    const int last = std::max(choices.firstSlice, choices.lastSlice);
     constexpr int step = PanoramicViewWidget::SlicesPerPage;
     const int pages = (last - first) / step + 2;
     const QString scanText = QString::fromStdString(study->GetScanDescription());
     const auto pageText = [&](int page) {
         return scanText.isEmpty() ? scanText
-                                  : scanText.arg(printData.patientName, QString::number(page), QString::number(pages));
+                                  : scanText.arg(choices.patientName, QString::number(page), QString::number(pages));
     };
     Layers::LayerContainer& volume = study->GetLayerContainer();
     bool done = true;
@@ -118,12 +129,8 @@ bool DicomReport::Save(PanoramicViewWidget* layout)
         for (const QString& file : written)
             QFile::remove(file);
         written.clear();
-        QMessageBox::warning(nullptr, tr("Dicom report"),
-                             tr("The Dicom report could not be written to %1").arg(folder.absolutePath()));
-        return false;
     }
-    QMessageBox::information(nullptr, tr("Dicom report"), tr("Dicom report saved successfully"));
-    return true;
+    return done;
 }
 
 } // namespace Tovo::Components

@@ -23,10 +23,13 @@ public:
     /// Asks for the patient's data and the cross-sections in the DICOM print wizard; false when
     /// the report folder does not exist (the user is told) or the wizard was cancelled.
     bool RunWizard();
-    /// Writes every page from the panoramic layout; the layout's slice and view changes are
-    /// taken back. The user is told the result; on a failure the files of this report written so
-    /// far are removed again and the result is false.
+    /// Writes every page from the panoramic layout with the wizard's choices and tells the user
+    /// the result (Write).
     bool Save(PanoramicViewWidget* layout);
+    /// Writes every page of the cross-sections chosen in choices from the panoramic layout; the
+    /// layout's slice and view changes are taken back. On a failure the files of this report
+    /// written so far are removed again and the result is false. Shows nothing.
+    bool Write(PanoramicViewWidget* layout, const PrintData& choices);
     /// The first "NNNNNN.jpg" (a six-digit page number) not yet in the report folder.
     QString NextPageFileName();
 

@@ -3,6 +3,7 @@
 #include "tovo/studies/RusianCardData.h"
 
 #include <QDate>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 
@@ -103,11 +104,28 @@ QString RusianCardPages::Background(int index)
 void RusianCardPages::Draw(int index)
 {
     {
-        // One form picture in memory at a time: a page at 600 dpi is some hundred megabytes.
-        const QImage form(Background(index));
-        if (!form.isNull())
-            painter.drawImage(0, 0, form);
+        // One form picture in memory at a time: a page at 600 dpi is tens of megabytes.
+        const QImage picture(Background(index));
+        if (!picture.isNull())
+            painter.drawImage(0, 0, picture);
     }
+    Items(index);
+}
+
+// ----------------------------------------------------------------------------------------------
+void RusianCardPages::DrawForm(int index, const QStringList& texts)
+{
+    form = true;
+    optionTexts = texts;
+    optionsWritten = 0;
+    painter.setPen(narrowPen);
+    Items(index);
+    form = false;
+}
+
+// ----------------------------------------------------------------------------------------------
+void RusianCardPages::Items(int index)
+{
     switch (index) {
     case 0: Card1(); break;
     case 1: Card2(); break;
@@ -127,6 +145,10 @@ void RusianCardPages::Draw(int index)
 // ----------------------------------------------------------------------------------------------
 void RusianCardPages::Cross(int x, int y, int width, int height)
 {
+    if (form) {
+        Frame({x, y, width, height});
+        return;
+    }
     painter.drawLine(x, y, x + width, y + height);
     painter.drawLine(x, y + height, x + width, y);
 }
@@ -134,15 +156,36 @@ void RusianCardPages::Cross(int x, int y, int width, int height)
 // ----------------------------------------------------------------------------------------------
 void RusianCardPages::Choice(int value, std::initializer_list<QPoint> boxes)
 {
-    if (value >= 1 && value <= static_cast<int>(boxes.size())) {
-        const QPoint& box = boxes.begin()[value - 1];
-        Cross(box.x(), box.y());
-    }
+    int number = 1;
+    for (const QPoint& box : boxes)
+        if (Shown(number++ == value))
+            Cross(box.x(), box.y());
 }
 
 // ----------------------------------------------------------------------------------------------
 void RusianCardPages::Circle(int value, std::initializer_list<QPoint> centres)
 {
+    if (form) {
+        // The option's number, small enough to stay inside the ring that chooses it.
+        const QFont normal = painter.font();
+        QFont small = normal;
+        if (small.pointSizeF() > 0)
+            small.setPointSizeF(small.pointSizeF() * 0.8);
+        painter.save();
+        painter.setFont(small);
+        int number = 1;
+        for (const QPoint& centre : centres) {
+            painter.drawText(QRect(centre - QPoint(60, 60), QSize(120, 120)), Centred, QString::number(number++));
+            if (optionsWritten < optionTexts.size()) {
+                painter.setFont(normal);
+                painter.drawText(QRect(0, centre.y() - 60, centre.x() - 60, 120), Qt::AlignRight | Qt::AlignVCenter,
+                                 optionTexts[optionsWritten++]);
+                painter.setFont(small);
+            }
+        }
+        painter.restore();
+        return;
+    }
     painter.setPen(widePen);
     if (value >= 1 && value <= static_cast<int>(centres.size()))
         painter.drawEllipse(centres.begin()[value - 1], 80, 80);
@@ -152,35 +195,77 @@ void RusianCardPages::Circle(int value, std::initializer_list<QPoint> centres)
 // ----------------------------------------------------------------------------------------------
 void RusianCardPages::Text(const QRect& rectangle, int flags, const std::wstring& text)
 {
-    if (!text.empty())
+    if (form && flags == Centred)
+        Frame(rectangle);
+    else if (form)
+        painter.drawLine(rectangle.left(), rectangle.top() + 95, rectangle.right(), rectangle.top() + 95);
+    else if (!text.empty())
         painter.drawText(rectangle, flags, CardString(text));
 }
 
 // ----------------------------------------------------------------------------------------------
 void RusianCardPages::Number(const QRect& rectangle, int value)
 {
-    painter.drawText(rectangle, Centred, QString::number(value));
+    if (form)
+        Frame(rectangle);
+    else
+        painter.drawText(rectangle, Centred, QString::number(value));
 }
 
 // ----------------------------------------------------------------------------------------------
 void RusianCardPages::Decimal(const QRect& rectangle, double value)
 {
-    painter.drawText(rectangle, Centred, QString::number(value, 'f', 2));
+    if (form)
+        Frame(rectangle);
+    else
+        painter.drawText(rectangle, Centred, QString::number(value, 'f', 2));
 }
 
 // ----------------------------------------------------------------------------------------------
 void RusianCardPages::Date(const QRect& rectangle, const QDate& date)
 {
-    if (date.isValid())
+    if (form)
+        Frame(rectangle);
+    else if (date.isValid())
         painter.drawText(rectangle, Centred, date.toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+// ----------------------------------------------------------------------------------------------
+void RusianCardPages::Paragraph(const QRect& rectangle, const std::wstring& text)
+{
+    if (form)
+        Frame(rectangle);
+    else
+        PaintText(CardString(text), painter, rectangle);
+}
+
+// ----------------------------------------------------------------------------------------------
+void RusianCardPages::Code(const QRect& rectangle, const std::wstring& text)
+{
+    if (form)
+        Frame(rectangle);
+    else if (!text.empty())
+        painter.drawText(rectangle, Centred, CardString(text));
+}
+
+// ----------------------------------------------------------------------------------------------
+void RusianCardPages::Frame(const QRect& rectangle)
+{
+    // Drawn on the rectangle's edge, so that its inside stays white for the value.
+    painter.drawRect(QRectF(rectangle).adjusted(-5, -5, 5, 5));
 }
 
 // ----------------------------------------------------------------------------------------------
 // Passport part, items 1 to 5.
 void RusianCardPages::Card1()
 {
-    painter.drawText(QPoint(2320, 2750), CardString(patientId));
-    painter.drawText(QPoint(2535, 3300), CardString(card.Surname + L" " + card.FirstName + L" " + card.Patronymic));
+    if (form) {
+        painter.drawLine(2300, 2770, 4400, 2770);
+        painter.drawLine(2515, 3320, 4600, 3320);
+    } else {
+        painter.drawText(QPoint(2320, 2750), CardString(patientId));
+        painter.drawText(QPoint(2535, 3300), CardString(card.Surname + L" " + card.FirstName + L" " + card.Patronymic));
+    }
     Circle(card.Sex, {{1624, 3560}, {2072, 3560}});
     const bool born = card.BirthDate.isValid();
     Number({2250, 3690, 300, 70}, born ? card.BirthDate.day() : 0);
@@ -246,10 +331,8 @@ void RusianCardPages::Card2()
     Number({2710, 4200, 160, 90}, card.ArtificialFeedingFrom);
     Number({2170, 4310, 330, 90}, card.FirstTeethEruptionAge);
     Number({1760, 4425, 340, 90}, card.FrontTeethChangeAge);
-    if (card.HasHarmfulHabits)
-        Cross(1681, 4556);
-    else
-        Cross(1891, 4556);
+    CrossIf(card.HasHarmfulHabits, 1681, 4556);
+    CrossIf(!card.HasHarmfulHabits, 1891, 4556);
     const int habitX[] = {588, 1338, 1717, 2101, 2446};
     for (int i = 0; i < 5; ++i)
         CrossIf(card.HarmfulHabits[i], habitX[i], 4669);
@@ -283,22 +366,22 @@ void RusianCardPages::Card4()
     const QPoint shapes[] = {{2466, 1141}, {3163, 1141}, {3856, 1141}, {2808, 1753}, {3523, 1753}};
     for (int shape = 1; shape <= 5; ++shape) {
         const QPoint& box = shapes[shape - 1];
-        if (card.UpperArchShape == shape)
+        if (Shown(card.UpperArchShape == shape))
             Cross(box.x(), box.y(), 76, 80);
-        if (card.LowerArchShape == shape)
+        if (Shown(card.LowerArchShape == shape))
             Cross(box.x(), box.y() + (shape <= 3 ? 90 : 91), 76, 80);
     }
 
     CrossIf(card.NeighbourContactsCorrect, 3450, 2398);
-    if (card.UpperDiastema.Present)
+    if (Shown(card.UpperDiastema.Present))
         Decimal({3635, 2480, 165, 90}, card.UpperDiastema.Width);
-    if (card.LowerDiastema.Present)
+    if (Shown(card.LowerDiastema.Present))
         Decimal({3635, 2584, 165, 90}, card.LowerDiastema.Width);
-    if (card.Tremas[0]) {
+    if (Shown(card.Tremas[0])) {
         CrossIf(card.Tremas[1], 2952, 2708);
         CrossIf(card.Tremas[2], 3265, 2708);
     }
-    if (card.Crowding[0]) {
+    if (Shown(card.Crowding[0])) {
         // Each arch's boxes from left to right: its left, front and right segments.
         const int crowdingX[] = {3516, 3595, 3674};
         for (int i = 0; i < 3; ++i) {
@@ -306,13 +389,11 @@ void RusianCardPages::Card4()
             CrossIf(card.Crowding[6 - i], crowdingX[i], 2864);
         }
     }
-    if (card.ToothSequence.Kept)
-        Cross(3122, 3067);
-    else if (card.ToothSequence.Broken)
+    CrossIf(card.ToothSequence.Kept, 3122, 3067);
+    if (Shown(!card.ToothSequence.Kept && card.ToothSequence.Broken))
         Text({3400, 3050, 1400, 90}, LeftTop, card.ToothSequence.Text);
-    if (card.ToothSymmetry.Kept) {
-        Cross(2626, 3273);
-    } else if (card.ToothSymmetry.Broken) {
+    CrossIf(card.ToothSymmetry.Kept, 2626, 3273);
+    if (Shown(!card.ToothSymmetry.Kept && card.ToothSymmetry.Broken)) {
         Cross(3140, 3273);
         Text({3610, 3254, 390, 90}, Centred, card.ToothSymmetry.Text);
     }
@@ -328,50 +409,50 @@ void RusianCardPages::Card4()
 
     const auto& incisors = card.IncisorClosure;
     CrossIf(incisors.Normal, 1644, 4032);
-    if (incisors.SagittalGap) {
+    if (Shown(incisors.SagittalGap)) {
         Cross(2068, 4032);
         Number({2875, 4010, 170, 90}, incisors.SagittalGapMm);
     }
     CrossIf(incisors.Reverse, 3219, 4032);
-    if (incisors.ReverseGap) {
+    if (Shown(incisors.ReverseGap)) {
         Cross(1347, 4145);
         Number({2520, 4125, 170, 90}, incisors.ReverseGapMm);
     }
 
     const auto& vertical = card.AnteriorVertical;
     CrossIf(vertical.Normal, 1591, 4372);
-    if (vertical.Disocclusion) {
+    if (Shown(vertical.Disocclusion)) {
         Cross(827, 4485);
         Number({2765, 4465, 120, 90}, vertical.GapMm);
         Number({3490, 4465, 120, 90}, vertical.WithinTeeth);
     }
     CrossIf(vertical.Direct, 827, 4598);
-    if (vertical.Deep) {
+    if (Shown(vertical.Deep)) {
         Cross(827, 4712);
         CrossIf(vertical.OverThird, 2915, 4712);
         CrossIf(vertical.OverHalf, 3227, 4712);
     }
-    if (vertical.DeepDisocclusion) {
+    if (Shown(vertical.DeepDisocclusion)) {
         Cross(827, 4825);
         CrossIf(vertical.Traumatic, 2178, 4825);
     }
     CrossIf(card.LateralVertical[3], 1531, 4938);
-    if (card.LateralVertical[0]) {
+    if (Shown(card.LateralVertical[0])) {
         CrossIf(card.LateralVertical[1], 2506, 4938);
         CrossIf(card.LateralVertical[2], 2885, 4938);
     }
 
     const auto& midline = card.AnteriorTransversal;
     CrossIf(midline.Normal, 1591, 5278);
-    if (midline.Shift) {
+    if (Shown(midline.Shift)) {
         const auto& to = midline.Directions; // upper right, upper left, lower right, lower left
         CrossIf(to[0], 2167, 5374);
         CrossIf(to[2], 2167, 5449);
-        if (to[2] || to[3])
+        if (Shown(to[2] || to[3]))
             Number({3005, 5426, 170, 90}, midline.ShiftMm[1]);
         CrossIf(to[1], 2552, 5374);
         CrossIf(to[3], 2552, 5449);
-        if (to[0] || to[1])
+        if (Shown(to[0] || to[1]))
             Number({3005, 5348, 170, 90}, midline.ShiftMm[0]);
     }
 
@@ -381,7 +462,7 @@ void RusianCardPages::Card4()
     CrossIf(crossBite[0], 2075, 5562);
     const int kindY[] = {5924, 6112, 6265, 6340};
     for (int kind = 0; kind < 4; ++kind) {
-        if (!crossBite[3 + kind])
+        if (!Shown(crossBite[3 + kind]))
             continue;
         CrossIf(crossBite[2], kind < 2 ? 2307 : 2305, kindY[kind]);
         CrossIf(crossBite[1], kind < 2 ? 2827 : 2824, kindY[kind]);
@@ -410,26 +491,26 @@ void RusianCardPages::Card5()
     Text({2675, 1190, 1245, 90}, Centred, card.SeptaAtrophy.Teeth);
     Date({2790, 1405, 740, 90}, card.CephalogramDate);
     Number({3555, 1405, 160, 90}, card.CephalogramAge);
-    PaintText(CardString(card.AdditionalExaminations), painter, {746, 2074, 3695, 2680});
-    PaintText(CardString(card.DiagnosisJustification), painter, {765, 4842, 3663, 1536});
+    Paragraph({746, 2074, 3695, 2680}, card.AdditionalExaminations);
+    Paragraph({765, 4842, 3663, 1536}, card.DiagnosisJustification);
 }
 
 // ----------------------------------------------------------------------------------------------
 // Diagnosis, plans and consent (24 to 27), the orthodontist's journal chart (28).
 void RusianCardPages::Card6()
 {
-    PaintText(CardString(card.MainDiagnosis), painter, {423, 558, 3651, 840});
-    PaintText(CardString(card.DiagnosisComplications), painter, {738, 1407, 3336, 294});
-    PaintText(CardString(card.ConcomitantDiseases), painter, {423, 1797, 3651, 495});
-    PaintText(CardString(card.ExternalCause), painter, {423, 2412, 3651, 297});
-    PaintText(CardString(card.ExaminationPlan), painter, {423, 2823, 3651, 495});
-    PaintText(CardString(card.TreatmentPlan), painter, {423, 3411, 3651, 804});
+    Paragraph({423, 558, 3651, 840}, card.MainDiagnosis);
+    Paragraph({738, 1407, 3336, 294}, card.DiagnosisComplications);
+    Paragraph({423, 1797, 3651, 495}, card.ConcomitantDiseases);
+    Paragraph({423, 2412, 3651, 297}, card.ExternalCause);
+    Paragraph({423, 2823, 3651, 495}, card.ExaminationPlan);
+    Paragraph({423, 3411, 3651, 804}, card.TreatmentPlan);
     const QDate day = card.ConsentDateTime.date();
     Number({744, 4467, 220, 90}, day.isValid() ? day.day() : 0);
     Number({1220, 4467, 616, 90}, day.isValid() ? day.month() : 0);
     Number({1994, 4467, 304, 90}, day.isValid() ? day.year() : 0);
-    if (card.ConsentDateTime.isValid())
-        painter.drawText(QRect(2620, 4467, 444, 90), Centred, card.ConsentDateTime.time().toString(QStringLiteral("HH:mm")));
+    if (Shown(card.ConsentDateTime.isValid()))
+        Code({2620, 4467, 444, 90}, card.ConsentDateTime.time().toString(QStringLiteral("HH:mm")).toStdWString());
 
     // Nine rows of three columns; the flags run box by box, each box through the three columns.
     struct JournalRow {
@@ -494,13 +575,10 @@ void RusianCardPages::Card9()
         {a.LastBloodTest, 5728, &a.LastBloodTestText, {1546, 5862, 3070, 90}},
     };
     for (const Question& question : questions) {
-        if (question.answer == 1) {
-            Cross(4188, question.y);
-            if (question.text)
-                Text(question.box, Centred, *question.text);
-        } else if (question.answer == 2) {
-            Cross(4460, question.y);
-        }
+        CrossIf(question.answer == 1, 4188, question.y);
+        if (question.text && Shown(question.answer == 1))
+            Text(question.box, Centred, *question.text);
+        CrossIf(question.answer == 2, 4460, question.y);
     }
 }
 

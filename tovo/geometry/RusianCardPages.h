@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <string>
@@ -45,6 +46,11 @@ public:
     static QString Background(int index);
     /// Draws page index (0 to 11): its form picture, when it loads, then the card's values.
     void Draw(int index);
+    /// Draws the fields of page index's form, where Draw puts the values: a box under every
+    /// cross, the number of every option that a circle can choose with its text (optionTexts, in
+    /// the order of the page's options) left of it, a frame around every number and every block
+    /// of text, and a line under every other text.
+    void DrawForm(int index, const QStringList& optionTexts = {});
 
 private:
     /// Alignments of the form's texts.
@@ -62,10 +68,14 @@ private:
     void Card11();
     void Card12();
     void Card13();
+    /// The items of page index.
+    void Items(int index);
+    /// Whether a field drawn only under the condition is drawn: on the form every field is.
+    bool Shown(bool condition) const { return condition || form; }
 
     /// Two diagonals of the box with top-left corner (x, y).
     void Cross(int x, int y, int width = 56, int height = 53);
-    void CrossIf(bool set, int x, int y) { if (set) Cross(x, y); }
+    void CrossIf(bool set, int x, int y) { if (Shown(set)) Cross(x, y); }
     /// A cross in the value-th box of the list (values from 1); any other value draws none.
     void Choice(int value, std::initializer_list<QPoint> boxes);
     /// A circle of radius 80 around the value-th centre of the list, in the wide pen.
@@ -74,12 +84,23 @@ private:
     void Number(const QRect& rectangle, int value);
     void Decimal(const QRect& rectangle, double value);
     void Date(const QRect& rectangle, const QDate& date);
+    /// A long free text broken into lines (PaintText).
+    void Paragraph(const QRect& rectangle, const std::wstring& text);
+    /// A short text of a table cell or a code box, centred.
+    void Code(const QRect& rectangle, const std::wstring& text);
+    /// The frame of a box of the form.
+    void Frame(const QRect& rectangle);
 
     QPainter& painter;
     const Studies::RusianCardData& card;
     std::wstring patientId;
     QPen widePen;
     QPen narrowPen;
+    /// Drawing the form's fields instead of the card's values.
+    bool form = false;
+    /// The texts of the form's options and how many of them have been written.
+    QStringList optionTexts;
+    int optionsWritten = 0;
 };
 
 } // namespace Tovo::Geometry

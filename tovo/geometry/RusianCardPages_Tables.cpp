@@ -126,9 +126,7 @@ void RusianCardPages::Card3()
             for (int category = 0; category < 6; ++category) {
                 const int y = jaw == 0 ? 4299 + 100 * category : 5934 - 100 * category;
                 const QRect box(columnX[column], y, column == 0 ? 241 : 200, 90);
-                const std::wstring code = ToothCodeText(category, card.ToothAnomalies[jaw][category][column]);
-                if (!code.empty())
-                    painter.drawText(box, Centred, QString::fromStdWString(code));
+                Code(box, ToothCodeText(category, card.ToothAnomalies[jaw][category][column]));
             }
 }
 
@@ -145,12 +143,9 @@ void RusianCardPages::Card10()
         const int first = Studies::RusianCardData::FirstSurfaceIndex(tooth);
         const int rowLine = RowLine(tooth);
         for (int position = 0; position < layout.count; ++position) {
-            const std::wstring& code = card.ToothSurfaceCodes[static_cast<std::size_t>(first + position)];
-            if (code.empty())
-                continue;
             const SurfaceBox& box = layout.boxes[position];
-            painter.drawText(QRect(box.x + (lower ? layout.lowerShift : 0), rowLine + box.dy, box.width, box.height),
-                             Centred, QString::fromStdWString(code));
+            Code({box.x + (lower ? layout.lowerShift : 0), rowLine + box.dy, box.width, box.height},
+                 card.ToothSurfaceCodes[static_cast<std::size_t>(first + position)]);
         }
     }
 }
@@ -181,11 +176,11 @@ void RusianCardPages::Card12()
     for (int lip = 0; lip < 2; ++lip) {
         const auto& line = *lips[lip];
         CrossIf(line.Position[0], 850, crossY[lip]);
-        if (line.Position[1]) {
+        if (Shown(line.Position[1])) {
             Cross(1369, crossY[lip]);
             Decimal({1880, valueY[lip], 175, 90}, line.InFrontMm);
         }
-        if (line.Position[2]) {
+        if (Shown(line.Position[2])) {
             Cross(2226, crossY[lip]);
             Decimal({2641, valueY[lip], 175, 90}, line.BehindMm);
         }
