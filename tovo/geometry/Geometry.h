@@ -1388,10 +1388,14 @@ public:
     /// becomes the current implant. False, with the scene unchanged, when there is no entry or
     /// its meshes cannot be generated.
     bool CreateImplant(const Implants::ImplantSettings* libraryEntry, Math::Matrix placement);
-    /// Placement of a tooth at a set-up step: its item matrix followed by the tooth's set-up
-    /// movement for that step.
-    static Math::Matrix GetToothSetupPlacement(const GeometryObject& object, const Brackets::BracketTooth& tooth,
-                                               int step);
+    /// Object matrix of a mesh at a set-up step (0 the initial position, 100 and above the final
+    /// one, the live matrix): step percent of the rigid motion from its matrix under the initial
+    /// named matrix to its live one, turned about its box centre. The live matrix for a mesh with
+    /// no initial entry.
+    Math::Matrix GetSetupStepMatrix(const GeometryObject& object, int step) const;
+    /// Placement of a tooth at a set-up step: its object matrix at that step times its
+    /// placement matrix.
+    Math::Matrix GetToothSetupPlacement(const GeometryObject& object, int step) const;
     /// Unit normal of the plane through the tooth's two axis points and reference point 0, placed.
     static Math::Vector GetSetupAxisPlaneNormal(const Brackets::BracketTooth& tooth, const Math::Matrix& placement);
     /// How far the bracket teeth move between set-up step 0 and the current step: the smallest
