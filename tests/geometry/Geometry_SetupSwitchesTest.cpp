@@ -187,5 +187,29 @@ TEST_F(SetupSwitches, SetUpFlagsAreOneUndoStepWhenTheyChange)
     }
 }
 
+// With the occlusion map followed, showing another set-up step computes the shown map again (the
+// jaws get their occlusion colours); not followed, or with no map shown, nothing is computed.
+TEST_F(SetupSwitches, ShownStepRecomputesAFollowedOcclusionMap)
+{
+    struct Case {
+        bool followed;
+        bool mapShown;
+    };
+    const Case cases[] = {{true, true}, {false, true}, {true, false}};
+    Geometry::GeometryParameters& parameters = scene->GetParameters();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "followed " << c.followed << " map " << c.mapShown);
+        Mesh(MaxillaModelId)->ClearSecondaryColors();
+        ASSERT_EQ(Mesh(MaxillaModelId)->GetSecondaryColorCount(), 0);
+        parameters.autoUpdateOcclusion = c.followed;
+        parameters.distanceMapShown = c.mapShown;
+        parameters.distanceMapKind = c.mapShown ? Geometry::Geometry::OcclusionDistanceMap : Geometry::Geometry::NoDistanceMap;
+        scene->SetSetupStep(40, false);
+        EXPECT_EQ(parameters.setupStep, 40);
+        EXPECT_EQ(Mesh(MaxillaModelId)->GetSecondaryColorCount() == Mesh(MaxillaModelId)->GetVertexCount(),
+                  c.followed && c.mapShown);
+    }
+}
+
 } // namespace
 } // namespace Tovo::Test

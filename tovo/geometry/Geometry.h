@@ -1390,8 +1390,8 @@ public:
     bool CreateImplant(const Implants::ImplantSettings* libraryEntry, Math::Matrix placement);
     /// Object matrix of a mesh at a set-up step (0 the initial position, 100 and above the final
     /// one, the live matrix): step percent of the rigid motion from its matrix under the initial
-    /// named matrix to its live one, turned about its box centre. The live matrix for a mesh with
-    /// no initial entry.
+    /// named matrix to its live one, turned about its box centre. The live matrix for a mesh that
+    /// is no tooth or has no initial entry.
     Math::Matrix GetSetupStepMatrix(const GeometryObject& object, int step) const;
     /// Placement of a tooth at a set-up step: its object matrix at that step times its
     /// placement matrix.
