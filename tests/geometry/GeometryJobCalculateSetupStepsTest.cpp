@@ -1,12 +1,16 @@
-// The set-up steps job and the scene's set-up steps command: the steps found for teeth whose
-// set-up matrices at every stage an independent numpy script gives (a turn about a centre and a
-// shift, each growing with the stage) equal the steps that script finds; a limit one percent
-// already exceeds fails with its log line and leaves the scene and its history as they were.
+// The set-up steps job and the scene's set-up steps command: teeth go from their initial named
+// matrix to their final (live) one by a turn about their box centre and a shift; the scene's
+// matrix of every stage equals the one an independent numpy script gives (the turn and the shift
+// each growing with the stage), and the steps found equal the steps that script finds; a limit
+// one percent already exceeds fails with its log line and leaves the scene and its history as
+// they were.
 
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryJobCalculateSetupSteps.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/Vertex.h"
+#include "tovo/geometry/Face.h"
 #include "tovo/history/HistoryManager.h"
 
 #include "tests/support/TestSupport.h"
@@ -94,15 +98,54 @@ QJsonObject SetupReference(const SetupCase& c)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
-// Fills the scene with the case's teeth: tooth meshes at rest, bracket teeth with the reference
-// and axis points and the numpy set-up matrix of every stage.
+// The numpy matrix of one stage of tooth k.
+Math::Matrix StageMatrix(const QJsonObject& reference, std::size_t k, int stage)
+{
+    const QJsonArray values = reference["matrices"].toArray()[static_cast<int>(k)].toArray()[stage].toArray();
+    Math::Matrix m;
+    for (int e = 0; e < 16; ++e)
+        m.m[e] = values[e].toDouble();
+    return m;
+}
+
+// An octahedron of radius 1 about centre, its faces turned inward as the scene's closed meshes.
+void MakeOctahedron(Tovo::Geometry::GeometryObject& object, const Math::Point& centre)
+{
+    object.CreateVertices(6);
+    object.CreateFaces(8);
+    Tovo::Geometry::Vertex* v = object.GetVertices();
+    const Math::Vector axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a) {
+        v[2 * a].position = centre + axes[a];
+        v[2 * a + 1].position = centre + (-axes[a]);
+    }
+    Tovo::Geometry::Face* f = object.GetFaces();
+    int n = 0;
+    for (int sx = 0; sx < 2; ++sx)
+        for (int sy = 0; sy < 2; ++sy)
+            for (int sz = 0; sz < 2; ++sz) {
+                // (x, y, z) is counter-clockwise seen from outside when an even number of the
+                // three corners lie on the negative side; inward is the other order.
+                const bool even = (sx + sy + sz) % 2 == 0;
+                const int x = sx, y = 2 + sy, z = 4 + sz;
+                f[n++] = even ? Tovo::Geometry::Face(x, z, y) : Tovo::Geometry::Face(x, y, z);
+            }
+    object.RecalculateGeometry();
+}
+
+// Fills the scene with the case's teeth: tooth meshes about their turn centres with bracket teeth
+// carrying the reference and axis points; the initial named matrix leaves them at rest and their
+// live matrix is the numpy matrix of the last stage.
 void FillScene(SetupScene& scene, const SetupCase& c, const QJsonObject& reference)
 {
-    const QJsonArray matrices = reference["matrices"].toArray();
-    for (std::size_t k = 0; k < c.teeth.size(); ++k) {
-        const SetupTooth& t = c.teeth[k];
+    ASSERT_EQ(reference["matrices"].toArray().size(), static_cast<int>(c.teeth.size()));
+    std::vector<Tovo::Geometry::GeometryObject*> meshes;
+    for (const SetupTooth& t : c.teeth) {
         const int id = SetupScene::GetToothObjectId(static_cast<unsigned>(t.index));
-        ASSERT_TRUE(scene.AddGeometryObject(id, L"tooth"));
+        Tovo::Geometry::GeometryObject* mesh = scene.AddGeometryObject(id, L"tooth");
+        ASSERT_TRUE(mesh);
+        MakeOctahedron(*mesh, t.centre);
+        meshes.push_back(mesh);
         auto* tooth = new Brackets::BracketTooth(&scene, t.index);
         scene.GetBracketTeeth()[t.index] = tooth;
         for (int i = 0; i < 4; ++i)
@@ -112,16 +155,11 @@ void FillScene(SetupScene& scene, const SetupCase& c, const QJsonObject& referen
             tooth->SetAxisPoint(1, Math::GeometryObjectPoint(Math::Point(0.2f, 0.1f, 5.0f), id));
             tooth->SetAxisComputed(true);
         }
-        const QJsonArray stages = matrices[static_cast<int>(k)].toArray();
-        ASSERT_EQ(stages.size(), 101);
-        for (int s = 0; s <= 100; ++s) {
-            Math::Matrix m;
-            for (int e = 0; e < 16; ++e)
-                m.m[e] = stages[s].toArray()[e].toDouble();
-            tooth->SetSetupMatrix(s, m);
-        }
         ASSERT_EQ(tooth->HasAxis(), t.withAxis);
     }
+    scene.CreateInitialAndFinalPositions();
+    for (std::size_t k = 0; k < meshes.size(); ++k)
+        meshes[k]->GetParameters()->objectMatrix = StageMatrix(reference, k, 100);
 }
 
 std::vector<int> SetupStepsOf(const QJsonObject& reference)
@@ -155,6 +193,27 @@ TEST_P(SetupStepsTest, JobFindsTheStepsOfTheReference)
     } else {
         EXPECT_TRUE(job.GetResult());
         EXPECT_EQ(std::vector<int>(job.GetSteps().begin(), job.GetSteps().end()), expected);
+    }
+}
+
+// Every stage's matrix of every tooth equals the numpy one.
+TEST_P(SetupStepsTest, StageMatricesFollowTheReferenceInterpolation)
+{
+    const SetupCase& c = GetParam();
+    const QJsonObject reference = SetupReference(c);
+    SetupScene scene;
+    FillScene(scene, c, reference);
+    for (std::size_t k = 0; k < c.teeth.size(); ++k) {
+        const auto* mesh =
+            scene.GetGeometryObject(SetupScene::GetToothObjectId(static_cast<unsigned>(c.teeth[k].index)));
+        ASSERT_TRUE(mesh);
+        for (int stage = 0; stage <= 100; ++stage) {
+            SCOPED_TRACE(testing::Message() << "tooth " << k << " stage " << stage);
+            const Math::Matrix expected = StageMatrix(reference, k, stage);
+            const Math::Matrix actual = scene.GetSetupStepMatrix(*mesh, stage);
+            for (int e = 0; e < 16; ++e)
+                ASSERT_NEAR(actual.m[e], expected.m[e], 2e-5) << "element " << e;
+        }
     }
 }
 

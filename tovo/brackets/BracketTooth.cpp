@@ -251,19 +251,6 @@ Math::Matrix BracketTooth::GetReferenceTransform(const Math::Matrix& matrix) con
     return frame;
 }
 
-Math::Matrix BracketTooth::GetSetupMatrix(int step) const
-{
-    auto found = m_SetupMatrices.upper_bound(step);
-    if (found == m_SetupMatrices.begin())
-        return Math::Matrix();
-    return std::prev(found)->second;
-}
-
-void BracketTooth::SetSetupMatrix(int step, const Math::Matrix& matrix)
-{
-    m_SetupMatrices[step] = matrix;
-}
-
 namespace {
 
 // angle brought into (-180, 180].

@@ -343,12 +343,6 @@ public:
     float GetDragAngle() const { return m_DragAngle; }
     float GetRingAngleSum() const { return m_RingAngleSum; }
 
-    /// The tooth's movement in object coordinates at a set-up step: the matrix stored for the
-    /// largest step at or below it, the identity when none is (step 0 is the start position).
-    Math::Matrix GetSetupMatrix(int step) const;
-    /// Stores the tooth's movement reached at a set-up step (100 is the final position).
-    void SetSetupMatrix(int step, const Math::Matrix& matrix);
-
 private:
     // Whether first and second, the contact points, change places when ordered against the
     // vertical plane through lineStart and lineEnd: on one side of it, the one of smaller signed
@@ -440,7 +434,6 @@ private:
     Math::Point m_DragPoints[4];
     bool m_AxialChanged = false;
     bool m_SagittalChanged = false;
-    std::map<int, Math::Matrix> m_SetupMatrices;
 };
 
 } // namespace Tovo::Brackets

@@ -16,6 +16,24 @@ using Math::Matrix;
 using Math::Point;
 using Math::Vector;
 
+// The set-up step of the final position, where every tooth stands at its live matrix.
+constexpr int FinalSetupStep = 100;
+
+// What carries a tooth from its live place to its place at the set-up step, in the world:
+// S x (its object matrix at the step) x (its live object matrix)^-1 x S^-1, S the scene matrix.
+Matrix SetupMotion(const Geometry& owner, const GeometryObject& object, int step)
+{
+    Matrix inverseLive = object.GetParameters()->objectMatrix;
+    Matrix inverseScene = owner.GetParameters().sceneMatrix;
+    if (!inverseLive.Invert() || !inverseScene.Invert())
+        return Matrix();
+    Matrix motion = owner.GetParameters().sceneMatrix;
+    motion.Multiply(owner.GetSetupStepMatrix(object, step));
+    motion.Multiply(inverseLive);
+    motion.Multiply(inverseScene);
+    return motion;
+}
+
 Matrix Translation(const Point& p)
 {
     Matrix t;
@@ -95,6 +113,7 @@ ArticulatorTransform::ArticulatorTransform(Geometry* owner, int flags) : owner(o
     }
     if (!(flags & ArticulatorFlag))
         return;
+    setupStep = owner->GetSetupStep();
     Point recorded[3];
     const bool haveFrame = CurrentRecordedFrame(*owner, recorded);
     articulatorMatrix = ComputeArticulatorMatrix(owner->GetParameters(), haveFrame ? recorded : nullptr);
@@ -184,6 +203,8 @@ Matrix ArticulatorTransform::GetObjectMatrix(GeometryObject* object) const
     }
     if (registrationApplied && RegistrationAppliesTo(*owner, object))
         result.Multiply(registrationMatrix);
+    if (setupStep < FinalSetupStep)
+        result.Multiply(SetupMotion(*owner, *object, setupStep));
     return result;
 }
 

@@ -27,7 +27,8 @@ public:
 
     /// The articulator matrix when item moves with the articulator, else identity.
     Math::Matrix GetArticulatorMatrix(const Moveable* item) const;
-    /// The extra matrix of a mesh object (articulator of its outermost group, registration).
+    /// The extra matrix of a mesh object (articulator of its outermost group, registration;
+    /// with the articulator flag also the set-up's motion of a tooth at the shown set-up step).
     Math::Matrix GetObjectMatrix(GeometryObject* object) const;
     /// The lower-jaw motion of the articulator values; recordedFrame (may be null) holds the
     /// recorded right condyle, left condyle and incisal points of a jaw-motion frame.
@@ -47,6 +48,8 @@ private:
     Math::Matrix articulatorMatrix;
     Math::Matrix registrationMatrix;
     bool registrationApplied = false;
+    // The set-up step the teeth are shown at; the final one (100) moves nothing.
+    int setupStep = 100;
 };
 
 } // namespace Tovo::Geometry

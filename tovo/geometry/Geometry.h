@@ -1415,10 +1415,14 @@ public:
     /// becomes the current implant. False, with the scene unchanged, when there is no entry or
     /// its meshes cannot be generated.
     bool CreateImplant(const Implants::ImplantSettings* libraryEntry, Math::Matrix placement);
-    /// Placement of a tooth at a set-up step: its item matrix followed by the tooth's set-up
-    /// movement for that step.
-    static Math::Matrix GetToothSetupPlacement(const GeometryObject& object, const Brackets::BracketTooth& tooth,
-                                               int step);
+    /// Object matrix of a mesh at a set-up step (0 the initial position, 100 and above the final
+    /// one, the live matrix): step percent of the rigid motion from its matrix under the initial
+    /// named matrix to its live one, turned about its box centre. The live matrix for a mesh that
+    /// is no tooth or has no initial entry.
+    Math::Matrix GetSetupStepMatrix(const GeometryObject& object, int step) const;
+    /// Placement of a tooth at a set-up step: its object matrix at that step times its
+    /// placement matrix.
+    Math::Matrix GetToothSetupPlacement(const GeometryObject& object, int step) const;
     /// Unit normal of the plane through the tooth's two axis points and reference point 0, placed.
     static Math::Vector GetSetupAxisPlaneNormal(const Brackets::BracketTooth& tooth, const Math::Matrix& placement);
     /// How far the bracket teeth move between set-up step 0 and the current step: the smallest
@@ -1506,6 +1510,22 @@ public:
     void SetArchesTabActive(bool active);
     /// Sets the parameter block's show-brackets flag (no history).
     void SetShowBrackets(bool show) { m_Parameters.showBrackets = show; }
+    /// The set-up page's show-brackets switch: acts only on a finished segmentation outside the
+    /// segmentation views. With record (into set, else as its own undo step) the full visibility
+    /// of every mesh comes back first; the current item is cleared. No notification.
+    void SetShowBrackets(bool show, bool record, History::HistorySet* set);
+    /// Sets the parameter block's show-arches flag (no history, no notification).
+    void SetShowArches(bool show) { m_Parameters.showArches = show; }
+    /// Puts the teeth on the bracket wires or takes them off, into set or as its own undo step;
+    /// the first time a bracket of teeth 0-6 is placed the placement checks collisions through
+    /// the progress ("Checking collisions between tooth"). Nothing when already so.
+    void UseBracketsWires(bool on, History::HistorySet* set);
+    /// The set-up's tooth-position switch (set-up matrices without angulation and vertical
+    /// shift) as one undo step when it changes; StateModified, UpdateDrawing, UpdateState.
+    void SetToothPositionFrom(bool on);
+    /// Whether the occlusion map follows the shown set-up step, as one undo step when it
+    /// changes; StateModified, UpdateDrawing, UpdateState.
+    void SetAutoUpdateOcclusion(bool on);
     /// Stores the cephalometry-tab flag; with applyJaws the six views of the layout hide the jaws
     /// while the tab is shown and show them again when it is hidden (into set, else as its own
     /// undo step); sends UpdateDrawing and UpdateState.
@@ -2059,6 +2079,9 @@ public:
     /// none is above, 0 for an empty list) as one undo step that also switches the distance map
     /// off; StateModified, UpdateDrawing, UpdateState.
     void NextRequiredSetupStep();
+    /// Goes to the last required set-up step below the present one (0 when none is below), as
+    /// the same undo step as NextRequiredSetupStep.
+    void PreviousRequiredSetupStep();
     /// Rebuilds the tooth list's order from the segmentation stage and the contour view.
     void UpdateToothSequence();
     /// The tooth indices the tooth list shows, in order.
@@ -2742,6 +2765,12 @@ private:
     // ---- Parameter setters ----
     // Records the parameter snapshot into set, or as its own undo step without one.
     void RecordParameters(History::HistorySet* set, History::HistorySet* owner);
+    // Shows the required set-up step, tooth editing left, as one undo step that also switches
+    // the distance map off; StateModified, UpdateDrawing, UpdateState.
+    void GoToRequiredSetupStep(int step);
+    // Sets a flag of the parameter block (flag lies in it) as one undo step when it changes;
+    // StateModified, UpdateDrawing, UpdateState.
+    void SetRecordedSetupFlag(bool& flag, bool on);
     // Replaces the scene's meshes by the meshes kept before segmentation and takes every tooth
     // contour out of the map, recorded into set.
     void PutBackSegmentationSources(History::HistorySet* set);

@@ -36,8 +36,8 @@ bool GeometryJobCalculateSetupSteps::ExceedsLimits(int from, int to) const
         const GeometryObject* object = m_pGeometry->GetObjectOfTooth(static_cast<unsigned>(toothIndex));
         if (!tooth || !object || !GeometryObjectTypes::IsToothId(object->GetObjectId()))
             continue;
-        const Math::Matrix before = Geometry::GetToothSetupPlacement(*object, *tooth, from);
-        const Math::Matrix after = Geometry::GetToothSetupPlacement(*object, *tooth, to);
+        const Math::Matrix before = m_pGeometry->GetToothSetupPlacement(*object, from);
+        const Math::Matrix after = m_pGeometry->GetToothSetupPlacement(*object, to);
         const int pointCount = tooth->IsIncisorOrCanine() ? 3 : 4;
         for (int i = 0; i < pointCount; ++i) {
             largestMove = std::max(largestMove,

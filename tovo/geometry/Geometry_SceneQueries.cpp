@@ -11,6 +11,7 @@
 #include "tovo/geometry/OcclusionJaws.h"
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/Plane.h"
+#include "tovo/math/RigidInterpolation.h"
 #include "tovo/math/Vector.h"
 
 #include <algorithm>
@@ -21,6 +22,9 @@
 namespace Tovo::Geometry {
 
 namespace {
+
+// The set-up step of the final position; step 0 is the initial one.
+constexpr int FinalSetupStep = 100;
 
 // Sum over i of (p_i − p_{i+1}) × (p_{i+2} − p_{i+1}): a normal of the point sequence's
 // overall plane, not normalised.
@@ -189,11 +193,24 @@ float Geometry::GetWireDirectionAngle(const Math::Point& p0, const Math::Point& 
 
 // ---- Set-up movement range ----
 
-Math::Matrix Geometry::GetToothSetupPlacement(const GeometryObject& object, const Brackets::BracketTooth& tooth,
-                                              int step)
+Math::Matrix Geometry::GetSetupStepMatrix(const GeometryObject& object, int step) const
 {
-    Math::Matrix placement = object.GetMatrix();
-    placement.Multiply(tooth.GetSetupMatrix(step));
+    const Math::Matrix& live = object.GetParameters()->objectMatrix;
+    const NamedMatrices::NamedMatrixMap& matrices = object.GetNamedMatrixMap();
+    const auto initial = matrices.find(GetInitialMatrixId());
+    // The set-up moves teeth only; the jaws and other meshes stay where they are.
+    if (step >= FinalSetupStep || initial == matrices.end() || !GeometryObjectTypes::IsToothId(object.GetObjectId()))
+        return live;
+    const Math::BoundingBox& box = object.GetBoundBox();
+    const Math::VectorD centre = (Math::VectorD(box.min) + Math::VectorD(box.max)).Scale(0.5);
+    return Math::InterpolateRigidMotion(initial->second, live, centre,
+                                        static_cast<double>(std::max(step, 0)) / FinalSetupStep);
+}
+
+Math::Matrix Geometry::GetToothSetupPlacement(const GeometryObject& object, int step) const
+{
+    Math::Matrix placement = GetSetupStepMatrix(object, step);
+    placement.Multiply(object.GetParameters()->placementMatrix);
     return placement;
 }
 
@@ -221,9 +238,9 @@ void Geometry::GetSetupMovementRange(float& currentMin, float& currentMax, float
             continue;
         // The placement reads the parameter block's step: step 0 for the start position.
         m_Parameters.setupStep = 0;
-        const Math::Matrix start = GetToothSetupPlacement(*object, *tooth, m_Parameters.setupStep);
+        const Math::Matrix start = GetToothSetupPlacement(*object, m_Parameters.setupStep);
         m_Parameters.setupStep = step;
-        const Math::Matrix current = GetToothSetupPlacement(*object, *tooth, m_Parameters.setupStep);
+        const Math::Matrix current = GetToothSetupPlacement(*object, m_Parameters.setupStep);
         const bool isCurrent =
             m_Parameters.currentItemIsObject && m_Parameters.currentObjectId == object->GetObjectId();
         const int pointCount = tooth->IsIncisorOrCanine() ? 3 : 4;
