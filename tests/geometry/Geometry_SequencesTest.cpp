@@ -140,40 +140,56 @@ TEST_F(SceneSequences, BracketToothSequenceTakesOnlyTeethWithAllFourMeasurementP
     EXPECT_EQ(scene->GetBracketToothSequence(), (Sequence{3, 20, 25}));
 }
 
-TEST_F(SceneSequences, NextRequiredSetupStepGoesToTheFirstListedStepAbove)
+TEST_F(SceneSequences, RequiredSetupStepsStepToTheNearestListedStep)
 {
     struct Case {
+        bool forward;
         std::vector<int> steps;
         int current;
         int expected;
     };
     const Case cases[] = {
-        {{10, 40, 70}, 5, 10},
-        {{10, 40, 70}, 25, 40},
-        {{10, 40, 70}, 40, 70},
+        // Next: the first listed step above.
+        {true, {10, 40, 70}, 5, 10},
+        {true, {10, 40, 70}, 25, 40},
+        {true, {10, 40, 70}, 40, 70},
         // Above every listed step: the last listed step, not the final position.
-        {{10, 40, 70}, 90, 70},
-        {{10, 40, 70}, 100, 70},
-        {{}, 50, 0},
+        {true, {10, 40, 70}, 90, 70},
+        {true, {10, 40, 70}, 100, 70},
+        {true, {}, 50, 0},
+        {true, {10, 25, 60}, 30, 60},
+        {true, {10, 25, 60}, 60, 60},
+        // Previous: the last listed step below, 0 when none is below.
+        {false, {10, 25, 60}, 30, 25},
+        {false, {10, 25, 60}, 5, 0},
+        {false, {10, 25, 60}, 25, 10},
+        {false, {10, 25, 60}, 100, 60},
+        {false, {}, 50, 0},
     };
     Geometry::GeometryParameters& parameters = scene->GetParameters();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << c.current);
+        SCOPED_TRACE(testing::Message() << (c.forward ? "next" : "previous") << " from " << c.current);
         HistoryManager::GetInstance()->ClearHistory();
         recorder.calls.clear();
         parameters.requiredSetupSteps = c.steps;
         parameters.setupStep = c.current;
+        parameters.toothEditing = true;
         parameters.distanceMapShown = true;
         parameters.distanceMapKind = Geometry::Geometry::OcclusionDistanceMap;
-        scene->NextRequiredSetupStep();
+        if (c.forward)
+            scene->NextRequiredSetupStep();
+        else
+            scene->PreviousRequiredSetupStep();
         EXPECT_EQ(parameters.setupStep, c.expected);
+        EXPECT_FALSE(parameters.toothEditing);
         EXPECT_FALSE(parameters.distanceMapShown);
         EXPECT_EQ(parameters.distanceMapKind, Geometry::Geometry::NoDistanceMap);
         EXPECT_EQ(recorder.calls, (std::vector<std::string>{"StateModified", "UpdateDrawing", "UpdateState"}));
 
-        // One step brings back the step and the map; redo goes forward again.
+        // One step brings back the step, tooth editing and the map; redo goes forward again.
         HistoryManager::GetInstance()->Undo();
         EXPECT_EQ(parameters.setupStep, c.current);
+        EXPECT_TRUE(parameters.toothEditing);
         EXPECT_TRUE(parameters.distanceMapShown);
         EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
         HistoryManager::GetInstance()->Redo();

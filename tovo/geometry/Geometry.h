@@ -1479,6 +1479,22 @@ public:
     void SetArchesTabActive(bool active);
     /// Sets the parameter block's show-brackets flag (no history).
     void SetShowBrackets(bool show) { m_Parameters.showBrackets = show; }
+    /// The set-up page's show-brackets switch: acts only on a finished segmentation outside the
+    /// segmentation views. With record (into set, else as its own undo step) the full visibility
+    /// of every mesh comes back first; the current item is cleared. No notification.
+    void SetShowBrackets(bool show, bool record, History::HistorySet* set);
+    /// Sets the parameter block's show-arches flag (no history, no notification).
+    void SetShowArches(bool show) { m_Parameters.showArches = show; }
+    /// Puts the teeth on the bracket wires or takes them off, into set or as its own undo step;
+    /// the first time a bracket of teeth 0-6 is placed the placement checks collisions through
+    /// the progress ("Checking collisions between tooth"). Nothing when already so.
+    void UseBracketsWires(bool on, History::HistorySet* set);
+    /// The set-up's tooth-position switch (set-up matrices without angulation and vertical
+    /// shift) as one undo step when it changes; StateModified, UpdateDrawing, UpdateState.
+    void SetToothPositionFrom(bool on);
+    /// Whether the occlusion map follows the shown set-up step, as one undo step when it
+    /// changes; StateModified, UpdateDrawing, UpdateState.
+    void SetAutoUpdateOcclusion(bool on);
     /// Stores the cephalometry-tab flag; with applyJaws the six views of the layout hide the jaws
     /// while the tab is shown and show them again when it is hidden (into set, else as its own
     /// undo step); sends UpdateDrawing and UpdateState.
@@ -2032,6 +2048,9 @@ public:
     /// none is above, 0 for an empty list) as one undo step that also switches the distance map
     /// off; StateModified, UpdateDrawing, UpdateState.
     void NextRequiredSetupStep();
+    /// Goes to the last required set-up step below the present one (0 when none is below), as
+    /// the same undo step as NextRequiredSetupStep.
+    void PreviousRequiredSetupStep();
     /// Rebuilds the tooth list's order from the segmentation stage and the contour view.
     void UpdateToothSequence();
     /// The tooth indices the tooth list shows, in order.
@@ -2713,6 +2732,12 @@ private:
     // ---- Parameter setters ----
     // Records the parameter snapshot into set, or as its own undo step without one.
     void RecordParameters(History::HistorySet* set, History::HistorySet* owner);
+    // Shows the required set-up step, tooth editing left, as one undo step that also switches
+    // the distance map off; StateModified, UpdateDrawing, UpdateState.
+    void GoToRequiredSetupStep(int step);
+    // Sets a flag of the parameter block (flag lies in it) as one undo step when it changes;
+    // StateModified, UpdateDrawing, UpdateState.
+    void SetRecordedSetupFlag(bool& flag, bool on);
     // Replaces the scene's meshes by the meshes kept before segmentation and takes every tooth
     // contour out of the map, recorded into set.
     void PutBackSegmentationSources(History::HistorySet* set);

@@ -149,6 +149,8 @@ struct GeometryParameters {
     bool teethSegmented = false;
     int coneSize = 3;
     bool toothEditing = false;
+    /// The occlusion map is computed again whenever the shown set-up step changes.
+    bool autoUpdateOcclusion = false;
     bool showBrackets = false;
     bool showArches = false;
     bool contourTabShown = false;

@@ -184,6 +184,9 @@ void Geometry::SetSetupStep(int step, bool record)
         History::HistoryManager::GetInstance()->PushSet(set);
     m_Parameters.virtualSetup.contacts.clear();
     m_Parameters.virtualSetup.contactIndex.clear();
+    // The teeth stand elsewhere now: a followed occlusion map is computed again where it shows.
+    if (m_Parameters.autoUpdateOcclusion)
+        RecalculateOcclusionIfShown();
     UpdateDrawing();
     UpdateGeometry();
     UpdateState();

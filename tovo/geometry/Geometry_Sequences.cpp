@@ -112,10 +112,6 @@ void Geometry::NotifyImagesChanged()
 // ----------------------------------------------------------------------------------------------
 void Geometry::NextRequiredSetupStep()
 {
-    // The same step an articulator move makes: a snapshot, with the distance map switched off
-    // after it (undo shows the map again).
-    RecordArticulatorStep();
-
     const std::vector<int>& steps = m_Parameters.requiredSetupSteps;
     int next = steps.empty() ? 0 : steps.back();
     for (int step : steps) {
@@ -124,7 +120,28 @@ void Geometry::NextRequiredSetupStep()
             break;
         }
     }
-    m_Parameters.setupStep = next;
+    GoToRequiredSetupStep(next);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::PreviousRequiredSetupStep()
+{
+    int previous = 0;
+    for (int step : m_Parameters.requiredSetupSteps) {
+        if (step < m_Parameters.setupStep)
+            previous = step;
+    }
+    GoToRequiredSetupStep(previous);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::GoToRequiredSetupStep(int step)
+{
+    // The same step an articulator move makes: a snapshot, with the distance map switched off
+    // after it (undo shows the map again).
+    RecordArticulatorStep();
+    m_Parameters.toothEditing = false;
+    m_Parameters.setupStep = step;
     StateModified();
     UpdateDrawing();
     UpdateState();
