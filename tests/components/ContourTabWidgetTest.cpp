@@ -20,6 +20,7 @@
 #include "tovo/studies/Study.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QSlider>
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Tovo::Test {
 namespace {
@@ -468,6 +470,44 @@ TEST_F(ContourTab, SetupPageManagesTheLayouts)
     EXPECT_EQ(slider->maximum(), 100);
     slider->setValue(40);
     EXPECT_EQ(Scene().GetSetupStep(), 40);
+}
+
+// The required-step buttons go to the neighbouring listed step, one undo step each; a scene
+// whose teeth have not moved shows no displacement and no rotation.
+TEST_F(ContourTab, RequiredStepButtonsWalkTheListedSteps)
+{
+    Scene().SetSegmentationStage(5, nullptr);
+    Scene().SetCurrentContourView(8, nullptr);
+    Scene().CreateInitialAndFinalPositions();
+    Scene().GetParameters().requiredSetupSteps = {10, 25, 60};
+    HistoryManager::GetInstance()->ClearHistory();
+    tab->SetStudy(study.get());
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    auto* slider = tab->findChild<QSlider*>(QStringLiteral("setupStepSlider"));
+    struct Case {
+        int from;
+        const char* button;
+        int to;
+    } cases[] = {{30, "Previous required step", 25}, {30, "Next required step", 60},
+                 {60, "Next required step", 60},     {5, "Previous required step", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " " + c.button);
+        Scene().SetSetupStep(c.from, false);
+        tab->SetStudy(study.get());
+        QPushButton* button = ButtonText(tab, TabVisibilityText(QLatin1String(c.button)));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(Scene().GetSetupStep(), c.to);
+        EXPECT_EQ(slider->value(), c.to);
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(Scene().GetSetupStep(), c.from);
+    }
+    for (int i = 0; i < 6; ++i) {
+        auto* field = tab->findChild<QLineEdit*>(QStringLiteral("statistic%1").arg(i));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), QStringLiteral("0.00")) << i;
+    }
 }
 
 } // namespace

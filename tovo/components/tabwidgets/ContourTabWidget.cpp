@@ -240,6 +240,7 @@ void ContourTabWidget::SetStudy(Studies::Study* study)
                             (scene->GetContourView() >= 1 && scene->GetContourView() <= 7);
     m_ShowCurvesBox->setEnabled(study != nullptr);
     m_CurvesGlobalBox->setEnabled(study != nullptr);
+    m_SoftTissueBox->setEnabled(study != nullptr);
     setWindowTitle(segmenting ? tr("Teeth Segmentation") : tr("Setup"));
     if (segmenting)
         RefreshSegmentationPage();

@@ -13,7 +13,9 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QSlider;
 class QSpinBox;
 class QWidget;
@@ -82,7 +84,11 @@ public slots:
     void SetupStepSliderValueChangedSlot(int value, bool bAddHistory);
     void SetupStepSliderReleasedSlot();
     void CalculateRequiredStepsButtonClickedSlot();
+    void PreviousRequiredStepsButtonClickedSlot();
     void NextRequiredStepsButtonClickedSlot();
+    void CalculateTeethDistancesButtonClickedSlot();
+    void ToothPositionFromClickedSlot();
+    void SimulateSoftTissueMovement(int state);
     void valueRequiredMaxDistanseSpinBoxSlot(double value, bool bAddHistory);
     void valueRequiredMaxRotationSpinBoxSlot(double value, bool bAddHistory);
     void ShowCurvesSlot(int state);
@@ -119,6 +125,7 @@ private:
     QWidget* BuildSetupPage(QWidget* parent);
     QListWidget* BuildMatrixList(QWidget* parent, bool initial);
     void RefreshSetupPage();
+    void FillStatistics(Geometry::Geometry& scene);
     void FillMatrixList(QListWidget* list, const Geometry::Geometry& scene, std::uint32_t currentId);
     void ShowMatrixMenu(QListWidget* list, bool initial, const QPoint& point);
     // The id of the list's current row; false without one.
@@ -156,7 +163,10 @@ private:
 
     std::array<QWidget*, 3> m_SetupContainers{};
     QSlider* m_StepSlider = nullptr;
-    QPushButton* m_PreviousRequiredButton = nullptr;
+    std::array<QLineEdit*, 6> m_StatisticFields{};
+    QRadioButton* m_PositionFromSetupButton = nullptr;
+    QRadioButton* m_PositionFromScanButton = nullptr;
+    QCheckBox* m_SoftTissueBox = nullptr;
     QDoubleSpinBox* m_MaxDistanceSpinBox = nullptr;
     QDoubleSpinBox* m_MaxRotationSpinBox = nullptr;
     QCheckBox* m_ShowCurvesBox = nullptr;

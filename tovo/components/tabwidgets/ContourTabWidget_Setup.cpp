@@ -14,12 +14,18 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tovo::Components {
 
@@ -55,15 +61,28 @@ QWidget* ContourTabWidget::BuildSetupPage(QWidget* parent)
     connect(m_StepSlider, &QSlider::valueChanged, this, [this](int value) { SetupStepSliderValueChangedSlot(value, false); });
     connect(m_StepSlider, &QSlider::sliderReleased, this, &ContourTabWidget::SetupStepSliderReleasedSlot);
     stepsLayout->addWidget(m_StepSlider);
+    // The selected tooth's and all teeth's displacements (mm) and largest rotations (degrees).
+    auto* statistics = new QGridLayout();
+    const char* const captions[6] = {
+        QT_TR_NOOP("Tooth: smallest move"), QT_TR_NOOP("Tooth: largest move"), QT_TR_NOOP("All: smallest move"),
+        QT_TR_NOOP("All: largest move"),    QT_TR_NOOP("Tooth: rotation"),     QT_TR_NOOP("All: rotation")};
+    for (int i = 0; i < 6; ++i) {
+        auto* field = new QLineEdit(steps);
+        field->setReadOnly(true);
+        field->setObjectName(QStringLiteral("statistic%1").arg(i));
+        statistics->addWidget(new QLabel(tr(captions[i]), steps), i / 2, (i % 2) * 2);
+        statistics->addWidget(field, i / 2, (i % 2) * 2 + 1);
+        m_StatisticFields[static_cast<std::size_t>(i)] = field;
+    }
+    stepsLayout->addLayout(statistics);
 
     auto* required = new QWidget(page);
     auto* requiredLayout = new QGridLayout(required);
     requiredLayout->setContentsMargins(0, 0, 0, 0);
     auto* calculate = new QPushButton(PaddedText(tr("Calculate steps")), required);
     connect(calculate, &QPushButton::clicked, this, &ContourTabWidget::CalculateRequiredStepsButtonClickedSlot);
-    // Going back to the previous required step is not offered in this build.
-    m_PreviousRequiredButton = new QPushButton(PaddedText(tr("Previous required step")), required);
-    m_PreviousRequiredButton->setEnabled(false);
+    auto* previous = new QPushButton(PaddedText(tr("Previous required step")), required);
+    connect(previous, &QPushButton::clicked, this, &ContourTabWidget::PreviousRequiredStepsButtonClickedSlot);
     auto* next = new QPushButton(PaddedText(tr("Next required step")), required);
     connect(next, &QPushButton::clicked, this, &ContourTabWidget::NextRequiredStepsButtonClickedSlot);
     m_MaxDistanceSpinBox = ToleranceSpinBox(required, 10.0, "maxDistance");
@@ -73,12 +92,21 @@ QWidget* ContourTabWidget::BuildSetupPage(QWidget* parent)
     connect(m_MaxRotationSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             [this](double value) { valueRequiredMaxRotationSpinBoxSlot(value, true); });
     requiredLayout->addWidget(calculate, 0, 0, 1, 2);
-    requiredLayout->addWidget(m_PreviousRequiredButton, 1, 0);
+    requiredLayout->addWidget(previous, 1, 0);
     requiredLayout->addWidget(next, 1, 1);
     requiredLayout->addWidget(new QLabel(tr("Maximum distance per step (mm):"), required), 2, 0);
     requiredLayout->addWidget(m_MaxDistanceSpinBox, 2, 1);
     requiredLayout->addWidget(new QLabel(tr("Maximum rotation per step (degrees):"), required), 3, 0);
     requiredLayout->addWidget(m_MaxRotationSpinBox, 3, 1);
+    auto* distances = new QPushButton(PaddedText(tr("Teeth distances")), required);
+    connect(distances, &QPushButton::clicked, this, &ContourTabWidget::CalculateTeethDistancesButtonClickedSlot);
+    requiredLayout->addWidget(distances, 4, 0, 1, 2);
+    m_PositionFromSetupButton = new QRadioButton(tr("Tooth positions without angulation"), required);
+    m_PositionFromScanButton = new QRadioButton(tr("Tooth positions as set up"), required);
+    connect(m_PositionFromSetupButton, &QRadioButton::clicked, this, &ContourTabWidget::ToothPositionFromClickedSlot);
+    connect(m_PositionFromScanButton, &QRadioButton::clicked, this, &ContourTabWidget::ToothPositionFromClickedSlot);
+    requiredLayout->addWidget(m_PositionFromSetupButton, 5, 0);
+    requiredLayout->addWidget(m_PositionFromScanButton, 5, 1);
 
     auto* layouts = new QWidget(page);
     auto* layoutsLayout = new QGridLayout(layouts);
@@ -95,6 +123,9 @@ QWidget* ContourTabWidget::BuildSetupPage(QWidget* parent)
     connect(m_CurvesGlobalBox, &QCheckBox::stateChanged, this, &ContourTabWidget::ShowCurvesInGlobalScopeSlot);
     layoutsLayout->addWidget(m_ShowCurvesBox, 2, 0);
     layoutsLayout->addWidget(m_CurvesGlobalBox, 2, 1);
+    m_SoftTissueBox = new QCheckBox(tr("Simulate soft-tissue movement"), layouts);
+    connect(m_SoftTissueBox, &QCheckBox::stateChanged, this, &ContourTabWidget::SimulateSoftTissueMovement);
+    layoutsLayout->addWidget(m_SoftTissueBox, 3, 0, 1, 2);
 
     m_SetupContainers = {steps, required, layouts};
     for (QWidget* container : m_SetupContainers)
@@ -149,8 +180,26 @@ void ContourTabWidget::RefreshSetupPage()
     m_ShowCurvesBox->setChecked(scene->AreCurvesShown());
     m_CurvesGlobalBox->setChecked(scene->AreCurvesShownInGlobalScope());
     m_CurvesGlobalBox->setEnabled(scene->AreCurvesShown());
+    m_SoftTissueBox->setChecked(p.softTissueSimulation);
+    m_PositionFromSetupButton->setChecked(p.virtualSetup.toothPositionFrom);
+    m_PositionFromScanButton->setChecked(!p.virtualSetup.toothPositionFrom);
+    FillStatistics(*scene);
     FillMatrixList(m_InitialList, *scene, scene->GetInitialMatrixId());
     FillMatrixList(m_FinalList, *scene, scene->GetFinalMatrixId());
+}
+
+void ContourTabWidget::FillStatistics(Geometry::Geometry& scene)
+{
+    float values[6] = {};
+    scene.GetSetupMovementRange(values[0], values[1], values[2], values[3], values[4], values[5]);
+    // The rotations come as the cosines of the turn.
+    for (int i = 4; i < 6; ++i)
+        values[i] = static_cast<float>(std::acos(std::clamp(values[i], -1.0f, 1.0f)) * 180.0 / 3.1415);
+    const QLocale locale;
+    for (int i = 0; i < 6; ++i) {
+        const float value = values[i] > 99999.0f ? 0.0f : values[i];
+        m_StatisticFields[static_cast<std::size_t>(i)]->setText(locale.toString(value, 'f', 2));
+    }
 }
 
 void ContourTabWidget::FillMatrixList(QListWidget* list, const Geometry::Geometry& scene, std::uint32_t currentId)
@@ -199,6 +248,37 @@ void ContourTabWidget::CalculateRequiredStepsButtonClickedSlot()
         scene->CalculateSetupSteps();
         SetStudy(m_Study);
     }
+}
+
+void ContourTabWidget::PreviousRequiredStepsButtonClickedSlot()
+{
+    if (Geometry::Geometry* scene = Scene()) {
+        scene->PreviousRequiredSetupStep();
+        SetStudy(m_Study);
+        m_Study->StateModified();
+    }
+}
+
+void ContourTabWidget::CalculateTeethDistancesButtonClickedSlot()
+{
+    if (Geometry::Geometry* scene = Scene()) {
+        scene->UpdateVirtualSetup();
+        m_Study->StateModified();
+    }
+}
+
+void ContourTabWidget::ToothPositionFromClickedSlot()
+{
+    if (Geometry::Geometry* scene = Scene(); scene && !m_Updating) {
+        scene->SetToothPositionFrom(m_PositionFromSetupButton->isChecked());
+        m_Study->StateModified();
+    }
+}
+
+void ContourTabWidget::SimulateSoftTissueMovement(int /*state*/)
+{
+    if (Geometry::Geometry* scene = Scene(); scene && !m_Updating)
+        scene->VirtualSoftTissueMovement(m_SoftTissueBox->isChecked());
 }
 
 void ContourTabWidget::NextRequiredStepsButtonClickedSlot()
