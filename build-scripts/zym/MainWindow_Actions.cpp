@@ -60,8 +60,8 @@ void MainWindow::WireActions()
 
     teethSegmentationBatchAction = new QAction(tr("Teeth segmentation batch"), this);
     connect(teethSegmentationBatchAction, SIGNAL(triggered()), this, SLOT(TeethSegmentationBatchActionTriggered()));
-    // The batch dialog is not there yet: the action does nothing when triggered.
-    teethSegmentationBatchAction->setEnabled(false);
+    // In no menu: its keyboard shortcut reaches it.
+    addAction(teethSegmentationBatchAction);
     const char* lastOpenedSlots[] = {SLOT(LastOpenedModel0ActionTriggered()), SLOT(LastOpenedModel1ActionTriggered()),
                                      SLOT(LastOpenedModel2ActionTriggered()), SLOT(LastOpenedModel3ActionTriggered())};
     for (std::size_t i = 0; i < lastOpenedModelActions.size(); ++i) {

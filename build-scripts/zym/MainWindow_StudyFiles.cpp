@@ -472,4 +472,3 @@ void MainWindow::ReplaceTOVOFileActionTriggeredStep2()
 // ---- Not built in this edition's study road yet ----
 
 void MainWindow::OpenNextModelActionTriggered() {}
-void MainWindow::TeethSegmentationBatchActionTriggered() {}

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include <fcntl.h>
@@ -475,6 +476,29 @@ TEST_F(StudyFileContainer, SaveWithoutUsablePathWritesNothing)
     EXPECT_TRUE(NewLog().contains("Can not open file"));
     EXPECT_TRUE(study.GetStudyPath().empty());
     EXPECT_TRUE(QDir(m_Folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A study opened from a model file keeps a scratch scene beside its listed one; saving it (twice)
+// leaves both as they were, so the study is destroyed without freeing a scene twice (the
+// sanitizer's check) and its active scene is still the model's.
+TEST_F(StudyFileContainer, StudyOpenedFromAModelFileIsSavedAndDestroyedCleanly)
+{
+    const std::wstring model = WriteFile("model.t3m", QByteArray("T3M\x04", 4));
+    auto study = std::make_unique<Study>(false);
+    study->SetFileToOpen(model, nullptr);
+    ASSERT_TRUE(study->Load(nullptr)) << NewLog().toStdString();
+    const Geometry::Geometry* active = study->GetActiveGeometry();
+    ASSERT_NE(active, nullptr);
+    for (const char* name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        study->SetSavePath(PathOf(name), nullptr, true);
+        ASSERT_TRUE(study->SaveStudyFile()) << NewLog().toStdString();
+        EXPECT_EQ(study->GetActiveGeometry(), active);
+    }
+    study.reset();
+    Study loaded(false);
+    EXPECT_TRUE(LoadInto(loaded, PathOf("second.t3s"))) << NewLog().toStdString();
+    EXPECT_NE(loaded.GetActiveGeometry(), nullptr);
 }
 
 TEST_F(StudyFileContainer, StudyWithoutVolumeAndScenesLoadsAgain)

@@ -374,6 +374,7 @@ const std::vector<Row>& Rows()
         {"Import 3D model file", Shows("QFileDialog")},
         {"Replace model file", Shows("QFileDialog")},
         {"Lock study", Shows("Tovo::Components::LockStudyDialog")},
+        {"Teeth segmentation batch", Shows("Tovo::Components::TeethSegmentationBatchDialog", {B::No})},
         // Prints (the preview is closed at once, after it painted its pages)
         {"Print view", Shows("QPrintPreviewDialog")},
         {"Print view (white background)", Shows("QPrintPreviewDialog")},

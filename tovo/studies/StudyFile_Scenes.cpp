@@ -35,12 +35,19 @@ void EnablePlaneRings(OpenGL::BigImageWithMatrix& plane, int index)
 // ----------------------------------------------------------------------------------------------
 bool Study::SaveGeometry(StudyChunkWriter& out)
 {
+    // Each scene's run is written as the current scene; the study's own current scene (an
+    // unlisted scratch scene after a model file was opened) is its again afterwards, so that
+    // it is neither lost nor taken for a listed one.
+    Geometry::Geometry* const current = m_CurrentScene;
+    bool written = true;
     for (Geometry::Geometry* scene : m_Scenes) {
         m_CurrentScene = scene;
-        if (!SaveSceneRun(out))
-            return false;
+        written = SaveSceneRun(out);
+        if (!written)
+            break;
     }
-    return out.Good();
+    m_CurrentScene = current;
+    return written && out.Good();
 }
 
 // ----------------------------------------------------------------------------------------------

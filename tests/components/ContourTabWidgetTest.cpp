@@ -1,0 +1,514 @@
+// The contour tab played as a user on a procedural maxilla of three crowns: the choice dialog
+// when the tab shows, a tooth chosen in the tab and points picked around it (red below four
+// points, green from four on), Next through the steps to the drawn contours, a contour point
+// dragged with its neighbours following over the surface, the contours accepted; every step is
+// one undo step and undoing them all gives the untouched scene back. Also the messages of the
+// steps that refuse, the contour edit span's clamping and undo, and a comparison study that
+// asks nothing. Pictures of the tab stay in the build folder.
+#include "tests/components/ModalAnswers.h"
+#include "tests/geometry/ThreeCrownMaxilla.h"
+#include "tests/support/ScreenshotFolder.h"
+#include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/MeasurementEdit.h"
+#include "tovo/components/TipDialog.h"
+#include "tovo/components/tabwidgets/ContourTabWidget.h"
+#include "tovo/contours/ToothContour.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/studies/Study.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSlider>
+#include <QTimer>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Tovo::Test {
+namespace {
+
+using Components::ContourTabWidget;
+using History::HistoryManager;
+using Math::GeometryObjectPoint;
+
+constexpr int MaxillaId = 0;
+const char* const Red = "background-color: rgb(255, 0, 0)";
+const char* const Green = "background-color: rgb(0, 255, 0)";
+const char* const Blue = "background-color: rgb(64, 64, 255)";
+
+class ContourTab : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HistoryManager::GetInstance()->ClearHistory();
+        ApplicationSettings::Settings::Instance().ShowTips = false;
+        study = std::make_unique<Studies::Study>(true);
+        shape = ThreeCrownMaxilla();
+        BuildProceduralJaw(*Scene().AddGeometryObject(MaxillaId, L"Maxilla"), shape);
+        host = std::make_unique<QMainWindow>();
+        host->setCentralWidget(new QLabel(QStringLiteral("3D view"), host.get()));
+        tab = new ContourTabWidget(QStringLiteral("Contours"), host.get(), Qt::WindowFlags());
+        host->addDockWidget(Qt::RightDockWidgetArea, tab);
+        tab->SetStudy(study.get());
+    }
+    void TearDown() override
+    {
+        host.reset();
+        HistoryManager::GetInstance()->ClearHistory();
+        study.reset();
+    }
+
+    Geometry::Geometry& Scene() { return *study->GetActiveGeometry(); }
+    // Shows the tab's window; the choice dialog it asks is answered with the button.
+    void ShowAnswering(const char* button)
+    {
+        ModalAnswers answers({ClickText(QLatin1String(button))});
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        QTRY_VERIFY(answers.AllUsed());
+        QApplication::setActiveWindow(host.get());
+    }
+    // Chooses the tooth in the tab as a click on its control does.
+    void Choose(int tooth)
+    {
+        Components::MeasurementEdit* edit = tab->GetToothEdit(tooth);
+        ASSERT_TRUE(edit->isEnabled());
+        edit->clearFocus();
+        tab->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_COMPARE(Scene().GetParameters().currentToothIndex, tooth);
+    }
+    // Picks points on the crown's gum ring as the 3D view's contour picking does (one undo step
+    // each), the angles in degrees.
+    void PickAround(int crown, std::initializer_list<float> degrees)
+    {
+        const ProceduralCrown& c = shape.crowns[static_cast<std::size_t>(crown)];
+        for (float d : degrees) {
+            const float a = d * static_cast<float>(M_PI) / 180.0f;
+            const float x = c.x + 2.6f * std::cos(a);
+            const float y = c.y + 2.6f * std::sin(a);
+            ASSERT_TRUE(Scene().AddToothContourPoint(GeometryObjectPoint(Math::Point(x, y, shape.Height(x, y)), MaxillaId)));
+        }
+        tab->SetStudy(study.get()); // the window refreshes its tabs on the study's change
+    }
+    // Clicks the button of the step panel.
+    void Press(int view, const char* text)
+    {
+        QWidget* panel = tab->GetStepPanel(view);
+        ASSERT_TRUE(panel->isVisible());
+        QPushButton* button = ButtonText(panel, TabVisibilityText(QLatin1String(text)));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString Style(int tooth) const { return tab->GetToothEdit(tooth)->styleSheet(); }
+    static QString TabVisibilityText(const QString& text) { return QLatin1Char(' ') + text + QLatin1Char(' '); }
+    void Shoot(const char* name)
+    {
+        EXPECT_TRUE(tab->grab().save(ScreenshotFolder("tests/components/ContourTabWidgetTest-screenshots") +
+                                     QLatin1Char('/') + QLatin1String(name)));
+    }
+    int UndoAll()
+    {
+        int steps = 0;
+        while (HistoryManager::GetInstance()->CanUndo()) {
+            HistoryManager::GetInstance()->Undo();
+            ++steps;
+        }
+        return steps;
+    }
+
+    std::unique_ptr<Studies::Study> study;
+    ProceduralJawShape shape;
+    std::unique_ptr<QMainWindow> host;
+    ContourTabWidget* tab = nullptr;
+};
+
+TEST_F(ContourTab, ManualSegmentationStepByStepWithADraggedPoint)
+{
+    ShowAnswering("Manual segmentation");
+    EXPECT_EQ(Scene().GetContourView(), 1);
+    EXPECT_EQ(tab->windowTitle(), QStringLiteral("Teeth Segmentation"));
+    EXPECT_TRUE(tab->GetStepPanel(1)->isVisible());
+    EXPECT_FALSE(tab->GetToothEdit(16)->isEnabled());
+    EXPECT_EQ(tab->GetStepLabel(1)->styleSheet(), QStringLiteral("color: red;"));
+    Shoot("view1.png");
+
+    // Tooth 0: six points; tooth 1: three; tooth 2 chosen last.
+    Choose(0);
+    EXPECT_EQ(Scene().GetParameters().contourEditTooth, 0);
+    EXPECT_EQ(Scene().GetParameters().pickMode, 24);
+    EXPECT_TRUE(Style(0).contains(Blue));
+    PickAround(0, {0, 60, 120, 180, 240, 300});
+    Choose(1);
+    PickAround(1, {0, 120, 240});
+    Choose(2);
+    // Choosing a tooth is one undo step.
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Scene().GetParameters().currentToothIndex, 1);
+    HistoryManager::GetInstance()->Redo();
+    tab->SetStudy(study.get());
+    EXPECT_EQ(Scene().GetParameters().currentToothIndex, 2);
+    EXPECT_TRUE(Style(0).contains(Green)) << Style(0).toStdString();
+    EXPECT_TRUE(Style(1).contains(Red)) << Style(1).toStdString();
+    EXPECT_TRUE(Style(2).contains(Blue));
+    EXPECT_TRUE(Style(3).contains(Red));
+    PickAround(2, {30, 90, 150, 210, 270, 330});
+    Choose(1);
+    PickAround(1, {300});
+    Choose(0);
+    EXPECT_TRUE(Style(1).contains(Green)) << Style(1).toStdString();
+    Shoot("view1-points.png");
+
+    // Next: the lower jaw's points; Next: the contours drawn from the points.
+    Press(1, "Next");
+    EXPECT_EQ(Scene().GetContourView(), 2);
+    EXPECT_FALSE(tab->GetToothEdit(0)->isEnabled());
+    EXPECT_TRUE(tab->GetToothEdit(16)->isEnabled());
+    Press(2, "Next");
+    ASSERT_EQ(Scene().GetContourView(), 3);
+    // The contouring is one undo step.
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Scene().GetContourView(), 2);
+    EXPECT_FALSE(Scene().GetToothContour(0)->IsFinished());
+    HistoryManager::GetInstance()->Redo();
+    tab->SetStudy(study.get());
+    ASSERT_EQ(Scene().GetContourView(), 3);
+    EXPECT_EQ(Scene().GetSegmentationStage(), 2);
+    for (int tooth = 0; tooth < 3; ++tooth) {
+        SCOPED_TRACE(tooth);
+        const Contours::ToothContour* contour = Scene().GetToothContour(tooth);
+        ASSERT_NE(contour, nullptr);
+        EXPECT_TRUE(contour->IsFinished());
+        const ProceduralCrown& c = shape.crowns[static_cast<std::size_t>(tooth)];
+        for (const GeometryObjectPoint& p : contour->GetPoints()) {
+            EXPECT_NEAR(p.point.z, shape.Height(p.point.x, p.point.y), 0.05f);
+            EXPECT_LT(std::hypot(p.point.x - c.x, p.point.y - c.y), 2.75f + c.radius);
+        }
+    }
+    Shoot("view3.png");
+
+    // Two neighbours on each side follow a dragged point; the third stays.
+    QSpinBox* span = tab->findChild<QSpinBox*>(QStringLiteral("contourEditSpan"));
+    span->setValue(2);
+    EXPECT_EQ(Scene().GetContourEditSpan(), 2);
+    Contours::ToothContour* contour = Scene().GetToothContour(0);
+    const std::vector<GeometryObjectPoint> before = contour->GetPoints();
+    const std::size_t n = before.size();
+    ASSERT_GE(n, 8u);
+    // The upper jaw is looked at from its crowns' side: the view turns z towards the viewer.
+    Math::Matrix view;
+    view.RotateX(180.0f);
+    const Math::Point grabbed = before[0].point;
+    const Math::Point onScreen = grabbed.Transform(view);
+    ASSERT_TRUE(Scene().PickMeasurementHandle(onScreen.x, onScreen.y, 1.0f, view, true));
+    // Away from the crown's centre, along the x axis.
+    const float dx = grabbed.x > shape.crowns[0].x ? 0.5f : -0.5f;
+    ASSERT_TRUE(Scene().MouseDragPickedPoint(onScreen.x + dx, onScreen.y, view, 0, 0x7FFFFFFF));
+    Scene().MouseDragPickedPointEnd();
+    const std::vector<GeometryObjectPoint>& after = contour->GetPoints();
+    ASSERT_EQ(after.size(), n);
+    EXPECT_NEAR(after[0].point.x, grabbed.x + dx, 0.05f);
+    for (std::size_t k : {std::size_t(0), std::size_t(1), std::size_t(2), n - 1, n - 2}) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(std::hypot(after[k].point.x - before[k].point.x, after[k].point.y - before[k].point.y), 1e-3f);
+        EXPECT_NEAR(after[k].point.z, shape.Height(after[k].point.x, after[k].point.y), 0.05f);
+    }
+    EXPECT_FLOAT_EQ(after[3].point.x, before[3].point.x);
+    EXPECT_FLOAT_EQ(after[n - 3].point.y, before[n - 3].point.y);
+
+    // No lower contours: Next accepts the contours and goes straight to the upper cones.
+    Press(3, "Next");
+    EXPECT_EQ(Scene().GetContourView(), 5);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Scene().GetContourView(), 3);
+    EXPECT_EQ(Scene().GetSegmentationStage(), 2);
+    HistoryManager::GetInstance()->Redo();
+    tab->SetStudy(study.get());
+    EXPECT_EQ(Scene().GetContourView(), 5);
+    EXPECT_EQ(Scene().GetSegmentationStage(), 3);
+    EXPECT_TRUE(tab->GetStepPanel(5)->isVisible());
+    EXPECT_EQ(tab->GetStepLabel(4)->styleSheet(), QStringLiteral("color: green;"));
+    Shoot("view5.png");
+
+    // Every step undone one at a time gives the scene back as it was.
+    const int steps = UndoAll();
+    EXPECT_EQ(Scene().GetContourView(), 0);
+    EXPECT_TRUE(Scene().GetToothContours().empty());
+    EXPECT_EQ(Scene().GetContourEditSpan(), 0);
+    EXPECT_GT(steps, 0);
+}
+
+// Each refusal says why and records nothing.
+TEST_F(ContourTab, RefusedStepsSayWhyAndRecordNothing)
+{
+    ShowAnswering("Manual segmentation");
+    Press(1, "Next");
+    ASSERT_EQ(Scene().GetContourView(), 2);
+    struct Case {
+        const char* what;
+        int stage;
+        std::function<void()> act;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"next without contours", 2, [this] { Press(2, "Next"); }, "No contours", "Please define at least one contour"},
+        {"accept without a created contour", 2, [this] { tab->AcceptAllContoursButtonClickedSlot(); }, "Warning",
+         "Create at least 1 contour"},
+        {"find contours at stage 0", 0, [this] { tab->FindContoursButtonClickedSlot(); }, "Warning",
+         "Finding contours is not possible for this model.\nTry using the manual mode.\n"},
+        {"find contours at stage 3", 3, [this] { tab->FindContoursButtonClickedSlot(); }, "Warning",
+         "Finding contours is ready!"},
+        {"find contours at stage 4", 4, [this] { tab->FindContoursButtonClickedSlot(); }, "Warning",
+         "Teeth segmentation is ready!"},
+        {"create contour at stage 3", 3, [this] { tab->CreateContourButtonClickedSlot(); }, "Warning",
+         "All contours are accepted!"},
+        {"accept at stage 3", 3, [this] { tab->AcceptAllContoursButtonClickedSlot(); }, "Warning",
+         "All contours are ready!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene().SetSegmentationStage(c.stage, nullptr);
+        const std::uint32_t last = HistoryManager::GetInstance()->GetLastCommandId();
+        QString text;
+        ModalAnswers answers({Click(QMessageBox::Ok, &text)});
+        c.act();
+        EXPECT_TRUE(answers.AllUsed());
+        ASSERT_EQ(answers.Titles().size(), 1);
+        EXPECT_EQ(answers.Titles().front(), QLatin1String(c.title));
+        EXPECT_EQ(text, QLatin1String(c.text));
+        EXPECT_EQ(HistoryManager::GetInstance()->GetLastCommandId(), last);
+        EXPECT_EQ(Scene().GetContourView(), 2);
+    }
+    // Stage 2 asks nothing when finding contours.
+    Scene().SetSegmentationStage(2, nullptr);
+    ModalAnswers none({});
+    tab->FindContoursButtonClickedSlot();
+    EXPECT_TRUE(none.Titles().isEmpty());
+}
+
+TEST_F(ContourTab, ContourEditSpanIsClampedAndUndone)
+{
+    ShowAnswering("Manual segmentation");
+    QSpinBox* span = tab->findChild<QSpinBox*>(QStringLiteral("contourEditSpan"));
+    ASSERT_NE(span, nullptr);
+    struct Case {
+        int typed;
+        int stored;
+    } cases[] = {{4, 4}, {15, 10}, {-2, 0}, {7, 7}};
+    int previous = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        span->setValue(c.typed);
+        EXPECT_EQ(span->value(), c.stored);
+        EXPECT_EQ(Scene().GetContourEditSpan(), c.stored);
+        EXPECT_EQ(tab->GetContourEditSpan(), c.stored);
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(span->value(), previous);
+        EXPECT_EQ(Scene().GetContourEditSpan(), previous);
+        HistoryManager::GetInstance()->Redo();
+        EXPECT_EQ(Scene().GetContourEditSpan(), c.stored);
+        previous = c.stored;
+    }
+}
+
+TEST_F(ContourTab, PreviousBeforeAnySegmentationAsksTheChoiceAgain)
+{
+    ShowAnswering("Manual segmentation");
+    ASSERT_TRUE(tab->IsChoiceAsked());
+    Scene().SetCurrentContourView(3, nullptr);
+    tab->SetStudy(study.get());
+    ModalAnswers answers({ClickText(QStringLiteral("Cancel"))});
+    Press(3, "Previous");
+    EXPECT_EQ(answers.Titles(), QStringList{QStringLiteral("Analyse result")});
+    EXPECT_EQ(Scene().GetContourView(), 0);
+    EXPECT_TRUE(tab->GetStepPanel(1)->isVisible());
+    // The reset and the second choice are one step.
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Scene().GetContourView(), 3);
+}
+
+TEST_F(ContourTab, ComparisonStudyAsksNothingAndShowsNoTip)
+{
+    ApplicationSettings::Settings::Instance().ShowTips = true;
+    study->SetComparison(true);
+    ModalAnswers answers({});
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    QApplication::processEvents();
+    EXPECT_TRUE(answers.Titles().isEmpty());
+    EXPECT_FALSE(tab->GetTip()->isVisible());
+    EXPECT_EQ(Scene().GetContourView(), 0);
+}
+
+TEST_F(ContourTab, ShowingTheTabTellsTheTipWhenTipsAreOn)
+{
+    for (bool tips : {false, true}) {
+        SCOPED_TRACE(tips);
+        ApplicationSettings::Settings::Instance().ShowTips = tips;
+        tab->ClearChoiceAsked();
+        tab->hide();
+        ModalAnswers answers({ClickText(QStringLiteral("Cancel"))});
+        host->show();
+        tab->show();
+        QTRY_VERIFY(answers.AllUsed());
+        EXPECT_EQ(tab->GetTip()->isVisible(), tips);
+    }
+}
+
+// The texts of the context menu the call opens (closed again at once).
+QStringList MenuTexts(const std::function<void()>& open)
+{
+    QStringList texts;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        look.stop();
+        for (QAction* action : menu->actions())
+            texts << action->text();
+        menu->close();
+    });
+    look.start(10);
+    open();
+    return texts;
+}
+
+QStringList Rows(const QListWidget& list)
+{
+    QStringList rows;
+    for (int row = 0; row < list.count(); ++row)
+        rows << list.item(row)->text();
+    return rows;
+}
+
+// A segmented scene shows the set-up page: its layouts are renamed, copied, chosen and removed
+// through the lists and their menus, one undo step each; a cancelled name changes nothing.
+TEST_F(ContourTab, SetupPageManagesTheLayouts)
+{
+    Scene().SetSegmentationStage(5, nullptr);
+    Scene().SetCurrentContourView(8, nullptr);
+    Scene().CreateInitialAndFinalPositions();
+    HistoryManager::GetInstance()->ClearHistory();
+    tab->SetStudy(study.get());
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    EXPECT_EQ(tab->windowTitle(), QStringLiteral("Setup"));
+    auto* initial = tab->findChild<QListWidget*>(QStringLiteral("initialLayouts"));
+    auto* final = tab->findChild<QListWidget*>(QStringLiteral("finalLayouts"));
+    ASSERT_TRUE(initial && final);
+    EXPECT_TRUE(initial->isVisible());
+    EXPECT_FALSE(tab->GetStepPanel(1)->isVisible());
+    EXPECT_EQ(Rows(*initial), (QStringList{"Initial position", "Final position"}));
+    EXPECT_EQ(initial->currentItem()->data(Qt::UserRole).toUInt(), Scene().GetInitialMatrixId());
+    EXPECT_EQ(final->currentItem()->data(Qt::UserRole).toUInt(), Scene().GetFinalMatrixId());
+    Shoot("setup.png");
+
+    // Rename the final layout; cancelling a second rename changes nothing.
+    {
+        ModalAnswers answers({EnterText(QStringLiteral("Aligned"))});
+        tab->RenameFinalMatrixActionTriggered();
+        EXPECT_EQ(answers.Titles(), QStringList{"Change layout name"});
+    }
+    EXPECT_EQ(Rows(*final), (QStringList{"Initial position", "Aligned"}));
+    const std::uint32_t renamed = HistoryManager::GetInstance()->GetLastCommandId();
+    {
+        ModalAnswers answers({[](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }});
+        tab->RenameInitialMatrixActionTriggered();
+    }
+    EXPECT_EQ(HistoryManager::GetInstance()->GetLastCommandId(), renamed);
+    EXPECT_EQ(Rows(*initial), (QStringList{"Initial position", "Aligned"}));
+    HistoryManager::GetInstance()->Undo();
+    tab->SetStudy(study.get());
+    EXPECT_EQ(Rows(*final), (QStringList{"Initial position", "Final position"}));
+    HistoryManager::GetInstance()->Redo();
+    tab->SetStudy(study.get());
+
+    // Copy the initial layout, choose the copy as the final one.
+    {
+        ModalAnswers answers({EnterText(QStringLiteral("Initial copy"))});
+        tab->CopyInitialMatrixActionTriggered();
+        EXPECT_EQ(answers.Titles(), QStringList{"Copy layout"});
+    }
+    EXPECT_EQ(Rows(*final), (QStringList{"Initial position", "Aligned", "Initial copy"}));
+    final->setCurrentRow(2);
+    EXPECT_EQ(Scene().GetNamedMatrices().at(Scene().GetFinalMatrixId()), L"Initial copy");
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Scene().GetNamedMatrices().at(Scene().GetFinalMatrixId()), L"Aligned");
+    // A refresh puts the list's row back without touching the scene.
+    const std::uint32_t last = HistoryManager::GetInstance()->GetLastCommandId();
+    tab->SetStudy(study.get());
+    EXPECT_EQ(final->currentRow(), 1);
+    EXPECT_EQ(HistoryManager::GetInstance()->GetLastCommandId(), last);
+
+    // Remove is offered while more than one layout is left.
+    const auto menu = [&] { return MenuTexts([&] { tab->InitialMatrixListContextMenuRequestedSlot(QPoint(4, 4)); }); };
+    EXPECT_EQ(menu(), (QStringList{"Remove", "Rename", "Copy"}));
+    while (Scene().GetNamedMatrices().size() > 1) {
+        initial->setCurrentRow(0);
+        tab->RemoveInitialMatrixActionTriggered();
+    }
+    EXPECT_EQ(initial->count(), 1);
+    EXPECT_EQ(menu(), (QStringList{"Rename", "Copy"}));
+
+    // The slider shows the set-up step.
+    auto* slider = tab->findChild<QSlider*>(QStringLiteral("setupStepSlider"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->maximum(), 100);
+    slider->setValue(40);
+    EXPECT_EQ(Scene().GetSetupStep(), 40);
+}
+
+// The required-step buttons go to the neighbouring listed step, one undo step each; a scene
+// whose teeth have not moved shows no displacement and no rotation.
+TEST_F(ContourTab, RequiredStepButtonsWalkTheListedSteps)
+{
+    Scene().SetSegmentationStage(5, nullptr);
+    Scene().SetCurrentContourView(8, nullptr);
+    Scene().CreateInitialAndFinalPositions();
+    Scene().GetParameters().requiredSetupSteps = {10, 25, 60};
+    HistoryManager::GetInstance()->ClearHistory();
+    tab->SetStudy(study.get());
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    auto* slider = tab->findChild<QSlider*>(QStringLiteral("setupStepSlider"));
+    struct Case {
+        int from;
+        const char* button;
+        int to;
+    } cases[] = {{30, "Previous required step", 25}, {30, "Next required step", 60},
+                 {60, "Next required step", 60},     {5, "Previous required step", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " " + c.button);
+        Scene().SetSetupStep(c.from, false);
+        tab->SetStudy(study.get());
+        QPushButton* button = ButtonText(tab, TabVisibilityText(QLatin1String(c.button)));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(Scene().GetSetupStep(), c.to);
+        EXPECT_EQ(slider->value(), c.to);
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(Scene().GetSetupStep(), c.from);
+    }
+    for (int i = 0; i < 6; ++i) {
+        auto* field = tab->findChild<QLineEdit*>(QStringLiteral("statistic%1").arg(i));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), QStringLiteral("0.00")) << i;
+    }
+}
+
+} // namespace
+} // namespace Tovo::Test
