@@ -122,5 +122,49 @@ TEST_F(RootCones, AFailedClippingAddsNoConesAndLeavesTheScene)
     EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
 }
 
+TEST_F(RootCones, AutomaticSegmentationClipsAndAddsConesAsOneStep)
+{
+    const std::vector<Geometry::GeometryObject*> objects = scene.GetObjects();
+    LogCapture log;
+    ASSERT_TRUE(scene.SegmentTeethAutomatically(nullptr)) << log.Messages().join('\n').toStdString();
+    EXPECT_EQ(scene.GetParameters().segmentationStage, 5);
+    EXPECT_EQ(scene.GetParameters().contourView, 7);
+    EXPECT_EQ(scene.GetGeometryObject(JawId), nullptr);
+    ASSERT_NE(scene.GetGeometryObject(0x700), nullptr);
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        const Geometry::GeometryObject* tooth = scene.GetGeometryObject((11 + t) << 8);
+        ASSERT_NE(tooth, nullptr);
+        const CgalMesh mesh = ToCgal(*tooth);
+        EXPECT_TRUE(CGAL::is_closed(mesh));
+        EXPECT_EQ(SelfIntersections(mesh), 0u);
+    }
+
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(scene.GetObjects(), objects);
+    EXPECT_EQ(scene.GetParameters().segmentationStage, 3);
+    EXPECT_EQ(scene.GetToothContours().size(), 2u);
+}
+
+TEST_F(RootCones, AutomaticSegmentationThatFailsOpensTheFailedToothForANewContour)
+{
+    for (Math::GeometryObjectPoint& point : scene.GetToothContour(1)->GetPoints())
+        point.objectId = JawId + 5;
+    const std::vector<Geometry::GeometryObject*> objects = scene.GetObjects();
+    EXPECT_FALSE(scene.SegmentTeethAutomatically(nullptr));
+    EXPECT_EQ(scene.GetObjects(), objects);
+    EXPECT_EQ(scene.GetParameters().segmentationStage, 2);
+    EXPECT_EQ(scene.GetParameters().contourView, 3);
+    EXPECT_TRUE(scene.GetToothContour(1)->GetPoints().empty());
+    EXPECT_EQ(scene.GetParameters().contourEditTooth, 1);
+    EXPECT_EQ(scene.GetParameters().currentToothIndex, 1);
+    ASSERT_EQ(scene.GetToothContour(0)->GetPoints().size(), static_cast<size_t>(RingPoints));
+
+    // Opening the tooth is its own step; undoing it brings the contour's points back.
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(scene.GetToothContour(1)->GetPoints().size(), static_cast<size_t>(RingPoints));
+    EXPECT_EQ(scene.GetParameters().segmentationStage, 3);
+}
+
 } // namespace
 } // namespace Tovo::Test::CrownJaw

@@ -19,7 +19,7 @@ using Math::MeshEdge;
 using Math::PlaneD;
 using Math::VectorD;
 
-constexpr double SideTolerance = 2.220446049250313e-16;
+constexpr double BorderSideTolerance = 2.220446049250313e-16;
 // A notch whose new triangle would turn from the face beside it by more than this angle is
 // closed by two triangles to a lifted apex instead.
 const double FoldLimit = std::cos(0.9599027777777778);
@@ -29,12 +29,12 @@ constexpr double ApexPull = 0.3;
 constexpr double NotchSpacing = 0.5;
 constexpr double LayerStep = 0.2;
 
-const VectorD& Position(const std::vector<WorkVertex>& vertices, int v)
+const VectorD& BorderPosition(const std::vector<WorkVertex>& vertices, int v)
 {
     return vertices[static_cast<size_t>(v)].position;
 }
 
-int AddVertex(std::vector<WorkVertex>& vertices, const VectorD& position)
+int AddBorderVertex(std::vector<WorkVertex>& vertices, const VectorD& position)
 {
     vertices.emplace_back(position, VectorD());
     return static_cast<int>(vertices.size()) - 1;
@@ -98,8 +98,8 @@ bool ToothContour::FindLongestBorderLoop(std::vector<Geometry::WorkFace>& faces,
         edge.data = 0;
     if (debug) {
         for (const MeshEdge& edge : chain) {
-            m_PlanePoints.push_back(Position(vertices, edge.firstVertex));
-            m_PlanePoints.push_back(Position(vertices, edge.secondVertex));
+            m_PlanePoints.push_back(BorderPosition(vertices, edge.firstVertex));
+            m_PlanePoints.push_back(BorderPosition(vertices, edge.secondVertex));
         }
     }
     return true;
@@ -126,9 +126,9 @@ void ToothContour::CloseBorderNotches(std::vector<Geometry::WorkFace>& faces,
             const int a = chain[i].firstVertex;
             const int b = chain[i].secondVertex;
             const int c = chain[(i + 1) % n].secondVertex;
-            const VectorD& pa = Position(vertices, a);
-            const VectorD& pb = Position(vertices, b);
-            const VectorD& pc = Position(vertices, c);
+            const VectorD& pa = BorderPosition(vertices, a);
+            const VectorD& pb = BorderPosition(vertices, b);
+            const VectorD& pc = BorderPosition(vertices, c);
             VectorD toA = pa - pb;
             VectorD toC = pc - pb;
             if (!(toA.Length() > 0.0) || !(toC.Length() > 0.0) || chain[(i + 1) % n].firstVertex != b || a == c)
@@ -143,7 +143,7 @@ void ToothContour::CloseBorderNotches(std::vector<Geometry::WorkFace>& faces,
             const VectorD n0(faces[static_cast<size_t>(owner)].normal);
             PlaneD wall;
             wall.SetFromPoints(pa, pb, pa - n0);
-            if (!(wall.SignedDistance(pc) < -SideTolerance))
+            if (!(wall.SignedDistance(pc) < -BorderSideTolerance))
                 continue;
 
             PlaneD across;
@@ -155,7 +155,7 @@ void ToothContour::CloseBorderNotches(std::vector<Geometry::WorkFace>& faces,
                 lifted.SetFromPoints(pa, pb + m, pc);
                 const VectorD p = pb + lifted.normal.Scale(ApexLift);
                 const VectorD middle = (pa + pc).Scale(0.5);
-                const int apex = AddVertex(vertices, p + (middle - p).Scale(ApexPull));
+                const int apex = AddBorderVertex(vertices, p + (middle - p).Scale(ApexPull));
                 AddListedFace(faces, vertices, faceList, a, b, apex);
                 AddListedFace(faces, vertices, faceList, b, c, apex);
             } else if (gap > NotchSpacing) {
@@ -163,7 +163,7 @@ void ToothContour::CloseBorderNotches(std::vector<Geometry::WorkFace>& faces,
                 const VectorD step = (pc - pa).Scale(1.0 / (k + 1));
                 int previous = a;
                 for (int s = 1; s <= k; ++s) {
-                    const int added = AddVertex(vertices, pa + step.Scale(s));
+                    const int added = AddBorderVertex(vertices, pa + step.Scale(s));
                     AddListedFace(faces, vertices, faceList, previous, b, added);
                     previous = added;
                 }
@@ -209,13 +209,13 @@ bool ToothContour::GenerateAdditionalLayer(std::vector<Geometry::WorkFace>& face
         std::vector<size_t> groupStarts;
         for (size_t g = 0; g < chain.size(); g += s) {
             const size_t end = std::min(g + s, chain.size());
-            VectorD centre = Position(vertices, chain[g].firstVertex);
+            VectorD centre = BorderPosition(vertices, chain[g].firstVertex);
             for (size_t e = g; e < end; ++e)
-                centre += Position(vertices, chain[e].secondVertex);
+                centre += BorderPosition(vertices, chain[e].secondVertex);
             centre = centre.Scale(1.0 / static_cast<double>(end - g + 1));
             VectorD d = unitAxis.Scale((layer + 1) / 3.0) - directions[g];
             d.Normalize();
-            ring.push_back(AddVertex(vertices, centre + d.Scale(LayerStep)));
+            ring.push_back(AddBorderVertex(vertices, centre + d.Scale(LayerStep)));
             groupStarts.push_back(g);
         }
         for (size_t r = 0; r < ring.size(); ++r) {
@@ -256,7 +256,7 @@ bool ToothContour::BuildEdgePlanes(std::vector<Geometry::WorkFace>& faces, std::
         for (int f : around) {
             const int32_t* c = faces[static_cast<size_t>(f)].corners;
             PlaneD facePlane;
-            facePlane.SetFromPoints(Position(vertices, c[0]), Position(vertices, c[1]), Position(vertices, c[2]));
+            facePlane.SetFromPoints(BorderPosition(vertices, c[0]), BorderPosition(vertices, c[1]), BorderPosition(vertices, c[2]));
             sum += facePlane.normal.Scale(WorkMeshMeasures::WorkFaceArea(faces, vertices, f));
         }
         sum.Normalize();
@@ -266,16 +266,16 @@ bool ToothContour::BuildEdgePlanes(std::vector<Geometry::WorkFace>& faces, std::
         VectorD normal = normals[i] + (i > 0 ? normals[i - 1] : VectorD()) + (i + 1 < m ? normals[i + 1] : VectorD());
         normal.Normalize();
         normals[i] = normal;
-        planes[i].SetFromPointAndNormal(Position(vertices, chain[i].firstVertex), normal);
+        planes[i].SetFromPointAndNormal(BorderPosition(vertices, chain[i].firstVertex), normal);
         const size_t from = i + 1 == m ? i - 1 : i;
         const size_t to = i == 0 || i + 1 == m ? i : i + 1;
-        const VectorD& a = Position(vertices, chain[from].firstVertex);
-        const VectorD& b = Position(vertices, chain[to].secondVertex);
+        const VectorD& a = BorderPosition(vertices, chain[from].firstVertex);
+        const VectorD& b = BorderPosition(vertices, chain[to].secondVertex);
         PlaneD across;
         across.SetFromPoints(a, b, a + normal);
         directions[i] = across.normal;
         if (keepPoints) {
-            const VectorD& first = Position(vertices, chain[i].firstVertex);
+            const VectorD& first = BorderPosition(vertices, chain[i].firstVertex);
             m_PlanePoints.push_back(first);
             m_PlanePoints.push_back(first - directions[i]);
         }

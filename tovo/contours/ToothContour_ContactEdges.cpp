@@ -14,7 +14,7 @@ using Math::MeshEdge;
 using Math::VectorD;
 
 // Contact positions closer than this mean the teeth do not touch.
-constexpr double NoContact = 0.2;
+constexpr double NoContactGap = 0.2;
 constexpr double NearestEdgeStart = 100.0;
 constexpr size_t ShortestRightStretch = 10;
 
@@ -71,7 +71,7 @@ bool ContactStretch(const Geometry::GeometryObject& crown, const VectorD& start,
 
 void ToothContour::FindRightContactEdges(const Geometry::GeometryObject& crown)
 {
-    if (m_RightNeighbour == -1 || (m_ContactStart - m_ContactEnd).Length() < NoContact)
+    if (m_RightNeighbour == -1 || (m_ContactStart - m_ContactEnd).Length() < NoContactGap)
         return;
     std::vector<MeshEdge> stretch;
     if (!ContactStretch(crown, m_ContactStart, m_ContactEnd, stretch))
@@ -87,7 +87,7 @@ void ToothContour::FindLeftContactEdges(const Geometry::GeometryObject& crown)
     if (m_LeftNeighbour == -1 || !m_Owner)
         return;
     const ToothContour* neighbour = m_Owner->GetToothContourAt(m_LeftNeighbour);
-    if (!neighbour || (neighbour->m_ContactStart - neighbour->m_ContactEnd).Length() < NoContact)
+    if (!neighbour || (neighbour->m_ContactStart - neighbour->m_ContactEnd).Length() < NoContactGap)
         return;
     std::vector<MeshEdge> stretch;
     if (ContactStretch(crown, neighbour->m_ContactStart, neighbour->m_ContactEnd, stretch))
