@@ -8,6 +8,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryJobContour.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/history/HistoryManager.h"
 
 #include "benchmarks/BenchmarkApplication.h"
@@ -90,6 +91,36 @@ void BM_ContoursOfAllTeeth(benchmark::State& state)
     state.counters["faces"] = scene.GetGeometryObject(0)->GetFaceCount();
 }
 BENCHMARK(BM_ContoursOfAllTeeth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The root-cone step on the 14 teeth clipped out of the jaw (drawing the contours and clipping,
+// untimed, before each run; undone after it).
+void BM_RootConesOfAllTeeth(benchmark::State& state)
+{
+    Geometry& scene = *SharedJaw().scene;
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    int teeth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForgetContours(scene);
+        scene.CutTeethByContours(nullptr, 0);
+        const bool clipped = scene.SegmentTeeth(nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        const bool coned = clipped && scene.AddRootCones(nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        teeth = 0;
+        for (const Tovo::Geometry::GeometryObject* object : scene.GetObjects())
+            teeth += Tovo::Geometry::GeometryObjectTypes::IsToothId(object->GetObjectId()) ? 1 : 0;
+        while (history->CanUndo())
+            history->Undo();
+        state.ResumeTiming();
+        if (!coned) {
+            state.SkipWithError("the jaw could not be clipped or given its cones");
+            break;
+        }
+    }
+    state.counters["teeth"] = teeth;
+}
+BENCHMARK(BM_RootConesOfAllTeeth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // One tooth's contour in a job of its own: the job's path data of the jaw is built each time.
 void BM_ContourOfOneTooth(benchmark::State& state)

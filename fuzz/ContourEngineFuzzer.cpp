@@ -4,7 +4,8 @@
 // along decoded cut loops and the closing of every hole left; then the contours the segmentation
 // job draws from decoded measurement points on the jaw in a scene. A path found must run along
 // mesh edges to its end; on a closed procedural jaw the closed jaw must be watertight; every drawn
-// contour point must lie on a face of the jaw.
+// contour point must lie on a face of the jaw. Last the root-cone operations on the jaw taken as a
+// crown, with a decoded root axis and contour: every face they leave must name vertices that exist.
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MeshFuzzInput.h"
 #include "tests/geometry/ProceduralJaw.h"
@@ -165,6 +166,40 @@ void DrawContours(InputReader& in, const GeometryObject& source)
     }
 }
 
+// The crown clean-up, border completion and root cone of the segmentation job's cone step on
+// the jaw's faces as one crown.
+void AddRootCone(InputReader& in, const GeometryObject& jaw)
+{
+    std::vector<Tovo::Geometry::WorkFace> faces;
+    std::vector<Tovo::Geometry::WorkVertex> vertices;
+    Tovo::Geometry::GeometryJobContour::AppendObjectToWorkMesh(jaw, faces, vertices);
+    Tovo::Brackets::BracketTooth tooth(nullptr, in.Next() % 32);
+    tooth.SetConeAxisPoint(0, Tovo::Math::Point(in.Coordinate(32), in.Coordinate(16), in.Coordinate(12) - 12.0f));
+    tooth.SetConeAxisPoint(1, Tovo::Math::Point(in.Coordinate(32), in.Coordinate(16), in.Coordinate(12)));
+    if (in.Next() % 2) {
+        for (int i = 0; i < 4; ++i)
+            tooth.SetMeasurementPoint(
+                i, Tovo::Math::GeometryObjectPoint(Tovo::Math::Point(in.Coordinate(32), in.Coordinate(16), 0.0f), 0),
+                true);
+    }
+    Tovo::Contours::ToothContour contour(nullptr);
+    for (int k = in.Next() % 8; k > 0; --k)
+        contour.GetPoints().emplace_back(Tovo::Math::Point(in.Coordinate(32), in.Coordinate(16), in.Coordinate(12)), 0);
+    std::vector<int> faceList;
+    contour.CollapseShortBorderEdges(faces, vertices, 0.05f + in.Coordinate(2));
+    contour.ToothShapeValidation(faces, vertices);
+    contour.CloseBorderNotches(faces, vertices, faceList, std::cos(in.Coordinate(7)));
+    contour.GenerateAdditionalLayer(faces, vertices, faceList, &tooth, 1 + in.Next() % 3, in.Next() % 4);
+    Tovo::Contours::ToothContour::SmoothFaceListVertices(faces, vertices, faceList, 0.4f, 1 + in.Next() % 4);
+    contour.MergeToothAndCone(faces, vertices, &tooth, in.Next() % 32);
+    for (const Tovo::Geometry::WorkFace& face : faces) {
+        for (int corner : face.corners) {
+            if (corner < 0 || static_cast<size_t>(corner) >= vertices.size())
+                std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -244,6 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     DrawContours(in, jaw);
+    AddRootCone(in, jaw);
 
     Tovo::Contours::ToothContour closer(nullptr);
     if (!closer.CloseAllHoles(faces, vertices))

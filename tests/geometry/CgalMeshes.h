@@ -5,9 +5,13 @@
 #include "tovo/math/Matrix.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/manifoldness.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace Tovo::Test {
@@ -38,6 +42,24 @@ CgalMesh ToCgal(const Geometry::GeometryObject& object, const Place& place)
 inline CgalMesh ToCgal(const Geometry::GeometryObject& object, const Math::Matrix& matrix = Math::Matrix())
 {
     return ToCgal(object, [&matrix](const Math::Point& p) { return p.Transform(matrix); });
+}
+
+/// How many pairs of faces of the mesh cross each other.
+inline size_t SelfIntersections(const CgalMesh& mesh)
+{
+    std::vector<std::pair<CgalMesh::Face_index, CgalMesh::Face_index>> crossings;
+    CGAL::Polygon_mesh_processing::self_intersections(mesh, std::back_inserter(crossings));
+    return crossings.size();
+}
+
+/// Whether a vertex of the mesh joins surface pieces that meet only there.
+inline bool HasNonManifoldVertex(const CgalMesh& mesh)
+{
+    for (CgalMesh::Vertex_index v : mesh.vertices()) {
+        if (CGAL::Polygon_mesh_processing::is_non_manifold_vertex(v, mesh))
+            return true;
+    }
+    return false;
 }
 
 } // namespace Tovo::Test

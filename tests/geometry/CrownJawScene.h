@@ -189,10 +189,11 @@ protected:
     // The history holds commands on this scene: empty it before the scene goes.
     void TearDown() override { History::HistoryManager::GetInstance()->ClearHistory(); }
 
-    bool Clip(std::vector<int>* failedTeeth = nullptr)
+    // Cuts the jaw, and with addCones closes the teeth by root cones in the same run.
+    bool Clip(std::vector<int>* failedTeeth = nullptr, bool addCones = false)
     {
         Geometry::GeometryJobContour job(&scene);
-        job.SetSteps(false, true, false, false, false, false, false, nullptr, true);
+        job.SetSteps(false, true, addCones, false, false, false, false, nullptr, true);
         job.Run(nullptr, L"Teeth segmentation...");
         if (failedTeeth)
             *failedTeeth = job.GetFailedTeeth();

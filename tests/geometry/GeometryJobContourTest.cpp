@@ -10,7 +10,6 @@
 #include "tovo/utils/WorkerProgress.h"
 
 #include "tests/geometry/SceneFixture.h"
-#include "tests/utils/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +36,6 @@ struct Steps {
     bool fromMeasurementPoints = false;
     bool contourAllTeeth = false;
 };
-
-// The missing-step lines of the log, in order.
-std::vector<std::string> MissingSteps(const LogCapture& log)
-{
-    std::vector<std::string> steps;
-    const QByteArray prefix("GeometryJobContour: step ");
-    for (const QByteArray& message : log.Messages()) {
-        if (message.startsWith(prefix))
-            steps.push_back(message.mid(prefix.size()).split(' ').front().toStdString());
-    }
-    return steps;
-}
 
 class ContourJob : public SceneFixture {
 protected:
@@ -94,8 +81,7 @@ protected:
 
 TEST_F(ContourJob, StepsRunInTheirOrderAndAFailedRunLeavesTheSceneAsItWas)
 {
-    // The root cones are not part of this build: chosen, they name themselves in the log and
-    // fail the run, which is then rolled back.
+    // The root cones take the contours out of the scene; undoing the run brings them back.
     struct Case {
         const char* name;
         Steps steps;
@@ -103,38 +89,38 @@ TEST_F(ContourJob, StepsRunInTheirOrderAndAFailedRunLeavesTheSceneAsItWas)
         bool result;
         int stage;
         int undoSteps;
-        std::vector<std::string> missing;
+        size_t contoursAfter;
         int progressBudget;
     };
     const Case cases[] = {
-        {"finish contouring", {true}, true, true, 3, 1, {}, 100},
-        {"finish contouring, not pushed", {true}, false, true, 3, 0, {}, 100},
+        {"finish contouring", {true}, true, true, 3, 1, 1, 100},
+        {"finish contouring, not pushed", {true}, false, true, 3, 0, 1, 100},
         // Jaws too small to keep a gum (the tetrahedra) stay as they are; the stage still moves on.
-        {"finish, then a clipping", {true, true}, true, true, 4, 1, {}, 240},
-        // Clipping with cones ignores the finishing; a failed step rolls the clipping back too.
-        {"clipping and cones", {true, true, true}, true, false, 2, 0, {"AddCones"}, 243},
-        {"cones", {false, false, true}, true, false, 2, 0, {"AddCones"}, 103},
+        {"finish, then a clipping", {true, true}, true, true, 4, 1, 1, 240},
+        // Clipping with cones ignores the finishing; without tooth objects the cones change no mesh.
+        {"clipping and cones", {true, true, true}, true, true, 5, 1, 0, 243},
+        {"cones", {false, false, true}, true, true, 5, 1, 0, 103},
         // Teeth whose contours cannot be drawn do not fail the run.
-        {"contours of all teeth", {false, false, false, false, false, true, true}, true, true, 2, 1, {}, 448},
+        {"contours of all teeth", {false, false, false, false, false, true, true}, true, true, 2, 1, 1, 448},
         // The model check runs after the contours and decides the result.
         {"contour of every tooth, then a model check", {false, false, false, false, true, false, true}, true, false,
-         2, 0, {}, 480},
+         2, 0, 1, 480},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HistoryManager::GetInstance()->ClearHistory();
         scene->GetParameters().segmentationStage = 2;
-        LogCapture log;
         recorder.calls.clear();
         EXPECT_EQ(Run(c.steps, nullptr, c.pushToHistory), c.result);
         EXPECT_EQ(scene->GetParameters().segmentationStage, c.stage);
-        EXPECT_EQ(MissingSteps(log), c.missing);
+        EXPECT_EQ(scene->GetToothContours().size(), c.contoursAfter);
         EXPECT_EQ(progress.GetMaximum(), c.progressBudget);
         EXPECT_EQ(progress.GetReportedValue(), c.progressBudget);
         // The job itself sends nothing; its callers notify after the run.
         EXPECT_TRUE(recorder.calls.empty());
         ASSERT_EQ(UndoAllSteps(), c.undoSteps);
         EXPECT_EQ(scene->GetParameters().segmentationStage, c.undoSteps > 0 ? 2 : c.stage);
+        EXPECT_EQ(scene->GetToothContours().size(), c.undoSteps > 0 ? 1u : c.contoursAfter);
     }
 }
 
@@ -149,9 +135,13 @@ TEST_F(ContourJob, ACallersSetTakesTheRecordsAndStaysWithTheCaller)
     set->Execute();
     EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
 
-    // Failure: the set comes back already applied, the scene as before the run.
+    // Failure: the set comes back already applied, the scene as before the run. The contour of
+    // the contour-edit tooth lies on a mesh the scene does not hold, so it cannot be drawn.
+    scene->GetParameters().contourEditTooth = 4;
+    for (Math::GeometryObjectPoint& point : scene->GetToothContour(4)->GetPoints())
+        point.objectId = 0x7777;
     auto failed = std::make_unique<History::HistorySet>();
-    EXPECT_FALSE(Run({true, false, true}, failed.get(), true));
+    EXPECT_FALSE(Run({true, false, false, true}, failed.get(), true));
     EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
     EXPECT_EQ(failed->GetCommandCount(), 1 + 3 + 1);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
@@ -188,7 +178,6 @@ TEST_F(ContourJob, RunsThatCannotStartRecordNothing)
         SCOPED_TRACE(c.name);
         SetUp();
         c.prepare(*scene);
-        LogCapture log;
         Utils::WorkerProgress untouched;
         GeometryJobContour job(scene.get());
         const Steps& s = c.steps;
@@ -199,7 +188,6 @@ TEST_F(ContourJob, RunsThatCannotStartRecordNothing)
         EXPECT_EQ(set.GetCommandCount(), 0);
         EXPECT_EQ(untouched.GetMaximum(), 0);
         EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
-        EXPECT_TRUE(MissingSteps(log).empty());
     }
     GeometryJobContour sceneless(nullptr);
     sceneless.SetSteps(true, false, false, false, false, false, false, nullptr, true);

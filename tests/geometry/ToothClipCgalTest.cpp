@@ -25,22 +25,6 @@ namespace {
 
 namespace PMP = CGAL::Polygon_mesh_processing;
 
-size_t SelfIntersections(const CgalMesh& mesh)
-{
-    std::vector<std::pair<CgalMesh::Face_index, CgalMesh::Face_index>> crossings;
-    PMP::self_intersections(mesh, std::back_inserter(crossings));
-    return crossings.size();
-}
-
-bool HasNonManifoldVertex(const CgalMesh& mesh)
-{
-    for (CgalMesh::Vertex_index v : mesh.vertices()) {
-        if (PMP::is_non_manifold_vertex(v, mesh))
-            return true;
-    }
-    return false;
-}
-
 // The gum in place of the jaw model: closed, manifold, outward in CGAL's winding and free of
 // self-intersections.
 void ExpectCleanGum(const CgalMesh& gum)

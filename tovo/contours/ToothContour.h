@@ -374,6 +374,91 @@ public:
     /// (projected onto the plane across the chain's ends).
     bool NeedsSideWall(const std::vector<Geometry::WorkVertex>& vertices, const Math::VectorD& centre, int side) const;
 
+    // ==== Contact stretches of a clipped crown (ToothContour_ContactEdges.cpp) ====
+
+    /// Sets the right contact edges to the shorter arc of the crown's longest border loop between
+    /// the edges nearest to the ends of the contact zone, or empties them for an arc of fewer than
+    /// 10 edges. Nothing without a right neighbour, with zone ends closer than 0.2, or without a
+    /// loop.
+    void FindRightContactEdges(const Geometry::GeometryObject& crown);
+    /// The same toward the left neighbour, from the ends of the zone that neighbour's contour
+    /// found toward this tooth; an arc of any length is kept.
+    void FindLeftContactEdges(const Geometry::GeometryObject& crown);
+    /// Drops the clip states, the contact edges, the contact edge and both separation planes;
+    /// the points, name, neighbours and closed flag stay.
+    void ClearClipData();
+
+    // ==== The crown's open border (ToothContour_Border.cpp) ====
+
+    /// The longest border loop of the faces with label 0 as a chain, each edge running against
+    /// its face and starting where the one before ends; with debug its edges' ends go to the
+    /// plane points. False when there is no border.
+    bool FindLongestBorderLoop(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                               std::vector<Math::MeshEdge>& chain, bool debug);
+    /// Fills the concave corners of the longest border loop, one at a time until none is left:
+    /// a corner no wider than the cosine limit whose far end lies behind the wall along the near
+    /// edge gets a triangle, a row of triangles for a gap over 0.5, or two triangles to a lifted
+    /// apex where one would fold. New faces join the face list.
+    void CloseBorderNotches(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                            std::vector<int>& faceList, float cosineLimit);
+    /// Grows layers rings of faces from the longest border loop, each ring 0.2 out of the surface
+    /// and turning toward the root axis of tooth; the first ring takes stride border edges per
+    /// new vertex, the later ones one. The faces at the border and the new faces join the face
+    /// list. False without a border, a tooth or the border's edge planes.
+    bool GenerateAdditionalLayer(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                                 std::vector<int>& faceList, const Brackets::BracketTooth* tooth, int stride,
+                                 int layers);
+    /// Per chain edge the area-weighted surface normal at it, smoothed with its neighbours' (the
+    /// edge plane through its first vertex) and the direction across the chain in the surface;
+    /// with keepPoints each first vertex and that vertex minus its direction go to the plane
+    /// points. False for a chain of fewer than two edges or an edge without faces.
+    bool BuildEdgePlanes(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                         const std::vector<Math::MeshEdge>& chain, std::vector<Math::VectorD>& directions,
+                         std::vector<Math::PlaneD>& planes, bool keepPoints);
+
+    // ==== Cleaning the crown's border (ToothContour_CrownCleanup.cpp) ====
+
+    /// Collapses the border edges shorter than limit into their middles, pass after pass, unless
+    /// that folds a face beside them; the collapsed faces leave the mesh.
+    void CollapseShortBorderEdges(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                                  float limit);
+    /// Removes the faces at border edges within 0.5 of the border whose outward normal turns more
+    /// than 10 degrees from that of the two rings around, until none does, then the faces of
+    /// vertices left on one face. False without a border.
+    bool ToothShapeValidation(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices);
+    /// Adds the faces at the contact edges of the side (0 right, 1 left; else nothing) to the
+    /// face list, which ends sorted without repeats.
+    void CollectContactFaces(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                             std::vector<int>& faceList, int side) const;
+    /// Moves the corners of the listed faces iterations times to the mean of their neighbours,
+    /// at most stepLimit along each axis per time.
+    static void SmoothFaceListVertices(std::vector<Geometry::WorkFace>& faces,
+                                       std::vector<Geometry::WorkVertex>& vertices, const std::vector<int>& faceList,
+                                       float stepLimit, int iterations);
+
+    // ==== Root cones (ToothContour_Cone.cpp) ====
+
+    /// Radius of the root cone per unit of the crown's two widths, by tooth index: 0.13 upper
+    /// central incisors, 0.1625 first premolars, 0.175 second premolars and molars up to the
+    /// second, 0.115 the others.
+    static float ConeRadiusFactor(int toothIndex);
+    /// The chord that the plane through c with normal n cuts out of the points: from the first
+    /// crossing to the last over the segments of the open list; zero without two crossings.
+    static Math::Vector ContourChord(const std::vector<Math::GeometryObjectPoint>& points, const Math::Point& c,
+                                     const Math::Vector& n);
+    /// Adds the tip of the root below the crown's longest border loop: a closed cylinder of
+    /// height 1 on the root axis of tooth, the crown's cone size plus the border's depth below
+    /// its centre, its radius the crown's widths times ConeRadiusFactor. coneEdges becomes the
+    /// cylinder's top ring. False without a tooth or a border.
+    bool CreateRootCone(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                        std::vector<Math::MeshEdge>& coneEdges, const Brackets::BracketTooth* tooth, int toothIndex);
+    /// Closes the crown with its root: the tip of CreateRootCone, then a band of four rings from
+    /// the crown's border toward the tip's top ring (each vertex to the point at the same share
+    /// of the ring's length) and a strip that joins the last ring to it. False without a border
+    /// or a cone, or with one of fewer than two edges.
+    bool MergeToothAndCone(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                           const Brackets::BracketTooth* tooth, int toothIndex);
+
     /// One clip record per point, as the clipping left them.
     std::vector<ToothContourClipState>& GetClipStates() { return m_ClipStates; }
     /// Construction points some computations append on request.

@@ -42,46 +42,6 @@ constexpr float SmallestCrownWidth = 0.2f;
 // Angle between two points of the cone's ring (degrees).
 constexpr int ConeRingStep = 10;
 
-// Radius of the cone per unit of the crown's two widths, by tooth index: premolars, first
-// incisors, first molars, the others.
-float ConeRadiusFactor(int t)
-{
-    switch (t % 8) {
-    case 4:
-    case 5:
-    case 6:
-        return 0.175f;
-    case 3:
-        return 0.1625f;
-    case 0:
-        return t == 0 || t == 8 ? 0.13f : 0.115f;
-    default:
-        return 0.115f;
-    }
-}
-
-// The chord that the plane through c with normal n cuts out of the contour: from its first
-// crossing to its last, over the segments of the open point list; zero without two crossings.
-Math::Vector ContourChord(const std::vector<Math::GeometryObjectPoint>& points, const Math::Point& c,
-                          const Math::Vector& n)
-{
-    Math::Plane plane;
-    plane.SetFromPointAndNormal(c, n);
-    bool found = false;
-    Math::Point first, last;
-    for (std::size_t j = 0; j + 1 < points.size(); ++j) {
-        const Math::Point& p0 = points[j].point;
-        const Math::Point& p1 = points[j + 1].point;
-        if (plane.SignedDistance(p0) * plane.SignedDistance(p1) >= 0.0)
-            continue;
-        last = plane.IntersectLine(p0, p1);
-        if (!found)
-            first = last;
-        found = true;
-    }
-    return found ? last - first : Math::Vector(0.0f, 0.0f, 0.0f);
-}
-
 } // namespace
 
 void ToothContour::Paint(int t) const

@@ -2132,6 +2132,16 @@ public:
     /// the job makes itself is pushed). On failure failedNames gets every failed tooth's name
     /// followed by a blank and failedTeeth their indices. Answers the job's result.
     bool SegmentTeeth(History::HistorySet* set, std::wstring* failedNames, std::vector<int>* failedTeeth);
+    /// Runs the contour job's root cones ("Adding cones..."), recording into set as SegmentTeeth
+    /// does, with the failures reported the same way. Answers the job's result.
+    bool AddRootCones(History::HistorySet* set, std::wstring* failedNames, std::vector<int>* failedTeeth);
+    /// The whole automatic segmentation as one undo step (into set, or pushed as its own step):
+    /// the jaws clipped into teeth and gum, then the root cones; on success a shown distance map
+    /// switched off and segmentation view 7 (both jaws, stage 5, the named start and end
+    /// positions, the first tooth current). When the clipping fails the scene stays as it was;
+    /// with failed teeth the first one's contour is emptied and opened for editing in its jaw's
+    /// view as an undo step of its own. UpdateState and UpdateDrawing when the run owns the step.
+    bool SegmentTeethAutomatically(History::HistorySet* set);
     /// Keeps a copy of every contour as the first saved contours, then runs the contour job that
     /// completes every picked contour ("Conturing..."), recording into set (a set the job makes
     /// itself is pushed). When it succeeds: the parameter snapshot into set, segmentation stage 2;
@@ -2843,6 +2853,10 @@ private:
     void RecutSections(History::HistorySet* set);
     // The snapshot into the caller's set, or into a new set returned for the caller to push.
     History::HistorySet* BeginStep(History::HistorySet* set);
+    // Runs the contour job's jaw clipping, or with cones its root cones, with the progress text,
+    // recording into set; a failure fills the names (each followed by a blank) and the indices.
+    bool RunToothJob(bool cones, const char* text, History::HistorySet* set, std::wstring* failedNames,
+                     std::vector<int>* failedTeeth);
     // Records every mesh's placement block into set (for visibility switches).
     void RecordObjectBlocks(History::HistorySet* set);
     // Stores value into the set-up tolerance field, with record as an undo step of its own;

@@ -144,8 +144,10 @@ void GeometryJobContour::DoThreadJob()
             Utils::WriteLog("GeometryJobContour::ClipTeethByTeethContour() failed");
             SetResult(false);
         }
-        if (m_AddCones && GetResult())
-            FailMissingStep("AddCones");
+        if (m_AddCones && GetResult() && !AddCones(set)) {
+            Utils::WriteLog("GeometryJobContour::AddCones() failed");
+            SetResult(false);
+        }
         if (m_ContourCurrentTooth && !CreateToothContourManualMode(set, -1)) {
             Utils::WriteLog("GeometryJobContour::CreateToothContourManualMode() failed");
             SetResult(false);
@@ -317,12 +319,6 @@ bool GeometryJobContour::AnalyseModel()
     }
     SetResult(false);
     return false;
-}
-
-void GeometryJobContour::FailMissingStep(const char* operation)
-{
-    Utils::WriteLog("GeometryJobContour: step %s is not available in this build", operation);
-    SetResult(false);
 }
 
 void GeometryJobContour::RecordStartState(History::HistorySet* set)

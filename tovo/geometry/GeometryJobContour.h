@@ -2,6 +2,8 @@
 // The job of the tooth segmentation: tooth contours, the jaws cut along them, the root cones.
 
 #include "tovo/geometry/GeometryJob.h"
+#include "tovo/geometry/WorkFace.h"
+#include "tovo/geometry/WorkVertex.h"
 
 #include <map>
 #include <memory>
@@ -19,6 +21,7 @@ class GeometryObjectHelperData;
 namespace Tovo::Geometry {
 
 class GeometryObject;
+struct GeometryObjectParameters;
 
 /// Runs the chosen steps of the tooth segmentation on its scene, in a fixed order, recording
 /// every change into one history set: a successful run becomes one undo step (pushed when the
@@ -48,6 +51,16 @@ public:
     /// Tooth indices whose clipping failed, in the order of the names.
     std::vector<int> GetFailedTeeth() const { return m_FailedTeeth; }
 
+    /// Appends the object's faces (corners offset past the vertices already there, normals and
+    /// flags copied) and its vertices (positions and normals) to working arrays.
+    static void AppendObjectToWorkMesh(const GeometryObject& object, std::vector<WorkFace>& faces,
+                                       std::vector<WorkVertex>& vertices);
+    /// A new object of the scene made of the unsplit working faces with the object code and the
+    /// vertices they use, with the parameters; null when no face qualifies.
+    static GeometryObject* CreateObjectFromWorkMesh(std::vector<WorkFace>& faces, const std::vector<WorkVertex>& vertices,
+                                                    int objectCode, const GeometryObjectParameters& parameters,
+                                                    Geometry* scene);
+
 private:
     // Ticks the progress 100 times, then segmentation stage 3 recorded into set.
     void FinishContouring(History::HistorySet* set);
@@ -62,8 +75,6 @@ private:
     // True (and the result true) when a tooth of index 0-30 has all four measurement points and
     // a computed axis; otherwise the result false.
     bool AnalyseModel();
-    // A step whose operation this build lacks: one log line naming it, and the run fails.
-    void FailMissingStep(const char* operation);
     // The snapshot the roll-back of a failed run restores: the parameter block and every
     // contour point.
     void RecordStartState(History::HistorySet* set);
@@ -79,6 +90,15 @@ private:
     bool ClipLowerJawByTeethContour(History::HistorySet* set, GeometryObject** gum, std::vector<GeometryObject*>& teeth);
     // Points the measurements, planes and guide lines at the new objects.
     void RebindMeasurements(int mandibleId, int maxillaId, History::HistorySet* set);
+
+    // Root cones: every tooth object's crown cleaned, completed toward the root and closed by a
+    // root cone; the crowns as cut kept hidden per jaw; the contours leave the scene. False
+    // without a set or when a jaw failed.
+    bool AddCones(History::HistorySet* set);
+    // The root cones of the upper teeth.
+    bool AddConesToUpperTeeth(History::HistorySet* set);
+    // The root cones of the lower teeth.
+    bool AddConesToLowerTeeth(History::HistorySet* set);
 
     bool m_OwnsHistorySet = false;
     bool m_PushToHistory = false;

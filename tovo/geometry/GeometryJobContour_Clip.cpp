@@ -85,30 +85,8 @@ void PrepareJawWorkMesh(const Geometry& scene, const Jaw& jaw, std::vector<WorkF
         if (first)
             parameters = *object->GetParameters();
         first = false;
-        const int offset = static_cast<int>(vertices.size());
-        for (int f = 0; f < object->GetFaceCount(); ++f) {
-            const Face& source = object->GetFaces()[f];
-            WorkFace face(source.corners[0] + offset, source.corners[1] + offset, source.corners[2] + offset,
-                          WorkFace::Unclassified);
-            face.normal = source.normal;
-            face.flags = source.flags;
-            faces.push_back(face);
-        }
-        for (int v = 0; v < object->GetVertexCount(); ++v)
-            vertices.emplace_back(Math::VectorD(object->GetVertices()[v].position),
-                                  Math::VectorD(object->GetVertices()[v].normal));
+        GeometryJobContour::AppendObjectToWorkMesh(*object, faces, vertices);
     }
-}
-
-// A new object of the working faces with the object code and the vertices they use.
-GeometryObject* CreateObjectFromWorkMesh(std::vector<WorkFace>& faces, const std::vector<WorkVertex>& vertices,
-                                         int objectCode, const GeometryObjectParameters& parameters, Geometry* scene)
-{
-    std::vector<ClipVertexD> positions;
-    positions.reserve(vertices.size());
-    for (const WorkVertex& vertex : vertices)
-        positions.emplace_back(vertex.position);
-    return GeometryObject::CreateObjectFromBooleanFaces(faces, positions, objectCode, parameters, {}, scene);
 }
 
 // The centre of the tooth's four measurement points when all are set, else of the contour.
@@ -194,7 +172,7 @@ public:
         for (WorkFace& face : m_Faces)
             face.sideCode = face.label != 0 ? 1 : 0;
         if (!m_Faces.empty()) {
-            *gum = CreateObjectFromWorkMesh(m_Faces, m_Vertices, 0, parameters, &m_Scene);
+            *gum = GeometryJobContour::CreateObjectFromWorkMesh(m_Faces, m_Vertices, 0, parameters, &m_Scene);
             if (!*gum)
                 return false;
             (*gum)->SetObjectId(m_Jaw.gumId);
@@ -249,7 +227,7 @@ private:
         toothParameters.manipulatorPoints[toothParameters.activeManipulatorPoint == 1 ? 1 : 0] =
             ToothCentre(*tooth, *contour);
         GeometryObject* object =
-            CreateObjectFromWorkMesh(m_Faces, m_Vertices, t + ToothCodeOffset, toothParameters, &m_Scene);
+            GeometryJobContour::CreateObjectFromWorkMesh(m_Faces, m_Vertices, t + ToothCodeOffset, toothParameters, &m_Scene);
         if (object) {
             object->SetObjectId(ToothObjectId(t));
             object->AddObserver(&m_Scene);
@@ -378,6 +356,35 @@ void GeometryJobContour::RebindMeasurements(int mandibleId, int maxillaId, Histo
             }
         }
     }
+}
+
+void GeometryJobContour::AppendObjectToWorkMesh(const GeometryObject& object, std::vector<WorkFace>& faces,
+                                                std::vector<WorkVertex>& vertices)
+{
+    const int offset = static_cast<int>(vertices.size());
+    for (int f = 0; f < object.GetFaceCount(); ++f) {
+        const Face& source = object.GetFaces()[f];
+        WorkFace face(source.corners[0] + offset, source.corners[1] + offset, source.corners[2] + offset,
+                      WorkFace::Unclassified);
+        face.normal = source.normal;
+        face.flags = source.flags;
+        faces.push_back(face);
+    }
+    for (int v = 0; v < object.GetVertexCount(); ++v)
+        vertices.emplace_back(Math::VectorD(object.GetVertices()[v].position),
+                              Math::VectorD(object.GetVertices()[v].normal));
+}
+
+GeometryObject* GeometryJobContour::CreateObjectFromWorkMesh(std::vector<WorkFace>& faces,
+                                                             const std::vector<WorkVertex>& vertices, int objectCode,
+                                                             const GeometryObjectParameters& parameters,
+                                                             Geometry* scene)
+{
+    std::vector<ClipVertexD> positions;
+    positions.reserve(vertices.size());
+    for (const WorkVertex& vertex : vertices)
+        positions.emplace_back(vertex.position);
+    return GeometryObject::CreateObjectFromBooleanFaces(faces, positions, objectCode, parameters, {}, scene);
 }
 
 } // namespace Tovo::Geometry

@@ -267,9 +267,22 @@ bool Geometry::CutTeethByContours(History::HistorySet* set, int option)
 // ----------------------------------------------------------------------------------------------
 bool Geometry::SegmentTeeth(History::HistorySet* set, std::wstring* failedNames, std::vector<int>* failedTeeth)
 {
+    return RunToothJob(false, "Teeth segmentation...", set, failedNames, failedTeeth);
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::AddRootCones(History::HistorySet* set, std::wstring* failedNames, std::vector<int>* failedTeeth)
+{
+    return RunToothJob(true, "Adding cones...", set, failedNames, failedTeeth);
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::RunToothJob(bool cones, const char* text, History::HistorySet* set, std::wstring* failedNames,
+                           std::vector<int>* failedTeeth)
+{
     GeometryJobContour job(this);
-    job.SetSteps(false, true, false, false, false, false, false, set, true);
-    job.Run(m_Progress, TranslatedText("Teeth segmentation..."));
+    job.SetSteps(false, !cones, cones, false, false, false, false, set, true);
+    job.Run(m_Progress, TranslatedText(text));
     if (job.GetResult())
         return true;
     if (failedNames) {
