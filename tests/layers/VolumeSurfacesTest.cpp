@@ -383,6 +383,30 @@ int PinchedVertices(const GeometryObject& mesh)
     return pinched;
 }
 
+// A selection on a volume of w x h x n voxels of 0.3 mm, named for the trace.
+struct SelectionCase {
+    const char* name;
+    std::uint32_t w, h, n;
+    Selector selected;
+};
+
+// Runs check on the iso-surface of every quality of every case.
+void CheckEveryQuality(const std::vector<SelectionCase>& cases, const std::function<void(GeometryObject&)>& check)
+{
+    for (const SelectionCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        LayerContainer volume;
+        MakeVolume(volume, k.w, k.h, k.n, 0.3f, 0.3f, 0.3f, k.selected);
+        for (int quality : {4, 3, 2, 1, 0}) {
+            SCOPED_TRACE(quality);
+            std::unique_ptr<Tovo::Geometry::Geometry> scene(
+                volume.CreateIsoSurface(0x10700, L"", Tovo::Math::Matrix(), quality));
+            ASSERT_NE(scene, nullptr);
+            check(*scene->GetObjects().front());
+        }
+    }
+}
+
 // A small head: a skull shell of an ellipsoid and a half-ring arch in its lower part, in a
 // 128 x 128 x 100 volume.
 Selector Head()
@@ -626,50 +650,35 @@ TEST(VolumeIsoSurface, EveryQualityOfThinBlobsAndOfAHeadIsClosedManifoldAndCutsI
     // hole. Each quality's surface must stay closed and manifold, and cut into closed parts:
     // by planes spread around the middle, and by planes through the volume's centre, where the
     // axis planes run through grid corners and so through smoothed corners.
-    struct Case {
-        const char* name;
-        std::uint32_t w, h, n;
-        Selector selected;
-    };
-    const Case cases[] = {{"blobs 1", 40, 36, 32, Blobs(40, 36, 32, 1)},
-                          {"blobs 2", 40, 36, 32, Blobs(40, 36, 32, 2)},
-                          {"head", 128, 128, 100, Head()}};
+    const std::vector<SelectionCase> cases = {{"blobs 1", 40, 36, 32, Blobs(40, 36, 32, 1)},
+                                              {"blobs 2", 40, 36, 32, Blobs(40, 36, 32, 2)},
+                                              {"head", 128, 128, 100, Head()}};
     const Tovo::Math::Vector normals[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0.3f, 0.2f, 0.93f}, {0.9f, 0.3f, 0.2f}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        LayerContainer volume;
-        MakeVolume(volume, k.w, k.h, k.n, 0.3f, 0.3f, 0.3f, k.selected);
-        for (int quality : {4, 3, 2, 1, 0}) {
-            SCOPED_TRACE(quality);
-            std::unique_ptr<Tovo::Geometry::Geometry> scene(
-                volume.CreateIsoSurface(0x10700, L"", Tovo::Math::Matrix(), quality));
-            ASSERT_NE(scene, nullptr);
-            GeometryObject& object = *scene->GetObjects().front();
-            ASSERT_GT(object.GetFaceCount(), 400);
-            ExpectClosedAndManifold(object, 0.0);
-            EXPECT_EQ(OpenAndOverusedEdges(object), std::make_pair(0, 0));
-            Tovo::Test::ExpectPlaneCutsClosed(object, 6);
-            for (Tovo::Math::Vector normal : normals) {
-                normal.Normalize();
-                SCOPED_TRACE(testing::Message() << "cut " << normal.x << " " << normal.y << " " << normal.z);
-                Tovo::Math::Vector u = normal.Cross(std::fabs(normal.z) < 0.9f ? Tovo::Math::Vector(0, 0, 1)
-                                                                                : Tovo::Math::Vector(1, 0, 0));
-                u.Normalize();
-                const Tovo::Math::Vector v = normal.Cross(u);
-                const Point centre(0.0f, 0.0f, 0.0f);
-                Tovo::Math::ClippingPlane plane;
-                plane.SetPlane(centre, centre + v, centre + u);
-                std::vector<GeometryObject*> parts;
-                object.CutByPlane(Tovo::Math::Matrix(), Tovo::Math::Matrix(), plane, parts);
-                ASSERT_EQ(parts.size(), 2u);
-                for (GeometryObject* part : parts) {
-                    EXPECT_GT(part->GetFaceCount(), 0);
-                    EXPECT_EQ(OpenAndOverusedEdges(*part), std::make_pair(0, 0));
-                    delete part;
-                }
+    CheckEveryQuality(cases, [&](GeometryObject& object) {
+        ASSERT_GT(object.GetFaceCount(), 400);
+        ExpectClosedAndManifold(object, 0.0);
+        EXPECT_EQ(OpenAndOverusedEdges(object), std::make_pair(0, 0));
+        Tovo::Test::ExpectPlaneCutsClosed(object, 6);
+        for (Tovo::Math::Vector normal : normals) {
+            normal.Normalize();
+            SCOPED_TRACE(testing::Message() << "cut " << normal.x << " " << normal.y << " " << normal.z);
+            Tovo::Math::Vector u = normal.Cross(std::fabs(normal.z) < 0.9f ? Tovo::Math::Vector(0, 0, 1)
+                                                                            : Tovo::Math::Vector(1, 0, 0));
+            u.Normalize();
+            const Tovo::Math::Vector v = normal.Cross(u);
+            const Point centre(0.0f, 0.0f, 0.0f);
+            Tovo::Math::ClippingPlane plane;
+            plane.SetPlane(centre, centre + v, centre + u);
+            std::vector<GeometryObject*> parts;
+            object.CutByPlane(Tovo::Math::Matrix(), Tovo::Math::Matrix(), plane, parts);
+            ASSERT_EQ(parts.size(), 2u);
+            for (GeometryObject* part : parts) {
+                EXPECT_GT(part->GetFaceCount(), 0);
+                EXPECT_EQ(OpenAndOverusedEdges(*part), std::make_pair(0, 0));
+                delete part;
             }
         }
-    }
+    });
 }
 
 TEST(VolumeIsoSurface, BlocksTouchingAtEdgesAndCornersNoiseAndTheVolumeSidesGiveManifoldSurfaces)
@@ -679,11 +688,6 @@ TEST(VolumeIsoSurface, BlocksTouchingAtEdgesAndCornersNoiseAndTheVolumeSidesGive
     // them) wherever they lie: inside the volume, on its outer rows, columns and slices, and
     // all over a field of noise. Every quality must be closed, manifold at edges and vertices,
     // and cut into closed parts.
-    struct Case {
-        const char* name;
-        std::uint32_t w, h, n;
-        Selector selected;
-    };
     const auto block = [](std::uint32_t c0, std::uint32_t r0, std::uint32_t l0, std::uint32_t size) {
         return [=](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
             return c >= c0 && c < c0 + size && r >= r0 && r < r0 + size && l >= l0 && l < l0 + size;
@@ -703,7 +707,7 @@ TEST(VolumeIsoSurface, BlocksTouchingAtEdgesAndCornersNoiseAndTheVolumeSidesGive
             return int(x % 100u) < percent;
         };
     };
-    const Case cases[] = {
+    const std::vector<SelectionCase> cases = {
         {"edge in a slice", 20, 20, 16, both(block(4, 4, 4, 5), [=](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
              return c >= 9 && c < 14 && r >= 9 && r < 14 && l >= 4 && l < 9;
          })},
@@ -718,23 +722,13 @@ TEST(VolumeIsoSurface, BlocksTouchingAtEdgesAndCornersNoiseAndTheVolumeSidesGive
         {"ball through the sides", 24, 22, 20, Ball(4.0f, 11.0f, 10.0f, 11.0f)},
         {"noise", 24, 22, 20, noise(24, 22, 1, 50)},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        LayerContainer volume;
-        MakeVolume(volume, k.w, k.h, k.n, 0.3f, 0.3f, 0.3f, k.selected);
-        for (int quality : {4, 3, 2, 1, 0}) {
-            SCOPED_TRACE(quality);
-            std::unique_ptr<Tovo::Geometry::Geometry> scene(
-                volume.CreateIsoSurface(0x10700, L"", Tovo::Math::Matrix(), quality));
-            ASSERT_NE(scene, nullptr);
-            GeometryObject& object = *scene->GetObjects().front();
-            ASSERT_GT(object.GetFaceCount(), 0);
-            EXPECT_EQ(OpenAndOverusedEdges(object), std::make_pair(0, 0));
-            EXPECT_TRUE(Tovo::Test::IsClosedAndConsistent(object));
-            EXPECT_EQ(PinchedVertices(object), 0);
-            Tovo::Test::ExpectPlaneCutsClosed(object, 6);
-        }
-    }
+    CheckEveryQuality(cases, [](GeometryObject& object) {
+        ASSERT_GT(object.GetFaceCount(), 0);
+        EXPECT_EQ(OpenAndOverusedEdges(object), std::make_pair(0, 0));
+        EXPECT_TRUE(Tovo::Test::IsClosedAndConsistent(object));
+        EXPECT_EQ(PinchedVertices(object), 0);
+        Tovo::Test::ExpectPlaneCutsClosed(object, 6);
+    });
 }
 
 TEST(VolumeIsoSurface, BoxCornersLieWhereTheVolumeFramePutsThem)
