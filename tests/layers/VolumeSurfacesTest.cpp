@@ -167,19 +167,25 @@ struct Stack {
 };
 
 // The stack the iso-surface job of quality 3 or 4 builds: one bit where the sample lies in
-// lo + 1 .. hi, then thinned.
+// lo + 1 .. hi, then thinned as if the slices lay inside one more clear row and column on each
+// side (so that the thinning reaches the voxels on the sides of the volume too).
 Stack WindowStack(const LayerContainer& volume)
 {
     const Layer* first = volume.GetLayer(0);
     Stack stack(first->GetWidth(), first->GetHeight(), volume.GetLayerCount());
+    Stack wide(stack.w + 2, stack.h + 2, volume.GetLayerCount());
     const std::uint16_t lo = volume.GetParameters().m_nVolumeRangeLow, hi = volume.GetParameters().m_nVolumeRangeHigh;
     for (std::uint32_t l = 0; l < volume.GetLayerCount(); ++l)
         for (std::uint32_t r = 0; r < stack.h; ++r)
             for (std::uint32_t c = 0; c < stack.w; ++c) {
                 const std::uint16_t v = volume.GetLayer(l)->GetData()[r * stack.w + c];
-                stack.Set(l, r, c, v > lo && v <= hi);
+                wide.Set(l, r + 1, c + 1, v > lo && v <= hi);
             }
-    stack.Filter();
+    wide.Filter();
+    for (std::uint32_t l = 0; l < volume.GetLayerCount(); ++l)
+        for (std::uint32_t r = 0; r < stack.h; ++r)
+            for (std::uint32_t c = 0; c < stack.w; ++c)
+                stack.Set(l, r, c, wide.Get(l, r + 1, c + 1));
     return stack;
 }
 
@@ -347,6 +353,60 @@ std::pair<int, int> OpenAndOverusedEdges(const GeometryObject& mesh)
     return counts;
 }
 
+// Vertices whose faces do not form one fan around them (two surfaces touching at a point).
+int PinchedVertices(const GeometryObject& mesh)
+{
+    std::vector<std::map<int, int>> links(std::size_t(mesh.GetVertexCount()));
+    std::vector<int> uses(std::size_t(mesh.GetVertexCount()), 0);
+    int pinched = 0;
+    for (int f = 0; f < mesh.GetFaceCount(); ++f)
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t* c = mesh.GetFaces()[f].corners;
+            ++uses[std::size_t(c[k])];
+            links[std::size_t(c[k])][c[(k + 1) % 3]] = c[(k + 2) % 3];
+        }
+    for (std::size_t v = 0; v < links.size(); ++v) {
+        if (links[v].empty())
+            continue;
+        // Around one fan the link of the vertex is a single loop through every face.
+        int steps = 0;
+        int at = links[v].begin()->first;
+        do {
+            const auto next = links[v].find(at);
+            if (next == links[v].end())
+                break;
+            at = next->second;
+            ++steps;
+        } while (at != links[v].begin()->first && steps <= uses[v]);
+        pinched += steps != uses[v] || int(links[v].size()) != uses[v];
+    }
+    return pinched;
+}
+
+// A selection on a volume of w x h x n voxels of 0.3 mm, named for the trace.
+struct SelectionCase {
+    const char* name;
+    std::uint32_t w, h, n;
+    Selector selected;
+};
+
+// Runs check on the iso-surface of every quality of every case.
+void CheckEveryQuality(const std::vector<SelectionCase>& cases, const std::function<void(GeometryObject&)>& check)
+{
+    for (const SelectionCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        LayerContainer volume;
+        MakeVolume(volume, k.w, k.h, k.n, 0.3f, 0.3f, 0.3f, k.selected);
+        for (int quality : {4, 3, 2, 1, 0}) {
+            SCOPED_TRACE(quality);
+            std::unique_ptr<Tovo::Geometry::Geometry> scene(
+                volume.CreateIsoSurface(0x10700, L"", Tovo::Math::Matrix(), quality));
+            ASSERT_NE(scene, nullptr);
+            check(*scene->GetObjects().front());
+        }
+    }
+}
+
 // A small head: a skull shell of an ellipsoid and a half-ring arch in its lower part, in a
 // 128 x 128 x 100 volume.
 Selector Head()
@@ -481,18 +541,30 @@ TEST(VolumeSurfaceSweeps, VertexMapGivesEachCornerOneIndex)
 // ------------------------------------------------------------------------------------------------
 // Iso-surfaces
 
-TEST(VolumeIsoSurface, OneVoxelGivesTwelveTrianglesOverEightVertices)
+TEST(VolumeIsoSurface, VolumesFilledWithSmallBlocksKeepTheBlocksThatAreNoSpurs)
 {
-    LayerContainer volume;
-    MakeVolume(volume, 1, 1, 1, 0.3f, 0.4f, 0.5f, [](auto, auto, auto) { return true; });
-    std::unique_ptr<Tovo::Geometry::Geometry> scene(
-        volume.CreateIsoSurface(0x10700, L"ignored", Tovo::Math::Matrix(), 4));
-    ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->GetObjects().size(), 1u);
-    const GeometryObject& object = *scene->GetObjects().front();
-    EXPECT_EQ(object.GetFaceCount(), 12);
-    EXPECT_EQ(object.GetVertexCount(), 8);
-    ExpectClosedAndManifold(object, 0.0);
+    // The thinning reaches the voxels on the sides of the volume as it reaches those inside: a
+    // lone voxel (or a row of two) is a spur wherever it lies and gives nothing; a 2 x 2 x 2
+    // block, each voxel with three neighbours, stays: 6 sides of 4 squares, 48 triangles over the
+    // 26 corners of its outside.
+    struct Case {
+        std::uint32_t w, h, n;
+        int triangles, vertices;
+    };
+    for (const Case& k : {Case{1, 1, 1, 0, 0}, Case{2, 1, 1, 0, 0}, Case{2, 2, 2, 48, 26}}) {
+        SCOPED_TRACE(testing::Message() << k.w << " x " << k.h << " x " << k.n);
+        LayerContainer volume;
+        MakeVolume(volume, k.w, k.h, k.n, 0.3f, 0.4f, 0.5f, [](auto, auto, auto) { return true; });
+        std::unique_ptr<Tovo::Geometry::Geometry> scene(
+            volume.CreateIsoSurface(0x10700, L"ignored", Tovo::Math::Matrix(), 4));
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->GetObjects().size(), 1u);
+        const GeometryObject& object = *scene->GetObjects().front();
+        EXPECT_EQ(object.GetFaceCount(), k.triangles);
+        EXPECT_EQ(object.GetVertexCount(), k.vertices);
+        if (k.triangles > 0)
+            ExpectClosedAndManifold(object, 0.0);
+    }
 }
 
 TEST(VolumeIsoSurface, BallIsClosedManifoldAndEnclosesItsVoxels)
@@ -578,50 +650,85 @@ TEST(VolumeIsoSurface, EveryQualityOfThinBlobsAndOfAHeadIsClosedManifoldAndCutsI
     // hole. Each quality's surface must stay closed and manifold, and cut into closed parts:
     // by planes spread around the middle, and by planes through the volume's centre, where the
     // axis planes run through grid corners and so through smoothed corners.
-    struct Case {
-        const char* name;
-        std::uint32_t w, h, n;
-        Selector selected;
-    };
-    const Case cases[] = {{"blobs 1", 40, 36, 32, Blobs(40, 36, 32, 1)},
-                          {"blobs 2", 40, 36, 32, Blobs(40, 36, 32, 2)},
-                          {"head", 128, 128, 100, Head()}};
+    const std::vector<SelectionCase> cases = {{"blobs 1", 40, 36, 32, Blobs(40, 36, 32, 1)},
+                                              {"blobs 2", 40, 36, 32, Blobs(40, 36, 32, 2)},
+                                              {"head", 128, 128, 100, Head()}};
     const Tovo::Math::Vector normals[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0.3f, 0.2f, 0.93f}, {0.9f, 0.3f, 0.2f}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        LayerContainer volume;
-        MakeVolume(volume, k.w, k.h, k.n, 0.3f, 0.3f, 0.3f, k.selected);
-        for (int quality : {4, 3, 2, 1, 0}) {
-            SCOPED_TRACE(quality);
-            std::unique_ptr<Tovo::Geometry::Geometry> scene(
-                volume.CreateIsoSurface(0x10700, L"", Tovo::Math::Matrix(), quality));
-            ASSERT_NE(scene, nullptr);
-            GeometryObject& object = *scene->GetObjects().front();
-            ASSERT_GT(object.GetFaceCount(), 400);
-            ExpectClosedAndManifold(object, 0.0);
-            EXPECT_EQ(OpenAndOverusedEdges(object), std::make_pair(0, 0));
-            Tovo::Test::ExpectPlaneCutsClosed(object, 6);
-            for (Tovo::Math::Vector normal : normals) {
-                normal.Normalize();
-                SCOPED_TRACE(testing::Message() << "cut " << normal.x << " " << normal.y << " " << normal.z);
-                Tovo::Math::Vector u = normal.Cross(std::fabs(normal.z) < 0.9f ? Tovo::Math::Vector(0, 0, 1)
-                                                                                : Tovo::Math::Vector(1, 0, 0));
-                u.Normalize();
-                const Tovo::Math::Vector v = normal.Cross(u);
-                const Point centre(0.0f, 0.0f, 0.0f);
-                Tovo::Math::ClippingPlane plane;
-                plane.SetPlane(centre, centre + v, centre + u);
-                std::vector<GeometryObject*> parts;
-                object.CutByPlane(Tovo::Math::Matrix(), Tovo::Math::Matrix(), plane, parts);
-                ASSERT_EQ(parts.size(), 2u);
-                for (GeometryObject* part : parts) {
-                    EXPECT_GT(part->GetFaceCount(), 0);
-                    EXPECT_EQ(OpenAndOverusedEdges(*part), std::make_pair(0, 0));
-                    delete part;
-                }
+    CheckEveryQuality(cases, [&](GeometryObject& object) {
+        ASSERT_GT(object.GetFaceCount(), 400);
+        ExpectClosedAndManifold(object, 0.0);
+        EXPECT_EQ(OpenAndOverusedEdges(object), std::make_pair(0, 0));
+        Tovo::Test::ExpectPlaneCutsClosed(object, 6);
+        for (Tovo::Math::Vector normal : normals) {
+            normal.Normalize();
+            SCOPED_TRACE(testing::Message() << "cut " << normal.x << " " << normal.y << " " << normal.z);
+            Tovo::Math::Vector u = normal.Cross(std::fabs(normal.z) < 0.9f ? Tovo::Math::Vector(0, 0, 1)
+                                                                            : Tovo::Math::Vector(1, 0, 0));
+            u.Normalize();
+            const Tovo::Math::Vector v = normal.Cross(u);
+            const Point centre(0.0f, 0.0f, 0.0f);
+            Tovo::Math::ClippingPlane plane;
+            plane.SetPlane(centre, centre + v, centre + u);
+            std::vector<GeometryObject*> parts;
+            object.CutByPlane(Tovo::Math::Matrix(), Tovo::Math::Matrix(), plane, parts);
+            ASSERT_EQ(parts.size(), 2u);
+            for (GeometryObject* part : parts) {
+                EXPECT_GT(part->GetFaceCount(), 0);
+                EXPECT_EQ(OpenAndOverusedEdges(*part), std::make_pair(0, 0));
+                delete part;
             }
         }
-    }
+    });
+}
+
+TEST(VolumeIsoSurface, BlocksTouchingAtEdgesAndCornersNoiseAndTheVolumeSidesGiveManifoldSurfaces)
+{
+    // Voxels that meet only along an edge or at a corner would give the voxel faces an edge of
+    // four faces or a vertex where two surfaces touch; the surface must part them (or join
+    // them) wherever they lie: inside the volume, on its outer rows, columns and slices, and
+    // all over a field of noise. Every quality must be closed, manifold at edges and vertices,
+    // and cut into closed parts.
+    const auto block = [](std::uint32_t c0, std::uint32_t r0, std::uint32_t l0, std::uint32_t size) {
+        return [=](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+            return c >= c0 && c < c0 + size && r >= r0 && r < r0 + size && l >= l0 && l < l0 + size;
+        };
+    };
+    const auto both = [](Selector a, Selector b) {
+        return [=](std::uint32_t c, std::uint32_t r, std::uint32_t l) { return a(c, r, l) || b(c, r, l); };
+    };
+    const auto noise = [](std::uint32_t w, std::uint32_t h, unsigned seed, int percent) {
+        return [=](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+            std::uint32_t x = (l * h + r) * w + c + seed * 2654435761u;
+            x ^= x >> 16;
+            x *= 0x7feb352du;
+            x ^= x >> 15;
+            x *= 0x846ca68bu;
+            x ^= x >> 16;
+            return int(x % 100u) < percent;
+        };
+    };
+    const std::vector<SelectionCase> cases = {
+        {"edge in a slice", 20, 20, 16, both(block(4, 4, 4, 5), [=](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+             return c >= 9 && c < 14 && r >= 9 && r < 14 && l >= 4 && l < 9;
+         })},
+        {"edge across slices", 20, 20, 20, both(block(4, 4, 4, 5), [=](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+             return c >= 4 && c < 9 && r >= 9 && r < 14 && l >= 9 && l < 14;
+         })},
+        {"corner", 20, 20, 20, both(block(4, 4, 4, 5), block(9, 9, 9, 5))},
+        {"edge along a side", 12, 12, 14, both(block(0, 0, 2, 5), block(0, 5, 7, 5))},
+        {"corner of a sheet on a side", 12, 12, 14, both(block(5, 1, 2, 5), [](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+             return r == 0 && c < 5 && l >= 7 && l < 12;
+         })},
+        {"ball through the sides", 24, 22, 20, Ball(4.0f, 11.0f, 10.0f, 11.0f)},
+        {"noise", 24, 22, 20, noise(24, 22, 1, 50)},
+    };
+    CheckEveryQuality(cases, [](GeometryObject& object) {
+        ASSERT_GT(object.GetFaceCount(), 0);
+        EXPECT_EQ(OpenAndOverusedEdges(object), std::make_pair(0, 0));
+        EXPECT_TRUE(Tovo::Test::IsClosedAndConsistent(object));
+        EXPECT_EQ(PinchedVertices(object), 0);
+        Tovo::Test::ExpectPlaneCutsClosed(object, 6);
+    });
 }
 
 TEST(VolumeIsoSurface, BoxCornersLieWhereTheVolumeFramePutsThem)

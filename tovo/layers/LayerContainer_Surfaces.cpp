@@ -205,6 +205,67 @@ std::unique_ptr<std::uint32_t[]> WindowBitBuffer(const std::uint16_t* samples, s
     return plane;
 }
 
+// Where a block of bits lies in a packed plane of width bits a row and words words: its first
+// row and column.
+struct BitBlock {
+    std::size_t width, words, row, column;
+};
+
+// Copies a columns x rows block of bits from the packed plane `from` into the cleared bits of
+// the packed plane `to`, 32 bits a step.
+void CopyBitBlock(const std::uint32_t* from, const BitBlock& source, std::uint32_t* to, const BitBlock& target,
+                  std::size_t columns, std::size_t rows)
+{
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t j = 0; j < columns; j += 32) {
+            const std::size_t bitCount = std::min<std::size_t>(32, columns - j);
+            const std::size_t s = (source.row + r) * source.width + source.column + j;
+            std::uint32_t bits = Bits32(from, static_cast<std::int64_t>(source.words), static_cast<std::int64_t>(s));
+            if (bitCount < 32)
+                bits &= (1u << bitCount) - 1u;
+            const std::size_t d = (target.row + r) * target.width + target.column + j;
+            to[d >> 5] |= bits << (d & 31);
+            if ((d & 31) != 0 && (d >> 5) + 1 < target.words)
+                to[(d >> 5) + 1] |= bits >> (32 - (d & 31));
+        }
+}
+
+// Thins the width x height planes of a stack (the last one all clear, standing for the outside
+// too) as FilterBitmaps does, but
+// inside a clear margin of one voxel: the thinning leaves the outermost rows and columns of its
+// planes as they are, so a selection that reaches the sides of the volume could otherwise keep
+// voxels that meet only along an edge or at a corner there, which makes edges of four faces and
+// vertices where two surfaces touch. False when out of memory.
+bool ThinInsideClearMargin(const std::vector<std::uint32_t*>& planes, std::uint32_t width, std::uint32_t height)
+{
+    const std::size_t words = std::size_t(width) * height / 32 + 1;
+    const std::size_t outerWidth = std::size_t(width) + 2;
+    const std::size_t outerWords = outerWidth * (std::size_t(height) + 2) / 32 + 1;
+    std::vector<std::uint32_t> wide;
+    try {
+        wide.assign(outerWords * planes.size(), 0u);
+    } catch (const std::bad_alloc&) {
+        Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface memory error (%u)", width);
+        return false;
+    }
+    std::vector<std::uint32_t*> widePlanes(planes.size());
+    const BitBlock inner{width, words, 0, 0}, outer{outerWidth, outerWords, 1, 1};
+    Tovo::Utils::ParallelSlabs(planes.size(), 1, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            widePlanes[i] = wide.data() + i * outerWords;
+            CopyBitBlock(planes[i], inner, widePlanes[i], outer, width, height);
+        }
+    });
+    LayerContainer::FilterBitmaps(widePlanes, widePlanes.back(), std::uint32_t(outerWidth), height + 2);
+    Tovo::Utils::ParallelSlabs(widePlanes.size(), 1, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            std::fill(planes[i], planes[i] + words, 0u);
+            CopyBitBlock(widePlanes[i], outer, planes[i], inner, width, height);
+        }
+    });
+    return true;
+}
+
 // Steps a progress when there is one, steps times.
 void StepProgress(Tovo::Utils::Progress* progress, std::size_t steps = 1)
 {
@@ -596,13 +657,13 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     if (!ok || !owned[count])
         return nullptr;
     // The top plane stays clear: thinning only clears bits.
-    const std::uint32_t* clear = owned[count].get();
     StepProgress(m_pProgress, std::size_t(count) + 1);
     std::vector<std::uint32_t*> planes;
     planes.reserve(owned.size());
     for (const auto& plane : owned)
         planes.push_back(plane.get());
-    FilterBitmaps(planes, clear, width, height);
+    if (!ThinInsideClearMargin(planes, width, height))
+        return nullptr;
 
     std::int32_t triangles = 0, vertices = 0;
     VoxelFaceSlabs slabs;
