@@ -5,7 +5,7 @@
 #include "MainWindow.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
-#include "tests/zym/ShellSampleFixture.h"
+#include "tests/zym/ShellDockedTabFixture.h"
 #include "tovo/components/AnalyseSemiProDialog.h"
 #include "tovo/components/MeasurementEdit.h"
 #include "tovo/components/tabwidgets/ContourTabWidget.h"
@@ -28,36 +28,15 @@ using History::HistoryManager;
 
 constexpr int LowerMolar = 29; // FDI 46
 
-class MainWindowContourTab : public ShellSampleFixture
+class MainWindowContourTab : public ShellDockedTabFixture<ContourTabWidget>
 {
 protected:
-    void SetUp() override
+    // Hidden at first: showing it asks the segmentation choice.
+    MainWindowContourTab()
+        : ShellDockedTabFixture("Contours", false)
     {
-        ShellSampleFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        window = std::make_unique<MainWindow>();
-        OpenSampleWithJaw(*window);
-        if (HasFatalFailure())
-            return;
-        tab = new ContourTabWidget(QStringLiteral("Contours"), window.get(), Qt::WindowFlags());
-        window->addDockWidget(Qt::RightDockWidgetArea, tab);
-        tab->hide();
-        tab->SetStudy(window->GetStudy());
-        HistoryManager::GetInstance()->ClearHistory();
-    }
-    void TearDown() override
-    {
-        // The window does not know the tab: it is told of the closing study as the window
-        // tells its own tabs.
-        if (tab)
-            tab->SetStudy(nullptr);
-        window.reset();
-        HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
     }
 
-    Geometry::Geometry& Scene() { return *window->GetStudy()->GetActiveGeometry(); }
     void Press(int view, const char* text)
     {
         QPushButton* found = nullptr;
@@ -78,8 +57,6 @@ protected:
         tab->SetStudy(window->GetStudy());
     }
 
-    std::unique_ptr<MainWindow> window;
-    ContourTabWidget* tab = nullptr;
 };
 
 TEST_F(MainWindowContourTab, LowerMolarContourPickedDrawnAndAccepted)

@@ -7,7 +7,7 @@
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/components/SkinShots.h"
 #include "tests/support/WaitUntil.h"
-#include "tests/zym/ShellSampleFixture.h"
+#include "tests/zym/ShellDockedTabFixture.h"
 #include "tests/zym/ViewFrame.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
@@ -36,41 +36,23 @@ namespace {
 using Components::GuideTabWidget;
 using History::HistoryManager;
 
-class MainWindowGuideTab : public ShellSampleFixture
+class MainWindowGuideTab : public ShellDockedTabFixture<GuideTabWidget>
 {
 protected:
-    void SetUp() override
+    MainWindowGuideTab()
+        : ShellDockedTabFixture("Guide", true)
     {
-        ShellSampleFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        window = std::make_unique<MainWindow>();
-        OpenSampleWithJaw(*window);
-        if (HasFatalFailure())
-            return;
-        guide = new GuideTabWidget(QStringLiteral("Guide"), window.get(), Qt::WindowFlags());
-        window->addDockWidget(Qt::RightDockWidgetArea, guide);
-        guide->show();
-        guide->SetStudy(window->GetStudy());
-        HistoryManager::GetInstance()->ClearHistory();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
     }
 
-    Geometry::Geometry& Scene() { return *window->GetStudy()->GetActiveGeometry(); }
     QPushButton* Button(const char* text)
     {
-        for (QPushButton* button : guide->findChildren<QPushButton*>())
+        for (QPushButton* button : tab->findChildren<QPushButton*>())
             if (button->text() == QLatin1String(text))
                 return button;
         return nullptr;
     }
     /// Chooses the step's page as a click on its tab would.
-    void Choose(int step) { guide->GetPages()->setCurrentIndex(guide->GetStepPage(step)); }
+    void Choose(int step) { tab->GetPages()->setCurrentIndex(tab->GetStepPage(step)); }
     bool Checked(const char* key) { return window->GetAction(key) && window->GetAction(key)->isChecked(); }
 
     /// The volume window of the open series from -1000 (air) up, below soft tissue.
@@ -79,8 +61,6 @@ protected:
         volume.GetParameters().m_nVolumeRangeLow = 32768 - 1000;
     }
 
-    std::unique_ptr<MainWindow> window;
-    GuideTabWidget* guide = nullptr;
 };
 
 TEST_F(MainWindowGuideTab, EachStepPreparesTheWindowForItsWork)
@@ -88,7 +68,7 @@ TEST_F(MainWindowGuideTab, EachStepPreparesTheWindowForItsWork)
     // Steps: 0 data, 1 volume, 2 orientation, 3 bases, 4 jaws, 5 tidy up, 6 split, 7 occlusion,
     // 8 measurements; all can be chosen with a volume and a jaw.
     for (int step = 0; step < GuideTabWidget::StepCount; ++step)
-        EXPECT_TRUE(guide->IsStepEnabled(step)) << step;
+        EXPECT_TRUE(tab->IsStepEnabled(step)) << step;
 
     Layers::LayerContainer& volume = window->GetStudy()->GetLayerContainer();
     StartVolumeWindowInAir(volume);
@@ -116,7 +96,7 @@ TEST_F(MainWindowGuideTab, EachStepPreparesTheWindowForItsWork)
     Choose(7);
     EXPECT_TRUE(Checked("Occlusion view"));
     EXPECT_FALSE(Checked("Four views"));
-    SaveInBothSkins(guide, QStringLiteral(VELISTRA_BINARY_DIR "/tests/zym/GuideTab-screenshots"),
+    SaveInBothSkins(tab, QStringLiteral(VELISTRA_BINARY_DIR "/tests/zym/GuideTab-screenshots"),
                     QStringLiteral("occlusion-step"));
 }
 
@@ -174,10 +154,10 @@ TEST_F(MainWindowGuideTab, ButtonsEditTheSceneOneUndoStepEach)
 
 TEST_F(MainWindowGuideTab, WithoutAStudyOnlyTheDataStepIsOffered)
 {
-    guide->SetStudy(nullptr);
-    EXPECT_TRUE(guide->IsStepEnabled(0));
+    tab->SetStudy(nullptr);
+    EXPECT_TRUE(tab->IsStepEnabled(0));
     for (int step = 1; step < GuideTabWidget::StepCount; ++step)
-        EXPECT_FALSE(guide->IsStepEnabled(step)) << step;
+        EXPECT_FALSE(tab->IsStepEnabled(step)) << step;
     EXPECT_FALSE(Button("Open model file")->isEnabled());
     EXPECT_TRUE(Button("Open DICOM files")->isEnabled());
 }
