@@ -36,6 +36,14 @@ protected:
         : ShellDockedTabFixture("Contours", false)
     {
     }
+    // Floating, so that the panels of its steps do not resize the window's layout: a resize refits
+    // the slice views as an undo step of its own, which would stand between a step and its undo.
+    void SetUp() override
+    {
+        ShellDockedTabFixture::SetUp();
+        if (tab)
+            tab->setFloating(true);
+    }
 
     void Press(int view, const char* text)
     {
@@ -71,7 +79,8 @@ TEST_F(MainWindowContourTab, LowerMolarContourPickedDrawnAndAccepted)
     Press(1, "Next");
     ASSERT_EQ(Scene().GetContourView(), 2);
     ExpectOneStep(1, 2);
-    QApplication::setActiveWindow(window.get());
+    // The floating tab's window takes the click's focus.
+    QApplication::setActiveWindow(tab);
     Components::MeasurementEdit* molar = tab->GetToothEdit(LowerMolar);
     ASSERT_TRUE(molar->isEnabled());
     QTest::mouseClick(molar, Qt::LeftButton);
@@ -117,8 +126,9 @@ TEST_F(MainWindowContourTab, LowerMolarContourPickedDrawnAndAccepted)
     EXPECT_EQ(Scene().GetSegmentationStage(), 3);
     ExpectOneStep(4, 6);
     QApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(ScreenshotFolder("tests/zym/MainWindowContourTabTest-screenshots") +
-                                    QStringLiteral("/lower-molar-accepted.png")));
+    const QString shots = ScreenshotFolder("tests/zym/MainWindowContourTabTest-screenshots");
+    EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/lower-molar-accepted.png")));
+    EXPECT_TRUE(tab->grab().save(shots + QStringLiteral("/lower-molar-accepted-tab.png")));
 }
 
 } // namespace

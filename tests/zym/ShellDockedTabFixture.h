@@ -8,6 +8,7 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/studies/Study.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -53,7 +54,8 @@ protected:
     Geometry::Geometry& Scene() { return *window->GetStudy()->GetActiveGeometry(); }
 
     std::unique_ptr<MainWindow> window;
-    Tab* tab = nullptr;
+    // Gone with its window when a case closes the window itself.
+    QPointer<Tab> tab;
 
 private:
     QString m_Title;
