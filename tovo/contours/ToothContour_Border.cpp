@@ -126,9 +126,10 @@ void ToothContour::CloseBorderNotches(std::vector<Geometry::WorkFace>& faces,
             const int a = chain[i].firstVertex;
             const int b = chain[i].secondVertex;
             const int c = chain[(i + 1) % n].secondVertex;
-            const VectorD& pa = BorderPosition(vertices, a);
-            const VectorD& pb = BorderPosition(vertices, b);
-            const VectorD& pc = BorderPosition(vertices, c);
+            // Copies: the repairs below add vertices, which may move the list.
+            const VectorD pa = BorderPosition(vertices, a);
+            const VectorD pb = BorderPosition(vertices, b);
+            const VectorD pc = BorderPosition(vertices, c);
             VectorD toA = pa - pb;
             VectorD toC = pc - pb;
             if (!(toA.Length() > 0.0) || !(toC.Length() > 0.0) || chain[(i + 1) % n].firstVertex != b || a == c)
