@@ -1,13 +1,16 @@
 // The jaw arches drawn by the scene's arch pass into an offscreen framebuffer (run under
 // xvfb-run): the form in the arch's colour, the laid-out teeth as segments with end planes in the
 // teeth's colour, their labels as the label mode gives them, and the GL state left as found. The
-// picture, with the labels the view would write, stays in the build folder as ArchTeeth.png.
+// picture, with the labels the view would write, stays in the build folder as ArchTeeth.png; a
+// complete Fiorelli arch drawn in place of the arch curves as FiorelliArch.png.
 
 #include "tests/geometry/SceneFixture.h"
 #include "tests/support/GLTestSurface.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/arches/ArchMandible.h"
+#include "tovo/arches/ArchCurve.h"
 #include "tovo/arches/ArchMaxilla.h"
+#include "tovo/arches/FiorelliArch.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/measurements/Measurement.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -277,6 +281,69 @@ TEST_F(ArchDraw, LabelModesGiveNumbersWidthsOrNothingAndHiddenTeethDrawNoSegment
     scene->PaintArches();
     EXPECT_TRUE(recorder.labels.empty());
     EXPECT_EQ(DrawnPixels(), 0);
+}
+
+TEST_F(ArchDraw, ACompleteFiorelliArchDrawsItsCurvesAndToothPointsInPlaceOfTheArchCurves)
+{
+    ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
+    const std::map<int, Math::Color> colours = settings.Colors;
+    // Curves blue (upper) and magenta (lower), tooth points green, canines and first molars red.
+    settings.Colors[23] = Math::Color(0, 0, 1, 1);
+    settings.Colors[24] = Math::Color(1, 0, 1, 1);
+    settings.Colors[25] = Math::Color(0, 1, 0, 1);
+    settings.Colors[26] = Math::Color(1, 0, 0, 1);
+    for (bool upper : {true, false})
+        JawArch(upper)->GetParameters().form = nullptr;
+    // Close up from above: a tooth point of 0.35 mm spans several pixels.
+    view.SetIdentity();
+    view.Scale(1.0 / 25.0, 1.0 / 25.0, 1.0 / 25.0);
+    glLoadMatrixd(view.m);
+    // The upper curve in front (y > 0), the lower one behind; the arch curves, which the
+    // Fiorelli arch replaces, get points too.
+    Arches::FiorelliArch& fiorelli = scene->GetFiorelliArch();
+    fiorelli.GetCurve(true) = {Point(-20, 4, 0), Point(0, 14, 0), Point(20, 4, 0)};
+    fiorelli.GetCurve(false) = {Point(-20, -14, 0), Point(0, -4, 0), Point(20, -14, 0)};
+    scene->GetUpperArchCurve()->GetPoints() = {Point(-20, 0, 0), Point(20, 0, 0)};
+    // Three teeth per quadrant 3 mm inside the curves; the second pair of quadrant 2 is missing.
+    const auto quadrant = [](float side, float y) {
+        std::vector<Point> points;
+        for (int k = 0; k < 3; ++k)
+            for (float x : {1.0f + 5.0f * static_cast<float>(k), 4.0f + 5.0f * static_cast<float>(k)})
+                points.emplace_back(side * x, y - 0.5f * side * side * x, 0.0f);
+        return points;
+    };
+    fiorelli.GetToothPoints(0) = quadrant(-1.0f, 8.0f);
+    fiorelli.GetToothPoints(1) = quadrant(1.0f, 8.0f);
+    fiorelli.GetToothPoints(1)[3] = fiorelli.GetToothPoints(1)[2];
+    fiorelli.GetToothPoints(2) = quadrant(-1.0f, -10.0f);
+    fiorelli.GetToothPoints(3) = quadrant(1.0f, -10.0f);
+    fiorelli.UpdateCurves();
+    ASSERT_TRUE(fiorelli.IsComplete());
+
+    scene->SetArchesTabShown(true);
+    const GlState before = ReadGlState();
+    scene->PaintArches();
+    EXPECT_TRUE(ReadGlState() == before) << "the pass leaves the GL state as it found it";
+    SavePicture(QStringLiteral("FiorelliArch.png"));
+    settings.Colors = colours;
+
+    // Each curve in its colour between its points; the arch curve along y = 0 is not drawn.
+    ExpectColor("upper curve", PixelOf(Point(-10, 9, 0)), {0, 0, 255}, 10);
+    ExpectColor("lower curve", PixelOf(Point(10, -9, 0)), {255, 0, 255}, 10);
+    ExpectColor("arch curve", PixelOf(Point(-17, 0, 0)), {0, 0, 0}, 0);
+    // Tooth points: lit spheres, the third pair (the canine) in the landmark colour.
+    const auto dominant = [](Rgb c) { return c.g > c.r && c.g > c.b ? 'g' : c.r > c.g && c.r > c.b ? 'r' : '-'; };
+    for (int list = 0; list < 4; ++list) {
+        SCOPED_TRACE(list);
+        const std::vector<Point>& points = fiorelli.GetToothPoints(list);
+        EXPECT_EQ(dominant(PixelOf(points[0])), 'g');
+        EXPECT_EQ(dominant(PixelOf(points[1])), 'g');
+        EXPECT_EQ(dominant(PixelOf(points[4])), 'r');
+        EXPECT_EQ(dominant(PixelOf(points[5])), 'r');
+    }
+    // The missing tooth's points draw nothing.
+    const Point missing = fiorelli.GetToothPoints(1)[2];
+    ExpectColor("missing tooth", PixelOf(missing + Math::Vector(0, 0.1f, 0)), {0, 0, 0}, 0);
 }
 
 } // namespace
