@@ -677,6 +677,63 @@ TEST_F(CrownBracket, FineRotationRingsRecordOneStepAndStoreTheirValueAgainAtTheE
     EXPECT_FLOAT_EQ(Settings().valueAroundSagittal, 190.0f);
 }
 
+TEST_F(CrownBracket, AxialRingDragEndStoresItsValueInRangeAndLeavesTheSagittalOne)
+{
+    const Point r1 = Settings().GetRingPoint(1);
+    const Vector u = Math::Normalized(r1 - Settings().GetRingPoint(3));
+    const Vector n = Math::Normalized(u.Cross(Settings().GetRingPoint(0) - r1));
+    const auto onAxial = [&](float a) { return OnScreen(r1 + u * 5.0f * std::sin(a) - n * 5.0f * std::cos(a), view); };
+    Settings().afterMode = true;
+    Settings().showXAxis = Settings().showYAxis = Settings().showZAxis = false;
+    Settings().showAxialRing = true;
+    Settings().valueAroundSagittal = 200.0f;
+    Settings().valueAroundAxial = -190.0f;
+    ASSERT_EQ(Press(onAxial(0.7f)), BracketTooth::AxialRing);
+    Drag({onAxial(0.7f), onAxial(0.7f), onAxial(1.0f)});
+    EXPECT_FLOAT_EQ(Settings().valueAroundAxial, 170.0f);
+    EXPECT_FLOAT_EQ(Settings().valueAroundSagittal, 200.0f);
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_FLOAT_EQ(Settings().valueAroundAxial, -190.0f);
+}
+
+TEST_F(CrownBracket, FineRotationSettersKeepTheirValuesInAHalfTurnWithOneUndoStepEach)
+{
+    struct Case {
+        float degrees, stored;
+    };
+    // Whole turns bring a value into [-180, 180]; both ends of the range stay as they are.
+    const Case cases[] = {{0.0f, 0.0f},      {45.5f, 45.5f},   {180.0f, 180.0f},   {-180.0f, -180.0f},
+                          {190.0f, -170.0f}, {-190.0f, 170.0f}, {540.0f, 180.0f},  {-540.0f, -180.0f},
+                          {720.0f, 0.0f},    {1000.0f, -80.0f}, {-361.0f, -1.0f},  {359.0f, -1.0f}};
+    Settings().afterMode = true;
+    for (const bool axial : {true, false}) {
+        const auto set = [&](float degrees, bool record) {
+            axial ? tooth->SetValueAroundAxial(degrees, record) : tooth->SetValueAroundSagittal(degrees, record);
+        };
+        const auto stored = [&] { return axial ? Settings().valueAroundAxial : Settings().valueAroundSagittal; };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (axial ? "axial " : "sagittal ") << c.degrees);
+            HistoryManager::GetInstance()->ClearHistory();
+            set(12.5f, false);
+            const float other = axial ? Settings().valueAroundSagittal : Settings().valueAroundAxial;
+            recorder.calls.clear();
+            set(c.degrees, true);
+            EXPECT_FLOAT_EQ(stored(), c.stored);
+            EXPECT_EQ(axial ? Settings().valueAroundSagittal : Settings().valueAroundAxial, other);
+            EXPECT_NE(std::find(recorder.calls.begin(), recorder.calls.end(), "UpdateDrawing"), recorder.calls.end());
+            EXPECT_EQ(UndoAllSteps(), 1);
+            EXPECT_FLOAT_EQ(stored(), 12.5f);
+            RedoAllSteps();
+            EXPECT_FLOAT_EQ(stored(), c.stored);
+        }
+        // Without recording nothing goes into the history.
+        HistoryManager::GetInstance()->ClearHistory();
+        set(30.0f, false);
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+        EXPECT_FLOAT_EQ(stored(), 30.0f);
+    }
+}
+
 TEST_F(CrownBracket, CursorAngleFollowsTheRingsParametrisation)
 {
     const Point r1 = Settings().GetRingPoint(1);

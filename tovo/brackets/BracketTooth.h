@@ -224,6 +224,11 @@ public:
     /// Sets the bracket's offset from the tooth surface (mm), recorded first as one undo step
     /// when asked; the scene is modified and redraws.
     void SetOffsetWithHistory(float millimetres, bool record);
+    /// Sets the fine rotation about the axial (sagittal) ring of the after mode, degrees brought
+    /// into [-180, 180] by whole turns, recorded first as one undo step when asked; the scene is
+    /// modified and redraws.
+    void SetValueAroundAxial(float degrees, bool record);
+    void SetValueAroundSagittal(float degrees, bool record);
     /// The library chosen last for any bracket tooth of the program; -1 before the first choice.
     static int GetLastLibrary();
 
@@ -344,6 +349,8 @@ public:
     float GetRingAngleSum() const { return m_RingAngleSum; }
 
 private:
+    // One of the fine-rotation setters of the settings, recorded first when asked.
+    void SetFineRotation(void (BracketSettings::*set)(float), float degrees, bool record);
     // Whether first and second, the contact points, change places when ordered against the
     // vertical plane through lineStart and lineEnd: on one side of it, the one of smaller signed
     // distance first; on both sides, the one behind first with upperJawOrder, else the one in

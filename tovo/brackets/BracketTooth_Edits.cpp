@@ -158,6 +158,27 @@ void BracketTooth::SetOffsetWithHistory(float millimetres, bool record)
     DisplayChanged(m_Owner);
 }
 
+void BracketTooth::SetValueAroundAxial(float degrees, bool record)
+{
+    SetFineRotation(&BracketSettings::SetValueAroundAxial, degrees, record);
+}
+
+void BracketTooth::SetValueAroundSagittal(float degrees, bool record)
+{
+    SetFineRotation(&BracketSettings::SetValueAroundSagittal, degrees, record);
+}
+
+void BracketTooth::SetFineRotation(void (BracketSettings::*set)(float), float degrees, bool record)
+{
+    if (record)
+        RecordSettingsStep();
+    (m_Settings.*set)(degrees);
+    if (!m_Owner)
+        return;
+    m_Owner->StateModified();
+    DisplayChanged(m_Owner);
+}
+
 void BracketTooth::ResetBracket(Geometry::GeometryObject* tooth)
 {
     auto* set = new (std::nothrow) History::HistorySet();
