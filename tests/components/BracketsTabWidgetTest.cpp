@@ -14,6 +14,7 @@
 #include "tovo/components/BracketPositionHelper.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/MeasurementEdit.h"
+#include "tovo/components/SemiAutomaticSetupDialog.h"
 #include "tovo/components/ToothEdit.h"
 #include "tovo/components/tabwidgets/BracketsTabWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -47,6 +49,7 @@ namespace {
 using Tovo::Brackets::BracketTooth;
 using Tovo::Components::BracketsTabWidget;
 using Tovo::Components::DoubleSpinBox;
+using Tovo::Components::SemiAutomaticSetupDialog;
 using Tovo::History::HistoryManager;
 using Tovo::Test::UndoSteps;
 using Tovo::Test::WaitUntil;
@@ -426,6 +429,65 @@ TEST_F(BracketsTab, ChoosingAnXmlPathWritesNoFileAndRemembersTheFolder)
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(QDir(QString::fromStdWString(Tovo::ApplicationSettings::Settings::Instance().GetOpenPath())),
               QDir(folder.path()));
+}
+
+TEST_F(BracketsTab, SemiAutomaticSetUpRefusesAnArchWithoutASetThenGivesEveryToothItsSetAsOneStep)
+{
+    AddTeeth();
+    QPushButton* button = tab->GetSemiAutomaticSetupButton();
+    ASSERT_TRUE(button->isEnabled());
+    const int steps = UndoSteps();
+    QStringList messages;
+    bool dialogSeen = false;
+    // Answers the next message box, keeping its text.
+    const auto answerMessage = [&messages] {
+        WhenShown([&messages](QWidget* shown) {
+            if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                messages << box->windowTitle() + QLatin1Char('/') + box->text();
+                box->accept();
+            }
+        });
+    };
+    WhenShown([&](QWidget* shown) {
+        auto* dialog = qobject_cast<SemiAutomaticSetupDialog*>(shown);
+        if (!dialog)
+            return;
+        dialogSeen = true;
+        QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        // No upper set yet.
+        answerMessage();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        // Choosing the upper set chooses the same below; the user then clears the lower one.
+        dialog->GetUpperCombo()->setCurrentIndex(1);
+        EXPECT_EQ(dialog->GetLowerCombo()->currentIndex(), 1);
+        dialog->GetLowerCombo()->setCurrentIndex(0);
+        answerMessage();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->GetLowerCombo()->setCurrentIndex(1);
+        EXPECT_TRUE(dialog->grab().save(ScreenshotFolder() + QStringLiteral("/semi-automatic-setup.png")));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    button->click();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(messages, QStringList({QStringLiteral("Brackets/Please select bracket set for upper arch"),
+                                     QStringLiteral("Brackets/Please select bracket set for lower arch")}));
+    for (int index : Teeth)
+        EXPECT_EQ(Tooth(index).GetSettings().library, 0) << index;
+    EXPECT_TRUE(scene->GetParameters().showBrackets);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    HistoryManager::GetInstance()->Undo();
+    for (int index : Teeth)
+        EXPECT_EQ(Tooth(index).GetSettings().library, -1) << index;
+
+    // Cancelled: nothing changes.
+    WhenShown([](QWidget* shown) {
+        if (auto* dialog = qobject_cast<SemiAutomaticSetupDialog*>(shown))
+            dialog->reject();
+    });
+    button->click();
+    EXPECT_EQ(Tooth(Teeth[0]).GetSettings().library, -1);
+    EXPECT_EQ(UndoSteps(), steps);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tovo/components/BracketPositionHelper.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/MeasurementEdit.h"
+#include "tovo/components/SemiAutomaticSetupDialog.h"
 #include "tovo/components/ToothEdit.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -182,6 +183,8 @@ BracketsTabWidget::BracketsTabWidget(const QString& title, QWidget* parent, Qt::
     m_ApplyAll->addItem(QString());
     m_ApplyAllButton = makeButton("applyAllButton", &Self::OnSelectedSetChangedSlot);
     grid->addWidget(m_ApplyAllButton, row++, 1, 1, 2);
+    m_SemiAutomaticSetup = makeButton("semiAutomaticSetup", &Self::SemiAutomaticSetupClickedSlot);
+    grid->addWidget(m_SemiAutomaticSetup, row++, 1, 1, 2);
     m_Library = makeCombo("library", &Self::UseBracketSetChangedSlot);
     for (const Library& library : Libraries) {
         m_LibraryIds.append(library.id);
@@ -270,6 +273,7 @@ void BracketsTabWidget::Retranslate()
         m_Labels[i]->setText(labels[i]);
     m_ApplyAll->setItemText(0, tr("Select library"));
     m_ApplyAllButton->setText(tr("Apply library to all teeth"));
+    m_SemiAutomaticSetup->setText(tr("Semi-automatic set-up..."));
     const int torqueRows = m_Torque->count();
     for (int i = 0; i < torqueRows; ++i)
         m_Torque->setItemText(i, tr(TorqueNames[i]));
@@ -345,7 +349,7 @@ Brackets::BracketTooth* BracketsTabWidget::EditedTooth(Geometry::Geometry*& scen
 void BracketsTabWidget::EnableEditControls(bool on)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             m_Library, m_ApplyAll, m_ApplyAllButton, m_Bracket, m_Torque, m_UseBracket, m_Axis[0], m_Axis[1],
+             m_Library, m_ApplyAll, m_ApplyAllButton, m_SemiAutomaticSetup, m_Bracket, m_Torque, m_UseBracket, m_Axis[0], m_Axis[1],
              m_Axis[2], m_AutoRotate, m_OnWire, m_Angulation, m_Distance, m_DistanceToPrevious, m_Param2, m_Param3,
              m_Accept, m_Reset, m_AcceptAll, m_PutOnWire, m_PutOnWireReset, m_Move[MoveIn], m_Move[MoveOut],
              m_Move[MoveLeft], m_Xml, m_UsedList, m_ToothMeasurement})
@@ -385,6 +389,7 @@ void BracketsTabWidget::SetStudy(Studies::Study* study)
             if (enabled && first) {
                 first = false;
                 m_ApplyAll->setEnabled(true);
+                m_SemiAutomaticSetup->setEnabled(true);
                 m_AcceptAll->setEnabled(true);
                 m_Xml->setEnabled(true);
                 m_UsedList->setEnabled(true);
@@ -631,6 +636,29 @@ void BracketsTabWidget::OnSelectedSetChangedSlot()
         return;
     scene->CreateBracketsSet(m_LibraryIds[row - 1], true, true, true);
     m_ApplyAll->setCurrentIndex(0);
+    scene->SetShowBrackets(true);
+    SetStudy(m_Study);
+}
+
+void BracketsTabWidget::SemiAutomaticSetupClickedSlot()
+{
+    Geometry::Geometry* scene = EditedScene();
+    if (!scene)
+        return;
+    QStringList names;
+    for (const Library& library : Libraries)
+        names.append(QString::fromLatin1(library.name));
+    BracketSetChoice choice;
+    SemiAutomaticSetupDialog dialog(names, m_LibraryIds, &choice, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // One set for both arches is one step; different sets are one step per arch.
+    if (choice.upperLibrary == choice.lowerLibrary) {
+        scene->CreateBracketsSet(choice.upperLibrary, true, true, true);
+    } else {
+        scene->CreateBracketsSet(choice.upperLibrary, true, false, true);
+        scene->CreateBracketsSet(choice.lowerLibrary, false, true, true);
+    }
     scene->SetShowBrackets(true);
     SetStudy(m_Study);
 }

@@ -82,6 +82,7 @@ public:
     QPushButton* GetAcceptAllButton() const { return m_AcceptAll; }
     QPushButton* GetResetButton() const { return m_Reset; }
     QPushButton* GetApplyAllButton() const { return m_ApplyAllButton; }
+    QPushButton* GetSemiAutomaticSetupButton() const { return m_SemiAutomaticSetup; }
     QPushButton* GetPutOnWireButton(bool resetPositions) const { return resetPositions ? m_PutOnWireReset : m_PutOnWire; }
     QPushButton* GetMoveButton(int i) const { return m_Move[i < 0 || i > 5 ? 0 : i]; }
     QPushButton* GetUsedListButton() const { return m_UsedList; }
@@ -104,6 +105,8 @@ public slots:
     void AutoRotateModelChangedSlot(int nState);
     void DistanseEditChangedSlot(double fValue, bool bAddToHistory);
     void Param2EditValueChangedSlot(double fValue, bool bAddToHistory);
+    /// Asks for the bracket sets of both arches and gives each arch's teeth their set.
+    void SemiAutomaticSetupClickedSlot();
     void Param3EditValueChangedSlot(double fValue, bool bAddToHistory);
     void AngulationEditValueChangedSlot(double fValue, bool bAddToHistory);
     void DistanseToPreviousEditValueChangedSlot(double fValue, bool bAddToHistory);
@@ -161,6 +164,7 @@ private:
     QComboBox* m_Library = nullptr;
     QComboBox* m_ApplyAll = nullptr;
     QPushButton* m_ApplyAllButton = nullptr;
+    QPushButton* m_SemiAutomaticSetup = nullptr;
     QComboBox* m_Bracket = nullptr;
     QComboBox* m_Torque = nullptr;
     QCheckBox* m_UseBracket = nullptr;
