@@ -277,8 +277,8 @@ TEST_F(RusianCardPrintTest, ChosenOptionsAreCrossedAndCircledAtTheirBoxes)
     marked->AnteriorTransversal.Shift = true;
     marked->AnteriorTransversal.Directions[3] = true;
     marked->LateralTransversal[0] = true;
-    marked->LateralTransversal[2] = true;
-    marked->LateralTransversal[6] = true;
+    marked->LateralTransversal[1] = true; // palatal occlusion, right
+    marked->LateralTransversal[8] = true; // lower vestibular occlusion, left
     marked->Cleft[5] = true;
     marked->JournalMarks[4] = true;
     marked->AnamnesisAnswers.Smokes = 2;
@@ -322,6 +322,8 @@ TEST_F(RusianCardPrintTest, ChosenOptionsAreCrossedAndCircledAtTheirBoxes)
         cross(4, 2075, 5562, true, false),     // cross bite
         cross(4, 2305, 6340, true, false),     // lower vestibular occlusion, left
         cross(4, 2824, 6340, false, false),    // not on the right
+        cross(4, 2827, 5924, true, false),     // palatal occlusion, right
+        cross(4, 2307, 5924, false, false),    // not on the left
         cross(5, 3409, 869, true, false),      // no cleft
         cross(6, 2969, 5166, true, false),     // journal flag 4
         cross(7, 4460, 5158, true, false),     // does not smoke

@@ -456,16 +456,13 @@ void RusianCardPages::Card4()
             Number({3005, 5348, 170, 90}, midline.ShiftMm[0]);
     }
 
-    // Cross bite: the item's flag, the sides (right, left) and the four kinds of occlusion; a
-    // kind is crossed in the column of each side that is marked.
+    // Cross bite: the item's flag, then the four kinds in the column of each side.
     const auto& crossBite = card.LateralTransversal;
     CrossIf(crossBite[0], 2075, 5562);
     const int kindY[] = {5924, 6112, 6265, 6340};
     for (int kind = 0; kind < 4; ++kind) {
-        if (!Shown(crossBite[3 + kind]))
-            continue;
-        CrossIf(crossBite[2], kind < 2 ? 2307 : 2305, kindY[kind]);
-        CrossIf(crossBite[1], kind < 2 ? 2827 : 2824, kindY[kind]);
+        CrossIf(crossBite[5 + kind], kind < 2 ? 2307 : 2305, kindY[kind]);
+        CrossIf(crossBite[1 + kind], kind < 2 ? 2827 : 2824, kindY[kind]);
     }
 }
 

@@ -447,9 +447,8 @@ public:
         std::array<int, 2> ShiftMm{}; ///< upper, lower
     };
     MidlineRelation AnteriorTransversal;
-    /// 20.4.3.2: the item's own flag (cross bite), then right, left, palatal occlusion, lingual
-    /// occlusion, upper vestibular occlusion, lower vestibular occlusion, normal and one further
-    /// option the study file keeps.
+    /// 20.4.3.2: the item's own flag (cross bite), then the four kinds of the right column and the
+    /// four of the left (palatal, lingual, upper vestibular, lower vestibular occlusion).
     std::array<bool, 9> LateralTransversal{};
 
     // ---- 21. X-ray ----

@@ -1475,12 +1475,13 @@ TEST(RusianCardWizard, ExclusiveFindingsOfTheArchesAndTheOcclusionClearEachOther
         {RusianCardWizard::Item20_4_2_2, [](RusianCardData& c) { c.LateralVertical = {true, true, true, false, false}; },
          {u8"в норме"},
          [](const RusianCardData& c) { EXPECT_EQ(c.LateralVertical, (std::array<bool, 5>{false, false, false, true, false})); }},
-        // Cross bite: "в норме" first, then the right side's palatal occlusion (boxes 1 to 4 right, 5 to 8 left).
+        // Cross bite: "в норме" first, then palatal occlusion on the right and lingual occlusion on
+        // the left (boxes 1 to 4 right, 5 to 8 left): each side keeps its own kind.
         {RusianCardWizard::Item20_4_3_2,
-         [](RusianCardData& c) { c.LateralTransversal = {true, false, true, false, true, false, false, false, false}; },
-         {u8"в норме", "#1"},
+         [](RusianCardData& c) { c.LateralTransversal = {true, false, true, false, false, false, false, false, true}; },
+         {u8"в норме", "#1", "#6"},
          [](const RusianCardData& c) {
-             EXPECT_EQ(c.LateralTransversal, (std::array<bool, 9>{true, true, false, true, false, false, false, false, false}));
+             EXPECT_EQ(c.LateralTransversal, (std::array<bool, 9>{true, true, false, false, false, false, true, false, false}));
          }},
         {RusianCardWizard::Item20_4_3_1, [](RusianCardData& c) { c.AnteriorTransversal.Normal = true; },
          {u8"*Cмещение косметического центра ", "#0"},

@@ -765,7 +765,6 @@ private:
     /// Palatal, lingual, upper vestibular, lower vestibular occlusion, on the right and the left.
     std::array<QCheckBox*, 4> m_CrossBiteRight{};
     std::array<QCheckBox*, 4> m_CrossBiteLeft{};
-    QCheckBox* m_CrossBiteNormalBox = nullptr;
 
     QDateEdit* m_CephalogramDateEdit = nullptr;
     QSpinBox* m_CephalogramAgeSpin = nullptr;

@@ -417,8 +417,7 @@ QWidget* RusianCardWizard::BuildItem20_4_3_2Page(QWidget* parent)
                              u8"Вестибулокклюзия н.з.р"})
         names->addWidget(new QLabel(QString::fromUtf8(name), box));
     columns->addLayout(names);
-    m_CrossBiteNormalBox = new QCheckBox(QString::fromUtf8(u8"в норме"), box);
-    QCheckBox* normal = m_CrossBiteNormalBox;
+    auto* normal = new QCheckBox(QString::fromUtf8(u8"в норме"), box);
     auto addSide = [this, box, columns, normal, &frame](const char* side, std::array<QCheckBox*, 4>& boxes) {
         auto* column = new QVBoxLayout();
         column->addWidget(new QLabel(QString::fromUtf8(side), box));
@@ -445,30 +444,24 @@ QWidget* RusianCardWizard::BuildItem20_4_3_2Page(QWidget* parent)
     kinds.insert(kinds.end(), m_CrossBiteLeft.begin(), m_CrossBiteLeft.end());
     ExcludeWhenChecked(normal, kinds);
     FinishPage(frame);
-    // The record keeps the marked sides and the kinds of cross bite found; a kind is shown on
-    // each side that is marked.
+    // The record keeps each column's four kinds ("в норме" is not kept).
     const auto& cross = m_Card->LateralTransversal;
     m_CrossBiteBox->setChecked(cross[0]);
     for (std::size_t kind = 0; kind < 4; ++kind) {
-        m_CrossBiteRight[kind]->setChecked(cross[1] && cross[3 + kind]);
-        m_CrossBiteLeft[kind]->setChecked(cross[2] && cross[3 + kind]);
+        m_CrossBiteRight[kind]->setChecked(cross[1 + kind]);
+        m_CrossBiteLeft[kind]->setChecked(cross[5 + kind]);
     }
-    normal->setChecked(cross[7]);
     return frame.page;
 }
 
 void RusianCardWizard::StoreItem20_4_3_2Page()
 {
     auto& cross = m_Card->LateralTransversal;
-    auto any = [](const std::array<QCheckBox*, 4>& boxes) {
-        return std::any_of(boxes.begin(), boxes.end(), [](QCheckBox* kind) { return kind->isChecked(); });
-    };
     cross[0] = m_CrossBiteBox->isChecked();
-    cross[1] = any(m_CrossBiteRight);
-    cross[2] = any(m_CrossBiteLeft);
-    for (std::size_t kind = 0; kind < 4; ++kind)
-        cross[3 + kind] = m_CrossBiteRight[kind]->isChecked() || m_CrossBiteLeft[kind]->isChecked();
-    cross[7] = m_CrossBiteNormalBox->isChecked();
+    for (std::size_t kind = 0; kind < 4; ++kind) {
+        cross[1 + kind] = m_CrossBiteRight[kind]->isChecked();
+        cross[5 + kind] = m_CrossBiteLeft[kind]->isChecked();
+    }
 }
 
 } // namespace Tovo::Components
