@@ -177,6 +177,22 @@ public:
     {
     }
 
+    // Whether no corner of slice s's two edges is pinched, so that its faces need no sheets
+    // (false too when the flags cannot be had: Sheet then reports it).
+    bool Quiet(std::uint32_t s)
+    {
+        if (s != m_slice) {
+            m_slice = s;
+            const Edge* lower = Of(s);
+            m_quiet = lower && !lower->any;
+            if (m_quiet) {
+                const Edge* upper = Of(s + 1);
+                m_quiet = upper && !upper->any;
+            }
+        }
+        return m_quiet;
+    }
+
     // The sheet of corner (x, y) on slice edge z for a face between a selected voxel and the
     // clear voxel in column clearColumn; false when out of memory.
     bool Sheet(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint32_t clearColumn, std::uint32_t& sheet)
@@ -252,6 +268,8 @@ private:
     std::uint32_t m_width, m_height;
     const std::vector<std::uint32_t>& m_firstColumn;
     Edge m_edges[2];
+    std::uint32_t m_slice = UINT32_MAX;
+    bool m_quiet = false;
 };
 
 // The bit plane of a width x height slice with the bit of every sample in lo + 1 .. hi set (the
@@ -468,11 +486,13 @@ bool LayerContainer::CountVoxelFaces(const std::vector<std::uint32_t*>& planes, 
         std::int32_t counter = 0;
         const auto addCorners = [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s,
                                     bool nextEdgeOnly) {
+            const bool quiet = pinched.Quiet(s);
             for (const auto& corner : FaceTable[direction].corner) {
                 if (nextEdgeOnly && !corner[2])
                     continue;
                 std::uint32_t sheet = 0;
-                ok = pinched.Sheet(c + corner[0], r + corner[1], s + corner[2], c + ColumnStep[direction], sheet) && ok;
+                if (!quiet)
+                    ok = pinched.Sheet(c + corner[0], r + corner[1], s + corner[2], c + ColumnStep[direction], sheet) && ok;
                 AddIsoVertexKey(c + corner[0], r + corner[1], edges.Of(s + corner[2], s), counter, sheet);
             }
         };
@@ -571,10 +591,12 @@ bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, 
                 const FaceCorners& table = FaceTable[direction];
                 const std::int32_t before = count;
                 std::int32_t index[4];
+                const bool quiet = pinched.Quiet(s);
                 for (int j = 0; j < 4; ++j) {
                     const auto& corner = table.corner[j];
                     std::uint32_t sheet = 0;
-                    ok = pinched.Sheet(c + corner[0], r + corner[1], s + corner[2], c + ColumnStep[direction], sheet) && ok;
+                    if (!quiet)
+                        ok = pinched.Sheet(c + corner[0], r + corner[1], s + corner[2], c + ColumnStep[direction], sheet) && ok;
                     index[j] = GetOrCreateIsoVertex(c + corner[0], r + corner[1], s + corner[2],
                                                     edges.Of(s + corner[2], s), vertices, count, sheet);
                     // The colour depends on the corner's position only, so a corner is coloured
