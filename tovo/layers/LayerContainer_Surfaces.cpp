@@ -238,6 +238,13 @@ private:
         const std::uint32_t* above = z < m_planes.size() ? m_planes[z] : m_planes.back();
         const std::int64_t w = m_width;
         for (std::int64_t k = 0; k < words; ++k) {
+            // The two clear voxels of a pinched corner lie on a diagonal, so of the two at word
+            // k's own bits (one each side of the slice edge) one is set: words clear in both
+            // planes have no pinched corner.
+            if ((below[k] | above[k]) == 0) {
+                edge.flags[std::size_t(k)] = 0;
+                continue;
+            }
             // The eight voxels around the corners of word k, numbered column + 2 row + 4 slice
             // (0: the one before the corner in all three).
             std::uint32_t v[8];
