@@ -17,6 +17,7 @@
 #include "tovo/math/ClippingPlane.h"
 #include "tovo/math/Color.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
+#include "tovo/utils/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -1037,6 +1038,8 @@ TEST(VolumeIsoSurface, SameSurfaceOnEveryNumberOfCores)
     {
         Tovo::Test::CoreBinding one(1);
         ASSERT_TRUE(one.Bound());
+        // The job's threads follow the binding, or the runs below would all split alike.
+        ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), 1u);
         single.reset(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
     }
     ASSERT_NE(single, nullptr);
@@ -1064,6 +1067,7 @@ TEST(VolumeIsoSurface, SameSurfaceOnEveryNumberOfCores)
         Tovo::Test::CoreBinding binding(cores);
         ASSERT_TRUE(binding.Bound());
         SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
+        ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), std::min<std::size_t>(binding.Cores(), 8));
         parallel.reset(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
         ASSERT_NE(parallel, nullptr);
         const GeometryObject& a = *parallel->GetObjects().front();
