@@ -11,6 +11,7 @@
 #include "tovo/geometry/SceneOrientation.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/utils/MemoryPool.h"
+#include "tovo/utils/Platform.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -371,6 +372,8 @@ TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
         Tovo::Test::CoreBinding binding(cores);
         ASSERT_TRUE(binding.Bound());
         SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
+        // The smoothing's threads follow the binding, or every run would split alike.
+        ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), std::min<std::size_t>(binding.Cores(), 8));
 #else
     {
 #endif

@@ -17,6 +17,7 @@
 #include "tovo/math/ClippingPlane.h"
 #include "tovo/math/Color.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
+#include "tovo/utils/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -277,7 +278,9 @@ void ExpectClosedAndManifold(const GeometryObject& object, double expectedVolume
 
 // The sweeps as written out in plain terms: every voxel, its six neighbours, the two triangles
 // of each exposed face with the corner triples of the face table, and one ordered map from
-// (corner column + 10000 x corner row) to a vertex index per slice edge.
+// (corner column + 10000 x corner row + 100000000 x sheet) to a vertex index per slice edge. A
+// corner whose eight voxels are all selected but two at opposite ends of a diagonal has two
+// sheets: the faces of the clear voxel in the corner's column use sheet 1.
 struct Reference {
     std::vector<Face> faces;
     std::vector<Point> positions;
@@ -308,10 +311,19 @@ Reference ReferenceSweep(const Stack& stack, float ox, float oy, float oz, float
                     if (neighbour[d])
                         continue;
                     int index[6];
+                    const std::int64_t clearColumn = std::int64_t(c) + (d == 0 ? -1 : d == 1 ? 1 : 0);
                     for (int k = 0; k < 6; ++k) {
                         const std::uint32_t x = c + table[d][k][0], y = r + table[d][k][1], z = s + table[d][k][2];
+                        std::vector<std::array<std::int64_t, 3>> clear;
+                        for (std::int64_t dz : {-1, 0})
+                            for (std::int64_t dy : {-1, 0})
+                                for (std::int64_t dx : {-1, 0})
+                                    if (!stack.Get(std::size_t(std::int64_t(z) + dz), std::int64_t(y) + dy, std::int64_t(x) + dx))
+                                        clear.push_back({std::int64_t(x) + dx, std::int64_t(y) + dy, std::int64_t(z) + dz});
+                        const bool pinched = clear.size() == 2 && clear[0][0] != clear[1][0] &&
+                                             clear[0][1] != clear[1][1] && clear[0][2] != clear[1][2];
                         auto& map = maps[z];
-                        const unsigned key = x + y * 10000u;
+                        const unsigned key = x + y * 10000u + (pinched && clearColumn == x ? 100000000u : 0u);
                         const auto it = map.find(key);
                         if (it != map.end()) {
                             index[k] = it->second;
@@ -528,6 +540,13 @@ TEST(VolumeSurfaceSweeps, VertexMapGivesEachCornerOneIndex)
     // After a restart every corner is new again.
     map.Restart(count);
     EXPECT_EQ(volume.GetOrCreateIsoVertex(4, 3, 3, map, vertices.data(), count), 2);
+    // The second sheet of a corner is a vertex of its own at the same place.
+    EXPECT_EQ(volume.GetOrCreateIsoVertex(4, 3, 3, map, vertices.data(), count, 1), 3);
+    EXPECT_EQ(volume.GetOrCreateIsoVertex(4, 3, 3, map, vertices.data(), count, 1), 3);
+    EXPECT_EQ(count, 4);
+    EXPECT_FLOAT_EQ(vertices[3].position.x, vertices[2].position.x);
+    EXPECT_FLOAT_EQ(vertices[3].position.y, vertices[2].position.y);
+    EXPECT_FLOAT_EQ(vertices[3].position.z, vertices[2].position.z);
 
     LayerContainer::IsoVertexMap keys;
     ASSERT_TRUE(keys.Reset(2, 2));
@@ -535,7 +554,9 @@ TEST(VolumeSurfaceSweeps, VertexMapGivesEachCornerOneIndex)
     volume.AddIsoVertexKey(1, 2, keys, counter);
     volume.AddIsoVertexKey(1, 2, keys, counter);
     volume.AddIsoVertexKey(2, 1, keys, counter);
-    EXPECT_EQ(counter, 7);
+    volume.AddIsoVertexKey(2, 1, keys, counter, 1);
+    volume.AddIsoVertexKey(2, 1, keys, counter, 1);
+    EXPECT_EQ(counter, 8);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -729,6 +750,83 @@ TEST(VolumeIsoSurface, BlocksTouchingAtEdgesAndCornersNoiseAndTheVolumeSidesGive
         EXPECT_EQ(PinchedVertices(object), 0);
         Tovo::Test::ExpectPlaneCutsClosed(object, 6);
     });
+}
+
+TEST(VolumeIsoSurface, ClearVoxelsMeetingAtACornerOrAlongAnEdgeLeaveManifoldSurfaces)
+{
+    // Unselected voxels inside a block: two that meet only at a corner, the six others around
+    // that corner selected, give the voxel faces a corner where two cones of faces touch; the
+    // thinning cannot part them, since it only clears voxels. Each orientation of the pair, a pit
+    // meeting a hollow, chains of such voxels through the block and across the slabs of a
+    // parallel sweep, clear pairs along an edge and sparse clear noise: the voxel faces enclose
+    // exactly the selected voxels, and every quality's surface is closed and manifold at edges
+    // and vertices. The surfaces of the small configurations also cut into closed parts.
+    using Voxel = std::array<std::uint32_t, 3>; // column, row, slice
+    const auto blockWithout = [](std::uint32_t lo, std::uint32_t hi, std::uint32_t slices, std::vector<Voxel> clear) {
+        return [=](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+            const bool inside = c >= lo && c < hi && r >= lo && r < hi && l >= 2 && l + 2 < slices;
+            return inside && std::find(clear.begin(), clear.end(), Voxel{c, r, l}) == clear.end();
+        };
+    };
+    const auto chain = [](std::uint32_t from, std::uint32_t to, const std::function<Voxel(std::uint32_t)>& at) {
+        std::vector<Voxel> voxels;
+        for (std::uint32_t i = from; i < to; ++i)
+            voxels.push_back(at(i));
+        return voxels;
+    };
+    const auto sparse = [](int percent) {
+        return [=](std::uint32_t c, std::uint32_t r, std::uint32_t l) {
+            std::uint32_t x = (l * 16 + r) * 16 + c;
+            x = (x ^ 61u ^ (x >> 16)) * 9u;
+            x = (x ^ (x >> 4)) * 0x27d4eb2du;
+            x ^= x >> 15;
+            const bool inside = c >= 2 && c < 14 && r >= 2 && r < 14 && l >= 2 && l < 14;
+            return inside && int(x % 100u) >= percent;
+        };
+    };
+    const std::vector<SelectionCase> cases = {
+        {"hollow of two voxels meeting at a corner", 14, 14, 14, blockWithout(2, 12, 14, {{6, 6, 6}, {7, 7, 7}})},
+        {"the pair mirrored in columns", 14, 14, 14, blockWithout(2, 12, 14, {{7, 6, 6}, {6, 7, 7}})},
+        {"the pair mirrored in rows", 14, 14, 14, blockWithout(2, 12, 14, {{6, 7, 6}, {7, 6, 7}})},
+        {"the pair mirrored in slices", 14, 14, 14, blockWithout(2, 12, 14, {{6, 6, 7}, {7, 7, 6}})},
+        {"pit meeting a hollow at a corner", 14, 14, 14, blockWithout(2, 12, 14, {{2, 6, 6}, {3, 7, 7}})},
+        {"diagonal chain through the block", 14, 14, 14,
+         blockWithout(2, 12, 14, chain(2, 12, [](std::uint32_t i) { return Voxel{i, i, i}; }))},
+        {"mirrored diagonal chain through the block", 14, 14, 14,
+         blockWithout(2, 12, 14, chain(2, 12, [](std::uint32_t i) { return Voxel{13 - i, i, i}; }))},
+        {"zigzag chain through every slice of a long block", 12, 12, 40,
+         blockWithout(2, 10, 40, chain(2, 38, [](std::uint32_t l) { return Voxel{5 + l % 2, 5 + l % 2, l}; }))},
+        {"hollow of two voxels along an edge", 14, 14, 14, blockWithout(2, 12, 14, {{6, 6, 6}, {7, 7, 6}})},
+        {"hollow of two voxels along an edge across slices", 14, 14, 14, blockWithout(2, 12, 14, {{6, 6, 6}, {6, 7, 7}})},
+    };
+    const std::vector<SelectionCase> noise = {
+        {"block with a tenth of its voxels clear", 16, 16, 16, sparse(10)},
+        {"block with a quarter of its voxels clear", 16, 16, 16, sparse(25)},
+    };
+    std::vector<SelectionCase> all = cases;
+    all.insert(all.end(), noise.begin(), noise.end());
+    for (const SelectionCase& k : all) {
+        SCOPED_TRACE(k.name);
+        LayerContainer volume;
+        MakeVolume(volume, k.w, k.h, k.n, 0.3f, 0.3f, 0.3f, k.selected);
+        const Stack stack = WindowStack(volume);
+        RawMesh raw;
+        ASSERT_TRUE(BuildRaw(volume, stack, raw));
+        EXPECT_NEAR(SignedVolume(raw.object), -stack.Count() * 0.027, stack.Count() * 0.027 * 1e-6);
+        EXPECT_EQ(OpenAndOverusedEdges(raw.object), std::make_pair(0, 0));
+        EXPECT_EQ(PinchedVertices(raw.object), 0);
+    }
+    const auto expectManifold = [](const GeometryObject& object) {
+        ASSERT_GT(object.GetFaceCount(), 0);
+        EXPECT_EQ(OpenAndOverusedEdges(object), std::make_pair(0, 0));
+        EXPECT_TRUE(Tovo::Test::IsClosedAndConsistent(object));
+        EXPECT_EQ(PinchedVertices(object), 0);
+    };
+    CheckEveryQuality(cases, [&](GeometryObject& object) {
+        expectManifold(object);
+        Tovo::Test::ExpectPlaneCutsClosed(object, 6);
+    });
+    CheckEveryQuality(noise, expectManifold);
 }
 
 TEST(VolumeIsoSurface, BoxCornersLieWhereTheVolumeFramePutsThem)
@@ -940,6 +1038,8 @@ TEST(VolumeIsoSurface, SameSurfaceOnEveryNumberOfCores)
     {
         Tovo::Test::CoreBinding one(1);
         ASSERT_TRUE(one.Bound());
+        // The job's threads follow the binding, or the runs below would all split alike.
+        ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), 1u);
         single.reset(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
     }
     ASSERT_NE(single, nullptr);
@@ -967,6 +1067,7 @@ TEST(VolumeIsoSurface, SameSurfaceOnEveryNumberOfCores)
         Tovo::Test::CoreBinding binding(cores);
         ASSERT_TRUE(binding.Bound());
         SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
+        ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), std::min<std::size_t>(binding.Cores(), 8));
         parallel.reset(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
         ASSERT_NE(parallel, nullptr);
         const GeometryObject& a = *parallel->GetObjects().front();

@@ -656,11 +656,14 @@ public:
     // ---------------------------------------------------------------------------------------
 
     /// Vertex indices of the grid corners of one slice-edge plane of a surface build: corner
-    /// (x, y) at x + y x (width + 1). An entry below `first` belongs to an earlier plane and
-    /// counts as absent, so the map is emptied without touching its entries.
+    /// (x, y) at x + y x (width + 1), and a second sheet of the same size after the first one for
+    /// the second vertex of corners where two cones of faces touch. An entry below `first`
+    /// belongs to an earlier plane and counts as absent, so the map is emptied without touching
+    /// its entries.
     struct IsoVertexMap {
         std::vector<std::int32_t> indices;
         std::uint32_t stride = 0;
+        std::size_t sheetSize = 0;
         std::int32_t first = 0;
         /// Sizes the map for a grid of width x height cells, every corner absent.
         bool Reset(std::uint32_t width, std::uint32_t height);
@@ -681,14 +684,15 @@ public:
     Tovo::Geometry::Geometry* CreateIsoSurfaceGeometry();
     /// Job kind 2: the voxel-face surface of a mask set, coloured by the airway measurement.
     Tovo::Geometry::Geometry* CreateMaskGeometry();
-    /// Gives corner (x, y) of the map the index counter (counted up) when it has none yet.
+    /// Gives corner (x, y) of the map (in sheet 0 or 1) the index counter (counted up) when it
+    /// has none yet.
     void AddIsoVertexKey(std::uint32_t x, std::uint32_t y, IsoVertexMap& map,
-                         std::int32_t& counter) const;
-    /// The index of corner (x, y) on slice edge z; a new corner is written at vertices[count]
-    /// (count counted up) at its position on the surface grid.
+                         std::int32_t& counter, std::uint32_t sheet = 0) const;
+    /// The index of corner (x, y) on slice edge z in sheet 0 or 1 of the map; a new corner is
+    /// written at vertices[count] (count counted up) at its position on the surface grid.
     std::int32_t GetOrCreateIsoVertex(std::uint32_t x, std::uint32_t y, std::uint32_t z,
                                       IsoVertexMap& map, Tovo::Geometry::Vertex* vertices,
-                                      std::int32_t& count) const;
+                                      std::int32_t& count, std::uint32_t sheet = 0) const;
     /// Sets the surface grid: the half extents of the volume and the cell size (mm).
     void SetIsoGrid(float originX, float originY, float originZ, float scaleX, float scaleY,
                     float scaleZ);

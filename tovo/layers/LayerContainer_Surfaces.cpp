@@ -49,6 +49,9 @@ struct FaceCorners {
     std::uint8_t triangle[2][3];
 };
 
+// Column step from a voxel to the neighbour across each face.
+constexpr int ColumnStep[FaceDirections] = {-1, 1, 0, 0, 0, 0};
+
 constexpr FaceCorners FaceTable[FaceDirections] = {
     // column - 1: (c, r, s+1) (c, r, s) (c, r+1, s) | (c, r+1, s+1) (c, r, s+1) (c, r+1, s)
     {{{0, 0, 1}, {0, 0, 0}, {0, 1, 0}, {0, 1, 1}}, {{0, 1, 2}, {3, 0, 2}}},
@@ -158,6 +161,122 @@ struct EdgeMaps {
         std::swap(maps[0], maps[1]);
         maps[1].Restart(next);
     }
+};
+
+// The grid corners of a stack's slice edges around which the voxel faces form two cones that
+// touch at the corner: six of the eight voxels around the corner selected, the two clear ones at
+// opposite ends of a diagonal. The thinning cannot part such cones (it only clears voxels, and
+// clearing one of the six leaves the clear voxels meeting along an edge), so each cone takes a
+// corner of its own: sheet 1 for the faces of the clear voxel in the corner's column, sheet 0
+// for the other one and for every corner that is not pinched.
+class PinchedCorners {
+public:
+    PinchedCorners(const std::vector<std::uint32_t*>& planes, std::uint32_t width, std::uint32_t height,
+                   const std::vector<std::uint32_t>& firstColumn)
+        : m_planes(planes), m_width(width), m_height(height), m_firstColumn(firstColumn)
+    {
+    }
+
+    // Whether no corner of slice s's two edges is pinched, so that its faces need no sheets
+    // (false too when the flags cannot be had: Sheet then reports it).
+    bool Quiet(std::uint32_t s)
+    {
+        if (s != m_slice) {
+            m_slice = s;
+            const Edge* lower = Of(s);
+            m_quiet = lower && !lower->any;
+            if (m_quiet) {
+                const Edge* upper = Of(s + 1);
+                m_quiet = upper && !upper->any;
+            }
+        }
+        return m_quiet;
+    }
+
+    // The sheet of corner (x, y) on slice edge z for a face between a selected voxel and the
+    // clear voxel in column clearColumn; false when out of memory.
+    bool Sheet(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint32_t clearColumn, std::uint32_t& sheet)
+    {
+        sheet = 0;
+        // Outside the volume every voxel is clear: a corner on its sides has four clear voxels.
+        if (x == 0 || y == 0 || x >= m_width || y >= m_height)
+            return true;
+        const Edge* edge = Of(z);
+        if (!edge)
+            return false;
+        const std::size_t i = std::size_t(y) * m_width + x;
+        if (edge->any && (edge->flags[i >> 5] >> (i & 31)) & 1u)
+            sheet = clearColumn == x ? 1 : 0;
+        return true;
+    }
+
+private:
+    // The flags of one slice edge: bit y x width + x for corner (x, y).
+    struct Edge {
+        std::int64_t z = -1;
+        bool any = false;
+        std::vector<std::uint32_t> flags;
+    };
+
+    // The flags of edge z, computed when neither of the last two edges asked for is z.
+    const Edge* Of(std::uint32_t z)
+    {
+        for (const Edge& edge : m_edges)
+            if (edge.z == z)
+                return &edge;
+        Edge& edge = m_edges[m_edges[0].z < m_edges[1].z ? 0 : 1];
+        const std::int64_t words = static_cast<std::int64_t>(std::size_t(m_width) * m_height / 32 + 1);
+        try {
+            edge.flags.resize(std::size_t(words));
+        } catch (const std::bad_alloc&) {
+            edge.z = -1;
+            return nullptr;
+        }
+        edge.z = z;
+        edge.any = false;
+        const std::uint32_t* below = z == 0 ? m_planes.back() : m_planes[z - 1];
+        const std::uint32_t* above = z < m_planes.size() ? m_planes[z] : m_planes.back();
+        const std::int64_t w = m_width;
+        for (std::int64_t k = 0; k < words; ++k) {
+            // The two clear voxels of a pinched corner lie on a diagonal, so of the two at word
+            // k's own bits (one each side of the slice edge) one is set: words clear in both
+            // planes have no pinched corner.
+            if ((below[k] | above[k]) == 0) {
+                edge.flags[std::size_t(k)] = 0;
+                continue;
+            }
+            // The eight voxels around the corners of word k, numbered column + 2 row + 4 slice
+            // (0: the one before the corner in all three).
+            std::uint32_t v[8];
+            for (int slice = 0; slice < 2; ++slice) {
+                const std::uint32_t* plane = slice ? above : below;
+                v[4 * slice + 0] = Bits32(plane, words, k * 32 - w - 1);
+                v[4 * slice + 1] = Bits32(plane, words, k * 32 - w);
+                v[4 * slice + 2] = Bits32(plane, words, k * 32 - 1);
+                v[4 * slice + 3] = plane[k];
+            }
+            std::uint32_t pinched = 0;
+            for (int a = 0; a < 4; ++a) {
+                std::uint32_t others = ~0u;
+                for (int j = 0; j < 8; ++j)
+                    if (j != a && j != 7 - a)
+                        others &= v[j];
+                pinched |= ~v[a] & ~v[7 - a] & others;
+            }
+            // Bits of the first column stand for corners on the volume's side.
+            pinched &= ~m_firstColumn[std::size_t(k)];
+            edge.flags[std::size_t(k)] = pinched;
+            edge.any = edge.any || pinched != 0;
+        }
+        return &edge;
+    }
+
+    const std::vector<std::uint32_t*>& m_planes;
+    std::uint32_t m_width, m_height;
+    const std::vector<std::uint32_t>& m_firstColumn;
+    Edge m_edges[2];
+    std::uint32_t m_slice = UINT32_MAX;
+    bool m_quiet = false;
 };
 
 // The bit plane of a width x height slice with the bit of every sample in lo + 1 .. hi set (the
@@ -307,9 +426,10 @@ bool ForEachSlab(std::size_t slabs, const Work& work)
 bool LayerContainer::IsoVertexMap::Reset(std::uint32_t width, std::uint32_t height)
 {
     stride = width + 1;
+    sheetSize = std::size_t(width + 1) * (height + 1);
     first = 0;
     try {
-        indices.assign(std::size_t(width + 1) * (height + 1), -1);
+        indices.assign(2 * sheetSize, -1);
     } catch (const std::bad_alloc&) {
         indices.clear();
         return false;
@@ -318,18 +438,18 @@ bool LayerContainer::IsoVertexMap::Reset(std::uint32_t width, std::uint32_t heig
 }
 
 void LayerContainer::AddIsoVertexKey(std::uint32_t x, std::uint32_t y, IsoVertexMap& map,
-                                     std::int32_t& counter) const
+                                     std::int32_t& counter, std::uint32_t sheet) const
 {
-    std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride];
+    std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.sheetSize];
     if (entry < map.first)
         entry = counter++;
 }
 
 std::int32_t LayerContainer::GetOrCreateIsoVertex(std::uint32_t x, std::uint32_t y, std::uint32_t z,
                                                   IsoVertexMap& map, Vertex* vertices,
-                                                  std::int32_t& count) const
+                                                  std::int32_t& count, std::uint32_t sheet) const
 {
-    std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride];
+    std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.sheetSize];
     if (entry >= map.first)
         return entry;
     vertices[count].position =
@@ -368,12 +488,20 @@ bool LayerContainer::CountVoxelFaces(const std::vector<std::uint32_t*>& planes, 
         EdgeMaps edges;
         if (!edges.Reset(width, height))
             return false;
+        PinchedCorners pinched(planes, width, height, firstColumn);
+        bool ok = true;
         std::int32_t counter = 0;
         const auto addCorners = [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s,
                                     bool nextEdgeOnly) {
-            for (const auto& corner : FaceTable[direction].corner)
-                if (!nextEdgeOnly || corner[2])
-                    AddIsoVertexKey(c + corner[0], r + corner[1], edges.Of(s + corner[2], s), counter);
+            const bool quiet = pinched.Quiet(s);
+            for (const auto& corner : FaceTable[direction].corner) {
+                if (nextEdgeOnly && !corner[2])
+                    continue;
+                std::uint32_t sheet = 0;
+                if (!quiet)
+                    ok = pinched.Sheet(c + corner[0], r + corner[1], s + corner[2], c + ColumnStep[direction], sheet) && ok;
+                AddIsoVertexKey(c + corner[0], r + corner[1], edges.Of(s + corner[2], s), counter, sheet);
+            }
         };
         // The corners the slab before makes on this slab's first edge are its own: they are
         // marked here and not counted.
@@ -391,6 +519,8 @@ bool LayerContainer::CountVoxelFaces(const std::vector<std::uint32_t*>& planes, 
             },
             [&](std::uint32_t) { edges.Advance(counter); });
         slab.vertices = counter - marked;
+        if (!ok)
+            return false;
         // After the last plane the first map holds the corners of the slab's end edge.
         if (k + 1 < slabs.size()) {
             const IsoVertexMap& last = edges.maps[0];
@@ -458,6 +588,8 @@ bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, 
                 if (before.endEdge[i] >= 0)
                     first[i] = static_cast<std::int32_t>(firstVertex[k - 1] + before.endEdge[i]);
         }
+        PinchedCorners pinched(planes, width, height, firstColumn);
+        bool ok = true;
         std::int32_t count = static_cast<std::int32_t>(firstVertex[k]);
         Face* face = faces + firstFace[k];
         SweepVoxelFaces(
@@ -466,10 +598,14 @@ bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, 
                 const FaceCorners& table = FaceTable[direction];
                 const std::int32_t before = count;
                 std::int32_t index[4];
+                const bool quiet = pinched.Quiet(s);
                 for (int j = 0; j < 4; ++j) {
                     const auto& corner = table.corner[j];
+                    std::uint32_t sheet = 0;
+                    if (!quiet)
+                        ok = pinched.Sheet(c + corner[0], r + corner[1], s + corner[2], c + ColumnStep[direction], sheet) && ok;
                     index[j] = GetOrCreateIsoVertex(c + corner[0], r + corner[1], s + corner[2],
-                                                    edges.Of(s + corner[2], s), vertices, count);
+                                                    edges.Of(s + corner[2], s), vertices, count, sheet);
                     // The colour depends on the corner's position only, so a corner is coloured
                     // once, when it is made, rather than for every triangle that uses it.
                     if (colors && airways && index[j] >= before)
@@ -480,7 +616,7 @@ bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, 
             },
             [&](std::uint32_t) { edges.Advance(count); });
         // A stack that changed since it was counted would write past the slab's share.
-        return count == firstVertex[k + 1] && face == faces + firstFace[k + 1];
+        return ok && count == firstVertex[k + 1] && face == faces + firstFace[k + 1];
     });
     StepProgress(m_pProgress, planes.size());
     if (!built)

@@ -36,18 +36,18 @@ bool OpenDocument(const QString& path)
 
 std::size_t WorkerThreads()
 {
-    // Asked once: the count reads system files, and small jobs ask before every split.
-    static const std::size_t threads = [] {
-        std::size_t cores = std::thread::hardware_concurrency();
+    // The processors the process may use are asked every time (one system call: a process or
+    // thread bound to other cores later gets their count); the machine's count, which reads
+    // system files and is asked before every split of small jobs, only once and only when
+    // that call fails.
 #if defined(__linux__)
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-            cores = static_cast<std::size_t>(CPU_COUNT(&allowed));
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        return std::clamp<std::size_t>(static_cast<std::size_t>(CPU_COUNT(&allowed)), 1, 8);
 #endif
-        return std::clamp<std::size_t>(cores, 1, 8);
-    }();
-    return threads;
+    static const std::size_t cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores, 1, 8);
 }
 
 void AdviseHugePages(void* data, std::size_t bytes)
