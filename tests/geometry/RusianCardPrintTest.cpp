@@ -178,7 +178,10 @@ RusianCardData* FilledCard()
     card->Electromyography[23 * 4 + 3] = L"E93";
     card->Myotonometry[1 * 3 + 1] = L"M4";
     card->PeriotestValues[0] = L"P0";
-    card->PeriotestValues[5 * 12 + 0] = L"L60";
+    // The readings are kept tooth by tooth (11-16, 21-26, 31-36, 41-46), three rows each.
+    card->PeriotestValues[3 * 11 + 1] = L"U26b";
+    card->PeriotestValues[3 * 12 + 2] = L"L31c";
+    card->PeriotestValues[3 * 23 + 0] = L"L46a";
     card->PeriotestDates[3] = QDate(2022, 1, 2);
     return card;
 }
@@ -234,7 +237,9 @@ TEST_F(RusianCardPrintTest, TwelveA4PagesWithEveryValueInItsBox)
         {11, "E93", {4212, 4486, 404, 90}, true},
         {11, "M4", {2885, 5164, 577, 90}, true},
         {11, "P0", {2804, 5584, 265, 90}, true},
-        {11, "L60", {3074, 6286, 265, 90}, true},
+        {11, "U26b", {4394, 5683, 265, 90}, true},
+        {11, "L31c", {3074, 6286, 265, 90}, true},
+        {11, "L46a", {1485, 6077, 265, 90}, true},
         {11, "02-01-2022", {770, 6077, 558, 90}, true},
     };
     std::map<int, std::vector<Tovo::Test::PdfWord>> pages;
