@@ -183,11 +183,38 @@ TEST_F(RusianCardFormsTest, FieldsOfTheFormLieUnderTheCardsMarksAndTexts)
         EXPECT_TRUE(Tovo::Test::PdfWords(blank, page).empty()) << "page " << page;
 }
 
-/// A card with a value in every text, number and date that the pages 3 to 6 and 8 to 11 print,
-/// and a mark for each option of the places checked below.
+/// A card with a value in every text, number and date that the pages print, and a mark for each
+/// option of the places checked below.
 RusianCardData* CardWithEveryValue()
 {
     auto* card = new RusianCardData;
+    card->Surname = L"Петров";
+    card->FirstName = L"Иван";
+    card->Patronymic = L"Сергеевич";
+    card->BirthDate = QDate(2011, 6, 15);
+    for (std::wstring* text : {&card->RegistrationRegion, &card->RegistrationDistrict, &card->RegistrationCity,
+                               &card->RegistrationLocality, &card->RegistrationStreet, &card->RegistrationHouse,
+                               &card->RegistrationFlat, &card->Phone, &card->Workplace, &card->PolicySeries,
+                               &card->PolicyNumber, &card->Snils, &card->InsuranceCompany, &card->PassportSeries,
+                               &card->PassportNumber, &card->PassportIssuedBy, &card->BenefitCode,
+                               &card->BenefitOtherText, &card->ReferralMainDiagnosis, &card->ReferralComplications,
+                               &card->SpeechDisorderText, &card->FunctionalComplaintsNote,
+                               &card->OtherPastDiseasesText})
+        *text = L"Запись 12";
+    card->ArtificialFeedingFrom = 4;
+    card->FirstTeethEruptionAge = 7;
+    card->FrontTeethChangeAge = 6;
+    card->TreatmentDuration = 3;
+    auto& answers = card->AnamnesisAnswers;
+    for (int* answer : {&answers.SeriousDiseases, &answers.Hospitalised, &answers.TakesMedication,
+                        &answers.Cardiovascular, &answers.Hypertension, &answers.OtherDiseases, &answers.DrugAllergy,
+                        &answers.AnaesthesiaSideEffects, &answers.Smokes, &answers.LastBloodTest})
+        *answer = 1;
+    for (std::wstring* text : {&answers.SeriousDiseasesText, &answers.HospitalisedText, &answers.MedicationText,
+                               &answers.CardiovascularText, &answers.HypertensionText, &answers.OtherDiseasesText,
+                               &answers.DrugAllergyText, &answers.AnaesthesiaSideEffectsText, &answers.SmokingText,
+                               &answers.LastBloodTestText})
+        *text = L"Ответ 3";
     card->FaceWidth = 131;
     card->FaceHeights = {120, 55, 66};
     card->FaceSymmetry = 2;
@@ -330,9 +357,8 @@ QRectF InsideCross(int x, int y, int width = 56, int height = 53)
     return QRectF(x + 12, y + 12, width - 24, height - 24);
 }
 
-// On the form pages of the face, mouth, arches, occlusion, X-ray, diagnosis, dental formula,
-// cephalometry and functional tests, each field has its caption beside it, and no caption reaches
-// into a place where the card writes or marks.
+// On the form pages each field has its caption beside it, and no caption reaches into a place where
+// the card writes or marks.
 TEST_F(RusianCardFormsTest, CaptionsStandBesideTheFieldsAndNeverUnderTheCardsValues)
 {
     const QString filled = Print(CardWithEveryValue(), QStringLiteral("filled.pdf"));
@@ -391,7 +417,7 @@ TEST_F(RusianCardFormsTest, CaptionsStandBesideTheFieldsAndNeverUnderTheCardsVal
         {11, {1164, 5075, 540, 70}, {700, 5075, 400, 70}, "22.3 first study"},
         {11, {2824, 5594, 230, 70}, {2850, 5500, 150, 60}, "22.4 tooth 11's first reading under its number"},
     };
-    for (const int page : {3, 4, 5, 6, 8, 9, 10, 11}) {
+    for (const int page : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
         SCOPED_TRACE(testing::Message() << "page " << page);
         const QImage filledPage = Tovo::Test::PdfPage(filled, page, kDpi).convertToFormat(QImage::Format_Grayscale8);
         // The form picture as the card draws it, one image pixel per device pixel.
