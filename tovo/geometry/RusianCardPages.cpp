@@ -563,6 +563,8 @@ void RusianCardPages::Card5()
     Text({2675, 1190, 1245, 90}, Centred, card.SeptaAtrophy.Teeth);
     Date({2790, 1405, 740, 90}, card.CephalogramDate);
     Number({3555, 1405, 160, 90}, card.CephalogramAge);
+    // The additional methods twice: on the line of the X-ray findings and in their own block.
+    Text({745, 1190, 1245, 90}, Centred, card.AdditionalExaminations);
     Paragraph({746, 2074, 3695, 2680}, card.AdditionalExaminations);
     Paragraph({765, 4842, 3663, 1536}, card.DiagnosisJustification);
 }

@@ -261,6 +261,8 @@ RusianCardData* CardWithEveryValue()
                                &card->DiagnosisComplications, &card->ConcomitantDiseases, &card->ExternalCause,
                                &card->ExaminationPlan, &card->TreatmentPlan})
         *text = words;
+    // One line, so that it shows in a readable size on the line of the X-ray findings as well.
+    card->AdditionalExaminations = L"Фото лица и модели";
     card->ConsentDateTime = QDateTime(QDate(2021, 3, 15), QTime(10, 30));
     card->JournalMarks[4] = card->JournalMarks[47] = true;
     for (std::size_t index = 0; index < card->ToothSurfaceCodes.size(); ++index)
@@ -306,8 +308,8 @@ bool InkIn(const QImage& page, const QRectF& rectangle, double scale = kScale)
 }
 
 /// Whether the rectangle (device pixels) of the form picture holds ink other than lines that cross
-/// it whole: a frame's edge may run through a value that is wider or taller than its box (the
-/// card clips it there), a caption may not.
+/// it whole: the edge of a neighbouring frame may run through a value (boxes of the dental formula
+/// overlap), a caption may not.
 bool StrayInk(const QImage& form, const QRectF& rectangle)
 {
     const QRect pixels = rectangle.toAlignedRect().intersected(form.rect());
@@ -329,8 +331,7 @@ bool StrayInk(const QImage& form, const QRectF& rectangle)
 }
 
 /// The part of the rectangle (device pixels) where the card's own ink shows on the printed page
-/// (drawn at kScale): dark there, white on the form picture. The card clips a value to its box, so
-/// this is the part of a word that the page shows. Empty when none shows.
+/// (drawn at kScale): dark there, white on the form picture. Empty when none shows.
 QRectF VisiblePart(const QImage& printed, const QImage& form, const QRectF& rectangle)
 {
     const QRect pixels(QPoint(qCeil(rectangle.left() * kScale), qCeil(rectangle.top() * kScale)),
@@ -399,6 +400,8 @@ TEST_F(RusianCardFormsTest, CaptionsStandBesideTheFieldsAndNeverUnderTheCardsVal
         {5, InsideCross(2042, 869), {1500, 869, 500, 53}, "21.1.2 alveolar cleft, caption on the left"},
         {5, InsideCross(2531, 982), {2611, 982, 300, 53}, "21.1.2 \"двусторонняя\""},
         {5, InsideCross(4222, 1208), {4302, 1208, 100, 53}, "21.1.4 \"нет\""},
+        {5, {2685, 1200, 1225, 70}, {2900, 1300, 800, 50}, "21.1.4 teeth and the caption under them"},
+        {5, {755, 1200, 1225, 70}, {1000, 1300, 700, 50}, "23 on the line of 21.1.4 and its caption under it"},
         {5, {760, 2090, 3660, 2640}, {250, 1950, 1000, 60}, "23 additional methods and its heading"},
         {6, {440, 570, 3620, 820}, {250, 450, 1000, 55}, "24 main diagnosis and its heading"},
         {6, {754, 4477, 200, 70}, {500, 4477, 200, 70}, "27 day of the consent"},
@@ -433,8 +436,8 @@ TEST_F(RusianCardFormsTest, CaptionsStandBesideTheFieldsAndNeverUnderTheCardsVal
             EXPECT_TRUE(InkIn(filledPage, field.field));
             EXPECT_TRUE(InkIn(form, field.caption, 1.0));
         }
-        // Every word the card writes lies on white form: no caption under the middle of its line
-        // (the line's height is the font's, which may exceed its box), where the page shows it.
+        // Every word the card writes lies on white form: no caption under the middle of its line,
+        // where the page shows it.
         const double pixelsPerPoint = 600.0 / 72.0;
         const std::vector<Tovo::Test::PdfWord> words = Tovo::Test::PdfWords(filled, page);
         EXPECT_FALSE(words.empty());
@@ -446,7 +449,7 @@ TEST_F(RusianCardFormsTest, CaptionsStandBesideTheFieldsAndNeverUnderTheCardsVal
             EXPECT_FALSE(shown.isEmpty()) << word.text.toStdString() << " at " << box.x() << ", " << box.y();
             EXPECT_FALSE(StrayInk(form, shown)) << word.text.toStdString() << " at " << box.x() << ", " << box.y();
         }
-        if (page == 3 || page == 11)
+        if (page == 3 || page == 5 || page == 11)
             filledPage.save(Tovo::Test::ScreenshotFolder("screenshots/card") +
                             QStringLiteral("/printed-card-captions-page%1.png").arg(page));
     }
