@@ -16,7 +16,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QImage>
+#include <QLineF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -36,6 +38,29 @@ constexpr double kPoint = 72.0 / 600.0;
 
 using Tovo::Test::PdfWords;
 using Tovo::Test::RunPoppler;
+
+/// A box given in device pixels, in PDF points.
+QRectF Points(const QRect& box)
+{
+    return QRectF(box.x() * kPoint, box.y() * kPoint, box.width() * kPoint, box.height() * kPoint);
+}
+
+/// Of the page's words with the text, the one nearest to the box (in points); null when there is
+/// none.
+const Tovo::Test::PdfWord* NearestWord(const std::vector<Tovo::Test::PdfWord>& words, const QString& text,
+                                       const QRectF& box)
+{
+    const Tovo::Test::PdfWord* nearest = nullptr;
+    double distance = 0.0;
+    for (const Tovo::Test::PdfWord& word : words) {
+        const double d = QLineF(word.box.center(), box.center()).length();
+        if (word.text == text && (!nearest || d < distance)) {
+            nearest = &word;
+            distance = d;
+        }
+    }
+    return nearest;
+}
 
 /// One page rendered in grey at 100 dpi.
 QImage Render(const QString& pdf, int page, const QString& prefix)
@@ -178,7 +203,10 @@ RusianCardData* FilledCard()
     card->Electromyography[23 * 4 + 3] = L"E93";
     card->Myotonometry[1 * 3 + 1] = L"M4";
     card->PeriotestValues[0] = L"P0";
-    card->PeriotestValues[5 * 12 + 0] = L"L60";
+    // The readings are kept tooth by tooth (11-16, 21-26, 31-36, 41-46), three rows each.
+    card->PeriotestValues[3 * 11 + 1] = L"U26b";
+    card->PeriotestValues[3 * 12 + 2] = L"L31c";
+    card->PeriotestValues[3 * 23 + 0] = L"L46a";
     card->PeriotestDates[3] = QDate(2022, 1, 2);
     return card;
 }
@@ -216,6 +244,7 @@ TEST_F(RusianCardPrintTest, TwelveA4PagesWithEveryValueInItsBox)
         {4, "35.25", {1755, 960, 235, 90}, true},
         {4, "41.50", {1755, 3305, 235, 90}, true},
         {5, "04-05-2020", {2790, 570, 790, 90}, true},
+        {5, "Extra", {745, 1190, 1245, 90}, true},
         {5, "Extra", {746, 2074, 3695, 2680}, false},
         {6, "09:30", {2620, 4467, 444, 90}, true},
         {6, "2021", {1994, 4467, 304, 90}, true},
@@ -234,7 +263,9 @@ TEST_F(RusianCardPrintTest, TwelveA4PagesWithEveryValueInItsBox)
         {11, "E93", {4212, 4486, 404, 90}, true},
         {11, "M4", {2885, 5164, 577, 90}, true},
         {11, "P0", {2804, 5584, 265, 90}, true},
-        {11, "L60", {3074, 6286, 265, 90}, true},
+        {11, "U26b", {4394, 5683, 265, 90}, true},
+        {11, "L31c", {3074, 6286, 265, 90}, true},
+        {11, "L46a", {1485, 6077, 265, 90}, true},
         {11, "02-01-2022", {770, 6077, 558, 90}, true},
     };
     std::map<int, std::vector<Tovo::Test::PdfWord>> pages;
@@ -242,10 +273,9 @@ TEST_F(RusianCardPrintTest, TwelveA4PagesWithEveryValueInItsBox)
         SCOPED_TRACE(testing::Message() << "page " << c.page << " " << c.word);
         if (!pages.count(c.page))
             pages[c.page] = PdfWords(pdf, c.page);
-        const std::vector<Tovo::Test::PdfWord>& words = pages[c.page];
-        const Tovo::Test::PdfWord* found = Tovo::Test::FindWord(words, QString::fromUtf8(c.word));
+        const QRectF box = Points(c.box);
+        const Tovo::Test::PdfWord* found = NearestWord(pages[c.page], QString::fromUtf8(c.word), box);
         ASSERT_NE(found, nullptr);
-        const QRectF box(c.box.x() * kPoint, c.box.y() * kPoint, c.box.width() * kPoint, c.box.height() * kPoint);
         if (c.centred) {
             EXPECT_NEAR(found->box.center().x(), box.center().x(), 1.0);
             EXPECT_NEAR(found->box.center().y(), box.center().y(), 1.5);
@@ -257,6 +287,98 @@ TEST_F(RusianCardPrintTest, TwelveA4PagesWithEveryValueInItsBox)
     // A no answer prints no details; nothing but the card's words is on the pages.
     for (const Tovo::Test::PdfWord& w : PdfWords(pdf, 7))
         EXPECT_NE(w.text, QStringLiteral("Ten"));
+}
+
+TEST_F(RusianCardPrintTest, ValuesTooLargeForTheirBoxesAreDrawnSmallerInsideThem)
+{
+    // Values printed in boxes of the form (device pixels) that the painter's font overflows:
+    // narrow number boxes, low boxes, long texts and dates, and a free text of several lines.
+    const QString longText = QStringLiteral(
+        "Осложнения после удаления 55 и 65 зубов, сужение верхнего зубного ряда и смещение средней "
+        "линии; ротовое дыхание и инфантильное глотание с раннего возраста, лечение у логопеда");
+    auto* card = new RusianCardData;
+    card->BirthDate = QDate(2011, 6, 15);
+    card->RegistrationRegion = L"Новосибирская обл.";
+    card->TreatmentDuration = 123456;
+    card->ArchSizes[0] = 142.25f;
+    card->UpperDiastema = {true, 12.75f};
+    card->ConsentDateTime = QDateTime(QDate(2021, 12, 31), QTime(23, 59));
+    card->DiagnosisComplications = longText.toStdWString();
+    card->ToothSurfaceCodes[static_cast<std::size_t>(RusianCardData::FirstSurfaceIndex(85) + 4)] = L"АВ";
+    card->IncisorGapMaxOpening = 42.25f;
+    card->Electromyography[0] = L"1234,5";
+    card->PeriotestDates[0] = QDate(2022, 11, 28);
+    card->AdditionalExaminations = L"Extra";
+    struct Case {
+        int page;
+        QString text;
+        QRect box;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("2011"), {3850, 3690, 300, 70}},
+        {1, QStringLiteral("Новосибирская обл."), {3380, 3820, 500, 90}},
+        {2, QStringLiteral("123456"), {1600, 6135, 200, 90}},
+        {4, QStringLiteral("142.25"), {1755, 960, 235, 90}},
+        {4, QStringLiteral("12.75"), {3635, 2480, 165, 90}},
+        {6, QStringLiteral("23:59"), {2620, 4467, 444, 90}},
+        {6, longText, {738, 1407, 3336, 294}},
+        {8, QStringLiteral("АВ"), {2097, 4994, 118, 50}},
+        {11, QStringLiteral("42.25"), {2813, 1800, 170, 90}},
+        {11, QStringLiteral("1234,5"), {2687, 2416, 404, 90}},
+        {11, QStringLiteral("28-11-2022"), {770, 5584, 558, 90}},
+    };
+    const QString pdf = Print(card);
+    std::map<int, std::vector<Tovo::Test::PdfWord>> pages;
+    auto wordsOf = [&](int page) -> const std::vector<Tovo::Test::PdfWord>& {
+        if (!pages.count(page))
+            pages[page] = PdfWords(pdf, page);
+        return pages[page];
+    };
+    // The patient number is written at a point in the painter's font: the height of a word in
+    // that font, and by it the height of a word in the smallest legible size, 5 pt.
+    const Tovo::Test::PdfWord* patient = Tovo::Test::FindWord(wordsOf(1), QStringLiteral("PID12345"));
+    ASSERT_NE(patient, nullptr);
+    const double smallestHeight = patient->box.height() * 5.0 / QFont().pointSizeF();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " " << c.text.toStdString());
+        const QRectF box = Points(c.box);
+        for (const QString& text : c.text.split(QLatin1Char(' '))) {
+            SCOPED_TRACE(text.toStdString());
+            const Tovo::Test::PdfWord* word = NearestWord(wordsOf(c.page), text, box);
+            ASSERT_NE(word, nullptr);
+            EXPECT_TRUE(box.adjusted(-0.25, -0.25, 0.25, 0.25).contains(word->box))
+                << word->box.left() << ", " << word->box.top() << " to " << word->box.right() << ", "
+                << word->box.bottom();
+            EXPECT_LT(word->box.height(), patient->box.height());
+            EXPECT_GE(word->box.height(), smallestHeight - 0.05);
+        }
+    }
+
+    // A value that fits its box keeps the painter's font.
+    const Tovo::Test::PdfWord* fitting = NearestWord(wordsOf(5), QStringLiteral("Extra"), Points({746, 2074, 3695, 2680}));
+    ASSERT_NE(fitting, nullptr);
+    EXPECT_NEAR(fitting->box.height(), patient->box.height(), 0.05);
+
+    // A text too long for its box even in the smallest size: as much of it as fits there in that
+    // size, its end replaced by an ellipsis.
+    const QString issuedBy = QStringLiteral(
+        "Отделением Управления Федеральной миграционной службы России по Новосибирской области в "
+        "Октябрьском районе города Новосибирска");
+    auto* elided = new RusianCardData;
+    elided->PassportIssuedBy = issuedBy.toStdWString();
+    const QString elidedPdf = Print(elided);
+    const QRectF issuedBox = Points({2350, 1935, 1500, 90});
+    QStringList shown;
+    for (const Tovo::Test::PdfWord& word : PdfWords(elidedPdf, 2)) {
+        if (!issuedBox.adjusted(-0.25, -0.25, 0.25, 0.25).contains(word.box))
+            continue;
+        shown << word.text;
+        EXPECT_NEAR(word.box.height(), smallestHeight, 0.05) << word.text.toStdString();
+    }
+    const QString text = shown.join(QLatin1Char(' '));
+    ASSERT_TRUE(text.endsWith(QChar(0x2026))) << text.toStdString();
+    EXPECT_GT(text.size(), 20);
+    EXPECT_TRUE(issuedBy.startsWith(text.chopped(1))) << text.toStdString();
 }
 
 TEST_F(RusianCardPrintTest, ChosenOptionsAreCrossedAndCircledAtTheirBoxes)

@@ -4,8 +4,12 @@
 
 #include <QDate>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tovo::Geometry {
 
@@ -25,6 +29,75 @@ QPen CardPen(int width)
 /// Longest run of characters of one printed line of a free text.
 constexpr int kCardLineLength = 100;
 
+/// Smallest point size of a value shrunk to fit its box: still legible on the printed page.
+constexpr qreal kSmallestPointSize = 5.0;
+/// Steps of the point sizes tried when a value is shrunk.
+constexpr qreal kPointSizeStep = 0.25;
+
+/// Whether the text laid out with the flags in the box, in the font on the device, stays inside
+/// the box.
+bool Fits(const QFont& font, QPaintDevice* device, const QRectF& box, int flags, const QString& text)
+{
+    const QSizeF size = QFontMetricsF(font, device).boundingRect(box, flags, text).size();
+    return size.width() <= box.width() && size.height() <= box.height();
+}
+
+/// The text cut down to the box in the font: each line shortened with an ellipsis where it is
+/// too wide, and the lines below the box's height left out, the last line kept then ending in an
+/// ellipsis.
+QString Elided(const QFont& font, QPaintDevice* device, const QRectF& box, int flags, const QString& text)
+{
+    const QFontMetricsF metrics(font, device);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, box.width());
+    bool cut = false;
+    while (lines.size() > 1 && !Fits(font, device, box, flags, lines.join(QLatin1Char('\n')))) {
+        lines.removeLast();
+        cut = true;
+    }
+    if (cut)
+        lines.last() = metrics.elidedText(lines.last() + QChar(0x2026), Qt::ElideRight, box.width());
+    return lines.join(QLatin1Char('\n'));
+}
+
+/// Draws a value's text in its box with the flags: in the painter's font where it fits, else in
+/// the largest smaller size of that font that fits the box's width and height, never below the
+/// smallest legible size, where a text still too large is elided.
+void DrawFitted(QPainter& painter, const QRect& box, int flags, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    QPaintDevice* const device = painter.device();
+    QFont fitted = painter.font();
+    QString shown = text;
+    if (!Fits(fitted, device, box, flags, text)) {
+        // The largest size that fits, found by halving the steps between the smallest size and
+        // the font's own.
+        const qreal size = fitted.pointSizeF();
+        const qreal smallest = std::min(kSmallestPointSize, size);
+        int fittingSteps = 0;
+        int tooLargeSteps = static_cast<int>(std::ceil((size - smallest) / kPointSizeStep));
+        fitted.setPointSizeF(smallest);
+        if (!Fits(fitted, device, box, flags, text)) {
+            shown = Elided(fitted, device, box, flags, text);
+        } else {
+            while (tooLargeSteps - fittingSteps > 1) {
+                const int middle = (fittingSteps + tooLargeSteps) / 2;
+                fitted.setPointSizeF(smallest + middle * kPointSizeStep);
+                if (Fits(fitted, device, box, flags, text))
+                    fittingSteps = middle;
+                else
+                    tooLargeSteps = middle;
+            }
+            fitted.setPointSizeF(smallest + fittingSteps * kPointSizeStep);
+        }
+    }
+    painter.save();
+    painter.setFont(fitted);
+    painter.drawText(box, flags, shown);
+    painter.restore();
+}
 
 } // namespace
 
@@ -61,8 +134,7 @@ QString BreakCardText(const QString& text)
 // ----------------------------------------------------------------------------------------------
 void PaintText(const QString& text, QPainter& painter, const QRect& rectangle)
 {
-    if (!text.isEmpty())
-        painter.drawText(rectangle, Qt::AlignLeft, BreakCardText(text));
+    DrawFitted(painter, rectangle, Qt::AlignLeft, BreakCardText(text));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -199,8 +271,8 @@ void RusianCardPages::Text(const QRect& rectangle, int flags, const std::wstring
         Frame(rectangle);
     else if (form)
         painter.drawLine(rectangle.left(), rectangle.top() + 95, rectangle.right(), rectangle.top() + 95);
-    else if (!text.empty())
-        painter.drawText(rectangle, flags, CardString(text));
+    else
+        DrawFitted(painter, rectangle, flags, CardString(text));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -209,7 +281,7 @@ void RusianCardPages::Number(const QRect& rectangle, int value)
     if (form)
         Frame(rectangle);
     else
-        painter.drawText(rectangle, Centred, QString::number(value));
+        DrawFitted(painter, rectangle, Centred, QString::number(value));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -218,7 +290,7 @@ void RusianCardPages::Decimal(const QRect& rectangle, double value)
     if (form)
         Frame(rectangle);
     else
-        painter.drawText(rectangle, Centred, QString::number(value, 'f', 2));
+        DrawFitted(painter, rectangle, Centred, QString::number(value, 'f', 2));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -227,7 +299,7 @@ void RusianCardPages::Date(const QRect& rectangle, const QDate& date)
     if (form)
         Frame(rectangle);
     else if (date.isValid())
-        painter.drawText(rectangle, Centred, date.toString(QStringLiteral("dd-MM-yyyy")));
+        DrawFitted(painter, rectangle, Centred, date.toString(QStringLiteral("dd-MM-yyyy")));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -244,8 +316,8 @@ void RusianCardPages::Code(const QRect& rectangle, const std::wstring& text)
 {
     if (form)
         Frame(rectangle);
-    else if (!text.empty())
-        painter.drawText(rectangle, Centred, CardString(text));
+    else
+        DrawFitted(painter, rectangle, Centred, CardString(text));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -488,6 +560,8 @@ void RusianCardPages::Card5()
     Text({2675, 1190, 1245, 90}, Centred, card.SeptaAtrophy.Teeth);
     Date({2790, 1405, 740, 90}, card.CephalogramDate);
     Number({3555, 1405, 160, 90}, card.CephalogramAge);
+    // The additional methods twice: on the line of the X-ray findings and in their own block.
+    Text({745, 1190, 1245, 90}, Centred, card.AdditionalExaminations);
     Paragraph({746, 2074, 3695, 2680}, card.AdditionalExaminations);
     Paragraph({765, 4842, 3663, 1536}, card.DiagnosisJustification);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The twelve pages of the printed medical card: each page's form picture with the card record's
 // values written, circled and crossed into the form's fields. Coordinates are device pixels of an
-// A4 page at 600 dpi from its top-left corner.
+// A4 page at 600 dpi from its top-left corner. A value's text keeps the painter's font where it
+// fits its box and is drawn smaller where it does not (see PaintText).
 
 #include <QPen>
 #include <QPoint>
@@ -24,8 +25,9 @@ namespace Tovo::Geometry {
 /// it has no space there; the text's own line feeds stay.
 QString BreakCardText(const QString& text);
 
-/// Draws the text broken with BreakCardText, left-aligned at the top of the rectangle and clipped
-/// to it.
+/// Draws the text broken with BreakCardText, left-aligned at the top of the rectangle, as every
+/// value of the card: in a smaller size of the painter's font where it does not fit the rectangle
+/// (elided where it does not fit even at the smallest legible size), and clipped to it.
 void PaintText(const QString& text, QPainter& painter, const QRect& rectangle);
 
 /// The short text of a tooth anomaly code of the category (row of the anomaly table, 0 to 5);

@@ -232,20 +232,19 @@ void RusianCardPages::Card13()
             Text({myoX[column], studyY[study], 577, 90}, Centred,
                  card.Myotonometry[groupOfColumn[column] * 3 + study]);
 
-    // Periotest: rows 1 to 3 of the upper jaw, then of the lower; each row's values by tooth in
-    // the order 11 to 16, 21 to 26 (upper) or 31 to 36, 41 to 46 (lower).
+    // Periotest: rows 1 to 3 of the upper jaw, then of the lower. The values are kept tooth by
+    // tooth, three rows each, for the teeth 11 to 16, 21 to 26, then 31 to 36, 41 to 46.
     const int rowY[] = {5584, 5683, 5781, 6077, 6183, 6286};
     for (int row = 0; row < 6; ++row)
         Date({770, rowY[row], 558, 90}, card.PeriotestDates[row]);
     const int toothX[] = {1485, 1744, 2009, 2275, 2540, 2804, 3074, 3335, 3599, 3864, 4129, 4394};
     const int upperTooth[] = {5, 4, 3, 2, 1, 0, 6, 7, 8, 9, 10, 11};
-    const int lowerTooth[] = {11, 10, 9, 8, 7, 6, 0, 1, 2, 3, 4, 5};
-    for (int column = 0; column < 12; ++column) {
-        for (int row = 0; row < 3; ++row)
-            Text({toothX[column], rowY[row], 265, 90}, Centred, card.PeriotestValues[row * 12 + upperTooth[column]]);
-        for (int row = 3; row < 6; ++row)
-            Text({toothX[column], rowY[row], 265, 90}, Centred, card.PeriotestValues[row * 12 + lowerTooth[column]]);
-    }
+    const int lowerTooth[] = {23, 22, 21, 20, 19, 18, 12, 13, 14, 15, 16, 17};
+    for (int column = 0; column < 12; ++column)
+        for (int row = 0; row < 6; ++row) {
+            const int tooth = row < 3 ? upperTooth[column] : lowerTooth[column];
+            Text({toothX[column], rowY[row], 265, 90}, Centred, card.PeriotestValues[3 * tooth + row % 3]);
+        }
 }
 
 } // namespace Tovo::Geometry
