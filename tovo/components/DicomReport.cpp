@@ -115,6 +115,7 @@ bool DicomReport::Write(PanoramicViewWidget* layout, const PrintData& choices)
         return scanText.isEmpty() ? scanText
                                   : scanText.arg(choices.patientName, QString::number(page), QString::number(pages));
     };
+    const int firstNumber = pageCounter;
     // A page is encoded and written on a worker thread while the next ones are drawn; a few at
     // most wait for their writers, and the pictures of the written ones are drawn over again.
     struct PageWrite {
@@ -170,9 +171,11 @@ bool DicomReport::Write(PanoramicViewWidget* layout, const PrintData& choices)
         finishOldest();
     layout->UpdateSlices();
     if (!done) {
+        // The numbers of the pages taken back are given again.
         for (const QString& file : written)
             QFile::remove(file);
         written.clear();
+        pageCounter = firstNumber;
     }
     return done;
 }
