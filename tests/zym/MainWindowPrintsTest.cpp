@@ -11,6 +11,7 @@
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DICOMPrintWizard.h"
+#include "tovo/components/DICOMWidget.h"
 #include "tovo/components/DicomReport.h"
 #include "tovo/components/DrillGuideDialog.h"
 #include "tovo/components/GLWidget.h"
@@ -18,6 +19,8 @@
 #include "tovo/components/PatientCaseDialog.h"
 #include "tovo/components/PdfFile.h"
 #include "tovo/components/PanoramicViewWidget.h"
+#include "tovo/components/PanoramicSlicesWidget.h"
+#include "tovo/components/PanoramicWidget.h"
 #include "tovo/components/PrintWizard.h"
 #include "tovo/components/SurgicalGuideDialog.h"
 #include "tovo/components/STLImportDialog.h"
@@ -25,6 +28,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectParameters.h"
 #include "tovo/geometry/GeometryParameters.h"
+#include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/implants/Implant.h"
@@ -546,6 +550,14 @@ void DrawLowerArch(Tovo::Layers::LayerContainer& volume)
                                     Tovo::Math::Vector(0, 1, 0));
 }
 
+/// The lower arch drawn, the cross-sections in a grid of 2 x 2 from the sixth.
+void DrawLowerArchInGrid(Tovo::Layers::LayerContainer& volume)
+{
+    DrawLowerArch(volume);
+    volume.SetPanoramicSlicesLayout(0, 2, 2);
+    volume.SetCurrentPanoramicSlice(5, false);
+}
+
 /// Types the first and the last cross-section into a print wizard's From and To boxes.
 void TypeSliceRange(QWidget& wizard, const char* from, const char* to)
 {
@@ -579,9 +591,7 @@ TEST_F(MainWindowPrints, ThePanoramicSlicesReportPicturesTheLayoutOncePerPageOfC
         return;
     Tovo::Studies::Study* study = window.GetStudy();
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
-    DrawLowerArch(volume);
-    volume.SetPanoramicSlicesLayout(0, 2, 2);
-    volume.SetCurrentPanoramicSlice(5, false);
+    DrawLowerArchInGrid(volume);
     ASSERT_GE(Tovo::Components::PrintWizard::CrossSectionCount(study), 11);
     QImage photo(300, 200, QImage::Format_RGB32);
     photo.fill(QColor(0, 0, 230));
@@ -673,6 +683,18 @@ void AnswerDicomPrintWizard(Tovo::Components::DICOMPrintWizard* wizard)
     QTest::mouseClick(Tovo::Test::Button(*wizard, QStringLiteral("Next")), Qt::LeftButton);
 }
 
+/// Whether the cell of a DICOM report page (six to a row, of cellW x cellH pixels) is of one
+/// grey, a JPEG's losses aside.
+bool UniformCell(const QImage& page, int cell, int cellW, int cellH)
+{
+    const QRgb corner = page.pixel((cell % 6) * cellW + 5, (cell / 6) * cellH + 5);
+    for (int y = (cell / 6) * cellH + 5; y < (cell / 6 + 1) * cellH - 5; y += 7)
+        for (int x = (cell % 6) * cellW + 5; x < (cell % 6 + 1) * cellW - 5; x += 7)
+            if (std::abs(qGray(page.pixel(x, y)) - qGray(corner)) > 12)
+                return false;
+    return true;
+}
+
 /// The DICOM report folder of the settings for the life of a test.
 class ReportFolder
 {
@@ -688,8 +710,8 @@ private:
     std::wstring saved;
 };
 
-// "Print DICOM report": cross-sections 3 to 20 make, after the two pages already in the folder, a
-// page of fifteen cross-sections, one of the last three and the page of the panoramic view, as
+// "Print DICOM report": cross-sections 3 to 20 make, numbered after the two pages already in the
+// folder, a page of fifteen cross-sections, one of the last three and the page of the panoramic view, as
 // A4 pictures at 300 dpi with a text file each; the layout shown, the current cross-section and
 // the undo history are as they were.
 TEST_F(MainWindowPrints, TheDicomReportWritesNumberedPagesWithTheirTexts)
@@ -711,6 +733,12 @@ TEST_F(MainWindowPrints, TheDicomReportWritesNumberedPagesWithTheirTexts)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     const ReportFolder location(folder.path());
+    // The page numbers go on from the reports written before in this run.
+    const int start = Tovo::Components::DicomReport(study).NextPageFileName().left(6).toInt();
+    EXPECT_GE(start, 2);
+    const auto pageFile = [start](int page, const char* extension) {
+        return QStringLiteral("%1.%2").arg(start + page - 1, 6, 10, QLatin1Char('0')).arg(QLatin1String(extension));
+    };
     Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
     history->ClearHistory();
     Tovo::Components::BaseViewWidget* shown = window.CurrentView();
@@ -723,10 +751,10 @@ TEST_F(MainWindowPrints, TheDicomReportWritesNumberedPagesWithTheirTexts)
         EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Dicom report saved successfully")});
     }
     EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
-              (QStringList{"000000.jpg", "000001.jpg", "000002.jpg", "000002.prq", "000003.jpg", "000003.prq",
-                           "000004.jpg", "000004.prq"}));
+              (QStringList{"000000.jpg", "000001.jpg", pageFile(1, "jpg"), pageFile(1, "prq"), pageFile(2, "jpg"),
+                           pageFile(2, "prq"), pageFile(3, "jpg"), pageFile(3, "prq")}));
     for (int page = 1; page <= 3; ++page) {
-        QFile text(folder.filePath(QStringLiteral("00000%1.prq").arg(page + 1)));
+        QFile text(folder.filePath(pageFile(page, "prq")));
         ASSERT_TRUE(text.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromLocal8Bit(text.readAll()), QStringLiteral("Patient Anna Nowak, page %1 of 3").arg(page));
     }
@@ -739,7 +767,7 @@ TEST_F(MainWindowPrints, TheDicomReportWritesNumberedPagesWithTheirTexts)
     // unused one is background only.
     QImage pages[3];
     for (int page = 0; page < 3; ++page) {
-        pages[page] = QImage(folder.filePath(QStringLiteral("00000%1.jpg").arg(page + 2)));
+        pages[page] = QImage(folder.filePath(pageFile(page + 1, "jpg")));
         ASSERT_FALSE(pages[page].isNull());
         EXPECT_EQ(pages[page].size(), QSize(2481, 3506));
         EXPECT_EQ(pages[page].dotsPerMeterX(), 11811);
@@ -757,14 +785,7 @@ TEST_F(MainWindowPrints, TheDicomReportWritesNumberedPagesWithTheirTexts)
             }
         return count > 20;
     };
-    const auto uniform = [&](const QImage& page, int cell) {
-        const QRgb corner = page.pixel((cell % 6) * cellW + 5, (cell / 6) * cellH + 5);
-        for (int y = (cell / 6) * cellH + 5; y < (cell / 6 + 1) * cellH - 5; y += 7)
-            for (int x = (cell % 6) * cellW + 5; x < (cell % 6 + 1) * cellW - 5; x += 7)
-                if (std::abs(qGray(page.pixel(x, y)) - qGray(corner)) > 12)
-                    return false;
-        return true;
-    };
+    const auto uniform = [&](const QImage& page, int cell) { return UniformCell(page, cell, cellW, cellH); };
     for (int cell = 3; cell < 18; ++cell)
         EXPECT_TRUE(yellowAtFoot(pages[0], cell)) << "first page, cell " << cell;
     for (int cell = 3; cell < 6; ++cell)
@@ -774,8 +795,107 @@ TEST_F(MainWindowPrints, TheDicomReportWritesNumberedPagesWithTheirTexts)
     EXPECT_FALSE(uniform(pages[2], 15)) << "the panoramic image across the lower half of the last page";
 }
 
+/// The mean absolute difference of the grey levels of two pictures of one size.
+double MeanGreyDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0.0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (static_cast<double>(a.width()) * a.height());
+}
+
+// With the panoramic layout shown (a grid of 2 x 2 cross-sections), each cross-section cell of the
+// report's pages (cross-sections 3 to 52: three full pages and one of five) holds what a
+// cross-sections view of that layout shows of that section alone at the page's scale (a
+// millimetre on a millimetre of paper at 300 dpi), the label band at its foot aside, and the
+// unused cells of the last of them are empty; afterwards the layout's three slice views show
+// what they showed before.
+TEST_F(MainWindowPrints, TheDicomReportCellsHoldTheirCrossSectionsAndTheViewsStayAsShown)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    Tovo::Studies::Study* study = window.GetStudy();
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    DrawLowerArchInGrid(volume);
+    window.GetAction("Panoramic view")->trigger();
+    auto* panoramic = window.GetLayout<Tovo::Components::PanoramicViewWidget>();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return window.CurrentView() == panoramic; }));
+    QWidget* views[3] = {panoramic->GetAxialView(), panoramic->GetSlicesView(), panoramic->GetPanoramicView()};
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return views[1]->isVisible() && views[1]->height() > 100; }));
+    QImage before[3];
+    for (int k = 0; k < 3; ++k)
+        before[k] = views[k]->grab().toImage();
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    history->ClearHistory();
+
+    const QDir folder(scratch.filePath(QStringLiteral("dicomcells")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const ReportFolder location(folder.path());
+    Tovo::Components::PrintData choices;
+    choices.study = study;
+    choices.patientName = QStringLiteral("Anna Nowak");
+    choices.firstSlice = 2;
+    choices.lastSlice = 51;
+    ASSERT_GE(Tovo::Components::DICOMPrintWizard::CrossSectionCount(study), 52);
+    ASSERT_TRUE(window.WriteDicomReport(choices));
+    const QStringList pages = folder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), 5);
+
+    EXPECT_EQ(window.CurrentView(), panoramic);
+    EXPECT_FALSE(history->CanUndo()) << "the report left no undo step";
+    EXPECT_EQ(volume.GetParameters().m_nCurrentSlice, 5);
+    EXPECT_EQ(volume.GetParameters().m_nSlicesColumns, 2);
+    EXPECT_EQ(volume.GetParameters().m_nSlicesRows, 2);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(views[k]->grab().toImage(), before[k]) << "view " << k << " as it was";
+
+    // The reference: a cross-sections view of the layout, not shown, of one cell's size.
+    const int cellW = 2481 / 6, cellH = 3506 / 3;
+    const QRect above(0, 0, cellW, cellH * 4 / 5);
+    Tovo::Components::PanoramicSlicesWidget reference(panoramic);
+    reference.resize(cellW, cellH);
+    auto state = panoramic->GetSlicesView()->GetViewState();
+    state.zoom = 25.4f / 300.0f;
+    state.pan = Point();
+    reference.SetViewState(state);
+    reference.SetStudy(study);
+    QImage alone[50];
+    {
+        Tovo::History::CommandsSet scope(true);
+        volume.SetPanoramicSlicesLayout(0, 1, 1);
+        for (int slice = 2; slice <= 51; ++slice) {
+            volume.SetCurrentPanoramicSlice(slice, false);
+            reference.UpdateImage();
+            ASSERT_NE(reference.GetImage(), nullptr);
+            alone[slice - 2] = reference.GetImage()->copy(above);
+        }
+        scope.Rollback();
+    }
+    QImage pictures[4];
+    for (int page = 0; page < 4; ++page) {
+        pictures[page] = QImage(folder.filePath(pages[page]));
+        ASSERT_FALSE(pictures[page].isNull());
+    }
+    for (int slice = 2; slice <= 51; ++slice) {
+        const int page = (slice - 2) / 15, cell = (slice - 2) % 15 + 3;
+        const QImage printed = pictures[page].copy(above.translated((cell % 6) * cellW, (cell / 6) * cellH));
+        const double difference = MeanGreyDifference(printed, alone[slice - 2]);
+        EXPECT_LT(difference, 0.3) << "cross-section " << slice + 1;
+        // The sections, mostly dark, change little from one to the next, yet more than the
+        // JPEG's losses.
+        const QImage& neighbour = alone[slice == 51 ? 48 : slice - 1];
+        EXPECT_GT(MeanGreyDifference(printed, neighbour), 1.5 * difference) << "cross-section " << slice + 1;
+    }
+    for (int cell = 8; cell < 18; ++cell)
+        EXPECT_TRUE(UniformCell(pictures[3], cell, cellW, cellH)) << "fourth page, unused cell " << cell;
+}
+
 // A report folder that does not exist is named to the user before the wizard; a page that
-// cannot be written ends the report with a message and takes back the files already written.
+// cannot be written ends the report with a message and takes back the files already written,
+// and their page numbers.
 TEST_F(MainWindowPrints, TheDicomReportWritesNoFileWhenItCannot)
 {
     MainWindow window;
@@ -804,6 +924,9 @@ TEST_F(MainWindowPrints, TheDicomReportWritesNoFileWhenItCannot)
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("The Dicom report could not be written"))) << boxes.texts[0].toStdString();
     EXPECT_EQ(folder.entryList(QDir::Files), QStringList());
+    // The page numbers of the report taken back are given to the next one.
+    ASSERT_TRUE(QDir(folder.filePath(first.chopped(4) + QStringLiteral(".prq"))).removeRecursively());
+    EXPECT_EQ(Tovo::Components::DicomReport(window.GetStudy()).NextPageFileName(), first);
 }
 
 /// The wafer dialog answered as a user does: the client named, both jaws, the jaw scan ticked as

@@ -4,16 +4,19 @@
 #include "tovo/components/DICOMPrintWizard.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/history/CommandsSet.h"
-#include "tovo/layers/LayerContainer.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
 
+#include <QFuture>
 #include <QImage>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
+#include <vector>
 
 namespace Tovo::Components {
 
@@ -23,11 +26,31 @@ namespace {
 constexpr float PageWidthInches = 8.27f;
 constexpr float PageHeightInches = 11.69f;
 constexpr unsigned PageDpi = 300;
-/// 300 dots per inch in dots per metre.
-constexpr int DotsPerMetre = 11811;
+
+/// The pages drawn ahead of their writers at most.
+constexpr std::size_t PagesWaitingToBeWritten = 2;
 
 /// Numbers the page files across the reports of one run of the program.
 int pageCounter = 0;
+
+/// Writes the page picture (a JPEG) and its text file; the files written, both when it succeeded,
+/// else with a log line. Runs on a worker thread.
+QStringList WritePage(const QImage& picture, const QString& imagePath, const QString& textPath, const QByteArray& text)
+{
+    QStringList files;
+    QSaveFile image(imagePath);
+    if (!image.open(QIODevice::WriteOnly) || !picture.save(&image, "JPG") || !image.commit()) {
+        Utils::WriteLog("DicomReport::WritePage cannot write %s (1)", qUtf8Printable(imagePath));
+        return files;
+    }
+    files << imagePath;
+    QSaveFile textFile(textPath);
+    if (!textFile.open(QIODevice::WriteOnly) || textFile.write(text) < 0 || !textFile.commit()) {
+        Utils::WriteLog("DicomReport::WritePage cannot write %s (2)", qUtf8Printable(textPath));
+        return files;
+    }
+    return files << textPath;
+}
 
 } // namespace
 
@@ -59,24 +82,11 @@ QString DicomReport::NextPageFileName()
     return name;
 }
 
-bool DicomReport::WritePage(const QImage& picture, const QString& name, const QString& text)
+QString DicomReport::TakePageFileName()
 {
-    QImage page = picture;
-    page.setDotsPerMeterX(DotsPerMetre);
-    page.setDotsPerMeterY(DotsPerMetre);
-    QSaveFile image(folder.filePath(name));
-    if (!image.open(QIODevice::WriteOnly) || !page.save(&image, "JPG") || !image.commit()) {
-        Utils::WriteLog("DicomReport::WritePage cannot write %s (1)", qUtf8Printable(image.fileName()));
-        return false;
-    }
-    written << image.fileName();
-    QSaveFile textFile(folder.filePath(name.chopped(4) + QStringLiteral(".prq")));
-    if (!textFile.open(QIODevice::WriteOnly) || textFile.write(text.toLocal8Bit()) < 0 || !textFile.commit()) {
-        Utils::WriteLog("DicomReport::WritePage cannot write %s (2)", qUtf8Printable(textFile.fileName()));
-        return false;
-    }
-    written << textFile.fileName();
-    return true;
+    const QString name = NextPageFileName();
+    ++pageCounter;
+    return name;
 }
 
 bool DicomReport::Save(PanoramicViewWidget* layout)
@@ -105,30 +115,67 @@ bool DicomReport::Write(PanoramicViewWidget* layout, const PrintData& choices)
         return scanText.isEmpty() ? scanText
                                   : scanText.arg(choices.patientName, QString::number(page), QString::number(pages));
     };
-    Layers::LayerContainer& volume = study->GetLayerContainer();
+    const int firstNumber = pageCounter;
+    // A page is encoded and written on a worker thread while the next ones are drawn; a few at
+    // most wait for their writers, and the pictures of the written ones are drawn over again.
+    struct PageWrite {
+        std::unique_ptr<QImage> picture;
+        QFuture<QStringList> files;
+    };
+    std::deque<PageWrite> writes;
+    std::vector<std::unique_ptr<QImage>> spare;
     bool done = true;
+    const auto finishOldest = [&] {
+        const QStringList files = writes.front().files.result();
+        spare.push_back(std::move(writes.front().picture));
+        writes.pop_front();
+        written << files;
+        done = done && files.size() == 2;
+    };
+    // Draws a page into a spare picture (draw's answer: whether it could) and starts writing it.
+    const auto writePage = [&](int page, const auto& draw) {
+        std::unique_ptr<QImage> picture = spare.empty() ? std::make_unique<QImage>() : std::move(spare.back());
+        if (!spare.empty())
+            spare.pop_back();
+        done = draw(*picture);
+        if (!done)
+            return;
+        const QString name = TakePageFileName();
+        const QImage* drawn = picture.get();
+        writes.push_back({std::move(picture),
+                          QtConcurrent::run([drawn, image = folder.filePath(name),
+                                             text = folder.filePath(name.chopped(4) + QStringLiteral(".prq")),
+                                             bytes = pageText(page).toLocal8Bit()] {
+                              return WritePage(*drawn, image, text, bytes);
+                          })});
+        while (writes.size() > PagesWaitingToBeWritten)
+            finishOldest();
+    };
     int page = 1;
     {
         History::CommandsSet changes(true);
         for (int slice = first; done && slice <= last; slice += step, ++page) {
-            const QString name = NextPageFileName();
-            volume.SetCurrentPanoramicSlice(slice, true);
-            const std::unique_ptr<QImage> picture(layout->SliceScreenShot(
-                PageWidthInches, PageHeightInches, PageDpi, slice, std::min(last, slice + step - 1)));
-            done = picture && WritePage(*picture, name, pageText(page));
+            writePage(page, [&](QImage& picture) {
+                return layout->SliceScreenShot(picture, PageWidthInches, PageHeightInches, PageDpi, slice,
+                                               std::min(last, slice + step - 1));
+            });
         }
         if (done) {
-            const QString name = NextPageFileName();
-            const std::unique_ptr<QImage> picture(layout->SliceScreenShot(PageWidthInches, PageHeightInches, PageDpi));
-            done = picture && WritePage(*picture, name, pageText(page));
+            writePage(page, [&](QImage& picture) {
+                return layout->SliceScreenShot(picture, PageWidthInches, PageHeightInches, PageDpi);
+            });
         }
         changes.Rollback();
     }
+    while (!writes.empty())
+        finishOldest();
     layout->UpdateSlices();
     if (!done) {
+        // The numbers of the pages taken back are given again.
         for (const QString& file : written)
             QFile::remove(file);
         written.clear();
+        pageCounter = firstNumber;
     }
     return done;
 }

@@ -38,8 +38,8 @@ public:
     const QStringList& GetWrittenFiles() const { return written; }
 
 private:
-    /// Writes the page picture and its text file under the page file name; false with a log line.
-    bool WritePage(const QImage& picture, const QString& name, const QString& text);
+    /// NextPageFileName, kept for this report: the next call names the page after it.
+    QString TakePageFileName();
 
     Studies::Study* study;
     PrintData printData;

@@ -60,14 +60,16 @@ public:
     void Retranslate() override;
     bool CanShowOutline() const override { return true; }
     QImage* ScreenShot(int width, int height) override;
-    /// A page of width x height inches at dpi dots per inch, the 2D views at true scale: the
-    /// axial slice top left, the 3D view top right and the panoramic image across the lower half.
-    /// Null (with a log line) when the picture cannot be made; the caller owns it.
-    QImage* SliceScreenShot(float width, float height, unsigned dpi);
-    /// A page of six columns by three rows of cells: the axial slice over the first three cells,
-    /// then the cross-sections firstSlice..lastSlice, numbered from one, one per cell (room for
-    /// SlicesPerPage). The slice changes are recorded: the caller's command scope takes them back.
-    QImage* SliceScreenShot(float width, float height, unsigned dpi, int firstSlice, int lastSlice);
+    /// Draws into page a page of width x height inches at dpi dots per inch (the picture carries
+    /// it), the 2D views at true scale: the axial slice top left, the 3D view top right and the
+    /// panoramic image across the lower half. The pixels of a page of that size are reused.
+    /// False (with a log line) when the picture cannot be made.
+    bool SliceScreenShot(QImage& page, float width, float height, unsigned dpi);
+    /// The same for a page of six columns by three rows of cells: the axial slice over the first
+    /// three cells, then the cross-sections firstSlice..lastSlice, numbered from one, one per
+    /// cell (room for SlicesPerPage). The slice changes are recorded: the caller's command scope
+    /// takes them back.
+    bool SliceScreenShot(QImage& page, float width, float height, unsigned dpi, int firstSlice, int lastSlice);
     static constexpr int SlicesPerPage = 15;
     int GetScreenShotWidth() const override;
     int GetScreenShotHeight() const override;

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 namespace Tovo::Components {
 
@@ -27,10 +26,12 @@ const QImage* CachedImage(const DICOMWidget& view) { return view.GetSliceImage()
 const QImage* CachedImage(const PanoramicWidget& view) { return view.GetImage(); }
 const QImage* CachedImage(const PanoramicSlicesWidget& view) { return view.GetImage(); }
 
-/// The view's picture of width x height pixels at zoom millimetres per pixel, centred; the view
-/// gets its size and its view state back afterwards.
-template <typename View>
-QImage ViewPicture(View& view, int width, int height, float zoom)
+/// Sets the view to width x height pixels at zoom millimetres per pixel, centred, without its
+/// information texts, and calls draw, which takes its picture (CachedImage) and may change what
+/// the view shows and rebuild it (UpdateImage); the view gets its size and its view state back
+/// afterwards.
+template <typename View, typename Draw>
+void DrawPrinted(View& view, int width, int height, float zoom, const Draw& draw)
 {
     // A shown view rebuilds its image when it is resized; a hidden one, or one of that size
     // already, is asked to.
@@ -48,46 +49,58 @@ QImage ViewPicture(View& view, int width, int height, float zoom)
     view.SetInformationTextShown(false);
     view.SetViewState(printed);
     rebuild(QSize(width, height));
-    const QImage* cached = CachedImage(view);
-    QImage picture = cached ? cached->copy() : QImage();
+    draw();
     view.SetViewState(saved);
     view.SetInformationTextShown(true);
     rebuild(size);
     view.update();
-    return picture;
 }
 
-/// An empty page of the layout's background; null with the log line when it cannot be made.
-QImage* PageImage(float width, float height, unsigned dpi)
+/// Draws the view's picture with its top left corner at the point, when it has one.
+template <typename View>
+void DrawPicture(QPainter& painter, const QPoint& at, const View& view)
+{
+    if (const QImage* picture = CachedImage(view))
+        painter.drawImage(at, *picture);
+}
+
+/// Makes page an empty page of the layout's background at its resolution, reusing its pixels
+/// when it has the page's size; false with the log line when it cannot be made.
+bool EmptyPage(QImage& page, float width, float height, unsigned dpi)
 {
     const float d = static_cast<float>(dpi);
     const int w = static_cast<int>(d * width), h = static_cast<int>(d * height);
-    std::unique_ptr<QImage> page(w > 0 && h > 0 ? new (std::nothrow) QImage(w, h, QImage::Format_RGB32) : nullptr);
-    if (!page || page->isNull()) {
+    if (w > 0 && h > 0 && (page.size() != QSize(w, h) || page.format() != QImage::Format_RGB32))
+        page = QImage(w, h, QImage::Format_RGB32);
+    if (w <= 0 || h <= 0 || page.isNull()) {
         Utils::WriteLog("PanoramicViewWidget::SliceScreenShot Memory error (1)");
-        return nullptr;
+        return false;
     }
+    const int dotsPerMetre = qRound(d / 0.0254f);
+    page.setDotsPerMeterX(dotsPerMetre);
+    page.setDotsPerMeterY(dotsPerMetre);
     if (OpenGL::WhiteBackground) {
-        page->fill(Qt::white);
+        page.fill(Qt::white);
     } else {
         const Math::Color background = ApplicationSettings::Settings::Instance().GetColor(0);
-        page->fill(QColor::fromRgbF(background.r, background.g, background.b, 1.0));
+        page.fill(QColor::fromRgbF(background.r, background.g, background.b, 1.0));
     }
-    return page.release();
+    return true;
 }
 
 } // namespace
 
-QImage* PanoramicViewWidget::SliceScreenShot(float width, float height, unsigned dpi)
+bool PanoramicViewWidget::SliceScreenShot(QImage& page, float width, float height, unsigned dpi)
 {
-    std::unique_ptr<QImage> page(PageImage(width, height, dpi));
-    if (!page || !study)
-        return page.release();
+    if (!EmptyPage(page, width, height, dpi))
+        return false;
+    if (!study)
+        return true;
     const float d = static_cast<float>(dpi);
     const float pixelSize = 25.4f / d;
     const int halfW = static_cast<int>(d * width * 0.5f), halfH = static_cast<int>(d * height * 0.5f);
-    QPainter painter(page.get());
-    painter.drawImage(0, 0, ViewPicture(*axialView, halfW, halfH, pixelSize));
+    QPainter painter(&page);
+    DrawPrinted(*axialView, halfW, halfH, pixelSize, [&] { DrawPicture(painter, QPoint(0, 0), *axialView); });
     // The 3D view as it is looked at, its aspect kept, its middle part when wider than the cell.
     const float aspect = glView->width() > 0 ? static_cast<float>(glView->height()) / glView->width() : 1.0f;
     const auto w = static_cast<unsigned>(aspect > height / width ? halfH * aspect : halfH / aspect);
@@ -95,25 +108,29 @@ QImage* PanoramicViewWidget::SliceScreenShot(float width, float height, unsigned
     glView->SetDecorationsShown(true);
     if (view) {
         const int excess = view->width() > halfW ? (view->width() - halfW) / 2 : 0;
-        painter.drawImage(QPoint(page->width() - halfW, 0), *view, QRect(excess, 0, halfW, halfH));
+        painter.drawImage(QPoint(page.width() - halfW, 0), *view, QRect(excess, 0, halfW, halfH));
     }
-    painter.drawImage(0, halfH, ViewPicture(*panoramicView, page->width(), halfH, pixelSize));
+    DrawPrinted(*panoramicView, page.width(), halfH, pixelSize,
+                [&] { DrawPicture(painter, QPoint(0, halfH), *panoramicView); });
     painter.end();
-    return page.release();
+    return true;
 }
 
-QImage* PanoramicViewWidget::SliceScreenShot(float width, float height, unsigned dpi, int firstSlice, int lastSlice)
+bool PanoramicViewWidget::SliceScreenShot(QImage& page, float width, float height, unsigned dpi, int firstSlice,
+                                          int lastSlice)
 {
-    std::unique_ptr<QImage> page(PageImage(width, height, dpi));
-    if (!page || !study)
-        return page.release();
+    if (!EmptyPage(page, width, height, dpi))
+        return false;
+    if (!study)
+        return true;
     const float d = static_cast<float>(dpi);
     const float pixelSize = 25.4f / d;
     const int cellW = static_cast<int>(d * width / 6.0f), cellH = static_cast<int>(d * height / 3.0f);
-    QPainter painter(page.get());
-    painter.drawImage(0, 0, ViewPicture(*axialView, 3 * cellW, cellH, pixelSize));
-
     Layers::LayerContainer& volume = study->GetLayerContainer();
+    volume.SetCurrentPanoramicSlice(firstSlice, true);
+    QPainter painter(&page);
+    DrawPrinted(*axialView, 3 * cellW, cellH, pixelSize, [&] { DrawPicture(painter, QPoint(0, 0), *axialView); });
+
     volume.SetPanoramicSlicesLayout(0, 1, 1);
     painter.setPen(QColor(255, 255, 0));
     QFont font = painter.font();
@@ -122,16 +139,22 @@ QImage* PanoramicViewWidget::SliceScreenShot(float width, float height, unsigned
     const QFontMetrics metrics(font);
     const int yOffset = static_cast<int>(cellH - metrics.height() * 0.1);
     const int last = std::min(lastSlice, firstSlice + SlicesPerPage - 1);
-    for (int slice = firstSlice; slice <= last; ++slice) {
-        const int cell = slice - firstSlice + 3, column = cell % 6, row = cell / 6;
-        volume.SetCurrentPanoramicSlice(slice, true);
-        painter.drawImage(column * cellW, row * cellH, ViewPicture(*slicesView, cellW, cellH, pixelSize));
-        const QString label = QString::number(slice + 1);
-        painter.drawText(column * cellW + static_cast<int>((cellW - metrics.horizontalAdvance(label)) * 0.5),
-                         row * cellH + yOffset, label);
-    }
+    // The cross-sections view stays at the cell's size while it steps through the page's sections.
+    DrawPrinted(*slicesView, cellW, cellH, pixelSize, [&] {
+        for (int slice = firstSlice; slice <= last; ++slice) {
+            const int cell = slice - firstSlice + 3, column = cell % 6, row = cell / 6;
+            if (slice != firstSlice) {
+                volume.SetCurrentPanoramicSlice(slice, true);
+                slicesView->UpdateImage();
+            }
+            DrawPicture(painter, QPoint(column * cellW, row * cellH), *slicesView);
+            const QString label = QString::number(slice + 1);
+            painter.drawText(column * cellW + static_cast<int>((cellW - metrics.horizontalAdvance(label)) * 0.5),
+                             row * cellH + yOffset, label);
+        }
+    });
     painter.end();
-    return page.release();
+    return true;
 }
 
 } // namespace Tovo::Components
