@@ -1,7 +1,8 @@
 // The wall that closes a clipped crown's side toward its neighbour, grown row by row from the
 // stretch of the crown's border that faces the neighbour toward the plane halfway between the
 // two crowns: checked against that plane (measured here from the crowns' centres) and by CGAL's
-// Polygon Mesh Processing on the crown with its wall.
+// Polygon Mesh Processing on the crown with its wall; and the steps and wall tests its rows use,
+// against values worked out by hand.
 
 #include "tests/geometry/CgalMeshes.h"
 #include "tests/geometry/CrownJawScene.h"
@@ -210,6 +211,65 @@ TEST(SideWallSteps, APointCloseAboveAPlaneIsKeptItsMinimumFromIt)
         SCOPED_TRACE(c.name);
         EXPECT_NEAR((ToothContour::KeepDistanceFromPlane(plane, c.p, c.candidate, 0.08) - c.expected).Length(), 0.0,
                     1e-12);
+    }
+}
+
+TEST(SideWallSteps, WallTestsAgainstAnEdgeAlongXWithItsNormalUp)
+{
+    // Edge (0,0,0)-(1,0,0) with edge-plane normal +z: its wall is the plane y = 0; the
+    // point wall through the edge's first vertex and q = (0,-1,0) is the plane x = 0.
+    const std::vector<WorkVertex> vertices = {WorkVertex(VectorD(0, 0, 0), VectorD()),
+                                              WorkVertex(VectorD(1, 0, 0), VectorD())};
+    const MeshEdge edge(0, 1);
+    PlaneD up;
+    up.SetFromPointAndNormal(VectorD(0, 0, 0), VectorD(0, 0, 1));
+    const bool sideA = ToothContour::IsInFrontOfEdgeWall(vertices, edge, up, VectorD(0.5, 0.3, 0));
+    EXPECT_NE(ToothContour::IsInFrontOfEdgeWall(vertices, edge, up, VectorD(0.5, -0.3, 0)), sideA);
+    EXPECT_EQ(ToothContour::IsInFrontOfEdgeWall(vertices, edge, up, VectorD(7, 0.3, -4)), sideA);
+    const bool behind = ToothContour::IsBehindPointWall(vertices, VectorD(0, -1, 0), VectorD(0.5, -1, 0), edge, up);
+    EXPECT_NE(ToothContour::IsBehindPointWall(vertices, VectorD(0, -1, 0), VectorD(-0.5, -1, 0), edge, up), behind);
+
+    // Shifted plane: z = 0 moved one down through the foot of the reference; below means more
+    // than 0.05 under z = -1.
+    struct Case {
+        double z;
+        bool below;
+    };
+    for (const Case& c : {Case{0.0, false}, Case{-1.0, false}, Case{-1.04, false}, Case{-1.06, true}}) {
+        SCOPED_TRACE(c.z);
+        EXPECT_EQ(ToothContour::IsBelowShiftedPlane(VectorD(3, 2, c.z), up, VectorD(-5, 4, 9)), c.below);
+    }
+}
+
+TEST(SideWallSteps, ASegmentCrossesTheWallOfAnotherEdgeOnlyWithinThatEdgesStrip)
+{
+    // A chain along x of three unit edges with normals up: the walls are the plane y = 0 between
+    // the edges' ends.
+    std::vector<WorkVertex> vertices;
+    for (int v = 0; v < 4; ++v)
+        vertices.emplace_back(VectorD(v, 0, 0), VectorD());
+    const std::vector<MeshEdge> chain = {MeshEdge(0, 1), MeshEdge(1, 2), MeshEdge(2, 3)};
+    PlaneD up;
+    up.SetFromPointAndNormal(VectorD(0, 0, 0), VectorD(0, 0, 1));
+    const std::vector<PlaneD> planes(3, up);
+    const std::vector<VectorD> directions(3, VectorD(0, 1, 0));
+    struct Case {
+        const char* name;
+        VectorD q;
+        VectorD r;
+        size_t n;
+        bool crosses;
+    };
+    const Case cases[] = {
+        {"through edge 2", VectorD(2.5, 1, 0), VectorD(2.5, -1, 0), 0, true},
+        {"through edge 0, seen from edge 2", VectorD(0.5, 1, 3), VectorD(0.5, -1, -3), 2, true},
+        {"through its own edge", VectorD(1.5, 1, 0), VectorD(1.5, -1, 0), 1, false},
+        {"past the chain's end", VectorD(3.5, 1, 0), VectorD(3.5, -1, 0), 0, false},
+        {"on one side", VectorD(2.5, 1, 0), VectorD(0.5, 2, 0), 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToothContour::SegmentCrossesEdgeWalls(vertices, chain, planes, directions, c.q, c.r, c.n), c.crosses);
     }
 }
 
