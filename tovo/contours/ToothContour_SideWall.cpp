@@ -1,6 +1,7 @@
 // The wall that closes a clipped crown's open side toward a neighbouring tooth: an advancing front
 // that grows from the contact chain of the crown's border toward the plane between the two teeth.
 #include "tovo/contours/ToothContour.h"
+#include "tovo/contours/WorkMeshGrowth.h"
 #include "tovo/contours/WorkMeshMeasures.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ using Geometry::WorkVertex;
 using Math::MeshEdge;
 using Math::PlaneD;
 using Math::VectorD;
+using WorkMeshGrowth::AddVertex;
 
 constexpr double WallTolerance = 2.220446049250313e-16;
 // Share of the way to the separation plane that each row covers, cycle by cycle.
@@ -43,35 +45,16 @@ constexpr double KeepClearFrom = 0.5;
 // Vertex link of a row vertex whose growth stopped.
 constexpr int StoppedLink = 1;
 
-const VectorD& At(const std::vector<WorkVertex>& vertices, int v)
-{
-    return vertices[static_cast<size_t>(v)].position;
-}
-
-int AddVertex(std::vector<WorkVertex>& vertices, const VectorD& position)
-{
-    vertices.emplace_back(position, VectorD());
-    return static_cast<int>(vertices.size()) - 1;
-}
-
-// Appends a face with its normal and lists it.
-void AddWallFace(std::vector<WorkFace>& faces, std::vector<WorkVertex>& vertices, std::vector<int>& faceList, int a,
-                   int b, int c)
-{
-    ToothContour::AddWorkFace(faces, vertices, a, b, c, true);
-    faceList.push_back(static_cast<int>(faces.size()) - 1);
-}
-
 double EdgeLength(const std::vector<WorkVertex>& vertices, const MeshEdge& edge)
 {
-    return (At(vertices, edge.secondVertex) - At(vertices, edge.firstVertex)).Length();
+    return (WorkMeshGrowth::Position(vertices, edge.secondVertex) - WorkMeshGrowth::Position(vertices, edge.firstVertex)).Length();
 }
 
 double HalfChord(const std::vector<WorkVertex>& vertices, const std::vector<MeshEdge>& front)
 {
     if (front.empty())
         return 0.0;
-    return 0.5 * (At(vertices, front.back().secondVertex) - At(vertices, front.front().firstVertex)).Length();
+    return 0.5 * (WorkMeshGrowth::Position(vertices, front.back().secondVertex) - WorkMeshGrowth::Position(vertices, front.front().firstVertex)).Length();
 }
 
 // The reflection of d in a plane of normal n (the component along n turned round).
@@ -100,13 +83,13 @@ bool ToothContour::FillToothSide(std::vector<Geometry::WorkFace>& faces, std::ve
     if (!separation)
         return false;
     const PlaneD q = *separation;
-    const VectorD& first = At(vertices, front.front().firstVertex);
-    const VectorD& last = At(vertices, front.back().secondVertex);
+    const VectorD& first = WorkMeshGrowth::Position(vertices, front.front().firstVertex);
+    const VectorD& last = WorkMeshGrowth::Position(vertices, front.back().secondVertex);
     const VectorD middle = (first + last).Scale(0.5);
     const VectorD onSeparation = q.ProjectPoint(middle);
     VectorD mean;
     for (const MeshEdge& edge : front)
-        mean += At(vertices, edge.firstVertex);
+        mean += WorkMeshGrowth::Position(vertices, edge.firstVertex);
     mean += last;
     mean = mean.Scale(1.0 / static_cast<double>(front.size() + 1));
     PlaneD r;
@@ -141,9 +124,9 @@ bool ToothContour::CloseFrontCorners(std::vector<Geometry::WorkFace>& faces,
     for (size_t repair = 0; repair < maximumRepairs && front.size() > 1; ++repair) {
         size_t i = 0;
         for (; i + 1 < front.size(); ++i) {
-            const VectorD& a = At(vertices, front[i].firstVertex);
-            const VectorD& b = At(vertices, front[i].secondVertex);
-            const VectorD& c = At(vertices, front[i + 1].secondVertex);
+            const VectorD& a = WorkMeshGrowth::Position(vertices, front[i].firstVertex);
+            const VectorD& b = WorkMeshGrowth::Position(vertices, front[i].secondVertex);
+            const VectorD& c = WorkMeshGrowth::Position(vertices, front[i + 1].secondVertex);
             VectorD toA = a - b;
             VectorD toC = c - b;
             if (!(toA.Length() > 0.0) || !(toC.Length() > 0.0))
@@ -164,16 +147,16 @@ bool ToothContour::CloseFrontCorners(std::vector<Geometry::WorkFace>& faces,
         const int b = front[i].secondVertex;
         const int c = front[i + 1].secondVertex;
         // Copies: the repairs below add vertices, which may move the list.
-        const VectorD pa = At(vertices, a);
-        const VectorD pb = At(vertices, b);
-        const VectorD pc = At(vertices, c);
+        const VectorD pa = WorkMeshGrowth::Position(vertices, a);
+        const VectorD pb = WorkMeshGrowth::Position(vertices, b);
+        const VectorD pc = WorkMeshGrowth::Position(vertices, c);
         const VectorD joinedNormal = edgePlanes[i].normal + edgePlanes[i + 1].normal;
         const VectorD joinedDirection = Unitised(directions[i] + directions[i + 1]);
         const bool untouched = front[i].data == 0 && front[i + 1].data == 0;
         const double gap = (pc - pa).Length();
         const size_t erased = i + 1;
         if (!(gap > EarGap)) {
-            AddWallFace(faces, vertices, faceList, a, b, c);
+            WorkMeshGrowth::AddListedFace(faces, vertices, faceList, a, b, c);
             front[i] = MeshEdge(a, c);
             front[i].data = 1;
             directions[i] = joinedDirection;
@@ -211,13 +194,13 @@ bool ToothContour::CloseFrontCorners(std::vector<Geometry::WorkFace>& faces,
         std::vector<VectorD> newDirections;
         std::vector<PlaneD> newPlanes;
         for (size_t k = 0; k + 1 < row.size(); ++k) {
-            AddWallFace(faces, vertices, faceList, row[k], b, row[k + 1]);
+            WorkMeshGrowth::AddListedFace(faces, vertices, faceList, row[k], b, row[k + 1]);
             PlaneD made;
             const WorkFace& face = faces.back();
-            made.SetFromPoints(At(vertices, face.corners[0]), At(vertices, face.corners[1]),
-                               At(vertices, face.corners[2]));
-            const VectorD& v = At(vertices, row[k]);
-            const VectorD& w = At(vertices, row[k + 1]);
+            made.SetFromPoints(WorkMeshGrowth::Position(vertices, face.corners[0]), WorkMeshGrowth::Position(vertices, face.corners[1]),
+                               WorkMeshGrowth::Position(vertices, face.corners[2]));
+            const VectorD& v = WorkMeshGrowth::Position(vertices, row[k]);
+            const VectorD& w = WorkMeshGrowth::Position(vertices, row[k + 1]);
             PlaneD edgePlane;
             edgePlane.SetFromPointAndNormal(v, joinedNormal + made.normal);
             PlaneD across;
@@ -255,7 +238,7 @@ bool ToothContour::AdvanceFrontRow(std::vector<Geometry::WorkFace>& faces, std::
     std::vector<MeshEdge> newFront;
     auto place = [&](int from, size_t direction) {
         return AddVertex(vertices,
-                         PlaceSideVertex(q, r, s, halfChord, At(vertices, from), directions[direction], rowFactor));
+                         PlaceSideVertex(q, r, s, halfChord, WorkMeshGrowth::Position(vertices, from), directions[direction], rowFactor));
     };
     auto stop = [&](int v, bool stops) {
         if (stops) {
@@ -265,11 +248,11 @@ bool ToothContour::AdvanceFrontRow(std::vector<Geometry::WorkFace>& faces, std::
     };
     auto stopped = [&](int v) { return vertices[static_cast<size_t>(v)].link == StoppedLink; };
     auto area = [&](int x, int y, int z) { return WorkMeshMeasures::TriangleArea(vertices, x, y, z); };
-    auto below = [&](int v) { return IsBelowShiftedPlane(At(vertices, v), r, centre); };
-    auto face = [&](int x, int y, int z) { AddWallFace(faces, vertices, faceList, x, y, z); };
+    auto below = [&](int v) { return IsBelowShiftedPlane(WorkMeshGrowth::Position(vertices, v), r, centre); };
+    auto face = [&](int x, int y, int z) { WorkMeshGrowth::AddListedFace(faces, vertices, faceList, x, y, z); };
     // Closes the gap between row vertices ra and rn toward apex: one face, or a fan over a long gap.
     auto closeGap = [&](int ra, int rn, int apex) {
-        if ((At(vertices, rn) - At(vertices, ra)).Length() > GapStep) {
+        if ((WorkMeshGrowth::Position(vertices, rn) - WorkMeshGrowth::Position(vertices, ra)).Length() > GapStep) {
             FanGapToApex(faces, vertices, faceList, newFront, ra, rn, apex, GapStep);
         } else {
             newFront.emplace_back(ra, rn);
@@ -278,10 +261,10 @@ bool ToothContour::AdvanceFrontRow(std::vector<Geometry::WorkFace>& faces, std::
     };
 
     int previous = place(front[0].firstVertex, 0);
-    stop(previous, IsInFrontOfEdgeWall(vertices, front[0], edgePlanes[0], At(vertices, previous)) ||
+    stop(previous, IsInFrontOfEdgeWall(vertices, front[0], edgePlanes[0], WorkMeshGrowth::Position(vertices, previous)) ||
                        below(previous) ||
                        SegmentCrossesEdgeWalls(vertices, front, edgePlanes, directions,
-                                               At(vertices, front[0].firstVertex), At(vertices, previous), 0));
+                                               WorkMeshGrowth::Position(vertices, front[0].firstVertex), WorkMeshGrowth::Position(vertices, previous), 0));
     for (size_t i = 0; i < n;) {
         const int a = front[i].firstVertex;
         const int b = front[i].secondVertex;
@@ -289,11 +272,11 @@ bool ToothContour::AdvanceFrontRow(std::vector<Geometry::WorkFace>& faces, std::
         const int ra = previous;
         if (lastEdge || (EdgeLength(vertices, front[i]) >= ShortEdge && EdgeLength(vertices, front[i + 1]) >= ShortEdge)) {
             const int rn = place(b, lastEdge ? i : i + 1);
-            const VectorD& p = At(vertices, rn);
+            const VectorD& p = WorkMeshGrowth::Position(vertices, rn);
             stop(rn, IsInFrontOfEdgeWall(vertices, front[i], edgePlanes[i], p) || below(rn) ||
-                         IsBehindPointWall(vertices, At(vertices, ra), p, front[i], edgePlanes[i]) ||
+                         IsBehindPointWall(vertices, WorkMeshGrowth::Position(vertices, ra), p, front[i], edgePlanes[i]) ||
                          area(a, b, rn) < SmallTriangle || area(a, b, ra) < SmallTriangle ||
-                         SegmentCrossesEdgeWalls(vertices, front, edgePlanes, directions, At(vertices, b), p, i));
+                         SegmentCrossesEdgeWalls(vertices, front, edgePlanes, directions, WorkMeshGrowth::Position(vertices, b), p, i));
             const bool raStopped = stopped(ra);
             const bool rnStopped = stopped(rn);
             if (raStopped && rnStopped) {
@@ -307,8 +290,8 @@ bool ToothContour::AdvanceFrontRow(std::vector<Geometry::WorkFace>& faces, std::
                 face(ra, a, b);
                 if (!lastEdge)
                     newFront.emplace_back(ra, b);
-            } else if ((At(vertices, b) - At(vertices, ra)).Length() >
-                       (At(vertices, a) - At(vertices, rn)).Length()) {
+            } else if ((WorkMeshGrowth::Position(vertices, b) - WorkMeshGrowth::Position(vertices, ra)).Length() >
+                       (WorkMeshGrowth::Position(vertices, a) - WorkMeshGrowth::Position(vertices, rn)).Length()) {
                 closeGap(ra, rn, a);
                 face(a, b, rn);
             } else {
@@ -321,12 +304,12 @@ bool ToothContour::AdvanceFrontRow(std::vector<Geometry::WorkFace>& faces, std::
         }
         const int c = front[i + 1].secondVertex;
         const int rn = place(c, i + 2 == n ? i + 1 : i + 2);
-        const VectorD& p = At(vertices, rn);
+        const VectorD& p = WorkMeshGrowth::Position(vertices, rn);
         stop(rn, IsInFrontOfEdgeWall(vertices, front[i], edgePlanes[i], p) ||
                      IsInFrontOfEdgeWall(vertices, front[i + 1], edgePlanes[i + 1], p) || below(rn) ||
-                     IsBehindPointWall(vertices, At(vertices, ra), p, front[i], edgePlanes[i]) ||
+                     IsBehindPointWall(vertices, WorkMeshGrowth::Position(vertices, ra), p, front[i], edgePlanes[i]) ||
                      area(a, c, rn) < SmallTriangle || area(a, c, ra) < SmallTriangle ||
-                     SegmentCrossesEdgeWalls(vertices, front, edgePlanes, directions, At(vertices, c), p, i + 1));
+                     SegmentCrossesEdgeWalls(vertices, front, edgePlanes, directions, WorkMeshGrowth::Position(vertices, c), p, i + 1));
         const bool raStopped = stopped(ra);
         const bool rnStopped = stopped(rn);
         if (raStopped && rnStopped) {
@@ -368,19 +351,19 @@ void ToothContour::FanGapToApex(std::vector<Geometry::WorkFace>& faces, std::vec
                                 std::vector<int>& faceList, std::vector<Math::MeshEdge>& newFront, int from, int to,
                                 int apex, double step)
 {
-    const VectorD start = At(vertices, from);
-    const VectorD gap = At(vertices, to) - start;
+    const VectorD start = WorkMeshGrowth::Position(vertices, from);
+    const VectorD gap = WorkMeshGrowth::Position(vertices, to) - start;
     const int k = static_cast<int>(gap.Length() / step);
     const VectorD offset = gap.Scale(1.0 / (k + 1));
     int last = from;
     for (int g = 1; g <= k; ++g) {
         const int added = AddVertex(vertices, start + offset.Scale(g));
         newFront.emplace_back(last, added);
-        AddWallFace(faces, vertices, faceList, last, apex, added);
+        WorkMeshGrowth::AddListedFace(faces, vertices, faceList, last, apex, added);
         last = added;
     }
     newFront.emplace_back(last, to);
-    AddWallFace(faces, vertices, faceList, last, apex, to);
+    WorkMeshGrowth::AddListedFace(faces, vertices, faceList, last, apex, to);
 }
 
 Math::VectorD ToothContour::StepAlongSide(const Math::PlaneD& target, const Math::PlaneD& l2, const Math::PlaneD& l1,
