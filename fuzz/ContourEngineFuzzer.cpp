@@ -5,7 +5,8 @@
 // job draws from decoded measurement points on the jaw in a scene. A path found must run along
 // mesh edges to its end; on a closed procedural jaw the closed jaw must be watertight; every drawn
 // contour point must lie on a face of the jaw. Last the root-cone operations on the jaw taken as a
-// crown, with a decoded root axis and contour: every face they leave must name vertices that exist.
+// crown, with a decoded root axis and contour and a side wall grown from a stretch of its border:
+// every face they leave must name vertices that exist.
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MeshFuzzInput.h"
 #include "tests/geometry/ProceduralJaw.h"
@@ -166,6 +167,36 @@ void DrawContours(InputReader& in, const GeometryObject& source)
     }
 }
 
+// A side wall grown from a decoded stretch of the longest border toward decoded planes.
+void FillSide(InputReader& in, Tovo::Contours::ToothContour& contour, std::vector<Tovo::Geometry::WorkFace>& faces,
+              std::vector<Tovo::Geometry::WorkVertex>& vertices, std::vector<int>& faceList)
+{
+    std::vector<Tovo::Math::MeshEdge> front;
+    if (!contour.FindLongestBorderLoop(faces, vertices, front, false) || front.empty())
+        return;
+    std::rotate(front.begin(), front.begin() + static_cast<std::ptrdiff_t>(in.Next() % front.size()), front.end());
+    front.resize(std::min(front.size(), static_cast<size_t>(2 + in.Next() % 40)));
+    Tovo::Math::PlaneD planes[3];
+    for (Tovo::Math::PlaneD& plane : planes)
+        plane.SetFromPointAndNormal(
+            Tovo::Math::VectorD(in.Coordinate(32), in.Coordinate(16), in.Coordinate(12)),
+            Tovo::Math::VectorD(in.Coordinate(4) - 1.0f, in.Coordinate(4) - 1.0f, in.Coordinate(4) - 1.0f));
+    const Tovo::Math::VectorD centre(in.Coordinate(32), in.Coordinate(16), in.Coordinate(12));
+    for (int cycle = in.Next() % 14; cycle > 0; --cycle) {
+        std::vector<Tovo::Math::VectorD> directions;
+        std::vector<Tovo::Math::PlaneD> edgePlanes;
+        if (!contour.BuildEdgePlanes(faces, vertices, front, directions, edgePlanes, false))
+            return;
+        const double factor = 0.1 + 0.1 * (in.Next() % 5);
+        Tovo::Contours::ToothContour::CloseFrontCorners(faces, vertices, faceList, front, directions, edgePlanes,
+                                                        planes[0], planes[1], planes[2], std::cos(in.Coordinate(7)),
+                                                        factor);
+        if (Tovo::Contours::ToothContour::AdvanceFrontRow(faces, vertices, faceList, front, directions, edgePlanes,
+                                                          planes[0], planes[1], planes[2], centre, factor))
+            return;
+    }
+}
+
 // The crown clean-up, border completion and root cone of the segmentation job's cone step on
 // the jaw's faces as one crown.
 void AddRootCone(InputReader& in, const GeometryObject& jaw)
@@ -188,6 +219,7 @@ void AddRootCone(InputReader& in, const GeometryObject& jaw)
     std::vector<int> faceList;
     contour.CollapseShortBorderEdges(faces, vertices, 0.05f + in.Coordinate(2));
     contour.ToothShapeValidation(faces, vertices);
+    FillSide(in, contour, faces, vertices, faceList);
     contour.CloseBorderNotches(faces, vertices, faceList, std::cos(in.Coordinate(7)));
     contour.GenerateAdditionalLayer(faces, vertices, faceList, &tooth, 1 + in.Next() % 3, in.Next() % 4);
     Tovo::Contours::ToothContour::SmoothFaceListVertices(faces, vertices, faceList, 0.4f, 1 + in.Next() % 4);

@@ -183,6 +183,14 @@ bool BracketTooth::HasMeasurementPoints() const
     return m_MeasurementPointSet[0] && m_MeasurementPointSet[1] && m_MeasurementPointSet[2] && m_MeasurementPointSet[3];
 }
 
+Math::VectorD BracketTooth::GetMeasurementPointsCenter() const
+{
+    Math::VectorD sum;
+    for (const Math::GeometryObjectPoint& point : m_MeasurementPoints)
+        sum += Math::VectorD(point.point);
+    return sum.Scale(0.25);
+}
+
 void BracketTooth::ClearIncompleteMeasurementPoints()
 {
     const auto isZero = [](const Math::Point& p) {

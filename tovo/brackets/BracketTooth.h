@@ -6,6 +6,7 @@
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 #include "tovo/math/Vector.h"
+#include "tovo/math/VectorD.h"
 
 #include <functional>
 #include <list>
@@ -125,6 +126,8 @@ public:
     void SetMeasurementPoint(int i, const Math::GeometryObjectPoint& point, bool set);
     /// All four measurement points are set.
     bool HasMeasurementPoints() const;
+    /// The mean of the four measurement points.
+    Math::VectorD GetMeasurementPointsCenter() const;
     /// When any of the four measurement points is the zero point (each coordinate within the
     /// float epsilon), all four become the zero point and unset.
     void ClearIncompleteMeasurementPoints();

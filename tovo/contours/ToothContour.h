@@ -215,6 +215,25 @@ public:
     /// Gives label to every edge with data 0 that the vertex reaches through edges sharing
     /// vertices (labelled edges are not crossed); any chain length, no recursion.
     static void LabelEdgeComponent(std::vector<Math::MeshEdge>& edges, int vertex, int label);
+    /// Whether point lies behind the plane parallel to plane through the foot of reference on
+    /// it, moved by one against the plane's normal, by more than 0.05.
+    static bool IsBelowShiftedPlane(const Math::VectorD& point, const Math::PlaneD& plane,
+                                    const Math::VectorD& reference);
+    /// Whether point lies in front of the wall that stands on the edge along its edge plane's
+    /// normal (the side the chain's surface lies on; on the wall counts as in front).
+    static bool IsInFrontOfEdgeWall(const std::vector<Geometry::WorkVertex>& vertices, const Math::MeshEdge& edge,
+                                    const Math::PlaneD& edgePlane, const Math::VectorD& point);
+    /// Whether p lies behind the wall through the edge's first vertex and q along the edge
+    /// plane's normal.
+    static bool IsBehindPointWall(const std::vector<Geometry::WorkVertex>& vertices, const Math::VectorD& q,
+                                  const Math::VectorD& p, const Math::MeshEdge& edge, const Math::PlaneD& edgePlane);
+    /// Whether the segment from q to r passes through the wall of a chain edge other than edge n
+    /// (the wall along the edge plane's normal, between the planes across the edge at its ends).
+    static bool SegmentCrossesEdgeWalls(const std::vector<Geometry::WorkVertex>& vertices,
+                                        const std::vector<Math::MeshEdge>& chain,
+                                        const std::vector<Math::PlaneD>& edgePlanes,
+                                        const std::vector<Math::VectorD>& directions, const Math::VectorD& q,
+                                        const Math::VectorD& r, size_t n);
 
     // ==== Faces around a tooth (ToothContour_Select.cpp) ====
 
@@ -415,6 +434,52 @@ public:
     bool BuildEdgePlanes(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
                          const std::vector<Math::MeshEdge>& chain, std::vector<Math::VectorD>& directions,
                          std::vector<Math::PlaneD>& planes, bool keepPoints);
+
+    // ==== Walls on the crown's sides (ToothContour_SideWall.cpp) ====
+
+    /// Closes the open side of the crown toward a neighbour (0 right, 1 left) with a wall grown
+    /// row by row from the contact chain toward the separation plane; the new faces join the face
+    /// list. True when the side needs no wall or the rows ended (complete or not); false for
+    /// another side, without the side's separation plane, or once the front has no edge planes.
+    bool FillToothSide(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                       std::vector<int>& faceList, const Math::VectorD& centre, int side);
+    /// Fills the sharp corners (no wider than the cosine limit, turning away from the surface) of
+    /// the front one at a time, each by a triangle, two triangles to a new vertex, or a fan to a
+    /// row of new vertices, keeping the directions and edge planes in step with the front.
+    static bool CloseFrontCorners(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                                  std::vector<int>& faceList, std::vector<Math::MeshEdge>& front,
+                                  std::vector<Math::VectorD>& directions, std::vector<Math::PlaneD>& edgePlanes,
+                                  const Math::PlaneD& q, const Math::PlaneD& r, const Math::PlaneD& s,
+                                  double angleLimit, double rowFactor);
+    /// Moves the front by one row of new vertices toward q; vertices that would leave the wall's
+    /// room stop (link 1) and take no faces. A front of fewer than 5 edges is emptied (false).
+    /// True when the wall is complete: half the front's vertices or more stopped, or fewer than
+    /// 6 edges are left.
+    static bool AdvanceFrontRow(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                                std::vector<int>& faceList, std::vector<Math::MeshEdge>& front,
+                                const std::vector<Math::VectorD>& directions,
+                                const std::vector<Math::PlaneD>& edgePlanes, const Math::PlaneD& q,
+                                const Math::PlaneD& r, const Math::PlaneD& s, const Math::VectorD& centre,
+                                double rowFactor);
+    /// The next wall position from position along direction (StepAlongSide), kept 0.02 from r
+    /// and then 0.08 from s.
+    static Math::VectorD PlaceSideVertex(const Math::PlaneD& q, const Math::PlaneD& r, const Math::PlaneD& s,
+                                         double halfChord, const Math::VectorD& position,
+                                         const Math::VectorD& direction, double rowFactor);
+    /// Bridges the front from vertex from to vertex to by new vertices every step or less along
+    /// the straight line, each joined to apex by a face; the bridge's edges go to newFront.
+    static void FanGapToApex(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
+                             std::vector<int>& faceList, std::vector<Math::MeshEdge>& newFront, int from, int to,
+                             int apex, double step);
+    /// The next point of a side from p: 0.15 along -direction (turned back where it would run
+    /// away from the limit planes l1 and l2, then handed back turned), placed on the plane across
+    /// the way to target a step share nearer to it. The share shrinks near l1 for a limit over 1.
+    static Math::VectorD StepAlongSide(const Math::PlaneD& target, const Math::PlaneD& l2, const Math::PlaneD& l1,
+                                       double limit, const Math::VectorD& p, Math::VectorD& direction, double step);
+    /// The candidate, or p moved minimum toward the plane when p lies more than 0.5 from the
+    /// plane, the candidate on p's side and their feet on the plane closer than minimum.
+    static Math::VectorD KeepDistanceFromPlane(const Math::PlaneD& plane, const Math::VectorD& p,
+                                               const Math::VectorD& candidate, double minimum);
 
     // ==== Cleaning the crown's border (ToothContour_CrownCleanup.cpp) ====
 

@@ -3,6 +3,7 @@
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/contours/ToothContour.h"
 #include "tovo/contours/WorkMeshEdgeTable.h"
+#include "tovo/contours/WorkMeshGrowth.h"
 #include "tovo/contours/WorkMeshMeasures.h"
 #include "tovo/geometry/GeometryObject.h"
 
@@ -18,6 +19,7 @@ using Geometry::WorkVertex;
 using Math::MeshEdge;
 using Math::PlaneD;
 using Math::VectorD;
+using WorkMeshGrowth::AddListedFace;
 
 constexpr double BorderSideTolerance = 2.220446049250313e-16;
 // A notch whose new triangle would turn from the face beside it by more than this angle is
@@ -28,25 +30,6 @@ constexpr double ApexPull = 0.3;
 // A notch gap longer than this is bridged by a row of new vertices.
 constexpr double NotchSpacing = 0.5;
 constexpr double LayerStep = 0.2;
-
-const VectorD& BorderPosition(const std::vector<WorkVertex>& vertices, int v)
-{
-    return vertices[static_cast<size_t>(v)].position;
-}
-
-int AddBorderVertex(std::vector<WorkVertex>& vertices, const VectorD& position)
-{
-    vertices.emplace_back(position, VectorD());
-    return static_cast<int>(vertices.size()) - 1;
-}
-
-// Appends a face with its normal and lists it.
-void AddListedFace(std::vector<WorkFace>& faces, std::vector<WorkVertex>& vertices, std::vector<int>& faceList, int a,
-                   int b, int c)
-{
-    ToothContour::AddWorkFace(faces, vertices, a, b, c, true);
-    faceList.push_back(static_cast<int>(faces.size()) - 1);
-}
 
 // The face of edge a-b: the last pair of a's list whose vertex is b; -1 when there is none.
 int FaceOfEdge(const WorkMeshEdgeTable& table, int a, int b)
@@ -98,8 +81,8 @@ bool ToothContour::FindLongestBorderLoop(std::vector<Geometry::WorkFace>& faces,
         edge.data = 0;
     if (debug) {
         for (const MeshEdge& edge : chain) {
-            m_PlanePoints.push_back(BorderPosition(vertices, edge.firstVertex));
-            m_PlanePoints.push_back(BorderPosition(vertices, edge.secondVertex));
+            m_PlanePoints.push_back(WorkMeshGrowth::Position(vertices, edge.firstVertex));
+            m_PlanePoints.push_back(WorkMeshGrowth::Position(vertices, edge.secondVertex));
         }
     }
     return true;
@@ -127,9 +110,9 @@ void ToothContour::CloseBorderNotches(std::vector<Geometry::WorkFace>& faces,
             const int b = chain[i].secondVertex;
             const int c = chain[(i + 1) % n].secondVertex;
             // Copies: the repairs below add vertices, which may move the list.
-            const VectorD pa = BorderPosition(vertices, a);
-            const VectorD pb = BorderPosition(vertices, b);
-            const VectorD pc = BorderPosition(vertices, c);
+            const VectorD pa = WorkMeshGrowth::Position(vertices, a);
+            const VectorD pb = WorkMeshGrowth::Position(vertices, b);
+            const VectorD pc = WorkMeshGrowth::Position(vertices, c);
             VectorD toA = pa - pb;
             VectorD toC = pc - pb;
             if (!(toA.Length() > 0.0) || !(toC.Length() > 0.0) || chain[(i + 1) % n].firstVertex != b || a == c)
@@ -156,7 +139,7 @@ void ToothContour::CloseBorderNotches(std::vector<Geometry::WorkFace>& faces,
                 lifted.SetFromPoints(pa, pb + m, pc);
                 const VectorD p = pb + lifted.normal.Scale(ApexLift);
                 const VectorD middle = (pa + pc).Scale(0.5);
-                const int apex = AddBorderVertex(vertices, p + (middle - p).Scale(ApexPull));
+                const int apex = WorkMeshGrowth::AddVertex(vertices, p + (middle - p).Scale(ApexPull));
                 AddListedFace(faces, vertices, faceList, a, b, apex);
                 AddListedFace(faces, vertices, faceList, b, c, apex);
             } else if (gap > NotchSpacing) {
@@ -164,7 +147,7 @@ void ToothContour::CloseBorderNotches(std::vector<Geometry::WorkFace>& faces,
                 const VectorD step = (pc - pa).Scale(1.0 / (k + 1));
                 int previous = a;
                 for (int s = 1; s <= k; ++s) {
-                    const int added = AddBorderVertex(vertices, pa + step.Scale(s));
+                    const int added = WorkMeshGrowth::AddVertex(vertices, pa + step.Scale(s));
                     AddListedFace(faces, vertices, faceList, previous, b, added);
                     previous = added;
                 }
@@ -210,13 +193,13 @@ bool ToothContour::GenerateAdditionalLayer(std::vector<Geometry::WorkFace>& face
         std::vector<size_t> groupStarts;
         for (size_t g = 0; g < chain.size(); g += s) {
             const size_t end = std::min(g + s, chain.size());
-            VectorD centre = BorderPosition(vertices, chain[g].firstVertex);
+            VectorD centre = WorkMeshGrowth::Position(vertices, chain[g].firstVertex);
             for (size_t e = g; e < end; ++e)
-                centre += BorderPosition(vertices, chain[e].secondVertex);
+                centre += WorkMeshGrowth::Position(vertices, chain[e].secondVertex);
             centre = centre.Scale(1.0 / static_cast<double>(end - g + 1));
             VectorD d = unitAxis.Scale((layer + 1) / 3.0) - directions[g];
             d.Normalize();
-            ring.push_back(AddBorderVertex(vertices, centre + d.Scale(LayerStep)));
+            ring.push_back(WorkMeshGrowth::AddVertex(vertices, centre + d.Scale(LayerStep)));
             groupStarts.push_back(g);
         }
         for (size_t r = 0; r < ring.size(); ++r) {
@@ -257,7 +240,7 @@ bool ToothContour::BuildEdgePlanes(std::vector<Geometry::WorkFace>& faces, std::
         for (int f : around) {
             const int32_t* c = faces[static_cast<size_t>(f)].corners;
             PlaneD facePlane;
-            facePlane.SetFromPoints(BorderPosition(vertices, c[0]), BorderPosition(vertices, c[1]), BorderPosition(vertices, c[2]));
+            facePlane.SetFromPoints(WorkMeshGrowth::Position(vertices, c[0]), WorkMeshGrowth::Position(vertices, c[1]), WorkMeshGrowth::Position(vertices, c[2]));
             sum += facePlane.normal.Scale(WorkMeshMeasures::WorkFaceArea(faces, vertices, f));
         }
         sum.Normalize();
@@ -267,16 +250,16 @@ bool ToothContour::BuildEdgePlanes(std::vector<Geometry::WorkFace>& faces, std::
         VectorD normal = normals[i] + (i > 0 ? normals[i - 1] : VectorD()) + (i + 1 < m ? normals[i + 1] : VectorD());
         normal.Normalize();
         normals[i] = normal;
-        planes[i].SetFromPointAndNormal(BorderPosition(vertices, chain[i].firstVertex), normal);
+        planes[i].SetFromPointAndNormal(WorkMeshGrowth::Position(vertices, chain[i].firstVertex), normal);
         const size_t from = i + 1 == m ? i - 1 : i;
         const size_t to = i == 0 || i + 1 == m ? i : i + 1;
-        const VectorD& a = BorderPosition(vertices, chain[from].firstVertex);
-        const VectorD& b = BorderPosition(vertices, chain[to].secondVertex);
+        const VectorD& a = WorkMeshGrowth::Position(vertices, chain[from].firstVertex);
+        const VectorD& b = WorkMeshGrowth::Position(vertices, chain[to].secondVertex);
         PlaneD across;
         across.SetFromPoints(a, b, a + normal);
         directions[i] = across.normal;
         if (keepPoints) {
-            const VectorD& first = BorderPosition(vertices, chain[i].firstVertex);
+            const VectorD& first = WorkMeshGrowth::Position(vertices, chain[i].firstVertex);
             m_PlanePoints.push_back(first);
             m_PlanePoints.push_back(first - directions[i]);
         }

@@ -196,8 +196,13 @@ private:
         GeometryJobContour::AppendObjectToWorkMesh(crown, faces, vertices);
         contour->CollectContactFaces(faces, vertices, faceList, 0);
         contour->CollectContactFaces(faces, vertices, faceList, 1);
-        contour->CloseBorderNotches(faces, vertices, faceList, ConeNotchLimit);
         const wchar_t* name = contour->GetName().c_str();
+        const Math::VectorD centre = tooth->GetMeasurementPointsCenter();
+        if (!contour->FillToothSide(faces, vertices, faceList, centre, 0))
+            Utils::WriteLog("GeometryJobContour::FillToothSide (Left) failed for %ls ", name);
+        if (!contour->FillToothSide(faces, vertices, faceList, centre, 1))
+            Utils::WriteLog("GeometryJobContour::FillToothSide (Right) failed for %ls ", name);
+        contour->CloseBorderNotches(faces, vertices, faceList, ConeNotchLimit);
         if (!contour->GenerateAdditionalLayer(faces, vertices, faceList, tooth, FirstLayerStride, BorderLayers))
             Utils::WriteLog("GeometryJobContour::GenerateAdditionalLayer() failed for %ls ", name);
         ToothContour::SmoothFaceListVertices(faces, vertices, faceList, SmoothingStep, SmoothingIterations);
