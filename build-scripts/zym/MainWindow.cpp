@@ -3,6 +3,7 @@
 #include "EditionGenerators.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/GLDriverPreload.h"
 #include "tovo/components/SpaceMouse.h"
 #include "tovo/history/ChangeNotifier.h"
 #include "tovo/studies/Study.h"
@@ -27,6 +28,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     if (Settings::IsTestBuild())
         QMessageBox::critical(this, QStringLiteral("BETA VERSION"), QStringLiteral("This is beta version. Only for tests"),
                               QMessageBox::Ok);
+    // The GL driver loads while the actions, tabs, menus and tool bars are built.
+    Tovo::Components::GLDriverPreload driver;
     Settings::Instance().CreateFolders();
     BuildTitle();
     setMinimumSize(800, 700);
@@ -39,6 +42,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     CreateToolBars();
     ApplySkin();
 
+    driver.Wait();
     auto* central = new QWidget(this);
     viewStack = new QStackedLayout(central);
     setCentralWidget(central);
