@@ -3,12 +3,14 @@
 // composition, two teeth per jaw and both tooth-position switches; the copy of the arch
 // position into the final position as one undo step.
 
+#include "JsonValues.h"
 #include "SceneFixture.h"
 
 #include "tests/support/PythonReference.h"
 #include "tests/support/TestSupport.h"
 
 #include "tovo/arches/ArchCurve.h"
+#include "tovo/arches/FiorelliArch.h"
 #include "tovo/arches/ArchMandible.h"
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/brackets/BracketTooth.h"
@@ -32,19 +34,6 @@ namespace {
 
 using Math::Matrix;
 using Math::Point;
-
-QJsonArray Json(const Point& p)
-{
-    return QJsonArray{p.x, p.y, p.z};
-}
-
-QJsonArray Json(const Matrix& m)
-{
-    QJsonArray values;
-    for (double v : m.m)
-        values.append(v);
-    return values;
-}
 
 // A tooth of the cases: its index, FDI code, points in its mesh, extensions on the arch curve
 // (spacing set and tooth within it) and its two boundaries on the curve.
@@ -73,6 +62,41 @@ const std::vector<PrescribedTooth> Teeth = {
     {18, 256 + 33, Measured, Axis, Reference, 0, {0.5f, 0.3f}, Point(-12.0f, 18.0f, -2.0f), Point(-15.0f, 14.0f, -2.0f)},
     {29, 256 + 46, Measured, Axis, Reference, 1, {0.0f, 0.6f}, Point(22.0f, -4.0f, -1.0f), Point(23.0f, -12.0f, -1.0f)},
 };
+
+// What the numpy reference needs of a tooth but its arch placement.
+QJsonObject Request(const PrescribedTooth& t, bool positionFromSetup, const Brackets::ToothPrescription& roth)
+{
+    QJsonArray measurement, reference;
+    for (int i = 0; i < 4; ++i) {
+        measurement.append(Json(t.measurement[static_cast<size_t>(i)]));
+        reference.append(Json(t.reference[static_cast<size_t>(i)]));
+    }
+    return QJsonObject{{"measurement", measurement},
+                       {"axis", QJsonArray{Json(t.axis[0]), Json(t.axis[1])}},
+                       {"reference", reference},
+                       {"upper", t.index < 16},
+                       {"incisorOrCanine", t.code % 256 % 10 <= 3},
+                       {"extensions", QJsonArray{t.extensions[0], t.extensions[1]}},
+                       {"angulation", roth.GetAngulation(t.code)},
+                       {"torque", roth.GetTorque(t.code)},
+                       {"shift", roth.GetVerticalShift(t.code)},
+                       {"switch", positionFromSetup}};
+}
+
+// Each answer against the numpy reference's answer to its request (teeth in Teeth's order, then
+// the same with the switch set).
+void ExpectNumpyMatrices(const std::vector<Matrix>& answers, const QJsonArray& requests)
+{
+    const QJsonArray expected =
+        RunPythonReference(SourceDir() + QStringLiteral("/tests/geometry/setup_prescription_reference.py"), requests);
+    ASSERT_EQ(expected.size(), static_cast<int>(answers.size()));
+    for (size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "tooth " << Teeth[i % Teeth.size()].code << " switch " << i / Teeth.size());
+        const QJsonArray reference = expected[static_cast<int>(i)].toArray();
+        for (int k = 0; k < 16; ++k)
+            EXPECT_NEAR(answers[i].m[k], reference[k].toDouble(), 2e-4) << "element " << k;
+    }
+}
 
 class SetupPrescription : public SceneFixture {
 protected:
@@ -129,35 +153,78 @@ TEST_F(SetupPrescription, ArchCurveSetupMatricesEqualTheNumpyComposition)
             answers.push_back(scene->GetParameters().virtualSetup.GetArchToothPrescriptionMatrix(*scene, input));
             const Arches::Arch* arch = upper ? static_cast<const Arches::Arch*>(scene->GetMaxillaArch())
                                              : static_cast<const Arches::Arch*>(scene->GetMandibleArch());
-            QJsonArray measurement, reference;
-            for (int i = 0; i < 4; ++i) {
-                measurement.append(Json(t.measurement[static_cast<size_t>(i)]));
-                reference.append(Json(t.reference[static_cast<size_t>(i)]));
-            }
-            requests.append(QJsonObject{{"measurement", measurement},
-                                        {"axis", QJsonArray{Json(t.axis[0]), Json(t.axis[1])}},
-                                        {"reference", reference},
-                                        {"upper", upper},
-                                        {"incisorOrCanine", t.code % 256 % 10 <= 3},
-                                        {"arch", Json(arch->GetMatrix())},
-                                        {"a", Json(t.a)},
-                                        {"b", Json(t.b)},
-                                        {"extensions", QJsonArray{t.extensions[0], t.extensions[1]}},
-                                        {"angulation", roth.GetAngulation(t.code)},
-                                        {"torque", roth.GetTorque(t.code)},
-                                        {"shift", roth.GetVerticalShift(t.code)},
-                                        {"switch", positionFromSetup}});
+            QJsonObject request = Request(t, positionFromSetup, roth);
+            request["arch"] = Json(arch->GetMatrix());
+            request["a"] = Json(t.a);
+            request["b"] = Json(t.b);
+            requests.append(request);
         }
     }
-    const QJsonArray expected =
-        RunPythonReference(SourceDir() + QStringLiteral("/tests/geometry/setup_prescription_reference.py"), requests);
-    ASSERT_EQ(expected.size(), static_cast<int>(answers.size()));
-    for (size_t i = 0; i < answers.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "tooth " << Teeth[i % Teeth.size()].code << " switch " << i / Teeth.size());
-        const QJsonArray reference = expected[static_cast<int>(i)].toArray();
-        for (int k = 0; k < 16; ++k)
-            EXPECT_NEAR(answers[i].m[k], reference[k].toDouble(), 2e-4) << "element " << k;
+    ExpectNumpyMatrices(answers, requests);
+}
+
+// On the 3D arch: the tooth's frame there (laid out from the arch's tooth points), then the same
+// turns and frame as on the arch curves.
+TEST_F(SetupPrescription, ThreeDArchSetupMatricesEqualTheNumpyComposition)
+{
+    Arches::FiorelliArch& arch = scene->GetFiorelliArch();
+    // Parabolic curves, upper above lower; seven tooth pairs per quadrant just beside them.
+    for (const bool upper : {true, false}) {
+        const float z = upper ? 2.0f : -2.0f;
+        std::vector<Point>& curve = arch.GetCurve(upper);
+        for (int i = 0; i <= 20; ++i) {
+            const float x = -30.0f + 3.0f * static_cast<float>(i);
+            curve.emplace_back(x, 25.0f * (1.0f - x * x / 900.0f), z);
+        }
+        for (const int list : upper ? std::array<int, 2>{0, 1} : std::array<int, 2>{2, 3}) {
+            const float side = list == 0 || list == 2 ? -1.0f : 1.0f;
+            for (int k = 0; k < 7; ++k)
+                for (const float at : {0.5f + 3.5f * static_cast<float>(k), 3.5f + 3.5f * static_cast<float>(k)}) {
+                    const float x = side * at;
+                    arch.GetToothPoints(list).emplace_back(x, 25.0f * (1.0f - x * x / 900.0f) - 0.4f, z);
+                }
+        }
     }
+    arch.UpdateCurves();
+    ASSERT_TRUE(arch.IsComplete());
+    const Brackets::ToothPrescriptionRoth roth;
+    Geometry::VirtualSetup::SetupInput input;
+    input.prescription = &roth;
+    input.fiorelliPositions = arch.GetPositions();
+    std::vector<Geometry::GeometryObject*> meshes;
+    for (const PrescribedTooth& t : Teeth)
+        meshes.push_back(AddTooth(t));
+    QJsonArray requests;
+    std::vector<Matrix> answers;
+    for (const bool positionFromSetup : {false, true}) {
+        scene->GetParameters().virtualSetup.toothPositionFrom = positionFromSetup;
+        for (size_t i = 0; i < Teeth.size(); ++i) {
+            input.object = meshes[i];
+            answers.push_back(scene->GetParameters().virtualSetup.GetToothPrescriptionMatrix(*scene, input));
+            const Matrix base = arch.GetToothMatrix(Teeth[i].code, arch.GetReferencePlane(), arch.GetPositions());
+            EXPECT_GT(std::abs(base.m[12]) + std::abs(base.m[13]), 1.0) << Teeth[i].code;
+            QJsonObject request = Request(Teeth[i], positionFromSetup, roth);
+            request["base"] = Json(base);
+            requests.append(request);
+        }
+    }
+    ExpectNumpyMatrices(answers, requests);
+
+    // The copy from the 3D arch: its offsets back to 0 in the same step; tooth 11, a tooth
+    // without a bracket tooth, keeps no place.
+    arch.SetToothOffset(13, 1.5f, nullptr);
+    scene->CreateInitialAndFinalPositions();
+    History::HistoryManager::GetInstance()->ClearHistory();
+    scene->SetSetupFrom3DArch();
+    EXPECT_EQ(scene->GetNamedMatrices().at(scene->GetFinalMatrixId()), L"3D arch position");
+    EXPECT_EQ(arch.GetToothOffset(13), 0.0f);
+    input.fiorelliPositions = arch.GetPositions();
+    input.object = meshes[0];
+    const Matrix expected = scene->GetParameters().virtualSetup.GetToothPrescriptionMatrix(*scene, input);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(meshes[0]->GetParameters()->objectMatrix.m[k], expected.m[k]) << "element " << k;
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(arch.GetToothOffset(13), 1.5f);
 }
 
 // The identity for a jaw model, a tooth without a bracket tooth and a tooth without a place on

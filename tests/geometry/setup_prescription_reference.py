@@ -64,12 +64,15 @@ def tooth_frame(q):
 
 
 def answer(q):
-    arch = matrix(q["arch"])
-    up = unit((arch @ [0, 0, 1, 1])[:3] - (arch @ [0, 0, 0, 1])[:3])
-    a, b = np.array(q["a"], dtype=float), np.array(q["b"], dtype=float)
-    d = unit(b - a)
-    x = np.cross(up, d)
-    result = shift((a + b) / 2) @ rows(x, np.cross(d, x)).T
+    if "base" in q:
+        result = matrix(q["base"])
+    else:
+        arch = matrix(q["arch"])
+        up = unit((arch @ [0, 0, 1, 1])[:3] - (arch @ [0, 0, 0, 1])[:3])
+        a, b = np.array(q["a"], dtype=float), np.array(q["b"], dtype=float)
+        d = unit(b - a)
+        x = np.cross(up, d)
+        result = shift((a + b) / 2) @ rows(x, np.cross(d, x)).T
     sign = -1.0 if q["upper"] else 1.0
     if not q["switch"]:
         result = result @ turn("y", sign * q["angulation"])

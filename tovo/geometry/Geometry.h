@@ -1542,6 +1542,14 @@ public:
     /// more than amount (mm) apart (at most 500 times); every tooth with a bracket tooth then
     /// moves so. A missing or non-tooth mesh only writes a log line.
     void StripTeethOnArch(int from, int to, float amount);
+    /// The same on the 3D arch: the offset of the moving tooth's code there grows, each change
+    /// recorded into the step, and the teeth follow their set-up matrices on the 3D arch.
+    void StripTeethOn3DArch(int from, int to, float amount);
+    /// The set-up's final position "3D arch position" as one undo step: the 3D arch's offsets
+    /// back to 0 in the same step, then every tooth with a bracket tooth but the third molars
+    /// takes its set-up matrix on the 3D arch (GetToothPrescriptionMatrix), the other meshes
+    /// stay; the contacts are measured again.
+    void SetSetupFrom3DArch();
     /// Whether the occlusion map follows the shown set-up step, as one undo step when it
     /// changes; StateModified, UpdateDrawing, UpdateState.
     void SetAutoUpdateOcclusion(bool on);
@@ -2679,6 +2687,8 @@ private:
     // ---- Registry, look-ups and current item ----
     // Extra matrix of transform x scene matrix x the mesh's matrix.
     Math::Matrix GetWorldMatrix(const ArticulatorTransform& transform, GeometryObject* object) const;
+    // Both strippings: on3DArch picks the 3D arch's offsets and set-up matrices.
+    void StripTeeth(int from, int to, float amount, bool on3DArch);
     // When a bracket of teeth 0-6 is placed and the collisions on the wires were not yet checked:
     // marks them checked and puts the teeth on the wires checking them, recorded into set; true.
     // Otherwise false, nothing done.

@@ -1,9 +1,10 @@
-// The set-up's final position copied from one of its sources: the arch curves or the placed
-// brackets on their wires.
+// The set-up's final position copied from one of its sources: the arch curves, the 3D arch or
+// the placed brackets on their wires.
 
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/arches/ArchCurve.h"
+#include "tovo/arches/FiorelliArch.h"
 #include "tovo/brackets/ToothPrescription.h"
 #include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -36,6 +37,33 @@ void Geometry::SetSetupFromArch()
                                return false;
                            input.object = &object;
                            matrix = m_Parameters.virtualSetup.GetArchToothPrescriptionMatrix(*this, input);
+                           return true;
+                       });
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::SetSetupFrom3DArch()
+{
+    History::HistorySet* set = BeginStep(nullptr);
+    if (!set)
+        return;
+    const Brackets::ToothPrescriptionRoth prescription;
+    m_FiorelliArch.ResetToothOffsets(set);
+    VirtualSetup::SetupInput input;
+    input.prescription = &prescription;
+    input.fiorelliPositions = m_FiorelliArch.GetPositions();
+    StoreSetupPosition(QCoreApplication::translate("QLabel", "3D arch position").toStdWString(), set,
+                       [&](GeometryObject& object, Math::Matrix& matrix) {
+                           const int id = object.GetObjectId();
+                           // The 3D arch places no third molars.
+                           if (!GeometryObjectTypes::IsToothId(id) || GeometryObjectTypes::IsThirdMolarId(id)) {
+                               object.GetCurrentMatrix(matrix);
+                               return true;
+                           }
+                           if (!GetToothOfObject(id))
+                               return false;
+                           input.object = &object;
+                           matrix = m_Parameters.virtualSetup.GetToothPrescriptionMatrix(*this, input);
                            return true;
                        });
 }

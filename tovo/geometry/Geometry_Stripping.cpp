@@ -1,9 +1,11 @@
-// Stripping between two neighbouring teeth of the set-up: the gap before one of them on its arch
-// curve grows until the two teeth stand farther apart than the amount stripped.
+// Stripping between two neighbouring teeth of the set-up: the space before one of them on its
+// arch (the arch curve or the 3D arch) grows until the two teeth stand farther apart than the
+// amount stripped.
 
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/arches/ArchCurve.h"
+#include "tovo/arches/FiorelliArch.h"
 #include "tovo/brackets/ToothPrescription.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
@@ -24,6 +26,18 @@ constexpr int MaximumStrippingSteps = 500;
 // ----------------------------------------------------------------------------------------------
 void Geometry::StripTeethOnArch(int from, int to, float amount)
 {
+    StripTeeth(from, to, amount, false);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::StripTeethOn3DArch(int from, int to, float amount)
+{
+    StripTeeth(from, to, amount, true);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::StripTeeth(int from, int to, float amount, bool on3DArch)
+{
     GeometryObject* fromObject = GetObjectOfTooth(static_cast<unsigned>(from));
     GeometryObject* toObject = GetObjectOfTooth(static_cast<unsigned>(to));
     if (!fromObject || !toObject) {
@@ -35,28 +49,48 @@ void Geometry::StripTeethOnArch(int from, int to, float amount)
         return;
     }
     // The tooth farther from the middle line moves away from the other.
-    const int moving = (from >= 8 && from <= 15) || (from >= 24 && from <= 31) ? from : to;
+    const bool fromMoves = (from >= 8 && from <= 15) || (from >= 24 && from <= 31);
+    const int moving = fromMoves ? from : to;
     History::HistorySet* set = BeginStep(nullptr);
     if (!set)
         return;
     const Brackets::ToothPrescriptionRoth prescription;
+    // The space before the moving tooth: on the 3D arch by its tooth code (each change recorded
+    // and laid out again there), else on the arch curve of the to-tooth's jaw.
+    const int movingCode = (fromMoves ? fromObject : toObject)->GetObjectId() >> 8;
     Arches::ArchCurve* curve =
         GeometryObjectTypes::IsMaxillaId(toObject->GetObjectId()) ? m_UpperArchCurve : m_LowerArchCurve;
+    const auto space = [&]() {
+        return on3DArch ? m_FiorelliArch.GetToothOffset(movingCode) : curve->GetToothAdjustment(moving);
+    };
+    const auto setSpace = [&](float value, History::HistorySet* into) {
+        if (on3DArch)
+            m_FiorelliArch.SetToothOffset(movingCode, value, into);
+        else
+            curve->SetToothAdjustment(moving, value, into);
+    };
     const auto layout = [&]() {
         VirtualSetup::SetupInput input;
         input.prescription = &prescription;
-        input.upperPositions = m_UpperArchCurve->GetTeethPositions();
-        input.lowerPositions = m_LowerArchCurve->GetTeethPositions();
+        if (on3DArch) {
+            input.fiorelliPositions = m_FiorelliArch.GetPositions();
+        } else {
+            input.upperPositions = m_UpperArchCurve->GetTeethPositions();
+            input.lowerPositions = m_LowerArchCurve->GetTeethPositions();
+        }
         return input;
     };
     VirtualSetup::SetupInput before = layout();
-    curve->SetToothAdjustment(moving, 0.0f, set);
+    setSpace(0.0f, set);
     VirtualSetup::SetupInput after = layout();
     // Where a tooth's mesh goes: its set-up frame carried from the layout before to the one now.
     const auto moved = [&](GeometryObject* object) {
         before.object = object;
         after.object = object;
         const VirtualSetup& setup = m_Parameters.virtualSetup;
+        if (on3DArch)
+            return GetSetupPlacement(*object, setup.GetToothPrescriptionMatrix(*this, after),
+                                     setup.GetToothPrescriptionMatrix(*this, before));
         return GetSetupPlacement(*object, setup.GetArchToothPrescriptionMatrix(*this, after),
                                  setup.GetArchToothPrescriptionMatrix(*this, before));
     };
@@ -65,7 +99,7 @@ void Geometry::StripTeethOnArch(int from, int to, float amount)
                                                                     moved(toObject));
         if (gap > amount)
             break;
-        curve->SetToothAdjustment(moving, curve->GetToothAdjustment(moving) + StrippingStep, nullptr);
+        setSpace(space() + StrippingStep, on3DArch ? set : nullptr);
         after = layout();
     }
     for (GeometryObject* object : m_Objects) {

@@ -149,7 +149,10 @@ bool VirtualSetup::StripContact(Geometry& scene, int objectId, float amount) con
         const Brackets::BracketTooth* second = scene.GetToothOfObject(pair.second);
         if (!first || !second)
             return false;
-        scene.StripTeethOnArch(first->GetToothIndex(), second->GetToothIndex(), amount);
+        if (scene.GetFiorelliArch().IsComplete())
+            scene.StripTeethOn3DArch(first->GetToothIndex(), second->GetToothIndex(), amount);
+        else
+            scene.StripTeethOnArch(first->GetToothIndex(), second->GetToothIndex(), amount);
         return true;
     }
     return false;
@@ -218,6 +221,22 @@ Math::Matrix VirtualSetup::GetArchToothPrescriptionMatrix(Geometry& scene, const
                                      : static_cast<const Arches::Arch*>(scene.GetMandibleArch());
     Math::Matrix matrix = arch->GetFrameBetweenPoints(place->second.first, place->second.second);
     const Arches::ArchCurve* curve = upper ? scene.GetUpperArchCurve() : scene.GetLowerArchCurve();
+    matrix.Multiply(PrescribedFrame(*tooth, *input.prescription, id, curve->GetToothExtension(id, 1),
+                                    curve->GetToothExtension(id, 2)));
+    return matrix;
+}
+
+Math::Matrix VirtualSetup::GetToothPrescriptionMatrix(Geometry& scene, const SetupInput& input) const
+{
+    const int id = input.object ? input.object->GetObjectId() : 0;
+    const Brackets::BracketTooth* tooth =
+        input.object && GeometryObjectTypes::IsToothId(id) && input.prescription ? scene.GetToothOfObject(id) : nullptr;
+    if (!tooth)
+        return Math::Matrix();
+    const Arches::FiorelliArch& arch = scene.GetFiorelliArch();
+    Math::Matrix matrix = arch.GetToothMatrix(id >> 8, arch.GetReferencePlane(), input.fiorelliPositions);
+    const Arches::ArchCurve* curve =
+        GeometryObjectTypes::IsMaxillaId(id) ? scene.GetUpperArchCurve() : scene.GetLowerArchCurve();
     matrix.Multiply(PrescribedFrame(*tooth, *input.prescription, id, curve->GetToothExtension(id, 1),
                                     curve->GetToothExtension(id, 2)));
     return matrix;

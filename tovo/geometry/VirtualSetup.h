@@ -2,6 +2,7 @@
 // Contact record of the virtual set-up of segmented teeth.
 
 #include "tovo/arches/Arch.h"
+#include "tovo/arches/FiorelliArch.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 
@@ -37,6 +38,8 @@ public:
         const Brackets::ToothPrescription* prescription = nullptr;
         Arches::ToothPositions upperPositions;
         Arches::ToothPositions lowerPositions;
+        /// Where the 3D arch lays out the teeth (a copy of its computed positions).
+        Arches::FiorelliArch::PointLists fiorelliPositions;
     };
 
     /// Option on, no contacts.
@@ -64,14 +67,17 @@ public:
     /// curve's additions with toothPositionFrom). The identity for a mesh that is no tooth with a
     /// bracket tooth and a place on the arch curve.
     Math::Matrix GetArchToothPrescriptionMatrix(Geometry& scene, const SetupInput& input) const;
+    /// The same on the scene's 3D arch: the tooth's frame there (at its place in the input's 3D
+    /// arch positions, over the arch's reference plane) instead of the jaw arch's.
+    Math::Matrix GetToothPrescriptionMatrix(Geometry& scene, const SetupInput& input) const;
 
     /// The first tooth's object id of the first contact (in key order) between two visible
     /// teeth whose point, through projection (divided by w), lies within 0.02 of (x, y); -1 for
     /// none.
     int PickContact(Geometry& scene, float x, float y, const Math::Matrix& projection) const;
     /// Strips the first contact (in key order) that starts at the tooth of objectId by amount
-    /// (mm), as one undo step of the scene's stripping on the arch curves; false (nothing done)
-    /// when no contact starts there.
+    /// (mm), as one undo step of the scene's stripping on its 3D arch when that is complete,
+    /// else on the arch curves; false (nothing done) when no contact starts there.
     bool StripContact(Geometry& scene, int objectId, float amount) const;
     /// Labels each contact between two shown teeth (visible, in a visible outermost group) with
     /// its distance ("%.2f"), green above 0, red otherwise, at its point in the current GL frame.
