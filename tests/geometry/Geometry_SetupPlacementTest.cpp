@@ -1,6 +1,7 @@
 // The set-up placement of a tooth mesh (its bracket frame moved from one prescription matrix to
 // another, applied to its object matrix) against a numpy computation of the same matrices.
 
+#include "JsonValues.h"
 #include "SceneFixture.h"
 
 #include "tests/support/PythonReference.h"
@@ -29,19 +30,6 @@ constexpr int UpperToothId = 13 * 256;
 constexpr int LowerToothId = (256 + 33) * 256;
 constexpr int UpperToothIndex = 2;
 constexpr int LowerToothIndex = 18;
-
-QJsonArray Json(const Point& p)
-{
-    return QJsonArray{p.x, p.y, p.z};
-}
-
-QJsonArray Json(const Matrix& m)
-{
-    QJsonArray values;
-    for (double v : m.m)
-        values.append(v);
-    return values;
-}
 
 Matrix Placement(float tx, float ty, float tz, float ax, float ay, float az)
 {

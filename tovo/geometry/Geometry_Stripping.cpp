@@ -1,0 +1,118 @@
+// Stripping between two neighbouring teeth of the set-up: the space before one of them on its
+// arch (the arch curve or the 3D arch) grows until the two teeth stand farther apart than the
+// amount stripped.
+
+#include "tovo/geometry/Geometry.h"
+
+#include "tovo/arches/ArchCurve.h"
+#include "tovo/arches/FiorelliArch.h"
+#include "tovo/brackets/ToothPrescription.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/utils/Log.h"
+
+namespace Tovo::Geometry {
+
+namespace {
+
+// The gap grows in these steps, at most this many times.
+constexpr float StrippingStep = 0.1f;
+constexpr int MaximumStrippingSteps = 500;
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::StripTeethOnArch(int from, int to, float amount)
+{
+    StripTeeth(from, to, amount, false);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::StripTeethOn3DArch(int from, int to, float amount)
+{
+    StripTeeth(from, to, amount, true);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::StripTeeth(int from, int to, float amount, bool on3DArch)
+{
+    GeometryObject* fromObject = GetObjectOfTooth(static_cast<unsigned>(from));
+    GeometryObject* toObject = GetObjectOfTooth(static_cast<unsigned>(to));
+    if (!fromObject || !toObject) {
+        Utils::WriteLog("Stripping: from or to object not found");
+        return;
+    }
+    if (!GeometryObjectTypes::IsToothId(fromObject->GetObjectId()) || !GeometryObjectTypes::IsToothId(toObject->GetObjectId())) {
+        Utils::WriteLog("Stripping: from or to object are not tooth");
+        return;
+    }
+    // The tooth farther from the middle line moves away from the other.
+    const bool fromMoves = (from >= 8 && from <= 15) || (from >= 24 && from <= 31);
+    const int moving = fromMoves ? from : to;
+    History::HistorySet* set = BeginStep(nullptr);
+    if (!set)
+        return;
+    const Brackets::ToothPrescriptionRoth prescription;
+    // The space before the moving tooth: on the 3D arch by its tooth code (each change recorded
+    // and laid out again there), else on the arch curve of the to-tooth's jaw.
+    const int movingCode = (fromMoves ? fromObject : toObject)->GetObjectId() >> 8;
+    Arches::ArchCurve* curve =
+        GeometryObjectTypes::IsMaxillaId(toObject->GetObjectId()) ? m_UpperArchCurve : m_LowerArchCurve;
+    const auto space = [&]() {
+        return on3DArch ? m_FiorelliArch.GetToothOffset(movingCode) : curve->GetToothAdjustment(moving);
+    };
+    const auto setSpace = [&](float value, History::HistorySet* into) {
+        if (on3DArch)
+            m_FiorelliArch.SetToothOffset(movingCode, value, into);
+        else
+            curve->SetToothAdjustment(moving, value, into);
+    };
+    const auto layout = [&]() {
+        VirtualSetup::SetupInput input;
+        input.prescription = &prescription;
+        if (on3DArch) {
+            input.fiorelliPositions = m_FiorelliArch.GetPositions();
+        } else {
+            input.upperPositions = m_UpperArchCurve->GetTeethPositions();
+            input.lowerPositions = m_LowerArchCurve->GetTeethPositions();
+        }
+        return input;
+    };
+    VirtualSetup::SetupInput before = layout();
+    setSpace(0.0f, set);
+    VirtualSetup::SetupInput after = layout();
+    // Where a tooth's mesh goes: its set-up frame carried from the layout before to the one now.
+    const auto moved = [&](GeometryObject* object) {
+        before.object = object;
+        after.object = object;
+        const VirtualSetup& setup = m_Parameters.virtualSetup;
+        if (on3DArch)
+            return GetSetupPlacement(*object, setup.GetToothPrescriptionMatrix(*this, after),
+                                     setup.GetToothPrescriptionMatrix(*this, before));
+        return GetSetupPlacement(*object, setup.GetArchToothPrescriptionMatrix(*this, after),
+                                 setup.GetArchToothPrescriptionMatrix(*this, before));
+    };
+    for (int step = 0; step < MaximumStrippingSteps; ++step) {
+        const float gap = m_Parameters.virtualSetup.MeasureTeethGap(*this, fromObject, moved(fromObject), toObject,
+                                                                    moved(toObject));
+        if (gap > amount)
+            break;
+        setSpace(space() + StrippingStep, on3DArch ? set : nullptr);
+        after = layout();
+    }
+    for (GeometryObject* object : m_Objects) {
+        // A tooth without a bracket tooth has no set-up frame: it stays where it is.
+        if (!GeometryObjectTypes::IsToothId(object->GetObjectId()) || !GetToothOfObject(object->GetObjectId()))
+            continue;
+        object->SetMatrix(moved(object), set);
+        object->UpdateManipulatorAxes();
+    }
+    History::HistoryManager::GetInstance()->PushSet(set);
+    m_Parameters.virtualSetup.CalculateTeethDistances(*this);
+    UpdateDrawing();
+    UpdateState();
+}
+
+} // namespace Tovo::Geometry
