@@ -822,11 +822,10 @@ TEST(VolumeIsoSurface, ClearVoxelsMeetingAtACornerOrAlongAnEdgeLeaveManifoldSurf
         EXPECT_TRUE(Tovo::Test::IsClosedAndConsistent(object));
         EXPECT_EQ(PinchedVertices(object), 0);
     };
-    CheckEveryQuality(cases, [&](GeometryObject& object) {
+    CheckEveryQuality(all, [&](GeometryObject& object) {
         expectManifold(object);
         Tovo::Test::ExpectPlaneCutsClosed(object, 6);
     });
-    CheckEveryQuality(noise, expectManifold);
 }
 
 TEST(VolumeIsoSurface, BoxCornersLieWhereTheVolumeFramePutsThem)

@@ -21,6 +21,8 @@ constexpr int PoolBlockSize = 10000000;
 // A phase ends after a pass with fewer collapses than this (counted twice per collapse).
 constexpr int CollapseFloor = 50;
 constexpr int PassLimit = 10;
+// A collapse may turn no remaining face by more than this angle (its cosine: 30 degrees).
+constexpr float MinTurnCosine = 0.866f;
 
 bool TestBit(const std::vector<uint32_t>& bits, int i)
 {
@@ -175,6 +177,12 @@ bool GeometryObject::CanCollapseEdge(int a, int b, const std::vector<VertexConne
             Math::Plane plane;
             plane.SetFromPoints(p1, p2, p2 + Math::Vector(face.normal));
             if (!plane.IsInFront(target, DBL_EPSILON) || plane.Distance(target) < m_CollapseMargin)
+                return false;
+            // Nor may the face turn steeply about its far edge: a face standing up on a thin
+            // part can pass through the faces across it although it did not flip.
+            Math::Vector turned = (p2 - p1).Cross(target - p1);
+            turned.Normalize();
+            if (turned.Dot(Math::Vector(face.normal)) < MinTurnCosine)
                 return false;
         }
         return true;
