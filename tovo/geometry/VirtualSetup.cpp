@@ -72,6 +72,30 @@ struct PlacedFaces {
                                                 (face[2] - centre).SquaredLength()})));
         }
     }
+
+    // The faces' indices, each with a lower bound of its distance to the other mesh (its sphere
+    // against the box that holds the other mesh's spheres), nearest bound first.
+    std::vector<std::pair<double, size_t>> NearestFirst(const PlacedFaces& other) const
+    {
+        Math::VectorD low(DBL_MAX, DBL_MAX, DBL_MAX);
+        Math::VectorD high(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+        for (size_t j = 0; j < other.centres.size(); ++j) {
+            const Math::VectorD& c = other.centres[j];
+            const double r = other.radii[j];
+            low = Math::VectorD(std::min(low.x, c.x - r), std::min(low.y, c.y - r), std::min(low.z, c.z - r));
+            high = Math::VectorD(std::max(high.x, c.x + r), std::max(high.y, c.y + r), std::max(high.z, c.z + r));
+        }
+        const auto outside = [](double v, double lo, double hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0.0); };
+        std::vector<std::pair<double, size_t>> order;
+        order.reserve(centres.size());
+        for (size_t i = 0; i < centres.size(); ++i) {
+            const Math::VectorD& c = centres[i];
+            const Math::VectorD away(outside(c.x, low.x, high.x), outside(c.y, low.y, high.y), outside(c.z, low.z, high.z));
+            order.emplace_back(away.Length() - radii[i], i);
+        }
+        std::sort(order.begin(), order.end());
+        return order;
+    }
 };
 
 } // namespace
@@ -195,14 +219,22 @@ float VirtualSetup::MeasureTeethGap(Geometry& scene, GeometryObject* a, const Ma
     };
     const PlacedFaces first = placed(a, matrixA);
     const PlacedFaces second = placed(b, matrixB);
-    // Face pairs whose spheres lie farther apart than the best distance so far cannot be nearer.
+    // Faces are visited nearest bound first, so each walk stops at the first face whose bound is
+    // past the best distance so far; face pairs whose spheres lie farther apart cannot be nearer.
+    const auto firstOrder = first.NearestFirst(second);
+    const auto secondOrder = second.NearestFirst(first);
     double best = DBL_MAX;
-    for (size_t i = 0; i < first.faces.size(); ++i)
-        for (size_t j = 0; j < second.faces.size(); ++j) {
+    for (const auto& [firstBound, i] : firstOrder) {
+        if (firstBound >= best)
+            break;
+        for (const auto& [secondBound, j] : secondOrder) {
+            if (secondBound >= best)
+                break;
             const double apart = (first.centres[i] - second.centres[j]).Length() - first.radii[i] - second.radii[j];
             if (apart < best)
                 best = std::min(best, Math::TriangleDistance(first.faces[i], second.faces[j]));
         }
+    }
     return best == DBL_MAX ? FLT_MAX : static_cast<float>(best);
 }
 
