@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <utility>
 
+class QAction;
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -65,12 +66,28 @@ public:
     QWidget* GetStepPanel(int view) const;
     QLabel* GetStepLabel(int step) const { return m_StepLabels[static_cast<std::size_t>(step - 1)]; }
     TipDialog* GetTip() const { return m_Tip; }
+    /// The tool actions of the 3D view, in the toolbar's order.
+    enum ToolAction {
+        ShowBracketsAction,
+        ShowGingivaToolAction,
+        ShowArchesAction,
+        ShowBracketsOnWiresAction,
+        ShowOnlySelectedToothAction,
+        ShowToothContoursAction,
+        AutoUpdateOcclusionAction,
+        SecondPivotPointAction,
+        ToolActionCount
+    };
+    QAction* GetToolAction(ToolAction which) const { return m_ToolActions[static_cast<std::size_t>(which)]; }
 
 public slots:
     void PreviousClickedSlot();
     void NextStep();
     void CancelClickedSlot();
     void FindContoursButtonClickedSlot();
+    void AddPointToContourButtonClickedSlot();
+    void RemovePointFromContourClickedSlot();
+    void CanceLastActionClickedSlot();
     void CreateContourButtonClickedSlot();
     void RemoveContourButtonClickedSlot();
     void AcceptAllContoursButtonClickedSlot();
@@ -102,6 +119,15 @@ public slots:
     void RenameFinalMatrixActionTriggered();
     void CopyInitialMatrixActionTriggered();
     void CopyFinalMatrixActionTriggered();
+    // The tool actions of the 3D view.
+    void ShowBracketsActionTriggered();
+    void ShowGingivaAction();
+    void ShowArchesActionTriggered();
+    void ShowBracketsOnWiresActionTriggered();
+    void ShowOnlySelectedToothActionTriggered();
+    void ShowToothContoursActionTriggered();
+    void AutomaticallyUpdateOcclusionActionTriggered();
+    void UseSecondPivotPointActionTriggered();
 
 private:
     // The study's active scene; null without a study or scene.
@@ -119,8 +145,12 @@ private:
     void SetStepIndicator(int step, bool visible);
     void ShowStepPanel(int view);
     void ShowTip(const QString& text);
+    // Clips the teeth with their cones; tells which teeth failed.
+    void FinishSegmentation(Geometry::Geometry& scene);
     // Pushes the set as one undo step (a set without commands is dropped), refreshes, notifies.
     void Finish(History::HistorySet* set, bool refresh);
+    // Enters a contour point pick mode (the sections put back) as one undo step.
+    void EnterContourPickMode(int mode);
     // The set-up page: its containers, its refresh and the layout lists.
     QWidget* BuildSetupPage(QWidget* parent);
     QListWidget* BuildMatrixList(QWidget* parent, bool initial);
@@ -133,6 +163,14 @@ private:
     void RemoveMatrix(QListWidget* list);
     // Asks for a name (title, preset with the row's text) and renames or copies the row's matrix.
     void NameMatrix(QListWidget* list, bool copy);
+    // The toolbar of the 3D view's actions; the pages choose which are shown.
+    QWidget* BuildToolActions(QWidget* parent);
+    // Shows only the actions of the segmentation page, or those of the set-up page checked and
+    // enabled from the scene (null: all hidden).
+    void ShowSegmentationActions();
+    void RefreshSetupActions(Geometry::Geometry* scene);
+    // Refreshes the page after an action changed the scene.
+    void ActionDone();
     // Whether the scene has a contour for any tooth first..last.
     static bool HasContours(const Geometry::Geometry& scene, int first, int last);
 
@@ -175,6 +213,7 @@ private:
     QListWidget* m_FinalList = nullptr;
     QLabel* m_SelectedToothLabel = nullptr;
     TipDialog* m_Tip = nullptr;
+    std::array<QAction*, ToolActionCount> m_ToolActions{};
 };
 
 } // namespace Tovo::Components

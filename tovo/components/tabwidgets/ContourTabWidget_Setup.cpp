@@ -157,6 +157,7 @@ void ContourTabWidget::RefreshSetupPage()
     m_PointPicking->hide();
     m_CreateContourButton->hide();
     Geometry::Geometry* scene = Scene();
+    RefreshSetupActions(scene);
     if (!scene) {
         for (QWidget* container : m_SetupContainers)
             container->hide();
