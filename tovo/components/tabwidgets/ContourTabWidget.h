@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 class QAction;
@@ -169,8 +170,8 @@ private:
     // enabled from the scene (null: all hidden).
     void ShowSegmentationActions();
     void RefreshSetupActions(Geometry::Geometry* scene);
-    // Refreshes the page after an action changed the scene.
-    void ActionDone();
+    // Applies the action's checked state to the scene, then refreshes and notifies.
+    void ApplyToolAction(ToolAction which, const std::function<void(Geometry::Geometry&, bool)>& apply);
     // Whether the scene has a contour for any tooth first..last.
     static bool HasContours(const Geometry::Geometry& scene, int first, int last);
 

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QToolBar>
 
+#include <functional>
+
 namespace Tovo::Components {
 
 QWidget* ContourTabWidget::BuildToolActions(QWidget* parent)
@@ -78,94 +80,72 @@ void ContourTabWidget::RefreshSetupActions(Geometry::Geometry* scene)
     set(SecondPivotPointAction, scene->IsSecondPivotPointUsed(), !wires);
 }
 
-void ContourTabWidget::ActionDone()
+void ContourTabWidget::ApplyToolAction(ToolAction which, const std::function<void(Geometry::Geometry&, bool)>& apply)
 {
+    Geometry::Geometry* scene = Scene();
+    if (!scene || m_Updating)
+        return;
+    apply(*scene, GetToolAction(which)->isChecked());
     SetStudy(m_Study);
     m_Study->StateModified();
 }
 
 void ContourTabWidget::ShowBracketsActionTriggered()
 {
-    Geometry::Geometry* scene = Scene();
-    if (!scene || m_Updating)
-        return;
-    scene->SetShowBrackets(GetToolAction(ShowBracketsAction)->isChecked(), true, nullptr);
-    GetToolAction(ShowOnlySelectedToothAction)->setChecked(false);
-    scene->UpdateState();
-    scene->UpdateGeometry();
-    ActionDone();
+    ApplyToolAction(ShowBracketsAction, [this](Geometry::Geometry& scene, bool on) {
+        scene.SetShowBrackets(on, true, nullptr);
+        GetToolAction(ShowOnlySelectedToothAction)->setChecked(false);
+        scene.UpdateState();
+        scene.UpdateGeometry();
+    });
 }
 
 void ContourTabWidget::ShowGingivaAction()
 {
-    Geometry::Geometry* scene = Scene();
-    if (!scene || m_Updating)
-        return;
-    scene->SetShowGingiva(GetToolAction(ShowGingivaToolAction)->isChecked(), true);
-    ActionDone();
+    ApplyToolAction(ShowGingivaToolAction, [](Geometry::Geometry& scene, bool on) { scene.SetShowGingiva(on, true); });
 }
 
 void ContourTabWidget::ShowArchesActionTriggered()
 {
-    Geometry::Geometry* scene = Scene();
-    if (!scene || m_Updating)
-        return;
-    scene->SetShowArches(GetToolAction(ShowArchesAction)->isChecked());
-    scene->UpdateState();
-    scene->UpdateGeometry();
-    ActionDone();
+    ApplyToolAction(ShowArchesAction, [](Geometry::Geometry& scene, bool on) {
+        scene.SetShowArches(on);
+        scene.UpdateState();
+        scene.UpdateGeometry();
+    });
 }
 
 void ContourTabWidget::ShowBracketsOnWiresActionTriggered()
 {
-    Geometry::Geometry* scene = Scene();
-    if (!scene || m_Updating)
-        return;
-    const bool on = GetToolAction(ShowBracketsOnWiresAction)->isChecked();
-    scene->SetTeethOnWires(on, nullptr);
-    if (on) {
-        scene->SetShowArches(true);
-        scene->SetShowBrackets(true);
-    }
-    scene->UpdateState();
-    scene->UpdateDrawing();
-    ActionDone();
+    ApplyToolAction(ShowBracketsOnWiresAction, [](Geometry::Geometry& scene, bool on) {
+        scene.SetTeethOnWires(on, nullptr);
+        if (on) {
+            scene.SetShowArches(true);
+            scene.SetShowBrackets(true);
+        }
+        scene.UpdateState();
+        scene.UpdateDrawing();
+    });
 }
 
 void ContourTabWidget::ShowOnlySelectedToothActionTriggered()
 {
-    Geometry::Geometry* scene = Scene();
-    if (!scene || m_Updating)
-        return;
-    scene->UseOnlySelectedTooth(GetToolAction(ShowOnlySelectedToothAction)->isChecked(), true, nullptr);
-    ActionDone();
+    ApplyToolAction(ShowOnlySelectedToothAction,
+                    [](Geometry::Geometry& scene, bool on) { scene.UseOnlySelectedTooth(on, true, nullptr); });
 }
 
 void ContourTabWidget::ShowToothContoursActionTriggered()
 {
-    Geometry::Geometry* scene = Scene();
-    if (!scene || m_Updating)
-        return;
-    scene->UseOnlyToothContours(GetToolAction(ShowToothContoursAction)->isChecked());
-    ActionDone();
+    ApplyToolAction(ShowToothContoursAction, [](Geometry::Geometry& scene, bool on) { scene.UseOnlyToothContours(on); });
 }
 
 void ContourTabWidget::AutomaticallyUpdateOcclusionActionTriggered()
 {
-    Geometry::Geometry* scene = Scene();
-    if (!scene || m_Updating)
-        return;
-    scene->SetAutoUpdateOcclusion(GetToolAction(AutoUpdateOcclusionAction)->isChecked());
-    ActionDone();
+    ApplyToolAction(AutoUpdateOcclusionAction, [](Geometry::Geometry& scene, bool on) { scene.SetAutoUpdateOcclusion(on); });
 }
 
 void ContourTabWidget::UseSecondPivotPointActionTriggered()
 {
-    Geometry::Geometry* scene = Scene();
-    if (!scene || m_Updating)
-        return;
-    scene->ToggleSecondPivotPoint(GetToolAction(SecondPivotPointAction)->isChecked());
-    ActionDone();
+    ApplyToolAction(SecondPivotPointAction, [](Geometry::Geometry& scene, bool on) { scene.ToggleSecondPivotPoint(on); });
 }
 
 } // namespace Tovo::Components
