@@ -22,8 +22,9 @@ def unit(v):
     return v / n if n > 0 else v
 
 
-def main():
-    p = np.array(json.load(sys.stdin)["points"], dtype=float)
+def curve_samples(points):
+    """The samples of the curve through points, its first control point first."""
+    p = np.array(points, dtype=float)
     samples = [p[0]]
     for i in range(len(p) - 1):
         c = np.zeros(3)
@@ -38,10 +39,15 @@ def main():
         for t in np.arange(1, n) / (n - 1):
             u = 1 - t
             samples.append(u ** 3 * p[i] + 3 * t * u * u * (p[i] + c) + 3 * t * t * u * (p[i + 1] + d) + t ** 3 * p[i + 1])
-    samples = np.array(samples)
+    return np.array(samples)
+
+
+def main():
+    samples = curve_samples(json.load(sys.stdin)["points"])
     for s in samples[1:]:
         print("%.6f %.6f %.6f" % tuple(s))
     print("length %.6f" % np.sum(np.linalg.norm(np.diff(samples, axis=0), axis=1)))
 
 
-main()
+if __name__ == "__main__":
+    main()

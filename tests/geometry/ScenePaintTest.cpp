@@ -415,6 +415,41 @@ TEST_F(ScenePaint, LabelsSitBesideTheirPointsWithTheirItemsTexts)
     }
 }
 
+// The mesh pass labels the set-up's contacts between shown teeth with their distances: green
+// for a gap, red for an overlap or touch; a contact with a hidden tooth, or with a tooth in a
+// hidden group, has none.
+TEST_F(ScenePaint, SetupContactsAreLabelledGreenForAGapAndRedOtherwise)
+{
+    const int ids[] = {11 << 8, 12 << 8, 13 << 8, 14 << 8, 15 << 8};
+    for (const int id : ids)
+        MakeFlatSquare(scene->AddGeometryObject(id, L"Tooth"), 1.0f);
+    Tovo::Geometry::VirtualSetup& setup = scene->GetParameters().virtualSetup;
+    setup.contacts = {{Point(-40, 0, 0), 1.25f}, {Point(0, 0, 0), -0.3f}, {Point(20, 0, 0), 0.0f},
+                      {Point(40, 0, 0), 0.5f}};
+    setup.contactIndex = {{{ids[0], ids[1]}, 0}, {{ids[1], ids[2]}, 1}, {{ids[2], ids[3]}, 2}, {{ids[3], ids[4]}, 3}};
+    scene->GetGeometryObject(ids[4])->SetVisible(false, nullptr);
+    scene->PaintObjects(0, 0xFFFFFFFF);
+    EXPECT_EQ(texts.Strings(), (std::vector<QString>{"1.25", "-0.30", "0.00"}));
+    ASSERT_EQ(texts.texts.size(), 3u);
+    // The view takes colours as 0x00BBGGRR.
+    EXPECT_EQ(texts.texts[0].colour, 0x00C000);
+    EXPECT_EQ(texts.texts[1].colour, 0x0000C0);
+    EXPECT_EQ(texts.texts[2].colour, 0x0000C0);
+    EXPECT_LT(texts.texts[0].x, texts.texts[1].x);
+
+    // Teeth 13 and 14 grouped, the group hidden: only the first contact keeps its label.
+    scene->GetGeometryObject(ids[4])->SetVisible(true, nullptr);
+    Tovo::Geometry::GeometryGroup* group = scene->AddGeometryGroup();
+    ASSERT_NE(group, nullptr);
+    group->SetId(7);
+    scene->GetGeometryObject(ids[2])->GetGroupId() = 7;
+    scene->GetGeometryObject(ids[3])->GetGroupId() = 7;
+    group->SetVisible(false, nullptr);
+    texts.texts.clear();
+    scene->PaintObjects(0, 0xFFFFFFFF);
+    EXPECT_EQ(texts.Strings(), (std::vector<QString>{"1.25"}));
+}
+
 TEST_F(ScenePaint, HalfSectionKeepsTheChosenSideOfXWithAnySectionAndIsUndoneAfterTheMeshes)
 {
     glLoadIdentity();

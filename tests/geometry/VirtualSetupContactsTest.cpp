@@ -132,5 +132,37 @@ TEST_F(VirtualSetupContacts, AJawOfOneToothHasNoContact)
     EXPECT_TRUE(m_Scene.GetParameters().virtualSetup.contactIndex.empty());
 }
 
+// The label under the pointer, through a perspective projection (divided by w): the first tooth
+// of its contact; a contact with a hidden tooth is passed over.
+TEST_F(VirtualSetupContacts, PickingFindsTheContactUnderThePointer)
+{
+    const auto at = [](float x) { return Math::Point(x, 0.0f, 0.0f); };
+    // Contacts (11, 12) at x = 1.25 and (12, 13) at x = 3.5.
+    Fill({{0, at(0.0f), Origin, AlongX}, {1, at(1.5f), Origin, AlongX}, {2, at(4.5f), Origin, AlongX}});
+    m_Scene.UpdateVirtualSetup();
+    // x and y scaled by 0.1, w = 2 - 0.1 z: a point at z = 0 lands at 0.05 x.
+    Math::Matrix projection;
+    projection.m[0] = 0.1;
+    projection.m[5] = 0.1;
+    projection.m[11] = -0.1;
+    projection.m[15] = 2.0;
+    struct Case {
+        const char* name;
+        float x, y;
+        int id;
+    } cases[] = {
+        {"on (11, 12)", 0.0625f, 0.0f, Id(0)},
+        {"just beside (12, 13)", 0.175f + 0.019f, 0.0f, Id(1)},
+        {"between the labels", 0.12f, 0.0f, -1},
+        {"above (11, 12)", 0.0625f, 0.021f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m_Scene.GetParameters().virtualSetup.PickContact(m_Scene, c.x, c.y, projection), c.id);
+    }
+    m_Scene.GetGeometryObject(Id(1))->SetVisible(false, nullptr);
+    EXPECT_EQ(m_Scene.GetParameters().virtualSetup.PickContact(m_Scene, 0.0625f, 0.0f, projection), -1);
+}
+
 } // namespace
 } // namespace Tovo::Test::SetupContacts

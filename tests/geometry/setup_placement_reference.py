@@ -75,4 +75,5 @@ def answer(request):
     return list(result.T.reshape(16))
 
 
-json.dump([answer(r) for r in json.load(sys.stdin)], sys.stdout)
+if __name__ == "__main__":
+    json.dump([answer(r) for r in json.load(sys.stdin)], sys.stdout)

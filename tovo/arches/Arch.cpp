@@ -37,7 +37,7 @@ bool Arch::SelectForm(std::size_t index)
     return true;
 }
 
-Math::Matrix Arch::GetMatrix() const
+Math::Matrix Arch::GetPlacementMatrix() const
 {
     const ArchParameters& p = m_Parameters;
     Math::Matrix matrix;
@@ -45,7 +45,13 @@ Math::Matrix Arch::GetMatrix() const
     matrix.RotateX(p.rotation.x);
     matrix.RotateY(p.rotation.y);
     matrix.RotateZ(p.rotation.z);
-    matrix.Scale(p.scale.x, p.scale.y, p.scale.z);
+    return matrix;
+}
+
+Math::Matrix Arch::GetMatrix() const
+{
+    Math::Matrix matrix = GetPlacementMatrix();
+    matrix.Scale(m_Parameters.scale.x, m_Parameters.scale.y, m_Parameters.scale.z);
     return matrix;
 }
 

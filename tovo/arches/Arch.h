@@ -130,6 +130,8 @@ public:
     /// The undoable block.
     ArchParameters& GetParameters() { return m_Parameters; }
     const ArchParameters& GetParameters() const { return m_Parameters; }
+    /// T(position) x Rx x Ry x Rz: the arch's place without its scale.
+    Math::Matrix GetPlacementMatrix() const;
     /// T(position) x Rx x Ry x Rz x S(scale): form points to the jaw's space.
     Math::Matrix GetMatrix() const;
 
@@ -137,6 +139,9 @@ public:
     /// (moved by middlePointOffset) tooth after tooth, each after its offset, startToothA towards
     /// the form's end and startToothB towards its start. Empty without a form.
     ToothPositions GetToothPositions() const;
+    /// The placement of a tooth laid out from a to b: centred between them, its x axis across
+    /// the arch (the arch's up direction x the direction from a to b), its y axis from a to b.
+    Math::Matrix GetFrameBetweenPoints(const Math::Point& a, const Math::Point& b) const;
     /// The tooth measurement of index when it is complete and not cleared, else of the first such
     /// tooth after it in its quadrant (index then names it); null past the quadrant's end.
     Measurements::Measurement* FindMeasuredTooth(int& index) const;

@@ -33,11 +33,9 @@ Math::Vector ControlVector(const Math::Point& before, const Math::Point& p, cons
     return tangent * static_cast<float>(-ControlLean * l1 * (1.0 - l1 / (l1 + l2)));
 }
 
-} // namespace
-
-void ArchCurve::ForEachCurvePoint(const SampleVisitor& visit) const
+// The smooth curve through points, walked from the first one.
+void WalkCurve(const std::vector<Math::Point>& p, const ArchCurve::SampleVisitor& visit)
 {
-    const std::vector<Math::Point>& p = m_Points;
     const std::size_t n = p.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
         // Outgoing at p[i] (none at the first point), incoming at p[i + 1] (none at the last).
@@ -61,6 +59,18 @@ void ArchCurve::ForEachCurvePoint(const SampleVisitor& visit) const
             previous = current;
         }
     }
+}
+
+} // namespace
+
+void ArchCurve::ForEachCurvePoint(const SampleVisitor& visit) const
+{
+    WalkCurve(m_Points, visit);
+}
+
+void ArchCurve::ForEachCurvePointBackward(const SampleVisitor& visit) const
+{
+    WalkCurve(std::vector<Math::Point>(m_Points.rbegin(), m_Points.rend()), visit);
 }
 
 void ArchCurve::Paint() const

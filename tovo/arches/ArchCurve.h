@@ -1,6 +1,7 @@
 #pragma once
 // The editable arch curve of one jaw.
 
+#include "tovo/arches/Arch.h"
 #include "tovo/arches/ArchToothSpacing.h"
 #include "tovo/math/Point.h"
 
@@ -9,6 +10,9 @@
 
 namespace Tovo::Geometry {
 class Geometry;
+}
+namespace Tovo::History {
+class HistorySet;
 }
 
 namespace Tovo::Arches {
@@ -41,11 +45,36 @@ public:
     /// spans (none at the curve's ends), sampled max(20, span length / 5) times. Nothing with
     /// fewer than two points.
     void ForEachCurvePoint(const SampleVisitor& visit) const;
+    /// The same walk from the last point towards the first.
+    void ForEachCurvePointBackward(const SampleVisitor& visit) const;
+
+    // ---- The teeth along the curve (ArchCurve_Teeth.cpp) ----
+
+    /// The measured teeth of the jaw laid out along the smooth curve from its middle: the first
+    /// start tooth's side towards the curve's end (after its own gap), the second's towards its
+    /// start (right at the middle), each tooth as long as its width and its two additions, each
+    /// following one after its gap. The first boundary of each pair lies farther along the curve.
+    ToothPositions GetTeethPositions() const;
+    /// The gap before tooth index (mm); 0 for a tooth of the other jaw.
+    float GetToothAdjustment(int index) const;
+    /// Stores the gap before tooth index, first recording the curve into set when one is given;
+    /// nothing for a tooth of the other jaw.
+    void SetToothAdjustment(int index, float value, History::HistorySet* set);
+    /// The first (which 1) or second (which 2) addition of the bracket tooth of objectId; 0 for
+    /// any other which, a tooth of the other jaw or without a bracket tooth.
+    float GetToothExtension(int objectId, int which) const;
     /// Draws the smooth curve unlit in the current GL frame (the scene multiplies the jaw
     /// matrix); nothing with fewer than two points. Restores the lighting and the line width.
     void Paint() const;
 
 private:
+    /// The spacing set (0 or 1) of tooth index; -1 for a tooth of the other jaw.
+    int SpacingSet(int index) const;
+    /// The spacing of tooth index; null for a tooth of the other jaw.
+    const ToothSpacing* SpacingOf(int index) const;
+    /// One side of the layout: from start tooth index at half the curve's length along walk.
+    void LayOutSide(int index, float target, bool sideA, ToothPositions& positions) const;
+
     Geometry::Geometry* m_Owner;
     int m_StartTeeth[2];
     std::vector<Math::Point> m_Points;

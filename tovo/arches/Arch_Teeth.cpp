@@ -95,6 +95,21 @@ ToothPositions Arch::GetToothPositions() const
     return positions;
 }
 
+Math::Matrix Arch::GetFrameBetweenPoints(const Math::Point& a, const Math::Point& b) const
+{
+    const Math::Matrix matrix = GetMatrix();
+    const Math::Vector up = Math::Normalized(Math::Point(0.0f, 0.0f, 1.0f).Transform(matrix) - Math::Point().Transform(matrix));
+    const Math::Vector along = Math::Normalized(b - a);
+    const Math::Vector across = up.Cross(along);
+    Math::Matrix rotation;
+    rotation.SetRotationFromAxes(across, along.Cross(across));
+    rotation.Invert();
+    Math::Matrix frame;
+    frame.Translate((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f);
+    frame.Multiply(rotation);
+    return frame;
+}
+
 bool Arch::WalkTeeth(const ToothVisitor& visit) const
 {
     if (!m_Parameters.form)

@@ -143,6 +143,13 @@ public:
     /// measurement point 1), the points c, c + a, c + b are placed with matrix; the answer is the
     /// rotation from the placed axes a and b, then the translation by minus the placed c.
     Math::Matrix GetReferenceTransform(const Math::Matrix& matrix) const;
+    /// The frame that places the tooth in the virtual set-up (BracketTooth_SetupFrame.cpp): the
+    /// identity without an axis. Its z axis is the tooth's axis towards the crown (upper) or the
+    /// root (lower), its y axis the line of the sorted contact points (measurement points 0 to 1
+    /// upper, 1 to 0 lower), x = z x y; its origin is, with useContactPoints, the middle of the
+    /// contact points each pushed outwards by its extension (z then made square to y), else
+    /// reference point 1 (incisors and canines) or the middle of reference points 1 and 2.
+    Math::Matrix GetSetupFrame(bool useContactPoints, float mesialExtension, float distalExtension) const;
 
     /// Draws the tooth's picked points placed by matrix (its mesh's world matrix): the reference
     /// points as lit spheres (yellow when selected, else white), the set measurement points as

@@ -1,4 +1,7 @@
 #include "tovo/geometry/ArticulatorTransform.h"
+#include "tovo/arches/ArchMandible.h"
+#include "tovo/arches/ArchMaxilla.h"
+#include "tovo/brackets/BracketTooth.h"
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -220,6 +223,41 @@ bool ArticulatorTransform::RegistrationAppliesTo(const Geometry& owner, Geometry
     const int firstId = points.empty() ? 0 : points.front().objectId;
     return RegistrationAppliesToId(static_cast<unsigned>(object->GetObjectId()), owner.IsComparisonScene(),
                                    parameters.superimposeSeparately, points.empty() ? nullptr : &firstId);
+}
+
+Matrix ArticulatorTransform::GetBracketToothMatrix(GeometryObject* object) const
+{
+    const int id = object ? object->GetObjectId() : 0;
+    const Brackets::BracketTooth* tooth =
+        owner && object && GeometryObjectTypes::IsToothId(id) ? owner->GetToothOfObject(id) : nullptr;
+    if (!tooth || !tooth->HasAxis() || !tooth->GetSettings().placed)
+        return Matrix();
+    const bool lower = !GeometryObjectTypes::IsMaxillaId(id);
+    const Arches::Arch* arch = lower ? static_cast<const Arches::Arch*>(owner->GetMandibleArch())
+                                     : static_cast<const Arches::Arch*>(owner->GetMaxillaArch());
+    const Brackets::BracketSettings& settings = tooth->GetSettings();
+    Matrix matrix = arch->GetPlacementMatrix();
+    const Math::Point& wire = settings.wirePoint.point;
+    matrix.Translate(wire.x, wire.y, wire.z);
+    matrix.RotateZ(settings.wireValue);
+    // The wire runs through the slot, in front of the bracket's base.
+    matrix.Translate(0.4f, 0.0f, 0.0f);
+    if (lower)
+        matrix.RotateX(180.0f);
+    const float angulation = tooth->GetAngulation();
+    if (angulation > 90.0f || angulation < -90.0f)
+        matrix.RotateX(180.0f);
+    // The slot's frame: centred between its ends, its axes along the slot and up the bracket.
+    const Math::Point end0 = settings.GetSlotPoint(0);
+    const Math::Point centre = settings.GetSlotPoint(1);
+    const Math::Point end2 = settings.GetSlotPoint(2);
+    const Math::Point up = settings.GetSlotPoint(3);
+    Matrix toSlot;
+    toSlot.SetRotationFromAxes(centre - end2, centre - up);
+    const Math::Point middle = end0 + (end2 - end0) * 0.5f;
+    toSlot.Translate(-middle.x, -middle.y, -middle.z);
+    matrix.Multiply(toSlot);
+    return matrix;
 }
 
 } // namespace Tovo::Geometry

@@ -30,6 +30,11 @@ public:
     /// The extra matrix of a mesh object (articulator of its outermost group, registration;
     /// with the articulator flag also the set-up's motion of a tooth at the shown set-up step).
     Math::Matrix GetObjectMatrix(GeometryObject* object) const;
+    /// Where a tooth stands on its bracket wire: its jaw arch's placement x T(its wire point) x
+    /// Rz(its wire angle) x T(0.4, 0, 0) (x Rx(180) for a lower tooth, x Rx(180) again for a
+    /// bracket angulation beyond +-90 degrees) x the inverse of its bracket slot's frame. The
+    /// identity unless object is a tooth whose bracket tooth has its axis and a placed bracket.
+    Math::Matrix GetBracketToothMatrix(GeometryObject* object) const;
     /// The lower-jaw motion of the articulator values; recordedFrame (may be null) holds the
     /// recorded right condyle, left condyle and incisal points of a jaw-motion frame.
     static Math::Matrix ComputeArticulatorMatrix(const GeometryParameters& parameters,

@@ -1527,6 +1527,25 @@ public:
     /// The set-up's tooth-position switch (set-up matrices without angulation and vertical
     /// shift) as one undo step when it changes; StateModified, UpdateDrawing, UpdateState.
     void SetToothPositionFrom(bool on);
+    /// The set-up's final position "Arch position" as one undo step (Geometry_SetupSources.cpp):
+    /// every tooth with a bracket tooth takes its set-up matrix on the arch curves (the
+    /// virtual set-up's GetArchToothPrescriptionMatrix with the Roth prescription), every other
+    /// mesh stays where it is (teeth without a bracket tooth keep no entry); the contacts are
+    /// measured again.
+    void SetSetupFromArch();
+    /// The set-up's final position "Brackets position" as one undo step: the first time a
+    /// bracket of teeth 0-6 is placed the teeth go on the wires checking collisions (through the
+    /// progress, "Checking collisions between tooth"); then every tooth takes its place on its
+    /// bracket wire (ArticulatorTransform::GetBracketToothMatrix), every other mesh stays where it
+    /// is; the contacts are measured again.
+    void SetSetupFromBrackets();
+    /// Strips between tooth indices from and to (Geometry_Stripping.cpp) as one undo step: the
+    /// gap before the tooth farther from the middle line (from on the left side of a jaw, else
+    /// to) on the to-tooth's arch curve starts again at 0 and grows by 0.1 mm until the meshes of
+    /// both teeth, carried by their set-up frames from the layout before to the one now, stand
+    /// more than amount (mm) apart (at most 500 times); every tooth with a bracket tooth then
+    /// moves so. A missing or non-tooth mesh only writes a log line.
+    void StripTeethOnArch(int from, int to, float amount);
     /// Whether the occlusion map follows the shown set-up step, as one undo step when it
     /// changes; StateModified, UpdateDrawing, UpdateState.
     void SetAutoUpdateOcclusion(bool on);
@@ -2669,6 +2688,15 @@ private:
     // ---- Registry, look-ups and current item ----
     // Extra matrix of transform x scene matrix x the mesh's matrix.
     Math::Matrix GetWorldMatrix(const ArticulatorTransform& transform, GeometryObject* object) const;
+    // When a bracket of teeth 0-6 is placed and the collisions on the wires were not yet checked:
+    // marks them checked and puts the teeth on the wires checking them, recorded into set; true.
+    // Otherwise false, nothing done.
+    bool CheckCollisionsOnWiresOnce(History::HistorySet* set);
+    // The matrix a set-up source gives a mesh; false: the mesh keeps no entry.
+    using SetupMatrixOf = std::function<bool(GeometryObject& object, Math::Matrix& matrix)>;
+    // Ends a set-up source's step: the named matrix name holds what matrixOf gives each mesh and
+    // becomes the final one; set is pushed, the contacts measured again, the views told.
+    void StoreSetupPosition(const std::wstring& name, History::HistorySet* set, const SetupMatrixOf& matrixOf);
     // The box of the meshes with first <= id <= last under view x world matrix (world matrix
     // alone for null): the visible ones only when a view is given, their box corners or every
     // vertex; count receives how many meshes were taken.

@@ -305,7 +305,8 @@ void Geometry::PaintArches()
 {
     if (!m_ArchesTabShown)
         return;
-    // Each shown jaw's arch curve, then its arch.
+    // Each shown jaw's arch curve (its Fiorelli arch instead when that is complete), then its
+    // arch.
     const std::tuple<bool, const Arches::ArchCurve*, const Arches::Arch*> jaws[] = {
         {true, m_UpperArchCurve, m_MaxillaArch}, {false, m_LowerArchCurve, m_MandibleArch}};
     for (const auto& [upper, curve, arch] : jaws) {
@@ -315,7 +316,9 @@ void Geometry::PaintArches()
         Math::Matrix jaw;
         if (GetJawMatrix(*this, upper, jaw))
             glMultMatrixd(jaw.m);
-        if (curve)
+        if (m_FiorelliArch.IsComplete())
+            upper ? m_FiorelliArch.DrawUpper() : m_FiorelliArch.DrawLower();
+        else if (curve)
             curve->Paint();
         if (arch)
             arch->Draw();

@@ -188,14 +188,19 @@ bool Geometry::LoadTOVOArchesOffsets(std::istream& stream, std::int32_t size)
     return true;
 }
 
+// The Fiorelli readers lay the teeth out again after each chunk, whatever order the chunks come in.
 bool Geometry::LoadTOVOFiorelliArchUpper(std::istream& stream, std::int32_t size)
 {
-    return ReadFiorelliCurve(stream, size, "LoadTOVOFiorelliArchUpper", m_FiorelliArch.GetCurve(true));
+    const bool read = ReadFiorelliCurve(stream, size, "LoadTOVOFiorelliArchUpper", m_FiorelliArch.GetCurve(true));
+    m_FiorelliArch.UpdateCurves();
+    return read;
 }
 
 bool Geometry::LoadTOVOFiorelliArchLower(std::istream& stream, std::int32_t size)
 {
-    return ReadFiorelliCurve(stream, size, "LoadTOVOFiorelliArchLower", m_FiorelliArch.GetCurve(false));
+    const bool read = ReadFiorelliCurve(stream, size, "LoadTOVOFiorelliArchLower", m_FiorelliArch.GetCurve(false));
+    m_FiorelliArch.UpdateCurves();
+    return read;
 }
 
 bool Geometry::LoadTOVOFiorelliArchPoints(std::istream& stream, std::int32_t size)
@@ -210,6 +215,7 @@ bool Geometry::LoadTOVOFiorelliArchPoints(std::istream& stream, std::int32_t siz
         if (list <= 3)
             m_FiorelliArch.GetToothPoints(list).push_back(FiorelliTurned(point));
     }
+    m_FiorelliArch.UpdateCurves();
     return true;
 }
 

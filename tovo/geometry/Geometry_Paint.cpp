@@ -83,6 +83,11 @@ void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
     PaintBracketTeeth();
     PaintBracketAxes();
     PaintArches();
+    // The set-up's contacts are measured in the scene's own frame.
+    glPushMatrix();
+    glMultMatrixd(m_Parameters.sceneMatrix.m);
+    m_Parameters.virtualSetup.Draw(*this);
+    glPopMatrix();
     if (m_DrillGuideTabShown) {
         glPushMatrix();
         glMultMatrixd(m_Parameters.sceneMatrix.m);

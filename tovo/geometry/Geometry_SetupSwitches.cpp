@@ -55,19 +55,8 @@ void Geometry::UseBracketsWires(bool on, History::HistorySet* set)
     if (!step)
         return;
     m_Parameters.teethOnWiresShown = on;
-    bool placedBracket = false;
-    for (int tooth = 0; tooth < CollisionCheckTeeth && !placedBracket; ++tooth) {
-        const Brackets::BracketTooth* record = GetTooth(tooth);
-        placedBracket = record && record->IsBracketUsed() && record->GetSettings().placed;
-    }
-    if (placedBracket && m_Parameters.checkCollisionsOnWires) {
-        // Checked once: later switches place the teeth directly.
-        m_Parameters.checkCollisionsOnWires = false;
-        SetJobText(QCoreApplication::translate("QLabel", "Checking collisions between tooth").toStdWString());
-        UpdateTeethOnWires(true, 1, step);
-    } else {
+    if (!CheckCollisionsOnWiresOnce(step))
         UpdateTeethOnWires(false, 0, nullptr);
-    }
     if (set)
         return;
     History::HistoryManager::GetInstance()->PushSet(step);
@@ -75,6 +64,23 @@ void Geometry::UseBracketsWires(bool on, History::HistorySet* set)
         RecalculateOcclusionIfShown();
     UpdateDrawing();
     UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::CheckCollisionsOnWiresOnce(History::HistorySet* set)
+{
+    bool placedBracket = false;
+    for (int tooth = 0; tooth < CollisionCheckTeeth && !placedBracket; ++tooth) {
+        const Brackets::BracketTooth* record = GetTooth(tooth);
+        placedBracket = record && record->IsBracketUsed() && record->GetSettings().placed;
+    }
+    if (!placedBracket || !m_Parameters.checkCollisionsOnWires)
+        return false;
+    // Checked once: later placements put the teeth on the wires directly.
+    m_Parameters.checkCollisionsOnWires = false;
+    SetJobText(QCoreApplication::translate("QLabel", "Checking collisions between tooth").toStdWString());
+    UpdateTeethOnWires(true, 1, set);
+    return true;
 }
 
 // ----------------------------------------------------------------------------------------------

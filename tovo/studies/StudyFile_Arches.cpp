@@ -77,6 +77,7 @@ bool LoadFiorelliCurve(Geometry::Geometry* scene, bool upper, StudyChunkReader& 
         }
         curve.push_back(point);
     }
+    scene->GetFiorelliArch().UpdateCurves();
     return true;
 }
 
@@ -184,6 +185,7 @@ bool Study::LoadChunkFIORELLIARCH_POINTS(StudyChunkReader& chunk, std::uint32_t 
         if (list < FiorelliLists)
             fiorelli.GetToothPoints(list).push_back(point);
     }
+    fiorelli.UpdateCurves();
     return true;
 }
 
@@ -199,6 +201,7 @@ bool Study::LoadChunkFIORELLIARCH_TOOTH_PARAMETERS(StudyChunkReader& chunk, std:
             return false;
         }
     }
+    fiorelli.UpdateCurves();
     return chunk.SkipRest();
 }
 

@@ -12,6 +12,8 @@ HistoryCommandFiorelliArch::HistoryCommandFiorelliArch(HistorySet* owner, Tovo::
     if (arch) {
         upperCurve = arch->GetCurve(true);
         lowerCurve = arch->GetCurve(false);
+        for (int block = 0; block < 4; ++block)
+            spacing[block] = arch->GetToothSpacing(block);
     }
 }
 
@@ -27,6 +29,9 @@ void HistoryCommandFiorelliArch::Swap()
         return;
     upperCurve.swap(arch->GetCurve(true));
     lowerCurve.swap(arch->GetCurve(false));
+    for (int block = 0; block < 4; ++block)
+        spacing[block].swap(arch->GetToothSpacing(block));
+    arch->UpdateCurves();
 }
 
 void HistoryCommandFiorelliArch::EndUpdate()

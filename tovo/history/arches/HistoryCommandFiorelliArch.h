@@ -1,6 +1,7 @@
 #pragma once
 // Undo of an edit of the Fiorelli arch's curves.
 
+#include "tovo/arches/ArchToothSpacing.h"
 #include "tovo/history/HistoryCommand.h"
 #include "tovo/math/Point.h"
 
@@ -12,17 +13,17 @@ class FiorelliArch;
 
 namespace Tovo::History::Arches {
 
-/// Keeps both curves of a Fiorelli arch as they were and exchanges them with the arch's on every
-/// Swap. Begin and end go through the history counter of the arch's scene, and the end
-/// refreshes it.
+/// Keeps both curves and the per-tooth spacing of a Fiorelli arch as they were and exchanges them
+/// with the arch's on every Swap, then lays the teeth out again. Begin and end go through the
+/// history counter of the arch's scene, and the end refreshes it.
 class HistoryCommandFiorelliArch : public HistoryCommand {
 public:
-    /// Command keeping the current curves of arch.
+    /// Command keeping the current curves and spacing of arch.
     HistoryCommandFiorelliArch(HistorySet* owner, Tovo::Arches::FiorelliArch* arch);
 
     /// Raises the scene's counter.
     void BeginUpdate() override;
-    /// Exchanges the kept curves with the arch's.
+    /// Exchanges the kept curves and spacing with the arch's; UpdateCurves.
     void Swap() override;
     /// Lowers the counter, then UpdateState and UpdateGeometry of the scene.
     void EndUpdate() override;
@@ -33,6 +34,7 @@ private:
     Tovo::Arches::FiorelliArch* arch;
     std::vector<Math::Point> upperCurve;
     std::vector<Math::Point> lowerCurve;
+    Tovo::Arches::ToothSpacingSet spacing[4];
 };
 
 } // namespace Tovo::History::Arches

@@ -1,0 +1,132 @@
+// The measured teeth laid out along an arch curve (against a numpy walk by arc length over the
+// curve's samples), the gaps kept per tooth with their undo, and the additions read by mesh id.
+
+#include "tests/geometry/SceneFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tovo/arches/ArchCurve.h"
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/measurements/Measurement.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace Tovo::Test::ArchCurveTeethCases {
+namespace {
+
+using Math::Point;
+
+class ArchCurveTeeth : public SceneFixture {
+protected:
+    void Measure(int index, float width)
+    {
+        Measurements::Measurement* tooth = scene->GetToothMeasurement(index);
+        ASSERT_NE(tooth, nullptr);
+        tooth->SetPoint(0, Math::GeometryObjectPoint(Point(0, 0, 0), MaxillaModelId, 0));
+        tooth->SetPoint(1, Math::GeometryObjectPoint(Point(width, 0, 0), MaxillaModelId, 0));
+    }
+};
+
+// A bent upper curve: side A (21 on) starts after 21's gap, side B (11 on) at the middle; tooth
+// 12 is not measured, so 13 follows 11 after its own gap; 26 runs off the curve and ends side A.
+TEST_F(ArchCurveTeeth, TeethLieAlongTheCurveAsNumpyWalksIt)
+{
+    Arches::ArchCurve* curve = scene->GetUpperArchCurve();
+    curve->GetPoints() = {Point(-25, -5, 0), Point(-18, 18, 1), Point(0, 28, 2), Point(18, 18, 1), Point(25, -5, 0)};
+    const std::map<int, float> widths = {{8, 8.5f}, {9, 6.75f}, {10, 7.5f}, {11, 7.0f}, {12, 7.25f}, {13, 10.0f},
+                                         {0, 8.25f}, {2, 7.75f}, {3, 7.0f}};
+    for (const auto& [index, width] : widths)
+        Measure(index, width);
+    struct Spacing {
+        int set;
+        int tooth;
+        float first, gap, second;
+    };
+    const std::map<int, Spacing> spacing = {{8, {0, 0, 0.25f, 0.5f, 0.125f}}, {9, {0, 1, 0.0f, 0.75f, 0.5f}},
+                                            {0, {1, 0, 0.5f, 1.5f, 0.25f}}, {2, {1, 2, 0.375f, 0.625f, 0.0f}}};
+    QJsonObject request{{"startA", 8}, {"startB", 0}};
+    QJsonArray points;
+    for (const Point& p : curve->GetPoints())
+        points.append(QJsonArray{p.x, p.y, p.z});
+    request["points"] = points;
+    QJsonObject widthsJson, spacingJson;
+    for (const auto& [index, width] : widths)
+        widthsJson[QString::number(index)] = width;
+    for (const auto& [index, s] : spacing) {
+        Arches::ToothSpacing& entry = curve->GetSpacing(s.set)[static_cast<size_t>(s.tooth)];
+        entry = {s.first, s.gap, s.second};
+        spacingJson[QString::number(index)] = QJsonArray{s.first, s.gap, s.second};
+    }
+    request["widths"] = widthsJson;
+    request["spacing"] = spacingJson;
+
+    QProcess python;
+    python.start(SystemPython(), {SourceDir() + QStringLiteral("/tests/arches/arch_curve_teeth.py")});
+    ASSERT_TRUE(python.waitForStarted());
+    python.write(QJsonDocument(request).toJson());
+    python.closeWriteChannel();
+    ASSERT_TRUE(python.waitForFinished());
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonObject expected = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+
+    const Arches::ToothPositions positions = curve->GetTeethPositions();
+    ASSERT_EQ(positions.size(), static_cast<size_t>(expected.size()));
+    EXPECT_EQ(positions.count(13), 0u);
+    for (const auto& [index, pair] : positions) {
+        SCOPED_TRACE(index);
+        const QJsonArray reference = expected[QString::number(index)].toArray();
+        ASSERT_EQ(reference.size(), 2);
+        const auto point = [&](int k) {
+            const QJsonArray p = reference[k].toArray();
+            return Point(static_cast<float>(p[0].toDouble()), static_cast<float>(p[1].toDouble()),
+                         static_cast<float>(p[2].toDouble()));
+        };
+        ExpectPointNear(pair.first, point(0), 2e-3f);
+        ExpectPointNear(pair.second, point(1), 2e-3f);
+    }
+}
+
+// Gaps are kept per tooth of the curve's own jaw; recording one goes into the given set and its
+// undo brings the gap back.
+TEST_F(ArchCurveTeeth, ToothGapsAreKeptPerToothWithUndo)
+{
+    Arches::ArchCurve* lower = scene->GetLowerArchCurve();
+    lower->SetToothAdjustment(18, 1.5f, nullptr);
+    lower->SetToothAdjustment(29, 0.75f, nullptr);
+    lower->SetToothAdjustment(3, 9.0f, nullptr);
+    EXPECT_EQ(lower->GetSpacing(0)[2].gap, 1.5f);
+    EXPECT_EQ(lower->GetSpacing(1)[5].gap, 0.75f);
+    EXPECT_EQ(lower->GetToothAdjustment(3), 0.0f);
+    EXPECT_EQ(scene->GetUpperArchCurve()->GetToothAdjustment(3), 0.0f);
+
+    auto* set = new History::HistorySet();
+    lower->SetToothAdjustment(18, 4.0f, set);
+    History::HistoryManager::GetInstance()->PushSet(set);
+    EXPECT_EQ(lower->GetToothAdjustment(18), 4.0f);
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(lower->GetToothAdjustment(18), 1.5f);
+    EXPECT_EQ(lower->GetToothAdjustment(29), 0.75f);
+    RedoAllSteps();
+    EXPECT_EQ(lower->GetToothAdjustment(18), 4.0f);
+}
+
+// The additions are read through the mesh's bracket tooth: tooth 11 (index 0, set B) has one.
+TEST_F(ArchCurveTeeth, AdditionsAreReadByMeshId)
+{
+    Arches::ArchCurve* upper = scene->GetUpperArchCurve();
+    upper->GetSpacing(1)[0] = {0.5f, 2.0f, 0.25f};
+    EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 1), 0.0f);
+    scene->GetBracketTeeth()[0] = new Brackets::BracketTooth(scene.get(), 0);
+    EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 1), 0.5f);
+    EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 2), 0.25f);
+    EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 3), 0.0f);
+}
+
+} // namespace
+} // namespace Tovo::Test::ArchCurveTeethCases
