@@ -6,9 +6,11 @@
 // steps that refuse, the contour edit span's clamping and undo, and a comparison study that
 // asks nothing. Pictures of the tab stay in the build folder.
 #include "tests/components/ModalAnswers.h"
+#include "tests/geometry/SetupBoxTeeth.h"
 #include "tests/geometry/ThreeCrownMaxilla.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/arches/ArchMaxilla.h"
 #include "tovo/components/MeasurementEdit.h"
 #include "tovo/components/TipDialog.h"
 #include "tovo/components/tabwidgets/ContourTabWidget.h"
@@ -21,6 +23,8 @@
 #include "tovo/studies/Study.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +38,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -809,6 +814,163 @@ TEST_F(ContourTab, ToolActionsSwitchWhatTheSceneShows)
     EXPECT_FALSE(tooth->GetParameters()->visible);
     HistoryManager::GetInstance()->Undo();
     EXPECT_TRUE(scan->GetParameters()->visible);
+}
+
+// The smallest distance between two boxes of the given half sizes around their frames' origins
+// (rigid frames): points every 0.05 mm over the faces of each, each point's distance to the
+// other box taken in that box's frame by clamping to its extents. It can only exceed the true
+// distance, by at most 0.04.
+double BoxGap(const Math::Matrix& a, const Math::Matrix& b, const Math::Point& half)
+{
+    double best = 1e9;
+    const auto towards = [&](const Math::Matrix& from, Math::Matrix to) {
+        ASSERT_TRUE(to.Invert());
+        const double h[3] = {half.x, half.y, half.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            const int u = (axis + 1) % 3;
+            const int v = (axis + 2) % 3;
+            const int nu = static_cast<int>(std::ceil(2 * h[u] / 0.05));
+            const int nv = static_cast<int>(std::ceil(2 * h[v] / 0.05));
+            for (const double side : {-h[axis], h[axis]})
+                for (int i = 0; i <= nu; ++i)
+                    for (int j = 0; j <= nv; ++j) {
+                        double c[3];
+                        c[axis] = side;
+                        c[u] = -h[u] + 2 * h[u] * i / nu;
+                        c[v] = -h[v] + 2 * h[v] * j / nv;
+                        const Math::Point world = Math::Point(static_cast<float>(c[0]), static_cast<float>(c[1]),
+                                                              static_cast<float>(c[2]))
+                                                      .Transform(from);
+                        const Math::Point local = world.Transform(to);
+                        const double q[3] = {local.x, local.y, local.z};
+                        double squared = 0.0;
+                        for (int k = 0; k < 3; ++k) {
+                            const double out = std::max(0.0, std::abs(q[k]) - h[k]);
+                            squared += out * out;
+                        }
+                        best = std::min(best, squared);
+                    }
+        }
+    };
+    towards(a, b);
+    towards(b, a);
+    return std::sqrt(best);
+}
+
+// The set-up page's copies, stripping and teeth distances on box teeth 12 and 13 (7 mm wide)
+// measured on the upper arch curve of the procedural maxilla: each control moves the teeth or
+// measures their gap as the user sees it, one undo step that puts every mesh back exactly.
+TEST_F(ContourTab, SetupControlsPlaceAndStripTheTeethAsOneStepEach)
+{
+    constexpr float Width = 7.0f;
+    const Math::Point half(Width / 2, 3.0f, 5.0f);
+    Geometry::GeometryObject* twelve = AddBoxTooth(Scene(), 1, 12 * 256, Width);
+    Geometry::GeometryObject* thirteen = AddBoxTooth(Scene(), 2, 13 * 256, Width);
+    MeasureUpperTeethOnCurve(Scene(), Width, MaxillaId);
+    Scene().SetSegmentationStage(5, nullptr);
+    Scene().SetCurrentContourView(8, nullptr);
+    Scene().CreateInitialAndFinalPositions();
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    auto* final = tab->findChild<QListWidget*>(QStringLiteral("finalLayouts"));
+    auto* contacts = tab->findChild<QComboBox*>(QStringLiteral("contacts"));
+    auto* amount = tab->findChild<QDoubleSpinBox*>(QStringLiteral("stripAmount"));
+    ASSERT_TRUE(final && contacts && amount);
+    const auto gap = [&] { return BoxGap(twelve->GetWorldMatrix(), thirteen->GetWorldMatrix(), half); };
+    const auto place = [](Geometry::GeometryObject* mesh, float x) {
+        Math::Matrix m;
+        m.Translate(x, 1.0f, 0.0f);
+        mesh->GetParameters()->objectMatrix = m;
+    };
+    struct Case {
+        const char* button;
+        std::function<void()> prepare;
+        std::function<void()> check;
+    } cases[] = {
+        {"Copy from arch", [] {},
+         [&] {
+             EXPECT_EQ(final->currentItem()->text(), QStringLiteral("Arch position"));
+             // Laid out side by side on the curve: touching, no longer crossing.
+             EXPECT_LT(gap(), 0.05);
+             EXPECT_GT(Math::Point().Transform(twelve->GetWorldMatrix()).Distance(
+                           Math::Point().Transform(thirteen->GetWorldMatrix())),
+                       6.0f);
+             EXPECT_EQ(contacts->count(), 1);
+         }},
+        {"Strip contact",
+         [&] {
+             Scene().SetSetupFromArch();
+             amount->setValue(0.5);
+         },
+         [&] {
+             const double opened = gap();
+             EXPECT_GT(opened, 0.5);
+             EXPECT_LT(opened, 0.69);
+         }},
+        {"Copy from brackets",
+         [&] {
+             // The collisions on the wires were checked before; the slot (-1..1, 0, 1) on a wire
+             // at (5, 20, 0) whose angle is 0.
+             Scene().GetParameters().checkCollisionsOnWires = false;
+             Brackets::BracketSettings& settings = Scene().GetToothAt(1)->GetSettings();
+             const Math::Point slot[4] = {Math::Point(-1, 0, 1), Math::Point(0, 0, 1), Math::Point(1, 0, 1),
+                                          Math::Point(0, 0, 2)};
+             for (int i = 0; i < 4; ++i)
+                 settings.SetSlotPoint(i, slot[i]);
+             settings.placed = true;
+             settings.bracketUsed = true;
+             settings.wirePoint.point = Math::Point(5, 20, 0);
+         },
+         [&] {
+             EXPECT_EQ(final->currentItem()->text(), QStringLiteral("Brackets position"));
+             // The slot's middle 0.4 in front of the wire point, the slot along the wire's y.
+             const Math::Matrix& m = twelve->GetParameters()->objectMatrix;
+             // The wire lies in the upper arch's frame (unscaled).
+             const Math::Matrix arch = Scene().GetMaxillaArch()->GetMatrix();
+             ASSERT_EQ(Scene().GetMaxillaArch()->GetParameters().scale, Math::Point(1, 1, 1));
+             const Math::Point middle = Math::Point(0, 0, 1).Transform(m);
+             EXPECT_NEAR(middle.Distance(Math::Point(5.4f, 20.0f, 0.0f).Transform(arch)), 0.0f, 1e-4f);
+             const Math::Point along = Math::Point(-1, 0, 1).Transform(m);
+             EXPECT_NEAR(along.Distance(Math::Point(5.4f, 21.0f, 0.0f).Transform(arch)), 0.0f, 1e-4f);
+         }},
+        {"Teeth distances",
+         [&] {
+             place(twelve, -3.0f);
+             place(thirteen, -3.0f + Width + 1.25f);
+         },
+         [&] {
+             ASSERT_EQ(contacts->count(), 1);
+             EXPECT_TRUE(contacts->itemText(0).endsWith(QStringLiteral("1.25 mm"))) << contacts->itemText(0).toStdString();
+             EXPECT_NEAR(gap(), 1.25, 0.04);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        c.prepare();
+        HistoryManager::GetInstance()->ClearHistory();
+        tab->SetStudy(study.get());
+        const int contactsBefore = contacts->count();
+        const QString finalBefore = final->currentItem()->text();
+        std::vector<Math::Matrix> before;
+        for (const Geometry::GeometryObject* mesh : Scene().GetObjects())
+            before.push_back(mesh->GetParameters()->objectMatrix);
+        QPushButton* button = ButtonText(tab, TabVisibilityText(QLatin1String(c.button)));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        c.check();
+        if (c.button == std::string("Strip contact"))
+            Shoot("setup-stripped.png");
+
+        EXPECT_EQ(UndoAll(), 1);
+        tab->SetStudy(study.get());
+        EXPECT_EQ(final->currentItem()->text(), finalBefore);
+        EXPECT_EQ(contacts->count(), contactsBefore);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            for (int k = 0; k < 16; ++k)
+                EXPECT_EQ(Scene().GetObjects()[i]->GetParameters()->objectMatrix.m[k], before[i].m[k])
+                    << "mesh " << i << " element " << k;
+    }
 }
 
 } // namespace

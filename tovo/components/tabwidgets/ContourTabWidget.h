@@ -12,6 +12,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
@@ -105,6 +106,9 @@ public slots:
     void PreviousRequiredStepsButtonClickedSlot();
     void NextRequiredStepsButtonClickedSlot();
     void CalculateTeethDistancesButtonClickedSlot();
+    void CopyFromBracketsButtonClickedSlot();
+    void CopyFromArchButtonClickedSlot();
+    void StripContactButtonClickedSlot();
     void ToothPositionFromClickedSlot();
     void SimulateSoftTissueMovement(int state);
     void valueRequiredMaxDistanseSpinBoxSlot(double value, bool bAddHistory);
@@ -157,6 +161,11 @@ private:
     QListWidget* BuildMatrixList(QWidget* parent, bool initial);
     void RefreshSetupPage();
     void FillStatistics(Geometry::Geometry& scene);
+    // One row per contact of neighbouring teeth: both teeth's names and the gap; data = the
+    // contact's first tooth object id. Strip is enabled while a contact is listed.
+    void FillContacts(Geometry::Geometry& scene);
+    // Applies change to the active scene, then refreshes the page and tells the study.
+    void ChangeSetup(const std::function<void(Geometry::Geometry&)>& change);
     void FillMatrixList(QListWidget* list, const Geometry::Geometry& scene, std::uint32_t currentId);
     void ShowMatrixMenu(QListWidget* list, bool initial, const QPoint& point);
     // The id of the list's current row; false without one.
@@ -208,6 +217,9 @@ private:
     QCheckBox* m_SoftTissueBox = nullptr;
     QDoubleSpinBox* m_MaxDistanceSpinBox = nullptr;
     QDoubleSpinBox* m_MaxRotationSpinBox = nullptr;
+    QComboBox* m_ContactBox = nullptr;
+    QDoubleSpinBox* m_StripAmountSpinBox = nullptr;
+    QPushButton* m_StripButton = nullptr;
     QCheckBox* m_ShowCurvesBox = nullptr;
     QCheckBox* m_CurvesGlobalBox = nullptr;
     QListWidget* m_InitialList = nullptr;
