@@ -6,9 +6,11 @@
 // steps that refuse, the contour edit span's clamping and undo, and a comparison study that
 // asks nothing. Pictures of the tab stay in the build folder.
 #include "tests/components/ModalAnswers.h"
+#include "tests/geometry/SetupBoxTeeth.h"
 #include "tests/geometry/ThreeCrownMaxilla.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/arches/ArchMaxilla.h"
 #include "tovo/components/MeasurementEdit.h"
 #include "tovo/components/TipDialog.h"
 #include "tovo/components/tabwidgets/ContourTabWidget.h"
@@ -16,23 +18,31 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/studies/Study.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QSlider>
 #include <QTimer>
+#include <QToolBar>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 
@@ -119,6 +129,26 @@ protected:
     {
         EXPECT_TRUE(tab->grab().save(ScreenshotFolder("tests/components/ContourTabWidgetTest-screenshots") +
                                      QLatin1Char('/') + QLatin1String(name)));
+    }
+    // Six points around each of the three crowns picked in view 1, Next to the lower jaw and
+    // Next to the drawn contours (view 3).
+    void DrawUpperContours()
+    {
+        ShowAnswering("Manual segmentation");
+        for (int tooth = 0; tooth < 3; ++tooth) {
+            Choose(tooth);
+            PickAround(tooth, {0, 60, 120, 180, 240, 300});
+        }
+        Press(1, "Next");
+        Press(2, "Next");
+        ASSERT_EQ(Scene().GetContourView(), 3);
+    }
+    // Where a contour point lies on the screen of a view looking at the crowns' side.
+    static Math::Matrix CrownSideView()
+    {
+        Math::Matrix view;
+        view.RotateX(180.0f);
+        return view;
     }
     int UndoAll()
     {
@@ -507,6 +537,439 @@ TEST_F(ContourTab, RequiredStepButtonsWalkTheListedSteps)
         auto* field = tab->findChild<QLineEdit*>(QStringLiteral("statistic%1").arg(i));
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->text(), QStringLiteral("0.00")) << i;
+    }
+}
+
+// Whether the mesh closes up: with its vertices taken by position, every edge of a face is met
+// once in each direction.
+bool IsClosedSurface(const Geometry::GeometryObject& mesh)
+{
+    std::map<std::tuple<long, long, long>, int> ids;
+    const auto id = [&](int v) {
+        const Math::Point& p = mesh.GetVertices()[v].position;
+        const auto key = std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4));
+        return ids.emplace(key, static_cast<int>(ids.size())).first->second;
+    };
+    std::map<std::pair<int, int>, int> edges;
+    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
+        const auto& corners = mesh.GetFaces()[f].corners;
+        for (int k = 0; k < 3; ++k)
+            ++edges[{id(corners[k]), id(corners[(k + 1) % 3])}];
+    }
+    for (const auto& [edge, count] : edges) {
+        const auto reverse = edges.find({edge.second, edge.first});
+        if (count != 1 || reverse == edges.end() || reverse->second != 1)
+            return false;
+    }
+    return !edges.empty();
+}
+
+// Next from the upper cones (no lower contours) clips the three crowns into closed teeth with
+// their roots as one undo step and shows the last step; Next from there opens the set-up page,
+// binding the tooth measurements to the new teeth in the same step.
+TEST_F(ContourTab, NextFromTheUpperConesClipsClosedTeethAsOneStep)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawUpperContours());
+    Press(3, "Next");
+    ASSERT_EQ(Scene().GetContourView(), 5);
+    // The distance between teeth 15 and 16 (kind 32) was measured on the scan.
+    auto* betweenTeeth = dynamic_cast<Measurements::PointToPointMeasurement*>(Scene().GetToothMeasurement(32));
+    ASSERT_NE(betweenTeeth, nullptr);
+    betweenTeeth->AppendPointWithHistorySet(GeometryObjectPoint(Math::Point(5.5f, 6.0f, 3.0f), MaxillaId), nullptr);
+    betweenTeeth->AppendPointWithHistorySet(GeometryObjectPoint(Math::Point(11.0f, 6.0f, 3.0f), MaxillaId), nullptr);
+    const std::vector<Geometry::GeometryObject*> before = Scene().GetObjects();
+
+    ModalAnswers none({});
+    Press(5, "Next");
+    EXPECT_TRUE(none.Titles().isEmpty()) << none.Titles().join(' ').toStdString();
+    ASSERT_EQ(Scene().GetContourView(), 7);
+    EXPECT_EQ(Scene().GetSegmentationStage(), 5);
+    EXPECT_TRUE(tab->GetStepPanel(7)->isVisible());
+    EXPECT_EQ(tab->GetStepLabel(6)->styleSheet(), QStringLiteral("color: green;"));
+    for (int fdi : {11, 12, 13}) {
+        SCOPED_TRACE(fdi);
+        const Geometry::GeometryObject* tooth = Scene().GetGeometryObject(fdi * 256);
+        ASSERT_NE(tooth, nullptr);
+        EXPECT_TRUE(IsClosedSurface(*tooth));
+        EXPECT_TRUE(tab->GetToothEdit(fdi - 11)->isEnabled());
+    }
+    EXPECT_FALSE(tab->GetToothEdit(3)->isEnabled());
+    Shoot("view7.png");
+
+    // One undo step: the scan is back and the picks between the teeth, recorded before, stay.
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Scene().GetContourView(), 5);
+    EXPECT_EQ(Scene().GetObjects(), before);
+    EXPECT_TRUE(betweenTeeth->HasBothPoints());
+    HistoryManager::GetInstance()->Redo();
+    tab->SetStudy(study.get());
+    ASSERT_EQ(Scene().GetContourView(), 7);
+
+    // The clipping moved the points onto the gum that is left of the scan.
+    const int onGum = betweenTeeth->GetState().points[0].objectId;
+    Press(7, "Next");
+    EXPECT_EQ(Scene().GetContourView(), 8);
+    EXPECT_EQ(tab->windowTitle(), QStringLiteral("Setup"));
+    // The binding follows the teeth's numbers, whether or not their meshes exist.
+    EXPECT_EQ(betweenTeeth->GetState().points[0].objectId, 0xF00);
+    EXPECT_EQ(betweenTeeth->GetState().points[1].objectId, 0x1000);
+    Shoot("setup-after-segmentation.png");
+    HistoryManager::GetInstance()->Undo();
+    tab->SetStudy(study.get());
+    EXPECT_EQ(Scene().GetContourView(), 7);
+    EXPECT_EQ(betweenTeeth->GetState().points[0].objectId, onGum);
+    EXPECT_EQ(tab->windowTitle(), QStringLiteral("Teeth Segmentation"));
+}
+
+// A contour that cannot be clipped (its points on a mesh the scene does not hold) fails the
+// finish: the message names the tooth, the scene stays unclipped and that tooth is opened
+// empty for a new contour in the upper contours' step.
+TEST_F(ContourTab, FailedFinishNamesTheToothAndReopensIt)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawUpperContours());
+    Press(3, "Next");
+    ASSERT_EQ(Scene().GetContourView(), 5);
+    for (GeometryObjectPoint& point : Scene().GetToothContour(1)->GetPoints())
+        point.objectId = MaxillaId + 5;
+    const std::vector<Geometry::GeometryObject*> before = Scene().GetObjects();
+
+    QString text;
+    ModalAnswers answers({Click(QMessageBox::Ok, &text)});
+    Press(5, "Next");
+    ASSERT_TRUE(answers.AllUsed());
+    EXPECT_EQ(answers.Titles(), QStringList{QStringLiteral("Teeth segmentation failed!")});
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Please check contours on: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("12"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("11"))) << text.toStdString();
+    EXPECT_EQ(Scene().GetObjects(), before);
+    EXPECT_EQ(Scene().GetContourView(), 3);
+    EXPECT_TRUE(Scene().GetToothContour(1)->GetPoints().empty());
+    EXPECT_EQ(Scene().GetParameters().currentToothIndex, 1);
+    EXPECT_TRUE(tab->GetStepPanel(3)->isVisible());
+    Shoot("finish-failed.png");
+    // Reopening the tooth is the one step recorded; undoing it gives its points back.
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Scene().GetContourView(), 5);
+    EXPECT_FALSE(Scene().GetToothContour(1)->GetPoints().empty());
+}
+
+// The point controls of the contour steps: Add point, then a press on a contour point splits
+// its longer edge with a point on the surface; Remove point, then a press removes the point;
+// Cancel last action leaves the mode. Entering a mode, each edit and the cancel are one undo step each.
+TEST_F(ContourTab, PointControlsAddAndRemoveContourPoints)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawUpperContours());
+    Contours::ToothContour* contour = Scene().GetToothContour(0);
+    const std::size_t n = contour->GetPoints().size();
+    const auto press = [&](const char* name) {
+        auto* button = tab->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    // A press in the 3D view on the contour's point k.
+    const auto pressOnPoint = [&](std::size_t k) {
+        const Math::Point onScreen = contour->GetPoints()[k].point.Transform(CrownSideView());
+        ASSERT_TRUE(Scene().PickMeasurementHandle(onScreen.x, onScreen.y, 1.0f, CrownSideView(), true));
+    };
+
+    const int before = Scene().GetParameters().pickMode;
+    ASSERT_NO_FATAL_FAILURE(press("addContourPoint"));
+    EXPECT_EQ(Scene().GetParameters().pickMode, 20);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Scene().GetParameters().pickMode, before);
+    HistoryManager::GetInstance()->Redo();
+    ASSERT_EQ(Scene().GetParameters().pickMode, 20);
+    const std::vector<GeometryObjectPoint> original = contour->GetPoints();
+    ASSERT_NO_FATAL_FAILURE(pressOnPoint(2));
+    ASSERT_EQ(contour->GetPoints().size(), n + 1);
+    EXPECT_EQ(Scene().GetParameters().pickMode, 0);
+    // One new point beside point 2, the others in their order; it lies on the surface near the
+    // middle of the edge it splits.
+    const std::vector<GeometryObjectPoint>& grown = contour->GetPoints();
+    std::size_t added = 0;
+    while (added < n && grown[added].point == original[added].point)
+        ++added;
+    ASSERT_TRUE(added == 2 || added == 3) << added;
+    for (std::size_t k = added; k < n; ++k)
+        EXPECT_EQ(grown[k + 1].point, original[k].point);
+    const Math::Point& a = original[added - 1].point;
+    const Math::Point& b = original[added % n].point;
+    const Math::Point& p = grown[added].point;
+    EXPECT_LT(std::hypot(p.x - (a.x + b.x) / 2, p.y - (a.y + b.y) / 2), 0.3f);
+    EXPECT_NEAR(p.z, shape.Height(p.x, p.y), 0.05f);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(contour->GetPoints().size(), n);
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(contour->GetPoints().size(), n + 1);
+
+    ASSERT_NO_FATAL_FAILURE(press("removeContourPoint"));
+    EXPECT_EQ(Scene().GetParameters().pickMode, 21);
+    const Math::Point removed = contour->GetPoints()[4].point;
+    ASSERT_NO_FATAL_FAILURE(pressOnPoint(4));
+    ASSERT_EQ(contour->GetPoints().size(), n);
+    for (const GeometryObjectPoint& p : contour->GetPoints())
+        EXPECT_FALSE(p.point == removed);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(contour->GetPoints().size(), n + 1);
+    EXPECT_EQ(contour->GetPoints()[4].point, removed);
+
+    // Cancel last action leaves the mode as one step; outside the two modes it does nothing.
+    ASSERT_NO_FATAL_FAILURE(press("addContourPoint"));
+    ASSERT_EQ(Scene().GetParameters().pickMode, 20);
+    ASSERT_NO_FATAL_FAILURE(press("cancelContourAction"));
+    EXPECT_EQ(Scene().GetParameters().pickMode, 0);
+    const std::uint32_t cancelled = HistoryManager::GetInstance()->GetLastCommandId();
+    ASSERT_NO_FATAL_FAILURE(press("cancelContourAction"));
+    EXPECT_EQ(HistoryManager::GetInstance()->GetLastCommandId(), cancelled);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Scene().GetParameters().pickMode, 20);
+    Shoot("point-controls.png");
+}
+
+// The tool actions of the 3D view clicked on the set-up page of a segmented scene (the scan
+// and one tooth, the tooth current): each changes what the scene shows, one undo step each but
+// the arches' switch, which records none. The segmentation page offers
+// the tooth contours alone.
+TEST_F(ContourTab, ToolActionsSwitchWhatTheSceneShows)
+{
+    ProceduralJawShape toothShape;
+    toothShape.cellsX = 8;
+    toothShape.cellsY = 8;
+    Geometry::GeometryObject* tooth = Scene().AddGeometryObject(0xB00, L"Tooth: 11");
+    BuildProceduralJaw(*tooth, toothShape);
+    Geometry::GeometryObject* scan = Scene().GetGeometryObject(MaxillaId);
+    Scene().SetSegmentationStage(5, nullptr);
+    Scene().SetCurrentContourView(8, nullptr);
+    Scene().CreateInitialAndFinalPositions();
+    Scene().GetParameters().currentObjectId = 0xB00;
+    Scene().GetParameters().currentItemIsObject = true;
+    HistoryManager::GetInstance()->ClearHistory();
+    tab->SetStudy(study.get());
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    auto* bar = tab->findChild<QToolBar*>(QStringLiteral("contourToolActions"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(tab->GetToolAction(ContourTabWidget::ShowToothContoursAction)->isVisible());
+    const auto click = [&](ContourTabWidget::ToolAction which) {
+        QAction* action = tab->GetToolAction(which);
+        ASSERT_TRUE(action->isVisible());
+        ASSERT_TRUE(action->isEnabled());
+        QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+    };
+    const Geometry::GeometryParameters& p = Scene().GetParameters();
+    struct Case {
+        const char* what;
+        ContourTabWidget::ToolAction action;
+        std::function<bool()> on;
+        bool recorded;
+    } cases[] = {
+        {"gingiva hidden", ContourTabWidget::ShowGingivaToolAction,
+         [&] { return !scan->GetParameters()->visible && tooth->GetParameters()->visible; }, true},
+        {"arches", ContourTabWidget::ShowArchesAction, [&] { return p.showArches; }, false},
+        {"brackets", ContourTabWidget::ShowBracketsAction, [&] { return p.showBrackets; }, true},
+        {"only the tooth", ContourTabWidget::ShowOnlySelectedToothAction,
+         [&] { return !scan->GetParameters()->visible && tooth->GetParameters()->visible; }, true},
+        {"occlusion followed", ContourTabWidget::AutoUpdateOcclusionAction, [&] { return p.autoUpdateOcclusion; }, true},
+        {"second pivot", ContourTabWidget::SecondPivotPointAction,
+         [&] { return tooth->GetParameters()->activeManipulatorPoint == 1; }, true},
+        {"teeth on wires", ContourTabWidget::ShowBracketsOnWiresAction,
+         [&] { return p.teethOnWiresShown && p.showArches && p.showBrackets; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.on());
+        const std::uint32_t last = HistoryManager::GetInstance()->GetLastCommandId();
+        ASSERT_NO_FATAL_FAILURE(click(c.action));
+        EXPECT_TRUE(c.on());
+        if (!c.recorded) {
+            EXPECT_EQ(HistoryManager::GetInstance()->GetLastCommandId(), last);
+            ASSERT_NO_FATAL_FAILURE(click(c.action));
+            EXPECT_FALSE(c.on());
+            continue;
+        }
+        ASSERT_NE(HistoryManager::GetInstance()->GetLastCommandId(), last);
+        if (c.action == ContourTabWidget::ShowBracketsOnWiresAction) {
+            // On the wires the brackets and arches stay on.
+            EXPECT_FALSE(tab->GetToolAction(ContourTabWidget::ShowBracketsAction)->isEnabled());
+            EXPECT_FALSE(tab->GetToolAction(ContourTabWidget::SecondPivotPointAction)->isEnabled());
+            Shoot("setup-tool-actions.png");
+        }
+        HistoryManager::GetInstance()->Undo();
+        tab->SetStudy(study.get());
+        EXPECT_FALSE(c.on());
+        EXPECT_EQ(HistoryManager::GetInstance()->GetLastCommandId(), last);
+    }
+
+    // On the segmentation page only the tooth contours are offered: every mesh hidden.
+    Scene().SetSegmentationStage(2, nullptr);
+    Scene().SetCurrentContourView(1, nullptr);
+    tab->SetStudy(study.get());
+    for (int i = 0; i < ContourTabWidget::ToolActionCount; ++i)
+        EXPECT_EQ(tab->GetToolAction(static_cast<ContourTabWidget::ToolAction>(i))->isVisible(),
+                  i == ContourTabWidget::ShowToothContoursAction)
+            << i;
+    ASSERT_NO_FATAL_FAILURE(click(ContourTabWidget::ShowToothContoursAction));
+    EXPECT_FALSE(scan->GetParameters()->visible);
+    EXPECT_FALSE(tooth->GetParameters()->visible);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(scan->GetParameters()->visible);
+}
+
+// The smallest distance between two boxes of the given half sizes around their frames' origins
+// (rigid frames): points every 0.05 mm over the faces of each, each point's distance to the
+// other box taken in that box's frame by clamping to its extents. It can only exceed the true
+// distance, by at most 0.04.
+double BoxGap(const Math::Matrix& a, const Math::Matrix& b, const Math::Point& half)
+{
+    double best = 1e9;
+    const auto towards = [&](const Math::Matrix& from, Math::Matrix to) {
+        ASSERT_TRUE(to.Invert());
+        const double h[3] = {half.x, half.y, half.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            const int u = (axis + 1) % 3;
+            const int v = (axis + 2) % 3;
+            const int nu = static_cast<int>(std::ceil(2 * h[u] / 0.05));
+            const int nv = static_cast<int>(std::ceil(2 * h[v] / 0.05));
+            for (const double side : {-h[axis], h[axis]})
+                for (int i = 0; i <= nu; ++i)
+                    for (int j = 0; j <= nv; ++j) {
+                        double c[3];
+                        c[axis] = side;
+                        c[u] = -h[u] + 2 * h[u] * i / nu;
+                        c[v] = -h[v] + 2 * h[v] * j / nv;
+                        const Math::Point world = Math::Point(static_cast<float>(c[0]), static_cast<float>(c[1]),
+                                                              static_cast<float>(c[2]))
+                                                      .Transform(from);
+                        const Math::Point local = world.Transform(to);
+                        const double q[3] = {local.x, local.y, local.z};
+                        double squared = 0.0;
+                        for (int k = 0; k < 3; ++k) {
+                            const double out = std::max(0.0, std::abs(q[k]) - h[k]);
+                            squared += out * out;
+                        }
+                        best = std::min(best, squared);
+                    }
+        }
+    };
+    towards(a, b);
+    towards(b, a);
+    return std::sqrt(best);
+}
+
+// The set-up page's copies, stripping and teeth distances on box teeth 12 and 13 (7 mm wide)
+// measured on the upper arch curve of the procedural maxilla: each control moves the teeth or
+// measures their gap as the user sees it, one undo step that puts every mesh back exactly.
+TEST_F(ContourTab, SetupControlsPlaceAndStripTheTeethAsOneStepEach)
+{
+    constexpr float Width = 7.0f;
+    const Math::Point half(Width / 2, 3.0f, 5.0f);
+    Geometry::GeometryObject* twelve = AddBoxTooth(Scene(), 1, 12 * 256, Width);
+    Geometry::GeometryObject* thirteen = AddBoxTooth(Scene(), 2, 13 * 256, Width);
+    MeasureUpperTeethOnCurve(Scene(), Width, MaxillaId);
+    Scene().SetSegmentationStage(5, nullptr);
+    Scene().SetCurrentContourView(8, nullptr);
+    Scene().CreateInitialAndFinalPositions();
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    auto* final = tab->findChild<QListWidget*>(QStringLiteral("finalLayouts"));
+    auto* contacts = tab->findChild<QComboBox*>(QStringLiteral("contacts"));
+    auto* amount = tab->findChild<QDoubleSpinBox*>(QStringLiteral("stripAmount"));
+    ASSERT_TRUE(final && contacts && amount);
+    const auto gap = [&] { return BoxGap(twelve->GetWorldMatrix(), thirteen->GetWorldMatrix(), half); };
+    const auto place = [](Geometry::GeometryObject* mesh, float x) {
+        Math::Matrix m;
+        m.Translate(x, 1.0f, 0.0f);
+        mesh->GetParameters()->objectMatrix = m;
+    };
+    struct Case {
+        const char* button;
+        std::function<void()> prepare;
+        std::function<void()> check;
+    } cases[] = {
+        {"Copy from arch", [] {},
+         [&] {
+             EXPECT_EQ(final->currentItem()->text(), QStringLiteral("Arch position"));
+             // Laid out side by side on the curve: touching, no longer crossing.
+             EXPECT_LT(gap(), 0.05);
+             EXPECT_GT(Math::Point().Transform(twelve->GetWorldMatrix()).Distance(
+                           Math::Point().Transform(thirteen->GetWorldMatrix())),
+                       6.0f);
+             EXPECT_EQ(contacts->count(), 1);
+         }},
+        {"Strip contact",
+         [&] {
+             Scene().SetSetupFromArch();
+             amount->setValue(0.5);
+         },
+         [&] {
+             const double opened = gap();
+             EXPECT_GT(opened, 0.5);
+             EXPECT_LT(opened, 0.69);
+         }},
+        {"Copy from brackets",
+         [&] {
+             // The collisions on the wires were checked before; the slot (-1..1, 0, 1) on a wire
+             // at (5, 20, 0) whose angle is 0.
+             Scene().GetParameters().checkCollisionsOnWires = false;
+             Brackets::BracketSettings& settings = Scene().GetToothAt(1)->GetSettings();
+             const Math::Point slot[4] = {Math::Point(-1, 0, 1), Math::Point(0, 0, 1), Math::Point(1, 0, 1),
+                                          Math::Point(0, 0, 2)};
+             for (int i = 0; i < 4; ++i)
+                 settings.SetSlotPoint(i, slot[i]);
+             settings.placed = true;
+             settings.bracketUsed = true;
+             settings.wirePoint.point = Math::Point(5, 20, 0);
+         },
+         [&] {
+             EXPECT_EQ(final->currentItem()->text(), QStringLiteral("Brackets position"));
+             // The slot's middle 0.4 in front of the wire point, the slot along the wire's y.
+             const Math::Matrix& m = twelve->GetParameters()->objectMatrix;
+             // The wire lies in the upper arch's frame (unscaled).
+             const Math::Matrix arch = Scene().GetMaxillaArch()->GetMatrix();
+             ASSERT_EQ(Scene().GetMaxillaArch()->GetParameters().scale, Math::Point(1, 1, 1));
+             const Math::Point middle = Math::Point(0, 0, 1).Transform(m);
+             EXPECT_NEAR(middle.Distance(Math::Point(5.4f, 20.0f, 0.0f).Transform(arch)), 0.0f, 1e-4f);
+             const Math::Point along = Math::Point(-1, 0, 1).Transform(m);
+             EXPECT_NEAR(along.Distance(Math::Point(5.4f, 21.0f, 0.0f).Transform(arch)), 0.0f, 1e-4f);
+         }},
+        {"Teeth distances",
+         [&] {
+             place(twelve, -3.0f);
+             place(thirteen, -3.0f + Width + 1.25f);
+         },
+         [&] {
+             ASSERT_EQ(contacts->count(), 1);
+             EXPECT_TRUE(contacts->itemText(0).endsWith(QStringLiteral("1.25 mm"))) << contacts->itemText(0).toStdString();
+             EXPECT_NEAR(gap(), 1.25, 0.04);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        c.prepare();
+        HistoryManager::GetInstance()->ClearHistory();
+        tab->SetStudy(study.get());
+        const int contactsBefore = contacts->count();
+        const QString finalBefore = final->currentItem()->text();
+        std::vector<Math::Matrix> before;
+        for (const Geometry::GeometryObject* mesh : Scene().GetObjects())
+            before.push_back(mesh->GetParameters()->objectMatrix);
+        QPushButton* button = ButtonText(tab, TabVisibilityText(QLatin1String(c.button)));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        c.check();
+        if (c.button == std::string("Strip contact"))
+            Shoot("setup-stripped.png");
+
+        EXPECT_EQ(UndoAll(), 1);
+        tab->SetStudy(study.get());
+        EXPECT_EQ(final->currentItem()->text(), finalBefore);
+        EXPECT_EQ(contacts->count(), contactsBefore);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            for (int k = 0; k < 16; ++k)
+                EXPECT_EQ(Scene().GetObjects()[i]->GetParameters()->objectMatrix.m[k], before[i].m[k])
+                    << "mesh " << i << " element " << k;
     }
 }
 

@@ -2,16 +2,13 @@
 // two tooth meshes, the contacts of box teeth whose contact points sit on their facing sides,
 // and stripping, which opens the gap between two teeth laid out on the arch curve by the amount.
 
-#include "BooleanShapes.h"
 #include "CgalMeshes.h"
 #include "SceneFixture.h"
+#include "SetupBoxTeeth.h"
 
 #include "tests/utils/LogCapture.h"
 
 #include "tovo/arches/ArchCurve.h"
-#include "tovo/brackets/BracketTooth.h"
-#include "tovo/contours/ToothContour.h"
-#include "tovo/measurements/Measurement.h"
 
 #include <CGAL/AABB_face_graph_triangle_primitive.h>
 #include <CGAL/AABB_traits.h>
@@ -64,22 +61,7 @@ class SetupGap : public SceneFixture {
 protected:
     Geometry::GeometryObject* AddBoxTooth(int index, int id, bool contour = true)
     {
-        Geometry::GeometryObject* mesh = scene->AddGeometryObject(id, L"Tooth");
-        EXPECT_TRUE(MakeBox(*mesh, Point(-Width / 2, -3, -5), Point(Width / 2, 3, 5)));
-        auto* tooth = new Brackets::BracketTooth(scene.get(), index);
-        const Point points[4] = {Point(-Width / 2, 0, 0), Point(Width / 2, 0, 0), Point(0, 3, 0), Point(0, -3, 0)};
-        for (int i = 0; i < 4; ++i) {
-            tooth->SetMeasurementPoint(i, Math::GeometryObjectPoint(points[i], id), true);
-            tooth->SetReferencePoint(i, Math::GeometryObjectPoint(points[i], id));
-        }
-        tooth->SetAxisPoint(0, Math::GeometryObjectPoint(Point(0.0f, 0.0f, 4.0f), id));
-        tooth->SetAxisPoint(1, Math::GeometryObjectPoint(Point(0.0f, 0.0f, -10.0f), id));
-        tooth->SetAxisComputed(true);
-        scene->GetBracketTeeth()[index] = tooth;
-        if (contour)
-            scene->GetToothContours()[index] = new Contours::ToothContour(scene.get());
-        scene->OrderObjects();
-        return mesh;
+        return Tovo::Test::AddBoxTooth(*scene, index, id, Width, contour);
     }
 
     static Matrix Placed(float x, float y, float aboutZ, float aboutX = 0.0f)
@@ -156,13 +138,7 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        scene->GetUpperArchCurve()->GetPoints() = {Point(-25, -5, 0), Point(-18, 18, 0), Point(0, 28, 0),
-                                                   Point(18, 18, 0), Point(25, -5, 0)};
-        for (int index = 0; index < 4; ++index) {
-            Measurements::Measurement* width = scene->GetToothMeasurement(index);
-            width->SetPoint(0, Math::GeometryObjectPoint(Point(0, 0, 0), MaxillaModelId, 0));
-            width->SetPoint(1, Math::GeometryObjectPoint(Point(Width, 0, 0), MaxillaModelId, 0));
-        }
+        MeasureUpperTeethOnCurve(*scene, Width, MaxillaModelId);
         twelve = AddBoxTooth(1, ToothTwelveId);
         thirteen = AddBoxTooth(2, ToothThirteenId);
         scene->SetSetupFromArch();

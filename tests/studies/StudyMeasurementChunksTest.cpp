@@ -27,6 +27,7 @@
 
 #include <cstring>
 #include <set>
+#include <string>
 
 namespace Tovo::Studies::Test {
 namespace {
@@ -410,6 +411,36 @@ TEST_F(StudyMeasurementChunksTest, PointToToothLineChunkHoldsItsKindAndReference
     EXPECT_FLOAT_EQ(segment2->GetValue(), 5.0f);
     ASSERT_TRUE(Save(loaded, "ptp-again"));
     EXPECT_EQ(MeasurementChunks(ReadFile(loaded.GetSavePath())), chunks);
+}
+
+// A study whose teeth are segmented binds its tooth measurements to the teeth's meshes when it
+// loads (teeth 33 and 43: the lower tooth ids (256 + FDI) x 256); one not yet segmented keeps
+// them on the scan.
+TEST_F(StudyMeasurementChunksTest, SegmentedStudyLoadsWithItsToothMeasurementsOnTheTeeth)
+{
+    for (int stage : {5, 3}) {
+        SCOPED_TRACE(stage);
+        Study study(true);
+        Geometry::Geometry& scene = *study.GetGeometry(0);
+        auto* canines = new PointToPointMeasurement(&scene, 3);
+        canines->AppendPoint(At(-10, 5, 0, 0x10000, 4));
+        canines->AppendPoint(At(10, 5, 0, 0x10000, 6));
+        scene.GetToothMeasurements()[124] = canines;
+        scene.SetSegmentationStage(stage, nullptr);
+        const std::string name = "segmented-" + std::to_string(stage);
+        ASSERT_TRUE(Save(study, name.c_str()));
+
+        Study loaded(false);
+        ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+        const auto& teeth = loaded.GetGeometry(0)->GetToothMeasurements();
+        ASSERT_EQ(teeth.count(124), 1u);
+        const auto& points = dynamic_cast<const PointToPointMeasurement&>(*teeth.at(124)).GetState().points;
+        EXPECT_EQ(points[0].objectId, stage == 5 ? 0x12100 : 0x10000);
+        EXPECT_EQ(points[1].objectId, stage == 5 ? 0x12B00 : 0x10000);
+        EXPECT_EQ(points[1].index, stage == 5 ? 0 : 6);
+        EXPECT_EQ(points[1].point, Point(10, 5, 0));
+        History::HistoryManager::GetInstance()->ClearHistory();
+    }
 }
 
 TEST_F(StudyMeasurementChunksTest, PlaneIndicesNameThePlanesOfTheScene)

@@ -14,6 +14,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -129,6 +130,26 @@ TEST_F(MainWindowContourTab, LowerMolarContourPickedDrawnAndAccepted)
     const QString shots = ScreenshotFolder("tests/zym/MainWindowContourTabTest-screenshots");
     EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/lower-molar-accepted.png")));
     EXPECT_TRUE(tab->grab().save(shots + QStringLiteral("/lower-molar-accepted-tab.png")));
+
+    // Next clips the molar out of the scan with its root cone: the last step, one undo step.
+    // A failure would tell its message; it is answered so that the case can say what it was.
+    QString failure;
+    WhenShown<QMessageBox>(*window, [&failure](QMessageBox* box) {
+        failure = box->windowTitle() + QLatin1Char(' ') + box->text();
+        box->accept();
+    });
+    Press(6, "Next");
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_EQ(Scene().GetContourView(), 7);
+    EXPECT_EQ(Scene().GetSegmentationStage(), 5);
+    const Geometry::GeometryObject* tooth = Scene().GetGeometryObject(Geometry::Geometry::GetToothObjectId(LowerMolar));
+    ASSERT_NE(tooth, nullptr);
+    EXPECT_GT(tooth->GetFaceCount(), 0);
+    EXPECT_TRUE(tab->GetStepPanel(7)->isVisible());
+    ExpectOneStep(6, 7);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/lower-molar-segmented.png")));
+    EXPECT_TRUE(tab->grab().save(shots + QStringLiteral("/lower-molar-segmented-tab.png")));
 }
 
 } // namespace

@@ -1120,6 +1120,10 @@ public:
     Measurements::Measurement* GetToothMeasurement(int kind);
     /// The same as GetToothMeasurement.
     Measurements::Measurement* GetToothMeasurementAt(int kind);
+    /// Binds the two points of each two-point tooth measurement that exists (tooth pairs, PAR
+    /// segments, arch widths) to the meshes of its two teeth, recorded into set, else pushed as
+    /// one undo step. No measurement is created here.
+    void InitToothMeasurementObjects(History::HistorySet* set);
     /// Pick mode 16: point goes to the tooth measurement of the scene's current tooth-measurement
     /// kind as one undo step; with the bracket tools' tooth-measurement switch on, a two-point kind
     /// also hands the point to the bracket tooth of the kind's tooth index. Whether the
@@ -1633,6 +1637,8 @@ public:
     /// Shows or hides every model and gingiva mesh of both jaws; with record as one undo step
     /// (StateModified, UpdateDrawing, UpdateState), without it silently and with no undo step.
     void SetShowGingiva(bool visible, bool record);
+    /// Whether any model or gingiva mesh of either jaw is shown.
+    bool IsGingivaShown() const;
     /// Shows the implants' abutments, building the missing ones, as one undo step.
     void SetShowImplantAbutments(bool shown);
     /// Shows the implants' guiding layer, building the missing ones, as one undo step.
@@ -1825,6 +1831,8 @@ public:
     /// Switches every mesh and group to its second (tooth-axis) pivot or back to the first, as
     /// one undo step; a tooth's second pivot is computed once from its bracket axis.
     void ToggleSecondPivotPoint(bool on);
+    /// Whether any mesh turns about its second pivot.
+    bool IsSecondPivotPointUsed() const;
     /// Makes the visible implant under the normalised point (x, y) current, by its marker, or by
     /// its axis unless a mesh lies in front, as one undo step; whether one was made current.
     bool SelectImplantAt(float x, float y, const Math::Matrix& view);
@@ -2168,7 +2176,8 @@ public:
     /// positions, the first tooth current). When the clipping fails the scene stays as it was;
     /// with failed teeth the first one's contour is emptied and opened for editing in its jaw's
     /// view as an undo step of its own. UpdateState and UpdateDrawing when the run owns the step.
-    bool SegmentTeethAutomatically(History::HistorySet* set);
+    /// On failure failedNames (when given) gets the failed teeth's names, each followed by a blank.
+    bool SegmentTeethAutomatically(History::HistorySet* set, std::wstring* failedNames = nullptr);
     /// Keeps a copy of every contour as the first saved contours, then runs the contour job that
     /// completes every picked contour ("Conturing..."), recording into set (a set the job makes
     /// itself is pushed). When it succeeds: the parameter snapshot into set, segmentation stage 2;

@@ -25,7 +25,7 @@ constexpr int LastUpperTooth = 15;
 
 } // namespace
 
-bool Geometry::SegmentTeethAutomatically(History::HistorySet* set)
+bool Geometry::SegmentTeethAutomatically(History::HistorySet* set, std::wstring* failedNames)
 {
     std::unique_ptr<History::HistorySet> own(set ? nullptr : new (std::nothrow) History::HistorySet());
     History::HistorySet* step = set ? set : own.get();
@@ -38,10 +38,10 @@ bool Geometry::SegmentTeethAutomatically(History::HistorySet* set)
     RecordDistanceMapUpdate(step);
 
     std::vector<int> failedTeeth;
-    bool segmented = SegmentTeeth(step, nullptr, &failedTeeth);
+    bool segmented = SegmentTeeth(step, failedNames, &failedTeeth);
     QCoreApplication::processEvents();
     if (segmented) {
-        segmented = AddRootCones(step, nullptr, nullptr);
+        segmented = AddRootCones(step, failedNames, nullptr);
         QCoreApplication::processEvents();
     }
     if (segmented) {

@@ -18,6 +18,7 @@
 #include "tovo/math/Color.h"
 #include "tovo/utils/Log.h"
 
+#include <algorithm>
 #include <map>
 #include <new>
 #include <utility>
@@ -131,6 +132,14 @@ void Geometry::UpdateBiteWaferHeights(float maxilla, float mandible)
     m_Parameters.waferMandibleHeight = mandible;
     CalculateWaferPlaneOutline();
     UpdateDrawing();
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::IsSecondPivotPointUsed() const
+{
+    return std::any_of(m_Objects.begin(), m_Objects.end(), [](const GeometryObject* object) {
+        return object->GetParameters()->activeManipulatorPoint == 1;
+    });
 }
 
 // ----------------------------------------------------------------------------------------------

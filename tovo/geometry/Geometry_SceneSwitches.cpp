@@ -19,6 +19,7 @@
 #include "tovo/measurements/OverjetMeasurement.h"
 #include "tovo/utils/Log.h"
 
+#include <algorithm>
 #include <map>
 #include <new>
 
@@ -129,6 +130,14 @@ void Geometry::SetShowGingiva(bool visible, bool record)
     StateModified();
     UpdateDrawing();
     UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::IsGingivaShown() const
+{
+    return std::any_of(m_Objects.begin(), m_Objects.end(), [](const GeometryObject* object) {
+        return IsModelOrGingivaId(object->GetObjectId()) && object->GetParameters()->visible;
+    });
 }
 
 // ----------------------------------------------------------------------------------------------

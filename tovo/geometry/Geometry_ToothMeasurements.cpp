@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 namespace Tovo::Geometry {
@@ -288,6 +289,37 @@ void Geometry::CalculateParIndexSegments(History::HistorySet* set)
         {72, 25, 26}, {73, 26, 27}, {74, 27, 28}, {75, 28, 29}};
     for (const auto& segment : segments)
         CalculateParIndexSegmentFromTeethMeasurements(segment[1], segment[2], segment[0], set);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::InitToothMeasurementObjects(History::HistorySet* set)
+{
+    // Kind and the FDI numbers of the teeth its first and second point lie on.
+    static const int bindings[][3] = {
+        {32, 15, 16}, {33, 13, 14}, {34, 11, 12}, {35, 21, 22}, {36, 23, 24}, {37, 25, 26}, {38, 35, 36},
+        {39, 33, 34}, {40, 31, 32}, {41, 41, 42}, {42, 43, 44}, {43, 45, 46}, {44, 13, 15}, {45, 23, 25},
+        {46, 33, 35}, {47, 43, 45}, {58, 11, 12}, {57, 12, 13}, {56, 13, 14}, {55, 14, 15}, {54, 15, 16},
+        {59, 21, 11}, {60, 21, 22}, {61, 22, 23}, {62, 23, 24}, {63, 24, 25}, {64, 25, 26}, {69, 31, 32},
+        {68, 32, 33}, {67, 33, 34}, {66, 34, 35}, {65, 35, 36}, {70, 41, 31}, {71, 41, 42}, {72, 42, 43},
+        {73, 43, 44}, {74, 44, 45}, {75, 45, 46}, {49, 14, 24}, {50, 34, 44}, {48, 16, 26}, {51, 36, 46},
+        {121, 13, 23}, {122, 16, 26}, {124, 33, 43}, {125, 36, 46}};
+    // Upper teeth have the id FDI x 256, lower teeth (256 + FDI) x 256.
+    const auto meshId = [](int fdi) { return (fdi < 30 ? fdi : 256 + fdi) * 256; };
+    std::unique_ptr<History::HistorySet> own(set ? nullptr : new (std::nothrow) History::HistorySet());
+    History::HistorySet* step = set ? set : own.get();
+    if (!step) {
+        Utils::WriteLog("Geometry::InitToothMeasurementObjects memory error");
+        return;
+    }
+    for (const auto& binding : bindings) {
+        const auto found = m_ToothMeasurements.find(binding[0]);
+        if (found == m_ToothMeasurements.end())
+            continue;
+        if (auto* measurement = dynamic_cast<Measurements::PointToPointMeasurement*>(found->second))
+            measurement->SetObjectIds(meshId(binding[1]), meshId(binding[2]), step);
+    }
+    if (own)
+        History::HistoryManager::GetInstance()->PushSet(own.release());
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -355,6 +355,10 @@ void Study::FinishLoad()
     }
     scene->CheckCurrentItem(nullptr);
     scene->SaveObjectsVisibility();
+    if (scene->GetSegmentationStage() == 5) {
+        History::HistorySet scratch;
+        scene->InitToothMeasurementObjects(&scratch);
+    }
     // Every mesh offers its manipulator at the centre of its box.
     scene->UpdateObjectsManipulatorAxes();
     SelectFirstVisibleItem(*scene);

@@ -80,6 +80,7 @@ ContourTabWidget::ContourTabWidget(const QString& title, QWidget* parent, Qt::Wi
         indicator->addWidget(label);
         m_StepLabels[static_cast<std::size_t>(step - 1)] = label;
     }
+    column->addWidget(BuildToolActions(contents));
     column->addWidget(m_StepIndicator);
 
     m_SegmentationContainer = new QWidget(contents);
@@ -145,10 +146,23 @@ QWidget* ContourTabWidget::BuildEditControls(QWidget* parent)
     m_SpanSpinBox->setValue(0);
     connect(m_SpanSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             [this](int value) { valueChangedSpinBoxSlot(value, true); });
+    // A press on a contour point in the 3D view then splits its longer edge or removes it.
+    auto* addPoint = new QPushButton(PaddedText(tr("Add point")), m_ContourControls);
+    addPoint->setObjectName(QStringLiteral("addContourPoint"));
+    connect(addPoint, &QPushButton::clicked, this, &ContourTabWidget::AddPointToContourButtonClickedSlot);
+    auto* removePoint = new QPushButton(PaddedText(tr("Remove point")), m_ContourControls);
+    removePoint->setObjectName(QStringLiteral("removeContourPoint"));
+    connect(removePoint, &QPushButton::clicked, this, &ContourTabWidget::RemovePointFromContourClickedSlot);
+    auto* cancelLast = new QPushButton(PaddedText(tr("Cancel last action")), m_ContourControls);
+    cancelLast->setObjectName(QStringLiteral("cancelContourAction"));
+    connect(cancelLast, &QPushButton::clicked, this, &ContourTabWidget::CanceLastActionClickedSlot);
     contour->addWidget(find, 0, 0);
     contour->addWidget(accept, 0, 1);
-    contour->addWidget(new QLabel(tr("Neighbour points that follow a drag:"), m_ContourControls), 1, 0);
-    contour->addWidget(m_SpanSpinBox, 1, 1);
+    contour->addWidget(addPoint, 1, 0);
+    contour->addWidget(removePoint, 1, 1);
+    contour->addWidget(cancelLast, 2, 0, 1, 2);
+    contour->addWidget(new QLabel(tr("Neighbour points that follow a drag:"), m_ContourControls), 3, 0);
+    contour->addWidget(m_SpanSpinBox, 3, 1);
     column->addWidget(m_ContourControls);
 
     m_PointPicking = new QWidget(controls);
@@ -300,7 +314,9 @@ void ContourTabWidget::MarkConeTeeth(const Geometry::Geometry& scene, int first,
     const int current = scene.GetParameters().currentToothIndex;
     for (int tooth = first; tooth <= last; ++tooth) {
         MeasurementEdit* edit = m_ToothEdits[static_cast<std::size_t>(tooth)];
-        const bool has = scene.GetToothContourAt(tooth) != nullptr;
+        // Once the teeth are clipped their contours are gone and their meshes stand for them.
+        const bool has = scene.GetToothContourAt(tooth) != nullptr ||
+                         scene.GetGeometryObject(Geometry::Geometry::GetToothObjectId(static_cast<unsigned>(tooth)));
         edit->setEnabled(has || tooth == current);
         edit->setStyleSheet(tooth == current ? QLatin1String(ContourBlueTooth) : QString());
     }
@@ -313,6 +329,7 @@ void ContourTabWidget::RefreshSegmentationPage()
     m_SelectedToothLabel->hide();
     m_CreateContourButton->hide();
     m_PointPicking->hide();
+    ShowSegmentationActions();
     Geometry::Geometry* scene = Scene();
     if (!scene) {
         m_ContourControls->setEnabled(false);
@@ -409,11 +426,7 @@ void ContourTabWidget::ShowStepPanel(int view)
     panel->setEnabled(true);
     panel->show();
     m_PreviousButtons[static_cast<std::size_t>(index)]->setEnabled(view >= 2);
-    // Finishing the segmentation clips the teeth and adds their root cones, which this build
-    // cannot do yet: the last cone step offers no Next.
-    Geometry::Geometry* scene = Scene();
-    const bool finishes = scene && (view == 6 || (view == 5 && !HasContours(*scene, 16, 31)));
-    m_NextButtons[static_cast<std::size_t>(index)]->setEnabled(!finishes && view != 7);
+    m_NextButtons[static_cast<std::size_t>(index)]->setEnabled(true);
 }
 
 void ContourTabWidget::ShowTip(const QString& text)

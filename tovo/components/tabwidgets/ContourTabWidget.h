@@ -7,9 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
+class QAction;
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
@@ -65,12 +68,28 @@ public:
     QWidget* GetStepPanel(int view) const;
     QLabel* GetStepLabel(int step) const { return m_StepLabels[static_cast<std::size_t>(step - 1)]; }
     TipDialog* GetTip() const { return m_Tip; }
+    /// The tool actions of the 3D view, in the toolbar's order.
+    enum ToolAction {
+        ShowBracketsAction,
+        ShowGingivaToolAction,
+        ShowArchesAction,
+        ShowBracketsOnWiresAction,
+        ShowOnlySelectedToothAction,
+        ShowToothContoursAction,
+        AutoUpdateOcclusionAction,
+        SecondPivotPointAction,
+        ToolActionCount
+    };
+    QAction* GetToolAction(ToolAction which) const { return m_ToolActions[static_cast<std::size_t>(which)]; }
 
 public slots:
     void PreviousClickedSlot();
     void NextStep();
     void CancelClickedSlot();
     void FindContoursButtonClickedSlot();
+    void AddPointToContourButtonClickedSlot();
+    void RemovePointFromContourClickedSlot();
+    void CanceLastActionClickedSlot();
     void CreateContourButtonClickedSlot();
     void RemoveContourButtonClickedSlot();
     void AcceptAllContoursButtonClickedSlot();
@@ -87,6 +106,9 @@ public slots:
     void PreviousRequiredStepsButtonClickedSlot();
     void NextRequiredStepsButtonClickedSlot();
     void CalculateTeethDistancesButtonClickedSlot();
+    void CopyFromBracketsButtonClickedSlot();
+    void CopyFromArchButtonClickedSlot();
+    void StripContactButtonClickedSlot();
     void ToothPositionFromClickedSlot();
     void SimulateSoftTissueMovement(int state);
     void valueRequiredMaxDistanseSpinBoxSlot(double value, bool bAddHistory);
@@ -102,6 +124,15 @@ public slots:
     void RenameFinalMatrixActionTriggered();
     void CopyInitialMatrixActionTriggered();
     void CopyFinalMatrixActionTriggered();
+    // The tool actions of the 3D view.
+    void ShowBracketsActionTriggered();
+    void ShowGingivaAction();
+    void ShowArchesActionTriggered();
+    void ShowBracketsOnWiresActionTriggered();
+    void ShowOnlySelectedToothActionTriggered();
+    void ShowToothContoursActionTriggered();
+    void AutomaticallyUpdateOcclusionActionTriggered();
+    void UseSecondPivotPointActionTriggered();
 
 private:
     // The study's active scene; null without a study or scene.
@@ -119,13 +150,22 @@ private:
     void SetStepIndicator(int step, bool visible);
     void ShowStepPanel(int view);
     void ShowTip(const QString& text);
+    // Clips the teeth with their cones; tells which teeth failed.
+    void FinishSegmentation(Geometry::Geometry& scene);
     // Pushes the set as one undo step (a set without commands is dropped), refreshes, notifies.
     void Finish(History::HistorySet* set, bool refresh);
+    // Enters a contour point pick mode (the sections put back) as one undo step.
+    void EnterContourPickMode(int mode);
     // The set-up page: its containers, its refresh and the layout lists.
     QWidget* BuildSetupPage(QWidget* parent);
     QListWidget* BuildMatrixList(QWidget* parent, bool initial);
     void RefreshSetupPage();
     void FillStatistics(Geometry::Geometry& scene);
+    // One row per contact of neighbouring teeth: both teeth's names and the gap; data = the
+    // contact's first tooth object id. Strip is enabled while a contact is listed.
+    void FillContacts(Geometry::Geometry& scene);
+    // Applies change to the active scene, then refreshes the page and tells the study.
+    void ChangeSetup(const std::function<void(Geometry::Geometry&)>& change);
     void FillMatrixList(QListWidget* list, const Geometry::Geometry& scene, std::uint32_t currentId);
     void ShowMatrixMenu(QListWidget* list, bool initial, const QPoint& point);
     // The id of the list's current row; false without one.
@@ -133,6 +173,14 @@ private:
     void RemoveMatrix(QListWidget* list);
     // Asks for a name (title, preset with the row's text) and renames or copies the row's matrix.
     void NameMatrix(QListWidget* list, bool copy);
+    // The toolbar of the 3D view's actions; the pages choose which are shown.
+    QWidget* BuildToolActions(QWidget* parent);
+    // Shows only the actions of the segmentation page, or those of the set-up page checked and
+    // enabled from the scene (null: all hidden).
+    void ShowSegmentationActions();
+    void RefreshSetupActions(Geometry::Geometry* scene);
+    // Applies the action's checked state to the scene, then refreshes and notifies.
+    void ApplyToolAction(ToolAction which, const std::function<void(Geometry::Geometry&, bool)>& apply);
     // Whether the scene has a contour for any tooth first..last.
     static bool HasContours(const Geometry::Geometry& scene, int first, int last);
 
@@ -169,12 +217,16 @@ private:
     QCheckBox* m_SoftTissueBox = nullptr;
     QDoubleSpinBox* m_MaxDistanceSpinBox = nullptr;
     QDoubleSpinBox* m_MaxRotationSpinBox = nullptr;
+    QComboBox* m_ContactBox = nullptr;
+    QDoubleSpinBox* m_StripAmountSpinBox = nullptr;
+    QPushButton* m_StripButton = nullptr;
     QCheckBox* m_ShowCurvesBox = nullptr;
     QCheckBox* m_CurvesGlobalBox = nullptr;
     QListWidget* m_InitialList = nullptr;
     QListWidget* m_FinalList = nullptr;
     QLabel* m_SelectedToothLabel = nullptr;
     TipDialog* m_Tip = nullptr;
+    std::array<QAction*, ToolActionCount> m_ToolActions{};
 };
 
 } // namespace Tovo::Components

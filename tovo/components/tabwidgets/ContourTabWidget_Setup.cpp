@@ -1,6 +1,7 @@
 // The contour tab's set-up page: the set-up step slider, the required steps and their
 // tolerances, the contour curves, and the scene's named tooth layouts (initial and final
-// positions) with their Remove, Rename and Copy menus.
+// positions) with their Remove, Rename and Copy menus, the final position copied from the
+// brackets or the arch, and the stripping of a contact between neighbouring teeth.
 #include "tovo/components/tabwidgets/ContourTabWidget.h"
 
 #include "tovo/geometry/Geometry.h"
@@ -10,6 +11,7 @@
 #include "tovo/studies/Study.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -101,6 +103,22 @@ QWidget* ContourTabWidget::BuildSetupPage(QWidget* parent)
     auto* distances = new QPushButton(PaddedText(tr("Teeth distances")), required);
     connect(distances, &QPushButton::clicked, this, &ContourTabWidget::CalculateTeethDistancesButtonClickedSlot);
     requiredLayout->addWidget(distances, 4, 0, 1, 2);
+    auto* fromBrackets = new QPushButton(PaddedText(tr("Copy from brackets")), required);
+    connect(fromBrackets, &QPushButton::clicked, this, &ContourTabWidget::CopyFromBracketsButtonClickedSlot);
+    auto* fromArch = new QPushButton(PaddedText(tr("Copy from arch")), required);
+    connect(fromArch, &QPushButton::clicked, this, &ContourTabWidget::CopyFromArchButtonClickedSlot);
+    requiredLayout->addWidget(fromBrackets, 6, 0);
+    requiredLayout->addWidget(fromArch, 6, 1);
+    m_ContactBox = new QComboBox(required);
+    m_ContactBox->setObjectName(QStringLiteral("contacts"));
+    requiredLayout->addWidget(m_ContactBox, 7, 0, 1, 2);
+    requiredLayout->addWidget(new QLabel(tr("Stripping (mm):"), required), 8, 0);
+    m_StripAmountSpinBox = ToleranceSpinBox(required, 5.0, "stripAmount");
+    m_StripAmountSpinBox->setValue(0.2);
+    requiredLayout->addWidget(m_StripAmountSpinBox, 8, 1);
+    m_StripButton = new QPushButton(PaddedText(tr("Strip contact")), required);
+    connect(m_StripButton, &QPushButton::clicked, this, &ContourTabWidget::StripContactButtonClickedSlot);
+    requiredLayout->addWidget(m_StripButton, 9, 0, 1, 2);
     m_PositionFromSetupButton = new QRadioButton(tr("Tooth positions without angulation"), required);
     m_PositionFromScanButton = new QRadioButton(tr("Tooth positions as set up"), required);
     connect(m_PositionFromSetupButton, &QRadioButton::clicked, this, &ContourTabWidget::ToothPositionFromClickedSlot);
@@ -157,6 +175,7 @@ void ContourTabWidget::RefreshSetupPage()
     m_PointPicking->hide();
     m_CreateContourButton->hide();
     Geometry::Geometry* scene = Scene();
+    RefreshSetupActions(scene);
     if (!scene) {
         for (QWidget* container : m_SetupContainers)
             container->hide();
@@ -184,6 +203,7 @@ void ContourTabWidget::RefreshSetupPage()
     m_PositionFromSetupButton->setChecked(p.virtualSetup.toothPositionFrom);
     m_PositionFromScanButton->setChecked(!p.virtualSetup.toothPositionFrom);
     FillStatistics(*scene);
+    FillContacts(*scene);
     FillMatrixList(m_InitialList, *scene, scene->GetInitialMatrixId());
     FillMatrixList(m_FinalList, *scene, scene->GetFinalMatrixId());
 }
@@ -200,6 +220,25 @@ void ContourTabWidget::FillStatistics(Geometry::Geometry& scene)
         const float value = values[i] > 99999.0f ? 0.0f : values[i];
         m_StatisticFields[static_cast<std::size_t>(i)]->setText(locale.toString(value, 'f', 2));
     }
+}
+
+void ContourTabWidget::FillContacts(Geometry::Geometry& scene)
+{
+    const Geometry::VirtualSetup& setup = scene.GetParameters().virtualSetup;
+    const QLocale locale;
+    m_ContactBox->clear();
+    for (const auto& [pair, index] : setup.contactIndex) {
+        const Geometry::GeometryObject* first = scene.GetGeometryObject(pair.first);
+        const Geometry::GeometryObject* second = scene.GetGeometryObject(pair.second);
+        if (!first || !second)
+            continue;
+        const float gap = setup.contacts[static_cast<std::size_t>(index)].distance;
+        m_ContactBox->addItem(tr("%1 / %2: %3 mm")
+                                  .arg(QString::fromStdWString(first->GetName()),
+                                       QString::fromStdWString(second->GetName()), locale.toString(gap, 'f', 2)),
+                              pair.first);
+    }
+    m_StripButton->setEnabled(m_ContactBox->count() > 0);
 }
 
 void ContourTabWidget::FillMatrixList(QListWidget* list, const Geometry::Geometry& scene, std::uint32_t currentId)
@@ -250,21 +289,44 @@ void ContourTabWidget::CalculateRequiredStepsButtonClickedSlot()
     }
 }
 
-void ContourTabWidget::PreviousRequiredStepsButtonClickedSlot()
+void ContourTabWidget::ChangeSetup(const std::function<void(Geometry::Geometry&)>& change)
 {
     if (Geometry::Geometry* scene = Scene()) {
-        scene->PreviousRequiredSetupStep();
+        change(*scene);
         SetStudy(m_Study);
         m_Study->StateModified();
     }
 }
 
+void ContourTabWidget::PreviousRequiredStepsButtonClickedSlot()
+{
+    ChangeSetup([](Geometry::Geometry& scene) { scene.PreviousRequiredSetupStep(); });
+}
+
 void ContourTabWidget::CalculateTeethDistancesButtonClickedSlot()
 {
-    if (Geometry::Geometry* scene = Scene()) {
-        scene->UpdateVirtualSetup();
-        m_Study->StateModified();
-    }
+    ChangeSetup([](Geometry::Geometry& scene) { scene.UpdateVirtualSetup(); });
+}
+
+void ContourTabWidget::CopyFromBracketsButtonClickedSlot()
+{
+    ChangeSetup([](Geometry::Geometry& scene) { scene.SetSetupFromBrackets(); });
+}
+
+void ContourTabWidget::CopyFromArchButtonClickedSlot()
+{
+    ChangeSetup([](Geometry::Geometry& scene) { scene.SetSetupFromArch(); });
+}
+
+void ContourTabWidget::StripContactButtonClickedSlot()
+{
+    if (m_ContactBox->currentIndex() < 0)
+        return;
+    const int firstTooth = m_ContactBox->currentData().toInt();
+    const auto amount = static_cast<float>(m_StripAmountSpinBox->value());
+    ChangeSetup([firstTooth, amount](Geometry::Geometry& scene) {
+        scene.GetParameters().virtualSetup.StripContact(scene, firstTooth, amount);
+    });
 }
 
 void ContourTabWidget::ToothPositionFromClickedSlot()
@@ -283,11 +345,7 @@ void ContourTabWidget::SimulateSoftTissueMovement(int /*state*/)
 
 void ContourTabWidget::NextRequiredStepsButtonClickedSlot()
 {
-    if (Geometry::Geometry* scene = Scene()) {
-        scene->NextRequiredSetupStep();
-        SetStudy(m_Study);
-        m_Study->StateModified();
-    }
+    ChangeSetup([](Geometry::Geometry& scene) { scene.NextRequiredSetupStep(); });
 }
 
 void ContourTabWidget::valueRequiredMaxDistanseSpinBoxSlot(double value, bool bAddHistory)

@@ -14,7 +14,17 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include <string>
+
 namespace Tovo::Components {
+
+namespace {
+
+// Pick modes in which a press on a contour point adds a point beside it or removes it.
+constexpr int AddContourPointMode = 20;
+constexpr int RemoveContourPointMode = 21;
+
+} // namespace
 
 void ContourTabWidget::RunSegmentationChoice(Studies::Study* study, History::HistorySet* set)
 {
@@ -98,17 +108,37 @@ void ContourTabWidget::NextStep()
         scene->SetCurrentContourView(upper ? 5 : 6, set);
         break;
     case 5:
-        if (lower)
-            scene->SetCurrentContourView(6, set);
+        if (!lower) {
+            delete set;
+            FinishSegmentation(*scene);
+            return;
+        }
+        scene->SetCurrentContourView(6, set);
         break;
+    case 6:
+        delete set;
+        FinishSegmentation(*scene);
+        return;
     case 7:
         scene->SetCurrentContourView(8, set);
+        scene->InitToothMeasurementObjects(set);
         scene->SaveObjectsVisibility();
         break;
     default:
         break;
     }
     Finish(set, true);
+}
+
+void ContourTabWidget::FinishSegmentation(Geometry::Geometry& scene)
+{
+    // The clipping and the cones record their own undo steps; a failed tooth comes back open
+    // for a new contour.
+    std::wstring failed;
+    if (!scene.SegmentTeethAutomatically(nullptr, &failed))
+        QMessageBox::critical(this, tr("Teeth segmentation failed!"),
+                              tr("Please check contours on: ") + QString::fromStdWString(failed));
+    SetStudy(m_Study);
 }
 
 void ContourTabWidget::PreviousClickedSlot()
@@ -195,6 +225,39 @@ void ContourTabWidget::FindContoursButtonClickedSlot()
         QMessageBox::warning(this, tr("Warning"), tr("Finding contours is ready!"));
     else if (stage >= 4)
         QMessageBox::warning(this, tr("Warning"), tr("Teeth segmentation is ready!"));
+}
+
+void ContourTabWidget::EnterContourPickMode(int mode)
+{
+    Geometry::Geometry* scene = Scene();
+    if (!scene)
+        return;
+    auto* set = new History::HistorySet();
+    scene->RestoreSectionedObjects(set, true);
+    scene->SetPickingMode(mode, set);
+    Finish(set, false);
+}
+
+void ContourTabWidget::AddPointToContourButtonClickedSlot()
+{
+    EnterContourPickMode(AddContourPointMode);
+}
+
+void ContourTabWidget::RemovePointFromContourClickedSlot()
+{
+    EnterContourPickMode(RemoveContourPointMode);
+}
+
+void ContourTabWidget::CanceLastActionClickedSlot()
+{
+    Geometry::Geometry* scene = Scene();
+    if (!scene)
+        return;
+    const int mode = scene->GetParameters().pickMode;
+    if (mode == AddContourPointMode || mode == RemoveContourPointMode) {
+        scene->SetPickingMode(0, nullptr);
+        m_Study->StateModified();
+    }
 }
 
 void ContourTabWidget::CreateContourButtonClickedSlot()
