@@ -6,6 +6,7 @@
 // steps that refuse, the contour edit span's clamping and undo, and a comparison study that
 // asks nothing. Pictures of the tab stay in the build folder.
 #include "tests/components/ModalAnswers.h"
+#include "tests/geometry/FiorelliArchFixture.h"
 #include "tests/geometry/SetupBoxTeeth.h"
 #include "tests/geometry/ThreeCrownMaxilla.h"
 #include "tests/support/ScreenshotFolder.h"
@@ -933,6 +934,17 @@ TEST_F(ContourTab, SetupControlsPlaceAndStripTheTeethAsOneStepEach)
              const Math::Point along = Math::Point(-1, 0, 1).Transform(m);
              EXPECT_NEAR(along.Distance(Math::Point(5.4f, 21.0f, 0.0f).Transform(arch)), 0.0f, 1e-4f);
          }},
+        // After the stripping, which would go along the 3D arch once it is complete.
+        {"Copy from 3D arch", [&] { MakeCompleteFiorelliArch(Scene().GetFiorelliArch()); },
+         [&] {
+             EXPECT_EQ(final->currentItem()->text(), QStringLiteral("3D arch position"));
+             // Both teeth taken from the middle of the arch onto its upper curve's front.
+             for (const Geometry::GeometryObject* tooth : {twelve, thirteen}) {
+                 const Math::Point at = Math::Point().Transform(tooth->GetWorldMatrix());
+                 EXPECT_NEAR(at.y, FiorelliFixtureCurveY(at.x), 8.0f) << at.x << " " << at.y;
+                 EXPECT_GT(at.y, 12.0f);
+             }
+         }},
         {"Teeth distances",
          [&] {
              place(twelve, -3.0f);
@@ -944,6 +956,7 @@ TEST_F(ContourTab, SetupControlsPlaceAndStripTheTeethAsOneStepEach)
              EXPECT_NEAR(gap(), 1.25, 0.04);
          }},
     };
+    ASSERT_FALSE(ButtonText(tab, TabVisibilityText(QLatin1String("Copy from 3D arch")))->isEnabled());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         c.prepare();

@@ -3,6 +3,7 @@
 // composition, two teeth per jaw and both tooth-position switches; the copy of the arch
 // position into the final position as one undo step.
 
+#include "FiorelliArchFixture.h"
 #include "JsonValues.h"
 #include "SceneFixture.h"
 
@@ -168,24 +169,7 @@ TEST_F(SetupPrescription, ArchCurveSetupMatricesEqualTheNumpyComposition)
 TEST_F(SetupPrescription, ThreeDArchSetupMatricesEqualTheNumpyComposition)
 {
     Arches::FiorelliArch& arch = scene->GetFiorelliArch();
-    // Parabolic curves, upper above lower; seven tooth pairs per quadrant just beside them.
-    for (const bool upper : {true, false}) {
-        const float z = upper ? 2.0f : -2.0f;
-        std::vector<Point>& curve = arch.GetCurve(upper);
-        for (int i = 0; i <= 20; ++i) {
-            const float x = -30.0f + 3.0f * static_cast<float>(i);
-            curve.emplace_back(x, 25.0f * (1.0f - x * x / 900.0f), z);
-        }
-        for (const int list : upper ? std::array<int, 2>{0, 1} : std::array<int, 2>{2, 3}) {
-            const float side = list == 0 || list == 2 ? -1.0f : 1.0f;
-            for (int k = 0; k < 7; ++k)
-                for (const float at : {0.5f + 3.5f * static_cast<float>(k), 3.5f + 3.5f * static_cast<float>(k)}) {
-                    const float x = side * at;
-                    arch.GetToothPoints(list).emplace_back(x, 25.0f * (1.0f - x * x / 900.0f) - 0.4f, z);
-                }
-        }
-    }
-    arch.UpdateCurves();
+    MakeCompleteFiorelliArch(arch);
     ASSERT_TRUE(arch.IsComplete());
     const Brackets::ToothPrescriptionRoth roth;
     Geometry::VirtualSetup::SetupInput input;

@@ -108,6 +108,7 @@ public slots:
     void CalculateTeethDistancesButtonClickedSlot();
     void CopyFromBracketsButtonClickedSlot();
     void CopyFromArchButtonClickedSlot();
+    void CopyFrom3DArchButtonClickedSlot();
     void StripContactButtonClickedSlot();
     void ToothPositionFromClickedSlot();
     void SimulateSoftTissueMovement(int state);
@@ -220,6 +221,7 @@ private:
     QComboBox* m_ContactBox = nullptr;
     QDoubleSpinBox* m_StripAmountSpinBox = nullptr;
     QPushButton* m_StripButton = nullptr;
+    QPushButton* m_CopyFrom3DArchButton = nullptr;
     QCheckBox* m_ShowCurvesBox = nullptr;
     QCheckBox* m_CurvesGlobalBox = nullptr;
     QListWidget* m_InitialList = nullptr;

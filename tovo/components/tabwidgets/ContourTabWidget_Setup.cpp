@@ -3,6 +3,7 @@
 // positions) with their Remove, Rename and Copy menus, the final position copied from the
 // brackets or the arch, and the stripping of a contact between neighbouring teeth.
 #include "tovo/components/tabwidgets/ContourTabWidget.h"
+#include "tovo/arches/FiorelliArch.h"
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -107,8 +108,11 @@ QWidget* ContourTabWidget::BuildSetupPage(QWidget* parent)
     connect(fromBrackets, &QPushButton::clicked, this, &ContourTabWidget::CopyFromBracketsButtonClickedSlot);
     auto* fromArch = new QPushButton(PaddedText(tr("Copy from arch")), required);
     connect(fromArch, &QPushButton::clicked, this, &ContourTabWidget::CopyFromArchButtonClickedSlot);
+    m_CopyFrom3DArchButton = new QPushButton(PaddedText(tr("Copy from 3D arch")), required);
+    connect(m_CopyFrom3DArchButton, &QPushButton::clicked, this, &ContourTabWidget::CopyFrom3DArchButtonClickedSlot);
     requiredLayout->addWidget(fromBrackets, 6, 0);
     requiredLayout->addWidget(fromArch, 6, 1);
+    requiredLayout->addWidget(m_CopyFrom3DArchButton, 10, 0, 1, 2);
     m_ContactBox = new QComboBox(required);
     m_ContactBox->setObjectName(QStringLiteral("contacts"));
     requiredLayout->addWidget(m_ContactBox, 7, 0, 1, 2);
@@ -239,6 +243,8 @@ void ContourTabWidget::FillContacts(Geometry::Geometry& scene)
                               pair.first);
     }
     m_StripButton->setEnabled(m_ContactBox->count() > 0);
+    // The 3D arch places teeth only once both its curves and every tooth pair are there.
+    m_CopyFrom3DArchButton->setEnabled(scene.GetFiorelliArch().IsComplete());
 }
 
 void ContourTabWidget::FillMatrixList(QListWidget* list, const Geometry::Geometry& scene, std::uint32_t currentId)
@@ -316,6 +322,11 @@ void ContourTabWidget::CopyFromBracketsButtonClickedSlot()
 void ContourTabWidget::CopyFromArchButtonClickedSlot()
 {
     ChangeSetup([](Geometry::Geometry& scene) { scene.SetSetupFromArch(); });
+}
+
+void ContourTabWidget::CopyFrom3DArchButtonClickedSlot()
+{
+    ChangeSetup([](Geometry::Geometry& scene) { scene.SetSetupFrom3DArch(); });
 }
 
 void ContourTabWidget::StripContactButtonClickedSlot()
