@@ -27,6 +27,18 @@ if(VELISTRA_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The program's own libraries are static, or shared in builds whose many executables would each
+# carry a copy of them (the sanitized test build: a hundred-odd test programs of ~180 MB each).
+# Nothing relies on a symbol being interposed, so calls within a shared library stay direct.
+if(VELISTRA_SHARED_LIBRARIES)
+  set(VELISTRA_LIBRARY_TYPE SHARED)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fno-semantic-interposition)
+  endif()
+else()
+  set(VELISTRA_LIBRARY_TYPE STATIC)
+endif()
+
 # Headers that almost every source includes; each target precompiles them once.
 set(VELISTRA_PCH_HEADERS
   <QString> <QStringList> <QByteArray> <QVector> <QList> <QMap> <QHash> <QObject>
@@ -34,11 +46,11 @@ set(VELISTRA_PCH_HEADERS
   <vector> <string> <map> <memory> <algorithm> <cstdint> <cstring> <cmath>)
 
 # velistra_add_library(NAME SOURCES ... [DEPENDS ...])
-# Builds the static library of one source folder. DEPENDS lists the libraries (ours and
+# Builds the library of one source folder. DEPENDS lists the libraries (ours and
 # Qt's) that the folder may use; the build keeps the layers apart through these lists.
 function(velistra_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${VELISTRA_LIBRARY_TYPE} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${VELISTRA_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   target_compile_options(${name} PRIVATE ${VELISTRA_WARNINGS})
@@ -276,7 +288,7 @@ function(velistra_check_sources_alone)
   add_custom_target(velistra_sources_alone ALL)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
       continue()
     endif()
     velistra_cpp_sources(${target} sources)
