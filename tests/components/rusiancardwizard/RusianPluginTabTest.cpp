@@ -525,4 +525,16 @@ TEST_F(CephalometryReportTest, CancelOrApplyWithoutAChoiceWritesNothing)
     EXPECT_TRUE(opened.opened.isEmpty());
 }
 
+// A report that cannot be written is told as such, with the file's name, and leaves nothing.
+TEST_F(CephalometryReportTest, AReportThatCannotBeWrittenIsAFailure)
+{
+    Images::InternalImage* picture = AddCephalogram(true);
+    ASSERT_TRUE(QDir().mkpath(report)); // a folder in the report's place
+    QString error;
+    EXPECT_FALSE(picture->GetCephalometry()->GenerateCardReport(*study, *picture, error));
+    EXPECT_TRUE(error.contains(QFileInfo(report).fileName())) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(report).isDir());
+    EXPECT_TRUE(QDir(report).isEmpty());
+}
+
 } // namespace RusianPluginTabTestCases
