@@ -537,4 +537,39 @@ TEST_F(CephalometryReportTest, AReportThatCannotBeWrittenIsAFailure)
     EXPECT_TRUE(QDir(report).isEmpty());
 }
 
+// A table longer than a page goes on over the following pages with every row whole, once.
+TEST_F(CephalometryReportTest, ALongResultsTableContinuesOnTheFollowingPages)
+{
+    Images::InternalImage* picture = AddCephalogram(true);
+    Cephalometry::Cephalometry& analysis = *picture->GetCephalometry();
+    constexpr int Extra = 120;
+    for (int k = 0; k < Extra; ++k) {
+        auto* function = new Cephalometry::CephalometryFunction();
+        function->name = L"Extra row " + std::to_wstring(k);
+        function->sign = L"E" + std::to_wstring(k);
+        function->task = 1; // the distance Sella-Nasion
+        function->arg1 = 0;
+        function->arg2 = 1;
+        analysis.AppendFunction(function);
+    }
+    QString error;
+    ASSERT_TRUE(analysis.GenerateCardReport(*study, *picture, error)) << error.toStdString();
+
+    QString info;
+    ASSERT_TRUE(Tovo::Test::RunPopplerTool(QStringLiteral("pdfinfo"), {report}, &info));
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+    EXPECT_GE(pages.captured(1).toInt(), 4) << "the picture's page and three of the table at least";
+    const QString text = Tovo::Test::RunPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), report, QStringLiteral("-")});
+    const double snLength = std::hypot(Landmarks.at(0).first - Landmarks.at(1).first, Landmarks.at(0).second - Landmarks.at(1).second);
+    for (int k = 0; k < Extra; ++k) {
+        const QRegularExpression row(QStringLiteral("Extra row %1\\s+E%1\\s+\\S+\\s+%2\\s").arg(k).arg(snLength, 0, 'f', 2));
+        EXPECT_EQ(text.count(row), 1) << k;
+    }
+    // The last page holds the end of the table.
+    const QStringList pageTexts = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(pageTexts.isEmpty());
+    EXPECT_TRUE(pageTexts.back().contains(QStringLiteral("Extra row %1").arg(Extra - 1)));
+}
+
 } // namespace RusianPluginTabTestCases
