@@ -436,6 +436,7 @@ TEST_F(CephalometryReportTest, OnlyTheCompleteCardCephalogramIsOfferedAndItsRepo
         Screenshot(dialog, QStringLiteral("cephalogram_choice"));
         Click(Button(dialog, QStringLiteral("Apply")));
     });
+    Screenshot(tab.get(), QStringLiteral("card_tab"));
     PressReportButton();
     EXPECT_GT(watch.changes, before);
     ASSERT_TRUE(QFileInfo::exists(report)) << report.toStdString();

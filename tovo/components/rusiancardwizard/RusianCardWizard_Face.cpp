@@ -219,6 +219,7 @@ void RusianCardWizard::PickPhoto(QImage& photo, PictureWidget* view)
 {
     PicturePickDialog dialog(m_Study, [](Images::InternalImage&) { return true; }, nullptr);
     dialog.setWindowTitle(tr("Pick picture"));
+    dialog.setMinimumSize(300, 500);
     Images::InternalImage* chosen = dialog.exec() == QDialog::Accepted ? dialog.GetChosen() : nullptr;
     const QImage* image = chosen ? chosen->GetImage() : nullptr;
     if (!image || image->isNull())
