@@ -10,6 +10,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+class QTransform;
 
 #include <memory>
 #include <string>
@@ -23,6 +29,9 @@ class HistorySet;
 }
 namespace Tovo::Images {
 class InternalImage;
+}
+namespace Tovo::Studies {
+class Study;
 }
 
 namespace Tovo::Cephalometry {
@@ -249,6 +258,26 @@ public:
     /// comparison placement.
     void Draw(const Math::Matrix& matrix, bool compared, bool drawPoints, bool drawLines, bool drawContours,
               bool showRing, bool showAxes) const;
+
+    // ---- The card's report (Cephalometry_CardReport.cpp) ----
+
+    /// Where a point of the picture plane lies on a picture of the given size laid out there as
+    /// the 3D view shows it: the pixel column and row.
+    static QPointF PicturePixel(const Math::Point& p, const QSize& picture);
+    /// The report's file beside the study file: "<study name>_cefalometry.pdf"; empty when the
+    /// study has no file name.
+    static std::wstring CardReportPath(const std::wstring& studyPath);
+    /// Paints the lines and the placed landmarks with their signs in their colours over the
+    /// picture (of the given size) that toPage maps from its pixels onto the painter.
+    void PaintOnPicture(QPainter& painter, const QSize& picture, const QTransform& toPage) const;
+    /// Writes the report of this analysis of picture to CardReportPath: the patient, the picture
+    /// with the analysis drawn over it, then the results table. False, with the reason in error
+    /// and one log line, when the study has no file name, the picture cannot be decoded or the
+    /// file cannot be written (an older report then stays as it was).
+    bool GenerateCardReport(const Studies::Study& study, Images::InternalImage& picture, QString& error) const;
+
+    // ---- Comparison ----
+
     /// Placement over another picture when the analysis is shown for comparison.
     Math::Matrix comparePlacement;
     Math::Point compareOffset;

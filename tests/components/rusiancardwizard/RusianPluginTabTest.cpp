@@ -1,11 +1,20 @@
 // The card tab on the sample study, played as a user: the card wizard opened from the tab, walked
 // with its buttons and tree, a photo picked among the study's pictures, a code picked from the
 // list, the unfilled-only switch; then the study saved and opened again with the same card, and
-// the patient's names kept where the card leaves them empty.
+// the patient's names kept where the card leaves them empty. The cephalometry report: only the
+// complete cephalograms meant for the card are offered, the chosen one's report is written beside
+// the study and read back (its values against an independent computation, its landmarks drawn
+// where they lie on the picture), and no report without a cephalogram or choice.
 
+#include "tests/components/OpenedFiles.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/support/Poppler.h"
+#include "tests/support/PythonReference.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/cephalometry/Cephalometry.h"
+#include "tovo/cephalometry/CephalometryFunction.h"
+#include "tovo/cephalometry/CephalometryPoint.h"
 #include "tovo/components/ColorPickWidget.h"
 #include "tovo/components/pictures/PictureListView.h"
 #include "tovo/components/rusiancardwizard/RusianCardWizard.h"
@@ -13,15 +22,23 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/images/InternalImage.h"
+#include "tovo/images/PictureListCreator.h"
 #include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/RusianCardData.h"
 #include "tovo/studies/Study.h"
+#include "tovo/studies/StudyObserver.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -32,7 +49,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace RusianPluginTabTestCases {
@@ -122,11 +141,12 @@ protected:
         return picture;
     }
     RusianCardData* Card() const { return study->GetActiveGeometry()->GetRusianCardData(); }
-    void Screenshot(QWidget* window, const QString& name) const
+    void Screenshot(QWidget* window, const QString& name) const { Screenshot(window->grab().toImage(), name); }
+    void Screenshot(const QImage& shot, const QString& name) const
     {
         const QString shots = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/RussianCardTabTest-screenshots");
         QDir().mkpath(shots);
-        EXPECT_TRUE(window->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
+        EXPECT_TRUE(shot.save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
     QTemporaryDir folder;
@@ -262,6 +282,7 @@ TEST_F(RusianPluginTabTest, WithoutAStudyTheCardIsNotOpenedAndColoursAreKeptForT
     tab->BeginFillCardClickedSlot();
     tab->GenerateCardPDF();
     tab->GenerateMeasurementPDF();
+    tab->GenerateCefalometryPDF();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Card(), nullptr);
 
@@ -284,6 +305,272 @@ TEST_F(RusianPluginTabTest, WithoutAStudyTheCardIsNotOpenedAndColoursAreKeptForT
     tab->SetControlsEnabled(false);
     for (QWidget* control : tab->widget()->findChildren<QWidget*>())
         EXPECT_FALSE(control->isEnabled());
+}
+
+/// Counts the study's pictures-changed notifications.
+class PicturesWatch : public Studies::StudyObserver
+{
+public:
+    void StudyChanged() override {}
+    void VolumeImagesChanged() override {}
+    void SliceImagesChanged() override {}
+    void View3DChanged() override {}
+    void SceneChanged() override {}
+    void ViewsChanged() override {}
+    void ViewHook() override {}
+    void PicturesChanged() override { ++changes; }
+    int changes = 0;
+};
+
+const QString FixtureDefinition = QStringLiteral(VELISTRA_SOURCE_DIR "/tests/cephalometry/fixture_definition.xml");
+const QString Reference = QStringLiteral(VELISTRA_SOURCE_DIR "/tests/cephalometry/cephalometry_reference.py");
+
+/// The free landmarks of the fixture definition placed on a 400 x 320 cephalogram (landmark ->
+/// y, z in the picture plane): a profile facing to the right, Nasion (drawn orange) at index 1.
+const std::map<int, std::pair<float, float>> Landmarks = {
+    {0, {20.0f, 20.0f}},  {1, {-25.0f, 22.0f}}, {2, {-22.0f, 0.0f}},   {3, {-18.0f, -20.0f}}, {4, {35.0f, 12.0f}},
+    {5, {-15.0f, 13.0f}}, {6, {-14.0f, -35.0f}}, {7, {25.0f, -22.0f}}, {8, {-17.0f, -30.0f}},
+};
+const QColor PictureColour(40, 90, 160);
+
+class CephalometryReportTest : public RusianPluginTabTest
+{
+protected:
+    void SetUp() override
+    {
+        RusianPluginTabTest::SetUp();
+        QLocale::setDefault(QLocale::c());
+        study->AddObserver(&watch);
+        study->SetSavePath(folder.filePath(QStringLiteral("patient")).toStdWString(), nullptr, true);
+        ASSERT_TRUE(study->SaveStudyFile());
+        report = QFileInfo(QString::fromStdWString(study->GetStudyPath())).absolutePath() +
+                 QStringLiteral("/patient_cefalometry.pdf");
+    }
+    void TearDown() override
+    {
+        RusianPluginTabTest::TearDown();
+        QLocale::setDefault(savedLocale);
+    }
+
+    /// A cephalogram of the active scene analysed with the fixture definition (meant for the card
+    /// when forCard), its landmarks placed except the one at missing.
+    Images::InternalImage* AddCephalogram(bool forCard, int missing = -1)
+    {
+        QByteArray xml;
+        QFile fixture(FixtureDefinition);
+        EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
+        xml = fixture.readAll();
+        xml.replace("UseR=\"0\"", forCard ? "UseR=\"1\"" : "UseR=\"0\"");
+        const QString definition = folder.filePath(QStringLiteral("definition%1.xml").arg(forCard));
+        QFile file(definition);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+        file.close();
+
+        QImage cephalogram(400, 320, QImage::Format_RGB32);
+        cephalogram.fill(PictureColour);
+        auto copy = std::make_unique<QImage>(cephalogram);
+        auto* picture = new Images::InternalImage(study->GetActiveGeometry(), -1);
+        EXPECT_TRUE(picture->LoadFromQImage(copy.get(), L"Lateral " + std::to_wstring(++cephalograms), L"", false, false));
+        copy.release();
+        picture->SetCalibrated(true);
+        auto* analysis = new Cephalometry::Cephalometry(study->GetActiveGeometry());
+        EXPECT_NE(analysis->Load(definition.toStdWString()), Cephalometry::DefinitionStatus::Unopened);
+        for (int i = 0; i < analysis->GetPointCount(); ++i) {
+            Cephalometry::CephalometryPoint* point = analysis->GetPoint(i);
+            const auto at = Landmarks.find(i);
+            if (at != Landmarks.end())
+                point->position = Math::Point(0.0f, at->second.first, at->second.second);
+            point->placed = i != missing;
+        }
+        picture->SetCephalometry(analysis);
+        study->GetActiveGeometry()->AddInternalImage(picture, nullptr, true);
+        study->NumberPictures();
+        return picture;
+    }
+    /// The position of the picture in the study's list of every model.
+    int ListPosition(const Images::InternalImage* picture) const
+    {
+        const auto pictures = Images::PictureListCreator::GetInternalImageList(study.get(), false, std::wstring());
+        return static_cast<int>(std::find(pictures.begin(), pictures.end(), picture) - pictures.begin());
+    }
+    void PressReportButton() { Click(Button(tab.get(), tab->tr("Print the cephalometry report"))); }
+
+    PicturesWatch watch;
+    QString report;
+    QLocale savedLocale;
+    int cephalograms = 0;
+};
+
+/// The fixture definition's function values for the landmarks, from the reference script; NaN
+/// where a value cannot be computed.
+std::vector<double> ReferenceValues()
+{
+    QJsonObject landmarks;
+    for (const auto& [index, yz] : Landmarks)
+        landmarks[QString::number(index)] = QJsonArray{yz.first, yz.second};
+    const QJsonArray answers = Tovo::Test::RunPythonReference(
+        Reference, QJsonArray{QJsonObject{{"definition", FixtureDefinition}, {"landmarks", landmarks}}});
+    std::vector<double> values;
+    for (const QJsonValue& value : answers.at(0).toObject()["values"].toArray())
+        values.push_back(value.isNull() ? std::nan("") : value.toDouble());
+    return values;
+}
+
+TEST_F(CephalometryReportTest, OnlyTheCompleteCardCephalogramIsOfferedAndItsReportIsWritten)
+{
+    Images::InternalImage* chosen = AddCephalogram(true);
+    AddCephalogram(true, 4); // Porion not placed
+    AddCephalogram(false);
+    Tovo::Test::OpenedFiles opened;
+    const int before = watch.changes;
+
+    WhenModal<QDialog>([this, chosen](QDialog* dialog) {
+        EXPECT_EQ(dialog->parentWidget(), tab.get());
+        EXPECT_EQ(dialog->size(), QSize(300, 500));
+        auto* list = dialog->findChild<Components::PictureListView*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCellCount(), 1);
+        EXPECT_EQ(list->GetCell(0)->GetPictureNumber(), ListPosition(chosen));
+        QTest::mouseClick(list->GetCell(0), Qt::LeftButton);
+        Screenshot(dialog, QStringLiteral("cephalogram_choice"));
+        Click(Button(dialog, QStringLiteral("Apply")));
+    });
+    Screenshot(tab.get(), QStringLiteral("card_tab"));
+    PressReportButton();
+    EXPECT_GT(watch.changes, before);
+    ASSERT_TRUE(QFileInfo::exists(report)) << report.toStdString();
+    EXPECT_EQ(opened.opened, QStringList{report});
+
+    // The values of the analysis against the reference computation, each in its row.
+    const QString text = Tovo::Test::RunPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), report, QStringLiteral("-")});
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) runs";
+    const QString kept = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/RussianCardTabTest-screenshots/cephalometry_report.pdf");
+    QFile::remove(kept);
+    QFile::copy(report, kept);
+    EXPECT_TRUE(text.contains(QStringLiteral("Иванова Анна"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Lateral 1"))) << text.toStdString();
+    const std::vector<double> values = ReferenceValues();
+    const Cephalometry::Cephalometry& analysis = *chosen->GetCephalometry();
+    ASSERT_EQ(static_cast<int>(values.size()), analysis.GetFunctionCount());
+    for (int i = 0; i < analysis.GetFunctionCount(); ++i) {
+        const Cephalometry::CephalometryFunction& function = *analysis.GetFunction(i);
+        if (function.task == 7)
+            continue;
+        const QString expected = std::isnan(values[static_cast<std::size_t>(i)])
+                                     ? QStringLiteral("undefined")
+                                     : QString::number(values[static_cast<std::size_t>(i)], 'f', 2);
+        const QRegularExpression row(QRegularExpression::escape(QString::fromStdWString(function.name)) +
+                                     QStringLiteral(".*\\s") + QRegularExpression::escape(expected) + QStringLiteral("\\s"));
+        EXPECT_TRUE(text.contains(row)) << QString::fromStdWString(function.name).toStdString() << " "
+                                        << expected.toStdString();
+    }
+
+    // The cephalogram on the first page with Nasion (orange) where it lies on the picture: the
+    // picture's centre is the plane's origin, 4 pixels a millimetre, y to the left, z upwards.
+    const QImage page = Tovo::Test::PdfPage(report, 1, 150);
+    ASSERT_FALSE(page.isNull());
+    Screenshot(page, QStringLiteral("cephalometry_report"));
+    const QRect box = Tovo::Test::BoxOf(page, PictureColour);
+    ASSERT_GT(box.width(), page.width() / 2);
+    EXPECT_NEAR(static_cast<double>(box.height()) / box.width(), 320.0 / 400.0, 0.02);
+    const auto orangeNear = [&](float y, float z) {
+        const QPointF at(box.left() + (200.0 - 4.0 * y) / 400.0 * box.width(), box.top() + (160.0 - 4.0 * z) / 320.0 * box.height());
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QColor c = page.pixelColor(at.toPoint() + QPoint(dx, dy));
+                if (c.red() > 200 && c.green() > 90 && c.green() < 170 && c.blue() < 60)
+                    return true;
+            }
+        return false;
+    };
+    const auto nasion = Landmarks.at(1);
+    EXPECT_TRUE(orangeNear(nasion.first, nasion.second));
+    EXPECT_FALSE(orangeNear(-nasion.first, nasion.second)) << "not mirrored";
+    EXPECT_FALSE(orangeNear(nasion.first, -nasion.second)) << "not upside down";
+}
+
+TEST_F(CephalometryReportTest, WithoutACompleteCardCephalogramTheErrorIsShownAndNoChoice)
+{
+    AddCephalogram(true, 0);
+    AddCephalogram(false);
+    bool told = false;
+    // The message comes first: a choice shown before it would be the modal window waited for.
+    WhenModal<QMessageBox>([this, &told](QMessageBox* box) {
+        told = true;
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Error"));
+        EXPECT_EQ(box->text(), QStringLiteral("No cephalometry has been made"));
+        EXPECT_EQ(box->findChildren<QAbstractButton*>().size(), 1);
+        Screenshot(box, QStringLiteral("no_cephalometry"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    PressReportButton();
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(QFileInfo::exists(report));
+}
+
+// Leaving the choice without a cephalogram writes nothing, even when one is offered.
+TEST_F(CephalometryReportTest, CancelOrApplyWithoutAChoiceWritesNothing)
+{
+    AddCephalogram(true);
+    Tovo::Test::OpenedFiles opened;
+    for (const char* answer : {"Cancel", "Apply"}) {
+        WhenModal<QDialog>([answer](QDialog* dialog) {
+            EXPECT_FALSE(dialog->findChild<Components::PictureListView*>()->HasSelection());
+            Click(Button(dialog, QString::fromLatin1(answer)));
+        });
+        PressReportButton();
+        EXPECT_FALSE(QFileInfo::exists(report)) << answer;
+    }
+    EXPECT_TRUE(opened.opened.isEmpty());
+}
+
+// A report that cannot be written is told as such, with the file's name, and leaves nothing.
+TEST_F(CephalometryReportTest, AReportThatCannotBeWrittenIsAFailure)
+{
+    Images::InternalImage* picture = AddCephalogram(true);
+    ASSERT_TRUE(QDir().mkpath(report)); // a folder in the report's place
+    QString error;
+    EXPECT_FALSE(picture->GetCephalometry()->GenerateCardReport(*study, *picture, error));
+    EXPECT_TRUE(error.contains(QFileInfo(report).fileName())) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(report).isDir());
+    EXPECT_TRUE(QDir(report).isEmpty());
+}
+
+// A table longer than a page goes on over the following pages with every row whole, once.
+TEST_F(CephalometryReportTest, ALongResultsTableContinuesOnTheFollowingPages)
+{
+    Images::InternalImage* picture = AddCephalogram(true);
+    Cephalometry::Cephalometry& analysis = *picture->GetCephalometry();
+    constexpr int Extra = 120;
+    for (int k = 0; k < Extra; ++k) {
+        auto* function = new Cephalometry::CephalometryFunction();
+        function->name = L"Extra row " + std::to_wstring(k);
+        function->sign = L"E" + std::to_wstring(k);
+        function->task = 1; // the distance Sella-Nasion
+        function->arg1 = 0;
+        function->arg2 = 1;
+        analysis.AppendFunction(function);
+    }
+    QString error;
+    ASSERT_TRUE(analysis.GenerateCardReport(*study, *picture, error)) << error.toStdString();
+
+    QString info;
+    ASSERT_TRUE(Tovo::Test::RunPopplerTool(QStringLiteral("pdfinfo"), {report}, &info));
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+    EXPECT_GE(pages.captured(1).toInt(), 4) << "the picture's page and three of the table at least";
+    const QString text = Tovo::Test::RunPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), report, QStringLiteral("-")});
+    const double snLength = std::hypot(Landmarks.at(0).first - Landmarks.at(1).first, Landmarks.at(0).second - Landmarks.at(1).second);
+    for (int k = 0; k < Extra; ++k) {
+        const QRegularExpression row(QStringLiteral("Extra row %1\\s+E%1\\s+\\S+\\s+%2\\s").arg(k).arg(snLength, 0, 'f', 2));
+        EXPECT_EQ(text.count(row), 1) << k;
+    }
+    // The last page holds the end of the table.
+    const QStringList pageTexts = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(pageTexts.isEmpty());
+    EXPECT_TRUE(pageTexts.back().contains(QStringLiteral("Extra row %1").arg(Extra - 1)));
 }
 
 } // namespace RusianPluginTabTestCases

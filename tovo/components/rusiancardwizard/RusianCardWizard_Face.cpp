@@ -5,15 +5,11 @@
 #include "tovo/components/rusiancardwizard/RusianCardWizard.h"
 
 #include "tovo/components/GroupButton.h"
-#include "tovo/components/pictures/PictureListView.h"
+#include "tovo/components/pictures/PicturePickDialog.h"
 #include "tovo/components/pictures/PictureWidget.h"
 #include "tovo/components/russiancard/RussianGroupBox.h"
-#include "tovo/images/ExternalImage.h"
 #include "tovo/images/InternalImage.h"
-#include "tovo/images/PictureListCreator.h"
 
-#include <QDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -221,35 +217,11 @@ void RusianCardWizard::Pick2Picture() { PickPhoto(m_Card->ProfileFacePicture, m_
 
 void RusianCardWizard::PickPhoto(QImage& photo, PictureWidget* view)
 {
-    QDialog dialog;
+    PicturePickDialog dialog(m_Study, [](Images::InternalImage&) { return true; }, nullptr);
     dialog.setWindowTitle(tr("Pick picture"));
-    auto* layout = new QGridLayout();
-    auto* list = new PictureListView(&dialog);
-    const std::vector<Images::InternalImage*> pictures = Images::PictureListCreator::GetInternalImageList(m_Study, false, {});
-    Images::ExternalImageList noFiles(nullptr);
-    list->Clear();
-    list->SetExternalImageList(&noFiles);
-    list->SetStudy(m_Study);
-    for (std::size_t index = 0; index < pictures.size(); ++index)
-        if (pictures[index])
-            list->AppendPicture(static_cast<int>(index));
     dialog.setMinimumSize(300, 500);
-    auto* apply = new QPushButton(tr("Apply"), &dialog);
-    auto* cancel = new QPushButton(tr("Cancel"), &dialog);
-    connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    layout->addWidget(list, 0, 0);
-    layout->addWidget(apply, 1, 0);
-    layout->addWidget(cancel, 2, 0);
-    dialog.setLayout(layout);
-    list->Refresh();
-    if (dialog.exec() != QDialog::Accepted || !list->HasSelection())
-        return;
-    // The cells hold the pictures' numbers in the list, which are their indexes here.
-    const int chosen = list->GetSelectedPicture();
-    if (chosen < 0 || chosen >= static_cast<int>(pictures.size()) || !pictures[static_cast<std::size_t>(chosen)])
-        return;
-    const QImage* image = pictures[static_cast<std::size_t>(chosen)]->GetImage();
+    Images::InternalImage* chosen = dialog.exec() == QDialog::Accepted ? dialog.GetChosen() : nullptr;
+    const QImage* image = chosen ? chosen->GetImage() : nullptr;
     if (!image || image->isNull())
         return;
     photo = *image;

@@ -1,14 +1,18 @@
 #include "tovo/components/tabwidgets/RusianPluginTabWidget.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/components/ColorPickWidget.h"
+#include "tovo/components/pictures/PicturePickDialog.h"
 #include "tovo/components/russiancard/RusianMeasurementReport.h"
 #include "tovo/components/rusiancardwizard/RusianCardWizard.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/images/InternalImage.h"
 #include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/RusianCardData.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/Platform.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -68,10 +72,13 @@ RusianPluginTabWidget::RusianPluginTabWidget(const QString& title, QWidget* pare
 
     m_CardButton = new QPushButton(tr("Print the medical card"), contents);
     m_ReportButton = new QPushButton(tr("Print the measurement report"), contents);
+    m_CephalometryButton = new QPushButton(tr("Print the cephalometry report"), contents);
     connect(m_CardButton, &QPushButton::clicked, this, &RusianPluginTabWidget::GenerateCardPDF);
     connect(m_ReportButton, &QPushButton::clicked, this, &RusianPluginTabWidget::GenerateMeasurementPDF);
+    connect(m_CephalometryButton, &QPushButton::clicked, this, &RusianPluginTabWidget::GenerateCefalometryPDF);
     layout->addWidget(m_CardButton);
     layout->addWidget(m_ReportButton);
+    layout->addWidget(m_CephalometryButton);
     layout->addStretch(1);
     setWidget(contents);
     SetControlsEnabled(false);
@@ -88,6 +95,7 @@ void RusianPluginTabWidget::SetControlsEnabled(bool enabled)
     }
     m_CardButton->setEnabled(enabled);
     m_ReportButton->setEnabled(enabled);
+    m_CephalometryButton->setEnabled(enabled);
 }
 
 void RusianPluginTabWidget::BeginFillCardClickedSlot()
@@ -143,6 +151,40 @@ void RusianPluginTabWidget::GenerateCardPDF()
         Utils::WriteLog("RusianPluginTabWidget::GenerateCardPDF card not written (1)");
         QMessageBox::warning(this, tr("Error"), tr("The medical card could not be written."));
     }
+}
+
+void RusianPluginTabWidget::GenerateCefalometryPDF()
+{
+    if (!m_Study || !m_Study->GetActiveGeometry())
+        return;
+    // A cephalogram qualifies once every landmark of its analysis is placed and the analysis is
+    // one meant for the card.
+    PicturePickDialog dialog(
+        m_Study,
+        [](Images::InternalImage& picture) {
+            const Cephalometry::Cephalometry* analysis = picture.GetCephalometry();
+            return analysis && analysis->AreAllPointsPlaced() && analysis->GetUseR();
+        },
+        this);
+    dialog.setObjectName(QStringLiteral("cephalogramPick"));
+    dialog.setWindowTitle(tr("Cephalometry report"));
+    m_Study->UpdatePictures();
+    if (dialog.GetOfferedCount() == 0) {
+        QMessageBox::critical(nullptr, tr("Error"), tr("No cephalometry has been made"), QMessageBox::Ok);
+        return;
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Images::InternalImage* picture = dialog.GetChosen();
+    if (!picture)
+        return;
+    QString error;
+    if (!picture->GetCephalometry()->GenerateCardReport(*m_Study, *picture, error)) {
+        QMessageBox::warning(this, tr("Error"), error);
+        return;
+    }
+    const std::wstring written = Cephalometry::Cephalometry::CardReportPath(m_Study->GetStudyPath());
+    Utils::Platform::OpenDocument(QString::fromStdWString(written));
 }
 
 } // namespace Tovo::Components

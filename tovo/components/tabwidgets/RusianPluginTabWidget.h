@@ -1,7 +1,7 @@
 #pragma once
 // The tab of the Russian orthodontic medical card: fills in the card of the study's active scene
-// in the card wizard, prints the card and its measurement report, and sets the colours with which
-// the wizard marks how completely each item is filled.
+// in the card wizard, prints the card, its measurement report and the report of a cephalogram,
+// and sets the colours with which the wizard marks how completely each item is filled.
 #include "tovo/components/TabVisibility.h"
 
 #include <array>
@@ -36,6 +36,9 @@ public slots:
     void SaveColors();
     void GenerateMeasurementPDF();
     void GenerateCardPDF();
+    /// Offers the pictures whose cephalometry is complete and meant for the card, and writes the
+    /// report of the chosen one beside the study file, then opens it.
+    void GenerateCefalometryPDF();
 
 private:
     Studies::Study* m_Study = nullptr;
@@ -45,6 +48,7 @@ private:
     std::array<ColorPickWidget*, 4> m_ColourPickers{};
     QPushButton* m_CardButton = nullptr;
     QPushButton* m_ReportButton = nullptr;
+    QPushButton* m_CephalometryButton = nullptr;
 };
 
 } // namespace Tovo::Components
