@@ -1,6 +1,8 @@
 // Replays saved fuzz inputs through a fuzz target without libFuzzer: every file named on the
 // command line, or found in a folder named there, is passed to LLVMFuzzerTestOneInput once.
 // CTest runs this over fuzz/corpus/<target>; a crash or sanitizer report fails the test.
+#include "tovo/utils/SanitizerDefaults.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +28,10 @@ int ReplayFile(const std::filesystem::path& path)
 }
 
 } // namespace
+
+#ifdef __SANITIZE_ADDRESS__
+extern "C" const char* __asan_default_options() { return VELISTRA_ASAN_DEFAULT_OPTIONS; }
+#endif
 
 int main(int argc, char** argv)
 {

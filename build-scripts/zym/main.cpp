@@ -12,6 +12,7 @@
 #include "tovo/components/SplashScreen.h"
 #include "tovo/math/MetaTypes.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/SanitizerDefaults.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -39,6 +40,10 @@ void AddPluginPaths()
 }
 
 } // namespace
+
+#ifdef __SANITIZE_ADDRESS__
+extern "C" const char* __asan_default_options() { return VELISTRA_ASAN_DEFAULT_OPTIONS; }
+#endif
 
 int main(int argc, char* argv[])
 {

@@ -8,6 +8,7 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/SanitizerDefaults.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -29,6 +30,10 @@ void Tell(const QString& text)
     Tovo::Utils::WriteLog("velistra3dupload %s", line.constData());
 }
 } // namespace
+
+#ifdef __SANITIZE_ADDRESS__
+extern "C" const char* __asan_default_options() { return VELISTRA_ASAN_DEFAULT_OPTIONS; }
+#endif
 
 int main(int, char* argv[])
 {

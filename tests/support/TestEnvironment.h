@@ -1,19 +1,22 @@
 #pragma once
 // Process set-up shared by the test mains: sanitizer defaults and the Qt platform.
 
+#include "tovo/utils/SanitizerDefaults.h"
+
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <string>
 
 extern "C" {
-// Read by the sanitizer runtimes before main; the environment can still override them. Freed
+// Read by the sanitizer runtimes before main; the environment can still override them. On top
+// of the options of every sanitized executable of ours (tovo/utils/SanitizerDefaults.h): freed
 // memory waits in a quarantine of 32 MB (not 256) before reuse and allocations keep ten frames
 // (not thirty): a window test then takes a third less time and half the memory, most of the
 // difference page faults on ever fresh memory; a use soon after a free is still caught.
 const char* __asan_default_options()
 {
-    return "detect_leaks=1:abort_on_error=0:quarantine_size_mb=32:malloc_context_size=10";
+    return VELISTRA_ASAN_DEFAULT_OPTIONS ":detect_leaks=1:abort_on_error=0:quarantine_size_mb=32:malloc_context_size=10";
 }
 const char* __lsan_default_options()
 {
