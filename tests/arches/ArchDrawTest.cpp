@@ -2,9 +2,12 @@
 // xvfb-run): the form in the arch's colour, the laid-out teeth as segments with end planes in the
 // teeth's colour, their labels as the label mode gives them, and the GL state left as found. The
 // picture, with the labels the view would write, stays in the build folder as ArchTeeth.png; a
-// complete Fiorelli arch drawn in place of the arch curves as FiorelliArch.png.
+// complete Fiorelli arch drawn in place of the arch curves as FiorelliArch.png; the spheres of the
+// bracket teeth on the arches as ArchToothSpheres.png.
 
+#include "tests/geometry/FiorelliArchFixture.h"
 #include "tests/geometry/SceneFixture.h"
+#include "tests/geometry/SetupBoxTeeth.h"
 #include "tests/support/GLTestSurface.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/arches/ArchMandible.h"
@@ -344,6 +347,47 @@ TEST_F(ArchDraw, ACompleteFiorelliArchDrawsItsCurvesAndToothPointsInPlaceOfTheAr
     // The missing tooth's points draw nothing.
     const Point missing = fiorelli.GetToothPoints(1)[2];
     ExpectColor("missing tooth", PixelOf(missing + Math::Vector(0, 0.1f, 0)), {0, 0, 0}, 0);
+}
+
+TEST_F(ArchDraw, BracketTeethShowAsBlueSpheresInTheirMiddleOnTheArchCurvesAndTheFiorelliArch)
+{
+    for (bool upper : {true, false})
+        JawArch(upper)->GetParameters().form = nullptr;
+    // Close up from above: a sphere of 0.25 mm spans about 20 pixels.
+    view.SetIdentity();
+    view.Scale(0.2, 0.2, 0.2);
+    glLoadMatrixd(view.m);
+    // Teeth 21 and 41 moved apart; tooth 11 hidden. Their middles (measurement points 2 and 3)
+    // lie at the mesh origin.
+    const std::pair<int, Point> teeth[] = {{8, Point(2, 1, 0)}, {24, Point(-2, -1.5f, 0)}, {0, Point(-1, 2.5f, 0)}};
+    for (const auto& [index, place] : teeth) {
+        Geometry::GeometryObject* mesh =
+            AddBoxTooth(*scene, index, Geometry::Geometry::GetToothObjectId(static_cast<unsigned>(index)), 6.0f, false);
+        Math::Matrix move;
+        move.Translate(place.x, place.y, place.z);
+        mesh->SetMatrix(move, nullptr);
+        mesh->SetVisible(index != 0, nullptr);
+    }
+    scene->SetArchesTabShown(true);
+    const auto blue = [](Rgb c) { return c.b > 60 && c.b > 2 * c.r && c.b > 2 * c.g; };
+    for (const bool fiorelli : {false, true}) {
+        SCOPED_TRACE(fiorelli ? "Fiorelli arch" : "arch curves");
+        if (fiorelli)
+            MakeCompleteFiorelliArch(scene->GetFiorelliArch());
+        ASSERT_EQ(scene->GetFiorelliArch().IsComplete(), fiorelli);
+        surface.Clear();
+        const GlState before = ReadGlState();
+        scene->PaintArches();
+        EXPECT_TRUE(ReadGlState() == before) << "the pass leaves the GL state as it found it";
+        if (fiorelli)
+            SavePicture(QStringLiteral("ArchToothSpheres.png"));
+        EXPECT_TRUE(blue(PixelOf(teeth[0].second))) << "tooth 21";
+        EXPECT_TRUE(blue(PixelOf(teeth[1].second))) << "tooth 41";
+        ExpectColor("hidden tooth 11", PixelOf(teeth[2].second), {0, 0, 0}, 0);
+        // The sphere's radius is 0.25 mm: 0.2 mm from the middle is on it, 0.3 mm is not.
+        EXPECT_TRUE(blue(PixelOf(teeth[0].second + Math::Vector(0.2f, 0, 0))));
+        ExpectColor("beside the sphere", PixelOf(teeth[0].second + Math::Vector(0.3f, 0, 0)), {0, 0, 0}, 0);
+    }
 }
 
 } // namespace

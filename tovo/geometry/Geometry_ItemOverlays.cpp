@@ -316,13 +316,19 @@ void Geometry::PaintArches()
         Math::Matrix jaw;
         if (GetJawMatrix(*this, upper, jaw))
             glMultMatrixd(jaw.m);
-        if (m_FiorelliArch.IsComplete())
+        const bool fiorelli = m_FiorelliArch.IsComplete();
+        if (fiorelli)
             upper ? m_FiorelliArch.DrawUpper() : m_FiorelliArch.DrawLower();
         else if (curve)
             curve->Paint();
         if (arch)
             arch->Draw();
         glPopMatrix();
+        // The bracket teeth on that curve, where their meshes are drawn.
+        if (fiorelli)
+            m_FiorelliArch.GetToothSpheres(upper).Paint();
+        else if (curve)
+            curve->GetToothSpheres().Paint();
     }
 }
 
