@@ -1,5 +1,6 @@
 #include "tovo/arches/ArchToothSpheres.h"
 
+#include "tovo/arches/ArchDrawPasses.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -13,11 +14,11 @@ namespace Tovo::Arches {
 
 namespace {
 
-constexpr int TeethPerQuadrant = 8;
-constexpr int UpperTeeth = 16;
+constexpr int TeethInQuadrant = 8;
+constexpr int UpperJawTeeth = 16;
 constexpr int SphereSlices = 16;
 // Drawn through the meshes first with this alpha, then depth-tested and opaque.
-constexpr float HiddenPassAlpha = 0.4f;
+constexpr float SphereHiddenPassAlpha = 0.4f;
 
 } // namespace
 
@@ -27,14 +28,14 @@ void ArchToothSpheres::ForEachSphere(Visit visit) const
     if (!m_Scene)
         return;
     for (const int start : m_StartTeeth) {
-        const int quadrantEnd = (start / TeethPerQuadrant + 1) * TeethPerQuadrant;
+        const int quadrantEnd = (start / TeethInQuadrant + 1) * TeethInQuadrant;
         for (int index = start; index >= 0 && index < quadrantEnd; ++index) {
             const Brackets::BracketTooth* tooth = m_Scene->GetTooth(index);
             const int id = Geometry::Geometry::GetToothObjectId(static_cast<unsigned>(index));
             Geometry::GeometryObject* object = tooth ? m_Scene->GetGeometryObject(id) : nullptr;
             if (!object || !object->IsVisible())
                 continue;
-            const bool upperOrder = index < UpperTeeth;
+            const bool upperOrder = index < UpperJawTeeth;
             const Math::Point a = tooth->GetSortedMeasurementPoint(2, upperOrder).point;
             const Math::Point b = tooth->GetSortedMeasurementPoint(3, upperOrder).point;
             Math::Matrix world;
@@ -62,17 +63,7 @@ int ArchToothSpheres::FindToothAt(float x, float y, const Math::Matrix& view) co
 
 void ArchToothSpheres::Paint() const
 {
-    const GLboolean depthTested = glIsEnabled(GL_DEPTH_TEST);
-    const GLboolean lit = glIsEnabled(GL_LIGHTING);
-    glEnable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    PaintWithAlpha(HiddenPassAlpha);
-    glEnable(GL_DEPTH_TEST);
-    PaintWithAlpha(1.0f);
-    if (!depthTested)
-        glDisable(GL_DEPTH_TEST);
-    if (!lit)
-        glDisable(GL_LIGHTING);
+    DrawThroughMeshesThenOver(SphereHiddenPassAlpha, [this](float alpha) { PaintWithAlpha(alpha); });
 }
 
 void ArchToothSpheres::PaintWithAlpha(float alpha) const
@@ -80,6 +71,7 @@ void ArchToothSpheres::PaintWithAlpha(float alpha) const
     GLUquadric* quadric = gluNewQuadric();
     if (!quadric)
         return;
+    glEnable(GL_LIGHTING);
     gluQuadricOrientation(quadric, GLU_INSIDE);
     OpenGL::GLExtensions::Instance().Color(0.0f, 0.0f, 1.0f, alpha);
     ForEachSphere([quadric](int, const Math::Point& centre) {

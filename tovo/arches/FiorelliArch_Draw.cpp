@@ -2,6 +2,7 @@
 #include "tovo/arches/FiorelliArch.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/arches/ArchDrawPasses.h"
 #include "tovo/math/Color.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/opengl/ImmediateMode.h"
@@ -48,18 +49,7 @@ void FiorelliArch::Draw(bool upper) const
 {
     // Dimmed through the meshes first, then depth-tested.
     constexpr float hiddenPassAlpha = 0.3f;
-    const GLboolean depthTested = glIsEnabled(GL_DEPTH_TEST);
-    const GLboolean lit = glIsEnabled(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    DrawWithAlpha(upper, hiddenPassAlpha);
-    glEnable(GL_DEPTH_TEST);
-    DrawWithAlpha(upper, 1.0f);
-    if (!depthTested)
-        glDisable(GL_DEPTH_TEST);
-    if (lit)
-        glEnable(GL_LIGHTING);
-    else
-        glDisable(GL_LIGHTING);
+    DrawThroughMeshesThenOver(hiddenPassAlpha, [this, upper](float alpha) { DrawWithAlpha(upper, alpha); });
 }
 
 void FiorelliArch::DrawWithAlpha(bool upper, float alpha) const
