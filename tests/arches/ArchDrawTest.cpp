@@ -358,13 +358,16 @@ TEST_F(ArchDraw, BracketTeethShowAsBlueSpheresInTheirMiddleOnTheArchCurvesAndThe
     view.Scale(0.2, 0.2, 0.2);
     glLoadMatrixd(view.m);
     // Teeth 21 and 41 moved apart; tooth 11 hidden. Their middles (measurement points 2 and 3)
-    // lie at the mesh origin.
-    const std::pair<int, Point> teeth[] = {{8, Point(2, 1, 0)}, {24, Point(-2, -1.5f, 0)}, {0, Point(-1, 2.5f, 0)}};
+    // lie at the mesh origin; the scene matrix shifts every mesh by (0.5, -0.25, 0) more.
+    scene->GetParameters().sceneMatrix.Translate(0.5f, -0.25f, 0.0f);
+    const Math::Vector shift(0.5f, -0.25f, 0.0f);
+    const std::pair<int, Point> teeth[] = {{8, Point(2, 1, 0) + shift}, {24, Point(-2, -1.5f, 0) + shift},
+                                           {0, Point(-1, 2.5f, 0) + shift}};
     for (const auto& [index, place] : teeth) {
         Geometry::GeometryObject* mesh =
             AddBoxTooth(*scene, index, Geometry::Geometry::GetToothObjectId(static_cast<unsigned>(index)), 6.0f, false);
         Math::Matrix move;
-        move.Translate(place.x, place.y, place.z);
+        move.Translate(place.x - shift.x, place.y - shift.y, place.z - shift.z);
         mesh->SetMatrix(move, nullptr);
         mesh->SetVisible(index != 0, nullptr);
     }
