@@ -3,7 +3,7 @@
 // teeth's colour, their labels as the label mode gives them, and the GL state left as found. The
 // picture, with the labels the view would write, stays in the build folder as ArchTeeth.png; a
 // complete Fiorelli arch drawn in place of the arch curves as FiorelliArch.png; the spheres of the
-// bracket teeth on the arches as ArchToothSpheres.png.
+// bracket teeth on the arches as ArchToothSpheres.png; the arch curves as ArchCurves.png.
 
 #include "tests/geometry/FiorelliArchFixture.h"
 #include "tests/geometry/SceneFixture.h"
@@ -284,6 +284,12 @@ TEST_F(ArchDraw, LabelModesGiveNumbersWidthsOrNothingAndHiddenTeethDrawNoSegment
     scene->PaintArches();
     EXPECT_TRUE(recorder.labels.empty());
     EXPECT_EQ(DrawnPixels(), 0);
+    // Switched on everywhere, the arches show without their tab.
+    JawArch(true)->GetParameters().showBolton = true;
+    scene->SetShowArches(true);
+    scene->PaintArches();
+    EXPECT_FALSE(recorder.labels.empty());
+    EXPECT_GT(DrawnPixels(), 0);
 }
 
 TEST_F(ArchDraw, ACompleteFiorelliArchDrawsItsCurvesAndToothPointsInPlaceOfTheArchCurves)
@@ -320,6 +326,10 @@ TEST_F(ArchDraw, ACompleteFiorelliArchDrawsItsCurvesAndToothPointsInPlaceOfTheAr
     fiorelli.GetToothPoints(1)[3] = fiorelli.GetToothPoints(1)[2];
     fiorelli.GetToothPoints(2) = quadrant(-1.0f, -10.0f);
     fiorelli.GetToothPoints(3) = quadrant(1.0f, -10.0f);
+    // A last point without its pair: shown alone in a lower list, left out of an upper one.
+    const Point loneUpper(-18, 8, 0), loneLower(-3, -15, 0);
+    fiorelli.GetToothPoints(0).push_back(loneUpper);
+    fiorelli.GetToothPoints(2).push_back(loneLower);
     fiorelli.UpdateCurves();
     ASSERT_TRUE(fiorelli.IsComplete());
 
@@ -344,9 +354,59 @@ TEST_F(ArchDraw, ACompleteFiorelliArchDrawsItsCurvesAndToothPointsInPlaceOfTheAr
         EXPECT_EQ(dominant(PixelOf(points[4])), 'r');
         EXPECT_EQ(dominant(PixelOf(points[5])), 'r');
     }
+    EXPECT_EQ(dominant(PixelOf(loneLower)), 'g');
+    ExpectColor("lone upper point", PixelOf(loneUpper), {0, 0, 0}, 0);
     // The missing tooth's points draw nothing.
     const Point missing = fiorelli.GetToothPoints(1)[2];
     ExpectColor("missing tooth", PixelOf(missing + Math::Vector(0, 0.1f, 0)), {0, 0, 0}, 0);
+}
+
+TEST_F(ArchDraw, ArchCurvesShowRedControlPointsAndADarkRedWireDimmedWhereTheMeshesHideThem)
+{
+    for (bool upper : {true, false})
+        JawArch(upper)->GetParameters().form = nullptr;
+    view.SetIdentity();
+    view.Scale(1.0 / 25.0, 1.0 / 25.0, 1.0 / 25.0);
+    glLoadMatrixd(view.m);
+    // Straight wires: the upper one through three points on y = 10, the lower one between two
+    // points on y = -10.
+    scene->GetUpperArchCurve()->GetPoints() = {Point(-20, 10, 0), Point(0, 10, 0), Point(20, 10, 0)};
+    scene->GetLowerArchCurve()->GetPoints() = {Point(-20, -10, 0), Point(20, -10, 0)};
+    scene->SetArchesTabShown(true);
+    struct Case {
+        const char* name;
+        bool hidden;  // the depth buffer in front of everything, as a mesh would be
+        Rgb point, wire;
+    };
+    // Over black: alpha 1 gives the colour, the pass through the meshes 0.4 of it.
+    const Case cases[] = {
+        {"in front of the meshes", false, {255, 0, 0}, {102, 0, 0}},
+        {"behind the meshes", true, {102, 0, 0}, {41, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface.Clear();
+        if (c.hidden) {
+            glClearDepth(0.0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glClearDepth(1.0);
+        }
+        const GlState before = ReadGlState();
+        GLfloat pointSize = 0.0f;
+        glGetFloatv(GL_POINT_SIZE, &pointSize);
+        scene->PaintArches();
+        EXPECT_TRUE(ReadGlState() == before) << "the pass leaves the GL state as it found it";
+        GLfloat pointSizeAfter = 0.0f;
+        glGetFloatv(GL_POINT_SIZE, &pointSizeAfter);
+        EXPECT_EQ(pointSizeAfter, pointSize);
+        if (!c.hidden)
+            SavePicture(QStringLiteral("ArchCurves.png"));
+        for (const Point& p : {Point(-20, 10, 0), Point(0, 10, 0), Point(20, -10, 0)})
+            ExpectColor("control point", PixelOf(p), c.point, 3);
+        for (const Point& p : {Point(-10, 10, 0), Point(13, 10, 0), Point(-7, -10, 0)})
+            ExpectColor("wire", PixelOf(p), c.wire, 3);
+        ExpectColor("between the wires", PixelOf(Point(0, 0, 0)), {0, 0, 0}, 0);
+    }
 }
 
 TEST_F(ArchDraw, BracketTeethShowAsBlueSpheresInTheirMiddleOnTheArchCurvesAndTheFiorelliArch)

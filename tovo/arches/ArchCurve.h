@@ -69,8 +69,10 @@ public:
     /// The mesh id of the bracket tooth whose sphere lies under (x, y) through view (world to
     /// view coordinates); -1 when none.
     int FindToothAt(float x, float y, const Math::Matrix& view) const { return GetToothSpheres().FindToothAt(x, y, view); }
-    /// Draws the smooth curve unlit in the current GL frame (the scene multiplies the jaw
-    /// matrix); nothing with fewer than two points. Restores the lighting and the line width.
+    /// Draws the control points in red and the smooth curve through them in dark red, unlit, in
+    /// the current GL frame (the scene multiplies the jaw matrix): once through the meshes with
+    /// alpha 0.4, then depth-tested and opaque. Nothing with fewer than two points. The GL state
+    /// is left as found.
     void Paint() const;
 
 private:

@@ -303,7 +303,8 @@ void Geometry::PaintConeAxes()
 
 void Geometry::PaintArches()
 {
-    if (!m_ArchesTabShown)
+    // With the arches tab, or everywhere while the arches are switched on.
+    if (!m_ArchesTabShown && !m_Parameters.showArches)
         return;
     // Each shown jaw's arch curve (its Fiorelli arch instead when that is complete), then its
     // arch.
