@@ -2,9 +2,12 @@
 // xvfb-run): the form in the arch's colour, the laid-out teeth as segments with end planes in the
 // teeth's colour, their labels as the label mode gives them, and the GL state left as found. The
 // picture, with the labels the view would write, stays in the build folder as ArchTeeth.png; a
-// complete Fiorelli arch drawn in place of the arch curves as FiorelliArch.png.
+// complete Fiorelli arch drawn in place of the arch curves as FiorelliArch.png; the spheres of the
+// bracket teeth on the arches as ArchToothSpheres.png; the arch curves as ArchCurves.png.
 
+#include "tests/geometry/FiorelliArchFixture.h"
 #include "tests/geometry/SceneFixture.h"
+#include "tests/geometry/SetupBoxTeeth.h"
 #include "tests/support/GLTestSurface.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/arches/ArchMandible.h"
@@ -281,6 +284,12 @@ TEST_F(ArchDraw, LabelModesGiveNumbersWidthsOrNothingAndHiddenTeethDrawNoSegment
     scene->PaintArches();
     EXPECT_TRUE(recorder.labels.empty());
     EXPECT_EQ(DrawnPixels(), 0);
+    // Switched on everywhere, the arches show without their tab.
+    JawArch(true)->GetParameters().showBolton = true;
+    scene->SetShowArches(true);
+    scene->PaintArches();
+    EXPECT_FALSE(recorder.labels.empty());
+    EXPECT_GT(DrawnPixels(), 0);
 }
 
 TEST_F(ArchDraw, ACompleteFiorelliArchDrawsItsCurvesAndToothPointsInPlaceOfTheArchCurves)
@@ -317,6 +326,10 @@ TEST_F(ArchDraw, ACompleteFiorelliArchDrawsItsCurvesAndToothPointsInPlaceOfTheAr
     fiorelli.GetToothPoints(1)[3] = fiorelli.GetToothPoints(1)[2];
     fiorelli.GetToothPoints(2) = quadrant(-1.0f, -10.0f);
     fiorelli.GetToothPoints(3) = quadrant(1.0f, -10.0f);
+    // A last point without its pair: shown alone in a lower list, left out of an upper one.
+    const Point loneUpper(-18, 8, 0), loneLower(-3, -15, 0);
+    fiorelli.GetToothPoints(0).push_back(loneUpper);
+    fiorelli.GetToothPoints(2).push_back(loneLower);
     fiorelli.UpdateCurves();
     ASSERT_TRUE(fiorelli.IsComplete());
 
@@ -341,9 +354,103 @@ TEST_F(ArchDraw, ACompleteFiorelliArchDrawsItsCurvesAndToothPointsInPlaceOfTheAr
         EXPECT_EQ(dominant(PixelOf(points[4])), 'r');
         EXPECT_EQ(dominant(PixelOf(points[5])), 'r');
     }
+    EXPECT_EQ(dominant(PixelOf(loneLower)), 'g');
+    ExpectColor("lone upper point", PixelOf(loneUpper), {0, 0, 0}, 0);
     // The missing tooth's points draw nothing.
     const Point missing = fiorelli.GetToothPoints(1)[2];
     ExpectColor("missing tooth", PixelOf(missing + Math::Vector(0, 0.1f, 0)), {0, 0, 0}, 0);
+}
+
+TEST_F(ArchDraw, ArchCurvesShowRedControlPointsAndADarkRedWireDimmedWhereTheMeshesHideThem)
+{
+    for (bool upper : {true, false})
+        JawArch(upper)->GetParameters().form = nullptr;
+    view.SetIdentity();
+    view.Scale(1.0 / 25.0, 1.0 / 25.0, 1.0 / 25.0);
+    glLoadMatrixd(view.m);
+    // Straight wires: the upper one through three points on y = 10, the lower one between two
+    // points on y = -10.
+    scene->GetUpperArchCurve()->GetPoints() = {Point(-20, 10, 0), Point(0, 10, 0), Point(20, 10, 0)};
+    scene->GetLowerArchCurve()->GetPoints() = {Point(-20, -10, 0), Point(20, -10, 0)};
+    scene->SetArchesTabShown(true);
+    struct Case {
+        const char* name;
+        bool hidden;  // the depth buffer in front of everything, as a mesh would be
+        Rgb point, wire;
+    };
+    // Over black: alpha 1 gives the colour, the pass through the meshes 0.4 of it.
+    const Case cases[] = {
+        {"in front of the meshes", false, {255, 0, 0}, {102, 0, 0}},
+        {"behind the meshes", true, {102, 0, 0}, {41, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface.Clear();
+        if (c.hidden) {
+            glClearDepth(0.0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glClearDepth(1.0);
+        }
+        const GlState before = ReadGlState();
+        GLfloat pointSize = 0.0f;
+        glGetFloatv(GL_POINT_SIZE, &pointSize);
+        scene->PaintArches();
+        EXPECT_TRUE(ReadGlState() == before) << "the pass leaves the GL state as it found it";
+        GLfloat pointSizeAfter = 0.0f;
+        glGetFloatv(GL_POINT_SIZE, &pointSizeAfter);
+        EXPECT_EQ(pointSizeAfter, pointSize);
+        if (!c.hidden)
+            SavePicture(QStringLiteral("ArchCurves.png"));
+        for (const Point& p : {Point(-20, 10, 0), Point(0, 10, 0), Point(20, -10, 0)})
+            ExpectColor("control point", PixelOf(p), c.point, 3);
+        for (const Point& p : {Point(-10, 10, 0), Point(13, 10, 0), Point(-7, -10, 0)})
+            ExpectColor("wire", PixelOf(p), c.wire, 3);
+        ExpectColor("between the wires", PixelOf(Point(0, 0, 0)), {0, 0, 0}, 0);
+    }
+}
+
+TEST_F(ArchDraw, BracketTeethShowAsBlueSpheresInTheirMiddleOnTheArchCurvesAndTheFiorelliArch)
+{
+    for (bool upper : {true, false})
+        JawArch(upper)->GetParameters().form = nullptr;
+    // Close up from above: a sphere of 0.25 mm spans about 20 pixels.
+    view.SetIdentity();
+    view.Scale(0.2, 0.2, 0.2);
+    glLoadMatrixd(view.m);
+    // Teeth 21 and 41 moved apart; tooth 11 hidden. Their middles (measurement points 2 and 3)
+    // lie at the mesh origin; the scene matrix shifts every mesh by (0.5, -0.25, 0) more.
+    scene->GetParameters().sceneMatrix.Translate(0.5f, -0.25f, 0.0f);
+    const Math::Vector shift(0.5f, -0.25f, 0.0f);
+    const std::pair<int, Point> teeth[] = {{8, Point(2, 1, 0) + shift}, {24, Point(-2, -1.5f, 0) + shift},
+                                           {0, Point(-1, 2.5f, 0) + shift}};
+    for (const auto& [index, place] : teeth) {
+        Geometry::GeometryObject* mesh =
+            AddBoxTooth(*scene, index, Geometry::Geometry::GetToothObjectId(static_cast<unsigned>(index)), 6.0f, false);
+        Math::Matrix move;
+        move.Translate(place.x - shift.x, place.y - shift.y, place.z - shift.z);
+        mesh->SetMatrix(move, nullptr);
+        mesh->SetVisible(index != 0, nullptr);
+    }
+    scene->SetArchesTabShown(true);
+    const auto blue = [](Rgb c) { return c.b > 60 && c.b > 2 * c.r && c.b > 2 * c.g; };
+    for (const bool fiorelli : {false, true}) {
+        SCOPED_TRACE(fiorelli ? "Fiorelli arch" : "arch curves");
+        if (fiorelli)
+            MakeCompleteFiorelliArch(scene->GetFiorelliArch());
+        ASSERT_EQ(scene->GetFiorelliArch().IsComplete(), fiorelli);
+        surface.Clear();
+        const GlState before = ReadGlState();
+        scene->PaintArches();
+        EXPECT_TRUE(ReadGlState() == before) << "the pass leaves the GL state as it found it";
+        if (fiorelli)
+            SavePicture(QStringLiteral("ArchToothSpheres.png"));
+        EXPECT_TRUE(blue(PixelOf(teeth[0].second))) << "tooth 21";
+        EXPECT_TRUE(blue(PixelOf(teeth[1].second))) << "tooth 41";
+        ExpectColor("hidden tooth 11", PixelOf(teeth[2].second), {0, 0, 0}, 0);
+        // The sphere's radius is 0.25 mm: 0.2 mm from the middle is on it, 0.3 mm is not.
+        EXPECT_TRUE(blue(PixelOf(teeth[0].second + Math::Vector(0.2f, 0, 0))));
+        ExpectColor("beside the sphere", PixelOf(teeth[0].second + Math::Vector(0.3f, 0, 0)), {0, 0, 0}, 0);
+    }
 }
 
 } // namespace

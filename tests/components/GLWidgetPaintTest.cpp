@@ -1209,7 +1209,8 @@ TEST_F(GLWidgetPaintTest, ToothContoursArchesAndBracketAxesAreDrawnWhereTheirToo
              scene->GetParameters().currentToothIndex = on ? 0 : 99999;
          },
          QColor(255, 0, 255)},
-        {"arch-wire", [&](bool on) { scene->SetArchesTabShown(on); }, QColor(255, 255, 0)},
+        {"arch-wire", [&](bool on) { scene->SetArchesTabShown(on); }, QColor(102, 0, 0)},
+        {"arch-wire-switched-on-everywhere", [&](bool on) { scene->SetShowArches(on); }, QColor(102, 0, 0)},
         {"bracket-axis",
          [&](bool on) {
              scene->UseBracketsTab(on);

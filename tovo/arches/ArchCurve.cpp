@@ -1,6 +1,7 @@
 // Drawing the arch curve of one jaw.
 #include "tovo/arches/ArchCurve.h"
 
+#include "tovo/arches/ArchDrawPasses.h"
 #include "tovo/math/Vector.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/opengl/ImmediateMode.h"
@@ -18,6 +19,8 @@ constexpr double ControlLean = 0.7;
 // Samples per span: at least this many, else one per this many millimetres.
 constexpr int MinimumSpanSamples = 20;
 constexpr float SampleSpacing = 5.0f;
+// Control points, in pixels.
+constexpr float ControlPointSize = 5.0f;
 
 // The control vector at p towards its neighbour `before`: with l1 the span to before and l2
 // the span to after, -lean x l1 x (1 - l1 / (l1 + l2)) x the unit of the sum of the unit spans
@@ -77,23 +80,30 @@ void ArchCurve::Paint() const
 {
     if (m_Points.size() < 2)
         return;
-    GLfloat width = 1.0f;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    const GLboolean lit = glIsEnabled(GL_LIGHTING);
-    glDisable(GL_LIGHTING);
-    glLineWidth(2.0f);
-    // The arch wire in yellow.
-    OpenGL::GLExtensions::Instance().Color(1.0f, 1.0f, 0.0f, 1.0f);
-    glBegin(GL_LINES);
-    ForEachCurvePoint([](const Math::Point& current, const Math::Point& previous) {
-        OpenGL::Vertex(previous);
-        OpenGL::Vertex(current);
-        return true;
+    GLfloat pointSize = 1.0f;
+    glGetFloatv(GL_POINT_SIZE, &pointSize);
+    const OpenGL::GLExtensions& gl = OpenGL::GLExtensions::Instance();
+    // Dimmed through the meshes first, then depth-tested.
+    constexpr float hiddenPassAlpha = 0.4f;
+    DrawThroughMeshesThenOver(hiddenPassAlpha, [this, &gl](float alpha) {
+        glDisable(GL_LIGHTING);
+        // The control points in red, the wire through them in dark red.
+        glPointSize(ControlPointSize);
+        gl.Color(1.0f, 0.0f, 0.0f, alpha);
+        glBegin(GL_POINTS);
+        for (const Math::Point& p : m_Points)
+            OpenGL::Vertex(p);
+        glEnd();
+        gl.Color(0.4f, 0.0f, 0.0f, alpha);
+        glBegin(GL_LINES);
+        ForEachCurvePoint([](const Math::Point& current, const Math::Point& previous) {
+            OpenGL::Vertex(previous);
+            OpenGL::Vertex(current);
+            return true;
+        });
+        glEnd();
     });
-    glEnd();
-    glLineWidth(width);
-    if (lit)
-        glEnable(GL_LIGHTING);
+    glPointSize(pointSize);
 }
 
 } // namespace Tovo::Arches

@@ -3,6 +3,7 @@
 
 #include "tovo/arches/Arch.h"
 #include "tovo/arches/ArchToothSpacing.h"
+#include "tovo/arches/ArchToothSpheres.h"
 #include "tovo/math/Point.h"
 
 #include <functional>
@@ -63,8 +64,15 @@ public:
     /// The first (which 1) or second (which 2) addition of the bracket tooth of objectId; 0 for
     /// any other which, a tooth of the other jaw or without a bracket tooth.
     float GetToothExtension(int objectId, int which) const;
-    /// Draws the smooth curve unlit in the current GL frame (the scene multiplies the jaw
-    /// matrix); nothing with fewer than two points. Restores the lighting and the line width.
+    /// The spheres of the jaw's bracket teeth, walked from the curve's start teeth.
+    ArchToothSpheres GetToothSpheres() const { return ArchToothSpheres(m_Owner, m_StartTeeth[0], m_StartTeeth[1]); }
+    /// The mesh id of the bracket tooth whose sphere lies under (x, y) through view (world to
+    /// view coordinates); -1 when none.
+    int FindToothAt(float x, float y, const Math::Matrix& view) const { return GetToothSpheres().FindToothAt(x, y, view); }
+    /// Draws the control points in red and the smooth curve through them in dark red, unlit, in
+    /// the current GL frame (the scene multiplies the jaw matrix): once through the meshes with
+    /// alpha 0.4, then depth-tested and opaque. Nothing with fewer than two points. The GL state
+    /// is left as found.
     void Paint() const;
 
 private:

@@ -2,6 +2,7 @@
 #include "tovo/arches/Arch.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/arches/ArchDrawPasses.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/math/Color.h"
 #include "tovo/math/Plane.h"
@@ -40,17 +41,10 @@ void Arch::Draw() const
 {
     if (!m_Parameters.form)
         return;
-    const GLboolean depthTested = glIsEnabled(GL_DEPTH_TEST);
-    const GLboolean lit = glIsEnabled(GL_LIGHTING);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    DrawWithAlpha(HiddenPassAlpha);
-    glEnable(GL_DEPTH_TEST);
-    DrawWithAlpha(1.0f);
-    if (!depthTested)
-        glDisable(GL_DEPTH_TEST);
-    if (lit)
-        glEnable(GL_LIGHTING);
+    DrawThroughMeshesThenOver(HiddenPassAlpha, [this](float alpha) {
+        glDisable(GL_LIGHTING);
+        DrawWithAlpha(alpha);
+    });
 }
 
 void Arch::DrawWithAlpha(float alpha) const

@@ -213,6 +213,19 @@ Math::Matrix FiorelliArch::GetToothMatrix(int code, const Math::Plane& plane, co
     return frame;
 }
 
+ArchToothSpheres FiorelliArch::GetToothSpheres(bool upper) const
+{
+    // The quadrant laid out towards the curve's end first (list 1 or 3), as the arch curves do.
+    return upper ? ArchToothSpheres(m_Scene, TeethPerQuadrant, 0)
+                 : ArchToothSpheres(m_Scene, 2 * TeethPerQuadrant, 3 * TeethPerQuadrant);
+}
+
+int FiorelliArch::FindToothAt(float x, float y, const Math::Matrix& view) const
+{
+    const int upper = GetToothSpheres(true).FindToothAt(x, y, view);
+    return upper >= 0 ? upper : GetToothSpheres(false).FindToothAt(x, y, view);
+}
+
 int FiorelliArch::PickPoint(bool upper, float x, float y, const Math::Matrix& view) const
 {
     const std::vector<Math::Point>& curve = GetCurve(upper);

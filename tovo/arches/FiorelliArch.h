@@ -2,6 +2,7 @@
 // The Fiorelli arch form of a scene.
 
 #include "tovo/arches/ArchToothSpacing.h"
+#include "tovo/arches/ArchToothSpheres.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/Point.h"
@@ -95,6 +96,13 @@ public:
     /// the meshes dimmed and once depth-tested. Restores the GL state it changes.
     void DrawUpper() const;
     void DrawLower() const;
+
+    /// The spheres of the upper (else lower) jaw's bracket teeth, walked from 21 (31), then from
+    /// 11 (41).
+    ArchToothSpheres GetToothSpheres(bool upper) const;
+    /// The mesh id of the bracket tooth whose sphere lies under (x, y) through view (world to
+    /// view coordinates), the upper jaw's first; -1 when none.
+    int FindToothAt(float x, float y, const Math::Matrix& view) const;
 
     /// The point of the jaw's curve under (x, y) through view (within 0.01 of the projected
     /// point, depth dropped): its index, the first one first; else WholeCurve when the cursor

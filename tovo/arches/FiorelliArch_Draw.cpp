@@ -2,6 +2,7 @@
 #include "tovo/arches/FiorelliArch.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/arches/ArchDrawPasses.h"
 #include "tovo/math/Color.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/opengl/ImmediateMode.h"
@@ -48,18 +49,7 @@ void FiorelliArch::Draw(bool upper) const
 {
     // Dimmed through the meshes first, then depth-tested.
     constexpr float hiddenPassAlpha = 0.3f;
-    const GLboolean depthTested = glIsEnabled(GL_DEPTH_TEST);
-    const GLboolean lit = glIsEnabled(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    DrawWithAlpha(upper, hiddenPassAlpha);
-    glEnable(GL_DEPTH_TEST);
-    DrawWithAlpha(upper, 1.0f);
-    if (!depthTested)
-        glDisable(GL_DEPTH_TEST);
-    if (lit)
-        glEnable(GL_LIGHTING);
-    else
-        glDisable(GL_LIGHTING);
+    DrawThroughMeshesThenOver(hiddenPassAlpha, [this, upper](float alpha) { DrawWithAlpha(upper, alpha); });
 }
 
 void FiorelliArch::DrawWithAlpha(bool upper, float alpha) const
@@ -86,15 +76,19 @@ void FiorelliArch::DrawWithAlpha(bool upper, float alpha) const
         const Math::Color landmarkColour = settings.GetColor(LandmarkToothEntry);
         for (const int list : {upper ? 0 : 2, upper ? 1 : 3}) {
             const std::vector<Math::Point>& points = m_ToothPoints[list];
-            for (std::size_t i = 0; i < points.size(); i += 2) {
-                const bool paired = i + 1 < points.size() && (points[i] - points[i + 1]).Length() >= MissingToothLength;
-                if (!paired)
+            // A lower list of odd length shows its last point alone; an upper one leaves it out.
+            const std::size_t end = upper && !points.empty() ? points.size() - 1 : points.size();
+            for (std::size_t i = 0; i < end; i += 2) {
+                const bool alone = i + 1 == points.size();
+                const bool paired = !alone && (points[i] - points[i + 1]).Length() >= MissingToothLength;
+                if (!paired && !alone)
                     continue;
                 const bool landmark = i == 4 || i == 10;
                 (landmark ? landmarkColour : toothColour).SetGLColorScaled(gl, alpha);
                 Sphere(quadric, points[i], landmark ? LandmarkPointRadius : ToothPointRadius,
                        landmark ? LandmarkPointSlices : ToothPointSlices);
-                Sphere(quadric, points[i + 1], ToothPointRadius, ToothPointSlices);
+                if (paired)
+                    Sphere(quadric, points[i + 1], ToothPointRadius, ToothPointSlices);
             }
         }
         gluDeleteQuadric(quadric);

@@ -303,7 +303,8 @@ void Geometry::PaintConeAxes()
 
 void Geometry::PaintArches()
 {
-    if (!m_ArchesTabShown)
+    // With the arches tab, or everywhere while the arches are switched on.
+    if (!m_ArchesTabShown && !m_Parameters.showArches)
         return;
     // Each shown jaw's arch curve (its Fiorelli arch instead when that is complete), then its
     // arch.
@@ -316,13 +317,19 @@ void Geometry::PaintArches()
         Math::Matrix jaw;
         if (GetJawMatrix(*this, upper, jaw))
             glMultMatrixd(jaw.m);
-        if (m_FiorelliArch.IsComplete())
+        const bool fiorelli = m_FiorelliArch.IsComplete();
+        if (fiorelli)
             upper ? m_FiorelliArch.DrawUpper() : m_FiorelliArch.DrawLower();
         else if (curve)
             curve->Paint();
         if (arch)
             arch->Draw();
         glPopMatrix();
+        // The bracket teeth on that curve, where their meshes are drawn.
+        if (fiorelli)
+            m_FiorelliArch.GetToothSpheres(upper).Paint();
+        else if (curve)
+            curve->GetToothSpheres().Paint();
     }
 }
 
