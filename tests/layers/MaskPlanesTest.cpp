@@ -4,6 +4,7 @@
 #include "DicomCorpus.h"
 #include "VolumePhantom.h"
 
+#include "tests/support/CoreBinding.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/layers/LayerContainer.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -64,12 +66,12 @@ struct Stack {
                     n += Get(p, r, c);
         return n;
     }
-    void Filter()
+    bool Filter()
     {
         std::vector<std::uint32_t*> list;
         for (auto& plane : planes)
             list.push_back(plane.get());
-        LayerContainer::FilterBitmaps(list, clear.get(), w, h);
+        return LayerContainer::FilterBitmaps(list, clear.get(), w, h);
     }
 };
 
@@ -133,9 +135,14 @@ private:
                     total += cleared;
                 } while (cleared);
             }
+            totals.push_back(total);
         } while (total > 100);
     }
     int w, h, n;
+
+public:
+    // The number cleared by each sweep, spur sweeps first.
+    std::vector<int> totals;
 };
 
 } // namespace
@@ -233,27 +240,47 @@ TEST(FilterBitmaps, SweepsRepeatOnlyWhileMoreThanAHundredAreDeleted)
 
 TEST(FilterBitmaps, PackedPlanesAgreeWithAVoxelArrayOnRandomStacks)
 {
-    // Widths that are not multiples of 32, so rows start inside words and empty words are skipped.
-    for (auto [w, h, n, density] :
-         {std::tuple{37u, 23u, 6u, 2u}, {64u, 9u, 5u, 3u}, {45u, 31u, 4u, 8u}, {101u, 40u, 9u, 4u}}) {
+    // Widths that are not multiples of 32, so rows start inside words and empty words are skipped;
+    // the larger stacks take several sweeps of each thinning and more planes than threads. The
+    // planes are thinned side by side on as many threads as the cores allow: every number of
+    // cores must clear the voxels, and count the sweeps, of the one-by-one statement.
+    for (auto [w, h, n, density] : {std::tuple{37u, 23u, 6u, 2u}, {64u, 9u, 5u, 3u}, {45u, 31u, 4u, 8u},
+                                    {101u, 40u, 9u, 4u}, {70u, 52u, 23u, 3u}, {33u, 90u, 40u, 2u}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h << "x" << n << " 1/" << density);
-        Stack s(w, h, n);
+        Stack original(w, h, n);
         std::mt19937 random(w * h + n);
         for (std::size_t p = 0; p < n; ++p)
             for (std::uint32_t r = 0; r < h; ++r)
                 for (std::uint32_t c = 0; c < w; ++c)
                     if (random() % density != 0)
-                        s.Set(p, r, c);
-        ReferenceThinning reference(s);
+                        original.Set(p, r, c);
+        ReferenceThinning reference(original);
         reference.Run();
-        s.Filter();
-        int differences = 0;
-        for (std::size_t p = 0; p < n; ++p)
-            for (std::uint32_t r = 0; r < h; ++r)
-                for (std::uint32_t c = 0; c < w; ++c)
-                    differences += s.Get(p, r, c) != reference.At(int(p), int(r), int(c));
-        EXPECT_EQ(differences, 0);
-        EXPECT_GT(s.Count(), 0);
+        QStringList lines{QStringLiteral("Filter bitmaps started")};
+        for (const int total : reference.totals)
+            lines << QStringLiteral("Total deleted %1").arg(total);
+#if defined(__linux__)
+        for (const std::size_t cores : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(8)}) {
+            Tovo::Test::CoreBinding binding(cores);
+            ASSERT_TRUE(binding.Bound());
+            SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
+#endif
+            Stack s(w, h, n);
+            for (std::size_t p = 0; p < n; ++p)
+                std::copy(original.planes[p].get(), original.planes[p].get() + s.Words(), s.planes[p].get());
+            Tovo::Test::LogCapture log;
+            ASSERT_TRUE(s.Filter());
+            EXPECT_EQ(log.Lines(), lines);
+            int differences = 0;
+            for (std::size_t p = 0; p < n; ++p)
+                for (std::uint32_t r = 0; r < h; ++r)
+                    for (std::uint32_t c = 0; c < w; ++c)
+                        differences += s.Get(p, r, c) != reference.At(int(p), int(r), int(c));
+            EXPECT_EQ(differences, 0);
+            EXPECT_GT(s.Count(), 0);
+#if defined(__linux__)
+        }
+#endif
     }
 }
 

@@ -1019,10 +1019,11 @@ TEST(VolumeIsoSurface, ReportsProgressOverTheWholeRange)
 #if defined(__linux__)
 TEST(VolumeIsoSurface, SameSurfaceOnEveryNumberOfCores)
 {
-    // A noisy ball through enough slices and with enough corners that the selection, the sweeps
-    // (131 planes, which no slab count divides) and the smoothing all split into slabs on every
-    // number of cores tried, the surface crossing every slab boundary. Each split must give the
-    // one-core arrays bit for bit, and the one-core surface is closed with the scene's facing.
+    // A noisy ball through enough slices and with enough corners that the selection, the
+    // thinning of its planes, the sweeps (131 planes, which no slab count divides) and the
+    // smoothing all split into slabs on every number of cores tried, the surface crossing every
+    // slab boundary. Each split must give the one-core arrays bit for bit, and the one-core
+    // surface is closed with the scene's facing.
     LayerContainer volume;
     std::mt19937 random(7);
     constexpr std::uint32_t w = 90, h = 84, n = 130;
@@ -1039,7 +1040,11 @@ TEST(VolumeIsoSurface, SameSurfaceOnEveryNumberOfCores)
         ASSERT_TRUE(one.Bound());
         // The job's threads follow the binding, or the runs below would all split alike.
         ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), 1u);
+        Tovo::Test::LogCapture log;
         single.reset(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
+        // The noise takes the thinning more than one sweep, so that later sweeps, which thin
+        // only some planes, run too.
+        EXPECT_GT(log.Lines().filter(QStringLiteral("Total deleted")).size(), 3);
     }
     ASSERT_NE(single, nullptr);
     const GeometryObject& b = *single->GetObjects().front();

@@ -344,7 +344,9 @@ public:
                                                                  std::uint32_t height);
     /// Thins a stack of bit planes (bottom first) in place: removes spurs, then voxels that touch
     /// the plane below only along an edge or at a corner; clear stands for the missing neighbours.
-    static void FilterBitmaps(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear,
+    /// The planes are thinned on parallel threads with the result of the one-by-one sweeps;
+    /// false, with the planes unchanged, when the memory for that cannot be had.
+    static bool FilterBitmaps(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear,
                               std::uint32_t width, std::uint32_t height);
 
     // ---------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/layers/PackedBitPlanes.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/ParallelSlabs.h"
 
 #include <algorithm>
 #include <new>
@@ -125,14 +126,19 @@ std::uint32_t CornerContactWord(const PlaneWords& p, const std::uint32_t*, std::
     return hit;
 }
 
-// A thinning: its test of one voxel and its screen of one word.
+// A thinning: its test of one voxel, its screen of one word, whether the test reads the plane
+// above, and whether it is monotone. A monotone test only ever marks more voxels as the planes
+// lose voxels, so thinning a plane until nothing changes leaves the same voxels whatever the
+// order of the visits: the largest set of the plane's voxels none of which the test marks.
 struct Thinning {
     BitTest test;
     std::uint32_t (*screen)(const PlaneWords& plane, const std::uint32_t* above, std::int64_t k);
+    bool readsAbove;
+    bool monotone;
 };
 
-constexpr Thinning SpurThinning{IsSpur, SpurWord};
-constexpr Thinning CornerContactThinning{IsCornerContact, CornerContactWord};
+constexpr Thinning SpurThinning{IsSpur, SpurWord, true, true};
+constexpr Thinning CornerContactThinning{IsCornerContact, CornerContactWord, false, false};
 
 // Per word of a width x height plane: the voxels a thinning visits (not in the outer rows and
 // columns).
@@ -147,15 +153,34 @@ std::vector<std::uint32_t> VisitedVoxels(std::uint32_t width, std::uint32_t heig
 
 // Repeated passes over one plane until a pass clears nothing; returns the number cleared. A pass
 // visits the set voxels in row order and clears those the test marks, each test seeing what
-// the voxels before it left; words whose screen is empty are passed over whole.
+// the voxels before it left; words whose screen is empty are passed over whole. A voxel whose
+// neighbours have not changed since its last test keeps its result, so after the first pass
+// only the words marked in `dirty` (one bit a word, all clear before and after), those next to
+// a voxel cleared since they were last visited, are visited.
 int ThinPlane(BitPlane& plane, const BitPlane& below, const BitPlane& above, const Thinning& thinning,
-              const std::vector<std::uint32_t>& visited)
+              const std::vector<std::uint32_t>& visited, std::uint32_t* dirty)
 {
     const PlaneWords words{plane.words, below.words, static_cast<std::int64_t>(visited.size()), plane.width};
+    const std::int64_t width = plane.width;
+    const auto mark = [&](std::int64_t i) {
+        for (const std::int64_t row : {-width, std::int64_t(0), width})
+            for (const std::int64_t column : {-1, 0, 1}) {
+                const std::int64_t k = (i + row + column) >> 5;
+                dirty[k >> 5] |= 1u << (k & 31);
+            }
+    };
     int total = 0;
-    for (;;) {
+    for (bool first = true;; first = false) {
         int cleared = 0;
         for (std::int64_t k = 0; k < words.count; ++k) {
+            std::uint32_t& flag = dirty[k >> 5];
+            if (!first && !((flag >> (k & 31)) & 1u)) {
+                // Nothing marked from here to the end of this word of flags.
+                if ((flag >> (k & 31)) == 0)
+                    k |= 31;
+                continue;
+            }
+            flag &= ~(1u << (k & 31));
             const std::uint32_t bits = plane.words[k] & visited[std::size_t(k)];
             if (bits == 0)
                 continue;
@@ -164,13 +189,14 @@ int ThinPlane(BitPlane& plane, const BitPlane& below, const BitPlane& above, con
                 continue;
             // From the first marked voxel on, one by one: a cleared voxel changes the tests of
             // those after it.
-            const unsigned first = static_cast<unsigned>(__builtin_ctz(marked));
-            for (std::uint32_t m = bits >> first << first; m != 0; m &= m - 1) {
+            const unsigned firstMarked = static_cast<unsigned>(__builtin_ctz(marked));
+            for (std::uint32_t m = bits >> firstMarked << firstMarked; m != 0; m &= m - 1) {
                 const std::size_t i = std::size_t(k) * 32 + static_cast<unsigned>(__builtin_ctz(m));
                 const std::uint32_t r = static_cast<std::uint32_t>(i / plane.width);
                 const std::uint32_t c = static_cast<std::uint32_t>(i - std::size_t(r) * plane.width);
                 if (thinning.test(plane, below, above, r, c)) {
                     plane.Clear(r, c);
+                    mark(static_cast<std::int64_t>(i));
                     ++cleared;
                 }
             }
@@ -181,36 +207,148 @@ int ThinPlane(BitPlane& plane, const BitPlane& below, const BitPlane& above, con
     }
 }
 
-// Sweeps over the whole stack, repeated while a sweep clears more than 100 bits. A plane left
-// as its last thinning left it, between neighbours that have not changed since, would clear
-// nothing: later sweeps pass over it.
-void SweepPlanes(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear,
-                 std::uint32_t width, const Thinning& thinning,
-                 const std::vector<std::uint32_t>& visited)
+// The work list of a monotone thinning that goes on from a plane thinned against more voxels
+// below than the plane below has kept: its voxels are queued at most once at a time.
+class PeelQueue {
+public:
+    // False when out of memory.
+    bool Reserve(std::size_t words)
+    {
+        try {
+            m_queued.assign(words, 0u);
+            m_list.reserve(words * 32);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+
+    // Thins the plane, whose voxels the test marked none of against `below` with the voxels of
+    // `lost` set too, against `below`: from the voxels above those lost on, and on from the
+    // neighbours of each voxel it clears. Returns the number cleared.
+    int Peel(BitPlane& plane, const BitPlane& below, const std::uint32_t* lost, const BitPlane& above,
+             const Thinning& thinning, const std::vector<std::uint32_t>& visited)
+    {
+        for (std::size_t k = 0; k < visited.size(); ++k)
+            for (std::uint32_t m = lost[k] & plane.words[k] & visited[k]; m != 0; m &= m - 1)
+                Push(k * 32 + static_cast<unsigned>(__builtin_ctz(m)));
+        const std::size_t width = plane.width;
+        int cleared = 0;
+        while (!m_list.empty()) {
+            const std::size_t i = m_list.back();
+            m_list.pop_back();
+            m_queued[i >> 5] &= ~(1u << (i & 31));
+            const std::uint32_t r = static_cast<std::uint32_t>(i / width);
+            const std::uint32_t c = static_cast<std::uint32_t>(i - r * width);
+            if (!thinning.test(plane, below, above, r, c))
+                continue;
+            plane.Clear(r, c);
+            ++cleared;
+            for (const std::size_t j : {i - 1, i + 1, i - width, i + width})
+                if ((plane.words[j >> 5] & visited[j >> 5]) >> (j & 31) & 1u)
+                    Push(j);
+        }
+        return cleared;
+    }
+
+private:
+    void Push(std::size_t i)
+    {
+        std::uint32_t& word = m_queued[i >> 5];
+        const std::uint32_t bit = 1u << (i & 31);
+        if (word & bit)
+            return;
+        word |= bit;
+        m_list.push_back(static_cast<std::uint32_t>(i));
+    }
+
+    std::vector<std::uint32_t> m_queued;
+    std::vector<std::uint32_t> m_list;
+};
+
+// What the sweeps work with besides the planes: a copy of every plane as the sweep found it,
+// the voxels a plane below has lost in the sweep, the words each plane's thinning is to visit
+// again and the work list of a monotone thinning.
+struct SweepBuffers {
+    std::vector<std::uint32_t> found, lost, dirty;
+    PeelQueue queue;
+};
+
+// Sweeps over the whole stack, repeated while a sweep clears more than 100 bits; in a sweep
+// each plane is thinned, bottom first, against the plane below as the sweep has left it and
+// the plane above as the sweep found it.
+//
+// A plane's thinning depends on the plane below it as this sweep leaves it. A monotone thinning
+// runs in two steps: first the planes are thinned side by side on parallel threads, each
+// against copies of its neighbours as the sweep found them; then, from the bottom, each plane
+// whose plane below has lost voxels in this sweep goes on from the voxels above those lost.
+// Its result is the same whatever the order of the visits, and the first step kept all it
+// keeps, so this gives the planes of the one-by-one sweep. Any other thinning thins the planes
+// one by one. Planes left as their last thinning left them, between neighbours that have not
+// changed since, would clear nothing: later sweeps pass over them (and over those whose plane
+// above has changed, when the test does not read it).
+void SweepPlanes(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear, std::uint32_t width,
+                 const Thinning& thinning, const std::vector<std::uint32_t>& visited, SweepBuffers& buffers)
 {
+    const std::size_t count = planes.size();
+    const std::size_t words = visited.size();
+    // The planes this sweep thins whatever happens below them, and the number each sweep clears.
+    std::vector<char> thin(count, 1);
+    std::vector<int> cleared(count, 0);
     // The clear plane is only read.
     const BitPlane none{const_cast<std::uint32_t*>(clear), width};
-    std::vector<char> unsettled(planes.size(), 1);
+    const auto foundPlane = [&](std::size_t i) { return BitPlane{buffers.found.data() + i * words, width}; };
+    const std::size_t flagWords = words / 32 + 1;
+    const auto dirty = [&](std::size_t i) { return buffers.dirty.data() + i * flagWords; };
+    // The copy of a plane that has changed, once no thinning of this sweep reads it any more.
+    const auto keepCopy = [&](std::size_t i) {
+        if (cleared[i] > 0)
+            std::copy(planes[i], planes[i] + words, foundPlane(i).words);
+    };
+    Tovo::Utils::ParallelSlabs(count, 1, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            std::copy(planes[i], planes[i] + words, foundPlane(i).words);
+    });
     int total = 0;
     do {
+        std::fill(cleared.begin(), cleared.end(), 0);
+        std::vector<std::size_t> sideBySide;
+        for (std::size_t i = 0; thinning.monotone && i < count; ++i)
+            if (thin[i])
+                sideBySide.push_back(i);
+        Tovo::Utils::ParallelSlabs(sideBySide.size(), 1, [&](std::size_t from, std::size_t to) {
+            for (std::size_t j = from; j < to; ++j) {
+                const std::size_t i = sideBySide[j];
+                BitPlane plane{planes[i], width};
+                cleared[i] = ThinPlane(plane, i == 0 ? none : foundPlane(i - 1),
+                                       i + 1 == count ? none : foundPlane(i + 1), thinning, visited, dirty(i));
+            }
+        });
         total = 0;
-        for (std::size_t i = 0; i < planes.size(); ++i) {
-            if (!unsettled[i])
-                continue;
-            unsettled[i] = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool belowChanged = i > 0 && cleared[i - 1] > 0;
             BitPlane plane{planes[i], width};
             const BitPlane below = i == 0 ? none : BitPlane{planes[i - 1], width};
-            const BitPlane above = i + 1 == planes.size() ? none : BitPlane{planes[i + 1], width};
-            const int cleared = ThinPlane(plane, below, above, thinning, visited);
-            if (cleared > 0) {
-                if (i > 0)
-                    unsettled[i - 1] = 1;
-                if (i + 1 < planes.size())
-                    unsettled[i + 1] = 1;
+            const BitPlane above = i + 1 == count ? none : foundPlane(i + 1);
+            if (!thinning.monotone && (thin[i] || belowChanged)) {
+                cleared[i] = ThinPlane(plane, below, above, thinning, visited, dirty(i));
+            } else if (thinning.monotone && belowChanged) {
+                std::uint32_t* lost = buffers.lost.data();
+                const std::uint32_t* was = foundPlane(i - 1).words;
+                for (std::size_t k = 0; k < words; ++k)
+                    lost[k] = was[k] & ~below.words[k];
+                cleared[i] += buffers.queue.Peel(plane, below, lost, above, thinning, visited);
             }
-            total += cleared;
+            total += cleared[i];
+            if (i > 0)
+                keepCopy(i - 1);
         }
+        if (count > 0)
+            keepCopy(count - 1);
         Tovo::Utils::WriteLog("Total deleted %d", total);
+        // The next sweep thins the planes whose plane above has changed.
+        for (std::size_t i = 0; i < count; ++i)
+            thin[i] = thinning.readsAbove && i + 1 < count && cleared[i + 1] > 0;
     } while (total > 100);
 }
 
@@ -262,15 +400,31 @@ std::unique_ptr<std::uint32_t[]> LayerContainer::CreateLayerBitBuffer(const std:
     return plane;
 }
 
-void LayerContainer::FilterBitmaps(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear,
+bool LayerContainer::FilterBitmaps(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear,
                                    std::uint32_t width, std::uint32_t height)
 {
     Tovo::Utils::WriteLog("Filter bitmaps started");
     if (width < 3 || height < 3 || !clear)
-        return;
-    const std::vector<std::uint32_t> visited = VisitedVoxels(width, height);
-    SweepPlanes(planes, clear, width, SpurThinning, visited);
-    SweepPlanes(planes, clear, width, CornerContactThinning, visited);
+        return true;
+    // Everything the sweeps need is taken before the planes change.
+    std::vector<std::uint32_t> visited;
+    SweepBuffers buffers;
+    bool allocated = true;
+    try {
+        visited = VisitedVoxels(width, height);
+        buffers.found.resize(planes.size() * visited.size());
+        buffers.lost.resize(visited.size());
+        buffers.dirty.resize(planes.size() * (visited.size() / 32 + 1));
+    } catch (const std::bad_alloc&) {
+        allocated = false;
+    }
+    if (!allocated || !buffers.queue.Reserve(visited.size())) {
+        Tovo::Utils::WriteLog("LayerContainer::FilterBitmaps memory error (%u)", width);
+        return false;
+    }
+    SweepPlanes(planes, clear, width, SpurThinning, visited, buffers);
+    SweepPlanes(planes, clear, width, CornerContactThinning, visited, buffers);
+    return true;
 }
 
 } // namespace Tovo::Layers

@@ -375,7 +375,8 @@ bool ThinInsideClearMargin(const std::vector<std::uint32_t*>& planes, std::uint3
             CopyBitBlock(planes[i], inner, widePlanes[i], outer, width, height);
         }
     });
-    LayerContainer::FilterBitmaps(widePlanes, widePlanes.back(), std::uint32_t(outerWidth), height + 2);
+    if (!LayerContainer::FilterBitmaps(widePlanes, widePlanes.back(), std::uint32_t(outerWidth), height + 2))
+        return false;
     Tovo::Utils::ParallelSlabs(widePlanes.size(), 1, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
             std::fill(planes[i], planes[i] + words, 0u);
