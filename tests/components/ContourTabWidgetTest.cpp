@@ -817,47 +817,6 @@ TEST_F(ContourTab, ToolActionsSwitchWhatTheSceneShows)
     EXPECT_TRUE(scan->GetParameters()->visible);
 }
 
-// The smallest distance between two boxes of the given half sizes around their frames' origins
-// (rigid frames): points every 0.05 mm over the faces of each, each point's distance to the
-// other box taken in that box's frame by clamping to its extents. It can only exceed the true
-// distance, by at most 0.04.
-double BoxGap(const Math::Matrix& a, const Math::Matrix& b, const Math::Point& half)
-{
-    double best = 1e9;
-    const auto towards = [&](const Math::Matrix& from, Math::Matrix to) {
-        ASSERT_TRUE(to.Invert());
-        const double h[3] = {half.x, half.y, half.z};
-        for (int axis = 0; axis < 3; ++axis) {
-            const int u = (axis + 1) % 3;
-            const int v = (axis + 2) % 3;
-            const int nu = static_cast<int>(std::ceil(2 * h[u] / 0.05));
-            const int nv = static_cast<int>(std::ceil(2 * h[v] / 0.05));
-            for (const double side : {-h[axis], h[axis]})
-                for (int i = 0; i <= nu; ++i)
-                    for (int j = 0; j <= nv; ++j) {
-                        double c[3];
-                        c[axis] = side;
-                        c[u] = -h[u] + 2 * h[u] * i / nu;
-                        c[v] = -h[v] + 2 * h[v] * j / nv;
-                        const Math::Point world = Math::Point(static_cast<float>(c[0]), static_cast<float>(c[1]),
-                                                              static_cast<float>(c[2]))
-                                                      .Transform(from);
-                        const Math::Point local = world.Transform(to);
-                        const double q[3] = {local.x, local.y, local.z};
-                        double squared = 0.0;
-                        for (int k = 0; k < 3; ++k) {
-                            const double out = std::max(0.0, std::abs(q[k]) - h[k]);
-                            squared += out * out;
-                        }
-                        best = std::min(best, squared);
-                    }
-        }
-    };
-    towards(a, b);
-    towards(b, a);
-    return std::sqrt(best);
-}
-
 // The set-up page's copies, stripping and teeth distances on box teeth 12 and 13 (7 mm wide)
 // measured on the upper arch curve of the procedural maxilla: each control moves the teeth or
 // measures their gap as the user sees it, one undo step that puts every mesh back exactly.

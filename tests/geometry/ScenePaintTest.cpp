@@ -416,8 +416,8 @@ TEST_F(ScenePaint, LabelsSitBesideTheirPointsWithTheirItemsTexts)
 }
 
 // The mesh pass labels the set-up's contacts between shown teeth with their distances: green
-// for a gap, red for an overlap or touch; a contact with a hidden tooth, or with a tooth in a
-// hidden group, has none.
+// for a gap, red for an overlap or touch, the chosen one in brackets; a contact with a hidden
+// tooth, or with a tooth in a hidden group, has none.
 TEST_F(ScenePaint, SetupContactsAreLabelledGreenForAGapAndRedOtherwise)
 {
     const int ids[] = {11 << 8, 12 << 8, 13 << 8, 14 << 8, 15 << 8};
@@ -436,6 +436,15 @@ TEST_F(ScenePaint, SetupContactsAreLabelledGreenForAGapAndRedOtherwise)
     EXPECT_EQ(texts.texts[1].colour, 0x0000C0);
     EXPECT_EQ(texts.texts[2].colour, 0x0000C0);
     EXPECT_LT(texts.texts[0].x, texts.texts[1].x);
+
+    // The contact chosen for stripping stands in brackets, in its own colour.
+    setup.chosenContact = ids[1];
+    texts.texts.clear();
+    scene->PaintObjects(0, 0xFFFFFFFF);
+    EXPECT_EQ(texts.Strings(), (std::vector<QString>{"1.25", "[-0.30]", "0.00"}));
+    ASSERT_EQ(texts.texts.size(), 3u);
+    EXPECT_EQ(texts.texts[1].colour, 0x0000C0);
+    setup.chosenContact = -1;
 
     // Teeth 13 and 14 grouped, the group hidden: only the first contact keeps its label.
     scene->GetGeometryObject(ids[4])->SetVisible(true, nullptr);

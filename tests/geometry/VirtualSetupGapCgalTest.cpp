@@ -1,8 +1,10 @@
 // The gaps between neighbouring teeth of the set-up against CGAL: the smallest distance between
 // two tooth meshes, the contacts of box teeth whose contact points sit on their facing sides,
-// and stripping, which opens the gap between two teeth laid out on the arch curve by the amount.
+// and stripping, which opens the gap between two teeth laid out on the arch curve or on the 3D
+// arch by the amount.
 
 #include "CgalMeshes.h"
+#include "FiorelliArchFixture.h"
 #include "SceneFixture.h"
 #include "SetupBoxTeeth.h"
 
@@ -17,8 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Tovo::Test {
 namespace {
@@ -208,7 +215,7 @@ TEST_F(Stripping, AContactIsStrippedFromItsFirstTooth)
 }
 
 // A tooth index beyond the teeth, or one that only finds its jaw's model, writes its log line and
-// strips nothing.
+// strips nothing, on the arch curve and on the 3D arch alike.
 TEST_F(Stripping, MissingTeethOnlyLog)
 {
     const struct {
@@ -218,14 +225,112 @@ TEST_F(Stripping, MissingTeethOnlyLog)
         {1, 40, "Stripping: from or to object not found"},
         {1, 5, "Stripping: from or to object are not tooth"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        LogCapture log;
-        scene->StripTeethOnArch(c.from, c.to, 0.5f);
-        ASSERT_EQ(log.Messages().size(), 1);
-        EXPECT_EQ(log.Messages()[0].trimmed(), QByteArray(c.line));
-        EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+    MakeCompleteFiorelliArch(scene->GetFiorelliArch());
+    for (const bool on3DArch : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.line) + (on3DArch ? " on the 3D arch" : " on the arch curve"));
+            LogCapture log;
+            if (on3DArch)
+                scene->StripTeethOn3DArch(c.from, c.to, 0.5f);
+            else
+                scene->StripTeethOnArch(c.from, c.to, 0.5f);
+            ASSERT_EQ(log.Messages().size(), 1);
+            EXPECT_EQ(log.Messages()[0].trimmed(), QByteArray(c.line));
+            EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+            EXPECT_EQ(scene->GetFiorelliArch().GetToothOffset(12), 0.0f);
+            EXPECT_EQ(scene->GetFiorelliArch().GetToothOffset(13), 0.0f);
+        }
     }
+}
+
+// Teeth 12 to 14 and 22, 23 as boxes as long as the teeth of the complete 3D arch (3 mm), laid
+// out on that arch by the copy from it; tooth 11 is a mesh without a bracket tooth.
+class StrippingOn3DArch : public SetupGap {
+protected:
+    static constexpr float ToothLength = 3.0f;
+    // (tooth index, tooth code)
+    static constexpr std::array<std::pair<int, int>, 5> Teeth = {{{1, 12}, {2, 13}, {3, 14}, {9, 22}, {10, 23}}};
+
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        for (const auto& [index, code] : Teeth)
+            teeth[code] = Tovo::Test::AddBoxTooth(*scene, index, code * 256, ToothLength);
+        MakeCompleteFiorelliArch(scene->GetFiorelliArch());
+        scene->SetSetupFrom3DArch();
+        History::HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    std::map<int, Geometry::GeometryObject*> teeth;
+};
+
+// Stripping a contact while the 3D arch is complete goes along that arch: the space before the
+// tooth farther from the middle grows there (the arch curve keeps its values) until CGAL measures
+// the two meshes more than the amount apart; the teeth nearer the middle and those of the other
+// side keep their place, and one undo step puts the arch's values and every mesh back exactly.
+TEST_F(StrippingOn3DArch, TheGapOpensByTheAmountAndTheOtherSideStays)
+{
+    const struct {
+        const char* name;
+        int first, second, moving;
+        std::vector<int> staying;
+    } cases[] = {
+        {"12 to 13 on the right", 12, 13, 13, {12, 22, 23}},
+        {"23 to 22 on the left", 23, 22, 23, {12, 13, 14, 22}},
+    };
+    const Arches::FiorelliArch& arch = scene->GetFiorelliArch();
+    const Arches::ArchCurve& curve = *scene->GetUpperArchCurve();
+    ASSERT_TRUE(arch.IsComplete());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int, Matrix> before;
+        for (const auto& [code, mesh] : teeth)
+            before[code] = mesh->GetParameters()->objectMatrix;
+        const Geometry::VirtualSetup& setup = scene->GetParameters().virtualSetup;
+        ASSERT_EQ(setup.contactIndex.count({c.first * 256, c.second * 256}), 1u);
+
+        EXPECT_TRUE(setup.StripContact(*scene, c.first * 256, 0.5f));
+
+        const double gap = CgalGap(teeth[c.first], teeth[c.second]);
+        EXPECT_GT(gap, 0.5);
+        EXPECT_LT(gap, 0.65);
+        EXPECT_GT(arch.GetToothOffset(c.moving), 0.45f);
+        for (const auto& [index, code] : Teeth) {
+            if (code != c.moving) {
+                EXPECT_EQ(arch.GetToothOffset(code), 0.0f) << code;
+            }
+            EXPECT_EQ(curve.GetToothAdjustment(index), 0.0f) << code;
+        }
+        for (const int code : c.staying)
+            for (int k = 0; k < 16; ++k)
+                EXPECT_NEAR(teeth[code]->GetParameters()->objectMatrix.m[k], before[code].m[k], 1e-5)
+                    << "tooth " << code << " element " << k;
+
+        EXPECT_EQ(UndoAllSteps(), 1);
+        EXPECT_EQ(arch.GetToothOffset(c.moving), 0.0f);
+        for (const auto& [code, mesh] : teeth)
+            for (int k = 0; k < 16; ++k)
+                EXPECT_EQ(mesh->GetParameters()->objectMatrix.m[k], before[code].m[k])
+                    << "tooth " << code << " element " << k;
+    }
+}
+
+// A copy from the 3D arch after a stripping, undone, leaves the teeth where the stripping put them.
+TEST_F(StrippingOn3DArch, UndoingACopyAfterAStrippingGivesTheStrippedTeethBack)
+{
+    EXPECT_TRUE(scene->GetParameters().virtualSetup.StripContact(*scene, 12 * 256, 0.5f));
+    std::map<int, Matrix> stripped;
+    for (const auto& [code, mesh] : teeth)
+        stripped[code] = mesh->GetParameters()->objectMatrix;
+    History::HistoryManager::GetInstance()->ClearHistory();
+
+    scene->SetSetupFrom3DArch();
+    EXPECT_LT(CgalGap(teeth[12], teeth[13]), 0.5);
+    EXPECT_EQ(UndoAllSteps(), 1);
+
+    for (const auto& [code, mesh] : teeth)
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(mesh->GetParameters()->objectMatrix.m[k], stripped[code].m[k]) << "tooth " << code << " element " << k;
 }
 
 } // namespace

@@ -186,6 +186,25 @@ TEST_F(NamedMatricesSwitch, UndoAndRedoOfASwitchMoveTheItemsAndTheRole)
     EXPECT_TRUE(Same(first.current, Moved(20)));
 }
 
+// An item moved after the final arrangement was stored (its entry there stale, as after a
+// stripping of the set-up) comes back to where it stood when a switch away is undone, and the
+// entry gets its old value back; the redo stores the item's place under that arrangement.
+TEST_F(NamedMatricesSwitch, UndoingASwitchGivesAnItemMovedSinceItsPlaceBack)
+{
+    MakeThreeArrangements();
+    Item& first = *scene.items[0];
+    first.current = Moved(7);
+    scene.SetFinalMatrix(2, nullptr);
+    EXPECT_TRUE(Same(first.current, Moved(20)));
+    history->Undo();
+    EXPECT_EQ(scene.GetFinalMatrixId(), 1u);
+    EXPECT_TRUE(Same(first.current, Moved(7)));
+    EXPECT_TRUE(Same(first.GetNamedMatrixMap().GetMatrix(1), Moved(1)));
+    history->Redo();
+    EXPECT_TRUE(Same(first.current, Moved(20)));
+    EXPECT_TRUE(Same(first.GetNamedMatrixMap().GetMatrix(1), Moved(7)));
+}
+
 TEST_F(NamedMatricesSwitch, WithACallerSetNothingIsPushedOrSent)
 {
     MakeThreeArrangements();

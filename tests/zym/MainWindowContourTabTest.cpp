@@ -1,12 +1,19 @@
 // The contour tab docked in the window over the sample study with its jaw scan (the mandible),
 // played as a user: the manual way chosen when the tab shows, Next to the lower jaw, a lower
 // molar chosen and points picked around a crown of the scan, Next to the drawn contour and Next
-// to accept it; each step is one undo step. The window's picture stays in the build folder.
+// to accept it; each step is one undo step. Also a set-up contact chosen by a click on its label
+// in the window's 3D view and stripped from the set-up page. The window's pictures stay in the
+// build folder.
 #include "MainWindow.h"
+#include "tests/components/CameraReference.h"
+#include "tests/geometry/SetupBoxTeeth.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellDockedTabFixture.h"
+#include "tests/zym/ViewFrame.h"
 #include "tovo/components/AnalyseSemiProDialog.h"
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/GLWidget.h"
 #include "tovo/components/MeasurementEdit.h"
 #include "tovo/components/tabwidgets/ContourTabWidget.h"
 #include "tovo/contours/ToothContour.h"
@@ -14,11 +21,14 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace Tovo::Test {
@@ -65,7 +75,15 @@ protected:
         EXPECT_EQ(Scene().GetContourView(), after);
         tab->SetStudy(window->GetStudy());
     }
-
+    // The enabled button of the tab with that word.
+    QPushButton* Button(const char* text) const
+    {
+        for (QPushButton* button : tab->findChildren<QPushButton*>())
+            if (button->text() == QLatin1Char(' ') + QLatin1String(text) + QLatin1Char(' ') && button->isEnabled())
+                return button;
+        ADD_FAILURE() << "no enabled button " << text;
+        return nullptr;
+    }
 };
 
 TEST_F(MainWindowContourTab, LowerMolarContourPickedDrawnAndAccepted)
@@ -150,6 +168,106 @@ TEST_F(MainWindowContourTab, LowerMolarContourPickedDrawnAndAccepted)
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/lower-molar-segmented.png")));
     EXPECT_TRUE(tab->grab().save(shots + QStringLiteral("/lower-molar-segmented-tab.png")));
+}
+
+// Box teeth 12, 13 and 14 laid out on the upper arch curve by the set-up page's Copy from arch,
+// seen from above in the window's 3D view. A left click where the label of the contact of 13 and
+// 14 shows (that contact's point projected by the numpy camera reference from the view's camera)
+// chooses that contact while the tab shows, and the page's list follows; Strip contact then opens
+// that gap by the amount, leaving 12 and 13 in place, and one undo step puts 14 back. The same
+// click with the tab hidden chooses nothing; a contact chosen in the list is the view's choice.
+TEST_F(MainWindowContourTab, AContactLabelClickedInThe3DViewIsTheOneStripped)
+{
+    constexpr float Width = 7.0f;
+    const Math::Point half(Width / 2, 3.0f, 5.0f);
+    Geometry::Geometry& scene = Scene();
+    Geometry::GeometryObject* jaw = scene.GetObjects().front();
+    std::map<int, Geometry::GeometryObject*> teeth;
+    for (const int code : {12, 13, 14})
+        teeth[code] = AddBoxTooth(scene, code - 11, code * 256, Width);
+    MeasureUpperTeethOnCurve(scene, Width, jaw->GetObjectId());
+    jaw->GetParameters()->visible = false;
+    scene.SetSegmentationStage(5, nullptr);
+    scene.SetCurrentContourView(8, nullptr);
+    scene.CreateInitialAndFinalPositions();
+    tab->show();
+    ASSERT_TRUE(WaitUntil([this] { return Scene().IsContourTabActive(); }));
+    QPushButton* copy = Button("Copy from arch");
+    ASSERT_NE(copy, nullptr);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    auto* contacts = tab->findChild<QComboBox*>(QStringLiteral("contacts"));
+    ASSERT_NE(contacts, nullptr);
+    ASSERT_EQ(contacts->count(), 2);
+    ASSERT_EQ(contacts->currentData().toInt(), 12 * 256);
+
+    window->GetAction("One view")->trigger();
+    Components::GLWidget* view = window->CurrentView()->GetFocusedGLWidget();
+    ASSERT_NE(view, nullptr);
+    window->GetAction("Top view")->trigger();
+    QApplication::processEvents();
+    // Where the contact of 13 and 14 shows: between 13's +x side and 14's -x side in the world.
+    const Math::Point facing13 = Math::Point(Width / 2, 0, 0).Transform(teeth[13]->GetWorldMatrix());
+    const Math::Point facing14 = Math::Point(-Width / 2, 0, 0).Transform(teeth[14]->GetWorldMatrix());
+    const Math::Point contact((facing13.x + facing14.x) / 2, (facing13.y + facing14.y) / 2,
+                              (facing13.z + facing14.z) / 2);
+    const QJsonArray answers = RunCameraReference({QJsonObject{{"kind", "project"},
+                                                               {"camera", CameraJson(view->GetCameraState())},
+                                                               {"width", view->width()},
+                                                               {"height", view->height()},
+                                                               {"point", PointJson(contact)}}});
+    ASSERT_EQ(answers.size(), 1);
+    const QJsonArray pixel = answers[0].toObject()["pixel"].toArray();
+    const QPoint label(static_cast<int>(std::lround(pixel[0].toDouble())), static_cast<int>(std::lround(pixel[1].toDouble())));
+    ASSERT_TRUE(view->rect().contains(label)) << label.x() << " " << label.y();
+    const int& chosen = scene.GetParameters().virtualSetup.chosenContact;
+
+    tab->hide();
+    ASSERT_TRUE(WaitUntil([this] { return !Scene().IsContourTabActive(); }));
+    QTest::mouseClick(view, Qt::LeftButton, {}, label);
+    EXPECT_EQ(chosen, -1);
+
+    tab->show();
+    ASSERT_TRUE(WaitUntil([this] { return Scene().IsContourTabActive(); }));
+    QTest::mouseClick(view, Qt::LeftButton, {}, label);
+    ASSERT_TRUE(WaitUntil([&] { return chosen == 13 * 256; }));
+    tab->SetStudy(window->GetStudy()); // the window refreshes its tabs on the study's change
+    EXPECT_EQ(contacts->currentData().toInt(), 13 * 256);
+    const QImage frame = DrawnFrame(view);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(frame.save(ScreenshotFolder("tests/zym/MainWindowContourTabTest-screenshots") +
+                           QStringLiteral("/contact-label-chosen.png")));
+
+    History::HistoryManager::GetInstance()->ClearHistory();
+    std::map<int, Math::Matrix> before;
+    for (const auto& [code, mesh] : teeth)
+        before[code] = mesh->GetParameters()->objectMatrix;
+    const double gap1213 = BoxGap(teeth[12]->GetWorldMatrix(), teeth[13]->GetWorldMatrix(), half);
+    tab->findChild<QDoubleSpinBox*>(QStringLiteral("stripAmount"))->setValue(0.5);
+    QPushButton* strip = Button("Strip contact");
+    ASSERT_NE(strip, nullptr);
+    QTest::mouseClick(strip, Qt::LeftButton);
+    const double opened = BoxGap(teeth[13]->GetWorldMatrix(), teeth[14]->GetWorldMatrix(), half);
+    EXPECT_GT(opened, 0.5);
+    EXPECT_LT(opened, 0.69);
+    EXPECT_NEAR(BoxGap(teeth[12]->GetWorldMatrix(), teeth[13]->GetWorldMatrix(), half), gap1213, 1e-4);
+    for (const int code : {12, 13})
+        for (int k = 0; k < 16; ++k)
+            EXPECT_NEAR(teeth[code]->GetParameters()->objectMatrix.m[k], before[code].m[k], 1e-5) << code << " " << k;
+
+    int steps = 0;
+    for (; History::HistoryManager::GetInstance()->CanUndo(); ++steps)
+        History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(steps, 1);
+    for (const auto& [code, mesh] : teeth)
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(mesh->GetParameters()->objectMatrix.m[k], before[code].m[k]) << code << " " << k;
+
+    // Chosen in the list instead, the contact of 12 and 13 is the one the view marks.
+    tab->SetStudy(window->GetStudy());
+    ASSERT_EQ(contacts->currentData().toInt(), 13 * 256);
+    contacts->setFocus();
+    QTest::keyClick(contacts, Qt::Key_Up);
+    EXPECT_EQ(chosen, 12 * 256);
 }
 
 } // namespace

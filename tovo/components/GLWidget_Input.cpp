@@ -1,5 +1,6 @@
 // Navigation input of the 3D view: camera drags, the wheel, the keys and the overlay buttons, each
-// camera change one undo step; the pivot and the volume's clip-box handles under the mouse.
+// camera change one undo step; the pivot, the volume's clip-box handles and the set-up's contact
+// labels under the mouse.
 #include "tovo/components/GLWidget.h"
 
 #include "tovo/components/BaseViewWidget.h"
@@ -114,6 +115,10 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
             }
         }
         dragKind = 0;
+        // A set-up contact's label chosen for stripping.
+        Tovo::Geometry::Geometry* scene = GetScene();
+        if (study && scene && (!owner || owner->Are3DObjectsShown(this)) && scene->PickSetupContact(nx, ny, m))
+            return;
         if (PressManipulator(nx, ny, m) || GrabFrameHandle(nx, ny, m)) {
             lastCursor = event->pos();
             leftPressed = true;

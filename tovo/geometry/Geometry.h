@@ -1549,6 +1549,13 @@ public:
     /// The same on the 3D arch: the offset of the moving tooth's code there grows, each change
     /// recorded into the step, and the teeth follow their set-up matrices on the 3D arch.
     void StripTeethOn3DArch(int from, int to, float amount);
+    /// Chooses the set-up contact that starts at the tooth of objectId for stripping (-1: none),
+    /// with no undo step; UpdateDrawing and UpdateState when the choice changes.
+    void ChooseSetupContact(int objectId);
+    /// While the contour tab shows, the contact whose label is under (x, y) of view (the
+    /// virtual set-up's PickContact through view x the scene matrix) becomes the chosen one;
+    /// false when no label is there.
+    bool PickSetupContact(float x, float y, const Math::Matrix& view);
     /// The set-up's final position "3D arch position" as one undo step: the 3D arch's offsets
     /// back to 0 in the same step, then every tooth with a bracket tooth but the third molars
     /// takes its set-up matrix on the 3D arch (GetToothPrescriptionMatrix), the other meshes

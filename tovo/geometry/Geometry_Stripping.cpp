@@ -1,6 +1,6 @@
 // Stripping between two neighbouring teeth of the set-up: the space before one of them on its
 // arch (the arch curve or the 3D arch) grows until the two teeth stand farther apart than the
-// amount stripped.
+// amount stripped. Also the choice of the contact to strip, from the list or the 3D view.
 
 #include "tovo/geometry/Geometry.h"
 
@@ -113,6 +113,32 @@ void Geometry::StripTeeth(int from, int to, float amount, bool on3DArch)
     m_Parameters.virtualSetup.CalculateTeethDistances(*this);
     UpdateDrawing();
     UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::ChooseSetupContact(int objectId)
+{
+    int& chosen = m_Parameters.virtualSetup.chosenContact;
+    if (chosen == objectId)
+        return;
+    chosen = objectId;
+    UpdateDrawing();
+    UpdateState();
+}
+
+// ----------------------------------------------------------------------------------------------
+bool Geometry::PickSetupContact(float x, float y, const Math::Matrix& view)
+{
+    if (!IsContourTabActive())
+        return false;
+    // The labels are drawn in the scene's own frame.
+    Math::Matrix pick = view;
+    pick.Multiply(m_Parameters.sceneMatrix);
+    const int picked = m_Parameters.virtualSetup.PickContact(*this, x, y, pick);
+    if (picked < 0)
+        return false;
+    ChooseSetupContact(picked);
+    return true;
 }
 
 } // namespace Tovo::Geometry

@@ -197,8 +197,10 @@ void VirtualSetup::Draw(Geometry& scene) const
         if (!shown(pair.first) || !shown(pair.second))
             continue;
         const Contact& contact = contacts[static_cast<size_t>(index)];
-        scene.PaintTextAtPoint(contact.point, QString::asprintf("%.2f", static_cast<double>(contact.distance)).toStdWString(),
-                               contact.distance > 0.0f ? Green : Red, 0);
+        QString label = QString::asprintf("%.2f", static_cast<double>(contact.distance));
+        if (pair.first == chosenContact)
+            label = QLatin1Char('[') + label + QLatin1Char(']');
+        scene.PaintTextAtPoint(contact.point, label.toStdWString(), contact.distance > 0.0f ? Green : Red, 0);
     }
 }
 

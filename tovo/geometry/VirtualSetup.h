@@ -80,7 +80,8 @@ public:
     /// else on the arch curves; false (nothing done) when no contact starts there.
     bool StripContact(Geometry& scene, int objectId, float amount) const;
     /// Labels each contact between two shown teeth (visible, in a visible outermost group) with
-    /// its distance ("%.2f"), green above 0, red otherwise, at its point in the current GL frame.
+    /// its distance ("%.2f"), green above 0, red otherwise, at its point in the current GL frame;
+    /// the chosen contact's label stands in brackets.
     void Draw(Geometry& scene) const;
 
     /// The smallest distance between the meshes of two teeth, each placed by its articulator
@@ -95,6 +96,9 @@ public:
     std::vector<Contact> contacts;
     /// (first tooth object id, second tooth object id) -> index in contacts.
     std::map<std::pair<int, int>, int> contactIndex;
+    /// The first tooth's object id of the contact chosen for stripping (picked in the 3D view or
+    /// in the set-up page's list); -1 for none. Kept while the contacts are measured again.
+    int chosenContact = -1;
 
 private:
     /// Ry(angulation) x Rx(torque) x T(0, 0, vertical shift) of the prescription for the tooth of

@@ -55,10 +55,14 @@ void NamedMatricesManager::SetFinalMatrix(std::uint32_t id, History::HistorySet*
 {
     History::HistorySet* own = set ? nullptr : new (std::nothrow) History::HistorySet();
     History::HistorySet* target = set ? set : own;
-    RecordNamesStep(target);
+    // The items' live transforms go under the old final id before the role is recorded: undone,
+    // the role's step moves the items back from that entry while it still holds them, and only
+    // then does the entry get back what it held before (stale when an item moved since, by a
+    // stripping say).
     for (NamedMatricesOwner* owner : GetNamedMatricesOwners())
         if (owner)
             owner->ApplyNamedMatrix(id, target);
+    RecordNamesStep(target);
     m_Record.finalId = id;
     Finish(set, own);
 }

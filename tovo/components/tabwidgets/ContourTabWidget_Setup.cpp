@@ -115,6 +115,11 @@ QWidget* ContourTabWidget::BuildSetupPage(QWidget* parent)
     requiredLayout->addWidget(m_CopyFrom3DArchButton, 7, 0, 1, 2);
     m_ContactBox = new QComboBox(required);
     m_ContactBox->setObjectName(QStringLiteral("contacts"));
+    // The contact chosen here is the one the 3D view marks, and a label picked there is chosen here.
+    connect(m_ContactBox, qOverload<int>(&QComboBox::activated), this, [this](int row) {
+        if (Geometry::Geometry* scene = Scene(); scene && row >= 0)
+            scene->ChooseSetupContact(m_ContactBox->itemData(row).toInt());
+    });
     requiredLayout->addWidget(m_ContactBox, 8, 0, 1, 2);
     requiredLayout->addWidget(new QLabel(tr("Stripping (mm):"), required), 9, 0);
     m_StripAmountSpinBox = ToleranceSpinBox(required, 5.0, "stripAmount");
@@ -242,6 +247,8 @@ void ContourTabWidget::FillContacts(Geometry::Geometry& scene)
                                        QString::fromStdWString(second->GetName()), locale.toString(gap, 'f', 2)),
                               pair.first);
     }
+    if (const int chosen = m_ContactBox->findData(setup.chosenContact); chosen >= 0)
+        m_ContactBox->setCurrentIndex(chosen);
     m_StripButton->setEnabled(m_ContactBox->count() > 0);
     // The 3D arch places teeth only once both its curves and every tooth pair are there.
     m_CopyFrom3DArchButton->setEnabled(scene.GetFiorelliArch().IsComplete());
