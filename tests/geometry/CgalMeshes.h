@@ -6,8 +6,10 @@
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/manifoldness.h>
+#include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
+#include <CGAL/boost/graph/helpers.h>
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -60,6 +62,17 @@ inline bool HasNonManifoldVertex(const CgalMesh& mesh)
             return true;
     }
     return false;
+}
+
+/// A solid's surface: valid, closed, manifold, outward in CGAL's winding and free of
+/// self-intersections.
+inline void ExpectClosedCleanSurface(const CgalMesh& mesh)
+{
+    EXPECT_TRUE(mesh.is_valid());
+    EXPECT_TRUE(CGAL::is_closed(mesh));
+    EXPECT_FALSE(HasNonManifoldVertex(mesh));
+    EXPECT_EQ(SelfIntersections(mesh), 0u);
+    EXPECT_TRUE(CGAL::Polygon_mesh_processing::is_outward_oriented(mesh));
 }
 
 } // namespace Tovo::Test

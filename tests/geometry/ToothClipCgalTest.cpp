@@ -25,17 +25,6 @@ namespace {
 
 namespace PMP = CGAL::Polygon_mesh_processing;
 
-// The gum in place of the jaw model: closed, manifold, outward in CGAL's winding and free of
-// self-intersections.
-void ExpectCleanGum(const CgalMesh& gum)
-{
-    EXPECT_TRUE(gum.is_valid());
-    EXPECT_TRUE(CGAL::is_closed(gum));
-    EXPECT_FALSE(HasNonManifoldVertex(gum));
-    EXPECT_EQ(SelfIntersections(gum), 0u);
-    EXPECT_TRUE(PMP::is_outward_oriented(gum));
-}
-
 // A clipped crown: a valid open surface without non-manifold vertices or self-intersections.
 void ExpectCleanCrown(const CgalMesh& crown)
 {
@@ -51,7 +40,7 @@ TEST_F(JawClipping, CgalFindsAClosedGumAndCleanCrowns)
     const Geometry::GeometryObject* gum = scene.GetGeometryObject(0x700);
     ASSERT_NE(gum, nullptr);
     const CgalMesh gumMesh = ToCgal(*gum);
-    ExpectCleanGum(gumMesh);
+    ExpectClosedCleanSurface(gumMesh);
     EXPECT_NEAR(PMP::volume(gumMesh), -SignedVolume(MakeWorkMesh(*gum)), 1e-6 * PMP::volume(gumMesh));
 
     for (int t = 0; t < 2; ++t) {
@@ -87,7 +76,7 @@ TEST_P(CloseCrowns, TheGumClosedBetweenThemIsFreeOfSelfIntersections)
 
     const Geometry::GeometryObject* gum = scene.GetGeometryObject(0x700);
     ASSERT_NE(gum, nullptr);
-    ExpectCleanGum(ToCgal(*gum));
+    ExpectClosedCleanSurface(ToCgal(*gum));
     for (int t = 0; t < 2; ++t) {
         SCOPED_TRACE(t);
         const Geometry::GeometryObject* tooth = scene.GetGeometryObject((11 + t) << 8);

@@ -9,6 +9,7 @@
 #include "tests/utils/LogCapture.h"
 
 #include <CGAL/Polygon_mesh_processing/clip.h>
+#include <CGAL/Polygon_mesh_processing/intersection.h>
 #include <CGAL/Polygon_mesh_processing/manifoldness.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
@@ -76,11 +77,7 @@ TEST_F(RootCones, EachCrownBecomesAClosedToothWithItsRootAsOneUndoStep)
         ASSERT_NE(tooth, nullptr);
         EXPECT_EQ(tooth->GetName(), t == 0 ? L"Tooth: 11" : L"Tooth: 12");
         CgalMesh mesh = ToCgal(*tooth);
-        ASSERT_TRUE(mesh.is_valid());
-        EXPECT_TRUE(CGAL::is_closed(mesh));
-        EXPECT_FALSE(HasNonManifoldVertex(mesh));
-        EXPECT_EQ(SelfIntersections(mesh), 0u);
-        EXPECT_TRUE(PMP::is_outward_oriented(mesh));
+        ExpectClosedCleanSurface(mesh);
 
         // The root tip: a cylinder of height 1 ending the crown's cone size (3) past the cut.
         double lowest = 1e9;
@@ -164,6 +161,95 @@ TEST_F(RootCones, AutomaticSegmentationThatFailsOpensTheFailedToothForANewContou
     EXPECT_EQ(UndoAllSteps(), 1);
     EXPECT_EQ(scene.GetToothContour(1)->GetPoints().size(), static_cast<size_t>(RingPoints));
     EXPECT_EQ(scene.GetParameters().segmentationStage, 3);
+}
+
+// Two crowns 4 apart whose domes merge into a valley between them. Each contour is the ring of
+// the other tests cut back to a straight stretch along the valley, Clearance short of the plane
+// halfway between the crowns: that stretch climbs from the ring's height to the valley's top, so
+// the border the cut leaves toward the neighbour bows far out of the plane through its ends and
+// the crown's centre, and the cone step walls each side in toward the plane between the crowns.
+class ValleyRootCones : public RootCones {
+protected:
+    static constexpr float Apart = 4.0f;
+    static constexpr float Clearance = 0.1f;
+
+    void SetUp() override
+    {
+        centres = {{7.0f, 7.0f + Apart}};
+        RootCones::SetUp();
+        for (int t = 0; t < 2; ++t) {
+            std::vector<Math::GeometryObjectPoint>& points = scene.GetToothContour(t)->GetPoints();
+            points.clear();
+            for (int k = 0; k < RingPoints; ++k) {
+                const double a = 2.0 * M_PI * k / RingPoints;
+                const float x = centres[static_cast<size_t>(t)] + Ring * static_cast<float>(std::cos(a));
+                const float kept = t == 0 ? std::min(x, Between() - Clearance) : std::max(x, Between() + Clearance);
+                points.push_back(PointOnTop(*jaw, shape, kept, 5.0f + Ring * static_cast<float>(std::sin(a))));
+            }
+        }
+    }
+
+    float Between() const { return 0.5f * (centres[0] + centres[1]); }
+
+    // The dome's volume above height cut over the crown's part of its contour's disc (the side
+    // toward the neighbour cut back at the valley), by the midpoint rule on a fine grid.
+    double CrownVolumeAbove(int t, double cut) const
+    {
+        const double cx = centres[static_cast<size_t>(t)];
+        const double side = t == 0 ? 1.0 : -1.0;
+        const int n = 1200;
+        const double step = 2.0 * Ring / n;
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                const double dx = -Ring + (i + 0.5) * step;
+                const double dy = -Ring + (j + 0.5) * step;
+                const double r = std::hypot(dx, dy);
+                if (r >= Ring || side * (cx + dx - Between()) > -Clearance)
+                    continue;
+                const double c = std::cos(M_PI * 0.5 * r / 3.5);
+                sum += std::max(0.0, 4.0 * c * c - cut);
+            }
+        }
+        return sum * step * step;
+    }
+};
+
+TEST_F(ValleyRootCones, WalledTeethStayApartClosedAndHoldTheirCrownsAsOneUndoStep)
+{
+    const std::vector<Geometry::GeometryObject*> objects = scene.GetObjects();
+    LogCapture log;
+    ASSERT_TRUE(Clip(nullptr, true)) << log.Messages().join('\n').toStdString();
+    EXPECT_FALSE(log.Messages().join('\n').contains("FillToothSide")) << log.Messages().join('\n').toStdString();
+
+    const double cutHeight = 4.0 * std::pow(std::cos(M_PI * 0.5 * Ring / 3.5), 2.0);
+    std::vector<CgalMesh> teeth;
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        const Geometry::GeometryObject* tooth = scene.GetGeometryObject((11 + t) << 8);
+        ASSERT_NE(tooth, nullptr);
+        teeth.push_back(ToCgal(*tooth));
+        ExpectClosedCleanSurface(teeth.back());
+
+        // The part above the ring's height is the crown.
+        CgalMesh crown = teeth.back();
+        if (CGAL::is_closed(crown) && SelfIntersections(crown) == 0) {
+            PMP::clip(crown, CgalKernel::Plane_3(0.0, 0.0, -1.0, cutHeight), PMP::parameters::clip_volume(true));
+            const double expected = CrownVolumeAbove(t, cutHeight);
+            EXPECT_NEAR(PMP::volume(crown), expected, 0.05 * expected);
+        }
+    }
+    // The walls meet the plane between the teeth from either side: the teeth do not overlap.
+    EXPECT_FALSE(PMP::do_intersect(teeth[0], teeth[1]));
+
+    const Geometry::GeometryObject* gum = scene.GetGeometryObject(0x700);
+    ASSERT_NE(gum, nullptr);
+    ExpectClosedCleanSurface(ToCgal(*gum));
+
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(scene.GetObjects(), objects);
+    EXPECT_EQ(scene.GetParameters().segmentationStage, 3);
+    EXPECT_EQ(scene.GetToothContours().size(), 2u);
 }
 
 } // namespace

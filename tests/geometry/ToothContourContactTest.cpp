@@ -206,5 +206,80 @@ TEST(ToothContourSeparationPlane, ThePlaneRunsBetweenTheFacingEndsAndTheTips)
     }
 }
 
+// The separation plane of crown 11 against crown 12 for borders of several shapes, each against
+// the plane that stands between the two crowns, worked out from the shape. Each crown is its
+// chain toward the other plus one body vertex that puts the mean of its vertices (its centre)
+// where the case wants it.
+TEST(ToothContourSeparationPlane, LevelBordersGetAPlaneThatStandsBetweenTheCrowns)
+{
+    using Math::VectorD;
+    struct Case {
+        const char* name;
+        std::vector<VectorD> own;
+        std::vector<VectorD> next;
+        VectorD ownCentre;
+        VectorD nextCentre;
+        VectorD onPlane;
+        VectorD normal;
+    } cases[] = {
+        {"tips below the ends", {{0, 0, 0}, {0, 1, -1}, {0, 2, 0}}, {{1, 2, 0}, {1, 1, -3}, {1, 0, 0}},
+         {-1, 1, -2}, {2, 1, -2}, {0.5, 7, -4}, {1, 0, 0}},
+        // The neighbour's centre sits higher: the plane through the tips still stands between.
+        {"tips below, crowns at different heights", {{0, 0, 0}, {0, 1, -1}, {0, 2, 0}},
+         {{1, 2, 0}, {1, 1, -3}, {1, 0, 0}}, {-1, 1, -2}, {2, 1, -0.5}, {0.5, 7, -4}, {1, 0, 0}},
+        // The tips (first vertices on a tie) meet on the line through the ends.
+        {"level straight border", {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}}, {{1, 2, 0}, {1, 1, 0}, {1, 0, 0}},
+         {-1, 1, -2}, {2, 1, -2}, {0.5, 7, -4}, {1, 0, 0}},
+        // One bowed chain a micrometre lower in its middle: the three points span a plane that
+        // lies almost flat, along the line between the crowns.
+        {"level bowed border, one tip a micrometre low", {{0, 0, 0}, {0.3, 1, -0.001}, {0, 2, 0}},
+         {{1, 2, 0}, {0.7, 1, 0}, {1, 0, 0}}, {-1, 1, -2}, {2, 1, -2}, {0.5, 7, -4}, {1, 0, 0}},
+        // The crowns stand apart along x and y alike: the plane holds the ends' line x = 0.5 and
+        // faces x, the nearest it can come to the line between the centres.
+        {"level border, crowns apart on a slant", {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}}, {{1, 2, 0}, {1, 1, 0}, {1, 0, 0}},
+         {-1, 0, -2}, {2, 1.5, -2}, {0.5, 7, -4}, {1, 0, 0}},
+        // The ends' line (0.6, 0, 0)-(1, 0, 0) runs toward the neighbour, the tips' middle is
+        // (0.8, 0, 0): the plane stands square to x through the three points' mean.
+        {"border ends in line with the crowns", {{0, 0, 0}, {0.2, 0, 0}, {0.4, 0, 0}},
+         {{1.6, 0, 0}, {1.4, 0, 0}, {1.2, 0, 0}}, {-1, 0, -2}, {3, 0, -2}, {0.8, 3, -1}, {1, 0, 0}},
+        // Crowns about one centre: the three points' plane, whatever its lean.
+        {"crowns about one centre", {{0, 0, 0}, {0, 1, -1}, {0, 2, 0}}, {{1, 2, 0}, {1, 1, -3}, {1, 0, 0}},
+         {0.5, 1, -2}, {0.5, 1, -2}, {0.5, 7, -4}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Geometry::Geometry scene;
+        ToothContour* own = Put(scene, {0, true, 0});
+        ToothContour* next = Put(scene, {1, true, 1});
+        own->FindNeighbours(0);
+        ASSERT_EQ(own->GetRightNeighbour(), 1);
+        const auto crown = [&scene](int tooth, const std::vector<VectorD>& chain, const VectorD& centre) {
+            Geometry::GeometryObject* mesh =
+                scene.AddGeometryObject(Geometry::Geometry::GetToothObjectId(static_cast<unsigned>(tooth)), L"crown");
+            VectorD body = centre.Scale(static_cast<double>(chain.size() + 1));
+            for (const VectorD& p : chain)
+                body -= p;
+            const auto point = [](const VectorD& p) {
+                return Math::Point(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+            };
+            mesh->CreateVertices(static_cast<unsigned>(chain.size() + 1));
+            for (size_t i = 0; i < chain.size(); ++i)
+                mesh->GetVertices()[i].position = point(chain[i]);
+            mesh->GetVertices()[chain.size()].position = point(body);
+            return mesh;
+        };
+        const Geometry::GeometryObject* ownCrown = crown(0, c.own, c.ownCentre);
+        const Geometry::GeometryObject* nextCrown = crown(1, c.next, c.nextCentre);
+        own->GetRightContactEdges() = {{0, 1}, {1, 2}};
+        next->GetLeftContactEdges() = {{0, 1}, {1, 2}};
+        own->CreateNeighbourPlane(nextCrown, ownCrown, false);
+        ASSERT_TRUE(own->GetRightPlane().has_value());
+        const Math::PlaneD& plane = *own->GetRightPlane();
+        EXPECT_NEAR(std::fabs(plane.normal.Dot(c.normal)), 1.0, 1e-6);
+        EXPECT_NEAR(plane.Distance(c.onPlane), 0.0, 1e-6);
+        EXPECT_NEAR(next->GetLeftPlane()->Distance(c.onPlane), 0.0, 1e-6);
+    }
+}
+
 } // namespace
 } // namespace Tovo::Test::ContourContacts

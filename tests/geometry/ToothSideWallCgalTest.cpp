@@ -72,16 +72,23 @@ protected:
         return stretch;
     }
 
-    // The crown with its wall for CGAL (isolated vertices left out).
-    CgalMesh WalledCrown() const
+    // The crown's faces with its wall as a triangle soup.
+    std::vector<std::array<size_t, 3>> Triangles() const
     {
-        std::vector<CgalKernel::Point_3> points;
-        for (const WorkVertex& v : mesh.vertices)
-            points.emplace_back(v.position.x, v.position.y, v.position.z);
         std::vector<std::array<size_t, 3>> triangles;
         for (const WorkFace& face : mesh.faces)
             triangles.push_back({static_cast<size_t>(face.corners[0]), static_cast<size_t>(face.corners[1]),
                                  static_cast<size_t>(face.corners[2])});
+        return triangles;
+    }
+
+    // The crown with its wall for CGAL (isolated vertices left out).
+    CgalMesh WalledCrown() const
+    {
+        const std::vector<std::array<size_t, 3>> triangles = Triangles();
+        std::vector<CgalKernel::Point_3> points;
+        for (const WorkVertex& v : mesh.vertices)
+            points.emplace_back(v.position.x, v.position.y, v.position.z);
         CgalMesh out;
         PMP::polygon_soup_to_polygon_mesh(points, triangles, out);
         return out;
@@ -146,8 +153,9 @@ TEST_P(SideWall, GrowsFromTheFacingStretchUpToThePlaneBetweenTheCrowns)
     }
     EXPECT_LT(nearest, 0.1);
 
-    // The crown with its wall stays one manifold surface with a single border and no
-    // self-intersections.
+    // The crown with its wall stays one manifold, consistently oriented surface with a single
+    // border and no self-intersections.
+    EXPECT_TRUE(PMP::is_polygon_soup_a_polygon_mesh(Triangles()));
     const CgalMesh walled = WalledCrown();
     ASSERT_TRUE(walled.is_valid());
     EXPECT_FALSE(HasNonManifoldVertex(walled));
@@ -157,7 +165,9 @@ TEST_P(SideWall, GrowsFromTheFacingStretchUpToThePlaneBetweenTheCrowns)
     EXPECT_EQ(borders.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(RingGaps, SideWall, ::testing::Values(0.3f));
+// From crowns whose rings touch (the stretch's middle already on the plane between them) to a
+// wide gap.
+INSTANTIATE_TEST_SUITE_P(RingGaps, SideWall, ::testing::Values(0.0f, 0.1f, 0.3f, 0.6f));
 
 TEST(SideWallSteps, AStepAlongASideEndsOnThePlaneItsShareNearerTheTarget)
 {

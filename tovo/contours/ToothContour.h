@@ -377,9 +377,13 @@ public:
     /// Sets the plane that separates this crown from its right neighbour's, and the neighbour's
     /// left plane to the same: through the middles of the two chains' facing ends and the middle
     /// of the crowns' tips (the lowest first vertex of each chain on an upper crown, the highest
-    /// on a lower one). With keepPoints the three points go to the plane points. Nothing without
-    /// the right neighbour's contour, either crown's vertices or either chain, or for a chain
-    /// edge past its crown's vertices.
+    /// on a lower one). When that plane leans more than 45 degrees from the line between the
+    /// crowns' centres (vertex means), as on a level border whose tips lie on or near the line
+    /// through its ends, the plane holds that line and faces the neighbour as squarely as the line
+    /// lets it, or, when no such plane leans less, stands square to the line between the centres
+    /// through the three points' mean. With keepPoints the three points go to the plane points.
+    /// Nothing without the right neighbour's contour, either crown's vertices or either chain, or
+    /// for a chain edge past its crown's vertices.
     void CreateNeighbourPlane(const Geometry::GeometryObject* neighbourCrown, const Geometry::GeometryObject* ownCrown,
                               bool keepPoints);
     /// The plane between this crown and its right neighbour's, once made.

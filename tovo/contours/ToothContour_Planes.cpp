@@ -7,6 +7,8 @@
 #include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/geometry/Vertex.h"
 
+#include <cmath>
+
 namespace Tovo::Contours {
 
 namespace {
@@ -42,6 +44,49 @@ VectorD CrownTip(const std::vector<Math::MeshEdge>& edges, const Geometry::Geome
     return tip;
 }
 
+// The mean of the crown's vertices.
+VectorD CrownCentre(const Geometry::GeometryObject& mesh)
+{
+    VectorD sum;
+    for (int v = 0; v < mesh.GetVertexCount(); ++v)
+        sum += VertexOf(mesh, v);
+    return sum.Scale(1.0 / mesh.GetVertexCount());
+}
+
+// A plane between two crowns leans from the line between their centres by no more than this
+// (the cosine of 45 degrees).
+const double StandsBetween = std::sqrt(0.5);
+
+// The plane through a, m and b when it stands between the crowns. On a level border the tip m
+// lies on or near the line through a and b: the three points then span no plane, or one that
+// lies along the line between the centres. The plane then holds the line through a and b and
+// faces the neighbour's centre as squarely as that line lets it; when no plane through that line
+// stands between the crowns (the line runs toward the neighbour), it is the plane through the
+// three points' mean square to the line between the centres.
+Math::PlaneD SeparationPlane(const VectorD& a, const VectorD& m, const VectorD& b, const VectorD& ownCentre,
+                             const VectorD& neighbourCentre)
+{
+    VectorD toNeighbour = neighbourCentre - ownCentre;
+    Math::PlaneD plane;
+    plane.SetFromPoints(a, m, b);
+    // Crowns about one centre give no direction to stand across.
+    if (!(toNeighbour.Length() > 0.0))
+        return plane;
+    toNeighbour.Normalize();
+    if (std::fabs(plane.normal.Dot(toNeighbour)) >= StandsBetween)
+        return plane;
+    VectorD along = b - a;
+    along.Normalize();
+    // The unit normal of a plane through the line leans from toNeighbour by at least the angle
+    // whose cosine is the length of this.
+    const VectorD across = toNeighbour - along.Scale(toNeighbour.Dot(along));
+    if (across.Length() >= StandsBetween)
+        plane.SetFromPointAndNormal(a, across);
+    else
+        plane.SetFromPointAndNormal((a + m + b).Scale(1.0 / 3.0), toNeighbour);
+    return plane;
+}
+
 } // namespace
 
 void ToothContour::CreateNeighbourPlane(const Geometry::GeometryObject* neighbourCrown,
@@ -63,8 +108,7 @@ void ToothContour::CreateNeighbourPlane(const Geometry::GeometryObject* neighbou
     const VectorD m = (CrownTip(own, *ownCrown) + CrownTip(other, *neighbourCrown)).Scale(0.5);
     const VectorD b = (VertexOf(*ownCrown, own.back().secondVertex) +
                        VertexOf(*neighbourCrown, other.front().firstVertex)).Scale(0.5);
-    Math::PlaneD plane;
-    plane.SetFromPoints(a, m, b);
+    const Math::PlaneD plane = SeparationPlane(a, m, b, CrownCentre(*ownCrown), CrownCentre(*neighbourCrown));
     m_RightPlane = plane;
     neighbour->m_LeftPlane = plane;
     if (keepPoints)

@@ -265,6 +265,20 @@ bool ToothContour::AdvanceFrontRow(std::vector<Geometry::WorkFace>& faces, std::
                        below(previous) ||
                        SegmentCrossesEdgeWalls(vertices, front, edgePlanes, directions,
                                                WorkMeshGrowth::Position(vertices, front[0].firstVertex), WorkMeshGrowth::Position(vertices, previous), 0));
+    // Whether ra, the row vertex of a, lies behind front edge `edge` (a face from ra to that
+    // edge would fold back over the faces already on it). Where part of the front rests on the
+    // plane and the rest grows on, the row climbs back to the resting vertices, and the row
+    // vertex before the climb lies behind the climbing edge. Such a row vertex is passed over:
+    // the new front steps back from it to a (the edge its last face left open) and goes on as
+    // from a stopped row vertex.
+    auto foldsOver = [&](int ra, size_t edge) {
+        return IsInFrontOfEdgeWall(vertices, front[edge], edgePlanes[edge], WorkMeshGrowth::Position(vertices, ra));
+    };
+    auto passOver = [&](int ra, int a, size_t i) {
+        if (i != 0)
+            newFront.emplace_back(ra, a);
+        return true;
+    };
     for (size_t i = 0; i < n;) {
         const int a = front[i].firstVertex;
         const int b = front[i].secondVertex;
@@ -277,7 +291,7 @@ bool ToothContour::AdvanceFrontRow(std::vector<Geometry::WorkFace>& faces, std::
                          IsBehindPointWall(vertices, WorkMeshGrowth::Position(vertices, ra), p, front[i], edgePlanes[i]) ||
                          area(a, b, rn) < SmallTriangle || area(a, b, ra) < SmallTriangle ||
                          SegmentCrossesEdgeWalls(vertices, front, edgePlanes, directions, WorkMeshGrowth::Position(vertices, b), p, i));
-            const bool raStopped = stopped(ra);
+            const bool raStopped = stopped(ra) || (foldsOver(ra, i) && passOver(ra, a, i));
             const bool rnStopped = stopped(rn);
             if (raStopped && rnStopped) {
                 if (!newFront.empty() && !lastEdge)
@@ -310,7 +324,7 @@ bool ToothContour::AdvanceFrontRow(std::vector<Geometry::WorkFace>& faces, std::
                      IsBehindPointWall(vertices, WorkMeshGrowth::Position(vertices, ra), p, front[i], edgePlanes[i]) ||
                      area(a, c, rn) < SmallTriangle || area(a, c, ra) < SmallTriangle ||
                      SegmentCrossesEdgeWalls(vertices, front, edgePlanes, directions, WorkMeshGrowth::Position(vertices, c), p, i + 1));
-        const bool raStopped = stopped(ra);
+        const bool raStopped = stopped(ra) || ((foldsOver(ra, i) || foldsOver(ra, i + 1)) && passOver(ra, a, i));
         const bool rnStopped = stopped(rn);
         if (raStopped && rnStopped) {
             if (!newFront.empty()) {
