@@ -7,6 +7,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <set>
+
 namespace Tovo::Components {
 
 TabVisibility::TabVisibility(const QString& title, QWidget* parent, Qt::WindowFlags flags)
@@ -45,10 +47,14 @@ void TabVisibility::CreateContentsNowOrOnFirstUse()
 
 void TabVisibility::EnsureContents()
 {
-    if (!m_ContentsWaiting)
+    // Giving the dock its widgets lays the window out again, which may ask once more, and may
+    // refresh the tabs: the tab counts as waiting until its widgets are complete.
+    static std::set<const TabVisibility*> making;
+    if (!m_ContentsWaiting || !making.insert(this).second)
         return;
-    m_ContentsWaiting = false;
     CreateContents();
+    making.erase(this);
+    m_ContentsWaiting = false;
     if (m_MainWindow)
         emit ContentsCreated();
 }
@@ -66,7 +72,7 @@ bool TabVisibility::event(QEvent* event)
             EnsureContents();
             // Children given to a shown parent would otherwise show only on the next turn of
             // the event loop.
-            if (QWidget* contents = widget(); contents && isVisible())
+            if (QWidget* contents = widget(); contents && HasContents() && isVisible())
                 contents->show();
         }
     }
