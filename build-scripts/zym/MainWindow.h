@@ -209,6 +209,17 @@ public:
     const MovementActionTable& MovementActions() const { return movementActions; }
     /// The dock tabs in tabbing order (null entries for tabs this edition does not build).
     const std::vector<QDockWidget*>& DockTabs() const { return dockTabs; }
+    /// The dock tab with its widgets, which a tab makes on its first show or here; null for a
+    /// tab this edition does not build. Every command that reaches into a tab takes it here.
+    template <class Tab> static Tab* OpenedTab(Tab* tab)
+    {
+        if (tab)
+            tab->EnsureContents();
+        return tab;
+    }
+    /// The dock tab when its widgets are made, else null: the refreshes pass over the other
+    /// tabs, which are brought up to date as they make their widgets.
+    template <class Tab> static Tab* MadeTab(Tab* tab) { return tab && tab->HasContents() ? tab : nullptr; }
 
     /// Shows the window as it was left, or maximised when nothing was saved.
     void Show();
@@ -287,6 +298,8 @@ public slots:
     // ---- Dock tabs ----
     void MoveDockTabUp(QDockWidget* tab);
     void MoveDockTabDown(QDockWidget* tab);
+    /// A tab made its widgets: they take the study as the other tabs show it.
+    void DockTabContentsCreated();
 
     // ---- 3D mouse ----
     /// One motion report of the 3D mouse (raw device values).

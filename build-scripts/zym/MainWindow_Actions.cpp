@@ -139,6 +139,8 @@ void MainWindow::CreateDockTabs(Tovo::ApplicationSettings::WindowGenerator& wind
         tab->setContextMenuPolicy(Qt::CustomContextMenu);
         // The saved dock state finds the tabs by their object names.
         tab->setObjectName(QString::fromLatin1(tab->metaObject()->className()).section(QLatin1String("::"), -1));
+        if (auto* visibility = qobject_cast<TabVisibility*>(tab))
+            connect(visibility, &TabVisibility::ContentsCreated, this, &MainWindow::DockTabContentsCreated);
         previous = tab;
     }
     if (first)

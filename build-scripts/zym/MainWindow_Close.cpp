@@ -31,8 +31,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (cephalometryTab)
-        cephalometryTab->HideFloatingWindows();
+    if (auto* cephalometry = MadeTab(cephalometryTab))
+        cephalometry->HideFloatingWindows();
     RefreshAfterStudyChange(nullptr, true);
     QSettings store(PlatformSettingsScope(), QString::fromStdWString(Settings::GetCompanyName()),
                     QString::fromStdWString(Settings::GetApplicationName()));

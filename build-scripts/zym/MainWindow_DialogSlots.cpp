@@ -65,6 +65,12 @@ std::vector<Tovo::Components::TabVisibility*> MainWindow::ShowHideTabs() const
     return tabs;
 }
 
+void MainWindow::DockTabContentsCreated()
+{
+    StudyChanged();
+    PicturesChanged();
+}
+
 void MainWindow::MoveDockTabUp(QDockWidget* tab)
 {
     MoveDockTab(tab, -1);

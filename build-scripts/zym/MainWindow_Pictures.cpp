@@ -5,14 +5,14 @@
 
 void MainWindow::TakePictureActionTriggered()
 {
-    if (picturesTab)
-        picturesTab->TakePictureActionTriggered();
+    if (auto* pictures = OpenedTab(picturesTab))
+        pictures->TakePictureActionTriggered();
 }
 
 void MainWindow::PicturesChanged()
 {
-    if (picturesTab)
-        picturesTab->UpdateImagesWhenFilterChange();
+    if (auto* pictures = MadeTab(picturesTab))
+        pictures->UpdateImagesWhenFilterChange();
 }
 
 int MainWindow::GetScreenShotWidth() const

@@ -32,10 +32,10 @@ void MainWindow::ApplySkin()
         {"Perspective view", "toolbar/perspective.png"}, {"Stereo view", "toolbar/stereo.png"}};
     for (const auto& [key, file] : kIcons)
         SetActionIcon(GetAction(key), QString::fromLatin1(file));
-    if (objects3DTab)
-        objects3DTab->UpdateLockIcons();
-    if (measurementsTab)
-        measurementsTab->UpdateIcons();
+    if (auto* objects = MadeTab(objects3DTab))
+        objects->UpdateLockIcons();
+    if (auto* measurements = MadeTab(measurementsTab))
+        measurements->UpdateIcons();
     // A style sheet without the group-box block keeps the previous hover style.
     const QString hoverStyle = SkinTable::GroupBoxHoverStyle(SkinTable::ReadStyleSheet(Settings::Instance().Layout));
     if (!hoverStyle.isEmpty()) {

@@ -220,8 +220,8 @@ void MainWindow::ShowInformation(const QString& title, const QString& text)
 
 void MainWindow::ShowCephalometryHelp(int pointIndex)
 {
-    if (cephalometryTab)
-        cephalometryTab->ShowHelpPicture(pointIndex != 0);
+    if (auto* cephalometry = MadeTab(cephalometryTab))
+        cephalometry->ShowHelpPicture(pointIndex != 0);
 }
 
 // ---- Action states ----
@@ -266,8 +266,8 @@ void MainWindow::StudyChanged()
         if (tab)
             tab->setEnabled(enabled);
     };
-    if (picturesTab)
-        picturesTab->SetStudy(study);
+    if (auto* pictures = MadeTab(picturesTab))
+        pictures->SetStudy(study);
     enableTab(objects3DTab, state.study && layout->Are3DObjectsShown(nullptr) && !state.zeroModel);
     enableTab(articulatorTab, state.study && state.notComparison && !state.zeroModel);
     enableTab(orientationTab, state.study && state.notComparison);
@@ -353,32 +353,32 @@ void MainWindow::StudyChanged()
         if (QAction* group = GetAction("Group all objects"))
             group->setText(scene->GetGroups().empty() ? tr("Group all objects") : tr("Ungroup all objects"));
     }
-    if (implantsTab)
-        implantsTab->SetStudy(study, layout == dicomViewWidget);
+    if (auto* tab = MadeTab(implantsTab))
+        tab->SetStudy(study, layout == dicomViewWidget);
     if (implantProperties)
         implantProperties->SetStudy(study);
-    if (drillGuideTab)
-        drillGuideTab->UpdateFromStudy(study);
-    if (waferTab)
-        waferTab->SetStudy(study);
-    if (orientationTab)
-        orientationTab->SetStudy(study);
-    if (textTab)
-        textTab->SetStudy(study);
-    if (waxUpTab)
-        waxUpTab->SetStudy(study);
-    if (surgeryTab)
-        surgeryTab->SetStudy(study);
-    if (cephalometryTab)
-        cephalometryTab->SetStudy(study);
-    if (articulatorTab)
-        articulatorTab->SetStudy(study);
-    if (measurementsTab)
-        measurementsTab->SetStudy(study);
-    if (airwaysTab)
-        airwaysTab->SetStudy(study);
-    if (objects3DTab)
-        objects3DTab->Update(study);
+    if (auto* tab = MadeTab(drillGuideTab))
+        tab->UpdateFromStudy(study);
+    if (auto* tab = MadeTab(waferTab))
+        tab->SetStudy(study);
+    if (auto* tab = MadeTab(orientationTab))
+        tab->SetStudy(study);
+    if (auto* tab = MadeTab(textTab))
+        tab->SetStudy(study);
+    if (auto* tab = MadeTab(waxUpTab))
+        tab->SetStudy(study);
+    if (auto* tab = MadeTab(surgeryTab))
+        tab->SetStudy(study);
+    if (auto* tab = MadeTab(cephalometryTab))
+        tab->SetStudy(study);
+    if (auto* tab = MadeTab(articulatorTab))
+        tab->SetStudy(study);
+    if (auto* tab = MadeTab(measurementsTab))
+        tab->SetStudy(study);
+    if (auto* tab = MadeTab(airwaysTab))
+        tab->SetStudy(study);
+    if (auto* tab = MadeTab(objects3DTab))
+        tab->Update(study);
     if (filtersTab) {
         // The band of the slice views, or the volume rendering's while a 3D view has the focus.
         const bool imageMode = !layout->GetFocusedGLWidget();

@@ -320,6 +320,7 @@ TEST_F(MainWindowActions, DockTabsAreTabbedOnTheLeftWithImplantsRaised)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const std::vector<QDockWidget*>& tabs = window.DockTabs();
     ASSERT_EQ(tabs.size(), 14u);
+    EXPECT_NE(tabs[7]->widget(), nullptr) << "the raised Implants tab has its widgets";
     QStringList titles;
     for (QDockWidget* tab : tabs) {
         ASSERT_NE(tab, nullptr);
@@ -328,12 +329,12 @@ TEST_F(MainWindowActions, DockTabsAreTabbedOnTheLeftWithImplantsRaised)
         EXPECT_FALSE(tab->isFloating());
         EXPECT_EQ(tab->contextMenuPolicy(), Qt::CustomContextMenu);
         EXPECT_EQ(tab->parent(), &window);
-        EXPECT_NE(qobject_cast<Tovo::Components::TabVisibility*>(tab), nullptr);
-        const QStringList built = {"Objects 3D", "Implants", "Pictures", "Filters", "Drill guide",
-                                   "Surgery", "Articulator", "Wafer", "Cephalometry",
-                                   "Orientation", "Text", "Wax-up", "Measurements", "Airways"};
-        EXPECT_EQ(tab->widget() == nullptr, !built.contains(tab->windowTitle()))
-            << tab->windowTitle().toStdString() << ": a tab without content yet shows nothing";
+        auto* visibility = qobject_cast<Tovo::Components::TabVisibility*>(tab);
+        ASSERT_NE(visibility, nullptr);
+        EXPECT_EQ(visibility->HasContents(), tab->widget() != nullptr) << tab->windowTitle().toStdString();
+        // A tab behind the others makes its widgets on its first use.
+        EXPECT_NE(MainWindow::OpenedTab(visibility)->widget(), nullptr)
+            << tab->windowTitle().toStdString() << ": every tab of this edition has contents";
     }
     EXPECT_EQ(titles, QStringList({"Filters", "Orientation", "Objects 3D", "Surgery", "Articulator", "Wafer",
                                    "Measurements", "Implants", "Drill guide", "Pictures", "Wax-up", "Text", "Airways",

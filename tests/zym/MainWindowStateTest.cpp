@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 #include "tests/geometry/SceneFixture.h"
+#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 
@@ -18,6 +20,12 @@
 #include "tovo/components/SpaceMouse.h"
 #include "tovo/components/SuperimpositionViewWidget.h"
 #include "tovo/components/TabVisibility.h"
+#include "tovo/components/tabwidgets/OrientationTabWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryParameters.h"
+#include "tovo/math/Matrix.h"
+#include "tovo/math/Point.h"
+#include "tovo/history/HistoryManager.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/studies/Study.h"
 
@@ -28,7 +36,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QPushButton>
 #include <QStackedLayout>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -154,6 +164,82 @@ TEST_F(MainWindowState, AMaximisedWindowKeepsItsDockWidthAtTheNextStart)
     EXPECT_TRUE(restarted.isMaximized());
     EXPECT_TRUE(Tovo::Test::WaitUntil([&] { return restarted.DockTabs()[7]->width() == width; }))
         << restarted.DockTabs()[7]->width() << " instead of " << width;
+}
+
+TEST_F(MainWindowState, AHiddenTabMakesItsWidgetsWhenTheUserFirstOpensIt)
+{
+    QTemporaryDir sample;
+    ASSERT_TRUE(Tovo::Test::CopySampleData(sample.path()));
+    MainWindow window;
+    window.resize(1280, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        window.OpenStudyAtStartup(sample.filePath("ct/s000.dcm").toStdWString());
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    auto* tab = window.findChild<Tovo::Components::OrientationTabWidget*>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_FALSE(tab->HasContents()) << "a tab behind the others waits";
+    EXPECT_EQ(tab->findChild<QPushButton*>("naturalLeft"), nullptr);
+
+    // The user clicks the tab's title in the dock's tab bar.
+    QTabBar* bar = Tovo::Test::DockTabBar(window, tab);
+    ASSERT_NE(bar, nullptr);
+    int index = -1;
+    for (int i = 0; i < bar->count(); ++i) {
+        if (bar->tabText(i) == tab->windowTitle())
+            index = i;
+    }
+    ASSERT_GE(index, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    QPushButton* left = nullptr;
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] {
+        left = tab->findChild<QPushButton*>("naturalLeft");
+        return left && left->isVisible() && left->width() >= left->sizeHint().width();
+    })) << "the new widgets are shown and laid out";
+    EXPECT_TRUE(tab->IsTabVisible());
+    // The new widgets show the open study, as the tabs made before them do.
+    ASSERT_TRUE(left->isEnabled());
+    EXPECT_TRUE(window.grab().save(Tovo::Test::ScreenshotFolder("tests/zym/LazyTabs-screenshots") + "/main_window_tab_made_on_first_use.png"));
+
+    Tovo::Geometry::Geometry& scene = *window.GetStudy()->GetActiveGeometry();
+    const Tovo::Math::Matrix before = scene.GetParameters().sceneMatrix;
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    // The view faces the patient: the head is turned a quarter about the scene's z.
+    left->click();
+    const Tovo::Math::Point probe(1, 2, 3);
+    EXPECT_GT(probe.Transform(scene.GetParameters().sceneMatrix).Distance(probe.Transform(before)), 1e-3f);
+    window.GetAction("Undo")->trigger();
+    EXPECT_LT(probe.Transform(scene.GetParameters().sceneMatrix).Distance(probe.Transform(before)), 1e-4f);
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+}
+
+TEST_F(MainWindowState, ATabLeftOpenComesBackWithItsWidgetsAtTheNextStart)
+{
+    {
+        MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // Alone in the right area, the tab is open when the window closes.
+        QDockWidget* measurements = window.DockTabs()[6];
+        window.addDockWidget(Qt::RightDockWidgetArea, measurements);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return measurements->widget() && measurements->widget()->isVisible(); }));
+        window.close();
+    }
+    MainWindow restarted;
+    restarted.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&restarted));
+    QDockWidget* measurements = restarted.DockTabs()[6];
+    EXPECT_EQ(restarted.dockWidgetArea(measurements), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(Tovo::Test::WaitUntil([&] {
+        return measurements->widget() && measurements->widget()->isVisible() && measurements->widget()->width() > 100;
+    }));
+    const auto* objects = qobject_cast<Tovo::Components::TabVisibility*>(restarted.DockTabs()[2]);
+    ASSERT_NE(objects, nullptr);
+    EXPECT_FALSE(objects->HasContents()) << "a tab left behind the others waits";
+    EXPECT_TRUE(restarted.grab().save(Tovo::Test::ScreenshotFolder("tests/zym/LazyTabs-screenshots") + "/main_window_restored_open_tab.png"));
 }
 
 TEST_F(MainWindowState, ClosingAsksAboutAModifiedStudyAndCancelKeepsEverything)

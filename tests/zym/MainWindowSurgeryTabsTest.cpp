@@ -67,9 +67,10 @@ protected:
 
 TEST_F(MainWindowSurgeryTabs, TheTabsFollowTheStudyAndTheChangesMadeThroughThem)
 {
-    auto* wafer = window.findChild<Tovo::Components::WaferTabWidget*>();
-    auto* surgery = window.findChild<Tovo::Components::SurgeryTabWidget*>();
-    auto* articulator = window.findChild<Tovo::Components::VirtualArticulatorTabWidget*>();
+    // The tabs make their widgets on their first use.
+    auto* wafer = MainWindow::OpenedTab(window.findChild<Tovo::Components::WaferTabWidget*>());
+    auto* surgery = MainWindow::OpenedTab(window.findChild<Tovo::Components::SurgeryTabWidget*>());
+    auto* articulator = MainWindow::OpenedTab(window.findChild<Tovo::Components::VirtualArticulatorTabWidget*>());
     ASSERT_TRUE(wafer && surgery && articulator);
     AddJaw(0, true);
     AddJaw(0x10000, false);

@@ -277,7 +277,7 @@ TEST_F(MainWindowViewSlots, NaturalHeadButtonsTurnTheSceneByTheFocusedViewOneSte
     camera.rotation.RotateZ(25.0f);
     view->SetCameraState(camera);
     HistoryManager::GetInstance()->ClearHistory();
-    auto* tab = window.findChild<Tovo::Components::OrientationTabWidget*>();
+    auto* tab = MainWindow::OpenedTab(window.findChild<Tovo::Components::OrientationTabWidget*>());
     ASSERT_NE(tab, nullptr);
     auto* front = tab->findChild<QPushButton*>("naturalFront");
     auto* left = tab->findChild<QPushButton*>("naturalLeft");

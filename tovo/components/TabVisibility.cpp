@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <set>
 
 namespace Tovo::Components {
 
@@ -35,6 +38,47 @@ void TabVisibility::ShowHideTab(bool show)
     }
 }
 
+void TabVisibility::CreateContentsNowOrOnFirstUse()
+{
+    m_ContentsWaiting = true;
+    if (!m_MainWindow)
+        EnsureContents();
+}
+
+void TabVisibility::EnsureContents()
+{
+    // Giving the dock its widgets lays the window out again, which may ask once more, and may
+    // refresh the tabs: the tab counts as waiting until its widgets are complete.
+    static std::set<const TabVisibility*> making;
+    if (!m_ContentsWaiting || !making.insert(this).second)
+        return;
+    CreateContents();
+    making.erase(this);
+    m_ContentsWaiting = false;
+    if (m_MainWindow)
+        emit ContentsCreated();
+}
+
+bool TabVisibility::event(QEvent* event)
+{
+    if (m_ContentsWaiting) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::LanguageChange)
+            return true;
+        // A tab behind another of its group is visible but kept in negative space; it comes
+        // into view by a move, before the layout tells it that it is visible.
+        const bool inView = geometry().right() >= 0 && geometry().bottom() >= 0;
+        if ((type == QEvent::Show || ((type == QEvent::Move || type == QEvent::Resize) && isVisible())) && inView) {
+            EnsureContents();
+            // Children given to a shown parent would otherwise show only on the next turn of
+            // the event loop.
+            if (QWidget* contents = widget(); contents && HasContents() && isVisible())
+                contents->show();
+        }
+    }
+    return QDockWidget::event(event);
+}
+
 QToolBar* TabVisibility::CreateContentsWithToolBar()
 {
     auto* contents = new QWidget(this);
@@ -49,7 +93,7 @@ QToolBar* TabVisibility::CreateContentsWithToolBar()
     return toolBar;
 }
 
-void TabVisibility::AddToolBarGroup(QToolBar* toolBar, std::initializer_list<QAction*> actions)
+void TabVisibility::AddToolBarGroup(QToolBar* toolBar, const QList<QAction*>& actions)
 {
     QList<QAction*> found;
     for (QAction* action : actions) {

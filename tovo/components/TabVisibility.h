@@ -1,11 +1,12 @@
 #pragma once
 // Base of every dock tab of the main window: the tab-visible flag that the window consults
 // before refreshing a tab, the "Move tab up/down" menu, the last dock area, hide-and-restore,
-// and the margins and spacing of the tabs' layouts.
+// the margins and spacing of the tabs' layouts, and the contents that a tab of the program's
+// main window makes on its first use.
 #include <QDockWidget>
+#include <QList>
 #include <QMargins>
 #include <QString>
-#include <initializer_list>
 
 class QAction;
 class QToolBar;
@@ -26,6 +27,11 @@ public:
     /// false: remembers whether the tab is visible now and hides it; true: restores that.
     void ShowHideTab(bool show);
 
+    /// Makes the tab's widgets when they wait for their first use; nothing once they exist.
+    void EnsureContents();
+    /// False while the widgets of a tab of the main window wait for the tab's first show.
+    bool HasContents() const { return !m_ContentsWaiting; }
+
     /// The dock area the tab was last moved to.
     Qt::DockWidgetArea DockArea() const { return m_DockArea; }
 
@@ -34,6 +40,10 @@ public:
     /// A button's word as the tabs show it: one blank on each side.
     static QString PaddedText(const QString& text) { return QLatin1Char(' ') + text + QLatin1Char(' '); }
 
+signals:
+    /// The widgets were made after the tab was built: the owner brings them up to date.
+    void ContentsCreated();
+
 public slots:
     void dockLocationChanged(Qt::DockWidgetArea area);
     void ContextTabMenuRequestedSlot(const QPoint& pos);
@@ -41,12 +51,19 @@ public slots:
     void MoveTabDown();
 
 protected:
+    /// Ends a tab's constructor: the widgets are made now, or, in the program's main window,
+    /// when the tab is first shown or EnsureContents asks for them.
+    void CreateContentsNowOrOnFirstUse();
+    /// Makes the tab's widgets; called once.
+    virtual void CreateContents() {}
+    /// A waiting tab makes its widgets as it is shown; it has no texts to translate yet.
+    bool event(QEvent* event) override;
     /// Gives the tab a contents widget (tab margins and spacing) with a tool bar at its top;
     /// returns the tool bar.
     QToolBar* CreateContentsWithToolBar();
     /// Puts the non-null actions on the tab's tool bar as one group, after a separator when the
     /// bar already holds actions.
-    static void AddToolBarGroup(QToolBar* toolBar, std::initializer_list<QAction*> actions);
+    static void AddToolBarGroup(QToolBar* toolBar, const QList<QAction*>& actions);
 
     bool m_TabVisible = false;
 
@@ -56,6 +73,7 @@ private:
 
     QWidget* m_MainWindow = nullptr;
     bool m_RememberedVisibility = false;
+    bool m_ContentsWaiting = false;
     Qt::DockWidgetArea m_DockArea = Qt::NoDockWidgetArea;
     QAction* m_MoveUpAction = nullptr;
     QAction* m_MoveDownAction = nullptr;

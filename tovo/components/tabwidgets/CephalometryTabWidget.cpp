@@ -61,7 +61,11 @@ CephalometryTabWidget::CephalometryTabWidget(const QString& title, QWidget* pare
 {
     setObjectName("Cephalometry");
     setMinimumSize(150, 100);
+    CreateContentsNowOrOnFirstUse();
+}
 
+void CephalometryTabWidget::CreateContents()
+{
     m_Create = MakeAction("createCephalometry", "toolbar/addmacro.png", false,
                           &CephalometryTabWidget::CreateCephalometryClickedSlot);
     m_Edit = MakeAction("editCephalometry", "toolbar/cephalometry_edit.png", false,

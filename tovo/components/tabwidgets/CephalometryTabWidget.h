@@ -146,6 +146,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateContents() override;
     /// Pick modes the tab's tools switch the scene to.
     static constexpr int NoPickMode = 0;
     static constexpr int HelpLinePickMode = 33;

@@ -47,6 +47,11 @@ DrillGuideTabWidget::DrillGuideTabWidget(const QString& title, QWidget* parent, 
 {
     setObjectName("Drill guide");
     setMinimumSize(150, 100);
+    CreateContentsNowOrOnFirstUse();
+}
+
+void DrillGuideTabWidget::CreateContents()
+{
     connect(this, &QDockWidget::visibilityChanged, this, &DrillGuideTabWidget::visibilityChangedSlot);
 
     auto* contents = new QWidget(this);

@@ -54,6 +54,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateContents() override;
     void Retranslate();
     Geometry::Geometry* Scene() const;
     // The active scene while the controls may write into it (not while they are loaded).

@@ -62,6 +62,13 @@ QIcon RowIcon(const Math::Color& colour, const QPixmap& lockPicture)
 ImplantsTabWidget::ImplantsTabWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
     : TabVisibility(title, parent, flags), m_MainWindow(parent)
 {
+    setObjectName("Implants");
+    setMinimumSize(150, 100);
+    CreateContentsNowOrOnFirstUse();
+}
+
+void ImplantsTabWidget::CreateContents()
+{
     m_Disclaimer = tr(
         "THIS DATA IS PROVIDED \"AS IS\" AND WITHOUT WARRANTIES AS TO PERFORMANCE, ACCURACY, OR MERCHANTABILITY. "
         "THE SELLER'S SALESPERSONS MAY HAVE MADE STATEMENTS ABOUT THIS DATA. ANY SUCH STATEMENTS DO NOT CONSTITUTE "
@@ -71,8 +78,6 @@ ImplantsTabWidget::ImplantsTabWidget(const QString& title, QWidget* parent, Qt::
         "IS OFFERED. THE USER IS ADVISED TO TEST THE DATA THOROUGHLY BEFORE RELYING ON IT. THE USER MUST ASSUME THE "
         "ENTIRE RISK OF USING THIS DATA AND ACCEPTS IT \"WITH ALL ITS FAULTS\". THE USER MUST ASSUME THE ENTIRE RISK "
         "OF USING THE PROGRAM");
-    setObjectName("Implants");
-    setMinimumSize(150, 100);
     connect(this, &QDockWidget::visibilityChanged, this, &ImplantsTabWidget::visibilityChangedSlot);
     CreateActions();
 
@@ -144,6 +149,7 @@ ImplantsTabWidget::ImplantsTabWidget(const QString& title, QWidget* parent, Qt::
 
     Retranslate();
     UpdateIcons();
+    AddToolBarGroup(m_ToolBar, m_WindowOperations);
 }
 
 ImplantsTabWidget::~ImplantsTabWidget() = default;
@@ -233,7 +239,9 @@ void ImplantsTabWidget::changeEvent(QEvent* event)
 
 void ImplantsTabWidget::AddToolBarActions(QAction* rotate, QAction* pan, QAction* pivot)
 {
-    AddToolBarGroup(m_ToolBar, {rotate, pan, pivot});
+    m_WindowOperations = {rotate, pan, pivot};
+    if (HasContents())
+        AddToolBarGroup(m_ToolBar, m_WindowOperations);
 }
 
 Geometry::Geometry* ImplantsTabWidget::Scene() const

@@ -123,6 +123,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateContents() override;
     void CreateActions();
     void Retranslate();
     void UpdateImplantsList();
@@ -164,6 +165,8 @@ private:
     Studies::Study* m_Study = nullptr;
     QWidget* m_MainWindow = nullptr;
     QToolBar* m_ToolBar = nullptr;
+    /// The main window's object operations at the end of the tool bar.
+    QList<QAction*> m_WindowOperations;
     ListWidget* m_List = nullptr;
     QGroupBox* m_HiddenGroup = nullptr;
     QCheckBox* m_ShowImplants = nullptr;

@@ -101,7 +101,11 @@ MeasurementsTabWidget::MeasurementsTabWidget(const QString& title, QWidget* pare
 {
     setObjectName(QStringLiteral("Measurements"));
     setMinimumSize(150, 100);
+    CreateContentsNowOrOnFirstUse();
+}
 
+void MeasurementsTabWidget::CreateContents()
+{
     m_RemoveMeasurement = NewAction(SLOT(RemoveMeasurementActionTriggered()));
     m_RemoveVisibleMeasurements = NewAction(SLOT(RemoveVisibleMeasurementActionTriggered()));
     m_FinishSegment = NewAction(SLOT(FinishSelectionSegmentMeasurementActionTriggered()));

@@ -139,6 +139,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateContents() override;
     /// Tells the study whether measurement picks (and, on the programs page, program picks) are
     /// taken: while the tab shows, or always with "Keep visibility in other tabs".
     void ApplyTabActive();

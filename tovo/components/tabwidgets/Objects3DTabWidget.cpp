@@ -89,6 +89,11 @@ Objects3DTabWidget::Objects3DTabWidget(const QString& title, QWidget* parent, Qt
 {
     setObjectName("Objects3D");
     setMinimumSize(150, 100);
+    CreateContentsNowOrOnFirstUse();
+}
+
+void Objects3DTabWidget::CreateContents()
+{
     CreateActions();
 
     auto* contents = new QWidget(this);
@@ -221,6 +226,7 @@ Objects3DTabWidget::Objects3DTabWidget(const QString& title, QWidget* parent, Qt
     UpdateTransformControls();
     connect(this, &QDockWidget::visibilityChanged, this, &Objects3DTabWidget::visibilityChangedSlot);
     ResetAssignToothDialog();
+    AddToolBarGroup(m_ToolBar, m_WindowOperations);
 }
 
 Objects3DTabWidget::~Objects3DTabWidget() = default;
@@ -299,7 +305,9 @@ void Objects3DTabWidget::changeEvent(QEvent* event)
 
 void Objects3DTabWidget::AddToolBarActions(QAction* rotate, QAction* pan, QAction* pivot, QAction* scale)
 {
-    AddToolBarGroup(m_ToolBar, {rotate, pan, pivot, scale});
+    m_WindowOperations = {rotate, pan, pivot, scale};
+    if (HasContents())
+        AddToolBarGroup(m_ToolBar, m_WindowOperations);
 }
 
 QString Objects3DTabWidget::SkinFile(const wchar_t* name)

@@ -135,6 +135,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateContents() override;
     /// The scene's pick mode while the next click on a mesh splits it.
     static constexpr int SplitPickMode = 6;
     /// The file of the current skin with this name.
@@ -167,6 +168,8 @@ private:
     QGroupBox* m_TransparencyBox = nullptr;
     Slider* m_Transparency = nullptr;
     QToolBar* m_ToolBar = nullptr;
+    /// The main window's object operations at the end of the tool bar.
+    QList<QAction*> m_WindowOperations;
     QPushButton* m_Split = nullptr;
     QPushButton* m_CancelSplit = nullptr;
     QPushButton* m_CreateGroup = nullptr;

@@ -35,7 +35,11 @@ OrientationTabWidget::OrientationTabWidget(const QString& title, QWidget* parent
 {
     setObjectName("Orientation");
     setMinimumSize(150, 100);
+    CreateContentsNowOrOnFirstUse();
+}
 
+void OrientationTabWidget::CreateContents()
+{
     auto* contents = new QWidget(this);
     auto* layout = new QVBoxLayout(contents);
     layout->setContentsMargins(ContentsMargins());

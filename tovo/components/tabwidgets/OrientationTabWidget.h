@@ -44,6 +44,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateContents() override;
     void Retranslate();
 
     Studies::Study* m_Study = nullptr;

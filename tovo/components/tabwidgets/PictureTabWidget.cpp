@@ -101,6 +101,11 @@ PictureTabWidget::PictureTabWidget(const QString& title, QWidget* parent, Qt::Wi
 {
     setObjectName(QStringLiteral("Pictures"));
     setMinimumSize(150, 100);
+    CreateContentsNowOrOnFirstUse();
+}
+
+void PictureTabWidget::CreateContents()
+{
     externalImages = std::make_unique<Images::ExternalImageList>(this);
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(ContentsMargins());

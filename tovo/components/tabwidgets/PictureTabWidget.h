@@ -125,6 +125,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateContents() override;
     /// The picture of a list cell: a study picture or a picture file (both null for none).
     struct Picture {
         Images::InternalImage* internal = nullptr;

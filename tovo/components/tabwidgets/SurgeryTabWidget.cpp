@@ -53,7 +53,11 @@ SurgeryTabWidget::SurgeryTabWidget(const QString& title, QWidget* parent, Qt::Wi
 {
     setObjectName("Surgery");
     setMinimumSize(150, 100);
+    CreateContentsNowOrOnFirstUse();
+}
 
+void SurgeryTabWidget::CreateContents()
+{
     auto* contents = new QWidget(this);
     auto* layout = new QVBoxLayout(contents);
     layout->setContentsMargins(ContentsMargins());

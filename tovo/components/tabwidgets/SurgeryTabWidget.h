@@ -57,6 +57,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateContents() override;
     void Retranslate();
     /// Cuts the picked object by the picked points keeping side 0 (inside, upper part) or 1
     /// (outside, lower part); a failed cut is told in a message box.

@@ -41,7 +41,11 @@ TextTabWidget::TextTabWidget(const QString& title, QWidget* parent, Qt::WindowFl
 {
     setObjectName("3D Text");
     setMinimumSize(150, 100);
+    CreateContentsNowOrOnFirstUse();
+}
 
+void TextTabWidget::CreateContents()
+{
     auto* contents = new QWidget(this);
     auto* layout = new QVBoxLayout(contents);
     layout->setContentsMargins(5, 5, 5, 5);

@@ -50,6 +50,7 @@ public slots:
     void EmbossClicked();
 
 private:
+    void CreateContents() override;
     /// Writes the block into the controls without their signals (the emboss box keeps its state).
     void SetControls(const Geometry::Text3DParameters& block);
     /// A new block from the controls (the caller owns it).

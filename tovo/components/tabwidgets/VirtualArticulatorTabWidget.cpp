@@ -48,6 +48,11 @@ VirtualArticulatorTabWidget::VirtualArticulatorTabWidget(const QString& title, Q
 {
     setObjectName("VirtualArticulator");
     setMinimumSize(150, 100);
+    CreateContentsNowOrOnFirstUse();
+}
+
+void VirtualArticulatorTabWidget::CreateContents()
+{
     auto* contents = new QWidget(this);
     auto* layout = new QVBoxLayout(contents);
     layout->setContentsMargins(ContentsMargins());

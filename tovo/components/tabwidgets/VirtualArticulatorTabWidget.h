@@ -98,6 +98,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateContents() override;
     void Retranslate();
     /// The active scene of the study, null without one.
     Geometry::Geometry* Scene() const;

@@ -31,7 +31,11 @@ WaferTabWidget::WaferTabWidget(const QString& title, QWidget* parent, Qt::Window
 {
     setObjectName("Wafer");
     setMinimumSize(150, 100);
+    CreateContentsNowOrOnFirstUse();
+}
 
+void WaferTabWidget::CreateContents()
+{
     auto* contents = new QWidget(this);
     auto* layout = new QVBoxLayout(contents);
     layout->setContentsMargins(ContentsMargins());

@@ -48,6 +48,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateContents() override;
     void Retranslate();
     /// Hands both heights to the active scene.
     void SendHeights();

@@ -27,6 +27,11 @@ WaxUpTabWidget::WaxUpTabWidget(const QString& title, QWidget* parent, Qt::Window
 {
     setObjectName("Wax-up");
     setMinimumSize(150, 100);
+    CreateContentsNowOrOnFirstUse();
+}
+
+void WaxUpTabWidget::CreateContents()
+{
     auto* contents = new QWidget(this);
     auto* layout = new QVBoxLayout(contents);
     layout->setContentsMargins(0, 0, 5, 5);

@@ -31,6 +31,7 @@ public slots:
     void ToothButtonClicked(const QString& number);
 
 private:
+    void CreateContents() override;
     Studies::Study* m_Study = nullptr;
     ToothSelectionWidget* m_Chart = nullptr;
 };
