@@ -7,8 +7,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <set>
-
 namespace Tovo::Components {
 
 TabVisibility::TabVisibility(const QString& title, QWidget* parent, Qt::WindowFlags flags)
@@ -49,11 +47,11 @@ void TabVisibility::EnsureContents()
 {
     // Giving the dock its widgets lays the window out again, which may ask once more, and may
     // refresh the tabs: the tab counts as waiting until its widgets are complete.
-    static std::set<const TabVisibility*> making;
-    if (!m_ContentsWaiting || !making.insert(this).second)
+    if (!m_ContentsWaiting || m_MakingContents)
         return;
+    m_MakingContents = true;
     CreateContents();
-    making.erase(this);
+    m_MakingContents = false;
     m_ContentsWaiting = false;
     if (m_MainWindow)
         emit ContentsCreated();

@@ -74,6 +74,7 @@ private:
     QWidget* m_MainWindow = nullptr;
     bool m_RememberedVisibility = false;
     bool m_ContentsWaiting = false;
+    bool m_MakingContents = false;
     Qt::DockWidgetArea m_DockArea = Qt::NoDockWidgetArea;
     QAction* m_MoveUpAction = nullptr;
     QAction* m_MoveDownAction = nullptr;
