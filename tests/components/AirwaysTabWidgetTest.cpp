@@ -4,6 +4,7 @@
 // areas), undo and redo recompute them, renaming is one undo step, the gradient's stops are
 // added and removed through the stop dialog, a threshold box is one undo step, and hiding the
 // tab puts the active mask aside. The pictures stay in the build folder.
+#include "tests/support/DoubleClick.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/tabwidgets/AirwaysTabWidget.h"
 
@@ -260,7 +261,7 @@ TEST_F(AirwaysTab, RenameClearAndHidingAreHandledAsTheUserExpects)
     Tovo::Test::ModalAnswers answers({Tovo::Test::EnterText("Pharynx")});
     Tovo::Components::ListWidget* list = tab->GetAirwayList();
     const QRect row = list->visualItemRect(list->item(0));
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 5, row.center().y()));
+    Tovo::Test::DoubleClick(list->viewport(), QPoint(row.right() - 5, row.center().y()));
     Refresh();
     EXPECT_TRUE(answers.AllUsed());
     EXPECT_EQ(airway->GetName(), L"Pharynx");

@@ -9,6 +9,7 @@
 #include "tests/components/AnalysisWidths.h"
 #include "tests/components/OpenedFiles.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/support/DoubleClick.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
@@ -224,7 +225,7 @@ TEST_F(AnalisysTabWidgetTest, FocusStartsMeasuringAndADoubleClickDeclaresTheToot
     EXPECT_EQ(tab->findChild<QLabel*>(QStringLiteral("measuringLabel"))->text(), QStringLiteral("12"));
 
     const int steps = UndoSteps();
-    QTest::mouseDClick(tooth, Qt::LeftButton);
+    Tovo::Test::DoubleClick(tooth);
     EXPECT_TRUE(scene->GetToothMeasurement(WidthKind(12))->IsCleared());
     EXPECT_EQ(UndoSteps(), steps + 1);
     tab->SetStudy(study.get());

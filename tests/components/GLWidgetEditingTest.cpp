@@ -3,6 +3,7 @@
 #include "PopupAnswers.h"
 #include "WidgetEvents.h"
 
+#include "tests/support/DoubleClick.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tests/brackets/CrownFixture.h"
 #include "tests/geometry/FacingJawsMesh.h"
@@ -373,7 +374,7 @@ protected:
 
     void DoubleClick(const QPoint& position)
     {
-        QTest::mouseDClick(view.get(), Qt::LeftButton, Qt::NoModifier, position);
+        Tovo::Test::DoubleClick(view.get(), position);
     }
 
     Tovo::OpenGL::BigImageWithMatrix* plane = nullptr;

@@ -4,6 +4,7 @@
 // pictures and off-screen pictures. Screenshots go to GLWidgetPaintTest-screenshots in the build
 // folder.
 #include "WidgetEvents.h"
+#include "tests/support/DoubleClick.h"
 #include "tests/support/ScreenshotFolder.h"
 
 #include "tests/support/TestSupport.h"
@@ -985,7 +986,7 @@ TEST_F(GLWidgetPaintTest, FramebufferPicturesFitTheSceneFromTheirView)
 TEST_F(GLWidgetPaintTest, DoubleClickOnNothingTellsTheLayout)
 {
     QSignalSpy doubleClick(view.get(), &GLWidget::DoubleClick);
-    QTest::mouseDClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(ViewSize / 2, ViewSize / 2));
+    Tovo::Test::DoubleClick(view.get(), QPoint(ViewSize / 2, ViewSize / 2));
     ASSERT_EQ(doubleClick.count(), 1);
     EXPECT_EQ(doubleClick.front().front().value<GLWidget*>(), view.get());
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());

@@ -4,6 +4,7 @@
 // by their check boxes and all at once, removed from the context menu, point-to-plane
 // measurements made from checked reference points, the plane-to-plane dialog, and measurement
 // programs with their dialog; every step one undo step. The pictures stay in the build folder.
+#include "tests/support/DoubleClick.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/tabwidgets/MeasurementsTabWidget.h"
 
@@ -130,7 +131,7 @@ protected:
         const QRect rect = list->visualItemRect(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
         Refresh();
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        Tovo::Test::DoubleClick(list->viewport(), rect.center());
         Refresh();
     }
     /// The entries of the context menu of the list at row, the menu closed unused.

@@ -8,6 +8,7 @@
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/OpenedFiles.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/support/DoubleClick.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/components/notes/NoteInfoDialog.h"
@@ -216,7 +217,7 @@ void DoubleClick(QListWidget* list, QListWidgetItem* row)
 {
     const QPoint at = list->visualItemRect(row).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    Tovo::Test::DoubleClick(list->viewport(), at);
 }
 
 QByteArray Contents(const QString& path)

@@ -3,6 +3,7 @@
 // renamed, recoloured, made transparent, moved and turned from the list and its boxes, then
 // duplicated, mirrored, grouped and the group edited and dissolved, each edit one undo step,
 // with the list following the scene after every refresh.
+#include "tests/support/DoubleClick.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 
@@ -867,7 +868,7 @@ TEST_F(Objects3DTab, DoubleClickOnTheRightOfTheIconLocksTheJawAgainstMovementAsO
     const QRect icon = List()->GetItemIconRect(List()->item(jawRow));
     ASSERT_TRUE(icon.isValid());
     const QPoint lockHalf(icon.x() + icon.width() * 3 / 4, icon.center().y());
-    QTest::mouseDClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, lockHalf);
+    Tovo::Test::DoubleClick(List()->viewport(), lockHalf);
     Refresh();
     EXPECT_TRUE(jaw->IsLocked());
     EXPECT_TRUE(List()->item(jawRow)->data(Qt::UserRole + 3).toBool());

@@ -6,6 +6,7 @@
 // build folder.
 #include "tests/components/ModalAnswers.h"
 #include "tests/layers/VolumePhantom.h"
+#include "tests/support/DoubleClick.h"
 #include "tests/support/PythonReference.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TestSupport.h"
@@ -885,8 +886,7 @@ TEST_F(PanoramicLayout, ImplantPositioningShowsTheSectionsThroughTheImplantAndMo
     // Selected with a double click on its body in the panoramic image.
     const Tovo::Components::ImplantOutline onImage = OnlyOutline(panoramic);
     ASSERT_FALSE(onImage.outlines.isEmpty());
-    QTest::mouseDClick(panoramic, Qt::LeftButton, Qt::NoModifier,
-                       onImage.outlines.front().boundingRect().center().toPoint());
+    Tovo::Test::DoubleClick(panoramic, onImage.outlines.front().boundingRect().center().toPoint());
     EXPECT_EQ(scene->GetCurrentImplant(), implant);
 
     const Tovo::Layers::LayerContainerParameters& p = volume().GetParameters();

@@ -1,6 +1,7 @@
 // The scan-body library dialog driven for real: the scan-body library files dropped into the data
 // folder offered, imported by the chosen mode and deleted (a damaged one stays), the search, the
 // choice by selection and by double-click whatever the sort and filter, and a screenshot.
+#include "tests/support/DoubleClick.h"
 #include "tovo/components/ScanBodiesLibraryDialog.h"
 
 #include "tests/components/ModalAnswers.h"
@@ -154,7 +155,7 @@ TEST_F(ScanBodiesLibraryDialogTest, DroppedFilesAreImportedThenTheUserSearchesAn
     QSignalSpy accepted(dialog.get(), &QDialog::accepted);
     QWidget* viewport = dialog->GetScanBodiesView()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, RowRect(1).center());
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, RowRect(1).center());
+    Tovo::Test::DoubleClick(viewport, RowRect(1).center());
     ASSERT_EQ(accepted.count(), 1);
     const std::vector<Implants::ScanBody> entries = Implants::ScanBodiesLibrary::Instance().GetScanBodies();
     ASSERT_LT(dialog->GetSelectedIndex(), static_cast<int>(entries.size()));

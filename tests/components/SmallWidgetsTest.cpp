@@ -2,6 +2,7 @@
 // collapsible group box, shortcut capture, list view, text edit and clickable label.
 
 #include "tests/components/WidgetEvents.h"
+#include "tests/support/DoubleClick.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/CheckBox.h"
 #include "tovo/components/ClickableLabel.h"
@@ -32,7 +33,7 @@ TEST(CheckBox, ReadOnlyIgnoresTheMouseButNotTheSpaceKey)
     box.resize(100, 20);
     box.SetReadOnly(true);
     QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
-    QTest::mouseDClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+    Tovo::Test::DoubleClick(&box, QPoint(8, 10));
     EXPECT_FALSE(box.isChecked());
     QTest::keyClick(&box, Qt::Key_Space);
     EXPECT_TRUE(box.isChecked());
@@ -142,7 +143,7 @@ TEST(ListViewAndTextEdit, DoubleClickSignalAndSizeHints)
     ListView list;
     EXPECT_EQ(list.sizeHint(), QSize(200, 100));
     QSignalSpy doubleClicked(&list, &ListView::mouseDoubleClicked);
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton);
+    Tovo::Test::DoubleClick(list.viewport());
     EXPECT_EQ(doubleClicked.count(), 1);
     TextEdit text;
     EXPECT_EQ(text.sizeHint(), QSize(150, 0));
@@ -162,7 +163,7 @@ TEST(ClickableLabel, MouseEventsBecomeSignalsAndDoNotReachTheParent)
     QTest::mouseClick(&label, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(pressed.count(), 1);
     EXPECT_EQ(released.count(), 1);
-    QTest::mouseDClick(&label, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    Tovo::Test::DoubleClick(&label, QPoint(10, 10));
     EXPECT_EQ(doubleClicked.count(), 1);
     label.setMouseTracking(true);
     QMouseEvent move(QEvent::MouseMove, QPointF(40, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
