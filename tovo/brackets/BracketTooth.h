@@ -24,7 +24,7 @@ class HistorySet;
 }
 
 namespace Tovo::Math {
-class Plane;
+struct Plane;
 }
 
 namespace Tovo::Brackets {

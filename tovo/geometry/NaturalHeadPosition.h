@@ -3,7 +3,7 @@
 // should stand becomes the scene's orientation.
 
 namespace Tovo::Math {
-class Matrix;
+struct Matrix;
 }
 
 namespace Tovo::Geometry {

@@ -6,7 +6,7 @@ namespace Tovo::History {
 class HistorySet;
 }
 namespace Tovo::Math {
-class Matrix;
+struct Matrix;
 }
 
 namespace Tovo::Geometry {

@@ -4,7 +4,7 @@
 #include "tovo/components/TabVisibility.h"
 
 namespace Tovo::Math {
-class Matrix;
+struct Matrix;
 }
 namespace Tovo::Studies {
 class Study;
