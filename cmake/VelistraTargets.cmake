@@ -62,7 +62,7 @@ endfunction()
 # With VELISTRA_CTEST_PER_CASE every test case becomes one CTest entry; otherwise the executable's
 # cases are split into shards of about forty, one process each, which spares the start-up of a
 # sanitized executable for every case (the test script's whole runs).
-# Tests run on the offscreen platform unless labelled "gl" (those need a real X display).
+# Tests run on the offscreen platform unless labelled "gl" (those get an X server of their own).
 # Give at most one label: CTest discovery does not keep lists.
 function(velistra_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -110,10 +110,9 @@ function(velistra_add_test name)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
   if("gl" IN_LIST ARG_LABELS)
-    # One X server serves every GL test; under load it drops connections opened in bursts, so
-    # GL tests take turns while the others run alongside.
+    # GL tests need an X display: each runs on an X server of its own (tests/support/
+    # own_display.sh), so they run side by side without sharing a pointer or a keyboard focus.
     set(display TRUE)
-    list(APPEND properties RESOURCE_LOCK velistra_x_display)
   endif()
   # Sources with file-scope using-directives compile alone in unity builds: in a batch their
   # directives would reach the files after them.
@@ -121,6 +120,7 @@ function(velistra_add_test name)
   if(VELISTRA_CTEST_PER_CASE)
     if(display)
       list(APPEND properties ENVIRONMENT VELISTRA_TEST_DISPLAY=1)
+      set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${VELISTRA_ROOT}/tests/support/own_display.sh)
     endif()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
@@ -205,7 +205,11 @@ function(velistra_add_test_shards name)
     if(display)
       list(APPEND environment VELISTRA_TEST_DISPLAY=1)
     endif()
-    add_test(NAME ${test} COMMAND ${name} ${order})
+    set(command $<TARGET_FILE:${name}>)
+    if(display)
+      list(PREPEND command ${VELISTRA_ROOT}/tests/support/own_display.sh)
+    endif()
+    add_test(NAME ${test} COMMAND ${command} ${order})
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}"
       TIMEOUT ${timeout} ${properties})
   endforeach()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything optimised (-O2) with AddressSanitizer and UBSan,
-# and runs every test (unit, widget, OpenGL under a virtual X display, fuzz-corpus replay).
+# and runs every test (unit, widget, OpenGL on virtual X displays, fuzz-corpus replay).
 # The benchmarks are left out; scripts/bench.sh builds them in Release. Sources are compiled in
 # batches (unity build) with line tables only (-g1: enough for the sanitizers' stack traces),
 # and each test executable runs as a few shards instead of one process per case. Each shard runs
@@ -21,5 +21,4 @@ build="$here/build/test"
   -DVELISTRA_UNITY_BUILD=ON -DVELISTRA_SHARED_LIBRARIES=ON -DVELISTRA_CTEST_PER_CASE=OFF -DVELISTRA_TEST_SEED="$seed" \
   -DVELISTRA_CHECK_SOURCES_ALONE="$alone"
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "$@"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "$@"

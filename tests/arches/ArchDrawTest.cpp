@@ -1,5 +1,5 @@
-// The jaw arches drawn by the scene's arch pass into an offscreen framebuffer (run under
-// xvfb-run): the form in the arch's colour, the laid-out teeth as segments with end planes in the
+// The jaw arches drawn by the scene's arch pass into an offscreen framebuffer:
+// the form in the arch's colour, the laid-out teeth as segments with end planes in the
 // teeth's colour, their labels as the label mode gives them, and the GL state left as found. The
 // picture, with the labels the view would write, stays in the build folder as ArchTeeth.png; a
 // complete Fiorelli arch drawn in place of the arch curves as FiorelliArch.png; the spheres of the

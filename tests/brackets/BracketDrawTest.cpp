@@ -1,5 +1,5 @@
-// A placed bracket drawn by the scene's bracket pass into an offscreen framebuffer (run under
-// xvfb-run): the crown contour and the slot in green, the X handle in the sagittal red, the Y
+// A placed bracket drawn by the scene's bracket pass into an offscreen framebuffer:
+// the crown contour and the slot in green, the X handle in the sagittal red, the Y
 // handle in the axial yellow, the angulation ring in the coronal blue, the markers of the
 // contour's ends and of the bracket point; without the brackets tab only the picked points; the
 // dimension of the chosen bracket measurement as two squares across it. The pictures stay in the

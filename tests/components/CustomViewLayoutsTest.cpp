@@ -1,4 +1,4 @@
-// The six-view and the custom layouts on the sample study under Mesa (run under xvfb-run). The
+// The six-view and the custom layouts on the sample study under Mesa. The
 // six views show the jaw from opposite sides as mirror images of each other; the custom layout's
 // cells are changed through their own menus as a user does (a picture, the newest note, a model
 // side), each change one undo step that the cells follow back, and the note shown in a cell is

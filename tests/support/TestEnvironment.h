@@ -66,8 +66,8 @@ inline void ChooseQtPlatform()
     UsePrivateHome();
     if (!std::getenv("VELISTRA_TEST_DISPLAY")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        // Off screen, the views must not reach an X server that the test run happens to have
-        // (xvfb-run): its GL driver would be loaded and unloaded behind our back, and the
+        // Off screen, the views must not reach an X server that the test run happens to have:
+        // its GL driver would be loaded and unloaded behind our back, and the
         // leak check could no longer tell its allocations from ours.
         unsetenv("DISPLAY");
         return;
