@@ -22,6 +22,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/measurements/Measurement.h"
 #include "tovo/notes/RegionNote.h"
 #include "tovo/opengl/BigImageWithMatrix.h"
 #include "tovo/studies/Study.h"
@@ -1212,6 +1213,21 @@ TEST_F(GLWidgetArchHandlesTest, DraggedContactLabelOpensTheGapBetweenItsTeeth)
     HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(ToothMatrices(), before);
     EXPECT_EQ(scene->GetUpperArchCurve()->GetToothAdjustment(2), 0.0f);
+}
+
+TEST_F(GLWidgetArchHandlesTest, FirstDrawOfAnEmptyCurveBuildsItFromTheMeasuredTeeth)
+{
+    // Teeth 21 to 23 measured as well: both sides have three or more.
+    for (int index = 8; index < 11; ++index) {
+        Tovo::Measurements::Measurement* measurement = scene->GetToothMeasurement(index);
+        const float x = 6.0f * static_cast<float>(index - 7);
+        measurement->SetPoint(0, Tovo::Math::GeometryObjectPoint(Point(x, 20, 0), 0, 0));
+        measurement->SetPoint(1, Tovo::Math::GeometryObjectPoint(Point(x + Width, 20, 0), 0, 0));
+    }
+    Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
+    curve->GetPoints().clear();
+    view->updateGL();
+    EXPECT_EQ(curve->GetPoints().size(), 5u);
 }
 
 TEST_F(GLWidgetArchHandlesTest, OnACompleteThreeDArchTheSphereDragMovesItsOffset)
