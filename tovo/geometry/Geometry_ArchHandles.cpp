@@ -32,7 +32,9 @@ constexpr bool LaidOutWithFirstSpace(int toothIndex)
 // one farther from the middle line, and at the middle line the tooth of quadrant 2 or 3.
 int OuterToothOfContact(int firstId, int secondId)
 {
-    const auto indexOf = [](int id) { return static_cast<int>(Geometry::GetToothIndexOfObjectId(static_cast<unsigned>(id))); };
+    const auto indexOf = [](int id) {
+        return static_cast<int>(Geometry::GetToothIndexOfObjectId(static_cast<unsigned>(id)));
+    };
     const int a = indexOf(firstId), b = indexOf(secondId);
     if (a % TeethOfQuadrant != b % TeethOfQuadrant)
         return a % TeethOfQuadrant > b % TeethOfQuadrant ? firstId : secondId;
