@@ -50,6 +50,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -950,22 +951,26 @@ TEST_F(GLWidgetEditingTest, RightPressInToothPointModeAddsAReferencePointOnTheMe
 
 // ---- The set-up's arch handles: tooth spheres and contact labels ----
 
-/// Teeth 11 to 14 as box teeth on a procedural maxilla, measured 7 mm wide on the upper arch
-/// curve and copied from it into the set-up, seen from above at 6 pixels per millimetre with the
-/// arches shown.
+/// Teeth 11 to 14 and 21 as box teeth on a procedural maxilla, measured 7 mm wide on the upper
+/// arch curve and copied from it into the set-up, seen from above at 6 pixels per millimetre with
+/// the arches shown.
 class GLWidgetArchHandlesTest : public GLWidgetEditingTest
 {
 protected:
     static constexpr float Width = 7.0f;
-    static constexpr int Teeth = 4;
+    /// The teeth by tooth index: 11 to 14, 21.
+    static constexpr int TeethIndices[] = {0, 1, 2, 3, 8};
 
     void SetUp() override
     {
         GLWidgetEditingTest::SetUp();
         BuildProceduralJaw(*scene->AddGeometryObject(0, L"Maxilla"), Tovo::Test::ThreeCrownMaxilla());
-        for (int index = 0; index < Teeth; ++index)
-            meshes.push_back(Tovo::Test::AddBoxTooth(*scene, index, IdOf(index), Width));
+        for (const int index : TeethIndices)
+            meshes[index] = Tovo::Test::AddBoxTooth(*scene, index, IdOf(index), Width);
         Tovo::Test::MeasureUpperTeethOnCurve(*scene, Width, 0);
+        Tovo::Measurements::Measurement* central = scene->GetToothMeasurement(8);
+        central->SetPoint(0, Tovo::Math::GeometryObjectPoint(Point(0, 0, 0), 0, 0));
+        central->SetPoint(1, Tovo::Math::GeometryObjectPoint(Point(Width, 0, 0), 0, 0));
         scene->SetSetupFromArch();
         scene->SetShowArches(true);
         view->SetFixedView(TopView, false);
@@ -977,7 +982,8 @@ protected:
         HistoryManager::GetInstance()->ClearHistory();
     }
 
-    static int IdOf(int index) { return (11 + index) * 256; }
+    /// The mesh id of tooth index: its tooth number x 256.
+    static int IdOf(int index) { return (10 * (index / 8 + 1) + index % 8 + 1) * 256; }
 
     /// The normalised view point of a widget pixel, as the view takes a cursor.
     std::pair<float, float> Normalised(const QPoint& pixel) const
@@ -987,7 +993,7 @@ protected:
     }
 
     /// The world point a tooth's mesh puts at its own point p.
-    Point OnTooth(int index, const Point& p) const { return p.Transform(meshes[index]->GetWorldMatrix()); }
+    Point OnTooth(int index, const Point& p) const { return p.Transform(meshes.at(index)->GetWorldMatrix()); }
 
     /// The pixel of the sphere of a tooth: the middle of its measurement points 2 and 3.
     QPoint SphereOf(int index) const { return PixelOf(OnTooth(index, Point(0, 0, 0))); }
@@ -1013,7 +1019,7 @@ protected:
         for (const QPoint& p : path)
             pixels.append(QJsonArray{p.x(), p.y()});
         QJsonObject widths, spacing;
-        for (int tooth = 0; tooth < Teeth; ++tooth) {
+        for (const int tooth : TeethIndices) {
             widths[QString::number(tooth)] = Width;
             spacing[QString::number(tooth)] = QJsonArray{0.0, gaps.count(tooth) ? gaps.at(tooth) : 0.0, 0.0};
         }
@@ -1032,19 +1038,19 @@ protected:
     }
 
     /// The middle of every tooth's sides (world), by tooth index.
-    std::vector<Point> ToothMiddles() const
+    std::map<int, Point> ToothMiddles() const
     {
-        std::vector<Point> middles;
-        for (int index = 0; index < Teeth; ++index)
-            middles.push_back(Point((Vector(OnTooth(index, Point(-Width / 2, 0, 0))) +
-                                     Vector(OnTooth(index, Point(Width / 2, 0, 0)))) *
-                                    0.5f));
+        std::map<int, Point> middles;
+        for (const int index : TeethIndices)
+            middles[index] = Point((Vector(OnTooth(index, Point(-Width / 2, 0, 0))) +
+                                    Vector(OnTooth(index, Point(Width / 2, 0, 0)))) *
+                                   0.5f);
         return middles;
     }
 
     /// Each tooth's middle went as far as the middle of its boundaries from the reference's
     /// layout before to the one after.
-    void ExpectTeethFollowTheLayout(const std::vector<Point>& middlesBefore, const QJsonObject& reference) const
+    void ExpectTeethFollowTheLayout(const std::map<int, Point>& middlesBefore, const QJsonObject& reference) const
     {
         const auto middle = [](const QJsonObject& layout, int index) {
             const QJsonArray pair = layout[QString::number(index)].toArray();
@@ -1055,30 +1061,29 @@ protected:
             };
             return pair.size() == 2 ? (point(0) + point(1)) * 0.5f : Vector();
         };
-        const std::vector<Point> middlesAfter = ToothMiddles();
-        for (int index = 0; index < Teeth; ++index) {
+        const std::map<int, Point> middlesAfter = ToothMiddles();
+        for (const int index : TeethIndices) {
             SCOPED_TRACE(index);
             const Vector expected = middle(reference["after"].toObject(), index) -
                                     middle(reference["before"].toObject(), index);
-            Tovo::Test::ExpectPointNear(Vector(middlesAfter[index] - middlesBefore[index]), expected, 5e-3f);
+            Tovo::Test::ExpectPointNear(Vector(middlesAfter.at(index) - middlesBefore.at(index)), expected, 5e-3f);
         }
     }
 
-    /// The entries of every tooth's own matrix.
-    std::vector<std::array<double, 16>> ToothMatrices() const
+    /// The entries of every tooth's own matrix, by tooth index.
+    std::map<int, std::array<double, 16>> ToothMatrices() const
     {
-        std::vector<std::array<double, 16>> matrices;
-        for (const Tovo::Geometry::GeometryObject* mesh : meshes) {
+        std::map<int, std::array<double, 16>> matrices;
+        for (const auto& [index, mesh] : meshes) {
             const Matrix& m = mesh->GetParameters()->objectMatrix;
-            matrices.emplace_back();
-            std::copy(std::begin(m.m), std::end(m.m), matrices.back().begin());
+            std::copy(std::begin(m.m), std::end(m.m), matrices[index].begin());
         }
         return matrices;
     }
 
     // The fixed view that looks down the z axis.
     static constexpr int TopView = 4;
-    std::vector<Tovo::Geometry::GeometryObject*> meshes;
+    std::map<int, Tovo::Geometry::GeometryObject*> meshes;
 };
 
 TEST_F(GLWidgetArchHandlesTest, HitTestFindsContactLabelsAndToothSpheresOnlyWhileTheArchesShow)
@@ -1120,7 +1125,7 @@ TEST_F(GLWidgetArchHandlesTest, HitTestFindsContactLabelsAndToothSpheresOnlyWhil
 TEST_F(GLWidgetArchHandlesTest, DraggedSphereOpensTheGapBeforeItsToothAsNumpyDoesInOneUndoStep)
 {
     Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
-    const std::vector<std::array<double, 16>> before = ToothMatrices();
+    const std::map<int, std::array<double, 16>> before = ToothMatrices();
     // Tooth 12 away from 11 (3 mm along the way from 11's middle to 12's), in four moves.
     const Point from = OnTooth(1, Point(0, 0, 0));
     const Vector way = Tovo::Math::Normalized(from - OnTooth(0, Point(0, 0, 0)));
@@ -1129,13 +1134,13 @@ TEST_F(GLWidgetArchHandlesTest, DraggedSphereOpensTheGapBeforeItsToothAsNumpyDoe
     for (int step = 1; step <= 4; ++step)
         path.push_back(PixelOf(from + way * (0.75f * static_cast<float>(step))));
     const QJsonObject expected = ReferenceDrag(1, press, path, {});
-    const std::vector<Point> middles = ToothMiddles();
+    const std::map<int, Point> middles = ToothMiddles();
     DragThrough(press, path);
     EXPECT_NEAR(curve->GetToothAdjustment(1), expected["gap"].toDouble(), 1e-3);
     EXPECT_NEAR(curve->GetToothAdjustment(1), 3.0, 0.3) << "about as far as the cursor went";
     ExpectTeethFollowTheLayout(middles, expected);
     for (int k = 0; k < 16; ++k)
-        EXPECT_NEAR(ToothMatrices()[0][k], before[0][k], 1e-9) << "11 before the gap stays";
+        EXPECT_NEAR(ToothMatrices()[0][k], before.at(0)[k], 1e-9) << "11 before the gap stays";
     const QString folder = Tovo::Test::ScreenshotFolder("tests/components/GLWidgetArchHandles-screenshots");
     // Drawn and read back (Mesa keeps the back buffer as it was drawn when it swaps).
     view->updateGL();
@@ -1171,7 +1176,7 @@ TEST_F(GLWidgetArchHandlesTest, DraggedGapsStayWithinZeroAndTenMillimetres)
         for (int step = 1; step <= 5; ++step)
             path.push_back(PixelOf(middle + way * (c.distance * static_cast<float>(step) / 5.0f)));
         const QJsonObject expected = ReferenceDrag(2, press, path, {{2, 3.0f}});
-        const std::vector<Point> middles = ToothMiddles();
+        const std::map<int, Point> middles = ToothMiddles();
         DragThrough(press, path);
         EXPECT_EQ(curve->GetToothAdjustment(2), c.gap);
         EXPECT_EQ(expected["gap"].toDouble(), c.gap);
@@ -1183,36 +1188,44 @@ TEST_F(GLWidgetArchHandlesTest, DraggedGapsStayWithinZeroAndTenMillimetres)
 
 TEST_F(GLWidgetArchHandlesTest, DraggedContactLabelOpensTheGapBetweenItsTeeth)
 {
-    // The contact of 12 and 13: its gap is the space before 13, the tooth farther from the middle.
+    // A contact's gap is the space before its tooth farther from the middle line; at the middle
+    // line, before the tooth of quadrant 2.
+    struct Case {
+        const char* what;
+        int first, second, outer, inner;
+    } cases[] = {{"12 and 13", 1, 2, 2, 1}, {"21 and 11 at the middle", 8, 0, 8, 0}};
     const Tovo::Geometry::VirtualSetup& setup = scene->GetParameters().virtualSetup;
-    const auto contact = setup.contactIndex.find({IdOf(1), IdOf(2)});
-    ASSERT_NE(contact, setup.contactIndex.end());
-    const QPoint press = PixelOf(setup.contacts[static_cast<size_t>(contact->second)].point);
-    const Point middle = OnTooth(2, Point(0, 0, 0));
-    const Vector way = Tovo::Math::Normalized(middle - OnTooth(1, Point(0, 0, 0)));
-    const Point label = setup.contacts[static_cast<size_t>(contact->second)].point;
-    std::vector<QPoint> path;
-    for (int step = 1; step <= 4; ++step)
-        path.push_back(PixelOf(label + way * (0.5f * static_cast<float>(step))));
-    const QJsonObject expected = ReferenceDrag(2, press, path, {});
-    const std::vector<std::array<double, 16>> before = ToothMatrices();
-    const std::vector<Point> middles = ToothMiddles();
+    Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
     // With the contour tab showing, the press also chooses the contact for stripping.
     scene->SetContourTabActive(true);
-    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, press);
-    EXPECT_EQ(scene->GetDragKind(), 21);
-    EXPECT_EQ(setup.chosenContact, IdOf(1)) << "the press chooses the contact too";
-    for (const QPoint& p : path)
-        Tovo::Test::Drag(view.get(), p);
-    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, path.back());
-    EXPECT_NEAR(scene->GetUpperArchCurve()->GetToothAdjustment(2), expected["gap"].toDouble(), 1e-3);
-    EXPECT_NEAR(scene->GetUpperArchCurve()->GetToothAdjustment(2), 2.0, 0.3);
-    ExpectTeethFollowTheLayout(middles, expected);
-    // The contacts were measured again: the two teeth now stand about 2 mm apart.
-    EXPECT_NEAR(setup.GetContactDistance(IdOf(1)), 2.0f, 0.3f);
-    HistoryManager::GetInstance()->Undo();
-    EXPECT_EQ(ToothMatrices(), before);
-    EXPECT_EQ(scene->GetUpperArchCurve()->GetToothAdjustment(2), 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto contact = setup.contactIndex.find({IdOf(c.first), IdOf(c.second)});
+        ASSERT_NE(contact, setup.contactIndex.end());
+        const Point label = setup.contacts[static_cast<size_t>(contact->second)].point;
+        const QPoint press = PixelOf(label);
+        const Vector way = Tovo::Math::Normalized(OnTooth(c.outer, Point(0, 0, 0)) - OnTooth(c.inner, Point(0, 0, 0)));
+        std::vector<QPoint> path;
+        for (int step = 1; step <= 4; ++step)
+            path.push_back(PixelOf(label + way * (0.5f * static_cast<float>(step))));
+        const QJsonObject expected = ReferenceDrag(c.outer, press, path, {});
+        const std::map<int, std::array<double, 16>> before = ToothMatrices();
+        const std::map<int, Point> middles = ToothMiddles();
+        QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, press);
+        EXPECT_EQ(scene->GetDragKind(), 21);
+        EXPECT_EQ(setup.chosenContact, IdOf(c.first)) << "the press chooses the contact too";
+        for (const QPoint& p : path)
+            Tovo::Test::Drag(view.get(), p);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, path.back());
+        EXPECT_NEAR(curve->GetToothAdjustment(c.outer), expected["gap"].toDouble(), 1e-3);
+        EXPECT_NEAR(curve->GetToothAdjustment(c.outer), 2.0, 0.3);
+        ExpectTeethFollowTheLayout(middles, expected);
+        // The contacts were measured again: the two teeth now stand about 2 mm apart.
+        EXPECT_NEAR(setup.GetContactDistance(IdOf(c.first)), 2.0f, 0.3f);
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(ToothMatrices(), before);
+        EXPECT_EQ(curve->GetToothAdjustment(c.outer), 0.0f);
+    }
 }
 
 TEST_F(GLWidgetArchHandlesTest, FirstDrawOfAnEmptyCurveBuildsItFromTheMeasuredTeeth)
@@ -1236,7 +1249,7 @@ TEST_F(GLWidgetArchHandlesTest, OnACompleteThreeDArchTheSphereDragMovesItsOffset
     Tovo::Test::MakeCompleteFiorelliArch(arch);
     scene->SetSetupFrom3DArch();
     HistoryManager::GetInstance()->ClearHistory();
-    const std::vector<std::array<double, 16>> before = ToothMatrices();
+    const std::map<int, std::array<double, 16>> before = ToothMatrices();
     const std::vector<Point> placed = arch.GetPositions()[0];
     // Tooth 12 (pair 1 of quadrant 1) outwards along its place on the 3D arch by 2 mm.
     const Point start = placed[2], end = placed[3];
@@ -1257,11 +1270,11 @@ TEST_F(GLWidgetArchHandlesTest, OnACompleteThreeDArchTheSphereDragMovesItsOffset
     const float moved = arch.GetPositions()[0][2].Distance(start);
     EXPECT_NEAR(moved, arch.GetToothOffset(12), 0.05f);
     for (int k = 0; k < 16; ++k)
-        EXPECT_NEAR(ToothMatrices()[0][k], before[0][k], 1e-9) << "11 stays";
-    for (int index = 1; index < Teeth; ++index)
-        EXPECT_NEAR(OnTooth(index, Point(0, 0, 0)).Distance(Point(static_cast<float>(before[index][12]),
-                                                               static_cast<float>(before[index][13]),
-                                                               static_cast<float>(before[index][14]))),
+        EXPECT_NEAR(ToothMatrices()[0][k], before.at(0)[k], 1e-9) << "11 stays";
+    for (const int index : {1, 2, 3})
+        EXPECT_NEAR(OnTooth(index, Point(0, 0, 0)).Distance(Point(static_cast<float>(before.at(index)[12]),
+                                                               static_cast<float>(before.at(index)[13]),
+                                                               static_cast<float>(before.at(index)[14]))),
                     moved, 0.1f)
             << index;
     HistoryManager::GetInstance()->Undo();
