@@ -24,12 +24,14 @@ using Math::Point;
 
 class ArchCurveTeeth : public SceneFixture {
 protected:
-    void Measure(int index, float width)
+    void Measure(int index, float width) { MeasureBetween(index, Point(0, 0, 0), Point(width, 0, 0)); }
+
+    void MeasureBetween(int index, const Point& a, const Point& b)
     {
         Measurements::Measurement* tooth = scene->GetToothMeasurement(index);
         ASSERT_NE(tooth, nullptr);
-        tooth->SetPoint(0, Math::GeometryObjectPoint(Point(0, 0, 0), MaxillaModelId, 0));
-        tooth->SetPoint(1, Math::GeometryObjectPoint(Point(width, 0, 0), MaxillaModelId, 0));
+        tooth->SetPoint(0, Math::GeometryObjectPoint(a, MaxillaModelId, 0));
+        tooth->SetPoint(1, Math::GeometryObjectPoint(b, MaxillaModelId, 0));
     }
 };
 
@@ -126,6 +128,45 @@ TEST_F(ArchCurveTeeth, AdditionsAreReadByMeshId)
     EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 1), 0.5f);
     EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 2), 0.25f);
     EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 3), 0.0f);
+}
+
+// The first points of an empty curve come from the measured teeth: each 2 mm wide along x, the
+// middles of 21, 22, 23 (24) at (2, 0), (5, 1), (8, 3) (11, 6) and of 11, 12, 13 mirrored. The
+// expected points are worked out by hand: the middle of 13; of 12 (the middle one of three); of
+// 11 and 21 together, (0, 0); of 22 (three teeth) or of 22 and 23 (four); of the last tooth of
+// side A; both ends then go 70% of their end spans farther out.
+TEST_F(ArchCurveTeeth, EmptyCurveIsBuiltFromThreeOrMoreMeasuredTeethASide)
+{
+    const auto measure = [this](int index, float x, float y) {
+        MeasureBetween(index, Point(x - 1, y, 0), Point(x + 1, y, 0));
+    };
+    const Point middles[4] = {Point(2, 0, 0), Point(5, 1, 0), Point(8, 3, 0), Point(11, 6, 0)};
+    for (int k = 0; k < 3; ++k) {
+        measure(8 + k, middles[k].x, middles[k].y);
+        if (k < 2)
+            measure(k, -middles[k].x, middles[k].y);
+    }
+    Arches::ArchCurve* curve = scene->GetUpperArchCurve();
+    curve->InitializeFromTeeth();
+    EXPECT_TRUE(curve->GetPoints().empty()) << "two measured teeth on side B";
+
+    measure(2, -8, 3);
+    curve->InitializeFromTeeth();
+    const std::vector<Point> three = {Point(-10.1f, 4.4f, 0), Point(-5, 1, 0), Point(0, 0, 0), Point(5, 1, 0),
+                                      Point(10.1f, 4.4f, 0)};
+    ASSERT_EQ(curve->GetPoints().size(), three.size());
+    for (size_t i = 0; i < three.size(); ++i)
+        ExpectPointNear(curve->GetPoints()[i], three[i], 1e-5f);
+
+    // A curve with points keeps them; a fourth tooth on side A takes its two middle teeth.
+    measure(11, 11, 6);
+    curve->InitializeFromTeeth();
+    EXPECT_EQ(curve->GetPoints().size(), three.size());
+    curve->GetPoints().clear();
+    curve->InitializeFromTeeth();
+    ASSERT_EQ(curve->GetPoints().size(), 5u);
+    ExpectPointNear(curve->GetPoints()[3], Point(6.5f, 2, 0), 1e-5f);
+    ExpectPointNear(curve->GetPoints()[4], Point(14.15f, 8.8f, 0), 1e-5f);
 }
 
 } // namespace

@@ -37,15 +37,15 @@ def side(samples, start, half, with_first_gap, widths, spacing, forward, out):
         out[tooth] = [b, a] if forward else [a, b]
 
 
-def main():
-    q = json.load(sys.stdin)
+def layout(q):
     forward = curve_samples(q["points"])
     backward = curve_samples(q["points"][::-1])
     half = np.sum(np.linalg.norm(np.diff(forward, axis=0), axis=1)) / 2
     out = {}
     side(forward, q["startA"], half, True, q["widths"], q["spacing"], True, out)
     side(backward, q["startB"], half, False, q["widths"], q["spacing"], False, out)
-    json.dump(out, sys.stdout)
+    return out
 
 
-main()
+if __name__ == "__main__":
+    json.dump(layout(json.load(sys.stdin)), sys.stdout)

@@ -7,6 +7,14 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tests/brackets/CrownFixture.h"
 #include "tests/geometry/FacingJawsMesh.h"
+#include "tests/geometry/FiorelliArchFixture.h"
+#include "tests/geometry/SetupBoxTeeth.h"
+#include "tests/geometry/ThreeCrownMaxilla.h"
+#include "tests/support/PythonReference.h"
+#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/TestSupport.h"
+#include "tovo/arches/ArchCurve.h"
+#include "tovo/arches/FiorelliArch.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/components/CustomViewLayout.h"
 #include "tovo/components/GLWidget.h"
@@ -15,6 +23,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/measurements/Measurement.h"
 #include "tovo/notes/RegionNote.h"
 #include "tovo/opengl/BigImageWithMatrix.h"
 #include "tovo/studies/Study.h"
@@ -24,6 +33,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPixmap>
@@ -35,8 +46,12 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
+#include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -933,6 +948,339 @@ TEST_F(GLWidgetEditingTest, RightPressInToothPointModeAddsAReferencePointOnTheMe
     EXPECT_NEAR(placed.x, 2.0f, 0.5f);
     EXPECT_NEAR(placed.y, 3.0f, 0.5f);
     EXPECT_NEAR(std::fabs(placed.z), 10.0f, 1e-3f) << "on the box's face towards the viewer";
+}
+
+// ---- The set-up's arch handles: tooth spheres and contact labels ----
+
+/// Teeth 11 to 14 and 21 as box teeth on a procedural maxilla, measured 7 mm wide on the upper
+/// arch curve and copied from it into the set-up, seen from above at 6 pixels per millimetre with
+/// the arches shown.
+class GLWidgetArchHandlesTest : public GLWidgetEditingTest
+{
+protected:
+    static constexpr float Width = 7.0f;
+    /// The teeth by tooth index: 11 to 14, 21.
+    static constexpr int TeethIndices[] = {0, 1, 2, 3, 8};
+
+    void SetUp() override
+    {
+        GLWidgetEditingTest::SetUp();
+        BuildProceduralJaw(*scene->AddGeometryObject(0, L"Maxilla"), Tovo::Test::ThreeCrownMaxilla());
+        for (const int index : TeethIndices)
+            meshes[index] = Tovo::Test::AddBoxTooth(*scene, index, IdOf(index), Width);
+        Tovo::Test::MeasureUpperTeethOnCurve(*scene, Width, 0);
+        Tovo::Measurements::Measurement* central = scene->GetToothMeasurement(8);
+        central->SetPoint(0, Tovo::Math::GeometryObjectPoint(Point(0, 0, 0), 0, 0));
+        central->SetPoint(1, Tovo::Math::GeometryObjectPoint(Point(Width, 0, 0), 0, 0));
+        scene->SetSetupFromArch();
+        scene->SetShowArches(true);
+        view->SetFixedView(TopView, false);
+        const QPoint a = PixelOf(Point(0, 0, 0));
+        const QPoint b = PixelOf(Point(10, 0, 0));
+        GLWidget::CameraState camera = view->GetCameraState();
+        camera.zoom *= static_cast<float>(60.0 / std::hypot(b.x() - a.x(), b.y() - a.y()));
+        view->SetCameraState(camera);
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    /// The mesh id of tooth index: its tooth number x 256.
+    static int IdOf(int index) { return (10 * (index / 8 + 1) + index % 8 + 1) * 256; }
+
+    /// The normalised view point of a widget pixel, as the view takes a cursor.
+    std::pair<float, float> Normalised(const QPoint& pixel) const
+    {
+        const int w2 = view->width() / 2, h2 = view->height() / 2;
+        return {static_cast<float>(pixel.x() - w2) / w2, static_cast<float>(h2 - pixel.y()) / h2};
+    }
+
+    /// The world point a tooth's mesh puts at its own point p.
+    Point OnTooth(int index, const Point& p) const { return p.Transform(meshes.at(index)->GetWorldMatrix()); }
+
+    /// The pixel of the sphere of a tooth: the middle of its measurement points 2 and 3.
+    QPoint SphereOf(int index) const { return PixelOf(OnTooth(index, Point(0, 0, 0))); }
+
+    /// A left press at from, moves through path and the release at its end.
+    void DragThrough(const QPoint& from, const std::vector<QPoint>& path)
+    {
+        QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, from);
+        for (const QPoint& p : path)
+            Tovo::Test::Drag(view.get(), p);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, path.back());
+    }
+
+    /// The reference's gap and layout after the cursor went from press through path dragging
+    /// tooth index, from the curve as it was before.
+    QJsonObject ReferenceDrag(int index, const QPoint& press, const std::vector<QPoint>& path,
+                              const std::map<int, float>& gaps) const
+    {
+        Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
+        QJsonArray points, pixels{QJsonArray{press.x(), press.y()}};
+        for (const Point& p : curve->GetPoints())
+            points.append(QJsonArray{p.x, p.y, p.z});
+        for (const QPoint& p : path)
+            pixels.append(QJsonArray{p.x(), p.y()});
+        QJsonObject widths, spacing;
+        for (const int tooth : TeethIndices) {
+            widths[QString::number(tooth)] = Width;
+            spacing[QString::number(tooth)] = QJsonArray{0.0, gaps.count(tooth) ? gaps.at(tooth) : 0.0, 0.0};
+        }
+        Matrix m;
+        view->GetViewMatrix(m, true, true, true);
+        QJsonArray matrix;
+        for (const double v : m.m)
+            matrix.append(v);
+        const QJsonObject request{{"points", points},   {"startA", 8},         {"startB", 0},
+                                  {"widths", widths},   {"spacing", spacing},  {"tooth", index},
+                                  {"view", matrix},     {"size", QJsonArray{view->width(), view->height()}},
+                                  {"path", pixels}};
+        const QJsonArray answers = Tovo::Test::RunPythonReference(
+            Tovo::Test::SourceDir() + QStringLiteral("/tests/components/arch_handle_drag.py"), QJsonArray{request});
+        return answers.isEmpty() ? QJsonObject() : answers[0].toObject();
+    }
+
+    /// The middle of every tooth's sides (world), by tooth index.
+    std::map<int, Point> ToothMiddles() const
+    {
+        std::map<int, Point> middles;
+        for (const int index : TeethIndices)
+            middles[index] = Point((Vector(OnTooth(index, Point(-Width / 2, 0, 0))) +
+                                    Vector(OnTooth(index, Point(Width / 2, 0, 0)))) *
+                                   0.5f);
+        return middles;
+    }
+
+    /// Each tooth's middle went as far as the middle of its boundaries from the reference's
+    /// layout before to the one after.
+    void ExpectTeethFollowTheLayout(const std::map<int, Point>& middlesBefore, const QJsonObject& reference) const
+    {
+        const auto middle = [](const QJsonObject& layout, int index) {
+            const QJsonArray pair = layout[QString::number(index)].toArray();
+            const auto point = [&](int k) {
+                const QJsonArray p = pair[k].toArray();
+                return Vector(Point(static_cast<float>(p[0].toDouble()), static_cast<float>(p[1].toDouble()),
+                                    static_cast<float>(p[2].toDouble())));
+            };
+            return pair.size() == 2 ? (point(0) + point(1)) * 0.5f : Vector();
+        };
+        const std::map<int, Point> middlesAfter = ToothMiddles();
+        for (const int index : TeethIndices) {
+            SCOPED_TRACE(index);
+            const Vector expected = middle(reference["after"].toObject(), index) -
+                                    middle(reference["before"].toObject(), index);
+            Tovo::Test::ExpectPointNear(Vector(middlesAfter.at(index) - middlesBefore.at(index)), expected, 5e-3f);
+        }
+    }
+
+    /// The entries of every tooth's own matrix, by tooth index.
+    std::map<int, std::array<double, 16>> ToothMatrices() const
+    {
+        std::map<int, std::array<double, 16>> matrices;
+        for (const auto& [index, mesh] : meshes) {
+            const Matrix& m = mesh->GetParameters()->objectMatrix;
+            std::copy(std::begin(m.m), std::end(m.m), matrices[index].begin());
+        }
+        return matrices;
+    }
+
+    // The fixed view that looks down the z axis.
+    static constexpr int TopView = 4;
+    std::map<int, Tovo::Geometry::GeometryObject*> meshes;
+};
+
+TEST_F(GLWidgetArchHandlesTest, HitTestFindsContactLabelsAndToothSpheresOnlyWhileTheArchesShow)
+{
+    ASSERT_FALSE(scene->GetParameters().virtualSetup.contactIndex.empty());
+    const auto [firstContact, contactIndex] = *scene->GetParameters().virtualSetup.contactIndex.begin();
+    const Point label = scene->GetParameters().virtualSetup.contacts[static_cast<size_t>(contactIndex)].point;
+    Matrix m;
+    view->GetViewMatrix(m, true, true, true);
+    struct Case {
+        const char* what;
+        bool shown;
+        QPoint pixel;
+        std::pair<int, int> expected;
+    } cases[] = {
+        {"arches hidden, over a sphere", false, SphereOf(1), {-1, 0}},
+        {"a contact's label", true, PixelOf(label), {firstContact.first, 1}},
+        {"tooth 12's sphere", true, SphereOf(1), {IdOf(1), 2}},
+        {"tooth 14's sphere", true, SphereOf(3), {IdOf(3), 2}},
+        {"an empty place", true, PixelOf(Point(0, -30, 0)), {-1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->SetShowArches(c.shown);
+        const auto [x, y] = Normalised(c.pixel);
+        EXPECT_EQ(scene->HitTestArchHandle(x, y, m), c.expected);
+    }
+    // The view grabs a sphere as the scene's handle and leaves the camera; hovering shows it.
+    scene->SetShowArches(true);
+    Tovo::Test::Hover(view.get(), SphereOf(1));
+    EXPECT_TRUE(ShowsCursor(*view, "mouseleft"));
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, SphereOf(1));
+    EXPECT_EQ(scene->GetDragKind(), 22);
+    EXPECT_EQ(scene->GetDragIndex(), IdOf(1));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, SphereOf(1));
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "a press without a move changes nothing";
+}
+
+TEST_F(GLWidgetArchHandlesTest, DraggedSphereOpensTheGapBeforeItsToothAsNumpyDoesInOneUndoStep)
+{
+    Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
+    const std::map<int, std::array<double, 16>> before = ToothMatrices();
+    // Tooth 12 away from 11 (3 mm along the way from 11's middle to 12's), in four moves.
+    const Point from = OnTooth(1, Point(0, 0, 0));
+    const Vector way = Tovo::Math::Normalized(from - OnTooth(0, Point(0, 0, 0)));
+    const QPoint press = SphereOf(1);
+    std::vector<QPoint> path;
+    for (int step = 1; step <= 4; ++step)
+        path.push_back(PixelOf(from + way * (0.75f * static_cast<float>(step))));
+    const QJsonObject expected = ReferenceDrag(1, press, path, {});
+    const std::map<int, Point> middles = ToothMiddles();
+    DragThrough(press, path);
+    EXPECT_NEAR(curve->GetToothAdjustment(1), expected["gap"].toDouble(), 1e-3);
+    EXPECT_NEAR(curve->GetToothAdjustment(1), 3.0, 0.3) << "about as far as the cursor went";
+    ExpectTeethFollowTheLayout(middles, expected);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_NEAR(ToothMatrices()[0][k], before.at(0)[k], 1e-9) << "11 before the gap stays";
+    const QString folder = Tovo::Test::ScreenshotFolder("tests/components/GLWidgetArchHandles-screenshots");
+    // Drawn and read back (Mesa keeps the back buffer as it was drawn when it swaps).
+    view->updateGL();
+    view->makeCurrent();
+    glReadBuffer(GL_BACK);
+    EXPECT_TRUE(view->grabFrameBuffer(false).save(folder + QStringLiteral("/ToothSphereDragged.png")));
+
+    HistoryManager* history = HistoryManager::GetInstance();
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_EQ(curve->GetToothAdjustment(1), 0.0f);
+    EXPECT_EQ(ToothMatrices(), before);
+    EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+}
+
+TEST_F(GLWidgetArchHandlesTest, DraggedGapsStayWithinZeroAndTenMillimetres)
+{
+    Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
+    curve->SetToothAdjustment(2, 3.0f, nullptr);
+    scene->SetSetupFromArch();
+    HistoryManager::GetInstance()->ClearHistory();
+    const Point middle = OnTooth(2, Point(0, 0, 0));
+    const Vector way = Tovo::Math::Normalized(middle - OnTooth(1, Point(0, 0, 0)));
+    struct Case {
+        const char* what;
+        float distance;
+        float gap;
+    } cases[] = {{"15 mm out from 3", 15.0f, 10.0f}, {"5 mm in from 3", -5.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint press = SphereOf(2);
+        std::vector<QPoint> path;
+        for (int step = 1; step <= 5; ++step)
+            path.push_back(PixelOf(middle + way * (c.distance * static_cast<float>(step) / 5.0f)));
+        const QJsonObject expected = ReferenceDrag(2, press, path, {{2, 3.0f}});
+        const std::map<int, Point> middles = ToothMiddles();
+        DragThrough(press, path);
+        EXPECT_EQ(curve->GetToothAdjustment(2), c.gap);
+        EXPECT_EQ(expected["gap"].toDouble(), c.gap);
+        ExpectTeethFollowTheLayout(middles, expected);
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(curve->GetToothAdjustment(2), 3.0f);
+    }
+}
+
+TEST_F(GLWidgetArchHandlesTest, DraggedContactLabelOpensTheGapBetweenItsTeeth)
+{
+    // A contact's gap is the space before its tooth farther from the middle line; at the middle
+    // line, before the tooth of quadrant 2.
+    struct Case {
+        const char* what;
+        int first, second, outer, inner;
+    } cases[] = {{"12 and 13", 1, 2, 2, 1}, {"21 and 11 at the middle", 8, 0, 8, 0}};
+    const Tovo::Geometry::VirtualSetup& setup = scene->GetParameters().virtualSetup;
+    Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
+    // With the contour tab showing, the press also chooses the contact for stripping.
+    scene->SetContourTabActive(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto contact = setup.contactIndex.find({IdOf(c.first), IdOf(c.second)});
+        ASSERT_NE(contact, setup.contactIndex.end());
+        const Point label = setup.contacts[static_cast<size_t>(contact->second)].point;
+        const QPoint press = PixelOf(label);
+        const Vector way = Tovo::Math::Normalized(OnTooth(c.outer, Point(0, 0, 0)) - OnTooth(c.inner, Point(0, 0, 0)));
+        std::vector<QPoint> path;
+        for (int step = 1; step <= 4; ++step)
+            path.push_back(PixelOf(label + way * (0.5f * static_cast<float>(step))));
+        const QJsonObject expected = ReferenceDrag(c.outer, press, path, {});
+        const std::map<int, std::array<double, 16>> before = ToothMatrices();
+        const std::map<int, Point> middles = ToothMiddles();
+        QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, press);
+        EXPECT_EQ(scene->GetDragKind(), 21);
+        EXPECT_EQ(setup.chosenContact, IdOf(c.first)) << "the press chooses the contact too";
+        for (const QPoint& p : path)
+            Tovo::Test::Drag(view.get(), p);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, path.back());
+        EXPECT_NEAR(curve->GetToothAdjustment(c.outer), expected["gap"].toDouble(), 1e-3);
+        EXPECT_NEAR(curve->GetToothAdjustment(c.outer), 2.0, 0.3);
+        ExpectTeethFollowTheLayout(middles, expected);
+        // The contacts were measured again: the two teeth now stand about 2 mm apart.
+        EXPECT_NEAR(setup.GetContactDistance(IdOf(c.first)), 2.0f, 0.3f);
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(ToothMatrices(), before);
+        EXPECT_EQ(curve->GetToothAdjustment(c.outer), 0.0f);
+    }
+}
+
+TEST_F(GLWidgetArchHandlesTest, FirstDrawOfAnEmptyCurveBuildsItFromTheMeasuredTeeth)
+{
+    // Teeth 21 to 23 measured as well: both sides have three or more.
+    for (int index = 8; index < 11; ++index) {
+        Tovo::Measurements::Measurement* measurement = scene->GetToothMeasurement(index);
+        const float x = 6.0f * static_cast<float>(index - 7);
+        measurement->SetPoint(0, Tovo::Math::GeometryObjectPoint(Point(x, 20, 0), 0, 0));
+        measurement->SetPoint(1, Tovo::Math::GeometryObjectPoint(Point(x + Width, 20, 0), 0, 0));
+    }
+    Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
+    curve->GetPoints().clear();
+    view->updateGL();
+    EXPECT_EQ(curve->GetPoints().size(), 5u);
+}
+
+TEST_F(GLWidgetArchHandlesTest, OnACompleteThreeDArchTheSphereDragMovesItsOffset)
+{
+    Tovo::Arches::FiorelliArch& arch = scene->GetFiorelliArch();
+    Tovo::Test::MakeCompleteFiorelliArch(arch);
+    scene->SetSetupFrom3DArch();
+    HistoryManager::GetInstance()->ClearHistory();
+    const std::map<int, std::array<double, 16>> before = ToothMatrices();
+    const std::vector<Point> placed = arch.GetPositions()[0];
+    // Tooth 12 (pair 1 of quadrant 1) outwards along its place on the 3D arch by 2 mm.
+    const Point start = placed[2], end = placed[3];
+    const Vector way = Tovo::Math::Normalized(end - start);
+    const Point middle = OnTooth(1, Point(0, 0, 0));
+    Matrix m;
+    view->GetViewMatrix(m, true, true, true);
+    {
+        const auto [x, y] = Normalised(SphereOf(1));
+        EXPECT_EQ(scene->HitTestArchHandle(x, y, m), std::make_pair(IdOf(1), 2));
+    }
+    std::vector<QPoint> path;
+    for (int step = 1; step <= 4; ++step)
+        path.push_back(PixelOf(middle + way * (0.5f * static_cast<float>(step))));
+    DragThrough(SphereOf(1), path);
+    EXPECT_NEAR(arch.GetToothOffset(12), 2.0f, 0.3f);
+    // 12 and the teeth after it moved along the 3D arch by that offset; 11 stayed.
+    const float moved = arch.GetPositions()[0][2].Distance(start);
+    EXPECT_NEAR(moved, arch.GetToothOffset(12), 0.05f);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_NEAR(ToothMatrices()[0][k], before.at(0)[k], 1e-9) << "11 stays";
+    for (const int index : {1, 2, 3})
+        EXPECT_NEAR(OnTooth(index, Point(0, 0, 0)).Distance(Point(static_cast<float>(before.at(index)[12]),
+                                                               static_cast<float>(before.at(index)[13]),
+                                                               static_cast<float>(before.at(index)[14]))),
+                    moved, 0.1f)
+            << index;
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(arch.GetToothOffset(12), 0.0f);
+    EXPECT_EQ(ToothMatrices(), before);
 }
 
 } // namespace

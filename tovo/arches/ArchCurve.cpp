@@ -76,8 +76,9 @@ void ArchCurve::ForEachCurvePointBackward(const SampleVisitor& visit) const
     WalkCurve(std::vector<Math::Point>(m_Points.rbegin(), m_Points.rend()), visit);
 }
 
-void ArchCurve::Paint() const
+void ArchCurve::Paint()
 {
+    InitializeFromTeeth();
     if (m_Points.size() < 2)
         return;
     GLfloat pointSize = 1.0f;

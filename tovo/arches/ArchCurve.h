@@ -69,11 +69,18 @@ public:
     /// The mesh id of the bracket tooth whose sphere lies under (x, y) through view (world to
     /// view coordinates); -1 when none.
     int FindToothAt(float x, float y, const Math::Matrix& view) const { return GetToothSpheres().FindToothAt(x, y, view); }
+    /// Builds the control points from the jaw's tooth measurements when the curve has none and
+    /// each side of the jaw has at least three measured teeth: the middle of the last, the
+    /// middle two (one of three) and the first teeth of the second start tooth's side, the two
+    /// first teeth together, then the first, middle and last of the first start tooth's side,
+    /// each the mean of the set points of its teeth in their model's coordinates; with five
+    /// points both ends go 70% of their end spans farther out.
+    void InitializeFromTeeth();
     /// Draws the control points in red and the smooth curve through them in dark red, unlit, in
     /// the current GL frame (the scene multiplies the jaw matrix): once through the meshes with
-    /// alpha 0.4, then depth-tested and opaque. Nothing with fewer than two points. The GL state
-    /// is left as found.
-    void Paint() const;
+    /// alpha 0.4, then depth-tested and opaque; the first draw builds the points from the teeth
+    /// (InitializeFromTeeth). Nothing with fewer than two points. The GL state is left as found.
+    void Paint();
 
 private:
     /// The spacing set (0 or 1) of tooth index; -1 for a tooth of the other jaw.

@@ -13,8 +13,79 @@ namespace Tovo::Arches {
 namespace {
 
 constexpr int TeethOfQuadrant = 8;
+// Each side needs this many measured teeth before the curve is built from them.
+constexpr std::size_t MinimumSideTeeth = 3;
+// The curve's ends go this share of their end spans farther out.
+constexpr float EndExtension = 0.7f;
+
+using ToothGroup = std::vector<const Measurements::Measurement*>;
+
+// The measured teeth of one side, from its start tooth on.
+ToothGroup MeasuredSide(Geometry::Geometry* scene, int index)
+{
+    ToothGroup teeth;
+    for (const Measurements::Measurement* tooth = FindMeasuredTooth(scene, index); tooth;
+         tooth = NextMeasuredTooth(scene, index))
+        teeth.push_back(tooth);
+    return teeth;
+}
+
+// The mean of the set points 0 and 1 of the teeth; false when none is set.
+bool MeanOfTeeth(const ToothGroup& teeth, Math::Point& mean)
+{
+    double sum[3] = {0.0, 0.0, 0.0};
+    int count = 0;
+    for (const Measurements::Measurement* tooth : teeth)
+        for (int i = 0; i < 2; ++i) {
+            Math::Point p;
+            if (!tooth->GetPoint(i, p))
+                continue;
+            sum[0] += p.x;
+            sum[1] += p.y;
+            sum[2] += p.z;
+            ++count;
+        }
+    if (count == 0)
+        return false;
+    mean = Math::Point(static_cast<float>(sum[0] / count), static_cast<float>(sum[1] / count),
+                       static_cast<float>(sum[2] / count));
+    return true;
+}
+
+// The middle teeth of a side: the two around its middle, or the one at it for three teeth.
+ToothGroup MiddleOf(const ToothGroup& side)
+{
+    const std::size_t half = side.size() / 2;
+    if (side.size() == MinimumSideTeeth)
+        return {side[half]};
+    return {side[half - 1], side[half]};
+}
 
 } // namespace
+
+void ArchCurve::InitializeFromTeeth()
+{
+    if (!m_Points.empty())
+        return;
+    const ToothGroup a = MeasuredSide(m_Owner, m_StartTeeth[0]);
+    const ToothGroup b = MeasuredSide(m_Owner, m_StartTeeth[1]);
+    if (a.size() < MinimumSideTeeth || b.size() < MinimumSideTeeth)
+        return;
+    const auto add = [this](const ToothGroup& teeth) {
+        Math::Point mean;
+        if (MeanOfTeeth(teeth, mean))
+            m_Points.push_back(mean);
+    };
+    add({b.back()});
+    add(MiddleOf(b));
+    add({a.front(), b.front()});
+    add(MiddleOf(a));
+    add({a.back()});
+    if (m_Points.size() == 5) {
+        m_Points[4] = m_Points[4] + (m_Points[4] - m_Points[3]) * EndExtension;
+        m_Points[0] = m_Points[0] + (m_Points[0] - m_Points[1]) * EndExtension;
+    }
+}
 
 int ArchCurve::SpacingSet(int index) const
 {

@@ -115,14 +115,21 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
             }
         }
         dragKind = 0;
-        // A set-up contact's label chosen for stripping.
-        Tovo::Geometry::Geometry* scene = GetScene();
-        if (study && scene && (!owner || owner->Are3DObjectsShown(this)) && scene->PickSetupContact(nx, ny, m))
-            return;
-        if (PressManipulator(nx, ny, m) || GrabFrameHandle(nx, ny, m)) {
+        const auto startHandleDrag = [&] {
             lastCursor = event->pos();
             leftPressed = true;
             firstMovePending = true;
+        };
+        // A set-up contact's label chosen for stripping; while the arches are shown it is
+        // dragged as well.
+        Tovo::Geometry::Geometry* scene = GetScene();
+        if (study && scene && (!owner || owner->Are3DObjectsShown(this)) && scene->PickSetupContact(nx, ny, m)) {
+            if (GrabFrameHandle(nx, ny, m))
+                startHandleDrag();
+            return;
+        }
+        if (PressManipulator(nx, ny, m) || GrabFrameHandle(nx, ny, m)) {
+            startHandleDrag();
             return;
         }
         if (camera.viewMode != 6) {

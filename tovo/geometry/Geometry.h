@@ -1556,6 +1556,20 @@ public:
     /// virtual set-up's PickContact through view x the scene matrix) becomes the chosen one;
     /// false when no label is there.
     bool PickSetupContact(float x, float y, const Math::Matrix& view);
+    /// The arch handle under (x, y) of view (world to normalised view) while the arches are
+    /// shown (Geometry_ArchHandles.cpp): the label of a set-up contact (its first tooth's mesh
+    /// id, kind 1), else the sphere of a bracket tooth on the 3D arch when that is complete or
+    /// on an arch curve (the tooth's mesh id, kind 2); (-1, 0) for none.
+    std::pair<int, int> HitTestArchHandle(float x, float y, const Math::Matrix& view);
+    /// Drags arch handle index of kind (as HitTestArchHandle answers) by the cursor motion from
+    /// previous to current under view: the space before the dragged tooth, or before the outer
+    /// tooth of the dragged contact, grows by the motion along that tooth's way out from the
+    /// middle of its arch (the 3D arch when complete, else its jaw's arch curve), within 0..10
+    /// mm, and every tooth with a bracket tooth follows its set-up frame to the new layout; the
+    /// contacts are measured again. record makes this one undo step (the parameter snapshot, the
+    /// arch and every moved mesh); without it nothing is recorded.
+    void MoveArchHandle(bool record, int kind, int index, const Math::Matrix& view, const Math::Point& previous,
+                        const Math::Point& current);
     /// The set-up's final position "3D arch position" as one undo step: the 3D arch's offsets
     /// back to 0 in the same step, then every tooth with a bracket tooth but the third molars
     /// takes its set-up matrix on the 3D arch (GetToothPrescriptionMatrix), the other meshes
@@ -2333,7 +2347,8 @@ public:
     bool HasThreePlanePoints() const;
     /// Whether a tab that picks on the models is active (or the face brush is on).
     bool IsAnyPickingTabActive() const;
-    /// Whether a tool owns the mouse in the 3D view (a press picks handles, not the camera).
+    /// Whether a tool owns the mouse in the 3D view (a press picks handles, not the camera);
+    /// also while the arches are shown, whose handles a press grabs.
     bool IsEditingToolActive() const;
     /// Pick mode 33.
     bool IsPickMode33() const;
@@ -2466,7 +2481,8 @@ public:
     // first move; the release ends the drag. Cursor points are normalised view-plane points.
 
     /// The handle under (x, y) of a width x height view: wafer plane points, articulator points,
-    /// region notes, Fiorelli arch and arch points, cone-axis and tooth-axis points, the
+    /// region notes, Fiorelli arch and arch points, the set-up's arch handles (HitTestArchHandle:
+    /// drag kind 21 a contact, 22 a tooth's sphere), cone-axis and tooth-axis points, the
     /// drill-guide outline, the cephalometry on the current picture, then a direct drag of the
     /// current item or implant (Shift or Control held) and the picture-plane handles, in this
     /// order. testOnly: a hover test that stores no drag target for the point kinds.
@@ -2705,6 +2721,29 @@ private:
     Math::Matrix GetWorldMatrix(const ArticulatorTransform& transform, GeometryObject* object) const;
     // Both strippings: on3DArch picks the 3D arch's offsets and set-up matrices.
     void StripTeeth(int from, int to, float amount, bool on3DArch);
+    // Where the arches lay the teeth out now for prescription: the 3D arch's positions, else
+    // the arch curves'.
+    VirtualSetup::SetupInput ArchLayout(bool on3DArch, const Brackets::ToothPrescription& prescription) const;
+    // A tooth mesh's matrix carried by its set-up frame from layout before to layout after.
+    Math::Matrix MoveAlongArch(GeometryObject& object, bool on3DArch, VirtualSetup::SetupInput before,
+                               VirtualSetup::SetupInput after);
+    // Ends a change of an arch: every tooth with a bracket tooth carried from layout before to
+    // the layout now, recorded into set; set pushed when given, the contacts measured again, the
+    // views told.
+    void PlaceTeethOnChangedArch(bool on3DArch, const VirtualSetup::SetupInput& before, History::HistorySet* set);
+    // The two arch-handle drags: the space before the tooth of mesh id (the 3D arch's code, else
+    // the arch curve's tooth index) grows by jawDelta along the tooth's way out, within 0..10.
+    void MoveFiorelliArchHandle(bool record, int id, const Math::Vector& jawDelta);
+    void MoveArchCurveHandle(bool record, int id, const Math::Vector& jawDelta);
+    // Stores space + the part of jawDelta along start -> end (within 0..10) through storeSpace
+    // and places the teeth on the changed arch; record makes it one undo step.
+    void DragToothSpace(bool record, bool on3DArch, const Math::Point& start, const Math::Point& end, float space,
+                        const std::function<void(float, History::HistorySet*)>& storeSpace,
+                        const Math::Vector& jawDelta);
+    // The cursor motion from previous to current under view taken into the space of a jaw's
+    // arches (the lower one's under the mandible).
+    Math::Vector JawDelta(bool upper, const Math::Matrix& view, const Math::Point& previous,
+                          const Math::Point& current) const;
     // When a bracket of teeth 0-6 is placed and the collisions on the wires were not yet checked:
     // marks them checked and puts the teeth on the wires checking them, recorded into set; true.
     // Otherwise false, nothing done.

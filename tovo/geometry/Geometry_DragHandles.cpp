@@ -321,6 +321,9 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, int wi
     if (m_ArchesTabShown || (m_ArchEditing && m_OrthodonticEditing))
         if (const Handle point = ArchPointUnderCursor(*this, x, y, pick, false); point.kind)
             return grabHandle(point);
+    // The set-up's arch handles: a contact's label (drag kind 21) or a tooth's sphere (22).
+    if (const auto [index, kind] = HitTestArchHandle(x, y, view); kind != 0)
+        return grab(20 + kind, index, 0);
     if (IsContourTabActive())
         if (const Handle point = ConeAxisPointUnderCursor(*this, x, y, view); point.kind)
             return grabHandle(point);

@@ -308,7 +308,7 @@ void Geometry::PaintArches()
         return;
     // Each shown jaw's arch curve (its Fiorelli arch instead when that is complete), then its
     // arch.
-    const std::tuple<bool, const Arches::ArchCurve*, const Arches::Arch*> jaws[] = {
+    const std::tuple<bool, Arches::ArchCurve*, const Arches::Arch*> jaws[] = {
         {true, m_UpperArchCurve, m_MaxillaArch}, {false, m_LowerArchCurve, m_MandibleArch}};
     for (const auto& [upper, curve, arch] : jaws) {
         if (!(upper ? IsMaxillaVisible() : IsMandibleVisible()))

@@ -139,10 +139,7 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
         const bool upper = m_Drag.kind == 4 || m_Drag.kind == 15;
         if (!(upper ? IsMaxillaVisible() : IsMandibleVisible()))
             return;
-        Math::Matrix jaw = viewScene;
-        if (!upper)
-            GetMandibleMatrix(jaw);
-        const Math::Vector jawDelta = SceneDelta(jaw, previous, current);
+        const Math::Vector jawDelta = JawDelta(upper, view, previous, current);
         if (m_Drag.kind == 4 || m_Drag.kind == 5) {
             Arches::Arch* arch = upper ? static_cast<Arches::Arch*>(m_MaxillaArch) : m_MandibleArch;
             if (arch)
@@ -152,6 +149,11 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
         }
         return;
     }
+    case 21:
+    case 22:
+        // A set-up contact's label (21) or a bracket tooth's sphere on its arch (22).
+        MoveArchHandle(first, m_Drag.kind - 20, m_Drag.index, view, previous, current);
+        return;
     case 6: {
         // The cone-axis points are kept on the tooth's mesh; the step is taken in scene space.
         const Contours::ToothContour* contour = GetToothContour(m_Parameters.currentToothIndex);
@@ -333,6 +335,17 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
 }
 
 // ----------------------------------------------------------------------------------------------
+Math::Vector Geometry::JawDelta(bool upper, const Math::Matrix& view, const Math::Point& previous,
+                                const Math::Point& current) const
+{
+    Math::Matrix jaw = view;
+    jaw.Multiply(m_Parameters.sceneMatrix);
+    if (!upper)
+        GetMandibleMatrix(jaw);
+    return SceneDelta(jaw, previous, current);
+}
+
+// ----------------------------------------------------------------------------------------------
 void Geometry::MouseDragEnd()
 {
     m_Drag.distanceShown = false;
@@ -345,8 +358,10 @@ void Geometry::MouseDragEnd()
     switch (m_Drag.kind) {
     case 4:
     case 5:
-        // The teeth on the wires may have followed the arch: a shown occlusion map is redone
-        // at once, without a progress dialog.
+    case 21:
+    case 22:
+        // The teeth on the wires may have followed the arch, or the set-up's teeth their arch: a
+        // shown occlusion map is redone at once, without a progress dialog.
         RecalculateOcclusionIfShown();
         UpdateState();
         break;

@@ -787,7 +787,8 @@ bool Geometry::IsEditingToolActive() const
     const bool contourEditing = IsContourTabActive() && m_Parameters.segmentationStage == 3 &&
                                 GetToothContour(m_Parameters.contourEditTooth) != nullptr;
     return m_Parameters.planePoints.size() >= 3 || m_ArticulatorActive || m_NotesTabActive || m_ArchesTabShown ||
-           m_StudyToolFlag || m_DrillGuideTabShown || m_CephalometryTabActive || m_ObjectRangeFlag || contourEditing;
+           m_StudyToolFlag || m_DrillGuideTabShown || m_CephalometryTabActive || m_ObjectRangeFlag || contourEditing ||
+           m_Parameters.showArches;
 }
 
 bool Geometry::IsPickMode33() const

@@ -9,7 +9,6 @@
 #include "tovo/brackets/ToothPrescription.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
-#include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/utils/Log.h"
 
@@ -69,50 +68,20 @@ void Geometry::StripTeeth(int from, int to, float amount, bool on3DArch)
         else
             curve->SetToothAdjustment(moving, value, into);
     };
-    const auto layout = [&]() {
-        VirtualSetup::SetupInput input;
-        input.prescription = &prescription;
-        if (on3DArch) {
-            input.fiorelliPositions = m_FiorelliArch.GetPositions();
-        } else {
-            input.upperPositions = m_UpperArchCurve->GetTeethPositions();
-            input.lowerPositions = m_LowerArchCurve->GetTeethPositions();
-        }
-        return input;
-    };
-    VirtualSetup::SetupInput before = layout();
+    const VirtualSetup::SetupInput before = ArchLayout(on3DArch, prescription);
     setSpace(0.0f, set);
-    VirtualSetup::SetupInput after = layout();
+    VirtualSetup::SetupInput after = ArchLayout(on3DArch, prescription);
     // Where a tooth's mesh goes: its set-up frame carried from the layout before to the one now.
-    const auto moved = [&](GeometryObject* object) {
-        before.object = object;
-        after.object = object;
-        const VirtualSetup& setup = m_Parameters.virtualSetup;
-        if (on3DArch)
-            return GetSetupPlacement(*object, setup.GetToothPrescriptionMatrix(*this, after),
-                                     setup.GetToothPrescriptionMatrix(*this, before));
-        return GetSetupPlacement(*object, setup.GetArchToothPrescriptionMatrix(*this, after),
-                                 setup.GetArchToothPrescriptionMatrix(*this, before));
-    };
+    const auto moved = [&](GeometryObject* object) { return MoveAlongArch(*object, on3DArch, before, after); };
     for (int step = 0; step < MaximumStrippingSteps; ++step) {
         const float gap = m_Parameters.virtualSetup.MeasureTeethGap(*this, fromObject, moved(fromObject), toObject,
                                                                     moved(toObject));
         if (gap > amount)
             break;
         setSpace(space() + StrippingStep, on3DArch ? set : nullptr);
-        after = layout();
+        after = ArchLayout(on3DArch, prescription);
     }
-    for (GeometryObject* object : m_Objects) {
-        // A tooth without a bracket tooth has no set-up frame: it stays where it is.
-        if (!GeometryObjectTypes::IsToothId(object->GetObjectId()) || !GetToothOfObject(object->GetObjectId()))
-            continue;
-        object->SetMatrix(moved(object), set);
-        object->UpdateManipulatorAxes();
-    }
-    History::HistoryManager::GetInstance()->PushSet(set);
-    m_Parameters.virtualSetup.CalculateTeethDistances(*this);
-    UpdateDrawing();
-    UpdateState();
+    PlaceTeethOnChangedArch(on3DArch, before, set);
 }
 
 // ----------------------------------------------------------------------------------------------
