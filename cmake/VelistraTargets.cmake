@@ -60,8 +60,8 @@ endfunction()
 # velistra_add_test(NAME SOURCES ... LIBS ... [GUI] [LABELS ...])
 # One GoogleTest executable per test folder (more sources join it with target_sources).
 # With VELISTRA_CTEST_PER_CASE every test case becomes one CTest entry; otherwise the executable's
-# cases are split into shards of about forty, one process each, which spares the start-up of a
-# sanitized executable for every case (the test script's whole runs).
+# cases are split into shards of about forty (ten for GL tests), one process each, which spares
+# the start-up of a sanitized executable for every case (the test script's whole runs).
 # Tests run on the offscreen platform unless labelled "gl" (those get an X server of their own).
 # Give at most one label: CTest discovery does not keep lists.
 function(velistra_add_test name)
@@ -169,8 +169,8 @@ function(velistra_unbatch_using_directives name)
   endforeach()
 endfunction()
 
-# Adds the CTest shards of one test executable: about forty cases each, counted from the
-# TEST, TEST_F and TEST_P lines of its sources.
+# Adds the CTest shards of one test executable: about forty cases each (ten for GL), counted
+# from the TEST, TEST_F and TEST_P lines of its sources.
 function(velistra_add_test_shards name)
   velistra_cpp_sources(${name} sources)
   set(cases 0)
@@ -179,14 +179,20 @@ function(velistra_add_test_shards name)
     list(LENGTH lines count)
     math(EXPR cases "${cases} + ${count}")
   endforeach()
-  math(EXPR shards "(${cases} + 39) / 40")
+  get_target_property(properties ${name} VELISTRA_TEST_PROPERTIES)
+  get_target_property(display ${name} VELISTRA_TEST_DISPLAY)
+  # GL cases take seconds each and their shards run side by side: ten to a shard, so that no
+  # one shard holds the end of the run.
+  set(per_shard 40)
+  if(display)
+    set(per_shard 10)
+  endif()
+  math(EXPR shards "(${cases} + ${per_shard} - 1) / ${per_shard}")
   if(shards LESS 1)
     set(shards 1)
   endif()
-  get_target_property(properties ${name} VELISTRA_TEST_PROPERTIES)
-  get_target_property(display ${name} VELISTRA_TEST_DISPLAY)
   get_target_property(timeout ${name} VELISTRA_TEST_TIMEOUT)
-  # A shard runs forty cases one after another: three times a case's own limit, and never
+  # A shard runs its cases one after another: three times a case's own limit, and never
   # less than an hour for the large files.
   math(EXPR timeout "${timeout} * 3")
   if(timeout GREATER 3600)
