@@ -13,7 +13,6 @@
 #include "tovo/utils/ParallelSlabs.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -175,51 +174,63 @@ void GeometryObject::Smooth(int iterations)
     // table of the faces around each vertex: the same additions in the same order as one walk
     // over the faces adding to every corner, so the result is the same to the bit whichever way
     // the work is split. A pass reads only the positions of the pass before (the faces' sums are
-    // all made first), so the slabs never see each other's work. The table is built, and the
-    // passes run, as slabs of vertices and faces on parallel threads, each face visited by one
-    // slab only; the arrays are large, so they are taken on huge pages where the system has them.
+    // all made first), so the slabs never see each other's work. The table is built as slabs of
+    // vertices, and the passes run as slabs of vertices and faces, on parallel threads; the
+    // arrays are large, so they are taken on huge pages where the system has them.
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
+    constexpr size_t chunkFaces = 4096;
+    const size_t chunks = (faceCount + chunkFaces - 1) / chunkFaces;
     const auto positions = Utils::NewLargeArray<Coordinates>(n);
     const auto faceSums = Utils::NewLargeArray<Coordinates>(faceCount);
     const auto firstFace = Utils::NewLargeArray<uint32_t>(n + 1);
     const auto vertexFaces = Utils::NewLargeArray<uint32_t>(faceCount * 3);
-    const auto cursors = Utils::NewLargeArray<std::atomic<uint32_t>>(n + 1);
-    if (!positions || !faceSums || !firstFace || !vertexFaces || !cursors) {
+    const auto cursors = Utils::NewLargeArray<uint32_t>(n);
+    const auto chunkLowest = Utils::NewLargeArray<size_t>(chunks);
+    const auto chunkHighest = Utils::NewLargeArray<size_t>(chunks);
+    if (!positions || !faceSums || !firstFace || !vertexFaces || !cursors || !chunkLowest || !chunkHighest) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
     const Face* faces = m_Faces.get();
-    // The table: slabs of faces count the faces of every corner and then list them, each at a
-    // place taken by an atomic step of the corner's cursor; the order within a vertex's list
-    // then depends on the threads, and sorting each list puts its faces back in face order.
-    Utils::ParallelSlabs(n + 1, 50000, [&](size_t from, size_t to) {
-        for (size_t v = from; v < to; ++v)
-            cursors[v].store(0, std::memory_order_relaxed);
+    // The table: every slab of vertices walks, in face order, the chunks of faces that use one of
+    // its vertices (each chunk notes the lowest and highest vertex it uses), first counting and
+    // then listing the corners that are its own. No two slabs write the same entry and no list
+    // needs sorting; faces that use vertices far apart only make the slabs walk more chunks.
+    Utils::ParallelSlabs(chunks, 16, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            size_t lowest = n, highest = 0;
+            for (size_t f = k * chunkFaces; f < std::min(faceCount, (k + 1) * chunkFaces); ++f)
+                for (int corner : faces[f].corners)
+                    if (static_cast<size_t>(corner) < n) {
+                        lowest = std::min(lowest, static_cast<size_t>(corner));
+                        highest = std::max(highest, static_cast<size_t>(corner));
+                    }
+            chunkLowest[k] = lowest;
+            chunkHighest[k] = highest;
+        }
     });
-    Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
-        for (size_t f = from; f < to; ++f)
-            for (int corner : faces[f].corners)
-                if (static_cast<size_t>(corner) < n)
-                    cursors[static_cast<size_t>(corner) + 1].fetch_add(1, std::memory_order_relaxed);
+    // Calls visit(vertex, face) for every corner of a vertex in from .. to - 1, in face order.
+    const auto forEachCorner = [&](size_t from, size_t to, const auto& visit) {
+        for (size_t k = 0; k < chunks; ++k) {
+            if (chunkLowest[k] >= to || chunkHighest[k] < from)
+                continue;
+            for (size_t f = k * chunkFaces; f < std::min(faceCount, (k + 1) * chunkFaces); ++f)
+                for (int corner : faces[f].corners)
+                    if (static_cast<size_t>(corner) >= from && static_cast<size_t>(corner) < to)
+                        visit(static_cast<size_t>(corner), f);
+        }
+    };
+    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+        std::fill(cursors.get() + from, cursors.get() + to, 0u);
+        forEachCorner(from, to, [&](size_t v, size_t) { ++cursors[v]; });
     });
     firstFace[0] = 0;
     for (size_t v = 0; v < n; ++v)
-        firstFace[v + 1] = firstFace[v] + cursors[v + 1].load(std::memory_order_relaxed);
+        firstFace[v + 1] = firstFace[v] + cursors[v];
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        for (size_t v = from; v < to; ++v)
-            cursors[v].store(firstFace[v], std::memory_order_relaxed);
-    });
-    Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
-        for (size_t f = from; f < to; ++f)
-            for (int corner : faces[f].corners)
-                if (static_cast<size_t>(corner) < n)
-                    vertexFaces[cursors[static_cast<size_t>(corner)].fetch_add(1, std::memory_order_relaxed)] =
-                        static_cast<uint32_t>(f);
-    });
-    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        for (size_t v = from; v < to; ++v)
-            std::sort(vertexFaces.get() + firstFace[v], vertexFaces.get() + firstFace[v + 1]);
+        std::copy(firstFace.get() + from, firstFace.get() + to, cursors.get() + from);
+        forEachCorner(from, to, [&](size_t v, size_t f) { vertexFaces[cursors[v]++] = static_cast<uint32_t>(f); });
     });
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
         for (size_t v = from; v < to; ++v)

@@ -6,10 +6,12 @@
 #include "tovo/history/layers/HistoryCommandLayerMaskContainer.h"
 #include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/layers/PackedBitPlanes.h"
+#include "tovo/utils/LargeArray.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/ParallelSlabs.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -266,11 +268,13 @@ private:
     std::vector<std::uint32_t> m_list;
 };
 
-// What the sweeps work with besides the planes: a copy of every plane as the sweep found it,
-// the voxels a plane below has lost in the sweep, the words each plane's thinning is to visit
-// again and the work list of a monotone thinning.
+// What the sweeps work with besides the planes: a copy of every plane as the sweep found it
+// (as large as the stack, so taken on huge pages: one thread makes it, and paying a page fault
+// per 4 KiB of it left the other cores idle), the voxels a plane below has lost in the sweep,
+// the words each plane's thinning is to visit again and the work list of a monotone thinning.
 struct SweepBuffers {
-    std::vector<std::uint32_t> found, lost, dirty;
+    std::unique_ptr<std::uint32_t[]> found;
+    std::vector<std::uint32_t> lost, dirty;
     PeelQueue queue;
 };
 
@@ -297,7 +301,7 @@ void SweepPlanes(const std::vector<std::uint32_t*>& planes, const std::uint32_t*
     std::vector<int> cleared(count, 0);
     // The clear plane is only read.
     const BitPlane none{const_cast<std::uint32_t*>(clear), width};
-    const auto foundPlane = [&](std::size_t i) { return BitPlane{buffers.found.data() + i * words, width}; };
+    const auto foundPlane = [&](std::size_t i) { return BitPlane{buffers.found.get() + i * words, width}; };
     const std::size_t flagWords = words / 32 + 1;
     const auto dirty = [&](std::size_t i) { return buffers.dirty.data() + i * flagWords; };
     // The copy of a plane that has changed, once no thinning of this sweep reads it any more.
@@ -412,13 +416,13 @@ bool LayerContainer::FilterBitmaps(const std::vector<std::uint32_t*>& planes, co
     bool allocated = true;
     try {
         visited = VisitedVoxels(width, height);
-        buffers.found.resize(planes.size() * visited.size());
+        buffers.found = Tovo::Utils::NewLargeArray<std::uint32_t>(planes.size() * visited.size());
         buffers.lost.resize(visited.size());
         buffers.dirty.resize(planes.size() * (visited.size() / 32 + 1));
     } catch (const std::bad_alloc&) {
         allocated = false;
     }
-    if (!allocated || !buffers.queue.Reserve(visited.size())) {
+    if (!allocated || !buffers.found || !buffers.queue.Reserve(visited.size())) {
         Tovo::Utils::WriteLog("LayerContainer::FilterBitmaps memory error (%u)", width);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "tovo/layers/PackedBitPlanes.h"
 #include "tovo/math/Color.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
+#include "tovo/utils/LargeArray.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/ParallelSlabs.h"
 #include "tovo/utils/Platform.h"
@@ -354,16 +355,15 @@ void CopyBitBlock(const std::uint32_t* from, const BitBlock& source, std::uint32
 // inside a clear margin of one voxel: the thinning leaves the outermost rows and columns of its
 // planes as they are, so a selection that reaches the sides of the volume could otherwise keep
 // voxels that meet only along an edge or at a corner there, which makes edges of four faces and
-// vertices where two surfaces touch. False when out of memory.
+// vertices where two surfaces touch. The wide planes are as large as the stack, so they are
+// taken on huge pages and cleared plane by plane on the worker threads. False when out of memory.
 bool ThinInsideClearMargin(const std::vector<std::uint32_t*>& planes, std::uint32_t width, std::uint32_t height)
 {
     const std::size_t words = std::size_t(width) * height / 32 + 1;
     const std::size_t outerWidth = std::size_t(width) + 2;
     const std::size_t outerWords = outerWidth * (std::size_t(height) + 2) / 32 + 1;
-    std::vector<std::uint32_t> wide;
-    try {
-        wide.assign(outerWords * planes.size(), 0u);
-    } catch (const std::bad_alloc&) {
+    const auto wide = Tovo::Utils::NewLargeArray<std::uint32_t>(outerWords * planes.size());
+    if (!wide) {
         Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface memory error (%u)", width);
         return false;
     }
@@ -371,7 +371,8 @@ bool ThinInsideClearMargin(const std::vector<std::uint32_t*>& planes, std::uint3
     const BitBlock inner{width, words, 0, 0}, outer{outerWidth, outerWords, 1, 1};
     Tovo::Utils::ParallelSlabs(planes.size(), 1, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
-            widePlanes[i] = wide.data() + i * outerWords;
+            widePlanes[i] = wide.get() + i * outerWords;
+            std::fill(widePlanes[i], widePlanes[i] + outerWords, 0u);
             CopyBitBlock(planes[i], inner, widePlanes[i], outer, width, height);
         }
     });
