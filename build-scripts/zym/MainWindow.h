@@ -674,6 +674,7 @@ private:
     QString groupBoxHoverStyle;
     bool geometryRestored = false;
     QByteArray restoredDockState;
+    bool uploaderLaunched = false;
     bool textureQualityChosen = false;
 
     QStackedLayout* viewStack = nullptr;

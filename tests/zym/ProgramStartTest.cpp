@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr const char* kRefusal = "another copy is running";
@@ -74,13 +76,19 @@ protected:
     /// loaded machine may take seconds to get a started copy to its log line.
     int LogLinesReaching(const QString& text, int expected) const
     {
+        return CountReaching([&] { return LogLines(text); }, expected);
+    }
+
+    /// What count gives once it reaches expected, or after a minute.
+    static int CountReaching(const std::function<int()>& count, int expected)
+    {
         QDeadlineTimer deadline(60000);
-        int count = LogLines(text);
-        while (count < expected && !deadline.hasExpired()) {
+        int counted = count();
+        while (counted < expected && !deadline.hasExpired()) {
             QThread::msleep(50);
-            count = LogLines(text);
+            counted = count();
         }
-        return count;
+        return counted;
     }
 
     static void Kill(QProcess& process)
@@ -120,6 +128,27 @@ TEST_F(ProgramRun, BrokenSettingsFileLeavesAWorkingProgramAndOneLogLine)
     EXPECT_EQ(program->state(), QProcess::Running);
     EXPECT_EQ(LogLinesReaching("unreadable settings file", 1), 1);
     Kill(*program);
+}
+
+TEST_F(ProgramRun, StartsTheUploaderBesideItOnce)
+{
+    // A stand-in uploader beside the program that adds a line to a file in the home each time
+    // it is started.
+    QFile uploader(home.filePath("bin/velistra3dupload"));
+    ASSERT_TRUE(uploader.open(QIODevice::WriteOnly));
+    uploader.write("#!/bin/sh\necho started >> \"$HOME/uploader-starts\"\n");
+    uploader.close();
+    ASSERT_TRUE(uploader.setPermissions(uploader.permissions() | QFileDevice::ExeOwner));
+    const auto starts = [this] {
+        QFile file(home.filePath("uploader-starts"));
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    };
+
+    std::unique_ptr<QProcess> program = Start();
+    EXPECT_EQ(CountReaching(starts, 1), 1) << "the program starts the uploader beside it once its window shows";
+    EXPECT_EQ(program->state(), QProcess::Running);
+    Kill(*program);
+    EXPECT_EQ(starts(), 1) << "the uploader is started once";
 }
 
 } // namespace
