@@ -48,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -1368,6 +1369,90 @@ TEST_F(GLWidgetPaintTest, NarrowWindowOfASmoothVolumeKeepsItsShades)
     EXPECT_GE(greys.size(), 60u);
     EXPECT_LT(*greys.begin(), 60);
     EXPECT_GT(*greys.rbegin(), 200);
+}
+
+/// The 3D view's direction buttons in two of the program's own skins (dark glyphs on beige, light
+/// ones on kurna).
+class GLWidgetButtonSkinTest : public GLWidgetPaintTest
+{
+protected:
+    static constexpr int Beige = 2, Kurna = 5;
+
+    void SetUp() override
+    {
+        GLWidgetPaintTest::SetUp();
+        keptSkin = Settings::Instance().Layout;
+        view->SetIconViewButtonsShown(true);
+    }
+    void TearDown() override
+    {
+        Settings::Instance().Layout = keptSkin;
+        GLWidgetPaintTest::TearDown();
+    }
+
+    /// The mean colour of the skin's picture laid over the background: what a button covering
+    /// it averages to at any scale.
+    static std::array<double, 3> Expected(int skin, int view)
+    {
+        const char* files[] = {"frontview", "backview", "leftview", "rightview", "topview", "bottomview"};
+        const QString path = QStringLiteral(":/layout_%1/toolbar/%2.png")
+                                 .arg(QLatin1String(skin == Beige ? "beige" : "kurna"), QLatin1String(files[view]));
+        const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_FALSE(picture.isNull()) << qPrintable(path);
+        std::array<double, 3> sum{};
+        const double background[3] = {double(Background.red()), double(Background.green()), double(Background.blue())};
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb p = picture.pixel(x, y);
+                const double a = qAlpha(p) / 255.0;
+                const double c[3] = {double(qRed(p)), double(qGreen(p)), double(qBlue(p))};
+                for (int k = 0; k < 3; ++k)
+                    sum[k] += a * c[k] + (1.0 - a) * background[k];
+            }
+        for (double& v : sum)
+            v /= std::max(1, picture.width() * picture.height());
+        return sum;
+    }
+
+    /// Every button averages to its picture in the skin.
+    static void ExpectButtons(const GLWidget& shown, const QImage& frame, int skin)
+    {
+        for (int v = 0; v < 6; ++v) {
+            const QRect button = shown.GetHotSpot(GLWidget::IconButton0 + v);
+            ASSERT_EQ(button.size(), QSize(16, 16)) << "view " << v;
+            std::array<double, 3> mean{};
+            for (int y = button.top(); y <= button.bottom(); ++y)
+                for (int x = button.left(); x <= button.right(); ++x) {
+                    const QRgb p = frame.pixel(x, y);
+                    mean[0] += qRed(p) / 256.0;
+                    mean[1] += qGreen(p) / 256.0;
+                    mean[2] += qBlue(p) / 256.0;
+                }
+            const std::array<double, 3> expected = Expected(skin, v);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(mean[k], expected[k], 4.0) << "skin " << skin << " view " << v << " channel " << k;
+        }
+    }
+
+    int keptSkin = 0;
+};
+
+TEST_F(GLWidgetButtonSkinTest, ButtonsShowTheSkinsPicturesAndFollowASkinChange)
+{
+    Settings::Instance().SetLayout(Beige);
+    const QImage first = Frame("buttons-beige");
+    ExpectButtons(*view, first, Beige);
+    // A later frame draws the same buttons.
+    EXPECT_EQ(Frame("buttons-beige-again"), first);
+
+    Settings::Instance().SetLayout(Kurna);
+    const QImage changed = Frame("buttons-kurna");
+    ExpectButtons(*view, changed, Kurna);
+    EXPECT_NE(changed, first);
+
+    // Back in the first skin, the buttons are as they were.
+    Settings::Instance().SetLayout(Beige);
+    EXPECT_EQ(Frame("buttons-beige-back"), first);
 }
 
 } // namespace

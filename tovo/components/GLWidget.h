@@ -14,6 +14,7 @@
 #include "tovo/math/VolumePoint.h"
 
 #include <QGLWidget>
+#include <QImage>
 #include <QStringList>
 #include <QPointF>
 #include <QRect>
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -387,6 +389,8 @@ private:
     void PaintDistanceLegend(QPainter& painter, int w);
     /// Letter, icon and layout buttons of a picture of w x h pixels, their rectangles stored.
     void PaintButtons(QPainter& painter, int w, int h);
+    /// The 16 by 16 picture of a view button in the current skin, read and scaled on first use.
+    const QImage& ButtonPicture(const std::wstring& file);
     /// The superimposition, pick-mode and collision lines from line y on; the next free line.
     int PaintPickHints(QPainter& painter, int y);
     /// The rotation and panning lines of the current object and group from line y on; the next
@@ -518,6 +522,8 @@ private:
     bool pivotPicked = false;
     Tovo::Math::Point pivot;
     QRect hotSpots[HotSpotCount];
+    /// The view buttons' pictures by their path in the skin (a skin change asks for new paths).
+    std::map<QString, QImage> buttonPictures;
     int gestureFlags = 0;
     /// A gesture started while none ran: its first update records the camera.
     bool gestureFirstUpdate = false;

@@ -586,13 +586,8 @@ void GLWidget::PaintButtons(QPainter& painter, int w, int h)
                          {L"toolbar/rightview.png", 3, 72},  {L"toolbar/leftview.png", 2, 92},
                          {L"toolbar/backview.png", 1, 112},  {L"toolbar/frontview.png", 0, 132}};
             for (const auto& icon : icons) {
-                const QImage picture(QString::fromStdWString(Settings::Instance().GetLayoutPath(icon.file)));
-                QImage shown(16, 16, QImage::Format_ARGB32);
-                shown.fill(Qt::transparent);
-                if (!picture.isNull())
-                    shown = picture.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 const QRect rect(w - icon.offset, h - 42, 16, 16);
-                painter.drawImage(rect.topLeft(), shown);
+                painter.drawImage(rect.topLeft(), ButtonPicture(icon.file));
                 hotSpots[IconButton0 + icon.view] = rect;
             }
         }
@@ -619,6 +614,20 @@ void GLWidget::PaintButtons(QPainter& painter, int w, int h)
         painter.drawLine(grid.left(), cy, grid.right(), cy);
         hotSpots[TwoByTwoButton] = grid;
     }
+}
+
+const QImage& GLWidget::ButtonPicture(const std::wstring& file)
+{
+    const QString path = QString::fromStdWString(Settings::Instance().GetLayoutPath(file));
+    const auto known = buttonPictures.find(path);
+    if (known != buttonPictures.end())
+        return known->second;
+    const QImage picture(path);
+    QImage shown(16, 16, QImage::Format_ARGB32);
+    shown.fill(Qt::transparent);
+    if (!picture.isNull())
+        shown = picture.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return buttonPictures.emplace(path, shown).first->second;
 }
 
 // ---- Text services ----
