@@ -1071,6 +1071,51 @@ protected:
         return answers.isEmpty() ? QJsonObject() : answers[0].toObject();
     }
 
+    /// The cursor's pixels taking tooth index's middle 3 mm farther from inner's middle, as the
+    /// teeth are seen, in four moves.
+    std::vector<QPoint> AwayFrom(int inner, int index) const
+    {
+        const Point from = OnTooth(index, Point(0, 0, 0));
+        const Vector way = Tovo::Math::Normalized(from - OnTooth(inner, Point(0, 0, 0)));
+        std::vector<QPoint> path;
+        for (int step = 1; step <= 4; ++step)
+            path.push_back(PixelOf(from + way * (0.75f * static_cast<float>(step))));
+        return path;
+    }
+
+    /// Tooth index's handle dragged from press through path: its gap and the teeth as the
+    /// reference has them, the gap about the 3 mm the cursor went.
+    void DragAsTheReference(int index, const QPoint& press, const std::vector<QPoint>& path, float within)
+    {
+        const QJsonObject expected = ReferenceDrag(index, press, path, {});
+        const std::map<int, Point> middles = ToothMiddles();
+        DragThrough(press, path);
+        EXPECT_NEAR(curve->GetToothAdjustment(index), expected["gap"].toDouble(), 1e-3);
+        EXPECT_NEAR(curve->GetToothAdjustment(index), 3.0, within) << "about as far as the cursor went";
+        ExpectTeethFollowTheLayout(middles, expected);
+    }
+
+    /// Undone in one step, the drag leaves no gap before tooth index and every tooth's matrix as
+    /// before.
+    void ExpectOneStepUndone(int index, const std::map<int, std::array<double, 16>>& before)
+    {
+        HistoryManager* history = HistoryManager::GetInstance();
+        ASSERT_TRUE(history->CanUndo());
+        history->Undo();
+        EXPECT_EQ(curve->GetToothAdjustment(index), 0.0f);
+        EXPECT_EQ(ToothMatrices(), before);
+        EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+    }
+
+    /// The view drawn and read back (Mesa keeps the back buffer as it was drawn when it swaps).
+    QImage Drawn()
+    {
+        view->updateGL();
+        view->makeCurrent();
+        glReadBuffer(GL_BACK);
+        return view->grabFrameBuffer(false);
+    }
+
     /// The middle of every tooth's sides (world), by tooth index.
     std::map<int, Point> ToothMiddles() const
     {
@@ -1165,34 +1210,14 @@ TEST_F(GLWidgetArchHandlesTest, HitTestFindsContactLabelsAndToothSpheresOnlyWhil
 TEST_F(GLWidgetArchHandlesTest, DraggedSphereOpensTheGapBeforeItsToothAsNumpyDoesInOneUndoStep)
 {
     const std::map<int, std::array<double, 16>> before = ToothMatrices();
-    // Tooth 12 away from 11 (3 mm along the way from 11's middle to 12's), in four moves.
-    const Point from = OnTooth(1, Point(0, 0, 0));
-    const Vector way = Tovo::Math::Normalized(from - OnTooth(0, Point(0, 0, 0)));
-    const QPoint press = SphereOf(1);
-    std::vector<QPoint> path;
-    for (int step = 1; step <= 4; ++step)
-        path.push_back(PixelOf(from + way * (0.75f * static_cast<float>(step))));
-    const QJsonObject expected = ReferenceDrag(1, press, path, {});
-    const std::map<int, Point> middles = ToothMiddles();
-    DragThrough(press, path);
-    EXPECT_NEAR(curve->GetToothAdjustment(1), expected["gap"].toDouble(), 1e-3);
-    EXPECT_NEAR(curve->GetToothAdjustment(1), 3.0, 0.3) << "about as far as the cursor went";
-    ExpectTeethFollowTheLayout(middles, expected);
+    // Tooth 12 away from 11.
+    DragAsTheReference(1, SphereOf(1), AwayFrom(0, 1), 0.3f);
     for (int k = 0; k < 16; ++k)
         EXPECT_NEAR(ToothMatrices()[0][k], before.at(0)[k], 1e-9) << "11 before the gap stays";
     const QString folder = Tovo::Test::ScreenshotFolder("tests/components/GLWidgetArchHandles-screenshots");
-    // Drawn and read back (Mesa keeps the back buffer as it was drawn when it swaps).
-    view->updateGL();
-    view->makeCurrent();
-    glReadBuffer(GL_BACK);
-    EXPECT_TRUE(view->grabFrameBuffer(false).save(folder + QStringLiteral("/ToothSphereDragged.png")));
+    EXPECT_TRUE(Drawn().save(folder + QStringLiteral("/ToothSphereDragged.png")));
 
-    HistoryManager* history = HistoryManager::GetInstance();
-    ASSERT_TRUE(history->CanUndo());
-    history->Undo();
-    EXPECT_EQ(curve->GetToothAdjustment(1), 0.0f);
-    EXPECT_EQ(ToothMatrices(), before);
-    EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+    ExpectOneStepUndone(1, before);
 }
 
 TEST_F(GLWidgetArchHandlesTest, DraggedGapsStayWithinZeroAndTenMillimetres)
@@ -1288,15 +1313,6 @@ protected:
         jaw.m[5] = 0.0;
     }
 
-    /// The drawn view, read back.
-    QImage Drawn()
-    {
-        view->updateGL();
-        view->makeCurrent();
-        glReadBuffer(GL_BACK);
-        return view->grabFrameBuffer(false);
-    }
-
     /// The middle of the blue pixels within 20 pixels of near: where a sphere is drawn.
     static QPoint BlueMiddle(const QImage& image, const QPoint& near)
     {
@@ -1328,27 +1344,11 @@ TEST_F(GLWidgetLowerArchHandlesTest, SphereOnARegisteredMandibleIsGrabbedAndDrag
     view->GetViewMatrix(m, true, true, true);
     const auto [x, y] = Normalised(drawn);
     EXPECT_EQ(scene->HitTestArchHandle(x, y, m), std::make_pair(IdOf(17), 2));
-    // 32 away from 31 as the teeth are seen, 3 mm in four moves.
-    const Point from = OnTooth(17, Point(0, 0, 0));
-    const Vector way = Tovo::Math::Normalized(from - OnTooth(16, Point(0, 0, 0)));
-    std::vector<QPoint> path;
-    for (int step = 1; step <= 4; ++step)
-        path.push_back(PixelOf(from + way * (0.75f * static_cast<float>(step))));
-    const QJsonObject expected = ReferenceDrag(17, drawn, path, {});
-    const std::map<int, Point> middles = ToothMiddles();
-    DragThrough(drawn, path);
-    EXPECT_NEAR(curve->GetToothAdjustment(17), expected["gap"].toDouble(), 1e-3);
-    // The cursor went straight from 31 to 32 where the arch bends: about as far along it.
-    EXPECT_NEAR(curve->GetToothAdjustment(17), 3.0, 0.5) << "about as far as the cursor went";
-    ExpectTeethFollowTheLayout(middles, expected);
+    // 32 away from 31 as the teeth are seen; the cursor goes straight where the arch bends.
+    DragAsTheReference(17, drawn, AwayFrom(16, 17), 0.5f);
     EXPECT_TRUE(Drawn().save(folder + QStringLiteral("/LowerToothSphereDragged.png")));
 
-    HistoryManager* history = HistoryManager::GetInstance();
-    ASSERT_TRUE(history->CanUndo());
-    history->Undo();
-    EXPECT_EQ(curve->GetToothAdjustment(17), 0.0f);
-    EXPECT_EQ(ToothMatrices(), before);
-    EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+    ExpectOneStepUndone(17, before);
 }
 
 TEST_F(GLWidgetArchHandlesTest, FirstDrawOfAnEmptyCurveBuildsItFromTheMeasuredTeeth)

@@ -272,6 +272,16 @@ Math::Matrix Product(std::initializer_list<Math::Matrix> factors)
     return result;
 }
 
+// The mandible turned 20 degrees about y and moving with the articulator, turned -8 degrees: the
+// articulator's matrix.
+Math::Matrix MoveWithTheArticulator(Geometry::Geometry& scene, Geometry::GeometryObject& mandible)
+{
+    scene.GetParameters().articulatorRotationAngle = -8.0f;
+    mandible.GetParameters()->movesWithArticulator = true;
+    mandible.GetParameters()->objectMatrix.RotateY(20.0f);
+    return Geometry::ArticulatorTransform::ComputeArticulatorMatrix(scene.GetParameters(), nullptr);
+}
+
 // The box of eight corners of box under matrix, as an independent oracle.
 Math::BoundingBox CornerBox(const Math::BoundingBox& box, const Math::Matrix& matrix)
 {
@@ -354,12 +364,8 @@ TEST_F(GeometryWorld, MandibleMatrixFallsBackToTheGingivaAndKeepsBWithoutEither)
 {
     Math::Matrix b;
     b.Translate(1.0f, -2.0f, 0.5f);
-    scene->GetParameters().articulatorRotationAngle = -8.0f;
-    const Math::Matrix articulator =
-        Geometry::ArticulatorTransform::ComputeArticulatorMatrix(scene->GetParameters(), nullptr);
     Geometry::GeometryObject* mandible = Mesh(MandibleModelId);
-    mandible->GetParameters()->movesWithArticulator = true;
-    mandible->GetParameters()->objectMatrix.RotateY(20.0f);
+    const Math::Matrix articulator = MoveWithTheArticulator(*scene, *mandible);
 
     Math::Matrix matrix = b;
     scene->GetMandibleMatrix(matrix);
@@ -383,12 +389,8 @@ TEST_F(GeometryWorld, ArchJawMatricesTakeTheArticulatorTheShownRegistrationAndTh
 {
     Math::Matrix b;
     b.Translate(1.0f, -2.0f, 0.5f);
-    scene->GetParameters().articulatorRotationAngle = -8.0f;
-    const Math::Matrix articulator =
-        Geometry::ArticulatorTransform::ComputeArticulatorMatrix(scene->GetParameters(), nullptr);
     Geometry::GeometryObject* mandible = Mesh(MandibleModelId);
-    mandible->GetParameters()->movesWithArticulator = true;
-    mandible->GetParameters()->objectMatrix.RotateY(20.0f);
+    const Math::Matrix articulator = MoveWithTheArticulator(*scene, *mandible);
     // Registered by a quarter turn about z: three points of no mesh, taken as stored, around the
     // origin onto the same points turned (x -> y, y -> -x).
     for (const Math::Point& p : {Math::Point(6, 0, 0), Math::Point(-3, 4, 0), Math::Point(-3, -4, 0)}) {
