@@ -31,7 +31,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -952,26 +954,42 @@ TEST_F(GLWidgetEditingTest, RightPressInToothPointModeAddsAReferencePointOnTheMe
 
 // ---- The set-up's arch handles: tooth spheres and contact labels ----
 
-/// Teeth 11 to 14 and 21 as box teeth on a procedural maxilla, measured 7 mm wide on the upper
-/// arch curve and copied from it into the set-up, seen from above at 6 pixels per millimetre with
-/// the arches shown.
+/// Box teeth on a procedural jaw, measured 7 mm wide on the jaw's arch curve and copied from it
+/// into the set-up, seen from above at 6 pixels per millimetre with the arches shown: by default
+/// 11 to 14 and 21 on the maxilla.
 class GLWidgetArchHandlesTest : public GLWidgetEditingTest
 {
 protected:
     static constexpr float Width = 7.0f;
-    /// The teeth by tooth index: 11 to 14, 21.
-    static constexpr int TeethIndices[] = {0, 1, 2, 3, 8};
 
     void SetUp() override
     {
         GLWidgetEditingTest::SetUp();
-        BuildProceduralJaw(*scene->AddGeometryObject(0, L"Maxilla"), Tovo::Test::ThreeCrownMaxilla());
-        for (const int index : TeethIndices)
+        BuildJaw(true);
+    }
+
+    /// The jaw's model, its box teeth and arch curve (the upper one: 11 to 14 and 21; the lower
+    /// one: 31 to 34 and 41), its teeth copied into the set-up and the view from above.
+    void BuildJaw(bool upper)
+    {
+        const int model = upper ? 0 : 0x10000;
+        BuildProceduralJaw(*scene->AddGeometryObject(model, upper ? L"Maxilla" : L"Mandible"),
+                           Tovo::Test::ThreeCrownMaxilla());
+        first = upper ? 0 : 16;
+        other = upper ? 8 : 24;
+        curve = upper ? scene->GetUpperArchCurve() : scene->GetLowerArchCurve();
+        teeth = {first, first + 1, first + 2, first + 3, other};
+        for (const int index : teeth)
             meshes[index] = Tovo::Test::AddBoxTooth(*scene, index, IdOf(index), Width);
-        Tovo::Test::MeasureUpperTeethOnCurve(*scene, Width, 0);
-        Tovo::Measurements::Measurement* central = scene->GetToothMeasurement(8);
-        central->SetPoint(0, Tovo::Math::GeometryObjectPoint(Point(0, 0, 0), 0, 0));
-        central->SetPoint(1, Tovo::Math::GeometryObjectPoint(Point(Width, 0, 0), 0, 0));
+        if (upper) {
+            Tovo::Test::MeasureUpperTeethOnCurve(*scene, Width, model);
+        } else {
+            curve->GetPoints() = {Point(-25, -5, 0), Point(-18, 18, 0), Point(0, 28, 0), Point(18, 18, 0),
+                                  Point(25, -5, 0)};
+            for (int index = first; index < first + 4; ++index)
+                MeasureWidth(index, model);
+        }
+        MeasureWidth(other, model);
         scene->SetSetupFromArch();
         scene->SetShowArches(true);
         view->SetFixedView(TopView, false);
@@ -983,8 +1001,20 @@ protected:
         HistoryManager::GetInstance()->ClearHistory();
     }
 
-    /// The mesh id of tooth index: its tooth number x 256.
-    static int IdOf(int index) { return (10 * (index / 8 + 1) + index % 8 + 1) * 256; }
+    /// Tooth index measured Width wide on the model.
+    void MeasureWidth(int index, int model)
+    {
+        Tovo::Measurements::Measurement* measurement = scene->GetToothMeasurement(index);
+        measurement->SetPoint(0, Tovo::Math::GeometryObjectPoint(Point(0, 0, 0), model, 0));
+        measurement->SetPoint(1, Tovo::Math::GeometryObjectPoint(Point(Width, 0, 0), model, 0));
+    }
+
+    /// The mesh id of tooth index: its tooth number x 256, lower teeth among the mandible's ids.
+    static int IdOf(int index)
+    {
+        const int number = 10 * (index / 8 + 1) + index % 8 + 1;
+        return (index < 16 ? number : 0x100 + number) * 256;
+    }
 
     /// The normalised view point of a widget pixel, as the view takes a cursor.
     std::pair<float, float> Normalised(const QPoint& pixel) const
@@ -1013,36 +1043,85 @@ protected:
     QJsonObject ReferenceDrag(int index, const QPoint& press, const std::vector<QPoint>& path,
                               const std::map<int, float>& gaps) const
     {
-        Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
         QJsonArray points, pixels{QJsonArray{press.x(), press.y()}};
         for (const Point& p : curve->GetPoints())
             points.append(QJsonArray{p.x, p.y, p.z});
         for (const QPoint& p : path)
             pixels.append(QJsonArray{p.x(), p.y()});
         QJsonObject widths, spacing;
-        for (const int tooth : TeethIndices) {
+        for (const int tooth : teeth) {
             widths[QString::number(tooth)] = Width;
             spacing[QString::number(tooth)] = QJsonArray{0.0, gaps.count(tooth) ? gaps.at(tooth) : 0.0, 0.0};
         }
         Matrix m;
         view->GetViewMatrix(m, true, true, true);
-        QJsonArray matrix;
-        for (const double v : m.m)
-            matrix.append(v);
-        const QJsonObject request{{"points", points},   {"startA", 8},         {"startB", 0},
-                                  {"widths", widths},   {"spacing", spacing},  {"tooth", index},
-                                  {"view", matrix},     {"size", QJsonArray{view->width(), view->height()}},
+        const auto values = [](const Matrix& matrix) {
+            QJsonArray entries;
+            for (const double v : matrix.m)
+                entries.append(v);
+            return entries;
+        };
+        const QJsonObject request{{"points", points},     {"startA", curve->GetStartTooth(0)},
+                                  {"startB", curve->GetStartTooth(1)},
+                                  {"widths", widths},     {"spacing", spacing},
+                                  {"tooth", index},       {"view", values(m)},
+                                  {"jaw", values(jaw)},   {"size", QJsonArray{view->width(), view->height()}},
                                   {"path", pixels}};
         const QJsonArray answers = Tovo::Test::RunPythonReference(
             Tovo::Test::SourceDir() + QStringLiteral("/tests/components/arch_handle_drag.py"), QJsonArray{request});
         return answers.isEmpty() ? QJsonObject() : answers[0].toObject();
     }
 
+    /// The cursor's pixels taking tooth index's middle 3 mm farther from inner's middle, as the
+    /// teeth are seen, in four moves.
+    std::vector<QPoint> AwayFrom(int inner, int index) const
+    {
+        const Point from = OnTooth(index, Point(0, 0, 0));
+        const Vector way = Tovo::Math::Normalized(from - OnTooth(inner, Point(0, 0, 0)));
+        std::vector<QPoint> path;
+        for (int step = 1; step <= 4; ++step)
+            path.push_back(PixelOf(from + way * (0.75f * static_cast<float>(step))));
+        return path;
+    }
+
+    /// Tooth index's handle dragged from press through path: its gap and the teeth as the
+    /// reference has them, the gap about the 3 mm the cursor went.
+    void DragAsTheReference(int index, const QPoint& press, const std::vector<QPoint>& path, float within)
+    {
+        const QJsonObject expected = ReferenceDrag(index, press, path, {});
+        const std::map<int, Point> middles = ToothMiddles();
+        DragThrough(press, path);
+        EXPECT_NEAR(curve->GetToothAdjustment(index), expected["gap"].toDouble(), 1e-3);
+        EXPECT_NEAR(curve->GetToothAdjustment(index), 3.0, within) << "about as far as the cursor went";
+        ExpectTeethFollowTheLayout(middles, expected);
+    }
+
+    /// Undone in one step, the drag leaves no gap before tooth index and every tooth's matrix as
+    /// before.
+    void ExpectOneStepUndone(int index, const std::map<int, std::array<double, 16>>& before)
+    {
+        HistoryManager* history = HistoryManager::GetInstance();
+        ASSERT_TRUE(history->CanUndo());
+        history->Undo();
+        EXPECT_EQ(curve->GetToothAdjustment(index), 0.0f);
+        EXPECT_EQ(ToothMatrices(), before);
+        EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+    }
+
+    /// The view drawn and read back (Mesa keeps the back buffer as it was drawn when it swaps).
+    QImage Drawn()
+    {
+        view->updateGL();
+        view->makeCurrent();
+        glReadBuffer(GL_BACK);
+        return view->grabFrameBuffer(false);
+    }
+
     /// The middle of every tooth's sides (world), by tooth index.
     std::map<int, Point> ToothMiddles() const
     {
         std::map<int, Point> middles;
-        for (const int index : TeethIndices)
+        for (const int index : teeth)
             middles[index] = Point((Vector(OnTooth(index, Point(-Width / 2, 0, 0))) +
                                     Vector(OnTooth(index, Point(Width / 2, 0, 0)))) *
                                    0.5f);
@@ -1053,17 +1132,17 @@ protected:
     /// layout before to the one after.
     void ExpectTeethFollowTheLayout(const std::map<int, Point>& middlesBefore, const QJsonObject& reference) const
     {
-        const auto middle = [](const QJsonObject& layout, int index) {
+        const auto middle = [this](const QJsonObject& layout, int index) {
             const QJsonArray pair = layout[QString::number(index)].toArray();
             const auto point = [&](int k) {
                 const QJsonArray p = pair[k].toArray();
                 return Vector(Point(static_cast<float>(p[0].toDouble()), static_cast<float>(p[1].toDouble()),
                                     static_cast<float>(p[2].toDouble())));
             };
-            return pair.size() == 2 ? (point(0) + point(1)) * 0.5f : Vector();
+            return pair.size() == 2 ? Vector(Point((point(0) + point(1)) * 0.5f).Transform(jaw)) : Vector();
         };
         const std::map<int, Point> middlesAfter = ToothMiddles();
-        for (const int index : TeethIndices) {
+        for (const int index : teeth) {
             SCOPED_TRACE(index);
             const Vector expected = middle(reference["after"].toObject(), index) -
                                     middle(reference["before"].toObject(), index);
@@ -1085,6 +1164,12 @@ protected:
     // The fixed view that looks down the z axis.
     static constexpr int TopView = 4;
     std::map<int, Tovo::Geometry::GeometryObject*> meshes;
+    /// The first tooth index of each side of the jaw, the jaw's teeth and its arch curve.
+    int first = 0, other = 8;
+    std::vector<int> teeth;
+    Tovo::Arches::ArchCurve* curve = nullptr;
+    /// Where the jaw's arches are drawn, as the test placed the jaw.
+    Matrix jaw;
 };
 
 TEST_F(GLWidgetArchHandlesTest, HitTestFindsContactLabelsAndToothSpheresOnlyWhileTheArchesShow)
@@ -1125,41 +1210,19 @@ TEST_F(GLWidgetArchHandlesTest, HitTestFindsContactLabelsAndToothSpheresOnlyWhil
 
 TEST_F(GLWidgetArchHandlesTest, DraggedSphereOpensTheGapBeforeItsToothAsNumpyDoesInOneUndoStep)
 {
-    Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
     const std::map<int, std::array<double, 16>> before = ToothMatrices();
-    // Tooth 12 away from 11 (3 mm along the way from 11's middle to 12's), in four moves.
-    const Point from = OnTooth(1, Point(0, 0, 0));
-    const Vector way = Tovo::Math::Normalized(from - OnTooth(0, Point(0, 0, 0)));
-    const QPoint press = SphereOf(1);
-    std::vector<QPoint> path;
-    for (int step = 1; step <= 4; ++step)
-        path.push_back(PixelOf(from + way * (0.75f * static_cast<float>(step))));
-    const QJsonObject expected = ReferenceDrag(1, press, path, {});
-    const std::map<int, Point> middles = ToothMiddles();
-    DragThrough(press, path);
-    EXPECT_NEAR(curve->GetToothAdjustment(1), expected["gap"].toDouble(), 1e-3);
-    EXPECT_NEAR(curve->GetToothAdjustment(1), 3.0, 0.3) << "about as far as the cursor went";
-    ExpectTeethFollowTheLayout(middles, expected);
+    // Tooth 12 away from 11.
+    DragAsTheReference(1, SphereOf(1), AwayFrom(0, 1), 0.3f);
     for (int k = 0; k < 16; ++k)
         EXPECT_NEAR(ToothMatrices()[0][k], before.at(0)[k], 1e-9) << "11 before the gap stays";
     const QString folder = Tovo::Test::ScreenshotFolder("tests/components/GLWidgetArchHandles-screenshots");
-    // Drawn and read back (Mesa keeps the back buffer as it was drawn when it swaps).
-    view->updateGL();
-    view->makeCurrent();
-    glReadBuffer(GL_BACK);
-    EXPECT_TRUE(view->grabFrameBuffer(false).save(folder + QStringLiteral("/ToothSphereDragged.png")));
+    EXPECT_TRUE(Drawn().save(folder + QStringLiteral("/ToothSphereDragged.png")));
 
-    HistoryManager* history = HistoryManager::GetInstance();
-    ASSERT_TRUE(history->CanUndo());
-    history->Undo();
-    EXPECT_EQ(curve->GetToothAdjustment(1), 0.0f);
-    EXPECT_EQ(ToothMatrices(), before);
-    EXPECT_FALSE(history->CanUndo()) << "the drag was one step";
+    ExpectOneStepUndone(1, before);
 }
 
 TEST_F(GLWidgetArchHandlesTest, DraggedGapsStayWithinZeroAndTenMillimetres)
 {
-    Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
     curve->SetToothAdjustment(2, 3.0f, nullptr);
     scene->SetSetupFromArch();
     HistoryManager::GetInstance()->ClearHistory();
@@ -1196,7 +1259,6 @@ TEST_F(GLWidgetArchHandlesTest, DraggedContactLabelOpensTheGapBetweenItsTeeth)
         int first, second, outer, inner;
     } cases[] = {{"12 and 13", 1, 2, 2, 1}, {"21 and 11 at the middle", 8, 0, 8, 0}};
     const Tovo::Geometry::VirtualSetup& setup = scene->GetParameters().virtualSetup;
-    Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
     // With the contour tab showing, the press also chooses the contact for stripping.
     scene->SetContourTabActive(true);
     for (const Case& c : cases) {
@@ -1229,6 +1291,67 @@ TEST_F(GLWidgetArchHandlesTest, DraggedContactLabelOpensTheGapBetweenItsTeeth)
     }
 }
 
+/// Teeth 31 to 34 and 41 on a procedural mandible, shown registered: turned by a quarter turn
+/// about the z axis (three points of no mesh, taken as stored, around the origin onto the same
+/// points turned), so that its arches are drawn turned as well.
+class GLWidgetLowerArchHandlesTest : public GLWidgetArchHandlesTest
+{
+protected:
+    void SetUp() override
+    {
+        GLWidgetEditingTest::SetUp();
+        Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
+        for (const Point& p : {Point(6, 0, 0), Point(-3, 4, 0), Point(-3, -4, 0)}) {
+            parameters.comparisonPoints.emplace_back(p, -1);
+            parameters.basePoints.emplace_back(Point(-p.y, p.x, p.z));
+        }
+        view->SetUseSetUpTransform(true);
+        BuildJaw(false);
+        // x -> y, y -> -x (column-major).
+        jaw.m[0] = 0.0;
+        jaw.m[1] = 1.0;
+        jaw.m[4] = -1.0;
+        jaw.m[5] = 0.0;
+    }
+
+    /// The middle of the blue pixels within 20 pixels of near: where a sphere is drawn.
+    static QPoint BlueMiddle(const QImage& image, const QPoint& near)
+    {
+        long sumX = 0, sumY = 0, count = 0;
+        for (int y = std::max(0, near.y() - 20); y < std::min(image.height(), near.y() + 21); ++y)
+            for (int x = std::max(0, near.x() - 20); x < std::min(image.width(), near.x() + 21); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() > c.red() + 60 && c.blue() > c.green() + 60) {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+            }
+        return count ? QPoint(static_cast<int>(sumX / count), static_cast<int>(sumY / count)) : QPoint(-1, -1);
+    }
+};
+
+TEST_F(GLWidgetLowerArchHandlesTest, SphereOnARegisteredMandibleIsGrabbedAndDraggedWhereItIsDrawn)
+{
+    const std::map<int, std::array<double, 16>> before = ToothMatrices();
+    // Tooth 32's sphere as drawn.
+    const QString folder = Tovo::Test::ScreenshotFolder("tests/components/GLWidgetArchHandles-screenshots");
+    const QImage shown = Drawn();
+    EXPECT_TRUE(shown.save(folder + QStringLiteral("/LowerToothSpheres.png")));
+    const QPoint drawn = BlueMiddle(shown, SphereOf(17));
+    ASSERT_GE(drawn.x(), 0) << "the sphere is drawn";
+    EXPECT_LE((drawn - SphereOf(17)).manhattanLength(), 3);
+    Matrix m;
+    view->GetViewMatrix(m, true, true, true);
+    const auto [x, y] = Normalised(drawn);
+    EXPECT_EQ(scene->HitTestArchHandle(x, y, m), std::make_pair(IdOf(17), 2));
+    // 32 away from 31 as the teeth are seen; the cursor goes straight where the arch bends.
+    DragAsTheReference(17, drawn, AwayFrom(16, 17), 0.5f);
+    EXPECT_TRUE(Drawn().save(folder + QStringLiteral("/LowerToothSphereDragged.png")));
+
+    ExpectOneStepUndone(17, before);
+}
+
 TEST_F(GLWidgetArchHandlesTest, FirstDrawOfAnEmptyCurveBuildsItFromTheMeasuredTeeth)
 {
     // Teeth 21 to 23 measured as well: both sides have three or more.
@@ -1238,7 +1361,6 @@ TEST_F(GLWidgetArchHandlesTest, FirstDrawOfAnEmptyCurveBuildsItFromTheMeasuredTe
         measurement->SetPoint(0, Tovo::Math::GeometryObjectPoint(Point(x, 20, 0), 0, 0));
         measurement->SetPoint(1, Tovo::Math::GeometryObjectPoint(Point(x + Width, 20, 0), 0, 0));
     }
-    Tovo::Arches::ArchCurve* curve = scene->GetUpperArchCurve();
     curve->GetPoints().clear();
     view->updateGL();
     EXPECT_EQ(curve->GetPoints().size(), 5u);

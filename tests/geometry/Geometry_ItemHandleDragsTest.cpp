@@ -74,31 +74,36 @@ protected:
         sceneMatrix.Translate(3.0f, -2.0f, 1.0f);
         sceneMatrix.RotateZ(20.0f);
         // The mandible and tooth 11 lie away from their modelled place, the tooth turned.
-        Mesh(MandibleModelId)->GetParameters()->objectMatrix.Translate(0.0f, 0.0f, -8.0f);
+        mandiblePlacement.Translate(0.0f, 0.0f, -8.0f);
+        Mesh(MandibleModelId)->GetParameters()->objectMatrix = mandiblePlacement;
         Mesh(ToothElevenId)->GetParameters()->objectMatrix.Translate(4.0f, 1.0f, 2.0f);
         Mesh(ToothElevenId)->GetParameters()->objectMatrix.RotateX(25.0f);
     }
 
     Geometry::GeometryParameters& Parameters() { return scene->GetParameters(); }
 
-    // view x scene matrix, and the same under the mandible: the spaces of the jaws' arches.
+    // view x jaw space: the spaces the jaws' arches are seen in.
     Matrix JawView(bool upper) const
     {
         Matrix m = view;
-        m.Multiply(scene->GetParameters().sceneMatrix);
-        if (!upper)
-            scene->GetMandibleMatrix(m);
+        m.Multiply(JawSpace(upper));
         return m;
     }
 
-    // The scene matrix, and the same under the mandible: jaw space to the world.
+    // Jaw space to the world: the scene matrix, the registration shown, and for the lower jaw the
+    // mandible's placement.
     Matrix JawSpace(bool upper) const
     {
         Matrix m = scene->GetParameters().sceneMatrix;
+        m.Multiply(registration);
         if (!upper)
-            scene->GetMandibleMatrix(m);
+            m.Multiply(mandiblePlacement);
         return m;
     }
+
+    Matrix mandiblePlacement;
+    // The registration of the jaws onto the base points while it is shown (none by default).
+    Matrix registration;
 
     Matrix WorldOf(int id) const
     {
@@ -240,6 +245,14 @@ protected:
             arch->GetForms().push_back(std::move(form));
         }
         Arch(false)->GetParameters().rotation = Point(0.0f, 0.0f, 15.0f);
+        // The jaws shown registered, turned 30 degrees about z: three points of no mesh (taken as
+        // stored) around the origin onto the same points turned.
+        registration.RotateZ(30.0f);
+        for (const Point& p : {Point(6, 0, 0), Point(-3, 4, 0), Point(-3, -4, 0)}) {
+            Parameters().comparisonPoints.emplace_back(p, -1);
+            Parameters().basePoints.emplace_back(p.Transform(registration));
+        }
+        scene->SetSuperimpositionShown(true);
         for (bool upper : {true, false})
             scene->GetFiorelliArch().GetCurve(upper) = FiorelliCurve(upper);
     }

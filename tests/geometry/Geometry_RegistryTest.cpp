@@ -272,6 +272,16 @@ Math::Matrix Product(std::initializer_list<Math::Matrix> factors)
     return result;
 }
 
+// The mandible turned 20 degrees about y and moving with the articulator, turned -8 degrees: the
+// articulator's matrix.
+Math::Matrix MoveWithTheArticulator(Geometry::Geometry& scene, Geometry::GeometryObject& mandible)
+{
+    scene.GetParameters().articulatorRotationAngle = -8.0f;
+    mandible.GetParameters()->movesWithArticulator = true;
+    mandible.GetParameters()->objectMatrix.RotateY(20.0f);
+    return Geometry::ArticulatorTransform::ComputeArticulatorMatrix(scene.GetParameters(), nullptr);
+}
+
 // The box of eight corners of box under matrix, as an independent oracle.
 Math::BoundingBox CornerBox(const Math::BoundingBox& box, const Math::Matrix& matrix)
 {
@@ -354,12 +364,8 @@ TEST_F(GeometryWorld, MandibleMatrixFallsBackToTheGingivaAndKeepsBWithoutEither)
 {
     Math::Matrix b;
     b.Translate(1.0f, -2.0f, 0.5f);
-    scene->GetParameters().articulatorRotationAngle = -8.0f;
-    const Math::Matrix articulator =
-        Geometry::ArticulatorTransform::ComputeArticulatorMatrix(scene->GetParameters(), nullptr);
     Geometry::GeometryObject* mandible = Mesh(MandibleModelId);
-    mandible->GetParameters()->movesWithArticulator = true;
-    mandible->GetParameters()->objectMatrix.RotateY(20.0f);
+    const Math::Matrix articulator = MoveWithTheArticulator(*scene, *mandible);
 
     Math::Matrix matrix = b;
     scene->GetMandibleMatrix(matrix);
@@ -376,6 +382,50 @@ TEST_F(GeometryWorld, MandibleMatrixFallsBackToTheGingivaAndKeepsBWithoutEither)
     Scene empty;
     matrix = b;
     empty.GetMandibleMatrix(matrix);
+    ExpectSameTransform(matrix, b);
+}
+
+TEST_F(GeometryWorld, ArchJawMatricesTakeTheArticulatorTheShownRegistrationAndTheMandiblesPlacement)
+{
+    Math::Matrix b;
+    b.Translate(1.0f, -2.0f, 0.5f);
+    Geometry::GeometryObject* mandible = Mesh(MandibleModelId);
+    const Math::Matrix articulator = MoveWithTheArticulator(*scene, *mandible);
+    // Registered by a quarter turn about z: three points of no mesh, taken as stored, around the
+    // origin onto the same points turned (x -> y, y -> -x).
+    for (const Math::Point& p : {Math::Point(6, 0, 0), Math::Point(-3, 4, 0), Math::Point(-3, -4, 0)}) {
+        scene->GetParameters().comparisonPoints.emplace_back(p, -1);
+        scene->GetParameters().basePoints.emplace_back(Math::Point(-p.y, p.x, p.z));
+    }
+    Math::Matrix quarterTurn;
+    quarterTurn.m[0] = 0.0;
+    quarterTurn.m[1] = 1.0;
+    quarterTurn.m[4] = -1.0;
+    quarterTurn.m[5] = 0.0;
+    struct Case {
+        const char* name;
+        bool registrationShown;
+        bool upper;
+        Math::Matrix expected;
+    } cases[] = {
+        {"lower jaw", false, false, Product({b, articulator, mandible->GetMatrix()})},
+        {"lower jaw registered", true, false, Product({b, articulator, quarterTurn, mandible->GetMatrix()})},
+        {"upper jaw", false, true, b},
+        {"upper jaw registered", true, true, Product({b, quarterTurn})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->SetSuperimpositionShown(c.registrationShown);
+        Math::Matrix matrix = b;
+        scene->GetArchJawMatrix(c.upper, matrix);
+        // The registration's turn is found through angles in single precision.
+        for (int k = 0; k < 16; ++k)
+            EXPECT_NEAR(matrix.m[k], c.expected.m[k], 1e-5) << "element " << k;
+    }
+
+    Scene empty;
+    Math::Matrix matrix = b;
+    empty.GetArchJawMatrix(false, matrix);
     ExpectSameTransform(matrix, b);
 }
 

@@ -653,6 +653,10 @@ public:
     /// matrix x articulator matrix of the mandible model x its object matrix (the mandible model,
     /// else the mandible gingiva); matrix unchanged when neither exists.
     void GetMandibleMatrix(Math::Matrix& matrix) const;
+    /// matrix x the matrix a jaw's arches are drawn under: the articulator, registration and set-up
+    /// motion of the jaw's model (else of its gingiva) and, for the lower jaw, that mesh's own
+    /// matrix after it; matrix unchanged without such a mesh.
+    void GetArchJawMatrix(bool upper, Math::Matrix& matrix) const;
 
     /// The box of every mesh's box corners under its world matrix (cut parts use their uncut
     /// mesh's box); the box at the origin without meshes.
@@ -2740,8 +2744,8 @@ private:
     void DragToothSpace(bool record, bool on3DArch, const Math::Point& start, const Math::Point& end, float space,
                         const std::function<void(float, History::HistorySet*)>& storeSpace,
                         const Math::Vector& jawDelta);
-    // The cursor motion from previous to current under view taken into the space of a jaw's
-    // arches (the lower one's under the mandible).
+    // The cursor motion from previous to current under view taken into the space a jaw's arches
+    // are drawn in.
     Math::Vector JawDelta(bool upper, const Math::Matrix& view, const Math::Point& previous,
                           const Math::Point& current) const;
     // When a bracket of teeth 0-6 is placed and the collisions on the wires were not yet checked:

@@ -170,17 +170,16 @@ int ArchPart(int index)
 }
 
 // The point of a jaw's Fiorelli curve (upperKind, then the lower one), or the tooth or line of its
-// arch, under the cursor, each jaw only while shown; the lower jaw's curves are seen through the
-// mandible.
+// arch, under the cursor, each jaw only while shown; each jaw's curves are seen where they are
+// drawn.
 Handle ArchPointUnderCursor(Geometry& scene, float x, float y, const Math::Matrix& pick, bool fiorelli)
 {
-    Math::Matrix mandible = pick;
-    scene.GetMandibleMatrix(mandible);
     const bool shown[2] = {scene.IsMaxillaVisible(), scene.IsMandibleVisible()};
     for (int jaw = 0; jaw < 2; ++jaw) {
         if (!shown[jaw])
             continue;
-        const Math::Matrix& matrix = jaw == 0 ? pick : mandible;
+        Math::Matrix matrix = pick;
+        scene.GetArchJawMatrix(jaw == 0, matrix);
         int index = -1;
         if (fiorelli)
             index = scene.GetFiorelliArch().PickPoint(jaw == 0, x, y, matrix);

@@ -239,23 +239,6 @@ bool IsToothIndexShown(const Geometry& scene, int toothIndex)
     return toothIndex < FirstLowerTooth ? scene.IsMaxillaVisible() : scene.IsMandibleVisible();
 }
 
-/// The matrix the arch of a jaw is drawn under: the extra matrix of the jaw's model (else of its
-/// gingiva) and, for the lower jaw, that mesh's own matrix after it; false without such a mesh.
-bool GetJawMatrix(Geometry& scene, bool upper, Math::Matrix& matrix)
-{
-    GeometryObject* jaw = scene.GetGeometryObject(upper ? 0x0 : 0x10000);
-    if (!jaw)
-        jaw = scene.GetGeometryObject(upper ? 0x700 : 0x10700);
-    if (!jaw)
-        return false;
-    const ArticulatorTransform transform(&scene, ArticulatorTransform::ArticulatorFlag |
-                                                     ArticulatorTransform::RegistrationFlag);
-    matrix = transform.GetObjectMatrix(jaw);
-    if (!upper)
-        matrix.Multiply(jaw->GetMatrix());
-    return true;
-}
-
 } // namespace
 
 void Geometry::PaintToothContours()
@@ -315,8 +298,8 @@ void Geometry::PaintArches()
             continue;
         glPushMatrix();
         Math::Matrix jaw;
-        if (GetJawMatrix(*this, upper, jaw))
-            glMultMatrixd(jaw.m);
+        GetArchJawMatrix(upper, jaw);
+        glMultMatrixd(jaw.m);
         const bool fiorelli = m_FiorelliArch.IsComplete();
         if (fiorelli)
             upper ? m_FiorelliArch.DrawUpper() : m_FiorelliArch.DrawLower();

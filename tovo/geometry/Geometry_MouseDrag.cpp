@@ -135,7 +135,7 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
     case 5:
     case 15:
     case 16: {
-        // Arch points move in the space of their jaw; the lower jaw's lies under the mandible.
+        // Arch points move in the space their jaw's arches are drawn in.
         const bool upper = m_Drag.kind == 4 || m_Drag.kind == 15;
         if (!(upper ? IsMaxillaVisible() : IsMandibleVisible()))
             return;
@@ -340,8 +340,7 @@ Math::Vector Geometry::JawDelta(bool upper, const Math::Matrix& view, const Math
 {
     Math::Matrix jaw = view;
     jaw.Multiply(m_Parameters.sceneMatrix);
-    if (!upper)
-        GetMandibleMatrix(jaw);
+    GetArchJawMatrix(upper, jaw);
     return SceneDelta(jaw, previous, current);
 }
 

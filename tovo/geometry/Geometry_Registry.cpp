@@ -320,6 +320,20 @@ void Geometry::GetMandibleMatrix(Math::Matrix& matrix) const
     matrix.Multiply(mandible->GetMatrix());
 }
 
+void Geometry::GetArchJawMatrix(bool upper, Math::Matrix& matrix) const
+{
+    GeometryObject* jaw = GetGeometryObject(upper ? 0x0 : 0x10000);
+    if (!jaw)
+        jaw = GetGeometryObject(upper ? 0x700 : 0x10700);
+    if (!jaw)
+        return;
+    const ArticulatorTransform transform(const_cast<Geometry*>(this), ArticulatorTransform::ArticulatorFlag |
+                                                                         ArticulatorTransform::RegistrationFlag);
+    matrix.Multiply(transform.GetObjectMatrix(jaw));
+    if (!upper)
+        matrix.Multiply(jaw->GetMatrix());
+}
+
 // ----------------------------------------------------------------------------------------------
 Math::BoundingBox Geometry::GetBoundingBox() const
 {
