@@ -18,7 +18,6 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QTabBar>
-#include <QTimer>
 
 using Tovo::ApplicationSettings::Settings;
 
@@ -54,6 +53,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     RestoreWindowState();
     for (QTabBar* bar : findChildren<QTabBar*>())
         KeepTabTitlesWhole(bar);
+    LaunchUploader();
     setMouseTracking(true);
     SetupSpaceMouse(Tovo::Components::SpaceMouse::Open());
     // The refreshes that recorded edits send on their undo and redo come to this window.
@@ -116,12 +116,6 @@ bool MainWindow::event(QEvent* event)
     if (event->type() == QEvent::Show && !restoredDockState.isEmpty()) {
         restoreState(restoredDockState, 0);
         restoredDockState.clear();
-    }
-    // The uploader starts once the window has painted itself for the first time: the user sees
-    // the window without waiting for the uploader's process to be made.
-    if (event->type() == QEvent::Paint && !uploaderLaunched) {
-        uploaderLaunched = true;
-        QTimer::singleShot(0, this, &MainWindow::LaunchUploader);
     }
     // The window makes the tab bars of tabbed docks when it lays them out (again after every
     // re-docking) and gives them its own look then; dock tab titles are never shortened.

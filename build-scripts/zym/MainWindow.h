@@ -674,7 +674,6 @@ private:
     QString groupBoxHoverStyle;
     bool geometryRestored = false;
     QByteArray restoredDockState;
-    bool uploaderLaunched = false;
     bool textureQualityChosen = false;
 
     QStackedLayout* viewStack = nullptr;
