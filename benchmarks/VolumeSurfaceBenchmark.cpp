@@ -14,6 +14,7 @@
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/Vertex.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/math/ClippingPlane.h"
@@ -121,44 +122,64 @@ void CountOpenEdges(const Tovo::Geometry::GeometryObject& object, double& bounda
     }
 }
 
-// The sweeps alone: bit planes of the window, thinning, counting and building the mesh. The
-// mesh of the last run is checked for holes and non-manifold edges (outside the timing).
-void BM_VoxelFaceSweeps(benchmark::State& state)
+// The unsmoothed voxel-face surface of the phantom: bit planes of the window, thinning,
+// counting and building the mesh.
+void BuildSweptSurface(Tovo::Geometry::GeometryObject& object)
 {
     Tovo::Layers::LayerContainer& volume = GetPhantom().volume;
-    std::int64_t triangles = 0;
-    Tovo::Geometry::GeometryObject object(nullptr, false);
-    for (auto _ : state) {
-        std::vector<std::unique_ptr<std::uint32_t[]>> owned;
-        std::vector<std::uint32_t*> planes;
-        std::vector<std::uint16_t> window(std::size_t(kWidth) * kHeight);
-        for (std::uint32_t l = 0; l <= kLayers; ++l) {
-            if (l < kLayers) {
-                const std::uint16_t* data = volume.GetLayer(l)->GetData();
-                for (std::size_t i = 0; i < window.size(); ++i)
-                    window[i] = data[i] >= kLow && data[i] <= kHigh ? data[i] : kLow;
-            } else {
-                std::fill(window.begin(), window.end(), kLow);
-            }
-            owned.push_back(Tovo::Layers::LayerContainer::CreateLayerBitBuffer(window.data(), kLow, kWidth, kHeight));
-            planes.push_back(owned.back().get());
+    std::vector<std::unique_ptr<std::uint32_t[]>> owned;
+    std::vector<std::uint32_t*> planes;
+    std::vector<std::uint16_t> window(std::size_t(kWidth) * kHeight);
+    for (std::uint32_t l = 0; l <= kLayers; ++l) {
+        if (l < kLayers) {
+            const std::uint16_t* data = volume.GetLayer(l)->GetData();
+            for (std::size_t i = 0; i < window.size(); ++i)
+                window[i] = data[i] >= kLow && data[i] <= kHigh ? data[i] : kLow;
+        } else {
+            std::fill(window.begin(), window.end(), kLow);
         }
-        const auto clear = Tovo::Layers::LayerContainer::CreateLayerBitBuffer(nullptr, 0, kWidth, kHeight);
-        Tovo::Layers::LayerContainer::FilterBitmaps(planes, clear.get(), kWidth, kHeight);
-        volume.SetIsoGrid(kWidth * kVoxel / 2, kHeight * kVoxel / 2, kLayers * kVoxel / 2, kVoxel, kVoxel, kVoxel);
-        std::int32_t faces = 0, vertices = 0;
-        Tovo::Layers::LayerContainer::VoxelFaceSlabs slabs;
-        volume.CountVoxelFaces(planes, kWidth, kHeight, slabs, faces, vertices);
-        object.CreateFaces(unsigned(faces));
-        object.CreateVertices(unsigned(vertices));
-        volume.BuildVoxelFaces(planes, kWidth, kHeight, slabs, object.GetFaces(), object.GetVertices(), nullptr, nullptr);
-        triangles = faces;
+        owned.push_back(Tovo::Layers::LayerContainer::CreateLayerBitBuffer(window.data(), kLow, kWidth, kHeight));
+        planes.push_back(owned.back().get());
     }
-    state.counters["triangles"] = double(triangles);
+    const auto clear = Tovo::Layers::LayerContainer::CreateLayerBitBuffer(nullptr, 0, kWidth, kHeight);
+    Tovo::Layers::LayerContainer::FilterBitmaps(planes, clear.get(), kWidth, kHeight);
+    volume.SetIsoGrid(kWidth * kVoxel / 2, kHeight * kVoxel / 2, kLayers * kVoxel / 2, kVoxel, kVoxel, kVoxel);
+    std::int32_t faces = 0, vertices = 0;
+    Tovo::Layers::LayerContainer::VoxelFaceSlabs slabs;
+    volume.CountVoxelFaces(planes, kWidth, kHeight, slabs, faces, vertices);
+    object.CreateFaces(unsigned(faces));
+    object.CreateVertices(unsigned(vertices));
+    volume.BuildVoxelFaces(planes, kWidth, kHeight, slabs, object.GetFaces(), object.GetVertices(), nullptr, nullptr);
+}
+
+// The sweeps alone. The mesh of the last run is checked for holes and non-manifold edges
+// (outside the timing).
+void BM_VoxelFaceSweeps(benchmark::State& state)
+{
+    Tovo::Geometry::GeometryObject object(nullptr, false);
+    for (auto _ : state)
+        BuildSweptSurface(object);
+    state.counters["triangles"] = double(object.GetFaceCount());
     double boundary = 0, nonManifold = 0;
     CountOpenEdges(object, boundary, nonManifold);
     state.counters["boundary_edges"] = boundary;
     state.counters["non_manifold_edges"] = nonManifold;
+}
+
+// The job's ten smoothing passes (and the normals they end with) alone, on the swept surface;
+// the corners are put back between the runs outside the timing.
+void BM_SurfaceSmoothing(benchmark::State& state)
+{
+    Tovo::Geometry::GeometryObject object(nullptr, false);
+    BuildSweptSurface(object);
+    const std::vector<Tovo::Geometry::Vertex> swept(object.GetVertices(), object.GetVertices() + object.GetVertexCount());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(swept.begin(), swept.end(), object.GetVertices());
+        state.ResumeTiming();
+        object.Smooth(10);
+    }
+    state.counters["vertices"] = double(swept.size());
 }
 
 // Open and over-used edges of the two parts of the surface cut by planes through the phantom's
@@ -260,6 +281,7 @@ void BM_VtkFlyingEdges3D(benchmark::State& state) { RunVtk(state, "vtkFlyingEdge
 void BM_VtkMarchingCubes(benchmark::State& state) { RunVtk(state, "vtkMarchingCubes"); }
 
 BENCHMARK(BM_VoxelFaceSweeps)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SurfaceSmoothing)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_IsoSurfaceJob)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 BENCHMARK(BM_VtkFlyingEdges3D)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_VtkMarchingCubes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
