@@ -88,30 +88,34 @@ public:
                     v[Index(p, r, c)] = s.Get(std::size_t(p), std::uint32_t(r), std::uint32_t(c));
     }
     bool At(int p, int r, int c) const { return p >= 0 && p < n && v[Index(p, r, c)]; }
-    void Run()
+    // The spur sweeps: a voxel with at most two of its six face neighbours goes.
+    void RunSpurs()
     {
         Sweeps([this](int p, int r, int c) {
             return At(p, r, c - 1) + At(p, r, c + 1) + At(p, r - 1, c) + At(p, r + 1, c) +
                        At(p - 1, r, c) + At(p + 1, r, c) <= 2;
         });
-        Sweeps([this](int p, int r, int c) {
-            const int q = p - 1;
-            for (int dr : {-1, 1})
-                for (int dc : {-1, 1}) {
-                    const bool e1 = At(p, r + dr, c), e2 = At(p, r, c + dc), g = At(p, r + dr, c + dc);
-                    if (g && !e1 && !e2)
-                        return true;
-                    // Face paths of three steps from here to the corner below.
-                    const bool path = (e1 && (At(q, r + dr, c) || g)) || (e2 && (At(q, r, c + dc) || g)) ||
-                                      (At(q, r, c) && (At(q, r + dr, c) || At(q, r, c + dc)));
-                    if (At(q, r + dr, c + dc) && !path)
-                        return true;
-                }
-            for (auto [dr, dc] : {std::pair{0, 1}, {0, -1}, {1, 0}, {-1, 0}})
-                if (At(q, r + dr, c + dc) && !At(p, r + dr, c + dc) && !At(q, r, c))
+    }
+    // Whether the voxel meets a voxel of its own plane or of the plane below only across an
+    // edge or a corner, with no face path between them inside their 2 x 2 x 2 cube.
+    bool CornerContact(int p, int r, int c) const
+    {
+        const int q = p - 1;
+        for (int dr : {-1, 1})
+            for (int dc : {-1, 1}) {
+                const bool e1 = At(p, r + dr, c), e2 = At(p, r, c + dc), g = At(p, r + dr, c + dc);
+                if (g && !e1 && !e2)
                     return true;
-            return false;
-        });
+                // Face paths of three steps from here to the corner below.
+                const bool path = (e1 && (At(q, r + dr, c) || g)) || (e2 && (At(q, r, c + dc) || g)) ||
+                                  (At(q, r, c) && (At(q, r + dr, c) || At(q, r, c + dc)));
+                if (At(q, r + dr, c + dc) && !path)
+                    return true;
+            }
+        for (auto [dr, dc] : {std::pair{0, 1}, {0, -1}, {1, 0}, {-1, 0}})
+            if (At(q, r + dr, c + dc) && !At(p, r + dr, c + dc) && !At(q, r, c))
+                return true;
+        return false;
     }
     std::vector<char> v;
 
@@ -138,10 +142,10 @@ private:
             totals.push_back(total);
         } while (total > 100);
     }
-    int w, h, n;
 
 public:
-    // The number cleared by each sweep, spur sweeps first.
+    int w, h, n;
+    // The number cleared by each spur sweep.
     std::vector<int> totals;
 };
 
@@ -241,9 +245,12 @@ TEST(FilterBitmaps, SweepsRepeatOnlyWhileMoreThanAHundredAreDeleted)
 TEST(FilterBitmaps, PackedPlanesAgreeWithAVoxelArrayOnRandomStacks)
 {
     // Widths that are not multiples of 32, so rows start inside words and empty words are skipped;
-    // the larger stacks take several sweeps of each thinning and more planes than threads. The
-    // planes are thinned side by side on as many threads as the cores allow: every number of
-    // cores must clear the voxels, and count the sweeps, of the one-by-one statement.
+    // the larger stacks take several spur sweeps and more planes than threads. The planes are
+    // thinned side by side on as many threads as the cores allow. Every number of cores must
+    // clear the voxels, and count the sweeps, of the one-by-one spur sweeps, and then leave no
+    // voxel that meets the plane below or its own plane only across an edge or a corner, having
+    // cleared only voxels the spurs left and logged how many; and every number of cores must
+    // leave the same voxels.
     for (auto [w, h, n, density] : {std::tuple{37u, 23u, 6u, 2u}, {64u, 9u, 5u, 3u}, {45u, 31u, 4u, 8u},
                                     {101u, 40u, 9u, 4u}, {70u, 52u, 23u, 3u}, {33u, 90u, 40u, 2u}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h << "x" << n << " 1/" << density);
@@ -254,11 +261,15 @@ TEST(FilterBitmaps, PackedPlanesAgreeWithAVoxelArrayOnRandomStacks)
                 for (std::uint32_t c = 0; c < w; ++c)
                     if (random() % density != 0)
                         original.Set(p, r, c);
-        ReferenceThinning reference(original);
-        reference.Run();
+        ReferenceThinning spurs(original);
+        spurs.RunSpurs();
+        int spurVoxels = 0;
+        for (const char voxel : spurs.v)
+            spurVoxels += voxel;
         QStringList lines{QStringLiteral("Filter bitmaps started")};
-        for (const int total : reference.totals)
+        for (const int total : spurs.totals)
             lines << QStringLiteral("Total deleted %1").arg(total);
+        std::vector<std::vector<std::uint32_t>> first;
 #if defined(__linux__)
         for (const std::size_t cores : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(8)}) {
             Tovo::Test::CoreBinding binding(cores);
@@ -270,14 +281,25 @@ TEST(FilterBitmaps, PackedPlanesAgreeWithAVoxelArrayOnRandomStacks)
                 std::copy(original.planes[p].get(), original.planes[p].get() + s.Words(), s.planes[p].get());
             Tovo::Test::LogCapture log;
             ASSERT_TRUE(s.Filter());
-            EXPECT_EQ(log.Lines(), lines);
-            int differences = 0;
-            for (std::size_t p = 0; p < n; ++p)
-                for (std::uint32_t r = 0; r < h; ++r)
-                    for (std::uint32_t c = 0; c < w; ++c)
-                        differences += s.Get(p, r, c) != reference.At(int(p), int(r), int(c));
-            EXPECT_EQ(differences, 0);
             EXPECT_GT(s.Count(), 0);
+            EXPECT_EQ(log.Lines(), QStringList(lines) << QStringLiteral("Total deleted %1").arg(spurVoxels - s.Count()));
+            const ReferenceThinning left(s);
+            int regained = 0, contacts = 0;
+            for (int p = 0; p < left.n; ++p)
+                for (int r = 1; r + 1 < left.h; ++r)
+                    for (int c = 1; c + 1 < left.w; ++c)
+                        if (left.At(p, r, c)) {
+                            regained += !spurs.At(p, r, c);
+                            contacts += left.CornerContact(p, r, c);
+                        }
+            EXPECT_EQ(regained, 0);
+            EXPECT_EQ(contacts, 0);
+            std::vector<std::vector<std::uint32_t>> planes;
+            for (const auto& plane : s.planes)
+                planes.emplace_back(plane.get(), plane.get() + s.Words());
+            if (first.empty())
+                first = planes;
+            EXPECT_TRUE(planes == first);
 #if defined(__linux__)
         }
 #endif

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <new>
 #include <vector>
 
@@ -128,19 +129,24 @@ std::uint32_t CornerContactWord(const PlaneWords& p, const std::uint32_t*, std::
     return hit;
 }
 
-// A thinning: its test of one voxel, its screen of one word, whether the test reads the plane
-// above, and whether it is monotone. A monotone test only ever marks more voxels as the planes
-// lose voxels, so thinning a plane until nothing changes leaves the same voxels whatever the
-// order of the visits: the largest set of the plane's voxels none of which the test marks.
+// A thinning: its test of one voxel, its screen of one word, and whether the test reads the
+// plane above. The spur test is monotone: it only ever marks more voxels as the planes lose
+// voxels, so thinning a plane until nothing changes leaves the same voxels whatever the order of
+// the visits: the largest set of the plane's voxels none of which the test marks. The
+// corner-contact test is not, and reads only the plane and the plane below.
 struct Thinning {
     BitTest test;
     std::uint32_t (*screen)(const PlaneWords& plane, const std::uint32_t* above, std::int64_t k);
     bool readsAbove;
-    bool monotone;
 };
 
-constexpr Thinning SpurThinning{IsSpur, SpurWord, true, true};
-constexpr Thinning CornerContactThinning{IsCornerContact, CornerContactWord, false, false};
+constexpr Thinning SpurThinning{IsSpur, SpurWord, true};
+constexpr Thinning CornerContactThinning{IsCornerContact, CornerContactWord, false};
+
+// Planes of a slab of the corner-contact thinning. The stack is cut into slabs of this many
+// planes whatever the number of threads, so that which voxels of a contact go does not depend on
+// it.
+constexpr std::size_t ContactSlabPlanes = 8;
 
 // Per word of a width x height plane: the voxels a thinning visits (not in the outer rows and
 // columns).
@@ -271,26 +277,25 @@ private:
 // What the sweeps work with besides the planes: a copy of every plane as the sweep found it
 // (as large as the stack, so taken on huge pages: one thread makes it, and paying a page fault
 // per 4 KiB of it left the other cores idle), the voxels a plane below has lost in the sweep,
-// the words each plane's thinning is to visit again and the work list of a monotone thinning.
+// the words each plane's thinning is to visit again and the work list of the spur thinning.
 struct SweepBuffers {
     std::unique_ptr<std::uint32_t[]> found;
     std::vector<std::uint32_t> lost, dirty;
     PeelQueue queue;
 };
 
-// Sweeps over the whole stack, repeated while a sweep clears more than 100 bits; in a sweep
-// each plane is thinned, bottom first, against the plane below as the sweep has left it and
-// the plane above as the sweep found it.
+// Sweeps of a monotone thinning over the whole stack, repeated while a sweep clears more than
+// 100 bits; in a sweep each plane is thinned, bottom first, against the plane below as the
+// sweep has left it and the plane above as the sweep found it.
 //
-// A plane's thinning depends on the plane below it as this sweep leaves it. A monotone thinning
-// runs in two steps: first the planes are thinned side by side on parallel threads, each
-// against copies of its neighbours as the sweep found them; then, from the bottom, each plane
-// whose plane below has lost voxels in this sweep goes on from the voxels above those lost.
-// Its result is the same whatever the order of the visits, and the first step kept all it
-// keeps, so this gives the planes of the one-by-one sweep. Any other thinning thins the planes
-// one by one. Planes left as their last thinning left them, between neighbours that have not
-// changed since, would clear nothing: later sweeps pass over them (and over those whose plane
-// above has changed, when the test does not read it).
+// A plane's thinning depends on the plane below it as this sweep leaves it. The sweep runs in
+// two steps: first the planes are thinned side by side on parallel threads, each against copies
+// of its neighbours as the sweep found them; then, from the bottom, each plane whose plane below
+// has lost voxels in this sweep goes on from the voxels above those lost. The result is the same
+// whatever the order of the visits, and the first step kept all it keeps, so this gives the
+// planes of the one-by-one sweep. Planes left as their last thinning left them, between
+// neighbours that have not changed since, would clear nothing: later sweeps pass over them (and
+// over those whose plane above has changed, when the test does not read it).
 void SweepPlanes(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear, std::uint32_t width,
                  const Thinning& thinning, const std::vector<std::uint32_t>& visited, SweepBuffers& buffers)
 {
@@ -317,7 +322,7 @@ void SweepPlanes(const std::vector<std::uint32_t*>& planes, const std::uint32_t*
     do {
         std::fill(cleared.begin(), cleared.end(), 0);
         std::vector<std::size_t> sideBySide;
-        for (std::size_t i = 0; thinning.monotone && i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i)
             if (thin[i])
                 sideBySide.push_back(i);
         Tovo::Utils::ParallelSlabs(sideBySide.size(), 1, [&](std::size_t from, std::size_t to) {
@@ -334,9 +339,7 @@ void SweepPlanes(const std::vector<std::uint32_t*>& planes, const std::uint32_t*
             BitPlane plane{planes[i], width};
             const BitPlane below = i == 0 ? none : BitPlane{planes[i - 1], width};
             const BitPlane above = i + 1 == count ? none : foundPlane(i + 1);
-            if (!thinning.monotone && (thin[i] || belowChanged)) {
-                cleared[i] = ThinPlane(plane, below, above, thinning, visited, dirty(i));
-            } else if (thinning.monotone && belowChanged) {
+            if (belowChanged) {
                 std::uint32_t* lost = buffers.lost.data();
                 const std::uint32_t* was = foundPlane(i - 1).words;
                 for (std::size_t k = 0; k < words; ++k)
@@ -354,6 +357,59 @@ void SweepPlanes(const std::vector<std::uint32_t*>& planes, const std::uint32_t*
         for (std::size_t i = 0; i < count; ++i)
             thin[i] = thinning.readsAbove && i + 1 < count && cleared[i + 1] > 0;
     } while (total > 100);
+}
+
+// Thins the planes of the stack of the voxels that meet the plane below only across an edge or
+// a corner, until no plane has such a voxel. A plane's thinning reads only the plane and the
+// plane below, so the slabs of even number are thinned side by side on parallel threads, each
+// plane by plane from its bottom against the plane below as it stands, and then the odd ones
+// over them; a plane whose plane below has lost voxels since the plane was last thinned is
+// thinned again, in rounds of the same two steps, until none is. Every plane is left thinned
+// against the plane below as that one is left, as one sweep from the bottom leaves it, and as
+// the slabs do not depend on the number of threads, neither do the voxels that go.
+void ThinCornerContacts(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear, std::uint32_t width,
+                        const std::vector<std::uint32_t>& visited, SweepBuffers& buffers)
+{
+    const std::size_t count = planes.size();
+    const std::size_t slabs = (count + ContactSlabPlanes - 1) / ContactSlabPlanes;
+    // The clear plane is only read.
+    const BitPlane none{const_cast<std::uint32_t*>(clear), width};
+    const std::size_t flagWords = visited.size() / 32 + 1;
+    // The planes to thin (again), and the voxels each slab has cleared. A slab marks the plane
+    // above its top one, which belongs to a slab of the other kind: no slab running beside it.
+    std::vector<char> pending(count, 1);
+    std::vector<int> cleared(slabs, 0);
+    for (bool due = count > 0; due;) {
+        due = false;
+        for (std::size_t parity = 0; parity < 2; ++parity) {
+            std::vector<std::size_t> work;
+            for (std::size_t k = parity; k < slabs; k += 2) {
+                const auto begin = pending.begin() + std::ptrdiff_t(k * ContactSlabPlanes);
+                const auto end = pending.begin() + std::ptrdiff_t(std::min(count, (k + 1) * ContactSlabPlanes));
+                if (std::find(begin, end, char(1)) != end)
+                    work.push_back(k);
+            }
+            due = due || !work.empty();
+            Tovo::Utils::ParallelSlabs(work.size(), 1, [&](std::size_t from, std::size_t to) {
+                for (std::size_t j = from; j < to; ++j) {
+                    const std::size_t k = work[j];
+                    for (std::size_t i = k * ContactSlabPlanes; i < std::min(count, (k + 1) * ContactSlabPlanes); ++i) {
+                        if (!pending[i])
+                            continue;
+                        pending[i] = 0;
+                        BitPlane plane{planes[i], width};
+                        const int lost = ThinPlane(plane, i == 0 ? none : BitPlane{planes[i - 1], width}, none,
+                                                   CornerContactThinning, visited,
+                                                   buffers.dirty.data() + i * flagWords);
+                        cleared[k] += lost;
+                        if (lost > 0 && i + 1 < count)
+                            pending[i + 1] = 1;
+                    }
+                }
+            });
+        }
+    }
+    Tovo::Utils::WriteLog("Total deleted %d", std::accumulate(cleared.begin(), cleared.end(), 0));
 }
 
 } // namespace
@@ -427,7 +483,7 @@ bool LayerContainer::FilterBitmaps(const std::vector<std::uint32_t*>& planes, co
         return false;
     }
     SweepPlanes(planes, clear, width, SpurThinning, visited, buffers);
-    SweepPlanes(planes, clear, width, CornerContactThinning, visited, buffers);
+    ThinCornerContacts(planes, clear, width, visited, buffers);
     return true;
 }
 
