@@ -4,6 +4,7 @@
 #include "tovo/utils/Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <system_error>
 #include <thread>
@@ -11,32 +12,44 @@
 
 namespace Tovo::Utils {
 
-/// Calls body(from, to) for consecutive slabs covering 0 .. count, each on a thread of its own
-/// (at most one per core the process may use, at most 8), or once on the calling thread when count is below
-/// twice minimumPerSlab. The slabs must not write to shared data; their results do not depend
-/// on how the range is split.
+/// Calls body(from, to) for consecutive slabs covering 0 .. count on parallel threads (at most
+/// one per core the process may use, at most 8), or once on the calling thread when count is below
+/// twice minimumPerSlab. There are up to four slabs a thread, each taken by the next thread that
+/// is free, so that a thread the system keeps waiting while the cores are busy holds up the
+/// others for one small slab rather than for its whole share of the range. The slabs must not
+/// write to shared data; their results do not depend on how the range is split.
 template <typename Body>
 void ParallelSlabs(std::size_t count, std::size_t minimumPerSlab, const Body& body)
 {
+    constexpr std::size_t slabsPerThread = 4;
     const std::size_t cores = Platform::WorkerThreads();
-    const std::size_t slabs = std::min(cores, count / std::max<std::size_t>(minimumPerSlab, 1));
-    if (slabs <= 1) {
+    const std::size_t most = count / std::max<std::size_t>(minimumPerSlab, 1);
+    const std::size_t threadCount = std::min(cores, most);
+    if (threadCount <= 1) {
         body(std::size_t(0), count);
         return;
     }
+    const std::size_t slabs = std::min(most, threadCount * slabsPerThread);
     const std::size_t size = (count + slabs - 1) / slabs;
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t s = next++; s < slabs; s = next++) {
+            const std::size_t from = std::min(count, s * size);
+            const std::size_t to = std::min(count, (s + 1) * size);
+            if (from < to)
+                body(from, to);
+        }
+    };
     std::vector<std::thread> threads;
-    threads.reserve(slabs - 1);
-    for (std::size_t s = 1; s < slabs; ++s) {
-        const std::size_t from = std::min(count, s * size);
-        const std::size_t to = std::min(count, (s + 1) * size);
+    threads.reserve(threadCount - 1);
+    for (std::size_t t = 1; t < threadCount; ++t) {
         try {
-            threads.emplace_back([&body, from, to] { body(from, to); });
+            threads.emplace_back(work);
         } catch (const std::system_error&) {
-            body(from, to); // no thread to be had: this slab runs here
+            break; // no thread to be had: the threads there are take every slab
         }
     }
-    body(std::size_t(0), std::min(count, size));
+    work();
     for (std::thread& thread : threads)
         thread.join();
 }
