@@ -1,5 +1,5 @@
 // Surfaces from a 512 x 512 x 400 CT phantom: the volume's voxel-face iso-surface (the sweeps
-// alone, the whole job without and with the triangle optimisation) against VTK's
+// alone, the smoothing alone, the whole job without and with the triangle optimisation) against VTK's
 // vtkFlyingEdges3D and vtkMarchingCubes on the same samples through python3-vtk9. Each of our
 // surfaces reports its open and over-used edges, whole and cut by four planes.
 //
