@@ -172,7 +172,8 @@ void BM_SurfaceSmoothing(benchmark::State& state)
 {
     Tovo::Geometry::GeometryObject object(nullptr, false);
     BuildSweptSurface(object);
-    const std::vector<Tovo::Geometry::Vertex> swept(object.GetVertices(), object.GetVertices() + object.GetVertexCount());
+    const Tovo::Geometry::Vertex* vertices = object.GetVertices();
+    const std::vector<Tovo::Geometry::Vertex> swept(vertices, vertices + object.GetVertexCount());
     for (auto _ : state) {
         state.PauseTiming();
         std::copy(swept.begin(), swept.end(), object.GetVertices());

@@ -282,7 +282,8 @@ TEST(FilterBitmaps, PackedPlanesAgreeWithAVoxelArrayOnRandomStacks)
             Tovo::Test::LogCapture log;
             ASSERT_TRUE(s.Filter());
             EXPECT_GT(s.Count(), 0);
-            EXPECT_EQ(log.Lines(), QStringList(lines) << QStringLiteral("Total deleted %1").arg(spurVoxels - s.Count()));
+            const QString corners = QStringLiteral("Total deleted %1").arg(spurVoxels - s.Count());
+            EXPECT_EQ(log.Lines(), QStringList(lines) << corners);
             const ReferenceThinning left(s);
             int regained = 0, contacts = 0;
             for (int p = 0; p < left.n; ++p)
