@@ -63,6 +63,14 @@ std::uint16_t Phantom(std::uint32_t c, std::uint32_t r, std::uint32_t l)
     return static_cast<std::uint16_t>(31768 + 37 * c * c + 211 * r + 613 * l + (block ? 2500 : 0));
 }
 
+// The phantom in a 16 x 8 x 8 volume with its histogram, ready for its first textures.
+void FillPhantom(LayerContainer& volume)
+{
+    FillVolume(volume, 16, 8, 8, Phantom);
+    std::vector<int> histogram;
+    volume.CreateHistogram(histogram);
+}
+
 // ---- mode switching through the entry-point table ---------------------------------------
 
 std::vector<std::string> g_missing;
@@ -149,9 +157,7 @@ TEST_F(VolumeGL, ProbeLogsTheCardAndTheFirstVolumeBuildsTheThreePrograms)
     // The first volume's textures build the three programs, once.
     LayerContainer::SetTextureSizeLimit(0);
     LayerContainer volume;
-    FillVolume(volume, 16, 8, 8, Phantom);
-    std::vector<int> histogram;
-    volume.CreateHistogram(histogram);
+    FillPhantom(volume);
     volume.UpdateTextures(0, true);
     ASSERT_TRUE(volume.AreTexturesCreated());
     const std::string built[] = {"Normal MIP shader compile status: true", "Normal MIP shader link status: true",
@@ -197,9 +203,7 @@ TEST_F(VolumeGL, ProgramThatFailsFallsBackToProcessorColouredTextures)
         // The volume's first textures build the programs; the failure leaves it a (colour-mapped
         // byte) 3D texture.
         LayerContainer volume;
-        FillVolume(volume, 16, 8, 8, Phantom);
-        std::vector<int> histogram;
-        volume.CreateHistogram(histogram);
+        FillPhantom(volume);
         volume.UpdateTextures(0, true);
         EXPECT_EQ(log.Count(c.statusLine), 1);
         EXPECT_EQ(log.Count("Low shader link status: true"), 1);
@@ -350,9 +354,7 @@ TEST_F(VolumeGL, ProgramTextureHoldsGradientAndIntensityOfEveryVoxel)
     UseMode(ModePrograms);
     Tovo::Test::LogCapture log;
     LayerContainer volume;
-    FillVolume(volume, 16, 8, 8, Phantom);
-    std::vector<int> histogram;
-    volume.CreateHistogram(histogram);
+    FillPhantom(volume);
     volume.UpdateTextures(0, false);
     ASSERT_TRUE(volume.AreTexturesCreated());
     EXPECT_EQ(log.Count("Creating textures 16 x 8 x 8"), 1);
