@@ -7,17 +7,18 @@
 #include "tovo/components/SpaceMouse.h"
 #include "tovo/history/ChangeNotifier.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/DetachedProcess.h"
 #include "tovo/utils/Files.h"
 
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QTabBar>
+#include <QTimer>
 
 using Tovo::ApplicationSettings::Settings;
 
@@ -53,7 +54,6 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     RestoreWindowState();
     for (QTabBar* bar : findChildren<QTabBar*>())
         KeepTabTitlesWhole(bar);
-    LaunchUploader();
     setMouseTracking(true);
     SetupSpaceMouse(Tovo::Components::SpaceMouse::Open());
     // The refreshes that recorded edits send on their undo and redo come to this window.
@@ -117,6 +117,12 @@ bool MainWindow::event(QEvent* event)
         restoreState(restoredDockState, 0);
         restoredDockState.clear();
     }
+    // The uploader starts once the window has painted itself for the first time: the user sees
+    // the window without waiting for the uploader's process to be made.
+    if (event->type() == QEvent::Paint && !uploaderLaunched) {
+        uploaderLaunched = true;
+        QTimer::singleShot(0, this, &MainWindow::LaunchUploader);
+    }
     // The window makes the tab bars of tabbed docks when it lays them out (again after every
     // re-docking) and gives them its own look then; dock tab titles are never shortened.
     if (event->type() == QEvent::ChildPolished) {
@@ -141,7 +147,7 @@ void MainWindow::Show()
 
 void MainWindow::LaunchUploader()
 {
-    QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/velistra3dupload"), QStringList());
+    Tovo::Utils::DetachedProcess::Start(QCoreApplication::applicationDirPath() + QStringLiteral("/velistra3dupload"), {});
 }
 
 void MainWindow::BuildTitle()

@@ -607,7 +607,7 @@ private:
     void CreateToolBars();
     /// Restores the saved geometry and dock state unless "ResetSoftwareGUI" asks for a fresh look.
     void RestoreWindowState();
-    /// Starts the uploader program beside the executable; a missing one is not started.
+    /// Starts the uploader program beside the executable, detached; a missing one is logged.
     void LaunchUploader();
     /// Stores the skin number, applies its style sheet and, when asked, its icons.
     void ChangeSkin(int layout, bool applyIcons);
@@ -674,6 +674,7 @@ private:
     QString groupBoxHoverStyle;
     bool geometryRestored = false;
     QByteArray restoredDockState;
+    bool uploaderLaunched = false;
     bool textureQualityChosen = false;
 
     QStackedLayout* viewStack = nullptr;

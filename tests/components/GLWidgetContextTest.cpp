@@ -1,5 +1,5 @@
 // The 3D views' shared context outlives any one view: a view made after every earlier view was
-// closed (a second main window) still draws the volume.
+// closed (a second main window) still draws the volume, shown only after the view's first frame.
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/PrinterViewWidget.h"
@@ -46,17 +46,31 @@ void FillBoneCube(Tovo::Layers::LayerContainer& volume)
     volume.ResetClipBox(nullptr);
 }
 
-/// A view showing the study's volume, its centre pixel drawn and read back; programsValid tells
-/// whether the volume programs are programs of the view's context.
-QRgb CentreOfVolumeFrame(Tovo::Studies::Study& study, bool& programsValid)
+/// Whether the volume program is a program of the current context.
+bool IsVolumeProgram(Tovo::Layers::LayerContainer::VolumeProgram program)
 {
-    programsValid = false;
+    return QOpenGLContext::currentContext()->functions()->glIsProgram(
+               Tovo::Layers::LayerContainer::GetVolumeProgram(program)) == GL_TRUE;
+}
+
+/// A view shown without a volume, then given the study's volume: its centre pixel drawn and read
+/// back; programsBeforeVolume tells whether a volume program was a program of the view's context
+/// once it had painted itself without the volume, programsValid whether they are after the
+/// volume's frame.
+QRgb CentreOfVolumeFrame(Tovo::Studies::Study& study, bool& programsBeforeVolume, bool& programsValid)
+{
+    programsBeforeVolume = programsValid = false;
     Tovo::Components::PrinterViewWidget layout(false, true);
     GLWidget view(nullptr, &layout, 4, 1.0f, -1);
     view.resize(120, 120);
     view.show();
     if (!QTest::qWaitForWindowExposed(&view))
         return 0;
+    view.updateGL();
+    view.makeCurrent();
+    using Tovo::Layers::LayerContainer;
+    for (int k = 0; k < LayerContainer::ProgramCount; ++k)
+        programsBeforeVolume = programsBeforeVolume || IsVolumeProgram(LayerContainer::VolumeProgram(k));
     view.SetStudy(&study, 4);
     GLWidget::CameraState camera = view.GetCameraState();
     camera.zoom = 1.0f;
@@ -69,10 +83,7 @@ QRgb CentreOfVolumeFrame(Tovo::Studies::Study& study, bool& programsValid)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(60, 60, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     const QRgb centre = qRgb(rgba[0], rgba[1], rgba[2]);
-    using Tovo::Layers::LayerContainer;
-    programsValid = !LayerContainer::AreShadersAvailable() ||
-                    QOpenGLContext::currentContext()->functions()->glIsProgram(
-                        LayerContainer::GetVolumeProgram(LayerContainer::ProgramNormal)) == GL_TRUE;
+    programsValid = !LayerContainer::AreShadersAvailable() || IsVolumeProgram(LayerContainer::ProgramNormal);
     // The volume's textures belong to the view's context group: they go while it is current.
     study.GetLayerContainer().ReleaseTextures();
     return centre;
@@ -88,9 +99,14 @@ TEST(GLWidgetContext, ViewMadeAfterEveryViewClosedStillDrawsTheVolume)
         SCOPED_TRACE(window == 0 ? "first window" : "window made after the first one closed");
         Tovo::Studies::Study study(true);
         FillBoneCube(study.GetLayerContainer());
-        bool programsValid = false;
-        EXPECT_TRUE(drawn(CentreOfVolumeFrame(study, programsValid)));
+        bool programsBeforeVolume = true, programsValid = false;
+        EXPECT_TRUE(drawn(CentreOfVolumeFrame(study, programsBeforeVolume, programsValid)));
         EXPECT_TRUE(programsValid);
+        // The first window's context may share a group in which an earlier view drew a volume;
+        // the later one's group is new, and a frame without a volume builds no volume program.
+        if (window == 1) {
+            EXPECT_FALSE(programsBeforeVolume) << "the programs are built when a volume is first drawn";
+        }
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
     }
     settings.Colors[0] = background;

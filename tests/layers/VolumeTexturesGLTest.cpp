@@ -63,6 +63,14 @@ std::uint16_t Phantom(std::uint32_t c, std::uint32_t r, std::uint32_t l)
     return static_cast<std::uint16_t>(31768 + 37 * c * c + 211 * r + 613 * l + (block ? 2500 : 0));
 }
 
+// The phantom in a 16 x 8 x 8 volume with its histogram, ready for its first textures.
+void FillPhantom(LayerContainer& volume)
+{
+    FillVolume(volume, 16, 8, 8, Phantom);
+    std::vector<int> histogram;
+    volume.CreateHistogram(histogram);
+}
+
 // ---- mode switching through the entry-point table ---------------------------------------
 
 std::vector<std::string> g_missing;
@@ -116,7 +124,7 @@ protected:
 
 // ---- set-up and programs ----------------------------------------------------------------
 
-TEST_F(VolumeGL, ProbeLogsTheCardAndBuildsTheThreePrograms)
+TEST_F(VolumeGL, ProbeLogsTheCardAndTheFirstVolumeBuildsTheThreePrograms)
 {
     Tovo::Test::LogCapture log;
     LayerContainer::InitOpenGL(BuiltInSources());
@@ -125,31 +133,46 @@ TEST_F(VolumeGL, ProbeLogsTheCardAndBuildsTheThreePrograms)
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max2D);
     int major = 0, minor = 0;
     GLExtensions::GetVersion(major, minor);
-    const std::string expected[] = {
+    const std::string probed[] = {
         "OpenGL version " + std::to_string(major) + "." + std::to_string(minor),
         "OpenGL renderer " + GLExtensions::GetRenderer(),
         "Texture 3D is available on this hardware",
         "Max texture 3D size: " + std::to_string(max3D) + "x" + std::to_string(max3D) + "x" + std::to_string(max3D),
         "Max texture size: " + std::to_string(max2D) + "x" + std::to_string(max2D),
         "Multitexturing available",
-        "Shaders available",
-        "Normal MIP shader compile status: true",
-        "Normal MIP shader link status: true",
-        "Normal shader compile status: true",
-        "Normal shader link status: true",
-        "Low shader compile status: true",
-        "Low shader link status: true"};
-    for (const std::string& line : expected)
+        "Shaders available"};
+    for (const std::string& line : probed)
         EXPECT_EQ(log.Count(line), 1) << line;
-    EXPECT_EQ(log.Count("errors:"), 0);
     EXPECT_GE(major, 2);
     EXPECT_TRUE(LayerContainer::AreShadersAvailable());
     EXPECT_FALSE(LayerContainer::HasShaderFailure());
     EXPECT_EQ(LayerContainer::GetMaxTexture3DSize(), max3D);
     EXPECT_EQ(LayerContainer::GetMaxTextureSize(), max2D);
+    // No program is compiled before a volume needs one.
+    EXPECT_EQ(log.Count("shader compile status"), 0);
+    const auto programs = {LayerContainer::ProgramNormalMIP, LayerContainer::ProgramNormal, LayerContainer::ProgramLow};
+    for (auto program : programs)
+        EXPECT_EQ(LayerContainer::GetVolumeProgram(program), 0u) << program;
+
+    // The first volume's textures build the three programs, once.
+    LayerContainer::SetTextureSizeLimit(0);
+    LayerContainer volume;
+    FillPhantom(volume);
+    volume.UpdateTextures(0, true);
+    ASSERT_TRUE(volume.AreTexturesCreated());
+    const std::string built[] = {"Normal MIP shader compile status: true", "Normal MIP shader link status: true",
+                                 "Normal shader compile status: true",     "Normal shader link status: true",
+                                 "Low shader compile status: true",        "Low shader link status: true"};
+    for (const std::string& line : built)
+        EXPECT_EQ(log.Count(line), 1) << line;
+    EXPECT_EQ(log.Count("errors:"), 0);
+    EXPECT_TRUE(LayerContainer::AreShadersAvailable());
     QOpenGLFunctions* gl = surface.Context()->functions();
-    for (auto program : {LayerContainer::ProgramNormalMIP, LayerContainer::ProgramNormal, LayerContainer::ProgramLow})
+    for (auto program : programs)
         EXPECT_TRUE(gl->glIsProgram(LayerContainer::GetVolumeProgram(program))) << program;
+    volume.UpdateTextures(0, true);
+    volume.ReleaseTextures();
+    EXPECT_EQ(log.Count("shader compile status"), 3) << "the programs are built once";
 
     // Once the probe ran, OGLInit (the second view, the next volume) logs and changes nothing.
     LayerContainer first;
@@ -176,19 +199,18 @@ TEST_F(VolumeGL, ProgramThatFailsFallsBackToProcessorColouredTextures)
         Tovo::Test::LogCapture log;
         const char* sources[LayerContainer::ProgramCount] = {BuiltInSources()[0], c.source, BuiltInSources()[2]};
         UseMode(ModePrograms, sources);
+
+        // The volume's first textures build the programs; the failure leaves it a (colour-mapped
+        // byte) 3D texture.
+        LayerContainer volume;
+        FillPhantom(volume);
+        volume.UpdateTextures(0, true);
         EXPECT_EQ(log.Count(c.statusLine), 1);
         EXPECT_EQ(log.Count("Low shader link status: true"), 1);
         EXPECT_EQ(log.Count("volume programs failed"), 1);
         EXPECT_TRUE(LayerContainer::HasShaderFailure());
         EXPECT_FALSE(LayerContainer::AreShadersAvailable());
         EXPECT_TRUE(LayerContainer::IsUsingTexture3D());
-
-        // The volume still gets its (colour-mapped byte) 3D texture.
-        LayerContainer volume;
-        FillVolume(volume, 16, 8, 8, Phantom);
-        std::vector<int> histogram;
-        volume.CreateHistogram(histogram);
-        volume.UpdateTextures(0, true);
         ASSERT_TRUE(volume.AreTexturesCreated());
         glBindTexture(GL_TEXTURE_3D, volume.GetVolumeTexture());
         GLint depth = 0;
@@ -217,7 +239,7 @@ TEST_F(VolumeGL, TextureQualityChoosesTheLimitOnce)
         EXPECT_EQ(int(LayerContainer::GetTextureSizeLimit()), std::min(max3D, c.cap));
     }
 
-    // Without 3D textures: a 2D stack, no programs although they compiled.
+    // Without 3D textures: a 2D stack, no programs.
     UseMode(ModeStack);
     EXPECT_FALSE(LayerContainer::HasShaderFailure());
     EXPECT_FALSE(LayerContainer::IsUsingTexture3D());
@@ -230,6 +252,7 @@ TEST_F(VolumeGL, TextureQualityChoosesTheLimitOnce)
 TEST_F(VolumeGL, ProgramsShadeAWindowedLitTexel)
 {
     UseMode(ModePrograms);
+    LayerContainer::BuildVolumePrograms();
     ASSERT_TRUE(LayerContainer::AreShadersAvailable());
     const GLExtensions& table = GLExtensions::Instance();
     struct Case {
@@ -331,9 +354,7 @@ TEST_F(VolumeGL, ProgramTextureHoldsGradientAndIntensityOfEveryVoxel)
     UseMode(ModePrograms);
     Tovo::Test::LogCapture log;
     LayerContainer volume;
-    FillVolume(volume, 16, 8, 8, Phantom);
-    std::vector<int> histogram;
-    volume.CreateHistogram(histogram);
+    FillPhantom(volume);
     volume.UpdateTextures(0, false);
     ASSERT_TRUE(volume.AreTexturesCreated());
     EXPECT_EQ(log.Count("Creating textures 16 x 8 x 8"), 1);

@@ -145,7 +145,7 @@ TEST_F(ProgramRun, StartsTheUploaderBesideItOnce)
     };
 
     std::unique_ptr<QProcess> program = Start();
-    EXPECT_EQ(CountReaching(starts, 1), 1) << "the program starts the uploader beside it";
+    EXPECT_EQ(CountReaching(starts, 1), 1) << "the program starts the uploader beside it once its window shows";
     EXPECT_EQ(program->state(), QProcess::Running);
     Kill(*program);
     EXPECT_EQ(starts(), 1) << "the uploader is started once";

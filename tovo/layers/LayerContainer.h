@@ -478,12 +478,17 @@ public:
 
     /// The three volume programs, in the order they are built.
     enum VolumeProgram { ProgramNormalMIP = 0, ProgramNormal, ProgramLow, ProgramCount };
-    /// One-time probe of the graphics card and build of the volume programs; only the first call
-    /// made with a GL context current does anything.
+    /// One-time probe of the graphics card; only the first call made with a GL context current
+    /// does anything (again once the context group it ran in has gone).
     static void OGLInit();
-    /// The probe with the given program sources (VolumeProgram order), run whether or not it ran
-    /// before; OGLInit runs it once with the built-in sources.
+    /// The probe with the given program sources (VolumeProgram order, literals that live for the
+    /// run), run whether or not it ran before; OGLInit runs it once with the built-in sources.
+    /// The programs are left to BuildVolumePrograms.
     static void InitOpenGL(const char* const sources[ProgramCount]);
+    /// Builds the volume programs from the probe's sources in the current context, once after
+    /// each probe, when the card can use them; a program that fails to compile or link turns
+    /// them off (HasShaderFailure). The first texture update of a volume calls it.
+    static void BuildVolumePrograms();
     /// Chooses the texture mode and size limit once (caps: quality 2 512, 1 256, else 128).
     static void SetTextureQuality(int quality);
     /// Whether the probe ran.
@@ -508,7 +513,7 @@ public:
     static bool HasShaderFailure() { return m_bShaderFailure; }
     /// True: one 3D texture; false: a stack of 2D textures.
     static bool IsUsingTexture3D() { return m_bUseTexture3D; }
-    /// GL program name of one volume program (0 when not built).
+    /// GL program name of one volume program (0 until BuildVolumePrograms built it).
     static std::uint32_t GetVolumeProgram(VolumeProgram program);
     /// Source text of one built-in volume program.
     static const char* GetVolumeProgramSource(VolumeProgram program);

@@ -49,6 +49,8 @@ void LayerContainer::UpdateTextures(int axis, bool force)
     // No quality was chosen before the first textures: the standard quality's cap of 256.
     if (m_nTextureSizeLimit == 0)
         SetTextureQuality(1);
+    // The programs decide the textures' layout: the first volume to need them builds them.
+    BuildVolumePrograms();
     if (m_bTextureBuildFailed && !force)
         return;
     if (!m_bTexturesCreated) {

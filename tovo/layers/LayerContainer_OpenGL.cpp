@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 
 #ifndef GL_MAX_3D_TEXTURE_SIZE
 #define GL_MAX_3D_TEXTURE_SIZE 0x8073
@@ -47,9 +48,16 @@ LayerContainer::VolumeProgramUniforms LayerContainer::m_VolumeUniforms[ProgramCo
 
 namespace {
 
-/// The context group the volume programs were made in; it goes (and takes them along) when its
-/// last context does, as when every 3D view of a window was closed.
+/// The context group the probe ran in; when it goes with its last context, as when every 3D view
+/// of a window was closed, the next context probes again.
+QPointer<QOpenGLContextGroup> probedGroup;
+
+/// The context group the volume programs were built in (null until the first volume needs them
+/// after a probe); they go along with it.
 QPointer<QOpenGLContextGroup> programsGroup;
+
+/// The sources the volume programs are built from, given to the last probe.
+std::array<const char*, LayerContainer::ProgramCount> programSources = {};
 
 // The three volume programs are fragment shaders only: the fixed pipeline supplies the 3D
 // texture coordinate in set 0. Texel rgb holds the gradient normal mapped to [0, 1], alpha the
@@ -189,7 +197,7 @@ void LayerContainer::OGLInit()
 {
     // Without a current context the probe would record a card without any feature for the
     // whole run; it waits for the first call that has one.
-    if ((m_bOGLInitDone && programsGroup) || !QOpenGLContext::currentContext())
+    if ((m_bOGLInitDone && probedGroup) || !QOpenGLContext::currentContext())
         return;
     InitOpenGL(ProgramSources);
 }
@@ -198,7 +206,10 @@ void LayerContainer::InitOpenGL(const char* const sources[ProgramCount])
 {
     m_bOGLInitDone = true;
     if (QOpenGLContext* current = QOpenGLContext::currentContext())
-        programsGroup = current->shareGroup();
+        probedGroup = current->shareGroup();
+    std::copy(sources, sources + ProgramCount, programSources.begin());
+    programsGroup = nullptr;
+    m_nFragmentShaderNormalMIP = m_nFragmentShaderNormal = m_nFragmentShaderLow = 0;
     GLExtensions& table = GLExtensions::Instance();
     GLExtensions::CheckError("LayerContainer::OGLInit After creation of instance");
     table.Reload();
@@ -238,6 +249,18 @@ void LayerContainer::InitOpenGL(const char* const sources[ProgramCount])
         return;
     }
     WriteLog("Shaders available");
+    // The programs are built when the first volume is drawn (BuildVolumePrograms): a window
+    // without a volume never waits for their compilation.
+    m_bShadersAvailable = table.HasActiveTexture();
+}
+
+void LayerContainer::BuildVolumePrograms()
+{
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    if (!m_bShadersAvailable || programsGroup || !current)
+        return;
+    programsGroup = current->shareGroup();
+    const GLExtensions& table = GLExtensions::Instance();
     const GLenum pending = glGetError();
     if (pending != GL_NO_ERROR)
         WriteLog("Error flag set before shader creation : 0x%x", pending);
@@ -247,17 +270,17 @@ void LayerContainer::InitOpenGL(const char* const sources[ProgramCount])
     bool built = true;
     for (int k = 0; k < ProgramCount; ++k) {
         // Every program is built (and logged) even after a failure, so the log tells them apart.
-        if (!BuildProgram(table, sources[k], ProgramNames[k], k != ProgramLow, *programs[k]))
+        if (!BuildProgram(table, programSources[k], ProgramNames[k], k != ProgramLow, *programs[k]))
             built = false;
     }
     // A program that did not compile or link would draw nothing (or garbage); the volume is
     // coloured on the processor instead, and the widget layer tells the user once.
     if (!built) {
         m_bShaderFailure = true;
+        m_bShadersAvailable = false;
         WriteLog("LayerContainer::OGLInit volume programs failed, the volume is drawn without shaders");
         return;
     }
-    m_bShadersAvailable = table.HasActiveTexture();
     // The samplers' units never change: set once; the others are set every frame.
     for (int k = 0; k < ProgramCount; ++k) {
         const std::uint32_t program = *programs[k];
