@@ -186,8 +186,9 @@ void MainWindow::LoadStudyFile(const std::wstring& path)
     if (!study)
         return;
     RefreshAfterStudyChange(study.release(), true);
-    if (airwaysTab)
-        airwaysTab->FollowOpenedStudy();
+    // A tab still without its widgets follows the study when it makes them.
+    if (auto* tab = MadeTab(airwaysTab))
+        tab->FollowOpenedStudy();
 }
 
 void MainWindow::OpenStudyAtStartup(const std::wstring& path)

@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
     AddPluginPaths();
     // The application object comes before the settings store: the store reads its secrets
-    // from the desktop secret service, which answers through the event loop.
+    // (on first use) from the desktop secret service, which answers through the event loop.
     QApplication app(argc, argv);
     Settings& settings = Settings::Instance();
     settings.CreateFolders();

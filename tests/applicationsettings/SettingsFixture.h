@@ -41,7 +41,8 @@ protected:
 
     static void ForgetSecrets()
     {
-        for (const char* key : {"AccountPassword", "SmsApiLogin", "SmsApiPass"})
+        for (const char* key :
+             {"AccountPassword", "SmsApiLogin", "SmsApiPass", "UploadServerPassword", "FeedbackServerPassword"})
             Tovo::Utils::SecretStore::Instance().Remove(QLatin1String(key));
     }
 

@@ -260,12 +260,14 @@ TEST_F(AccountService, ARememberedAccountLogsInAtOnceAndWithoutTheBoxForgetsTheP
     Serve(Reply("[]"));
     store->RememberAccount = true;
     store->AccountEmail = L"ann@example.org";
-    store->SetAccountPassword(L"secret");
+    // Remembered by an earlier run: the dialog gets it from the secret store.
+    Tovo::Utils::SecretStore::Instance().Write(QStringLiteral("AccountPassword"), QStringLiteral("secret"));
     AccountDialog dialog(*store, nullptr);
     QTimer::singleShot(20000, &dialog, &QDialog::reject);
     EXPECT_EQ(dialog.exec(), int(QDialog::Accepted)) << "no one pressed Log in";
     EXPECT_TRUE(dialog.GetConversions().empty());
     EXPECT_EQ(RequestCount(), 1);
+    EXPECT_TRUE(Request(1).contains("<password>secret</password>")) << Request(1).toStdString();
 
     AccountDialog again(*store, nullptr);
     again.show();

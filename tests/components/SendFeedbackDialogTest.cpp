@@ -53,7 +53,8 @@ protected:
         store->FeedbackServer.Host = L"127.0.0.1";
         store->FeedbackServer.Port = server->Port();
         store->FeedbackServer.User = kAccount.toStdWString();
-        store->FeedbackServer.Password = kPassword.toStdWString();
+        // The password as an earlier run left it in the secret store.
+        Tovo::Utils::SecretStore::Instance().Write(QStringLiteral("FeedbackServerPassword"), kPassword);
         store->FeedbackServer.CaFile = TestCertificates::Get().CaFile().toStdWString();
     }
     static QString Script() { return SourceDir() + QStringLiteral("/tests/utils/services/SmtpTestServer.py"); }
@@ -154,7 +155,7 @@ TEST_F(SendFeedback, AWrongAccountABadCopyAddressAndNoServerAreSaidPlainly)
         EXPECT_EQ(MailCount(), 0);
     }
     {
-        store->FeedbackServer.Password = L"wrong";
+        store->SetFeedbackServerPassword(L"wrong");
         SendFeedbackDialog dialog(*store, nullptr);
         dialog.show();
         Fill(dialog, "anna@example.org");

@@ -44,12 +44,12 @@ protected:
         settingsFile = QString::fromStdWString(settings.GetSettingsFilePath());
     }
 
-    std::unique_ptr<QProcess> Start()
+    std::unique_ptr<QProcess> Start(const QStringList& arguments = {})
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(home.path());
-        process->start(program, QStringList());
+        process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted(10000));
         // Past start-up: running the event loop, or showing the refusal.
         EXPECT_FALSE(process->waitForFinished(4000)) << process->readAllStandardError().toStdString();
@@ -149,6 +149,20 @@ TEST_F(ProgramRun, StartsTheUploaderBesideItOnce)
     EXPECT_EQ(program->state(), QProcess::Running);
     Kill(*program);
     EXPECT_EQ(starts(), 1) << "the uploader is started once";
+}
+
+// The stored passwords stay in the secret store until a command needs one: a copy that shows its
+// window and then opens the study named on its command line has not asked the store for any.
+// Without a secret service, the store's first use leaves a log line.
+TEST_F(ProgramRun, AsksTheSecretStoreForNothingOnTheWayToItsWindow)
+{
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velistra-test-bus");
+    const QString study = home.filePath("missing.t3s");
+    std::unique_ptr<QProcess> program = Start({study});
+    // The study is opened after the window was shown; its failed read marks that point.
+    EXPECT_EQ(LogLinesReaching("missing.t3s' for reading", 1), 1);
+    EXPECT_EQ(LogLines("SecretStore::"), 0);
+    Kill(*program);
 }
 
 } // namespace

@@ -21,9 +21,14 @@ constexpr const wchar_t* kLayoutPrefixes[] = {L":/layout_dark/",  L":/layout_lig
                                               L":/layout_beige/", L":/layout_moon/",
                                               L":/layout_grey/",  L":/layout_kurna/"};
 
-// The secrets the store keeps outside the settings file (keys of the secret store).
+// The keys of the secrets in the secret store, in the order of Settings::Secret.
 constexpr const char* kSecretKeys[] = {"AccountPassword", "SmsApiLogin", "SmsApiPass",
                                        "UploadServerPassword", "FeedbackServerPassword"};
+
+QString SecretKey(int secret)
+{
+    return QString::fromLatin1(kSecretKeys[secret]);
+}
 
 } // namespace
 
@@ -38,7 +43,9 @@ Settings::Settings(const std::wstring& dataRoot, const std::wstring& userDataRoo
 {
     StudyTypes = {{"6qv", 0x565136u}, {"zyq", 0x05595Au}, {"vosk", 0x4B5356u}, {"t3s", 0x533354u}};
     SetInitialDefaults();
-    ReadSecrets();
+    // The secrets stay in the secret store until they are asked for: the empty defaults are
+    // not values of them.
+    m_Secrets = {};
     Load();
     InitVersion();
 }
@@ -49,6 +56,9 @@ Settings::Settings(DefaultsOnly, const std::wstring& dataRoot, const std::wstrin
     SetInitialDefaults();
     Layout = layout;
     SetDefaultColors(layout);
+    // Its secrets are the empty defaults: it never asks the secret store.
+    for (SecretSlot& slot : m_Secrets)
+        slot.Known = true;
 }
 
 std::unique_ptr<Settings> Settings::Defaults() const
@@ -300,58 +310,55 @@ void Settings::AddLastOpenedModel(const std::wstring& path)
 
 // ---- Account password and other secrets ----
 
-void Settings::SetAccountPassword(const std::wstring& password)
-{
-    m_AccountPassword = password;
-}
+void Settings::SetAccountPassword(const std::wstring& password) { SetSecretValue(AccountPassword, password); }
+std::wstring Settings::GetAccountPassword() const { return SecretValue(AccountPassword); }
+void Settings::SetSmsApiLogin(const std::wstring& login) { SetSecretValue(SmsApiLogin, login); }
+std::wstring Settings::GetSmsApiLogin() const { return SecretValue(SmsApiLogin); }
+void Settings::SetSmsApiPass(const std::wstring& password) { SetSecretValue(SmsApiPass, password); }
+std::wstring Settings::GetSmsApiPass() const { return SecretValue(SmsApiPass); }
+void Settings::SetUploadServerPassword(const std::wstring& password) { SetSecretValue(UploadServerPassword, password); }
+std::wstring Settings::GetUploadServerPassword() const { return SecretValue(UploadServerPassword); }
+void Settings::SetFeedbackServerPassword(const std::wstring& password) { SetSecretValue(FeedbackServerPassword, password); }
+std::wstring Settings::GetFeedbackServerPassword() const { return SecretValue(FeedbackServerPassword); }
 
-std::wstring Settings::GetAccountPassword() const
+std::wstring Settings::SecretValue(Secret secret) const
 {
-    return m_AccountPassword;
-}
-
-std::wstring& Settings::SecretValue(const QString& key)
-{
-    if (key == QLatin1String("SmsApiLogin"))
-        return SmsApiLogin;
-    if (key == QLatin1String("SmsApiPass"))
-        return SmsApiPass;
-    if (key == QLatin1String("UploadServerPassword"))
-        return UploadServer.Password;
-    if (key == QLatin1String("FeedbackServerPassword"))
-        return FeedbackServer.Password;
-    return m_AccountPassword;
-}
-
-void Settings::ReadSecrets()
-{
-    Tovo::Utils::SecretStore& store = Tovo::Utils::SecretStore::Instance();
-    for (const char* name : kSecretKeys) {
-        const QString key = QString::fromLatin1(name);
-        const QString value = store.Read(key);
-        m_StoredSecrets[key] = value;
-        SecretValue(key) = value.toStdWString();
+    SecretSlot& slot = m_Secrets[secret];
+    if (!slot.Known) {
+        const QString stored = Tovo::Utils::SecretStore::Instance().Read(SecretKey(secret));
+        slot.Value = stored.toStdWString();
+        slot.Stored = stored;
+        slot.Known = true;
     }
+    return slot.Value;
 }
 
-void Settings::MigrateSecret(const QString& key, const std::wstring& value)
+void Settings::SetSecretValue(Secret secret, const std::wstring& value)
 {
-    SecretValue(key) = value;
+    m_Secrets[secret].Value = value;
+    m_Secrets[secret].Known = true;
+}
+
+void Settings::MigrateSecret(Secret secret, const std::wstring& value)
+{
+    SetSecretValue(secret, value);
     const QString text = QString::fromStdWString(value);
-    Tovo::Utils::SecretStore::Instance().Write(key, text);
-    m_StoredSecrets[key] = text;
+    Tovo::Utils::SecretStore::Instance().Write(SecretKey(secret), text);
+    m_Secrets[secret].Stored = text;
 }
 
 void Settings::SaveSecrets()
 {
-    Tovo::Utils::SecretStore& store = Tovo::Utils::SecretStore::Instance();
-    for (const char* name : kSecretKeys) {
-        const QString key = QString::fromLatin1(name);
-        const QString value = QString::fromStdWString(SecretValue(key));
-        if (m_StoredSecrets[key] == value)
+    for (int secret = 0; secret < SecretCount; ++secret) {
+        SecretSlot& slot = m_Secrets[secret];
+        // A secret never asked for nor set stays in the store as it is.
+        if (!slot.Known)
             continue;
-        store.Write(key, value);
-        m_StoredSecrets[key] = value;
+        const QString value = QString::fromStdWString(slot.Value);
+        if (slot.Stored == value)
+            continue;
+        Tovo::Utils::SecretStore::Instance().Write(SecretKey(secret), value);
+        slot.Stored = value;
     }
 }
 

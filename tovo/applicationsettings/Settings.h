@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,7 @@ public:
     {
         std::wstring Host; ///< empty: no server, the uploader sends nothing
         int Port = 21;
-        std::wstring User;
-        std::wstring Password; ///< kept in the secret store, never in the file
+        std::wstring User; ///< its password: Settings::GetUploadServerPassword
         /// Plain FTP when the server offers no TLS; off: patients' scans and the password only
         /// travel encrypted.
         bool AllowPlainFtp = false;
@@ -69,8 +69,7 @@ public:
         std::wstring Host; ///< empty: no server, feedback cannot be sent
         int Port = 465;
         /// Account name and sender address of the feedback mails.
-        std::wstring User;
-        std::wstring Password; ///< kept in the secret store, never in the file
+        std::wstring User; ///< its password: Settings::GetFeedbackServerPassword
         /// Certificate file (PEM) the server's certificate must chain to; empty: the system's.
         std::wstring CaFile;
     };
@@ -230,10 +229,30 @@ public:
     void SetLanguage(int language);
     /// Stores the last picture folder.
     void SetImagePath(const std::wstring& path);
-    /// Stores the account password (kept in the secret store at the next Save, never in the file).
+    // The secrets live in the secret store, never in the file. Each is read from the store when
+    // first asked for (the store may take a while to answer); a changed one goes to the store
+    // at the next Save, and one never asked for is left there as it is.
+
+    /// Stores the account password.
     void SetAccountPassword(const std::wstring& password);
     /// The account password in clear.
     std::wstring GetAccountPassword() const;
+    /// Stores the SMS service's login.
+    void SetSmsApiLogin(const std::wstring& login);
+    /// The SMS service's login.
+    std::wstring GetSmsApiLogin() const;
+    /// Stores the SMS service's password.
+    void SetSmsApiPass(const std::wstring& password);
+    /// The SMS service's password in clear.
+    std::wstring GetSmsApiPass() const;
+    /// Stores the password of the upload server's account.
+    void SetUploadServerPassword(const std::wstring& password);
+    /// The password of the upload server's account in clear.
+    std::wstring GetUploadServerPassword() const;
+    /// Stores the password of the feedback mail account.
+    void SetFeedbackServerPassword(const std::wstring& password);
+    /// The password of the feedback mail account in clear.
+    std::wstring GetFeedbackServerPassword() const;
     /// Stores whether tabs may be edited.
     void SetAllowEditTabs(bool allow);
     /// Sets an existing arch form's flag and that of its linked form.
@@ -470,8 +489,6 @@ public:
     int Layout = 0;
     std::array<std::wstring, 4> LastOpenedModels;
     std::wstring DatabaseServer;
-    std::wstring SmsApiLogin; ///< kept in the secret store, never in the file
-    std::wstring SmsApiPass;  ///< kept in the secret store, never in the file
     UploadServerAccount UploadServer;
     FeedbackServerAccount FeedbackServer;
     bool ResetSoftwareGUI = false;
@@ -493,22 +510,30 @@ private:
     void WriteTables(QXmlStreamWriter& xml) const;
     void WriteLists(QXmlStreamWriter& xml) const;
 
-    /// The member that holds the secret of the key.
-    std::wstring& SecretValue(const QString& key);
-    /// Reads the secrets (account password, SMS credentials) from the secret store.
-    void ReadSecrets();
+    /// The secrets, in the order of their keys in the secret store.
+    enum Secret { AccountPassword, SmsApiLogin, SmsApiPass, UploadServerPassword, FeedbackServerPassword, SecretCount };
+    /// One secret as this store knows it.
+    struct SecretSlot
+    {
+        std::wstring Value;            ///< the secret, once Known
+        bool Known = false;            ///< read from the secret store, or set since
+        std::optional<QString> Stored; ///< what the secret store holds, once read or written
+    };
+    /// The secret, read from the secret store on first use.
+    std::wstring SecretValue(Secret secret) const;
+    /// Replaces the secret in memory; the secret store gets it at the next Save.
+    void SetSecretValue(Secret secret, const std::wstring& value);
     /// Takes a secret that an older settings file held into the secret store at once.
-    void MigrateSecret(const QString& key, const std::wstring& value);
-    /// Hands changed secrets to the secret store.
+    void MigrateSecret(Secret secret, const std::wstring& value);
+    /// Hands the secrets set since they were read or stored to the secret store.
     void SaveSecrets();
     /// The clear password of an older file's obfuscated "AccountPassword".
     std::wstring DecodeLegacyPassword(const QString& stored) const;
 
     std::wstring m_DataRoot;
     std::wstring m_UserDataRoot;
-    std::wstring m_AccountPassword;
-    /// What the secret store holds as far as this store knows, by key.
-    std::map<QString, QString> m_StoredSecrets;
+    /// The secrets by Secret; filled as they are first asked for.
+    mutable std::array<SecretSlot, SecretCount> m_Secrets;
 };
 
 } // namespace Tovo::ApplicationSettings

@@ -438,7 +438,7 @@ void Settings::ReadGeneral(const QDomElement& section)
     // Older files kept the password obfuscated in the file; from now on it lives in the secret
     // store. Decoded after the whole section, which may name the key it was written with.
     if (!legacyPassword.isEmpty())
-        MigrateSecret(QStringLiteral("AccountPassword"), DecodeLegacyPassword(legacyPassword));
+        MigrateSecret(AccountPassword, DecodeLegacyPassword(legacyPassword));
 }
 
 void Settings::ReadTables(const QDomElement& root)
@@ -499,10 +499,10 @@ void Settings::ReadLists(const QDomElement& root)
         WorkingDirectory = working.attribute(kPath).toStdWString();
 
     // Older files kept the SMS credentials in the clear; they move to the secret store.
-    for (const char* name : {"SmsApiLogin", "SmsApiPass"}) {
+    for (const auto& [name, secret] : {std::pair{"SmsApiLogin", SmsApiLogin}, std::pair{"SmsApiPass", SmsApiPass}}) {
         const QDomElement element = root.firstChildElement(QLatin1String(name));
         if (!element.attribute(kValue).isEmpty())
-            MigrateSecret(QLatin1String(name), element.attribute(kValue).toStdWString());
+            MigrateSecret(secret, element.attribute(kValue).toStdWString());
     }
     const QDomElement reset = root.firstChildElement(QStringLiteral("ResetSoftwareGUI"));
     if (reset.hasAttribute(kValue))

@@ -138,9 +138,10 @@ void SendFeedbackDialog::SendClickedSlot()
     failed = false;
     sendButton->setEnabled(false);
     const QString body = ComposeBody();
+    const QString password = QString::fromStdWString(store.GetFeedbackServerPassword());
     for (const QString& to : recipients) {
         // Each mailer ends with one status; it goes with the dialog.
-        auto* mailer = new Utils::EmailIUtils(account, QString::fromStdWString(server.Password),
+        auto* mailer = new Utils::EmailIUtils(account, password,
                                               QString::fromStdWString(server.Host), server.Port,
                                               kMailTimeoutMs);
         mailer->setParent(this);

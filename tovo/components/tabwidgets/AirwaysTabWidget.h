@@ -86,6 +86,7 @@ public slots:
     void RangeChangeEnded();
 
 protected:
+    void CreateContents() override;
     void changeEvent(QEvent* event) override;
 
 private:

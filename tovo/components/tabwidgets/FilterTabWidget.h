@@ -74,6 +74,7 @@ private slots:
     void visibilityChangedSlot(bool visible);
 
 protected:
+    void CreateContents() override;
     void changeEvent(QEvent* event) override;
 
 private:
