@@ -39,7 +39,7 @@ UploadAccess UploadAccess::FromSettings(const Tovo::ApplicationSettings::Setting
     access.Host = Utf8(server.Host);
     access.Port = server.Port;
     access.User = Utf8(server.User);
-    access.Password = Utf8(server.Password);
+    access.Password = Utf8(settings.GetUploadServerPassword());
     access.AllowPlainFtp = server.AllowPlainFtp;
     access.CaFile = Utf8(server.CaFile);
     return access;

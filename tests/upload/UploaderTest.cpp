@@ -10,6 +10,7 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/SecretStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -361,6 +362,28 @@ TEST_F(UploaderRun, EmptyFolderGivesNoMessageAndNoConnection)
     const QByteArray bytes = Drop(QStringLiteral("late.stlx"), 100);
     ASSERT_TRUE(WaitFor([&] { return Count(QStringLiteral("File uploaded")) == 1; }));
     EXPECT_EQ(ReadAll(QDir(server.Root()).filePath(QStringLiteral("late.stlx"))), bytes);
+}
+
+// The worker's account is the settings' upload server with the password kept in the secret
+// store (the settings file never holds it).
+TEST(UploadAccessFromSettings, TakesThePasswordFromTheSecretStore)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("Velistra3D"))));
+    Tovo::Utils::SecretStore& secrets = Tovo::Utils::SecretStore::Instance();
+    ASSERT_TRUE(secrets.Write(QStringLiteral("UploadServerPassword"), kPassword));
+    Settings settings(root.path().toStdWString(), root.path().toStdWString());
+    settings.UploadServer.Host = L"ftp.lab.example";
+    settings.UploadServer.Port = 2121;
+    settings.UploadServer.User = kUser.toStdWString();
+    const UploadAccess access = UploadAccess::FromSettings(settings);
+    secrets.Remove(QStringLiteral("UploadServerPassword"));
+    EXPECT_EQ(access.Host, "ftp.lab.example");
+    EXPECT_EQ(access.Port, 2121);
+    EXPECT_EQ(access.User, kUser.toStdString());
+    EXPECT_EQ(access.Password, kPassword.toStdString());
+    EXPECT_TRUE(access.IsComplete());
 }
 
 } // namespace
