@@ -635,12 +635,6 @@ private:
     void MoveCurrentPlane(float distance);
     /// The texture quality question, asked once per run before the volume is first shown.
     void AskTextureQualityOnce();
-    /// The Filters tab, when its widgets are made, takes the current study's histogram and colour
-    /// map (none without a study), in image mode until the next refresh.
-    void FillFiltersTab();
-    /// The Airways tab, when its widgets are made, takes the current study and its histogram, and
-    /// analyses the airways a study file left to analyse.
-    void FillAirwaysTab();
     /// One of the volume's three mirrors (history kinds 1 to 3) as an undo step of its own.
     void MirrorVolume(int kind);
 
@@ -682,9 +676,6 @@ private:
     QByteArray restoredDockState;
     bool uploaderLaunched = false;
     bool textureQualityChosen = false;
-    /// The current study volume's histogram; the Filters and Airways tabs take it when they make
-    /// their widgets, which may be long after the study came.
-    std::vector<int> volumeHistogram;
 
     QStackedLayout* viewStack = nullptr;
     Tovo::Components::DICOMViewWidget* dicomViewWidget = nullptr;

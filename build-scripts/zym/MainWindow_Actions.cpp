@@ -111,20 +111,11 @@ void MainWindow::CreateDockTabs(Tovo::ApplicationSettings::WindowGenerator& wind
     cephalometryTab = static_cast<CephalometryTabWidget*>(windows.CreateCephalometryWindow());
     airwaysTab = static_cast<AirwaysTabWidget*>(windows.CreateAirwaysWindow());
 
-    // The two tabs that take what a study brings make their widgets on first use too: they get
-    // it then, before the refresh that every tab gets as it makes its widgets.
     if (filtersTab) {
         connect(filtersTab, SIGNAL(ImageRangeChangedSignal(unsigned short, unsigned short)), this,
                 SLOT(ImageRangeChangedSlot(unsigned short, unsigned short)));
         connect(filtersTab, SIGNAL(VolumeRangeChangedSignal(unsigned short, unsigned short)), this,
                 SLOT(VolumeRangeChangedSlot(unsigned short, unsigned short)));
-        connect(filtersTab, &TabVisibility::ContentsCreated, this, &MainWindow::FillFiltersTab);
-    }
-    if (airwaysTab) {
-        connect(airwaysTab, &TabVisibility::ContentsCreated, this, [this] {
-            FillAirwaysTab();
-            airwaysTab->FollowOpenedStudy();
-        });
     }
     if (orientationTab) {
         connect(orientationTab, &OrientationTabWidget::SetNaturalHeadPositioningFromCurrentView, this,

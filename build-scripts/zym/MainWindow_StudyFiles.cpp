@@ -186,9 +186,8 @@ void MainWindow::LoadStudyFile(const std::wstring& path)
     if (!study)
         return;
     RefreshAfterStudyChange(study.release(), true);
-    // A tab still without its widgets follows the study when it makes them.
-    if (auto* tab = MadeTab(airwaysTab))
-        tab->FollowOpenedStudy();
+    if (airwaysTab)
+        airwaysTab->FollowOpenedStudy();
 }
 
 void MainWindow::OpenStudyAtStartup(const std::wstring& path)

@@ -379,14 +379,14 @@ void MainWindow::StudyChanged()
         tab->SetStudy(study);
     if (auto* tab = MadeTab(objects3DTab))
         tab->Update(study);
-    if (auto* tab = MadeTab(filtersTab)) {
+    if (filtersTab) {
         // The band of the slice views, or the volume rendering's while a 3D view has the focus.
         const bool imageMode = !layout->GetFocusedGLWidget();
-        tab->SetStudy(study, imageMode);
+        filtersTab->SetStudy(study, imageMode);
         if (study) {
             const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
             const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
-            tab->SetRange(imageMode ? p.m_nImageRangeLow : p.m_nVolumeRangeLow,
+            filtersTab->SetRange(imageMode ? p.m_nImageRangeLow : p.m_nVolumeRangeLow,
                                  imageMode ? p.m_nImageRangeHigh : p.m_nVolumeRangeHigh, volume.GetMinValue(),
                                  volume.GetMaxValue());
         }
@@ -434,7 +434,7 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
     } else
         (void)currentStudy.release(); // still owned by whoever keeps it
     currentStudy.reset(study);
-    volumeHistogram.clear();
+    std::vector<int> histogram;
     if (study) {
         AskTextureQualityOnce();
         study->GetLayerContainer().SetProgress(this, tr("Updating textures").toStdWString());
@@ -443,10 +443,33 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
         study->AddObserver(this);
         // The histogram also makes the volume's default colour map, without which the 3D
         // views draw the volume fully transparent.
-        study->GetLayerContainer().CreateHistogram(volumeHistogram);
+        study->GetLayerContainer().CreateHistogram(histogram);
     }
-    FillFiltersTab();
-    FillAirwaysTab();
+    if (filtersTab) {
+        filtersTab->SetStudy(nullptr, true);
+        std::vector<Tovo::Components::GradientStop> stops;
+        if (study) {
+            const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+            const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
+            filtersTab->SetHistogram(histogram, p.m_nImageRangeLow, p.m_nImageRangeHigh, volume.GetMinValue(),
+                                     volume.GetMaxValue());
+            for (const Tovo::Images::ColorMapPoint& point : volume.GetColorMap())
+                stops.push_back({point.r, point.g, point.b, point.position});
+        } else {
+            filtersTab->SetHistogram({}, 0, 0, 0, 0);
+        }
+        filtersTab->SetGradient(stops);
+    }
+    if (airwaysTab) {
+        // A study file leaves its airways to be analysed in the volume it brought.
+        airwaysTab->SetStudy(nullptr);
+        airwaysTab->SetStudy(study);
+        if (study) {
+            const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+            airwaysTab->SetHistogram(histogram, volume.GetMinValue(), volume.GetMaxValue());
+            airwaysTab->RunPendingAnalyses();
+        }
+    }
     VolumeImagesChanged();
     View3DChanged();
     for (BaseViewWidget* layout : layouts)
@@ -475,41 +498,6 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
     RetranslateTabTitles();
     if (implantsTab)
         implantsTab->raise();
-}
-
-void MainWindow::FillFiltersTab()
-{
-    auto* tab = MadeTab(filtersTab);
-    if (!tab)
-        return;
-    tab->SetStudy(nullptr, true);
-    std::vector<Tovo::Components::GradientStop> stops;
-    if (const Tovo::Studies::Study* study = currentStudy.get()) {
-        const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
-        const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
-        tab->SetHistogram(volumeHistogram, p.m_nImageRangeLow, p.m_nImageRangeHigh, volume.GetMinValue(),
-                          volume.GetMaxValue());
-        for (const Tovo::Images::ColorMapPoint& point : volume.GetColorMap())
-            stops.push_back({point.r, point.g, point.b, point.position});
-    } else {
-        tab->SetHistogram({}, 0, 0, 0, 0);
-    }
-    tab->SetGradient(stops);
-}
-
-void MainWindow::FillAirwaysTab()
-{
-    auto* tab = MadeTab(airwaysTab);
-    if (!tab)
-        return;
-    // A study file leaves its airways to be analysed in the volume it brought.
-    tab->SetStudy(nullptr);
-    tab->SetStudy(currentStudy.get());
-    if (currentStudy) {
-        const Tovo::Layers::LayerContainer& volume = currentStudy->GetLayerContainer();
-        tab->SetHistogram(volumeHistogram, volume.GetMinValue(), volume.GetMaxValue());
-        tab->RunPendingAnalyses();
-    }
 }
 
 void MainWindow::AskTextureQualityOnce()

@@ -282,9 +282,6 @@ TEST_F(MainWindowObjectCommands, TheTabsOptimisationReplacesTheJawBehindTheProgr
     ASSERT_NE(jaw, nullptr);
     ASSERT_EQ(jaw, scene->GetObjects().back());
     const int faces = jaw->GetFaceCount();
-    // The window lays its docks out for the tab's widgets now: the views' resize is not the
-    // command's step.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     HistoryManager::GetInstance()->ClearHistory();
 
     // Every part kept, triangles shorter than 1 mm merged away; the progress dialog is left to

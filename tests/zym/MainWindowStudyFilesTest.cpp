@@ -3,7 +3,6 @@
 // current study untouched; the save question and the action states follow the study; an opened
 // study's airways bring the Airways tab in line.
 #include "MainWindow.h"
-#include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
@@ -14,12 +13,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/components/TextureQualityDialog.h"
-#include "tovo/components/GradientWidget.h"
-#include "tovo/components/ListWidget.h"
-#include "tovo/components/RangeSelectWidget.h"
 #include "tovo/components/tabwidgets/AirwaysTabWidget.h"
-#include "tovo/components/tabwidgets/FilterTabWidget.h"
-#include "tovo/components/tabwidgets/OrientationTabWidget.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
@@ -29,21 +23,18 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace {
@@ -156,17 +147,6 @@ protected:
         window.GetAction("Open study")->trigger();
         Choose(window, folder + "/s0.dcm");
     }
-    /// Writes the six slices into the "series" folder and opens them, answering the folder
-    /// question with Yes.
-    void OpenNewSeries()
-    {
-        const QString series = dir.filePath("series");
-        ASSERT_TRUE(QDir().mkpath(series));
-        ASSERT_TRUE(WriteSeries(series));
-        BoxAnswerer boxes({QMessageBox::Yes});
-        OpenSeries(series);
-        ASSERT_NE(window.GetStudy(), nullptr);
-    }
     QTemporaryDir dir;
     MainWindow window;
 };
@@ -273,7 +253,14 @@ TEST_F(MainWindowStudyFiles, ADicomFolderIsOpenedSavedClosedAndOpenedAgainUnchan
 // while the tab is shown, or once it is shown again; none of it is an undo step.
 TEST_F(MainWindowStudyFiles, OpeningAStudyWithAnAirwayBringsTheAirwaysTabInLine)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenNewSeries());
+    const QString series = dir.filePath("series");
+    ASSERT_TRUE(QDir().mkpath(series));
+    ASSERT_TRUE(WriteSeries(series));
+    {
+        BoxAnswerer boxes({QMessageBox::Yes});
+        OpenSeries(series);
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
     auto* airways = window.findChild<Tovo::Components::AirwaysTabWidget*>();
     ASSERT_NE(airways, nullptr);
     const auto showTab = [airways](bool shown) {
@@ -317,152 +304,6 @@ TEST_F(MainWindowStudyFiles, OpeningAStudyWithAnAirwayBringsTheAirwaysTabInLine)
     const Tovo::Layers::LayerContainer& volume = window.GetStudy()->GetLayerContainer();
     EXPECT_EQ(volume.GetActiveMask(), volume.GetMaskSets()[0]) << "the mask comes back with the tab";
     EXPECT_TRUE(window.GetStudy()->GetActiveGeometry()->IsAirwaysTabActive());
-}
-
-// The window shown with the Orientation tab in front of its group: the Filters and Airways tabs
-// have not made their widgets.
-class MainWindowVolumeTabs : public MainWindowStudyFiles
-{
-protected:
-    MainWindowVolumeTabs() { window.findChild<Tovo::Components::OrientationTabWidget*>()->raise(); }
-
-    /// What the Filters tab shows of the study.
-    struct FiltersShown
-    {
-        QImage histogram;
-        QImage gradient;
-        QStringList controls;
-    };
-    /// The strip drawn at one size, whatever size the dock has at the moment.
-    static QImage Drawn(QWidget* strip)
-    {
-        strip->resize(300, 80);
-        return strip->grab().toImage();
-    }
-    static FiltersShown ShownIn(const Tovo::Components::FilterTabWidget& tab)
-    {
-        const auto* minimum = tab.findChild<QSpinBox*>("minimumValue");
-        const auto* maximum = tab.findChild<QSpinBox*>("maximumValue");
-        const auto* preset = tab.findChild<QComboBox*>("predefined");
-        return {Drawn(tab.findChild<Tovo::Components::RangeSelectWidget*>("rangeSelect")),
-                Drawn(tab.findChild<Tovo::Components::GradientWidget*>()),
-                {QString::number(minimum->value()), QString::number(maximum->value()), preset->currentText(),
-                 minimum->isEnabled() ? "enabled" : "disabled"}};
-    }
-
-    /// What the Airways tab shows, and the state of the study's airway and masks.
-    struct AirwaysShown
-    {
-        QImage histogram;
-        QStringList state;
-    };
-    AirwaysShown ShownIn(const Tovo::Components::AirwaysTabWidget& tab) const
-    {
-        Tovo::Geometry::Geometry* scene = window.GetStudy()->GetActiveGeometry();
-        const Tovo::Layers::LayerContainer& volume = window.GetStudy()->GetLayerContainer();
-        QStringList state = {scene->IsAirwaysTabActive() ? "airway mode" : "no airway mode",
-                             scene->GetAirwaysMeasurements().at(0)->IsAnalysisNeeded() ? "to analyse" : "analysed",
-                             QString("%1 masks").arg(volume.GetMaskSets().size()),
-                             volume.GetActiveMask() && volume.GetActiveMask() == volume.GetMaskSets().front()
-                                 ? "first mask active" : "other mask active",
-                             QString("thresholds %1 %2").arg(tab.GetMinimumBox()->value()).arg(tab.GetMaximumBox()->value())};
-        for (int row = 0; row < tab.GetAirwayList()->count(); ++row) {
-            const QListWidgetItem* item = tab.GetAirwayList()->item(row);
-            state << item->text() + (item->checkState() == Qt::Checked ? " checked" : " unchecked");
-        }
-        return {Drawn(tab.GetRangeSelector()), state};
-    }
-
-    /// Opens the study file, answering a save question with No.
-    void OpenStudyFile(const QString& path)
-    {
-        BoxAnswerer boxes({QMessageBox::No});
-        window.GetAction("Open study")->trigger();
-        Choose(window, path);
-    }
-
-    /// Brings both tabs into view: Filters in front of its group, Airways alone under the views.
-    bool ShowBoth(Tovo::Components::FilterTabWidget* filters, Tovo::Components::AirwaysTabWidget* airways)
-    {
-        filters->raise();
-        if (window.dockWidgetArea(airways) != Qt::BottomDockWidgetArea) {
-            window.removeDockWidget(airways);
-            window.addDockWidget(Qt::BottomDockWidgetArea, airways);
-        }
-        airways->setVisible(true);
-        // Visible, and their contents laid out in the docks' final places.
-        const auto laidOut = [](const QDockWidget* tab) {
-            return tab->widget() && tab->widget()->layout()->geometry() == tab->widget()->rect();
-        };
-        return Tovo::Test::WaitUntil([=] {
-            return filters->IsTabVisible() && airways->IsTabVisible() && laidOut(filters) && laidOut(airways);
-        });
-    }
-};
-
-// Studies come while the Filters and Airways tabs wait for their first use (the Filters tab makes
-// its widgets when a study change brings the first tab of the order forward, the Airways tab when
-// it is opened): an opened file's airway stays to be analysed in the study until then; made late,
-// the tabs show what they show when they were open during the load (histogram, band, colour map,
-// airway list, masks, thresholds), and the late Filters tab moves the band as an undo step.
-TEST_F(MainWindowVolumeTabs, TabsMadeAfterTheStudyCameShowWhatTheyShowWhenMadeBefore)
-{
-    auto* filters = window.findChild<Tovo::Components::FilterTabWidget*>();
-    auto* airways = window.findChild<Tovo::Components::AirwaysTabWidget*>();
-    ASSERT_NE(filters, nullptr);
-    ASSERT_NE(airways, nullptr);
-    ASSERT_FALSE(filters->HasContents());
-    ASSERT_FALSE(airways->HasContents());
-
-    ASSERT_NO_FATAL_FAILURE(OpenNewSeries());
-    // An airway as a study file brings it: named, without points, to be analysed.
-    auto* airway = new Tovo::Measurements::AirwaysMeasurement(window.GetStudy()->GetActiveGeometry());
-    airway->GetState().name = L"Airways";
-    window.GetStudy()->GetActiveGeometry()->GetAirwaysMeasurements().push_back(airway);
-    const QString saved = dir.filePath("airway.t3s");
-    window.GetAction("Save study as")->trigger();
-    Choose(window, saved);
-    ASSERT_TRUE(QFileInfo::exists(saved));
-
-    OpenStudyFile(saved);
-    ASSERT_NE(window.GetStudy(), nullptr);
-    EXPECT_FALSE(airways->HasContents());
-    EXPECT_TRUE(window.GetStudy()->GetActiveGeometry()->GetAirwaysMeasurements().at(0)->IsAnalysisNeeded())
-        << "kept by the study until the tab is made";
-    ASSERT_TRUE(ShowBoth(filters, airways));
-    window.grab().save(Tovo::Test::ScreenshotFolder("tests/zym/VolumeTabs-screenshots") + "/tabs-made-late.png");
-    const FiltersShown lateFilters = ShownIn(*filters);
-    const AirwaysShown lateAirways = ShownIn(*airways);
-
-    OpenStudyFile(saved);
-    ASSERT_NE(window.GetStudy(), nullptr);
-    ASSERT_TRUE(ShowBoth(filters, airways));
-    const FiltersShown filtersBefore = ShownIn(*filters);
-    const AirwaysShown airwaysBefore = ShownIn(*airways);
-
-    EXPECT_EQ(lateFilters.controls.join(" | ").toStdString(), filtersBefore.controls.join(" | ").toStdString());
-    EXPECT_EQ(lateFilters.controls.last().toStdString(), "enabled");
-    EXPECT_TRUE(lateFilters.histogram == filtersBefore.histogram) << "the histogram strip";
-    EXPECT_TRUE(lateFilters.gradient == filtersBefore.gradient) << "the colour map";
-    EXPECT_EQ(lateAirways.state.join(" | ").toStdString(), airwaysBefore.state.join(" | ").toStdString());
-    for (const char* expected : {"airway mode", "analysed", "1 masks", "first mask active", "Airways checked"})
-        EXPECT_TRUE(lateAirways.state.contains(expected)) << expected;
-    EXPECT_TRUE(lateAirways.histogram == airwaysBefore.histogram) << "the threshold strip";
-
-    // The late tab moves the band it edits (the slice views' or the volume rendering's) as one
-    // undo step.
-    const Tovo::Layers::LayerContainerParameters& p = window.GetStudy()->GetLayerContainer().GetParameters();
-    const auto bands = [&p] {
-        return std::array<int, 4>{p.m_nImageRangeLow, p.m_nImageRangeHigh, p.m_nVolumeRangeLow, p.m_nVolumeRangeHigh};
-    };
-    const std::array<int, 4> before = bands();
-    filters->findChild<QComboBox*>("predefined")->setCurrentText("Teeth");
-    const std::array<int, 4> teeth = bands();
-    EXPECT_TRUE((teeth[0] == 35768 && teeth[1] == 39768) || (teeth[2] == 35768 && teeth[3] == 39768));
-    EXPECT_EQ(filters->findChild<QSpinBox*>("minimumValue")->value(), 3000);
-    ASSERT_TRUE(window.GetAction("Undo")->isEnabled());
-    window.GetAction("Undo")->trigger();
-    EXPECT_EQ(bands(), before);
 }
 
 TEST_F(MainWindowStudyFiles, AStudyExtensionInCapitalsOpensAsAStudyOnEveryRoad)

@@ -75,12 +75,6 @@ AirwaysTabWidget::AirwaysTabWidget(const QString& title, QWidget* parent, Qt::Wi
 {
     setObjectName(QStringLiteral("Airways"));
     setMinimumSize(150, 100);
-    connect(this, SIGNAL(visibilityChanged(bool)), this, SLOT(visibilityChangedSlot(bool)));
-    CreateContentsNowOrOnFirstUse();
-}
-
-void AirwaysTabWidget::CreateContents()
-{
     const ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
     const int low = settings.AirwayMinFilterValue;
     const int high = settings.AirwayMaxFilterValue;
@@ -179,6 +173,7 @@ void AirwaysTabWidget::CreateContents()
     connect(m_MaximumBox, SIGNAL(valueChanged(int)), this, SLOT(RangeMaxSpinBoxValueChanged(int)));
     connect(m_AddStop, SIGNAL(clicked()), this, SLOT(AddGradientStopButtonClicked()));
     connect(m_RemoveStop, SIGNAL(clicked()), this, SLOT(RemoveGradientStopButtonClicked()));
+    connect(this, SIGNAL(visibilityChanged(bool)), this, SLOT(visibilityChangedSlot(bool)));
 
     FillGradient();
     m_Gradient->SetRecordHistory(true);

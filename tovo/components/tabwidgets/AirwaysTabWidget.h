@@ -86,7 +86,6 @@ public slots:
     void RangeChangeEnded();
 
 protected:
-    void CreateContents() override;
     void changeEvent(QEvent* event) override;
 
 private:

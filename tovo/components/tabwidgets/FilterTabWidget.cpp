@@ -40,12 +40,7 @@ FilterTabWidget::FilterTabWidget(const QString& title, QWidget* parent, Qt::Wind
     setObjectName("Filters");
     setMinimumSize(150, 100);
     m_Presets = {{32768, 32768}, {32768, 32768}, {32168, 33468}, {33468, 39768}, {35768, 39768}};
-    connect(this, &QDockWidget::visibilityChanged, this, &FilterTabWidget::visibilityChangedSlot);
-    CreateContentsNowOrOnFirstUse();
-}
 
-void FilterTabWidget::CreateContents()
-{
     auto* contents = new QWidget(this);
     auto* layout = new QVBoxLayout(contents);
     layout->setContentsMargins(3, 0, 3, 0);
@@ -136,6 +131,8 @@ void FilterTabWidget::CreateContents()
         layout->addWidget(part, 0, Qt::AlignTop);
     layout->addWidget(new QWidget(contents), 5000);
     setWidget(contents);
+
+    connect(this, &QDockWidget::visibilityChanged, this, &FilterTabWidget::visibilityChangedSlot);
     Retranslate();
 }
 

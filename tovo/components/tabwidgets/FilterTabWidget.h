@@ -74,7 +74,6 @@ private slots:
     void visibilityChangedSlot(bool visible);
 
 protected:
-    void CreateContents() override;
     void changeEvent(QEvent* event) override;
 
 private:
