@@ -236,7 +236,8 @@ TEST_F(UploaderRun, FilesArriveIntactUnderSafeNamesThroughTheTemporaryName)
     }
 
     EXPECT_TRUE(m_Messages.contains(QStringLiteral("Found file to upload: ") + scanName));
-    EXPECT_TRUE(m_TrayMessages.contains(QStringLiteral("File uploaded: ") + scanName));
+    // The tray message follows the row from the worker thread: it may come a moment later.
+    EXPECT_TRUE(WaitFor([&] { return m_TrayMessages.contains(QStringLiteral("File uploaded: ") + scanName); }));
     EXPECT_EQ(m_Messages.filter(QStringLiteral("Found file to upload")).size(), 2);
     EXPECT_FALSE(Logs().contains(kPassword));
 }
