@@ -2,6 +2,7 @@
 // and that only OK writes.
 
 #include "tests/components/ModalAnswers.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/components/PersonalInformationDialog.h"
 #include "tovo/components/pictures/PictureInfoDialog.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -84,9 +84,8 @@ TEST(PersonalInformationDialog, ShowsTheRecordAcceptsElevenDigitIdsAndWritesOnly
         EXPECT_EQ(id->text(), "12345678901") << "digits only, at most eleven";
 
         dialog.findChild<QLineEdit*>("NameEdit")->setText("Ania");
-        const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/SettingsDialogsTest-screenshots");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(dialog.grab().save(folder + "/personal_information.png"));
+        EXPECT_TRUE(dialog.grab().save(Tovo::Test::ScreenshotFolder("tests/components/SettingsDialogsTest-screenshots") +
+                                       "/personal_information.png"));
         Button(dialog, "Cancel")->click();
     }
     EXPECT_EQ(record.name, L"Anna") << "Cancel writes nothing";
@@ -157,8 +156,8 @@ TEST(PersonalInformationDialog, ThePhotoComesFromAStudyPictureOrFromAFileThatJoi
             ASSERT_NE(view, nullptr);
             EXPECT_EQ(view->GetCellCount(), 2);
             view->Select(1, false);
-            EXPECT_TRUE(chooser->grab().save(
-                QStringLiteral(VELISTRA_BINARY_DIR "/tests/components/SettingsDialogsTest-screenshots/pick_picture.png")));
+            EXPECT_TRUE(chooser->grab().save(Tovo::Test::ScreenshotFolder("tests/components/SettingsDialogsTest-screenshots") +
+                                             "/pick_picture.png"));
             ButtonText(chooser, "Apply")->click();
         }});
         Button(dialog, "Pick photo from model pictures")->click();
