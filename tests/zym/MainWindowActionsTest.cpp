@@ -204,6 +204,13 @@ QMenu* Menu(const MainWindow& window, const QString& title)
 
 using MainWindowActions = Tovo::Test::ShellFixture;
 
+TEST_F(MainWindowActions, AWindowClosedWithItsTabsNeverOpenedLeavesNoConnectionComplaint)
+{
+    // The dock tabs not in front make their widgets when first shown: none of them is.
+    { MainWindow window; }
+    EXPECT_TRUE(ConnectionWarnings().isEmpty()) << ConnectionWarnings().join("\n").toStdString();
+}
+
 TEST_F(MainWindowActions, EveryActionHasItsTextCheckStateEnabledStateShortcutAndSlot)
 {
     MainWindow window;

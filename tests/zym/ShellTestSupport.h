@@ -65,12 +65,13 @@ protected:
                          QString::fromStdWString(Settings::GetApplicationName()));
     }
 
-    /// Qt's complaints about signals or slots that do not exist.
+    /// Qt's complaints about signals or slots that do not exist, or connections asked of no object.
     static QStringList ConnectionWarnings()
     {
         QStringList found;
         for (const QString& warning : Warnings()) {
-            if (warning.contains("No such slot") || warning.contains("No such signal"))
+            if (warning.contains("No such slot") || warning.contains("No such signal") ||
+                warning.contains("Unexpected nullptr parameter"))
                 found << warning;
         }
         return found;

@@ -105,7 +105,10 @@ void TextTabWidget::CreateContents()
 
 TextTabWidget::~TextTabWidget()
 {
-    disconnect(m_Text, nullptr, this, nullptr);
+    // The line edit, deleted after this object's own members, would report its last editing
+    // into a half-destroyed tab; a tab never opened has no contents.
+    if (m_Text)
+        disconnect(m_Text, nullptr, this, nullptr);
 }
 
 void TextTabWidget::SetStudy(Studies::Study* study)
