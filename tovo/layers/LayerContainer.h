@@ -22,6 +22,7 @@
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 #include "tovo/math/Triangle.h"
+#include "tovo/utils/LargeArray.h"
 #include "tovo/utils/ThreadJob.h"
 
 #include <cstdint>
@@ -664,11 +665,13 @@ public:
 
     /// Vertex indices of the grid corners of one slice-edge plane of a surface build: corner
     /// (x, y) at x + y x (width + 1), and a second sheet of the same size after the first one for
-    /// the second vertex of corners where two cones of faces touch. An entry below `first`
-    /// belongs to an earlier plane and counts as absent, so the map is emptied without touching
-    /// its entries.
+    /// the second vertex of corners where two cones of faces touch. An entry holds one more than
+    /// its index; an entry not above `first` belongs to an earlier plane (or to none: the map
+    /// starts all zero) and counts as absent, so the map is emptied without touching its
+    /// entries, and the pages of it that no corner reaches are never written.
     struct IsoVertexMap {
-        std::vector<std::int32_t> indices;
+        Tovo::Utils::ZeroedArray<std::int32_t> indices;
+        std::size_t entries = 0;
         std::uint32_t stride = 0;
         std::size_t sheetSize = 0;
         std::int32_t first = 0;
@@ -710,8 +713,9 @@ public:
         std::uint32_t begin = 0, end = 0;
         std::int64_t faces = 0;
         std::int32_t vertices = 0;
-        /// Per corner of the slab's end edge: the slab's own index of the corner, -1 if none.
-        std::vector<std::int32_t> endEdge;
+        /// The corners the slab made on its end edge: their places in the edge's vertex map and
+        /// the slab's own indices of them.
+        std::vector<std::pair<std::uint32_t, std::int32_t>> endCorners;
     };
     using VoxelFaceSlabs = std::vector<VoxelFaceSlab>;
 

@@ -430,21 +430,17 @@ bool LayerContainer::IsoVertexMap::Reset(std::uint32_t width, std::uint32_t heig
     stride = width + 1;
     sheetSize = std::size_t(width + 1) * (height + 1);
     first = 0;
-    try {
-        indices.assign(2 * sheetSize, -1);
-    } catch (const std::bad_alloc&) {
-        indices.clear();
-        return false;
-    }
-    return true;
+    indices = Tovo::Utils::NewZeroedArray<std::int32_t>(2 * sheetSize);
+    entries = indices ? 2 * sheetSize : 0;
+    return indices != nullptr;
 }
 
 void LayerContainer::AddIsoVertexKey(std::uint32_t x, std::uint32_t y, IsoVertexMap& map,
                                      std::int32_t& counter, std::uint32_t sheet) const
 {
     std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.sheetSize];
-    if (entry < map.first)
-        entry = counter++;
+    if (entry <= map.first)
+        entry = ++counter;
 }
 
 std::int32_t LayerContainer::GetOrCreateIsoVertex(std::uint32_t x, std::uint32_t y, std::uint32_t z,
@@ -452,14 +448,14 @@ std::int32_t LayerContainer::GetOrCreateIsoVertex(std::uint32_t x, std::uint32_t
                                                   std::int32_t& count, std::uint32_t sheet) const
 {
     std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.sheetSize];
-    if (entry >= map.first)
-        return entry;
+    if (entry > map.first)
+        return entry - 1;
     vertices[count].position =
         Tovo::Math::Point(m_fIsoOriginX - static_cast<float>(x) * m_fIsoScaleX,
                           static_cast<float>(y) * m_fIsoScaleY - m_fIsoOriginY,
                           m_fIsoOriginZ - static_cast<float>(z) * m_fIsoScaleZ);
-    entry = count++;
-    return entry;
+    entry = count + 1;
+    return count++;
 }
 
 void LayerContainer::SetIsoGrid(float originX, float originY, float originZ, float scaleX,
@@ -523,16 +519,21 @@ bool LayerContainer::CountVoxelFaces(const std::vector<std::uint32_t*>& planes, 
         slab.vertices = counter - marked;
         if (!ok)
             return false;
-        // After the last plane the first map holds the corners of the slab's end edge.
+        // After the last plane the first map holds the corners of the slab's end edge, a few
+        // among the map's entries: they are listed, counted first.
         if (k + 1 < slabs.size()) {
             const IsoVertexMap& last = edges.maps[0];
+            const std::int32_t* entry = last.indices.get();
+            const std::size_t made = static_cast<std::size_t>(
+                std::count_if(entry, entry + last.entries, [&](std::int32_t e) { return e > last.first; }));
             try {
-                slab.endEdge.resize(last.indices.size());
+                slab.endCorners.reserve(made);
             } catch (const std::bad_alloc&) {
                 return false;
             }
-            for (std::size_t i = 0; i < last.indices.size(); ++i)
-                slab.endEdge[i] = last.indices[i] >= last.first ? last.indices[i] - marked : -1;
+            for (std::size_t i = 0; i < last.entries; ++i)
+                if (entry[i] > last.first)
+                    slab.endCorners.emplace_back(static_cast<std::uint32_t>(i), entry[i] - 1 - marked);
         }
         return true;
     });
@@ -582,13 +583,12 @@ bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, 
             return false;
         // The first edge's corners made by the slab before, at their places in the arrays.
         if (k > 0) {
-            const VoxelFaceSlab& before = slabs[k - 1];
-            std::vector<std::int32_t>& first = edges.maps[0].indices;
-            if (before.endEdge.size() != first.size())
-                return false;
-            for (std::size_t i = 0; i < first.size(); ++i)
-                if (before.endEdge[i] >= 0)
-                    first[i] = static_cast<std::int32_t>(firstVertex[k - 1] + before.endEdge[i]);
+            IsoVertexMap& first = edges.maps[0];
+            for (const auto& [place, own] : slabs[k - 1].endCorners) {
+                if (place >= first.entries)
+                    return false;
+                first.indices[place] = static_cast<std::int32_t>(firstVertex[k - 1] + own) + 1;
+            }
         }
         PinchedCorners pinched(planes, width, height, firstColumn);
         bool ok = true;
