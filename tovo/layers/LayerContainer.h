@@ -343,6 +343,9 @@ public:
                                                                  std::uint16_t key,
                                                                  std::uint32_t width,
                                                                  std::uint32_t height);
+    /// Writes every word of such a plane of the samples into plane.
+    static void FillLayerBitBuffer(const std::uint16_t* samples, std::uint16_t key, std::uint32_t width,
+                                   std::uint32_t height, std::uint32_t* plane);
     /// Thins a stack of bit planes (bottom first) in place: removes spurs, then voxels that touch
     /// the plane below only along an edge or at a corner; clear stands for the missing neighbours.
     /// The planes are thinned on parallel threads with the result of the one-by-one sweeps;
@@ -849,14 +852,15 @@ private:
     // Stores the request fields both surface jobs share and runs the job; the new scene or null.
     Tovo::Geometry::Geometry* RunSurfaceJob(JobKind kind, int objectId, const std::wstring& name,
                                             const Tovo::Math::Matrix& matrix);
-    // Surfaces from the volume: the frame both surface jobs share. selectSlice gives the bit
-    // plane of grid slice i (null on failure), with two work layers to use; it runs on parallel
-    // threads, each with work layers of its own, so it may change nothing else. airways colours
-    // the corners; optimise thins the smoothed mesh. The new scene, or null.
+    // Surfaces from the volume: the frame both surface jobs share. selectSlice writes every word
+    // of the bit plane of grid slice i (false on failure), with a work layer to use when
+    // workLayer is set (null otherwise); it runs on parallel threads, each with a work layer of
+    // its own, so it may change nothing else. airways colours the corners; optimise thins the
+    // smoothed mesh. The new scene, or null.
     Tovo::Geometry::Geometry* BuildVoxelSurface(
         std::uint32_t width, std::uint32_t height, std::uint32_t count, std::uint32_t bits,
-        const std::wstring& name,
-        const std::function<std::unique_ptr<std::uint32_t[]>(std::uint32_t, Layer&, Layer&)>& selectSlice,
+        const std::wstring& name, bool workLayer,
+        const std::function<bool(std::uint32_t, Layer*, std::uint32_t*)>& selectSlice,
         const Tovo::Measurements::AirwaysMeasurement* airways, bool optimise,
         const QElapsedTimer& timer);
 
