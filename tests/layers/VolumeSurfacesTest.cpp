@@ -961,6 +961,66 @@ TEST(VolumeIsoSurface, SelectsTheSamplesAboveTheLowEndUpToTheHighEnd)
     }
 }
 
+TEST(VolumeIsoSurface, JobsInARowOnOtherWindowsAndGridsGiveTheSurfacesEachGivesAlone)
+{
+    // A ball of bone around a smaller ball of denser samples; the full window selects the outer
+    // ball, the narrow one the inner one. Planes of 64 x 48 samples fill their words, so the
+    // word after the last sample is only padding. Jobs on the two windows and on the volume's
+    // own grid and a resampled one follow each other: each gives the surface its first run gave,
+    // whatever job came before, and on the volume's grid the faces the reference sweep of the
+    // window's voxels gives.
+    constexpr std::uint16_t Dense = 32768 + 2500, NarrowLow = 32768 + 2000;
+    LayerContainer volume;
+    MakeVolume(volume, 64, 48, 40, 0.3f, 0.3f, 0.3f, Ball(32.0f, 24.0f, 20.0f, 16.0f));
+    const Selector inner = Ball(30.0f, 25.0f, 21.0f, 9.0f);
+    for (std::uint32_t l = 0; l < 40; ++l)
+        for (std::uint32_t r = 0; r < 48; ++r)
+            for (std::uint32_t c = 0; c < 64; ++c)
+                if (inner(c, r, l))
+                    volume.GetLayer(l)->GetData()[r * 64 + c] = Dense;
+    const std::uint16_t lows[2] = {WindowLow, NarrowLow};
+    std::map<std::pair<int, int>, std::unique_ptr<Tovo::Geometry::Geometry>> first;
+    int outerFaces = 0, innerFaces = 0;
+    for (const auto& [window, quality] : std::vector<std::pair<int, int>>{{0, 4}, {1, 2}, {0, 2}, {1, 4}, {0, 4}, {1, 2}, {0, 2}, {1, 4}}) {
+        SCOPED_TRACE(testing::Message() << "window " << window << ", quality " << quality);
+        volume.GetParameters().m_nVolumeRangeLow = lows[window];
+        std::unique_ptr<Tovo::Geometry::Geometry> scene(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), quality));
+        ASSERT_NE(scene, nullptr);
+        const GeometryObject& object = *scene->GetObjects().front();
+        if (quality == 4) {
+            RawMesh raw;
+            ASSERT_TRUE(BuildRaw(volume, WindowStack(volume), raw));
+            ASSERT_EQ(object.GetFaceCount(), raw.object.GetFaceCount());
+            for (int f = 0; f < object.GetFaceCount(); ++f)
+                for (int j = 0; j < 3; ++j)
+                    ASSERT_EQ(object.GetFaces()[f].corners[j], raw.object.GetFaces()[f].corners[j]) << "face " << f;
+            (window == 0 ? outerFaces : innerFaces) = object.GetFaceCount();
+        }
+        auto& earlier = first[{window, quality}];
+        if (!earlier) {
+            ExpectClosedAndManifold(object, 0.0);
+            earlier = std::move(scene);
+            continue;
+        }
+        const GeometryObject& before = *earlier->GetObjects().front();
+        ASSERT_EQ(object.GetFaceCount(), before.GetFaceCount());
+        ASSERT_EQ(object.GetVertexCount(), before.GetVertexCount());
+        for (int f = 0; f < object.GetFaceCount(); ++f)
+            for (int j = 0; j < 3; ++j)
+                ASSERT_EQ(object.GetFaces()[f].corners[j], before.GetFaces()[f].corners[j]) << "face " << f;
+        for (int v = 0; v < object.GetVertexCount(); ++v) {
+            const Vertex& a = object.GetVertices()[v];
+            const Vertex& b = before.GetVertices()[v];
+            ASSERT_EQ(std::make_tuple(a.position.x, a.position.y, a.position.z, a.normal.x, a.normal.y, a.normal.z),
+                      std::make_tuple(b.position.x, b.position.y, b.position.z, b.normal.x, b.normal.y, b.normal.z))
+                << "vertex " << v;
+        }
+    }
+    // The windows select different balls.
+    EXPECT_GT(innerFaces, 0);
+    EXPECT_GT(outerFaces, 2 * innerFaces);
+}
+
 TEST(VolumeIsoSurface, QualityGridsCoarsenTheCellsAroundTheSameBall)
 {
     LayerContainer volume;
