@@ -27,14 +27,6 @@ namespace {
 // Block size of the adjacency arena of the border-loop search.
 constexpr int AdjacencyBlockSize = 10000000;
 
-// Three coordinates without a default value: the smoothing's large arrays of them are first
-// touched by the slabs that fill them, side by side, rather than zeroed on one thread.
-struct Coordinates {
-    float x;
-    float y;
-    float z;
-};
-
 // Root of a vertex in a union-find forest (with path halving).
 int FindRoot(std::vector<int>& parent, int v)
 {
@@ -174,22 +166,21 @@ void GeometryObject::Smooth(int iterations)
     // table of the faces around each vertex: the same additions in the same order as one walk
     // over the faces adding to every corner, so the result is the same to the bit whichever way
     // the work is split. A pass reads only the positions of the pass before (the faces' sums are
-    // all made first), so the slabs never see each other's work. The table is built as slabs of
-    // vertices, and the passes run as slabs of vertices and faces, on parallel threads; the
-    // arrays are large, so they are taken on huge pages where the system has them. The faces'
-    // sums are kept in their normals, which are made anew at the end: fresh memory costs more
-    // than the passes over it.
+    // all made first, so the vertices move in place), so the slabs never see each other's work.
+    // The table is built as slabs of vertices, and the passes run as slabs of vertices and faces,
+    // on parallel threads; the table is large, so it is taken on huge pages where the system has
+    // them. The faces' sums are kept in their normals, which are made anew at the end: fresh
+    // memory costs more than the passes over it.
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
     constexpr size_t chunkFaces = 4096;
     const size_t chunks = (faceCount + chunkFaces - 1) / chunkFaces;
-    const auto positions = Utils::NewLargeArray<Coordinates>(n);
     // Entry v + 1 counts, then lists, vertex v's corners; it ends as where vertex v + 1's start.
     const auto firstFace = Utils::NewLargeArray<uint32_t>(n + 2);
     const auto vertexFaces = Utils::NewLargeArray<uint32_t>(faceCount * 3);
     const auto chunkLowest = Utils::NewLargeArray<size_t>(chunks);
     const auto chunkHighest = Utils::NewLargeArray<size_t>(chunks);
-    if (!positions || !firstFace || !vertexFaces || !chunkLowest || !chunkHighest) {
+    if (!firstFace || !vertexFaces || !chunkLowest || !chunkHighest) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
@@ -235,16 +226,12 @@ void GeometryObject::Smooth(int iterations)
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
         forEachCorner(from, to, [&](size_t v, size_t f) { vertexFaces[firstFace[v + 1]++] = static_cast<uint32_t>(f); });
     });
-    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        for (size_t v = from; v < to; ++v)
-            positions[v] = {m_Vertices[v].position.x, m_Vertices[v].position.y, m_Vertices[v].position.z};
-    });
     for (int iteration = 0; iteration < iterations; ++iteration) {
         Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
             for (size_t f = from; f < to; ++f) {
-                const Coordinates& p0 = positions[static_cast<size_t>(faces[f].corners[0])];
-                const Coordinates& p1 = positions[static_cast<size_t>(faces[f].corners[1])];
-                const Coordinates& p2 = positions[static_cast<size_t>(faces[f].corners[2])];
+                const Math::Point& p0 = m_Vertices[faces[f].corners[0]].position;
+                const Math::Point& p1 = m_Vertices[faces[f].corners[1]].position;
+                const Math::Point& p2 = m_Vertices[faces[f].corners[2]].position;
                 faces[f].normal = Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z);
             }
         });
@@ -263,14 +250,10 @@ void GeometryObject::Smooth(int iterations)
                     z += sum.z;
                 }
                 const float factor = static_cast<float>(1.0 / (3.0 * (end - begin)));
-                positions[v] = {x * factor, y * factor, z * factor};
+                m_Vertices[v].position = Math::Point(x * factor, y * factor, z * factor);
             }
         });
     }
-    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        for (size_t v = from; v < to; ++v)
-            m_Vertices[v].position = Math::Point(positions[v].x, positions[v].y, positions[v].z);
-    });
     // The normals as CalculateNormals makes them, through the same table: each face's own first
     // (its cross product, normalised once the vertices have summed it), then per vertex the sum
     // of its smooth faces' in face order, which is the order one walk over the faces adds them in.
