@@ -230,6 +230,23 @@ double SignedVolume(const GeometryObject& object)
     return sum;
 }
 
+// The same faces, corner positions and corner normals, bit for bit.
+void ExpectSameMesh(const GeometryObject& a, const GeometryObject& b)
+{
+    ASSERT_EQ(a.GetFaceCount(), b.GetFaceCount());
+    ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
+    for (int f = 0; f < a.GetFaceCount(); ++f)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(a.GetFaces()[f].corners[k], b.GetFaces()[f].corners[k]) << "face " << f;
+    for (int v = 0; v < a.GetVertexCount(); ++v) {
+        const Vertex& p = a.GetVertices()[v];
+        const Vertex& q = b.GetVertices()[v];
+        ASSERT_EQ(std::make_tuple(p.position.x, p.position.y, p.position.z, p.normal.x, p.normal.y, p.normal.z),
+                  std::make_tuple(q.position.x, q.position.y, q.position.z, q.normal.x, q.normal.y, q.normal.z))
+            << "vertex " << v;
+    }
+}
+
 // Positions after moving every vertex, iterations times, to the mean of the corners of the
 // faces around it (each face counted once per corner it shares), in double.
 std::vector<Point> SmoothReference(const GeometryObject& object, int iterations)
@@ -1002,19 +1019,7 @@ TEST(VolumeIsoSurface, JobsInARowOnOtherWindowsAndGridsGiveTheSurfacesEachGivesA
             earlier = std::move(scene);
             continue;
         }
-        const GeometryObject& before = *earlier->GetObjects().front();
-        ASSERT_EQ(object.GetFaceCount(), before.GetFaceCount());
-        ASSERT_EQ(object.GetVertexCount(), before.GetVertexCount());
-        for (int f = 0; f < object.GetFaceCount(); ++f)
-            for (int j = 0; j < 3; ++j)
-                ASSERT_EQ(object.GetFaces()[f].corners[j], before.GetFaces()[f].corners[j]) << "face " << f;
-        for (int v = 0; v < object.GetVertexCount(); ++v) {
-            const Vertex& a = object.GetVertices()[v];
-            const Vertex& b = before.GetVertices()[v];
-            ASSERT_EQ(std::make_tuple(a.position.x, a.position.y, a.position.z, a.normal.x, a.normal.y, a.normal.z),
-                      std::make_tuple(b.position.x, b.position.y, b.position.z, b.normal.x, b.normal.y, b.normal.z))
-                << "vertex " << v;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSameMesh(object, *earlier->GetObjects().front()));
     }
     // The windows select different balls.
     EXPECT_GT(innerFaces, 0);
@@ -1134,18 +1139,7 @@ TEST(VolumeIsoSurface, SameSurfaceOnEveryNumberOfCores)
         ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), std::min<std::size_t>(binding.Cores(), 8));
         parallel.reset(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
         ASSERT_NE(parallel, nullptr);
-        const GeometryObject& a = *parallel->GetObjects().front();
-        ASSERT_EQ(a.GetFaceCount(), b.GetFaceCount());
-        ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
-        for (int f = 0; f < a.GetFaceCount(); ++f)
-            for (int k = 0; k < 3; ++k)
-                ASSERT_EQ(a.GetFaces()[f].corners[k], b.GetFaces()[f].corners[k]) << "face " << f;
-        for (int v = 0; v < a.GetVertexCount(); ++v) {
-            ASSERT_EQ(a.GetVertices()[v].position.x, b.GetVertices()[v].position.x) << "vertex " << v;
-            ASSERT_EQ(a.GetVertices()[v].position.y, b.GetVertices()[v].position.y) << "vertex " << v;
-            ASSERT_EQ(a.GetVertices()[v].position.z, b.GetVertices()[v].position.z) << "vertex " << v;
-            ASSERT_EQ(a.GetVertices()[v].normal.x, b.GetVertices()[v].normal.x) << "vertex " << v;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSameMesh(*parallel->GetObjects().front(), b));
     }
 }
 #endif
