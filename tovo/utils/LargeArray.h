@@ -55,9 +55,10 @@ struct FreeZeroedArray {
 template <typename Record>
 using ZeroedArray = std::unique_ptr<Record[], FreeZeroedArray>;
 
-/// A new array of count records with all bytes zero; null when the memory cannot be had. Large
-/// arrays are fresh memory that the system gives zeroed, and they are left on small pages, so an
-/// array of which only a few places are ever written costs only the pages those lie in.
+/// A new array of count records with all bytes zero; null when the memory cannot be had. An
+/// array the allocator takes fresh from the system (as it does large ones) comes zeroed by the
+/// system without being written, and it is left on small pages, so an array of which only a few
+/// places are ever written costs only the pages those lie in.
 template <typename Record>
 ZeroedArray<Record> NewZeroedArray(std::size_t count)
 {
