@@ -230,6 +230,23 @@ double SignedVolume(const GeometryObject& object)
     return sum;
 }
 
+// The same faces, corner positions and corner normals, bit for bit.
+void ExpectSameMesh(const GeometryObject& a, const GeometryObject& b)
+{
+    ASSERT_EQ(a.GetFaceCount(), b.GetFaceCount());
+    ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
+    for (int f = 0; f < a.GetFaceCount(); ++f)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(a.GetFaces()[f].corners[k], b.GetFaces()[f].corners[k]) << "face " << f;
+    for (int v = 0; v < a.GetVertexCount(); ++v) {
+        const Vertex& p = a.GetVertices()[v];
+        const Vertex& q = b.GetVertices()[v];
+        ASSERT_EQ(std::make_tuple(p.position.x, p.position.y, p.position.z, p.normal.x, p.normal.y, p.normal.z),
+                  std::make_tuple(q.position.x, q.position.y, q.position.z, q.normal.x, q.normal.y, q.normal.z))
+            << "vertex " << v;
+    }
+}
+
 // Positions after moving every vertex, iterations times, to the mean of the corners of the
 // faces around it (each face counted once per corner it shares), in double.
 std::vector<Point> SmoothReference(const GeometryObject& object, int iterations)
@@ -961,6 +978,54 @@ TEST(VolumeIsoSurface, SelectsTheSamplesAboveTheLowEndUpToTheHighEnd)
     }
 }
 
+TEST(VolumeIsoSurface, JobsInARowOnOtherWindowsAndGridsGiveTheSurfacesEachGivesAlone)
+{
+    // A ball of bone around a smaller ball of denser samples; the full window selects the outer
+    // ball, the narrow one the inner one. Planes of 64 x 48 samples fill their words, so the
+    // word after the last sample is only padding. Jobs on the two windows and on the volume's
+    // own grid and a resampled one follow each other: each gives the surface its first run gave,
+    // whatever job came before, and on the volume's grid the faces the reference sweep of the
+    // window's voxels gives.
+    constexpr std::uint16_t Dense = 32768 + 2500, NarrowLow = 32768 + 2000;
+    LayerContainer volume;
+    MakeVolume(volume, 64, 48, 40, 0.3f, 0.3f, 0.3f, Ball(32.0f, 24.0f, 20.0f, 16.0f));
+    const Selector inner = Ball(30.0f, 25.0f, 21.0f, 9.0f);
+    for (std::uint32_t l = 0; l < 40; ++l)
+        for (std::uint32_t r = 0; r < 48; ++r)
+            for (std::uint32_t c = 0; c < 64; ++c)
+                if (inner(c, r, l))
+                    volume.GetLayer(l)->GetData()[r * 64 + c] = Dense;
+    const std::uint16_t lows[2] = {WindowLow, NarrowLow};
+    std::map<std::pair<int, int>, std::unique_ptr<Tovo::Geometry::Geometry>> first;
+    int outerFaces = 0, innerFaces = 0;
+    for (const auto& [window, quality] : std::vector<std::pair<int, int>>{{0, 4}, {1, 2}, {0, 2}, {1, 4}, {0, 4}, {1, 2}, {0, 2}, {1, 4}}) {
+        SCOPED_TRACE(testing::Message() << "window " << window << ", quality " << quality);
+        volume.GetParameters().m_nVolumeRangeLow = lows[window];
+        std::unique_ptr<Tovo::Geometry::Geometry> scene(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), quality));
+        ASSERT_NE(scene, nullptr);
+        const GeometryObject& object = *scene->GetObjects().front();
+        if (quality == 4) {
+            RawMesh raw;
+            ASSERT_TRUE(BuildRaw(volume, WindowStack(volume), raw));
+            ASSERT_EQ(object.GetFaceCount(), raw.object.GetFaceCount());
+            for (int f = 0; f < object.GetFaceCount(); ++f)
+                for (int j = 0; j < 3; ++j)
+                    ASSERT_EQ(object.GetFaces()[f].corners[j], raw.object.GetFaces()[f].corners[j]) << "face " << f;
+            (window == 0 ? outerFaces : innerFaces) = object.GetFaceCount();
+        }
+        auto& earlier = first[{window, quality}];
+        if (!earlier) {
+            ExpectClosedAndManifold(object, 0.0);
+            earlier = std::move(scene);
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSameMesh(object, *earlier->GetObjects().front()));
+    }
+    // The windows select different balls.
+    EXPECT_GT(innerFaces, 0);
+    EXPECT_GT(outerFaces, 2 * innerFaces);
+}
+
 TEST(VolumeIsoSurface, QualityGridsCoarsenTheCellsAroundTheSameBall)
 {
     LayerContainer volume;
@@ -1074,18 +1139,7 @@ TEST(VolumeIsoSurface, SameSurfaceOnEveryNumberOfCores)
         ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), std::min<std::size_t>(binding.Cores(), 8));
         parallel.reset(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
         ASSERT_NE(parallel, nullptr);
-        const GeometryObject& a = *parallel->GetObjects().front();
-        ASSERT_EQ(a.GetFaceCount(), b.GetFaceCount());
-        ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
-        for (int f = 0; f < a.GetFaceCount(); ++f)
-            for (int k = 0; k < 3; ++k)
-                ASSERT_EQ(a.GetFaces()[f].corners[k], b.GetFaces()[f].corners[k]) << "face " << f;
-        for (int v = 0; v < a.GetVertexCount(); ++v) {
-            ASSERT_EQ(a.GetVertices()[v].position.x, b.GetVertices()[v].position.x) << "vertex " << v;
-            ASSERT_EQ(a.GetVertices()[v].position.y, b.GetVertices()[v].position.y) << "vertex " << v;
-            ASSERT_EQ(a.GetVertices()[v].position.z, b.GetVertices()[v].position.z) << "vertex " << v;
-            ASSERT_EQ(a.GetVertices()[v].normal.x, b.GetVertices()[v].normal.x) << "vertex " << v;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSameMesh(*parallel->GetObjects().front(), b));
     }
 }
 #endif

@@ -27,14 +27,6 @@ namespace {
 // Block size of the adjacency arena of the border-loop search.
 constexpr int AdjacencyBlockSize = 10000000;
 
-// Three coordinates without a default value: the smoothing's large arrays of them are first
-// touched by the slabs that fill them, side by side, rather than zeroed on one thread.
-struct Coordinates {
-    float x;
-    float y;
-    float z;
-};
-
 // Root of a vertex in a union-find forest (with path halving).
 int FindRoot(std::vector<int>& parent, int v)
 {
@@ -174,25 +166,25 @@ void GeometryObject::Smooth(int iterations)
     // table of the faces around each vertex: the same additions in the same order as one walk
     // over the faces adding to every corner, so the result is the same to the bit whichever way
     // the work is split. A pass reads only the positions of the pass before (the faces' sums are
-    // all made first), so the slabs never see each other's work. The table is built as slabs of
-    // vertices, and the passes run as slabs of vertices and faces, on parallel threads; the
-    // arrays are large, so they are taken on huge pages where the system has them.
+    // all made first, so the vertices move in place), so the slabs never see each other's work.
+    // The table is built as slabs of vertices, and the passes run as slabs of vertices and faces,
+    // on parallel threads; the table is large, so it is taken on huge pages where the system has
+    // them. The faces' sums are kept in their normals, which are made anew at the end: fresh
+    // memory costs more than the passes over it.
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
     constexpr size_t chunkFaces = 4096;
     const size_t chunks = (faceCount + chunkFaces - 1) / chunkFaces;
-    const auto positions = Utils::NewLargeArray<Coordinates>(n);
-    const auto faceSums = Utils::NewLargeArray<Coordinates>(faceCount);
-    const auto firstFace = Utils::NewLargeArray<uint32_t>(n + 1);
+    // Entry v + 1 counts, then lists, vertex v's corners; it ends as where vertex v + 1's start.
+    const auto firstFace = Utils::NewLargeArray<uint32_t>(n + 2);
     const auto vertexFaces = Utils::NewLargeArray<uint32_t>(faceCount * 3);
-    const auto cursors = Utils::NewLargeArray<uint32_t>(n);
     const auto chunkLowest = Utils::NewLargeArray<size_t>(chunks);
     const auto chunkHighest = Utils::NewLargeArray<size_t>(chunks);
-    if (!positions || !faceSums || !firstFace || !vertexFaces || !cursors || !chunkLowest || !chunkHighest) {
+    if (!firstFace || !vertexFaces || !chunkLowest || !chunkHighest) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
-    const Face* faces = m_Faces.get();
+    Face* faces = m_Faces.get();
     // The table: every slab of vertices walks, in face order, the chunks of faces that use one of
     // its vertices (each chunk notes the lowest and highest vertex it uses), first counting and
     // then listing the corners that are its own. No two slabs write the same entry and no list
@@ -221,28 +213,26 @@ void GeometryObject::Smooth(int iterations)
                         visit(static_cast<size_t>(corner), f);
         }
     };
+    // Counted at v + 2 and summed up, entry v + 1 is where vertex v's list starts; listing
+    // advances it to where the list ends, the start of vertex v + 1's.
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        std::fill(cursors.get() + from, cursors.get() + to, 0u);
-        forEachCorner(from, to, [&](size_t v, size_t) { ++cursors[v]; });
+        std::fill(firstFace.get() + from + 2, firstFace.get() + to + 2, 0u);
+        forEachCorner(from, to, [&](size_t v, size_t) { ++firstFace[v + 2]; });
     });
     firstFace[0] = 0;
-    for (size_t v = 0; v < n; ++v)
-        firstFace[v + 1] = firstFace[v] + cursors[v];
+    firstFace[1] = 0;
+    for (size_t v = 2; v < n + 2; ++v)
+        firstFace[v] += firstFace[v - 1];
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        std::copy(firstFace.get() + from, firstFace.get() + to, cursors.get() + from);
-        forEachCorner(from, to, [&](size_t v, size_t f) { vertexFaces[cursors[v]++] = static_cast<uint32_t>(f); });
-    });
-    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        for (size_t v = from; v < to; ++v)
-            positions[v] = {m_Vertices[v].position.x, m_Vertices[v].position.y, m_Vertices[v].position.z};
+        forEachCorner(from, to, [&](size_t v, size_t f) { vertexFaces[firstFace[v + 1]++] = static_cast<uint32_t>(f); });
     });
     for (int iteration = 0; iteration < iterations; ++iteration) {
         Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
             for (size_t f = from; f < to; ++f) {
-                const Coordinates& p0 = positions[static_cast<size_t>(faces[f].corners[0])];
-                const Coordinates& p1 = positions[static_cast<size_t>(faces[f].corners[1])];
-                const Coordinates& p2 = positions[static_cast<size_t>(faces[f].corners[2])];
-                faceSums[f] = {p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z};
+                const Math::Point& p0 = m_Vertices[faces[f].corners[0]].position;
+                const Math::Point& p1 = m_Vertices[faces[f].corners[1]].position;
+                const Math::Point& p2 = m_Vertices[faces[f].corners[2]].position;
+                faces[f].normal = Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z);
             }
         });
         // A vertex no face uses keeps its place.
@@ -254,48 +244,45 @@ void GeometryObject::Smooth(int iterations)
                     continue;
                 float x = 0.0f, y = 0.0f, z = 0.0f;
                 for (uint32_t i = begin; i < end; ++i) {
-                    const Coordinates& sum = faceSums[vertexFaces[i]];
+                    const Math::Point& sum = faces[vertexFaces[i]].normal;
                     x += sum.x;
                     y += sum.y;
                     z += sum.z;
                 }
                 const float factor = static_cast<float>(1.0 / (3.0 * (end - begin)));
-                positions[v] = {x * factor, y * factor, z * factor};
+                m_Vertices[v].position = Math::Point(x * factor, y * factor, z * factor);
             }
         });
     }
-    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        for (size_t v = from; v < to; ++v)
-            m_Vertices[v].position = Math::Point(positions[v].x, positions[v].y, positions[v].z);
-    });
-    // The normals as CalculateNormals makes them, through the same table: each face's own first,
-    // then per vertex the sum of its smooth faces' in face order, which is the order one walk
-    // over the faces adds them in.
-    Face* writable = m_Faces.get();
+    // The normals as CalculateNormals makes them, through the same table: each face's own first
+    // (its cross product, normalised once the vertices have summed it), then per vertex the sum
+    // of its smooth faces' in face order, which is the order one walk over the faces adds them in.
     Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
         for (size_t f = from; f < to; ++f) {
-            Face& face = writable[f];
-            const Math::Point& p0 = m_Vertices[face.corners[0]].position;
-            const Math::Point& p1 = m_Vertices[face.corners[1]].position;
-            const Math::Point& p2 = m_Vertices[face.corners[2]].position;
-            Math::Vector normal = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
-            faceSums[f] = {normal.x, normal.y, normal.z};
-            normal.Normalize();
-            face.normal = normal;
+            const Math::Point& p0 = m_Vertices[faces[f].corners[0]].position;
+            const Math::Point& p1 = m_Vertices[faces[f].corners[1]].position;
+            const Math::Point& p2 = m_Vertices[faces[f].corners[2]].position;
+            faces[f].normal = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
         }
     });
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
         for (size_t v = from; v < to; ++v) {
             Math::Point sum;
             for (uint32_t i = firstFace[v]; i < firstFace[v + 1]; ++i) {
-                if (faces[vertexFaces[i]].flags & Face::SmoothFlag) {
-                    const Coordinates& normal = faceSums[vertexFaces[i]];
-                    sum += Math::Vector(normal.x, normal.y, normal.z);
-                }
+                const Face& face = faces[vertexFaces[i]];
+                if (face.flags & Face::SmoothFlag)
+                    sum += Math::Vector(face.normal);
             }
             Math::Vector normal(sum);
             normal.Normalize();
             m_Vertices[v].normal = normal;
+        }
+    });
+    Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
+        for (size_t f = from; f < to; ++f) {
+            Math::Vector normal(faces[f].normal);
+            normal.Normalize();
+            faces[f].normal = normal;
         }
     });
     MeshEdited();

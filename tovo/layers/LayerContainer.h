@@ -22,6 +22,7 @@
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 #include "tovo/math/Triangle.h"
+#include "tovo/utils/LargeArray.h"
 #include "tovo/utils/ThreadJob.h"
 
 #include <cstdint>
@@ -342,6 +343,9 @@ public:
                                                                  std::uint16_t key,
                                                                  std::uint32_t width,
                                                                  std::uint32_t height);
+    /// Writes every word of such a plane of the samples into plane.
+    static void FillLayerBitBuffer(const std::uint16_t* samples, std::uint16_t key, std::uint32_t width,
+                                   std::uint32_t height, std::uint32_t* plane);
     /// Thins a stack of bit planes (bottom first) in place: removes spurs, then voxels that touch
     /// the plane below only along an edge or at a corner; clear stands for the missing neighbours.
     /// The planes are thinned on parallel threads with the result of the one-by-one sweeps;
@@ -664,11 +668,13 @@ public:
 
     /// Vertex indices of the grid corners of one slice-edge plane of a surface build: corner
     /// (x, y) at x + y x (width + 1), and a second sheet of the same size after the first one for
-    /// the second vertex of corners where two cones of faces touch. An entry below `first`
-    /// belongs to an earlier plane and counts as absent, so the map is emptied without touching
-    /// its entries.
+    /// the second vertex of corners where two cones of faces touch. An entry holds one more than
+    /// its index; an entry not above `first` belongs to an earlier plane (or to none: the map
+    /// starts all zero) and counts as absent, so the map is emptied without touching its
+    /// entries, and the pages of it that no corner reaches are never written.
     struct IsoVertexMap {
-        std::vector<std::int32_t> indices;
+        Tovo::Utils::ZeroedArray<std::int32_t> indices;
+        std::size_t entries = 0;
         std::uint32_t stride = 0;
         std::size_t sheetSize = 0;
         std::int32_t first = 0;
@@ -710,8 +716,9 @@ public:
         std::uint32_t begin = 0, end = 0;
         std::int64_t faces = 0;
         std::int32_t vertices = 0;
-        /// Per corner of the slab's end edge: the slab's own index of the corner, -1 if none.
-        std::vector<std::int32_t> endEdge;
+        /// The corners the slab made on its end edge: their places in the edge's vertex map and
+        /// the slab's own indices of them.
+        std::vector<std::pair<std::uint32_t, std::int32_t>> endCorners;
     };
     using VoxelFaceSlabs = std::vector<VoxelFaceSlab>;
 
@@ -845,14 +852,15 @@ private:
     // Stores the request fields both surface jobs share and runs the job; the new scene or null.
     Tovo::Geometry::Geometry* RunSurfaceJob(JobKind kind, int objectId, const std::wstring& name,
                                             const Tovo::Math::Matrix& matrix);
-    // Surfaces from the volume: the frame both surface jobs share. selectSlice gives the bit
-    // plane of grid slice i (null on failure), with two work layers to use; it runs on parallel
-    // threads, each with work layers of its own, so it may change nothing else. airways colours
-    // the corners; optimise thins the smoothed mesh. The new scene, or null.
+    // Surfaces from the volume: the frame both surface jobs share. selectSlice writes every word
+    // of the bit plane of grid slice i (false on failure), with a work layer to use when
+    // workLayer is set (null otherwise); it runs on parallel threads, each with a work layer of
+    // its own, so it may change nothing else. airways colours the corners; optimise thins the
+    // smoothed mesh. The new scene, or null.
     Tovo::Geometry::Geometry* BuildVoxelSurface(
         std::uint32_t width, std::uint32_t height, std::uint32_t count, std::uint32_t bits,
-        const std::wstring& name,
-        const std::function<std::unique_ptr<std::uint32_t[]>(std::uint32_t, Layer&, Layer&)>& selectSlice,
+        const std::wstring& name, bool workLayer,
+        const std::function<bool(std::uint32_t, Layer*, std::uint32_t*)>& selectSlice,
         const Tovo::Measurements::AirwaysMeasurement* airways, bool optimise,
         const QElapsedTimer& timer);
 

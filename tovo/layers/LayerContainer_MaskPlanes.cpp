@@ -448,16 +448,22 @@ std::unique_ptr<std::uint32_t[]> LayerContainer::CreateLayerBitBuffer(const std:
         Tovo::Utils::WriteLog("LayerContainer::CreateLayerBitBuffer memory error");
         return nullptr;
     }
-    if (!samples)
-        return plane;
-    for (std::size_t w = 0; w * 32 < count; ++w) {
+    if (samples)
+        FillLayerBitBuffer(samples, key, width, height, plane.get());
+    return plane;
+}
+
+void LayerContainer::FillLayerBitBuffer(const std::uint16_t* samples, std::uint16_t key, std::uint32_t width,
+                                        std::uint32_t height, std::uint32_t* plane)
+{
+    const std::size_t count = std::size_t(width) * height;
+    for (std::size_t w = 0; w < count / 32 + 1; ++w) {
         const std::size_t end = std::min(count, w * 32 + 32);
         std::uint32_t word = 0;
         for (std::size_t i = w * 32; i < end; ++i)
             word |= std::uint32_t(samples[i] != key) << (i & 31);
         plane[w] = word;
     }
-    return plane;
 }
 
 bool LayerContainer::FilterBitmaps(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear,

@@ -280,23 +280,20 @@ private:
     bool m_quiet = false;
 };
 
-// The bit plane of a width x height slice with the bit of every sample in lo + 1 .. hi set (the
-// samples that the window lo .. hi keeps and that differ from its low end), laid out as
-// CreateLayerBitBuffer lays it out; null when out of memory.
-std::unique_ptr<std::uint32_t[]> WindowBitBuffer(const std::uint16_t* samples, std::uint16_t lo,
-                                                 std::uint16_t hi, std::uint32_t width,
-                                                 std::uint32_t height)
+// Writes every word of the bit plane of a width x height slice with the bit of every sample in
+// lo + 1 .. hi set (the samples that the window lo .. hi keeps and that differ from its low end),
+// laid out as CreateLayerBitBuffer lays it out.
+void WriteWindowBits(const std::uint16_t* samples, std::uint16_t lo, std::uint16_t hi, std::uint32_t width,
+                     std::uint32_t height, std::uint32_t* plane)
 {
     const std::size_t count = std::size_t(width) * height;
-    std::unique_ptr<std::uint32_t[]> plane(new (std::nothrow) std::uint32_t[count / 32 + 1]());
-    if (!plane) {
-        Tovo::Utils::WriteLog("LayerContainer::CreateIsoSurfaceGeometry memory error (%u)", width);
-        return nullptr;
-    }
+    const std::size_t words = count / 32 + 1;
     // One unsigned compare per sample: v - lo - 1 wraps above the span for v <= lo.
     const std::uint16_t span = static_cast<std::uint16_t>(hi - lo);
-    if (span == 0)
-        return plane;
+    if (span == 0) {
+        std::fill(plane, plane + words, 0u);
+        return;
+    }
     std::size_t w = 0;
 #if defined(__SSE2__)
     // 32 samples to a word: d = v - (lo + 1) wrapping, selected when d <= span - 1, which is
@@ -315,14 +312,13 @@ std::unique_ptr<std::uint32_t[]> WindowBitBuffer(const std::uint16_t* samples, s
         plane[w] = std::uint32_t(low) | std::uint32_t(high) << 16;
     }
 #endif
-    for (; w * 32 < count; ++w) {
+    for (; w < words; ++w) {
         const std::size_t end = std::min(count, w * 32 + 32);
         std::uint32_t word = 0;
         for (std::size_t i = w * 32; i < end; ++i)
             word |= std::uint32_t(static_cast<std::uint16_t>(samples[i] - lo - 1) < span) << (i & 31);
         plane[w] = word;
     }
-    return plane;
 }
 
 // Where a block of bits lies in a packed plane of width bits a row and words words: its first
@@ -430,21 +426,17 @@ bool LayerContainer::IsoVertexMap::Reset(std::uint32_t width, std::uint32_t heig
     stride = width + 1;
     sheetSize = std::size_t(width + 1) * (height + 1);
     first = 0;
-    try {
-        indices.assign(2 * sheetSize, -1);
-    } catch (const std::bad_alloc&) {
-        indices.clear();
-        return false;
-    }
-    return true;
+    indices = Tovo::Utils::NewZeroedArray<std::int32_t>(2 * sheetSize);
+    entries = indices ? 2 * sheetSize : 0;
+    return indices != nullptr;
 }
 
 void LayerContainer::AddIsoVertexKey(std::uint32_t x, std::uint32_t y, IsoVertexMap& map,
                                      std::int32_t& counter, std::uint32_t sheet) const
 {
     std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.sheetSize];
-    if (entry < map.first)
-        entry = counter++;
+    if (entry <= map.first)
+        entry = ++counter;
 }
 
 std::int32_t LayerContainer::GetOrCreateIsoVertex(std::uint32_t x, std::uint32_t y, std::uint32_t z,
@@ -452,14 +444,14 @@ std::int32_t LayerContainer::GetOrCreateIsoVertex(std::uint32_t x, std::uint32_t
                                                   std::int32_t& count, std::uint32_t sheet) const
 {
     std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.sheetSize];
-    if (entry >= map.first)
-        return entry;
+    if (entry > map.first)
+        return entry - 1;
     vertices[count].position =
         Tovo::Math::Point(m_fIsoOriginX - static_cast<float>(x) * m_fIsoScaleX,
                           static_cast<float>(y) * m_fIsoScaleY - m_fIsoOriginY,
                           m_fIsoOriginZ - static_cast<float>(z) * m_fIsoScaleZ);
-    entry = count++;
-    return entry;
+    entry = count + 1;
+    return count++;
 }
 
 void LayerContainer::SetIsoGrid(float originX, float originY, float originZ, float scaleX,
@@ -523,16 +515,21 @@ bool LayerContainer::CountVoxelFaces(const std::vector<std::uint32_t*>& planes, 
         slab.vertices = counter - marked;
         if (!ok)
             return false;
-        // After the last plane the first map holds the corners of the slab's end edge.
+        // After the last plane the first map holds the corners of the slab's end edge, a few
+        // among the map's entries: they are listed, counted first.
         if (k + 1 < slabs.size()) {
             const IsoVertexMap& last = edges.maps[0];
+            const std::int32_t* entry = last.indices.get();
+            const std::size_t made = static_cast<std::size_t>(
+                std::count_if(entry, entry + last.entries, [&](std::int32_t e) { return e > last.first; }));
             try {
-                slab.endEdge.resize(last.indices.size());
+                slab.endCorners.reserve(made);
             } catch (const std::bad_alloc&) {
                 return false;
             }
-            for (std::size_t i = 0; i < last.indices.size(); ++i)
-                slab.endEdge[i] = last.indices[i] >= last.first ? last.indices[i] - marked : -1;
+            for (std::size_t i = 0; i < last.entries; ++i)
+                if (entry[i] > last.first)
+                    slab.endCorners.emplace_back(static_cast<std::uint32_t>(i), entry[i] - 1 - marked);
         }
         return true;
     });
@@ -582,13 +579,12 @@ bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, 
             return false;
         // The first edge's corners made by the slab before, at their places in the arrays.
         if (k > 0) {
-            const VoxelFaceSlab& before = slabs[k - 1];
-            std::vector<std::int32_t>& first = edges.maps[0].indices;
-            if (before.endEdge.size() != first.size())
-                return false;
-            for (std::size_t i = 0; i < first.size(); ++i)
-                if (before.endEdge[i] >= 0)
-                    first[i] = static_cast<std::int32_t>(firstVertex[k - 1] + before.endEdge[i]);
+            IsoVertexMap& first = edges.maps[0];
+            for (const auto& [place, own] : slabs[k - 1].endCorners) {
+                if (place >= first.entries)
+                    return false;
+                first.indices[place] = static_cast<std::int32_t>(firstVertex[k - 1] + own) + 1;
+            }
         }
         PinchedCorners pinched(planes, width, height, firstColumn);
         bool ok = true;
@@ -690,16 +686,17 @@ Tovo::Geometry::Geometry* LayerContainer::CreateIsoSurfaceGeometry()
     // window's low end (what a range filter to lo followed by a bit plane keyed by lo selects),
     // computed in one pass over the samples. A window whose ends are swapped selects nothing.
     const std::uint16_t top = hi < lo ? lo : hi;
-    const auto selectSlice = [&](std::uint32_t slice, Layer& scratch, Layer&) -> std::unique_ptr<std::uint32_t[]> {
-        const Layer* layer = resample ? (resizer.Resample(slice, scratch) ? &scratch : nullptr) : GetLayer(slice);
+    const auto selectSlice = [&](std::uint32_t slice, Layer* scratch, std::uint32_t* plane) {
+        const Layer* layer = resample ? (resizer.Resample(slice, *scratch) ? scratch : nullptr) : GetLayer(slice);
         if (!layer || layer->GetWidth() != width || layer->GetHeight() != height || !layer->GetData())
-            return nullptr;
-        return WindowBitBuffer(layer->GetData(), lo, top, width, height);
+            return false;
+        WriteWindowBits(layer->GetData(), lo, top, width, height, plane);
+        return true;
     };
     // The object is named after the window in display units.
     m_strJobObjectName = std::to_wstring(int(lo) - 32768) + L" " + std::to_wstring(int(hi) - 32768);
-    return BuildVoxelSurface(width, height, count, firstLayer->GetBitsStored(), m_strJobObjectName, selectSlice,
-                             nullptr, quality != 4, timer);
+    return BuildVoxelSurface(width, height, count, firstLayer->GetBitsStored(), m_strJobObjectName, resample,
+                             selectSlice, nullptr, quality != 4, timer);
 }
 
 Tovo::Geometry::Geometry* LayerContainer::CreateMaskGeometry()
@@ -726,20 +723,21 @@ Tovo::Geometry::Geometry* LayerContainer::CreateMaskGeometry()
     std::vector<const LayerMask*> masks(count, nullptr);
     for (std::uint32_t slice = 0; slice < count; ++slice)
         masks[slice] = GetLayer(slice) ? maskSet->GetLayerMask(GetLayer(slice)) : nullptr;
-    const auto selectSlice = [&](std::uint32_t slice, Layer&, Layer& out) -> std::unique_ptr<std::uint32_t[]> {
+    const auto selectSlice = [&](std::uint32_t slice, Layer* out, std::uint32_t* plane) {
         LayerFilterMask filter;
         filter.SetFillValue(0);
-        if (!masks[slice] || !filter.ApplyWithMask(*GetLayer(slice), *masks[slice], out))
-            return nullptr;
-        return CreateLayerBitBuffer(out.GetData(), 0, width, height);
+        if (!masks[slice] || !filter.ApplyWithMask(*GetLayer(slice), *masks[slice], *out))
+            return false;
+        FillLayerBitBuffer(out->GetData(), 0, width, height, plane);
+        return true;
     };
-    return BuildVoxelSurface(width, height, count, firstLayer->GetBitsStored(), m_strJobObjectName, selectSlice,
-                             m_pJobAirways, false, timer);
+    return BuildVoxelSurface(width, height, count, firstLayer->GetBitsStored(), m_strJobObjectName, true,
+                             selectSlice, m_pJobAirways, false, timer);
 }
 
 Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     std::uint32_t width, std::uint32_t height, std::uint32_t count, std::uint32_t bits, const std::wstring& name,
-    const std::function<std::unique_ptr<std::uint32_t[]>(std::uint32_t, Layer&, Layer&)>& selectSlice,
+    bool workLayer, const std::function<bool(std::uint32_t, Layer*, std::uint32_t*)>& selectSlice,
     const Tovo::Measurements::AirwaysMeasurement* airways, bool optimise, const QElapsedTimer& timer)
 {
     std::unique_ptr<Tovo::Geometry::Geometry> scene(new (std::nothrow) Tovo::Geometry::Geometry());
@@ -757,30 +755,33 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     if (m_pProgress)
         m_pProgress->SetRange(0, finalValue);
 
-    // The bit planes of the grid slices, selected as slabs on parallel threads with two work
-    // layers each (taken from the pool here: the pool serves one thread), and the all-clear
+    // The bit planes of the grid slices in one block (so that it goes back to the system as a
+    // whole when the corners are built, for the smoothing to take), selected as slabs on
+    // parallel threads, each slab's planes first touched by its thread, with a work layer each
+    // when asked (taken from the pool here: the pool serves one thread), and the all-clear
     // plane above the last one; clear stands for every missing neighbour.
     LayerPool& pool = LayerPool::Instance();
     const std::size_t threads = std::min<std::size_t>(Tovo::Utils::Platform::WorkerThreads(), count);
-    std::vector<Layer*> work(2 * threads, nullptr);
+    std::vector<Layer*> work(workLayer ? threads : 0, nullptr);
     for (Layer*& layer : work)
         layer = pool.Acquire(width, height, bits);
-    std::vector<std::unique_ptr<std::uint32_t[]>> owned;
     bool ok = std::all_of(work.begin(), work.end(), [](const Layer* layer) { return layer != nullptr; });
     if (!ok)
         Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface no work layers (%u x %u x %u)", width, height,
                               count);
-    try {
-        owned.resize(std::size_t(count) + 1);
-    } catch (const std::bad_alloc&) {
+    const std::size_t words = std::size_t(width) * height / 32 + 1;
+    auto stack = Tovo::Utils::NewLargeArray<std::uint32_t>(words * (std::size_t(count) + 1));
+    if (!stack) {
         Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface memory error (2)");
         ok = false;
     }
+    std::vector<std::uint32_t*> planes(std::size_t(count) + 1, nullptr);
+    for (std::size_t i = 0; stack && i < planes.size(); ++i)
+        planes[i] = stack.get() + i * words;
     ok = ok && ForEachSlab(threads, [&](std::size_t k) {
         for (std::uint32_t i = static_cast<std::uint32_t>(count * k / threads);
              i < static_cast<std::uint32_t>(count * (k + 1) / threads); ++i) {
-            owned[i] = selectSlice(i, *work[2 * k], *work[2 * k + 1]);
-            if (!owned[i]) {
+            if (!selectSlice(i, work.empty() ? nullptr : work[k], planes[i])) {
                 Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface slice failed (%u)", i);
                 return false;
             }
@@ -789,17 +790,11 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     });
     for (Layer* layer : work)
         pool.Release(layer);
-    // CreateLayerBitBuffer logs its own failure.
-    if (ok)
-        owned[count] = CreateLayerBitBuffer(nullptr, 0, width, height);
-    if (!ok || !owned[count])
+    if (!ok)
         return nullptr;
     // The top plane stays clear: thinning only clears bits.
+    std::fill(planes[count], planes[count] + words, 0u);
     StepProgress(m_pProgress, std::size_t(count) + 1);
-    std::vector<std::uint32_t*> planes;
-    planes.reserve(owned.size());
-    for (const auto& plane : owned)
-        planes.push_back(plane.get());
     if (!ThinInsideClearMargin(planes, width, height))
         return nullptr;
 
@@ -818,7 +813,7 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     if (!BuildVoxelFaces(planes, width, height, slabs, object->GetFaces(), object->GetVertices(),
                          airways ? object->GetPrimaryColors() : nullptr, airways))
         return nullptr;
-    owned.clear();
+    stack.reset();
     planes.clear();
 
     Face* faces = object->GetFaces();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <new>
@@ -43,6 +44,27 @@ std::unique_ptr<Record[]> NewLargeArray(std::size_t count)
         ParallelSlabs(count, std::size_t(1) << 16,
                       [records](std::size_t from, std::size_t to) { ::new (records + from) Record[to - from]; });
     return std::unique_ptr<Record[]>(records);
+}
+
+/// Releases an array NewZeroedArray made.
+struct FreeZeroedArray {
+    void operator()(void* records) const { std::free(records); }
+};
+
+/// An array of plain records whose bytes start all zero.
+template <typename Record>
+using ZeroedArray = std::unique_ptr<Record[], FreeZeroedArray>;
+
+/// A new array of count records with all bytes zero; null when the memory cannot be had. An
+/// array the allocator takes fresh from the system (as it does large ones) comes zeroed by the
+/// system without being written, and it is left on small pages, so an array of which only a few
+/// places are ever written costs only the pages those lie in.
+template <typename Record>
+ZeroedArray<Record> NewZeroedArray(std::size_t count)
+{
+    static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) <= alignof(std::max_align_t),
+                  "records are made by zeroing their bytes");
+    return ZeroedArray<Record>(static_cast<Record*>(std::calloc(count == 0 ? 1 : count, sizeof(Record))));
 }
 
 } // namespace Tovo::Utils
