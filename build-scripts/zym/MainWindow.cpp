@@ -29,6 +29,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     if (Settings::IsTestBuild())
         QMessageBox::critical(this, QStringLiteral("BETA VERSION"), QStringLiteral("This is beta version. Only for tests"),
                               QMessageBox::Ok);
+    // The 3D views are native windows, and so are the widgets that hold them; the docks, tool
+    // bars and menu bar beside them stay in the window's own surface (made native, each would
+    // be one more window to create, expose and flush at every paint).
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // The GL driver loads while the actions, tabs, menus and tool bars are built.
     Tovo::Components::GLDriverPreload driver;
     Settings::Instance().CreateFolders();

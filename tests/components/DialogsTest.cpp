@@ -12,9 +12,11 @@
 #include "tovo/utils/Files.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
@@ -226,6 +228,65 @@ TEST(MakeIcon, DisabledPictureIsGreyAndTwoThirdsTransparent)
     EXPECT_EQ(disabled.pixel(1, 0), qRgba(21, 21, 21, 85));
     EXPECT_EQ(qAlpha(disabled.pixel(2, 0)), 0);
     EXPECT_TRUE(MakeIcon(dir.filePath(QStringLiteral("missing.png"))).isNull());
+}
+
+TEST(MakeIcon, DrawsInEveryModeWhatAnIconOfTheSamePicturesDecodedAtOnceDraws)
+{
+    // A 4 x 3 picture with opaque, half and fully transparent pixels, and its grey copy worked
+    // out by hand: grey = (11 red + 16 green + 5 blue) / 128, alpha a third.
+    QImage picture(4, 3, QImage::Format_ARGB32);
+    QImage grey(4, 3, QImage::Format_ARGB32);
+    const QRgb colours[4] = {qRgba(200, 100, 50, 255), qRgba(0, 255, 0, 128), qRgba(10, 20, 30, 0),
+                             qRgba(255, 255, 255, 255)};
+    const QRgb greys[4] = {qRgba(31, 31, 31, 85), qRgba(31, 31, 31, 42), qRgba(0, 0, 0, 0), qRgba(63, 63, 63, 85)};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            picture.setPixel(x, y, colours[(x + y) % 4]);
+            grey.setPixel(x, y, greys[(x + y) % 4]);
+        }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("icon.png"));
+    ASSERT_TRUE(picture.save(path));
+    QIcon decodedAtOnce;
+    decodedAtOnce.addPixmap(QPixmap(path), QIcon::Normal, QIcon::Off);
+    decodedAtOnce.addPixmap(QPixmap::fromImage(grey), QIcon::Disabled, QIcon::Off);
+
+    const QIcon icon = MakeIcon(path);
+    ASSERT_FALSE(icon.isNull());
+    const QIcon copy = icon;
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Selected, QIcon::Disabled})
+        for (const QSize& size : {QSize(4, 3), QSize(16, 16)}) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", " << size.width() << " x " << size.height());
+            const QImage expected = decodedAtOnce.pixmap(size, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(copy.actualSize(size, mode), decodedAtOnce.actualSize(size, mode));
+            EXPECT_EQ(icon.pixmap(size, mode).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+            // Drawn through a painter, as tool buttons and menus draw their icons.
+            QImage drawnLazily(size, QImage::Format_ARGB32);
+            QImage drawnAtOnce(size, QImage::Format_ARGB32);
+            drawnLazily.fill(Qt::transparent);
+            drawnAtOnce.fill(Qt::transparent);
+            {
+                QPainter lazily(&drawnLazily);
+                copy.paint(&lazily, QRect(QPoint(), size), Qt::AlignCenter, mode);
+                QPainter atOnce(&drawnAtOnce);
+                decodedAtOnce.paint(&atOnce, QRect(QPoint(), size), Qt::AlignCenter, mode);
+            }
+            EXPECT_EQ(drawnLazily, drawnAtOnce);
+        }
+    EXPECT_EQ(icon.availableSizes(), decodedAtOnce.availableSizes());
+}
+
+TEST(MakeIcon, FileThatIsNoPictureGivesNullIcon)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    const QIcon icon = MakeIcon(path);
+    EXPECT_TRUE(icon.isNull());
+    EXPECT_TRUE(icon.pixmap(QSize(16, 16)).isNull());
 }
 
 }  // namespace DialogsTestCases

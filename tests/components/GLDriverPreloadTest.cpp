@@ -34,7 +34,14 @@ TEST(GLDriverPreload, LoadsTheDriverAheadOfTheFirstContextOfTheGuiThread)
 {
     const std::set<QByteArray> before = MappedLibraries();
     ASSERT_FALSE(before.empty());
+    const auto imagePlugins = [](const std::set<QByteArray>& libraries) {
+        return std::count_if(libraries.begin(), libraries.end(),
+                             [](const QByteArray& path) { return path.contains("/imageformats/"); });
+    };
+    ASSERT_EQ(imagePlugins(before), 0) << "no picture was read before";
     Tovo::Components::GLDriverPreload preload;
+    // The GUI thread's image format plugins are in before the thread takes the loader.
+    EXPECT_GT(imagePlugins(MappedLibraries()), 0);
     ASSERT_TRUE(preload.Wait());
     EXPECT_TRUE(preload.Wait()) << "a second wait keeps the answer";
     const std::set<QByteArray> after = MappedLibraries();

@@ -13,9 +13,15 @@
 
 #include <QDir>
 #include <QDockWidget>
+#include <QGLWidget>
 #include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
 #include <QTabBar>
+#include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -66,6 +72,46 @@ TEST_F(MainWindowLayout, EveryDockTabTitleIsWholeBesideTheViewsOfA1000PixelHighS
                 << bar->tabText(i).toStdString() << " at " << tab.y() << ".." << tab.bottom() << " of "
                 << bar->height() << ", window " << window.height();
         }
+    }
+    qApp->setStyleSheet(QString());
+}
+
+TEST_F(MainWindowLayout, OnlyTheViewsAndTheWidgetsHoldingThemAreWindowsOfTheirOwnAndTheScreenShowsTheRest)
+{
+    SkinTable::ApplyStyleSheet(3);
+    MainWindow window;
+    window.resize(1280, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::set<const QWidget*> holders;
+    for (const QGLWidget* view : window.findChildren<QGLWidget*>())
+        for (const QWidget* widget = view; widget && widget != &window; widget = widget->parentWidget())
+            holders.insert(widget);
+    ASSERT_FALSE(holders.empty());
+    QStringList ownWindows;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isWindow() && widget->internalWinId() != 0 && holders.count(widget) == 0)
+            ownWindows << QString::fromLatin1(widget->metaObject()->className()) + ' ' + widget->objectName();
+    }
+    EXPECT_EQ(ownWindows.join(", ").toStdString(), "");
+
+    // The tool bars, the menu bar and the raised dock tab are on the screen as they draw themselves.
+    QScreen* screen = window.windowHandle()->screen();
+    std::vector<QWidget*> drawnInTheWindow = {window.menuBar(), window.findChild<QToolBar*>(QStringLiteral("StandardToolbar")),
+                                              window.DockTabs()[7]};
+    for (QWidget* widget : drawnInTheWindow) {
+        ASSERT_NE(widget, nullptr);
+        SCOPED_TRACE(widget->metaObject()->className());
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return widget->isVisible() && !widget->size().isEmpty(); }));
+        const QRect place(widget->mapTo(&window, QPoint()), widget->size());
+        const auto shown = [&] {
+            const QImage drawn = window.grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage onScreen = screen->grabWindow(window.winId(), place.x(), place.y(), place.width(), place.height())
+                                        .toImage()
+                                        .convertToFormat(QImage::Format_RGB32);
+            return drawn == onScreen;
+        };
+        EXPECT_TRUE(Tovo::Test::WaitUntil(shown));
     }
     qApp->setStyleSheet(QString());
 }

@@ -10,9 +10,9 @@ namespace Tovo::Components {
 class GLDriverPreload
 {
 public:
-    /// Starts the thread, which makes one context and lets it go again. Until Wait returns, the
-    /// caller makes no GL context and no native window (the platform sets its GL support up on
-    /// the first of them, unguarded).
+    /// Loads the image format plugins, then starts the thread, which makes one context and lets
+    /// it go again. Until Wait returns, the caller makes no GL context and no native window (the
+    /// platform sets its GL support up on the first of them, unguarded).
     GLDriverPreload();
     /// Waits for the thread.
     ~GLDriverPreload();
