@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1453,6 +1454,50 @@ TEST_F(GLWidgetButtonSkinTest, ButtonsShowTheSkinsPicturesAndFollowASkinChange)
     // Back in the first skin, the buttons are as they were.
     Settings::Instance().SetLayout(Beige);
     EXPECT_EQ(Frame("buttons-beige-back"), first);
+}
+
+TEST_F(GLWidgetButtonSkinTest, ButtonsLookAsQtsPainterOnTheViewWritesThem)
+{
+    Settings::Instance().SetLayout(Beige);
+    const QImage drawn = Frame("buttons-own");
+    const char* const letters[] = {"A", "P", "L", "R", "H", "F"};
+    const char* const files[] = {"frontview", "backview", "leftview", "rightview", "topview", "bottomview"};
+    QRect area;
+    QRect letterSpots[6], iconSpots[6];
+    for (int v = 0; v < 6; ++v) {
+        letterSpots[v] = view->GetHotSpot(GLWidget::LetterButton0 + v);
+        iconSpots[v] = view->GetHotSpot(GLWidget::IconButton0 + v);
+        area |= letterSpots[v] | iconSpots[v];
+    }
+    ASSERT_FALSE(area.isEmpty());
+    // The reference: a frame without the buttons, the same letters and skin pictures written
+    // over it at the same places by Qt's painter on the view.
+    view->SetDecorationsShown(false);
+    view->updateGL();
+    view->makeCurrent();
+    {
+        QPainter painter(view.get());
+        painter.setFont(QFont(view->font().family()));
+        painter.setPen(Qt::white);
+        for (int v = 0; v < 6; ++v) {
+            painter.drawText(letterSpots[v].left(), letterSpots[v].bottom() + 1, QString::fromLatin1(letters[v]));
+            const QImage picture(QStringLiteral(":/layout_beige/toolbar/%1.png").arg(QLatin1String(files[v])));
+            painter.drawImage(iconSpots[v].topLeft(),
+                              picture.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
+    }
+    glReadBuffer(GL_BACK);
+    const QImage reference = view->grabFrameBuffer(false);
+    reference.save(ShotDir() + "/buttons-reference.png");
+    int worst = 0;
+    const QRect compared = area.adjusted(-2, -2, 2, 2) & drawn.rect();
+    for (int y = compared.top(); y <= compared.bottom(); ++y)
+        for (int x = compared.left(); x <= compared.right(); ++x) {
+            const QRgb a = drawn.pixel(x, y), b = reference.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 2);
 }
 
 } // namespace

@@ -387,8 +387,15 @@ private:
     void Paint2DLayer();
     /// The occlusion distance legend at the right edge of a picture w pixels wide.
     void PaintDistanceLegend(QPainter& painter, int w);
-    /// Letter, icon and layout buttons of a picture of w x h pixels, their rectangles stored.
-    void PaintButtons(QPainter& painter, int w, int h);
+    /// The letter and icon buttons along the bottom edge of a picture of w x h pixels, their
+    /// rectangles stored. They are written into a picture of their own and put into the frame
+    /// with plain GL, so that a frame without a study starts no painter on the GL surface.
+    void PaintViewButtons(int w, int h);
+    /// The layout buttons of a picture w pixels wide, their rectangles stored.
+    void PaintLayoutButtons(QPainter& painter, int w);
+    /// Blends a premultiplied picture into the frame with its top left corner at `at` (the 2D
+    /// layer's coordinates), over whatever the frame holds there.
+    void DrawOverlayPicture(const QImage& picture, QPoint at);
     /// The 16 by 16 picture of a view button in the current skin, read and scaled on first use.
     const QImage& ButtonPicture(const std::wstring& file);
     /// The superimposition, pick-mode and collision lines from line y on; the next free line.

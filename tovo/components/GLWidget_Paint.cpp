@@ -28,6 +28,7 @@
 #include <cmath>
 #include <iterator>
 #include <new>
+#include <vector>
 
 namespace Tovo::Components {
 
@@ -446,18 +447,26 @@ QPoint GLWidget::GetPictureOffset() const
 
 void GLWidget::Paint2DLayer()
 {
-    QPainter painter;
-    if (!painter.begin(this))
-        return;
     // The layer is laid out on the whole picture; a tile shows its own part of it, so that each
     // text lands once, in the tile that holds it.
     const QSize picture = GetPictureSize();
     const int w = picture.width(), h = picture.height();
-    painter.translate(-GetPictureOffset());
     // The rectangles of a tiled picture are no places of the view.
     const bool tiling = Tovo::OpenGL::IsTileRenderingActive();
     QRect viewHotSpots[HotSpotCount];
     std::copy(std::begin(hotSpots), std::end(hotSpots), std::begin(viewHotSpots));
+    const auto keepViewHotSpots = [&] {
+        if (tiling)
+            std::copy(std::begin(viewHotSpots), std::end(viewHotSpots), std::begin(hotSpots));
+    };
+    PaintViewButtons(w, h);
+    // Everything else the layer shows belongs to a study.
+    QPainter painter;
+    if (!study || !painter.begin(this)) {
+        keepViewHotSpots();
+        return;
+    }
+    painter.translate(-GetPictureOffset());
 
     Tovo::Geometry::Geometry* scene = GetScene();
     painter.setPen(Qt::white);
@@ -488,10 +497,10 @@ void GLWidget::Paint2DLayer()
         y = PaintTransformInfo(painter, y);
     if (!tiling && study && scene)
         y = PaintPickHints(painter, y);
-    PaintButtons(painter, w, h);
+    if (showLayoutButtons)
+        PaintLayoutButtons(painter, w);
     painter.end();
-    if (tiling)
-        std::copy(std::begin(viewHotSpots), std::end(viewHotSpots), std::begin(hotSpots));
+    keepViewHotSpots();
 }
 
 void GLWidget::PaintDistanceLegend(QPainter& painter, int w)
@@ -549,71 +558,136 @@ void GLWidget::PaintDistanceLegend(QPainter& painter, int w)
     glDisable(GL_LIGHTING);
 }
 
-void GLWidget::PaintButtons(QPainter& painter, int w, int h)
+void GLWidget::PaintViewButtons(int w, int h)
 {
-    const QFontMetrics metrics = painter.fontMetrics();
-    if (showLetterButtons && decorations) {
-        const int baseline = h - 10;
-        const auto place = [&](const QString& letter, int x, int view) {
-            painter.drawText(x, baseline, letter);
-            const QSize size = metrics.size(Qt::TextSingleLine, letter);
-            hotSpots[LetterButton0 + view] = QRect(x, baseline - size.height(), size.width(), size.height());
-        };
-        const auto letterWidth = [&](const QString& letter) { return metrics.size(Qt::TextSingleLine, letter).width(); };
-        // Right to left along the bottom edge: F, H, R, L, P, then A.
-        const QString bottom = tr("F");
-        int offset = showIconButtons ? 32 - letterWidth(bottom) : letterWidth(bottom) + 10;
-        place(bottom, w - offset, 5);
-        const struct {
-            const char* letter;
-            int view;
-        } middle[] = {{"H", 4}, {"R", 3}, {"L", 2}, {"P", 1}};
-        for (const auto& m : middle) {
-            const QString letter = tr(m.letter);
-            offset += showIconButtons ? 20 : letterWidth(letter) + 5;
-            place(letter, w - offset, m.view);
-        }
-        const QString front = tr("A");
-        const int last = showIconButtons ? 20 : letterWidth(front) + 5;
-        place(front, w - offset - last, 0);
-
-        if (showIconButtons) {
-            const struct {
-                const wchar_t* file;
-                int view;
-                int offset;
-            } icons[] = {{L"toolbar/bottomview.png", 5, 32}, {L"toolbar/topview.png", 4, 52},
-                         {L"toolbar/rightview.png", 3, 72},  {L"toolbar/leftview.png", 2, 92},
-                         {L"toolbar/backview.png", 1, 112},  {L"toolbar/frontview.png", 0, 132}};
-            for (const auto& icon : icons) {
-                const QRect rect(w - icon.offset, h - 42, 16, 16);
-                painter.drawImage(rect.topLeft(), ButtonPicture(icon.file));
-                hotSpots[IconButton0 + icon.view] = rect;
-            }
-        }
+    if (!showLetterButtons || !decorations)
+        return;
+    // The font a painter on the view would write in, measured for the view's screen.
+    const QFont font = QFont(this->font().family()).resolve(this->font());
+    const QFontMetrics metrics(font, this);
+    struct Letter {
+        QString text;
+        int x;
+    };
+    std::vector<Letter> letters;
+    const int baseline = h - 10;
+    const auto place = [&](const QString& letter, int x, int view) {
+        letters.push_back({letter, x});
+        const QSize size = metrics.size(Qt::TextSingleLine, letter);
+        hotSpots[LetterButton0 + view] = QRect(x, baseline - size.height(), size.width(), size.height());
+    };
+    const auto letterWidth = [&](const QString& letter) { return metrics.size(Qt::TextSingleLine, letter).width(); };
+    // Right to left along the bottom edge: F, H, R, L, P, then A.
+    const QString bottom = tr("F");
+    int offset = showIconButtons ? 32 - letterWidth(bottom) : letterWidth(bottom) + 10;
+    place(bottom, w - offset, 5);
+    const struct {
+        const char* letter;
+        int view;
+    } middle[] = {{"H", 4}, {"R", 3}, {"L", 2}, {"P", 1}};
+    for (const auto& m : middle) {
+        const QString letter = tr(m.letter);
+        offset += showIconButtons ? 20 : letterWidth(letter) + 5;
+        place(letter, w - offset, m.view);
     }
-    if (study && showLayoutButtons) {
-        painter.setPen(Qt::white);
-        painter.setBrush(Qt::NoBrush);
-        const QRect full(w - 14, 4, 10, 10);
-        painter.drawRect(full);
-        hotSpots[FullScreenButton] = full;
+    const QString front = tr("A");
+    const int last = showIconButtons ? 20 : letterWidth(front) + 5;
+    place(front, w - offset - last, 0);
 
-        const QRect column(w - 28, 4, 10, 10);
-        painter.drawRect(column);
-        const int split = column.left() + column.width() * 2 / 3;
-        painter.drawLine(split, column.top(), split, column.bottom());
-        for (int y : {column.top() + column.height() / 3, column.top() + column.height() * 2 / 3})
-            painter.drawLine(split, y, column.right(), y);
-        hotSpots[OneByThreeButton] = column;
+    struct Icon {
+        const wchar_t* file;
+        int view;
+        int offset;
+    };
+    static const Icon icons[] = {{L"toolbar/bottomview.png", 5, 32}, {L"toolbar/topview.png", 4, 52},
+                                 {L"toolbar/rightview.png", 3, 72},  {L"toolbar/leftview.png", 2, 92},
+                                 {L"toolbar/backview.png", 1, 112},  {L"toolbar/frontview.png", 0, 132}};
+    if (showIconButtons)
+        for (const Icon& icon : icons)
+            hotSpots[IconButton0 + icon.view] = QRect(w - icon.offset, h - 42, 16, 16);
 
-        const QRect grid(w - 42, 4, 10, 10);
-        painter.drawRect(grid);
-        const int cx = (grid.left() + grid.right()) / 2 + 1, cy = (grid.top() + grid.bottom()) / 2 + 1;
-        painter.drawLine(cx, grid.top(), cx, grid.bottom());
-        painter.drawLine(grid.left(), cy, grid.right(), cy);
-        hotSpots[TwoByTwoButton] = grid;
-    }
+    // The buttons' picture covers their rectangles and what the glyphs draw beyond them.
+    QRect area;
+    for (int i = LetterButton0; i < LetterButton0 + 6; ++i)
+        area |= hotSpots[i];
+    if (showIconButtons)
+        for (int i = IconButton0; i < IconButton0 + 6; ++i)
+            area |= hotSpots[i];
+    area = area.adjusted(-metrics.maxWidth(), -metrics.ascent(), metrics.maxWidth(), metrics.descent() + 1) &
+           QRect(0, 0, w, h);
+    if (area.isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    QImage picture(area.size() * ratio, QImage::Format_RGBA8888_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    // Written at the view's resolution, so that the letters come out as large as on the view.
+    picture.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    picture.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.translate(-area.topLeft());
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    for (const Letter& letter : letters)
+        painter.drawText(letter.x, baseline, letter.text);
+    if (showIconButtons)
+        for (const Icon& icon : icons)
+            painter.drawImage(hotSpots[IconButton0 + icon.view].topLeft(), ButtonPicture(icon.file));
+    painter.end();
+    DrawOverlayPicture(picture, area.topLeft());
+}
+
+void GLWidget::PaintLayoutButtons(QPainter& painter, int w)
+{
+    painter.setPen(Qt::white);
+    painter.setBrush(Qt::NoBrush);
+    const QRect full(w - 14, 4, 10, 10);
+    painter.drawRect(full);
+    hotSpots[FullScreenButton] = full;
+
+    const QRect column(w - 28, 4, 10, 10);
+    painter.drawRect(column);
+    const int split = column.left() + column.width() * 2 / 3;
+    painter.drawLine(split, column.top(), split, column.bottom());
+    for (int y : {column.top() + column.height() / 3, column.top() + column.height() * 2 / 3})
+        painter.drawLine(split, y, column.right(), y);
+    hotSpots[OneByThreeButton] = column;
+
+    const QRect grid(w - 42, 4, 10, 10);
+    painter.drawRect(grid);
+    const int cx = (grid.left() + grid.right()) / 2 + 1, cy = (grid.top() + grid.bottom()) / 2 + 1;
+    painter.drawLine(cx, grid.top(), cx, grid.bottom());
+    painter.drawLine(grid.left(), cy, grid.right(), cy);
+    hotSpots[TwoByTwoButton] = grid;
+}
+
+void GLWidget::DrawOverlayPicture(const QImage& picture, QPoint at)
+{
+    using WindowPos = void (*)(GLint, GLint);
+    const auto windowPos = reinterpret_cast<WindowPos>(context()->contextHandle()->getProcAddress("glWindowPos2i"));
+    if (!windowPos)
+        return;
+    // Window coordinates count pixels from the lower left corner of the view (of the tile while
+    // a tiled picture is drawn), and the picture's rows go from the bottom up.
+    const qreal ratio = devicePixelRatioF();
+    const QPoint corner = at - GetPictureOffset();
+    const QImage rows = picture.mirrored();
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_PIXEL_MODE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glPixelZoom(1.0f, 1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    windowPos(qRound(corner.x() * ratio), qRound(height() * ratio) - qRound(corner.y() * ratio) - rows.height());
+    glDrawPixels(rows.width(), rows.height(), GL_RGBA, GL_UNSIGNED_BYTE, rows.constBits());
+    glPopClientAttrib();
+    glPopAttrib();
 }
 
 const QImage& GLWidget::ButtonPicture(const std::wstring& file)
