@@ -38,6 +38,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QOpenGLFunctions>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -1498,6 +1500,29 @@ TEST_F(GLWidgetButtonSkinTest, ButtonsLookAsQtsPainterOnTheViewWritesThem)
                               std::abs(qBlue(a) - qBlue(b))});
         }
     EXPECT_LE(worst, 2);
+}
+
+/// A view alone in its context group, as the window's first view is at start-up.
+TEST(GLWidgetFirstFrameTest, FrameWithoutStudyMakesNoShaderProgram)
+{
+    PaintLayout layout;
+    GLWidget view(nullptr, &layout, 0, RingZoom, -1);
+    view.SetIconViewButtonsShown(true);
+    view.resize(ViewSize, ViewSize);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.updateGL();
+    view.makeCurrent();
+    ASSERT_TRUE(QOpenGLContext::currentContext());
+    // Programs (Qt's painter on the surface compiles its own) cost the first frame their
+    // compiles; the letters and icons of a view without a study need none.
+    QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+    for (GLuint id = 1; id <= 64; ++id)
+        EXPECT_FALSE(gl->glIsProgram(id)) << "program " << id;
+    const QImage frame = view.grabFrameBuffer(false);
+    frame.save(ShotDir() + "/first-frame.png");
+    for (int v = 0; v < 6; ++v)
+        EXPECT_FALSE(view.GetHotSpot(GLWidget::LetterButton0 + v).isEmpty()) << "view " << v;
 }
 
 } // namespace
