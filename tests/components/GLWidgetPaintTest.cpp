@@ -1521,8 +1521,18 @@ TEST(GLWidgetFirstFrameTest, FrameWithoutStudyMakesNoShaderProgram)
         EXPECT_FALSE(gl->glIsProgram(id)) << "program " << id;
     const QImage frame = view.grabFrameBuffer(false);
     frame.save(ShotDir() + "/first-frame.png");
-    for (int v = 0; v < 6; ++v)
-        EXPECT_FALSE(view.GetHotSpot(GLWidget::LetterButton0 + v).isEmpty()) << "view " << v;
+    // Each letter shows: white strokes over the dark background.
+    for (int v = 0; v < 6; ++v) {
+        const QRect spot = view.GetHotSpot(GLWidget::LetterButton0 + v) & frame.rect();
+        ASSERT_FALSE(spot.isEmpty()) << "view " << v;
+        int brightest = 0;
+        for (int y = spot.top(); y <= spot.bottom(); ++y)
+            for (int x = spot.left(); x <= spot.right(); ++x) {
+                const QRgb p = frame.pixel(x, y);
+                brightest = std::max(brightest, std::min({qRed(p), qGreen(p), qBlue(p)}));
+            }
+        EXPECT_GE(brightest, 200) << "view " << v;
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tovo/opengl/PictureFlags.h"
 #include "tovo/opengl/TileRendering.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/Log.h"
 #include "tovo/utils/StringUtils.h"
 
 #include <QFont>
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <iterator>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace Tovo::Components {
@@ -665,8 +667,13 @@ void GLWidget::DrawOverlayPicture(const QImage& picture, QPoint at)
 {
     using WindowPos = void (*)(GLint, GLint);
     const auto windowPos = reinterpret_cast<WindowPos>(context()->contextHandle()->getProcAddress("glWindowPos2i"));
-    if (!windowPos)
+    if (!windowPos) {
+        // A driver older than OpenGL 1.4: the view goes without its buttons, said once.
+        static bool said = false;
+        if (!std::exchange(said, true))
+            Tovo::Utils::WriteLog("GLWidget: the driver has no glWindowPos2i, the view buttons are not drawn");
         return;
+    }
     // Window coordinates count pixels from the lower left corner of the view (of the tile while
     // a tiled picture is drawn), and the picture's rows go from the bottom up.
     const qreal ratio = devicePixelRatioF();
