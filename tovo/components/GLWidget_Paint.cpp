@@ -476,13 +476,13 @@ void GLWidget::Paint2DLayer()
     small.setPointSize(7);
     small.setWeight(QFont::Normal);
     painter.setFont(small);
-    if (study && owner && showLegends && owner->Are3DObjectsShown(this) && scene && scene->IsOcclusionMapShown())
+    if (owner && showLegends && owner->Are3DObjectsShown(this) && scene && scene->IsOcclusionMapShown())
         PaintDistanceLegend(painter, w);
 
     painter.setPen(Qt::white);
     painter.setFont(QFont(painter.font().family()));
     int y = 15;
-    if (study && owner && decorations && scene) {
+    if (owner && decorations && scene) {
         const QFontMetrics metrics = painter.fontMetrics();
         const auto button = [&](const QString& text, int baseline) {
             painter.drawText(10, baseline, text);
@@ -494,10 +494,10 @@ void GLWidget::Paint2DLayer()
         hotSpots[ResetClipBoxButton] = button(QLabel::tr("Reset clip box"), 49);
         y = 63;
     }
-    if (study && owner && showTransformInfo && decorations && scene && owner->Are3DObjectsShown(this) &&
+    if (owner && showTransformInfo && decorations && scene && owner->Are3DObjectsShown(this) &&
         scene->CanAddViewPoint())
         y = PaintTransformInfo(painter, y);
-    if (!tiling && study && scene)
+    if (!tiling && scene)
         y = PaintPickHints(painter, y);
     if (showLayoutButtons)
         PaintLayoutButtons(painter, w);
