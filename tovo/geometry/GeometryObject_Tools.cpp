@@ -162,120 +162,131 @@ bool GeometryObject::MergePlacedMeshes(const std::vector<std::pair<const Geometr
 
 void GeometryObject::Smooth(int iterations)
 {
-    // Each pass sums, per vertex, the corner sums of its faces in face order, through a flat
-    // table of the faces around each vertex: the same additions in the same order as one walk
-    // over the faces adding to every corner, so the result is the same to the bit whichever way
-    // the work is split. A pass reads only the positions of the pass before (the faces' sums are
-    // all made first, so the vertices move in place), so the slabs never see each other's work.
-    // The table is built as slabs of vertices, and the passes run as slabs of vertices and faces,
-    // on parallel threads; the table is large, so it is taken on huge pages where the system has
-    // them. The faces' sums are kept in their normals, which are made anew at the end: fresh
-    // memory costs more than the passes over it.
+    // Each pass adds, per vertex, the corner sums of its faces in face order: the same additions
+    // in the same order as one walk over the faces adding to every corner, so the result is the
+    // same to the bit whichever way the work is split. The vertices are split into slabs on
+    // parallel threads; each slab walks, in face order, the chunks of faces that use one of its
+    // vertices (each chunk notes the lowest and highest vertex it uses) and adds each face's sum
+    // to the corners that are its own, so no two slabs write the same vertex. The sums are kept
+    // in the vertices' normals (made anew at the end), and the vertices move only once every
+    // slab has walked, so a pass reads only the positions of the pass before. Fresh memory costs
+    // more than the walks over the faces: no table of the faces around each vertex is made, only
+    // their count.
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
     constexpr size_t chunkFaces = 4096;
     const size_t chunks = (faceCount + chunkFaces - 1) / chunkFaces;
-    // Entry v + 1 counts, then lists, vertex v's corners; it ends as where vertex v + 1's start.
-    const auto firstFace = Utils::NewLargeArray<uint32_t>(n + 2);
-    const auto vertexFaces = Utils::NewLargeArray<uint32_t>(faceCount * 3);
+    const auto cornerCount = Utils::NewLargeArray<uint32_t>(n);
     const auto chunkLowest = Utils::NewLargeArray<size_t>(chunks);
     const auto chunkHighest = Utils::NewLargeArray<size_t>(chunks);
-    if (!firstFace || !vertexFaces || !chunkLowest || !chunkHighest) {
+    if (!cornerCount || !chunkLowest || !chunkHighest) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
     Face* faces = m_Faces.get();
-    // The table: every slab of vertices walks, in face order, the chunks of faces that use one of
-    // its vertices (each chunk notes the lowest and highest vertex it uses), first counting and
-    // then listing the corners that are its own. No two slabs write the same entry and no list
-    // needs sorting; faces that use vertices far apart only make the slabs walk more chunks.
+    Vertex* vertices = m_Vertices.get();
     Utils::ParallelSlabs(chunks, 16, [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
             size_t lowest = n, highest = 0;
             for (size_t f = k * chunkFaces; f < std::min(faceCount, (k + 1) * chunkFaces); ++f)
-                for (int corner : faces[f].corners)
-                    if (static_cast<size_t>(corner) < n) {
-                        lowest = std::min(lowest, static_cast<size_t>(corner));
-                        highest = std::max(highest, static_cast<size_t>(corner));
-                    }
+                for (int corner : faces[f].corners) {
+                    // A corner outside the vertices, never visited, makes the chunk's highest n,
+                    // so that its walk checks every corner.
+                    const size_t vertex = std::min(static_cast<size_t>(corner), n);
+                    if (vertex < n)
+                        lowest = std::min(lowest, vertex);
+                    highest = std::max(highest, vertex);
+                }
             chunkLowest[k] = lowest;
             chunkHighest[k] = highest;
         }
     });
-    // Calls visit(vertex, face) for every corner of a vertex in from .. to - 1, in face order.
-    const auto forEachCorner = [&](size_t from, size_t to, const auto& visit) {
+    // Calls visit(face, corners) in face order for every face with a vertex in from .. to - 1,
+    // bit j of corners set when corner j is one.
+    const auto forEachFace = [&](size_t from, size_t to, const auto& visit) {
         for (size_t k = 0; k < chunks; ++k) {
             if (chunkLowest[k] >= to || chunkHighest[k] < from)
                 continue;
-            for (size_t f = k * chunkFaces; f < std::min(faceCount, (k + 1) * chunkFaces); ++f)
-                for (int corner : faces[f].corners)
-                    if (static_cast<size_t>(corner) >= from && static_cast<size_t>(corner) < to)
-                        visit(static_cast<size_t>(corner), f);
+            const size_t end = std::min(faceCount, (k + 1) * chunkFaces);
+            if (chunkLowest[k] >= from && chunkHighest[k] < to) {
+                for (size_t f = k * chunkFaces; f < end; ++f)
+                    visit(faces[f], 7u);
+                continue;
+            }
+            for (size_t f = k * chunkFaces; f < end; ++f) {
+                unsigned corners = 0;
+                for (int j = 0; j < 3; ++j) {
+                    const size_t corner = static_cast<size_t>(faces[f].corners[j]);
+                    if (corner >= from && corner < to)
+                        corners |= 1u << j;
+                }
+                if (corners)
+                    visit(faces[f], corners);
+            }
         }
     };
-    // Counted at v + 2 and summed up, entry v + 1 is where vertex v's list starts; listing
-    // advances it to where the list ends, the start of vertex v + 1's.
+    // Adds sum to the normals of the face's corners in corners.
+    const auto addToCorners = [vertices](const Face& face, unsigned corners, const Math::Point& sum) {
+        for (int j = 0; j < 3; ++j)
+            if ((corners >> j) & 1u) {
+                Math::Point& total = vertices[face.corners[j]].normal;
+                total.x += sum.x;
+                total.y += sum.y;
+                total.z += sum.z;
+            }
+    };
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        std::fill(firstFace.get() + from + 2, firstFace.get() + to + 2, 0u);
-        forEachCorner(from, to, [&](size_t v, size_t) { ++firstFace[v + 2]; });
-    });
-    firstFace[0] = 0;
-    firstFace[1] = 0;
-    for (size_t v = 2; v < n + 2; ++v)
-        firstFace[v] += firstFace[v - 1];
-    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        forEachCorner(from, to, [&](size_t v, size_t f) { vertexFaces[firstFace[v + 1]++] = static_cast<uint32_t>(f); });
+        for (size_t v = from; v < to; ++v) {
+            cornerCount[v] = 0;
+            vertices[v].normal = Math::Point();
+        }
+        forEachFace(from, to, [&](const Face& face, unsigned corners) {
+            for (int j = 0; j < 3; ++j)
+                if ((corners >> j) & 1u)
+                    ++cornerCount[face.corners[j]];
+        });
     });
     for (int iteration = 0; iteration < iterations; ++iteration) {
-        Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
-            for (size_t f = from; f < to; ++f) {
-                const Math::Point& p0 = m_Vertices[faces[f].corners[0]].position;
-                const Math::Point& p1 = m_Vertices[faces[f].corners[1]].position;
-                const Math::Point& p2 = m_Vertices[faces[f].corners[2]].position;
-                faces[f].normal = Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z);
-            }
+        Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+            forEachFace(from, to, [&](const Face& face, unsigned corners) {
+                const Math::Point& p0 = vertices[face.corners[0]].position;
+                const Math::Point& p1 = vertices[face.corners[1]].position;
+                const Math::Point& p2 = vertices[face.corners[2]].position;
+                addToCorners(face, corners, Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z));
+            });
         });
-        // A vertex no face uses keeps its place.
+        // A vertex no face uses keeps its place. The sums are cleared for the next walk.
         Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
             for (size_t v = from; v < to; ++v) {
-                const uint32_t begin = firstFace[v];
-                const uint32_t end = firstFace[v + 1];
-                if (begin == end)
-                    continue;
-                float x = 0.0f, y = 0.0f, z = 0.0f;
-                for (uint32_t i = begin; i < end; ++i) {
-                    const Math::Point& sum = faces[vertexFaces[i]].normal;
-                    x += sum.x;
-                    y += sum.y;
-                    z += sum.z;
+                Math::Point& sum = vertices[v].normal;
+                if (cornerCount[v] != 0) {
+                    const float factor = static_cast<float>(1.0 / (3.0 * cornerCount[v]));
+                    vertices[v].position = Math::Point(sum.x * factor, sum.y * factor, sum.z * factor);
                 }
-                const float factor = static_cast<float>(1.0 / (3.0 * (end - begin)));
-                m_Vertices[v].position = Math::Point(x * factor, y * factor, z * factor);
+                sum = Math::Point();
             }
         });
     }
-    // The normals as CalculateNormals makes them, through the same table: each face's own first
-    // (its cross product, normalised once the vertices have summed it), then per vertex the sum
-    // of its smooth faces' in face order, which is the order one walk over the faces adds them in.
+    // The normals as CalculateNormals makes them: each face's own first (its cross product,
+    // normalised once the vertices have summed it), then per vertex the unit sum of its smooth
+    // faces' in face order, which is the order one walk over the faces adds them in.
     Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
         for (size_t f = from; f < to; ++f) {
-            const Math::Point& p0 = m_Vertices[faces[f].corners[0]].position;
-            const Math::Point& p1 = m_Vertices[faces[f].corners[1]].position;
-            const Math::Point& p2 = m_Vertices[faces[f].corners[2]].position;
+            const Math::Point& p0 = vertices[faces[f].corners[0]].position;
+            const Math::Point& p1 = vertices[faces[f].corners[1]].position;
+            const Math::Point& p2 = vertices[faces[f].corners[2]].position;
             faces[f].normal = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
         }
     });
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+        forEachFace(from, to, [&](const Face& face, unsigned corners) {
+            if (face.flags & Face::SmoothFlag)
+                addToCorners(face, corners, face.normal);
+        });
         for (size_t v = from; v < to; ++v) {
-            Math::Point sum;
-            for (uint32_t i = firstFace[v]; i < firstFace[v + 1]; ++i) {
-                const Face& face = faces[vertexFaces[i]];
-                if (face.flags & Face::SmoothFlag)
-                    sum += Math::Vector(face.normal);
-            }
-            Math::Vector normal(sum);
+            Math::Vector normal(vertices[v].normal);
             normal.Normalize();
-            m_Vertices[v].normal = normal;
+            vertices[v].normal = normal;
         }
     });
     Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
