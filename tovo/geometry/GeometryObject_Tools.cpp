@@ -235,24 +235,29 @@ void GeometryObject::Smooth(int iterations)
                 total.z += sum.z;
             }
     };
-    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+    // Clears the corner counts and the sums of vertices from .. to - 1.
+    const auto clearVertices = [&](size_t from, size_t to) {
         for (size_t v = from; v < to; ++v) {
             cornerCount[v] = 0;
             vertices[v].normal = Math::Point();
         }
-        forEachFace(from, to, [&](const Face& face, unsigned corners) {
-            for (int j = 0; j < 3; ++j)
-                if ((corners >> j) & 1u)
-                    ++cornerCount[face.corners[j]];
-        });
-    });
+    };
     for (int iteration = 0; iteration < iterations; ++iteration) {
+        // The first walk also counts the corners of each vertex; a slab clears its own vertices
+        // first, which no other slab writes.
+        const bool first = iteration == 0;
         Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+            if (first)
+                clearVertices(from, to);
             forEachFace(from, to, [&](const Face& face, unsigned corners) {
                 const Math::Point& p0 = vertices[face.corners[0]].position;
                 const Math::Point& p1 = vertices[face.corners[1]].position;
                 const Math::Point& p2 = vertices[face.corners[2]].position;
                 addToCorners(face, corners, Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z));
+                if (first)
+                    for (int j = 0; j < 3; ++j)
+                        if ((corners >> j) & 1u)
+                            ++cornerCount[face.corners[j]];
             });
         });
         // A vertex no face uses keeps its place. The sums are cleared for the next walk.
@@ -279,6 +284,8 @@ void GeometryObject::Smooth(int iterations)
         }
     });
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+        if (iterations <= 0)
+            clearVertices(from, to);
         forEachFace(from, to, [&](const Face& face, unsigned corners) {
             if (face.flags & Face::SmoothFlag)
                 addToCorners(face, corners, face.normal);
