@@ -6,11 +6,17 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/math/MD5.h"
 
+#include "tests/support/CoreBinding.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace GeometryObjectTestCases {
@@ -198,6 +204,68 @@ TEST(GeometryObjectMesh, NormalsAndEmptyBox)
     // Only the smooth face adds to vertex normals; vertex 0 has none.
     EXPECT_EQ(object.GetVertices()[0].normal.x, 0.0f);
     EXPECT_NEAR(object.GetVertices()[1].normal.x, 0.57735f, 1e-5);
+}
+
+TEST(GeometryObjectMesh, BoundingBoxOfALargeMeshIsItsCoordinatesRangeOnEveryNumberOfCores)
+{
+    // Enough vertices for the box to be measured in slabs side by side. The reference is each
+    // coordinate's smallest and largest value; a coordinate that is not a number bounds nothing,
+    // unless the first vertex has it (the box starts there), which leaves that side not a number.
+    constexpr int count = 1 << 20;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const bool firstNotANumber : {false, true}) {
+        SCOPED_TRACE(firstNotANumber ? "first vertex's x not a number" : "first vertex a number");
+        GeometryObject object(nullptr, false);
+        ASSERT_TRUE(object.CreateVertices(count));
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> coordinate(-50.0f, 50.0f);
+        for (int v = 0; v < count; ++v)
+            object.GetVertices()[v].position = Math::Point(coordinate(random), coordinate(random), coordinate(random));
+        // Stray values further on: a vertex not a number where the fourth of eight equal slabs
+        // would start, and the extremes.
+        object.GetVertices()[count / 8 * 3].position = Math::Point(nan, nan, nan);
+        object.GetVertices()[count - 7].position.y = 80.0f;
+        object.GetVertices()[count / 2 + 11].position.z = -90.0f;
+        if (firstNotANumber)
+            object.GetVertices()[0].position.x = nan;
+        float low[3], high[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            std::vector<float> values;
+            for (int v = 0; v < count; ++v) {
+                const Math::Point& p = object.GetVertices()[v].position;
+                const float value = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+                if (!std::isnan(value))
+                    values.push_back(value);
+            }
+            const auto range = std::minmax_element(values.begin(), values.end());
+            low[axis] = *range.first;
+            high[axis] = *range.second;
+        }
+#if defined(__linux__)
+        for (const std::size_t cores : {std::size_t(1), std::size_t(3), std::size_t(8)}) {
+            Tovo::Test::CoreBinding binding(cores);
+            ASSERT_TRUE(binding.Bound());
+            SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
+#else
+        {
+#endif
+            object.UpdateBoundingBox();
+            const Math::BoundingBox box = object.GetBoundingBox();
+            if (firstNotANumber) {
+                EXPECT_TRUE(std::isnan(box.min.x));
+                EXPECT_TRUE(std::isnan(box.max.x));
+            } else {
+                EXPECT_EQ(box.min.x, low[0]);
+                EXPECT_EQ(box.max.x, high[0]);
+            }
+            EXPECT_EQ(box.min.y, low[1]);
+            EXPECT_EQ(box.max.y, 80.0f);
+            EXPECT_EQ(box.max.y, high[1]);
+            EXPECT_EQ(box.min.z, -90.0f);
+            EXPECT_EQ(box.min.z, low[2]);
+            EXPECT_EQ(box.max.z, high[2]);
+        }
+    }
 }
 
 TEST(GeometryObjectMesh, DuplicateMirrorsAndRecordsTheAddition)

@@ -7,12 +7,14 @@
 #include "tovo/math/MD5.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/NamedColors.h"
+#include "tovo/utils/ParallelSlabs.h"
 
 #include <QCoreApplication>
 #include <QString>
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace Tovo::Geometry {
@@ -66,9 +68,21 @@ void GeometryObject::UpdateBoundingBox()
         m_BoundingBox = Math::BoundingBox();
         return;
     }
-    m_BoundingBox.Reset(m_Vertices[0].position);
-    for (int i = 0; i < m_VertexCount; ++i)
-        m_BoundingBox.IncludePoint(m_Vertices[i].position);
+    // Slabs of vertices side by side. Each slab's box starts at the first vertex, as one walk over
+    // all of them does, so the box is the same however they are split: a coordinate that is not
+    // a number is passed over, unless it is the first vertex's.
+    const Math::Point& first = m_Vertices[0].position;
+    std::mutex merging;
+    m_BoundingBox.Reset(first);
+    Utils::ParallelSlabs(static_cast<std::size_t>(m_VertexCount), std::size_t(1) << 17, [&](std::size_t from, std::size_t to) {
+        Math::BoundingBox slab;
+        slab.Reset(first);
+        for (std::size_t i = from; i < to; ++i)
+            slab.IncludePoint(m_Vertices[i].position);
+        const std::lock_guard<std::mutex> lock(merging);
+        m_BoundingBox.IncludePoint(slab.min);
+        m_BoundingBox.IncludePoint(slab.max);
+    });
 }
 
 Math::BoundingBox GeometryObject::GetBoundingBox() const
