@@ -298,26 +298,32 @@ TEST(MeshSmooth, MovesVerticesToTheMeanOfTheirFaceCentroidsAndLeavesUnusedOnes)
         mesh.GetVertices()[v].position = positions[v];
     mesh.GetFaces()[0] = Face(0, 1, 2);
     mesh.GetFaces()[1] = Face(0, 2, 3);
+    const auto expectPositions = [&mesh](const Point (&expected)[5]) {
+        for (int v = 0; v < 5; ++v) {
+            SCOPED_TRACE(v);
+            EXPECT_NEAR(mesh.GetVertices()[v].position.x, expected[v].x, 1e-6f);
+            EXPECT_NEAR(mesh.GetVertices()[v].position.y, expected[v].y, 1e-6f);
+            EXPECT_NEAR(mesh.GetVertices()[v].position.z, expected[v].z, 1e-6f);
+        }
+    };
     mesh.Smooth(1);
     // Centroids: (1, 1, 1) and (-1, 1, 1).
-    const Point expected[] = {Point(0, 1, 1), Point(1, 1, 1), Point(0, 1, 1), Point(-1, 1, 1), Point(7, 8, 9)};
-    for (int v = 0; v < 5; ++v) {
-        SCOPED_TRACE(v);
-        EXPECT_NEAR(mesh.GetVertices()[v].position.x, expected[v].x, 1e-6f);
-        EXPECT_NEAR(mesh.GetVertices()[v].position.y, expected[v].y, 1e-6f);
-        EXPECT_NEAR(mesh.GetVertices()[v].position.z, expected[v].z, 1e-6f);
-    }
+    expectPositions({Point(0, 1, 1), Point(1, 1, 1), Point(0, 1, 1), Point(-1, 1, 1), Point(7, 8, 9)});
+    // Two passes more: centroids (1/3, 1, 1) and (-1/3, 1, 1), then (1/9, 1, 1) and (-1/9, 1, 1).
+    mesh.Smooth(2);
+    expectPositions({Point(0, 1, 1), Point(1.0f / 9, 1, 1), Point(0, 1, 1), Point(-1.0f / 9, 1, 1), Point(7, 8, 9)});
 }
 
 TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
 {
     // Large enough to be split into eight slabs of vertices and of faces; the reference is the
     // plain walk over the faces adding every face's corner sum to its corners, all vertices
-    // moved at once, and then the normals: each face's (p2 - p1) x (p0 - p1) made unit, each
-    // vertex's the unit sum of those of its smooth faces (every third face is not) in face
-    // order. Every number of cores must give them to the bit, with the faces in the torus's
-    // order (ring by ring, the last ring's faces using the first ring's vertices) and shuffled
-    // (every stretch of faces using vertices from all over the mesh).
+    // moved at once, pass after pass (an odd and an even number of them), and then the normals:
+    // each face's (p2 - p1) x (p0 - p1) made unit, each vertex's the unit sum of those of its
+    // smooth faces (every third face is not) in face order. Every number of cores must give
+    // them to the bit, with the faces in the torus's order (ring by ring, the last ring's faces
+    // using the first ring's vertices) and shuffled (every stretch of faces using vertices from
+    // all over the mesh).
     Tovo::Test::NoisyTorus shape;
     shape.rings = 810;
     shape.sides = 500;
@@ -336,74 +342,77 @@ TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
         GeometryObject mesh(nullptr, false);
         ASSERT_TRUE(build(mesh));
         const int n = mesh.GetVertexCount();
-        std::vector<Point> expected(static_cast<size_t>(n));
-        for (int v = 0; v < n; ++v)
-            expected[static_cast<size_t>(v)] = mesh.GetVertices()[v].position;
-        for (int iteration = 0; iteration < 3; ++iteration) {
-            std::vector<Point> sums(static_cast<size_t>(n));
-            std::vector<int> counts(static_cast<size_t>(n), 0);
+        for (const int passes : {3, 4}) {
+            SCOPED_TRACE(testing::Message() << passes << " passes");
+            std::vector<Point> expected(static_cast<size_t>(n));
+            for (int v = 0; v < n; ++v)
+                expected[static_cast<size_t>(v)] = mesh.GetVertices()[v].position;
+            for (int iteration = 0; iteration < passes; ++iteration) {
+                std::vector<Point> sums(static_cast<size_t>(n));
+                std::vector<int> counts(static_cast<size_t>(n), 0);
+                for (int f = 0; f < mesh.GetFaceCount(); ++f) {
+                    const int* c = mesh.GetFaces()[f].corners;
+                    const Point& p0 = expected[static_cast<size_t>(c[0])];
+                    const Point& p1 = expected[static_cast<size_t>(c[1])];
+                    const Point& p2 = expected[static_cast<size_t>(c[2])];
+                    const float x = p0.x + p1.x + p2.x, y = p0.y + p1.y + p2.y, z = p0.z + p1.z + p2.z;
+                    for (int k = 0; k < 3; ++k) {
+                        Point& sum = sums[static_cast<size_t>(c[k])];
+                        sum = Point(sum.x + x, sum.y + y, sum.z + z);
+                        counts[static_cast<size_t>(c[k])] += 3;
+                    }
+                }
+                for (size_t v = 0; v < expected.size(); ++v) {
+                    const float factor = static_cast<float>(1.0 / counts[v]);
+                    expected[v] = Point(sums[v].x * factor, sums[v].y * factor, sums[v].z * factor);
+                }
+            }
+            std::vector<Tovo::Math::Vector> faceNormals, vertexNormals(static_cast<size_t>(n));
             for (int f = 0; f < mesh.GetFaceCount(); ++f) {
                 const int* c = mesh.GetFaces()[f].corners;
                 const Point& p0 = expected[static_cast<size_t>(c[0])];
                 const Point& p1 = expected[static_cast<size_t>(c[1])];
                 const Point& p2 = expected[static_cast<size_t>(c[2])];
-                const float x = p0.x + p1.x + p2.x, y = p0.y + p1.y + p2.y, z = p0.z + p1.z + p2.z;
-                for (int k = 0; k < 3; ++k) {
-                    Point& sum = sums[static_cast<size_t>(c[k])];
-                    sum = Point(sum.x + x, sum.y + y, sum.z + z);
-                    counts[static_cast<size_t>(c[k])] += 3;
+                const Tovo::Math::Vector a(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z), b(p0.x - p1.x, p0.y - p1.y, p0.z - p1.z);
+                const Tovo::Math::Vector cross(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+                if (f % 3 != 2)
+                    for (int k = 0; k < 3; ++k) {
+                        Tovo::Math::Vector& sum = vertexNormals[static_cast<size_t>(c[k])];
+                        sum = Tovo::Math::Vector(sum.x + cross.x, sum.y + cross.y, sum.z + cross.z);
+                    }
+                faceNormals.push_back(Tovo::Math::Normalized(cross));
+            }
+            for (Tovo::Math::Vector& normal : vertexNormals)
+                normal.Normalize();
+    #if defined(__linux__)
+            for (const std::size_t cores : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(8)}) {
+                Tovo::Test::CoreBinding binding(cores);
+                ASSERT_TRUE(binding.Bound());
+                SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
+                // The smoothing's threads follow the binding, or every run would split alike.
+                ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), std::min<std::size_t>(binding.Cores(), 8));
+    #else
+            {
+    #endif
+                GeometryObject smoothed(nullptr, false);
+                ASSERT_TRUE(build(smoothed));
+                smoothed.Smooth(passes);
+                for (int v = 0; v < n; ++v) {
+                    const Point& p = smoothed.GetVertices()[v].position;
+                    ASSERT_EQ(p.x, expected[static_cast<size_t>(v)].x) << v;
+                    ASSERT_EQ(p.y, expected[static_cast<size_t>(v)].y) << v;
+                    ASSERT_EQ(p.z, expected[static_cast<size_t>(v)].z) << v;
+                    const Point& normal = smoothed.GetVertices()[v].normal;
+                    ASSERT_EQ(normal.x, vertexNormals[static_cast<size_t>(v)].x) << v;
+                    ASSERT_EQ(normal.y, vertexNormals[static_cast<size_t>(v)].y) << v;
+                    ASSERT_EQ(normal.z, vertexNormals[static_cast<size_t>(v)].z) << v;
                 }
-            }
-            for (size_t v = 0; v < expected.size(); ++v) {
-                const float factor = static_cast<float>(1.0 / counts[v]);
-                expected[v] = Point(sums[v].x * factor, sums[v].y * factor, sums[v].z * factor);
-            }
-        }
-        std::vector<Tovo::Math::Vector> faceNormals, vertexNormals(static_cast<size_t>(n));
-        for (int f = 0; f < mesh.GetFaceCount(); ++f) {
-            const int* c = mesh.GetFaces()[f].corners;
-            const Point& p0 = expected[static_cast<size_t>(c[0])];
-            const Point& p1 = expected[static_cast<size_t>(c[1])];
-            const Point& p2 = expected[static_cast<size_t>(c[2])];
-            const Tovo::Math::Vector a(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z), b(p0.x - p1.x, p0.y - p1.y, p0.z - p1.z);
-            const Tovo::Math::Vector cross(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-            if (f % 3 != 2)
-                for (int k = 0; k < 3; ++k) {
-                    Tovo::Math::Vector& sum = vertexNormals[static_cast<size_t>(c[k])];
-                    sum = Tovo::Math::Vector(sum.x + cross.x, sum.y + cross.y, sum.z + cross.z);
+                for (int f = 0; f < smoothed.GetFaceCount(); ++f) {
+                    const Point& normal = smoothed.GetFaces()[f].normal;
+                    ASSERT_EQ(normal.x, faceNormals[static_cast<size_t>(f)].x) << f;
+                    ASSERT_EQ(normal.y, faceNormals[static_cast<size_t>(f)].y) << f;
+                    ASSERT_EQ(normal.z, faceNormals[static_cast<size_t>(f)].z) << f;
                 }
-            faceNormals.push_back(Tovo::Math::Normalized(cross));
-        }
-        for (Tovo::Math::Vector& normal : vertexNormals)
-            normal.Normalize();
-#if defined(__linux__)
-        for (const std::size_t cores : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(8)}) {
-            Tovo::Test::CoreBinding binding(cores);
-            ASSERT_TRUE(binding.Bound());
-            SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
-            // The smoothing's threads follow the binding, or every run would split alike.
-            ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), std::min<std::size_t>(binding.Cores(), 8));
-#else
-        {
-#endif
-            GeometryObject smoothed(nullptr, false);
-            ASSERT_TRUE(build(smoothed));
-            smoothed.Smooth(3);
-            for (int v = 0; v < n; ++v) {
-                const Point& p = smoothed.GetVertices()[v].position;
-                ASSERT_EQ(p.x, expected[static_cast<size_t>(v)].x) << v;
-                ASSERT_EQ(p.y, expected[static_cast<size_t>(v)].y) << v;
-                ASSERT_EQ(p.z, expected[static_cast<size_t>(v)].z) << v;
-                const Point& normal = smoothed.GetVertices()[v].normal;
-                ASSERT_EQ(normal.x, vertexNormals[static_cast<size_t>(v)].x) << v;
-                ASSERT_EQ(normal.y, vertexNormals[static_cast<size_t>(v)].y) << v;
-                ASSERT_EQ(normal.z, vertexNormals[static_cast<size_t>(v)].z) << v;
-            }
-            for (int f = 0; f < smoothed.GetFaceCount(); ++f) {
-                const Point& normal = smoothed.GetFaces()[f].normal;
-                ASSERT_EQ(normal.x, faceNormals[static_cast<size_t>(f)].x) << f;
-                ASSERT_EQ(normal.y, faceNormals[static_cast<size_t>(f)].y) << f;
-                ASSERT_EQ(normal.z, faceNormals[static_cast<size_t>(f)].z) << f;
             }
         }
     }

@@ -167,19 +167,22 @@ void GeometryObject::Smooth(int iterations)
     // same to the bit whichever way the work is split. The vertices are split into slabs on
     // parallel threads; each slab walks, in face order, the chunks of faces that use one of its
     // vertices (each chunk notes the lowest and highest vertex it uses) and adds each face's sum
-    // to the corners that are its own, so no two slabs write the same vertex. The sums are kept
-    // in the vertices' normals (made anew at the end), and the vertices move only once every
-    // slab has walked, so a pass reads only the positions of the pass before. Fresh memory costs
-    // more than the walks over the faces: no table of the faces around each vertex is made, only
-    // their count.
+    // to the corners that are its own, so no two slabs write the same vertex. A pass's sums go
+    // into one of two fields of the vertices, the next pass reads them (each scaled by its
+    // vertex's weight, one third of its corner count's inverse, which is where the vertex has
+    // moved) and adds into the other, so a pass reads only what the pass before made and no pass
+    // has to move the vertices; the first pass reads the positions and adds into the normals
+    // (made anew at the end), and the last moves the vertices. A vertex no face uses is never
+    // read nor added to and keeps its place. Fresh memory costs more than the walks over the
+    // faces: no table of the faces around each vertex is made, only their weights.
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
     constexpr size_t chunkFaces = 4096;
     const size_t chunks = (faceCount + chunkFaces - 1) / chunkFaces;
-    const auto cornerCount = Utils::NewLargeArray<uint32_t>(n);
+    const auto weight = Utils::NewLargeArray<float>(n);
     const auto chunkLowest = Utils::NewLargeArray<size_t>(chunks);
     const auto chunkHighest = Utils::NewLargeArray<size_t>(chunks);
-    if (!cornerCount || !chunkLowest || !chunkHighest) {
+    if (!weight || !chunkLowest || !chunkHighest) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
@@ -225,53 +228,70 @@ void GeometryObject::Smooth(int iterations)
             }
         }
     };
-    // Adds sum to the normals of the face's corners in corners.
-    const auto addToCorners = [vertices](const Face& face, unsigned corners, const Math::Point& sum) {
+    // Adds sum to the field of the face's corners in corners.
+    const auto addToCorners = [vertices](Math::Point Vertex::*field, const Face& face, unsigned corners,
+                                         const Math::Point& sum) {
         for (int j = 0; j < 3; ++j)
             if ((corners >> j) & 1u) {
-                Math::Point& total = vertices[face.corners[j]].normal;
+                Math::Point& total = vertices[face.corners[j]].*field;
                 total.x += sum.x;
                 total.y += sum.y;
                 total.z += sum.z;
             }
     };
-    // Clears the corner counts and the sums of vertices from .. to - 1.
-    const auto clearVertices = [&](size_t from, size_t to) {
-        for (size_t v = from; v < to; ++v) {
-            cornerCount[v] = 0;
-            vertices[v].normal = Math::Point();
-        }
+    // Where vertex v has moved to after the pass whose sums are in field.
+    const auto moved = [&](Math::Point Vertex::*field, int v) {
+        const Math::Point& sum = vertices[v].*field;
+        const float factor = weight[static_cast<size_t>(v)];
+        return Math::Point(sum.x * factor, sum.y * factor, sum.z * factor);
     };
-    for (int iteration = 0; iteration < iterations; ++iteration) {
-        // The first walk also counts the corners of each vertex; a slab clears its own vertices
-        // first, which no other slab writes.
-        const bool first = iteration == 0;
-        Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-            if (first)
-                clearVertices(from, to);
-            forEachFace(from, to, [&](const Face& face, unsigned corners) {
-                const Math::Point& p0 = vertices[face.corners[0]].position;
-                const Math::Point& p1 = vertices[face.corners[1]].position;
-                const Math::Point& p2 = vertices[face.corners[2]].position;
-                addToCorners(face, corners, Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z));
-                if (first)
-                    for (int j = 0; j < 3; ++j)
-                        if ((corners >> j) & 1u)
-                            ++cornerCount[face.corners[j]];
-            });
-        });
-        // A vertex no face uses keeps its place. The sums are cleared for the next walk.
+    const auto faceSum = [](const Math::Point& p0, const Math::Point& p1, const Math::Point& p2) {
+        return Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z);
+    };
+    Math::Point Vertex::*sums = &Vertex::normal;
+    if (iterations > 0) {
+        // The first walk reads the positions and counts the corners of each vertex; a slab
+        // clears its own vertices first, which no other slab writes.
         Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
             for (size_t v = from; v < to; ++v) {
-                Math::Point& sum = vertices[v].normal;
-                if (cornerCount[v] != 0) {
-                    const float factor = static_cast<float>(1.0 / (3.0 * cornerCount[v]));
-                    vertices[v].position = Math::Point(sum.x * factor, sum.y * factor, sum.z * factor);
-                }
-                sum = Math::Point();
+                weight[v] = 0.0f;
+                vertices[v].normal = Math::Point();
             }
+            forEachFace(from, to, [&](const Face& face, unsigned corners) {
+                const Math::Point sum = faceSum(vertices[face.corners[0]].position, vertices[face.corners[1]].position,
+                                                vertices[face.corners[2]].position);
+                addToCorners(&Vertex::normal, face, corners, sum);
+                for (int j = 0; j < 3; ++j)
+                    if ((corners >> j) & 1u)
+                        weight[static_cast<size_t>(face.corners[j])] += 1.0f;
+            });
+        });
+        Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+            for (size_t v = from; v < to; ++v)
+                if (weight[v] != 0.0f)
+                    weight[v] = static_cast<float>(1.0 / (3.0 * weight[v]));
         });
     }
+    for (int iteration = 1; iteration < iterations; ++iteration) {
+        Math::Point Vertex::*const read = sums;
+        sums = sums == &Vertex::normal ? &Vertex::position : &Vertex::normal;
+        Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+            for (size_t v = from; v < to; ++v)
+                if (weight[v] != 0.0f)
+                    vertices[v].*sums = Math::Point();
+            forEachFace(from, to, [&](const Face& face, unsigned corners) {
+                addToCorners(sums, face, corners,
+                             faceSum(moved(read, face.corners[0]), moved(read, face.corners[1]),
+                                     moved(read, face.corners[2])));
+            });
+        });
+    }
+    if (iterations > 0)
+        Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+            for (size_t v = from; v < to; ++v)
+                if (weight[v] != 0.0f)
+                    vertices[v].position = moved(sums, static_cast<int>(v));
+        });
     // The normals as CalculateNormals makes them: each face's own first (its cross product,
     // normalised once the vertices have summed it), then per vertex the unit sum of its smooth
     // faces' in face order, which is the order one walk over the faces adds them in.
@@ -284,11 +304,11 @@ void GeometryObject::Smooth(int iterations)
         }
     });
     Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        if (iterations <= 0)
-            clearVertices(from, to);
+        for (size_t v = from; v < to; ++v)
+            vertices[v].normal = Math::Point();
         forEachFace(from, to, [&](const Face& face, unsigned corners) {
             if (face.flags & Face::SmoothFlag)
-                addToCorners(face, corners, face.normal);
+                addToCorners(&Vertex::normal, face, corners, face.normal);
         });
         for (size_t v = from; v < to; ++v) {
             Math::Vector normal(vertices[v].normal);
