@@ -1,23 +1,26 @@
 // Start-up to the first painted main window, process start included, against a minimal Qt
 // program that opens one empty QMainWindow on the same machine (run under Xvfb, or offscreen).
 // Each iteration starts this program again as a child that goes the program's way to its
-// window and ends at the first paint; the child reports, against the parent's clock, when its
+// window and ends once the window and its 3D view have painted (the program makes the view
+// after the window's first paint); the child reports, against the parent's clock, when its
 // main() began and when each step ended, so the counters show where the difference goes:
 //   load_ms    process start to main() (loading the libraries, static initialisers)
 //   app_ms     the application object
 //   setup_ms   settings store, folders, style sheet and translations (the program only)
 //   window_ms  constructing the window
-//   paint_ms   showing it until it is exposed and painted once
+//   paint_ms   showing it until it is exposed and painted once, with its 3D view
 #include "LanguageTable.h"
 #include "MainWindow.h"
 #include "SkinTable.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/GLWidget.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -55,7 +58,9 @@ int RunChild(int argc, char** argv, bool mainWindow, double startedAt)
         LanguageTable::Install(settings);
     }
     ends[2] = NowMilliseconds() - startedAt;
-    std::unique_ptr<QMainWindow> window = mainWindow ? std::make_unique<MainWindow>() : std::make_unique<QMainWindow>();
+    std::unique_ptr<QMainWindow> window = mainWindow
+                                              ? std::make_unique<MainWindow>(MainWindow::ViewsMade::AfterFirstPaint)
+                                              : std::make_unique<QMainWindow>();
     window->resize(1280, 900);
     ends[3] = NowMilliseconds() - startedAt;
     window->show();
@@ -63,6 +68,13 @@ int RunChild(int argc, char** argv, bool mainWindow, double startedAt)
         return 1;
     // Painted once: the grab renders the whole window.
     benchmark::DoNotOptimize(window->grab());
+    // The 3D view draws its first frame as its own window is exposed.
+    const auto viewShown = [&window] {
+        const auto* view = window->findChild<Tovo::Components::GLWidget*>();
+        return view && view->windowHandle() && view->windowHandle()->isExposed();
+    };
+    if (mainWindow && !QTest::qWaitFor(viewShown))
+        return 1;
     ends[4] = NowMilliseconds() - startedAt;
     for (double end : ends)
         std::printf("%.3f ", end);

@@ -22,7 +22,7 @@
 
 using Tovo::ApplicationSettings::Settings;
 
-MainWindow::MainWindow() : QMainWindow(nullptr)
+MainWindow::MainWindow(ViewsMade views) : QMainWindow(nullptr)
 {
     dockTabs.reserve(14);
     futureWatcherB = new QFutureWatcher<void>(this);
@@ -33,8 +33,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     // bars and menu bar beside them stay in the window's own surface (made native, each would
     // be one more window to create, expose and flush at every paint).
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    // The GL driver loads while the actions, tabs, menus and tool bars are built.
-    Tovo::Components::GLDriverPreload driver;
+    // The other windows are plain raster surfaces: making and showing them asks nothing of the
+    // GL driver, which meanwhile loads on a thread of its own.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    driver = std::make_unique<Tovo::Components::GLDriverPreload>();
     Settings::Instance().CreateFolders();
     BuildTitle();
     setMinimumSize(800, 700);
@@ -47,11 +49,11 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     CreateToolBars();
     ApplySkin();
 
-    driver.Wait();
     auto* central = new QWidget(this);
     viewStack = new QStackedLayout(central);
     setCentralWidget(central);
-    CreateViewLayouts();
+    if (views == ViewsMade::InConstructor)
+        MakeViews();
     // The actions, the layout buttons and the recent entries as they are without a study.
     RefreshAfterStudyChange(nullptr, true);
 
@@ -121,10 +123,12 @@ bool MainWindow::event(QEvent* event)
         restoreState(restoredDockState, 0);
         restoredDockState.clear();
     }
-    // The uploader starts once the window has painted itself for the first time: the user sees
-    // the window without waiting for the uploader's process to be made.
-    if (event->type() == QEvent::Paint && !uploaderLaunched) {
-        uploaderLaunched = true;
+    // The 3D views (when they wait for it) and the uploader come once the window has painted
+    // itself for the first time: the user sees the window without waiting for the GL driver or
+    // for the uploader's process to be made.
+    if (event->type() == QEvent::Paint && !painted) {
+        painted = true;
+        QTimer::singleShot(0, this, &MainWindow::MakeViews);
         QTimer::singleShot(0, this, &MainWindow::LaunchUploader);
     }
     // The window makes the tab bars of tabbed docks when it lays them out (again after every
@@ -147,6 +151,16 @@ void MainWindow::Show()
     if (const QScreen* shown = screen())
         setGeometry(shown->availableGeometry());
     showMaximized();
+}
+
+void MainWindow::MakeViews()
+{
+    if (!driver)
+        return;
+    driver->Wait();
+    driver.reset();
+    CreateViewLayouts();
+    StudyChanged();
 }
 
 void MainWindow::LaunchUploader()

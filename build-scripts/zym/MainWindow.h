@@ -47,6 +47,7 @@ class DoubleViewWidget;
 class DrillGuideTabWidget;
 class FilterTabWidget;
 class FourViewWidget;
+class GLDriverPreload;
 class GLWidget;
 class ImplantPropertiesToolbar;
 class ImplantsTabWidget;
@@ -102,7 +103,11 @@ signals:
     void SetProgressDialogRange(int minimum, int maximum);
 
 public:
-    MainWindow();
+    /// When the 3D views are made: in the constructor, which then waits for the GL driver, or
+    /// once the window has painted itself for the first time, so that the program's window is
+    /// built, shown and painted while the driver loads.
+    enum class ViewsMade { InConstructor, AfterFirstPaint };
+    explicit MainWindow(ViewsMade views = ViewsMade::InConstructor);
     ~MainWindow() override;
 
     // ---- Worker threads and progress (MainWindow_Workers.cpp) ----
@@ -615,6 +620,9 @@ private:
     void MoveDockTab(QDockWidget* tab, int step);
     /// Hands the movement number to the current layout.
     void KeyboardMove(int movement);
+    /// Makes the 3D views once the GL driver is loaded (waiting for it), and brings the actions
+    /// in step with them; nothing once they exist.
+    void MakeViews();
     /// Builds the one-view layout into the stack and shows it; the others wait for their first use.
     void CreateViewLayouts();
     /// Wires a new hidden layout into the stack and gives it the study.
@@ -674,7 +682,9 @@ private:
     QString groupBoxHoverStyle;
     bool geometryRestored = false;
     QByteArray restoredDockState;
-    bool uploaderLaunched = false;
+    bool painted = false;
+    /// Loads the GL driver on its own thread until the 3D views are made.
+    std::unique_ptr<Tovo::Components::GLDriverPreload> driver;
     bool textureQualityChosen = false;
 
     QStackedLayout* viewStack = nullptr;

@@ -65,6 +65,10 @@ template <class Layout> Layout* MainWindow::GetLayout()
                                                   occlusionViewWidget, superimpositionViewWidget, doubleViewWidget));
     if (layout)
         return layout;
+    // A layout asked for before the window's first paint is made with the first views.
+    MakeViews();
+    if (layout)
+        return layout;
     layout = new Layout;
     InstallLayout(layout);
     // A double click in a view of the multi-view layouts shows that view alone.

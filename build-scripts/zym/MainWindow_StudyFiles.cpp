@@ -194,6 +194,7 @@ void MainWindow::OpenStudyAtStartup(const std::wstring& path)
 {
     if (path.empty())
         return;
+    MakeViews();
     if (HasStudyExtension(QString::fromStdWString(path))) {
         if (std::unique_ptr<Study> study = LoadStudyFromFile(path, tr("Error during loading study file")))
             RefreshAfterStudyChange(study.release(), true);

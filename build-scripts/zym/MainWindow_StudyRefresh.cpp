@@ -68,7 +68,7 @@ struct StudyActionState
     bool cutParts = false;
     bool canUndo = false;
     bool canRedo = false;
-    const BaseViewWidget* layout = nullptr; // L, never null while the rules run
+    const BaseViewWidget* layout = nullptr; // L, null only before the views are made, when no study is open
 };
 
 using StateTest = bool (*)(const StudyActionState&);
@@ -106,7 +106,7 @@ const ActionRule actionRules[] = {
          return s.study && s.layout->CanShowOutline() && s.notComparison &&
                 (s.layout->Are3DObjectsShown(nullptr) || s.cephalometryMode);
      },
-     [](const StudyActionState& s) { return s.layout->IsOutlineShown(nullptr); }},
+     [](const StudyActionState& s) { return s.layout && s.layout->IsOutlineShown(nullptr); }},
     {{"Show planes"}, [](const StudyActionState& s) { return s.study && s.layout->CanShowPlanes() && s.notComparison; },
      [](const StudyActionState& s) { return s.study && s.layout->CanShowPlanes() && s.layout->ArePlanesShown(nullptr); }},
     {{"Show 3D objects"},
@@ -229,8 +229,6 @@ void MainWindow::ShowCephalometryHelp(int pointIndex)
 void MainWindow::StudyChanged()
 {
     auto* layout = qobject_cast<BaseViewWidget*>(viewStack->currentWidget());
-    if (!layout)
-        return;
     StudyActionState state;
     Tovo::Studies::Study* study = currentStudy.get();
     Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
@@ -279,8 +277,11 @@ void MainWindow::StudyChanged()
     enableTab(drillGuideTab, state.notComparison);
 
     // The checked layout action.
+    // Before the views are made, the one-view layout that comes first.
     const char* layoutKey = "One view";
-    if (layout == dicomViewWidget)
+    if (!layout)
+        layoutKey = "One view";
+    else if (layout == dicomViewWidget)
         layoutKey = "DICOM view";
     else if (layout == fourViewWidget)
         layoutKey = "Four views";
@@ -298,43 +299,45 @@ void MainWindow::StudyChanged()
             action->setChecked(qstrcmp(key, layoutKey) == 0);
     }
 
-    // View tools.
-    const int mode = layout->GetFocusedOperationMode();
-    const bool rotateView = layout->CanRotateView() && !state.cephalometryTab;
-    if (QAction* rotate = GetAction("Rotate")) {
-        rotate->setEnabled(rotateView);
-        rotate->setChecked(rotateView && mode == 1);
-    }
-    if (QAction* pan = GetAction("Pan")) {
-        pan->setEnabled(layout->CanTranslateView());
-        pan->setChecked(mode == 2 || mode == 4);
-    }
-    if (QAction* zoom = GetAction("Zoom")) {
-        zoom->setEnabled(layout->CanScaleView());
-        zoom->setChecked(mode == 3 || mode == 5);
-    }
-    const bool sliceFocus = dicomViewWidget && currentView == dicomViewWidget && !layout->GetFocusedGLWidget();
-    for (QToolButton* button : {scaleToolButton, translateToolButton}) {
-        if (!button)
-            continue;
-        button->setMenu(sliceFocus ? (button == scaleToolButton ? scaleMenu : translateMenu) : nullptr);
-        button->setPopupMode(sliceFocus ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
-    }
-    const bool objectTools = scene && layout->GetFocusedGLWidget() && layout->Are3DObjectsShown(nullptr) &&
-                             !scene->IsObjectMovementsLocked();
-    const int subMode = layout->GetFocusedOperationSubMode();
-    const struct
-    {
-        const char* key;
-        bool capability;
-        int subMode;
-    } objectActions[] = {{"Rotate object", layout->CanRotateObject(), 1},
-                         {"Pan object", layout->CanTranslateObject(), 2},
-                         {"Pan pivot", layout->CanTranslatePivot(), 3}};
-    for (const auto& entry : objectActions) {
-        if (QAction* action = GetAction(entry.key)) {
-            action->setEnabled(objectTools && entry.capability);
-            action->setChecked(subMode == entry.subMode);
+    // View tools (none before the views are made).
+    if (layout) {
+        const int mode = layout->GetFocusedOperationMode();
+        const bool rotateView = layout->CanRotateView() && !state.cephalometryTab;
+        if (QAction* rotate = GetAction("Rotate")) {
+            rotate->setEnabled(rotateView);
+            rotate->setChecked(rotateView && mode == 1);
+        }
+        if (QAction* pan = GetAction("Pan")) {
+            pan->setEnabled(layout->CanTranslateView());
+            pan->setChecked(mode == 2 || mode == 4);
+        }
+        if (QAction* zoom = GetAction("Zoom")) {
+            zoom->setEnabled(layout->CanScaleView());
+            zoom->setChecked(mode == 3 || mode == 5);
+        }
+        const bool sliceFocus = dicomViewWidget && currentView == dicomViewWidget && !layout->GetFocusedGLWidget();
+        for (QToolButton* button : {scaleToolButton, translateToolButton}) {
+            if (!button)
+                continue;
+            button->setMenu(sliceFocus ? (button == scaleToolButton ? scaleMenu : translateMenu) : nullptr);
+            button->setPopupMode(sliceFocus ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+        }
+        const bool objectTools = scene && layout->GetFocusedGLWidget() && layout->Are3DObjectsShown(nullptr) &&
+                                 !scene->IsObjectMovementsLocked();
+        const int subMode = layout->GetFocusedOperationSubMode();
+        const struct
+        {
+            const char* key;
+            bool capability;
+            int subMode;
+        } objectActions[] = {{"Rotate object", layout->CanRotateObject(), 1},
+                             {"Pan object", layout->CanTranslateObject(), 2},
+                             {"Pan pivot", layout->CanTranslatePivot(), 3}};
+        for (const auto& entry : objectActions) {
+            if (QAction* action = GetAction(entry.key)) {
+                action->setEnabled(objectTools && entry.capability);
+                action->setChecked(subMode == entry.subMode);
+            }
         }
     }
 
@@ -381,7 +384,7 @@ void MainWindow::StudyChanged()
         tab->Update(study);
     if (filtersTab) {
         // The band of the slice views, or the volume rendering's while a 3D view has the focus.
-        const bool imageMode = !layout->GetFocusedGLWidget();
+        const bool imageMode = !layout || !layout->GetFocusedGLWidget();
         filtersTab->SetStudy(study, imageMode);
         if (study) {
             const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();

@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
     // edition reaches no such service yet, so none are pending.
     ServerMessages::Show(QByteArray());
 
-    MainWindow window;
+    MainWindow window(MainWindow::ViewsMade::AfterFirstPaint);
     if (!instance.Create() && settings.AllowOnly1Copy) {
         Tovo::Utils::WriteLog("Start-up: another copy is running, this one ends");
         QMessageBox::critical(&window, QString::fromStdWString(Settings::GetProductName()),

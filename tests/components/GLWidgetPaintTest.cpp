@@ -45,6 +45,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
 
 #include <GL/gl.h>
 
@@ -1532,6 +1535,57 @@ TEST(GLWidgetFirstFrameTest, FrameWithoutStudyMakesNoShaderProgram)
                 brightest = std::max(brightest, std::min({qRed(p), qGreen(p), qBlue(p)}));
             }
         EXPECT_GE(brightest, 200) << "view " << v;
+    }
+}
+
+/// A view that keeps what the display shows of it right after its first frame.
+class FirstFrameView : public GLWidget
+{
+public:
+    using GLWidget::GLWidget;
+    QImage firstShown;
+
+protected:
+    void paintGL() override
+    {
+        GLWidget::paintGL();
+        if (firstShown.isNull())
+            firstShown = QGuiApplication::primaryScreen()->grabWindow(winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+/// A view inside a window that is sized before it is shown, as a layout's view is at start-up:
+/// the view gets its size while hidden, and its first frame fills it.
+TEST(GLWidgetFirstFrameTest, FirstFrameOfAViewSizedWhileHiddenFillsIt)
+{
+    Settings& settings = Settings::Instance();
+    const Tovo::Math::Color kept = settings.GetColor(0);
+    settings.Colors[0] = Tovo::Math::Color(Background.redF(), Background.greenF(), Background.blueF(), 1.0f);
+    const std::unique_ptr<void, std::function<void(void*)>> restore(&settings, [kept](void* s) {
+        static_cast<Settings*>(s)->Colors[0] = kept;
+    });
+    PaintLayout layout;
+    QWidget window;
+    auto* box = new QVBoxLayout(&window);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto* view = new FirstFrameView(&window, &layout, 0, RingZoom, -1);
+    box->addWidget(view);
+    window.resize(420, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return !view->firstShown.isNull(); }));
+    const QImage& shown = view->firstShown;
+    shown.save(ShotDir() + "/first-frame-sized-while-hidden.png");
+    ASSERT_EQ(shown.size(), QSize(420, 300));
+    const QColor expected = Background;
+    // Right of and below the first sizes a native window has (100 by 30 pixels), away from the
+    // guides and the letters.
+    for (const QPoint p : {QPoint(400, 150), QPoint(210, 150), QPoint(210, 50)}) {
+        const QColor pixel = shown.pixelColor(p);
+        EXPECT_LE(std::abs(pixel.red() - expected.red()) + std::abs(pixel.green() - expected.green()) +
+                      std::abs(pixel.blue() - expected.blue()),
+                  6)
+            << p.x() << "," << p.y() << " is " << pixel.name().toStdString();
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,6 +42,71 @@ QImage OnScreen(const QWidget* widget)
 using Tovo::Test::DrawnFrame;
 
 using MainWindowViews = Tovo::Test::ShellFixture;
+
+/// The window's 3D view once its native window is exposed (it draws its first frame then).
+GLWidget* ExposedView(const MainWindow& window)
+{
+    GLWidget* view = window.findChild<GLWidget*>();
+    return view && view->windowHandle() && view->windowHandle()->isExposed() ? view : nullptr;
+}
+
+// As the program starts: the window is shown and painted with no view and no study (the study's
+// actions already off), and the one-view layout comes after, its first frame drawn whole.
+TEST_F(MainWindowViews, TheProgramsWindowPaintsBeforeItsViewWhichThenDrawsItsWholeFirstFrame)
+{
+    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    MainWindow window(MainWindow::ViewsMade::AfterFirstPaint);
+    EXPECT_EQ(window.findChild<GLWidget*>(), nullptr);
+    EXPECT_EQ(window.CurrentView(), nullptr);
+    EXPECT_FALSE(window.GetAction("Save study")->isEnabled());
+    EXPECT_FALSE(window.GetAction("Front view")->isEnabled());
+    EXPECT_TRUE(window.GetAction("One view")->isChecked());
+    window.resize(1280, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return ExposedView(window) != nullptr; }));
+    GLWidget* view = ExposedView(window);
+    EXPECT_EQ(window.CurrentView(), window.findChild<Tovo::Components::OneViewWidget*>());
+    EXPECT_TRUE(window.GetAction("One view")->isChecked());
+    EXPECT_FALSE(window.GetAction("Save study")->isEnabled());
+    // The view's frame covers it to its far side: background everywhere but the guides and
+    // letters.
+    const QImage shown = OnScreen(view);
+    shown.save(folder + QStringLiteral("/main_window_first_view_frame.png"));
+    ASSERT_EQ(shown.size(), view->size());
+    EXPECT_LT(Tovo::Test::DrawnShare(shown), 0.05);
+}
+
+// As the program opens a path given at start-up: right after showing the window, before its
+// first paint; the views are made first and the DICOM layout's view shows the series.
+TEST_F(MainWindowViews, AStudyOpenedBeforeTheWindowsFirstPaintBringsTheViewsWithIt)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_TRUE(Tovo::Test::CopySampleData(data.path()));
+    MainWindow window(MainWindow::ViewsMade::AfterFirstPaint);
+    window.resize(1280, 900);
+    window.show();
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        window.OpenStudyAtStartup(data.filePath("ct/s000.dcm").toStdWString());
+        ASSERT_NE(window.GetStudy(), nullptr);
+    }
+    auto* dicom = window.findChild<Tovo::Components::DICOMViewWidget*>();
+    ASSERT_NE(dicom, nullptr);
+    EXPECT_EQ(window.CurrentView(), dicom);
+    EXPECT_TRUE(window.GetAction("Save study")->isEnabled());
+    EXPECT_TRUE(window.GetAction("DICOM view")->isChecked());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* view = dicom->findChild<GLWidget*>();
+    ASSERT_NE(view, nullptr);
+    QImage shown;
+    EXPECT_TRUE(Tovo::Test::WaitUntil([&] {
+        shown = OnScreen(view);
+        return Tovo::Test::DrawnShare(shown) > 0.05;
+    })) << "the DICOM layout's view shows the series";
+}
 
 // The first frame after the series opens shows the volume: the texture build that this frame
 // starts hands the context to a worker and back, and the frame still lands in the view.

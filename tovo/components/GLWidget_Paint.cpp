@@ -102,6 +102,18 @@ void GLWidget::initializeGL()
     Tovo::Layers::LayerContainer::OGLInit();
 }
 
+void GLWidget::resizeEvent(QResizeEvent* event)
+{
+    // A view resized while hidden gets its resize event as it is shown, before the native window
+    // takes the view's size; the software rasteriser sizes its buffers by the window on the
+    // context's first binding and again only after a buffer swap, so a first frame drawn then
+    // would fill a window-sized corner of the view and the frame after it would draw everything
+    // again.
+    if (QWindow* window = windowHandle(); window && window->size() != size())
+        window->resize(size());
+    QGLWidget::resizeEvent(event);
+}
+
 void GLWidget::resizeGL(int w, int h)
 {
     if (!UpdatesEnabled())
@@ -154,7 +166,9 @@ void GLWidget::paintGL()
     } else {
         if (tiling && Tovo::OpenGL::WhiteBackground)
             glClearColor(1.0f, 1.0f, 1.0f, ClearAlpha());
-        GLExtensions::Instance().SetGLContext(context()->contextHandle(), window()->windowHandle());
+        // The view's own window is the surface a worker makes the context current on: the
+        // program's top-level windows are raster surfaces.
+        GLExtensions::Instance().SetGLContext(context()->contextHandle(), windowHandle());
         if (owner && owner->IsStereo()) {
             // Anaglyph: the left eye writes red, the right eye green and blue over it.
             eye = -1.0f;
