@@ -11,8 +11,9 @@ class GLDriverPreload
 {
 public:
     /// Loads the image format plugins, then starts the thread, which makes one context and lets
-    /// it go again. Until Wait returns, the caller makes no GL context and no native window (the
-    /// platform sets its GL support up on the first of them, unguarded).
+    /// it go again. Until Wait returns, the caller makes no GL context and no native window that
+    /// could hold one (the platform sets its GL support up on the first of them, unguarded);
+    /// with Qt::AA_ForceRasterWidgets, top-level widgets are raster windows and may be shown.
     GLDriverPreload();
     /// Waits for the thread.
     ~GLDriverPreload();
