@@ -68,7 +68,9 @@ MainWindow::MainWindow(ViewsMade views) : QMainWindow(nullptr)
 
 MainWindow::~MainWindow()
 {
-    // The layouts and tabs still point at the study: it goes while they are all alive.
+    // The layouts and tabs still point at the study: it goes while they are all alive. Nothing
+    // is drawn any more: the views would draw a frame each for the study's going.
+    setUpdatesEnabled(false);
     RefreshAfterStudyChange(nullptr, true);
     Tovo::History::ChangeNotifier* notifier = Tovo::History::ChangeNotifier::GetInstance();
     if (notifier->listener == this)

@@ -52,8 +52,9 @@ void MainWindow::InstallLayout(Tovo::Components::BaseViewWidget* layout)
 {
     layout->SetActive(false);
     viewStack->addWidget(layout);
-    // Sized as the stack sizes its pages, before the study lays it out.
-    layout->setGeometry(viewStack->geometry());
+    // Sized as the stack sizes its pages (the stack keeps no rectangle of its own), before the
+    // study lays it out; a layout made into the shown window is not laid out again otherwise.
+    layout->setGeometry(viewStack->parentWidget()->contentsRect());
     connect(layout, &Tovo::Components::BaseViewWidget::UpdateComponentsSignal, this, &MainWindow::UpdateComponentsSlot);
     if (currentStudy)
         layout->SetStudy(currentStudy.get());

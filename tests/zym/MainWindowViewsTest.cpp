@@ -68,6 +68,8 @@ TEST_F(MainWindowViews, TheProgramsWindowPaintsBeforeItsViewWhichThenDrawsItsWho
     ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return ExposedView(window) != nullptr; }));
     GLWidget* view = ExposedView(window);
     EXPECT_EQ(window.CurrentView(), window.findChild<Tovo::Components::OneViewWidget*>());
+    // The one-view layout fills the window's centre, and its view the layout.
+    EXPECT_EQ(view->size(), window.centralWidget()->contentsRect().size());
     EXPECT_TRUE(window.GetAction("One view")->isChecked());
     EXPECT_FALSE(window.GetAction("Save study")->isEnabled());
     // The view's frame covers it to its far side: background everywhere but the guides and
