@@ -276,23 +276,22 @@ void MainWindow::StudyChanged()
     enableTab(waferTab, state.notComparison);
     enableTab(drillGuideTab, state.notComparison);
 
-    // The checked layout action.
-    // Before the views are made, the one-view layout that comes first.
+    // The checked layout action (before the views are made, the one-view layout that comes first).
     const char* layoutKey = "One view";
-    if (!layout)
-        layoutKey = "One view";
-    else if (layout == dicomViewWidget)
-        layoutKey = "DICOM view";
-    else if (layout == fourViewWidget)
-        layoutKey = "Four views";
-    else if (layout == panoramicViewWidget)
-        layoutKey = "Panoramic view";
-    else if (layout == occlusionViewWidget)
-        layoutKey = "Occlusion view";
-    else if (layout == superimpositionViewWidget)
-        layoutKey = "Superimposition view";
-    else if (layout == doubleViewWidget)
-        layoutKey = "Two views";
+    if (layout) {
+        if (layout == dicomViewWidget)
+            layoutKey = "DICOM view";
+        else if (layout == fourViewWidget)
+            layoutKey = "Four views";
+        else if (layout == panoramicViewWidget)
+            layoutKey = "Panoramic view";
+        else if (layout == occlusionViewWidget)
+            layoutKey = "Occlusion view";
+        else if (layout == superimpositionViewWidget)
+            layoutKey = "Superimposition view";
+        else if (layout == doubleViewWidget)
+            layoutKey = "Two views";
+    }
     for (const char* key : {"DICOM view", "Superimposition view", "One view", "Four views", "Two views",
                             "Occlusion view", "Panoramic view", "Implant view"}) {
         if (QAction* action = GetAction(key))
