@@ -64,8 +64,6 @@ template <class Layout> Layout* MainWindow::GetLayout()
 {
     Layout*& layout = std::get<Layout*&>(std::tie(oneViewWidget, dicomViewWidget, fourViewWidget, panoramicViewWidget,
                                                   occlusionViewWidget, superimpositionViewWidget, doubleViewWidget));
-    if (layout)
-        return layout;
     // A layout asked for before the window's first paint is made with the first views.
     MakeViews();
     if (layout)

@@ -37,17 +37,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QOpenGLFunctions>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWindow>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <GL/gl.h>
 
@@ -1561,9 +1562,7 @@ TEST(GLWidgetFirstFrameTest, FirstFrameOfAViewSizedWhileHiddenFillsIt)
     Settings& settings = Settings::Instance();
     const Tovo::Math::Color kept = settings.GetColor(0);
     settings.Colors[0] = Tovo::Math::Color(Background.redF(), Background.greenF(), Background.blueF(), 1.0f);
-    const std::unique_ptr<void, std::function<void(void*)>> restore(&settings, [kept](void* s) {
-        static_cast<Settings*>(s)->Colors[0] = kept;
-    });
+    const auto restore = qScopeGuard([&settings, kept] { settings.Colors[0] = kept; });
     PaintLayout layout;
     QWidget window;
     auto* box = new QVBoxLayout(&window);
