@@ -9,6 +9,7 @@
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellSampleFixture.h"
+#include "tests/zym/ViewFrame.h"
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/cephalometry/Cephalometry.h"
@@ -326,8 +327,7 @@ TEST_F(MainWindowCephalometryTab, LandmarksArePlacedByPickingInTheViewOneUndoSte
     EXPECT_FALSE(tab->GetNextButton()->isEnabled());
     EXPECT_FALSE(help->isVisible()) << "nothing is left to place";
     EXPECT_TRUE(window.grab().save(Screenshots() + "/all-landmarks.png"));
-    view->updateGL();
-    const QImage shown = view->grabFrameBuffer(false);
+    const QImage shown = Tovo::Test::OnScreen(view);
     EXPECT_TRUE(shown.save(Screenshots() + "/all-landmarks-view.png"));
     // The X-ray picture shows in the view: a good part of it is the picture's grey, where the
     // black background, the coloured landmarks and the view's few texts would leave almost none.
@@ -574,8 +574,7 @@ TEST_F(MainWindowCephalometryTab, ASecondAnalysisIsLaidOverTheFirstByTwoLandmark
     EXPECT_GT((a2.y - a1.y) * (b2.y - a1.y) + (a2.z - a1.z) * (b2.z - a1.z), 0.0f);
     EXPECT_TRUE(window.grab().save(Screenshots() + "/compared.png"));
     if (GLWidget* shown = window.CurrentView()->GetFocusedGLWidget()) {
-        shown->updateGL();
-        EXPECT_TRUE(shown->grabFrameBuffer(false).save(Screenshots() + "/compared-view.png"));
+        EXPECT_TRUE(Tovo::Test::OnScreen(shown).save(Screenshots() + "/compared-view.png"));
     }
 
     // Both analyses side by side, in a window of their own.

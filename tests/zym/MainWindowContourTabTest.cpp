@@ -232,8 +232,7 @@ TEST_F(MainWindowContourTab, AContactLabelClickedInThe3DViewIsTheOneStripped)
     ASSERT_TRUE(WaitUntil([&] { return chosen == 13 * 256; }));
     tab->SetStudy(window->GetStudy()); // the window refreshes its tabs on the study's change
     EXPECT_EQ(contacts->currentData().toInt(), 13 * 256);
-    const QImage frame = DrawnFrame(view);
-    ASSERT_FALSE(frame.isNull());
+    const QImage frame = OnScreen(view);
     EXPECT_TRUE(frame.save(ScreenshotFolder("tests/zym/MainWindowContourTabTest-screenshots") +
                            QStringLiteral("/contact-label-chosen.png")));
 

@@ -171,7 +171,7 @@ TEST_F(MainWindowGuideTab, TheVolumeStepsWindowShowsTheVolumeHereAndInTheNextWin
     auto* oneView = window->CurrentView()->findChild<Components::GLWidget*>();
     ASSERT_NE(oneView, nullptr);
     QImage shown;
-    WaitUntil([&] { return DrawnShare(shown = DrawnFrame(oneView)) > 0.05; });
+    WaitUntil([&] { return DrawnShare(shown = OnScreen(oneView)) > 0.05; });
     EXPECT_GT(DrawnShare(shown), 0.05) << "the bone window shows nothing of the series";
     window.reset();
 
@@ -191,7 +191,7 @@ TEST_F(MainWindowGuideTab, TheVolumeStepsWindowShowsTheVolumeHereAndInTheNextWin
     ASSERT_EQ(second.CurrentView(), dicom);
     auto* volumeView = dicom->findChild<Components::GLWidget*>();
     ASSERT_NE(volumeView, nullptr);
-    WaitUntil([&] { return DrawnShare(shown = DrawnFrame(volumeView)) > 0.05; });
+    WaitUntil([&] { return DrawnShare(shown = OnScreen(volumeView)) > 0.05; });
     const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/zym/GuideTab-screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
     shown.save(folder + QStringLiteral("/next-window-volume.png"));

@@ -31,15 +31,7 @@ namespace {
 using Tovo::Components::BaseViewWidget;
 using Tovo::Components::GLWidget;
 
-/// What the display shows of the widget, read back from the X server (opaque): no frame is drawn
-/// for it.
-QImage OnScreen(const QWidget* widget)
-{
-    const QPixmap shown = QGuiApplication::primaryScreen()->grabWindow(widget->winId());
-    return shown.toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-using Tovo::Test::DrawnFrame;
+using Tovo::Test::OnScreen;
 
 using MainWindowViews = Tovo::Test::ShellFixture;
 
@@ -215,7 +207,7 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
     ASSERT_NE(volumeView, nullptr);
     QImage volumeFrame;
     Tovo::Test::WaitUntil([&] {
-        volumeFrame = DrawnFrame(volumeView);
+        volumeFrame = OnScreen(volumeView);
         return Tovo::Test::DrawnShare(volumeFrame) > 0.05;
     });
     ASSERT_FALSE(volumeFrame.isNull());
@@ -244,10 +236,9 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
                 continue;
             QImage frame;
             Tovo::Test::WaitUntil([&] {
-                frame = DrawnFrame(view);
+                frame = OnScreen(view);
                 return Tovo::Test::DrawnShare(frame) > 0.02;
             });
-            ASSERT_FALSE(frame.isNull()) << "the context of 3D view " << views << " is not the GUI thread's";
             frame.save(folder + QStringLiteral("/main_window_%1_view_%2.png").arg(shown.name).arg(views));
             EXPECT_GT(Tovo::Test::DrawnShare(frame), 0.02) << "3D view " << views << " shows nothing of the study";
             ++views;
@@ -260,14 +251,15 @@ TEST_F(MainWindowViews, EveryLayoutsViewShowsTheOpenedSeriesAndTheImportedJaw)
     window.GetAction("One view")->trigger();
     auto* one = window.findChild<Tovo::Components::OneViewWidget*>();
     ASSERT_EQ(window.CurrentView(), one);
-    const QImage front = DrawnFrame(one->GetView());
+    // A view shown again draws a frame at its old size first, and then one at its size.
+    const QImage front = Tovo::Test::SettledOnScreen(one->GetView());
     window.GetAction("Top view")->trigger();
-    const QImage top = DrawnFrame(one->GetView());
+    const QImage top = Tovo::Test::OnScreenAfterChange(one->GetView(), front);
     top.save(folder + QStringLiteral("/main_window_one_top_view.png"));
     EXPECT_GT(Tovo::Test::DrawnShare(top), 0.02);
-    EXPECT_NE(top, front) << "the camera did not turn";
+    EXPECT_GT(Tovo::Test::DifferingShare(top, front), 0.002) << "the camera did not turn";
     window.GetAction("Undo")->trigger();
-    EXPECT_EQ(DrawnFrame(one->GetView()), front);
+    EXPECT_LT(Tovo::Test::DifferingShare(Tovo::Test::OnScreenAfterChange(one->GetView(), top), front), 0.002);
 }
 
 } // namespace

@@ -41,6 +41,13 @@ constexpr int NoClipBoxFace = 6;
 bool GLWidget::event(QEvent* event)
 {
     if (!UpdatesEnabled()) {
+        // While a worker holds the GL context the view takes no input and draws nothing. A
+        // pending update request still goes to Qt, which then counts it as delivered: kept back,
+        // Qt would take every later update() of this view for one already on its way, and the
+        // view would show its old frame until something drew it directly. Its paint event is
+        // dropped here; the view repaints once updates are switched on again.
+        if (event->type() == QEvent::UpdateRequest)
+            return QGLWidget::event(event);
         event->accept();
         return true;
     }
