@@ -16,7 +16,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QChildEvent>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTabBar>
 #include <QTimer>
 
@@ -64,10 +64,14 @@ MainWindow::MainWindow(ViewsMade views) : QMainWindow(nullptr)
     SetupSpaceMouse(Tovo::Components::SpaceMouse::Open());
     // The refreshes that recorded edits send on their undo and redo come to this window.
     Tovo::History::ChangeNotifier::GetInstance()->listener = this;
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::FocusChangedSlot);
 }
 
 MainWindow::~MainWindow()
 {
+    // A widget that has the focus when the window goes clears it as the base classes delete the
+    // children: the application's focus change must not reach this part of the window then.
+    disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::FocusChangedSlot);
     // The layouts and tabs still point at the study: it goes while they are all alive. Nothing
     // is drawn any more: the views would draw a frame each for the study's going.
     setUpdatesEnabled(false);

@@ -92,7 +92,6 @@ int main(int argc, char* argv[])
                               QMessageBox::Ok);
         return -1;
     }
-    QObject::connect(&app, &QApplication::focusChanged, &window, &MainWindow::FocusChangedSlot);
     ApplyNumberFormat(settings, window);
     window.Show();
     // A copy started from a study container opens the container's study; otherwise the first

@@ -634,3 +634,31 @@ TEST_F(MainWindowState, DockTabsMoveInsideTheirGroup)
 }
 
 } // namespace
+
+namespace MainWindowStateFocusCases {
+
+// The window follows the application's focus. A widget that still has the focus when the window
+// is closed clears it while the window is being destroyed: the focus change must not reach the
+// window then (UBSan stops the run when it does: the call goes to what is left of a destroyed
+// MainWindow).
+TEST(MainWindowFocus, AWidgetFocusedAtCloseTellsNothingToTheWindowBeingDestroyed)
+{
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::setActiveWindow(window.get());
+    QWidget* focused = nullptr;
+    for (QDockWidget* tab : window->DockTabs()) {
+        for (QWidget* widget : tab->findChildren<QWidget*>()) {
+            if (!focused && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus)
+                focused = widget;
+        }
+    }
+    ASSERT_NE(focused, nullptr);
+    focused->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([focused] { return focused->hasFocus(); }));
+    window.reset();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
+} // namespace MainWindowStateFocusCases
