@@ -341,6 +341,39 @@ TEST_F(ImplantsLibraryTest, FindAndSizeNeighbours)
     EXPECT_FALSE(library.ContainsImplant(L"someone", L"Line", L"i other maker"));
 }
 
+// On a first start the program's library begins with the generic models, written into the data
+// folder's library file (another library of that folder reads them all): each body is as wide
+// and as long as its name says, and the next-size steps walk the diameters and the lengths.
+TEST(ImplantsLibraryFirstStart, TheProgramsLibraryBeginsWithTheGenericModels)
+{
+    // As the program starts: the data folders first.
+    ApplicationSettings::Settings::Instance().CreateFolders();
+    ImplantsLibrary& library = ImplantsLibrary::Instance();
+    ASSERT_EQ(library.GetCount(), 16);
+    for (int i = 0; i < library.GetCount(); ++i) {
+        const ImplantSettings* model = library.GetRecord(i);
+        SCOPED_TRACE(QString::fromStdWString(model->GetName()).toStdString());
+        EXPECT_EQ(model->GetProducer(), L"Generic");
+        EXPECT_EQ(model->GetLine(), L"Bone level");
+        const QStringList size = QString::fromStdWString(model->GetName()).split(QStringLiteral(" x "));
+        ASSERT_EQ(size.size(), 2);
+        EXPECT_NEAR(2.0 * model->GetLayer(0)->GetMaxRadius(), size[0].toDouble(), 1e-9);
+        EXPECT_NEAR(model->GetLayer(0)->GetHeight(), size[1].toDouble(), 1e-9);
+    }
+    const ImplantsLibrary reread(ApplicationSettings::Settings::Instance().GetApplicationFolder());
+    EXPECT_EQ(Names(reread), Names(library));
+
+    const auto model = [&library](const wchar_t* name) {
+        return library.GetRecord(library.FindImplant(L"Generic", L"Bone level", name));
+    };
+    ASSERT_NE(model(L"3.75 x 10"), nullptr);
+    EXPECT_EQ(library.GetLongerImplant(*model(L"3.75 x 10"))->GetName(), L"3.75 x 11.5");
+    EXPECT_EQ(library.GetShorterImplant(*model(L"3.75 x 10"))->GetName(), L"3.75 x 8");
+    EXPECT_EQ(library.GetWiderImplant(*model(L"3.75 x 10"))->GetName(), L"4.2 x 10");
+    EXPECT_EQ(library.GetNarrowerImplant(*model(L"3.75 x 10"))->GetName(), L"3.3 x 10");
+    EXPECT_EQ(library.GetLongerImplant(*model(L"5 x 13")), nullptr);
+}
+
 TEST(LibraryArchiveNames, TimeStampHasNoLeadingZeros)
 {
     EXPECT_EQ(Implants::LibraryArchive::TimeStamp(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 4))),

@@ -1,6 +1,7 @@
 #include "tovo/implants/ImplantsLibrary.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/implants/GenericImplants.h"
 #include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
 
@@ -122,7 +123,17 @@ bool SameModel(const ImplantSettings& a, const std::wstring& producer, const std
 
 ImplantsLibrary& ImplantsLibrary::Instance()
 {
-    static ImplantsLibrary library(Settings::Instance().GetApplicationFolder());
+    static ImplantsLibrary& library = []() -> ImplantsLibrary& {
+        static ImplantsLibrary made(Settings::Instance().GetApplicationFolder());
+        if (made.m_Archive.WasCreated()) {
+            const std::vector<std::unique_ptr<ImplantSettings>> models = GenericImplants::Models();
+            std::vector<const ImplantSettings*> taken;
+            for (const auto& model : models)
+                taken.push_back(model.get());
+            made.AddImplants(taken);
+        }
+        return made;
+    }();
     return library;
 }
 
@@ -278,12 +289,25 @@ void ImplantsLibrary::StoreMeshes(const ImplantSettings& record)
 
 bool ImplantsLibrary::AddImplant(const ImplantSettings& parameters)
 {
-    std::unique_ptr<ImplantSettings> record(new (std::nothrow) ImplantSettings);
-    if (!record)
-        return false;
-    record->CopyFrom(parameters);
-    StoreMeshes(*record);
-    m_Records.push_back(std::move(record));
+    return AddImplants({&parameters});
+}
+
+bool ImplantsLibrary::AddImplants(const std::vector<const ImplantSettings*>& models)
+{
+    std::vector<std::unique_ptr<ImplantSettings>> records;
+    for (const ImplantSettings* model : models) {
+        std::unique_ptr<ImplantSettings> record(new (std::nothrow) ImplantSettings);
+        if (!record) {
+            Utils::WriteLog("ImplantsLibrary::AddImplants memory error (1)");
+            return false;
+        }
+        record->CopyFrom(*model);
+        records.push_back(std::move(record));
+    }
+    for (std::unique_ptr<ImplantSettings>& record : records) {
+        StoreMeshes(*record);
+        m_Records.push_back(std::move(record));
+    }
     std::stable_sort(m_Records.begin(), m_Records.end(),
                      [](const auto& a, const auto& b) { return ImplantNameLess(*a, *b); });
     Save();

@@ -21,7 +21,8 @@ namespace Tovo::Implants {
 /// name, 2 appends replacing them.
 class ImplantsLibrary {
 public:
-    /// The library of the data folder, made (and its file read) on the first call.
+    /// The library of the data folder, made (and its file read) on the first call; on a first
+    /// start, when the data folder has no library yet, it begins with the generic models.
     static ImplantsLibrary& Instance();
     /// A library of the file in folder (ending with a separator), read at once.
     explicit ImplantsLibrary(const std::wstring& folder);
@@ -50,6 +51,9 @@ public:
     bool ExportLibrary(const std::wstring& path);
     /// Takes in a copy with its meshes, sorts the list by name and saves.
     bool AddImplant(const ImplantSettings& parameters);
+    /// Takes in copies of the models with their meshes, sorts the list by name and saves once;
+    /// false (the list unchanged) when a copy cannot be had.
+    bool AddImplants(const std::vector<const ImplantSettings*>& models);
     /// Replaces the record at position by a copy with its meshes and saves; false outside the list.
     bool ReplaceImplant(int position, const ImplantSettings& parameters);
     /// Removes the record at position and the meshes no other record uses, and saves.

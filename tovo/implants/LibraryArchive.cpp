@@ -78,8 +78,10 @@ QDomDocument LibraryArchive::Open()
         SetAside("not a readable library file");
     if (!Utils::FileExists(path)) {
         ArchiveFile created;
-        if (created.OpenForWrite(path))
+        if (created.OpenForWrite(path)) {
             created.Close();
+            m_Created = true;
+        }
         m_Archive.OpenForRead(path);
         return QDomDocument();
     }

@@ -48,6 +48,8 @@ public:
     std::wstring GetPath() const { return m_Folder + m_Name + m_Extension; }
     /// The open archive.
     Studies::ArchiveFile& GetArchive() { return m_Archive; }
+    /// Whether Open made the library file because the folder had none (a first start).
+    bool WasCreated() const { return m_Created; }
 
     /// An import source: an archive of the library's form (header "KPX") or a plain XML file.
     /// Its document (false when it cannot be read or, for an archive, has no XML entry); an
@@ -72,6 +74,7 @@ private:
     std::wstring m_Name;
     std::wstring m_Extension;
     Studies::ArchiveFile m_Archive;
+    bool m_Created = false;
 };
 
 } // namespace Tovo::Implants
