@@ -10,6 +10,7 @@
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/components/TypeIntoSpinBox.h"
 #include "tests/geometry/CgalMeshes.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DoubleSpinBox.h"
@@ -346,6 +347,59 @@ TEST_F(DrillGuideTabWidgetTest, AGuideMadeWithoutSomePartsSaysSo)
     EXPECT_FALSE(PMP::does_self_intersect(mesh));
     // The shell lies where the first implant's hole would have been.
     EXPECT_FALSE(std::isnan(InsideSpan(mesh, SiteX, FirstSiteY, -5.0, 25.0).first)) << "no hole was cut";
+}
+
+// While the region is picked the tab says what it still needs: the points of the guide's plane,
+// then the outline points, a closing edge that crosses the outline, and a closed region; the
+// text goes with Cancel.
+TEST_F(DrillGuideTabWidgetTest, WhileTheRegionIsPickedTheTabSaysWhatItStillNeeds)
+{
+    auto* hint = tab->findChild<QLabel*>(QStringLiteral("regionHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->isVisible());
+    Button(QStringLiteral("Pick drill guide region points"))->click();
+    Refresh();
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Right-click 3 more points on the models for the guide's plane."));
+
+    Math::Matrix toJaw = jaw->GetWorldMatrix();
+    ASSERT_TRUE(toJaw.Invert());
+    const float y = 0.5f * (FirstSiteY + SecondSiteY);
+    const char* afterPlanePoint[] = {"Right-click 2 more points on the models for the guide's plane.",
+                                     "Right-click one more point on the models for the guide's plane.",
+                                     "Right-click 3 more outline points around the implants."};
+    const Math::Point plane[] = {{SiteX, y, Crest}, {SiteX - 10.0f, y, Crest}, {SiteX, y - 10.0f, Crest}};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(scene->AddDrillGuidePlanePoint(
+            Math::GeometryObjectPoint(plane[i].Transform(toJaw), jaw->GetObjectId())));
+        Refresh();
+        EXPECT_EQ(hint->text(), QString::fromLatin1(afterPlanePoint[i])) << i;
+    }
+    EXPECT_TRUE(tab->grab().save(ScreenshotFolder("tests/components/DrillGuideTab-screenshots") +
+                                 QStringLiteral("/region-hint.png")));
+    // The outline (0, 0), (2, 0), (2, 2), (4, 2) in steps of 3 mm: its closing edge from the last
+    // point back to the first crosses the edge from (2, 0) to (2, 2); (4, -2) then closes it.
+    const struct {
+        float u, v;
+        const char* hint;
+        bool ready;
+    } outline[] = {{0, 0, "Right-click 2 more outline points around the implants.", false},
+                   {2, 0, "Right-click one more outline point around the implants.", false},
+                   {2, 2, "The region is closed: the drill guide can be created.", true},
+                   {4, 2, "The outline crosses itself: drag its points apart or add one.", false},
+                   {4, -2, "The region is closed: the drill guide can be created.", true}};
+    for (const auto& point : outline) {
+        scene->AddAdditionalPoint(Math::Point(SiteX - 6.0f + 3.0f * point.u, y + 3.0f * point.v, Crest));
+        Refresh();
+        EXPECT_EQ(hint->text(), QString::fromLatin1(point.hint)) << point.u << " " << point.v;
+        EXPECT_EQ(Button(QStringLiteral("Create drill guide"))->isEnabled(), point.ready) << point.u << " " << point.v;
+    }
+    ASSERT_EQ(scene->GetParameters().drillGuideRegion.points.size(), 8u);
+
+    Button(QStringLiteral("Cancel"))->click();
+    Refresh();
+    EXPECT_TRUE(scene->GetParameters().drillGuideRegion.points.empty());
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(DrillGuideTabWidgetTest, ValuesFollowTheSceneAndEachFocusIsOneUndoStep)

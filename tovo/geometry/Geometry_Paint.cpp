@@ -88,12 +88,11 @@ void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
     glMultMatrixd(m_Parameters.sceneMatrix.m);
     m_Parameters.virtualSetup.Draw(*this);
     glPopMatrix();
-    if (m_DrillGuideTabShown) {
-        glPushMatrix();
-        glMultMatrixd(m_Parameters.sceneMatrix.m);
-        m_Parameters.drillGuideRegion.Paint(GetBoundingBox(), m_Parameters.sceneMatrix);
-        glPopMatrix();
-    }
+    // The region's points are the world positions picked on the meshes, as the drill-guide job
+    // takes them, and the scene box is in the world's axes: both are drawn as they are, without
+    // the scene matrix (multiplied in, it moved the region away from the picked points).
+    if (m_DrillGuideTabShown)
+        m_Parameters.drillGuideRegion.Paint(GetBoundingBox(), Math::Matrix());
     PaintSelectedFacePoints();
     ResetSectionClipPlanes();
     // The 3D text being placed, while it shows.

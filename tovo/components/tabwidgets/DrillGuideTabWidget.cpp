@@ -100,6 +100,9 @@ void DrillGuideTabWidget::CreateContents()
     auto* guideGrid = GroupLayout<QGridLayout>(guide);
     const double step = ApplicationSettings::Settings::Instance().GetTranslationStep();
     m_Pick = new QPushButton(guide);
+    m_RegionHint = new QLabel(guide);
+    m_RegionHint->setObjectName(QStringLiteral("regionHint"));
+    m_RegionHint->setWordWrap(true);
     m_HeightLabel = new QLabel(guide);
     m_Height = spin(guide, 10.0, 5.0, 80.0, step, &DrillGuideTabWidget::HeightValueChangedSlot);
     m_OffsetLabel = new QLabel(guide);
@@ -113,17 +116,18 @@ void DrillGuideTabWidget::CreateContents()
     m_Cancel = new QPushButton(guide);
     m_Create = new QPushButton(guide);
     guideGrid->addWidget(m_Pick, 0, 0, 1, 2);
-    guideGrid->addWidget(m_HeightLabel, 1, 0);
-    guideGrid->addWidget(m_Height, 1, 1);
-    guideGrid->addWidget(m_OffsetLabel, 2, 0);
-    guideGrid->addWidget(m_Offset, 2, 1);
-    guideGrid->addWidget(m_ThicknessLabel, 3, 0);
-    guideGrid->addWidget(m_Thickness, 3, 1);
-    guideGrid->addWidget(m_Fill, 4, 1);
-    guideGrid->addWidget(m_AddSleeves, 5, 1);
-    guideGrid->addWidget(m_Inverse, 6, 0, 1, 2);
-    guideGrid->addWidget(m_Cancel, 7, 0);
-    guideGrid->addWidget(m_Create, 7, 1);
+    guideGrid->addWidget(m_RegionHint, 1, 0, 1, 2);
+    guideGrid->addWidget(m_HeightLabel, 2, 0);
+    guideGrid->addWidget(m_Height, 2, 1);
+    guideGrid->addWidget(m_OffsetLabel, 3, 0);
+    guideGrid->addWidget(m_Offset, 3, 1);
+    guideGrid->addWidget(m_ThicknessLabel, 4, 0);
+    guideGrid->addWidget(m_Thickness, 4, 1);
+    guideGrid->addWidget(m_Fill, 5, 1);
+    guideGrid->addWidget(m_AddSleeves, 6, 1);
+    guideGrid->addWidget(m_Inverse, 7, 0, 1, 2);
+    guideGrid->addWidget(m_Cancel, 8, 0);
+    guideGrid->addWidget(m_Create, 8, 1);
     for (QPushButton* button : {m_Pick, m_Inverse, m_Cancel, m_Create})
         button->setEnabled(false);
     connect(m_Pick, &QPushButton::clicked, this, &DrillGuideTabWidget::PickDrillGuideRegionClickSlot);
@@ -207,7 +211,30 @@ void DrillGuideTabWidget::UpdateFromStudy(Studies::Study* study)
         control->setEnabled(hasScene && picking);
     m_Pick->setEnabled(hasScene && !picking);
     m_Create->setEnabled(hasScene && regionReady);
+    m_RegionHint->setText(picking ? RegionHint(scene->GetParameters().drillGuideRegion.points.size(), regionReady)
+                                  : QString());
+    m_RegionHint->setVisible(picking);
     m_Updating = false;
+}
+
+QString DrillGuideTabWidget::RegionHint(std::size_t points, bool ready)
+{
+    // The first three points span the guide's plane; the outline follows on that plane.
+    constexpr std::size_t PlanePoints = 3;
+    constexpr std::size_t LeastOutlinePoints = 3;
+    if (points < PlanePoints) {
+        const std::size_t missing = PlanePoints - points;
+        return missing == 1 ? tr("Right-click one more point on the models for the guide's plane.")
+                            : tr("Right-click %1 more points on the models for the guide's plane.").arg(missing);
+    }
+    if (points < PlanePoints + LeastOutlinePoints) {
+        const std::size_t missing = PlanePoints + LeastOutlinePoints - points;
+        return missing == 1 ? tr("Right-click one more outline point around the implants.")
+                            : tr("Right-click %1 more outline points around the implants.").arg(missing);
+    }
+    if (!ready)
+        return tr("The outline crosses itself: drag its points apart or add one.");
+    return tr("The region is closed: the drill guide can be created.");
 }
 
 void DrillGuideTabWidget::SetTabVisible(bool visible)

@@ -3,6 +3,10 @@
 // layers shown, and the drill guide picked on the model and created after safety checks.
 #include "tovo/components/TabVisibility.h"
 
+#include <QString>
+
+#include <cstddef>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -59,6 +63,8 @@ private:
     Geometry::Geometry* Scene() const;
     // The active scene while the controls may write into it (not while they are loaded).
     Geometry::Geometry* EditableScene() const;
+    // What a region of this many points still needs, or that it is ready.
+    static QString RegionHint(std::size_t points, bool ready);
 
     Studies::Study* m_Study = nullptr;
     bool m_Updating = false;
@@ -68,6 +74,8 @@ private:
     QLabel* m_HeightLabel = nullptr;
     QLabel* m_OffsetLabel = nullptr;
     QLabel* m_ThicknessLabel = nullptr;
+    // What the region still needs while it is picked.
+    QLabel* m_RegionHint = nullptr;
     DoubleSpinBox* m_ToolDiameter = nullptr;
     DoubleSpinBox* m_HeightToStopper = nullptr;
     DoubleSpinBox* m_Height = nullptr;
