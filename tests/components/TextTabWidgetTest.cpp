@@ -6,6 +6,7 @@
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/SampleTabFixture.h"
 #include "tests/components/SkinShots.h"
+#include "tests/components/TypeIntoSpinBox.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/components/SpinBox.h"
 #include "tovo/geometry/Geometry.h"
@@ -186,6 +187,59 @@ TEST_F(TextTab, AttachBeforeAnyClickOnAMeshTellsWhyAndChangesNothing)
     QTest::mouseClick(Child<QPushButton>("place"), Qt::LeftButton);
     EXPECT_EQ(Scene().GetParameters().pickMode, 0);
     EXPECT_EQ(UndoSteps(), before);
+}
+
+// A text sized after it was placed stands where a text of that size placed by the same click
+// stands, and is joined to the jaw; undoing the size puts the larger text back at its place.
+TEST_F(TextTab, ATextSizedAfterItWasPlacedKeepsItsPlaceAndIsAttached)
+{
+    auto* size = Child<Components::SpinBox>("size");
+    // Each size is typed as a new edit of the box (its own undo step).
+    const auto setSize = [&](int value) {
+        size->clearFocus();
+        QApplication::setActiveWindow(tab.get());
+        TypeIntoSpinBox(size, value);
+        Refresh();
+        ASSERT_EQ(Text().GetParameters()->font.pointSize(), value * 5);
+    };
+    Math::Matrix view;
+    const Math::GeometryObjectPoint point = BasePoint(view);
+    const auto clickTheBase = [&] {
+        EXPECT_TRUE(Scene().AddGeometryObjectPoint(point, view));
+        Refresh();
+        EXPECT_TRUE(Text().GetMesh()->IsVisible());
+        return Text().GetMesh()->GetParameters()->objectMatrix;
+    };
+    const auto expectPlacedAs = [this](const Math::Matrix& expected) {
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(Text().GetMesh()->GetParameters()->objectMatrix.m[i], expected.m[i], 1e-4) << i;
+    };
+    TypeText(QStringLiteral("7"));
+    setSize(4);
+    QTest::mouseClick(Child<QPushButton>("place"), Qt::LeftButton);
+    Refresh();
+    const Math::Matrix small = clickTheBase();
+    setSize(12);
+    const Math::Matrix large = clickTheBase();
+
+    setSize(4);
+    expectPlacedAs(small);
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(size->value(), 12);
+    expectPlacedAs(large);
+    History::HistoryManager::GetInstance()->Redo();
+    Refresh();
+    expectPlacedAs(small);
+
+    Geometry::GeometryObject* jaw = Scene().GetObjects().back();
+    const int jawId = jaw->GetObjectId();
+    const int faces = jaw->GetFaceCount();
+    ModalAnswers modal({});
+    QTest::mouseClick(Child<QPushButton>("attach"), Qt::LeftButton);
+    Refresh();
+    EXPECT_TRUE(modal.Titles().isEmpty()) << modal.Titles().join(", ").toStdString();
+    EXPECT_GT(Scene().GetGeometryObject(jawId)->GetFaceCount(), faces);
 }
 
 TEST_F(TextTab, WithoutAStudyNothingCanBeEdited)

@@ -118,13 +118,19 @@ void Text3D::Place(const Math::Matrix& viewMatrix, const Math::Point& p)
     inverseView.Invert();
     placement.Multiply(inverseView);
     placement.RotateX(180.0f);
-    const Math::BoundingBox box = m_Mesh->GetBoundingBox();
-    placement.Translate(static_cast<float>(-0.1 * (box.max.x - box.min.x)),
-                        static_cast<float>(0.1 * (box.max.y - box.min.y)),
-                        static_cast<float>(0.1 * (box.max.z - box.min.z) + 5.0));
+    const Math::Vector offset = PlacementOffset();
+    placement.Translate(offset.x, offset.y, offset.z);
     History::CommandsSet set(true);
     m_Mesh->SetMatrix(placement, &set);
     m_Mesh->SetVisible(true, &set);
+}
+
+// ----------------------------------------------------------------------------------------------
+Math::Vector Text3D::PlacementOffset() const
+{
+    const Math::BoundingBox box = m_Mesh->GetBoundingBox();
+    return Math::Vector(static_cast<float>(-0.1 * (box.max.x - box.min.x)), static_cast<float>(0.1 * (box.max.y - box.min.y)),
+                        static_cast<float>(0.1 * (box.max.z - box.min.z) + 5.0));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -179,6 +185,11 @@ void Text3D::RebuildMesh()
 {
     if (!m_Parameters)
         return;
+    // A placed text keeps its place for its new size: its origin moves by the change of the
+    // placement's offset, as if it had been placed at that size (the change that rebuilt it is
+    // the undo step, and its undo rebuilds the text back).
+    const bool placed = m_Mesh && m_Mesh->IsVisible() && m_Mesh->GetVertexCount() > 0;
+    const Math::Vector placedOffset = placed ? PlacementOffset() : Math::Vector();
     if (!m_Mesh) {
         m_Mesh = new GeometryObject(m_Scene, false);
         m_Mesh->SetObjectId(0);
@@ -207,6 +218,10 @@ void Text3D::RebuildMesh()
     scale.Scale(Text3DPlacementScale, Text3DPlacementScale, Text3DPlacementScale);
     m_Mesh->GetParameters()->placementMatrix = scale;
     m_Mesh->RecalculateGeometry();
+    if (placed) {
+        const Math::Vector shift = PlacementOffset() - placedOffset;
+        m_Mesh->GetParameters()->objectMatrix.Translate(shift.x, shift.y, shift.z);
+    }
 }
 
 // ----------------------------------------------------------------------------------------------

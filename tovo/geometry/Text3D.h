@@ -5,6 +5,7 @@
 #include "tovo/geometry/Vertex.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
+#include "tovo/math/Vector.h"
 
 #include <QList>
 #include <QPolygonF>
@@ -42,7 +43,8 @@ public:
     /// recorded as one undo step. Nothing for the current id.
     void SetTargetObject(int objectId);
     /// Puts the text in front of the scene point p seen with view matrix viewMatrix and shows it,
-    /// as one undo step.
+    /// as one undo step. A shown text rebuilt afterwards (another size, font or string) is put
+    /// in front of that point again, as if it had been placed at its new size.
     void Place(const Math::Matrix& viewMatrix, const Math::Point& p);
     /// Shows or hides the mesh, without history.
     void SetVisible(bool visible);
@@ -77,6 +79,10 @@ public:
                                 std::vector<Face>& faces);
 
 private:
+    /// Where a placement puts the text's own origin, in the text's frame, for the mesh as it is
+    /// now built: a little left of the picked point, up, and in front of it.
+    Math::Vector PlacementOffset() const;
+
     /// Outline segments longer than this are subdivided (path units).
     float m_MaximumSegmentLength = 1.0f;
     /// Tolerance of the add-text job's inside-triangle test.
