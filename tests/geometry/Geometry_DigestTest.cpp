@@ -304,7 +304,8 @@ TEST_F(GeometryDigest, RecordDistanceMapUpdateOnlyWhileAMapIsShown)
         int kind;
         int commands;
     };
-    const Case cases[] = {{false, 1, 0}, {false, 0, 0}, {true, 1, 1}, {true, 2, 1}, {true, 0, 1}};
+    // A new scene's block is "shown" with kind 0: no map is shown, so none is recorded.
+    const Case cases[] = {{false, 1, 0}, {false, 0, 0}, {true, 1, 1}, {true, 2, 1}, {true, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "shown " << c.shown << " kind " << c.kind);
         scene->GetParameters().distanceMapShown = c.shown;

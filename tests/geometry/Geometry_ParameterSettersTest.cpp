@@ -192,6 +192,19 @@ TEST_F(GeometrySetter, ArticulatorStepSwitchesTheDistanceMapOffAndUndoBringsItBa
     EXPECT_EQ(scene->GetParameters().bothCondylesProtrusion, 0.0f);
 }
 
+// A new scene shows no distance map (its block says "shown" with no kind): an articulator value
+// and its undo leave every mesh in its own colour, with no map computed for the undo.
+TEST_F(GeometrySetter, AnArticulatorStepOfANewSceneUndoesWithoutPaintingAMap)
+{
+    ASSERT_TRUE(scene->GetParameters().distanceMapShown);
+    ASSERT_EQ(scene->GetParameters().distanceMapKind, Geometry::Geometry::NoDistanceMap);
+    scene->SetCondylesProtrusion(3.0f, true);
+    EXPECT_EQ(UndoAll(), 1);
+    EXPECT_EQ(scene->GetParameters().bothCondylesProtrusion, 0.0f);
+    for (const Geometry::GeometryObject* object : scene->GetObjects())
+        EXPECT_EQ(object->GetSecondaryColorCount(), 0) << QString::fromStdWString(object->GetName()).toStdString();
+}
+
 TEST_F(GeometrySetter, EqualLateralPictureOnlyMarksTheTexturesStale)
 {
     bool first = false, second = false;

@@ -162,7 +162,9 @@ bool Geometry::IsOcclusionMapShown() const
 // ----------------------------------------------------------------------------------------------
 void Geometry::RecordDistanceMapUpdate(History::HistorySet* set)
 {
-    if (!set || !m_Parameters.distanceMapShown)
+    // A new scene's block says "shown" with no kind: no map is shown then, and none is to be
+    // computed again when the step is undone (a collision run would paint every mesh white).
+    if (!set || !m_Parameters.distanceMapShown || m_Parameters.distanceMapKind == NoDistanceMap)
         return;
     AddSceneCommand(set, this,
                     m_Parameters.distanceMapKind == OcclusionDistanceMap ? HistoryCommandGeometry::OcclusionMapUpdate
