@@ -2,10 +2,12 @@
 // the heights reach the scene, Cancel drops the plane and Create builds one closed wafer
 // (checked with CGAL's Polygon Mesh Processing) that stays within the set heights of the plane;
 // each is one undo step.
+#include "tests/components/ModalAnswers.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/geometry/CgalMeshes.h"
 #include "tests/geometry/FacingJawsMesh.h"
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/tabwidgets/WaferTabWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -181,6 +183,22 @@ TEST_F(WaferTab, ShowProposesThePlaneAndCancelDropsItEachOneUndoStep)
     HistoryManager::GetInstance()->ClearHistory();
     tab->ShowWaferClickSlot();
     EXPECT_EQ(UndoSteps(), 0);
+}
+
+// With the maxilla hidden there is nothing to set a wafer between: Show proposes no plane and
+// says why, and the tab stays as it was.
+TEST_F(WaferTab, ShowWithOneJawShownSaysThatTheWaferNeedsBoth)
+{
+    upper->SetVisible(false, nullptr);
+    QString text;
+    Tovo::Test::ModalAnswers modal({Tovo::Test::Click(QMessageBox::Ok, &text)});
+    Click(tab->GetShowButton());
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return modal.AllUsed(); }));
+    EXPECT_EQ(modal.Titles(), QStringList{QStringLiteral("Wafer")});
+    EXPECT_EQ(text, QStringLiteral("The wafer lies between the upper and the lower jaw: show both jaw models to set "
+                                   "its plane."));
+    EXPECT_TRUE(scene->GetParameters().planePoints.empty());
+    EXPECT_EQ(Enabled(), (std::vector<bool>{true, false, false, false, false}));
 }
 
 TEST_F(WaferTab, CreateBuildsOneClosedWaferWithinTheSetHeightsAsOneUndoStep)

@@ -123,8 +123,17 @@ void WaferTabWidget::MandibleHeightValueChangedSlot(double, bool)
 
 void WaferTabWidget::ShowWaferClickSlot()
 {
-    if (Geometry::Geometry* scene = m_Study ? m_Study->GetActiveGeometry() : nullptr)
-        scene->ValidatePlanePicking();
+    Geometry::Geometry* scene = m_Study ? m_Study->GetActiveGeometry() : nullptr;
+    if (!scene)
+        return;
+    scene->ValidatePlanePicking();
+    // The plane is proposed between the shown upper and lower jaws; with one of them missing or
+    // hidden there is none, and the user is told why nothing shows.
+    if (!scene->HasThreePlanePoints())
+        QMessageBox::information(this, tr("Wafer"),
+                                 tr("The wafer lies between the upper and the lower jaw: show both jaw models to "
+                                    "set its plane."),
+                                 QMessageBox::Ok);
 }
 
 void WaferTabWidget::CreateWaferClickSlot()
