@@ -118,7 +118,7 @@ void Text3D::Place(const Math::Matrix& viewMatrix, const Math::Point& p)
     inverseView.Invert();
     placement.Multiply(inverseView);
     placement.RotateX(180.0f);
-    const Math::Vector offset = PlacementOffset();
+    const Math::Vector offset = PlacementOffset(m_Mesh->GetBoundingBox());
     placement.Translate(offset.x, offset.y, offset.z);
     History::CommandsSet set(true);
     m_Mesh->SetMatrix(placement, &set);
@@ -126,9 +126,8 @@ void Text3D::Place(const Math::Matrix& viewMatrix, const Math::Point& p)
 }
 
 // ----------------------------------------------------------------------------------------------
-Math::Vector Text3D::PlacementOffset() const
+Math::Vector Text3D::PlacementOffset(const Math::BoundingBox& box)
 {
-    const Math::BoundingBox box = m_Mesh->GetBoundingBox();
     return Math::Vector(static_cast<float>(-0.1 * (box.max.x - box.min.x)), static_cast<float>(0.1 * (box.max.y - box.min.y)),
                         static_cast<float>(0.1 * (box.max.z - box.min.z) + 5.0));
 }
@@ -178,6 +177,7 @@ void Text3D::DeleteMesh()
 {
     delete m_Mesh;
     m_Mesh = nullptr;
+    m_BuiltOffset.reset();
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -186,10 +186,11 @@ void Text3D::RebuildMesh()
     if (!m_Parameters)
         return;
     // A placed text keeps its place for its new size: its origin moves by the change of the
-    // placement's offset, as if it had been placed at that size (the change that rebuilt it is
-    // the undo step, and its undo rebuilds the text back).
-    const bool placed = m_Mesh && m_Mesh->IsVisible() && m_Mesh->GetVertexCount() > 0;
-    const Math::Vector placedOffset = placed ? PlacementOffset() : Math::Vector();
+    // placement's offset between the last build and this one, as if it had been placed at this
+    // size (the change that rebuilt it is the undo step, and its undo rebuilds the text back).
+    // The last build's offset is kept, not measured: an attached text's mesh holds the bent copy.
+    const bool placed = m_BuiltOffset && m_Mesh && m_Mesh->IsVisible() && m_Mesh->GetVertexCount() > 0;
+    const Math::Vector placedOffset = placed ? *m_BuiltOffset : Math::Vector();
     if (!m_Mesh) {
         m_Mesh = new GeometryObject(m_Scene, false);
         m_Mesh->SetObjectId(0);
@@ -218,8 +219,9 @@ void Text3D::RebuildMesh()
     scale.Scale(Text3DPlacementScale, Text3DPlacementScale, Text3DPlacementScale);
     m_Mesh->GetParameters()->placementMatrix = scale;
     m_Mesh->RecalculateGeometry();
+    m_BuiltOffset = PlacementOffset(m_Mesh->GetBoundingBox());
     if (placed) {
-        const Math::Vector shift = PlacementOffset() - placedOffset;
+        const Math::Vector shift = *m_BuiltOffset - placedOffset;
         m_Mesh->GetParameters()->objectMatrix.Translate(shift.x, shift.y, shift.z);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/Vertex.h"
+#include "tovo/math/BoundingBox.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 #include "tovo/math/Vector.h"
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QPolygonF>
 
+#include <optional>
 #include <vector>
 
 namespace Tovo::Utils {
@@ -79,9 +81,9 @@ public:
                                 std::vector<Face>& faces);
 
 private:
-    /// Where a placement puts the text's own origin, in the text's frame, for the mesh as it is
-    /// now built: a little left of the picked point, up, and in front of it.
-    Math::Vector PlacementOffset() const;
+    /// Where a placement puts the text's own origin, in the text's frame, for a text mesh of this
+    /// box: a little left of the picked point, up, and in front of it.
+    static Math::Vector PlacementOffset(const Math::BoundingBox& box);
 
     /// Outline segments longer than this are subdivided (path units).
     float m_MaximumSegmentLength = 1.0f;
@@ -91,6 +93,8 @@ private:
     Text3DParameters* m_Parameters;
     /// Owned; null until the first rebuild.
     GeometryObject* m_Mesh = nullptr;
+    /// The placement offset of the mesh as the last rebuild made it; none before the first.
+    std::optional<Math::Vector> m_BuiltOffset;
     /// Owner; not owned.
     Geometry* m_Scene;
 };
