@@ -5,6 +5,7 @@
 
 #include "SceneFixture.h"
 
+#include "tests/support/CountingStudyObserver.h"
 #include "tovo/components/CustomViewLayout.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -254,19 +255,6 @@ TEST_F(GeometryRemoval, RemovedSymmetryLinePassesToTheFirstGuideLeftInOneStep)
     EXPECT_FALSE(guides[1]->IsSymmetryLine());
 }
 
-// Counts the study's view-hook notifications (the custom layout's cells changed).
-class ViewHookCounter : public Studies::StudyObserver {
-public:
-    int viewHooks = 0;
-    void StudyChanged() override {}
-    void VolumeImagesChanged() override {}
-    void SliceImagesChanged() override {}
-    void View3DChanged() override {}
-    void SceneChanged() override {}
-    void ViewsChanged() override {}
-    void ViewHook() override { ++viewHooks; }
-};
-
 // A scene with four pictures (ids 10 to 13) and a study whose custom layout shows picture 12 in
 // two cells and notes 3 and 4 in two others.
 class GeometryPictureAndNoteRemoval : public SceneFixture {
@@ -285,7 +273,7 @@ protected:
     }
 
     Studies::Study study{false};
-    ViewHookCounter viewHooks;
+    Tovo::Test::CountingStudyObserver viewHooks;
     std::vector<Images::InternalImage*> pictures;
 };
 
@@ -393,7 +381,7 @@ TEST_F(GeometryPictureAndNoteRemoval, RegionNoteGoesWithItsMarksAndLayoutCellsOn
 TEST(HistoryCommandCustomViewWidget, SwapsTheWholeLayoutAndWithoutAStudyDoesNothing)
 {
     Studies::Study study(false);
-    ViewHookCounter viewHooks;
+    Tovo::Test::CountingStudyObserver viewHooks;
     study.AddObserver(&viewHooks);
     Components::CustomViewLayout& layout = study.GetCustomViewLayout();
     layout.modelSide = {0, 1, 2, 3, 4, 5};

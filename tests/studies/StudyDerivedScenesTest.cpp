@@ -2,17 +2,18 @@
 // superimposition study, meshes from the volume merged into the scene, and the square of the
 // current cross-section.
 #include "tests/geometry/FacingJawsMesh.h"
+#include "tests/support/CountingStudyObserver.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/layers/Layer.h"
-#include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/layers/LayerMask.h"
-#include "tovo/measurements/AirwaysMeasurement.h"
+#include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/layers/SectionPlacement.h"
 #include "tovo/math/Triangle.h"
+#include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/studies/Study.h"
 #include "tovo/studies/StudyObserver.h"
 
@@ -29,20 +30,6 @@ namespace {
 using Geometry::GeometryObject;
 using Math::Matrix;
 using Math::Point;
-
-/// Counts the study's notifications by kind.
-class NotificationCounter : public StudyObserver {
-public:
-    int study = 0;
-    int scene = 0;
-    void StudyChanged() override { ++study; }
-    void VolumeImagesChanged() override {}
-    void SliceImagesChanged() override {}
-    void View3DChanged() override {}
-    void SceneChanged() override { ++scene; }
-    void ViewsChanged() override {}
-    void ViewHook() override {}
-};
 
 /// World positions (scene matrix x object matrix) of every vertex of the scene's visible meshes.
 std::vector<Point> VisibleWorldPoints(Geometry::Geometry& scene)
@@ -199,7 +186,7 @@ void MakeBallVolume(Layers::LayerContainer& volume)
 TEST(StudyDerivedScenes, VolumeObjectIsTheVolumesSurfaceMergedUnderTheInverseSceneMatrix)
 {
     Study study(true);
-    NotificationCounter counter;
+    Tovo::Test::CountingStudyObserver counter;
     study.AddObserver(&counter);
     MakeBallVolume(study.GetLayerContainer());
     Geometry::Geometry& scene = *study.GetActiveGeometry();
@@ -246,7 +233,7 @@ public:
 TEST(StudyDerivedScenes, AirwaysObjectIsTheMaskSurfaceMergedWithTheDistanceMapShown)
 {
     Study study(true);
-    NotificationCounter counter;
+    Tovo::Test::CountingStudyObserver counter;
     study.AddObserver(&counter);
     Layers::LayerContainer& volume = study.GetLayerContainer();
     MakeBallVolume(volume);

@@ -1,6 +1,7 @@
 // The study's display switches broadcast to every scene, the active-scene refresh and the
 // pictures of the study (ids across scenes).
 #include "tests/studies/StudyTestSupport.h"
+#include "tests/support/CountingStudyObserver.h"
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/cephalometry/Cephalometry.h"
@@ -14,19 +15,6 @@
 
 namespace Tovo::Studies::Test {
 namespace {
-
-// Counts the relayed scene repaints.
-class SceneChangeCounter : public StudyObserver {
-public:
-    int sceneChanged = 0;
-    void StudyChanged() override {}
-    void VolumeImagesChanged() override {}
-    void SliceImagesChanged() override {}
-    void View3DChanged() override {}
-    void SceneChanged() override { ++sceneChanged; }
-    void ViewsChanged() override {}
-    void ViewHook() override {}
-};
 
 // A study with two listed scenes.
 class TwoSceneStudy : public ::testing::Test {
@@ -62,7 +50,7 @@ TEST_F(TwoSceneStudy, SwitchesReachEveryScene)
 
 TEST_F(TwoSceneStudy, SectionDisplayPutsSectionsAwayAndRepaintsOnce)
 {
-    SceneChangeCounter counter;
+    Tovo::Test::CountingStudyObserver counter;
     study.AddObserver(&counter);
     for (Geometry::Geometry* scene : Scenes())
         scene->GetParameters().sectionPlanes.assign(1, nullptr);
@@ -72,7 +60,7 @@ TEST_F(TwoSceneStudy, SectionDisplayPutsSectionsAwayAndRepaintsOnce)
         EXPECT_TRUE(scene->GetParameters().sectionPlanes.empty());
     }
     // Each scene's own UpdateGeometry is relayed as ViewsChanged; SceneChanged comes from the study.
-    EXPECT_EQ(counter.sceneChanged, 1);
+    EXPECT_EQ(counter.scene, 1);
 }
 
 TEST_F(TwoSceneStudy, ArchesTabShowsBracketsOnlyWithTheSettingAndTheTab)

@@ -8,6 +8,7 @@
 
 #include "tests/components/OpenedFiles.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/support/CountingStudyObserver.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/PythonReference.h"
 #include "tests/support/TestSupport.h"
@@ -307,21 +308,6 @@ TEST_F(RusianPluginTabTest, WithoutAStudyTheCardIsNotOpenedAndColoursAreKeptForT
         EXPECT_FALSE(control->isEnabled());
 }
 
-/// Counts the study's pictures-changed notifications.
-class PicturesWatch : public Studies::StudyObserver
-{
-public:
-    void StudyChanged() override {}
-    void VolumeImagesChanged() override {}
-    void SliceImagesChanged() override {}
-    void View3DChanged() override {}
-    void SceneChanged() override {}
-    void ViewsChanged() override {}
-    void ViewHook() override {}
-    void PicturesChanged() override { ++changes; }
-    int changes = 0;
-};
-
 const QString FixtureDefinition = QStringLiteral(VELISTRA_SOURCE_DIR "/tests/cephalometry/fixture_definition.xml");
 const QString Reference = QStringLiteral(VELISTRA_SOURCE_DIR "/tests/cephalometry/cephalometry_reference.py");
 
@@ -396,7 +382,7 @@ protected:
     }
     void PressReportButton() { Click(Button(tab.get(), tab->tr("Print the cephalometry report"))); }
 
-    PicturesWatch watch;
+    Tovo::Test::CountingStudyObserver watch;
     QString report;
     QLocale savedLocale;
     int cephalograms = 0;
@@ -423,7 +409,7 @@ TEST_F(CephalometryReportTest, OnlyTheCompleteCardCephalogramIsOfferedAndItsRepo
     AddCephalogram(true, 4); // Porion not placed
     AddCephalogram(false);
     Tovo::Test::OpenedFiles opened;
-    const int before = watch.changes;
+    const int before = watch.pictures;
 
     WhenModal<QDialog>([this, chosen](QDialog* dialog) {
         EXPECT_EQ(dialog->parentWidget(), tab.get());
@@ -438,7 +424,7 @@ TEST_F(CephalometryReportTest, OnlyTheCompleteCardCephalogramIsOfferedAndItsRepo
     });
     Screenshot(tab.get(), QStringLiteral("card_tab"));
     PressReportButton();
-    EXPECT_GT(watch.changes, before);
+    EXPECT_GT(watch.pictures, before);
     ASSERT_TRUE(QFileInfo::exists(report)) << report.toStdString();
     EXPECT_EQ(opened.opened, QStringList{report});
 
