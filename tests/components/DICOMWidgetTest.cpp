@@ -903,16 +903,18 @@ TEST(SliceViewRuler, TextsNeitherTouchNorLeaveTheView)
             const bool unitFirst = marks.labels.front().text == unit;
             EXPECT_TRUE(unitFirst || marks.labels.back().text == unit);
             EXPECT_EQ(marks.labels[unitFirst ? 1 : 0].text, QStringLiteral("0"));
-            if (width >= 512)
+            if (width >= 512) {
                 EXPECT_TRUE(unitFirst) << "room enough left of the ruler";
+            }
             for (std::size_t i = 0; i < marks.labels.size(); ++i) {
                 const DICOMWidget::RulerLabel& label = marks.labels[i];
                 EXPECT_GE(label.rect.width(), metrics.horizontalAdvance(label.text)) << label.text.toStdString();
                 EXPECT_GE(label.rect.left(), 0);
                 EXPECT_LE(label.rect.right(), width);
-                if (i > 0)
+                if (i > 0) {
                     EXPECT_LT(marks.labels[i - 1].rect.right(), label.rect.left())
                         << marks.labels[i - 1].text.toStdString() << " touches " << label.text.toStdString();
+                }
                 if (label.text != unit) {
                     // A value stands centred under a tick that is its distance from the first.
                     const int centre = label.rect.center().x();

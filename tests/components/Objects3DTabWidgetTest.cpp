@@ -629,8 +629,9 @@ TEST_F(Objects3DTab, ApplyTransformationBakesTheMoveIntoTheVerticesAndUndoTakesI
     Refresh();
     for (GeometryObject* object : Scene().GetObjects()) {
         Math::Point position;
-        if (Scene().GetObjectTransform(object, rotation, position))
+        if (Scene().GetObjectTransform(object, rotation, position)) {
             EXPECT_NEAR(std::abs(position.x) + std::abs(position.y) + std::abs(position.z), 0.0f, 1e-3f);
+        }
     }
     EXPECT_EQ(UndoSteps(), steps + 2);
 

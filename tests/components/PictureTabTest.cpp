@@ -413,13 +413,16 @@ TEST_F(PictureTabTest, TheEraserMakesAStrokeTransparentWithItsOwnUndoAndOneStepI
             const double dx = from.x() + along * (to.x() - from.x()) - x, dy = from.y() - y;
             const double distance = std::sqrt(dx * dx + dy * dy);
             const int alpha = qAlpha(stored.pixel(x, y));
-            if (distance > radius + 2)
+            if (distance > radius + 2) {
                 EXPECT_EQ(alpha, 255) << x << "," << y;
-            if (distance < 0.5)
+            }
+            if (distance < 0.5) {
                 EXPECT_EQ(alpha, 0) << x << "," << y;
+            }
             touched += alpha < 255;
-            if (alpha > 0)
+            if (alpha > 0) {
                 EXPECT_EQ(stored.pixel(x, y) & 0xFFFFFF, original.pixel(x, y) & 0xFFFFFF);
+            }
         }
     EXPECT_GT(touched, 60 * radius);
     History::HistoryManager::GetInstance()->Undo();

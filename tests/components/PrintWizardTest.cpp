@@ -90,10 +90,12 @@ TEST_F(PrintWizardTest, HeaderTextsFillThePatientControls)
         PrintWizard wizard(study.get());
         EXPECT_EQ(Find<QLineEdit>(wizard, "nameEdit")->text(), QString::fromLatin1(c.name)) << c.first;
         const Components::PanoramicPrintData data = wizard.GetData();
-        if (c.birthDate.isValid())
+        if (c.birthDate.isValid()) {
             EXPECT_EQ(data.birthDate, c.birthDate) << c.first;
-        if (c.scan.isValid())
+        }
+        if (c.scan.isValid()) {
             EXPECT_EQ(data.scanTime, c.scan) << c.first;
+        }
         EXPECT_DOUBLE_EQ(data.dosage, c.dosage) << c.first;
         EXPECT_DOUBLE_EQ(data.tubeVoltage, c.voltage) << c.first;
         EXPECT_DOUBLE_EQ(data.tubeCurrent, c.current) << c.first;

@@ -17,7 +17,6 @@ namespace StripWidgetsTestCases {
 
 using namespace Tovo::Test;
 
-namespace {
 
 /// A 200-pixel strip over the values 0..1000 with the range 250..750 (markers at 50 and 150).
 class RangeSelectFixture : public ::testing::Test {
@@ -33,7 +32,6 @@ protected:
     RangeSelectWidget strip;
 };
 
-} // namespace
 
 TEST_F(RangeSelectFixture, DragsTheStartMarkerNoFurtherThanColumnOne)
 {

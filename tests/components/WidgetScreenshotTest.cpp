@@ -33,7 +33,6 @@ namespace WidgetScreenshotTestCases {
 
 using namespace Tovo::Components;
 
-namespace {
 
 class SkinScreenshot : public ::testing::TestWithParam<const char*> {
 protected:
@@ -60,7 +59,6 @@ protected:
     QString folder;
 };
 
-} // namespace
 
 TEST_P(SkinScreenshot, Dialogs)
 {

@@ -79,7 +79,6 @@ TEST(GeometryObjectLifetime, ReleaseAnswersWhenTheLastReferenceWent)
     delete object;
 }
 
-namespace {
 
 struct RecordingObserver : Tovo::Geometry::GeometryObjectObserver {
     std::vector<std::string> calls;
@@ -103,7 +102,6 @@ protected:
     RecordingObserver observer;
 };
 
-} // namespace
 
 TEST_F(GeometryObjectSetters, ColorRecordsOneStepAndUndoRestores)
 {
@@ -170,7 +168,6 @@ TEST_F(GeometryObjectSetters, DeformationWeightsDisplaceVertices)
     EXPECT_EQ(object.GetVertices()[0].displacement.x, 1.0f) << "undo restores the map and recomputes";
 }
 
-namespace {
 
 // Tetrahedron with one smooth face.
 void FillTetrahedron(GeometryObject& object)
@@ -189,7 +186,6 @@ void FillTetrahedron(GeometryObject& object)
     object.UpdateBoundingBox();
 }
 
-} // namespace
 
 TEST(GeometryObjectMesh, NormalsAndEmptyBox)
 {
@@ -319,7 +315,6 @@ TEST(GeometryObjectMesh, DigestIgnoresFaceFlagsButNotGroupId)
     EXPECT_NE(digestOf(a), digestOf(b));
 }
 
-namespace {
 
 std::vector<unsigned char> RawMesh(const std::vector<Point>& points, const std::vector<std::array<uint32_t, 3>>& faces)
 {
@@ -343,7 +338,6 @@ std::vector<unsigned char> RawMesh(const std::vector<Point>& points, const std::
     return data;
 }
 
-} // namespace
 
 TEST(GeometryObjectRawMesh, ChecksLengthAndEveryCornerBeforeChanging)
 {

@@ -836,8 +836,9 @@ TEST(CheckBoundBoxesCollision, FaceWithOneFarCornerKeepsTheSlackOfItsNearCorners
                     // The far face may pass through the ring elsewhere; the apex pierces when
                     // it is below the face.
                     const bool expected = BruteForceCollision(*torus, matrix, *spike, matrix);
-                    if (offset < 0)
+                    if (offset < 0) {
                         ASSERT_TRUE(expected);
+                    }
                     misses += expected ? 0 : 1;
                     EXPECT_EQ(HierarchyCollision(*torus, matrix, *spike, matrix), expected);
                     EXPECT_EQ(HierarchyCollision(*spike, matrix, *torus, matrix), expected);

@@ -22,7 +22,6 @@ using namespace Tovo;
 using Tovo::Math::GeometryObjectPoint;
 using Tovo::Math::Point;
 
-namespace {
 
 constexpr int Tooth = 3;
 constexpr int ContourMode = 7; // the mouse-action code of a grabbed contour point
@@ -89,7 +88,6 @@ protected:
     Contours::ToothContour* contour = nullptr;
 };
 
-} // namespace
 
 TEST_F(ContourPointDrag, DragMovesThePointOntoTheMeshAsOneUndoStep)
 {

@@ -113,15 +113,17 @@ TEST_F(SuperimposedSurfaces, RemainingDistancesAreThoseOfTheLeastSquaresFit)
         ASSERT_EQ(remaining.size(), expected.size());
         double largest = 0.0;
         for (size_t v = 0; v < remaining.size(); ++v) {
-            if (c.pickError == 0.0f)
+            if (c.pickError == 0.0f) {
                 EXPECT_NEAR(remaining[v], expected[v], 1e-4) << "vertex " << v;
+            }
             const double ownPlace = after[v].Distance(before[v].Transform(motion));
             EXPECT_LE(remaining[v], ownPlace + 1e-4) << "vertex " << v;
             largest = std::max(largest, remaining[v]);
         }
         EXPECT_LE(largest, c.largestRemaining);
-        if (c.pickError > 0.0f)
+        if (c.pickError > 0.0f) {
             EXPECT_GT(largest, 0.01) << "off picks leave the surfaces apart";
+        }
         TearDown();
     }
 }

@@ -58,7 +58,6 @@ TEST(RenderableTexture, UploadNeededOnlyWithTextureCoordinates)
     EXPECT_EQ(mesh.GetTextureImage().width(), 4);
 }
 
-namespace {
 
 uint32_t U32(const unsigned char* p)
 {
@@ -82,7 +81,6 @@ std::string DecodeBlob(const unsigned char* data, uint32_t size)
     return plain;
 }
 
-} // namespace
 
 TEST(RenderableStlBlob, HoldsWorldPositionsFacesAndTexts)
 {
@@ -137,7 +135,6 @@ TEST(RenderableStlBlob, HoldsWorldPositionsFacesAndTexts)
     delete[] data;
 }
 
-namespace {
 
 // Two coincident triangles under (0, 0) at depth 0.5, one off to the side and a degenerate one
 // (three points on a line); identity view.
@@ -162,7 +159,6 @@ protected:
     static bool Accept(const Point&) { return true; }
 };
 
-} // namespace
 
 TEST_F(RenderablePick, EqualDepthKeepsTheLowerIndex)
 {

@@ -14,7 +14,6 @@ using Tovo::Geometry::Face;
 using Tovo::Geometry::GeometryObject;
 using Tovo::Math::Point;
 
-namespace {
 
 // A scene with one strip of four faces along x (corners at x = 0, 1, 2, 3, 4).
 class SelectionFixture : public testing::Test {
@@ -44,7 +43,6 @@ protected:
     Tovo::Geometry::Selection* selection = nullptr;
 };
 
-} // namespace
 
 TEST_F(SelectionFixture, BrushSelectsFacesWithACornerStrictlyInside)
 {

@@ -10,7 +10,6 @@ using namespace Tovo;
 
 using Math::Point;
 
-namespace {
 
 struct PolygonCase
 {
@@ -36,7 +35,6 @@ class TriangulatePolygonFill : public ::testing::TestWithParam<PolygonCase>
 {
 };
 
-} // namespace
 
 TEST_P(TriangulatePolygonFill, CoversThePolygonWithNMinusTwoTrianglesInBothWindings)
 {

@@ -15,7 +15,6 @@ using namespace Tovo::Layers;
 
 using Tovo::History::HistoryManager;
 
-namespace {
 
 class VolumeRanges : public testing::Test {
 protected:
@@ -45,7 +44,6 @@ void FillVolume(LayerContainer& volume, std::uint16_t value)
     }
 }
 
-} // namespace
 
 TEST_F(VolumeRanges, FlatVolumeGetsANonEmptyRange)
 {

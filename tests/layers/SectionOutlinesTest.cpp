@@ -17,7 +17,6 @@ using namespace Tovo::Layers;
 
 using Tovo::Math::Point;
 
-namespace {
 
 using Edges = std::vector<std::pair<Point, Point>>;
 
@@ -60,7 +59,6 @@ protected:
     Edges Outline(int plane) { return volume.GetClippedOutlineEdges(volume.GetSectionSquare(plane, false)); }
 };
 
-} // namespace
 
 TEST_F(SectionOutlines, UnturnedSectionAtTheCentreOutlinesTheMidPlanes)
 {

@@ -31,7 +31,6 @@ using Tovo::Test::PhantomValue;
 using Tovo::Test::Sample16;
 using Tovo::Test::ScaledView;
 
-namespace {
 
 // Orthographic view straight down z (view z grows away from the viewer): NDC = 0.1 x mm.
 Matrix ScaleView(double scale = 0.1)
@@ -44,7 +43,6 @@ protected:
     void SetClipBox(const Point& lo, const Point& hi) { Tovo::Test::SetClipBox(volume, lo, hi); }
 };
 
-} // namespace
 
 TEST_F(VolumeClipBox, HandlesAreFaceCentresInFaceOrder)
 {

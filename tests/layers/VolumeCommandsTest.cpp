@@ -28,7 +28,6 @@ using Tovo::Test::CountingObserver;
 using Tovo::Test::MakePhantom;
 using Tovo::Test::PhantomValue;
 
-namespace {
 
 class VolumeCommands : public testing::Test {
 protected:
@@ -47,7 +46,6 @@ std::vector<std::uint16_t> Samples(const LayerContainer& volume)
     return all;
 }
 
-} // namespace
 
 TEST_F(VolumeCommands, ParameterBlockUndoRedoNotifiesOnce)
 {

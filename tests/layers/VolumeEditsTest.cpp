@@ -26,7 +26,6 @@ using Tovo::History::HistorySet;
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
 
-namespace {
 
 class VolumeEdits : public testing::Test {
 protected:
@@ -73,7 +72,6 @@ protected:
     LayerContainer volume;
 };
 
-} // namespace
 
 TEST_F(VolumeEdits, BrushPaintsTheBallAroundThePointInEveryLayerItReaches)
 {

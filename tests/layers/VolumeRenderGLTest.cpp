@@ -46,7 +46,6 @@ using Tovo::Math::Point;
 using Tovo::Test::GLTestSurface;
 using Tovo::Test::Rgb;
 
-namespace {
 
 constexpr int kSize = 128;
 constexpr std::uint32_t kWidth = 32, kHeight = 16, kLayers = 16;
@@ -228,7 +227,6 @@ protected:
 
 GLTestSurface* VolumeRenderGL::surface = nullptr;
 
-} // namespace
 
 TEST_F(VolumeRenderGL, MaximumProjectionMatchesNumpy)
 {
@@ -398,7 +396,6 @@ TEST_F(VolumeRenderGL, AllZeroClipBoxKeepsEverything)
     EXPECT_GT(GreyAt(BlockCentreNdc(volume, kBlockC)), 100);
 }
 
-namespace {
 
 // A volume seen through many layers: graded values with a ripple inside an ellipsoid, air
 // around it. The window drops the highest values too, so that samples are discarded at both
@@ -458,7 +455,6 @@ int LargestDifference(const QImage& a, const QImage& b)
     return worst;
 }
 
-} // namespace
 
 // The pass and the mesh drawn after it (an opaque slanted quad through the box, depth-tested as
 // the view draws its meshes against what the pass left) give the stored pictures, for every
@@ -654,7 +650,6 @@ TEST_F(VolumeRenderGL, OpaquePassShowsTheNearestSampleWhateverTheDepthState)
     EXPECT_LE(LargestDifference(draw("depth-writes-off", true, false, GL_LESS), expected), 1);
 }
 
-namespace {
 
 // A homogeneous block of +1000 in air: inside(column, row, layer) tells its voxels, the volume
 // being kBoxColumns x kBoxRows x kBoxLayers voxels of 0.5 mm (box x, y +-8 mm, z +-4 mm). Its
@@ -714,7 +709,6 @@ std::pair<double, double> MeanAndSpread(const std::vector<int>& greys)
     return {mean, std::sqrt(std::max(0.0, squares / n - mean * mean))};
 }
 
-} // namespace
 
 // A volume filled by one block is seen from each of its six ends as that end's face, evenly lit
 // all over: the slices at the volume's ends sample its outer texels, not the texture's border.
@@ -805,7 +799,6 @@ TEST_F(VolumeRenderGL, OpaqueBlockFacesObliqueToTheSlicesShowNoBands)
     }
 }
 
-namespace {
 
 // Entry points of the current context, without the 3D-texture calls.
 void* WithoutTexture3D(const char* name)
@@ -815,7 +808,6 @@ void* WithoutTexture3D(const char* name)
     return reinterpret_cast<void*>(QOpenGLContext::currentContext()->getProcAddress(name));
 }
 
-} // namespace
 
 // Switches the process to the stack of 2D textures, and back to the driver's own functions and
 // an unchosen texture mode when it ends, whatever ran before it or runs after it.

@@ -21,7 +21,6 @@ using Tovo::Math::Matrix;
 using Tovo::Math::Point;
 using Tovo::Test::ScaledView;
 
-namespace {
 
 void ExpectBox(const BoundingBox& box, const Point& lo, const Point& hi)
 {
@@ -43,7 +42,6 @@ protected:
     const Point userLo{-1, -1, -2}, userHi{3, 1, 4};
 };
 
-} // namespace
 
 TEST_F(VolumeRenderModes, EachModeReplacesTheBoxByItsHalfOfTheVolume)
 {

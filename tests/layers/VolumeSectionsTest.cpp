@@ -24,7 +24,6 @@ using Tovo::Math::Point;
 using Tovo::Math::Vector;
 using Tovo::Test::CountingObserver;
 
-namespace {
 
 template <typename T>
 void Append(std::vector<unsigned char>& out, const T& value)
@@ -129,7 +128,6 @@ protected:
 
 const Vector kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 
-} // namespace
 
 TEST_F(VolumeSections, ExtentFitsTheVolumeBoxOfEachViewAndIsMinusOneWhenEmpty)
 {

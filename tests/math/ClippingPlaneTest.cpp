@@ -26,7 +26,6 @@ using Math::ClippingPlane;
 using Math::MeshEdge;
 using Math::Point;
 
-namespace {
 
 using Triangles = std::vector<std::array<int, 3>>;
 
@@ -78,7 +77,6 @@ std::vector<int> Vertices(const ClippingPlane::Shape& shape)
     return result;
 }
 
-} // namespace
 
 TEST(ClippingPlaneSquare, AnyEdgeOrderGivesOneOuterShapeAndTwoEarsInBothWindings)
 {
@@ -406,7 +404,6 @@ TEST(ClippingPlanePrism, TrimAndMarkUseTheNeighbouringPlanes)
     EXPECT_EQ(vertices[3].GetFlagByte(), 0);
 }
 
-namespace {
 
 struct Mesh
 {
@@ -537,7 +534,6 @@ class ClippingPlaneCap : public ::testing::TestWithParam<CapCase>
 {
 };
 
-} // namespace
 
 TEST_P(ClippingPlaneCap, CutMeshHalvesAreClosedByTheirCaps)
 {

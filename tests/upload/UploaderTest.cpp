@@ -108,8 +108,9 @@ protected:
 
     void TearDown() override
     {
-        if (m_Worker)
+        if (m_Worker) {
             EXPECT_TRUE(StopWorker());
+        }
     }
 
     /// Stops the worker and delivers the messages it queued for the window before it ended, so

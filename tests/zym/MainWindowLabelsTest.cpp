@@ -21,7 +21,7 @@
 #include <cmath>
 #include <functional>
 
-namespace {
+namespace MainWindowLabelsTestCases {
 
 /// One frame of the view as 32-bit RGB.
 QImage Frame(Tovo::Components::GLWidget* view)
@@ -259,4 +259,4 @@ TEST_F(MainWindowLabels, TheManipulatorsAxisNamesStandUnderTheirArrowEnds)
     }
 }
 
-} // namespace
+} // namespace MainWindowLabelsTestCases

@@ -17,7 +17,6 @@ using Tovo::Geometry::GeometryObject;
 using Tovo::History::Geometry::HistoryCommandGeometryObject;
 using Tovo::Math::Point;
 
-namespace {
 
 class MeshCommands : public testing::Test {
 protected:
@@ -31,7 +30,6 @@ protected:
     Tovo::Geometry::Geometry scene;
 };
 
-} // namespace
 
 TEST_F(MeshCommands, RemovalUndoPutsBackInIdOrderAndRedoTakesOut)
 {

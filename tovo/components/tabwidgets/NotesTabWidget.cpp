@@ -27,6 +27,8 @@
 #include <QToolBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace Tovo::Components {
@@ -356,14 +358,10 @@ void NotesTabWidget::ChangeNoteActionTriggered()
     const QColor current = ToQColor(note->GetColor());
     void (NoteInfoDialog::*choices[])() = {&NoteInfoDialog::Color1, &NoteInfoDialog::Color2, &NoteInfoDialog::Color3,
                                            &NoteInfoDialog::Color4, &NoteInfoDialog::Color5, &NoteInfoDialog::Color6};
-    bool chosen = false;
-    for (std::size_t i = 0; i < std::size(FixedColors) && !chosen; ++i) {
-        if (FixedColors[i] == current) {
-            (dialog.get()->*choices[i])();
-            chosen = true;
-        }
-    }
-    if (!chosen) {
+    const QColor* fixed = std::find(std::begin(FixedColors), std::end(FixedColors), current);
+    if (fixed != std::end(FixedColors)) {
+        (dialog.get()->*choices[fixed - std::begin(FixedColors)])();
+    } else {
         dialog->SetCustomColor(current.red(), current.green(), current.blue());
         dialog->Color7();
     }
