@@ -96,6 +96,7 @@ TEST_F(AnalysesPdfTest, TwoScenesGiveOnePagePerSectionAndOneColumnPerScene)
 
     const QString info = Poppler(QStringLiteral("pdfinfo"), {Pdf()});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+8\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Model analyses\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))))
         << info.toStdString();
 

@@ -11,16 +11,12 @@
 #include "tovo/measurements/PopovithAnalyse.h"
 #include "tovo/measurements/TonnAnalyse.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/Log.h"
+#include "tovo/utils/PdfPages.h"
 
 #include <QCoreApplication>
 #include <QFont>
 #include <QLocale>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <functional>
@@ -112,11 +108,12 @@ private:
     double m_ColumnUnits;
 };
 
-/// Draws the pages of every section on painter.
-void Paint(QPainter& painter, QPdfWriter& writer, const Studies::Study& study)
+/// Draws the pages of every section on painter, starting each after the first on a new page of
+/// pdf; false when a page cannot be added.
+bool Paint(QPainter& painter, Utils::PdfPages& pdf, const Studies::Study& study)
 {
     const int scenes = static_cast<int>(study.GetGeometryCount());
-    const PageGrid grid(writer.width(), writer.height(), scenes);
+    const PageGrid grid(painter.device()->width(), painter.device()->height(), scenes);
     QFont titleFont = painter.font();
     titleFont.setPointSize(20);
     titleFont.setWeight(QFont::Bold);
@@ -127,8 +124,8 @@ void Paint(QPainter& painter, QPdfWriter& writer, const Studies::Study& study)
     headFont.setWeight(QFont::Bold);
     bool first = true;
     for (const Section& section : Sections()) {
-        if (!first)
-            writer.newPage();
+        if (!first && !pdf.NewPage())
+            return false;
         first = false;
         painter.setFont(titleFont);
         painter.drawText(grid.Title(), Qt::AlignCenter,
@@ -160,6 +157,7 @@ void Paint(QPainter& painter, QPdfWriter& writer, const Studies::Study& study)
             }
         }
     }
+    return true;
 }
 
 } // namespace
@@ -174,30 +172,10 @@ QString AnalysesPdf::ColumnHead(int index)
 
 bool AnalysesPdf::Write(const Studies::Study& study, const QString& fileName, QString& error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        Utils::WriteLog("AnalysesPdf::Write can not open %s: %s", qUtf8Printable(fileName), qUtf8Printable(error));
-        return false;
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        writer.setTitle(QCoreApplication::translate("Tovo::Components::AnalisysTabWidget", "Model analyses"));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            error = QCoreApplication::translate("Tovo::Components::AnalisysTabWidget", "The PDF can not be drawn");
-            Utils::WriteLog("AnalysesPdf::Write can not paint %s", qUtf8Printable(fileName));
-            file.cancelWriting();
-            return false;
-        }
-        Paint(painter, writer, study);
-        painter.end();
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        Utils::WriteLog("AnalysesPdf::Write can not save %s: %s", qUtf8Printable(fileName), qUtf8Printable(error));
+    Utils::PdfPages pdf(fileName, QCoreApplication::translate("Tovo::Components::AnalisysTabWidget", "Model analyses"));
+    QPainter painter;
+    if (!pdf.Begin(painter) || !Paint(painter, pdf, study) || !pdf.Finish(painter)) {
+        error = pdf.ErrorText();
         return false;
     }
     return true;

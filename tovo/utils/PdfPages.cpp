@@ -16,7 +16,7 @@ std::wstring PdfPages::PathBeside(const std::wstring& file, const std::wstring& 
     return stem.empty() ? std::wstring() : GetFolder(file) + stem + suffix;
 }
 
-PdfPages::PdfPages(const QString& target) : file(target) {}
+PdfPages::PdfPages(const QString& target, const QString& title) : file(target), title(title) {}
 
 PdfPages::~PdfPages()
 {
@@ -39,6 +39,7 @@ bool PdfPages::Begin(QPainter& painter)
         return Fail("Begin cannot open", file.errorString());
     writer = std::make_unique<QPdfWriter>(&file);
     writer->setResolution(Resolution);
+    writer->setTitle(title);
     writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     if (!painter.begin(writer.get()))
         return Fail("Begin cannot paint", QStringLiteral("the PDF writer refuses the painter"));

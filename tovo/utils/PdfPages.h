@@ -24,8 +24,9 @@ public:
     /// its name, followed by suffix; empty when the name has nothing before that extension.
     static std::wstring PathBeside(const std::wstring& file, const std::wstring& suffix);
 
-    /// A document to be written to the target path; nothing is opened yet.
-    explicit PdfPages(const QString& target);
+    /// A document to be written to the target path, its title in the document's information;
+    /// nothing is opened yet.
+    explicit PdfPages(const QString& target, const QString& title = QString());
     PdfPages(const PdfPages&) = delete;
     PdfPages& operator=(const PdfPages&) = delete;
     ~PdfPages();
@@ -45,6 +46,7 @@ private:
     bool Fail(const char* step, const QString& reason);
 
     QSaveFile file;
+    QString title;
     std::unique_ptr<QPdfWriter> writer;
     QString error;
 };
