@@ -1,9 +1,10 @@
-// What a user waits for when a mesh file is imported: a 1,000,000-triangle binary STL file and a
-// binary PLY file with the same mesh (a noisy grid of 501,001 shared vertices) read into a scene
-// object ready to draw (the scene's model import: reading, welding, centring, normals), against
-// assimp's importer with its vertex join and smooth normals (in process) and VTK's readers
-// (merging points) followed by its point normals (python3-vtk9, timed inside a subprocess, so that
-// start-up is not counted).
+// What a user waits for when a mesh file is imported: a 1,000,000-triangle binary STL file, and
+// binary PLY, OBJ and VRML files with the same mesh (a noisy grid of 501,001 shared vertices) read
+// into a scene object ready to draw (the scene's model import: reading, welding, centring,
+// normals), against assimp's importer with its vertex join and smooth normals (in process; it
+// reads no VRML), VTK's readers (merging points) followed by its point normals, and for OBJ
+// meshio's reader (python3-vtk9 and python3-meshio, timed inside a subprocess, so that start-up is
+// not counted).
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 
@@ -29,6 +30,8 @@ struct Files
 {
     QString stl;
     QString ply;
+    QString obj;
+    QString wrl;
     int triangles = 0;
 };
 
@@ -40,6 +43,8 @@ const Files& TestFiles()
         const QString folder = QDir::tempPath();
         f.stl = folder + QStringLiteral("/velistra-import-bench.stl");
         f.ply = folder + QStringLiteral("/velistra-import-bench.ply");
+        f.obj = folder + QStringLiteral("/velistra-import-bench.obj");
+        f.wrl = folder + QStringLiteral("/velistra-import-bench.wrl");
         std::vector<float> points;
         uint32_t state = 2463534242u;
         for (int y = 0; y < kSide; ++y)
@@ -84,7 +89,25 @@ const Files& TestFiles()
             for (uint32_t v : t)
                 putLe(ply, static_cast<int32_t>(v));
         }
-        for (const auto& [path, bytes] : {std::pair{f.stl, stl}, std::pair{f.ply, ply}}) {
+        // The text formats with the coordinates as exporters write them (six significant digits).
+        QByteArray obj, pointList, indexList;
+        for (std::size_t v = 0; 3 * v < points.size(); ++v) {
+            const QByteArray xyz = QByteArray::number(points[3 * v], 'g', 6) + ' ' +
+                                   QByteArray::number(points[3 * v + 1], 'g', 6) + ' ' +
+                                   QByteArray::number(points[3 * v + 2], 'g', 6);
+            obj += "v " + xyz + '\n';
+            pointList += xyz + ",\n";
+        }
+        for (const auto& t : triangles) {
+            obj += "f " + QByteArray::number(t[0] + 1) + ' ' + QByteArray::number(t[1] + 1) + ' ' +
+                   QByteArray::number(t[2] + 1) + '\n';
+            indexList += QByteArray::number(t[0]) + ", " + QByteArray::number(t[1]) + ", " +
+                         QByteArray::number(t[2]) + ", -1,\n";
+        }
+        const QByteArray wrl = "#VRML V2.0 utf8\nShape {\n geometry IndexedFaceSet {\n  coord Coordinate {\n   point [\n" +
+                               pointList + "   ]\n  }\n  coordIndex [\n" + indexList + "  ]\n }\n}\n";
+        for (const auto& [path, bytes] : {std::pair{f.stl, stl}, std::pair{f.ply, ply}, std::pair{f.obj, obj},
+                                          std::pair{f.wrl, wrl}}) {
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
                 std::abort();
@@ -116,35 +139,57 @@ void Assimp(benchmark::State& state, const QString& path)
     }
 }
 
-// Runs VTK's reader and point normals in python3 and takes the wall time the script measured
-// around Update(); the CPU time (the subprocess's own, which the benchmark's CPU column cannot
-// see) is the counter "vtk_cpu_ms".
-void Vtk(benchmark::State& state, const QString& path, const char* reader)
+// Runs a python3 script (its arguments: the file) that prints the wall time it measured around the
+// reading, its CPU time (the subprocess's own, which the benchmark's CPU column cannot see; the
+// counter "cpu_ms") and the triangles read.
+void Python(benchmark::State& state, const QString& path, const QString& script)
 {
-    const QString script = QStringLiteral(
-        "import sys, time, vtk\nr = vtk.%1()\nr.SetFileName(sys.argv[1])\n"
-        "n = vtk.vtkPolyDataNormals()\nn.SetInputConnection(r.GetOutputPort())\n"
-        "n.SplittingOff()\nn.ConsistencyOff()\n"
-        "t = time.perf_counter()\nc = time.process_time()\nn.Update()\n"
-        "print(time.perf_counter() - t, time.process_time() - c, n.GetOutput().GetNumberOfCells())\n")
-                               .arg(QLatin1String(reader));
     double cpu = 0.0;
     for (auto _ : state) {
         QProcess process;
         process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
         if (!process.waitForFinished(600000) || process.exitCode() != 0) {
-            state.SkipWithError("python3-vtk9 failed");
+            state.SkipWithError(process.readAllStandardError().constData());
             return;
         }
         const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
         if (fields.size() != 3 || fields[2].toInt() != TestFiles().triangles) {
-            state.SkipWithError("VTK read a different mesh");
+            state.SkipWithError("the peer read a different mesh");
             return;
         }
         state.SetIterationTime(fields[0].toDouble());
         cpu += fields[1].toDouble();
     }
-    state.counters["vtk_cpu_ms"] = benchmark::Counter(cpu * 1000.0 / static_cast<double>(state.iterations()));
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000.0 / static_cast<double>(state.iterations()));
+}
+
+// VTK's reader (or, for VRML, its scene importer) and its point normals.
+void Vtk(benchmark::State& state, const QString& path, const char* reader)
+{
+    const QString read = QString::fromLatin1(reader) == QLatin1String("vtkVRMLImporter")
+                             ? QStringLiteral("i = vtk.vtkVRMLImporter()\ni.SetFileName(sys.argv[1])\ni.Update()\n"
+                                              "a = i.GetRenderer().GetActors()\na.InitTraversal()\n"
+                                              "n.SetInputData(a.GetNextActor().GetMapper().GetInput())\n")
+                             : QStringLiteral("r = vtk.%1()\nr.SetFileName(sys.argv[1])\n"
+                                              "n.SetInputConnection(r.GetOutputPort())\n")
+                                   .arg(QLatin1String(reader));
+    Python(state, path,
+           QStringLiteral("import sys, time, vtk\nt = time.perf_counter()\nc = time.process_time()\n"
+                          "n = vtk.vtkPolyDataNormals()\n") +
+               read +
+               QStringLiteral("n.SplittingOff()\nn.ConsistencyOff()\nn.Update()\n"
+                              "print(time.perf_counter() - t, time.process_time() - c, "
+                              "n.GetOutput().GetNumberOfCells())\n"));
+}
+
+// meshio's reader (the mesh as arrays: no welding, no normals).
+void Meshio(benchmark::State& state, const QString& path)
+{
+    Python(state, path,
+           QStringLiteral("import sys, time, meshio\nt = time.perf_counter()\nc = time.process_time()\n"
+                          "m = meshio.read(sys.argv[1])\n"
+                          "print(time.perf_counter() - t, time.process_time() - c, "
+                          "sum(len(b.data) for b in m.cells))\n"));
 }
 
 void BM_StlOurs(benchmark::State& state) { Ours(state, TestFiles().stl); }
@@ -154,12 +199,25 @@ void BM_PlyOurs(benchmark::State& state) { Ours(state, TestFiles().ply); }
 void BM_PlyAssimp(benchmark::State& state) { Assimp(state, TestFiles().ply); }
 void BM_PlyVtk(benchmark::State& state) { Vtk(state, TestFiles().ply, "vtkPLYReader"); }
 
+void BM_ObjOurs(benchmark::State& state) { Ours(state, TestFiles().obj); }
+void BM_ObjAssimp(benchmark::State& state) { Assimp(state, TestFiles().obj); }
+void BM_ObjVtk(benchmark::State& state) { Vtk(state, TestFiles().obj, "vtkOBJReader"); }
+void BM_ObjMeshio(benchmark::State& state) { Meshio(state, TestFiles().obj); }
+void BM_VrmlOurs(benchmark::State& state) { Ours(state, TestFiles().wrl); }
+void BM_VrmlVtk(benchmark::State& state) { Vtk(state, TestFiles().wrl, "vtkVRMLImporter"); }
+
 BENCHMARK(BM_StlOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StlAssimp)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StlVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_PlyOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlyAssimp)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlyVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ObjOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ObjAssimp)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ObjVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ObjMeshio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_VrmlOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_VrmlVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

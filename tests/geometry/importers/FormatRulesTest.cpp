@@ -472,6 +472,9 @@ TEST(VrmlImporter, ErrorsAreLoggedWithTheirCause)
          "Malformed vertex array"},
         {"a line of zeros longer than a line may be", "#VRML V2.0 utf8\n" + QByteArray((16 << 20) + 1, '\0'),
          "Line too long"},
+        {"points without faces", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0 "
+                                 "1 0 0 0 1 0 ] } } }\n",
+         "No faces in the file"},
     };
     ExpectEachErrorLogged(QStringLiteral("case.wrl"), cases, false);
 }
@@ -490,6 +493,80 @@ TEST(ObjImporter, ALineLongerThanALineMayBeFailsTheImport)
 
     WriteFile(path, "# " + QByteArray(1 << 19, 'x') + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     EXPECT_EQ(ImportPath(path)->size(), 1u);
+}
+
+// A grid of side x side points at multiples of 1/8 (exact in every format) and two triangles
+// per cell, written as binary PLY, as OBJ and as VRML with its lists on one line or one entry a
+// line: the text files span several read blocks, and each reads as the binary PLY does.
+TEST(TextMeshFiles, FilesOfManyBlocksReadAsTheirBinaryTwin)
+{
+    constexpr int side = 300;
+    QByteArray ply = "ply\nformat binary_little_endian 1.0\nelement vertex " + QByteArray::number(side * side) +
+                     "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                     QByteArray::number(2 * (side - 1) * (side - 1)) +
+                     "\nproperty list uchar int vertex_indices\nend_header\n";
+    QByteArray obj = "# grid\n", points, faces;
+    const auto putLe = [&ply](auto value) {
+        uchar bytes[sizeof(value)];
+        qToLittleEndian(value, bytes);
+        ply.append(reinterpret_cast<const char*>(bytes), sizeof(value));
+    };
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float p[3] = {x * 0.125f - 10.0f, y * 0.375f, ((x * 7 + y * 3) % 11) * 0.125f};
+            for (float value : p)
+                putLe(value);
+            const QByteArray text = QByteArray::number(p[0]) + ' ' + QByteArray::number(p[1]) + ' ' +
+                                    QByteArray::number(p[2]);
+            obj += "v " + text + (y % 2 ? "\r\n" : "\n");
+            points += text + ",\n";
+        }
+    for (int y = 0; y + 1 < side; ++y)
+        for (int x = 0; x + 1 < side; ++x) {
+            const int a = y * side + x, b = a + 1, c = a + side, d = c + 1;
+            for (const std::array<int, 3>& t : {std::array<int, 3>{a, b, d}, std::array<int, 3>{a, d, c}}) {
+                ply.append('\3');
+                for (int v : t)
+                    putLe(static_cast<qint32>(v));
+                obj += "f " + QByteArray::number(t[0] + 1) + ' ' + QByteArray::number(t[1] + 1) + ' ' +
+                       QByteArray::number(t[2] + 1) + '\n';
+                faces += QByteArray::number(t[0]) + ' ' + QByteArray::number(t[1]) + ' ' + QByteArray::number(t[2]) +
+                         " -1\n";
+            }
+        }
+    const auto vrml = [&](const QByteArray& pointList, const QByteArray& faceList) {
+        return "#VRML V2.0 utf8\n# a comment line\nShape { geometry IndexedFaceSet {\n coord Coordinate { point [\n" +
+               pointList + "] }\n coordIndex [\n" + faceList + "] } }\n";
+    };
+    QByteArray oneLinePoints = points, oneLineFaces = faces;
+    oneLinePoints.replace('\n', ' ');
+    oneLineFaces.replace('\n', ' ');
+    const std::pair<const char*, QByteArray> files[] = {
+        {"grid.obj", obj}, {"lines.wrl", vrml(points, faces)}, {"one-line.wrl", vrml(oneLinePoints, oneLineFaces)}};
+
+    QTemporaryDir folder;
+    const QString twin = folder.filePath(QStringLiteral("grid.ply"));
+    WriteFile(twin, ply);
+    const std::unique_ptr<ImportedObjects> reference = ImportPath(twin);
+    ASSERT_EQ(reference->size(), 1u);
+    const GeometryObject& expected = *(*reference)[0];
+    ASSERT_EQ(expected.GetVertexCount(), side * side);
+    for (const auto& [name, content] : files) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(content.size(), 3 << 20) << "the file fits one read block";
+        const QString path = folder.filePath(QLatin1String(name));
+        WriteFile(path, content);
+        const std::unique_ptr<ImportedObjects> imported = ImportPath(path);
+        ASSERT_EQ(imported->size(), 1u);
+        const GeometryObject& object = *(*imported)[0];
+        ASSERT_EQ(object.GetVertexCount(), expected.GetVertexCount());
+        ASSERT_EQ(object.GetFaceCount(), expected.GetFaceCount());
+        for (int i = 0; i < object.GetVertexCount(); ++i)
+            ASSERT_EQ(object.GetVertices()[i].position, expected.GetVertices()[i].position) << "vertex " << i;
+        for (int f = 0; f < object.GetFaceCount(); ++f)
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(object.GetFaces()[f].corners[k], expected.GetFaces()[f].corners[k]) << "face " << f;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tovo/geometry/importers/ObjImporter.h"
 
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/importers/TextLines.h"
 #include "tovo/geometry/importers/TextNumbers.h"
 #include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 
 namespace Tovo::Geometry::Importers {
@@ -17,46 +19,25 @@ namespace Tovo::Geometry::Importers {
 namespace {
 
 // The longest line read (a face of tens of thousands of corners): a longer one is a damaged
-// file, never held whole (a large file of zeros would otherwise be one line in memory).
+// file, never held whole.
 constexpr qint64 kMaxLineLength = 1 << 20;
 
-// Lines are read through one buffer of kMaxLineLength bytes kept for the whole file: the
-// readLine that returns a new array allocates its whole limit for every line.
-QByteArray LineBuffer()
-{
-    return QByteArray(static_cast<int>(kMaxLineLength) + 1, Qt::Uninitialized);
-}
-
-// The next line, trimmed; false when it is longer than kMaxLineLength.
-bool ReadLine(QIODevice& file, QByteArray& buffer, QByteArray& line)
-{
-    const qint64 length = file.readLine(buffer.data(), buffer.size());
-    line = QByteArray(buffer.constData(), static_cast<int>(std::max<qint64>(length, 0)));
-    const bool whole = line.endsWith('\n') || file.atEnd();
-    line = line.trimmed();
-    return whole;
-}
-
-std::string_view View(const QByteArray& bytes)
-{
-    return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-// Parts of the line between spaces; empty parts are dropped unless keepEmpty.
-std::vector<QByteArray> SplitAtSpaces(const QByteArray& line, bool keepEmpty)
-{
-    std::vector<QByteArray> tokens;
-    for (const QByteArray& part : line.split(' '))
-        if (keepEmpty || !part.isEmpty())
-            tokens.push_back(part);
-    return tokens;
-}
-
 // The integer of a token as the index parts of a face read it: 0 when it is none.
-int64_t IndexValue(const QByteArray& token)
+int64_t IndexValue(std::string_view token)
 {
     bool ok = false;
-    return ParseInteger(View(token), ok);
+    return ParseInteger(token, ok);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// What follows the first count characters of text; empty when it has no more.
+std::string_view After(std::string_view text, std::size_t count)
+{
+    return text.size() > count ? text.substr(count) : std::string_view();
 }
 
 // Lines of one object of the file (the lines before the first "o" line, or from one "o"
@@ -67,22 +48,32 @@ struct ObjectLines {
     size_t faces = 0;
 };
 
-// Counts each object's lines in one quick pass over the file's bytes, so that the reading
-// pass sizes its lists once instead of letting them grow (a list that doubles holds up to
-// twice its contents, three times while it moves). Faces are counted only once the object
-// has a vertex: a file of face lines alone holds no mesh, and must not get memory for one.
-// The counts are hints: a line they misjudge only makes a list grow.
-std::vector<ObjectLines> CountObjectLines(QIODevice& file)
+// Counts each object's lines in one quick pass over the file, so that the reading pass sizes
+// its lists once instead of letting them grow (a list that doubles holds up to twice its
+// contents, three times while it moves). Faces are counted only once the object has a vertex:
+// a file of face lines alone holds no mesh, and must not get memory for one. The counts are
+// hints: a line they misjudge only makes a list grow. False at a line longer than the limit,
+// which the reading pass would refuse.
+bool CountObjectLines(QIODevice& file, std::vector<ObjectLines>& objects)
 {
-    std::vector<ObjectLines> objects(1);
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    // The start of the line being scanned, kept across blocks: its first word and the words
-    // counted so far.
-    QByteArray head;
-    bool inLine = false;
-    int words = 0;
-    bool inWord = false;
-    const auto finishLine = [&] {
+    objects.assign(1, ObjectLines());
+    TextLines lines(file, kMaxLineLength);
+    std::string_view line;
+    while (lines.Next(line)) {
+        // The first word and the number of words of the line.
+        std::string_view head;
+        int words = 0;
+        for (std::size_t i = 0; i < line.size();) {
+            while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+                ++i;
+            if (i == line.size())
+                break;
+            const std::size_t start = i;
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                ++i;
+            if (++words == 1)
+                head = line.substr(start, i - start);
+        }
         ObjectLines& object = objects.back();
         if (head == "v") {
             ++object.vertices;
@@ -93,39 +84,8 @@ std::vector<ObjectLines> CountObjectLines(QIODevice& file)
         } else if (head == "o") {
             objects.emplace_back();
         }
-        head.clear();
-        inLine = false;
-        words = 0;
-        inWord = false;
-    };
-    for (;;) {
-        const qint64 length = file.read(block.data(), block.size());
-        if (length <= 0)
-            break;
-        for (qint64 i = 0; i < length; ++i) {
-            const char c = block[static_cast<int>(i)];
-            if (c == '\n') {
-                finishLine();
-                continue;
-            }
-            const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-            if (space) {
-                inWord = false;
-                continue;
-            }
-            if (!inWord) {
-                inWord = true;
-                ++words;
-            }
-            // The first word, up to two characters ("v", "vt", "f", "o"): longer ones are none of them.
-            if (words == 1 && head.size() < 3)
-                head += c;
-            inLine = true;
-        }
     }
-    if (inLine)
-        finishLine();
-    return objects;
+    return !lines.TooLong();
 }
 
 } // namespace
@@ -133,7 +93,7 @@ std::vector<ObjectLines> CountObjectLines(QIODevice& file)
 std::vector<GeometryObject*> ObjImporter::Import()
 {
     QFile file(QString::fromStdWString(m_Path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         Utils::WriteLog("Can't open file");
         return {};
     }
@@ -141,53 +101,60 @@ std::vector<GeometryObject*> ObjImporter::Import()
     const int fileSize = static_cast<int>(std::min<qint64>(file.size(), INT_MAX));
     if (m_Progress)
         m_Progress->SetRange(0, fileSize);
-    const std::vector<ObjectLines> lines = CountObjectLines(file);
+    std::vector<ObjectLines> counts;
+    if (!CountObjectLines(file, counts)) {
+        Utils::WriteLog("ObjImporter::Import line longer than %lld bytes", static_cast<long long>(kMaxLineLength));
+        return {};
+    }
     if (!file.seek(0)) {
         Utils::WriteLog("ObjImporter::Import can't read the file again");
         return {};
     }
     size_t object = 0;
     const auto reserve = [&] {
-        if (object >= lines.size())
+        if (object >= counts.size())
             return;
-        m_Vertices.reserve(lines[object].vertices);
-        m_Colors.reserve(lines[object].colors);
-        m_Faces.reserve(lines[object].faces);
+        m_Vertices.reserve(counts[object].vertices);
+        m_Colors.reserve(counts[object].colors);
+        m_Faces.reserve(counts[object].faces);
     };
     reserve();
 
     int linesSinceProgress = 0;
-    QByteArray buffer = LineBuffer(), line;
-    while (!file.atEnd()) {
-        if (!ReadLine(file, buffer, line)) {
-            Utils::WriteLog("ObjImporter::Import line longer than %lld bytes", static_cast<long long>(kMaxLineLength));
-            DeleteObjects(m_Objects);
-            return {};
-        }
-        if (line.startsWith('#'))
+    TextLines lines(file, kMaxLineLength);
+    std::string_view line;
+    while (lines.Next(line)) {
+        line = Trimmed(line);
+        if (StartsWith(line, "#"))
             continue;
-        if (line.startsWith("mtllib "))
-            LoadMaterialLibrary(Decode(line.mid(7)));
-        else if (line.startsWith("v "))
-            ReadVertex(SplitAtSpaces(line, false));
-        else if (line.startsWith("vt "))
-            ReadTextureCoordinate(SplitAtSpaces(line, false));
-        else if (line.startsWith("f ")) {
+        if (StartsWith(line, "mtllib "))
+            LoadMaterialLibrary(Decode(After(line, 7)));
+        else if (StartsWith(line, "v "))
+            ReadVertex(SplitAtSpaces(line));
+        else if (StartsWith(line, "vt "))
+            ReadTextureCoordinate(SplitAtSpaces(line));
+        else if (StartsWith(line, "f ")) {
             if (!m_FacesDamaged)
-                ReadFace(SplitAtSpaces(line, false));
-        }
-        else if (line.startsWith("o ")) {
+                ReadFace(SplitAtSpaces(line));
+        } else if (StartsWith(line, "o ")) {
             FinishObject();
-            StartObject(SplitAtSpaces(line, true));
+            // The name is what stands between the first and the second space.
+            const std::string_view rest = line.substr(2);
+            StartObject(rest.substr(0, rest.find(' ')));
             ++object;
             reserve();
-        } else if (line.startsWith("usemtl "))
-            UseMaterial(Decode(line.mid(7)));
-        if (++linesSinceProgress == 50) {
+        } else if (StartsWith(line, "usemtl "))
+            UseMaterial(Decode(After(line, 7)));
+        if (++linesSinceProgress == 4096) {
             linesSinceProgress = 0;
             if (m_Progress)
-                m_Progress->SetValue(static_cast<int>(std::min<qint64>(file.pos(), fileSize)));
+                m_Progress->SetValue(static_cast<int>(std::min<qint64>(lines.Position(), fileSize)));
         }
+    }
+    if (lines.TooLong()) {
+        Utils::WriteLog("ObjImporter::Import line longer than %lld bytes", static_cast<long long>(kMaxLineLength));
+        DeleteObjects(m_Objects);
+        return {};
     }
     FinishObject();
     if (m_Progress)
@@ -197,29 +164,35 @@ std::vector<GeometryObject*> ObjImporter::Import()
     return objects;
 }
 
-void ObjImporter::ReadVertex(const std::vector<QByteArray>& tokens)
+const std::vector<std::string_view>& ObjImporter::SplitAtSpaces(std::string_view line)
+{
+    Split(line, ' ', false, m_Tokens);
+    return m_Tokens;
+}
+
+void ObjImporter::ReadVertex(const std::vector<std::string_view>& tokens)
 {
     // Missing coordinates read as 0, so that the vertex still takes its number.
     float xyz[3] = {0.0f, 0.0f, 0.0f};
     for (size_t i = 1; i <= 3 && i < tokens.size(); ++i)
-        xyz[i - 1] = ParseFloat(View(tokens[i]));
+        xyz[i - 1] = ParseFloat(tokens[i]);
     m_Vertices.push_back(ToScenePoint(xyz[0], xyz[1], xyz[2]));
     if (tokens.size() >= 7)
-        m_Colors.emplace_back(ParseFloat(View(tokens[4])), ParseFloat(View(tokens[5])), ParseFloat(View(tokens[6])),
+        m_Colors.emplace_back(ParseFloat(tokens[4]), ParseFloat(tokens[5]), ParseFloat(tokens[6]),
                               1.0f);
 }
 
-void ObjImporter::ReadTextureCoordinate(const std::vector<QByteArray>& tokens)
+void ObjImporter::ReadTextureCoordinate(const std::vector<std::string_view>& tokens)
 {
     if (tokens.size() < 3)
         return;
-    m_TextureCoordinates.emplace_back(ParseFloat(View(tokens[1])), ParseFloat(View(tokens[2])));
+    m_TextureCoordinates.emplace_back(ParseFloat(tokens[1]), ParseFloat(tokens[2]));
 }
 
-void ObjImporter::ReadCorner(const QByteArray& token, int32_t& vertex, float uv[2], bool& textured) const
+void ObjImporter::ReadCorner(std::string_view token, int32_t& vertex, float uv[2], bool& textured) const
 {
-    const QList<QByteArray> parts = token.split('/');
-    int64_t v = IndexValue(parts[0]);
+    const std::size_t slash = token.find('/');
+    int64_t v = IndexValue(token.substr(0, slash));
     if (v < 0)
         v += static_cast<int64_t>(m_VerticesHandedOut + m_Vertices.size()) + 1;
     v -= static_cast<int64_t>(m_VerticesHandedOut) + 1;
@@ -227,9 +200,15 @@ void ObjImporter::ReadCorner(const QByteArray& token, int32_t& vertex, float uv[
     vertex = (v >= INT32_MIN && v <= INT32_MAX) ? static_cast<int32_t>(v) : -1;
     uv[0] = uv[1] = 0.0f;
     textured = false;
-    if (parts.size() > 1 && !parts[1].isEmpty()) {
+    // The texture index stands between the first and the second slash.
+    std::string_view texture;
+    if (slash != std::string_view::npos) {
+        texture = token.substr(slash + 1);
+        texture = texture.substr(0, texture.find('/'));
+    }
+    if (!texture.empty()) {
         textured = true;
-        int64_t t = IndexValue(parts[1]);
+        int64_t t = IndexValue(texture);
         if (t < 0)
             t += static_cast<int64_t>(m_TextureCoordinates.size()) + 1;
         // A texture index that names no "vt" line leaves the corner at (0, 0).
@@ -240,7 +219,7 @@ void ObjImporter::ReadCorner(const QByteArray& token, int32_t& vertex, float uv[
     }
 }
 
-void ObjImporter::ReadFace(const std::vector<QByteArray>& tokens)
+void ObjImporter::ReadFace(const std::vector<std::string_view>& tokens)
 {
     // Fewer than three corners make no triangle; the faces of an object already found damaged
     // are not kept.
@@ -292,7 +271,7 @@ void ObjImporter::ReleaseVertices()
     std::vector<Math::Color>().swap(m_Colors);
 }
 
-void ObjImporter::StartObject(const std::vector<QByteArray>& tokens)
+void ObjImporter::StartObject(std::string_view name)
 {
     GeometryObject* object = NewObject();
     if (!object) {
@@ -301,7 +280,7 @@ void ObjImporter::StartObject(const std::vector<QByteArray>& tokens)
     }
     m_Objects.push_back(object);
     // Without history: the object is not in any scene yet and may still be dropped.
-    object->SetName(tokens.size() > 1 ? Decode(tokens[1]) : std::wstring(), false);
+    object->SetName(Decode(name), false);
 }
 
 void ObjImporter::FinishObject()
@@ -391,20 +370,20 @@ void ObjImporter::LoadMaterialLibrary(const std::wstring& name)
 
 void ObjImporter::ReadMaterialFile(QIODevice& file)
 {
-    QByteArray buffer = LineBuffer(), line;
-    while (!file.atEnd()) {
-        if (!ReadLine(file, buffer, line)) {
-            Utils::WriteLog("ObjImporter::ReadMaterialFile line longer than %lld bytes", static_cast<long long>(kMaxLineLength));
-            return;
-        }
-        const std::vector<QByteArray> tokens = SplitAtSpaces(line, false);
+    TextLines lines(file, kMaxLineLength);
+    std::string_view line;
+    while (lines.Next(line)) {
+        line = Trimmed(line);
+        const std::vector<std::string_view>& tokens = SplitAtSpaces(line);
         if (tokens.empty())
             continue;
         if (tokens[0] == "newmtl")
-            m_Materials.push_back(Material{Decode(line.mid(7)), std::wstring()});
+            m_Materials.push_back(Material{Decode(After(line, 7)), std::wstring()});
         else if (tokens[0] == "map_Kd" && !m_Materials.empty())
-            m_Materials.back().textureFile = Decode(line.mid(7));
+            m_Materials.back().textureFile = Decode(After(line, 7));
     }
+    if (lines.TooLong())
+        Utils::WriteLog("ObjImporter::ReadMaterialFile line longer than %lld bytes", static_cast<long long>(kMaxLineLength));
 }
 
 } // namespace Tovo::Geometry::Importers

@@ -7,9 +7,8 @@
 #include "tovo/math/Color.h"
 #include "tovo/math/Point.h"
 
-#include <QByteArray>
-
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QIODevice;
@@ -35,11 +34,13 @@ public:
     std::vector<GeometryObject*> Import() override;
 
 private:
+    // The line's parts between spaces, the prefix word included; valid until the next call.
+    const std::vector<std::string_view>& SplitAtSpaces(std::string_view line);
     // Line handlers; tokens are the line's parts, the prefix word included.
-    void ReadVertex(const std::vector<QByteArray>& tokens);
-    void ReadTextureCoordinate(const std::vector<QByteArray>& tokens);
-    void ReadFace(const std::vector<QByteArray>& tokens);
-    void StartObject(const std::vector<QByteArray>& tokens);
+    void ReadVertex(const std::vector<std::string_view>& tokens);
+    void ReadTextureCoordinate(const std::vector<std::string_view>& tokens);
+    void ReadFace(const std::vector<std::string_view>& tokens);
+    void StartObject(std::string_view name);
     void FinishObject();
     // Empties the face lists and gives their memory back.
     void ReleaseFaces();
@@ -52,7 +53,7 @@ private:
     const Material* FindMaterial(const std::wstring& name) const;
     // One face corner "v", "v/t", "v/t/n" or "v//n": the object-relative vertex index and the
     // (u, v) pair; textured tells whether the corner named texture coordinates.
-    void ReadCorner(const QByteArray& token, int32_t& vertex, float uv[2], bool& textured) const;
+    void ReadCorner(std::string_view token, int32_t& vertex, float uv[2], bool& textured) const;
 
     std::wstring m_Folder;
     // The current object's vertices and vertex colours; the file numbers its vertices on from
@@ -72,6 +73,8 @@ private:
     std::vector<Material> m_Materials;
     Material m_CurrentMaterial;
     std::vector<GeometryObject*> m_Objects;
+    // The parts of the line being read.
+    std::vector<std::string_view> m_Tokens;
 };
 
 } // namespace Tovo::Geometry::Importers

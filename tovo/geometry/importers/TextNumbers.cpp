@@ -8,7 +8,12 @@ namespace Tovo::Geometry::Importers {
 
 std::wstring Decode(const QByteArray& bytes)
 {
-    return Utils::StringUtils::FromLocal8Bit(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return Decode(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+std::wstring Decode(std::string_view bytes)
+{
+    return Utils::StringUtils::FromLocal8Bit(std::string(bytes));
 }
 
 float ParseFloat(std::string_view token)

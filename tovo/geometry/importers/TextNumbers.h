@@ -18,6 +18,7 @@ float ParseFloat(std::string_view token, bool& ok);
 
 /// A name or comment of a text file, in the local 8-bit encoding.
 std::wstring Decode(const QByteArray& bytes);
+std::wstring Decode(std::string_view bytes);
 /// The token as a signed decimal (a leading "+" or "-" allowed); ok false and 0 when it is not
 /// wholly one or does not fit 64 bits.
 int64_t ParseInteger(std::string_view token, bool& ok);

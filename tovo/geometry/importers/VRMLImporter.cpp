@@ -1,6 +1,7 @@
 #include "tovo/geometry/importers/VRMLImporter.h"
 
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/importers/TextNumbers.h"
 #include "tovo/geometry/importers/VRMLTokenizer.h"
 #include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
@@ -8,7 +9,6 @@
 #include "tovo/utils/StringUtils.h"
 
 #include <QFile>
-#include <QTextStream>
 
 #include <climits>
 #include <stdexcept>
@@ -23,14 +23,16 @@ namespace {
 }
 
 // Values of a number token: text that is not a number reads as 0.
-float ToFloat(const QString& token)
+float ToFloat(std::string_view token)
 {
-    return token.toFloat();
+    return ParseFloat(token);
 }
 
-uint32_t ToUnsigned(const QString& token)
+uint32_t ToUnsigned(std::string_view token)
 {
-    return token.toUInt();
+    bool ok = false;
+    const int64_t value = ParseInteger(token, ok);
+    return value >= 0 && value <= static_cast<int64_t>(UINT32_MAX) ? static_cast<uint32_t>(value) : 0;
 }
 
 } // namespace
@@ -39,15 +41,15 @@ VRMLImporter::VRMLImporter(const std::wstring& path, Utils::Progress* progress, 
                            const ImportParameters* options)
     : GeometryObjectImporter(path, progress, scene, options)
 {
-    m_NodeHandlers.insert(QStringLiteral("Shape"), &VRMLImporter::ReadShape);
-    m_ShapeHandlers.insert(QStringLiteral("geometry"), &VRMLImporter::ReadGeometry);
-    m_ShapeHandlers.insert(QStringLiteral("appearance"), &VRMLImporter::ReadAppearance);
-    m_GeometryHandlers.insert(QStringLiteral("coord"), &VRMLImporter::ReadCoordinate);
-    m_GeometryHandlers.insert(QStringLiteral("coordIndex"), &VRMLImporter::ReadCoordIndex);
-    m_GeometryHandlers.insert(QStringLiteral("texCoord"), &VRMLImporter::ReadTexCoord);
-    m_GeometryHandlers.insert(QStringLiteral("texCoordIndex"), &VRMLImporter::ReadTexCoordIndex);
-    m_GeometryHandlers.insert(QStringLiteral("solid"), &VRMLImporter::SkipFieldValue);
-    m_GeometryHandlers.insert(QStringLiteral("creaseAngle"), &VRMLImporter::SkipFieldValue);
+    m_NodeHandlers.emplace("Shape", &VRMLImporter::ReadShape);
+    m_ShapeHandlers.emplace("geometry", &VRMLImporter::ReadGeometry);
+    m_ShapeHandlers.emplace("appearance", &VRMLImporter::ReadAppearance);
+    m_GeometryHandlers.emplace("coord", &VRMLImporter::ReadCoordinate);
+    m_GeometryHandlers.emplace("coordIndex", &VRMLImporter::ReadCoordIndex);
+    m_GeometryHandlers.emplace("texCoord", &VRMLImporter::ReadTexCoord);
+    m_GeometryHandlers.emplace("texCoordIndex", &VRMLImporter::ReadTexCoordIndex);
+    m_GeometryHandlers.emplace("solid", &VRMLImporter::SkipFieldValue);
+    m_GeometryHandlers.emplace("creaseAngle", &VRMLImporter::SkipFieldValue);
 }
 
 VRMLImporter::~VRMLImporter()
@@ -59,19 +61,20 @@ std::vector<GeometryObject*> VRMLImporter::Import()
 {
     try {
         QFile file(QString::fromStdWString(m_Path));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        if (!file.open(QIODevice::ReadOnly))
             Fail(QStringLiteral("Can't open file"));
         m_FileSize = static_cast<int>(std::min<qint64>(file.size(), INT_MAX));
         if (m_Progress)
             m_Progress->SetRange(0, m_FileSize);
         m_Folder = Utils::GetFolder(m_Path);
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        Tokenizer tokenizer(stream);
+        Tokenizer tokenizer(file);
         m_Tokenizer = &tokenizer;
         CheckHeader();
         ReadNodes();
         m_Tokenizer = nullptr;
+        // A reader that found no surface says so: points alone are no mesh.
+        if (m_Objects.empty())
+            Fail(QStringLiteral("No faces in the file"));
         if (m_Progress)
             m_Progress->SetValue(m_FileSize);
         std::vector<GeometryObject*> objects;
@@ -92,7 +95,7 @@ std::vector<GeometryObject*> VRMLImporter::Import()
 void VRMLImporter::CheckHeader()
 {
     m_Tokenizer->NextToken();
-    if (m_Tokenizer->NextToken() != QLatin1String("VRML"))
+    if (m_Tokenizer->NextToken() != "VRML")
         Fail(QStringLiteral("Wrong file type"));
     m_Tokenizer->SetCommentLines(true);
 }
@@ -100,21 +103,21 @@ void VRMLImporter::CheckHeader()
 void VRMLImporter::ReadNodes()
 {
     while (m_Tokenizer->HasMoreInput()) {
-        const auto handler = m_NodeHandlers.constFind(m_Tokenizer->NextToken());
-        if (handler != m_NodeHandlers.constEnd())
-            (this->*handler.value())();
+        const auto handler = m_NodeHandlers.find(m_Tokenizer->NextToken());
+        if (handler != m_NodeHandlers.end())
+            (this->*handler->second)();
     }
 }
 
-void VRMLImporter::ReadFields(const QHash<QString, FieldHandler>& table, GeometryObject* object)
+void VRMLImporter::ReadFields(const Handlers<FieldHandler>& table, GeometryObject* object)
 {
     for (;;) {
-        const QString token = m_Tokenizer->NextToken();
-        if (token == QLatin1String("}") || (token.isEmpty() && !m_Tokenizer->HasMoreInput()))
+        const std::string_view token = m_Tokenizer->NextToken();
+        if (token == "}" || (token.empty() && !m_Tokenizer->HasMoreInput()))
             return;
-        const auto handler = table.constFind(token);
-        if (handler != table.constEnd())
-            (this->*handler.value())(object);
+        const auto handler = table.find(token);
+        if (handler != table.end())
+            (this->*handler->second)(object);
         else
             m_Tokenizer->SkipBlock();
     }
@@ -126,7 +129,7 @@ void VRMLImporter::ReadShape()
     if (!object)
         Fail(QStringLiteral("Memory error"));
     m_Objects.push_back(object);
-    m_Tokenizer->SkipPast(QLatin1Char('{'));
+    m_Tokenizer->SkipPast('{');
     ReadFields(m_ShapeHandlers, object);
     FinishShape(object);
 }
@@ -160,29 +163,37 @@ void VRMLImporter::FinishShape(GeometryObject* object)
     }
     m_TextureCoordinates.clear();
     m_TextureIndices.clear();
+    // A shape without faces holds no surface.
+    if (faceCount == 0) {
+        std::vector<GeometryObject*> empty{object};
+        m_Objects.pop_back();
+        DeleteObjects(empty);
+    }
 }
 
 void VRMLImporter::ReadGeometry(GeometryObject* object)
 {
-    m_Tokenizer->SkipPast(QLatin1Char('{'));
+    m_Tokenizer->SkipPast('{');
     ReadFields(m_GeometryHandlers, object);
 }
 
 void VRMLImporter::ReadAppearance(GeometryObject* object)
 {
-    m_Tokenizer->SkipPast(QLatin1Char('{'));
+    m_Tokenizer->SkipPast('{');
     for (;;) {
-        const QString token = m_Tokenizer->NextToken();
-        if (token == QLatin1String("}") || (token.isEmpty() && !m_Tokenizer->HasMoreInput()))
+        const std::string_view token = m_Tokenizer->NextToken();
+        if (token == "}" || (token.empty() && !m_Tokenizer->HasMoreInput()))
             return;
-        if (token != QLatin1String("texture")) {
+        if (token != "texture") {
             m_Tokenizer->SkipBlock();
             continue;
         }
-        m_Tokenizer->SkipPast(QLatin1Char('{'));
-        if (m_Tokenizer->NextToken() == QLatin1String("url")) {
+        m_Tokenizer->SkipPast('{');
+        if (m_Tokenizer->NextToken() == "url") {
             // A texture that cannot be loaded is no error.
-            object->LoadTextureImage(m_Folder + m_Tokenizer->NextToken().toStdWString());
+            const std::string_view url = m_Tokenizer->NextToken();
+            object->LoadTextureImage(m_Folder +
+                                     QString::fromUtf8(url.data(), static_cast<int>(url.size())).toStdWString());
         }
         m_Tokenizer->NextToken();
     }
@@ -196,10 +207,10 @@ void VRMLImporter::SkipFieldValue(GeometryObject*)
 void VRMLImporter::SkipToNodeBody(const char* message)
 {
     for (;;) {
-        const QString token = m_Tokenizer->NextToken();
-        if (token == QLatin1String("{"))
+        const std::string_view token = m_Tokenizer->NextToken();
+        if (token == "{")
             return;
-        if (token.isEmpty() && !m_Tokenizer->HasMoreInput())
+        if (token.empty() && !m_Tokenizer->HasMoreInput())
             Fail(QString::fromLatin1(message));
     }
 }
@@ -213,97 +224,114 @@ void VRMLImporter::ReportProgress(size_t count)
 void VRMLImporter::ReadCoordinate(GeometryObject* object)
 {
     SkipToNodeBody("Malformed coordinate data");
-    if (m_Tokenizer->NextToken() != QLatin1String("point"))
+    if (m_Tokenizer->NextToken() != "point")
         Fail(QStringLiteral("Malformed coordinate data"));
     ReadPoints(object);
-    if (m_Tokenizer->NextToken() != QLatin1String("}"))
+    if (m_Tokenizer->NextToken() != "}")
         Fail(QStringLiteral("Malformed end of coordinate data"));
+}
+
+std::size_t VRMLImporter::CountEntries(int tokens, const char* message, bool faces)
+{
+    std::size_t entries = 0;
+    for (;;) {
+        const std::string_view first = m_Tokenizer->NextToken();
+        if (first == "]")
+            return entries;
+        if (first.empty() && !m_Tokenizer->HasMoreInput())
+            Fail(QString::fromLatin1(message));
+        for (int k = 2; k < tokens; ++k)
+            m_Tokenizer->NextToken();
+        const std::string_view last = m_Tokenizer->NextToken();
+        ++entries;
+        if (faces && last != "-1")
+            Fail(QStringLiteral("Malformed coord index array at position: %1").arg(entries));
+    }
 }
 
 void VRMLImporter::ReadPoints(GeometryObject* object)
 {
     m_Tokenizer->SetCommaIsSpace(true);
-    if (m_Tokenizer->NextToken() != QLatin1String("["))
+    if (m_Tokenizer->NextToken() != "[")
         Fail(QStringLiteral("Malformed vertex array"));
-    std::vector<Math::Point> points;
-    for (;;) {
-        const QString x = m_Tokenizer->NextToken();
-        if (x == QLatin1String("]"))
-            break;
-        if (x.isEmpty() && !m_Tokenizer->HasMoreInput())
-            Fail(QStringLiteral("Malformed end of vertex array"));
+    // The list is counted first and then read into the object's own vertices, so that no
+    // growing copy of it is ever held beside them.
+    const Tokenizer::Mark start = m_Tokenizer->GetMark();
+    const std::size_t count = CountEntries(3, "Malformed end of vertex array", false);
+    if (count > INT_MAX || !object->CreateVertices(static_cast<unsigned>(count)))
+        Fail(QStringLiteral("Memory error"));
+    m_Tokenizer->Rewind(start);
+    Vertex* vertices = object->GetVertices();
+    for (std::size_t i = 0; i < count; ++i) {
+        const float x = ToFloat(m_Tokenizer->NextToken());
         const float y = ToFloat(m_Tokenizer->NextToken());
         const float z = ToFloat(m_Tokenizer->NextToken());
-        points.push_back(ToScenePoint(ToFloat(x), y, z));
-        ReportProgress(points.size());
+        vertices[i].position = ToScenePoint(x, y, z);
+        ReportProgress(i + 1);
     }
-    if (points.size() > INT_MAX || !object->CreateVertices(static_cast<unsigned>(points.size())))
-        Fail(QStringLiteral("Memory error"));
-    for (size_t i = 0; i < points.size(); ++i)
-        object->GetVertices()[i].position = points[i];
+    m_Tokenizer->NextToken();
     m_Tokenizer->SetCommaIsSpace(false);
 }
 
 void VRMLImporter::ReadCoordIndex(GeometryObject* object)
 {
     m_Tokenizer->SetCommaIsSpace(true);
-    if (m_Tokenizer->NextToken() != QLatin1String("["))
+    if (m_Tokenizer->NextToken() != "[")
         Fail(QStringLiteral("Malformed coord index array array"));
-    std::vector<Face> faces;
-    for (;;) {
-        const QString a = m_Tokenizer->NextToken();
-        if (a == QLatin1String("]"))
-            break;
-        if (a.isEmpty() && !m_Tokenizer->HasMoreInput())
-            Fail(QStringLiteral("Malformed end of coord index array"));
+    const Tokenizer::Mark start = m_Tokenizer->GetMark();
+    const std::size_t count = CountEntries(4, "Malformed end of coord index array", true);
+    if (count > INT_MAX || !object->CreateFaces(static_cast<unsigned>(count)))
+        Fail(QStringLiteral("Memory error"));
+    m_Tokenizer->Rewind(start);
+    Face* faces = object->GetFaces();
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t a = ToUnsigned(m_Tokenizer->NextToken());
         const uint32_t b = ToUnsigned(m_Tokenizer->NextToken());
         const uint32_t c = ToUnsigned(m_Tokenizer->NextToken());
-        faces.push_back(OrientedFace(static_cast<int32_t>(ToUnsigned(a)), static_cast<int32_t>(b),
-                                     static_cast<int32_t>(c)));
-        if (m_Tokenizer->NextToken() != QLatin1String("-1"))
-            Fail(QStringLiteral("Malformed coord index array at position: %1").arg(faces.size()));
-        ReportProgress(faces.size());
+        faces[i] = OrientedFace(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c));
+        // The "-1" that ends the face (the count checked it).
+        m_Tokenizer->NextToken();
+        ReportProgress(i + 1);
     }
-    if (faces.size() > INT_MAX || !object->CreateFaces(static_cast<unsigned>(faces.size())))
-        Fail(QStringLiteral("Memory error"));
-    std::copy(faces.begin(), faces.end(), object->GetFaces());
+    m_Tokenizer->NextToken();
     m_Tokenizer->SetCommaIsSpace(false);
 }
 
 void VRMLImporter::ReadTexCoord(GeometryObject*)
 {
     SkipToNodeBody("Malformed texture coordinate data");
-    if (m_Tokenizer->NextToken() != QLatin1String("point"))
+    if (m_Tokenizer->NextToken() != "point")
         Fail(QStringLiteral("Malformed texture coordinate data"));
     m_Tokenizer->SetCommaIsSpace(true);
-    if (m_Tokenizer->NextToken() != QLatin1String("["))
+    if (m_Tokenizer->NextToken() != "[")
         Fail(QStringLiteral("Malformed texture coordinate array"));
     for (;;) {
-        const QString u = m_Tokenizer->NextToken();
-        if (u == QLatin1String("]"))
+        const std::string_view first = m_Tokenizer->NextToken();
+        if (first == "]")
             break;
-        if (u.isEmpty() && !m_Tokenizer->HasMoreInput())
+        if (first.empty() && !m_Tokenizer->HasMoreInput())
             Fail(QStringLiteral("Malformed end of texture coordinate array"));
-        m_TextureCoordinates.emplace_back(ToFloat(u), ToFloat(m_Tokenizer->NextToken()));
+        const float u = ToFloat(first);
+        m_TextureCoordinates.emplace_back(u, ToFloat(m_Tokenizer->NextToken()));
         ReportProgress(m_TextureCoordinates.size());
     }
     m_Tokenizer->SetCommaIsSpace(false);
-    if (m_Tokenizer->NextToken() != QLatin1String("}"))
+    if (m_Tokenizer->NextToken() != "}")
         Fail(QStringLiteral("Malformed end of texture coordinate data"));
 }
 
 void VRMLImporter::ReadTexCoordIndex(GeometryObject*)
 {
     m_Tokenizer->SetCommaIsSpace(true);
-    if (m_Tokenizer->NextToken() != QLatin1String("["))
+    if (m_Tokenizer->NextToken() != "[")
         Fail(QStringLiteral("Malformed texture coordinate index array"));
     for (;;) {
-        const QString a = m_Tokenizer->NextToken();
-        if (a == QLatin1String("]"))
+        const std::string_view first = m_Tokenizer->NextToken();
+        if (first == "]")
             break;
-        if (a.isEmpty() && !m_Tokenizer->HasMoreInput())
+        if (first.empty() && !m_Tokenizer->HasMoreInput())
             Fail(QStringLiteral("Malformed end of texture coordinate index array"));
-        m_TextureIndices.push_back(ToUnsigned(a));
+        m_TextureIndices.push_back(ToUnsigned(first));
         m_TextureIndices.push_back(ToUnsigned(m_Tokenizer->NextToken()));
         m_TextureIndices.push_back(ToUnsigned(m_Tokenizer->NextToken()));
         // The "-1" separator is not checked here.

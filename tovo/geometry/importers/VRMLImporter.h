@@ -3,11 +3,10 @@
 
 #include "tovo/geometry/importers/GeometryObjectImporter.h"
 
-#include <QHash>
-#include <QString>
-
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Tovo::Geometry::Importers {
@@ -48,7 +47,11 @@ private:
     void SkipToNodeBody(const char* message);
     // Reads the fields of a node body with the handlers of table until "}" or the end of input;
     // any other token is followed by a skipped block.
-    void ReadFields(const QHash<QString, FieldHandler>& table, GeometryObject* object);
+    template <typename Handler> using Handlers = std::unordered_map<std::string_view, Handler>;
+    void ReadFields(const Handlers<FieldHandler>& table, GeometryObject* object);
+    // Counts the entries of tokens tokens each up to the "]" that closes a list; throws message
+    // when the input ends first and, for faces, at an entry that "-1" does not end.
+    std::size_t CountEntries(int tokens, const char* message, bool faces);
     // Finishes a Shape: checks its indices and stores its texture coordinates.
     void FinishShape(GeometryObject* object);
     // Every 5000 values: the progress value becomes the position in the file.
@@ -58,9 +61,9 @@ private:
     std::vector<std::pair<float, float>> m_TextureCoordinates;
     std::vector<uint32_t> m_TextureIndices;
     std::wstring m_Folder;
-    QHash<QString, NodeHandler> m_NodeHandlers;
-    QHash<QString, FieldHandler> m_ShapeHandlers;
-    QHash<QString, FieldHandler> m_GeometryHandlers;
+    Handlers<NodeHandler> m_NodeHandlers;
+    Handlers<FieldHandler> m_ShapeHandlers;
+    Handlers<FieldHandler> m_GeometryHandlers;
     Tokenizer* m_Tokenizer = nullptr;
     int m_FileSize = 0;
 };

@@ -1,7 +1,5 @@
 #include "tovo/geometry/importers/VRMLTokenizer.h"
 
-#include <QTextStream>
-
 #include <stdexcept>
 
 namespace Tovo::Geometry::Importers {
@@ -12,47 +10,61 @@ namespace {
 // damaged file, never held whole (a large file of zeros would otherwise be one line in memory).
 constexpr qint64 kMaxVrmlLineLength = 16 << 20;
 
-// The next line of the stream; a line longer than kMaxVrmlLineLength fails the import.
-QString ReadLine(QTextStream& stream)
+bool IsDigit(char c)
 {
-    QString line = stream.readLine(kMaxVrmlLineLength + 1);
-    if (line.size() > kMaxVrmlLineLength)
-        throw std::runtime_error("Line too long");
-    return line;
+    return c >= '0' && c <= '9';
 }
-bool IsNumberCharacter(QChar c)
+
+bool IsNumberCharacter(char c)
 {
-    return c.isNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
-           c == QLatin1Char('e');
+    return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e';
 }
+
+// A letter of ASCII, or a byte of a longer UTF-8 character (names may hold such letters).
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+}
+
 } // namespace
 
-VRMLImporter::Tokenizer::Tokenizer(QTextStream& stream)
-    : m_Stream(stream)
+VRMLImporter::Tokenizer::Tokenizer(QIODevice& file) : m_Lines(file, kMaxVrmlLineLength) {}
+
+bool VRMLImporter::Tokenizer::IsSpace(char c) const
 {
+    return c == ' ' || c == '\t' || c == '\r' || (m_CommaIsSpace && c == ',');
 }
 
-bool VRMLImporter::Tokenizer::IsSpace(QChar c) const
+bool VRMLImporter::Tokenizer::ReadLine()
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
-           (m_CommaIsSpace && c == QLatin1Char(','));
+    m_LineStart = m_Lines.Position();
+    if (m_Lines.Next(m_Line))
+        return true;
+    if (m_Lines.TooLong())
+        throw std::runtime_error("Line too long");
+    m_Line = std::string_view();
+    return false;
 }
 
 void VRMLImporter::Tokenizer::FillLine()
 {
     for (;;) {
         while (m_Position >= m_Line.size()) {
-            if (m_Stream.atEnd()) {
+            if (!ReadLine()) {
                 m_MoreInput = false;
                 return;
             }
-            m_Line = ReadLine(m_Stream);
-            m_Consumed += m_Line.size() + 1;
-            while (m_CommentLines && m_Line.startsWith(QLatin1Char('#')) && !m_Stream.atEnd()) {
-                m_Line = ReadLine(m_Stream);
-                m_Consumed += m_Line.size() + 1;
-            }
             m_Position = 0;
+            // The last line of a file is read even when it is a comment.
+            while (m_CommentLines && !m_Line.empty() && m_Line.front() == '#') {
+                const std::string_view comment = m_Line;
+                const qint64 start = m_LineStart;
+                if (!ReadLine()) {
+                    m_Line = comment;
+                    m_LineStart = start;
+                    break;
+                }
+            }
         }
         while (m_Position < m_Line.size() && IsSpace(m_Line[m_Position]))
             ++m_Position;
@@ -61,56 +73,58 @@ void VRMLImporter::Tokenizer::FillLine()
     }
 }
 
-QString VRMLImporter::Tokenizer::NextToken()
+std::string_view VRMLImporter::Tokenizer::NextToken()
 {
     FillLine();
     if (!m_MoreInput)
-        return QString();
-    const QChar c = m_Line[m_Position];
+        return std::string_view();
+    const char c = m_Line[m_Position];
     if (IsNumberCharacter(c))
         return ReadNumber();
-    if (c.isLetter())
+    if (IsLetter(c))
         return ReadWord();
-    if (c == QLatin1Char('"'))
+    if (c == '"')
         return ReadString();
     ++m_Position;
-    if (QStringLiteral("[]{},").contains(c))
-        return QString(c);
-    return QString();
+    if (std::string_view("[]{},").find(c) != std::string_view::npos)
+        return m_Line.substr(m_Position - 1, 1);
+    return std::string_view();
 }
 
-QString VRMLImporter::Tokenizer::ReadNumber()
+std::string_view VRMLImporter::Tokenizer::ReadNumber()
 {
-    const int start = m_Position;
+    const std::size_t start = m_Position;
     while (m_Position < m_Line.size() && IsNumberCharacter(m_Line[m_Position]))
         ++m_Position;
-    QString number = m_Line.mid(start, m_Position - start);
-    if (number.startsWith(QLatin1Char('.')))
-        number.prepend(QLatin1Char('0'));
-    return number;
+    const std::string_view number = m_Line.substr(start, m_Position - start);
+    if (number.front() != '.')
+        return number;
+    m_Number.assign(1, '0');
+    m_Number += number;
+    return m_Number;
 }
 
-QString VRMLImporter::Tokenizer::ReadWord()
+std::string_view VRMLImporter::Tokenizer::ReadWord()
 {
-    const int start = m_Position;
-    while (m_Position < m_Line.size() && m_Line[m_Position].isLetter())
+    const std::size_t start = m_Position;
+    while (m_Position < m_Line.size() && IsLetter(m_Line[m_Position]))
         ++m_Position;
-    return m_Line.mid(start, m_Position - start);
+    return m_Line.substr(start, m_Position - start);
 }
 
-QString VRMLImporter::Tokenizer::ReadString()
+std::string_view VRMLImporter::Tokenizer::ReadString()
 {
-    const int start = ++m_Position;
-    const int end = m_Line.indexOf(QLatin1Char('"'), start);
-    if (end < 0) {
+    const std::size_t start = ++m_Position;
+    const std::size_t end = m_Line.find('"', start);
+    if (end == std::string_view::npos) {
         m_Position = m_Line.size();
-        return m_Line.mid(start);
+        return m_Line.substr(start);
     }
     m_Position = end + 1;
-    return m_Line.mid(start, end - start);
+    return m_Line.substr(start, end - start);
 }
 
-void VRMLImporter::Tokenizer::SkipPast(QChar c)
+void VRMLImporter::Tokenizer::SkipPast(char c)
 {
     for (;;) {
         FillLine();
@@ -128,16 +142,30 @@ void VRMLImporter::Tokenizer::SkipBlock()
         FillLine();
         if (!m_MoreInput)
             return;
-        const QChar c = m_Line[m_Position++];
-        if (c == QLatin1Char('{') || c == QLatin1Char('['))
+        const char c = m_Line[m_Position++];
+        if (c == '{' || c == '[')
             ++depth;
-        else if (depth > 0 && (c == QLatin1Char('}') || c == QLatin1Char(']')))
+        else if (depth > 0 && (c == '}' || c == ']'))
             --depth;
         else
             continue;
         if (depth == 0)
             return;
     }
+}
+
+VRMLImporter::Tokenizer::Mark VRMLImporter::Tokenizer::GetMark()
+{
+    FillLine();
+    return Mark{m_LineStart, m_Position};
+}
+
+void VRMLImporter::Tokenizer::Rewind(const Mark& mark)
+{
+    if (!m_Lines.Restart(mark.line) || !ReadLine())
+        throw std::runtime_error("Can't read the file again");
+    m_Position = mark.position;
+    m_MoreInput = true;
 }
 
 } // namespace Tovo::Geometry::Importers

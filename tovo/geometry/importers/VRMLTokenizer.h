@@ -1,32 +1,43 @@
 #pragma once
 // The token reader of the VRML importer.
 
+#include "tovo/geometry/importers/TextLines.h"
 #include "tovo/geometry/importers/VRMLImporter.h"
 
-#include <QString>
+#include <QtGlobal>
 
-class QTextStream;
+#include <string>
+#include <string_view>
+
+class QIODevice;
 
 namespace Tovo::Geometry::Importers {
 
 /// Cuts VRML text into tokens: numbers, words, quoted strings and the characters "[]{},".
-/// Any other character (such as "#") is passed over and gives an empty token.
+/// Any other character (such as "#") is passed over and gives an empty token. A token is a view
+/// valid until the next call that reads.
 class VRMLImporter::Tokenizer
 {
 public:
-    /// Reads from the stream (not owned).
-    explicit Tokenizer(QTextStream& stream);
+    /// Where a token starts: its line's place in the file and its place in the line.
+    struct Mark {
+        qint64 line = 0;
+        std::size_t position = 0;
+    };
+
+    /// Reads from the file (not owned) from its current position.
+    explicit Tokenizer(QIODevice& file);
     Tokenizer(const Tokenizer&) = delete;
     Tokenizer& operator=(const Tokenizer&) = delete;
 
     /// Reads lines until one has a character that is not white space (nor a comma while commas
     /// count as space), skipping comment lines once they are switched on; clears the more-input
-    /// flag when the text ends first.
+    /// flag when the text ends first. Throws at a line longer than the limit.
     void FillLine();
     /// The next token; empty at the end of input or for a character that starts no token.
-    QString NextToken();
+    std::string_view NextToken();
     /// Moves past the next occurrence of c (across lines); stops at the end of input.
-    void SkipPast(QChar c);
+    void SkipPast(char c);
     /// Moves to the next "{" or "[" and past the block it opens; stops at the end of input.
     void SkipBlock();
     /// False once the text is used up.
@@ -35,22 +46,31 @@ public:
     void SetCommaIsSpace(bool commaIsSpace) { m_CommaIsSpace = commaIsSpace; }
     /// Whether lines that begin with "#" are skipped whole.
     void SetCommentLines(bool commentLines) { m_CommentLines = commentLines; }
-    /// Characters read so far, line ends included (bytes for ASCII text).
-    qint64 GetPosition() const { return m_Consumed; }
+    /// Bytes of the file read so far.
+    qint64 GetPosition() const { return m_Lines.Position(); }
+    /// Where the next token starts.
+    Mark GetMark();
+    /// Reads on from a mark taken before, as the text was read from there the first time.
+    /// Throws when the file cannot go back.
+    void Rewind(const Mark& mark);
 
 private:
-    QString ReadNumber();
-    QString ReadWord();
-    QString ReadString();
-    bool IsSpace(QChar c) const;
+    std::string_view ReadNumber();
+    std::string_view ReadWord();
+    std::string_view ReadString();
+    bool IsSpace(char c) const;
+    // The next line of the file into m_Line; false at the end. Throws at a line too long.
+    bool ReadLine();
 
-    QTextStream& m_Stream;
-    QString m_Line;
-    int m_Position = 0;
+    TextLines m_Lines;
+    std::string_view m_Line;
+    qint64 m_LineStart = 0;
+    std::size_t m_Position = 0;
+    // A number written with its leading "0" added.
+    std::string m_Number;
     bool m_MoreInput = true;
     bool m_CommaIsSpace = false;
     bool m_CommentLines = false;
-    qint64 m_Consumed = 0;
 };
 
 } // namespace Tovo::Geometry::Importers

@@ -1,0 +1,52 @@
+#pragma once
+// The lines of a text mesh file, read through one block buffer kept for the whole file.
+
+#include <QtGlobal>
+
+#include <string_view>
+#include <vector>
+
+class QIODevice;
+
+namespace Tovo::Geometry::Importers {
+
+/// Cuts a file into lines at "\n" without copying them: each line is a view into the buffer,
+/// valid until the next call of Next or Restart. A line longer than the limit is a damaged file and is never held
+/// whole (a large file of zeros would otherwise be one line in memory).
+class TextLines
+{
+public:
+    /// Reads from file (not owned) from its current position.
+    TextLines(QIODevice& file, qint64 maxLineLength);
+
+    /// The next line without its "\n"; false at the end of the file, or when the line is longer
+    /// than the limit (TooLong then tells so).
+    bool Next(std::string_view& line);
+    /// Whether reading stopped at a line longer than the limit.
+    bool TooLong() const { return m_TooLong; }
+    /// Where the next line starts in the file.
+    qint64 Position() const { return m_Position; }
+    /// Goes on from position of the file, as if the lines before it had been taken; false, and
+    /// no more lines, when the file cannot go there.
+    bool Restart(qint64 position);
+
+private:
+    QIODevice& m_File;
+    qint64 m_MaxLineLength;
+    std::vector<char> m_Buffer;
+    // The bytes read and not yet taken: [m_Begin, m_End) of the buffer.
+    std::size_t m_Begin = 0;
+    std::size_t m_End = 0;
+    bool m_AtEnd = false;
+    bool m_TooLong = false;
+    qint64 m_Position = 0;
+};
+
+/// The view without the white space (" \t\n\v\f\r") at either end.
+std::string_view Trimmed(std::string_view text);
+
+/// The parts of text between the separator, empty parts dropped unless keepEmpty, into parts
+/// (cleared first; kept by the caller so that its memory serves line after line).
+void Split(std::string_view text, char separator, bool keepEmpty, std::vector<std::string_view>& parts);
+
+} // namespace Tovo::Geometry::Importers
