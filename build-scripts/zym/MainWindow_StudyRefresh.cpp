@@ -93,8 +93,9 @@ const ActionRule actionRules[] = {
       "Create ISO file", "Create CD"},
      [](const StudyActionState& s) { return s.study; }, nullptr},
     {{"Save model file"}, [](const StudyActionState& s) { return s.study && s.hasFile; }, nullptr},
-    {{"Model information", "Lock study", "Save model file as", "Lock implants"}, [](const StudyActionState& s) { return s.study; },
-     nullptr},
+    {{"Model information", "Lock study", "Save model file as", "Print wafer report", "Print drill guide report",
+      "Lock implants"},
+     [](const StudyActionState& s) { return s.study; }, nullptr},
     {{"Occlusion view"}, [](const StudyActionState& s) { return s.notComparison && !s.cephalometryTab; }, nullptr},
     {{"Show volume"},
      [](const StudyActionState& s) {

@@ -482,7 +482,9 @@ TEST_F(MainWindowPrints, TheDrillingProtocolListsEveryImplantAsTheStudyHoldsIt)
         Tovo::Test::WhenShown<Tovo::Components::DrillGuideDialog>(window, &AnswerDrillGuideDialog);
         PrintPreviewTo(pdf, window);
         Tovo::Test::BoxAnswerer boxes;
-        window.GetAction("Print drill guide report")->trigger();
+        QAction* report = window.GetAction("Print drill guide report");
+        EXPECT_TRUE(report->isEnabled());
+        report->trigger();
         return boxes.texts;
     };
     const QString pdf = scratch.filePath("protocol.pdf");
@@ -982,7 +984,9 @@ TEST_F(MainWindowPrints, TheWaferProtocolPicturesEachPositionAndTakesTheVisibili
         window, [jawId](Tovo::Components::SurgicalGuideDialog* dialog) { AnswerWaferDialog(dialog, jawId); });
     const QString pdf = scratch.filePath("wafer.pdf");
     PrintPreviewTo(pdf, window);
-    window.GetAction("Print wafer report")->trigger();
+    QAction* report = window.GetAction("Print wafer report");
+    EXPECT_TRUE(report->isEnabled());
+    report->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(PdfPages(pdf), 6);
     const QStringList pages = PdfText(pdf).split('\f', Qt::SkipEmptyParts);
