@@ -1040,6 +1040,83 @@ TEST_F(MainWindowPrints, TheWaferProtocolPicturesEachPositionAndTakesTheVisibili
     EXPECT_TRUE(jaw->GetParameters()->afterTreatment);
 }
 
+// The wafer protocol's views draw the jaws without the articulator's swing about a condyle: a
+// lower jaw turned 20 degrees about the left condyle is drawn on the plan and the position pages
+// as it is drawn when it is not turned; the table measures the reference point where the
+// articulator puts it. Afterwards the articulator is as it was.
+TEST_F(MainWindowPrints, TheWaferViewsLeaveOutTheCondyleSwingAndTheTableKeepsIt)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    Tovo::Geometry::Geometry* scene = window.GetStudy()->GetActiveGeometry();
+    Tovo::Geometry::GeometryObject* jaw = scene->GetObjects().front();
+    jaw->GetParameters()->movesWithArticulator = true;
+    auto* point = new Tovo::Measurements::ReferencePointMeasurement(
+        scene, L"36", GeometryObjectPoint(jaw->GetBoundingBox().GetCenter(), jaw->GetObjectId()), 0);
+    scene->GetMeasurements().push_back(point);
+    ASSERT_EQ(scene->GetParameters().articulatorRotationMode, 1) << "the swing about the left condyle";
+
+    // The protocol printed: its page texts, and pages 2 and 4 rendered.
+    const auto print = [&](const QString& name) {
+        Tovo::Test::WhenShown<Tovo::Components::SurgicalGuideDialog>(window, [jaw](auto* dialog) {
+            QTest::keyClicks(dialog->GetNameEdit(), QStringLiteral("Anna Nowak"));
+            for (QListWidget* list : {dialog->GetBeforeList(), dialog->GetAfterList()})
+                for (int row = 0; row < list->count(); ++row)
+                    if (list->item(row)->data(Tovo::Components::SurgicalGuideDialog::IdRole).toInt() ==
+                        jaw->GetObjectId())
+                        list->item(row)->setCheckState(Qt::Checked);
+            QTest::mouseClick(dialog->GetPrintButton(), Qt::LeftButton);
+        });
+        const QString pdf = scratch.filePath(name + ".pdf");
+        PrintPreviewTo(pdf, window);
+        QAction* report = window.GetAction("Print wafer report");
+        EXPECT_TRUE(report->isEnabled());
+        report->trigger();
+        EXPECT_TRUE(QFile::exists(pdf));
+        struct {
+            QStringList texts;
+            QImage plan, initial;
+        } printed{PdfText(pdf).split('\f', Qt::SkipEmptyParts), Tovo::Test::PdfPage(pdf, 2, 40),
+                  Tovo::Test::PdfPage(pdf, 4, 40)};
+        printed.plan.save(ShotPath(QString("%1-plan.png").arg(name).toUtf8().constData()));
+        return printed;
+    };
+    const auto differing = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size())
+            return a.width() * a.height();
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                count += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 40 ? 1 : 0;
+        return count;
+    };
+    const auto rowOf = [](const QStringList& texts) {
+        const QRegularExpressionMatch row =
+            QRegularExpression(QStringLiteral("\\n\\s*36 +(\\S+) +(\\S+) +(\\S+)")).match(texts.value(2));
+        return row.captured(1) + ' ' + row.captured(2) + ' ' + row.captured(3);
+    };
+
+    const auto still = print("wafer-unturned");
+    ASSERT_EQ(still.texts.size(), 5);
+    scene->SetRotationAngleOfLeftCondyle(20.0f, false);
+    float x, y, z, left, coronal, anterior;
+    point->GetCoordinates(x, y, z, left, coronal, anterior);
+    const auto cell = [](float value) { return QString::number(value, 'f', 2); };
+    const QString turnedRow = cell(anterior) + ' ' + cell(left) + ' ' + cell(coronal);
+    ASSERT_NE(turnedRow, rowOf(still.texts)) << "the turn moves the reference point";
+
+    const auto turned = print("wafer-turned");
+    ASSERT_EQ(turned.texts.size(), 5);
+    EXPECT_GT(Ink(still.plan).width(), 0) << "the jaw is drawn";
+    EXPECT_LT(differing(turned.plan, still.plan), 20) << "plan views";
+    EXPECT_LT(differing(turned.initial, still.initial), 20) << "initial position";
+    EXPECT_EQ(rowOf(turned.texts), turnedRow) << turned.texts.value(2).toStdString();
+    EXPECT_EQ(scene->GetParameters().articulatorRotationMode, 1);
+    EXPECT_EQ(scene->GetParameters().leftCondyleRotationAngle, 20.0f);
+}
+
 // The drawing helpers: a picture twice as wide as high fitted into a 100 x 80 box is 100 x 50
 // and centred; the header puts the logo and the icon into bands of a tenth of the page height
 // and moves the top by two bands; a table leaves the top 3/(rows + 3) of its box empty and rules
