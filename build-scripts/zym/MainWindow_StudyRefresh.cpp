@@ -83,8 +83,10 @@ struct ActionRule
 
 // The rows in the order they are applied.
 const ActionRule actionRules[] = {
-    {{"Show Maxilla", "Show Mandible"}, [](const StudyActionState& s) { return s.study && s.layout->CanShowJaws() && !s.cephalometryTab; },
-     nullptr},
+    {{"Show Maxilla"}, [](const StudyActionState& s) { return s.study && s.layout->CanShowJaws() && !s.cephalometryTab; },
+     [](const StudyActionState& s) { return s.study && s.layout->IsFocusedMaxillaVisible(); }},
+    {{"Show Mandible"}, [](const StudyActionState& s) { return s.study && s.layout->CanShowJaws() && !s.cephalometryTab; },
+     [](const StudyActionState& s) { return s.study && s.layout->IsFocusedMandibleVisible(); }},
     {{"Perspective view"}, [](const StudyActionState& s) { return s.study && !s.cephalometryTab; },
      [](const StudyActionState& s) { return s.study && s.layout->IsPerspective(); }},
     {{"Stereo view"}, [](const StudyActionState& s) { return s.study && !s.cephalometryTab; },
