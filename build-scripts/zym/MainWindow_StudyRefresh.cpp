@@ -31,6 +31,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Tovo::ApplicationSettings::Settings;
@@ -83,10 +84,8 @@ struct ActionRule
 
 // The rows in the order they are applied.
 const ActionRule actionRules[] = {
-    {{"Show Maxilla"}, [](const StudyActionState& s) { return s.study && s.layout->CanShowJaws() && !s.cephalometryTab; },
-     [](const StudyActionState& s) { return s.study && s.layout->IsFocusedMaxillaVisible(); }},
-    {{"Show Mandible"}, [](const StudyActionState& s) { return s.study && s.layout->CanShowJaws() && !s.cephalometryTab; },
-     [](const StudyActionState& s) { return s.study && s.layout->IsFocusedMandibleVisible(); }},
+    {{"Show Maxilla", "Show Mandible"}, [](const StudyActionState& s) { return s.study && s.layout->CanShowJaws() && !s.cephalometryTab; },
+     nullptr},
     {{"Perspective view"}, [](const StudyActionState& s) { return s.study && !s.cephalometryTab; },
      [](const StudyActionState& s) { return s.study && s.layout->IsPerspective(); }},
     {{"Stereo view"}, [](const StudyActionState& s) { return s.study && !s.cephalometryTab; },
@@ -259,6 +258,16 @@ void MainWindow::StudyChanged()
             action->setEnabled(rule.enabled(state));
             if (rule.checked)
                 action->setChecked(rule.checked(state));
+        }
+    }
+
+    // The jaw switches show the focused 3D view's jaws; without a study they stay as they are.
+    if (study) {
+        const std::pair<const char*, bool> jaws[] = {{"Show Maxilla", layout->IsFocusedMaxillaVisible()},
+                                                     {"Show Mandible", layout->IsFocusedMandibleVisible()}};
+        for (const auto& [key, shown] : jaws) {
+            if (QAction* action = GetAction(key))
+                action->setChecked(shown);
         }
     }
 
