@@ -932,8 +932,9 @@ TEST_F(MainWindowPrints, TheDicomReportWritesNoFileWhenItCannot)
 }
 
 /// The wafer dialog answered as a user does: the client named, both jaws, the jaw scan ticked as
-/// before treatment only and not as lower jaw, "Print".
-void AnswerWaferDialog(Tovo::Components::SurgicalGuideDialog* dialog, int jawId)
+/// lower jaw (moving with the articulator), before and after treatment as given, "Print".
+void AnswerWaferDialog(Tovo::Components::SurgicalGuideDialog* dialog, int jawId, Qt::CheckState lower,
+                       Qt::CheckState before, Qt::CheckState after)
 {
     dialog->grab().save(ShotPath("wafer-dialog.png"));
     QTest::keyClicks(dialog->GetNameEdit(), QStringLiteral("Anna Nowak"));
@@ -941,9 +942,8 @@ void AnswerWaferDialog(Tovo::Components::SurgicalGuideDialog* dialog, int jawId)
     for (QRadioButton* both : dialog->findChildren<QRadioButton*>())
         if (both->text() == QStringLiteral("Both"))
             both->click();
-    const std::pair<QListWidget*, Qt::CheckState> lists[] = {{dialog->GetLowerJawList(), Qt::Unchecked},
-                                                              {dialog->GetBeforeList(), Qt::Checked},
-                                                              {dialog->GetAfterList(), Qt::Unchecked}};
+    const std::pair<QListWidget*, Qt::CheckState> lists[] = {
+        {dialog->GetLowerJawList(), lower}, {dialog->GetBeforeList(), before}, {dialog->GetAfterList(), after}};
     for (const auto& [list, state] : lists)
         for (int row = 0; row < list->count(); ++row)
             if (list->item(row)->data(Tovo::Components::SurgicalGuideDialog::IdRole).toInt() == jawId &&
@@ -981,7 +981,9 @@ TEST_F(MainWindowPrints, TheWaferProtocolPicturesEachPositionAndTakesTheVisibili
 
     const int jawId = jaw->GetObjectId();
     Tovo::Test::WhenShown<Tovo::Components::SurgicalGuideDialog>(
-        window, [jawId](Tovo::Components::SurgicalGuideDialog* dialog) { AnswerWaferDialog(dialog, jawId); });
+        window, [jawId](Tovo::Components::SurgicalGuideDialog* dialog) {
+            AnswerWaferDialog(dialog, jawId, Qt::Unchecked, Qt::Checked, Qt::Unchecked);
+        });
     const QString pdf = scratch.filePath("wafer.pdf");
     PrintPreviewTo(pdf, window);
     QAction* report = window.GetAction("Print wafer report");
@@ -1052,7 +1054,6 @@ TEST_F(MainWindowPrints, TheWaferViewsLeaveOutTheCondyleSwingAndTheTableKeepsIt)
         return;
     Tovo::Geometry::Geometry* scene = window.GetStudy()->GetActiveGeometry();
     Tovo::Geometry::GeometryObject* jaw = scene->GetObjects().front();
-    jaw->GetParameters()->movesWithArticulator = true;
     auto* point = new Tovo::Measurements::ReferencePointMeasurement(
         scene, L"36", GeometryObjectPoint(jaw->GetBoundingBox().GetCenter(), jaw->GetObjectId()), 0);
     scene->GetMeasurements().push_back(point);
@@ -1061,13 +1062,7 @@ TEST_F(MainWindowPrints, TheWaferViewsLeaveOutTheCondyleSwingAndTheTableKeepsIt)
     // The protocol printed: its page texts, and pages 2 and 4 rendered.
     const auto print = [&](const QString& name) {
         Tovo::Test::WhenShown<Tovo::Components::SurgicalGuideDialog>(window, [jaw](auto* dialog) {
-            QTest::keyClicks(dialog->GetNameEdit(), QStringLiteral("Anna Nowak"));
-            for (QListWidget* list : {dialog->GetBeforeList(), dialog->GetAfterList()})
-                for (int row = 0; row < list->count(); ++row)
-                    if (list->item(row)->data(Tovo::Components::SurgicalGuideDialog::IdRole).toInt() ==
-                        jaw->GetObjectId())
-                        list->item(row)->setCheckState(Qt::Checked);
-            QTest::mouseClick(dialog->GetPrintButton(), Qt::LeftButton);
+            AnswerWaferDialog(dialog, jaw->GetObjectId(), Qt::Checked, Qt::Checked, Qt::Checked);
         });
         const QString pdf = scratch.filePath(name + ".pdf");
         PrintPreviewTo(pdf, window);
@@ -1099,7 +1094,7 @@ TEST_F(MainWindowPrints, TheWaferViewsLeaveOutTheCondyleSwingAndTheTableKeepsIt)
     };
 
     const auto still = print("wafer-unturned");
-    ASSERT_EQ(still.texts.size(), 5);
+    ASSERT_EQ(still.texts.size(), 6);
     scene->SetRotationAngleOfLeftCondyle(20.0f, false);
     float x, y, z, left, coronal, anterior;
     point->GetCoordinates(x, y, z, left, coronal, anterior);
@@ -1108,7 +1103,7 @@ TEST_F(MainWindowPrints, TheWaferViewsLeaveOutTheCondyleSwingAndTheTableKeepsIt)
     ASSERT_NE(turnedRow, rowOf(still.texts)) << "the turn moves the reference point";
 
     const auto turned = print("wafer-turned");
-    ASSERT_EQ(turned.texts.size(), 5);
+    ASSERT_EQ(turned.texts.size(), 6);
     EXPECT_GT(Ink(still.plan).width(), 0) << "the jaw is drawn";
     EXPECT_LT(differing(turned.plan, still.plan), 20) << "plan views";
     EXPECT_LT(differing(turned.initial, still.initial), 20) << "initial position";
