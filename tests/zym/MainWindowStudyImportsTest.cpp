@@ -52,6 +52,16 @@ QString WritePicture(const QTemporaryDir& dir, int width, int height)
     return path;
 }
 
+/// Chooses the picture with "Import XRay file": the calibration viewer the window shows for it.
+ViewPictureWidget* ChooseXRayPicture(MainWindow& window, const QString& path)
+{
+    Tovo::Test::FileDialogAnswerer files(window, {path});
+    window.GetAction("Import XRay file")->trigger();
+    EXPECT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
+    EXPECT_EQ(files.titles, QStringList{"Import XRay file"});
+    return window.XRayCalibrationViewer();
+}
+
 TEST_F(MainWindowStudyImports, CalibratedXRayPictureBecomesASlabStudyAndCancelKeepsTheStudy)
 {
     QTemporaryDir dir;
@@ -61,13 +71,7 @@ TEST_F(MainWindowStudyImports, CalibratedXRayPictureBecomesASlabStudyAndCancelKe
     window.show();
 
     // Cancelled after the picture was shown: nothing is installed.
-    {
-        Tovo::Test::FileDialogAnswerer files(window, {path});
-        window.GetAction("Import XRay file")->trigger();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
-        ASSERT_EQ(files.titles, QStringList{"Import XRay file"});
-    }
-    ViewPictureWidget* viewer = window.XRayCalibrationViewer();
+    ViewPictureWidget* viewer = ChooseXRayPicture(window, path);
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(viewer->window()->isVisible());
     EXPECT_EQ(viewer->window()->windowModality(), Qt::ApplicationModal);
@@ -76,12 +80,7 @@ TEST_F(MainWindowStudyImports, CalibratedXRayPictureBecomesASlabStudyAndCancelKe
     EXPECT_EQ(window.GetStudy(), nullptr);
 
     // Picked 20 pixels apart and called 10 mm: the picture doubles to 4 pixels per millimetre.
-    {
-        Tovo::Test::FileDialogAnswerer files(window, {path});
-        window.GetAction("Import XRay file")->trigger();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
-    }
-    viewer = window.XRayCalibrationViewer();
+    viewer = ChooseXRayPicture(window, path);
     ASSERT_NE(viewer, nullptr);
     QPushButton* calibrate = Button(*viewer, "Calibrate");
     QPushButton* ok = Button(*viewer, "Ok");
@@ -124,12 +123,7 @@ TEST_F(MainWindowStudyImports, AVolumeTooLargeToBuildSaysWhatFailed)
     const QString path = WritePicture(dir, 30, 20);
     MainWindow window;
     window.show();
-    {
-        Tovo::Test::FileDialogAnswerer files(window, {path});
-        window.GetAction("Import XRay file")->trigger();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
-    }
-    ViewPictureWidget* viewer = window.XRayCalibrationViewer();
+    ViewPictureWidget* viewer = ChooseXRayPicture(window, path);
     ASSERT_NE(viewer, nullptr);
     ClickPicture(*viewer, {5, 5});
     ClickPicture(*viewer, {25, 5});
