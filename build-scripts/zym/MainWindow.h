@@ -594,8 +594,9 @@ private:
     /// now on (else it keeps its own file, as for the copy in a container).
     bool SaveStudy(Tovo::Studies::Study& study, const QString& path, bool takeAsStudyPath = true);
     /// The current study as a container in the temporary folder, then its ISO image written at
-    /// the target (iso) or the disc burned in the writer the target names; says how it went.
-    void BuildContainer(const QString& target, bool iso);
+    /// the target (iso) or the disc burned in the writer the target names (erasing the disc
+    /// that holds data only with erase); says how it went.
+    void BuildContainer(const QString& target, bool iso, bool erase);
     /// "Do you want to save study ?" with Yes, No and Cancel; the answer.
     QMessageBox::StandardButton AskToSaveStudy();
     /// The file dialog in the field, made on first use with its accepted() going to the slot.

@@ -8,9 +8,10 @@
 MainWindowThreadCreateCDContainer::MainWindowThreadCreateCDContainer(MainWindow* window,
                                                                      const StudyContainer& container,
                                                                      std::vector<std::wstring> dicomFiles,
-                                                                     const QString& target, bool iso)
+                                                                     const QString& target, bool iso,
+                                                                     bool erase)
     : QThread(window), window(window), container(container), dicomFiles(std::move(dicomFiles)), target(target),
-      iso(iso)
+      iso(iso), erase(erase)
 {
 }
 
@@ -20,6 +21,6 @@ void MainWindowThreadCreateCDContainer::run()
     MainWindow::RunOnWorker(window, false, [this] {
         const QFileInfo program(QCoreApplication::applicationFilePath());
         container.Fill(program.absolutePath(), program.fileName(), dicomFiles, window);
-        succeeded = iso ? container.PackIso(target, message) : container.Burn(target, message);
+        succeeded = iso ? container.PackIso(target, message) : container.Burn(target, erase, message);
     });
 }

@@ -59,8 +59,20 @@ void MainWindow::CreateCDContainerActionTriggered(bool iso)
     bool chosen = false;
     const QString writer =
         QInputDialog::getItem(this, tr("Create CD"), tr("Burn the study onto the disc in:"), writers, 0, false, &chosen);
-    if (chosen && !writer.isEmpty())
-        BuildContainer(writer, false);
+    if (!chosen || writer.isEmpty())
+        return;
+    // A written rewritable disc is erased only when the user says so.
+    bool holdsData = false;
+    if (!StudyContainer::DiscHoldsData(writer, holdsData, message)) {
+        QMessageBox::warning(this, tr("Create CD"), message);
+        return;
+    }
+    if (holdsData &&
+        QMessageBox::question(this, tr("Create CD"),
+                              tr("The disc in %1 holds data. Erase it and burn the study onto it?").arg(writer),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    BuildContainer(writer, false, holdsData);
 }
 
 void MainWindow::CreateCDContainerActionTriggeredStep2()
@@ -69,10 +81,10 @@ void MainWindow::CreateCDContainerActionTriggeredStep2()
     if (chosen.isEmpty() || chosen.front().isEmpty())
         return;
     Settings::Instance().SetOpenPath(QFileInfo(chosen.front()).absolutePath().toStdWString());
-    BuildContainer(chosen.front(), true);
+    BuildContainer(chosen.front(), true, false);
 }
 
-void MainWindow::BuildContainer(const QString& target, bool iso)
+void MainWindow::BuildContainer(const QString& target, bool iso, bool erase)
 {
     if (!currentStudy)
         return;
@@ -93,7 +105,7 @@ void MainWindow::BuildContainer(const QString& target, bool iso)
     }
     delete cdContainerThread;
     cdContainerThread = new (std::nothrow) MainWindowThreadCreateCDContainer(
-        this, container, currentStudy->GetLayerContainer().GetFileNames(), target, iso);
+        this, container, currentStudy->GetLayerContainer().GetFileNames(), target, iso, erase);
     if (!cdContainerThread) {
         ShowWorkerMemoryError();
         return;

@@ -31,6 +31,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Tovo::ApplicationSettings::Settings;
@@ -93,8 +94,9 @@ const ActionRule actionRules[] = {
       "Create ISO file", "Create CD"},
      [](const StudyActionState& s) { return s.study; }, nullptr},
     {{"Save model file"}, [](const StudyActionState& s) { return s.study && s.hasFile; }, nullptr},
-    {{"Model information", "Lock study", "Save model file as", "Lock implants"}, [](const StudyActionState& s) { return s.study; },
-     nullptr},
+    {{"Model information", "Lock study", "Save model file as", "Print wafer report", "Print drill guide report",
+      "Lock implants"},
+     [](const StudyActionState& s) { return s.study; }, nullptr},
     {{"Occlusion view"}, [](const StudyActionState& s) { return s.notComparison && !s.cephalometryTab; }, nullptr},
     {{"Show volume"},
      [](const StudyActionState& s) {
@@ -256,6 +258,16 @@ void MainWindow::StudyChanged()
             action->setEnabled(rule.enabled(state));
             if (rule.checked)
                 action->setChecked(rule.checked(state));
+        }
+    }
+
+    // The jaw switches show the focused 3D view's jaws; without a study they stay as they are.
+    if (study) {
+        const std::pair<const char*, bool> jaws[] = {{"Show Maxilla", layout->IsFocusedMaxillaVisible()},
+                                                     {"Show Mandible", layout->IsFocusedMandibleVisible()}};
+        for (const auto& [key, shown] : jaws) {
+            if (QAction* action = GetAction(key))
+                action->setChecked(shown);
         }
     }
 

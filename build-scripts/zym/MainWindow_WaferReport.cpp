@@ -39,6 +39,10 @@ QFont ReportFont(int points, bool bold, bool italic)
     return font;
 }
 
+/// The articulator rotation mode of neither condyle: the lower jaw is drawn without the swing
+/// about a condyle.
+constexpr int kWithoutCondyleSwing = 100;
+
 } // namespace
 
 void MainWindow::PrintSurgicalGuideActionTriggered()
@@ -163,9 +167,16 @@ void MainWindow::paintRequestedPrintSurgicalGuide(QPrinter* printer)
     DrawCentred(painter, W / 2, first + 2 * lineHeight + 10, tr("Client reference") + tr(" : ") + waferPatientInfo);
     SurgicalGuideReportFooter(painter, 0, C, W, page, pages);
 
-    // The later pages picture the scene with the items of their position shown; the set takes
-    // the visibility back afterwards.
+    // The later pages picture the scene with the items of their position shown and without the
+    // articulator's condyle swing; the reference points are measured where the articulator puts
+    // them. The set takes the visibility and the articulator back afterwards.
     Tovo::History::HistorySet changes;
+    Tovo::Geometry::Geometry* scene = currentStudy->GetActiveGeometry();
+    const int articulatorMode = scene ? scene->GetParameters().articulatorRotationMode : kWithoutCondyleSwing;
+    const auto setArticulatorMode = [&](int mode) {
+        if (scene)
+            scene->UpdateArticulatorRotationMode(mode, &changes, true);
+    };
     const int contentTop = C / 20 + C / 3;
     const auto beginPage = [&](const QString& title) {
         printer->newPage();
@@ -179,9 +190,11 @@ void MainWindow::paintRequestedPrintSurgicalGuide(QPrinter* printer)
         SurgicalGuideReportFooter(painter, 0, C, W, page, pages);
     };
     const auto finalPosition = [&] { SetPositionVisibilityForAll(&changes, true, true, false, true); };
+    setArticulatorMode(kWithoutCondyleSwing);
     viewsPage(tr("Virtual surgery plan"), finalPosition);
 
     beginPage(tr("Virtual surgery plan"));
+    setArticulatorMode(articulatorMode);
     std::vector<std::vector<std::wstring>> rows = {{tr("Point").toStdWString(), tr("Towards anterior").toStdWString(),
                                                     tr("Towards left").toStdWString(),
                                                     tr("Towards coronal").toStdWString()}};
@@ -200,11 +213,13 @@ void MainWindow::paintRequestedPrintSurgicalGuide(QPrinter* printer)
     DrawTable(painter, S, contentTop, W - 2 * S, C / 3, rows);
     SurgicalGuideReportFooter(painter, 0, C, W, page, pages);
 
+    setArticulatorMode(kWithoutCondyleSwing);
     viewsPage(tr("Initial position"), [&] { SetPositionVisibilityForAll(&changes, true, true, true, false); });
     if (intermediate)
         viewsPage(tr("Intermediate position"),
                   [&] { SetPositionVisibilityByJaw(&changes, true, true, true, false, false, true); });
     viewsPage(tr("Final position"), finalPosition);
+    setArticulatorMode(articulatorMode);
     painter.end();
     changes.Execute();
 }

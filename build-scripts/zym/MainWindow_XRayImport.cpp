@@ -6,6 +6,7 @@
 #include "tovo/images/ImageBuffer.h"
 #include "tovo/layers/LayerContainerXRayLoader.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/Log.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -74,16 +75,28 @@ void MainWindow::ImportXRayFileCalibrationDoneSlot()
         QMessageBox::critical(this, tr("Loading error"), tr("Error during memory allocation"));
         return;
     }
-    Tovo::Images::ImageBuffer buffer;
-    Tovo::Layers::LayerContainerXRayLoader loader;
-    bool built = buffer.LoadFromQImage(picture);
-    if (built) {
-        loader.SetPicture(buffer);
-        built = loader.Execute(&study->GetLayerContainer());
-    }
     // A picture that gave no volume is not installed as if it had: the current study stays.
-    if (!built) {
-        QMessageBox::critical(this, tr("Loading error"), tr("Error during memory allocation"));
+    Tovo::Images::ImageBuffer buffer;
+    if (!buffer.LoadFromQImage(picture)) {
+        Tovo::Utils::WriteLog("MainWindow::ImportXRayFileCalibrationDoneSlot picture not copied %dx%d", picture.width(),
+                              picture.height());
+        QMessageBox::critical(this, tr("Loading error"),
+                              tr("The calibrated picture (%1 x %2 pixels) could not be copied for the volume: "
+                                 "there is not enough memory for it.")
+                                  .arg(picture.width())
+                                  .arg(picture.height()));
+        return;
+    }
+    Tovo::Layers::LayerContainerXRayLoader loader;
+    loader.SetPicture(buffer);
+    if (!loader.Execute(&study->GetLayerContainer())) {
+        // The loader has logged why.
+        QMessageBox::critical(this, tr("Loading error"),
+                              tr("The X-ray volume (%1 x %2 x %3 samples) could not be built from the calibrated "
+                                 "picture: it is too large for the memory.")
+                                  .arg(picture.width())
+                                  .arg(picture.height())
+                                  .arg(loader.m_nSlabSamples));
         return;
     }
     RefreshAfterStudyChange(study.release(), true);

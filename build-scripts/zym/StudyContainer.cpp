@@ -183,16 +183,32 @@ bool StudyContainer::FindWriters(QStringList& devices, QString& message)
     return true;
 }
 
-bool StudyContainer::Burn(const QString& device, QString& message) const
+bool StudyContainer::DiscHoldsData(const QString& device, bool& holdsData, QString& message)
+{
+    holdsData = false;
+    const QString program = Xorriso(message);
+    if (program.isEmpty())
+        return false;
+    // Taking the drive, xorriso describes its disc: "Media status : is blank", or "is written"
+    // followed by whether it is appendable or closed.
+    QString output;
+    if (!RunXorriso(program, {QStringLiteral("-outdev"), device}, message, &output))
+        return false;
+    holdsData = output.contains(QRegularExpression(QStringLiteral("Media status\\s*:\\s*is written")));
+    return true;
+}
+
+bool StudyContainer::Burn(const QString& device, bool erase, QString& message) const
 {
     const QString program = Xorriso(message);
     if (program.isEmpty())
         return false;
-    return RunXorriso(program,
-                      {QStringLiteral("-outdev"), device, QStringLiteral("-blank"), QStringLiteral("as_needed"),
-                       QStringLiteral("-joliet"), QStringLiteral("on"), QStringLiteral("-map"), root,
-                       QStringLiteral("/"), QStringLiteral("-commit"), QStringLiteral("-eject"), QStringLiteral("all")},
-                      message);
+    QStringList arguments = {QStringLiteral("-outdev"), device};
+    if (erase)
+        arguments << QStringLiteral("-blank") << QStringLiteral("as_needed");
+    arguments << QStringLiteral("-joliet") << QStringLiteral("on") << QStringLiteral("-map") << root
+              << QStringLiteral("/") << QStringLiteral("-commit") << QStringLiteral("-eject") << QStringLiteral("all");
+    return RunXorriso(program, arguments, message);
 }
 
 QString StudyContainer::StudyFileOf(const QString& programFolder)

@@ -41,8 +41,12 @@ public:
     bool PackIso(const QString& target, QString& message) const;
     /// The disc writers xorriso finds; false with the reason in message when xorriso is missing.
     static bool FindWriters(QStringList& devices, QString& message);
-    /// Burns the container onto the disc in the writer; false with the reason in message.
-    bool Burn(const QString& device, QString& message) const;
+    /// Whether the disc in the writer holds data (a written CD or DVD, rewritable or not); false
+    /// with the reason in message when xorriso is missing or cannot read the disc.
+    static bool DiscHoldsData(const QString& device, bool& holdsData, QString& message);
+    /// Burns the container onto the disc in the writer, a rewritable disc that holds data erased
+    /// first only with erase; false with the reason in message.
+    bool Burn(const QString& device, bool erase, QString& message) const;
 
     /// The study file of the container whose "software" folder is programFolder.
     static QString StudyFileOf(const QString& programFolder);

@@ -86,11 +86,16 @@ int main(int argc, char* argv[])
 
     MainWindow window(MainWindow::ViewsMade::AfterFirstPaint);
     if (!instance.Create() && settings.AllowOnly1Copy) {
-        Tovo::Utils::WriteLog("Start-up: another copy is running, this one ends");
-        QMessageBox::critical(&window, QString::fromStdWString(Settings::GetProductName()),
-                              QCoreApplication::translate("main", "Application is already running!"),
-                              QMessageBox::Ok);
-        return -1;
+        // Only a running copy refuses the start; a system that gives no segment does not.
+        if (instance.IsHeldByAnotherCopy()) {
+            Tovo::Utils::WriteLog("Start-up: another copy is running, this one ends");
+            QMessageBox::critical(&window, QString::fromStdWString(Settings::GetProductName()),
+                                  QCoreApplication::translate("main", "Application is already running!"),
+                                  QMessageBox::Ok);
+            return -1;
+        }
+        Tovo::Utils::WriteLog("Start-up: no single-instance segment (%s), this copy runs all the same",
+                              qUtf8Printable(instance.ErrorString()));
     }
     ApplyNumberFormat(settings, window);
     window.Show();

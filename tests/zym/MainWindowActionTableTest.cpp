@@ -3,7 +3,9 @@
 // window, every visible entry of the menus, their submenus, the tool bars and the tool buttons'
 // menus is walked, and each enabled one is triggered and must show what its row says: a dialog
 // (closed again), a changed study, scene or view, a written file. An enabled entry without a row
-// fails, and so does a command the window lists as not built yet that is enabled.
+// fails, and so does a command the window lists as not built yet that is enabled; an entry with a
+// row must be enabled when the walk reaches it, unless its row names a state the sample study
+// does not give.
 //
 // A new command: add its row to kRows (one row per entry, keyed by its generator key, or by its
 // text for the window's own entries such as the dock and tool bar switches).
@@ -160,7 +162,8 @@ struct Probe
 };
 
 /// What a triggered entry must change: the observed value before and after the trigger differs.
-/// prepare runs before the trigger (queued file paths and answers).
+/// prepare runs before the trigger (queued file paths and answers, the state the entry is
+/// triggered from).
 struct Effect
 {
     const char* what;
@@ -172,6 +175,9 @@ struct Row
 {
     const char* key;
     Effect effect;
+    /// The state the entry waits for that the opened sample does not give; without one the entry
+    /// is enabled when the walk reaches it.
+    const char* waitsFor = nullptr;
 };
 
 // ---- Observations ----
@@ -238,6 +244,16 @@ Effect MovesCamera()
         layout.SetFocusedViewState(Tovo::Math::Point(pan.x + 5, pan.y - 3, pan.z),
                                    Tovo::Math::Vector(angles.x + 20, angles.y + 30, angles.z + 40), zoom * 1.5f,
                                    nullptr);
+    };
+    return effect;
+}
+
+/// The effect, triggered with the volume shown (an entry before it may have hidden it).
+Effect WithVolumeShown(Effect effect)
+{
+    effect.prepare = [](Probe& probe) {
+        if (!probe.window.CurrentView()->IsVolumeShown(nullptr))
+            probe.window.GetAction("Show volume")->trigger();
     };
     return effect;
 }
@@ -439,7 +455,8 @@ const std::vector<Row>& Rows()
         {"Two views", ShowsLayout("One view")},
         // The superimposition layout's tool bar (the point actions wait for picked points)
         {"Superimpose each part separately", RecordsStep("switches superimposing each part separately as an undo step")},
-        {"Show objects 3D", RecordsStep("shows the objects in the volume view as an undo step")},
+        {"Show objects 3D", RecordsStep("shows the objects in the volume view as an undo step"),
+         "each part superimposed separately"},
         {"Show volume left section", RecordsStep("cuts the volume to its left half as an undo step")},
         {"Show volume front section", RecordsStep("cuts the volume to its front half as an undo step")},
         {"Show volume right section", RecordsStep("cuts the volume to its right half as an undo step")},
@@ -457,12 +474,12 @@ const std::vector<Row>& Rows()
          Layout("shows or hides the 3D objects", [](auto& l) { return QString::number(l.Are3DObjectsShown(nullptr)); })},
         {"Show volume",
          Layout("shows or hides the volume", [](auto& l) { return QString::number(l.IsVolumeShown(nullptr)); })},
-        {"Show good volume quality", {"draws the volume in good quality or not", [](Probe&) {
+        {"Show good volume quality", WithVolumeShown({"draws the volume in good quality or not", [](Probe&) {
                                           return QString::number(Tovo::Layers::LayerContainer::IsGoodVolumeQuality());
-                                      }}},
-        {"Show MPI", {"draws the volume's maximum intensity or not", [](Probe&) {
+                                      }})},
+        {"Show MPI", WithVolumeShown({"draws the volume's maximum intensity or not", [](Probe&) {
                           return QString::number(Tovo::Layers::LayerContainer::IsMIPVolumeQuality());
-                      }}},
+                      }})},
         {"Show occlusion", RecordsStep("shows or hides the occlusion map as an undo step")},
         {"Show collisions", RecordsStep("shows or hides the collision map as an undo step")},
         {"Reset view", MovesCamera()},
@@ -510,16 +527,19 @@ const std::vector<Row>& Rows()
         {"lockImplants", Shows("Tovo::Components::PasswordDialog")},
         {"Import scan bodies", OffersDroppedScanBodies()},
         // Implant properties tool bar (enabled with a current implant or implant marks on the curve)
-        {"implantLock", RecordsStep("locks or unlocks the implant as an undo step")},
-        {"implantRemove", Says("Remove implant", {QMessageBox::Yes})},
-        {"implantSetLeading", RecordsStep("makes the implant leading as an undo step")},
-        {"implantSetLeadingAbutment", RecordsStep("makes the abutment leading as an undo step")},
-        {"alignImplantsOnCurve", RecordsStep("aligns the marked implants as an undo step")},
-        {"alignImplantsWithAbutmentsOnCurve", RecordsStep("aligns the marked implants and abutments as an undo step")},
-        {"alignAbutmentsOnCurve", RecordsStep("aligns the marked abutments as an undo step")},
-        {"uploadGuiding", Says("Confirm upload", {QMessageBox::Cancel})},
+        {"implantLock", RecordsStep("locks or unlocks the implant as an undo step"), "a current implant"},
+        {"implantRemove", Says("Remove implant", {QMessageBox::Yes}), "a current implant"},
+        {"implantSetLeading", RecordsStep("makes the implant leading as an undo step"), "a current implant"},
+        {"implantSetLeadingAbutment", RecordsStep("makes the abutment leading as an undo step"), "a current implant"},
+        {"alignImplantsOnCurve", RecordsStep("aligns the marked implants as an undo step"), "implant marks"},
+        {"alignImplantsWithAbutmentsOnCurve", RecordsStep("aligns the marked implants and abutments as an undo step"),
+         "implant marks"},
+        {"alignAbutmentsOnCurve", RecordsStep("aligns the marked abutments as an undo step"), "implant marks"},
+        {"uploadGuiding", Says("Confirm upload", {QMessageBox::Cancel}), "an implant in the scene"},
         // Drill guide
         {"Print drill guide report", Shows("Tovo::Components::DrillGuideDialog")},
+        // Wafer
+        {"Print wafer report", Shows("Tovo::Components::SurgicalGuideDialog")},
         // Cephalometry tab
         {"createCephalometry", Shows("Tovo::Components::CephalometryWizard")},
         {"editCephalometry", Shows("Tovo::Components::CephalometryWizard")},
@@ -681,15 +701,21 @@ TEST_F(MainWindowActionTable, EveryEnabledEntryDoesWhatItsRowSays)
     for (QAction* action : Entries(window)) {
         const QString key = KeyOf(action);
         SCOPED_TRACE(key.toStdString());
-        if (!action->isVisible() || !action->isEnabled())
+        if (!action->isVisible())
             continue;
         const Row* row = FindRow(key);
+        if (row && row->effect.prepare)
+            row->effect.prepare(probe);
+        if (!action->isEnabled()) {
+            EXPECT_TRUE(!row || row->waitsFor) << "disabled where its row triggers it";
+            dialogs.paths.clear();
+            dialogs.answers.clear();
+            continue;
+        }
         if (!row) {
             ADD_FAILURE() << "enabled without a row";
             continue;
         }
-        if (row->effect.prepare)
-            row->effect.prepare(probe);
         const QString before = row->effect.observe(probe);
         action->trigger();
         const bool changed = Tovo::Test::WaitUntil([&] { return row->effect.observe(probe) != before; }, 15000);

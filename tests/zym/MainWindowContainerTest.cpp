@@ -1,8 +1,9 @@
 // The study container as a user makes it from the window: "Create ISO file" on the sample study
 // writes an ISO image (read back with xorriso) whose study and DICOM files are those of the
 // study, and the program started from the extracted container opens that study; "Create CD"
-// says plainly that this machine has no writer; without xorriso nothing is written and the user
-// is told why.
+// says plainly that this machine has no writer, and asks before it erases a disc that holds
+// data (a stand-in for xorriso describes the disc); without xorriso nothing is written and the
+// user is told why.
 #include "MainWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
@@ -14,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -137,6 +139,70 @@ TEST_F(MainWindowContainer, CreateCdSaysPlainlyThatThereIsNoWriter)
     window.GetAction("Create CD")->trigger();
     ASSERT_EQ(boxes.titles, QStringList({"Create CD"}));
     EXPECT_TRUE(boxes.texts.front().startsWith("No CD or DVD writer was found")) << boxes.texts.front().toStdString();
+}
+
+/// Puts a stand-in for xorriso first on PATH: it has one writer, describes its disc with the
+/// media status and notes every call's arguments, a line each, in the returned file.
+QString FakeXorriso(const QTemporaryDir& scratch, const QString& mediaStatus)
+{
+    const QString folder = scratch.filePath("bin");
+    const QString calls = scratch.filePath("xorriso-calls.txt");
+    QDir().mkpath(folder);
+    QFile script(folder + "/xorriso");
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QString("#!/bin/sh\n"
+                         "echo \"$*\" >> '%1'\n"
+                         "case \"$*\" in\n"
+                         "  -devices) echo \"0  -dev '/dev/sr7' rwrw-- :  'TEST' 'Writer'\" ;;\n"
+                         "  '-outdev /dev/sr7') echo \"Drive current: -outdev '/dev/sr7'\"\n"
+                         "    echo 'Media current: CD-RW'\n"
+                         "    echo 'Media status : %2' ;;\n"
+                         "esac\n")
+                     .arg(calls, mediaStatus)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(folder) + ':' + qgetenv("PATH"));
+    return calls;
+}
+
+// "Create CD" on a written rewritable disc asks first: No burns nothing, Yes erases the disc and
+// burns the study; a blank disc is burned without a question and without erasing.
+TEST_F(MainWindowContainer, CreateCdAsksBeforeItErasesADiscThatHoldsData)
+{
+    const struct {
+        const char* media;
+        std::vector<QMessageBox::StandardButton> answers;
+        bool asked;
+        bool burned;
+        bool erased;
+    } cases[] = {
+        {"is written , is closed", {QMessageBox::No}, true, false, false},
+        {"is written , is appendable", {QMessageBox::Yes}, true, true, true},
+        {"is blank", {}, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.media);
+        qputenv("PATH", path);
+        const QString calls = FakeXorriso(scratch, QString::fromLatin1(c.media));
+        QFile::remove(calls);
+        Tovo::Test::BoxAnswerer boxes(c.answers);
+        Tovo::Test::WhenShown<QInputDialog>(window, [](QInputDialog* writers) {
+            EXPECT_EQ(writers->comboBoxItems(), QStringList({"/dev/sr7"}));
+            writers->accept();
+        });
+        window.GetAction("Create CD")->trigger();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return c.burned ? boxes.titles.size() == int(c.asked) + 1
+                                                                 : boxes.titles.size() == int(c.asked); },
+                                          120000));
+        const QString burn = QString::fromUtf8(Contents(calls)).section('\n', 2, 2);
+        EXPECT_EQ(boxes.texts.filter("holds data").size(), c.asked ? 1 : 0) << boxes.texts.join('\n').toStdString();
+        EXPECT_EQ(burn.contains("-commit"), c.burned) << Contents(calls).toStdString();
+        EXPECT_EQ(burn.contains("-blank as_needed"), c.erased) << burn.toStdString();
+        if (c.burned) {
+            EXPECT_EQ(boxes.texts.last(), "The study was burned onto the disc in /dev/sr7.");
+        }
+    }
 }
 
 TEST_F(MainWindowContainer, WithoutXorrisoNoImageIsWrittenAndTheUserIsTold)

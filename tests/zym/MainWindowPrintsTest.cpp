@@ -482,7 +482,9 @@ TEST_F(MainWindowPrints, TheDrillingProtocolListsEveryImplantAsTheStudyHoldsIt)
         Tovo::Test::WhenShown<Tovo::Components::DrillGuideDialog>(window, &AnswerDrillGuideDialog);
         PrintPreviewTo(pdf, window);
         Tovo::Test::BoxAnswerer boxes;
-        window.GetAction("Print drill guide report")->trigger();
+        QAction* report = window.GetAction("Print drill guide report");
+        EXPECT_TRUE(report->isEnabled());
+        report->trigger();
         return boxes.texts;
     };
     const QString pdf = scratch.filePath("protocol.pdf");
@@ -930,8 +932,9 @@ TEST_F(MainWindowPrints, TheDicomReportWritesNoFileWhenItCannot)
 }
 
 /// The wafer dialog answered as a user does: the client named, both jaws, the jaw scan ticked as
-/// before treatment only and not as lower jaw, "Print".
-void AnswerWaferDialog(Tovo::Components::SurgicalGuideDialog* dialog, int jawId)
+/// lower jaw (moving with the articulator), before and after treatment as given, "Print".
+void AnswerWaferDialog(Tovo::Components::SurgicalGuideDialog* dialog, int jawId, Qt::CheckState lower,
+                       Qt::CheckState before, Qt::CheckState after)
 {
     dialog->grab().save(ShotPath("wafer-dialog.png"));
     QTest::keyClicks(dialog->GetNameEdit(), QStringLiteral("Anna Nowak"));
@@ -939,9 +942,8 @@ void AnswerWaferDialog(Tovo::Components::SurgicalGuideDialog* dialog, int jawId)
     for (QRadioButton* both : dialog->findChildren<QRadioButton*>())
         if (both->text() == QStringLiteral("Both"))
             both->click();
-    const std::pair<QListWidget*, Qt::CheckState> lists[] = {{dialog->GetLowerJawList(), Qt::Unchecked},
-                                                              {dialog->GetBeforeList(), Qt::Checked},
-                                                              {dialog->GetAfterList(), Qt::Unchecked}};
+    const std::pair<QListWidget*, Qt::CheckState> lists[] = {
+        {dialog->GetLowerJawList(), lower}, {dialog->GetBeforeList(), before}, {dialog->GetAfterList(), after}};
     for (const auto& [list, state] : lists)
         for (int row = 0; row < list->count(); ++row)
             if (list->item(row)->data(Tovo::Components::SurgicalGuideDialog::IdRole).toInt() == jawId &&
@@ -979,10 +981,14 @@ TEST_F(MainWindowPrints, TheWaferProtocolPicturesEachPositionAndTakesTheVisibili
 
     const int jawId = jaw->GetObjectId();
     Tovo::Test::WhenShown<Tovo::Components::SurgicalGuideDialog>(
-        window, [jawId](Tovo::Components::SurgicalGuideDialog* dialog) { AnswerWaferDialog(dialog, jawId); });
+        window, [jawId](Tovo::Components::SurgicalGuideDialog* dialog) {
+            AnswerWaferDialog(dialog, jawId, Qt::Unchecked, Qt::Checked, Qt::Unchecked);
+        });
     const QString pdf = scratch.filePath("wafer.pdf");
     PrintPreviewTo(pdf, window);
-    window.GetAction("Print wafer report")->trigger();
+    QAction* report = window.GetAction("Print wafer report");
+    EXPECT_TRUE(report->isEnabled());
+    report->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(PdfPages(pdf), 6);
     const QStringList pages = PdfText(pdf).split('\f', Qt::SkipEmptyParts);
@@ -1034,6 +1040,76 @@ TEST_F(MainWindowPrints, TheWaferProtocolPicturesEachPositionAndTakesTheVisibili
     history->Undo();
     EXPECT_FALSE(jaw->GetParameters()->beforeTreatment);
     EXPECT_TRUE(jaw->GetParameters()->afterTreatment);
+}
+
+// The wafer protocol's views draw the jaws without the articulator's swing about a condyle: a
+// lower jaw turned 20 degrees about the left condyle is drawn on the plan and the position pages
+// as it is drawn when it is not turned; the table measures the reference point where the
+// articulator puts it. Afterwards the articulator is as it was.
+TEST_F(MainWindowPrints, TheWaferViewsLeaveOutTheCondyleSwingAndTheTableKeepsIt)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    Tovo::Geometry::Geometry* scene = window.GetStudy()->GetActiveGeometry();
+    Tovo::Geometry::GeometryObject* jaw = scene->GetObjects().front();
+    auto* point = new Tovo::Measurements::ReferencePointMeasurement(
+        scene, L"36", GeometryObjectPoint(jaw->GetBoundingBox().GetCenter(), jaw->GetObjectId()), 0);
+    scene->GetMeasurements().push_back(point);
+    ASSERT_EQ(scene->GetParameters().articulatorRotationMode, 1) << "the swing about the left condyle";
+
+    // The protocol printed: its page texts, and pages 2 and 4 rendered.
+    const auto print = [&](const QString& name) {
+        Tovo::Test::WhenShown<Tovo::Components::SurgicalGuideDialog>(window, [jaw](auto* dialog) {
+            AnswerWaferDialog(dialog, jaw->GetObjectId(), Qt::Checked, Qt::Checked, Qt::Checked);
+        });
+        const QString pdf = scratch.filePath(name + ".pdf");
+        PrintPreviewTo(pdf, window);
+        QAction* report = window.GetAction("Print wafer report");
+        EXPECT_TRUE(report->isEnabled());
+        report->trigger();
+        EXPECT_TRUE(QFile::exists(pdf));
+        struct {
+            QStringList texts;
+            QImage plan, initial;
+        } printed{PdfText(pdf).split('\f', Qt::SkipEmptyParts), Tovo::Test::PdfPage(pdf, 2, 40),
+                  Tovo::Test::PdfPage(pdf, 4, 40)};
+        printed.plan.save(ShotPath(QString("%1-plan.png").arg(name).toUtf8().constData()));
+        return printed;
+    };
+    const auto differing = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size())
+            return a.width() * a.height();
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                count += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 40 ? 1 : 0;
+        return count;
+    };
+    const auto rowOf = [](const QStringList& texts) {
+        const QRegularExpressionMatch row =
+            QRegularExpression(QStringLiteral("\\n\\s*36 +(\\S+) +(\\S+) +(\\S+)")).match(texts.value(2));
+        return row.captured(1) + ' ' + row.captured(2) + ' ' + row.captured(3);
+    };
+
+    const auto still = print("wafer-unturned");
+    ASSERT_EQ(still.texts.size(), 6);
+    scene->SetRotationAngleOfLeftCondyle(20.0f, false);
+    float x, y, z, left, coronal, anterior;
+    point->GetCoordinates(x, y, z, left, coronal, anterior);
+    const auto cell = [](float value) { return QString::number(value, 'f', 2); };
+    const QString turnedRow = cell(anterior) + ' ' + cell(left) + ' ' + cell(coronal);
+    ASSERT_NE(turnedRow, rowOf(still.texts)) << "the turn moves the reference point";
+
+    const auto turned = print("wafer-turned");
+    ASSERT_EQ(turned.texts.size(), 6);
+    EXPECT_GT(Ink(still.plan).width(), 0) << "the jaw is drawn";
+    EXPECT_LT(differing(turned.plan, still.plan), 20) << "plan views";
+    EXPECT_LT(differing(turned.initial, still.initial), 20) << "initial position";
+    EXPECT_EQ(rowOf(turned.texts), turnedRow) << turned.texts.value(2).toStdString();
+    EXPECT_EQ(scene->GetParameters().articulatorRotationMode, 1);
+    EXPECT_EQ(scene->GetParameters().leftCondyleRotationAngle, 20.0f);
 }
 
 // The drawing helpers: a picture twice as wide as high fitted into a 100 x 80 box is 100 x 50

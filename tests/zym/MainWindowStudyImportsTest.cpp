@@ -7,6 +7,7 @@
 #include "tests/zym/ShellTestSupport.h"
 
 #include "tovo/components/ViewPictureWidget.h"
+#include "tovo/components/pictures/PictureWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/layers/Layer.h"
@@ -51,6 +52,16 @@ QString WritePicture(const QTemporaryDir& dir, int width, int height)
     return path;
 }
 
+/// Chooses the picture with "Import XRay file": the calibration viewer the window shows for it.
+ViewPictureWidget* ChooseXRayPicture(MainWindow& window, const QString& path)
+{
+    Tovo::Test::FileDialogAnswerer files(window, {path});
+    window.GetAction("Import XRay file")->trigger();
+    EXPECT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
+    EXPECT_EQ(files.titles, QStringList{"Import XRay file"});
+    return window.XRayCalibrationViewer();
+}
+
 TEST_F(MainWindowStudyImports, CalibratedXRayPictureBecomesASlabStudyAndCancelKeepsTheStudy)
 {
     QTemporaryDir dir;
@@ -60,13 +71,7 @@ TEST_F(MainWindowStudyImports, CalibratedXRayPictureBecomesASlabStudyAndCancelKe
     window.show();
 
     // Cancelled after the picture was shown: nothing is installed.
-    {
-        Tovo::Test::FileDialogAnswerer files(window, {path});
-        window.GetAction("Import XRay file")->trigger();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
-        ASSERT_EQ(files.titles, QStringList{"Import XRay file"});
-    }
-    ViewPictureWidget* viewer = window.XRayCalibrationViewer();
+    ViewPictureWidget* viewer = ChooseXRayPicture(window, path);
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(viewer->window()->isVisible());
     EXPECT_EQ(viewer->window()->windowModality(), Qt::ApplicationModal);
@@ -75,12 +80,7 @@ TEST_F(MainWindowStudyImports, CalibratedXRayPictureBecomesASlabStudyAndCancelKe
     EXPECT_EQ(window.GetStudy(), nullptr);
 
     // Picked 20 pixels apart and called 10 mm: the picture doubles to 4 pixels per millimetre.
-    {
-        Tovo::Test::FileDialogAnswerer files(window, {path});
-        window.GetAction("Import XRay file")->trigger();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
-    }
-    viewer = window.XRayCalibrationViewer();
+    viewer = ChooseXRayPicture(window, path);
     ASSERT_NE(viewer, nullptr);
     QPushButton* calibrate = Button(*viewer, "Calibrate");
     QPushButton* ok = Button(*viewer, "Ok");
@@ -111,6 +111,38 @@ TEST_F(MainWindowStudyImports, CalibratedXRayPictureBecomesASlabStudyAndCancelKe
     ASSERT_EQ(volume.GetLayerCount(), 40u);
     for (std::uint32_t i : {0u, 39u})
         EXPECT_EQ(volume.GetLayer(i)->GetHeight(), 60u);
+}
+
+// A calibrated picture too wide for a volume layer (80 samples across the slab for every
+// picture column) says that the volume could not be built and how large it was; the study
+// stays as it was.
+TEST_F(MainWindowStudyImports, AVolumeTooLargeToBuildSaysWhatFailed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = WritePicture(dir, 30, 20);
+    MainWindow window;
+    window.show();
+    ViewPictureWidget* viewer = ChooseXRayPicture(window, path);
+    ASSERT_NE(viewer, nullptr);
+    ClickPicture(*viewer, {5, 5});
+    ClickPicture(*viewer, {25, 5});
+    viewer->findChild<QSpinBox*>()->setValue(5);
+    Button(*viewer, "Calibrate")->click();
+    ASSERT_TRUE(Button(*viewer, "Ok")->isEnabled());
+    // 80 x 26843546 samples are one more than a layer holds (2^31 - 1).
+    const int columns = 26843546;
+    QImage wide(columns, 1, QImage::Format_RGB32);
+    ASSERT_FALSE(wide.isNull());
+    wide.fill(qRgb(120, 120, 120));
+    viewer->GetPictureWidget()->SetImage(wide);
+    Tovo::Test::BoxAnswerer boxes;
+    Button(*viewer, "Ok")->click();
+    ASSERT_EQ(boxes.titles, QStringList{"Loading error"});
+    EXPECT_EQ(boxes.texts.front(), QString("The X-ray volume (%1 x 1 x 80 samples) could not be built from the "
+                                           "calibrated picture: it is too large for the memory.")
+                                       .arg(columns));
+    EXPECT_EQ(window.GetStudy(), nullptr);
 }
 
 TEST_F(MainWindowStudyImports, UnreadablePictureSaysSoAndShowsNoViewer)

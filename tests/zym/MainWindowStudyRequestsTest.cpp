@@ -87,8 +87,9 @@ TEST_F(MainWindowStudyRequests, AnUndoneImportRefreshesTheWindowThroughTheNotifi
     EXPECT_FALSE(window.GetAction("Redo")->isEnabled());
 }
 
-// The camera a scene asks for moves the current layout's 3D view; a fitted request in perspective
-// takes 1.5 times the zoom. The jaws a scene hides are hidden in the view.
+// The camera a scene asks for moves the current layout's 3D view; a fitted request and a request
+// for a view of the layout take 1.5 times the zoom in perspective. The jaws a scene hides are
+// hidden in the view.
 TEST_F(MainWindowStudyRequests, ASceneMovesTheCameraAndChoosesTheJawsOfTheRealView)
 {
     window.GetAction("One view")->trigger();
@@ -121,6 +122,9 @@ TEST_F(MainWindowStudyRequests, ASceneMovesTheCameraAndChoosesTheJawsOfTheRealVi
         Scene().SetViewCameraFit(Point(0, 0, 0), Point(90, 180, -90), 0.6f, nullptr);
         Camera(pan, angles, zoom);
         EXPECT_FLOAT_EQ(zoom, perspective ? 0.9f : 0.6f) << "perspective " << perspective;
+        Scene().SetViewCameraOfView(Point(0, 0, 0), Point(0, 90, 0), 0.4f, 0, nullptr);
+        Camera(pan, angles, zoom);
+        EXPECT_FLOAT_EQ(zoom, perspective ? 0.6f : 0.4f) << "view 0 of the layout, perspective " << perspective;
     }
 
     Scene().SetViewJaws(false, true, nullptr);

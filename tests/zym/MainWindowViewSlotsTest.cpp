@@ -442,22 +442,37 @@ TEST_F(MainWindowViewSlots, HideBasesFollowsTheActionAndUndo)
     EXPECT_FALSE(action->isEnabled());
 }
 
+// The jaw toggles change one jaw each and undo together; their check marks show what the focused
+// view shows, after an undo and in a layout whose view shows both jaws too.
 TEST_F(MainWindowViewSlots, JawTogglesChangeOneJawAndUndoTogether)
 {
     InstallStudy();
     window.GetAction("One view")->trigger();
     HistoryManager::GetInstance()->ClearHistory();
-    Invoke("UpperJawActionTriggered");
+    const auto expectChecks = [this](bool maxilla, bool mandible) {
+        EXPECT_EQ(Checked("Show Maxilla"), maxilla);
+        EXPECT_EQ(Checked("Show Mandible"), mandible);
+    };
+    window.GetAction("Show Maxilla")->trigger();
     EXPECT_FALSE(one->IsFocusedMaxillaVisible());
     EXPECT_TRUE(one->IsFocusedMandibleVisible()) << "the mandible flag is passed unchanged";
-    Invoke("LowerJawActionTriggered");
+    expectChecks(false, true);
+    window.GetAction("Show Mandible")->trigger();
     EXPECT_FALSE(one->IsFocusedMaxillaVisible());
     EXPECT_FALSE(one->IsFocusedMandibleVisible());
+    expectChecks(false, false);
+    window.GetAction("Four views")->trigger();
+    expectChecks(true, true);
+    window.GetAction("Undo")->trigger();
+    ASSERT_EQ(window.CurrentView(), one);
+    expectChecks(false, false);
     window.GetAction("Undo")->trigger();
     EXPECT_FALSE(one->IsFocusedMaxillaVisible());
     EXPECT_TRUE(one->IsFocusedMandibleVisible());
+    expectChecks(false, true);
     window.GetAction("Undo")->trigger();
     EXPECT_TRUE(one->IsFocusedMaxillaVisible());
+    expectChecks(true, true);
     EXPECT_FALSE(CanUndo());
 }
 

@@ -118,6 +118,22 @@ TEST_F(ProgramRun, SecondCopyIsRefusedAndAKilledCopyBlocksNothing)
     Kill(*next);
 }
 
+// A system that gives no single-instance segment (its key file cannot be made: the temporary
+// folder named is a file) does not stop the start; only a running copy does.
+TEST_F(ProgramRun, ASegmentTheSystemRefusesDoesNotStopTheStart)
+{
+    const QString noSegment = "no single-instance segment";
+    QFile notAFolder(home.filePath("tmp-file"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    environment.insert("TMPDIR", notAFolder.fileName());
+    std::unique_ptr<QProcess> copy = Start();
+    EXPECT_EQ(CountReaching([&] { return LogLines(noSegment) + Refusals(); }, 1), 1);
+    EXPECT_EQ(Refusals(), 0) << "\"Application is already running!\" with no other copy running";
+    EXPECT_EQ(LogLines(noSegment), 1);
+    Kill(*copy);
+}
+
 TEST_F(ProgramRun, BrokenSettingsFileLeavesAWorkingProgramAndOneLogLine)
 {
     QFile file(settingsFile);

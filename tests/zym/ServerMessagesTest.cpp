@@ -1,6 +1,8 @@
 // The messages the production service leaves for the user: a sample reply becomes pages shown in
-// its order, Close only on the last one; a malformed reply gives one log line and no page.
+// its order, Close only on the last one, a click on a page opens its link only when it is a web
+// page; a malformed reply gives one log line and no page.
 #include "ServerMessages.h"
+#include "tests/components/OpenedFiles.h"
 #include "tests/zym/ShellTestSupport.h"
 
 #include "tovo/applicationsettings/MessageHistory.h"
@@ -67,6 +69,34 @@ TEST_F(ServerMessagesPages, ASampleReplyIsShownPageByPageInItsOrder)
     const std::vector<int> read = Tovo::ApplicationSettings::MessageHistory::Instance()->GetReadMessages();
     for (int id : {base + 1, base + 2, base + 3})
         EXPECT_NE(std::find(read.begin(), read.end(), id), read.end()) << id;
+}
+
+// A click on a page hands its link to the desktop only when it is an http or https link: a
+// local file, a mail form, an FTP folder or another program's scheme named by the service stays
+// closed, with a log line.
+TEST_F(ServerMessagesPages, AClickOpensOnlyAWebLink)
+{
+    const int base = static_cast<int>(QDateTime::currentSecsSinceEpoch() % 1000000) * 10 + 5;
+    const QStringList links = {"https://example.org/news", "file:///etc/passwd", "HTTP://example.org/Offer",
+                               "mailto:service@example.org", "ftp://example.org/setup.exe", "vnc://example.org"};
+    std::vector<Tovo::Components::ServerMessage> messages;
+    for (int i = 0; i < links.size(); ++i)
+        messages.push_back({base + i, QString("Page %1").arg(i), links[i], QString()});
+    Tovo::Test::OpenedFiles desktop({"http", "https", "file", "mailto", "ftp", "vnc"});
+    const int refusedBefore = LogText().count("is no web page, not opened");
+
+    Tovo::Components::MessageWidget pages(messages, nullptr);
+    pages.show();
+    QPushButton* next = Tovo::Test::Button(pages, "Next");
+    for (int i = 0; i < links.size(); ++i) {
+        ASSERT_EQ(PageText(pages), QString("Page %1").arg(i));
+        for (auto* label : pages.findChildren<Tovo::Components::ClickableLabel*>())
+            if (!label->text().isEmpty())
+                QTest::mouseClick(label, Qt::LeftButton);
+        next->click();
+    }
+    EXPECT_EQ(desktop.links, QList<QUrl>({QUrl("https://example.org/news"), QUrl("http://example.org/Offer")}));
+    EXPECT_EQ(LogText().count("is no web page, not opened"), refusedBefore + 4);
 }
 
 TEST_F(ServerMessagesPages, AMalformedReplyGivesOneLogLineAndNoPage)

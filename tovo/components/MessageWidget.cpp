@@ -5,6 +5,7 @@
 #include "tovo/components/ClickableLabel.h"
 #include "tovo/components/WebServiceClient.h"
 #include "tovo/utils/ImageDownloader.h"
+#include "tovo/utils/Log.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,18 @@
 namespace Tovo::Components {
 
 using Tovo::ApplicationSettings::MessageHistory;
+
+namespace {
+
+/// The link a message names when it is a web page (http or https); else an empty link: the
+/// service's text never opens a local file or another program's scheme.
+QUrl WebLink(const QString& href)
+{
+    const QUrl link(href, QUrl::TolerantMode);
+    return link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https") ? link : QUrl();
+}
+
+} // namespace
 
 MessageWidget::MessageWidget(const std::vector<ServerMessage>& list, QWidget* parent)
     : QDialog(parent, Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
@@ -169,15 +182,19 @@ void MessageWidget::CloseClicked()
 
 void MessageWidget::LabelPressed(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || page >= static_cast<int>(messages.size()))
+    if (event->button() != Qt::LeftButton || page >= static_cast<int>(messages.size()) || messages[page].href.isEmpty())
         return;
-    if (!messages[page].href.isEmpty())
-        QDesktopServices::openUrl(QUrl(messages[page].href, QUrl::TolerantMode));
+    const QUrl link = WebLink(messages[page].href);
+    if (link.isEmpty()) {
+        Tovo::Utils::WriteLog("MessageWidget: the link of message %d is no web page, not opened", messages[page].id);
+        return;
+    }
+    QDesktopServices::openUrl(link);
 }
 
 void MessageWidget::LabelEntered()
 {
-    if (page < static_cast<int>(messages.size()) && !messages[page].href.isEmpty())
+    if (page < static_cast<int>(messages.size()) && !WebLink(messages[page].href).isEmpty())
         setCursor(Qt::PointingHandCursor);
 }
 
