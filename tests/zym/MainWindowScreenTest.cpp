@@ -256,9 +256,11 @@ TEST_F(MainWindowScreen, AnObjectMovedFromTheObjects3DTabMovesOnTheScreen)
 // guide" comes on once it is closed, and Cancel takes it off the screen.
 TEST_F(MainWindowScreen, ADrillGuideRegionPickedInTheViewIsShownUntilCancel)
 {
-    const QImage jawOnly = HideVolume();
+    HideVolume();
     auto* tab = ShowTab<Tovo::Components::DrillGuideTabWidget>();
     ASSERT_NE(tab, nullptr);
+    // The jaw as it is drawn with the tab shown (its dock may have given the view another size).
+    const QImage jawOnly = Tovo::Test::SettledOnScreen(view);
     QPushButton* create = Tovo::Test::ButtonText(tab, QStringLiteral("Create drill guide"));
     auto* hint = tab->findChild<QLabel*>(QStringLiteral("regionHint"));
     ASSERT_TRUE(create && hint);
@@ -300,13 +302,15 @@ TEST_F(MainWindowScreen, ADrillGuideRegionPickedInTheViewIsShownUntilCancel)
 // the screen in its own colour.
 TEST_F(MainWindowScreen, AnUndoneSurgeryCutBringsTheJawBackInItsColour)
 {
-    const QImage jawOnly = HideVolume();
-    const int jawPixels = CountOfColour(jawOnly, JawColour());
-    ASSERT_GT(jawPixels, 5000);
+    HideVolume();
     Tovo::Geometry::Geometry& scene = Scene();
     Tovo::Geometry::GeometryObject* jaw = scene.GetObjects().back();
     auto* tab = ShowTab<Tovo::Components::SurgeryTabWidget>();
     ASSERT_NE(tab, nullptr);
+    // The jaw as it is drawn with the tab shown (its dock may have given the view another size).
+    const QImage jawOnly = Tovo::Test::SettledOnScreen(view);
+    const int jawPixels = CountOfColour(jawOnly, JawColour());
+    ASSERT_GT(jawPixels, 5000);
     QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("pickCutPoints")), Qt::LeftButton);
     const QRect box = PixelsOfColour(jawOnly, JawColour());
     RightClick(QPoint(box.left() - 10, box.center().y()));
