@@ -36,10 +36,12 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace MainWindowScreenCases {
 
@@ -355,6 +357,65 @@ TEST_F(MainWindowScreen, AProtrusionTypedIntoTheArticulatorTabMovesTheJawOnTheSc
     EXPECT_FLOAT_EQ(Scene().GetBothCondylesProtrusion(), 0.0f);
     const QImage back = ExpectScreenShowsTheChange(moved, QStringLiteral("articulator-protrusion-undone"));
     EXPECT_LT(DifferingShare(back, still), 0.002);
+}
+
+} // namespace MainWindowScreenCases
+
+namespace MainWindowScreenCases {
+
+// A camera command (View > Current view > Left view), three wheel notches over the view, then an
+// implant added from the Implants tab: three undo steps. Edit > Undo takes back the implant, the
+// whole zoom, then the camera, each a change on the screen; Redo brings them back in turn. The
+// entries keep their texts: no step has a name.
+TEST_F(MainWindowScreen, CameraStepsAndAnImplantAreUndoneAndRedoneInTurn)
+{
+    std::vector<QImage> states{HideVolume()};
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    QAction* leftView = window.GetAction("Left view");
+    ASSERT_TRUE(leftView && leftView->isEnabled());
+    leftView->trigger();
+    states.push_back(ExpectScreenShowsTheChange(states.back(), QStringLiteral("camera-left")));
+    const QPoint centre = view->rect().center();
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
+    states.push_back(ExpectScreenShowsTheChange(states.back(), QStringLiteral("camera-wheel")));
+    auto* tab = ShowTab<Tovo::Components::ImplantsTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    {
+        Tovo::Test::ModalAnswers modal({Tovo::Test::UseModel(QStringLiteral("4.2 x 10"))});
+        tab->findChild<QAction*>(QStringLiteral("addImplant"))->trigger();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return modal.AllUsed(); }));
+    }
+    ASSERT_EQ(Scene().GetImplants().size(), 1u);
+    states.push_back(ExpectScreenShowsTheChange(states.back(), QStringLiteral("camera-implant")));
+
+    QAction* undo = MenuEntry(QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QAction* redo = MenuEntry(QStringLiteral("Edit"), QStringLiteral("Redo"));
+    ASSERT_TRUE(undo && redo);
+    for (std::size_t step = states.size() - 1; step > 0; --step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
+        const QImage shown = ExpectScreenShowsTheChange(states[step], QStringLiteral("camera-undone-%1").arg(step));
+        EXPECT_LT(DifferingShare(shown, states[step - 1]), 0.002) << "the undo did not go back one step";
+        EXPECT_TRUE(redo->isEnabled()) << "redo was lost";
+    }
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(Scene().GetImplants().empty());
+    for (std::size_t step = 1; step < states.size(); ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(redo->isEnabled()) << "redo was lost";
+        redo->trigger();
+        const QImage shown = ExpectScreenShowsTheChange(states[step - 1], QStringLiteral("camera-redone-%1").arg(step));
+        EXPECT_LT(DifferingShare(shown, states[step]), 0.002) << "the redo did not go forward one step";
+    }
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(Scene().GetImplants().size(), 1u);
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+    EXPECT_EQ(redo->text(), QStringLiteral("Redo"));
 }
 
 } // namespace MainWindowScreenCases
