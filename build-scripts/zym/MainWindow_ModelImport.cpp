@@ -3,9 +3,12 @@
 #include "MainWindow.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/STLImportDialog.h"
+#include "tovo/geometry/importers/ImporterFactory.h"
+#include "tovo/geometry/importers/STLImporter.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
+#include "tovo/utils/Log.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -20,6 +23,38 @@ QString FirstChosenFile(const QFileDialog* dialog)
 {
     const QStringList files = dialog ? dialog->selectedFiles() : QStringList();
     return files.isEmpty() ? QString() : files.first();
+}
+
+/// What keeps the reader from taking the STL file, in the user's words; empty when nothing does
+/// (and for the other formats, whose readers tell it themselves).
+QString StlFileFault(const QString& path)
+{
+    using Tovo::Geometry::Importers::STLImporter;
+    if (!Tovo::Geometry::Importers::HasExtension(path.toStdWString(), L".stl"))
+        return QString();
+    const STLImporter::FileCheck check = STLImporter::CheckFile(path.toStdWString());
+    switch (check.fault) {
+    case STLImporter::FileCheck::None:
+        return QString();
+    case STLImporter::FileCheck::Unreadable:
+        return MainWindow::tr("The file cannot be read.");
+    case STLImporter::FileCheck::Empty:
+        return MainWindow::tr("The file is empty.");
+    case STLImporter::FileCheck::NoHeader:
+        return MainWindow::tr("The file is %1 bytes long, shorter than the 84-byte header of an STL file.")
+            .arg(check.size);
+    case STLImporter::FileCheck::TextFile:
+        return MainWindow::tr("The file is a text STL file; only binary STL files can be imported.");
+    case STLImporter::FileCheck::NoTriangles:
+        return MainWindow::tr("The file holds no triangles.");
+    case STLImporter::FileCheck::WrongSize:
+        break;
+    }
+    return check.missingBytes > 0
+               ? MainWindow::tr("The file is %1 bytes short of its %2 triangles.").arg(check.missingBytes).arg(check.triangles)
+               : MainWindow::tr("The file has %1 bytes more than its %2 triangles.")
+                     .arg(-check.missingBytes)
+                     .arg(check.triangles);
 }
 
 } // namespace
@@ -41,8 +76,17 @@ void MainWindow::OpenMeshFileDialog(QFileDialog*& field, const QString& title, c
 
 void MainWindow::OpenMeshOptionsDialog(QFileDialog* files, STLImportDialog*& field, const char* acceptedSlot)
 {
-    if (FirstChosenFile(files).isEmpty())
+    const QString path = FirstChosenFile(files);
+    if (path.isEmpty())
         return;
+    // A file the reader would refuse is named before the options are asked for.
+    const QString fault = StlFileFault(path);
+    if (!fault.isEmpty()) {
+        Tovo::Utils::WriteLog("MainWindow::OpenMeshOptionsDialog %s: %s", path.toUtf8().constData(),
+                              fault.toUtf8().constData());
+        QMessageBox::critical(this, tr("Loading error"), fault + "\n" + path);
+        return;
+    }
     if (!field) {
         field = new STLImportDialog(this);
         connect(field, SIGNAL(accepted()), this, acceptedSlot);

@@ -512,10 +512,12 @@ TEST_F(GLWidgetTest, ShowingAStudyFitsItsMeshesFromTheFixedView)
     Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
     ASSERT_NE(scene, nullptr);
     // An empty scene (and a study without a volume, although the layout shows volumes) leaves
-    // the camera as the fixed view set it.
+    // the camera as the fixed view set it: panned by the translation of the scene's orientation,
+    // 60 along z for a scene not yet oriented.
+    const Point orientationShift(0.0f, 0.0f, 60.0f);
     view->SetStudy(&study, 4);
     EXPECT_FLOAT_EQ(view->GetCameraState().zoom, view->GetResetZoom());
-    EXPECT_EQ(view->GetCameraState().pan, Point());
+    EXPECT_EQ(view->GetCameraState().pan, orientationShift);
 
     Tovo::Geometry::GeometryObject* box = scene->AddGeometryObject(0x20001, L"box");
     ASSERT_NE(box, nullptr);
@@ -528,6 +530,7 @@ TEST_F(GLWidgetTest, ShowingAStudyFitsItsMeshesFromTheFixedView)
     view->SetStudy(&study, -1);
     GLWidget::CameraState start;
     start.rotation = GLWidget::FixedViewRotation(0, 0.0f);
+    start.pan = orientationShift;
     const QJsonArray answers = RunCameraReference({QJsonObject{{"kind", "fit"},
                                                                {"camera", CameraJson(start)},
                                                                {"width", 400},

@@ -18,6 +18,7 @@
 #include "tovo/components/ListWidget.h"
 #include "tovo/components/tabwidgets/DrillGuideTabWidget.h"
 #include "tovo/components/tabwidgets/ImplantsTabWidget.h"
+#include "tovo/components/tabwidgets/OrientationTabWidget.h"
 #include "tovo/components/tabwidgets/SurgeryTabWidget.h"
 #include "tovo/components/tabwidgets/VirtualArticulatorTabWidget.h"
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
@@ -25,6 +26,8 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/math/GeometryObjectPoint.h"
+#include "tovo/math/Matrix.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
@@ -32,14 +35,16 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QMenu>
-#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace MainWindowScreenCases {
 
@@ -143,15 +148,7 @@ protected:
     /// The entry of the menu bar's menu with this title.
     QAction* MenuEntry(const QString& menu, const QString& entry) const
     {
-        for (QAction* top : window.menuBar()->actions()) {
-            if (!top->menu() || top->text().remove('&') != menu)
-                continue;
-            for (QAction* item : top->menu()->actions()) {
-                if (item->text().remove('&') == entry)
-                    return item;
-            }
-        }
-        return nullptr;
+        return Tovo::Test::MenuEntry(window, menu, entry);
     }
 
     /// Shows the dock tab (making its widgets) and raises it.
@@ -359,6 +356,169 @@ TEST_F(MainWindowScreen, AProtrusionTypedIntoTheArticulatorTabMovesTheJawOnTheSc
     EXPECT_FLOAT_EQ(Scene().GetBothCondylesProtrusion(), 0.0f);
     const QImage back = ExpectScreenShowsTheChange(moved, QStringLiteral("articulator-protrusion-undone"));
     EXPECT_LT(DifferingShare(back, still), 0.002);
+}
+
+} // namespace MainWindowScreenCases
+
+namespace MainWindowScreenCases {
+
+// A camera command (View > Current view > Left view), three wheel notches over the view, then an
+// implant added from the Implants tab: three undo steps. Edit > Undo takes back the implant, the
+// whole zoom, then the camera, each a change on the screen; Redo brings them back in turn. The
+// entries keep their texts: no step has a name.
+TEST_F(MainWindowScreen, CameraStepsAndAnImplantAreUndoneAndRedoneInTurn)
+{
+    std::vector<QImage> states{HideVolume()};
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    QAction* leftView = window.GetAction("Left view");
+    ASSERT_TRUE(leftView && leftView->isEnabled());
+    leftView->trigger();
+    states.push_back(ExpectScreenShowsTheChange(states.back(), QStringLiteral("camera-left")));
+    const QPoint centre = view->rect().center();
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
+    states.push_back(ExpectScreenShowsTheChange(states.back(), QStringLiteral("camera-wheel")));
+    auto* tab = ShowTab<Tovo::Components::ImplantsTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    {
+        Tovo::Test::ModalAnswers modal({Tovo::Test::UseModel(QStringLiteral("4.2 x 10"))});
+        tab->findChild<QAction*>(QStringLiteral("addImplant"))->trigger();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return modal.AllUsed(); }));
+    }
+    ASSERT_EQ(Scene().GetImplants().size(), 1u);
+    states.push_back(ExpectScreenShowsTheChange(states.back(), QStringLiteral("camera-implant")));
+
+    QAction* undo = MenuEntry(QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QAction* redo = MenuEntry(QStringLiteral("Edit"), QStringLiteral("Redo"));
+    ASSERT_TRUE(undo && redo);
+    for (std::size_t step = states.size() - 1; step > 0; --step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
+        const QImage shown = ExpectScreenShowsTheChange(states[step], QStringLiteral("camera-undone-%1").arg(step));
+        EXPECT_LT(DifferingShare(shown, states[step - 1]), 0.002) << "the undo did not go back one step";
+        EXPECT_TRUE(redo->isEnabled()) << "redo was lost";
+    }
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(Scene().GetImplants().empty());
+    for (std::size_t step = 1; step < states.size(); ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(redo->isEnabled()) << "redo was lost";
+        redo->trigger();
+        const QImage shown = ExpectScreenShowsTheChange(states[step - 1], QStringLiteral("camera-redone-%1").arg(step));
+        EXPECT_LT(DifferingShare(shown, states[step]), 0.002) << "the redo did not go forward one step";
+    }
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(Scene().GetImplants().size(), 1u);
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+    EXPECT_EQ(redo->text(), QStringLiteral("Redo"));
+}
+
+} // namespace MainWindowScreenCases
+
+namespace MainWindowScreenCases {
+
+/// Whether the two matrices hold the same numbers.
+bool SameMatrix(const Tovo::Math::Matrix& a, const Tovo::Math::Matrix& b)
+{
+    return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m));
+}
+
+/// The Orientation tab's button of this object name.
+QPushButton* OrientationButton(Tovo::Components::OrientationTabWidget& tab, const char* name)
+{
+    auto* button = tab.findChild<QPushButton*>(QString::fromLatin1(name));
+    EXPECT_NE(button, nullptr) << name;
+    return button;
+}
+
+// The view turned to the left and "Front" pressed in the Orientation tab: the screen stays as it
+// is (the head only gets its orientation), and from then on the front view shows the head as the
+// view showed it. Undoing the orientation gives the front view back its old picture.
+TEST_F(MainWindowScreen, NaturalHeadPositionFromTheFrontButtonIsWhatTheFrontViewShows)
+{
+    const QImage opened = HideVolume();
+    auto* tab = ShowTab<Tovo::Components::OrientationTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    QAction* leftView = window.GetAction("Left view");
+    QAction* frontView = window.GetAction("Front view");
+    ASSERT_TRUE(leftView && frontView);
+    // The front view fitted to the jaw alone, then the view turned to the left.
+    frontView->trigger();
+    const QImage front = ExpectScreenShowsTheChange(opened, QStringLiteral("natural-front"));
+    leftView->trigger();
+    const QImage left = ExpectScreenShowsTheChange(front, QStringLiteral("natural-left"));
+
+    QPushButton* natural = OrientationButton(*tab, "naturalFront");
+    ASSERT_TRUE(natural && natural->isEnabled());
+    const Tovo::Math::Matrix before = Scene().GetParameters().sceneMatrix;
+    QTest::mouseClick(natural, Qt::LeftButton);
+    EXPECT_FALSE(SameMatrix(Scene().GetParameters().sceneMatrix, before)) << "the head got no orientation";
+    EXPECT_LT(DifferingShare(Tovo::Test::SettledOnScreen(view), left), 0.002) << "the head moved on the screen";
+
+    frontView->trigger();
+    const QImage oriented = Tovo::Test::SettledOnScreen(view);
+    oriented.save(Tovo::Test::ScreenshotFolder("screenshots/screen") + QStringLiteral("/natural-front-view.png"));
+    EXPECT_LT(DifferingShare(oriented, left), 0.002) << "the front view does not show the head in its position";
+
+    QAction* undo = MenuEntry(QStringLiteral("Edit"), QStringLiteral("Undo"));
+    undo->trigger(); // the front view
+    undo->trigger(); // the orientation
+    EXPECT_TRUE(SameMatrix(Scene().GetParameters().sceneMatrix, before));
+    frontView->trigger();
+    EXPECT_LT(DifferingShare(Tovo::Test::SettledOnScreen(view), front), 0.002) << "the old front view is not back";
+}
+
+// Four points picked on the jaw for the Frankfort plane, then "Done": the marks of the points leave
+// the screen and the jaw stays where it is; the front view then looks along the plane through the
+// first three points, which it shows edge-on as one level line.
+TEST_F(MainWindowScreen, FrankfortPlaneDoneEndsThePickingAndLevelsThePlaneInTheFrontView)
+{
+    const QImage opened = HideVolume();
+    auto* tab = ShowTab<Tovo::Components::OrientationTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    // The front view fitted to the jaw alone.
+    window.GetAction("Front view")->trigger();
+    const QImage jawOnly = ExpectScreenShowsTheChange(opened, QStringLiteral("frankfort-front"));
+    QPushButton* pick = OrientationButton(*tab, "pickOrientationPoints");
+    QPushButton* done = OrientationButton(*tab, "doneOrientationPoints");
+    ASSERT_TRUE(pick && done);
+    QTest::mouseClick(pick, Qt::LeftButton);
+    ASSERT_EQ(Scene().GetParameters().pickMode, 2);
+
+    // Four points on the jaw's front, in a tilted quadrilateral.
+    const QRect jaw = PixelsOfColour(jawOnly, JawColour());
+    ASSERT_GT(jaw.width(), 100);
+    const QPoint c = jaw.center();
+    for (const QPoint& at : {c + QPoint(-60, 20), c + QPoint(-10, -25), c + QPoint(50, 5), c + QPoint(70, -15)})
+        RightClick(at);
+    const std::vector<Tovo::Math::GeometryObjectPoint> points = Scene().GetParameters().orientationPoints;
+    ASSERT_EQ(points.size(), 4u);
+    const QImage picked = ExpectScreenShowsTheChange(jawOnly, QStringLiteral("frankfort-picked"));
+    std::vector<Tovo::Math::Point> world;
+    for (const auto& point : points) {
+        Tovo::Math::Matrix matrix;
+        Scene().GetObjectMatrix(matrix, point.objectId);
+        world.push_back(point.point.Transform(matrix));
+    }
+
+    ASSERT_TRUE(Tovo::Test::WaitUntil([done] { return done->isEnabled(); }));
+    QTest::mouseClick(done, Qt::LeftButton);
+    EXPECT_EQ(Scene().GetParameters().pickMode, 0);
+    const QImage ended = ExpectScreenShowsTheChange(picked, QStringLiteral("frankfort-done"));
+    EXPECT_LT(DifferingShare(ended, jawOnly), 0.002) << "the jaw moved, or the marks stayed";
+
+    window.GetAction("Front view")->trigger();
+    const QImage levelled = ExpectScreenShowsTheChange(ended, QStringLiteral("frankfort-front-view"));
+    EXPECT_GT(DifferingShare(levelled, jawOnly), 0.05) << "the front view ignores the orientation";
+    Tovo::Math::Matrix shown;
+    view->GetViewMatrix(shown, true, true, true);
+    const float height = world[0].Transform(shown).y;
+    for (int i = 1; i < 3; ++i)
+        EXPECT_NEAR(world[i].Transform(shown).y, height, 0.01) << "plane point " << i + 1 << " is off the level line";
 }
 
 } // namespace MainWindowScreenCases

@@ -497,12 +497,30 @@ TEST_F(MainWindowStudyFiles, ABrokenMeshEndsInOneMessageAndLeavesTheSceneAndHist
         window.OpenStudyAtStartup((series + "/s0.dcm").toStdWString());
     }
     ASSERT_NE(window.GetStudy(), nullptr);
-    for (const QString& path : {write("wrong_count.stl", wrongCount), write("zero.stl", QByteArray())}) {
-        SCOPED_TRACE(path.toStdString());
+    // An STL file that breaks the format's size rule is named for its fault as soon as it is
+    // chosen; a file that fails in its reader ends in the import's message after the options.
+    const struct {
+        QString path;
+        const char* message;
+        bool options;
+    } cases[] = {
+        {write("wrong_count.stl", wrongCount), "The file is 50 bytes short of its 9 triangles.", false},
+        {write("zero.stl", QByteArray()), "The file is empty.", false},
+        {write("faces_only.obj", "o only faces\nf 1 2 3\n"), "Error during importing 3D model file", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
         BoxAnswerer boxes;
-        ImportMandible(window, path);
+        if (c.options) {
+            ImportMandible(window, c.path);
+        } else {
+            window.GetAction("Import mandible 3D model file")->trigger();
+            Choose(window, c.path);
+            const auto* options = window.findChild<Tovo::Components::STLImportDialog*>();
+            EXPECT_TRUE(!options || !options->isVisible()) << "the options were asked for";
+        }
         EXPECT_EQ(boxes.titles, QStringList{"Loading error"});
-        EXPECT_TRUE(boxes.texts.value(0).startsWith("Error during importing 3D model file"));
+        EXPECT_TRUE(boxes.texts.value(0).startsWith(QString::fromLatin1(c.message))) << boxes.texts.join('|').toStdString();
         EXPECT_TRUE(SceneFaces(*window.GetStudy()).empty());
         EXPECT_FALSE(window.GetAction("Undo")->isEnabled());
     }

@@ -14,6 +14,8 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -176,6 +178,21 @@ private:
     std::size_t next = 0;
     QTimer timer;
 };
+
+/// The entry with this text of the window's menu-bar menu with this title (ampersands left out of
+/// both), or null.
+inline QAction* MenuEntry(const QMainWindow& window, const QString& menu, const QString& entry)
+{
+    for (QAction* top : window.menuBar()->actions()) {
+        if (!top->menu() || top->text().remove('&') != menu)
+            continue;
+        for (QAction* item : top->menu()->actions()) {
+            if (item->text().remove('&') == entry)
+                return item;
+        }
+    }
+    return nullptr;
+}
 
 /// The visible top-level widget of type T, or null.
 template <typename T>

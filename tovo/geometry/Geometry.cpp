@@ -437,7 +437,7 @@ bool Geometry::IsGridShown() const
 
 const Math::Matrix& Geometry::GetOrientationMatrix() const
 {
-    return m_OrientationMatrix;
+    return m_Parameters.sceneMatrix;
 }
 
 void Geometry::GetImagesChanged(bool& first, bool& second) const

@@ -266,7 +266,7 @@ public:
     /// Whether the view being painted shows the grid.
     bool IsGridShown() const;
     /// The head-orientation matrix (natural head position) whose rotation and translation the
-    /// fixed views of the 3D view undo; identity until the scene is oriented.
+    /// fixed views of the 3D view undo: the scene matrix, which the orientation tab sets.
     const Math::Matrix& GetOrientationMatrix() const;
     /// Both images-changed flags; painting reads and lowers them.
     void GetImagesChanged(bool& first, bool& second) const;
@@ -2691,7 +2691,6 @@ private:
     bool m_MaxillaVisible = true;
     bool m_MandibleVisible = true;
     bool m_GridShown = false;
-    Math::Matrix m_OrientationMatrix;
     bool m_ViewOption = false;
     bool m_ShiftHeld = false;
     bool m_ShowModifier = false;

@@ -1,6 +1,7 @@
 // The shared mesh rules and the error handling of each format, on small files written here.
 
 #include "tests/geometry/importers/ImportTestSupport.h"
+#include "tovo/geometry/importers/STLImporter.h"
 
 #include <QImage>
 #include <QtEndian>
@@ -155,6 +156,47 @@ TEST(StlImporter, SizeRuleDecidesValidity)
         EXPECT_EQ(log.Text().contains(QLatin1String("Geometry::LoadSTLFile Not valid STL file")), !c.valid);
         EXPECT_EQ(progress.GetValue(), c.content.size());
     }
+}
+
+// What the check before a read finds, for files cut, padded or of the wrong kind; the byte
+// counts are those of the files written here.
+TEST(StlImporter, CheckNamesWhatTheFileLacks)
+{
+    using Check = Geometry::Importers::STLImporter::FileCheck;
+    QTemporaryDir folder;
+    const std::vector<std::array<float, 9>> three(3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    const QByteArray whole = StlFile(three, 3); // 84 + 150 bytes
+    const struct {
+        const char* name;
+        QByteArray content;
+        Check::Fault fault;
+        std::uint32_t triangles;
+        std::int64_t missing;
+    } cases[] = {
+        {"three triangles", whole, Check::None, 3, 0},
+        {"empty", QByteArray(), Check::Empty, 0, 0},
+        {"half a header", whole.left(40), Check::NoHeader, 0, 0},
+        {"header only, count 0", StlFile({}, 0), Check::NoTriangles, 0, 0},
+        {"cut in the last triangle", whole.left(84 + 150 - 17), Check::WrongSize, 3, 17},
+        {"cut after the header", whole.left(84), Check::WrongSize, 3, 150},
+        {"two bytes past the triangles", whole + "xy", Check::WrongSize, 3, -2},
+        {"text STL", "solid t\n facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 1 0 0\n"
+                     "   vertex 0 1 0\n  endloop\n endfacet\nendsolid t\n", Check::TextFile, 0, 0},
+        {"short text STL", "solid t\nendsolid t\n", Check::TextFile, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("case.stl"));
+        WriteFile(path, c.content);
+        const Check check = Geometry::Importers::STLImporter::CheckFile(path.toStdWString());
+        EXPECT_EQ(check.fault, c.fault);
+        EXPECT_EQ(check.size, c.content.size());
+        if (c.fault == Check::None || c.fault == Check::WrongSize) {
+            EXPECT_EQ(check.triangles, c.triangles);
+            EXPECT_EQ(check.missingBytes, c.missing);
+        }
+    }
+    EXPECT_EQ(Geometry::Importers::STLImporter::CheckFile(L"/nonexistent/x.stl").fault, Check::Unreadable);
 }
 
 TEST(StlImporter, TruncatedOrMissingFileGivesNothing)

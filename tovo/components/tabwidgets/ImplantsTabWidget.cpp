@@ -305,6 +305,8 @@ void ImplantsTabWidget::SetStudy(Studies::Study* study, bool sliceViewFocused)
         if (!implant)
             m_List->clearSelection();
     } else {
+        // A closed study leaves no rows of its implants behind.
+        m_List->clear();
         m_AbutmentGroup->setEnabled(false);
         m_ScanBodyGroup->setEnabled(false);
     }

@@ -40,10 +40,40 @@ std::wstring CopyResourceToTemporaryFile(const std::wstring& resourcePath)
 
 } // namespace
 
+STLImporter::FileCheck STLImporter::CheckFile(const std::wstring& path)
+{
+    FileCheck check;
+    QFile file(QString::fromStdWString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        check.fault = FileCheck::Unreadable;
+        return check;
+    }
+    // 64-bit sizes: the rule 84 + 50 n must not wrap for a crafted count.
+    check.size = file.size();
+    if (check.size == 0) {
+        check.fault = FileCheck::Empty;
+        return check;
+    }
+    const QByteArray header = file.read(kHeaderSize);
+    // A text STL file starts with "solid"; a binary header may too, so only a file that breaks the
+    // size rule is taken for one.
+    const bool text = header.startsWith("solid");
+    if (header.size() < kHeaderSize) {
+        check.fault = text ? FileCheck::TextFile : FileCheck::NoHeader;
+        return check;
+    }
+    check.triangles = qFromLittleEndian<quint32>(header.constData() + 80);
+    check.missingBytes = kHeaderSize + kFacetSize * static_cast<qint64>(check.triangles) - check.size;
+    if (check.missingBytes != 0)
+        check.fault = text ? FileCheck::TextFile : FileCheck::WrongSize;
+    else if (check.triangles == 0)
+        check.fault = FileCheck::NoTriangles;
+    return check;
+}
+
 std::vector<GeometryObject*> STLImporter::Import()
 {
     std::vector<GeometryObject*> result;
-    // 64-bit size: the size rule 84 + 50 n must not wrap for a crafted count.
     const qint64 size = QFileInfo(QString::fromStdWString(m_Path)).size();
     const int progressMaximum = static_cast<int>(std::min<qint64>(size, INT_MAX));
     Utils::ProgressScope scope(m_Progress, progressMaximum);
@@ -61,17 +91,16 @@ std::vector<GeometryObject*> STLImporter::Import()
         temporaryCopy = true;
     }
 
-    QFile file(QString::fromStdWString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    uchar countBytes[4];
-    if (!file.seek(80) || file.read(reinterpret_cast<char*>(countBytes), 4) != 4)
-        return result;
-    const quint32 count = qFromLittleEndian<quint32>(countBytes);
-    if (count == 0 || size != kHeaderSize + kFacetSize * count) {
-        Utils::WriteLog("Geometry::LoadSTLFile Not valid STL file");
+    const FileCheck check = CheckFile(path);
+    if (check.fault != FileCheck::None) {
+        if (check.fault != FileCheck::Unreadable)
+            Utils::WriteLog("Geometry::LoadSTLFile Not valid STL file");
         return result;
     }
+    QFile file(QString::fromStdWString(path));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(kHeaderSize))
+        return result;
+    const quint32 count = check.triangles;
     // The mesh counts are ints: 3 n vertices must fit.
     GeometryObject* object = static_cast<qint64>(count) * 3 <= INT_MAX ? NewObject() : nullptr;
     if (!object) {

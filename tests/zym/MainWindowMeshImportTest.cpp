@@ -1,0 +1,146 @@
+// Mesh files the STL reader cannot take, chosen through the window's import commands on the
+// sample series (scripts/make-sample-data.sh): the window says what is wrong with the file as
+// soon as it is chosen, before the import options are asked for, and the scene stays as it was.
+#include "MainWindow.h"
+#include "tests/components/ModalAnswers.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/zym/ShellSampleFixture.h"
+#include "tests/zym/ShellTestSupport.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/studies/Study.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace Tovo::Test {
+namespace {
+
+class MainWindowMeshImport : public ShellSampleFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellSampleFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        window.resize(1280, 900);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        BoxAnswerer boxes;
+        window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
+        ASSERT_NE(window.GetStudy(), nullptr);
+    }
+    void TearDown() override
+    {
+        History::HistoryManager::GetInstance()->ClearHistory();
+        ShellSampleFixture::TearDown();
+    }
+
+    /// The menu entry picked and the file chosen in its file dialog; the next window answered: a
+    /// message box with OK (its text noted), the import options accepted or turned down. The
+    /// titles of the windows that came up, in order.
+    QStringList ImportThroughTheMenu(const QString& entry, const QString& path, bool acceptOptions)
+    {
+        QAction* action = MenuEntry(window, QStringLiteral("File"), entry);
+        EXPECT_TRUE(action && action->isEnabled()) << entry.toStdString();
+        if (!action)
+            return {};
+        // The choice is accepted once this answer has returned, so that the windows it leads to
+        // are answered in their turn.
+        const auto choose = [path](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(files, nullptr);
+            QTimer::singleShot(0, files, [files, path] { AcceptPath(*files, path); });
+        };
+        const auto answer = [this, acceptOptions](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                said = box->text();
+                box->button(QMessageBox::Ok)->click();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                if (acceptOptions)
+                    dialog->accept();
+                else
+                    dialog->reject();
+            }
+        };
+        ModalAnswers modal({choose, answer});
+        action->trigger();
+        EXPECT_TRUE(WaitUntil([&] { return modal.AllUsed(); }, 10000));
+        // A window that comes up after those two is noted in the titles and turned down.
+        WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 2000);
+        return modal.Titles();
+    }
+
+    std::size_t ObjectCount() const { return window.GetStudy()->GetActiveGeometry()->GetObjects().size(); }
+
+    /// The sample jaw scan, cut short by the bytes given.
+    QString CutJaw(qint64 cut) const
+    {
+        QFile jaw(sample->filePath("jaw.stl"));
+        EXPECT_TRUE(jaw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = jaw.readAll();
+        const QString path = scratch.filePath(QStringLiteral("cut-%1.stl").arg(cut));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.left(bytes.size() - cut));
+        return path;
+    }
+
+    MainWindow window;
+    QString said;
+};
+
+// An empty file and the jaw scan cut short: named for what they lack, the options never shown.
+TEST_F(MainWindowMeshImport, AnEmptyOrCutShortStlFileIsNamedBeforeTheImportOptions)
+{
+    // The jaw scan's triangles, counted from its size (50 bytes each after the 84 of the header).
+    const qint64 jawSize = QFileInfo(sample->filePath("jaw.stl")).size();
+    ASSERT_EQ((jawSize - 84) % 50, 0);
+    const qint64 triangles = (jawSize - 84) / 50;
+    const QString empty = scratch.filePath(QStringLiteral("empty.stl"));
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* entry;
+        QString path;
+        QString says;
+    } cases[] = {
+        {"Import mandible 3D model file", empty, QStringLiteral("The file is empty.")},
+        {"Import 3D model file", empty, QStringLiteral("The file is empty.")},
+        {"Import maxilla 3D model file", CutJaw(1234),
+         QStringLiteral("The file is 1234 bytes short of its %1 triangles.").arg(triangles)},
+        {"Import 3D model file", CutJaw(7), QStringLiteral("The file is 7 bytes short of its %1 triangles.").arg(triangles)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        said.clear();
+        const std::size_t before = ObjectCount();
+        const QStringList titles = ImportThroughTheMenu(QString::fromLatin1(c.entry), c.path, false);
+        EXPECT_EQ(titles, (QStringList{QString::fromLatin1(c.entry), QStringLiteral("Loading error")}));
+        EXPECT_EQ(said, c.says + '\n' + c.path);
+        EXPECT_EQ(ObjectCount(), before);
+    }
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo()) << "a refused file left an undo step";
+}
+
+// The whole jaw scan still goes on to the import options and lands in the scene.
+TEST_F(MainWindowMeshImport, AnIntactStlFileGoesOnToTheImportOptions)
+{
+    const std::size_t before = ObjectCount();
+    const QStringList titles = ImportThroughTheMenu(QStringLiteral("Import mandible 3D model file"),
+                                                    sample->filePath("jaw.stl"), true);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Import mandible 3D model file"), QStringLiteral("STL Import options")}));
+    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return ObjectCount() == before + 1; }, 20000));
+}
+
+} // namespace
+} // namespace Tovo::Test
