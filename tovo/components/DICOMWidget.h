@@ -358,6 +358,11 @@ private:
     void UpdateManipulatorKind(Qt::KeyboardModifiers modifiers);
     /// The airway measurement of the active mask with its sections.
     void DrawAirwayOverlay(QPainter& painter, const SliceContext& frame);
+    /// A view that offers the curve choice shows the curve while the study's curves are being
+    /// edited, whichever view chose it: curve mode follows the volume's curve-editing flag.
+    void FollowCurveEditing();
+    /// Curve mode on or off (no undo step of its own), the cross lines with it.
+    void ShowCurveSection(bool on);
     /// In curve mode: the active panoramic curve, its slice band, numbers, points and tooth icons.
     void DrawPanoramicCurveOverlay(QPainter& painter, const SliceContext& frame);
     void DrawToothIcons(QPainter& painter, const SliceContext& frame);
