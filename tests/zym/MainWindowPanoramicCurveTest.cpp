@@ -245,4 +245,30 @@ TEST_F(MainWindowPanoramicCurve, TheCurveChosenInTheDicomLayoutIsShownAndUnrolle
     EXPECT_TRUE(axial->GetCurvePointMarks().empty());
 }
 
+// The numbers of the slices along the curve stand clear of the tooth icons' numbers, in both
+// layouts' axial slices.
+TEST_F(MainWindowPanoramicCurve, TheCurvesSliceNumbersDoNotCoverTheToothNumbers)
+{
+    ChooseTheMandibleCurve();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto expectApart = [](DICOMWidget* axial, const QString& shot) {
+        SettledOnScreen(axial).save(Shots() + shot);
+        const std::vector<QPolygonF>& slices = axial->GetSliceNumberBoxes();
+        const std::vector<QRectF>& teeth = axial->GetToothNumberBoxes();
+        // The slice numbers 1, 20, 40, ... of a curve over 100 mm long; the sixteen teeth.
+        EXPECT_GE(slices.size(), 5u) << shot.toStdString();
+        EXPECT_EQ(teeth.size(), 16u) << shot.toStdString();
+        for (const QPolygonF& slice : slices)
+            for (const QRectF& tooth : teeth)
+                EXPECT_FALSE(slice.intersects(QPolygonF(tooth)))
+                    << shot.toStdString() << ": the slice number at (" << slice.boundingRect().x() << ", "
+                    << slice.boundingRect().y() << ") covers the tooth number at (" << tooth.x() << ", " << tooth.y()
+                    << ")";
+    };
+    expectApart(dicom->GetAxialView(), QStringLiteral("dicom-axial-labels.png"));
+    ClickToolButton("Panoramic view");
+    ASSERT_EQ(window.CurrentView(), panoramic);
+    expectApart(panoramic->GetAxialView(), QStringLiteral("panoramic-axial-labels.png"));
+}
+
 } // namespace MainWindowPanoramicCurveCases

@@ -215,6 +215,8 @@ void DICOMWidget::UpdateImage()
     FollowCurveEditing();
     nerveMarks.clear();
     curvePointMarks.clear();
+    sliceNumberBoxes.clear();
+    toothNumberBoxes.clear();
     if (!study || width() <= 0 || height() <= 0) {
         implantOutlines.clear();
         manipulatorShown = false;
