@@ -26,11 +26,7 @@
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTest>
-#include <QToolBar>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -113,32 +109,13 @@ protected:
         ASSERT_EQ(Parameters().m_Curves.m_vecPoints[1].size(), 5u) << "the mandible's default arch";
     }
 
-    /// The tool-bar button of the action clicked.
-    void ClickToolButton(const char* key)
-    {
-        QAction* action = window.GetAction(key);
-        ASSERT_NE(action, nullptr) << key;
-        QToolButton* button = nullptr;
-        for (QToolBar* bar : window.findChildren<QToolBar*>())
-            if (auto* found = qobject_cast<QToolButton*>(bar->widgetForAction(action)); found && found->isVisible())
-                button = found;
-        ASSERT_NE(button, nullptr) << key;
-        Tovo::Test::BoxAnswerer boxes;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
     /// Edit > Undo from the menu bar.
     void UndoFromTheEditMenu()
     {
-        for (QAction* top : window.menuBar()->actions())
-            if (top->menu() && top->text().remove('&') == QStringLiteral("Edit"))
-                for (QAction* item : top->menu()->actions())
-                    if (item->text().remove('&') == QStringLiteral("Undo")) {
-                        ASSERT_TRUE(item->isEnabled());
-                        item->trigger();
-                        return;
-                    }
-        FAIL() << "no Edit > Undo";
+        QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+        ASSERT_NE(undo, nullptr);
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
     }
 
     /// How many of the active curve's control points the screen shows as the green dots of the
@@ -195,7 +172,7 @@ TEST_F(MainWindowPanoramicCurve, TheCurveChosenInTheDicomLayoutIsShownAndUnrolle
     DICOMWidget* dicomAxial = dicom->GetAxialView();
     SettledOnScreen(dicomAxial).save(Shots() + "dicom-axial.png");
 
-    ClickToolButton("Panoramic view");
+    ClickToolButton(window, "Panoramic view");
     ASSERT_EQ(window.CurrentView(), panoramic);
     DICOMWidget* axial = panoramic->GetAxialView();
     Tovo::Components::PanoramicWidget* image = panoramic->GetPanoramicView();
@@ -236,7 +213,7 @@ TEST_F(MainWindowPanoramicCurve, TheCurveChosenInTheDicomLayoutIsShownAndUnrolle
     ASSERT_EQ(window.CurrentView(), dicom);
     UndoFromTheEditMenu();
     EXPECT_EQ(dicomAxial->GetPanoramicCurveChoice(), 0);
-    ClickToolButton("Panoramic view");
+    ClickToolButton(window, "Panoramic view");
     ASSERT_EQ(window.CurrentView(), panoramic);
     const QImage undone = SettledOnScreen(axial);
     undone.save(Shots() + "panoramic-axial-undone.png");
@@ -266,7 +243,7 @@ TEST_F(MainWindowPanoramicCurve, TheCurvesSliceNumbersDoNotCoverTheToothNumbers)
                     << ")";
     };
     expectApart(dicom->GetAxialView(), QStringLiteral("dicom-axial-labels.png"));
-    ClickToolButton("Panoramic view");
+    ClickToolButton(window, "Panoramic view");
     ASSERT_EQ(window.CurrentView(), panoramic);
     expectApart(panoramic->GetAxialView(), QStringLiteral("panoramic-axial-labels.png"));
 }

@@ -12,9 +12,13 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +71,36 @@ protected:
             window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
         }
         ImportSampleJaw(window);
+    }
+
+    /// Clicks the window's tool-bar button of the action.
+    static void ClickToolButton(MainWindow& window, const char* key)
+    {
+        QAction* action = window.GetAction(key);
+        ASSERT_NE(action, nullptr) << key;
+        QToolButton* button = nullptr;
+        for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+            if (auto* found = qobject_cast<QToolButton*>(bar->widgetForAction(action)); found && found->isVisible())
+                button = found;
+        }
+        ASSERT_NE(button, nullptr) << key;
+        ASSERT_TRUE(button->isEnabled()) << key;
+        BoxAnswerer boxes;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    /// The entry of the window's menu-bar menu with this title; null when there is none.
+    static QAction* MenuEntry(const MainWindow& window, const QString& menu, const QString& entry)
+    {
+        for (QAction* top : window.menuBar()->actions()) {
+            if (!top->menu() || top->text().remove('&') != menu)
+                continue;
+            for (QAction* item : top->menu()->actions()) {
+                if (item->text().remove('&') == entry)
+                    return item;
+            }
+        }
+        return nullptr;
     }
 
     static inline QTemporaryDir* sample = nullptr;
