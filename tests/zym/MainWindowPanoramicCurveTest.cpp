@@ -139,8 +139,8 @@ protected:
     {
         const Tovo::Layers::LayerContainerParameters& p = Parameters();
         QJsonArray points;
-        // The patient's millimetres: the curve keeps its points with x and z negated, x to the
-        // patient's left as the patient's frame has it.
+        // The reference takes patient millimetres (x to the patient's left, z to the head): the
+        // curve keeps its points with the volume's x already negated, and z negated too.
         for (const Point& c : p.m_Curves.m_vecPoints[1])
             points.append(QJsonArray{c.x, c.y, -c.z});
         const Tovo::Components::PanoramicViewState& state = view->GetViewState();
