@@ -51,6 +51,7 @@ namespace MainWindowScreenCases {
 using Tovo::Components::GLWidget;
 
 using Tovo::Test::DifferingShare;
+using Tovo::Test::MenuEntry;
 using Tovo::Test::OnScreen;
 
 /// Whether the pixel shows a lit surface of the colour: not dark, and of the colour's hue (its
@@ -129,28 +130,6 @@ protected:
         return shown;
     }
 
-    /// Clicks the tool-bar button of the action.
-    void ClickToolButton(const char* key)
-    {
-        QAction* action = window.GetAction(key);
-        ASSERT_NE(action, nullptr) << key;
-        QToolButton* button = nullptr;
-        for (QToolBar* bar : window.findChildren<QToolBar*>()) {
-            if (auto* found = qobject_cast<QToolButton*>(bar->widgetForAction(action)); found && found->isVisible())
-                button = found;
-        }
-        ASSERT_NE(button, nullptr) << key;
-        ASSERT_TRUE(button->isEnabled()) << key;
-        Tovo::Test::BoxAnswerer boxes;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    /// The entry of the menu bar's menu with this title.
-    QAction* MenuEntry(const QString& menu, const QString& entry) const
-    {
-        return Tovo::Test::MenuEntry(window, menu, entry);
-    }
-
     /// Shows the dock tab (making its widgets) and raises it.
     template <class Tab> Tab* ShowTab()
     {
@@ -173,7 +152,7 @@ protected:
     QImage HideVolume()
     {
         const QImage withVolume = OnScreen(view);
-        ClickToolButton("Show volume");
+        ClickToolButton(window, "Show volume");
         return ExpectScreenShowsTheChange(withVolume, QStringLiteral("volume-hidden"));
     }
 
@@ -186,7 +165,7 @@ TEST_F(MainWindowScreen, TheVolumeTurnedOffFromTheToolBarLeavesTheView)
 {
     ASSERT_TRUE(window.GetAction("Show volume")->isChecked());
     const QImage before = OnScreen(view);
-    ClickToolButton("Show volume");
+    ClickToolButton(window, "Show volume");
     ASSERT_FALSE(window.GetAction("Show volume")->isChecked());
     const QImage after = ExpectScreenShowsTheChange(before, QStringLiteral("volume-off"));
     EXPECT_LT(Tovo::Test::DrawnShare(after), Tovo::Test::DrawnShare(before) * 0.8) << "the volume still fills the view";
@@ -216,7 +195,7 @@ TEST_F(MainWindowScreen, AnImplantUndoneFromTheEditMenuLeavesTheView)
     const QImage withImplant = ExpectScreenShowsTheChange(empty, QStringLiteral("implant-added"));
     EXPECT_GT(Tovo::Test::DrawnShare(withImplant), Tovo::Test::DrawnShare(empty)) << "the implant is not drawn";
 
-    QAction* undo = MenuEntry(QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
     ASSERT_NE(undo, nullptr);
     ASSERT_TRUE(undo->isEnabled());
     undo->trigger();
@@ -322,7 +301,7 @@ TEST_F(MainWindowScreen, AnUndoneSurgeryCutBringsTheJawBackInItsColour)
     ASSERT_EQ(scene.GetObjects().size(), 2u) << "the jaw is cut in two";
     const QImage cut = ExpectScreenShowsTheChange(picked, QStringLiteral("surgery-cut"));
 
-    MenuEntry(QStringLiteral("Edit"), QStringLiteral("Undo"))->trigger();
+    MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"))->trigger();
     ASSERT_EQ(scene.GetObjects().size(), 1u);
     ASSERT_EQ(scene.GetObjects().back(), jaw);
     const QImage undone = ExpectScreenShowsTheChange(cut, QStringLiteral("surgery-cut-undone"));
@@ -352,7 +331,7 @@ TEST_F(MainWindowScreen, AProtrusionTypedIntoTheArticulatorTabMovesTheJawOnTheSc
     ASSERT_FLOAT_EQ(Scene().GetBothCondylesProtrusion(), 3.0f);
     const QImage moved = ExpectScreenShowsTheChange(still, QStringLiteral("articulator-protrusion"));
 
-    MenuEntry(QStringLiteral("Edit"), QStringLiteral("Undo"))->trigger();
+    MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"))->trigger();
     EXPECT_FLOAT_EQ(Scene().GetBothCondylesProtrusion(), 0.0f);
     const QImage back = ExpectScreenShowsTheChange(moved, QStringLiteral("articulator-protrusion-undone"));
     EXPECT_LT(DifferingShare(back, still), 0.002);
@@ -391,8 +370,8 @@ TEST_F(MainWindowScreen, CameraStepsAndAnImplantAreUndoneAndRedoneInTurn)
     ASSERT_EQ(Scene().GetImplants().size(), 1u);
     states.push_back(ExpectScreenShowsTheChange(states.back(), QStringLiteral("camera-implant")));
 
-    QAction* undo = MenuEntry(QStringLiteral("Edit"), QStringLiteral("Undo"));
-    QAction* redo = MenuEntry(QStringLiteral("Edit"), QStringLiteral("Redo"));
+    QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QAction* redo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Redo"));
     ASSERT_TRUE(undo && redo);
     for (std::size_t step = states.size() - 1; step > 0; --step) {
         SCOPED_TRACE(step);
@@ -464,7 +443,7 @@ TEST_F(MainWindowScreen, NaturalHeadPositionFromTheFrontButtonIsWhatTheFrontView
     oriented.save(Tovo::Test::ScreenshotFolder("screenshots/screen") + QStringLiteral("/natural-front-view.png"));
     EXPECT_LT(DifferingShare(oriented, left), 0.002) << "the front view does not show the head in its position";
 
-    QAction* undo = MenuEntry(QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
     undo->trigger(); // the front view
     undo->trigger(); // the orientation
     EXPECT_TRUE(SameMatrix(Scene().GetParameters().sceneMatrix, before));

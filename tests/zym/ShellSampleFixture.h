@@ -12,9 +12,13 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +71,22 @@ protected:
             window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
         }
         ImportSampleJaw(window);
+    }
+
+    /// Clicks the window's tool-bar button of the action.
+    static void ClickToolButton(MainWindow& window, const char* key)
+    {
+        QAction* action = window.GetAction(key);
+        ASSERT_NE(action, nullptr) << key;
+        QToolButton* button = nullptr;
+        for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+            if (auto* found = qobject_cast<QToolButton*>(bar->widgetForAction(action)); found && found->isVisible())
+                button = found;
+        }
+        ASSERT_NE(button, nullptr) << key;
+        ASSERT_TRUE(button->isEnabled()) << key;
+        BoxAnswerer boxes;
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     static inline QTemporaryDir* sample = nullptr;

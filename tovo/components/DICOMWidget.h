@@ -15,7 +15,9 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <array>
@@ -236,6 +238,10 @@ public:
     int GetActiveManipulatorKind() const { return activeManipulatorKind; }
     /// The panoramic curve points the last image shows.
     const std::vector<Tovo::Math::Point>& GetCurvePointMarks() const { return curvePointMarks; }
+    /// Where the last image wrote the numbers of the slices along the curve and the tooth icons'
+    /// numbers, widget pixels.
+    const std::vector<QPolygonF>& GetSliceNumberBoxes() const { return sliceNumberBoxes; }
+    const std::vector<QRectF>& GetToothNumberBoxes() const { return toothNumberBoxes; }
     int GetSelectedMarkKey() const { return selectedMarkKey; }
     /// A movement command of the layout: 0-3 move the current item right, left, up, down; 4-7
     /// the same for the current implant; 8-11 turn the item (down, up, right, left); 12-15 turn
@@ -358,9 +364,16 @@ private:
     void UpdateManipulatorKind(Qt::KeyboardModifiers modifiers);
     /// The airway measurement of the active mask with its sections.
     void DrawAirwayOverlay(QPainter& painter, const SliceContext& frame);
+    /// A view that offers the curve choice shows the curve while the study's curves are being
+    /// edited, whichever view chose it: curve mode follows the volume's curve-editing flag.
+    void FollowCurveEditing();
+    /// Curve mode on or off (no undo step of its own), the cross lines with it.
+    void ShowCurveSection(bool on);
     /// In curve mode: the active panoramic curve, its slice band, numbers, points and tooth icons.
     void DrawPanoramicCurveOverlay(QPainter& painter, const SliceContext& frame);
     void DrawToothIcons(QPainter& painter, const SliceContext& frame);
+    /// The pen width of the tooth icons' circles.
+    int ToothIconPenWidth() const;
     /// One step of an implant drag (modes 5 and 6).
     void ImplantDragStep(const QPoint& pos);
     /// One step of a manipulator drag (modes 15-21, 23).
@@ -467,6 +480,8 @@ private:
     Tovo::Math::Point manipulatorPoint3D;
     QPoint scalePrevPos;
     std::vector<Tovo::Math::Point> curvePointMarks;
+    std::vector<QPolygonF> sliceNumberBoxes;
+    std::vector<QRectF> toothNumberBoxes;
     std::uint32_t lastItemNudgeCommandId = 0;
     /// Key of the tooth icon hit by the last icon test, -1 none.
     int selectedMarkKey = -1;

@@ -142,10 +142,21 @@ void DICOMWidget::DrawPanoramicCurveOverlay(QPainter& painter, const SliceContex
 
     const float step = parameters.m_fSliceStep;
     const float halfBand = parameters.m_fPanoramicThickness * 0.5f / zoom;
+    const bool iconsDrawn = state.showToothIcons && controls.size() > 1;
     if (samples.size() > 1 && step > 0.0f) {
         QPolygonF lowerEdge, upperEdge;
         QFont numberFont = painter.font();
         numberFont.setPointSizeF(numberFont.pointSizeF() * 1.5);
+        // The numbers stand outside the band, and outside the tooth icons centred on the curve:
+        // their descenders reach back towards the curve.
+        const QFontMetricsF numberMetrics(numberFont, painter.device());
+        float iconReach = 0.0f;
+        if (iconsDrawn)
+            for (const Tovo::Layers::ToothMark& mark : curves.m_vecToothMarks[curves.GetActiveIndex()])
+                iconReach = std::max(iconReach, ToothIconRadius(mark) + ToothIconPenWidth() * 0.5f);
+        const float numberDistance =
+            iconReach > 0.0f ? std::max(halfBand, iconReach + static_cast<float>(numberMetrics.descent()) + 2.0f)
+                             : halfBand;
         int k = 0;
         float walked = 0.0f;
         for (std::size_t i = 1; i < samples.size(); ++i) {
@@ -154,21 +165,24 @@ void DICOMWidget::DrawPanoramicCurveOverlay(QPainter& painter, const SliceContex
             if (!(length > 0.0f))
                 continue;
             const Vector direction = along * (1.0f / length);
-            const Vector perpendicular = Tovo::Math::Normalized(direction.Cross(Vector(0.0f, 0.0f, 1.0f))) * halfBand;
+            const Vector unit = Tovo::Math::Normalized(direction.Cross(Vector(0.0f, 0.0f, 1.0f)));
+            const Vector perpendicular = unit * halfBand;
             for (; static_cast<float>(k) * step <= walked + length; ++k) {
                 const Point a = onScreen(samples[i - 1] + direction * (static_cast<float>(k) * step - walked));
                 lowerEdge << AnnotationPoint(a + perpendicular * -1.0f);
                 upperEdge << AnnotationPoint(a + perpendicular);
                 if (k == 0 || (k + 1) % 20 == 0) {
-                    const Vector unit = Tovo::Math::Normalized(perpendicular);
+                    // Turned so that the number stands across the curve, its top away from it.
                     double angle = std::acos(std::clamp(static_cast<double>(unit.y), -1.0, 1.0)) * 180.0 / 3.1415;
                     if (unit.x > 0.0f)
                         angle = -angle;
+                    const QString number = QString::number(k + 1);
                     painter.save();
                     painter.setFont(numberFont);
-                    painter.translate(AnnotationPoint(a + perpendicular));
+                    painter.translate(AnnotationPoint(a + unit * numberDistance));
                     painter.rotate(angle + 180.0);
-                    painter.drawText(QPointF(0.0, 0.0), QString::number(k + 1));
+                    painter.drawText(QPointF(0.0, 0.0), number);
+                    sliceNumberBoxes.push_back(painter.transform().map(QPolygonF(numberMetrics.boundingRect(number))));
                     painter.restore();
                 }
                 if (k == parameters.m_nCurrentSlice && state.inPanoramicLayout)
@@ -205,7 +219,7 @@ void DICOMWidget::DrawPanoramicCurveOverlay(QPainter& painter, const SliceContex
         painter.drawPolyline(upperEdge);
     }
     painter.setPen(QColor(255, 0, 0));
-    if (controls.size() > 1)
+    if (iconsDrawn)
         DrawToothIcons(painter, frame);
     painter.setPen(QColor(255, 0, 0));
     painter.setBrush(QColor(0, 204, 0));
@@ -244,12 +258,14 @@ std::vector<Point> DICOMWidget::PanoramicCurveSamples(const std::vector<Point>& 
     return samples;
 }
 
+int DICOMWidget::ToothIconPenWidth() const
+{
+    return static_cast<int>(0.8f / state.zoom);
+}
+
 void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
 {
-    if (!state.showToothIcons)
-        return;
-    const float zoom = state.zoom;
-    const int width = static_cast<int>(0.8f / zoom);
+    const int width = ToothIconPenWidth();
     const Tovo::Layers::LayerContainerParameters& parameters = study->GetLayerContainer().GetParameters();
     const Tovo::Layers::PanoramicCurves& curves = parameters.m_Curves;
     std::set<int> planted;
@@ -263,8 +279,8 @@ void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
         const bool carries = planted.count(mark.m_nKey) > 0;
         const QColor colour = mark.m_bSelected ? (carries ? QColor(120, 255, 120) : QColor(255, 120, 120))
                                                : (carries ? QColor(0, 180, 0) : QColor(200, 0, 0));
-        const float r = mark.m_fHalfWidth / zoom * curves.m_fWidthScale[curve];
-        const Point s = frame.ToScreen(Tovo::Utils::FlippedXZ(mark.m_Point), zoom, state.pan);
+        const float r = ToothIconRadius(mark);
+        const Point s = ToothIconCentre(mark, frame);
         painter.setPen(QPen(colour, width));
         const QRectF square(s.x - r, s.y - r, 2.0f * r, 2.0f * r);
         painter.drawEllipse(square);
@@ -274,7 +290,9 @@ void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
         font.setPointSizeF(0.8 * r);
         painter.setFont(font);
         painter.setPen(QColor(255, 220, 0));
-        painter.drawText(square, Qt::AlignCenter, QString::number(mark.m_nKey));
+        QRectF drawn;
+        painter.drawText(square, Qt::AlignCenter, QString::number(mark.m_nKey), &drawn);
+        toothNumberBoxes.push_back(drawn);
     }
 }
 

@@ -194,10 +194,29 @@ void DICOMWidget::ComputeCrossGeometry(CrossGeometry& geometry)
     geometry.Compute(GetViewCentre(), GetViewAngle(), width(), height());
 }
 
+void DICOMWidget::FollowCurveEditing()
+{
+    if (!showCurveButton || !study)
+        return;
+    const bool editing = study->GetLayerContainer().GetParameters().m_Curves.m_bEditing;
+    if (editing != state.curveMode)
+        ShowCurveSection(editing);
+}
+
+void DICOMWidget::ShowCurveSection(bool on)
+{
+    state.curveMode = on;
+    // The cross lines make way for the curve and come back as they were before it.
+    state.crossLinesEnabled = on ? false : crossLinesEnabledDefault;
+}
+
 void DICOMWidget::UpdateImage()
 {
+    FollowCurveEditing();
     nerveMarks.clear();
     curvePointMarks.clear();
+    sliceNumberBoxes.clear();
+    toothNumberBoxes.clear();
     if (!study || width() <= 0 || height() <= 0) {
         implantOutlines.clear();
         manipulatorShown = false;

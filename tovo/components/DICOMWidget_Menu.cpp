@@ -166,8 +166,7 @@ void DICOMWidget::ChoosePanoramicCurve(int choice)
         scope.AddCommand(new Tovo::History::Components::HistoryCommandDICOMWidget(&scope, 0, this, state));
         if (choice == 0) {
             volume.SetCurveEditing(false);
-            state.curveMode = false;
-            state.crossLinesEnabled = crossLinesEnabledDefault;
+            ShowCurveSection(false);
         } else {
             const int curve = choice - 1;
             if (volume.GetParameters().m_Curves.m_vecPoints[curve].empty())
@@ -175,8 +174,7 @@ void DICOMWidget::ChoosePanoramicCurve(int choice)
             volume.SetActiveCurveFromView(curve, state.axisU, state.axisV, width(), height(), GetEffectiveZoom(),
                                           state.pan);
             volume.SetCurveEditing(true);
-            state.curveMode = true;
-            state.crossLinesEnabled = false;
+            ShowCurveSection(true);
         }
         scope.NotifyStudyChanged();
     }

@@ -1,0 +1,252 @@
+// The panoramic curve as a user gets to it on the sample study: the mandible's default curve
+// chosen on the DICOM layout's axial slice, then the panoramic layout from the tool bar. What the
+// views show is read from the screen; the panoramic image is compared with numpy's reformat of
+// the series along the curve (tests/layers/panoramic_reference.py). Pictures go to
+// "screenshots/panoramic-curve" in the build folder.
+#include "MainWindow.h"
+#include "tests/components/ModalAnswers.h"
+#include "tests/support/PythonReference.h"
+#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/zym/ShellSampleFixture.h"
+#include "tests/zym/ShellTestSupport.h"
+#include "tests/zym/ViewFrame.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DICOMWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
+#include "tovo/components/PanoramicWidget.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/studies/Study.h"
+#include "tovo/utils/SliceProjection.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace MainWindowPanoramicCurveCases {
+
+using Tovo::Components::DICOMWidget;
+using Tovo::Math::Point;
+using Tovo::Test::MenuEntry;
+using Tovo::Test::SettledOnScreen;
+
+QString Shots()
+{
+    return Tovo::Test::ScreenshotFolder("screenshots/panoramic-curve") + '/';
+}
+
+/// Answers the next item dialog with the entry of this text.
+std::function<void(QWidget*)> Choose(const QString& entry)
+{
+    return [entry](QWidget* window) {
+        auto* dialog = qobject_cast<QInputDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->comboBoxItems().contains(entry)) << entry.toStdString();
+        dialog->setTextValue(entry);
+        dialog->accept();
+    };
+}
+
+/// Whether the pixel is the green of the curve's control points.
+bool ControlPointGreen(QRgb pixel)
+{
+    return qRed(pixel) < 60 && qGreen(pixel) > 160 && qBlue(pixel) < 60;
+}
+
+class MainWindowPanoramicCurve : public Tovo::Test::ShellSampleFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellSampleFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        OpenSampleWithJaw(window);
+        if (HasFatalFailure())
+            return;
+        dicom = window.GetLayout<Tovo::Components::DICOMViewWidget>();
+        panoramic = window.GetLayout<Tovo::Components::PanoramicViewWidget>();
+        ASSERT_NE(panoramic, nullptr);
+        ASSERT_EQ(window.CurrentView(), dicom);
+        history()->ClearHistory();
+    }
+    void TearDown() override
+    {
+        history()->ClearHistory();
+        ShellSampleFixture::TearDown();
+    }
+
+    static Tovo::History::HistoryManager* history() { return Tovo::History::HistoryManager::GetInstance(); }
+    const Tovo::Layers::LayerContainerParameters& Parameters() const
+    {
+        return window.GetStudy()->GetLayerContainer().GetParameters();
+    }
+
+    /// A click on a line of a view's information panel, with the dialog it opens answered.
+    static void ClickPanelLine(QWidget* view, const QRect& line, const QString& entry)
+    {
+        ASSERT_FALSE(line.isEmpty());
+        Tovo::Test::ModalAnswers modal({Choose(entry)});
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, line.center());
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return modal.AllUsed(); }));
+    }
+
+    /// "Panoramic curve" on the axial slice of the DICOM layout, "Mandible" in its dialog.
+    void ChooseTheMandibleCurve()
+    {
+        DICOMWidget* axial = dicom->GetAxialView();
+        SettledOnScreen(axial);
+        ClickPanelLine(axial, axial->GetButtonRect(3), QStringLiteral("Mandible"));
+        ASSERT_EQ(axial->GetPanoramicCurveChoice(), 2);
+        ASSERT_EQ(Parameters().m_Curves.m_vecPoints[1].size(), 5u) << "the mandible's default arch";
+    }
+
+    /// Edit > Undo from the menu bar.
+    void UndoFromTheEditMenu()
+    {
+        QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+        ASSERT_NE(undo, nullptr);
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
+    }
+
+    /// How many of the active curve's control points the screen shows as the green dots of the
+    /// curve, on the axial slice as shown.
+    int ControlPointsOnScreen(DICOMWidget* axial, const QImage& shown) const
+    {
+        Tovo::Components::SliceContext frame;
+        axial->GetSliceFrame(frame);
+        int seen = 0;
+        for (const Point& control : Parameters().m_Curves.GetActivePoints()) {
+            // The curve keeps its points with x and z negated.
+            const Point at = axial->SceneToScreenPoint(Tovo::Utils::FlippedXZ(control), frame);
+            seen += ControlPointGreen(shown.pixel(qRound(at.x), qRound(at.y))) ? 1 : 0;
+        }
+        return seen;
+    }
+
+    /// numpy's panoramic image of the series along the mandible's curve, for the view's size,
+    /// zoom and pan; grey values row by row, -1 where nothing is drawn.
+    QJsonArray ReferencePanoramic(const Tovo::Components::PanoramicWidget* view) const
+    {
+        const Tovo::Layers::LayerContainerParameters& p = Parameters();
+        QJsonArray points;
+        // The reference takes patient millimetres (x to the patient's left, z to the head): the
+        // curve keeps its points with the volume's x already negated, and z negated too.
+        for (const Point& c : p.m_Curves.m_vecPoints[1])
+            points.append(QJsonArray{c.x, c.y, -c.z});
+        const Tovo::Components::PanoramicViewState& state = view->GetViewState();
+        const QJsonObject request{{"folder", sample->filePath("ct")},
+                                  {"kind", "image"},
+                                  {"points", points},
+                                  {"step", p.m_fSliceStep},
+                                  {"thickness", p.m_fPanoramicThickness},
+                                  {"scale", state.zoom},
+                                  {"size", QJsonArray{view->width(), view->height()}},
+                                  {"offsets", QJsonArray{state.pan.x, state.pan.y}},
+                                  {"window", QJsonArray{p.m_nImageRangeLow, p.m_nImageRangeHigh}}};
+        const QJsonArray answers = Tovo::Test::RunPythonReference(
+            Tovo::Test::SourceDir() + "/tests/layers/panoramic_reference.py", QJsonArray{request});
+        return answers.isEmpty() ? QJsonArray() : answers[0].toObject()["grey"].toArray();
+    }
+
+    MainWindow window;
+    Tovo::Components::DICOMViewWidget* dicom = nullptr;
+    Tovo::Components::PanoramicViewWidget* panoramic = nullptr;
+};
+
+// The curve chosen in the DICOM layout is the curve of the panoramic layout: its axial slice
+// shows it, and its panoramic image is the series unrolled along it. Undone, it leaves both.
+TEST_F(MainWindowPanoramicCurve, TheCurveChosenInTheDicomLayoutIsShownAndUnrolledInThePanoramicLayout)
+{
+    ChooseTheMandibleCurve();
+    ASSERT_FALSE(HasFatalFailure());
+    DICOMWidget* dicomAxial = dicom->GetAxialView();
+    SettledOnScreen(dicomAxial).save(Shots() + "dicom-axial.png");
+
+    ClickToolButton(window, "Panoramic view");
+    ASSERT_EQ(window.CurrentView(), panoramic);
+    DICOMWidget* axial = panoramic->GetAxialView();
+    Tovo::Components::PanoramicWidget* image = panoramic->GetPanoramicView();
+    // The reference does not sharpen: "Sharpen" of the panoramic image's panel set to "Off".
+    ClickPanelLine(image, image->GetPanelRect(3), QStringLiteral("Off"));
+    ASSERT_EQ(image->GetViewState().sharpenFactor, 0);
+    SettledOnScreen(panoramic).save(Shots() + "panoramic-layout.png");
+
+    EXPECT_EQ(axial->GetPanoramicCurveChoice(), 2) << "the axial slice says \"Panoramic curve: Off\"";
+    const QImage axialShown = SettledOnScreen(axial);
+    axialShown.save(Shots() + "panoramic-axial.png");
+    EXPECT_EQ(ControlPointsOnScreen(axial, axialShown), 5) << "the axial slice does not show the curve";
+
+    const QImage shown = SettledOnScreen(image);
+    shown.save(Shots() + "panoramic-image.png");
+    const QJsonArray grey = ReferencePanoramic(image);
+    ASSERT_EQ(grey.size(), shown.width() * shown.height());
+    QImage reference(shown.size(), QImage::Format_RGB32);
+    int compared = 0, agreeing = 0;
+    for (int i = 0; i < grey.size(); ++i) {
+        const int x = i % shown.width(), y = i / shown.width();
+        const int expected = grey[i].toInt();
+        reference.setPixel(x, y, expected < 0 ? qRgb(255, 0, 0) : qRgb(expected, expected, expected));
+        if (expected < 0)
+            continue;
+        ++compared;
+        // The markers of the current cross-section and of the curve's level cross the picture.
+        agreeing += std::abs(qRed(shown.pixel(x, y)) - expected) <= 2 ? 1 : 0;
+    }
+    reference.save(Shots() + "panoramic-reference.png");
+    EXPECT_GT(compared, shown.width() * shown.height() / 5) << "the picture along the curve is nearly empty";
+    EXPECT_GT(agreeing, compared * 97 / 100) << "the screen is not the series unrolled along the curve";
+
+    // Undone back to the DICOM layout (the sharpen factor and the layout's fit on the way), then
+    // the curve undone: the panoramic layout shows none.
+    for (int step = 0; step < 4 && window.CurrentView() != dicom; ++step)
+        UndoFromTheEditMenu();
+    ASSERT_EQ(window.CurrentView(), dicom);
+    UndoFromTheEditMenu();
+    EXPECT_EQ(dicomAxial->GetPanoramicCurveChoice(), 0);
+    ClickToolButton(window, "Panoramic view");
+    ASSERT_EQ(window.CurrentView(), panoramic);
+    const QImage undone = SettledOnScreen(axial);
+    undone.save(Shots() + "panoramic-axial-undone.png");
+    EXPECT_EQ(axial->GetPanoramicCurveChoice(), 0);
+    EXPECT_TRUE(Parameters().m_Curves.m_vecPoints[1].empty());
+    EXPECT_TRUE(axial->GetCurvePointMarks().empty());
+}
+
+// The numbers of the slices along the curve stand clear of the tooth icons' numbers, in both
+// layouts' axial slices.
+TEST_F(MainWindowPanoramicCurve, TheCurvesSliceNumbersDoNotCoverTheToothNumbers)
+{
+    ChooseTheMandibleCurve();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto expectApart = [](DICOMWidget* axial, const QString& shot) {
+        SettledOnScreen(axial).save(Shots() + shot);
+        const std::vector<QPolygonF>& slices = axial->GetSliceNumberBoxes();
+        const std::vector<QRectF>& teeth = axial->GetToothNumberBoxes();
+        // The slice numbers 1, 20, 40, ... of a curve over 100 mm long; the sixteen teeth.
+        EXPECT_GE(slices.size(), 5u) << shot.toStdString();
+        EXPECT_EQ(teeth.size(), 16u) << shot.toStdString();
+        for (const QPolygonF& slice : slices)
+            for (const QRectF& tooth : teeth)
+                EXPECT_FALSE(slice.intersects(QPolygonF(tooth)))
+                    << shot.toStdString() << ": the slice number at (" << slice.boundingRect().x() << ", "
+                    << slice.boundingRect().y() << ") covers the tooth number at (" << tooth.x() << ", " << tooth.y()
+                    << ")";
+    };
+    expectApart(dicom->GetAxialView(), QStringLiteral("dicom-axial-labels.png"));
+    ClickToolButton(window, "Panoramic view");
+    ASSERT_EQ(window.CurrentView(), panoramic);
+    expectApart(panoramic->GetAxialView(), QStringLiteral("panoramic-axial-labels.png"));
+}
+
+} // namespace MainWindowPanoramicCurveCases
