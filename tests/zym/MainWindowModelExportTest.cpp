@@ -22,6 +22,8 @@
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,11 +143,18 @@ TEST_F(MainWindowModelExport, ExportWritesTheSceneWhereTheUserSaysAndCancelWrite
     const QString target = dir.filePath("out.stlx");
     const std::wstring openPath = Settings::Instance().GetOpenPath();
     {
+        // The scene has no named group: the file is proposed under the study's name.
         Tovo::Test::BoxAnswerer boxes;
-        Tovo::Test::FileDialogAnswerer files(window, {QString()});
+        QString title, proposed;
+        Tovo::Test::WhenShown<QFileDialog>(window, [&title, &proposed](QFileDialog* dialog) {
+            title = dialog->windowTitle();
+            proposed = dialog->selectedFiles().value(0);
+            dialog->reject();
+        });
         window.GetAction("Export")->trigger();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
-        EXPECT_EQ(files.titles, QStringList{"Export object"});
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&title] { return !title.isEmpty(); }));
+        EXPECT_EQ(title, QStringLiteral("Export object"));
+        EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("jaw.stlx")) << proposed.toStdString();
         EXPECT_TRUE(boxes.titles.isEmpty());
     }
     EXPECT_EQ(Settings::Instance().GetOpenPath(), openPath) << "a cancelled dialog keeps the open folder";
