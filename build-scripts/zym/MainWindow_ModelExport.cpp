@@ -1,6 +1,7 @@
 // The active scene saved as an STLX file, or handed to the uploader under a typed name.
 #include "MainWindow.h"
 
+#include "tovo/components/TitledInputDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/exporters/GeometryExporter.h"
@@ -10,7 +11,6 @@
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
 
-#include <QInputDialog>
 
 namespace {
 
@@ -58,7 +58,8 @@ void MainWindow::UploadTOVOActionTriggered()
     const QString proposed = QString::fromStdWString(ProposedModelName(*currentStudy));
     bool accepted = false;
     const QString typed =
-        QInputDialog::getText(this, tr("Upload model file name"), tr("Name:"), QLineEdit::Normal, proposed, &accepted);
+        Tovo::Components::TitledInputDialog::GetText(this, tr("Upload model file name"), tr("Name:"),
+                                                     QLineEdit::Normal, proposed, &accepted);
     if (!accepted)
         return;
     Tovo::Geometry::Exporters::GeometryExporter exporter;

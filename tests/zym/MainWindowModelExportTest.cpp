@@ -3,6 +3,8 @@
 // in the upload history, asking again for content already handed over.
 #include "MainWindow.h"
 #include "tests/geometry/FacingJawsMesh.h"
+#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/TitleBar.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 
@@ -43,6 +45,9 @@ public:
                 if (!dialog->isVisible())
                     continue;
                 proposed << dialog->textValue();
+                titleWhole = titleWhole && Tovo::Test::TitleShowsWhole(*dialog);
+                Tovo::Test::WithTitleBar(*dialog).save(Tovo::Test::ScreenshotFolder("screenshots") +
+                                                       "/upload-model-file-name.png");
                 dialog->setTextValue(text);
                 accept ? dialog->accept() : dialog->reject();
             }
@@ -51,6 +56,8 @@ public:
     }
     /// The texts the questions proposed.
     QStringList proposed;
+    /// Whether each question's title showed whole in its title bar.
+    bool titleWhole = true;
 
 private:
     QTimer timer;
@@ -195,6 +202,7 @@ TEST_F(MainWindowModelExport, UploadKeepsTypedNamesInsideTheFolderAndRecordsTheD
         ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return NewUploadFiles().size() > seen.size(); }))
             << boxes.texts.join('|').toStdString();
         ASSERT_EQ(name.proposed, QStringList{"jaw"}) << "the study file's bare name is proposed";
+        EXPECT_TRUE(name.titleWhole) << "the title bar shows \"Upload model file name\" whole";
         const QStringList added = NewUploadFiles();
         ASSERT_EQ(added.size(), seen.size() + 1) << boxes.texts.join('|').toStdString();
         QString file;
