@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TitleBar.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ShellTestSupport.h"
@@ -575,7 +576,9 @@ void TypeSliceRange(QWidget& wizard, const char* from, const char* to)
 /// "Next".
 void AnswerPrintWizard(Tovo::Components::PrintWizard* wizard)
 {
-    wizard->grab().save(ShotPath("print-wizard.png"));
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Panoramic slices report"));
+    EXPECT_TRUE(Tovo::Test::TitleShowsWhole(*wizard));
+    Tovo::Test::WithTitleBar(*wizard).save(ShotPath("print-wizard.png"));
     QTest::keyClicks(wizard->findChild<QLineEdit*>(QStringLiteral("practiceNameEdit")), QStringLiteral("Smile Clinic"));
     TypeSliceRange(*wizard, "3", "11");
     QTest::mouseClick(Tovo::Test::Button(*wizard, QStringLiteral("Next")), Qt::LeftButton);
@@ -676,7 +679,9 @@ TEST_F(MainWindowPrints, ThePanoramicSlicesReportPicturesTheLayoutOncePerPageOfC
 /// The DICOM print wizard answered as a user does: the name typed, cross-sections 3 to 20, "Next".
 void AnswerDicomPrintWizard(Tovo::Components::DICOMPrintWizard* wizard)
 {
-    wizard->grab().save(ShotPath("dicom-print-wizard.png"));
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("DICOM report"));
+    EXPECT_TRUE(Tovo::Test::TitleShowsWhole(*wizard));
+    Tovo::Test::WithTitleBar(*wizard).save(ShotPath("dicom-print-wizard.png"));
     auto* name = wizard->findChild<QLineEdit*>(QStringLiteral("nameEdit"));
     name->setFocus();
     QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
