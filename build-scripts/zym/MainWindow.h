@@ -553,10 +553,11 @@ private:
     /// The wafer protocol page of three views (left, front, right) of the scene as it is shown,
     /// in boxes of side box from the height top.
     void PaintWaferViews(QPainter& painter, int pageWidth, int top, int box);
-    /// Shows the panoramic layout for a report that pictures it (an undoable layout switch) and
-    /// lets it settle; true when another layout was shown before.
-    bool ShowPanoramicLayoutForReport();
-    /// Runs work on the panoramic layout, shown for the while (the switch is taken back after).
+    /// Whether the study has cross-sections along a panoramic curve for a report that pictures
+    /// the panoramic layout; when not, the user is told what is missing in a box of the title.
+    bool HasCrossSectionsToPrint(const QString& title);
+    /// Runs work on the panoramic layout, shown for the while and settled; the layout shown
+    /// before comes back afterwards, and neither switch is an undo step.
     void InPanoramicLayout(const std::function<void(Tovo::Components::PanoramicViewWidget*)>& work);
     /// Starts the worker (which the caller has just made) behind the progress dialog with the
     /// label and waits for it, the event loop running; movesContext hands it the GL context.

@@ -1,13 +1,16 @@
 // The active scene saved as an STLX file, or handed to the uploader under a typed name.
 #include "MainWindow.h"
 
+#include "tovo/components/TitledInputDialog.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/exporters/GeometryExporter.h"
 #include "tovo/geometry/exporters/GeometryJobToBuffer.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/PatientName.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
 
-#include <QInputDialog>
 
 namespace {
 
@@ -18,6 +21,19 @@ std::wstring BareFileName(const std::wstring& path)
     return Tovo::Utils::ChangeFileExtension(Tovo::Utils::GetFileName(path), L"");
 }
 
+/// The name a model file made of the study is proposed under: the study file's bare name or, for
+/// a study never saved (opened from DICOM files), the patient's name in words.
+std::wstring ProposedModelName(const Tovo::Studies::Study& study)
+{
+    const std::wstring name = BareFileName(study.GetStudyPath());
+    if (!name.empty())
+        return name;
+    const Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
+    return QString::fromStdString(
+               Tovo::Layers::PatientNameInWords(volume.GetPatientLastName(), volume.GetPatientFirstName()))
+        .toStdWString();
+}
+
 } // namespace
 
 void MainWindow::ExportActionTriggered()
@@ -26,6 +42,11 @@ void MainWindow::ExportActionTriggered()
     if (!scene)
         return;
     Tovo::Geometry::Exporters::GeometryExporter exporter;
+    // The exporter names the file after the scene's current group; without a named one the
+    // study names it.
+    const Tovo::Geometry::GeometryGroup* group = scene->GetCurrentGroup();
+    if (!group || group->GetName().empty())
+        exporter.SetFileName(Tovo::Utils::ToSafeFileName(ProposedModelName(*currentStudy)));
     exporter.ExportToFile(scene, Tovo::Geometry::GeometryJobToBuffer::SelectAllVisible, 0, nullptr, this);
 }
 
@@ -34,10 +55,11 @@ void MainWindow::UploadTOVOActionTriggered()
     Tovo::Geometry::Geometry* scene = ActiveScene();
     if (!scene)
         return;
-    const QString proposed = QString::fromStdWString(BareFileName(currentStudy->GetStudyPath()));
+    const QString proposed = QString::fromStdWString(ProposedModelName(*currentStudy));
     bool accepted = false;
     const QString typed =
-        QInputDialog::getText(this, tr("Upload model file name"), tr("Name:"), QLineEdit::Normal, proposed, &accepted);
+        Tovo::Components::TitledInputDialog::GetText(this, tr("Upload model file name"), tr("Name:"),
+                                                     QLineEdit::Normal, proposed, &accepted);
     if (!accepted)
         return;
     Tovo::Geometry::Exporters::GeometryExporter exporter;

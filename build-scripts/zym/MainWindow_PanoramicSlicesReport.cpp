@@ -7,11 +7,9 @@
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/PrintWizard.h"
 #include "tovo/history/CommandsSet.h"
-#include "tovo/history/HistoryManager.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/studies/Study.h"
 
-#include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
@@ -20,21 +18,10 @@
 #include <algorithm>
 #include <memory>
 
-bool MainWindow::ShowPanoramicLayoutForReport()
-{
-    auto* panoramic = GetLayout<Tovo::Components::PanoramicViewWidget>();
-    const bool switched = currentView != panoramic;
-    SwitchLayout(panoramic);
-    QApplication::processEvents();
-    ViewsChanged();
-    QApplication::processEvents();
-    return switched;
-}
-
 void MainWindow::PrintReportActionTriggered()
 {
     Tovo::Studies::Study* study = GetStudy();
-    if (!study)
+    if (!study || !HasCrossSectionsToPrint(tr("Panoramic slices report")))
         return;
     Tovo::Components::PanoramicPrintData data;
     {
@@ -52,30 +39,26 @@ void MainWindow::PrintReportActionTriggered()
     printer.setPageMargins(QMarginsF(80 * point, 90 * point, 80 * point, 90 * point), QPageLayout::Point);
     printer.setFullPage(true);
 
-    auto* panoramic = GetLayout<Tovo::Components::PanoramicViewWidget>();
-    const bool switched = ShowPanoramicLayoutForReport();
-
     // The pictures step through the range a page of cross-sections at a time; the slice changes
     // and the rearranged layout are taken back afterwards.
-    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
-    const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
-    const int step = std::max(1, p.m_nSlicesColumns * p.m_nSlicesRows);
-    {
-        Tovo::History::CommandsSet changes(true);
-        panoramic->ResetView(&changes);
-        for (int slice = data.firstSlice; slice <= data.lastSlice; slice += step) {
-            volume.SetCurrentPanoramicSlice(slice, true);
-            panoramic->UpdateSlices();
-            std::unique_ptr<QImage> picture(
-                panoramic->ScreenShot(panoramic->width(), panoramic->height()));
-            if (picture)
-                data.pictures.push_back(*picture);
+    InPanoramicLayout([&](Tovo::Components::PanoramicViewWidget* panoramic) {
+        Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+        const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
+        const int step = std::max(1, p.m_nSlicesColumns * p.m_nSlicesRows);
+        {
+            Tovo::History::CommandsSet changes(true);
+            panoramic->ResetView(&changes);
+            for (int slice = data.firstSlice; slice <= data.lastSlice; slice += step) {
+                volume.SetCurrentPanoramicSlice(slice, true);
+                panoramic->UpdateSlices();
+                std::unique_ptr<QImage> picture(panoramic->ScreenShot(panoramic->width(), panoramic->height()));
+                if (picture)
+                    data.pictures.push_back(*picture);
+            }
+            changes.Rollback();
         }
-        changes.Rollback();
-    }
-    if (switched)
-        Tovo::History::HistoryManager::GetInstance()->Undo();
-    panoramic->UpdateSlices();
+        panoramic->UpdateSlices();
+    });
 
     Tovo::Components::PanoramicSlicesDocument document(data);
     QPrintPreviewDialog preview(&printer, this);

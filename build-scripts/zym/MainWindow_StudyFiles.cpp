@@ -7,6 +7,7 @@
 #include "tovo/components/tabwidgets/AirwaysTabWidget.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/layers/DicomLoader.h"
+#include "tovo/layers/PatientName.h"
 #include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
@@ -271,9 +272,9 @@ void MainWindow::ImportDicomFile(const std::wstring& path)
         if (settings.ShowImportDICOMInformationDialog) {
             answer = QMessageBox::question(
                 this, tr("Found %1 DICOM files").arg(names.size()),
-                tr("Patient: %1 %2\n")
-                        .arg(QString::fromStdString(loader.GetPatientLastName()),
-                             QString::fromStdString(loader.GetPatientFirstName())) +
+                tr("Patient: %1\n")
+                        .arg(QString::fromStdString(Tovo::Layers::PatientNameInWords(loader.GetPatientLastName(),
+                                                                                     loader.GetPatientFirstName()))) +
                     tr("Do you want to import all files from directory ?"),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton);
         }

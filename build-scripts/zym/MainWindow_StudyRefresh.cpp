@@ -19,6 +19,7 @@
 #include "tovo/images/ImageBuffer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/layers/PatientName.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
@@ -38,19 +39,6 @@ using Tovo::ApplicationSettings::Settings;
 using Tovo::Components::BaseViewWidget;
 
 namespace {
-
-/// The patient's name as the title shows it: the components of the DICOM person name (separated by
-/// "^", family name first; some writers put a comma before the given name) as words, blank ones
-/// left out.
-QString PatientNameInWords(const std::string& lastName, const std::string& firstName)
-{
-    QStringList words;
-    for (const QString& component : QString::fromStdString(lastName + '^' + firstName).split('^')) {
-        if (!component.trimmed().isEmpty())
-            words << component.trimmed();
-    }
-    return words.join(' ');
-}
 
 /// What the action rules read of the window, its study and its current layout.
 struct StudyActionState
@@ -531,8 +519,9 @@ void MainWindow::UpdateStudyTitle()
         const Tovo::Layers::LayerContainer& volume = currentStudy->GetLayerContainer();
         if (!volume.GetPatientLastName().empty())
             title += QLabel::tr(" Patient: ") +
-                     PatientNameInWords(volume.GetPatientLastName(), volume.GetPatientFirstName()) + " (" +
-                     QString::fromStdString(volume.GetPatientBirthDate()) + ')';
+                     QString::fromStdString(Tovo::Layers::PatientNameInWords(volume.GetPatientLastName(),
+                                                                             volume.GetPatientFirstName())) +
+                     " (" + QString::fromStdString(volume.GetPatientBirthDate()) + ')';
     }
     setWindowTitle(title);
 }

@@ -6,6 +6,7 @@
 // tab puts the active mask aside. The pictures stay in the build folder.
 #include "tests/support/DoubleClick.h"
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/TitleBar.h"
 #include "tovo/components/tabwidgets/AirwaysTabWidget.h"
 
 #include "tests/components/ModalAnswers.h"
@@ -307,7 +308,9 @@ TEST_F(AirwaysTab, GradientStopsAndThresholdsAreUndoSteps)
         EXPECT_EQ(dialog->GetArea(), 0);
         EXPECT_EQ(dialog->GetColor(), QColor(Qt::white));
         dialog->findChild<QSpinBox*>()->setValue(250);
-        EXPECT_TRUE(dialog->grab().save(ShotDir() + "/stop-dialog.png"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Gradient stop"));
+        EXPECT_TRUE(Tovo::Test::TitleShowsWhole(*dialog)) << "the dialog is " << dialog->width() << " wide";
+        EXPECT_TRUE(Tovo::Test::WithTitleBar(*dialog).save(ShotDir() + "/stop-dialog.png"));
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     }});
     QTest::mouseClick(Tovo::Test::ButtonText(tab.get(), QStringLiteral("Add")), Qt::LeftButton);

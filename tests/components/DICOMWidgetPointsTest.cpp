@@ -5,6 +5,8 @@
 // tool, each drag and choice checked as one undo step.
 #include "tests/components/WidgetEvents.h"
 #include "tests/layers/VolumePhantom.h"
+#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/TitleBar.h"
 
 #include "tovo/components/DICOMWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -436,6 +438,9 @@ TEST_F(SlicePoints, ThePanoramicCurveChoiceIsOneStepWithTheViewAndTheCurve)
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QInputDialog*>(widget); dialog && dialog->isVisible()) {
                 EXPECT_EQ(dialog->windowTitle(), "Set panoramic curve");
+                EXPECT_TRUE(Tovo::Test::TitleShowsWhole(*dialog)) << "the dialog is " << dialog->width() << " wide";
+                Tovo::Test::WithTitleBar(*dialog).save(Tovo::Test::ScreenshotFolder("screenshots") +
+                                                       "/set-panoramic-curve.png");
                 dialog->setTextValue("Maxilla");
                 dialog->accept();
             }

@@ -50,6 +50,7 @@ TEST(HarmonyBox, TheBoxGoesWhereItHoldsTheMostValues)
         EXPECT_EQ(Messages(), QStringList{QString("tovo/components/harmonyboxwidget: Best nY = %1").arg(c.boxHeight)});
     }
     HarmonyBoxWidget box(nullptr);
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("Harmony box"));
     box.SetValues(82.0f, 8.0f, 130.0f, 28.0f, 80.0f, 20.0f);
     for (const auto& [k, height] : {std::make_pair(0, 539.0f), std::make_pair(1, 517.0f), std::make_pair(2, 587.5f),
                                     std::make_pair(3, 555.0f), std::make_pair(4, 525.0f)})

@@ -191,6 +191,7 @@ TEST_F(MeasurementsWizardTest, TemplateFilesHoldExactlyWhatTheUserEnteredAfterEv
         ModalAnswers answers({Tovo::Test::EnterText(QString::fromUtf8("Kefalometrie \xC3\xA4 <A&B>"))});
         Press("New");
         EXPECT_TRUE(answers.AllUsed());
+        EXPECT_EQ(answers.Titles(), QStringList{"New template"});
     }
     const QString file = Folder() + "000000.xml";
     const QByteArray root = "<Measurements name=\"Kefalometrie \xC3\xA4 &lt;A&amp;B&gt;\"";
@@ -359,6 +360,7 @@ TEST_F(MeasurementsWizardTest, RenameDeleteExportAndImportKeepTheLibraryInStep)
     {
         ModalAnswers answers({Tovo::Test::EnterText("Zulu")});
         Press("Edit");
+        EXPECT_EQ(answers.Titles(), QStringList{"Rename template"});
     }
     EXPECT_EQ(Combo(), (QStringList{"Bravo", "Delta", "Zulu"}));
     EXPECT_EQ(wizard->GetTemplateCombo()->currentText(), "Zulu");
@@ -378,6 +380,7 @@ TEST_F(MeasurementsWizardTest, RenameDeleteExportAndImportKeepTheLibraryInStep)
     {
         ModalAnswers answers({Click(QMessageBox::No)});
         Press("Delete");
+        EXPECT_EQ(answers.Titles(), QStringList{"Delete template"});
     }
     EXPECT_EQ(Files(), (QStringList{"000000.xml", "000001.xml", "000002.xml"}));
     {

@@ -401,8 +401,9 @@ const std::vector<Row>& Rows()
         {"Print model bottom view 1:1", Shows("QPrintPreviewDialog")},
         {"Print occlusion", Shows("QPrintPreviewDialog")},
         {"Print measurements", Shows("QPrintPreviewDialog")},
-        {"Print report", Shows("Tovo::Components::PrintWizard")},
-        {"Print DICOM report", Shows("Tovo::Components::DICOMPrintWizard")},
+        // The sample has no panoramic curve: the reports say so before their wizards.
+        {"Print report", Says("Panoramic slices report")},
+        {"Print DICOM report", Says("Dicom report")},
         {"Generate PDF with six views", Shows("Tovo::Components::PatientCaseDialog")},
         // Pictures (the window's command and the Pictures tab's tool bar)
         {"Take picture", Shows("Tovo::Components::TakePictureDialog")},

@@ -3,6 +3,8 @@
 // in the upload history, asking again for content already handed over.
 #include "MainWindow.h"
 #include "tests/geometry/FacingJawsMesh.h"
+#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/TitleBar.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 
@@ -22,6 +24,8 @@
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +45,9 @@ public:
                 if (!dialog->isVisible())
                     continue;
                 proposed << dialog->textValue();
+                titleWhole = titleWhole && Tovo::Test::TitleShowsWhole(*dialog);
+                Tovo::Test::WithTitleBar(*dialog).save(Tovo::Test::ScreenshotFolder("screenshots") +
+                                                       "/upload-model-file-name.png");
                 dialog->setTextValue(text);
                 accept ? dialog->accept() : dialog->reject();
             }
@@ -49,6 +56,8 @@ public:
     }
     /// The texts the questions proposed.
     QStringList proposed;
+    /// Whether each question's title showed whole in its title bar.
+    bool titleWhole = true;
 
 private:
     QTimer timer;
@@ -141,11 +150,18 @@ TEST_F(MainWindowModelExport, ExportWritesTheSceneWhereTheUserSaysAndCancelWrite
     const QString target = dir.filePath("out.stlx");
     const std::wstring openPath = Settings::Instance().GetOpenPath();
     {
+        // The scene has no named group: the file is proposed under the study's name.
         Tovo::Test::BoxAnswerer boxes;
-        Tovo::Test::FileDialogAnswerer files(window, {QString()});
+        QString title, proposed;
+        Tovo::Test::WhenShown<QFileDialog>(window, [&title, &proposed](QFileDialog* dialog) {
+            title = dialog->windowTitle();
+            proposed = dialog->selectedFiles().value(0);
+            dialog->reject();
+        });
         window.GetAction("Export")->trigger();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&files] { return !files.titles.isEmpty(); }));
-        EXPECT_EQ(files.titles, QStringList{"Export object"});
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&title] { return !title.isEmpty(); }));
+        EXPECT_EQ(title, QStringLiteral("Export object"));
+        EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("jaw.stlx")) << proposed.toStdString();
         EXPECT_TRUE(boxes.titles.isEmpty());
     }
     EXPECT_EQ(Settings::Instance().GetOpenPath(), openPath) << "a cancelled dialog keeps the open folder";
@@ -186,6 +202,7 @@ TEST_F(MainWindowModelExport, UploadKeepsTypedNamesInsideTheFolderAndRecordsTheD
         ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return NewUploadFiles().size() > seen.size(); }))
             << boxes.texts.join('|').toStdString();
         ASSERT_EQ(name.proposed, QStringList{"jaw"}) << "the study file's bare name is proposed";
+        EXPECT_TRUE(name.titleWhole) << "the title bar shows \"Upload model file name\" whole";
         const QStringList added = NewUploadFiles();
         ASSERT_EQ(added.size(), seen.size() + 1) << boxes.texts.join('|').toStdString();
         QString file;

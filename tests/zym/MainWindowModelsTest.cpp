@@ -104,6 +104,7 @@ TEST_F(ManageModels, ButtonsFollowTheSelectedRow)
 {
     const std::unique_ptr<Study> study = MakeStudy({L"upper", L"lower", L"setup", L"wax"});
     MenageModelWidget dialog(study.get(), nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Manage models"));
     auto* list = dialog.findChild<QListWidget*>();
     const ModelButtons buttons = ButtonsOf(dialog);
     ASSERT_TRUE(buttons.rename && buttons.up && buttons.down && buttons.remove);

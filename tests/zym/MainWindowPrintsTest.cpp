@@ -6,9 +6,11 @@
 #include "MainWindow.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TitleBar.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ShellTestSupport.h"
+#include "tests/zym/ViewFrame.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DICOMPrintWizard.h"
 #include "tovo/components/DICOMWidget.h"
@@ -62,6 +64,7 @@
 #include <QSpinBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -575,7 +578,9 @@ void TypeSliceRange(QWidget& wizard, const char* from, const char* to)
 /// "Next".
 void AnswerPrintWizard(Tovo::Components::PrintWizard* wizard)
 {
-    wizard->grab().save(ShotPath("print-wizard.png"));
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Panoramic slices report"));
+    EXPECT_TRUE(Tovo::Test::TitleShowsWhole(*wizard));
+    Tovo::Test::WithTitleBar(*wizard).save(ShotPath("print-wizard.png"));
     QTest::keyClicks(wizard->findChild<QLineEdit*>(QStringLiteral("practiceNameEdit")), QStringLiteral("Smile Clinic"));
     TypeSliceRange(*wizard, "3", "11");
     QTest::mouseClick(Tovo::Test::Button(*wizard, QStringLiteral("Next")), Qt::LeftButton);
@@ -676,7 +681,9 @@ TEST_F(MainWindowPrints, ThePanoramicSlicesReportPicturesTheLayoutOncePerPageOfC
 /// The DICOM print wizard answered as a user does: the name typed, cross-sections 3 to 20, "Next".
 void AnswerDicomPrintWizard(Tovo::Components::DICOMPrintWizard* wizard)
 {
-    wizard->grab().save(ShotPath("dicom-print-wizard.png"));
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("DICOM report"));
+    EXPECT_TRUE(Tovo::Test::TitleShowsWhole(*wizard));
+    Tovo::Test::WithTitleBar(*wizard).save(ShotPath("dicom-print-wizard.png"));
     auto* name = wizard->findChild<QLineEdit*>(QStringLiteral("nameEdit"));
     name->setFocus();
     QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
@@ -750,7 +757,10 @@ TEST_F(MainWindowPrints, TheDicomReportWritesNumberedPagesWithTheirTexts)
     {
         Tovo::Test::BoxAnswerer boxes;
         window.GetAction("Print DICOM report")->trigger();
-        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Dicom report saved successfully")});
+        // The message says where the pages went.
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Dicom report saved successfully\nFolder: %1\nPages: %2 to %3, "
+                                                          "each with its .prq text file")
+                                               .arg(folder.absolutePath(), pageFile(1, "jpg"), pageFile(3, "jpg"))});
     }
     EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
               (QStringList{"000000.jpg", "000001.jpg", pageFile(1, "jpg"), pageFile(1, "prq"), pageFile(2, "jpg"),
@@ -1187,4 +1197,98 @@ TEST_F(MainWindowPrints, APreviewExportToAMissingFolderSaysSoAndWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QStringLiteral("missing"))));
 }
 
+/// Answers the next wizard of the type with "Next"; a resize of the window (a window manager's,
+/// say) reaches the window after it, while the report pictures the panoramic layout.
+template <typename Wizard>
+void AnswerWithResizeArriving(MainWindow& window)
+{
+    Tovo::Test::WhenShown<Wizard>(window, [&window](Wizard* wizard) {
+        QTimer::singleShot(0, &window, [&window] { window.resize(window.width() - 40, window.height() - 30); });
+        QTest::mouseClick(Tovo::Test::Button(*wizard, QStringLiteral("Next")), Qt::LeftButton);
+    });
+}
+
+// Both reports picture the panoramic layout and then show the layout shown before on the
+// screen again, even when the panoramic layout recorded a step of its own meanwhile (its views
+// refitted to a resized window); the layout switch leaves no undo step.
+TEST_F(MainWindowPrints, TheReportsReturnToTheLayoutShownBefore)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    DrawLowerArchInGrid(window.GetStudy()->GetLayerContainer());
+    auto* panoramic = window.GetLayout<Tovo::Components::PanoramicViewWidget>();
+    Tovo::Components::BaseViewWidget* shown = window.CurrentView();
+    ASSERT_NE(shown, panoramic);
+    const QDir folder(scratch.filePath(QStringLiteral("dicomreturn")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const ReportFolder location(folder.path());
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+
+    for (const char* command : {"Print DICOM report", "Print report"}) {
+        SCOPED_TRACE(command);
+        if (QString::fromLatin1(command) == QLatin1String("Print report")) {
+            AnswerWithResizeArriving<Tovo::Components::PrintWizard>(window);
+            PrintPreviewTo(scratch.filePath(QStringLiteral("slices.pdf")), window);
+        } else {
+            AnswerWithResizeArriving<Tovo::Components::DICOMPrintWizard>(window);
+        }
+        Tovo::Test::BoxAnswerer boxes;
+        window.GetAction(command)->trigger();
+        EXPECT_EQ(window.CurrentView(), shown);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_FALSE(panoramic->isVisible());
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return window.CurrentView() == shown; }));
+        const QImage after = Tovo::Test::SettledOnScreen(&window);
+        after.save(ShotPath(QString::fromLatin1(command).replace(' ', '-').append(".png").toUtf8().constData()));
+        // Undo takes back what the refit recorded, never a layout switch.
+        while (history->CanUndo()) {
+            history->Undo();
+            ASSERT_EQ(window.CurrentView(), shown);
+        }
+    }
+}
+
+// Without a panoramic curve both reports say what is missing before they ask for anything, and
+// neither prints, writes a page or leaves the layout shown.
+TEST_F(MainWindowPrints, WithoutAPanoramicCurveTheReportsSayWhatIsMissing)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Tovo::Components::PrintWizard::CrossSectionCount(window.GetStudy()), 0) << "the sample has no curve";
+    const QDir folder(scratch.filePath(QStringLiteral("nocurve")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const ReportFolder location(folder.path());
+    Tovo::Components::BaseViewWidget* shown = window.CurrentView();
+    bool asked = false;
+    const auto noteWizard = [&asked](QDialog* wizard) {
+        asked = true;
+        wizard->reject();
+    };
+    Tovo::Test::WhenShown<Tovo::Components::PrintWizard>(window, noteWizard);
+    Tovo::Test::WhenShown<Tovo::Components::DICOMPrintWizard>(window, noteWizard);
+    const struct {
+        const char* command;
+        const char* title;
+    } reports[] = {{"Print report", "Panoramic slices report"}, {"Print DICOM report", "Dicom report"}};
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.command);
+        Tovo::Test::BoxAnswerer boxes;
+        window.GetAction(report.command)->trigger();
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.titles.front(), QString::fromLatin1(report.title));
+        EXPECT_TRUE(boxes.texts.front().startsWith(QStringLiteral("There is no panoramic curve yet")))
+            << boxes.texts.front().toStdString();
+        EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("\"Set panoramic curve\"")));
+    }
+    EXPECT_FALSE(asked) << "no wizard asks for data that cannot be printed";
+    EXPECT_EQ(folder.entryList(QDir::Files), QStringList());
+    EXPECT_EQ(window.CurrentView(), shown);
+    EXPECT_EQ(window.findChildren<QPrintPreviewDialog*>().size(), 0);
+}
+
 } // namespace
+

@@ -1,6 +1,7 @@
 // The window's settings, shortcuts, feedback, account and personal-information commands, driven
 // as a user would through the real window.
 #include "MainWindow.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tests/zym/ShellTestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -18,7 +19,9 @@
 #include "tovo/utils/Files.h"
 
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QStyle>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -119,6 +122,37 @@ TEST_F(MainWindowSettingsSlots, AShortcutAssignedInTheDialogWorksInTheWindowAndS
     // The next start reads the table from the settings file.
     Settings fresh(Tovo::Utils::GetDataRoot(), Tovo::Utils::GetUserDataRoot());
     EXPECT_EQ(fresh.GetShortcut(37), "Ctrl+K");
+}
+
+// The shortcuts dialog opened from the window lists the window's actions, each entry whole in
+// the list's width: none is cut off at its right and none needs the list scrolled sideways.
+TEST_F(MainWindowSettingsSlots, TheShortcutsListShowsEveryActionNameWhole)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList cut;
+    int rows = 0;
+    WhenShown<Tovo::Components::ShortcutsDialog>(window, [&](Tovo::Components::ShortcutsDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>();
+        rows = list->count();
+        const QFontMetrics metrics(list->font());
+        const int room = list->viewport()->width();
+        for (int row = 0; row < list->count(); ++row) {
+            const QString name = list->item(row)->text();
+            // The text with the item's margins on both sides.
+            const int needed = metrics.horizontalAdvance(name) +
+                               2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            if (needed > room)
+                cut << name;
+        }
+        list->scrollToItem(list->findItems("Move current plane anteriorly (+0.1)", Qt::MatchExactly).value(0));
+        dialog->grab().save(Tovo::Test::ScreenshotFolder("screenshots") + "/keyboard-shortcuts.png");
+        Button(*dialog, "Ok")->click();
+    });
+    window.GetAction("Keyboard shortcuts")->trigger();
+    EXPECT_GT(rows, 50);
+    EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(", ").toStdString();
 }
 
 TEST_F(MainWindowSettingsSlots, FeedbackAndConversionsOpenTheirDialogs)

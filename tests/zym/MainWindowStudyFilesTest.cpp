@@ -7,8 +7,10 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/DICOMPrintWizard.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
+#include "tovo/components/PrintWizard.h"
 #include "tovo/components/STLImportDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -593,7 +595,9 @@ TEST_F(MainWindowStudyFiles, EverySwapOfTheVolumeIsAChangeToSave)
     }
 }
 
-TEST_F(MainWindowStudyFiles, TheTitleNamesThePatientInWords)
+// The window title, the import question and both print wizards name the patient alike: the
+// DICOM person name in words.
+TEST_F(MainWindowStudyFiles, TheTitleTheImportQuestionAndThePrintWizardsNameThePatientInWords)
 {
     const struct
     {
@@ -612,14 +616,22 @@ TEST_F(MainWindowStudyFiles, TheTitleNamesThePatientInWords)
         SCOPED_TRACE(c.dicom);
         const QString series = dir.filePath(QString::number(&c - cases));
         ASSERT_TRUE(QDir().mkpath(series));
-        ASSERT_TRUE(WriteSeries(series, "1.2.840.10008.1.2.1", 1, c.dicom));
+        ASSERT_TRUE(WriteSeries(series, "1.2.840.10008.1.2.1", 2, c.dicom));
         {
-            BoxAnswerer boxes({QMessageBox::No});
-            window.OpenStudyAtStartup((series + "/s0.dcm").toStdWString());
+            // The study before is not saved; of the series only the file chosen is read.
+            BoxAnswerer boxes({QMessageBox::No, QMessageBox::No});
+            OpenSeries(series);
+            ASSERT_FALSE(boxes.texts.isEmpty());
+            EXPECT_TRUE(boxes.texts.back().startsWith(QString("Patient: %1\n").arg(c.shown)))
+                << boxes.texts.back().toStdString();
         }
         ASSERT_NE(window.GetStudy(), nullptr);
         EXPECT_TRUE(window.windowTitle().endsWith(QString(" Patient: %1 (1970.01.01)").arg(c.shown)))
             << window.windowTitle().toStdString();
+        const Tovo::Components::DICOMPrintWizard dicomWizard(window.GetStudy(), &window);
+        const Tovo::Components::PrintWizard printWizard(window.GetStudy(), &window);
+        for (const QDialog* wizard : {static_cast<const QDialog*>(&dicomWizard), static_cast<const QDialog*>(&printWizard)})
+            EXPECT_EQ(wizard->findChild<QLineEdit*>("nameEdit")->text(), QString(c.shown));
     }
 }
 

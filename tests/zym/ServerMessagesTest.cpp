@@ -52,6 +52,7 @@ TEST_F(ServerMessagesPages, ASampleReplyIsShownPageByPageInItsOrder)
     EXPECT_EQ(messages[1].href, "https://example.org");
 
     Tovo::Components::MessageWidget pages(messages, nullptr);
+    EXPECT_EQ(pages.windowTitle(), QStringLiteral("Messages"));
     QPushButton* next = Tovo::Test::Button(pages, "Next");
     QPushButton* close = Tovo::Test::Button(pages, "Close");
     ASSERT_TRUE(next && close);

@@ -1,17 +1,22 @@
 #include "tovo/components/AirwayGradientStopDialog.h"
 
 #include "tovo/components/ColorPickWidget.h"
+#include "tovo/components/TitledInputDialog.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace Tovo::Components {
 
 AirwayGradientStopDialog::AirwayGradientStopDialog(int area, const QColor& colour, QWidget* parent) : QDialog(parent)
 {
-    setFixedSize(200, 110);
+    setWindowTitle(QDialog::tr("Gradient stop"));
+    // 200 wide, or as wide as the title bar needs for the whole title.
+    setFixedSize(std::max(200, TitledInputDialog::TitleWidth(windowTitle())), 110);
     auto* grid = new QGridLayout(this);
     auto* areaLabel = new QLabel(QDialog::tr("Area"), this);
     areaLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

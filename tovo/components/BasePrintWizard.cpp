@@ -1,6 +1,7 @@
 #include "tovo/components/BasePrintWizard.h"
 
 #include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/PatientName.h"
 #include "tovo/layers/SectionPlacement.h"
 #include "tovo/studies/Study.h"
 
@@ -136,8 +137,8 @@ void BasePrintWizard::FillFromStudy()
     if (!study)
         return;
     const Layers::LayerContainer& volume = study->GetLayerContainer();
-    nameEdit->setText(QStringLiteral("%1 %2").arg(QString::fromStdString(volume.GetPatientFirstName()),
-                                                  QString::fromStdString(volume.GetPatientLastName())));
+    nameEdit->setText(
+        QString::fromStdString(Layers::PatientNameInWords(volume.GetPatientLastName(), volume.GetPatientFirstName())));
     birthDateEdit->setDate(
         QDate::fromString(QString::fromStdString(volume.GetPatientBirthDate()), QStringLiteral("yyyy.MM.dd")));
     scanDateEdit->setDateTime(

@@ -8,6 +8,7 @@ namespace Tovo::Components {
 DICOMPrintWizard::DICOMPrintWizard(Studies::Study* shown, QWidget* parent, bool examTypeMode)
     : BasePrintWizard(shown, parent)
 {
+    setWindowTitle(BasePrintWizard::tr("DICOM report"));
     Init(examTypeMode);
 }
 

@@ -4,6 +4,7 @@
 
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/ImplantInserter.h"
+#include "tovo/components/TitledInputDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/CommandsSet.h"
@@ -14,7 +15,6 @@
 #include "tovo/studies/Study.h"
 
 #include <QAction>
-#include <QInputDialog>
 #include <QMenu>
 
 namespace Tovo::Components {
@@ -149,8 +149,8 @@ void DICOMWidget::ShowPanoramicCurveDialog()
 {
     const QStringList items = {tr("Off"), tr("Maxilla"), tr("Mandible")};
     bool accepted = false;
-    const QString chosen = QInputDialog::getItem(this, tr("Set panoramic curve"), tr("Set panoramic curve"), items,
-                                                 GetPanoramicCurveChoice(), false, &accepted);
+    const QString chosen = TitledInputDialog::GetItem(this, tr("Set panoramic curve"), tr("Set panoramic curve"), items,
+                                                      GetPanoramicCurveChoice(), false, &accepted);
     const int choice = static_cast<int>(items.indexOf(chosen));
     if (accepted && choice >= 0)
         ChoosePanoramicCurve(choice);

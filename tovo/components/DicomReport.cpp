@@ -7,6 +7,7 @@
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
 
+#include <QFileInfo>
 #include <QFuture>
 #include <QImage>
 #include <QMessageBox>
@@ -96,7 +97,13 @@ bool DicomReport::Save(PanoramicViewWidget* layout)
                              tr("The Dicom report could not be written to %1").arg(folder.absolutePath()));
         return false;
     }
-    QMessageBox::information(nullptr, tr("Dicom report"), tr("Dicom report saved successfully"));
+    // Every report has a page of cross-sections and the page of the panoramic view at least.
+    QMessageBox::information(nullptr, tr("Dicom report"),
+                             tr("Dicom report saved successfully") + QLatin1Char('\n') +
+                                 tr("Folder: %1\nPages: %2 to %3, each with its .prq text file")
+                                     .arg(QDir::toNativeSeparators(folder.absolutePath()),
+                                          QFileInfo(written.front()).fileName(),
+                                          QFileInfo(written.back()).completeBaseName() + QStringLiteral(".jpg")));
     return true;
 }
 

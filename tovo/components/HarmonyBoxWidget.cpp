@@ -34,6 +34,7 @@ HarmonyBoxWidget::HarmonyBoxWidget(QWidget* parent)
     : QDialog(parent), chart(QStringLiteral(":/resources/hassound_harmony_box.png")),
       box(QStringLiteral(":/resources/harmony_box.png"))
 {
+    setWindowTitle(tr("Harmony box"));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(552, 867);
     setMouseTracking(true);

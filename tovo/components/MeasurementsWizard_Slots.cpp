@@ -202,7 +202,7 @@ void MeasurementsWizard::NewTemplateClickedSlot()
 {
     bool accepted = false;
     const QString name =
-        QInputDialog::getText(this, QString(), tr("Name"), QLineEdit::Normal, QString(), &accepted);
+        QInputDialog::getText(this, tr("New template"), tr("Name"), QLineEdit::Normal, QString(), &accepted);
     if (!accepted || name.isEmpty())
         return;
     m_Entries.clear();
@@ -219,7 +219,7 @@ void MeasurementsWizard::NewTemplateClickedSlot()
 void MeasurementsWizard::TemplateNameEditClicked()
 {
     bool accepted = false;
-    const QString name = QInputDialog::getText(this, QString(), tr("Name"), QLineEdit::Normal,
+    const QString name = QInputDialog::getText(this, tr("Rename template"), tr("Name"), QLineEdit::Normal,
                                                m_TemplateCombo->currentText(), &accepted);
     const int i = m_TemplateCombo->currentIndex();
     if (!accepted || name.isEmpty() || name.toStdWString() == m_TemplateName || i < 0 ||
@@ -243,7 +243,7 @@ void MeasurementsWizard::RemoveTemplateClickedSlot()
     const int i = m_TemplateCombo->currentIndex();
     if (i < 0 || static_cast<std::size_t>(i) >= m_Templates.size())
         return;
-    QMessageBox question(QMessageBox::Question, QString(),
+    QMessageBox question(QMessageBox::Question, tr("Delete template"),
                          tr("Are you sure you want to permanently delete this template?"),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setDefaultButton(QMessageBox::No);

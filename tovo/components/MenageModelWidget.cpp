@@ -16,6 +16,7 @@ namespace Tovo::Components {
 
 MenageModelWidget::MenageModelWidget(Tovo::Studies::Study* study, QWidget* parent) : QDialog(parent)
 {
+    setWindowTitle(tr("Manage models"));
     nameLabel = new QLabel(tr("Name"));
     nameEdit = new QLineEdit;
     renameButton = new QPushButton(tr("Rename"));

@@ -43,6 +43,7 @@ MessageWidget::MessageWidget(const std::vector<ServerMessage>& list, QWidget* pa
       closeButton(new QPushButton(QDialog::tr("Close"), this)), nextButton(new QPushButton(QDialog::tr("Next"), this)),
       previousButton(new QPushButton(QDialog::tr("Previous"), this))
 {
+    setWindowTitle(QDialog::tr("Messages"));
     setModal(true);
     layout->setAlignment(Qt::AlignLeft);
     pictureLabel->setAlignment(Qt::AlignHCenter);

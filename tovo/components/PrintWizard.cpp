@@ -25,6 +25,7 @@ constexpr int PreviewHeight = 83;
 
 PrintWizard::PrintWizard(Studies::Study* shown, QWidget* parent, bool examTypeMode) : BasePrintWizard(shown, parent)
 {
+    setWindowTitle(BasePrintWizard::tr("Panoramic slices report"));
     Init(examTypeMode);
 }
 

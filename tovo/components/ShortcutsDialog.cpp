@@ -12,8 +12,10 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace Tovo::Components {
@@ -112,6 +114,12 @@ ShortcutsDialog::ShortcutsDialog(ApplicationSettings::Settings& store, ActionNam
     connect(shiftCheckBox, &QCheckBox::clicked, this, &ShortcutsDialog::ShiftCheckBoxClicked);
 
     FillActionList();
+    // The list shows every action name whole: it is as wide as its longest entry, and the dialog
+    // grows from its 500 pixels as far as that needs.
+    actionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    actionList->setMinimumWidth(actionList->sizeHintForColumn(0) + 2 * actionList->frameWidth() +
+                                actionList->verticalScrollBar()->sizeHint().width());
+    setFixedSize(std::max(500, layout->minimumSize().width()), 300);
     keyEdit->setFocus();
     DropConflict();
     assignButton->setEnabled(false);
