@@ -1,0 +1,50 @@
+// The cephalometry mode: while the Cephalometry tab shows, the window shows the one-view layout
+// looking at the picture's plane from the right, without the 3D scene behind the picture, and
+// takes away the commands that would turn the view off the picture or show the models (the
+// action rules of StudyChanged, which the mode's change runs again).
+#include "MainWindow.h"
+#include "MainWindowTabs.h"
+
+#include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/OneViewWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryParameters.h"
+#include "tovo/studies/Study.h"
+
+#include <QStackedLayout>
+
+bool MainWindow::IsCephalometryTabShown() const
+{
+    return cephalometryTab && cephalometryTab->IsTabVisible();
+}
+
+void MainWindow::UpdateCephalometryActions(bool on)
+{
+    if (actionStateGuard || !currentStudy || currentStudy->IsComparison())
+        return;
+    actionStateGuard = true;
+    if (oneViewWidget && !on && cephalometryActionsEnabled) {
+        oneViewWidget->SetFocusedFixedView(0, false);
+        oneViewWidget->ToggleFocusedViewModeQuietly(1);
+    }
+    // Also when a study installed meanwhile brought its own layout.
+    if (oneViewWidget && on && (!cephalometryActionsEnabled || currentView != oneViewWidget)) {
+        SetCurrentView(oneViewWidget);
+        // The right view faces the picture's plane.
+        oneViewWidget->SetFocusedFixedViewNoFit(3, false);
+        oneViewWidget->ToggleFocusedViewModeQuietly(0);
+        if (Tovo::Geometry::Geometry* scene = ActiveScene())
+            scene->UpdateCurrentImage(scene->GetParameters().currentImageIndex, false, true, nullptr);
+    }
+    auto* layout = qobject_cast<Tovo::Components::BaseViewWidget*>(viewStack->currentWidget());
+    if (layout && cephalometryActionsEnabled != on) {
+        cephalometryActionsEnabled = on;
+        layout->SetSceneShown(!on);
+        StudyChanged();
+        ViewsChanged();
+    }
+    if (on && oneViewWidget && oneViewWidget->GetFocusedOperationMode() == 1)
+        oneViewWidget->ToggleFocusedViewModeQuietly(0);
+    cephalometryActionsEnabled = on;
+    actionStateGuard = false;
+}
