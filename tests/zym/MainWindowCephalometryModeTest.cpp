@@ -1,7 +1,8 @@
-// The window's cephalometry mode on the sample study, on a real X display: the one-view layout
-// the Cephalometry tab brings with its layout, jaw and rotate actions disabled, and back when the
-// tab leaves; the side views and the view reset turned to the picture (a small synthetic PNG the
-// user adds in the Pictures tab) while the tab shows.
+// The window's cephalometry mode on the sample study, on a real X display: the Cephalometry tab
+// played from a cephalogram the user adds in the Pictures tab (a small synthetic PNG) to the
+// results, every landmark placed by a right click where the screen shows the picture; the
+// one-view layout the tab brings with its layout, jaw and rotate actions disabled, and back when
+// the tab leaves; the side views and the view reset turned to the picture while the tab shows.
 // The screenshots stay in the build folder.
 #include "MainWindow.h"
 #include "tests/components/SampleStudyFixture.h"
@@ -186,6 +187,137 @@ protected:
     bool Enabled(const char* key) const { return window.GetAction(key) && window.GetAction(key)->isEnabled(); }
 
 };
+
+TEST_F(MainWindowCephalometryMode, TheTabIsPlayedFromAnAddedPictureToTheResultsOnTheScreen)
+{
+    const QString file = scratch.filePath("lateral cephalogram.png");
+    ASSERT_TRUE(Cephalogram().save(file));
+    AddPicture(file);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::size_t added = scene->GetInternalImages().size() - 1;
+    ASSERT_EQ(QString::fromStdWString(scene->GetInternalImages()[added]->GetName()), QStringLiteral("lateral cephalogram"));
+
+    ShowCephalometryTab();
+    ASSERT_FALSE(HasFatalFailure());
+    QComboBox* definitions = tab->GetDefinitions();
+    definitions->setCurrentIndex(definitions->findText(definitionName));
+    ASSERT_GE(definitions->currentIndex(), 0);
+    // Start asks for the picture; the one added is chosen and applied; the question about the
+    // calibration is answered No.
+    bool chosen = false;
+    Tovo::Test::WhenShown<QDialog>(window, [&](QDialog* dialog) {
+        auto* list = dialog->findChild<QListView*>("pickList");
+        if (!list)
+            return;
+        list->setCurrentIndex(list->model()->index(static_cast<int>(added), 0));
+        chosen = list->model()->index(static_cast<int>(added), 0).data().toString().startsWith("lateral cephalogram");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("applyButton"), Qt::LeftButton);
+    });
+    {
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::No});
+        QTest::mouseClick(tab->GetStartButton(), Qt::LeftButton);
+        EXPECT_EQ(boxes.titles, QStringList{"Calibration"});
+    }
+    EXPECT_TRUE(chosen);
+    ASSERT_EQ(scene->GetParameters().currentImageIndex, static_cast<int>(added));
+    ASSERT_NE(scene->GetCurrentImageCephalometry(), nullptr);
+    EXPECT_EQ(tab->GetToolBox()->currentIndex(), CephalometryTabWidget::LandmarkPage);
+
+    // The picture shows on the screen the right way round: the red block at its top left, the
+    // blue one at its bottom right.
+    GLWidget* view = ShownView();
+    ASSERT_NE(view, nullptr);
+    const QImage start = Tovo::Test::SettledOnScreen(view);
+    start.save(Screenshots() + "started.png");
+    OnScreen(&window).save(Screenshots() + "started-window.png");
+    const QRect picture = Pixels(start, IsGrey, 100);
+    const QRect red = Pixels(start, IsRed), blue = Pixels(start, IsBlue);
+    ASSERT_GT(picture.width(), 100) << "the cephalogram shows in no view";
+    ASSERT_GT(picture.height(), 80);
+    ASSERT_FALSE(red.isEmpty());
+    ASSERT_FALSE(blue.isEmpty());
+    EXPECT_LT(red.center().x(), picture.center().x());
+    EXPECT_LT(red.center().y(), picture.center().y());
+    EXPECT_GT(blue.center().x(), picture.center().x());
+    EXPECT_GT(blue.center().y(), picture.center().y());
+    // Its sides keep the picture's proportions.
+    EXPECT_NEAR(static_cast<double>(picture.width()) / picture.height(), 360.0 / 280.0, 0.05);
+
+    // The help picture window stands clear of the tab's controls.
+    Tovo::Components::CustomPictureWidget* help = tab->GetHelpPictureWindow();
+    ASSERT_TRUE(help && help->isVisible());
+    const QRect tabOnScreen(tab->mapToGlobal(QPoint(0, 0)), tab->size());
+    EXPECT_FALSE(help->frameGeometry().intersects(tabOnScreen))
+        << "help " << help->frameGeometry().x() << "," << help->frameGeometry().y() << " tab " << tabOnScreen.x()
+        << "," << tabOnScreen.y() << " " << tabOnScreen.width() << "x" << tabOnScreen.height();
+
+    // Each landmark is placed by a right click on the picture, on a diagonal across it.
+    std::vector<QPoint> clicks;
+    for (int i = 0; i < FreeLandmarks; ++i) {
+        const double t = static_cast<double>(i) / (FreeLandmarks - 1);
+        const QPoint at(picture.left() + static_cast<int>(picture.width() * (0.2 + 0.6 * t)),
+                        picture.top() + static_cast<int>(picture.height() * (0.3 + 0.4 * t)));
+        clicks.push_back(at);
+        QTest::mouseClick(view, Qt::RightButton, {}, at);
+        QApplication::processEvents();
+        EXPECT_TRUE(scene->GetCurrentImageCephalometry()->IsPointPlaced(i)) << i;
+    }
+    ASSERT_TRUE(scene->GetCurrentImageCephalometry()->AreAllPointsPlaced());
+    const QImage placed = Tovo::Test::SettledOnScreen(view);
+    placed.save(Screenshots() + "landmarks.png");
+    const auto colour = [&](int landmark) {
+        const Tovo::Cephalometry::CephalometryPoint* point = scene->GetCurrentImageCephalometry()->GetPoint(landmark);
+        return QColor(point->red, point->green, point->blue);
+    };
+    for (int i = 0; i < FreeLandmarks; ++i)
+        EXPECT_TRUE(MarkerNear(placed, clicks[static_cast<std::size_t>(i)], colour(i)))
+            << "landmark " << i << " is not where it was clicked";
+    EXPECT_FALSE(help->isVisible()) << "nothing is left to place";
+
+    // Edit > Undo takes the last landmark back off the screen; Redo places it again.
+    window.GetAction("Undo")->trigger();
+    EXPECT_FALSE(scene->GetCurrentImageCephalometry()->IsPointPlaced(FreeLandmarks - 1));
+    // (The help picture window comes back over a corner of the view at once; the view's own
+    // frame follows.)
+    const QImage undone = Tovo::Test::SettledOnScreen(view);
+    undone.save(Screenshots() + "undone.png");
+    EXPECT_FALSE(MarkerNear(undone, clicks.back(), colour(FreeLandmarks - 1)));
+    EXPECT_TRUE(MarkerNear(undone, clicks.front(), colour(0)));
+    window.GetAction("Redo")->trigger();
+    ASSERT_TRUE(scene->GetCurrentImageCephalometry()->AreAllPointsPlaced());
+    const QImage redone = Tovo::Test::SettledOnScreen(view);
+    redone.save(Screenshots() + "redone.png");
+    EXPECT_TRUE(MarkerNear(redone, clicks.back(), colour(FreeLandmarks - 1)));
+
+
+    // The angle S-N-A of the analysis is the one the three clicks make on the screen (the view
+    // draws the picture's plane without distortion).
+    {
+        const QPointF s(clicks[0]), n(clicks[1]), a(clicks[2]);
+        const QPointF ns = s - n, na = a - n;
+        const double onScreen = std::acos((ns.x() * na.x() + ns.y() * na.y()) /
+                                          (std::hypot(ns.x(), ns.y()) * std::hypot(na.x(), na.y()))) * 180.0 / M_PI;
+        const double sna = scene->GetCurrentImageCephalometry()->GetFunctionValue(4, 0, 1, 2, 0, true, false);
+        EXPECT_NEAR(std::min(sna, 360.0 - sna), onScreen, 0.3);
+    }
+
+    // Results: the table shows in a window of its own, read from the screen; the picture of it is
+    // not kept.
+    {
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::No});
+        QTest::mouseClick(tab->GetResultsButton(), Qt::LeftButton);
+        EXPECT_EQ(boxes.texts, QStringList{"Do you want to add results picture?"});
+    }
+    Tovo::Components::CustomPictureWidget* results = tab->GetResultsWindow();
+    ASSERT_TRUE(results && results->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(results));
+    const QImage table = Tovo::Test::SettledOnScreen(results);
+    table.save(Screenshots() + "results.png");
+    EXPECT_GT(Pixels(table, [](QRgb p) { return qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240; }).width(),
+              table.width() / 3)
+        << "the white table shows";
+    results->hide();
+}
 
 TEST_F(MainWindowCephalometryMode, TheTabBringsTheOneViewLayoutAndTakesTheLayoutActionsUntilItLeaves)
 {

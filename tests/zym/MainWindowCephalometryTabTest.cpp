@@ -158,10 +158,9 @@ protected:
         }
         if (!facing)
             return nullptr;
-        // The picture's centre (the plane's origin) in the middle of the view.
-        Matrix placed = camera.rotation;
-        placed.Multiply(scene->GetParameters().sceneMatrix);
-        const Point centre = Point().Transform(placed);
+        // The picture's centre (the plane's origin, where the picture is drawn) in the middle of
+        // the view.
+        const Point centre = Point().Transform(camera.rotation);
         camera.pan = Point(-centre.x, -centre.y, -centre.z);
         view->SetCameraState(camera);
         const Point o = Normalised(*view, Point());
@@ -181,11 +180,14 @@ protected:
         const QImage* image = index >= 0 ? scene->GetInternalImages()[static_cast<std::size_t>(index)]->GetImage() : nullptr;
         return image ? *image : QImage();
     }
-    /// The i-th of n points on a diagonal across the middle part of the picture.
+    /// The point of the analysis (placed through the scene matrix) drawn over the i-th of n
+    /// points on a diagonal across the middle part of the drawn picture.
     Point Across(int i, int n, float shift = 0.0f) const
     {
         const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.5f;
-        return Point(0.0f, HalfWidth() * (-0.6f + 1.2f * t), HalfHeight() * (0.5f - 1.0f * t + shift));
+        Matrix toAnalysis = scene->GetParameters().sceneMatrix;
+        EXPECT_TRUE(toAnalysis.Invert());
+        return Point(0.0f, HalfWidth() * (-0.6f + 1.2f * t), HalfHeight() * (0.5f - 1.0f * t + shift)).Transform(toAnalysis);
     }
 
     /// Where a point of the picture plane (before the scene matrix) shows in the view, -1..1.
