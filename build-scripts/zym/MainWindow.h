@@ -651,6 +651,8 @@ private:
     /// and rotate commands; leaving turns the view to the front with rotate on. Ignored for a
     /// comparison study and while the action states are being set.
     void UpdateCephalometryActions(bool on);
+    /// Leaves the cephalometry mode without turning the view, for a study being installed.
+    void EndCephalometryModeForNewStudy();
     /// The texture quality question, asked once per run before the volume is first shown.
     void AskTextureQualityOnce();
     /// One of the volume's three mirrors (history kinds 1 to 3) as an undo step of its own.

@@ -18,6 +18,17 @@ bool MainWindow::IsCephalometryTabShown() const
     return cephalometryTab && cephalometryTab->IsTabVisible();
 }
 
+void MainWindow::EndCephalometryModeForNewStudy()
+{
+    if (!cephalometryActionsEnabled)
+        return;
+    // The study comes in its own layout; the refresh that follows enters the mode anew when the
+    // tab shows.
+    if (oneViewWidget)
+        oneViewWidget->SetSceneShown(true);
+    cephalometryActionsEnabled = false;
+}
+
 void MainWindow::UpdateCephalometryActions(bool on)
 {
     if (actionStateGuard || !currentStudy || currentStudy->IsComparison())
@@ -27,8 +38,7 @@ void MainWindow::UpdateCephalometryActions(bool on)
         oneViewWidget->SetFocusedFixedView(0, false);
         oneViewWidget->ToggleFocusedViewModeQuietly(1);
     }
-    // Also when a study installed meanwhile brought its own layout.
-    if (oneViewWidget && on && (!cephalometryActionsEnabled || currentView != oneViewWidget)) {
+    if (oneViewWidget && on && !cephalometryActionsEnabled) {
         SetCurrentView(oneViewWidget);
         // The right view faces the picture's plane.
         oneViewWidget->SetFocusedFixedViewNoFit(3, false);

@@ -429,8 +429,10 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
     }
     for (BaseViewWidget* layout : layouts)
         layout->SetStudy(nullptr);
-    if (shown)
+    if (shown) {
+        EndCephalometryModeForNewStudy();
         SetCurrentView(shown);
+    }
     for (QDockWidget* tab : dockTabs) {
         if (tab && tab->isVisible()) {
             tab->raise();
@@ -455,8 +457,10 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
     if (study) {
         AskTextureQualityOnce();
         study->GetLayerContainer().SetProgress(this, tr("Updating textures").toStdWString());
-        if (Tovo::Geometry::Geometry* scene = study->GetActiveGeometry())
+        if (Tovo::Geometry::Geometry* scene = study->GetActiveGeometry()) {
             scene->SetProgress(this);
+            scene->SetCephalometryTabActive(IsCephalometryTabShown());
+        }
         study->AddObserver(this);
         // The histogram also makes the volume's default colour map, without which the 3D
         // views draw the volume fully transparent.

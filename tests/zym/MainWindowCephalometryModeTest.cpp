@@ -371,6 +371,30 @@ TEST_F(MainWindowCephalometryMode, TheTabBringsTheOneViewLayoutAndTakesTheLayout
     EXPECT_TRUE(Enabled("Show 3D objects"));
 }
 
+TEST_F(MainWindowCephalometryMode, AStudyOpenedInTheModeEndsItWhole)
+{
+    ShowCephalometryTab();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* oneView = window.findChild<Tovo::Components::OneViewWidget*>();
+    ASSERT_EQ(window.CurrentView(), oneView);
+    ASSERT_FALSE(oneView->IsSceneShown());
+    // The study comes in its own layout, with the tabs in front that the window raises for it.
+    {
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::No});
+        window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    ASSERT_FALSE(tab->IsTabVisible());
+    EXPECT_NE(window.CurrentView(), oneView);
+    EXPECT_TRUE(Enabled("One view"));
+    EXPECT_TRUE(Enabled("Rotate"));
+    // The one-view layout shows the scene again when the user chooses it.
+    window.GetAction("One view")->trigger();
+    ASSERT_EQ(window.CurrentView(), oneView);
+    EXPECT_TRUE(oneView->IsSceneShown());
+    EXPECT_TRUE(Enabled("Show 3D objects"));
+}
+
 TEST_F(MainWindowCephalometryMode, SideViewsAndTheViewResetFaceThePictureWhileTheTabShows)
 {
     const QString file = scratch.filePath("lateral cephalogram.png");
