@@ -5,13 +5,10 @@
 #include "MainWindow.h"
 #include "MainWindowTabs.h"
 
-#include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/studies/Study.h"
-
-#include <QStackedLayout>
 
 bool MainWindow::IsCephalometryTabShown() const
 {
@@ -46,10 +43,11 @@ void MainWindow::UpdateCephalometryActions(bool on)
         if (Tovo::Geometry::Geometry* scene = ActiveScene())
             scene->UpdateCurrentImage(scene->GetParameters().currentImageIndex, false, true, nullptr);
     }
-    auto* layout = qobject_cast<Tovo::Components::BaseViewWidget*>(viewStack->currentWidget());
-    if (layout && cephalometryActionsEnabled != on) {
+    // The scene is hidden in the one-view layout the mode brings, also when the user has chosen
+    // another layout since.
+    if (oneViewWidget && cephalometryActionsEnabled != on) {
         cephalometryActionsEnabled = on;
-        layout->SetSceneShown(!on);
+        oneViewWidget->SetSceneShown(!on);
         StudyChanged();
         ViewsChanged();
     }

@@ -371,6 +371,23 @@ TEST_F(MainWindowCephalometryMode, TheTabBringsTheOneViewLayoutAndTakesTheLayout
     EXPECT_TRUE(Enabled("Show 3D objects"));
 }
 
+TEST_F(MainWindowCephalometryMode, ALayoutChosenInTheModeLeavesTheSceneShownWhenTheTabLeaves)
+{
+    ShowCephalometryTab();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* oneView = window.findChild<Tovo::Components::OneViewWidget*>();
+    ASSERT_EQ(window.CurrentView(), oneView);
+    // The slice layouts stay at hand in the mode.
+    window.GetAction("DICOM view")->trigger();
+    ASSERT_NE(window.CurrentView(), oneView);
+    LeaveCephalometryTab();
+    ASSERT_FALSE(HasFatalFailure());
+    window.GetAction("One view")->trigger();
+    ASSERT_EQ(window.CurrentView(), oneView);
+    EXPECT_TRUE(oneView->IsSceneShown());
+    EXPECT_TRUE(Enabled("Show 3D objects"));
+}
+
 TEST_F(MainWindowCephalometryMode, AStudyOpenedInTheModeEndsItWhole)
 {
     ShowCephalometryTab();
