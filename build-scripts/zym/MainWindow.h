@@ -636,6 +636,9 @@ private:
     /// Shows the layout as an undo step of its own, then StudyChanged; nothing for a missing
     /// layout or the one shown.
     void SwitchLayout(Tovo::Components::BaseViewWidget* target);
+    /// The left (2) or right (3) view of the focused 3D view, recorded; the picture's side view
+    /// while the Cephalometry tab shows.
+    void SetSideView(int view);
     /// The focused view's mode (object mode) toggled on the current layout, then StudyChanged.
     void ToggleViewMode(int mode);
     void ToggleObjectMode(int subMode);
@@ -643,6 +646,15 @@ private:
     void ToggleMeasurementPicking(void (Tovo::Geometry::Geometry::*toggle)());
     /// Moves the scene's current custom plane along its normal as one undo step.
     void MoveCurrentPlane(float distance);
+    /// Whether the Cephalometry tab is there and shown.
+    bool IsCephalometryTabShown() const;
+    /// Enters (on) or leaves the cephalometry mode: entering shows the one-view layout facing the
+    /// picture without the scene behind it and disables the layout, jaw, occlusion, fixed-view
+    /// and rotate commands; leaving turns the view to the front with rotate on. Ignored for a
+    /// comparison study and while the action states are being set.
+    void UpdateCephalometryActions(bool on);
+    /// Leaves the cephalometry mode without turning the view, for a study being installed.
+    void EndCephalometryModeForNewStudy();
     /// The texture quality question, asked once per run before the volume is first shown.
     void AskTextureQualityOnce();
     /// One of the volume's three mirrors (history kinds 1 to 3) as an undo step of its own.
@@ -688,6 +700,10 @@ private:
     /// Loads the GL driver on its own thread until the 3D views are made.
     std::unique_ptr<Tovo::Components::GLDriverPreload> driver;
     bool textureQualityChosen = false;
+    /// The cephalometry mode is on.
+    bool cephalometryActionsEnabled = false;
+    /// Set while the cephalometry mode changes the action states.
+    bool actionStateGuard = false;
 
     QStackedLayout* viewStack = nullptr;
     Tovo::Components::DICOMViewWidget* dicomViewWidget = nullptr;

@@ -121,8 +121,16 @@ const ActionRule actionRules[] = {
     {{"Undo"}, [](const StudyActionState& s) { return s.canUndo; }, nullptr},
     {{"Redo"}, [](const StudyActionState& s) { return s.canRedo; }, nullptr},
     {{"Clear history"}, [](const StudyActionState& s) { return s.canUndo || s.canRedo; }, nullptr},
-    {{"Front view", "Back view", "Left view", "Right view", "Top view", "Bottom view"},
+    // The cephalometry mode keeps its one view facing the picture from a side.
+    {{"Front view", "Back view", "Top view", "Bottom view"},
+     [](const StudyActionState& s) {
+         return s.study && s.layout->GetFocusedGLWidget() != nullptr && !s.cephalometryMode;
+     },
+     nullptr},
+    {{"Left view", "Right view"},
      [](const StudyActionState& s) { return s.study && s.layout->GetFocusedGLWidget() != nullptr; }, nullptr},
+    {{"One view", "Implant view", "Two views", "Four views"}, [](const StudyActionState& s) { return !s.cephalometryMode; },
+     nullptr},
     {{"Wax-up", "Implant editor", "Reset view", "Show/Hide all tabs", "Show default tabs"},
      [](const StudyActionState& s) { return s.study; }, nullptr},
     {{"Swap DICOMs anterior with posterior", "Swap DICOMs right with left", "Swap DICOMs head with foot"},
@@ -229,7 +237,8 @@ void MainWindow::StudyChanged()
     state.hasFile = study && study->IsSaved();
     state.superimposition = study && study->IsSuperimposition();
     state.scene = scene != nullptr;
-    state.cephalometryTab = cephalometryTab && cephalometryTab->IsTabVisible();
+    state.cephalometryTab = IsCephalometryTabShown();
+    state.cephalometryMode = cephalometryActionsEnabled;
     state.customPlanes = scene ? static_cast<int>(scene->GetCustomPlanes().size()) : 0;
     state.basesHidden = scene && scene->GetHideBases();
     state.cutParts = scene && scene->CanInterchangeCutParts();
@@ -395,6 +404,12 @@ void MainWindow::StudyChanged()
     }
     if (superimpositionViewWidget)
         superimpositionViewWidget->UpdateActions();
+    if (cephalometryTab) {
+        // A comparison study has no cephalometry.
+        if (study)
+            cephalometryTab->setEnabled(state.notComparison);
+        UpdateCephalometryActions(state.cephalometryTab);
+    }
     DisableUnbuiltCommands();
 }
 
@@ -414,8 +429,10 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
     }
     for (BaseViewWidget* layout : layouts)
         layout->SetStudy(nullptr);
-    if (shown)
+    if (shown) {
+        EndCephalometryModeForNewStudy();
         SetCurrentView(shown);
+    }
     for (QDockWidget* tab : dockTabs) {
         if (tab && tab->isVisible()) {
             tab->raise();
@@ -440,8 +457,10 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
     if (study) {
         AskTextureQualityOnce();
         study->GetLayerContainer().SetProgress(this, tr("Updating textures").toStdWString());
-        if (Tovo::Geometry::Geometry* scene = study->GetActiveGeometry())
+        if (Tovo::Geometry::Geometry* scene = study->GetActiveGeometry()) {
             scene->SetProgress(this);
+            scene->SetCephalometryTabActive(IsCephalometryTabShown());
+        }
         study->AddObserver(this);
         // The histogram also makes the volume's default colour map, without which the 3D
         // views draw the volume fully transparent.

@@ -109,10 +109,21 @@ void MainWindow::ViewDoubleClickSlot(Tovo::Components::GLWidget* view)
 
 void MainWindow::FrontViewActionTriggered() { if (currentView) currentView->SetFocusedFixedView(0, true); }
 void MainWindow::BackViewActionTriggered() { if (currentView) currentView->SetFocusedFixedView(1, true); }
-void MainWindow::LeftViewActionTriggered() { if (currentView) currentView->SetFocusedFixedView(2, true); }
-void MainWindow::RightViewActionTriggered() { if (currentView) currentView->SetFocusedFixedView(3, true); }
+void MainWindow::LeftViewActionTriggered() { SetSideView(2); }
+void MainWindow::RightViewActionTriggered() { SetSideView(3); }
 void MainWindow::TopViewActionTriggered() { if (currentView) currentView->SetFocusedFixedView(4, true); }
 void MainWindow::BottomViewActionTriggered() { if (currentView) currentView->SetFocusedFixedView(5, true); }
+
+void MainWindow::SetSideView(int view)
+{
+    if (!currentView)
+        return;
+    // The side views facing the cephalometry picture keep the picture's own size.
+    if (IsCephalometryTabShown())
+        currentView->SetFocusedFixedViewNoFit(view, true);
+    else
+        currentView->SetFocusedFixedView(view, true);
+}
 
 void MainWindow::ResetViewActionTriggered()
 {
@@ -123,7 +134,14 @@ void MainWindow::ResetViewActionTriggered()
         scene->RestoreSectionedObjects(set.get(), true);
         oneViewWidget->ToggleFocusedViewMode(1);
     }
-    currentView->ResetView(set.get());
+    if (IsCephalometryTabShown()) {
+        // Back to the picture, with no view or object tool that would turn it away.
+        currentView->SetFocusedFixedViewNoFit(3, true);
+        oneViewWidget->ToggleFocusedViewMode(0);
+        oneViewWidget->ToggleFocusedObjectMode(0);
+    } else {
+        currentView->ResetView(set.get());
+    }
     Push(std::move(set));
 }
 
@@ -146,7 +164,7 @@ void MainWindow::ToggleObjectMode(int subMode)
 void MainWindow::RotateViewActionTriggered()
 {
     // The cephalometry tab keeps its views facing the picture.
-    if (cephalometryTab && cephalometryTab->IsTabVisible()) {
+    if (IsCephalometryTabShown()) {
         StudyChanged();
         return;
     }
@@ -311,7 +329,7 @@ void MainWindow::ShowOclussionActionTriggered()
 void MainWindow::ShowOclussionOnlyContactActionTriggered()
 {
     Geometry* scene = ActiveScene();
-    if (!scene)
+    if (!scene || actionStateGuard)
         return;
     if (currentView)
         currentView->setFocus(Qt::OtherFocusReason);

@@ -383,9 +383,13 @@ TEST_F(CephalometryPicturePoint, PicturePointLiesUnderThePointerOnTheRightTriang
         bool hit;
         int triangle;
     };
+    // The picture is drawn where it lies and the analysis through the scene matrix: a point of
+    // the analysis is hit when the pointer over it is over the drawn picture. (0, 54, 36) is drawn
+    // at (0, 48.8, 39), inside the picture; (0, 49, 39) at (0, 44.4, 42), above it.
     for (const Case& c : {Case{Point(0, 20, -10), true, true, 0}, Case{Point(0, -20, -10), true, true, 1},
-                          Case{Point(0, 49, 39), true, true, 0}, Case{Point(0, 60, 0), true, false, 0},
-                          Case{Point(0, 60, 0), false, true, 0}, Case{Point(0, -20, -45), true, false, 0}}) {
+                          Case{Point(0, 54, 36), true, true, 0}, Case{Point(0, 49, 39), true, false, 0},
+                          Case{Point(0, 60, 0), true, false, 0}, Case{Point(0, 60, 0), false, true, 0},
+                          Case{Point(0, -20, -45), true, false, 0}}) {
         SCOPED_TRACE(testing::Message() << c.target.y << " " << c.target.z << " " << c.insideOnly);
         const Point pointer = PointerAt(c.target);
         GeometryObjectPoint point(Point(9, 9, 9), 5, 5);

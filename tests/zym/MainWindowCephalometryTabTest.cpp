@@ -8,7 +8,7 @@
 #include "MainWindow.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/WaitUntil.h"
-#include "tests/zym/ShellSampleFixture.h"
+#include "tests/zym/ShellCephalometryFixture.h"
 #include "tests/zym/ViewFrame.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -67,8 +67,6 @@ using Tovo::Math::Matrix;
 using Tovo::Math::Point;
 using Tovo::Test::WaitUntil;
 
-const QString Definition = QStringLiteral(VELISTRA_SOURCE_DIR "/tests/cephalometry/fixture_definition.xml");
-const QString DefinitionName = QStringLiteral("Window tab test.xml");
 /// The fixture's landmarks the user places (the rest are derived from them).
 constexpr int FreeLandmarks = 9;
 
@@ -104,50 +102,24 @@ void WhenWindowShown(QObject& owner, const char* name, std::function<void(QWidge
     timer->start(20);
 }
 
-class MainWindowCephalometryTab : public Tovo::Test::ShellSampleFixture
+class MainWindowCephalometryTab : public Tovo::Test::ShellCephalometryFixture
 {
 protected:
+    MainWindowCephalometryTab() : ShellCephalometryFixture("Window tab test.xml") {}
     void SetUp() override
     {
-        ShellSampleFixture::SetUp();
-        Settings& settings = Settings::Instance();
-        settings.ShowHelpCephalometryPicture = true;
-        settings.ShowNameCephalometryPoint = true;
-        const QString folder = QString::fromStdWString(settings.GetCephalometryFolder());
-        QDir().mkpath(folder);
-        definitionPath = QDir(folder).filePath(DefinitionName);
-        QFile::remove(definitionPath);
-        ASSERT_TRUE(QFile::copy(Definition, definitionPath));
-
-        window.resize(1200, 900);
-        window.show();
-        {
-            Tovo::Test::BoxAnswerer boxes;
-            window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
-        }
-        ASSERT_NE(window.GetStudy(), nullptr);
-        scene = window.GetStudy()->GetActiveGeometry();
-        ASSERT_NE(scene, nullptr);
-        tab = window.findChild<CephalometryTabWidget*>();
-        ASSERT_NE(tab, nullptr);
-        if (!tab->isVisible())
-            window.GetAction("Cephalometry")->trigger();
-        tab->raise();
-        ASSERT_TRUE(WaitUntil([&] { return tab->IsTabVisible(); }));
+        ShellCephalometryFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ShowCephalometryTab();
         HistoryManager::GetInstance()->ClearHistory();
-    }
-    void TearDown() override
-    {
-        HistoryManager::GetInstance()->ClearHistory();
-        QFile::remove(definitionPath);
-        ShellSampleFixture::TearDown();
     }
 
     Tovo::Cephalometry::Cephalometry* Analysis() const { return scene->GetCurrentImageCephalometry(); }
 
     /// Chooses the definition (the test's unless named) and presses Start; the picture chooser,
     /// when it comes, gets its first row.
-    void Start(const QString& definition = DefinitionName)
+    void Start(const QString& definition = QStringLiteral("Window tab test.xml"))
     {
         QComboBox* definitions = tab->GetDefinitions();
         const int row = definitions->findText(definition);
@@ -186,10 +158,9 @@ protected:
         }
         if (!facing)
             return nullptr;
-        // The picture's centre (the plane's origin) in the middle of the view.
-        Matrix placed = camera.rotation;
-        placed.Multiply(scene->GetParameters().sceneMatrix);
-        const Point centre = Point().Transform(placed);
+        // The picture's centre (the plane's origin, where the picture is drawn) in the middle of
+        // the view.
+        const Point centre = Point().Transform(camera.rotation);
         camera.pan = Point(-centre.x, -centre.y, -centre.z);
         view->SetCameraState(camera);
         const Point o = Normalised(*view, Point());
@@ -209,11 +180,14 @@ protected:
         const QImage* image = index >= 0 ? scene->GetInternalImages()[static_cast<std::size_t>(index)]->GetImage() : nullptr;
         return image ? *image : QImage();
     }
-    /// The i-th of n points on a diagonal across the middle part of the picture.
+    /// The point of the analysis (placed through the scene matrix) drawn over the i-th of n
+    /// points on a diagonal across the middle part of the drawn picture.
     Point Across(int i, int n, float shift = 0.0f) const
     {
         const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.5f;
-        return Point(0.0f, HalfWidth() * (-0.6f + 1.2f * t), HalfHeight() * (0.5f - 1.0f * t + shift));
+        Matrix toAnalysis = scene->GetParameters().sceneMatrix;
+        EXPECT_TRUE(toAnalysis.Invert());
+        return Point(0.0f, HalfWidth() * (-0.6f + 1.2f * t), HalfHeight() * (0.5f - 1.0f * t + shift)).Transform(toAnalysis);
     }
 
     /// Where a point of the picture plane (before the scene matrix) shows in the view, -1..1.
@@ -251,10 +225,6 @@ protected:
         EXPECT_FALSE(window.grab().isNull());
     }
 
-    MainWindow window;
-    Tovo::Geometry::Geometry* scene = nullptr;
-    CephalometryTabWidget* tab = nullptr;
-    QString definitionPath;
     bool chooserShown = false;
 };
 

@@ -270,11 +270,12 @@ bool Geometry::ProjectToPicture(float x, float y, const Matrix& view, GeometryOb
     const float top = static_cast<float>(image->height() / 8);
     const float left = right - static_cast<float>(image->width() * 0.25);
     const float bottom = top - static_cast<float>(image->height() * 0.25);
+    // The picture is drawn where it lies, the analysis through the scene matrix: a click inside
+    // the drawn picture gives the point of the analysis that is drawn under the pointer.
     Matrix placed = view;
     placed.Multiply(m_Parameters.sceneMatrix);
-    const Point corners[4] = {Point(0.0f, right, top).Transform(placed), Point(0.0f, left, top).Transform(placed),
-                              Point(0.0f, right, bottom).Transform(placed),
-                              Point(0.0f, left, bottom).Transform(placed)};
+    const Point corners[4] = {Point(0.0f, right, top).Transform(view), Point(0.0f, left, top).Transform(view),
+                              Point(0.0f, right, bottom).Transform(view), Point(0.0f, left, bottom).Transform(view)};
     static constexpr int Triangles[2][3] = {{0, 1, 2}, {1, 3, 2}};
     Point onPicture;
     if (!Cephalometry::Cephalometry::ProjectToPicturePlane(placed, Point(x, y, 0.0f), onPicture))

@@ -197,6 +197,9 @@ private:
     /// Asks whether to keep a results picture among the scene's pictures, and under which name
     /// (its own undo step).
     void OfferResultsPicture(const QImage& results);
+    /// Where the help picture window of the size goes on the screen: over the window's views,
+    /// clear of the tab.
+    QPoint HelpPicturePlace(QSize size) const;
     /// Deletes the help picture window and shows it again for the landmark to place.
     void RestartHelpPicture();
     /// Runs the definition editor, loaded from the file at path unless it is empty, and writes

@@ -447,7 +447,7 @@ void PictureTabWidget::AddPictureActionTriggered()
             break;
         if (result != QDialog::Accepted)
             continue;
-        auto* picture = new Images::InternalImage(nullptr, -1);
+        auto* picture = new Images::InternalImage(scene, -1);
         auto* copy = new QImage(dialog.GetImage());
         if (!picture->LoadFromQImage(copy, dialog.GetName().toStdWString(), dialog.GetDescription().toStdWString(),
                                      true, dialog.xRay)) {
@@ -500,7 +500,7 @@ void PictureTabWidget::TakePictureActionTriggered()
                                           path))
         return;
     if (dialog.IsInsideModelFile()) {
-        auto* picture = new Images::InternalImage(nullptr, -1);
+        auto* picture = new Images::InternalImage(scene, -1);
         if (!picture->LoadFromFile(path.toStdWString(), dialog.GetName().toStdWString(),
                                    dialog.GetDescription().toStdWString())) {
             QMessageBox::critical(this, tr("Add picture to the model"), tr("File load error"));
@@ -802,7 +802,7 @@ void PictureTabWidget::CadrClickedSlot()
                                                                                        box.right(), box.bottom())
                                                     : picture.external->GetCroppedImage(box.left(), box.top(),
                                                                                        box.right(), box.bottom()));
-        auto* added = new Images::InternalImage(nullptr, -1);
+        auto* added = new Images::InternalImage(active, -1);
         const std::wstring name = picture.internal ? picture.internal->GetName() : picture.external->GetName();
         if (added->LoadFromQImage(cropped, name, L"", true, false)) {
             active->AddInternalImage(added, nullptr, true);
