@@ -134,7 +134,7 @@ void DICOMWidget::DrawPanoramicCurveOverlay(QPainter& painter, const SliceContex
     };
     std::vector<Point> p;
     for (const Point& control : controls)
-        p.push_back(Tovo::Utils::WorldToSlice(frame.plane.ProjectPoint(Tovo::Utils::FlippedXZ(control)), frame.worldToSlice, 1.0f,
+        p.push_back(Tovo::Utils::WorldToSlice(frame.plane.ProjectPoint(control), frame.worldToSlice, 1.0f,
                                               frame.screenAxes));
     std::vector<Point> samples = PanoramicCurveSamples(p);
     for (std::size_t i = 1; i < samples.size(); ++i)
@@ -264,7 +264,7 @@ void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
         const QColor colour = mark.m_bSelected ? (carries ? QColor(120, 255, 120) : QColor(255, 120, 120))
                                                : (carries ? QColor(0, 180, 0) : QColor(200, 0, 0));
         const float r = mark.m_fHalfWidth / zoom * curves.m_fWidthScale[curve];
-        const Point s = frame.ToScreen(Tovo::Utils::FlippedXZ(mark.m_Point), zoom, state.pan);
+        const Point s = frame.ToScreen(mark.m_Point, zoom, state.pan);
         painter.setPen(QPen(colour, width));
         const QRectF square(s.x - r, s.y - r, 2.0f * r, 2.0f * r);
         painter.drawEllipse(square);
