@@ -11,7 +11,6 @@
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/layers/SectionPlacement.h"
 #include "tovo/math/Vector.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,10 +44,9 @@ struct PanoramicVolume {
         p.m_nSlicesColumns = 4;
         p.m_nSlicesRows = 3;
         p.m_Curves.m_nActiveCurve = 1;
-        // Drawn on the axial view (screen x to the patient's right); the curve keeps x and z negated.
+        // Drawn on the axial view (screen x to the patient's right).
         for (const auto& a : kArch)
-            volume.AppendPanoramicPoint(Tovo::Utils::FlippedXZ(Point(-a[0], a[1], 0.0f)), Vector(-1, 0, 0),
-                                        Vector(0, 1, 0));
+            volume.AppendPanoramicPoint(Point(-a[0], a[1], 0.0f), Vector(-1, 0, 0), Vector(0, 1, 0));
     }
 
     /// The fit scale of the panoramic image and of the page.

@@ -12,7 +12,6 @@
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,8 +120,8 @@ std::unique_ptr<MainWindow> SampleWindow(benchmark::State& state)
     volume.GetParameters().m_Curves.m_nActiveCurve = 1;
     const float arch[5][3] = {{-28, 29.7f, 4}, {-16, -9.8f, 4}, {0, -21, 4}, {16, -9.8f, 4}, {28, 29.7f, 4}};
     for (const auto& a : arch)
-        volume.AppendPanoramicPoint(Tovo::Utils::FlippedXZ(Tovo::Math::Point(-a[0], a[1], a[2])),
-                                    Tovo::Math::Vector(-1, 0, 0), Tovo::Math::Vector(0, 1, 0));
+        volume.AppendPanoramicPoint(Tovo::Math::Point(-a[0], a[1], a[2]), Tovo::Math::Vector(-1, 0, 0),
+                                    Tovo::Math::Vector(0, 1, 0));
     return window;
 }
 

@@ -2,14 +2,16 @@
 // tab switches airway picking on, "Create new mask" adds named airways with their masks, points
 // placed in the slice views update the sections and areas at once (against the analytic disk
 // areas), undo and redo recompute them, renaming is one undo step, the gradient's stops are
-// added and removed through the stop dialog, a threshold box is one undo step, and hiding the
-// tab puts the active mask aside. The pictures stay in the build folder.
+// added and removed through the stop dialog, a threshold box is one undo step, hiding the tab
+// puts the active mask aside, and "Remove mask" takes only the clicked airway's own mask. The
+// pictures stay in the build folder.
 #include "tests/support/DoubleClick.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TitleBar.h"
 #include "tovo/components/tabwidgets/AirwaysTabWidget.h"
 
 #include "tests/components/ModalAnswers.h"
+#include "tests/components/PopupAnswers.h"
 #include "tests/support/AirwayPhantom.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
@@ -27,11 +29,14 @@
 #include "tovo/studies/Study.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -292,6 +297,60 @@ TEST_F(AirwaysTab, RenameClearAndHidingAreHandledAsTheUserExpects)
     tab->show();
     ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return scene->IsAirwayPickMode(); }));
     EXPECT_EQ(study.GetLayerContainer().GetActiveMask(), airway->GetMask());
+}
+
+// "Remove mask" from the menu of an airway that is not the checked one takes that airway and its
+// own mask away; the checked airway keeps its mask, its path and its check. One undo step.
+TEST_F(AirwaysTab, RemoveMaskOnAnUncheckedAirwayTakesOnlyThatAirwaysMask)
+{
+    CreateAirway();
+    CreateAirway();
+    ASSERT_EQ(scene->GetAirwaysMeasurements().size(), 2u);
+    AirwaysMeasurement* first = scene->GetAirwaysMeasurements()[0];
+    AirwaysMeasurement* second = scene->GetAirwaysMeasurements()[1];
+    Tovo::Layers::LayerMaskContainer* firstMask = first->GetMask();
+    Tovo::Layers::LayerMaskContainer* secondMask = second->GetMask();
+    ASSERT_TRUE(firstMask && secondMask && firstMask != secondMask);
+    Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
+    ASSERT_EQ(volume.GetActiveMask(), secondMask) << "the new airway is the checked one";
+    ASSERT_TRUE(Place(Point(0.2f, 0.1f, 15.15f)));
+    ASSERT_TRUE(Place(Point(0.2f, 0.1f, -14.85f)));
+    HistoryManager::GetInstance()->ClearHistory();
+    Tovo::Components::ListWidget* list = tab->GetAirwayList();
+    ASSERT_EQ(Rows(list), (QStringList{"Airways", "Airways(1)"}));
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+
+    // The menu of the first (unchecked) row, "Remove mask" picked.
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        entries = Tovo::Test::MenuTexts(menu);
+        QAction* remove = Tovo::Test::FindAction(menu, QStringLiteral("Remove mask"));
+        ASSERT_NE(remove, nullptr);
+        menu->setActiveAction(remove);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    emit list->customContextMenuRequested(list->GetItemIconRect(list->item(0)).center());
+    Refresh();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Remove mask"))) << entries.join(", ").toStdString();
+    EXPECT_EQ(Rows(list), QStringList{"Airways(1)"});
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(volume.GetMaskSets(), std::vector<Tovo::Layers::LayerMaskContainer*>{secondMask});
+    EXPECT_EQ(volume.GetActiveMask(), secondMask);
+    EXPECT_EQ(second->GetMask(), secondMask);
+    ExpectTubeSections(*second);
+
+    // One undo step brings the airway and its mask back, the second airway still checked.
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    EXPECT_EQ(Rows(list), (QStringList{"Airways", "Airways(1)"}));
+    EXPECT_EQ(volume.GetMaskSets(), (std::vector<Tovo::Layers::LayerMaskContainer*>{firstMask, secondMask}));
+    EXPECT_EQ(volume.GetActiveMask(), secondMask);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
 }
 
 TEST_F(AirwaysTab, GradientStopsAndThresholdsAreUndoSteps)

@@ -24,7 +24,6 @@
 #include "tovo/layers/ToothMark.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QDir>
 #include <QFile>
@@ -393,9 +392,7 @@ TEST_F(SliceItems, ToothIconsAreSelectedCentredDraggedAndAskForImplants)
     std::size_t index = marks().size();
     Point centre;
     for (std::size_t i = 0; i < marks().size() && index == marks().size(); ++i) {
-        Point p = marks()[i].m_Point;  // tooth marks are kept with x and z negated
-        Tovo::Utils::FlipXZ(p);
-        centre = frame.ToScreen(p, zoom, view->GetViewState().pan);
+        centre = frame.ToScreen(marks()[i].m_Point, zoom, view->GetViewState().pan);
         if (centre.x > 60 && centre.x < 340 && centre.y > 40 && centre.y < 260)
             index = i;
     }
@@ -416,8 +413,7 @@ TEST_F(SliceItems, ToothIconsAreSelectedCentredDraggedAndAskForImplants)
     EXPECT_EQ(positions.at(0).at(0).toInt(), key);
     EXPECT_EQ(volume.GetParameters().m_Curves.CountSelectedImplantMarks(), 1);
     const Point mainCentre = volume.GetSectionCenter(1.0f, false);
-    Point expected = marks()[index].m_Point;
-    Tovo::Utils::FlipXZ(expected);
+    const Point expected = marks()[index].m_Point;
     EXPECT_NEAR(mainCentre.x, expected.x, zoom);
     EXPECT_NEAR(mainCentre.y, expected.y, zoom);
     // The same pixel again selects without centring again.

@@ -253,14 +253,15 @@ TEST_F(SlicePoints, PickToolPlacesAtMostFiveCurvePointsAndDragsThemInOneStep)
         history.Redo();
     view->UpdateAndRepaint();
 
-    // A drag of the third point, with the pick tool still chosen, moves it by the mouse.
+    // A drag of the third point, with the pick tool still chosen, moves it by the mouse: 10
+    // pixels right and up at 0.1 mm, (+1, -1).
     history.ClearHistory();
     const Point before = curves.GetActivePoints()[2];
     const QPoint grip = Pixel(view->GetCurvePointMarks()[2]) + QPoint(2, 1);
     EXPECT_EQ(view->HoverCodeAt(grip), 1);
     DragBy10(grip);
     EXPECT_EQ(view->GetMouseMode(), 10);
-    ExpectNear(curves.GetActivePoints()[2], before + Vector(-1.0f, -1.0f, 0.0f), 1e-4f);
+    ExpectNear(curves.GetActivePoints()[2], before + Vector(1.0f, -1.0f, 0.0f), 1e-4f);
     EXPECT_EQ(curves.GetActivePoints().size(), 5u);
     history.Undo();
     EXPECT_FALSE(history.CanUndo());

@@ -216,7 +216,7 @@ TEST_F(ImplantPlacement, OneMarkPlacesAlongTheMarkAndAnnouncesTheImplant)
         SCOPED_TRACE(right.x);
         for (Implant* old : std::vector<Implant*>(Scene().GetImplants()))
             Scene().RemoveImplant(old);
-        SelectMarks({{36, Math::Point(10, 20, 30)}}, right);
+        SelectMarks({{36, Math::Point(-10, 20, -30)}}, right);
         qRegisterMetaType<Implant*>();
         QSignalSpy selected(inserter.get(), &ImplantInserter::ImplantSelected);
         ModalAnswers answers({UseRow(0, true)});
@@ -226,8 +226,7 @@ TEST_F(ImplantPlacement, OneMarkPlacesAlongTheMarkAndAnnouncesTheImplant)
         Implant* implant = Scene().GetImplants().front();
         EXPECT_EQ(implant->GetImplantParameters().toothNumber, 36);
         EXPECT_EQ(implant->GetImplantParameters().mandibular, 1);
-        // The mark, kept with x and z negated, stands at (-10, 20, -30) of the scene; the
-        // implant's axis is the feet's side of the curve's plane, -z, its y the mark's direction;
+        // The mark stands at (-10, 20, -30) of the volume and the scene; the implant's axis is the feet's side of the curve's plane, -z, its y the mark's direction;
         // the mandible turns them to +z and -y, and the body reaches down from the platform
         // lifted 0.6 mm along the axis.
         const Math::Matrix world = World(*implant);

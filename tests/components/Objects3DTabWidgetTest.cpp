@@ -2,7 +2,7 @@
 // scripts/sample_data.py with its jaw scan as the mandible): the jaw selected, hidden and shown,
 // renamed, recoloured, made transparent, moved and turned from the list and its boxes, then
 // duplicated, mirrored, grouped and the group edited and dissolved, each edit one undo step,
-// with the list following the scene after every refresh.
+// with the list following the scene after every refresh; uploaded with an implant's scan body.
 #include "tests/support/DoubleClick.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
@@ -10,6 +10,8 @@
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/SampleTabFixture.h"
 #include "tests/components/SkinShots.h"
+#include "tests/geometry/exporters/ExportersTestSupport.h"
+#include "tests/support/RawMeshBox.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
@@ -23,8 +25,12 @@
 #include "tovo/geometry/GeometryObjectParameters.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/geometry/Vertex.h"
+#include "tovo/geometry/exporters/StlxFormat.h"
 #include "tovo/geometry/importers/ImportParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantLayer.h"
+#include "tovo/implants/ImplantSettings.h"
 #include "tovo/math/Color.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
@@ -43,6 +49,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QLabel>
+#include <QMatrix4x4>
+#include <QVector3D>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -51,6 +59,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -535,6 +544,72 @@ TEST_F(Objects3DTab, OptimisationAsksItsSettingsAndReplacesTheJawInOneStep)
     History::HistoryManager::GetInstance()->Undo();
     Refresh();
     EXPECT_EQ(Scene().GetObjects().back()->GetFaceCount(), faces);
+}
+
+// "Upload object with scan bodies" on the jaw with an implant that holds a scan body (a mesh file
+// box, as the scan-body library gives it, turned by the rotation box's 90 degrees): the uploaded
+// file holds the jaw and the scan body's faces, the scan body where the 3D view draws it (the
+// implant's placement, then -90 degrees about x, its rotation about y and its offset along y,
+// composed here by Qt's own matrix).
+TEST_F(Objects3DTab, UploadWithScanBodiesHoldsTheScanBodyWhereItIsDrawn)
+{
+    const QString uploadFolder = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetUploadFolder());
+    QDir(uploadFolder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(uploadFolder));
+    QFile::remove(QString::fromStdWString(ApplicationSettings::Settings::Instance().GetApplicationFolder() +
+                                          ApplicationSettings::Settings::GetApplicationName() + L"Uploads.xml"));
+
+    Implants::ImplantSettings entry;
+    entry.GetLayer(0)->SetHeights({10.0});
+    entry.GetLayer(0)->SetRadii({2.05, 2.05});
+    Implants::ImplantLayer* scanBody = entry.GetLayer(11);
+    scanBody->SetMeshData(RawBox(0.0f, 3.0f, 0.0f, 4.0f, -1.0f, 1.0f));
+    scanBody->SetOffset(-14.0);
+    scanBody->SetRotation(90.0);
+    // The angle offset belongs to the layer's own mesh, not to the scan body's file mesh.
+    scanBody->SetAngleOffset(30.0);
+    Math::Matrix placement;
+    placement.Translate(5.0f, -20.0f, 10.0f);
+    placement.RotateX(20.0f);
+    placement.RotateZ(35.0f);
+    ASSERT_TRUE(Scene().CreateImplant(&entry, placement));
+    Implants::Implant* implant = Scene().GetImplants().back();
+    ASSERT_EQ(implant->GetDefinition()->GetLayer(11)->GetVertexCount(), 0) << "the mesh is in the file object";
+
+    GeometryObject* jaw = SelectJaw();
+    ASSERT_NE(jaw, nullptr);
+    MenuEntry(List()->count() - 1, QStringLiteral("Upload object with scan bodies"),
+              {ClickText(QStringLiteral("Confirm")), Click(QMessageBox::Ok)});
+    const QStringList files = QDir(uploadFolder).entryList({QStringLiteral("*.stlx")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(' ').toStdString();
+    const auto& key = ApplicationSettings::Settings::Instance().StlxScrambleKey;
+    const QString keyHex = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(key.data()), 16).toHex());
+    const QJsonObject decoded = RunExportersTool(
+        "decode_stlx.py", {uploadFolder + files.front(), keyHex, QString::number(Geometry::Exporters::StlxFormat::SizeMask)});
+    const QJsonArray vertices = decoded["vertices"].toArray();
+    EXPECT_EQ(vertices.size(), jaw->GetVertexCount() + 8);
+    EXPECT_EQ(decoded["faces"].toArray().size(), jaw->GetFaceCount() + 12);
+
+    const Math::Matrix world = Scene().GetItemMatrix(implant);
+    QMatrix4x4 drawn;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            drawn(row, column) = static_cast<float>(world.m[column * 4 + row]);
+    drawn.rotate(-90.0f, 1.0f, 0.0f, 0.0f);
+    drawn.rotate(90.0f, 0.0f, 1.0f, 0.0f);
+    drawn.translate(0.0f, -14.0f, 0.0f);
+    for (const float x : {0.0f, 3.0f})
+        for (const float y : {0.0f, 4.0f})
+            for (const float z : {-1.0f, 1.0f}) {
+                const QVector3D expected = drawn.map(QVector3D(x, y, z));
+                double nearest = 1e9;
+                for (const QJsonValue& value : vertices) {
+                    const QJsonArray p = value.toArray();
+                    nearest = std::min(nearest, double(QVector3D(float(p[0].toDouble()), float(p[1].toDouble()),
+                                                                 float(p[2].toDouble())).distanceToPoint(expected)));
+                }
+                EXPECT_LT(nearest, 1e-3) << "scan body corner " << x << ", " << y << ", " << z;
+            }
 }
 
 TEST_F(Objects3DTab, RemoveSmallObjectsReplacesTheJawByItsLargePartsInOneStep)

@@ -31,7 +31,6 @@
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/measurements/Measurement.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -155,8 +154,8 @@ protected:
         const std::vector<Point>& points = volume().GetParameters().m_Curves.m_vecPoints[1];
         ASSERT_EQ(points.size(), 5u);
         for (std::size_t i = 0; i < points.size(); ++i) {
-            // Where they were clicked, within a pixel (the curve keeps x negated).
-            EXPECT_NEAR(points[i].x, kArch[i][0], 0.5f) << i;
+            // Where they were clicked, within a pixel.
+            EXPECT_NEAR(points[i].x, -kArch[i][0], 0.5f) << i;
             EXPECT_NEAR(points[i].y, kArch[i][1], 0.5f) << i;
         }
         layout.StopPanoramicCurve();
@@ -175,14 +174,14 @@ protected:
         return sections->GetSlices().empty() ? Tovo::Layers::SectionPlacement() : sections->GetSlices().front();
     }
 
-    /// The reference request for what the views show now: the curve's points as the volume
-    /// keeps them (x and z negated), in the patient's millimetres.
+    /// The reference request for what the views show now: the curve's points in the patient's
+    /// millimetres (the volume's x runs to the patient's right).
     QJsonObject Request(const char* kind, float thickness, float zoom, const Point& pan, const QSize& size)
     {
         const Tovo::Layers::LayerContainerParameters& p = volume().GetParameters();
         QJsonArray points;
         for (const Point& c : p.m_Curves.m_vecPoints[1])
-            points.append(QJsonArray{c.x, c.y, -c.z});
+            points.append(QJsonArray{-c.x, c.y, c.z});
         return QJsonObject{{"folder", folder->filePath("ct")},
                            {"kind", kind},
                            {"points", points},
@@ -732,7 +731,7 @@ TEST(DICOMLayoutPlanning, SectionsFollowTheSelectedImplantAndToothPosition)
 
     const Tovo::Layers::ToothMark mark = p.m_Curves.m_vecToothMarks[1][3];
     layout.ToothPositionSelectedSlot(mark.m_nKey);
-    Tovo::Test::ExpectPointNear(p.GetSection(false).m_Center, Tovo::Utils::FlippedXZ(mark.m_Point), 1e-3f);
+    Tovo::Test::ExpectPointNear(p.GetSection(false).m_Center, mark.m_Point, 1e-3f);
     EXPECT_EQ(p.m_nCurrentSlice, static_cast<int>(mark.m_fPosition / p.m_fSliceStep));
     layout.SetStudy(nullptr);
     history->ClearHistory();

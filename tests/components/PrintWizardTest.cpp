@@ -9,7 +9,6 @@
 #include "tests/components/SampleStudyFixture.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -33,13 +32,12 @@ protected:
     void SetUp() override
     {
         LoadSample(Ct::File, false);
-        // The lower arch of the sample jaw drawn on the axial slice (patient millimetres; the
-        // curve keeps x and z negated).
+        // The lower arch of the sample jaw drawn on the axial slice (patient millimetres: the
+        // volume's x runs to the patient's right).
         volume().GetParameters().m_Curves.m_nActiveCurve = 1;
         const float arch[5][3] = {{-28, 29.7f, 4}, {-16, -9.8f, 4}, {0, -21, 4}, {16, -9.8f, 4}, {28, 29.7f, 4}};
         for (const auto& a : arch)
-            volume().AppendPanoramicPoint(Utils::FlippedXZ(Math::Point(-a[0], a[1], a[2])), Math::Vector(-1, 0, 0),
-                                          Math::Vector(0, 1, 0));
+            volume().AppendPanoramicPoint(Math::Point(-a[0], a[1], a[2]), Math::Vector(-1, 0, 0), Math::Vector(0, 1, 0));
     }
     LayerContainer& volume() { return study->GetLayerContainer(); }
 

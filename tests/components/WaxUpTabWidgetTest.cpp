@@ -108,26 +108,29 @@ TEST_F(WaxUpTab, ClickedTeethComeInClosedNamedAndCodedOneStepEach)
 
 TEST_F(WaxUpTab, WithOnlyALowerCurveTheLowerToothStandsOnItsMarkTurnedOver)
 {
+    // A straight lower curve 200 mm long at z = 5, drawn along +x in a view whose axes are x and
+    // y: long enough for the nominal widths, so the marks lie centred on it, 41 ending at its
+    // middle. Mark 44 lies 2.8 + 2 x 3.0 + 2 x 3.4 + 4.0 = 22.4 mm before the middle of the curve
+    // (half widths of 41 to 44), at (-22.4, 0, 5) of the volume.
     Layers::PanoramicCurves& curves = study->GetLayerContainer().GetParameters().m_Curves;
     curves.m_nActiveCurve = 1;
     curves.m_AxisU[1] = Math::Vector(1, 0, 0);
     curves.m_AxisV[1] = Math::Vector(0, 1, 0);
-    curves.m_vecPoints[1] = {Math::Point(-60.0f, 30.0f, 5.0f), Math::Point(0.0f, -40.0f, 5.0f),
-                             Math::Point(60.0f, 30.0f, 5.0f)};
+    curves.m_vecPoints[1] = {Math::Point(-100.0f, 0.0f, 5.0f), Math::Point(100.0f, 0.0f, 5.0f)};
     curves.CreateDefaultToothMarks();
     curves.Update();
-    const Layers::ImplantMark mark = curves.FindToothMark(44);
-    ASSERT_EQ(mark.m_nKey, 44);
 
     QTest::mouseClick(Tooth("44"), Qt::LeftButton);
     GeometryObject* lower = Scene().GetGeometryObject(44 * 256);
     ASSERT_NE(lower, nullptr);
-    // The model's centre lies 8 mm from the mark along the vertical of the curve's plane (z),
-    // downwards for the turned-over lower tooth.
+    // The stock model's centre (its crown at -z, its root at +z, 8 mm up) stands 8 mm below the
+    // mark: the lower tooth is turned over, its root towards the feet.
     const Math::Point centre = Centre(*lower);
-    EXPECT_NEAR(centre.x, mark.m_Point.x, 1e-3f);
-    EXPECT_NEAR(centre.y, mark.m_Point.y, 1e-3f);
-    EXPECT_NEAR(std::abs(centre.z - mark.m_Point.z), 8.0f, 1e-3f);
+    EXPECT_NEAR(centre.x, -22.4f, 1e-3f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 5.0f - 8.0f, 1e-3f);
+    const Math::Point root = Math::Point(0.0f, 0.0f, 1.0f).Transform(lower->GetWorldMatrix());
+    EXPECT_NEAR(root.z - centre.z, -1.0f, 1e-4f);
 
     QTest::mouseClick(Tooth("14"), Qt::LeftButton);
     GeometryObject* upper = Scene().GetGeometryObject(14 * 256);

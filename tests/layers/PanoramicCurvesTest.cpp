@@ -1,8 +1,12 @@
-// Panoramic curves: sampling, length and the tooth marks along the curve.
+// Panoramic curves: sampling, length, the tooth marks along the curve and the study file's form.
 
 #include "tovo/layers/PanoramicCurves.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 using Tovo::Layers::PanoramicCurves;
 using Tovo::Layers::ToothMark;
@@ -122,20 +126,61 @@ TEST(PanoramicCurves, AppendToBothCurvesEmptiesMarks)
 {
     PanoramicCurves c = StraightCurve(50);
     c.Update();
-    c.AppendPointToBothCurves(Point(1, 1, 1));
+    // A point of the study file's form, x and z negated against the volume's frame.
+    c.AppendStoredPointToBothCurves(Point(1, 2, 3));
     EXPECT_EQ(c.m_vecPoints[0].size(), 3u);
     EXPECT_EQ(c.m_vecPoints[1].size(), 1u);
+    EXPECT_EQ(c.m_vecPoints[0].back(), Point(-1, 2, -3));
+    EXPECT_EQ(c.m_vecPoints[1].back(), Point(-1, 2, -3));
     EXPECT_TRUE(c.m_vecToothMarks[0].empty());
 }
 
-TEST(PanoramicCurves, DefaultArchHasFivePointsFlippedIntoTheVolume)
+// The study file's form of points and marks is x and z negated, bit for bit (a zero keeps its
+// sign through the way there and back), and reading it builds the curve of the volume's frame.
+TEST(PanoramicCurves, StoredFormNegatesXAndZBitForBit)
+{
+    PanoramicCurves c;
+    c.m_AxisU[0] = Vector(1, 0, 0);
+    c.m_AxisV[0] = Vector(0, 1, 0);
+    const std::vector<Point> stored = {Point(0.0f, -0.0f, 3.0f), Point(-40.5f, 0.0f, 3.0f), Point(-80.0f, 0.0f, 3.0f)};
+    c.AppendStoredPoints(stored);
+    ASSERT_EQ(c.m_vecPoints[0].size(), 3u);
+    EXPECT_EQ(c.m_vecPoints[0][1], Point(40.5f, 0.0f, -3.0f));
+    EXPECT_TRUE(std::signbit(c.m_vecPoints[0][0].x));
+    EXPECT_TRUE(std::signbit(c.m_vecPoints[0][0].y));
+    ASSERT_EQ(c.m_vecToothMarks[0].size(), 16u) << "the marks are built afresh";
+    // The marks lie on the curve of the volume's frame: along +x at z = -3.
+    for (const ToothMark& mark : c.m_vecToothMarks[0])
+        EXPECT_NEAR(mark.m_Point.z, -3.0f, 1e-4f);
+    const std::vector<Point> back = c.GetStoredPoints(0);
+    ASSERT_EQ(back.size(), stored.size());
+    EXPECT_EQ(std::memcmp(back.data(), stored.data(), sizeof(Point) * stored.size()), 0);
+
+    ToothMark mark;
+    mark.m_Point = Point(-1.0f, 2.0f, -0.0f);
+    mark.m_Normal = Vector(0.6f, 0.0f, 0.8f);
+    mark.m_nKey = 13;
+    c.SetStoredMarks({mark});
+    ASSERT_EQ(c.m_vecToothMarks[0].size(), 1u);
+    EXPECT_EQ(c.m_vecToothMarks[0][0].m_Point, Point(1.0f, 2.0f, 0.0f));
+    EXPECT_EQ(c.m_vecToothMarks[0][0].m_Normal, Vector(-0.6f, 0.0f, -0.8f));
+    const std::vector<ToothMark> marks = c.GetStoredMarks(0);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(std::memcmp(&marks[0].m_Point, &mark.m_Point, sizeof(Point)), 0);
+    EXPECT_EQ(std::memcmp(&marks[0].m_Normal, &mark.m_Normal, sizeof(Point)), 0);
+    EXPECT_EQ(marks[0].m_nKey, 13);
+    EXPECT_TRUE(c.GetStoredPoints(1).empty());
+}
+
+TEST(PanoramicCurves, DefaultArchHasFivePointsInTheVolume)
 {
     PanoramicCurves c;
     c.CreateDefaultCurve(100, 200, 0.5f, Point(0, 0, 0), Vector(1, 0, 0), Vector(0, 0, 1));
     ASSERT_EQ(c.m_vecPoints[0].size(), 5u);
-    // r = 100 x 0.4 x 0.5 = 20; the middle point is centre - V, flipped in x and z.
-    EXPECT_NEAR(c.m_vecPoints[0][2].z, 20.0f, 1e-4);
-    EXPECT_NEAR(c.m_vecPoints[0][0].x, 10.0f, 1e-4);
+    // r = 100 x 0.4 x 0.5 = 20; the middle point is centre - V, the first (V - U) / 2.
+    EXPECT_NEAR(c.m_vecPoints[0][2].z, -20.0f, 1e-4);
+    EXPECT_NEAR(c.m_vecPoints[0][0].x, -10.0f, 1e-4);
+    EXPECT_NEAR(c.m_vecPoints[0][0].z, 10.0f, 1e-4);
     EXPECT_EQ(c.m_vecToothMarks[0].size(), 16u);
     c.CreateDefaultCurve(100, 200, 0.5f, Point(5, 5, 5), Vector(1, 0, 0), Vector(0, 0, 1));
     EXPECT_EQ(c.m_vecPoints[0].size(), 5u);

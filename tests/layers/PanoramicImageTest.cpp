@@ -13,7 +13,6 @@
 #include "tovo/layers/LayerContainerDICOMLoader.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/layers/SectionPlacement.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QDir>
 #include <QImage>
@@ -67,9 +66,9 @@ protected:
         p.m_nImageRangeHigh = kHigh;
         p.m_fSliceStep = 1.0f;
         p.m_Curves.m_nActiveCurve = 1;
-        // Drawn point by point on the axial slice: the curve keeps the volume's x and z negated.
+        // Drawn point by point on the axial slice.
         for (const auto& a : kArch) {
-            volume.AppendPanoramicPoint(Tovo::Utils::FlippedXZ(Point(-a[0], a[1], a[2])), kAxialU, kAxialV);
+            volume.AppendPanoramicPoint(Point(-a[0], a[1], a[2]), kAxialU, kAxialV);
         }
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
     }

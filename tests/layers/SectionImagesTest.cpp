@@ -211,7 +211,7 @@ TEST(PanoramicSlices, CurveOfFortyAndAHalfMillimetresGivesFortyCrossSections)
   Tovo::Test::MakePhantom(volume, 24, 24, 12, 0.5f, 0.5f, 1.0f);
   Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
   p.m_Curves.m_nActiveCurve = 0;
-  p.m_Curves.m_vecPoints[0] = {Point(0, 0, 0), Point(40.5f, 0, 0)};
+  p.m_Curves.m_vecPoints[0] = {Point(0, 0, 0), Point(-40.5f, 0, 0)};
   p.m_Curves.m_StartAxisU[0] = Vector(1, 0, 0);
   p.m_Curves.m_StartAxisV[0] = Vector(0, 1, 0);
   p.m_fSliceStep = 1.0f;
@@ -220,7 +220,7 @@ TEST(PanoramicSlices, CurveOfFortyAndAHalfMillimetresGivesFortyCrossSections)
   volume.CreatePanoramicSlices(nullptr, 0.2f, offsets, placements, 0, false);
   ASSERT_EQ(placements.size(), 40u);
   for (size_t i = 0; i < placements.size(); ++i) {
-    // Centred between boundaries i and i + 1 millimetres along the (x-negated) curve.
+    // Centred between boundaries i and i + 1 millimetres along the curve, which runs to -x.
     EXPECT_NEAR(placements[i].centre.x, -(static_cast<float>(i) + 0.5f), 1e-3f) << i;
   }
 

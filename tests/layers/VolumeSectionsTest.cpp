@@ -93,12 +93,12 @@ protected:
     LayerContainerParameters& P() { return volume.GetParameters(); }
     std::vector<Point>& Points() { return P().m_Curves.GetActivePoints(); }
     // Puts the points on the active curve (drawn in the axial view) and fits its tooth marks.
-    void SetCurve(std::vector<Point> points)
+    void SetCurve(std::vector<Point> points, const Vector& axisU = Vector(1, 0, 0), const Vector& axisV = Vector(0, 1, 0))
     {
         PanoramicCurves& c = P().m_Curves;
         const int i = c.GetActiveIndex();
-        c.m_StartAxisU[i] = c.m_AxisU[i] = Vector(1, 0, 0);
-        c.m_StartAxisV[i] = c.m_AxisV[i] = Vector(0, 1, 0);
+        c.m_StartAxisU[i] = c.m_AxisU[i] = axisU;
+        c.m_StartAxisV[i] = c.m_AxisV[i] = axisV;
         c.m_vecPoints[i] = std::move(points);
         c.m_vecToothMarks[i].clear();
         c.Update();
@@ -514,10 +514,12 @@ TEST_F(VolumeSections, MovePointShiftsItAndRefitsTheMarks)
 
 TEST_F(VolumeSections, OffsetMovesEveryPointOneMillimetreAcrossTheCurve)
 {
-    // A straight curve along x drawn in the axial view: +1 moves it to +y, -1 to -y.
+    // A straight curve along x drawn in the axial view (screen right is -x, down is +y): +1
+    // moves it to +y, -1 to -y.
+    const Vector axialU(-1, 0, 0), axialV(0, 1, 0);
     for (int direction : {1, -1}) {
         SCOPED_TRACE(direction);
-        SetCurve({Point(0, 0, 2), Point(10, 0, 2), Point(20, 0, 2)});
+        SetCurve({Point(0, 0, 2), Point(10, 0, 2), Point(20, 0, 2)}, axialU, axialV);
         history->ClearHistory();
         volume.OffsetPanoramicCurve(direction, false);
         EXPECT_EQ(Points(), (std::vector<Point>{Point(0, float(direction), 2), Point(10, float(direction), 2),
@@ -528,7 +530,7 @@ TEST_F(VolumeSections, OffsetMovesEveryPointOneMillimetreAcrossTheCurve)
     // A bent curve: every point moves 1 mm in the drawing plane, square to the bisector of its
     // neighbouring segments taken from the points as they were before the step.
     const std::vector<Point> bent = {Point(-6, 2, 0), Point(-3, -2, 0), Point(1, -3, 0), Point(5, -1, 0), Point(6, 3, 0)};
-    SetCurve(bent);
+    SetCurve(bent, axialU, axialV);
     history->ClearHistory();
     const std::vector<unsigned char> before = Bytes(P());
     const std::uint32_t id = volume.OffsetPanoramicCurve(1, true);

@@ -230,6 +230,11 @@ TEST_F(VolumeChunks, IndependentReaderSeesEveryFieldInTheStoredLayout)
     EXPECT_EQ(curve1["points"].toArray().size(), 4);
     EXPECT_EQ(curve1["marks"].toArray()[2].toObject()["key"].toInt(), 33);
     EXPECT_EQ(curve1["marks"].toArray()[2].toObject()["position"].toDouble(), 14.5);
+    // The file keeps the curves' points, mark points and normals with x and z negated against
+    // the volume's frame the program holds them in.
+    EXPECT_EQ(curve1["points"].toArray()[2].toArray(), Floats({-20.0, 6.0, 1.0}));
+    EXPECT_EQ(curve1["marks"].toArray()[1].toObject()["point"].toArray(), Floats({-1.0, 2.0, -4.0}));
+    EXPECT_EQ(curve1["marks"].toArray()[1].toObject()["normal"].toArray(), Floats({-0.0, 0.0, -1.0}));
     const QJsonArray files = dump["files"].toArray();
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files[1].toString().toStdWString(), L"/dicom/\u00c5se \U0001F9B7/IM0002.dcm");
@@ -267,6 +272,11 @@ TEST_F(VolumeChunks, IndependentReaderSeesEveryFieldInTheStoredLayout)
         }
     }
     EXPECT_EQ(loaded.GetLayerContainer().GetFileNames(), volume.GetFileNames());
+
+    // Saved again, the volume's chunks are the same bytes (the selection flags were not stored).
+    const auto before = ChunksOf(ReadFile(path), kVolumeChunkIds);
+    const auto after = ChunksOf(ReadFile(Save(loaded, "fields-again")), kVolumeChunkIds);
+    EXPECT_TRUE(before == after);
 }
 
 TEST_F(VolumeChunks, StudyWithoutLayersStillWritesTheVolumeRecords)
@@ -432,7 +442,8 @@ TEST_F(VolumeChunks, OlderParameterChunksAndShortOrLongerBlocksLoad)
         for (int c = 0; c < 2; ++c) {
             SCOPED_TRACE(c);
             ASSERT_EQ(p.m_Curves.m_vecPoints[c].size(), 3u);
-            EXPECT_EQ(p.m_Curves.m_vecPoints[c][1].x, 10.0f);
+            // The file keeps the curves' x and z negated against the volume's frame.
+            EXPECT_EQ(p.m_Curves.m_vecPoints[c][1].x, -10.0f);
             EXPECT_FALSE(p.m_Curves.m_vecToothMarks[c].empty());
             EXPECT_EQ(p.m_Curves.m_StartAxisV[c].y, 1.0f);
         }

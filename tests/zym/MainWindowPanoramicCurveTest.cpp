@@ -20,7 +20,6 @@
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -127,8 +126,7 @@ protected:
         axial->GetSliceFrame(frame);
         int seen = 0;
         for (const Point& control : Parameters().m_Curves.GetActivePoints()) {
-            // The curve keeps its points with x and z negated.
-            const Point at = axial->SceneToScreenPoint(Tovo::Utils::FlippedXZ(control), frame);
+            const Point at = axial->SceneToScreenPoint(control, frame);
             seen += ControlPointGreen(shown.pixel(qRound(at.x), qRound(at.y))) ? 1 : 0;
         }
         return seen;
@@ -141,9 +139,9 @@ protected:
         const Tovo::Layers::LayerContainerParameters& p = Parameters();
         QJsonArray points;
         // The reference takes patient millimetres (x to the patient's left, z to the head): the
-        // curve keeps its points with the volume's x already negated, and z negated too.
+        // volume's x negated.
         for (const Point& c : p.m_Curves.m_vecPoints[1])
-            points.append(QJsonArray{c.x, c.y, -c.z});
+            points.append(QJsonArray{-c.x, c.y, c.z});
         const Tovo::Components::PanoramicViewState& state = view->GetViewState();
         const QJsonObject request{{"folder", sample->filePath("ct")},
                                   {"kind", "image"},

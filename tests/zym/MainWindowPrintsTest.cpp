@@ -45,7 +45,6 @@
 #include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QDir>
 #include <QFile>
@@ -545,14 +544,13 @@ TEST_F(MainWindowPrints, TheDrillingProtocolListsEveryImplantAsTheStudyHoldsIt)
 }
 
 /// The lower arch of the sample jaw drawn on the axial slice as the active panoramic curve
-/// (patient millimetres; the curve keeps x and z negated).
+/// (patient millimetres: the volume's x runs to the patient's right).
 void DrawLowerArch(Tovo::Layers::LayerContainer& volume)
 {
     volume.GetParameters().m_Curves.m_nActiveCurve = 1;
     const float arch[5][3] = {{-28, 29.7f, 4}, {-16, -9.8f, 4}, {0, -21, 4}, {16, -9.8f, 4}, {28, 29.7f, 4}};
     for (const auto& a : arch)
-        volume.AppendPanoramicPoint(Tovo::Utils::FlippedXZ(Point(-a[0], a[1], a[2])), Tovo::Math::Vector(-1, 0, 0),
-                                    Tovo::Math::Vector(0, 1, 0));
+        volume.AppendPanoramicPoint(Point(-a[0], a[1], a[2]), Tovo::Math::Vector(-1, 0, 0), Tovo::Math::Vector(0, 1, 0));
 }
 
 /// The lower arch drawn, the cross-sections in a grid of 2 x 2 from the sixth.

@@ -3,6 +3,7 @@
 // scripts/make-sample-data.sh with its jaw scan as the mandible). A change made from the tool
 // bar, the Edit menu or a dock tab shows on the screen without a click into the view.
 #include "MainWindow.h"
+#include "tests/components/CameraReference.h"
 #include "tests/components/LibraryModelChoice.h"
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/TypeIntoSpinBox.h"
@@ -13,24 +14,32 @@
 #include "tests/zym/ShellTestSupport.h"
 #include "tests/zym/ViewFrame.h"
 #include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DICOMWidget.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/ListWidget.h"
+#include "tovo/components/ToothSelectionWidget.h"
 #include "tovo/components/tabwidgets/DrillGuideTabWidget.h"
 #include "tovo/components/tabwidgets/ImplantsTabWidget.h"
 #include "tovo/components/tabwidgets/OrientationTabWidget.h"
 #include "tovo/components/tabwidgets/SurgeryTabWidget.h"
 #include "tovo/components/tabwidgets/VirtualArticulatorTabWidget.h"
+#include "tovo/components/tabwidgets/WaxUpTabWidget.h"
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/layers/PanoramicCurves.h"
 #include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -85,6 +94,19 @@ int CountOfColour(const QImage& shown, const Tovo::Math::Color& colour)
         for (int x = 0; x < shown.width(); ++x)
             count += OfColour(shown.pixel(x, y), colour) ? 1 : 0;
     return count;
+}
+
+/// Where the picture differs from the one of before (by more than a little in its channels).
+QRect ChangedPixels(const QImage& shown, const QImage& before)
+{
+    QRect changed;
+    for (int y = 0; y < shown.height() && y < before.height(); ++y)
+        for (int x = 0; x < shown.width() && x < before.width(); ++x) {
+            const QRgb now = shown.pixel(x, y), then = before.pixel(x, y);
+            if (std::abs(qRed(now) - qRed(then)) + std::abs(qGreen(now) - qGreen(then)) + std::abs(qBlue(now) - qBlue(then)) > 48)
+                changed |= QRect(x, y, 1, 1);
+        }
+    return changed;
 }
 
 class MainWindowScreen : public Tovo::Test::ShellSampleFixture
@@ -335,6 +357,87 @@ TEST_F(MainWindowScreen, AProtrusionTypedIntoTheArticulatorTabMovesTheJawOnTheSc
     EXPECT_FLOAT_EQ(Scene().GetBothCondylesProtrusion(), 0.0f);
     const QImage back = ExpectScreenShowsTheChange(moved, QStringLiteral("articulator-protrusion-undone"));
     EXPECT_LT(DifferingShare(back, still), 0.002);
+}
+
+// The mandible's panoramic curve set in the axial view ("Set panoramic curve" > "Mandible": its
+// default arch and tooth marks) and tooth 44 clicked on the Wax-up tab's chart: the tooth stands
+// on the mark of 44. In the axial view its outline lies inside the mark's ring (the mark
+// selected, so that its ring alone takes the selection's colour; both read from the screen); in
+// the 3D view, seen from above, it covers the mark's point as the numpy camera reference projects
+// it from the view's camera. Edit > Undo takes it out of the 3D view.
+TEST_F(MainWindowScreen, AWaxUpToothFromTheChartStandsOnItsMarkInTheSliceAndThe3DView)
+{
+    const QString shots = Tovo::Test::ScreenshotFolder("screenshots/screen") + '/';
+    Tovo::Components::DICOMWidget* axial = window.findChild<Tovo::Components::DICOMViewWidget*>()->GetAxialView();
+    ASSERT_NE(axial, nullptr);
+    axial->ChoosePanoramicCurve(2);
+    Tovo::Layers::LayerContainer& volume = window.GetStudy()->GetLayerContainer();
+    const Tovo::Layers::ToothMark mark = volume.GetParameters().m_Curves.FindToothMark(44);
+    ASSERT_EQ(mark.m_nKey, 44) << "the default arch has its marks";
+    volume.SelectPanoramicToothMarks(44, false, nullptr);
+    // The slice views show the meshes' outlines; the 3D view, without the volume and the jaw,
+    // looks from above.
+    if (!window.GetAction("Show outline")->isChecked())
+        ClickToolButton(window, "Show outline");
+    ASSERT_TRUE(window.GetAction("Show outline")->isChecked());
+    HideVolume();
+    Scene().GetObjects().back()->SetVisible(false, nullptr);
+    window.GetAction("Top view")->trigger();
+    // The axial slice 10 mm below the curve's plane, where it cuts the lower tooth's neck, well
+    // inside the ring of its mark.
+    const QImage atCurve = Tovo::Test::SettledOnScreen(axial);
+    volume.MoveSectionAlongCurveNormal(-10.0f, false, true);
+    const QImage sliceBefore = Tovo::Test::OnScreenAfterChange(axial, atCurve);
+    const QImage empty = Tovo::Test::SettledOnScreen(view);
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+
+    auto* tab = ShowTab<Tovo::Components::WaxUpTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    QPushButton* button = tab->findChild<Tovo::Components::ToothSelectionWidget*>()->GetButton(QStringLiteral("44"));
+    ASSERT_TRUE(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    Tovo::Geometry::GeometryObject* tooth = Scene().GetGeometryObject(44 * 256);
+    ASSERT_NE(tooth, nullptr);
+
+    // The axial view: the ring of the selected mark and the tooth's outline.
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return OnScreen(axial) != sliceBefore; })) << "the axial view shows no change";
+    const QImage slice = Tovo::Test::SettledOnScreen(axial);
+    slice.save(shots + QStringLiteral("wax-up-tooth-axial.png"));
+    QRect ring;
+    for (int y = 0; y < slice.height(); ++y)
+        for (int x = 0; x < slice.width(); ++x) {
+            const QRgb pixel = slice.pixel(x, y);
+            if (std::abs(qRed(pixel) - 255) < 12 && std::abs(qGreen(pixel) - 120) < 12 && std::abs(qBlue(pixel) - 120) < 12)
+                ring |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(ring.isEmpty()) << "the selected mark's ring is not shown";
+    // The tooth's outline: what the slice shows now and did not before.
+    const QRect outline = ChangedPixels(slice, sliceBefore);
+    ASSERT_FALSE(outline.isEmpty()) << "the tooth is not cut by the axial slice";
+    EXPECT_TRUE(ring.adjusted(-2, -2, 2, 2).contains(outline))
+        << "outline " << outline.x() << "," << outline.y() << " " << outline.width() << "x" << outline.height() << ", ring "
+        << ring.x() << "," << ring.y() << " " << ring.width() << "x" << ring.height();
+
+    // The 3D view from above: the tooth covers the mark's point.
+    const QImage withTooth = ExpectScreenShowsTheChange(empty, QStringLiteral("wax-up-tooth-3d"));
+    const QRect shown = ChangedPixels(withTooth, empty);
+    ASSERT_FALSE(shown.isEmpty()) << "the tooth is not drawn";
+    const QJsonArray answers = Tovo::Test::RunCameraReference(
+        {QJsonObject{{"kind", "project"},
+                     {"camera", Tovo::Test::CameraJson(view->GetCameraState())},
+                     {"width", view->width()},
+                     {"height", view->height()},
+                     {"point", Tovo::Test::PointJson(mark.m_Point.Transform(Scene().GetParameters().sceneMatrix))}}});
+    ASSERT_EQ(answers.size(), 1);
+    const QJsonArray pixel = answers[0].toObject()["pixel"].toArray();
+    const QPoint at(static_cast<int>(std::lround(pixel[0].toDouble())), static_cast<int>(std::lround(pixel[1].toDouble())));
+    EXPECT_TRUE(shown.contains(at)) << "mark at " << at.x() << "," << at.y() << ", tooth " << shown.x() << "," << shown.y()
+                                    << " " << shown.width() << "x" << shown.height();
+
+    MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"))->trigger();
+    ASSERT_EQ(Scene().GetGeometryObject(44 * 256), nullptr);
+    const QImage undone = ExpectScreenShowsTheChange(withTooth, QStringLiteral("wax-up-tooth-undone"));
+    EXPECT_LT(DifferingShare(undone, empty), 0.002) << "the view does not show the scene without the tooth";
 }
 
 } // namespace MainWindowScreenCases

@@ -17,7 +17,6 @@
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -364,21 +363,19 @@ void DICOMViewWidget::ToothPositionSelectedSlot(int toothNumber)
     {
         Tovo::History::CommandsSet scope(true);
         // The coronal slice across the curve at the mark: its horizontal axis along the mark's
-        // normal, its vertical one towards the head (the curve keeps x and z negated).
-        Point up = Point(axialView->GetAxisV().Cross(axialView->GetAxisU()));
-        Tovo::Utils::FlipXZ(up);
+        // normal, its vertical one towards the head. The section's angles are those of this
+        // frame given a half turn about its own y axis.
         Tovo::Math::Matrix rotation;
-        rotation.SetRotationFromAxes(mark.m_Normal, Vector(up));
+        rotation.SetRotationFromAxes(mark.m_Normal, axialView->GetAxisV().Cross(axialView->GetAxisU()));
         rotation.Invert();
         Tovo::Math::Matrix frame;
         frame.SetIdentity();
         frame.Translate(mark.m_Point.x, mark.m_Point.y, mark.m_Point.z);
         frame.Multiply(rotation);
         frame.RotateZ(-90.0f);
-        Point angles = frame.GetRotationAngles();
-        Tovo::Utils::FlipXZ(angles);
-        volume.SetSectionDirection(Vector(angles), &scope, false);
-        volume.SetSectionCenter(Tovo::Utils::FlippedXZ(mark.m_Point), true, &scope, false);
+        frame.RotateY(180.0f);
+        volume.SetSectionDirection(Vector(frame.GetRotationAngles()), &scope, false);
+        volume.SetSectionCenter(mark.m_Point, true, &scope, false);
         if (p.m_fSliceStep > 0.0f)
             volume.SetCurrentPanoramicSlice(static_cast<int>(mark.m_fPosition / p.m_fSliceStep), true);
         // The coronal and sagittal views bring the new section centre to their middle.

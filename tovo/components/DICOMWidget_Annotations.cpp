@@ -134,7 +134,7 @@ void DICOMWidget::DrawPanoramicCurveOverlay(QPainter& painter, const SliceContex
     };
     std::vector<Point> p;
     for (const Point& control : controls)
-        p.push_back(Tovo::Utils::WorldToSlice(frame.plane.ProjectPoint(Tovo::Utils::FlippedXZ(control)), frame.worldToSlice, 1.0f,
+        p.push_back(Tovo::Utils::WorldToSlice(frame.plane.ProjectPoint(control), frame.worldToSlice, 1.0f,
                                               frame.screenAxes));
     std::vector<Point> samples = PanoramicCurveSamples(p);
     for (std::size_t i = 1; i < samples.size(); ++i)

@@ -362,9 +362,7 @@ void DICOMWidget::mouseMoveEvent(QMouseEvent* event)
             } else if (mouseMode == 26) {
                 AirwayDragStep(pos);
             } else if (mouseMode == 10) {
-                // Curve points are kept with the volume's x and z negated.
-                study->GetLayerContainer().MovePanoramicPoint(
-                    curvePointIndex, Vector(Tovo::Utils::FlippedXZ(MouseDisplacement(pos))), firstMove);
+                study->GetLayerContainer().MovePanoramicPoint(curvePointIndex, Vector(MouseDisplacement(pos)), firstMove);
                 firstMove = false;
             } else if (mouseMode == 24) {
                 ToothIconDragStep(pos);

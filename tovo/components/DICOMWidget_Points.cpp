@@ -17,7 +17,6 @@
 #include "tovo/measurements/CustomPlane.h"
 #include "tovo/measurements/Measurement.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,8 +192,7 @@ bool DICOMWidget::PressPickTool(const QPoint& pos, bool movedFocus)
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
     const Point under = WidgetToVolume(pos.x(), pos.y());
     if (state.curveMode) {
-        // Curve points are kept with the volume's x and z negated.
-        volume.AppendPanoramicPoint(Tovo::Utils::FlippedXZ(under), state.axisU, state.axisV);
+        volume.AppendPanoramicPoint(under, state.axisU, state.axisV);
         leftPressed = false;
         UpdateAndRepaint();
         return true;

@@ -9,7 +9,6 @@
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QMouseEvent>
 
@@ -27,9 +26,7 @@ QPoint lastToothIconPress(-1, -1);
 
 Point DICOMWidget::ToothIconCentre(const Tovo::Layers::ToothMark& mark, const SliceContext& frame) const
 {
-    Point p = mark.m_Point;
-    Tovo::Utils::FlipXZ(p);
-    return frame.ToScreen(p, GetEffectiveZoom(), state.pan);
+    return frame.ToScreen(mark.m_Point, GetEffectiveZoom(), state.pan);
 }
 
 float DICOMWidget::ToothIconRadius(const Tovo::Layers::ToothMark& mark) const
@@ -101,7 +98,7 @@ void DICOMWidget::ToothIconDragStep(const QPoint& pos)
     GetSliceFrame(frame);
     const Point under = frame.FromScreen(Point(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f),
                                          GetEffectiveZoom(), state.pan);
-    study->GetLayerContainer().MovePanoramicToothMark(selectedMarkKey, Tovo::Utils::FlippedXZ(under), firstMove);
+    study->GetLayerContainer().MovePanoramicToothMark(selectedMarkKey, under, firstMove);
     firstMove = false;
 }
 

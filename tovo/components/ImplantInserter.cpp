@@ -9,7 +9,6 @@
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -115,10 +114,9 @@ void ImplantInserter::AddImplant(Studies::Study* study, const Math::Vector&, con
             scene->RemoveImplant(existing);
             waxUp = false;
         }
-        // Tooth marks are kept with x and z negated.
-        const Math::Point position = Utils::FlippedXZ(mark.m_Point);
+        const Math::Point& position = mark.m_Point;
         Math::Matrix rotation;
-        rotation.SetRotationFromAxes(Math::Vector(Utils::FlippedXZ(mark.m_Normal)), up);
+        rotation.SetRotationFromAxes(mark.m_Normal, up);
         rotation.Invert();
         Math::Matrix placement;
         placement.Translate(position.x, position.y, position.z);

@@ -22,16 +22,16 @@ struct CurveWalk {
   Point lastBoundary;    ///< K after the last boundary
 };
 
-// Walks the active curve, its control points with x and z negated and projected onto the plane
-// through the origin with normal n, and calls boundary(B, K) every `step` millimetres of arc
-// (K: the previous boundary, first the curve's start). The walk stops when boundary returns false.
+// Walks the active curve, its control points projected onto the plane through the origin with
+// normal n, and calls boundary(B, K) every `step` millimetres of arc (K: the previous boundary,
+// first the curve's start). The walk stops when boundary returns false.
 CurveWalk WalkCurve(PanoramicCurves curves, const Vector& n, float step,
                     const std::function<bool(const Point& b, const Point& k)>& boundary)
 {
   CurveWalk walk;
   for (Point& p : curves.GetActivePoints()) {
-    const Vector flipped(-p.x, p.y, -p.z);
-    p = flipped - n * flipped.Dot(n);
+    const Vector v(p.x, p.y, p.z);
+    p = v - n * v.Dot(n);
   }
   walk.lastBoundary = curves.GetActivePoints().front();
   walk.next = step;

@@ -252,7 +252,9 @@ std::uint32_t LayerContainer::OffsetPanoramicCurve(int direction, bool record)
     if (p.size() <= 1)
         return 0;
     const int c = curves.GetActiveIndex();
-    const Vector up = curves.m_StartAxisV[c].Cross(curves.m_StartAxisU[c]);
+    // The normal of the view the curve was drawn in: +1 moves to the right of the way back to
+    // the curve's start as that view shows it.
+    const Vector up = curves.m_StartAxisU[c].Cross(curves.m_StartAxisV[c]);
     HistorySet* set = record ? new (std::nothrow) HistorySet() : nullptr;
     if (set)
         RecordParameters(set);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tovo::Layers {
 
@@ -16,18 +17,24 @@ namespace {
 constexpr float kHalfWidths[2][8] = {{3.9f, 3.9f, 3.9f, 3.9f, 3.9f, 5.2f, 5.2f, 5.2f},
                                      {2.8f, 3.0f, 3.4f, 4.0f, 4.0f, 5.6f, 5.6f, 5.6f}};
 
+// The study file's form of the marks from the volume's frame and back: x and z negated, a half
+// turn about y that is its own inverse and keeps every value's bits but the sign.
+void TurnHalfAboutY(std::vector<ToothMark>& marks)
+{
+    for (ToothMark& mark : marks) {
+        Tovo::Utils::FlipXZ(mark.m_Point);
+        Tovo::Utils::FlipXZ(mark.m_Normal);
+    }
+}
+
 } // namespace
 
 Vector PanoramicCurves::GetUpDirection() const
 {
     const int c = GetActiveIndex();
-    Point u = m_AxisU[c];
-    Point v = m_AxisV[c];
-    Tovo::Utils::FlipXZ(u);
-    Tovo::Utils::FlipXZ(v);
-    const Vector up = Vector(u).Cross(Vector(v));
-    // Towards the head (-z here, x and z being negated) whichever way the view's axes ran.
-    return up.z > 0.0f ? up * -1.0f : up;
+    const Vector up = m_AxisU[c].Cross(m_AxisV[c]);
+    // Towards the head (+z) whichever way the view's axes ran.
+    return up.z < 0.0f ? up * -1.0f : up;
 }
 
 Vector PanoramicCurves::GetPlaneNormal() const
@@ -209,11 +216,8 @@ void PanoramicCurves::CreateDefaultCurve(int columns, int rows, float voxelSize,
     const Vector u = Math::Normalized(axisU) * r;
     const Vector v = Math::Normalized(axisV) * r;
     const Vector offsets[5] = {(v - u) * 0.5f, (u + v) * -0.5f, -v, (u - v) * 0.5f, (u + v) * 0.5f};
-    for (const Vector& offset : offsets) {
-        Point p = centre + offset;
-        Tovo::Utils::FlipXZ(p);
-        m_vecPoints[c].push_back(p);
-    }
+    for (const Vector& offset : offsets)
+        m_vecPoints[c].push_back(centre + offset);
     Update();
 }
 
@@ -313,10 +317,43 @@ std::vector<ToothMark> PanoramicCurves::GetSelectedToothMarks() const
     return selected;
 }
 
-void PanoramicCurves::AppendPointToBothCurves(const Point& point)
+std::vector<Point> PanoramicCurves::GetStoredPoints(int curve) const
+{
+    std::vector<Point> points = m_vecPoints[curve == 1 ? 1 : 0];
+    for (Point& point : points)
+        Tovo::Utils::FlipXZ(point);
+    return points;
+}
+
+std::vector<ToothMark> PanoramicCurves::GetStoredMarks(int curve) const
+{
+    std::vector<ToothMark> marks = m_vecToothMarks[curve == 1 ? 1 : 0];
+    TurnHalfAboutY(marks);
+    return marks;
+}
+
+void PanoramicCurves::AppendStoredPoints(const std::vector<Point>& points)
+{
+    std::vector<Point>& active = GetActivePoints();
+    active.reserve(active.size() + points.size());
+    for (const Point& point : points)
+        active.push_back(Tovo::Utils::FlippedXZ(point));
+    if (!points.empty()) {
+        GetActiveMarks().clear();
+        Update();
+    }
+}
+
+void PanoramicCurves::SetStoredMarks(std::vector<ToothMark> marks)
+{
+    TurnHalfAboutY(marks);
+    GetActiveMarks() = std::move(marks);
+}
+
+void PanoramicCurves::AppendStoredPointToBothCurves(const Point& point)
 {
     for (int c = 0; c < 2; ++c) {
-        m_vecPoints[c].push_back(point);
+        m_vecPoints[c].push_back(Tovo::Utils::FlippedXZ(point));
         m_vecToothMarks[c].clear();
     }
 }

@@ -11,6 +11,9 @@ namespace Tovo::Layers {
 
 /// Two curves through user-placed control points, sampled as cubic Bezier segments, each with
 /// sixteen tooth marks placed by arc length. All operations act on the active curve unless noted.
+/// Points, marks and normals are in the volume's frame (the millimetres the slice views and the
+/// scene share); the study file keeps them with x and z negated, a form only the Stored
+/// functions give and take.
 class PanoramicCurves {
 public:
     /// Visitor of the curve samples: (step within the segment, {current sample, previous sample}).
@@ -67,8 +70,19 @@ public:
     std::vector<ToothMark> GetSelectedToothMarks() const;
     /// Sum of the unscaled half-widths of the active curve's marks.
     float GetTotalHalfWidth() const;
-    /// Appends the point to both curves and empties both lists of marks.
-    void AppendPointToBothCurves(const Tovo::Math::Point& point);
+
+    /// The curve's control points in the study file's form.
+    std::vector<Tovo::Math::Point> GetStoredPoints(int curve) const;
+    /// The curve's tooth marks in the study file's form.
+    std::vector<ToothMark> GetStoredMarks(int curve) const;
+    /// Appends control points read in the study file's form to the active curve; with any, its
+    /// marks are rebuilt afresh (one rebuild gives the curve a rebuild after every point gives).
+    void AppendStoredPoints(const std::vector<Tovo::Math::Point>& points);
+    /// Replaces the active curve's marks by marks read in the study file's form.
+    void SetStoredMarks(std::vector<ToothMark> marks);
+    /// Appends a point read in the study file's form to both curves and empties both lists of
+    /// marks.
+    void AppendStoredPointToBothCurves(const Tovo::Math::Point& point);
 
     /// The active curve's index (0 or 1).
     int GetActiveIndex() const { return m_nActiveCurve == 1 ? 1 : 0; }
@@ -80,8 +94,7 @@ public:
     std::vector<ToothMark>& GetActiveMarks() { return m_vecToothMarks[GetActiveIndex()]; }
 
 private:
-    // The active curve's vertical direction, FlipXZ(axisU) x FlipXZ(axisV) turned towards the
-    // head.
+    // The active curve's vertical direction, axisU x axisV turned towards the head.
     Tovo::Math::Vector GetUpDirection() const;
 };
 

@@ -7,9 +7,9 @@ namespace Tovo::Layers {
 
 /// A tooth of the jaw placed along a panoramic curve by its arc length.
 struct ToothMark {
-    /// Position on the curve (set by the curve's Update).
+    /// Position on the curve in the volume's frame (set by the curve's Update).
     Tovo::Math::Point m_Point;
-    /// Horizontal direction across the curve at that position.
+    /// Horizontal direction across the curve at that position, in the volume's frame.
     Tovo::Math::Vector m_Normal;
     /// FDI tooth number.
     int m_nKey = 0;

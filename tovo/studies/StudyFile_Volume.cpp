@@ -17,6 +17,7 @@
 #include <deque>
 #include <future>
 #include <new>
+#include <utility>
 #include <vector>
 
 // Samples go to and from the file as the layer holds them in memory.
@@ -159,43 +160,34 @@ bool ReadSectionPoints(ParameterReader& reader, Layers::PanoramicCurves& curves,
     return true;
 }
 
-// Appends the listed points to the active curve and rebuilds it with an empty mark list. One
-// rebuild after the last point gives the curve that a rebuild after every point would give.
+// Appends the listed points to the active curve and rebuilds it with an empty mark list (when
+// any were listed). A list cut short appends nothing.
 bool ReadCurvePoints(ParameterReader& reader, Layers::PanoramicCurves& curves, int countNumber, int pointNumber)
 {
     std::uint32_t count = 0;
     if (!reader.Count(count, kPointSize, countNumber))
         return false;
-    std::vector<Math::Point>& points = curves.GetActivePoints();
-    points.reserve(points.size() + count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        Math::Point point;
-        if (!reader.WholePoint(point, pointNumber + 100 * static_cast<int>(i)))
+    std::vector<Math::Point> points(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (!reader.WholePoint(points[i], pointNumber + 100 * static_cast<int>(i)))
             return false;
-        points.push_back(point);
-    }
-    if (count > 0) {
-        curves.GetActiveMarks().clear();
-        curves.Update();
-    }
+    curves.AppendStoredPoints(points);
     return true;
 }
 
-// Replaces the active curve's marks by the listed ones, selection cleared.
+// Replaces the active curve's marks by the listed ones, selection cleared; a list cut short
+// leaves none.
 bool ReadCurveMarks(ParameterReader& reader, Layers::PanoramicCurves& curves, int countNumber, int fieldNumber)
 {
-    std::vector<Layers::ImplantMark>& marks = curves.GetActiveMarks();
-    marks.clear();
+    curves.GetActiveMarks().clear();
     std::uint32_t count = 0;
     if (!reader.Count(count, kMarkSize, countNumber))
         return false;
-    marks.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        Layers::ImplantMark mark;
-        if (!reader.Mark(mark, fieldNumber + 100 * static_cast<int>(i)))
+    std::vector<Layers::ImplantMark> marks(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (!reader.Mark(marks[i], fieldNumber + 100 * static_cast<int>(i)))
             return false;
-        marks.push_back(mark);
-    }
+    curves.SetStoredMarks(std::move(marks));
     return true;
 }
 
@@ -222,12 +214,12 @@ bool WriteCurve(StudyChunkWriter& out, const Layers::PanoramicCurves& curves, in
     if (!WriteVector(out, u.x, u.y, u.z) || !WriteVector(out, v.x, v.y, v.z) ||
         !out.WriteU32(static_cast<std::uint32_t>(curves.m_vecPoints[c].size())))
         return false;
-    for (const Math::Point& point : curves.m_vecPoints[c])
+    for (const Math::Point& point : curves.GetStoredPoints(c))
         if (!WritePointValue(out, point))
             return false;
     if (!out.WriteU32(static_cast<std::uint32_t>(curves.m_vecToothMarks[c].size())))
         return false;
-    for (const Layers::ImplantMark& mark : curves.m_vecToothMarks[c])
+    for (const Layers::ImplantMark& mark : curves.GetStoredMarks(c))
         if (!WritePointValue(out, mark.m_Point) || !WriteVector(out, mark.m_Normal.x, mark.m_Normal.y, mark.m_Normal.z) ||
             !out.WriteI32(mark.m_nKey) || !out.WriteF32(mark.m_fHalfWidth) || !out.WriteF32(mark.m_fPosition))
             return false;
@@ -392,7 +384,7 @@ bool Study::LoadChunkLAYER_CONTAINER_PARAMETERS_OLD(StudyChunkReader& chunk, std
         Math::Point point;
         if (!reader.WholePoint(point, 6 + 10 * static_cast<int>(i)))
             return false;
-        curves.AppendPointToBothCurves(point);
+        curves.AppendStoredPointToBothCurves(point);
     }
     if (!ReadSectionPoints(reader, curves, 0, 7))
         return false;

@@ -149,6 +149,8 @@ void Study::AddWaxUpTooth(const std::wstring& tooth, const Math::Matrix& placeme
 
     commands.NotifyStudyChanged();
     commands.NotifyAllViewsChanged();
+    // The slice views draw the new tooth's outline too.
+    commands.NotifyVolumeAndSceneChanged();
 }
 
 } // namespace Tovo::Studies

@@ -514,12 +514,23 @@ void AirwaysTabWidget::ClearActionTriggered()
 void AirwaysTabWidget::RemoveActionTriggered()
 {
     Geometry::Geometry* scene = Scene();
-    if (!scene || !AirwayAt(m_CurrentRow))
+    Measurements::AirwaysMeasurement* airway = AirwayAt(m_CurrentRow);
+    if (!scene || !airway)
         return;
+    // The clicked airway takes its own mask along (the checked airway's mask may be another
+    // one), unless another airway still uses it; one undo step brings both back.
+    Layers::LayerMaskContainer* mask = airway->GetMask();
     auto* set = new History::HistorySet;
     scene->RemoveAirwaysMeasurement(m_CurrentRow, set);
+    for (const Measurements::AirwaysMeasurement* other : scene->GetAirwaysMeasurements())
+        if (other && other->GetMask() == mask)
+            mask = nullptr;
     Layers::LayerContainer& volume = m_Study->GetLayerContainer();
-    volume.RemoveActiveMask(nullptr);
+    const int index = MaskIndex(volume, mask);
+    if (index >= 0) {
+        volume.SetActiveMask(index, set);
+        volume.RemoveActiveMask(set);
+    }
     if (!volume.GetMaskSets().empty())
         volume.SetActiveMask(0, set);
     History::HistoryManager::GetInstance()->PushSet(set);

@@ -516,15 +516,21 @@ void Objects3DTabWidget::UploadWithScanBodiesActionTriggered()
         }
     };
     for (Implants::Implant* implant : Scene()->GetImplants()) {
-        const Implants::ImplantLayer* layer =
+        Implants::ImplantLayer* layer =
             implant->IsVisible() && implant->GetDefinition() ? implant->GetDefinition()->GetLayer(11) : nullptr;
-        if (!layer || layer->GetVertexCount() == 0)
+        if (!layer)
+            continue;
+        // The scan body's mesh is the one made from its mesh file, placed as the implant draws it.
+        layer->BuildFileObject();
+        const Geometry::GeometryObject* scanBody = layer->GetFileObject();
+        if (!scanBody || scanBody->GetVertexCount() == 0)
             continue;
         Math::Matrix matrix = Scene()->GetItemMatrix(implant);
         matrix.RotateX(-90.0f);
+        matrix.RotateY(static_cast<float>(layer->GetRotation()));
         matrix.Translate(0.0f, static_cast<float>(layer->GetOffset()), 0.0f);
-        matrix.RotateY(static_cast<float>(layer->GetAngleOffset()));
-        append(*layer, matrix);
+        matrix.Multiply(scanBody->GetMatrix());
+        append(*scanBody, matrix);
     }
     append(*object, object->GetWorldMatrix());
     Geometry::GeometryObject* upload = Geometry::Geometry::CreateObjectFromMesh(

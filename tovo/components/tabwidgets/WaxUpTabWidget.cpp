@@ -7,8 +7,8 @@
 #include "tovo/layers/ToothMark.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
+#include "tovo/math/Vector.h"
 #include "tovo/studies/Study.h"
-#include "tovo/utils/SliceProjection.h"
 
 #include <QVBoxLayout>
 
@@ -57,11 +57,15 @@ Math::Matrix WaxUpTabWidget::ToothPlacement(const Studies::Study& study, const Q
     // A curve without a mark of this tooth would give no frame at all: the tooth then stays at
     // the identity placement, as without a curve.
     if (!curves.m_vecPoints[lower ? 1 : 0].empty() && mark.m_nKey != 0) {
+        // The stock tooth runs from its crown to its root along its z: along the normal of the
+        // plane the active curve was drawn in, turned towards the head (+z) whichever way that
+        // view's axes ran; the lower tooth is turned over below.
         const int active = curves.GetActiveIndex();
-        Math::Point up(Math::Vector(curves.m_AxisU[active]).Cross(curves.m_AxisV[active]));
-        Utils::FlipXZ(up);
+        Math::Vector up = curves.m_AxisU[active].Cross(curves.m_AxisV[active]);
+        if (up.z < 0.0f)
+            up = up * -1.0f;
         Math::Matrix rotation;
-        rotation.SetRotationFromAxes(mark.m_Normal, Math::Vector(up));
+        rotation.SetRotationFromAxes(mark.m_Normal, up);
         rotation.Invert();
         placement.Translate(mark.m_Point.x, mark.m_Point.y, mark.m_Point.z);
         placement.Multiply(rotation);
