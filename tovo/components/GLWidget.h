@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -96,10 +97,12 @@ public:
     /// parts not asked for. The projection follows the tile while tiled rendering is active.
     static Tovo::Math::Matrix ComposeViewMatrix(const CameraState& camera, int width, int height,
                                                 bool withRotation, bool withZoom, bool withPan);
-    /// Box of what the view shows, seen through a view matrix (x and y span -1..1 on screen).
-    using ScreenBoxFunction = std::function<Tovo::Math::BoundingBox(const Tovo::Math::Matrix&)>;
+    /// Box of what the view shows, seen through a view matrix (x and y span -1..1 on screen);
+    /// none when the view shows nothing.
+    using ScreenBoxFunction = std::function<std::optional<Tovo::Math::BoundingBox>(const Tovo::Math::Matrix&)>;
     /// The zoom search of FitView: from zoom 0.1 in steps of 0.05 until the screen box is wider
     /// or taller than the view, then centres the box and steps back once (never below 0.1).
+    /// A view that shows nothing, or nothing wide or tall, leaves the camera as it is.
     static void FitCamera(CameraState& camera, int width, int height, const ScreenBoxFunction& screenBox);
     /// The box of a box's eight corners under a matrix.
     static Tovo::Math::BoundingBox TransformBox(const Tovo::Math::BoundingBox& box, const Tovo::Math::Matrix& matrix);
