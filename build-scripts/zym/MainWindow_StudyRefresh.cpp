@@ -131,6 +131,8 @@ const ActionRule actionRules[] = {
     {{"Undo"}, [](const StudyActionState& s) { return s.canUndo; }, nullptr},
     {{"Redo"}, [](const StudyActionState& s) { return s.canRedo; }, nullptr},
     {{"Clear history"}, [](const StudyActionState& s) { return s.canUndo || s.canRedo; }, nullptr},
+    {{"Pick point"}, [](const StudyActionState& s) { return s.study && s.layout->CanPickPoint(); },
+     [](const StudyActionState& s) { return s.layout && s.layout->GetFocusedOperationMode() == 6; }},
     {{"Front view", "Back view", "Left view", "Right view", "Top view", "Bottom view"},
      [](const StudyActionState& s) { return s.study && s.layout->GetFocusedGLWidget() != nullptr; }, nullptr},
     {{"Wax-up", "Implant editor", "Reset view", "Show/Hide all tabs", "Show default tabs"},

@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellSampleFixture.h"
+#include "tests/zym/ViewFrame.h"
 
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/GLWidget.h"
@@ -36,6 +37,8 @@
 
 namespace {
 
+using Tovo::Test::GreenNear;
+
 QString Screenshots()
 {
     const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/zym/Guides2D-screenshots");
@@ -56,20 +59,6 @@ QPoint ViewPixel(const QPointF& p, int w, int h)
 {
     return QPoint(static_cast<int>(std::lround(w / 2 + p.x() * h / w * (w / 2))),
                   static_cast<int>(std::lround(h / 2 - p.y() * (h / 2))));
-}
-
-/// Whether a pixel near at (within one pixel) is the guides' green.
-bool GreenNear(const QImage& frame, const QPoint& at)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            if (!frame.rect().contains(at + QPoint(dx, dy)))
-                continue;
-            const QColor c = frame.pixelColor(at + QPoint(dx, dy));
-            if (c.green() > 200 && c.red() < 60 && c.blue() < 60)
-                return true;
-        }
-    return false;
 }
 
 class MainWindowGuides2D : public Tovo::Test::ShellSampleFixture

@@ -254,6 +254,12 @@ public:
     bool PickObjectPoint(float x, float y, const Tovo::Math::Matrix& m, Tovo::Math::GeometryObjectPoint& point);
     /// Hit on the volume, only while the layout shows it.
     bool PickVolumePoint(float x, float y, const Tovo::Math::Matrix& m, Tovo::Math::VolumePoint& point);
+    /// Whether a left click may pick as a right click does (the pick-point view mode): the
+    /// scene's pick mode takes a point that this view shows (cut polyline points in the
+    /// view-point picking view, mesh points while the meshes are shown, volume points while the
+    /// volume is shown, additional or 2D points anywhere). False without a study, a layout or
+    /// the view's scene.
+    bool CanPickPoint() const;
 
     // ---- Drawing ----
 
