@@ -412,6 +412,11 @@ private:
     const QImage& ButtonPicture(const std::wstring& file);
     /// The superimposition, pick-mode and collision lines from line y on; the next free line.
     int PaintPickHints(QPainter& painter, int y);
+    /// The line of the contour pick modes (24, 20, 21) at line y; the next free line.
+    int PaintContourHint(QPainter& painter, int y);
+    /// With exactly Control or exactly Shift held: a green mark on the current item's
+    /// manipulator point, a cross for Control, a circle for Shift.
+    void PaintManipulatorIndicator(QPainter& painter);
     /// The rotation and panning lines of the current object and group from line y on; the next
     /// free line.
     int PaintTransformInfo(QPainter& painter, int y);
