@@ -60,17 +60,6 @@ bool OfColour(QRgb pixel, const Tovo::Math::Color& colour)
     return (r * colour.r + g * colour.g + b * colour.b) / (length * reference) > 0.97;
 }
 
-/// Where the mesh of this colour lies on the screen.
-QRect PixelsOfColour(const QImage& shown, const Tovo::Math::Color& colour)
-{
-    QRect found;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (OfColour(shown.pixel(x, y), colour))
-                found |= QRect(x, y, 1, 1);
-    return found;
-}
-
 /// The number of pixels of the colour's hue.
 int CountOfColour(const QImage& shown, const Tovo::Math::Color& colour)
 {
@@ -172,6 +161,22 @@ protected:
         QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, at);
     }
 
+    /// Where the jaw lies on the screen shown: the pixels of its colour that go while the 3D
+    /// objects are hidden (the view's white texts and buttons have the hue of a grey jaw).
+    QRect JawOnScreen(const QImage& shown)
+    {
+        ClickToolButton("Show 3D objects");
+        const QImage without = ExpectScreenShowsTheChange(shown, QStringLiteral("objects-hidden"));
+        ClickToolButton("Show 3D objects");
+        ExpectScreenShowsTheChange(without, QStringLiteral("objects-shown"));
+        QRect found;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (OfColour(shown.pixel(x, y), JawColour()) && shown.pixel(x, y) != without.pixel(x, y))
+                    found |= QRect(x, y, 1, 1);
+        return found;
+    }
+
     /// The screen without the volume, the jaw alone.
     QImage HideVolume()
     {
@@ -257,6 +262,7 @@ TEST_F(MainWindowScreen, AnObjectMovedFromTheObjects3DTabMovesOnTheScreen)
 TEST_F(MainWindowScreen, ADrillGuideRegionPickedInTheViewIsShownUntilCancel)
 {
     const QImage jawOnly = HideVolume();
+    const QRect jaw = JawOnScreen(jawOnly);
     auto* tab = ShowTab<Tovo::Components::DrillGuideTabWidget>();
     ASSERT_NE(tab, nullptr);
     QPushButton* create = Tovo::Test::ButtonText(tab, QStringLiteral("Create drill guide"));
@@ -268,7 +274,6 @@ TEST_F(MainWindowScreen, ADrillGuideRegionPickedInTheViewIsShownUntilCancel)
     const QImage picking = Tovo::Test::SettledOnScreen(view);
 
     // Three plane points across the front of the jaw, then four outline points around them.
-    const QRect jaw = PixelsOfColour(jawOnly, JawColour());
     ASSERT_GT(jaw.width(), 100);
     const QPoint c(jaw.center().x(), jaw.top() + jaw.height() * 3 / 4);
     const QPoint points[] = {c + QPoint(-30, -10), c + QPoint(30, -10), c + QPoint(0, 10),  c + QPoint(-40, -20),
@@ -301,6 +306,7 @@ TEST_F(MainWindowScreen, ADrillGuideRegionPickedInTheViewIsShownUntilCancel)
 TEST_F(MainWindowScreen, AnUndoneSurgeryCutBringsTheJawBackInItsColour)
 {
     const QImage jawOnly = HideVolume();
+    const QRect box = JawOnScreen(jawOnly);
     const int jawPixels = CountOfColour(jawOnly, JawColour());
     ASSERT_GT(jawPixels, 5000);
     Tovo::Geometry::Geometry& scene = Scene();
@@ -308,7 +314,6 @@ TEST_F(MainWindowScreen, AnUndoneSurgeryCutBringsTheJawBackInItsColour)
     auto* tab = ShowTab<Tovo::Components::SurgeryTabWidget>();
     ASSERT_NE(tab, nullptr);
     QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("pickCutPoints")), Qt::LeftButton);
-    const QRect box = PixelsOfColour(jawOnly, JawColour());
     RightClick(QPoint(box.left() - 10, box.center().y()));
     RightClick(QPoint(box.right() + 10, box.center().y()));
     ASSERT_EQ(scene.GetParameters().cutPolylinePoints.size(), 2u);
