@@ -78,12 +78,8 @@ protected:
         scene = window.GetStudy()->GetActiveGeometry();
         ASSERT_NE(scene, nullptr);
         window.GetAction("One view")->trigger();
-        tab = window.findChild<Tovo::Components::MeasurementsTabWidget*>();
+        tab = ShowMeasurementsTab(window);
         ASSERT_NE(tab, nullptr);
-        if (!tab->isVisible())
-            window.GetAction("Measurements")->trigger();
-        tab->raise();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return tab->isVisible(); }));
         tab->GetToolBox()->setCurrentIndex(3);
         view = window.CurrentView()->GetFocusedGLWidget();
         ASSERT_NE(view, nullptr);

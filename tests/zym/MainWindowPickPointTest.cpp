@@ -4,6 +4,7 @@
 // pick tools), and once chosen a left click picks as a right click does: two left clicks with the
 // 2D guide tool make a guide through the clicked places, drawn there in green.
 #include "MainWindow.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ViewFrame.h"
@@ -24,7 +25,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,13 +38,6 @@ using Tovo::Components::BaseViewWidget;
 using Tovo::Test::GreenNear;
 using Tovo::Components::GLWidget;
 
-QString PickPointShots()
-{
-    const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/zym/PickPoint-screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
-
 class MainWindowPickPoint : public Tovo::Test::ShellSampleFixture
 {
 protected:
@@ -56,12 +49,8 @@ protected:
             return;
         scene = window.GetStudy()->GetActiveGeometry();
         window.GetAction("One view")->trigger();
-        tab = window.findChild<Tovo::Components::MeasurementsTabWidget*>();
+        tab = ShowMeasurementsTab(window);
         ASSERT_NE(tab, nullptr);
-        if (!tab->isVisible())
-            window.GetAction("Measurements")->trigger();
-        tab->raise();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return tab->isVisible(); }));
         pickPoint = window.GetAction("Pick point");
         ASSERT_NE(pickPoint, nullptr);
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
@@ -202,7 +191,7 @@ TEST_F(MainWindowPickPoint, InThePickPointModeALeftClickPicksWhereItIsDrawn)
         shown = Tovo::Test::OnScreen(view);
         return GreenNear(shown, (a + b) / 2) && GreenNear(shown, a) && GreenNear(shown, b);
     });
-    EXPECT_TRUE(shown.save(PickPointShots() + "/left-click-guide.png"));
+    EXPECT_TRUE(shown.save(Tovo::Test::ScreenshotFolder("tests/zym/PickPoint-screenshots") + "/left-click-guide.png"));
     EXPECT_TRUE(GreenNear(shown, a));
     EXPECT_TRUE(GreenNear(shown, b));
     EXPECT_TRUE(GreenNear(shown, (a + b) / 2));
