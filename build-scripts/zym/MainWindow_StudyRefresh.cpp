@@ -121,6 +121,8 @@ const ActionRule actionRules[] = {
     {{"Undo"}, [](const StudyActionState& s) { return s.canUndo; }, nullptr},
     {{"Redo"}, [](const StudyActionState& s) { return s.canRedo; }, nullptr},
     {{"Clear history"}, [](const StudyActionState& s) { return s.canUndo || s.canRedo; }, nullptr},
+    {{"Pick point"}, [](const StudyActionState& s) { return s.study && s.layout->CanPickPoint(); },
+     [](const StudyActionState& s) { return s.layout && s.layout->GetFocusedOperationMode() == 6; }},
     // The cephalometry mode keeps its one view facing the picture from a side.
     {{"Front view", "Back view", "Top view", "Bottom view"},
      [](const StudyActionState& s) {

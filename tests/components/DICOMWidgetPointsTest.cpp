@@ -130,6 +130,52 @@ protected:
         return airway;
     }
 
+    /// Marks the lumen of an upright airway through the volume's centre in the airway's mask:
+    /// columns 17-23 and rows 12-18 of layers 2-18 (scene y from -1.4 to 1.4 mm).
+    void FillLumen(Tovo::Measurements::AirwaysMeasurement& airway)
+    {
+        Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+        for (std::uint32_t l = 2; l <= 18; ++l) {
+            const Tovo::Layers::Layer* layer = volume.GetLayer(l);
+            if (!airway.GetMask()->HasLayerMask(layer)) {
+                ASSERT_TRUE(airway.GetMask()->AddLayerMask(layer, nullptr));
+            }
+            Tovo::Layers::LayerMask* bits = airway.GetMask()->GetLayerMask(layer);
+            for (std::uint32_t r = 12; r <= 18; ++r)
+                for (std::uint32_t c = 17; c <= 23; ++c)
+                    bits->SetBit(c, r, true);
+        }
+    }
+
+    /// A new airway of the scene whose mask becomes the active mask: the upright lumen, a path
+    /// along scene z from -4 to 4 mm, and every section of the given area (mm2) inside the
+    /// volume's box; null when its mask cannot be made.
+    Tovo::Measurements::AirwaysMeasurement* UprightAirway(float area)
+    {
+        Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+        auto* airway = new Tovo::Measurements::AirwaysMeasurement(scene);
+        scene->GetAirwaysMeasurements().push_back(airway);
+        if (!airway->CreateMask(study.get(), nullptr))
+            return nullptr;
+        volume.SetActiveMask(static_cast<int>(volume.GetMaskSets().size()) - 1, nullptr);
+        for (const Point& p : {Point(0.0f, 0.0f, -4.0f), Point(0.0f, 0.0f, 4.0f)}) {
+            Tovo::Measurements::AirwayPathPoint control;
+            Tovo::Measurements::AirwaysMeasurement::VoxelOf(volume, p, control.voxel);
+            control.point = GeometryObjectPoint(p, -1);
+            airway->AddControlPoint(control, study.get());
+        }
+        // The second point analysed the phantom; the lumen and its areas are laid in by hand
+        // instead.
+        airway->GetMask()->Clear();
+        FillLumen(*airway);
+        EXPECT_GT(airway->GetSamples().size(), 2u);
+        airway->GetAreas().assign(airway->GetSamples().size(), area);
+        Tovo::Measurements::AirwayPathPoint low, high;
+        high.voxel[0] = 40, high.voxel[1] = 30, high.voxel[2] = 20;
+        airway->SetBox(low, high);
+        return airway;
+    }
+
     /// Saves the study into a temporary folder, which clears its modified mark.
     void SaveUnmodified()
     {
@@ -522,40 +568,13 @@ TEST_F(SlicePoints, TheDensityReadOutShowsTheSampleUnderTheMouse)
 
 TEST_F(SlicePoints, TheAirwayOverlayShowsThePathAndTheSectionUnderTheMouse)
 {
-    // An upright airway through the volume's centre: its lumen fills columns 17-23 and rows
-    // 12-18 of layers 2-18 of its mask (scene y from -1.4 to 1.4 mm), its path runs along scene z.
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
-    auto* airway = new Tovo::Measurements::AirwaysMeasurement(scene);
-    scene->GetAirwaysMeasurements().push_back(airway);
-    ASSERT_TRUE(airway->CreateMask(study.get(), nullptr));
-    volume.SetActiveMask(static_cast<int>(volume.GetMaskSets().size()) - 1, nullptr);
+    Tovo::Measurements::AirwaysMeasurement* airway = UprightAirway(12.5f);
+    ASSERT_NE(airway, nullptr);
     ASSERT_EQ(volume.GetActiveMask(), airway->GetMask());
-    const auto fillLumen = [&] {
-        for (std::uint32_t l = 2; l <= 18; ++l) {
-            const Tovo::Layers::Layer* layer = volume.GetLayer(l);
-            if (!airway->GetMask()->HasLayerMask(layer)) {
-                ASSERT_TRUE(airway->GetMask()->AddLayerMask(layer, nullptr));
-            }
-            Tovo::Layers::LayerMask* bits = airway->GetMask()->GetLayerMask(layer);
-            for (std::uint32_t r = 12; r <= 18; ++r)
-                for (std::uint32_t c = 17; c <= 23; ++c)
-                    bits->SetBit(c, r, true);
-        }
-    };
-    for (const Point& p : {Point(0.0f, 0.0f, -4.0f), Point(0.0f, 0.0f, 4.0f)}) {
-        Tovo::Measurements::AirwayPathPoint control;
-        Tovo::Measurements::AirwaysMeasurement::VoxelOf(volume, p, control.voxel);
-        control.point = GeometryObjectPoint(p, -1);
-        airway->AddControlPoint(control, study.get());
-    }
-    // The second point analysed the phantom; the lumen and its areas are laid in by hand instead.
-    airway->GetMask()->Clear();
-    fillLumen();
-    ASSERT_GT(airway->GetSamples().size(), 2u);
-    airway->GetAreas().assign(airway->GetSamples().size(), 12.5f);
+    const auto fillLumen = [&] { FillLumen(*airway); };
     Tovo::Measurements::AirwayPathPoint low, high;
     high.voxel[0] = 40, high.voxel[1] = 30, high.voxel[2] = 20;
-    airway->SetBox(low, high);
 
     // The sagittal view (volume y right, z down), where the read-out applies. The window spans
     // every sample, so that the slice is not a white field under the white read-out labels.
@@ -626,6 +645,48 @@ TEST_F(SlicePoints, TheAirwayOverlayShowsThePathAndTheSectionUnderTheMouse)
     airway->GetState().controlPoints[1] = moved;
     view->UpdateAndRepaint();
     EXPECT_FALSE(redAt(onPath));
+}
+
+// Of several airways over the voxel under the mouse, the first with a section there gives the
+// read-out, whichever airways follow it: one with a lumen there but no sections, one without a
+// lumen there.
+TEST_F(SlicePoints, TheAirwayReadOutKeepsTheSectionAnEarlierAirwayFound)
+{
+    Tovo::Measurements::AirwaysMeasurement* analysed = UprightAirway(12.5f);
+    ASSERT_NE(analysed, nullptr);
+    auto* unanalysed = new Tovo::Measurements::AirwaysMeasurement(scene);
+    scene->GetAirwaysMeasurements().push_back(unanalysed);
+    ASSERT_TRUE(unanalysed->CreateMask(study.get(), nullptr));
+    FillLumen(*unanalysed);
+    auto* elsewhere = new Tovo::Measurements::AirwaysMeasurement(scene);
+    scene->GetAirwaysMeasurements().push_back(elsewhere);
+    ASSERT_TRUE(elsewhere->CreateMask(study.get(), nullptr));
+
+    const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    Tovo::Measurements::AirwayPathPoint sample;
+    sample.point = GeometryObjectPoint(Point(0.0f, 0.0f, 1.0f), -1);
+    Tovo::Measurements::AirwaysMeasurement::VoxelOf(volume, sample.point.point, sample.voxel);
+    const Tovo::Layers::Layer* layer = volume.GetLayer(static_cast<std::size_t>(sample.voxel[2]));
+    using List = std::vector<Tovo::Measurements::AirwaysMeasurement*>;
+    const struct {
+        const char* name;
+        List airways;
+        bool found;
+    } cases[] = {
+        {"the analysed one alone", {analysed}, true},
+        {"then one without sections", {analysed, unanalysed}, true},
+        {"then one without a lumen there", {analysed, elsewhere}, true},
+        {"after the other two", {unanalysed, elsewhere, analysed}, true},
+        {"none with a section", {unanalysed, elsewhere}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovo::Math::Plane plane;
+        float area = -1.0f;
+        EXPECT_EQ(DICOMWidget::AirwaySectionAt(c.airways, layer, sample, plane, area), c.found);
+        if (c.found)
+            EXPECT_NEAR(area, 12.5f, 1e-4f);
+    }
 }
 
 TEST_F(SlicePoints, AirwayControlPointsAreDraggedInOneStepAndTheAnalysisReruns)

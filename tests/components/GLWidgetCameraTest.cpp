@@ -2,8 +2,13 @@
 #include "CameraReference.h"
 
 #include "tovo/components/GLWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/studies/Study.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,6 +196,54 @@ TEST(GLWidgetCamera, PickRayPassesThroughTheSceneUnderThePixel)
 // from the left (L) the front on the left, from the right (R) on the right, the head up in all
 // four; from above (H) and from below (F) the picture is not mirrored. The scene shares the
 // volume's millimetres: x to the patient's right, y to the back, z to the head.
+TEST(GLWidgetCamera, AFitOfNothingOrOfAPointLeavesTheCameraAtOnce)
+{
+    const GLWidget::CameraState start = MakeCamera(0.7f, Point(3.0f, -2.0f, 1.0f), 2);
+    const struct {
+        const char* name;
+        std::optional<BoundingBox> seen;
+    } cases[] = {{"nothing seen", std::nullopt}, {"a point", BoundingBox(Point(1, 2, 3), Point(1, 2, 3))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLWidget::CameraState camera = start;
+        int asked = 0;
+        GLWidget::FitCamera(camera, 640, 480, [&](const Matrix&) {
+            ++asked;
+            return c.seen;
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_FLOAT_EQ(camera.zoom, start.zoom);
+        EXPECT_EQ(camera.pan, start.pan);
+    }
+}
+
+// With a side-view tilt the fit measures the shown meshes on the screen: when every mesh of the
+// view's range is hidden and no volume is shown, there is nothing to fit.
+TEST(GLWidgetCamera, ATiltedFitOfHiddenMeshesLeavesTheCamera)
+{
+    Tovo::Studies::Study study(true);
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    ASSERT_NE(scene, nullptr);
+    Tovo::Geometry::GeometryObject* box = scene->AddGeometryObject(0x20001, L"box");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->CreateBox(Point(10, 2, -4), Tovo::Math::Vector(Point(30, 0, 0)),
+                               Tovo::Math::Vector(Point(0, 24, 0)), Tovo::Math::Vector(Point(0, 0, 12))));
+    box->UpdateBoundingBox();
+    Tovo::History::HistorySet dropped;
+    box->SetVisible(false, &dropped);
+    const GLWidget::CameraState start = MakeCamera(0.7f, Point(3.0f, -2.0f, 1.0f), 2);
+    GLWidget::CameraState camera = start;
+    GLWidget::FitCameraToScene(camera, 640, 480, *scene, 0, 0xFFFFFFFEu, nullptr, 10.0f);
+    EXPECT_FLOAT_EQ(camera.zoom, start.zoom);
+    EXPECT_EQ(camera.pan, start.pan);
+
+    // Shown again, the same fit fills the view with it.
+    box->SetVisible(true, &dropped);
+    GLWidget::FitCameraToScene(camera, 640, 480, *scene, 0, 0xFFFFFFFEu, nullptr, 10.0f);
+    EXPECT_GT(camera.zoom, GLWidget::MinimumZoom);
+    EXPECT_NE(camera.zoom, start.zoom);
+}
+
 TEST(GLWidgetCamera, LetterViewsShowThePatientFromTheirSide)
 {
     const Point right(1, 0, 0), front(0, -1, 0), head(0, 0, 1);

@@ -571,6 +571,7 @@ TEST_F(GLWidgetPaintTest, PickHintsTellWhatTheNextRightClickPicks)
         int mode;
         bool extraHints, measurementsTab, analysisTab, collisions;
         bool first, second;
+        bool contourTab = false;
     } cases[] = {
         {"none", 0, false, false, false, false, false, false},
         {"coordinate system", 2, false, false, false, false, true, false},
@@ -583,6 +584,9 @@ TEST_F(GLWidgetPaintTest, PickHintsTellWhatTheNextRightClickPicks)
         {"collisions found", 0, false, false, false, true, true, false},
         {"measurement and collisions", 7, false, true, false, true, true, true},
         {"contour point", 20, false, false, false, false, true, false},
+        {"contour point removed", 21, false, false, false, false, true, false},
+        {"contour point picked", 24, false, false, false, false, true, false, true},
+        {"contour point picked outside its tab", 24, false, false, false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -593,11 +597,15 @@ TEST_F(GLWidgetPaintTest, PickHintsTellWhatTheNextRightClickPicks)
         parameters.distanceMapShown = c.collisions;
         parameters.distanceMapKind = c.collisions ? Tovo::Geometry::Geometry::CollisionDistanceMap : 0;
         scene->SetCollidingFaceCount(c.collisions ? 6 : 0);
+        parameters.contourTabShown = c.contourTab;
         const QImage frame = Frame("pick-hint");
+        if (c.mode >= 20)
+            frame.save(ShotDir() + "/pick-hint-" + QString::number(c.mode) + (c.first ? "" : "-none") + ".png");
         EXPECT_TRUE(LineWritten(frame, 35)) << "the clip-box text";
         EXPECT_EQ(LineWritten(frame, First), c.first);
         EXPECT_EQ(LineWritten(frame, Second), c.second);
     }
+    parameters.contourTabShown = false;
     // Collisions shown but none found write nothing.
     parameters.pickMode = 0;
     parameters.distanceMapShown = true;
@@ -620,6 +628,94 @@ TEST_F(GLWidgetPaintTest, PickHintsTellWhatTheNextRightClickPicks)
     ASSERT_TRUE(picture);
     EXPECT_TRUE(LineWritten(*picture, 35));
     EXPECT_FALSE(LineWritten(*picture, First));
+}
+
+// The first line names what is selected: the current mesh (or group), then the current implant.
+TEST_F(GLWidgetPaintTest, TheFirstLineNamesTheSelection)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    layout.SetVolumeShown(false);
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    Tovo::Geometry::GeometryObject* jaw = scene->GetObjects().front();
+    jaw->SetName(L"Lower jaw", false);
+    // The ring small in the middle, clear of the texts.
+    GLWidget::CameraState camera = view->GetCameraState();
+    camera.zoom = 0.15f;
+    view->SetCameraState(camera);
+    // The rightmost written pixel of the line at baseline 15.
+    const auto lineEnd = [](const QImage& frame) {
+        int end = -1;
+        for (int y = 15 - 12; y <= 15 + 3; ++y)
+            for (int x = 10; x < frame.width() - 2; ++x)
+                if (qGray(frame.pixel(x, y)) > 200)
+                    end = std::max(end, x);
+        return end;
+    };
+    Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
+    parameters.currentItemIsObject = true;
+    parameters.currentObjectId = -1;
+    EXPECT_EQ(scene->GetSelectionText(), L"");
+    const int label = lineEnd(Frame("selected-nothing"));
+    EXPECT_GT(label, 40) << "the label alone";
+    parameters.currentObjectId = jaw->GetObjectId();
+    EXPECT_EQ(scene->GetSelectionText(), L"Lower jaw");
+    // The name follows the label: nine letters, some 50 pixels more in the layer's font.
+    EXPECT_GT(lineEnd(Frame("selected-jaw")), label + 40);
+}
+
+// While exactly Control or exactly Shift is held, the current item's manipulator point (put at
+// the scene origin, in the middle of the view) carries a green mark: a cross for Control, a circle of
+// radius 90 for Shift.
+TEST_F(GLWidgetPaintTest, HeldControlOrShiftMarksTheManipulatorPoint)
+{
+    ShowJawStudy(false);
+    if (HasFatalFailure())
+        return;
+    layout.SetVolumeShown(false);
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    scene->GetParameters().sceneMatrix.SetIdentity();
+    Tovo::Geometry::GeometryObject* jaw = scene->GetObjects().front();
+    jaw->GetParameters()->manipulatorPoints[0] = Point();
+    jaw->GetParameters()->activeManipulatorPoint = 0;
+    scene->GetParameters().currentItemIsObject = true;
+    scene->GetParameters().currentObjectId = jaw->GetObjectId();
+    const int c = ViewSize / 2;
+    const auto green = [](const QImage& frame, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QRgb pixel = frame.pixel(x + dx, y + dy);
+                if (qGreen(pixel) > 200 && qRed(pixel) < 60 && qBlue(pixel) < 60)
+                    return true;
+            }
+        return false;
+    };
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> held;
+        bool mark, cross, circle;
+    } cases[] = {
+        {"nothing held", {}, false, false, false},
+        {"control", {Qt::Key_Control}, true, true, false},
+        {"shift", {Qt::Key_Shift}, true, false, true},
+        {"both", {Qt::Key_Control, Qt::Key_Shift}, false, false, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (Qt::Key key : k.held)
+            QTest::keyPress(view.get(), key);
+        const QImage frame = Frame((std::string("manipulator-") + k.name).c_str());
+        for (Qt::Key key : k.held)
+            QTest::keyRelease(view.get(), key);
+        EXPECT_EQ(green(frame, c, c), k.mark);
+        EXPECT_EQ(green(frame, c + 15, c), k.cross);
+        EXPECT_EQ(green(frame, c, c - 15), k.cross);
+        EXPECT_EQ(green(frame, c + 90, c), k.circle);
+        EXPECT_EQ(green(frame, c, c + 90), k.circle);
+        EXPECT_FALSE(green(frame, c + 60, c + 60)) << "nothing off the mark";
+    }
+    EXPECT_FALSE(green(Frame("manipulator-released"), c, c));
 }
 
 TEST_F(GLWidgetPaintTest, TransformInformationOfTheCurrentObjectComesBeforeTheHints)

@@ -737,6 +737,39 @@ TEST(DICOMLayoutPlanning, SectionsFollowTheSelectedImplantAndToothPosition)
     history->ClearHistory();
 }
 
+// A wheel notch on the panoramic image before it was first fitted (a study open, no curve yet,
+// or the zoom just reset) leaves a zoom that the first picture of the curve fits: the zoom stays
+// a finite positive number whatever comes first.
+TEST_F(PanoramicLayout, AWheelNotchBeforeTheFirstFitLeavesAZoomTheCurveFits)
+{
+    Tovo::Components::PanoramicWidget* panoramic = layout.GetPanoramicView();
+    const QPoint centre(panoramic->width() / 2, panoramic->height() / 2);
+    const auto notch = [&] {
+        QWheelEvent wheel(centre, panoramic->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(panoramic, &wheel);
+    };
+    const auto zoom = [&] { return panoramic->GetViewState().zoom; };
+    panoramic->UpdateAndRepaint();
+    notch();
+    EXPECT_FALSE(std::isnan(zoom()));
+    DrawCurve();
+    panoramic->UpdateAndRepaint();
+    // Fitted while the curve was drawn (to its length then).
+    ASSERT_TRUE(std::isfinite(zoom()));
+    EXPECT_GT(zoom(), 0.0f);
+
+    // An unfitted zoom (as an undone reset brings back) and a notch before the next picture:
+    // the notch zooms in from the fitted zoom.
+    Tovo::Components::PanoramicViewState unfitted = panoramic->GetViewState();
+    unfitted.zoom = -1.0f;
+    panoramic->SetViewState(unfitted);
+    notch();
+    panoramic->UpdateAndRepaint();
+    ASSERT_TRUE(std::isfinite(zoom()));
+    EXPECT_NEAR(zoom(), panoramic->GetFitZoom() * std::exp(-0.1f), 1e-5f);
+}
+
 // The scroll bar moves through the cross-sections and Ctrl + wheel on the panoramic image shifts
 // the curve by a millimetre a notch; a run of either is one undo step.
 TEST_F(PanoramicLayout, ScrollBarAndCtrlWheelChangeTheCurveInOneUndoStepEach)

@@ -203,6 +203,45 @@ TEST_F(GeometryPointPicking, SurfacePickIsNumpysNearestHitWithinItsGates)
     }
 }
 
+// The side clip plane through x = 0 keeps one half of the scene drawn: a point of the cut-away
+// half is neither picked nor taken by a double click, whichever pick asks; the mesh behind is
+// taken where it is drawn.
+TEST_F(GeometryPointPicking, WhatTheClipPlaneCutsAwayIsNotPicked)
+{
+    const Matrix view = TiltedView();
+    const Point local(0.2f, 0.2f, 0.2f);
+    ASSERT_GT(World(MaxillaModelId, local).x, 0.0f) << "the maxilla lies on the kept side of side 1";
+    const Point pointer = PointerOver(MaxillaModelId, local, view);
+    const struct {
+        const char* name;
+        int side;  // 0 none, 1 keeps +x, 2 keeps -x
+        bool maxillaDrawn;
+    } cases[] = {{"no clip plane", 0, true}, {"+x kept", 1, true}, {"-x kept", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parameters().extraClipPlaneEnabled = c.side;
+        const auto drawnThere = [&](const GeometryObjectPoint& hit) {
+            const float x = World(hit.objectId, hit.point).x;
+            return c.side == 0 || (c.side == 1 ? x > 0.0f : x < 0.0f);
+        };
+        GeometryObjectPoint hit;
+        const bool picked = scene->PickObjectPoint(pointer.x, pointer.y, view, hit, 0, AllIds);
+        EXPECT_EQ(picked && hit.objectId == MaxillaModelId, c.maxillaDrawn);
+        if (picked)
+            EXPECT_TRUE(drawnThere(hit)) << "picked on mesh " << hit.objectId;
+        GeometryObjectPoint surface;
+        const bool projected = scene->ProjectToSurface(pointer.x, pointer.y, view, surface, 0, AllIds);
+        EXPECT_EQ(projected && surface.objectId == MaxillaModelId, c.maxillaDrawn);
+        if (projected)
+            EXPECT_TRUE(drawnThere(surface)) << "projected on mesh " << surface.objectId;
+
+        Parameters().currentObjectId = -1;
+        bool implantHit = false, itemHit = false, planeHit = false;
+        scene->SetActivePickedItem(pointer.x, pointer.y, view, &implantHit, &itemHit, &planeHit);
+        EXPECT_EQ(Parameters().currentObjectId == MaxillaModelId, c.maxillaDrawn);
+    }
+}
+
 TEST_F(GeometryPointPicking, EmptySpaceAndDegenerateFacesPickNothing)
 {
     const Matrix view = TiltedView();

@@ -76,7 +76,7 @@ const ActionRow kActions[] = {
     {"Pan object", "Pan object", Check::Off, false, "", "TranslateObjectActionTriggered()"},
     {"Scale object", "Scale object", Check::Off, true, "", "ScaleObjectActionTriggered()"},
     {"Pan pivot", "Pan pivot", Check::Off, false, "", "TranslatePivotActionTriggered()"},
-    {"Pick point", "Pick point", Check::Off, true, "P", "PickPointActionTriggered()"},
+    {"Pick point", "Pick point", Check::Off, false, "P", "PickPointActionTriggered()"},
     {"Front view", "Front view", Check::None, false, "Ctrl+Alt+F", "FrontViewActionTriggered()"},
     {"Back view", "Back view", Check::None, false, "Ctrl+Alt+B", "BackViewActionTriggered()"},
     {"Left view", "Left view", Check::None, false, "Ctrl+Alt+L", "LeftViewActionTriggered()"},

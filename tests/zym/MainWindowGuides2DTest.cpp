@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellSampleFixture.h"
+#include "tests/zym/ViewFrame.h"
 
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/GLWidget.h"
@@ -36,6 +37,8 @@
 
 namespace {
 
+using Tovo::Test::GreenNear;
+
 QString Screenshots()
 {
     const QString folder = QStringLiteral(VELISTRA_BINARY_DIR "/tests/zym/Guides2D-screenshots");
@@ -58,20 +61,6 @@ QPoint ViewPixel(const QPointF& p, int w, int h)
                   static_cast<int>(std::lround(h / 2 - p.y() * (h / 2))));
 }
 
-/// Whether a pixel near at (within one pixel) is the guides' green.
-bool GreenNear(const QImage& frame, const QPoint& at)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            if (!frame.rect().contains(at + QPoint(dx, dy)))
-                continue;
-            const QColor c = frame.pixelColor(at + QPoint(dx, dy));
-            if (c.green() > 200 && c.red() < 60 && c.blue() < 60)
-                return true;
-        }
-    return false;
-}
-
 class MainWindowGuides2D : public Tovo::Test::ShellSampleFixture
 {
 protected:
@@ -89,12 +78,8 @@ protected:
         scene = window.GetStudy()->GetActiveGeometry();
         ASSERT_NE(scene, nullptr);
         window.GetAction("One view")->trigger();
-        tab = window.findChild<Tovo::Components::MeasurementsTabWidget*>();
+        tab = ShowMeasurementsTab(window);
         ASSERT_NE(tab, nullptr);
-        if (!tab->isVisible())
-            window.GetAction("Measurements")->trigger();
-        tab->raise();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return tab->isVisible(); }));
         tab->GetToolBox()->setCurrentIndex(3);
         view = window.CurrentView()->GetFocusedGLWidget();
         ASSERT_NE(view, nullptr);

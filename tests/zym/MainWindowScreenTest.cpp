@@ -75,17 +75,6 @@ bool OfColour(QRgb pixel, const Tovo::Math::Color& colour)
     return (r * colour.r + g * colour.g + b * colour.b) / (length * reference) > 0.97;
 }
 
-/// Where the mesh of this colour lies on the screen.
-QRect PixelsOfColour(const QImage& shown, const Tovo::Math::Color& colour)
-{
-    QRect found;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (OfColour(shown.pixel(x, y), colour))
-                found |= QRect(x, y, 1, 1);
-    return found;
-}
-
 /// The number of pixels of the colour's hue.
 int CountOfColour(const QImage& shown, const Tovo::Math::Color& colour)
 {
@@ -168,6 +157,22 @@ protected:
     void RightClick(const QPoint& at)
     {
         QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, at);
+    }
+
+    /// Where the jaw lies on the screen shown: the pixels of its colour that go while the 3D
+    /// objects are hidden (the view's white texts and buttons have the hue of a grey jaw).
+    QRect JawOnScreen(const QImage& shown)
+    {
+        ClickToolButton(window, "Show 3D objects");
+        const QImage without = ExpectScreenShowsTheChange(shown, QStringLiteral("objects-hidden"));
+        ClickToolButton(window, "Show 3D objects");
+        ExpectScreenShowsTheChange(without, QStringLiteral("objects-shown"));
+        QRect found;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (OfColour(shown.pixel(x, y), JawColour()) && shown.pixel(x, y) != without.pixel(x, y))
+                    found |= QRect(x, y, 1, 1);
+        return found;
     }
 
     /// The screen without the volume, the jaw alone.
@@ -259,6 +264,7 @@ TEST_F(MainWindowScreen, ADrillGuideRegionPickedInTheViewIsShownUntilCancel)
     ASSERT_NE(tab, nullptr);
     // The jaw as it is drawn with the tab shown (its dock may have given the view another size).
     const QImage jawOnly = Tovo::Test::SettledOnScreen(view);
+    const QRect jaw = JawOnScreen(jawOnly);
     QPushButton* create = Tovo::Test::ButtonText(tab, QStringLiteral("Create drill guide"));
     auto* hint = tab->findChild<QLabel*>(QStringLiteral("regionHint"));
     ASSERT_TRUE(create && hint);
@@ -268,7 +274,6 @@ TEST_F(MainWindowScreen, ADrillGuideRegionPickedInTheViewIsShownUntilCancel)
     const QImage picking = Tovo::Test::SettledOnScreen(view);
 
     // Three plane points across the front of the jaw, then four outline points around them.
-    const QRect jaw = PixelsOfColour(jawOnly, JawColour());
     ASSERT_GT(jaw.width(), 100);
     const QPoint c(jaw.center().x(), jaw.top() + jaw.height() * 3 / 4);
     const QPoint points[] = {c + QPoint(-30, -10), c + QPoint(30, -10), c + QPoint(0, 10),  c + QPoint(-40, -20),
@@ -307,10 +312,10 @@ TEST_F(MainWindowScreen, AnUndoneSurgeryCutBringsTheJawBackInItsColour)
     ASSERT_NE(tab, nullptr);
     // The jaw as it is drawn with the tab shown (its dock may have given the view another size).
     const QImage jawOnly = Tovo::Test::SettledOnScreen(view);
+    const QRect box = JawOnScreen(jawOnly);
     const int jawPixels = CountOfColour(jawOnly, JawColour());
     ASSERT_GT(jawPixels, 5000);
     QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("pickCutPoints")), Qt::LeftButton);
-    const QRect box = PixelsOfColour(jawOnly, JawColour());
     RightClick(QPoint(box.left() - 10, box.center().y()));
     RightClick(QPoint(box.right() + 10, box.center().y()));
     ASSERT_EQ(scene.GetParameters().cutPolylinePoints.size(), 2u);
@@ -565,6 +570,7 @@ TEST_F(MainWindowScreen, FrankfortPlaneDoneEndsThePickingAndLevelsThePlaneInTheF
     // The front view fitted to the jaw alone.
     window.GetAction("Front view")->trigger();
     const QImage jawOnly = ExpectScreenShowsTheChange(opened, QStringLiteral("frankfort-front"));
+    const QRect jaw = JawOnScreen(jawOnly);
     QPushButton* pick = OrientationButton(*tab, "pickOrientationPoints");
     QPushButton* done = OrientationButton(*tab, "doneOrientationPoints");
     ASSERT_TRUE(pick && done);
@@ -572,7 +578,6 @@ TEST_F(MainWindowScreen, FrankfortPlaneDoneEndsThePickingAndLevelsThePlaneInTheF
     ASSERT_EQ(Scene().GetParameters().pickMode, 2);
 
     // Four points on the jaw's front, in a tilted quadrilateral.
-    const QRect jaw = PixelsOfColour(jawOnly, JawColour());
     ASSERT_GT(jaw.width(), 100);
     const QPoint c = jaw.center();
     for (const QPoint& at : {c + QPoint(-60, 20), c + QPoint(-10, -25), c + QPoint(50, 5), c + QPoint(70, -15)})

@@ -7,6 +7,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/components/STLImportDialog.h"
+#include "tovo/components/tabwidgets/MeasurementsTabWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/studies/Study.h"
 
@@ -58,6 +59,19 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return options && options->isVisible(); }));
         options->OkPushButtonClickedSlot();
         ASSERT_FALSE(window.GetStudy()->GetActiveGeometry()->GetObjects().empty());
+    }
+
+    /// The window's Measurements tab brought to the front as its menu entry does; null when it
+    /// does not show.
+    static Components::MeasurementsTabWidget* ShowMeasurementsTab(MainWindow& window)
+    {
+        auto* tab = window.findChild<Components::MeasurementsTabWidget*>();
+        if (!tab)
+            return nullptr;
+        if (!tab->isVisible())
+            window.GetAction("Measurements")->trigger();
+        tab->raise();
+        return WaitUntil([&] { return tab->isVisible(); }) ? tab : nullptr;
     }
 
     /// The window shown at 1280 x 900 with the sample series open and its jaw scan imported.

@@ -25,6 +25,20 @@ inline QImage OnScreen(const QWidget* widget)
     return shown.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+/// Whether a pixel within one pixel of at is a clear green (the colour of the 2D guides).
+inline bool GreenNear(const QImage& frame, const QPoint& at)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (!frame.rect().contains(at + QPoint(dx, dy)))
+                continue;
+            const QColor c = frame.pixelColor(at + QPoint(dx, dy));
+            if (c.green() > 200 && c.red() < 60 && c.blue() < 60)
+                return true;
+        }
+    return false;
+}
+
 /// The share of the pixels in which two pictures of one size differ by more than a little in a
 /// channel (all of them when the sizes differ).
 inline double DifferingShare(const QImage& a, const QImage& b)

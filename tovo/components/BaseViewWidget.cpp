@@ -192,6 +192,11 @@ void BaseViewWidget::ToggleFocusedViewMode(int mode)
         state.focusedImageWidget->SetOperationMode(mode, false);
 }
 
+bool BaseViewWidget::FocusedGLWidgetCanPickPoint() const
+{
+    return state.focusedGLWidget && state.focusedGLWidget->CanPickPoint();
+}
+
 void BaseViewWidget::ToggleFocusedViewModeQuietly(int mode)
 {
     if (state.focusedGLWidget)

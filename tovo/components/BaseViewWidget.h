@@ -251,6 +251,8 @@ protected:
     static void EndMouseInteraction(GLWidget* view);
     /// Connects the view's picked-point signals to this layout's slots.
     void ConnectPickSignals(GLWidget* view);
+    /// The focused 3D view's CanPickPoint; false without a focused 3D view.
+    bool FocusedGLWidgetCanPickPoint() const;
 
     BaseViewWidgetState state;
     bool firstShowPending = true;

@@ -264,8 +264,14 @@ void DICOMViewWidget::CreatePanoramicViewSlot(DICOMWidget* view)
 
 bool DICOMViewWidget::CanPickPoint() const
 {
-    // Neither the 3D view nor the slice views offer the pick-point mode yet.
-    return false;
+    if (GetFocusedGLWidget())
+        return FocusedGLWidgetCanPickPoint();
+    // The slice views pick measurement and airway points, and mask points while the mask is painted.
+    const Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (!scene)
+        return false;
+    return scene->IsMeasurementPickMode() || scene->IsAirwayPickMode() ||
+           study->GetLayerContainer().GetMaskEditMode() != 0;
 }
 
 void DICOMViewWidget::SetSliceViewMode(int mode)

@@ -36,10 +36,12 @@ namespace Tovo::Implants {
 class ImplantInserter;
 }
 namespace Tovo::Layers {
+class Layer;
 struct ToothMark;
 }
 namespace Tovo::Measurements {
 class AirwaysMeasurement;
+struct AirwayPathPoint;
 class Measurement;
 }
 
@@ -276,6 +278,11 @@ public:
     /// Whether the last hover evaluated an airway section under the mouse, and its area (mm2).
     bool IsAirwayAreaShown() const { return areaShown; }
     float GetAirwayArea() const { return areaValue; }
+    /// The section of the first of the airways whose lumen holds the sample's voxel of layer
+    /// and that has a section there (plane and area mm2); false when none has.
+    static bool AirwaySectionAt(const std::vector<Tovo::Measurements::AirwaysMeasurement*>& airways,
+                                const Tovo::Layers::Layer* layer, const Tovo::Measurements::AirwayPathPoint& sample,
+                                Tovo::Math::Plane& plane, float& area);
     /// The density read-out: the sample under the mouse minus 32768, 0 outside the volume.
     int GetDensityValue() const { return densityValue; }
     /// Shows the smallest airway section on the slice.

@@ -291,6 +291,23 @@ void DICOMWidget::RerunAirwayAnalysis()
     airway->RunAnalysisRange(std::max(i - 1, 0), i + 1 < n - 1 ? i + 1 : n - 1, study);
 }
 
+bool DICOMWidget::AirwaySectionAt(const std::vector<Tovo::Measurements::AirwaysMeasurement*>& airways,
+                                  const Tovo::Layers::Layer* layer, const Tovo::Measurements::AirwayPathPoint& sample,
+                                  Tovo::Math::Plane& plane, float& area)
+{
+    // A later airway does not take back what an earlier one found.
+    for (const Tovo::Measurements::AirwaysMeasurement* airway : airways) {
+        Tovo::Layers::LayerMaskContainer* mask = airway->GetMask();
+        const Tovo::Layers::LayerMask* bits = mask && mask->HasLayerMask(layer) ? mask->GetLayerMask(layer) : nullptr;
+        if (!bits || bits->IsEmpty() ||
+            !bits->GetBit(static_cast<std::uint32_t>(sample.voxel[0]), static_cast<std::uint32_t>(sample.voxel[1])))
+            continue;
+        if (airway->GetSectionAtPoint(sample, plane, area))
+            return true;
+    }
+    return false;
+}
+
 void DICOMWidget::UpdateAirwayReadout(const QPoint& pos)
 {
     const bool before = areaShown;
@@ -309,19 +326,11 @@ void DICOMWidget::UpdateAirwayReadout(const QPoint& pos)
                             sample.voxel[0] < static_cast<int>(first->GetWidth()) &&
                             sample.voxel[1] < static_cast<int>(first->GetHeight()) &&
                             sample.voxel[2] < static_cast<int>(volume.GetLayerCount());
-        for (Tovo::Measurements::AirwaysMeasurement* airway : inside ? ActiveMaskAirways()
-                                                                      : std::vector<Tovo::Measurements::AirwaysMeasurement*>()) {
-            const Tovo::Layers::Layer* layer = volume.GetLayer(static_cast<std::size_t>(sample.voxel[2]));
-            Tovo::Layers::LayerMaskContainer* mask = airway->GetMask();
-            const Tovo::Layers::LayerMask* bits = mask->HasLayerMask(layer) ? mask->GetLayerMask(layer) : nullptr;
-            if (!bits || bits->IsEmpty() ||
-                !bits->GetBit(static_cast<std::uint32_t>(sample.voxel[0]), static_cast<std::uint32_t>(sample.voxel[1]))) {
-                areaShown = false;
-                continue;
-            }
-            areaShown = airway->GetSectionAtPoint(sample, areaPlane, areaValue);
+        areaShown = inside && AirwaySectionAt(ActiveMaskAirways(),
+                                              volume.GetLayer(static_cast<std::size_t>(sample.voxel[2])), sample,
+                                              areaPlane, areaValue);
+        if (areaShown)
             areaPoint = under;
-        }
     }
     if (areaShown || before)
         UpdateAndRepaint();

@@ -71,8 +71,7 @@ GLWidget* DoubleViewWidget::GetView(int index) const
 
 bool DoubleViewWidget::CanPickPoint() const
 {
-    // The 3D views do not offer the pick-point mode yet.
-    return false;
+    return FocusedGLWidgetCanPickPoint();
 }
 
 void DoubleViewWidget::SetStudy(Tovo::Studies::Study* shown)

@@ -75,8 +75,7 @@ GLWidget* FourViewWidget::GetView(int index) const
 
 bool FourViewWidget::CanPickPoint() const
 {
-    // The 3D views do not offer the pick-point mode yet.
-    return false;
+    return FocusedGLWidgetCanPickPoint();
 }
 
 void FourViewWidget::SetStudy(Tovo::Studies::Study* shown)

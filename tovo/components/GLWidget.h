@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -96,10 +97,12 @@ public:
     /// parts not asked for. The projection follows the tile while tiled rendering is active.
     static Tovo::Math::Matrix ComposeViewMatrix(const CameraState& camera, int width, int height,
                                                 bool withRotation, bool withZoom, bool withPan);
-    /// Box of what the view shows, seen through a view matrix (x and y span -1..1 on screen).
-    using ScreenBoxFunction = std::function<Tovo::Math::BoundingBox(const Tovo::Math::Matrix&)>;
+    /// Box of what the view shows, seen through a view matrix (x and y span -1..1 on screen);
+    /// none when the view shows nothing.
+    using ScreenBoxFunction = std::function<std::optional<Tovo::Math::BoundingBox>(const Tovo::Math::Matrix&)>;
     /// The zoom search of FitView: from zoom 0.1 in steps of 0.05 until the screen box is wider
     /// or taller than the view, then centres the box and steps back once (never below 0.1).
+    /// A view that shows nothing, or nothing wide or tall, leaves the camera as it is.
     static void FitCamera(CameraState& camera, int width, int height, const ScreenBoxFunction& screenBox);
     /// The box of a box's eight corners under a matrix.
     static Tovo::Math::BoundingBox TransformBox(const Tovo::Math::BoundingBox& box, const Tovo::Math::Matrix& matrix);
@@ -251,6 +254,12 @@ public:
     bool PickObjectPoint(float x, float y, const Tovo::Math::Matrix& m, Tovo::Math::GeometryObjectPoint& point);
     /// Hit on the volume, only while the layout shows it.
     bool PickVolumePoint(float x, float y, const Tovo::Math::Matrix& m, Tovo::Math::VolumePoint& point);
+    /// Whether a left click may pick as a right click does (the pick-point view mode): the
+    /// scene's pick mode takes a point that this view shows (cut polyline points in the
+    /// view-point picking view, mesh points while the meshes are shown, volume points while the
+    /// volume is shown, additional or 2D points anywhere). False without a study, a layout or
+    /// the view's scene.
+    bool CanPickPoint() const;
 
     // ---- Drawing ----
 
@@ -403,6 +412,11 @@ private:
     const QImage& ButtonPicture(const std::wstring& file);
     /// The superimposition, pick-mode and collision lines from line y on; the next free line.
     int PaintPickHints(QPainter& painter, int y);
+    /// The line of the contour pick modes (24, 20, 21) at line y; the next free line.
+    int PaintContourHint(QPainter& painter, int y);
+    /// With exactly Control or exactly Shift held: a green mark on the current item's
+    /// manipulator point, a cross for Control, a circle for Shift.
+    void PaintManipulatorIndicator(QPainter& painter);
     /// The rotation and panning lines of the current object and group from line y on; the next
     /// free line.
     int PaintTransformInfo(QPainter& painter, int y);

@@ -140,15 +140,21 @@ BoundingBox GLWidget::TransformBox(const BoundingBox& box, const Matrix& matrix)
     return result;
 }
 
-void GLWidget::FitCamera(CameraState& state, int width, int height, const ScreenBoxFunction& screenBox)
+void GLWidget::FitCamera(CameraState& fitted, int width, int height, const ScreenBoxFunction& screenBox)
 {
+    CameraState state = fitted;
     state.zoom = FitStartZoom;
-    BoundingBox shown;
-    for (;;) {
-        shown = screenBox(ComposeViewMatrix(state, width, height, true, true, true));
-        if (shown.max.x - shown.min.x > 2.0f || shown.max.y - shown.min.y > 2.0f)
-            break;
+    std::optional<BoundingBox> seen = screenBox(ComposeViewMatrix(state, width, height, true, true, true));
+    // Nothing seen, or a box without width and height, never grows to fill the view.
+    if (!seen || !(seen->max.x - seen->min.x > 0.0f || seen->max.y - seen->min.y > 0.0f))
+        return;
+    BoundingBox shown = *seen;
+    while (!(shown.max.x - shown.min.x > 2.0f || shown.max.y - shown.min.y > 2.0f)) {
         state.zoom += FitZoomStep;
+        seen = screenBox(ComposeViewMatrix(state, width, height, true, true, true));
+        if (!seen)
+            return;
+        shown = *seen;
     }
     const float cx = (shown.min.x + shown.max.x) * 0.5f;
     const float cy = (shown.min.y + shown.max.y) * 0.5f;
@@ -162,6 +168,7 @@ void GLWidget::FitCamera(CameraState& state, int width, int height, const Screen
     state.zoom -= FitZoomStep;
     if (state.zoom < FitStartZoom)
         state.zoom = FitStartZoom;
+    fitted = state;
 }
 
 void GLWidget::SetFixedViewCamera(CameraState& state, const Matrix& fixedRotation, float zoom,
@@ -250,7 +257,7 @@ void GLWidget::FitCameraToScene(CameraState& state, int width, int height, Tovo:
 
     ScreenBoxFunction screenBox;
     if (std::fabs(sideViewTilt) > 0.01f) {
-        screenBox = [&](const Matrix& m) {
+        screenBox = [&](const Matrix& m) -> std::optional<BoundingBox> {
             int seen = 0;
             BoundingBox box = scene.GetVisibleBoundingBox(first, last, seen, m);
             if (volumeShown) {
@@ -260,7 +267,10 @@ void GLWidget::FitCameraToScene(CameraState& state, int width, int height, Tovo:
                     box = seenVolume;
                 else
                     box.IncludeBox(seenVolume);
+                ++seen;
             }
+            if (seen == 0)
+                return std::nullopt;
             return box;
         };
     } else {

@@ -8,6 +8,7 @@
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
+#include "tovo/utils/KeyboardState.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -174,14 +175,61 @@ int GLWidget::PaintPickHints(QPainter& painter, int y)
             y += LineHeight;
         }
     }
-    if (parameters.pickMode == 20) {
-        painter.drawText(10, y, QLabel::tr("Right mouse click on contour point to add new point"));
-        y += LineHeight;
-    } else if (parameters.pickMode == 21) {
-        painter.drawText(10, y, QLabel::tr("Right mouse click on contour point to remove this point"));
-        y += LineHeight;
-    }
     return y;
+}
+
+int GLWidget::PaintContourHint(QPainter& painter, int y)
+{
+    const Tovo::Geometry::Geometry& scene = *GetScene();
+    QString hint;
+    switch (scene.GetParameters().pickMode) {
+    case 24:
+        if (scene.IsPickingAllowed())
+            hint = QLabel::tr("Right mouse click to pick contour point");
+        break;
+    case 20:
+        hint = QLabel::tr("Right mouse click on contour point to add new point");
+        break;
+    case 21:
+        hint = QLabel::tr("Right mouse click on contour point to remove this point");
+        break;
+    default:
+        break;
+    }
+    if (hint.isEmpty())
+        return y;
+    painter.drawText(10, y, hint);
+    return y + LineHeight;
+}
+
+void GLWidget::PaintManipulatorIndicator(QPainter& painter)
+{
+    const Tovo::Utils::KeyboardState& keys = Tovo::Utils::KeyboardState::GetInstance();
+    const bool control = keys.IsPressed(Qt::Key_Control), shift = keys.IsPressed(Qt::Key_Shift);
+    const Tovo::Geometry::Geometry& scene = *GetScene();
+    const Tovo::Geometry::Moveable* item = scene.GetCurrentItem();
+    if (control == shift || keys.IsPressed(Qt::Key_Alt) || !item)
+        return;
+    Tovo::Math::Matrix m;
+    GetViewMatrix(m, true, true, true);
+    m.Multiply(scene.GetParameters().sceneMatrix);
+    const Tovo::Math::Point p = item->GetActiveManipulatorPoint().Transform(m);
+    // The point on this view (a tile while a tiled picture is drawn), in the layer's coordinates.
+    const QPoint at = QPoint(static_cast<int>(width() / 2 + width() * p.x / 2),
+                             static_cast<int>(height() / 2 - height() * p.y / 2)) +
+                      GetPictureOffset();
+    const QColor green(0, 255, 0);
+    painter.save();
+    painter.setPen(green);
+    painter.fillRect(at.x() - 2, at.y() - 2, 5, 5, green);
+    if (control) {
+        painter.drawLine(at.x() - 20, at.y(), at.x() + 20, at.y());
+        painter.drawLine(at.x(), at.y() - 20, at.x(), at.y() + 20);
+    } else {
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(at, 90, 90);
+    }
+    painter.restore();
 }
 
 } // namespace Tovo::Components

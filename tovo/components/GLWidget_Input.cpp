@@ -364,6 +364,9 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     if (key == Qt::Key_Shift || key == Qt::Key_Control) {
         Tovo::Utils::KeyboardState::GetInstance().SetPressed(key, true);
+        // The manipulator indicator follows the held key.
+        if (study)
+            update();
         event->accept();
         return;
     }
@@ -399,6 +402,7 @@ void GLWidget::keyReleaseEvent(QKeyEvent* event)
     const int key = event->key();
     if ((key == Qt::Key_Shift || key == Qt::Key_Control) && study) {
         Tovo::Utils::KeyboardState::GetInstance().SetPressed(key, false);
+        update();
         event->accept();
         return;
     }

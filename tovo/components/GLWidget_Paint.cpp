@@ -503,6 +503,7 @@ void GLWidget::Paint2DLayer()
             const QSize size = metrics.size(Qt::TextSingleLine, text);
             return QRect(10, baseline - size.height(), size.width(), size.height());
         };
+        painter.drawText(10, 15, QLabel::tr("Selected: %1").arg(QString::fromStdWString(scene->GetSelectionText())));
         const QString state = camera.clipBoxEnabled ? QLabel::tr("On") : QLabel::tr("Off");
         hotSpots[ClipBoxButton] = button(QLabel::tr("Clip box: %1").arg(state), 35);
         hotSpots[ResetClipBoxButton] = button(QLabel::tr("Reset clip box"), 49);
@@ -513,6 +514,10 @@ void GLWidget::Paint2DLayer()
         y = PaintTransformInfo(painter, y);
     if (!tiling && scene)
         y = PaintPickHints(painter, y);
+    if (scene) {
+        y = PaintContourHint(painter, y);
+        PaintManipulatorIndicator(painter);
+    }
     if (showLayoutButtons)
         PaintLayoutButtons(painter, w);
     painter.end();

@@ -143,6 +143,23 @@ void GLWidget::PickScenePoint(float x, float y, const Matrix& m)
     }
 }
 
+bool GLWidget::CanPickPoint() const
+{
+    const Tovo::Geometry::Geometry* scene = GetScene();
+    if (!study || !owner || !scene)
+        return false;
+    // The layout asks about a view, not about a change to it.
+    auto* asking = const_cast<GLWidget*>(this);
+    const bool objectsShown = owner->Are3DObjectsShown(asking);
+    if (owner->IsViewPointPickingView(asking) && scene->IsCutPickMode() && objectsShown)
+        return true;
+    if ((superimpositionPointsEditable || scene->IsPickingAllowed()) && objectsShown)
+        return true;
+    if ((superimpositionPointsEditable || scene->IsVolumePickMode()) && owner->IsVolumeShown(asking))
+        return true;
+    return scene->IsPointPickingEnabled() || scene->Is2DPointPickMode();
+}
+
 bool GLWidget::DragSceneHandle(const QPoint& position)
 {
     Tovo::Geometry::Geometry* scene = GetScene();

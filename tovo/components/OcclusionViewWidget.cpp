@@ -104,8 +104,7 @@ void OcclusionViewWidget::FrontViewPointPicked(GLWidget* view, Tovo::Math::Point
 
 bool OcclusionViewWidget::CanPickPoint() const
 {
-    // The 3D views do not offer the pick-point mode yet.
-    return false;
+    return FocusedGLWidgetCanPickPoint();
 }
 
 void OcclusionViewWidget::SetStudy(Tovo::Studies::Study* shown)

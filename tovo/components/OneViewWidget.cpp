@@ -52,8 +52,7 @@ bool OneViewWidget::CanDragCephalometryPoints() const
 
 bool OneViewWidget::CanPickPoint() const
 {
-    // The 3D view does not offer the pick-point mode yet.
-    return false;
+    return FocusedGLWidgetCanPickPoint();
 }
 
 void OneViewWidget::SetStudy(Tovo::Studies::Study* shown)

@@ -213,7 +213,19 @@ bool PanoramicViewWidget::CanTranslatePivot() const
 
 bool PanoramicViewWidget::CanPickPoint() const
 {
-    // The 2D views take no picked points yet.
+    if (GetFocusedGLWidget() == glView)
+        return FocusedGLWidgetCanPickPoint();
+    const Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (!study)
+        return false;
+    // The axial view always picks (its curve points); the panoramic image takes the points of a
+    // drawn nerve, the cross-sections measurement points.
+    if (GetFocusedImageWidget() == axialView)
+        return true;
+    if (GetFocusedImageWidget() == panoramicView)
+        return scene && scene->IsNewGeometryObjectBeingDrawn();
+    if (GetFocusedImageWidget() == slicesView)
+        return scene && scene->IsMeasurementPickMode();
     return false;
 }
 

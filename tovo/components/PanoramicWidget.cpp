@@ -115,6 +115,18 @@ float PanoramicWidget::GetFitZoom() const
     return length > 0.01f && width() > 0 ? length / static_cast<float>(width()) : 1.0f;
 }
 
+bool PanoramicWidget::FitZoomOnce()
+{
+    // Also refits a zoom that is not a number.
+    if (state.zoom >= 0.001f)
+        return true;
+    if (study->GetLayerContainer().GetActiveCurveLength() <= 0.01f)
+        return false;
+    state.zoom = GetFitZoom();
+    state.pan.y = GetSectionLevel() / state.zoom;
+    return true;
+}
+
 float PanoramicWidget::GetSectionLevel() const
 {
     const Tovo::Layers::LayerContainerParameters& p = study->GetLayerContainer().GetParameters();
@@ -160,11 +172,8 @@ void PanoramicWidget::UpdateImage()
     if (!buffer.Create(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)))
         return;
     const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
-    if (state.zoom < 0.001f && volume.GetActiveCurveLength() > 0.01f) {
-        // Fitted once there is a curve to fit; until then the picture stays black.
-        state.zoom = GetFitZoom();
-        state.pan.y = GetSectionLevel() / state.zoom;
-    }
+    // Fitted once there is a curve to fit; until then the picture stays black.
+    FitZoomOnce();
     const float offsets[2] = {state.pan.x, state.pan.y};
     volume.CreatePanoramicImage(buffer, state.zoom, offsets, tiles);
 

@@ -64,6 +64,9 @@ public:
 
     /// Millimetres per pixel that fit the active curve to the widget's width; 1 without a curve.
     float GetFitZoom() const;
+    /// Fits the zoom (and puts the curve's section level on the middle row) unless it is fitted
+    /// already; false while it is not fitted and there is no curve to fit (needs a study).
+    bool FitZoomOnce();
     /// The strips of the last picture.
     const std::vector<Tovo::Layers::SectionPlacement>& GetTiles() const { return tiles; }
     /// The volume point under a widget pixel, on the strip that holds it; false outside them.

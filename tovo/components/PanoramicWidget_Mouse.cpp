@@ -337,6 +337,9 @@ void PanoramicWidget::wheelEvent(QWheelEvent* event)
             curveOffsetRequestId = volume.OffsetPanoramicCurve(direction, true);
         return;
     }
+    // Before the first fit there is no picture to zoom until a curve is drawn.
+    if (!FitZoomOnce())
+        return;
     const float fit = GetFitZoom();
     const float factor = std::clamp(std::exp(std::log(state.zoom / fit) - static_cast<float>(delta / 120) / 10.0f),
                                     0.5f, 10.0f);

@@ -457,8 +457,7 @@ bool SuperimpositionViewWidget::IsGLViewUndoCurrent(GLWidget* source) const
 
 bool SuperimpositionViewWidget::CanPickPoint() const
 {
-    // The 3D views do not offer the pick-point mode yet.
-    return false;
+    return FocusedGLWidgetCanPickPoint();
 }
 
 void SuperimpositionViewWidget::SetStudy(Tovo::Studies::Study* shown)

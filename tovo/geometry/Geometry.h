@@ -560,6 +560,9 @@ public:
 
     /// The current object or group as an item; null when there is none.
     Moveable* GetCurrentItem() const;
+    /// The names of what is selected, joined by ", ": the current mesh or group, then the
+    /// current implant; empty when nothing is.
+    std::wstring GetSelectionText() const;
     /// The current mesh when the current item is a mesh; null otherwise.
     GeometryObject* GetCurrentGeometryObject() const;
     /// The current group when the current item is a group; null otherwise.

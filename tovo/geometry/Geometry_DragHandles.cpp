@@ -377,13 +377,14 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, int wi
 
     // Direct drag: the nearest visible, unlocked mesh or implant under the cursor, taken only
     // when it is the current item (or belongs to it) or the current implant.
+    // What the clip planes cut away cannot be grabbed.
+    const std::function<bool(const Math::Point&)> drawn = MakeClipPointFilter(view);
     float depth = FaceSearchDepth;
     int kind = 0;
     int index = 0;
     if (m_Parameters.planePoints.size() < 3) {
         const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
                                                        ArticulatorTransform::RegistrationFlag);
-        const auto acceptAll = [](const Math::Point&) { return true; };
         for (GeometryObject* object : m_Objects) {
             Moveable* outermost = GetOutermostGroup(object);
             if (!outermost || object->IsLocked() || !outermost->IsVisible() || outermost->IsLocked())
@@ -392,7 +393,7 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, int wi
             placed.Multiply(transform.GetObjectMatrix(object));
             placed.Multiply(m_Parameters.sceneMatrix);
             Math::GeometryObjectPoint hit;
-            if (!object->PickFace(x, y, depth, placed, hit, acceptAll))
+            if (!object->PickFace(x, y, depth, placed, hit, drawn))
                 continue;
             const bool current = m_Parameters.currentItemIsObject
                                      ? object->GetObjectId() == m_Parameters.currentObjectId
@@ -407,7 +408,7 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, int wi
         Implants::Implant* implant = m_Implants[i];
         Implants::ImplantHit hit;
         if (implant->IsLocked() ||
-            !implant->Pick(x, y, depth, implantView, hit, [](const Math::Point&) { return true; }))
+            !implant->Pick(x, y, depth, implantView, hit, drawn))
             continue;
         kind = i == m_Parameters.currentImplantIndex ? 13 : 0;
         index = i;

@@ -8,15 +8,10 @@
 #include "tovo/history/CommandsSet.h"
 #include "tovo/implants/Implant.h"
 
+#include <functional>
 #include <limits>
 
 namespace Tovo::Geometry {
-
-namespace {
-
-const auto AcceptAnyPickedPoint = [](const Math::Point&) { return true; };
-
-} // namespace
 
 // ----------------------------------------------------------------------------------------------
 bool Geometry::SelectImplantAt(float x, float y, const Math::Matrix& view)
@@ -24,6 +19,8 @@ bool Geometry::SelectImplantAt(float x, float y, const Math::Matrix& view)
     History::CommandsSet scope(true);
     Math::Matrix placed = view;
     placed.Multiply(m_Parameters.sceneMatrix);
+    // What the clip planes cut away cannot be picked.
+    const std::function<bool(const Math::Point&)> drawn = MakeClipPointFilter(view);
     float best = std::numeric_limits<float>::max();
     int candidate = -1;
     for (int i = 0; i < static_cast<int>(m_Implants.size()); ++i) {
@@ -44,7 +41,7 @@ bool Geometry::SelectImplantAt(float x, float y, const Math::Matrix& view)
         }
         depth = best;
         Implants::ImplantHit hit;
-        if (implant->Pick(x, y, depth, placed, hit, AcceptAnyPickedPoint) && depth < best) {
+        if (implant->Pick(x, y, depth, placed, hit, drawn) && depth < best) {
             // A surface lies in front of every axis found so far.
             best = depth;
             candidate = -1;
@@ -65,6 +62,7 @@ bool Geometry::SetActivePickedItem(float x, float y, const Math::Matrix& view, b
     History::CommandsSet scope(true);
     Math::Matrix placed = view;
     placed.Multiply(m_Parameters.sceneMatrix);
+    const std::function<bool(const Math::Point&)> drawn = MakeClipPointFilter(view);
     float best = 10000.0f;
     Kind kind = Nothing;
     int index = 0;
@@ -74,7 +72,7 @@ bool Geometry::SetActivePickedItem(float x, float y, const Math::Matrix& view, b
             continue;
         float depth = best;
         Implants::ImplantHit hit;
-        if (implant->Pick(x, y, depth, placed, hit, AcceptAnyPickedPoint) && depth < best) {
+        if (implant->Pick(x, y, depth, placed, hit, drawn) && depth < best) {
             best = depth;
             kind = ImplantKind;
             index = i;

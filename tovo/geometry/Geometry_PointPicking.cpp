@@ -22,6 +22,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <new>
 
@@ -56,16 +57,16 @@ constexpr float EdgeOnLimit = 1e-6f;
 // Search radius of the soft-tissue contour a click selects.
 constexpr float SoftTissueSelectRadius = 1.0f;
 
-const auto AcceptAnyFace = [](const Point&) { return true; };
-
 // The nearest face hit under (x, y) nearer than depth on the meshes whose id lies in [lowest,
 // highest] and whose outermost item is visible, each placed by view x articulator matrix x
-// scene matrix; depth and point take the hit. Null when nothing is hit.
+// scene matrix, where the scene's clip planes leave the mesh drawn; depth and point take the
+// hit. Null when nothing is hit.
 GeometryObject* PickMeshes(Geometry& scene, float x, float y, const Matrix& view, float& depth,
                            GeometryObjectPoint& point, std::uint32_t lowest, std::uint32_t highest)
 {
     const ArticulatorTransform transform(&scene, ArticulatorTransform::ArticulatorFlag |
                                                      ArticulatorTransform::RegistrationFlag);
+    const std::function<bool(const Point&)> drawn = scene.MakeClipPointFilter(view);
     GeometryObject* nearest = nullptr;
     for (GeometryObject* object : scene.GetObjects()) {
         const auto id = static_cast<std::uint32_t>(object->GetObjectId());
@@ -77,7 +78,7 @@ GeometryObject* PickMeshes(Geometry& scene, float x, float y, const Matrix& view
         Matrix placed = view;
         placed.Multiply(transform.GetObjectMatrix(object));
         placed.Multiply(scene.GetParameters().sceneMatrix);
-        if (object->PickFace(x, y, depth, placed, point, AcceptAnyFace))
+        if (object->PickFace(x, y, depth, placed, point, drawn))
             nearest = object;
     }
     return nearest;

@@ -407,6 +407,25 @@ Moveable* Geometry::GetCurrentItem() const
     return GetGroup(m_Parameters.currentGroupId);
 }
 
+std::wstring Geometry::GetSelectionText() const
+{
+    std::wstring text;
+    const auto add = [&text](const std::wstring& name) {
+        if (name.empty())
+            return;
+        if (!text.empty())
+            text += L", ";
+        text += name;
+    };
+    if (const GeometryObject* object = GetCurrentGeometryObject())
+        add(object->GetName());
+    else if (const GeometryGroup* group = GetCurrentGroup())
+        add(group->GetName());
+    if (const Implants::Implant* implant = GetCurrentImplant())
+        add(implant->GetName());
+    return text;
+}
+
 GeometryObject* Geometry::GetCurrentGeometryObject() const
 {
     return m_Parameters.currentItemIsObject ? GetGeometryObject(m_Parameters.currentObjectId) : nullptr;
