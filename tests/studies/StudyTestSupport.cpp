@@ -61,6 +61,24 @@ int StudyFileFixture::RunPython(const QStringList& arguments, QByteArray* out)
     return Tovo::Test::RunProgram(Tovo::Test::SystemPython(), QStringList{script} + arguments, out);
 }
 
+std::vector<StoredChunk> StudyFileFixture::WalkChunks(const std::wstring& path)
+{
+    QByteArray out;
+    if (RunPython({"walk", QString::fromStdWString(path)}, &out) != 0) {
+        ADD_FAILURE() << "study_file.py walk failed: " << out.constData();
+        return {};
+    }
+    std::vector<StoredChunk> chunks;
+    for (const QByteArray& line : out.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        if (fields.size() < 2)
+            continue;
+        chunks.push_back({fields[0].toInt(), fields[1].toUInt(nullptr, 16),
+                          fields.size() > 2 ? QByteArray::fromHex(fields[2]) : QByteArray()});
+    }
+    return chunks;
+}
+
 bool StudyFileFixture::LoadInto(Study& study, const std::wstring& path)
 {
     study.SetStudyToLoad(path, nullptr);

@@ -4,15 +4,20 @@
 
 #include "tovo/history/HistoryManager.h"
 #include "tovo/studies/Study.h"
+#include "tovo/studies/StudyObserver.h"
 #include "tovo/utils/Log.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Tovo::Studies::Test {
 
@@ -20,6 +25,32 @@ namespace Tovo::Studies::Test {
 /// study's scenes are deleted, so no undo step outlives the objects it names.
 struct ClearHistoryOnExit {
     ~ClearHistoryOnExit() { History::HistoryManager::GetInstance()->ClearHistory(); }
+};
+
+/// One chunk of a study file as the independent walk (study_file.py walk) found it.
+struct StoredChunk {
+    int scene = 0; ///< scene-start chunks met before it (0: before the first scene)
+    std::uint32_t id = 0;
+    QByteArray payload;
+    bool operator==(const StoredChunk& other) const
+    {
+        return scene == other.scene && id == other.id && payload == other.payload;
+    }
+};
+
+/// Keeps every ShowInformation the study relays, as title and text.
+class InformationRecorder : public StudyObserver {
+public:
+    void StudyChanged() override {}
+    void VolumeImagesChanged() override {}
+    void SliceImagesChanged() override {}
+    void View3DChanged() override {}
+    void SceneChanged() override {}
+    void ViewsChanged() override {}
+    void ViewHook() override {}
+    void ShowInformation(const QString& title, const QString& text) override { shown.push_back({title, text}); }
+
+    std::vector<std::pair<QString, QString>> shown;
 };
 
 /// A temporary folder and the log lines written since the fixture began, in a log of the
@@ -39,6 +70,8 @@ protected:
     QByteArray NewLog() const;
     /// Runs tests/studies/study_file.py with the arguments; its exit code, output into *out.
     static int RunPython(const QStringList& arguments, QByteArray* out = nullptr);
+    /// Every chunk of a study file, read by study_file.py walk (empty when the walk fails).
+    static std::vector<StoredChunk> WalkChunks(const std::wstring& path);
     /// Loads the file into a new study (load kind 1); the load's result.
     static bool LoadInto(Study& study, const std::wstring& path);
 
