@@ -399,17 +399,12 @@ TEST_F(StudyCephalometryChunksTest, UnreadRecordsAreToldAndSavedBackAsStored)
     Study study(false);
     ClearHistoryOnExit clear;
     ASSERT_TRUE(LoadInto(study, path)) << NewLog().constData();
-    InformationRecorder window;
-    study.AddObserver(&window);
-    study.TellUnreadRecords();
-    ASSERT_EQ(window.shown.size(), 1u);
-    EXPECT_TRUE(window.shown[0].second.contains("4 cephalometry record(s)")) << window.shown[0].second.toStdString();
+    const QString told = ToldUnreadRecords(study);
+    EXPECT_TRUE(told.contains("4 cephalometry record(s)")) << told.toStdString();
 
     study.SetSavePath(PathOf("resaved.t3s"), nullptr, true);
     ASSERT_TRUE(study.SaveStudyFile());
-    const std::vector<StoredChunk> saved = WalkChunks(study.GetSavePath());
-    for (const StoredChunk& record : unread)
-        EXPECT_EQ(std::count(saved.begin(), saved.end(), record), 1) << std::hex << record.id;
+    ExpectEachStoredOnce(unread, study.GetSavePath());
 
     Study again(false);
     ASSERT_TRUE(LoadInto(again, study.GetSavePath())) << NewLog().constData();

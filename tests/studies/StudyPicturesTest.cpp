@@ -371,18 +371,12 @@ TEST_F(StudyPicturesTest, UnreadRecordsAreToldAndSavedBackAsStored)
     Study study(false);
     ClearHistoryOnExit clear;
     ASSERT_TRUE(LoadInto(study, path)) << NewLog().constData();
-    InformationRecorder window;
-    study.AddObserver(&window);
-    study.TellUnreadRecords();
-    study.TellUnreadRecords();
-    ASSERT_EQ(window.shown.size(), 1u);
-    EXPECT_EQ(window.shown[0].first, "Damaged study records");
-    EXPECT_TRUE(window.shown[0].second.contains("1 picture note(s), 1 attached file(s)")) << window.shown[0].second.toStdString();
+    const QString told = ToldUnreadRecords(study);
+    EXPECT_TRUE(told.contains("1 picture note(s), 1 attached file(s)")) << told.toStdString();
 
     ASSERT_TRUE(Save(study, "resaved.t3s"));
+    ExpectEachStoredOnce(unread, study.GetSavePath());
     const std::vector<StoredChunk> saved = WalkChunks(study.GetSavePath());
-    for (const StoredChunk& record : unread)
-        EXPECT_EQ(std::count(saved.begin(), saved.end(), record), 1) << std::hex << record.id;
 
     Study again(false);
     ASSERT_TRUE(LoadInto(again, study.GetSavePath())) << NewLog().constData();

@@ -1,12 +1,31 @@
 #include "tests/studies/StudyTestSupport.h"
 
 #include "tests/support/TestSupport.h"
+#include "tovo/studies/StudyObserver.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <utility>
 
 namespace Tovo::Studies::Test {
 
 namespace {
+
+// Keeps every ShowInformation the study relays, as title and text.
+class InformationRecorder : public StudyObserver {
+public:
+    void StudyChanged() override {}
+    void VolumeImagesChanged() override {}
+    void SliceImagesChanged() override {}
+    void View3DChanged() override {}
+    void SceneChanged() override {}
+    void ViewsChanged() override {}
+    void ViewHook() override {}
+    void ShowInformation(const QString& title, const QString& text) override { shown.emplace_back(title, text); }
+
+    std::vector<std::pair<QString, QString>> shown;
+};
 
 qint64 LogSize()
 {
@@ -77,6 +96,28 @@ std::vector<StoredChunk> StudyFileFixture::WalkChunks(const std::wstring& path)
                           fields.size() > 2 ? QByteArray::fromHex(fields[2]) : QByteArray()});
     }
     return chunks;
+}
+
+void StudyFileFixture::ExpectEachStoredOnce(const std::vector<StoredChunk>& records, const std::wstring& path)
+{
+    const std::vector<StoredChunk> stored = WalkChunks(path);
+    for (const StoredChunk& record : records)
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), record), 1) << std::hex << record.id;
+}
+
+QString StudyFileFixture::ToldUnreadRecords(Study& study)
+{
+    // The study keeps its observers to its end: this one outlives every study.
+    static InformationRecorder window;
+    window.shown.clear();
+    study.AddObserver(&window);
+    study.TellUnreadRecords();
+    study.TellUnreadRecords();
+    EXPECT_EQ(window.shown.size(), 1u);
+    if (window.shown.empty())
+        return {};
+    EXPECT_EQ(window.shown[0].first, "Damaged study records");
+    return window.shown[0].second;
 }
 
 bool StudyFileFixture::LoadInto(Study& study, const std::wstring& path)

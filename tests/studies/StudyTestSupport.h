@@ -4,7 +4,6 @@
 
 #include "tovo/history/HistoryManager.h"
 #include "tovo/studies/Study.h"
-#include "tovo/studies/StudyObserver.h"
 #include "tovo/utils/Log.h"
 
 #include <QByteArray>
@@ -16,7 +15,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Tovo::Studies::Test {
@@ -38,21 +36,6 @@ struct StoredChunk {
     }
 };
 
-/// Keeps every ShowInformation the study relays, as title and text.
-class InformationRecorder : public StudyObserver {
-public:
-    void StudyChanged() override {}
-    void VolumeImagesChanged() override {}
-    void SliceImagesChanged() override {}
-    void View3DChanged() override {}
-    void SceneChanged() override {}
-    void ViewsChanged() override {}
-    void ViewHook() override {}
-    void ShowInformation(const QString& title, const QString& text) override { shown.push_back({title, text}); }
-
-    std::vector<std::pair<QString, QString>> shown;
-};
-
 /// A temporary folder and the log lines written since the fixture began, in a log of the
 /// fixture's own (the shards of one test executable run side by side in one working folder).
 class StudyFileFixture : public ::testing::Test {
@@ -72,6 +55,11 @@ protected:
     static int RunPython(const QStringList& arguments, QByteArray* out = nullptr);
     /// Every chunk of a study file, read by study_file.py walk (empty when the walk fails).
     static std::vector<StoredChunk> WalkChunks(const std::wstring& path);
+    /// Expects each record once among the chunks of the file at path (read by WalkChunks).
+    static void ExpectEachStoredOnce(const std::vector<StoredChunk>& records, const std::wstring& path);
+    /// Asks the loaded study twice to tell its unread records to a window observing it; expects one
+    /// "Damaged study records" message and returns its text (empty when none came).
+    static QString ToldUnreadRecords(Study& study);
     /// Loads the file into a new study (load kind 1); the load's result.
     static bool LoadInto(Study& study, const std::wstring& path);
 
