@@ -521,6 +521,9 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
     RetranslateTabTitles();
     if (implantsTab)
         implantsTab->raise();
+    // Records the load could not read are named once the window shows the study.
+    if (study)
+        study->TellUnreadRecords();
 }
 
 void MainWindow::AskTextureQualityOnce()

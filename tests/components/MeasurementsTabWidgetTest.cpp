@@ -36,9 +36,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -457,6 +459,53 @@ TEST_F(MeasurementsTab, ProgramsAreMadeNamedAndEditedThroughTheirDialogs)
     Tovo::Test::ModalAnswers cancel({Tovo::Test::ClickText(" Cancel ")});
     ClickTool("Add macro measurement");
     EXPECT_EQ(tab->GetMacroItemList()->count(), 1);
+}
+
+// "Export macro" over a read-only earlier export: the tab says the file could not be written and
+// the earlier export keeps its bytes; to a new file the export writes the program, silently.
+TEST_F(MeasurementsTab, AMacroExportThatFailsIsToldAndKeepsTheEarlierFile)
+{
+    tab->GetToolBox()->setCurrentIndex(1);
+    Refresh();
+    {
+        Tovo::Test::ModalAnswers answers({Tovo::Test::EnterText("Class II")});
+        ClickTool("Add macro");
+        ASSERT_TRUE(answers.AllUsed());
+    }
+    QTemporaryDir folder;
+    const QString earlier = folder.filePath("earlier.xml");
+    const QByteArray old = "<?xml version=\"1.0\"?><Macro/>";
+    {
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    ASSERT_TRUE(QFile::setPermissions(earlier, QFile::ReadOwner | QFile::ReadGroup));
+    QString told;
+    {
+        Tovo::Test::ModalAnswers answers({[&](QWidget* window) {
+                                              // The user has confirmed replacing the file.
+                                              qobject_cast<QFileDialog*>(window)->setOption(QFileDialog::DontConfirmOverwrite);
+                                              Tovo::Test::ChooseFile(earlier)(window);
+                                          },
+                                          Tovo::Test::Click(QMessageBox::Ok, &told)});
+        QAction* exportMacro = MenuAction("Export macro");
+        ASSERT_NE(exportMacro, nullptr);
+        exportMacro->trigger();
+        EXPECT_TRUE(answers.AllUsed());
+    }
+    EXPECT_TRUE(told.contains("could not be written")) << told.toStdString();
+    QFile kept(earlier);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old);
+
+    const QString fresh = folder.filePath("fresh.xml");
+    Tovo::Test::ModalAnswers answers({Tovo::Test::ChooseFile(fresh)});
+    MenuAction("Export macro")->trigger();
+    EXPECT_EQ(answers.Titles().size(), 1);
+    QFile written(fresh);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("Name=\"Class II\""));
 }
 
 TEST_F(MeasurementsTab, PointToPlaneGuideAndBitePicksMakeTheirItems)

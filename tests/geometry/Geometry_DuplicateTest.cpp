@@ -122,6 +122,34 @@ TEST_F(SceneDuplicate, GroupCopyAppendsMembersAndMakesTheTopCopyCurrent)
     EXPECT_EQ(scene->GetObjects().size(), objects);
 }
 
+// A mesh whose copy fails, as when memory runs out while its arrays are copied.
+class UncopyableObject : public GeometryObject {
+public:
+    using GeometryObject::GeometryObject;
+    Tovo::Geometry::Item3D* Duplicate(Tovo::Geometry::DuplicationContext*) override { return nullptr; }
+};
+
+// The copy of a group whose last member cannot be copied changes nothing and records nothing;
+// the group copy made before its members goes with the member copies (LeakSanitizer checks).
+TEST_F(SceneDuplicate, GroupCopyWithAMemberThatFailsLeavesTheSceneAsItWas)
+{
+    GeometryGroup* group = GroupAll();
+    ASSERT_NE(group, nullptr);
+    auto* uncopyable = new UncopyableObject(scene.get(), false);
+    uncopyable->SetObjectId(ExtraObjectId + 1);
+    uncopyable->GetParameters()->groupId = group->GetId();
+    uncopyable->AddObserver(scene.get());
+    scene->GetObjectList().push_back(uncopyable);
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    const size_t objects = scene->GetObjects().size();
+    scene->GetParameters().currentItemIsObject = false;
+    scene->GetParameters().currentGroupId = group->GetId();
+    scene->DuplicateCurrentGroup(false);
+    EXPECT_EQ(scene->GetGroups().size(), 1u);
+    EXPECT_EQ(scene->GetObjects().size(), objects);
+    EXPECT_FALSE(Tovo::History::HistoryManager::GetInstance()->CanUndo());
+}
+
 TEST_F(SceneDuplicate, GroupChainCopiesAncestorsWithParentsAlongTheChain)
 {
     GeometryGroup* outer = GroupAll();

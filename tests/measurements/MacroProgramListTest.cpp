@@ -13,7 +13,9 @@
 #include "tovo/measurements/PointToPointMeasurement.h"
 
 #include <QDomDocument>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -310,6 +312,44 @@ protected:
 
     QTemporaryDir folder;
 };
+
+// An export that cannot be completed says so and leaves whatever was at the path: a read-only
+// earlier export keeps its bytes, a missing folder gets no file, and a folder at the path stays a
+// folder; no temporary file is left beside any of them.
+TEST_F(MacroProgramFilesTest, AFailedExportLeavesTheOldFileAndSaysSo)
+{
+    EXPECT_FALSE(list->ExportCurrentProgram(Path("none.xml"))) << "no current program";
+    EXPECT_FALSE(QFile::exists(folder.filePath("none.xml")));
+    BuildProgram();
+    const QByteArray old = "<?xml version=\"1.0\"?><Macro/>";
+    const std::wstring readOnly = Write("read-only.xml", old);
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdWString(readOnly), QFile::ReadOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("taken.xml"));
+    struct Case {
+        const char* name;
+        std::wstring path;
+    };
+    for (const Case& c : {Case{"read-only file", readOnly}, Case{"missing folder", Path("missing/case.xml")},
+                          Case{"folder at the path", Path("taken.xml")}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(list->ExportCurrentProgram(c.path));
+        EXPECT_FALSE(QFile::exists(QString::fromStdWString(c.path + L".save")));
+    }
+    QFile kept(QString::fromStdWString(readOnly));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old);
+    EXPECT_FALSE(QFile::exists(folder.filePath("missing")));
+    EXPECT_TRUE(QFileInfo(folder.filePath("taken.xml")).isDir());
+
+    // A writable earlier export is replaced whole.
+    const std::wstring earlier = Write("earlier.xml", QByteArray(4096, 'x'));
+    EXPECT_TRUE(list->ExportCurrentProgram(earlier));
+    QFile replaced(QString::fromStdWString(earlier));
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    EXPECT_TRUE(document.setContent(&replaced));
+    EXPECT_EQ(document.documentElement().firstChildElement().attribute("Name"), "Case");
+}
 
 TEST_F(MacroProgramFilesTest, AnExportedProgramImportsAsANewProgramWithTheSameSteps)
 {

@@ -381,5 +381,45 @@ TEST_F(StudyCephalometryChunksTest, DamagedRecordsLoseOnlyThemselves)
         EXPECT_TRUE(log.contains(line)) << line << "\n" << log.constData();
 }
 
+
+// The records of the damaged file that no analysis takes in (a landmark and a line with no
+// analysis open, the analysis of a missing picture, a landmark cut short) are named to the user
+// and saved back byte for byte; loaded again they join no analysis, and the sound analysis is as
+// it was.
+TEST_F(StudyCephalometryChunksTest, UnreadRecordsAreToldAndSavedBackAsStored)
+{
+    const std::wstring file = PictureFile();
+    const std::wstring path = PathOf("damaged.t3s");
+    ASSERT_EQ(RunScript({"write", "damaged", QString::fromStdWString(path), QString::fromStdWString(file)}), 0);
+    // The script's order: scene start, two pictures, orphan landmark, analysis of picture 9,
+    // orphan line, the sound analysis, the cut landmark, a landmark, two help pictures.
+    const std::vector<StoredChunk> original = WalkChunks(path);
+    ASSERT_EQ(original.size(), 11u);
+    const std::vector<StoredChunk> unread = {original[3], original[4], original[5], original[7]};
+    Study study(false);
+    ClearHistoryOnExit clear;
+    ASSERT_TRUE(LoadInto(study, path)) << NewLog().constData();
+    const QString told = ToldUnreadRecords(study);
+    EXPECT_TRUE(told.contains("4 cephalometry record(s)")) << told.toStdString();
+
+    study.SetSavePath(PathOf("resaved.t3s"), nullptr, true);
+    ASSERT_TRUE(study.SaveStudyFile());
+    ExpectEachStoredOnce(unread, study.GetSavePath());
+
+    Study again(false);
+    ASSERT_TRUE(LoadInto(again, study.GetSavePath())) << NewLog().constData();
+    const std::vector<InternalImage*>& pictures = again.GetGeometry(0)->GetInternalImages();
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0]->GetCephalometry(), nullptr);
+    const Cephalometry::Cephalometry* analysis = pictures[1]->GetCephalometry();
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_EQ(analysis->GetName(), L"Sound");
+    ASSERT_EQ(analysis->GetPointCount(), 1);
+    EXPECT_EQ(analysis->GetPoint(0)->name, L"Kept");
+    EXPECT_EQ(analysis->GetLineCount(), 0);
+    EXPECT_EQ(analysis->GetHelpPictureCount(), 2);
+    EXPECT_EQ(again.GetGeometry(0)->GetUnreadRecords().size(), 4u);
+}
+
 } // namespace
 } // namespace Tovo::Studies::Test

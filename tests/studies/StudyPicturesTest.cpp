@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Tovo::Studies::Test {
@@ -337,11 +338,63 @@ TEST_F(StudyPicturesTest, DamagedRecordsLoseOnlyThemselves)
     ASSERT_TRUE(scene.GetRegionNote(1));
     EXPECT_EQ(scene.GetRegionNote(1)->GetText(), L"after the damage");
 
-    // Saved again, the damaged pictures keep their bytes.
+    // Saved again, the damaged pictures keep their bytes: both picture chunks come back as the
+    // script wrote them (the file also holds the records kept unread, which the dump refuses).
     ASSERT_TRUE(Save(study, "resaved.t3s"));
-    const QJsonArray pictures = Dump(study.GetSavePath())["scenes"].toArray()[0].toObject()["pictures"].toArray();
-    ASSERT_EQ(pictures.size(), 2);
-    EXPECT_EQ(QByteArray::fromBase64(pictures[0]["bytes"].toString().toLatin1()), whole.left(whole.size() / 2));
+    const std::vector<StoredChunk> before = WalkChunks(path), after = WalkChunks(study.GetSavePath());
+    ASSERT_GE(before.size(), 5u);
+    std::vector<StoredChunk> pictures;
+    for (const StoredChunk& chunk : after)
+        if (chunk.id == 0x603)
+            pictures.push_back(chunk);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0], before[3]);
+    EXPECT_EQ(pictures[1], before[4]);
+}
+
+// The records the loader cannot take in (an attached file longer than its chunk, the note of a
+// picture the scene does not have) are named to the user once and saved back byte for byte in
+// their scene; the saved study loads as the damaged one did and saves to the same chunks.
+TEST_F(StudyPicturesTest, UnreadRecordsAreToldAndSavedBackAsStored)
+{
+    const std::wstring picture = MadeByImageMagick("photo.jpg", "64x48", "gradient:red-blue");
+    const std::wstring path = PathOf("damaged.t3s");
+    ASSERT_EQ(RunScript({"write", "damaged", QString::fromStdWString(path), QString::fromStdWString(picture)}), 0);
+    // The script's order: names, scene start, two pictures, the over-long file, a sound file, the
+    // note of picture 5, a region note.
+    const std::vector<StoredChunk> original = WalkChunks(path);
+    ASSERT_EQ(original.size(), 9u);
+    const std::vector<StoredChunk> unread = {original[5], original[7]};
+    ASSERT_EQ(unread[0].id, 0x610u);
+    ASSERT_EQ(unread[1].id, 0x604u);
+
+    Study study(false);
+    ClearHistoryOnExit clear;
+    ASSERT_TRUE(LoadInto(study, path)) << NewLog().constData();
+    const QString told = ToldUnreadRecords(study);
+    EXPECT_TRUE(told.contains("1 picture note(s), 1 attached file(s)")) << told.toStdString();
+
+    ASSERT_TRUE(Save(study, "resaved.t3s"));
+    ExpectEachStoredOnce(unread, study.GetSavePath());
+    const std::vector<StoredChunk> saved = WalkChunks(study.GetSavePath());
+
+    Study again(false);
+    ASSERT_TRUE(LoadInto(again, study.GetSavePath())) << NewLog().constData();
+    Geometry::Geometry& scene = *again.GetGeometry(0);
+    ASSERT_EQ(scene.GetAttachedFiles().size(), 1u);
+    EXPECT_EQ(scene.GetAttachedFiles()[0]->GetName(), L"sound.bin");
+    ASSERT_EQ(scene.GetInternalImages().size(), 2u);
+    EXPECT_TRUE(scene.GetInternalImages()[0]->GetRegionNotes().empty());
+    EXPECT_TRUE(scene.GetInternalImages()[1]->GetRegionNotes().empty());
+    EXPECT_EQ(scene.GetUnreadRecords().size(), 2u);
+    // Saved again, every chunk is as the first save wrote it but the checksum's save counter.
+    ASSERT_TRUE(Save(again, "saved twice.t3s"));
+    const auto withoutChecksum = [](std::vector<StoredChunk> chunks) {
+        chunks.erase(std::remove_if(chunks.begin(), chunks.end(), [](const StoredChunk& c) { return c.id == 0xb00; }),
+                     chunks.end());
+        return chunks;
+    };
+    EXPECT_EQ(withoutChecksum(WalkChunks(again.GetSavePath())), withoutChecksum(saved));
 }
 
 } // namespace

@@ -33,6 +33,10 @@ public:
     void ViewHook() override { Record("ViewHook"); }
     void PicturesChanged() override { Record("PicturesChanged"); }
     void ViewHookValue(int value) override { Record("ViewHookValue " + std::to_string(value)); }
+    void ShowInformation(const QString& title, const QString& text) override
+    {
+        Record("ShowInformation " + (title + '|' + text).toStdString());
+    }
     int GetTextWidth(const QString&) override
     {
         Record("GetTextWidth");
@@ -98,6 +102,25 @@ TEST(StudyNotifications, WorkerNotificationsArriveQueuedOnTheStudyThread)
     EXPECT_EQ(trace, expected);
     for (QThread* thread : observer.threads)
         EXPECT_EQ(thread, QThread::currentThread());
+}
+
+TEST(StudyNotifications, InformationFromAWorkerArrivesWithItsTextsAfterTheWorkerEnded)
+{
+    std::vector<std::string> trace;
+    RecordingStudyObserver observer(&trace, "A");
+    Study study(false);
+    study.AddObserver(&observer);
+    std::thread worker([&study] {
+        // Texts made on the worker: gone once it returns, before the queued call runs.
+        const QString title = QStringLiteral("Study") + QString::number(7);
+        const QString text = QString(300, QLatin1Char('x'));
+        study.ShowInformation(title, text);
+    });
+    worker.join();
+    EXPECT_TRUE(trace.empty());
+    QCoreApplication::processEvents();
+    const std::vector<std::string> expected = {"A ShowInformation Study7|" + std::string(300, 'x')};
+    EXPECT_EQ(trace, expected);
 }
 
 TEST(StudyNotifications, QueuedNotificationsOfADeletedStudyAreDropped)

@@ -10,6 +10,10 @@ Usage:
                                            then "scene NAME|NOTE" for each scene-start chunk and
                                            "account F1|F2|...|y m d h mi s" for a client account;
                                            exit 1 when the file is cut or not a study file.
+  study_file.py walk FILE                  prints one line per chunk: "SCENE id payload", SCENE the
+                                           number of scene-start chunks met so far (the scene the
+                                           chunk belongs to, 0 before the first), id in hex, the
+                                           payload in hex; exit 1 when the file is cut.
   study_file.py write KIND FILE            writes a test file: two-scenes, unknown-chunk,
                                            truncated-tail, overlong-chunk
 """
@@ -120,6 +124,15 @@ def read(path):
     return 0
 
 
+def walk(path):
+    scene = 0
+    for cid, p in chunks(path):
+        if cid in (0x1870, 0x1871):
+            scene += 1
+        print('%d %x %s' % (scene, cid, p.data.hex()))
+    return 0
+
+
 def write(kind, path):
     head = struct.pack('<I', HEADER)
     first = scene_start('Upper model', 'first note')
@@ -145,4 +158,10 @@ def write(kind, path):
 if __name__ == '__main__':
     if sys.argv[1] == 'read':
         sys.exit(read(sys.argv[2]))
+    if sys.argv[1] == 'walk':
+        try:
+            sys.exit(walk(sys.argv[2]))
+        except ValueError as error:
+            print(error)
+            sys.exit(1)
     sys.exit(write(sys.argv[2], sys.argv[3]))

@@ -16,6 +16,7 @@
 #include "tovo/geometry/exporters/GeometryObjectExporter.h"
 #include "tovo/geometry/exporters/StlxFormat.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/Progress.h"
 #include "tovo/utils/SharedValues.h"
 
 #include <QDateTime>
@@ -320,7 +321,7 @@ TEST_F(MainWindowModelExport, OneMeshSavedWithoutAProgressReportsWhatHappened)
         });
         Tovo::Test::BoxAnswerer boxes;
         Tovo::Geometry::Exporters::GeometryObjectExporter exporter;
-        EXPECT_EQ(exporter.ExportToFile(object, nullptr), c.saved);
+        EXPECT_EQ(exporter.ExportToFile(object, nullptr, nullptr), c.saved);
         EXPECT_TRUE(proposed.endsWith("lower_jaw.stlx")) << proposed.toStdString();
         EXPECT_EQ(boxes.titles, c.titles);
         EXPECT_EQ(exporter.GetLastResult(), c.result);
@@ -330,6 +331,64 @@ TEST_F(MainWindowModelExport, OneMeshSavedWithoutAProgressReportsWhatHappened)
             EXPECT_EQ(decoded["vertices"].toArray().size(), object->GetVertexCount());
             EXPECT_EQ(decoded["faces"].toArray().size(), object->GetFaceCount());
         }
+    }
+}
+
+/// Keeps the text of every job it is asked to run, then runs it in the calling thread.
+class JobTextProgress : public Tovo::Utils::Progress
+{
+public:
+    bool Execute(const std::wstring& text) override
+    {
+        texts << QString::fromStdWString(text);
+        return Progress::Execute(text);
+    }
+    void SetRange(int start, int end) override { Progress::SetRange(start, end); }
+    void SetValue(int value) override { Progress::SetValue(value); }
+    QStringList texts;
+};
+
+// A wafer and a drill guide, saved and uploaded one object at a time, carry their own part kind
+// (1 and 2; a jaw mesh 0) in the file the decoder reads; each file is built as a job of the
+// progress given, under the export's text.
+TEST_F(MainWindowModelExport, OneObjectIsWrittenWithItsOwnPartKindThroughTheProgress)
+{
+    const struct
+    {
+        const char* name;
+        int id;
+        int partKind;
+    } cases[] = {
+        {"wafer", Tovo::Geometry::GeometryObject::GetWaferObjectId(), 1},
+        {"drill guide", Tovo::Geometry::GeometryObject::GetDrillGuideObjectId(), 2},
+        {"jaw", 0x10000, 0},
+    };
+    QWidget host;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovo::Geometry::Geometry scene;
+        Tovo::Geometry::GeometryObject* object = scene.AddGeometryObject(c.id, QString(c.name).toStdWString());
+        Tovo::Test::JawSlab slab;
+        slab.height = [&c](float x, float y) { return 0.1f * x + 0.01f * c.partKind * y; };
+        slab.columns = slab.rows = 3;
+        ASSERT_TRUE(Tovo::Test::BuildJawSlab(*object, slab));
+
+        const QString target = dir.filePath(QString(c.name) + ".stlx");
+        Tovo::Test::WhenShown<QFileDialog>(host, [&target](QFileDialog* dialog) { Tovo::Test::AcceptPath(*dialog, target); });
+        Tovo::Test::BoxAnswerer boxes;
+        JobTextProgress progress;
+        Tovo::Geometry::Exporters::GeometryObjectExporter saver;
+        ASSERT_TRUE(saver.ExportToFile(object, &progress, nullptr));
+        EXPECT_EQ(Decode(target)["part_kind"].toInt(), c.partKind);
+
+        Tovo::Geometry::Exporters::GeometryObjectExporter uploader;
+        uploader.SetSilent(true);
+        ASSERT_TRUE(uploader.Upload(object, &progress, nullptr));
+        const QStringList added = NewUploadFiles();
+        ASSERT_EQ(added.size(), 1);
+        EXPECT_EQ(Decode(uploads.filePath(added.first()))["part_kind"].toInt(), c.partKind);
+        uploads.remove(added.first());
+        EXPECT_EQ(progress.texts, QStringList({"Exporting STL file to upload...", "Exporting STL file to upload..."}));
     }
 }
 
@@ -362,7 +421,7 @@ TEST(ObjectExporter, SilentUploadOfOneMeshAsksOnlyTheDuplicateQuestion)
     Tovo::Test::BoxAnswerer boxes({QMessageBox::Cancel});
     Tovo::Geometry::Exporters::GeometryObjectExporter first;
     first.SetSilent(true);
-    ASSERT_TRUE(first.Upload(object, nullptr));
+    ASSERT_TRUE(first.Upload(object, nullptr, nullptr));
     EXPECT_EQ(first.GetLastResult(), BaseGeometryExporter::Done);
     // A box would have been answered, or would still be shown, by now.
     EXPECT_TRUE(boxes.titles.isEmpty());
@@ -375,7 +434,7 @@ TEST(ObjectExporter, SilentUploadOfOneMeshAsksOnlyTheDuplicateQuestion)
 
     Tovo::Geometry::Exporters::GeometryObjectExporter second;
     second.SetSilent(true);
-    EXPECT_FALSE(second.Upload(object, nullptr));
+    EXPECT_FALSE(second.Upload(object, nullptr, nullptr));
     EXPECT_EQ(second.GetLastResult(), BaseGeometryExporter::Declined);
     EXPECT_EQ(boxes.titles, QStringList{"Confirm upload"});
     EXPECT_EQ(uploads.entryList(QDir::Files).size(), present.size() + 1);

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -427,6 +428,54 @@ TEST_F(MainWindowStudyFiles, ASeriesWithATruncatedFileIsLoadedAfterTheBrokenFile
         EXPECT_NE(study.GetScanDescription().find(" - Doe,John\n"), std::string::npos) << study.GetScanDescription();
         SaveScreenshot(window, "study_road_broken_files.png");
     }
+}
+
+// A study whose attached file and picture note cannot be read (tests/studies/picture_chunks.py's
+// damaged file) opens with one message naming them, and the window's save writes both records back
+// as they were stored (read by the independent chunk walk of tests/studies/study_file.py).
+TEST_F(MainWindowStudyFiles, AStudyWithUnreadableRecordsSaysSoAndSavesThemBack)
+{
+    QImage photo(16, 12, QImage::Format_RGB32);
+    photo.fill(QColor(200, 40, 40));
+    const QString jpeg = dir.filePath("photo.jpg");
+    ASSERT_TRUE(photo.save(jpeg, "JPG"));
+    const QString path = dir.filePath("damaged records.t3s");
+    const QString scripts = Tovo::Test::SourceDir() + "/tests/studies/";
+    ASSERT_EQ(Tovo::Test::RunProgram(Tovo::Test::SystemPython(),
+                                      {scripts + "picture_chunks.py", "write", "damaged", path, jpeg}),
+              0);
+    const auto walk = [&scripts](const QString& file) {
+        QByteArray out;
+        EXPECT_EQ(Tovo::Test::RunProgram(Tovo::Test::SystemPython(), {scripts + "study_file.py", "walk", file}, &out), 0);
+        return out.split('\n');
+    };
+    // The script's order: names, scene start, two pictures, the over-long attached file, a sound
+    // one, the note of picture 5, a region note.
+    const QList<QByteArray> original = walk(path);
+    ASSERT_GE(original.size(), 8);
+    const QByteArray unreadFile = original[5], unreadNote = original[7];
+    ASSERT_TRUE(unreadFile.startsWith("1 610 ")) << unreadFile.constData();
+    ASSERT_TRUE(unreadNote.startsWith("1 604 ")) << unreadNote.constData();
+    {
+        BoxAnswerer boxes;
+        window.GetAction("Open study")->trigger();
+        Choose(window, path);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&boxes] { return boxes.titles.contains("Damaged study records"); }))
+            << boxes.titles.join('|').toStdString();
+        EXPECT_EQ(boxes.titles.count("Damaged study records"), 1);
+        const QString told = boxes.texts[boxes.titles.indexOf("Damaged study records")];
+        EXPECT_TRUE(told.contains("1 picture note(s), 1 attached file(s)")) << told.toStdString();
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    ASSERT_EQ(QString::fromStdWString(window.GetStudy()->GetStudyPath()), path);
+    {
+        BoxAnswerer boxes;
+        window.GetAction("Save study")->trigger();
+        EXPECT_FALSE(boxes.titles.contains("Saving error"));
+    }
+    const QList<QByteArray> saved = walk(path);
+    EXPECT_EQ(saved.count(unreadFile), 1);
+    EXPECT_EQ(saved.count(unreadNote), 1);
 }
 
 TEST_F(MainWindowStudyFiles, AStudyWithoutVolumeAndScenesIsSavedAndOpenedAgain)

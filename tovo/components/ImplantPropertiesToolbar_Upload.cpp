@@ -134,7 +134,7 @@ void ImplantPropertiesToolbar::ExportGuidingTriggered()
         if (!object || !IsJawObject(*object))
             continue;
         objectExporter.SetFileName((base + QString::fromStdWString(object->GetName()) + suffix()).toStdWString());
-        if (objectExporter.Upload(object, m_MessageParent))
+        if (objectExporter.Upload(object, nullptr, m_MessageParent))
             ++exported;
         else if (failed(objectExporter))
             return;

@@ -193,6 +193,7 @@ void Geometry::Clear()
     DeleteAll(m_RegionNotes);
     DeleteAll(m_AttachedFiles);
     DeleteAll(m_AttachementFiles);
+    m_UnreadRecords.clear();
 }
 
 // ----------------------------------------------------------------------------------------------

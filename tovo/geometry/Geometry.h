@@ -34,6 +34,7 @@
 #include "tovo/geometry/FindBestOcclusionParameters.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/geometry/Text3D.h"
+#include "tovo/geometry/UnreadRecord.h"
 #include "tovo/history/HistoryUpdateCounter.h"
 #include "tovo/images/ExternalImageObserver.h"
 #include "tovo/images/InternalImageObserver.h"
@@ -241,6 +242,11 @@ public:
     std::vector<AttachedFile*>& GetAttachedFiles();
     /// The attachments of the notes tab (owned).
     std::vector<GeometryAttachementFile*>& GetAttachementFiles() { return m_AttachementFiles; }
+    /// The study-file records of this scene that could not be read, in file order; the study
+    /// writes them back unchanged when it saves the scene.
+    std::vector<UnreadRecord>& GetUnreadRecords() { return m_UnreadRecords; }
+    /// As above, read-only.
+    const std::vector<UnreadRecord>& GetUnreadRecords() const { return m_UnreadRecords; }
     /// The tooth contours by tooth index (owned).
     std::map<int, Contours::ToothContour*>& GetToothContours();
     /// The bracket teeth by tooth index (owned).
@@ -2688,6 +2694,7 @@ private:
     std::map<std::uint8_t, Notes::RegionNote*> m_RegionNotes;
     std::vector<AttachedFile*> m_AttachedFiles;
     std::vector<GeometryAttachementFile*> m_AttachementFiles;
+    std::vector<UnreadRecord> m_UnreadRecords;
     int m_IpaValue = 0;
     std::wstring m_ModelFilePath;
     GeometryParameters m_Parameters;

@@ -191,9 +191,12 @@ Item3D* GeometryGroup::Duplicate(DuplicationContext* context)
             if (member == this)
                 continue;
             context->parentGroupId = copyId;
-            // The copies made so far are in the context's lists (the caller owns them).
-            if (!member->Duplicate(context))
+            // The copies made so far are in the context's lists (the caller owns them); this
+            // group's copy joins them, so that the caller frees it with the rest.
+            if (!member->Duplicate(context)) {
+                context->newGroups.push_back(copy);
                 return nullptr;
+            }
         }
     }
 

@@ -10,6 +10,7 @@
 #include "tovo/measurements/GuideLine.h"
 #include "tovo/measurements/OverbiteMeasurement.h"
 #include "tovo/measurements/OverjetMeasurement.h"
+#include "tovo/measurements/PARIndexAnalyse.h"
 #include "tovo/measurements/PointToPTPMeasurement.h"
 #include "tovo/measurements/PointToPlaneMeasurement.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
@@ -319,14 +320,37 @@ bool Geometry::LoadTOVOSymetry(std::istream& stream, std::int32_t size)
 // ----------------------------------------------------------------------------------------------
 bool Geometry::LoadTOVOPARIndex(std::istream& stream, std::int32_t size)
 {
-    // The sixteen bytes of the model file's PAR chunk are read and dropped: the PAR entries of a
-    // scene travel in the study file.
     ModelFileFields fields(stream, size, "LoadTOVOPARIndex");
-    std::uint8_t item = 0;
-    for (int i = 0; i < 16; ++i) {
-        if (!fields.Byte(item))
+    std::uint8_t bytes[16] = {};
+    for (std::uint8_t& byte : bytes) {
+        if (!fields.Byte(byte))
             return false;
     }
+    auto* analysis = Measurements::FindAnalyse<Measurements::PARIndexAnalyse>(m_Analyses);
+    if (!analysis)
+        return true;
+    // Bytes 1-5 are not used; items are numbered from 1, entries from 0.
+    Measurements::PARIndexAnalyse::Entries& items = analysis->GetEntries();
+    const auto item = [&items](int number) -> std::int8_t& { return items[static_cast<std::size_t>(number - 1)]; };
+    const auto byte = [&bytes](int number) { return static_cast<std::int8_t>(bytes[number - 1]); };
+    item(1) = byte(6);
+    item(2) = byte(7);
+    item(3) = byte(8);
+    if (bytes[8] < 0x80) {
+        item(4) = 0;
+        item(6) = byte(9);
+    }
+    item(5) = byte(10);
+    if (byte(11) >= 0x40) {
+        item(7) = 1;
+        item(9) = static_cast<std::int8_t>(byte(11) - 64);
+    } else {
+        item(7) = byte(11);
+        item(9) = static_cast<std::int8_t>(255);
+    }
+    item(8) = byte(12);
+    for (int number = 10; number <= 13; ++number)
+        item(number) = byte(number + 3);
     return true;
 }
 

@@ -14,12 +14,13 @@
 #include "tovo/measurements/OverbiteMeasurement.h"
 #include "tovo/measurements/OverjetMeasurement.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
+#include "tovo/studies/StudySaveFile.h"
+#include "tovo/utils/Log.h"
 
 #include <QDateTime>
 #include <QDomDocument>
 #include <QFile>
 #include <QLocale>
-#include <QTextStream>
 
 #include <initializer_list>
 #include <memory>
@@ -365,11 +366,11 @@ void MacroProgramList::DrawCurrentProgram() const
 
 // ---- files -------------------------------------------------------------------------------------
 
-void MacroProgramList::ExportCurrentProgram(const std::wstring& path) const
+bool MacroProgramList::ExportCurrentProgram(const std::wstring& path) const
 {
     const MacroProgram* program = GetCurrentProgram();
     if (!program)
-        return;
+        return false;
     const QDateTime now = QDateTime::currentDateTime();
     QDomDocument document;
     QDomElement root = document.createElement(QStringLiteral("Macro"));
@@ -397,12 +398,19 @@ void MacroProgramList::ExportCurrentProgram(const std::wstring& path) const
         step.setAttribute(QStringLiteral("Type"), QString::number(GetMeasurementType(item->GetMeasurement())));
         element.appendChild(step);
     }
-    QFile file(QString::fromStdWString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    stream << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" << document.toString(1);
+    // Written beside the target and moved over it once complete: a failed export leaves the old file.
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + document.toString(1).toUtf8();
+    Studies::StudySaveFile file(path);
+    if (!file.Open()) {
+        Utils::WriteLog("MacroProgramList::ExportCurrentProgram can not open '%ls' for writing", path.c_str());
+        return false;
+    }
+    file.Stream().write(text.constData(), text.size());
+    if (!file.Commit()) {
+        Utils::WriteLog("MacroProgramList::ExportCurrentProgram write error '%ls'", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 void MacroProgramList::Import(const std::wstring& path)

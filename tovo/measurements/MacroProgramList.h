@@ -76,9 +76,10 @@ public:
     /// Draws the measurements of the current program, the current step's as current.
     void DrawCurrentProgram() const;
 
-    /// Writes the current program as a "Macro" XML file; nothing without one or when the file
-    /// cannot be written.
-    void ExportCurrentProgram(const std::wstring& path) const;
+    /// Writes the current program as a "Macro" XML file, through a temporary file moved over the
+    /// target once complete. False (one log line, the file at path left as it was) without a
+    /// current program or when the file cannot be written.
+    bool ExportCurrentProgram(const std::wstring& path) const;
     /// Appends the programs of a "Macro" file or of the older "MeasurementsPrograms" file, as one
     /// undo step; the last program read becomes current with its last step.
     void Import(const std::wstring& path);

@@ -432,13 +432,13 @@ public:
     // ==== picture, attached-file, region-note and attachment chunks (StudyFile_Pictures.cpp) ====
     /// Reads INTERNALIMAGE 0x600-0x603 (the id is the version): a picture of the current scene;
     /// its bytes are kept as stored, also when they do not decode (reported). A record cut by the
-    /// chunk's end is dropped with one log line and the load goes on.
+    /// chunk's end is dropped with one log line, kept as stored, and the load goes on.
     bool LoadChunkINTERNALIMAGE(StudyChunkReader& chunk, std::uint32_t id);
     /// Reads INTERNALIMAGE_NOTE: a note put at its stored place in a picture's note list; a note
-    /// of a picture the scene does not have is dropped with one log line.
+    /// of a picture the scene does not have is dropped with one log line and kept as stored.
     bool LoadChunkINTERNALIMAGE_NOTE(StudyChunkReader& chunk, std::uint32_t id);
     /// Reads ATTACHEDFILES: a file attached to the model (stored inverted, kept plain); a record
-    /// longer than its chunk is dropped with one log line.
+    /// longer than its chunk is dropped with one log line and kept as stored.
     bool LoadChunkATTACHEDFILES(StudyChunkReader& chunk, std::uint32_t id);
     /// Reads REGIONNOTES 0x620-0x623 (the id is the version) into the scene's region-note map; a
     /// later note under the same key replaces the earlier one.
@@ -450,6 +450,18 @@ public:
     bool SaveGeometryImages(StudyChunkWriter& out);
     /// Writes one ATTACHEDFILES per attached file of the current scene.
     bool SaveGeometryAttachedFiles(StudyChunkWriter& out);
+
+    // ==== records that could not be read (StudyFile_UnreadRecords.cpp) ====
+    // A picture, picture note, attached file or cephalometry record that its reader cannot take in
+    // is kept by its scene as stored; the save writes it back unchanged, and the user is told once.
+    /// Called by a reader that drops its record: the load loop keeps the chunk's bytes in the
+    /// current scene. Always true (the load goes on).
+    bool KeepUnreadRecord();
+    /// Writes the current scene's unread records back, each as its stored chunk, in file order.
+    bool SaveUnreadRecords(StudyChunkWriter& out);
+    /// When the last load kept records it could not read and the user was not told yet, relays
+    /// one ShowInformation naming them (the observers are the ones registered now).
+    void TellUnreadRecords();
 
     // ==== interview chunks (StudyFile_Interviews.cpp) ====
     /// The filled interviews, in the order they were added.
@@ -486,7 +498,7 @@ public:
     // ==== cephalometry chunks (StudyFile_Cephalometry.cpp) ====
     // An analysis is a run of chunks: CEPHALOMETRY opens it on a picture of the current scene, the
     // chunks after it fill it. A record cut by its chunk's end, or one with no analysis open, is
-    // dropped with one log line and the load goes on.
+    // dropped with one log line, kept as stored (KeepUnreadRecord) and the load goes on.
     /// Reads CEPHALOMETRY 0x1100-0x1101: a new analysis on a picture (replacing the one it had).
     bool LoadChunkCEPHALOMETRY(StudyChunkReader& chunk, std::uint32_t id);
     /// Reads CEPHALOMETRY_POINT 0x1200-0x1201: a landmark appended to the open analysis.
@@ -813,6 +825,10 @@ private:
     bool LoadChunks(Utils::BufferedFileReader& in, std::uint64_t size, int progressShift);
     // Whether the chunk of this id is skipped by its length (no reader, or a volume skipped).
     bool IsSkippedChunk(std::uint32_t id) const;
+    // Keeps the chunk [start, start + length) of this id in the current scene as stored; false
+    // when its bytes cannot be read again.
+    bool KeepChunkAsStored(Utils::BufferedFileReader& in, std::uint32_t id, std::uint64_t start,
+                           std::uint32_t length);
     // The closing steps after a successful chunk loop, on the current scene.
     void FinishLoad();
     // The study-file branch of kinds 1 and 3 after the scratch scene was made.
@@ -843,6 +859,10 @@ private:
     Geometry::Geometry* m_CurrentScene = nullptr;
     /// The picture whose analysis the cephalometry chunks being read fill.
     Images::InternalImage* m_CephalometryPicture = nullptr;
+    /// Set by KeepUnreadRecord while a chunk is read: the loop keeps that chunk as stored.
+    bool m_RecordUnread = false;
+    /// The last load kept unread records that the user was not told about yet.
+    bool m_UnreadRecordsToTell = false;
     std::uint32_t m_ActiveIndex = 0;
     bool m_Loaded = false;
     bool m_Modified = true;

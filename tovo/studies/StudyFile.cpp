@@ -325,7 +325,10 @@ bool Study::LoadChunks(Utils::BufferedFileReader& in, std::uint64_t size, int pr
             in.seekg(static_cast<std::streamoff>(end));
         } else {
             StudyChunkReader chunk(in, length);
+            m_RecordUnread = false;
             if (!(this->*(FindReader(id)->reader))(chunk, id))
+                return false;
+            if (m_RecordUnread && !KeepChunkAsStored(in, id, start, length))
                 return false;
             // Whatever the reader consumed, the next chunk starts where this one's length says.
             const std::uint64_t position = start + (length - chunk.Remaining());

@@ -2,8 +2,8 @@
 // opens an analysis on its picture, then a chunk per landmark, line, function, help picture,
 // soft-tissue contour and help line.
 //
-// A damaged record never costs the rest of the study: it is dropped with one log line and the load
-// goes on with the next chunk.
+// A damaged record never costs the rest of the study: it is dropped with one log line, the scene
+// keeps its chunk as stored for the next save, and the load goes on with the next chunk.
 #include "tovo/studies/Study.h"
 
 #include "tovo/cephalometry/Cephalometry.h"
@@ -38,18 +38,19 @@ constexpr std::uint32_t CephalometryImageChunk = 0x1500;
 constexpr std::uint32_t CephalometrySoftTissueChunk = 0x1551;
 constexpr std::uint32_t CephalometryHelpLineChunk = 0x1560;
 
-// A record that needs an open analysis and finds none: dropped with one log line.
-bool NoAnalysis(const char* reader)
+// A record that needs an open analysis and finds none: skipped with one log line, its chunk kept
+// as stored.
+bool NoAnalysis(Study& study, const char* reader)
 {
     Utils::WriteLog("Study::%s no cephalometry open; record skipped", reader);
-    return true;
+    return study.KeepUnreadRecord();
 }
 
-// A record cut by its chunk's end: dropped with one log line.
-bool ReadError(const char* line)
+// A record cut by its chunk's end: dropped with one log line, its chunk kept as stored.
+bool ReadError(Study& study, const char* line)
 {
     Utils::WriteLog("%s", line);
-    return true;
+    return study.KeepUnreadRecord();
 }
 
 bool ReadByte(StudyChunkReader& chunk, std::uint8_t& value) { return chunk.ReadBytes(&value, 1); }
@@ -89,21 +90,21 @@ bool Study::LoadChunkCEPHALOMETRY(StudyChunkReader& chunk, std::uint32_t id)
 {
     m_CephalometryPicture = nullptr;
     if (!m_CurrentScene)
-        return NoAnalysis("LoadChunkCEPHALOMETRY");
+        return NoAnalysis(*this, "LoadChunkCEPHALOMETRY");
     std::uint32_t pictureIndex = 0;
     std::wstring name;
     std::int32_t currentPoint = -1;
     std::uint8_t useR = 0;
     if (!chunk.ReadU32(pictureIndex) || !chunk.ReadStudyString(name))
-        return ReadError("Study::LoadChunkCEPHALOMETRY read error(1)");
+        return ReadError(*this, "Study::LoadChunkCEPHALOMETRY read error(1)");
     if (!chunk.ReadI32(currentPoint))
-        return ReadError("Study::LoadChunkCEPHALOMETRY read error(2)");
+        return ReadError(*this, "Study::LoadChunkCEPHALOMETRY read error(2)");
     if (id >= CephalometryChunk && !ReadByte(chunk, useR))
-        return ReadError("Study::LoadChunkCEPHALOMETRY read Accept error(3)");
+        return ReadError(*this, "Study::LoadChunkCEPHALOMETRY read Accept error(3)");
     const std::vector<Images::InternalImage*>& pictures = m_CurrentScene->GetInternalImages();
     if (pictureIndex >= pictures.size()) {
         Utils::WriteLog("Study::LoadChunkCEPHALOMETRY picture %u missing; analysis skipped", pictureIndex);
-        return true;
+        return KeepUnreadRecord();
     }
     Images::InternalImage* picture = pictures[pictureIndex];
     auto analysis = std::make_unique<Cephalometry::Cephalometry>(m_CurrentScene);
@@ -121,29 +122,29 @@ bool Study::LoadChunkCEPHALOMETRY_POINT(StudyChunkReader& chunk, std::uint32_t i
 {
     Cephalometry::Cephalometry* analysis = LoadingCephalometry();
     if (!analysis)
-        return NoAnalysis("LoadChunkCEPHALOMETRY_POINT");
+        return NoAnalysis(*this, "LoadChunkCEPHALOMETRY_POINT");
     auto point = std::make_unique<Cephalometry::CephalometryPoint>();
     std::uint8_t placed = 0;
     if (!chunk.ReadI32(point->id))
-        return ReadError("Study::LoadChunkCEFALOMETRYPOINT read error(1)");
+        return ReadError(*this, "Study::LoadChunkCEFALOMETRYPOINT read error(1)");
     if (!chunk.ReadStudyString(point->name) || !chunk.ReadStudyString(point->sign))
-        return ReadError("Study::LoadChunkCEFALOMETRYPOINT read error(2)");
+        return ReadError(*this, "Study::LoadChunkCEFALOMETRYPOINT read error(2)");
     if (!chunk.ReadI32(point->helpPictureId))
-        return ReadError("Study::LoadChunkCEFALOMETRYPOINT read error(4)");
+        return ReadError(*this, "Study::LoadChunkCEFALOMETRYPOINT read error(4)");
     if (!chunk.ReadI32(point->pictureX))
-        return ReadError("Study::LoadChunkCEFALOMETRYPOINT read error(5)");
+        return ReadError(*this, "Study::LoadChunkCEFALOMETRYPOINT read error(5)");
     if (!chunk.ReadI32(point->pictureY))
-        return ReadError("Study::LoadChunkCEFALOMETRYPOINT read error(6)");
+        return ReadError(*this, "Study::LoadChunkCEFALOMETRYPOINT read error(6)");
     if (!ReadPoint(chunk, point->position))
-        return ReadError("Study::LoadChunkCEFALOMETRYPOINT read error(7)");
+        return ReadError(*this, "Study::LoadChunkCEFALOMETRYPOINT read error(7)");
     if (!ReadByte(chunk, placed))
-        return ReadError("Study::LoadChunkCEFALOMETRYPOINT read error(8)");
+        return ReadError(*this, "Study::LoadChunkCEFALOMETRYPOINT read error(8)");
     point->placed = placed != 0;
     if (!chunk.ReadI32(point->arg1) || !chunk.ReadI32(point->arg2) ||
         (id >= CephalometryPointChunk && !chunk.ReadI32(point->kind)))
-        return ReadError("Study::LoadChunkCEFALOMETRYPOINT read error(6)");
+        return ReadError(*this, "Study::LoadChunkCEFALOMETRYPOINT read error(6)");
     if (id >= CephalometryPointChunk && !chunk.ReadStudyString(point->description))
-        return ReadError("Study::LoadChunkCEFALOMETRYPOINT read error(9)");
+        return ReadError(*this, "Study::LoadChunkCEFALOMETRYPOINT read error(9)");
     analysis->AppendPoint(point.release());
     return true;
 }
@@ -153,11 +154,11 @@ bool Study::LoadChunkCEPHALOMETRY_LINE(StudyChunkReader& chunk, std::uint32_t /*
 {
     Cephalometry::Cephalometry* analysis = LoadingCephalometry();
     if (!analysis)
-        return NoAnalysis("LoadChunkCEPHALOMETRY_LINE");
+        return NoAnalysis(*this, "LoadChunkCEPHALOMETRY_LINE");
     auto line = std::make_unique<Cephalometry::CephalometryLine>();
     if (!chunk.ReadI32(line->id) || !chunk.ReadStudyString(line->name) || !chunk.ReadStudyString(line->sign) ||
         !chunk.ReadI32(line->p1) || !chunk.ReadI32(line->p2))
-        return ReadError("Study::LoadChunkCEPHALOMETRY_LINE read error");
+        return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_LINE read error");
     analysis->AppendLine(line.release());
     return true;
 }
@@ -167,14 +168,14 @@ bool Study::LoadChunkCEPHALOMETRY_FUNCTION(StudyChunkReader& chunk, std::uint32_
 {
     Cephalometry::Cephalometry* analysis = LoadingCephalometry();
     if (!analysis)
-        return NoAnalysis("LoadChunkCEPHALOMETRY_FUNCTION");
+        return NoAnalysis(*this, "LoadChunkCEPHALOMETRY_FUNCTION");
     auto function = std::make_unique<Cephalometry::CephalometryFunction>();
     std::uint8_t angle = 0;
     if (!chunk.ReadI32(function->id) || !chunk.ReadStudyString(function->name) ||
         !chunk.ReadStudyString(function->sign) || !chunk.ReadI32(function->task) ||
         !chunk.ReadF32(function->expected) || !chunk.ReadF32(function->deviation) || !chunk.ReadI32(function->arg1) ||
         !chunk.ReadI32(function->arg2) || !chunk.ReadI32(function->arg3) || !ReadByte(chunk, angle))
-        return ReadError("Study::LoadChunkCEPHALOMETRY_FUNCTION read error");
+        return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_FUNCTION read error");
     function->angle = angle != 0;
     analysis->AppendFunction(function.release());
     return true;
@@ -185,15 +186,15 @@ bool Study::LoadChunkCEPHALOMETRY_IMAGE(StudyChunkReader& chunk, std::uint32_t /
 {
     Cephalometry::Cephalometry* analysis = LoadingCephalometry();
     if (!analysis)
-        return NoAnalysis("LoadChunkCEPHALOMETRY_IMAGE");
+        return NoAnalysis(*this, "LoadChunkCEPHALOMETRY_IMAGE");
     std::uint32_t size = 0;
     if (!chunk.ReadU32(size))
-        return ReadError("Study::LoadChunkCEPHALOMETRY_IMAGE read error(1)");
+        return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_IMAGE read error(1)");
     if (size > chunk.Remaining() || size > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
-        return ReadError("Study::LoadChunkCEPHALOMETRY_IMAGE read error (2)");
+        return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_IMAGE read error (2)");
     QByteArray bytes(static_cast<int>(size), Qt::Uninitialized);
     if (!chunk.ReadBytes(bytes.data(), size))
-        return ReadError("Study::LoadChunkCEPHALOMETRY_IMAGE read error (2)");
+        return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_IMAGE read error (2)");
     QImage decoded;
     if (!decoded.loadFromData(bytes))
         Utils::WriteLog("Study::LoadChunkCEPHALOMETRY_IMAGE help picture %d does not decode",
@@ -210,31 +211,31 @@ bool Study::LoadChunkCEPHALOMETRY_SOFT_TISUE(StudyChunkReader& chunk, std::uint3
 {
     Cephalometry::Cephalometry* analysis = LoadingCephalometry();
     if (!analysis)
-        return NoAnalysis("LoadChunkCEPHALOMETRY_SOFT_TISUE");
+        return NoAnalysis(*this, "LoadChunkCEPHALOMETRY_SOFT_TISUE");
     std::uint32_t count = 0;
     if (!chunk.ReadU32(count))
-        return ReadError("Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(1)");
+        return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(1)");
     if (std::uint64_t(count) * 20 > chunk.Remaining())
-        return ReadError("Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(4)");
+        return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(4)");
     auto contour = std::make_unique<Cephalometry::CephalometryContour>(analysis);
     std::vector<Math::GeometryObjectPoint>& points = contour->GetPoints();
     points.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         Math::GeometryObjectPoint point;
         if (!chunk.ReadI32(point.index))
-            return ReadError("Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(2)");
+            return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(2)");
         if (!chunk.ReadI32(point.objectId))
-            return ReadError("Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(3)");
+            return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(3)");
         if (!ReadPoint(chunk, point.point))
-            return ReadError("Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(4)");
+            return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(4)");
         points.push_back(point);
     }
     if (id >= CephalometrySoftTissueChunk) {
         Cephalometry::ContourPlacement& placement = contour->GetPlacement();
         if (!ReadPoint(chunk, placement.centre))
-            return ReadError("Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(5)");
+            return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(5)");
         if (!ReadMatrix(chunk, placement.matrix))
-            return ReadError("Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(6)");
+            return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_SOFT_TISUE read error(6)");
     }
     analysis->GetContours().push_back(contour.release());
     return true;
@@ -245,20 +246,20 @@ bool Study::LoadChunkCEPHALOMETRY_HELP_LINE(StudyChunkReader& chunk, std::uint32
 {
     Cephalometry::Cephalometry* analysis = LoadingCephalometry();
     if (!analysis)
-        return NoAnalysis("LoadChunkCEPHALOMETRY_HELP_LINE");
+        return NoAnalysis(*this, "LoadChunkCEPHALOMETRY_HELP_LINE");
     auto line = std::make_unique<Cephalometry::CephalometryHelpLine>(analysis);
     for (int end = 0; end < 2; ++end) {
         std::uint8_t set = 0;
         Math::Point p;
         if (!ReadByte(chunk, set))
-            return ReadError("Study::LoadChunkCEPHALOMETRY_HELP_LINE read error(1)");
+            return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_HELP_LINE read error(1)");
         if (!ReadPoint(chunk, p))
-            return ReadError("Study::LoadChunkCEPHALOMETRY_HELP_LINE read error(2)");
+            return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_HELP_LINE read error(2)");
         line->SetEnd(end, p, set == 1);
     }
     std::wstring name;
     if (!chunk.ReadStudyString(name))
-        return ReadError("Study::LoadChunkCEPHALOMETRY_HELP_LINE read error(3)");
+        return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_HELP_LINE read error(3)");
     line->SetName(name);
     analysis->AppendHelpLine(line.release());
     return true;

@@ -1,8 +1,9 @@
 // Pictures kept in the study with their notes, files attached to the model, region notes of the
 // scene and the attachments of the notes tab: their chunks, readers and writers.
 //
-// A damaged picture or attached-file record never costs the rest of the study: a record cut by
-// its chunk's end is dropped with one log line and the load goes on with the next chunk, and a
+// A damaged picture, picture-note or attached-file record never costs the rest of the study: a
+// record cut by its chunk's end is dropped with one log line, the scene keeps its chunk as stored
+// for the next save (StudyFile_UnreadRecords.cpp) and the load goes on with the next chunk; a
 // picture whose bytes do not decode is kept as stored and reported.
 #include "tovo/studies/Study.h"
 
@@ -58,9 +59,9 @@ bool Study::LoadChunkINTERNALIMAGE(StudyChunkReader& chunk, std::uint32_t id)
 {
     if (!m_CurrentScene)
         return false;
-    const auto readError = [](int field) {
+    const auto readError = [this](int field) {
         Utils::WriteLog("Study::LoadChunkINTERNALIMAGE read error(%d)", field);
-        return true;
+        return KeepUnreadRecord();
     };
     std::wstring name, description;
     std::int32_t storedId = -1;
@@ -76,11 +77,11 @@ bool Study::LoadChunkINTERNALIMAGE(StudyChunkReader& chunk, std::uint32_t id)
     std::unique_ptr<Images::InternalImage> picture(new (std::nothrow) Images::InternalImage(m_CurrentScene, -1));
     if (!picture) {
         Utils::WriteLog("Study::LoadChunkINTERNALIMAGEa memory error (1)");
-        return true;
+        return KeepUnreadRecord();
     }
     if (!picture->CreateData(size, name, description)) {
         Utils::WriteLog("Study::LoadChunkINTERNALIMAGE memory error (2)");
-        return true;
+        return KeepUnreadRecord();
     }
     if (size != 0 && !chunk.ReadBytes(picture->GetBytes(), size))
         return readError(4);
@@ -119,12 +120,12 @@ bool Study::LoadChunkINTERNALIMAGE_NOTE(StudyChunkReader& chunk, std::uint32_t /
            chunk.OptionalBytes(&visible, 1);
     if (!read) {
         Utils::WriteLog("Study::LoadChunkINTERNALIMAGE read error(%d)", field + 1);
-        return true;
+        return KeepUnreadRecord();
     }
     std::vector<Images::InternalImage*>& pictures = m_CurrentScene->GetInternalImages();
     if (pictureIndex >= pictures.size()) {
         Utils::WriteLog("Study::LoadChunkINTERNALIMAGE_NOTE error (1)");
-        return true;
+        return KeepUnreadRecord();
     }
     Notes::RegionNote note(nullptr);
     note.SetStoredText(text);
@@ -150,28 +151,28 @@ bool Study::LoadChunkATTACHEDFILES(StudyChunkReader& chunk, std::uint32_t /*id*/
     std::uint32_t size = 0;
     if (!chunk.ReadStudyString(name)) {
         Utils::WriteLog("Study::LoadChunkATTACHEDFILES read error(1)");
-        return true;
+        return KeepUnreadRecord();
     }
     if (!chunk.ReadU32(size)) {
         Utils::WriteLog("Study::LoadChunkATTACHEDFILES read error(2)");
-        return true;
+        return KeepUnreadRecord();
     }
     if (size > chunk.Remaining()) {
         Utils::WriteLog("Study::LoadChunkATTACHEDFILES read error (4)");
-        return true;
+        return KeepUnreadRecord();
     }
     std::unique_ptr<Geometry::AttachedFile> file(new (std::nothrow) Geometry::AttachedFile());
     if (!file) {
         Utils::WriteLog("Study::LoadChunkATTACHEDFILES memory error (3)");
-        return true;
+        return KeepUnreadRecord();
     }
     if (!file->Allocate(size, name)) {
         Utils::WriteLog("Study::LoadChunkATTACHEDFILES memory error (4)");
-        return true;
+        return KeepUnreadRecord();
     }
     if (!chunk.ReadBytes(file->GetData(), size)) {
         Utils::WriteLog("Study::LoadChunkATTACHEDFILES read error (4)");
-        return true;
+        return KeepUnreadRecord();
     }
     file->InvertData();
     Utils::WriteLog("Found file: %ls", name.c_str());
@@ -253,12 +254,12 @@ bool Study::LoadChunkGeometryAttachementFiles(StudyChunkReader& chunk, std::uint
     if (!chunk.ReadStudyString(name) || !chunk.ReadStudyString(secondText) || !chunk.ReadU32(size) ||
         size > chunk.Remaining() || size > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) {
         Utils::WriteLog("Study::LoadChunkGeometryAttachementFiles read error");
-        return true;
+        return KeepUnreadRecord();
     }
     data.resize(static_cast<int>(size));
     if (!chunk.ReadBytes(data.data(), size)) {
         Utils::WriteLog("Study::LoadChunkGeometryAttachementFiles read error");
-        return true;
+        return KeepUnreadRecord();
     }
     m_CurrentScene->GetAttachementFiles().push_back(new Geometry::GeometryAttachementFile(data, name, secondText));
     return true;

@@ -68,7 +68,7 @@ bool Study::SaveSceneRun(StudyChunkWriter& out)
     return SaveRegionNotes(out) && SaveSceneParameters(out) && SaveCustomPlanes(out) && SaveMeasurements(out) &&
            SaveAirwaysMeasurements(out) && SaveMacroPrograms(out) && SaveToothMeasurements(out) &&
            SaveSymmetryPoints(out) && SaveParIndex(out) &&
-           SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) &&
+           SaveGeometryImages(out) && SaveGeometryAttachedFiles(out) && SaveUnreadRecords(out) &&
            SaveToothContours(out) && SaveLabBrackets(out) &&
            SaveModelState(out) && SaveArches(out) && SaveGrid(out) && SaveGeometryNotes(out) && SaveGuideLines(out) &&
            SaveGuideLines2D(out) && SaveChecksum(out) && SaveModelInfoText(out) && SaveIPA(out) &&

@@ -168,7 +168,8 @@ void Study::UpdateCurrentImplant(int index)
 
 void Study::ShowInformation(const QString& title, const QString& text)
 {
-    Relay([&title, &text](StudyObserver* o) { o->ShowInformation(title, text); });
+    // Copies: raised on a worker, the queued call runs after the caller's strings are gone.
+    Relay([title, text](StudyObserver* o) { o->ShowInformation(title, text); });
 }
 
 } // namespace Tovo::Studies

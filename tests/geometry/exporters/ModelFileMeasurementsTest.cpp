@@ -8,12 +8,16 @@
 #include "tovo/measurements/GuideLine.h"
 #include "tovo/measurements/OverbiteMeasurement.h"
 #include "tovo/measurements/OverjetMeasurement.h"
+#include "tovo/measurements/PARIndexAnalyse.h"
 #include "tovo/measurements/PointToPTPMeasurement.h"
 #include "tovo/measurements/PointToPlaneMeasurement.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/measurements/Symetry.h"
+#include "tovo/studies/Study.h"
 
 #include <QJsonArray>
+
+#include <array>
 
 #include <cmath>
 
@@ -221,6 +225,51 @@ TEST_F(ModelFileMeasurementsTest, SymmetryPointsAppendTheUsedAxisEntriesAndBothJ
     EXPECT_EQ(s.GetList(Symetry::MaxillaList)[1]->point, Turned(-1, -2, -3));
     ASSERT_EQ(s.GetList(Symetry::MandibleList).size(), 1u);
     EXPECT_EQ(s.GetList(Symetry::MandibleList)[0]->point, Turned(0, 0, 1));
+}
+
+// The sixteen bytes of the PAR chunk set the scene's PAR index items (byte 9 at 0x80 or above
+// keeps items 4 and 6, byte 11 from 0x40 to 0x7F holds item 9 with item 7 set); a study saved
+// from the loaded model stores them in its PARINDEX chunk, read back by the independent chunk
+// walk, and loads them again.
+TEST_F(ModelFileMeasurementsTest, ParIndexItemsReachTheScenesAnalysisAndTheStudyFile)
+{
+    const struct {
+        const char* name;
+        std::array<int, 16> bytes;
+        PARIndexAnalyse::Entries items;
+    } cases[] = {
+        {"all given", {9, 9, 9, 9, 9, 1, 2, 3, 0x05, 4, 0x45, 2, 3, 4, 5, 6}, {1, 2, 3, 0, 4, 5, 1, 2, 5, 3, 4, 5, 6}},
+        {"overjet kept, overbite selector", {0, 0, 0, 0, 0, 3, 2, 1, 0x80, 2, 0x90, 1, 0, 1, 2, 3},
+         {3, 2, 1, -1, 2, -1, -112, 1, -1, 0, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonArray par;
+        for (int byte : c.bytes)
+            par.append(byte);
+        QJsonArray chunks{Mesh(), QJsonObject{{"par_index", par}}};
+        Tovo::Test::WriteModelFile(Path("par.json"), Path("par.t3m"), {{"version", 4}, {"chunks", chunks}});
+        Studies::Study study(false);
+        study.SetFileToOpen(Path("par.t3m").toStdWString(), nullptr);
+        ASSERT_TRUE(study.Load(nullptr)) << Log().constData();
+        const auto* analysis = FindAnalyse<PARIndexAnalyse>(study.GetActiveGeometry()->GetAnalyses());
+        ASSERT_NE(analysis, nullptr);
+        EXPECT_EQ(analysis->GetEntries(), c.items);
+
+        study.SetSavePath(Path("par").toStdWString(), nullptr, true);
+        ASSERT_TRUE(study.SaveStudyFile()) << Log().constData();
+        QByteArray walk;
+        const QString saved = QString::fromStdWString(study.GetSavePath());
+        ASSERT_EQ(RunProgram(SystemPython(), {SourceDir() + "/tests/studies/study_file.py", "walk", saved}, &walk), 0)
+            << walk.constData();
+        const QByteArray stored =
+            QByteArray(reinterpret_cast<const char*>(c.items.data()), static_cast<int>(c.items.size())).toHex();
+        EXPECT_TRUE(walk.contains(" 800 " + stored + "\n")) << walk.constData();
+        Studies::Study again(false);
+        again.SetStudyToLoad(saved.toStdWString(), nullptr);
+        ASSERT_TRUE(again.Load(nullptr)) << Log().constData();
+        EXPECT_EQ(FindAnalyse<PARIndexAnalyse>(again.GetActiveGeometry()->GetAnalyses())->GetEntries(), c.items);
+    }
 }
 
 TEST_F(ModelFileMeasurementsTest, ARecordCutShortFailsWithTheReadThatIsMissing)

@@ -13,8 +13,10 @@
 #include "tovo/utils/Files.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QMessageBox>
 
 namespace Tovo::Components {
 
@@ -146,13 +148,15 @@ void MeasurementsTabWidget::ImportMacroProgramActionTriggered()
 void MeasurementsTabWidget::ExportMacroProgramActionTriggered()
 {
     Measurements::MacroProgramList* programs = Programs(Scene());
-    if (!programs)
+    if (!programs || !programs->GetCurrentProgram())
         return;
     const QString path = AskMacroPath([this](const QString& folder) {
         return QFileDialog::getSaveFileName(this, tr("Export macro"), folder, tr("XML (*.xml)"));
     });
-    if (!path.isEmpty())
-        programs->ExportCurrentProgram(path.toStdWString());
+    if (!path.isEmpty() && !programs->ExportCurrentProgram(path.toStdWString()))
+        QMessageBox::warning(this, tr("Export macro"),
+                             tr("The macro could not be written to %1. The file there is left as it was.")
+                                 .arg(QDir::toNativeSeparators(path)));
 }
 
 void MeasurementsTabWidget::MacroProgramCurrentRowChanged(int row)

@@ -462,7 +462,7 @@ void Objects3DTabWidget::ExportActionTriggered()
 {
     if (Geometry::GeometryObject* object = CurrentObject()) {
         Geometry::Exporters::GeometryObjectExporter exporter;
-        exporter.ExportToFile(object, this);
+        exporter.ExportToFile(object, m_Progress, this);
     } else if (CurrentGroup()) {
         Geometry::Exporters::GeometryExporter exporter;
         exporter.ExportToFile(Scene(), 2, 0, m_Progress, this);
@@ -474,7 +474,7 @@ void Objects3DTabWidget::UploadActionTriggered()
     Geometry::Geometry* scene = Scene();
     if (Geometry::GeometryObject* object = CurrentObject()) {
         Geometry::Exporters::GeometryObjectExporter exporter;
-        exporter.Upload(object, this);
+        exporter.Upload(object, m_Progress, this);
         return;
     }
     Geometry::GeometryGroup* group = CurrentGroup();
@@ -539,7 +539,7 @@ void Objects3DTabWidget::UploadWithScanBodiesActionTriggered()
         return;
     upload->SetNameAndId(object->GetName(), object->GetObjectId());
     Geometry::Exporters::GeometryObjectExporter exporter;
-    exporter.Upload(upload, this);
+    exporter.Upload(upload, m_Progress, this);
     if (upload->Release())
         delete upload;
 }

@@ -1,21 +1,22 @@
 #include "tovo/geometry/exporters/GeometryObjectExporter.h"
 
 #include "tovo/geometry/GeometryObject.h"
-#include "tovo/geometry/exporters/StlxFormat.h"
 #include "tovo/utils/Files.h"
 
 namespace Tovo::Geometry::Exporters {
 
-bool GeometryObjectExporter::ExportToFile(GeometryObject* target, QWidget* parent)
+bool GeometryObjectExporter::ExportToFile(GeometryObject* target, Utils::Progress* jobProgress, QWidget* parent)
 {
     object = target;
+    progress = jobProgress;
     parentWidget = parent;
     return SaveToFile();
 }
 
-bool GeometryObjectExporter::Upload(GeometryObject* target, QWidget* parent)
+bool GeometryObjectExporter::Upload(GeometryObject* target, Utils::Progress* jobProgress, QWidget* parent)
 {
     object = target;
+    progress = jobProgress;
     parentWidget = parent;
     return UploadFile();
 }
@@ -29,14 +30,9 @@ bool GeometryObjectExporter::CreateExportBuffer()
 {
     if (!object)
         return false;
-    static const StlxMessages messages = {"GeometryObject::ExportToStlBuffer error (1)",
-                                          "GeometryObject::ExportToStlBuffer error (2)",
-                                          "GeometryObject::ExportToStlBuffer compression error"};
-    const std::vector<StlxMesh> meshes{
-        {object, object->GetWorldMatrix(), static_cast<std::uint32_t>(object->GetObjectId())}};
+    object->SetProgress(progress, tr("Exporting STL file to upload...").toStdWString());
     std::uint32_t size = exportSize;
-    const bool written =
-        StlxFormat::Write(meshes, 0, "Tovo::Geometry::GeometryObject", messages, &exportBuffer, &size);
+    const bool written = object->RunGetStlDataJob(&exportBuffer, &size);
     exportSize = size;
     return written && exportBuffer && exportSize != 0;
 }
@@ -45,6 +41,7 @@ void GeometryObjectExporter::ResetExportData()
 {
     BaseGeometryExporter::ResetExportData();
     object = nullptr;
+    progress = nullptr;
     defaultFileName.clear();
 }
 
