@@ -684,8 +684,9 @@ TEST_F(SlicePoints, TheAirwayReadOutKeepsTheSectionAnEarlierAirwayFound)
         Tovo::Math::Plane plane;
         float area = -1.0f;
         EXPECT_EQ(DICOMWidget::AirwaySectionAt(c.airways, layer, sample, plane, area), c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_NEAR(area, 12.5f, 1e-4f);
+        }
     }
 }
 

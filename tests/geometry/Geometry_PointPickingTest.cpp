@@ -227,13 +227,15 @@ TEST_F(GeometryPointPicking, WhatTheClipPlaneCutsAwayIsNotPicked)
         GeometryObjectPoint hit;
         const bool picked = scene->PickObjectPoint(pointer.x, pointer.y, view, hit, 0, AllIds);
         EXPECT_EQ(picked && hit.objectId == MaxillaModelId, c.maxillaDrawn);
-        if (picked)
+        if (picked) {
             EXPECT_TRUE(drawnThere(hit)) << "picked on mesh " << hit.objectId;
+        }
         GeometryObjectPoint surface;
         const bool projected = scene->ProjectToSurface(pointer.x, pointer.y, view, surface, 0, AllIds);
         EXPECT_EQ(projected && surface.objectId == MaxillaModelId, c.maxillaDrawn);
-        if (projected)
+        if (projected) {
             EXPECT_TRUE(drawnThere(surface)) << "projected on mesh " << surface.objectId;
+        }
 
         Parameters().currentObjectId = -1;
         bool implantHit = false, itemHit = false, planeHit = false;
