@@ -258,6 +258,32 @@ Effect WithVolumeShown(Effect effect)
     return effect;
 }
 
+/// The effect of an outline switch, in the DICOM layout (whose slice views draw the outlines)
+/// with the 3D objects shown: the switch is off while the meshes are hidden.
+Effect WithOutlinesDrawn(Effect effect)
+{
+    effect.prepare = [](Probe& probe) {
+        if (!probe.window.CurrentView()->CanShowOutline())
+            probe.window.GetAction("DICOM view")->trigger();
+        if (!probe.window.CurrentView()->Are3DObjectsShown(nullptr))
+            probe.window.GetAction("Show 3D objects")->trigger();
+    };
+    return effect;
+}
+
+/// The effect, with the meshes shown and a point-to-point measurement begun: a pick mode in which
+/// the views can pick with the left button.
+Effect InAPickMode(Effect effect)
+{
+    effect.prepare = [](Probe& probe) {
+        if (!probe.window.CurrentView()->Are3DObjectsShown(nullptr))
+            probe.window.GetAction("Show 3D objects")->trigger();
+        if (!probe.window.CurrentView()->CanPickPoint())
+            probe.window.GetAction("Point to point measurement")->trigger();
+    };
+    return effect;
+}
+
 /// The undo and redo lists: a step recorded, undone or redone, or the history cleared.
 Effect RecordsStep(const char* what)
 {
@@ -438,7 +464,8 @@ const std::vector<Row>& Rows()
         {"Pan", Layout("chooses panning", [](auto& l) { return QString::number(l.GetFocusedOperationMode()); })},
         {"Rotate", Layout("chooses rotating", [](auto& l) { return QString::number(l.GetFocusedOperationMode()); })},
         {"Zoom", Layout("chooses zooming", [](auto& l) { return QString::number(l.GetFocusedOperationMode()); })},
-        {"Pick point", Layout("chooses picking", [](auto& l) { return QString::number(l.GetFocusedOperationMode()); })},
+        {"Pick point",
+         InAPickMode(Layout("chooses picking", [](auto& l) { return QString::number(l.GetFocusedOperationMode()); }))},
         {"Pan object",
          Layout("chooses moving the object", [](auto& l) { return QString::number(l.GetFocusedOperationSubMode()); })},
         {"Rotate object",
@@ -469,8 +496,8 @@ const std::vector<Row>& Rows()
                                    }}},
         {"One view", ShowsLayout("Four views")},
         {"Stereo view", Layout("turns stereo on or off", [](auto& l) { return QString::number(l.IsStereo()); })},
-        {"Show outline",
-         Layout("shows or hides the outlines", [](auto& l) { return QString::number(l.IsOutlineShown(nullptr)); })},
+        {"Show outline", WithOutlinesDrawn(Layout("shows or hides the outlines",
+                                                 [](auto& l) { return QString::number(l.IsOutlineShown(nullptr)); }))},
         {"Show 3D objects",
          Layout("shows or hides the 3D objects", [](auto& l) { return QString::number(l.Are3DObjectsShown(nullptr)); })},
         {"Show volume",
