@@ -110,6 +110,18 @@ BufferedFileReader::Buffer::int_type BufferedFileReader::Buffer::underflow()
     return traits_type::to_int_type(*gptr());
 }
 
+std::size_t BufferedFileReader::RepeatedRecords(std::string_view ahead, std::size_t from, std::size_t size)
+{
+    // Each block equal to the block one record before it carries the repetition on.
+    const std::size_t block = 4096 / size * size;
+    const char* data = ahead.data() + from;
+    std::size_t repeated = 0;
+    while (from + size + repeated + block <= ahead.size() &&
+           std::memcmp(data + repeated, data + size + repeated, block) == 0)
+        repeated += block;
+    return repeated;
+}
+
 std::string_view BufferedFileReader::Buffer::Ahead()
 {
     if (gptr() == egptr() && traits_type::eq_int_type(underflow(), traits_type::eof()))
