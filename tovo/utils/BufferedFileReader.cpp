@@ -16,7 +16,7 @@ namespace Tovo::Utils {
 namespace {
 
 // Big enough that a walk over small records reads in large blocks, small enough to stay in cache.
-constexpr std::int64_t kBufferBytes = 64 * 1024;
+constexpr std::int64_t kBufferBytes = 1024 * 1024;
 
 } // namespace
 
