@@ -2,7 +2,8 @@
 // plain read of the same file, and mesh files whose headers or lines claim far more than the
 // file holds; and the collision test of a small strip whose two corners lie 1e30 mm out against
 // the same strip with ordinary corners and with corners 1000 mm out; and the peak memory of an ordinary OBJ mesh. Counters: ratio (the reader's time over that of one
-// plain read of the same file in 1 MiB blocks; the goal is 2 at most), peak_MiB (the process's
+// plain read of the same file in 1 MiB blocks, both from a cold cache: the file's pages are
+// dropped before each; the goal is 2 at most), peak_MiB (the process's
 // peak resident memory during the read above what it held before; the goal is the final mesh's
 // arrays plus a constant) and succeeded (the reader's answer).
 #include "benchmarks/BenchmarkApplication.h"
@@ -67,6 +68,16 @@ std::wstring SparseFile(const char* name, const QByteArray& header, std::int64_t
     return path;
 }
 
+// Drops the file's pages from the page cache, so that the next read comes cold.
+void DropFromCache(const std::wstring& path)
+{
+    const int fd = ::open(QFile::encodeName(QString::fromStdWString(path)).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 // Reads the whole file in blocks of 1 MiB; the bytes read.
 std::int64_t PlainRead(const std::wstring& path)
 {
@@ -99,8 +110,8 @@ std::int64_t StatusKiB(const char* field)
 }
 
 // Runs read once per iteration; counters ratio (when plainFile is given: the time over that of
-// one plain read of that file, taken in the same iteration) and peak_MiB above the memory held
-// before.
+// one plain read of that file, taken in the same iteration, both with the file's pages dropped
+// from the cache first) and peak_MiB above the memory held before.
 void Measure(benchmark::State& state, const std::wstring& plainFile, const std::function<bool()>& read)
 {
     double seconds = 0.0;
@@ -108,8 +119,11 @@ void Measure(benchmark::State& state, const std::wstring& plainFile, const std::
     std::int64_t peak = 0;
     bool result = false;
     for (auto _ : state) {
-        if (!plainFile.empty())
+        if (!plainFile.empty()) {
+            DropFromCache(plainFile);
             plain += Seconds([&] { benchmark::DoNotOptimize(PlainRead(plainFile)); });
+            DropFromCache(plainFile);
+        }
         // Writing 5 resets the peak resident size to the present one (Linux 4.0 on).
         std::ofstream("/proc/self/clear_refs") << "5";
         const std::int64_t before = StatusKiB("VmRSS");
@@ -143,13 +157,31 @@ bool Import(const std::wstring& path)
 void BM_PlainRead(benchmark::State& state)
 {
     const std::wstring path = SparseFile("plain.bin", QByteArray());
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        DropFromCache(path);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(PlainRead(path));
+    }
 }
 
 void BM_StudyHeaderThenZeros(benchmark::State& state)
 {
     const std::wstring path = SparseFile("study.t3s", QByteArray("T3S\x02", 4));
+    Measure(state, path, [&] {
+        Tovo::Studies::Study study(false);
+        study.SetStudyToLoad(path, nullptr);
+        return study.Load(nullptr);
+    });
+}
+
+// A study of one chunk that claims the 2 GiB of zeros after it: of an unknown id, of the scan
+// texts and of the picture planes (each is a failed load: nothing usable in it).
+void BM_StudyChunkOfZeros(benchmark::State& state, std::uint32_t id)
+{
+    const std::string name = "chunk-" + std::to_string(id) + ".t3s";
+    const std::wstring path =
+        SparseFile(name.c_str(), QByteArray("T3S\x02", 4) + U32(id) + U32(std::uint32_t(kSparseBytes - 12)));
     Measure(state, path, [&] {
         Tovo::Studies::Study study(false);
         study.SetStudyToLoad(path, nullptr);
@@ -343,6 +375,9 @@ BENCHMARK_CAPTURE(BM_CollisionStrip, far_corners_1000mm, 1000.0f)->Unit(benchmar
 BENCHMARK_CAPTURE(BM_CollisionStrip, far_corners_1e30mm, 1e30f)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StudyHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_StudyChunkOfZeros, unknown_id, 0x7777u)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_StudyChunkOfZeros, scan_data, 0x209u)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_StudyChunkOfZeros, picture_planes, 0x4c1u)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ModelFileHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ArchiveHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DicomZeros)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -400,6 +400,39 @@ TEST(DicomLoaderNative, FramesDividePixelDataAndPixelRepresentationMapsValues)
   EXPECT_EQ(bytes8.m_nBitsStored, 16);
 }
 
+// A native value must hold the frames the header claims: 8 frames of 65535 x 65535 16-bit samples
+// (64 GiB) over a value of four samples is no image and fails when the pixels are wanted, while
+// the header alone still loads; 2 frames of 2 x 2 samples with an odd pad byte load.
+TEST(DicomLoaderNative, ValueShorterThanTheClaimedFramesFailsInFullMode)
+{
+  const std::string fourSamples("\x01\0\x02\0\x03\0\x04\0", 8);
+  const struct {
+    const char* name;
+    uint16_t side;
+    const char* frames;
+    std::string value;
+    bool headerOnly;
+    bool result;
+    size_t frameCount;
+  } cases[] = {
+    {"64 GiB claimed, pixels wanted", 65535, "8 ", fourSamples, false, false, 0},
+    {"64 GiB claimed, header only", 65535, "8 ", fourSamples, true, true, 0},
+    {"one frame of 2 x 2", 2, "1 ", fourSamples, false, true, 1},
+    {"two frames of 2 x 2 claimed, one held", 2, "2 ", fourSamples, false, false, 0},
+    {"two frames of 2 x 2 and a pad byte", 2, "2 ", fourSamples + fourSamples + std::string(1, '\0'), false, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    DicomLoader loader;
+    const std::string bytes = DicomBytes().Geometry(c.side, c.side).Short(0x0028, 0x0008, "IS", c.frames)
+        .Short(0x7FE0, 0x0010, "OW", c.value).Str();
+    EXPECT_EQ(Load(loader, bytes, c.headerOnly), c.result);
+    EXPECT_EQ(loader.m_vecFrames.size(), c.frameCount);
+    EXPECT_EQ(log.Lines().join('\n').contains("bytes the header claims"), !c.result) << log.Lines().join('\n').toStdString();
+  }
+}
+
 // The codestream's own sizes are checked before OpenJPEG allocates anything for them: a tile
 // count far beyond what the image needs, an image larger than the frame may be, or one that
 // needs more memory than all decodes together may take, fails at once.

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -434,7 +435,8 @@ TEST_F(StudyFileContainer, SaveFollowsNoStaleTemporaryLinkAndSavesThroughADangli
 // A damaged disk or a sparse file gives long runs of zeros: to the study, model-file and archive
 // readers after their header, and to the DICOM reader as a whole (implicit elements of tag 0
 // and length 0), millions of empty records. Each reader walks them with one read of the file and
-// gives its answer (the archive's last record is cut); none reads the bytes again per record.
+// gives its answer (the study's records are all of unknown ids and the archive's last record is
+// cut); none reads the bytes again per record.
 TEST_F(StudyFileContainer, ReadersWalkFilesOfZerosOnce)
 {
     const std::int64_t zeros = std::int64_t(64) << 20;
@@ -452,7 +454,7 @@ TEST_F(StudyFileContainer, ReadersWalkFilesOfZerosOnce)
         std::function<bool(const std::wstring&)> read;
         bool result;
     } cases[] = {
-        {"study.t3s", Header, [](const std::wstring& path) { Study study(false); return LoadInto(study, path); }, true},
+        {"study.t3s", Header, [](const std::wstring& path) { Study study(false); return LoadInto(study, path); }, false},
         {"model.t3m", QByteArray("T3M\x04", 4),
          [](const std::wstring& path) { Geometry::Geometry scene; return scene.LoadTOVOFile(path, nullptr); }, true},
         {"library.kpx", QByteArray("KPX\0", 4),
@@ -463,6 +465,51 @@ TEST_F(StudyFileContainer, ReadersWalkFilesOfZerosOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.read(sparse(c.name, c.header)), c.result) << NewLog().toStdString();
+    }
+}
+
+// A chunk claiming 2^31 bytes that are all zeros (a sparse file here): alone, whether its id is
+// unknown or one the loader reads, it gave the study nothing and the load fails; after a chunk
+// that holds something, or with real fields before its zeros, the unknown chunk is skipped with
+// its log line and the load keeps what it read.
+TEST_F(StudyFileContainer, ChunksOfZerosAloneFailTheLoadAndAreSkippedBesideRealOnes)
+{
+    const std::uint32_t claimed = std::uint32_t(1) << 31;
+    QByteArray scanData;
+    for (const char* text : {"20261219", "0830", "12.5", "scan (90kV 8mA)"})
+        scanData += U32(std::uint32_t(std::strlen(text))) + QByteArray(text);
+    const struct {
+        const char* name;
+        QByteArray before;  // whole chunks ahead of the big one
+        std::uint32_t id;   // the chunk of claimed bytes
+        QByteArray fields;  // its first bytes; zeros after them
+        bool loads;
+        const char* logged;
+    } cases[] = {
+        {"unknown id", {}, 0x7777, {}, false, "nothing usable read"},
+        {"scan data", {}, 0x209, {}, false, "nothing usable read"},
+        {"pictures", {}, 0x4c1, {}, false, "nothing usable read"},
+        {"unknown id after scan data", Chunk(0x209, scanData), 0x7777, {}, true,
+         "skipped chunks of unknown ids, the first 7777"},
+        {"scan data with a tail of zeros", {}, 0x209, scanData, true, "Study loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_LogStart = QFileInfo(QString::fromStdWString(Utils::GetLogFileName())).size();
+        const std::wstring path = WriteFile("zeros.t3s", Header + c.before + U32(c.id) + U32(claimed) + c.fields);
+        const int fd = ::open(QFile::encodeName(QString::fromStdWString(path)).constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(Header.size() + c.before.size() + 8) + off_t(claimed)), 0);
+        ::close(fd);
+        Study study(false);
+        EXPECT_EQ(LoadInto(study, path), c.loads);
+        const QByteArray log = NewLog();
+        EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
+        EXPECT_EQ(log.contains("nothing usable read"), !c.loads) << log.toStdString();
+        if (c.loads) {
+            EXPECT_EQ(study.GetLayerContainer().GetStudyDate(), "20261219");
+            EXPECT_EQ(study.GetLayerContainer().GetDoseAreaProduct(), "12.5");
+        }
     }
 }
 

@@ -96,6 +96,44 @@ TEST(BufferedFileReader, PositionsPastFourGibibytes)
     EXPECT_EQ(reader.get(), EOF);
 }
 
+// A run of empty chunks (zeros) is passed over block by block: the walk stops exactly at the
+// first other chunk wherever the run ends, within a block, at its edge or past the bytes read
+// ahead, and the chunk of another id is then read whole.
+TEST(BufferedFileReader, RunsOfEmptyChunksEndExactlyAtTheNextChunk)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chunks"));
+    for (const std::size_t run : {1u, 511u, 512u, 513u, 1023u, 40000u, 131071u, 131072u, 300001u}) {
+        SCOPED_TRACE(run);
+        std::string bytes(run * 8, '\0');
+        bytes += std::string("\x07\0\0\0\x04\0\0\0abcd", 12);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes.data(), qint64(bytes.size()));
+        }
+        BufferedFileReader reader(path.toStdWString());
+        std::size_t walked = 0;
+        for (std::size_t step; (step = reader.SkipChunksAhead([](std::uint32_t id) { return id == 0; })) != 0;)
+            walked += step;
+        EXPECT_EQ(walked, run * 8);
+        EXPECT_EQ(std::uint64_t(reader.tellg()), run * 8);
+        char chunk[12] = {};
+        ASSERT_TRUE(reader.read(chunk, 12));
+        EXPECT_EQ(std::string(chunk, 12), bytes.substr(run * 8));
+    }
+    // Records of five bytes, as the archive's: the repeats counted are all zeros and whole
+    // records, and fewer than a block of them is left over.
+    for (const std::size_t zeros : {5u, 4099u, 4100u, 8195u, 100000u}) {
+        SCOPED_TRACE(zeros);
+        const std::string ahead = std::string(zeros, '\0') + "x";
+        const std::size_t repeated = BufferedFileReader::RepeatedRecords(ahead, 0, 5);
+        EXPECT_EQ(repeated % 5, 0u);
+        ASSERT_LE(5 + repeated, zeros);
+        EXPECT_LT(zeros - 5 - repeated, 4096u);
+    }
+}
+
 TEST(BufferedFileReader, MissingFilesAndFoldersAreNotOpened)
 {
     QTemporaryDir folder;

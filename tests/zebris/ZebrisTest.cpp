@@ -149,6 +149,32 @@ TEST(ZebrisData, RowColumnsFollowTheFrameLayout)
     EXPECT_FLOAT_EQ(frame.values[2], 27);
 }
 
+// Every blank of the "C" locale ends a token wherever it falls in a block of eight bytes, and the
+// bytes beside the blanks (0x08, 0x0E, 0x1F, 0x21, and 0x89, 0x8D, 0xA0 with the high bit) do not.
+TEST(ZebrisData, TokensEndAtEachBlankAtEveryOffset)
+{
+    const char blanks[] = {' ', '\t', '\n', '\r', '\v', '\f'};
+    const std::string nearBlanks("\x08\x0e\x1f\x21\x89\x8d\xa0", 7);
+    std::string row = "0";
+    for (int column = 1; column < 28; ++column) {
+        row += blanks[column % 6];
+        row += std::string(static_cast<std::size_t>(column % 9), '0') + std::to_string(column);
+        if (column % 2 == 0)
+            row += nearBlanks.substr(static_cast<std::size_t>(column % 7));
+    }
+    Zebris zebris;
+    ReadText(zebris, row + "\n");
+    ASSERT_EQ(zebris.GetRecordings().size(), 1u);
+    ASSERT_EQ(zebris.GetRecordings()[0].size(), 1u);
+    const ZebrisFrame& frame = zebris.GetRecordings()[0][0];
+    const float firstColumn[ZebrisFrame::PointCount] = {1, 4, 7, 19, 22, 10, 13, 16};
+    for (int k = 0; k < ZebrisFrame::PointCount; ++k) {
+        SCOPED_TRACE(k);
+        ExpectPoint(frame.points[k], firstColumn[k], firstColumn[k] + 1, firstColumn[k] + 2);
+    }
+    EXPECT_FLOAT_EQ(frame.values[2], 27);
+}
+
 TEST(ZebrisData, RowNumberedZeroOpensTheNextExamineRecord)
 {
     Zebris zebris;

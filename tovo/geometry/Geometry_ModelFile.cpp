@@ -246,7 +246,10 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
     // loop, run past the file or misread the chunks after it.
     // Chunks without a reader that lie wholly in the bytes read ahead (the runs of empty chunks
     // of a damaged or sparse file) are passed over there, without a stream call for each.
+    // The digested chunks' offsets are noted for the integrity pass, which then seeks to them
+    // instead of walking the file a second time.
     m_DroppedModelChunks.clear();
+    const auto digested = [](std::int32_t id) { return FindDigestedKind(id) != nullptr || id == DigestChunkId; };
     const auto unread = [this, oldFaceLayout](std::uint32_t chunk) {
         const auto id = static_cast<std::int32_t>(chunk);
         const bool skipped = id != MeshChunkId && (oldFaceLayout || !FindModelChunkReader(id));
@@ -254,10 +257,12 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
             NoteDroppedChunk(m_DroppedModelChunks, id);
         return skipped;
     };
+    const auto passedOver = [&](std::uint32_t chunk) { return !digested(static_cast<std::int32_t>(chunk)) && unread(chunk); };
+    std::vector<std::int64_t> digestedOffsets;
     std::int64_t offset = 4;
     std::int32_t id = 0;
     for (;;) {
-        if (const std::size_t walked = file.SkipChunksAhead(unread)) {
+        if (const std::size_t walked = file.SkipChunksAhead(passedOver)) {
             offset += static_cast<std::int64_t>(walked);
             if (progress)
                 progress->SetValue(ProgressValue(offset));
@@ -276,6 +281,8 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
             FreeModelFileTables();
             return false;
         }
+        if (digested(id))
+            digestedOffsets.push_back(offset);
         bool read = true;
         if (id == MeshChunkId)
             read = LoadCompressedTOVOData(file, size, offset, progress, oldFaceLayout);
@@ -303,18 +310,8 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
         FreeModelFileTables();
         return false;
     }
-    file.read(reinterpret_cast<char*>(header), 4);
-    const auto undigested = [](std::uint32_t chunk) {
-        const auto id = static_cast<std::int32_t>(chunk);
-        return !FindDigestedKind(id) && id != DigestChunkId;
-    };
-    offset = 4;
-    for (;;) {
-        if (const std::size_t walked = file.SkipChunksAhead(undigested)) {
-            offset += static_cast<std::int64_t>(walked);
-            continue;
-        }
-        if (!ReadInt32(file, id))
+    for (const std::int64_t at : digestedOffsets) {
+        if (!file.seekg(at, std::ios::beg) || !ReadInt32(file, id))
             break;
         std::int32_t size = 0;
         if (!ReadInt32(file, size))
@@ -328,16 +325,14 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
                 fed = false;
             for (std::int32_t r = 0; fed && r < records; ++r)
                 fed = UpdateMD5FromStream(file, md5, kind->layout);
-        } else if (id == DigestChunkId) {
+        } else {
             fed = size == 16 && file.read(reinterpret_cast<char*>(expected), 16);
         }
         if (!fed) {
             FreeModelFileTables();
             return false;
         }
-        offset += 8 + static_cast<std::int64_t>(size);
         file.clear();
-        file.seekg(offset, std::ios::beg);
     }
     md5.Final(computed);
     file.Close();

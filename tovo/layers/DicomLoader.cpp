@@ -821,6 +821,15 @@ bool DicomLoader::ReadRawPixelData(DicomStream& stream, uint32_t length)
     Tovo::Utils::WriteLog(bytes ? "ReadRawPixelData - read error (0)" : "ReadRawPixelData - read error (1)");
     return false;
   }
+  // The value must hold every frame the header claims: fewer bytes would give frames of the
+  // wrong size or none at all, which are no image.
+  const uint64_t claimed = uint64_t(m_nRows) * m_nColumns * std::max<uint16_t>(m_nNumberOfFrames, 1) *
+                           (bytes ? m_nSamplesPerPixel : 2);
+  if (length < claimed) {
+    Tovo::Utils::WriteLog("ReadRawPixelData - the value holds %u of the %llu bytes the header claims", length,
+                          static_cast<unsigned long long>(claimed));
+    return false;
+  }
   std::unique_ptr<uint16_t[]> samples;
   uint32_t count = 0;
   if (bytes) {

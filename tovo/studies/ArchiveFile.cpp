@@ -127,6 +127,8 @@ bool ArchiveFile::OpenForRead(const std::wstring& path)
             if (record[0] == kPlainRecord || record[0] == kCompressedRecord || length > ahead.size() - walked - 5)
                 break;
             walked += 5 + static_cast<std::size_t>(length);
+            if (length == 0)
+                walked += Utils::BufferedFileReader::RepeatedRecords(ahead, walked - 5, 5);
         }
         if (walked > 0) {
             m_Input.Consume(walked);

@@ -821,7 +821,8 @@ private:
     void ListCurrentScene();
     // Deletes every listed scene and the unlisted current one.
     void DeleteAllScenes();
-    // Reads the chunks after the header; false on a cut or failed chunk.
+    // Reads the chunks after the header; false on a cut or failed chunk, and when the file held
+    // chunks but none of the loader's own with more than zeros.
     bool LoadChunks(Utils::BufferedFileReader& in, std::uint64_t size, int progressShift);
     // Whether the chunk of this id is skipped by its length (no reader, or a volume skipped).
     bool IsSkippedChunk(std::uint32_t id) const;

@@ -122,6 +122,7 @@ bool StudyChunkReader::Skip(std::uint64_t n)
     if (!m_Stream)
         return false;
     m_Remaining -= n;
+    m_Skipped += n;
     return true;
 }
 

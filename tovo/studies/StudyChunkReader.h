@@ -22,6 +22,8 @@ public:
 
     /// The payload bytes not read yet.
     std::uint64_t Remaining() const { return m_Remaining; }
+    /// The payload bytes passed over by Skip and SkipRest.
+    std::uint64_t Skipped() const { return m_Skipped; }
     /// The underlying stream (for readers that hand a part of the chunk to another reader).
     std::istream& Stream() { return m_Stream; }
 
@@ -65,6 +67,7 @@ public:
 private:
     std::istream& m_Stream;
     std::uint64_t m_Remaining;
+    std::uint64_t m_Skipped = 0;
 };
 
 } // namespace Tovo::Studies

@@ -295,10 +295,41 @@ bool Study::LoadChunks(Utils::BufferedFileReader& in, std::uint64_t size, int pr
             progressAt = offset + progressStep;
         }
     };
+    // Chunks of unknown ids are skipped with one log line. A file whose chunks are all unknown,
+    // or of which no known one holds more than a run of zeros its reader passed over (damaged
+    // disks and preallocated files give such runs), gave the study nothing: that load fails. A
+    // file of the header alone is an empty study.
+    bool anyChunk = false;
+    bool carried = false;
+    bool unknownSeen = false;
+    std::uint32_t firstUnknown = 0;
+    const auto skipped = [&](std::uint32_t id) {
+        anyChunk = true;
+        if (FindReader(id) != nullptr) {
+            carried = true;
+        } else if (!unknownSeen) {
+            unknownSeen = true;
+            firstUnknown = id;
+        }
+    };
+    const auto finish = [&](bool ok) {
+        if (unknownSeen)
+            Utils::WriteLog("Study::LoadStudyFile skipped chunks of unknown ids, the first %x", firstUnknown);
+        if (ok && anyChunk && !carried) {
+            Utils::WriteLog("Study::LoadStudyFile nothing usable read: no known chunk holds more than a run of zeros");
+            return false;
+        }
+        return ok;
+    };
     for (;;) {
         // Skipped chunks that lie wholly in the bytes read ahead are walked there, without a
         // stream call for each.
-        if (const std::size_t walked = in.SkipChunksAhead([this](std::uint32_t id) { return IsSkippedChunk(id); })) {
+        if (const std::size_t walked = in.SkipChunksAhead([&](std::uint32_t id) {
+                if (!IsSkippedChunk(id))
+                    return false;
+                skipped(id);
+                return true;
+            })) {
             offset += walked;
             tellProgress();
             continue;
@@ -307,29 +338,40 @@ bool Study::LoadChunks(Utils::BufferedFileReader& in, std::uint64_t size, int pr
         std::uint8_t head[8];
         const std::size_t got = ReadUpTo(in, head, 8);
         if (got == 0)
-            return true;
+            return finish(true);
         if (got < 8) {
             // A file cut inside a chunk header lost data: that is a failed load, not a short success.
             Utils::WriteLog("Study::LoadStudyFile chunk header cut at offset %llu", static_cast<unsigned long long>(offset));
-            return false;
+            return finish(false);
         }
         const std::uint32_t id = LittleEndian(head);
         const std::uint32_t length = LittleEndian(head + 4);
         const std::uint64_t start = offset + 8;
         if (length > size - std::min(size, start)) {
             Utils::WriteLog("Study::LoadStudyFile chunk %x length %u runs past the end of the file", id, length);
-            return false;
+            return finish(false);
         }
         const std::uint64_t end = start + length;
         if (IsSkippedChunk(id)) {
+            skipped(id);
             in.seekg(static_cast<std::streamoff>(end));
         } else {
+            anyChunk = true;
+            bool zeros = false;
+            if (!carried) {
+                const std::string_view ahead = in.Ahead();
+                const std::string_view payload = ahead.substr(0, std::min<std::uint64_t>(length, ahead.size()));
+                zeros = std::all_of(payload.begin(), payload.end(), [](char byte) { return byte == 0; });
+            }
             StudyChunkReader chunk(in, length);
             m_RecordUnread = false;
             if (!(this->*(FindReader(id)->reader))(chunk, id))
-                return false;
+                return finish(false);
             if (m_RecordUnread && !KeepChunkAsStored(in, id, start, length))
-                return false;
+                return finish(false);
+            // A chunk whose reader took its fields from zeros and passed over more of them
+            // holds nothing; one read to its end holds its values, zeros or not.
+            carried = carried || !zeros || (chunk.Skipped() == 0 && chunk.Remaining() == 0);
             // Whatever the reader consumed, the next chunk starts where this one's length says.
             const std::uint64_t position = start + (length - chunk.Remaining());
             if (position != end)
@@ -340,7 +382,7 @@ bool Study::LoadChunks(Utils::BufferedFileReader& in, std::uint64_t size, int pr
             in.seekg(static_cast<std::streamoff>(end));
         }
         if (!in)
-            return false;
+            return finish(false);
         offset = end;
         tellProgress();
     }

@@ -16,7 +16,7 @@ namespace Tovo::Utils {
 namespace {
 
 // Big enough that a walk over small records reads in large blocks, small enough to stay in cache.
-constexpr std::int64_t kBufferBytes = 64 * 1024;
+constexpr std::int64_t kBufferBytes = 1024 * 1024;
 
 } // namespace
 
@@ -108,6 +108,18 @@ BufferedFileReader::Buffer::int_type BufferedFileReader::Buffer::underflow()
         return traits_type::eof();
     setg(m_Bytes.data(), m_Bytes.data(), m_Bytes.data() + got);
     return traits_type::to_int_type(*gptr());
+}
+
+std::size_t BufferedFileReader::RepeatedRecords(std::string_view ahead, std::size_t from, std::size_t size)
+{
+    // Each block equal to the block one record before it carries the repetition on.
+    const std::size_t block = 4096 / size * size;
+    const char* data = ahead.data() + from;
+    std::size_t repeated = 0;
+    while (from + size + repeated + block <= ahead.size() &&
+           std::memcmp(data + repeated, data + size + repeated, block) == 0)
+        repeated += block;
+    return repeated;
 }
 
 std::string_view BufferedFileReader::Buffer::Ahead()

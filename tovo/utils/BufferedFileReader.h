@@ -65,10 +65,17 @@ public:
                 skippedIdKnown = true;
             }
             walked += 8 + static_cast<std::size_t>(length);
+            if (length == 0)
+                walked += RepeatedRecords(ahead, walked - 8, 8);
         }
         Consume(walked);
         return walked;
     }
+
+    /// The bytes of ahead after the record of size bytes at from that repeat it, in whole blocks
+    /// of records: a run of one empty record (zeros in a sparse file) is compared block by block,
+    /// not record by record. Size is at most 4096.
+    static std::size_t RepeatedRecords(std::string_view ahead, std::size_t from, std::size_t size);
 
 private:
     static std::uint32_t LittleEndian32(const unsigned char* b)

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 
 namespace Tovo::Zebris {
@@ -51,8 +52,7 @@ public:
         }
         for (;;) {
             const char* start = m_Next;
-            while (m_Next < m_End && !IsBlank(*m_Next))
-                ++m_Next;
+            m_Next = FindBlank(m_Next, m_End);
             const std::size_t room = MaxTokenLength - std::min(token.size(), MaxTokenLength);
             token.append(start, std::min(room, static_cast<std::size_t>(m_Next - start)));
             if (m_Next < m_End || !Fill())
@@ -61,9 +61,35 @@ public:
     }
 
 private:
-    static constexpr std::size_t BlockSize = 1 << 16;
+    static constexpr std::size_t BlockSize = 1 << 20;
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+    // The first blank in [from, end), or end. Words of eight bytes are tested four at a time: a
+    // word holds a blank when one of its bytes is 0x20 or lies in 0x09..0x0D.
+    static const char* FindBlank(const char* from, const char* end)
+    {
+        while (end - from >= 32 && !(HasBlank(from) | HasBlank(from + 8) | HasBlank(from + 16) | HasBlank(from + 24)))
+            from += 32;
+        while (from < end && !IsBlank(*from))
+            ++from;
+        return from;
+    }
+
+    static bool HasBlank(const char* bytes)
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full;
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        const std::uint64_t spaces = word ^ (ones * 0x20);
+        const std::uint64_t space = (spaces - ones) & ~spaces & highs;
+        // Bytes b with 8 < b < 14, by the carry-free comparison of their low seven bits.
+        const std::uint64_t low = word & lows;
+        const std::uint64_t control = ((ones * (127 + 14)) - low) & ~word & (low + ones * (127 - 8)) & highs;
+        return (space | control) != 0;
+    }
 
     // Reads the next block; false when nothing more comes.
     bool Fill()
