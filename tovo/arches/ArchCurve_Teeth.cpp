@@ -167,14 +167,7 @@ void ArchCurve::MovePoint(int index, const Math::Vector& displacement, bool reco
 
 int ArchCurve::PickPoint(float x, float y, const Math::Matrix& view) const
 {
-    const Math::Point cursor(x, y, 0.0f);
-    for (std::size_t i = 0; i < m_Points.size(); ++i) {
-        Math::Point p = m_Points[i].Transform(view);
-        p.z = 0.0f;
-        if (Math::Vector(p, cursor).Length() < ArchHitDistance)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return FindProjectedPoint(m_Points, view, x, y);
 }
 
 ToothPositions ArchCurve::GetTeethPositions() const
