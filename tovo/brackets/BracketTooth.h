@@ -94,8 +94,9 @@ public:
     /// Root-cone axis point i with the object it was picked on, as stored.
     const Math::GeometryObjectPoint& GetStoredConeAxisPoint(int i) const { return m_ConeAxisPoints[i >= 1 ? 1 : 0]; }
     void SetStoredConeAxisPoint(int i, const Math::GeometryObjectPoint& point) { m_ConeAxisPoints[i >= 1 ? 1 : 0] = point; }
-    /// The direction of the root-cone axis: cone-axis point 1 minus point 0 (not normalised).
-    Math::Vector GetConeAxisDirection() const { return m_ConeAxisPoints[1].point - m_ConeAxisPoints[0].point; }
+    /// The direction of the root-cone axis: cone-axis point 1 minus point 0, or point 0 minus
+    /// point 1 when the lab data marks the axis as reverted (not normalised).
+    Math::Vector GetConeAxisDirection() const;
     /// Lengthens the root-cone axis when its points lie more than 0.001 apart: with d the unit
     /// direction from point 0 to point 1, point 1 becomes point 0 - 10 d and point 0 becomes
     /// point 0 + 12 d.
@@ -390,7 +391,9 @@ private:
 
     // The axis from the reference points: crown point and a point 15 mm towards the root, the
     // cone axis on it and measurement points 2 and 3 from the reference points at the crown's
-    // sides. Clears the computed flag when the needed points are not all set.
+    // sides; the three points of a front tooth also mark both axis points set. Clears the
+    // computed flag when the needed points are not all set, for a front tooth with both axis
+    // point flags.
     void ComputeAxisFromReferencePoints();
 
     Geometry::Geometry* m_Owner;
