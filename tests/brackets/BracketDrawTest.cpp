@@ -183,7 +183,8 @@ TEST_F(BracketPickedPoints, ShowByTheirPartWithTheAxisOnlyWhileToothPointsArePic
 }
 
 // The axis of the selected tooth while the show key is held: settings colour 22, half as bright
-// where a mesh in front hides it (a depth-only square over x in [-1, 1] mm, nearer the viewer; the gizmos at its ends cover its last 5 mm).
+// where a mesh in front hides it (a depth-only square over x in [-1, 1] mm, nearer the viewer);
+// the gizmos at its ends cover its last 5 mm.
 TEST_F(BracketPickedPoints, TheAxisShowsInItsSettingsColourDimmedWhereHidden)
 {
     scene->UseBracketsTab(true);

@@ -38,7 +38,8 @@ bool IsFacingViewer(const Geometry::GeometryObject& object, const Math::Geometry
     const Math::Point& b = v[face.corners[1]].position;
     const Math::Point& c = v[face.corners[2]].position;
     Math::Vector normal = Math::Vector(c, b).Cross(Math::Vector(a, b));
-    const float size = std::max({Math::Vector(b, a).Length(), Math::Vector(c, b).Length(), Math::Vector(a, c).Length()});
+    const float size =
+        std::max({Math::Vector(b, a).Length(), Math::Vector(c, b).Length(), Math::Vector(a, c).Length()});
     normal.Normalize();
     const Math::Point centre((a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f, (a.z + b.z + c.z) / 3.0f);
     // Through a projection the direction is taken as a short step from the face's centre.
