@@ -130,6 +130,60 @@ TEST_F(ArchCurveTeeth, AdditionsAreReadByMeshId)
     EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 3), 0.0f);
 }
 
+// The additions are stored by mesh id into the slot of its tooth: tooth 11 (index 0) is slot 0 of
+// set B on the upper curve; a lower tooth or another which changes nothing; a set takes the step.
+TEST_F(ArchCurveTeeth, AdditionsAreStoredByMeshIdWithUndo)
+{
+    Arches::ArchCurve* upper = scene->GetUpperArchCurve();
+    upper->SetToothExtension(ToothElevenId, 1, 0.5f, nullptr);
+    upper->SetToothExtension(ToothElevenId, 2, 0.25f, nullptr);
+    upper->SetToothExtension(ToothElevenId, 3, 9.0f, nullptr);
+    constexpr int ToothFortyOneId = (256 + 41) << 8;
+    upper->SetToothExtension(ToothFortyOneId, 1, 9.0f, nullptr);
+    EXPECT_EQ(upper->GetSpacing(1)[0].firstAddition, 0.5f);
+    EXPECT_EQ(upper->GetSpacing(1)[0].secondAddition, 0.25f);
+    EXPECT_EQ(upper->GetSpacing(1)[0].gap, 0.0f);
+    for (int set = 0; set < 2; ++set)
+        for (int slot = set == 1 ? 1 : 0; slot < 8; ++slot)
+            EXPECT_EQ(upper->GetSpacing(set)[static_cast<size_t>(slot)].firstAddition, 0.0f) << set << slot;
+
+    auto* set = new History::HistorySet();
+    upper->SetToothExtension(ToothElevenId, 1, 3.0f, set);
+    History::HistoryManager::GetInstance()->PushSet(set);
+    EXPECT_EQ(upper->GetSpacing(1)[0].firstAddition, 3.0f);
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(upper->GetSpacing(1)[0].firstAddition, 0.5f);
+    RedoAllSteps();
+    EXPECT_EQ(upper->GetSpacing(1)[0].firstAddition, 3.0f);
+}
+
+// Control points are picked within 0.01 of the cursor through the view (depth dropped, the first
+// of two at one place), and moved by a displacement as one undo step when recorded.
+TEST_F(ArchCurveTeeth, ControlPointsArePickedAndMovedWithUndo)
+{
+    Arches::ArchCurve* lower = scene->GetLowerArchCurve();
+    lower->GetPoints() = {Point(-10, 0, 0), Point(0, 10, 5), Point(10, 0, -3), Point(0, 10, -7)};
+    Math::Matrix view;
+    view.Scale(0.01, 0.01, 0.01);
+    EXPECT_EQ(lower->PickPoint(0.1f, 0.0f, view), 2);
+    EXPECT_EQ(lower->PickPoint(0.0f, 0.1f, view), 1) << "two points at one place: the first";
+    EXPECT_EQ(lower->PickPoint(0.0f, 0.109f, view), 1);
+    EXPECT_EQ(lower->PickPoint(0.0f, 0.111f, view), -1);
+
+    recorder.calls.clear();
+    lower->MovePoint(2, Math::Vector(1, 2, 3), true);
+    ExpectPointNear(lower->GetPoints()[2], Point(11, 2, 0), 0.0f);
+    EXPECT_FALSE(recorder.calls.empty());
+    lower->MovePoint(4, Math::Vector(1, 2, 3), true);
+    lower->MovePoint(-1, Math::Vector(1, 2, 3), true);
+    lower->MovePoint(0, Math::Vector(0, 0, 1), false);
+    ExpectPointNear(lower->GetPoints()[0], Point(-10, 0, 1), 0.0f);
+    EXPECT_EQ(UndoAllSteps(), 1);
+    ExpectPointNear(lower->GetPoints()[2], Point(10, 0, -3), 0.0f);
+    RedoAllSteps();
+    ExpectPointNear(lower->GetPoints()[2], Point(11, 2, 0), 0.0f);
+}
+
 // The first points of an empty curve come from the measured teeth: each 2 mm wide along x, the
 // middles of 21, 22, 23 (24) at (2, 0), (5, 1), (8, 3) (11, 6) and of 11, 12, 13 mirrored. The
 // expected points are worked out by hand: the middle of 13; of 12 (the middle one of three); of

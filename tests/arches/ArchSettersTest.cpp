@@ -132,5 +132,38 @@ TEST_F(ArchSetters, AChosenFormHitTestsAlongItsPlacedPoints)
     EXPECT_EQ(Lower().HitTest(front.x, front.y, view), -1) << "locked";
 }
 
+// The clippings taken from a point on a form worked out by hand: the form (0, 0), (10, 0), (10, 10)
+// at the origin, twice as wide, runs (0, 0) - (20, 0) - (20, 10). The begin is measured from the
+// form's start along the first segment whose slab holds the point, the end likewise from the
+// form's end: (15, 3) lies in both segments' slabs, so its end is taken on the last one.
+TEST_F(ArchSetters, ClippingsAtAPointRunAlongTheFirstSegmentThatHoldsIt)
+{
+    HistoryManager::GetInstance()->ClearHistory();
+    Lower().ClipBeginAtPoint(Point(15, 3, 0));
+    EXPECT_EQ(Lower().GetParameters().beginClipping, 0.0f) << "no form";
+    Lower().GetForms()[0]->points = {Point(0, 0, 0), Point(10, 0, 0), Point(10, 10, 0)};
+    ASSERT_TRUE(Lower().SelectForm(0));
+    Lower().SetPosition(Point(0, 0, 0), false);
+    Lower().SetScale(Point(2, 1, 1), false);
+    const struct {
+        Point at;
+        float begin, end;
+    } cases[] = {
+        {Point(15, 3, 0), 15.0f, 7.0f},
+        {Point(22, 4, 0), 24.0f, 6.0f},
+        {Point(-5, -5, 0), 24.0f, 6.0f}, // beside every segment: both stay as they were
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.x);
+        recorder.calls.clear();
+        Lower().ClipBeginAtPoint(c.at);
+        Lower().ClipEndAtPoint(c.at);
+        EXPECT_NEAR(Lower().GetParameters().beginClipping, c.begin, 1e-5f);
+        EXPECT_NEAR(Lower().GetParameters().endClipping, c.end, 1e-5f);
+        EXPECT_EQ(recorder.calls.empty(), c.at.x < 0.0f);
+    }
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
 } // namespace
 } // namespace Tovo::Test

@@ -8,6 +8,8 @@
 #include "tests/brackets/CrownFixture.h"
 #include "tests/geometry/SceneFixture.h"
 #include "tests/support/GLTestSurface.h"
+#include "tests/support/ScreenshotFolder.h"
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/geometry/Geometry.h"
 
@@ -136,6 +138,66 @@ TEST_F(BracketDraw, HiddenHandlesAndRingsAndThePassWithoutTheTabDrawNoDetails)
     ExpectColor("no Y handle", PixelOf(f0 + (tooth->GetSettings().GetBracketFramePoint(2) - f0) * 0.7f), {0, 0, 0}, 8);
     // The picked contact point, a lit green sphere.
     ExpectHue("picked point", PixelOf(tooth->GetMeasurementPoint(0).point), {0, 255, 0});
+}
+
+// Seen straight along z at 0.05 normalised units per mm: a back tooth whose reference points are
+// picked at (8, -2), (0, 2), (0, -2), (8, 2) (slots 0, 2, 1, 3) gets the axis from the middle of
+// slots 0 and 3, (8, 0, 0), 15 mm towards the middle of slots 1 and 2: to (-7, 0, 0).
+class BracketPickedPoints : public BracketDraw {
+protected:
+    void SetUp() override
+    {
+        BracketDraw::SetUp();
+        view = Math::Matrix();
+        view.Scale(0.05, 0.05, 0.05);
+        glLoadMatrixd(view.m);
+        tooth->SetBracketNumber(3);
+        for (const Point& p : {Point(8, -2, 0), Point(0, 2, 0), Point(0, -2, 0), Point(8, 2, 0)})
+            tooth->AddReferencePoint(Math::GeometryObjectPoint(p, ToothElevenId));
+        ASSERT_TRUE(tooth->HasAxis());
+        ASSERT_LT(tooth->GetAxisPoint(1, Math::Matrix()).Distance(Point(-7, 0, 0)), 1e-5f);
+    }
+};
+
+TEST_F(BracketPickedPoints, ShowByTheirPartWithTheAxisOnlyWhileToothPointsArePicked)
+{
+    scene->GetParameters().showBrackets = true;
+    scene->SwitchToothPointPicking(true);
+    scene->PaintBracketTeeth();
+    EXPECT_TRUE(surface.Grab().save(ScreenshotFolder("brackets") + QStringLiteral("/BracketPickedPoints.png")));
+    const Rgb orange{255, 140, 0};
+    ExpectColor("root end, slot 1", PixelOf(Point(0, -2, 0)), {0, 0, 255}, 8);
+    ExpectColor("second root point, slot 2", PixelOf(Point(0, 2, 0)), {255, 0, 255}, 8);
+    // Slots 0 and 3 are also measurement points 2 and 3, drawn as lit green spheres.
+    ExpectHue("crown side, slot 0", PixelOf(Point(8, -2, 0)), {0, 255, 0});
+    ExpectHue("crown side, slot 3", PixelOf(Point(8, 2, 0)), {0, 255, 0});
+    ExpectColor("axis line", PixelOf(Point(6, 0, 0)), orange, 8);
+    ExpectColor("axis end", PixelOf(Point(-7, 0, 0)), orange, 8);
+    ExpectColor("beside the axis", PixelOf(Point(6, 1, 0)), {0, 0, 0}, 8);
+
+    surface.Clear();
+    scene->SwitchToothPointPicking(false);
+    scene->PaintBracketTeeth();
+    for (const Point& p : {Point(0, -2, 0), Point(0, 2, 0), Point(6, 0, 0), Point(-7, 0, 0)})
+        ExpectColor("not picking", PixelOf(p), {0, 0, 0}, 8);
+}
+
+// The axis of the selected tooth while the show key is held: settings colour 22, half as bright
+// where a mesh in front hides it (a depth-only square over x in [-1, 1] mm, nearer the viewer);
+// the gizmos at its ends cover its last 5 mm.
+TEST_F(BracketPickedPoints, TheAxisShowsInItsSettingsColourDimmedWhereHidden)
+{
+    scene->UseBracketsTab(true);
+    scene->GetParameters().selectedBracketTooth = 0;
+    scene->SetShowModifier(true);
+    WriteDepthOnlySquare(1.0f, -10.0f);
+    scene->PaintBracketAxes();
+    EXPECT_TRUE(surface.Grab().save(ScreenshotFolder("brackets") + QStringLiteral("/BracketAxis.png")));
+    const Math::Color c = ApplicationSettings::Settings::Instance().GetColor(22);
+    const auto channel = [](float value, float share) { return static_cast<int>(value * share * 255.0f + 0.5f); };
+    ExpectColor("shown", PixelOf(Point(-3.0f, 0, 0)), {channel(c.r, 1), channel(c.g, 1), channel(c.b, 1)}, 8);
+    ExpectColor("hidden", PixelOf(Point(0, 0, 0)), {channel(c.r, 0.5f), channel(c.g, 0.5f), channel(c.b, 0.5f)}, 8);
+    ExpectColor("beside", PixelOf(Point(-3.0f, 1, 0)), {0, 0, 0}, 8);
 }
 
 TEST_F(BracketDraw, DimensionEndsFollowTheMeasurementKind)

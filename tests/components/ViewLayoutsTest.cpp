@@ -609,6 +609,13 @@ TEST_F(ViewLayouts, AxisDescriptorsNameAndColourTheSliceOrientations)
         EXPECT_FLOAT_EQ(c.axis.GetColor().a, 1.0f);
     }
     EXPECT_EQ(&Axis::Axial(), &Axis::Axial()) << "one instance per process";
+    // Each entry made is a record of its own, labelled by its name and letter.
+    const std::unique_ptr<Axis> entry =
+        Tovo::Components::MakeAxisEntry({0.5f, 0.25f, 0, 1}, QStringLiteral("Oblique"), "W");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetLabel(), QStringLiteral("Oblique (W)"));
+    EXPECT_FLOAT_EQ(entry->GetColor().g, 0.25f);
+    EXPECT_NE(entry.get(), &Axis::Axial());
     Axis::RetranslateAll();
     EXPECT_EQ(Axis::Sagittal().GetLabel(), QStringLiteral("Sagittal (X)"));
 }

@@ -27,6 +27,14 @@ constexpr int Tooth = 3;
 constexpr int ContourMode = 7; // the mouse-action code of a grabbed contour point
 constexpr std::uint32_t AnyId = std::numeric_limits<std::uint32_t>::max();
 
+// Turns every face of object the other way round.
+void TurnFaces(Geometry::GeometryObject* object)
+{
+    for (int f = 0; f < object->GetFaceCount(); ++f)
+        std::swap(object->GetFaces()[f].corners[1], object->GetFaces()[f].corners[2]);
+    object->RecalculateGeometry();
+}
+
 class ContourPointDrag : public Tovo::Test::SceneFixture {
 protected:
     void SetUp() override
@@ -34,7 +42,10 @@ protected:
         SceneFixture::SetUp();
         // The maxilla model becomes a large tetrahedron whose base (z = 0) faces the view: it
         // covers the screen where x + y <= 0 (maxilla coordinates).
+        // Its faces are turned so that their right-hand normals point into it, as a scene's
+        // meshes have them.
         Tovo::Test::MakeTetrahedron(Mesh(Tovo::Test::MaxillaModelId), Point(-5.0f, -5.0f, 0.0f), 10.0f);
+        TurnFaces(Mesh(Tovo::Test::MaxillaModelId));
         scene->GetParameters().sceneMatrix = Math::Matrix();
         scene->GetParameters().contourTabShown = true;
         scene->GetParameters().segmentationStage = 2;
@@ -45,6 +56,15 @@ protected:
             contour->GetPoints().emplace_back(p, Tovo::Test::MaxillaModelId, 0);
         scene->GetToothContours()[Tooth] = contour;
         History::HistoryManager::GetInstance()->ClearHistory();
+    }
+
+    // The contour keeps one point, on the base (z = 20, facing the viewer) of a small mesh behind
+    // the maxilla's base.
+    void PutTheOnlyPointOnAMeshBehind()
+    {
+        Tovo::Test::MakeTetrahedron(Mesh(Tovo::Test::ExtraObjectId), Point(-3.0f, -3.0f, 20.0f), 2.0f);
+        TurnFaces(Mesh(Tovo::Test::ExtraObjectId));
+        contour->GetPoints().assign(1, GeometryObjectPoint(Point(-2.5f, -2.5f, 20.0f), Tovo::Test::ExtraObjectId, 0));
     }
 
     // The screen place of a point of the maxilla.
@@ -175,6 +195,55 @@ TEST_F(ContourPointDrag, PressOffersContourPointsOnlyWhereTheyAreEdited)
     SetUp();
     contour->GetPoints().emplace_back(Point(20.0f, 20.0f, 0.0f), Tovo::Test::MaxillaModelId, 0);
     EXPECT_FALSE(Press(Point(20.0f, 20.0f, 0.0f)));
+}
+
+// Only a point the viewer sees is grabbed: the tetrahedron's slanted face (x + y + z = 0, face 3)
+// lies behind its base where x + y < 0, and a mesh seen from inside shows no outer side.
+TEST_F(ContourPointDrag, PressGrabsOnlyPointsOnTheVisibleOuterSide)
+{
+    const Point hidden(-2.0f, -2.0f, 4.0f); // on face 3, straight behind the base point (-2, -2, 0)
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        Point cursor;
+        int picked;
+    } cases[] = {
+        {"the base point in front", [] {}, Point(-2.0f, -2.0f, 0.0f), 0},
+        {"only a point behind the base",
+         [&] {
+             contour->GetPoints().assign(1, GeometryObjectPoint(hidden, Tovo::Test::MaxillaModelId, 3));
+         },
+         hidden, -1},
+        {"a point behind first, the front one second",
+         [&] {
+             contour->GetPoints().insert(contour->GetPoints().begin(),
+                                           GeometryObjectPoint(hidden, Tovo::Test::MaxillaModelId, 3));
+         },
+         hidden, 1},
+        {"a point facing the viewer behind the base", [this] { PutTheOnlyPointOnAMeshBehind(); },
+         Point(-2.5f, -2.5f, 0.0f), -1},
+        {"the same point with the maxilla moved away",
+         [this] {
+             PutTheOnlyPointOnAMeshBehind();
+             Tovo::Test::MakeTetrahedron(Mesh(Tovo::Test::MaxillaModelId), Point(50.0f, 50.0f, 0.0f), 10.0f);
+             TurnFaces(Mesh(Tovo::Test::MaxillaModelId));
+         },
+         Point(-2.5f, -2.5f, 0.0f), 0},
+        {"the mesh seen from inside", [this] { TurnFaces(Mesh(Tovo::Test::MaxillaModelId)); },
+         Point(-2.0f, -2.0f, 0.0f), -1},
+        {"a point without a face",
+         [this] { contour->GetPoints()[0].index = -1; }, Point(-2.0f, -2.0f, 0.0f), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.prepare();
+        const Point s = Screen(c.cursor);
+        EXPECT_EQ(contour->PickPoint(s.x, s.y, 1.0f, view), c.picked);
+        EXPECT_EQ(Press(c.cursor), c.picked >= 0);
+        EXPECT_EQ(scene->GetParameters().contourEditTooth, c.picked >= 0 ? Tooth : 99999);
+        scene->MouseDragPickedPointEnd();
+    }
 }
 
 TEST_F(ContourPointDrag, DeleteModeRemovesThePointAsOneUndoStep)

@@ -531,16 +531,20 @@ TEST(BracketToothReferencePoints, SlotsFillByTheToothKindAndTheAxisFollows)
         std::vector<Point> picks;
         std::vector<int> slotOrder;
         Point crown, root;
+        // The three points of a front tooth mark both axis points set; a back tooth's four
+        // leave the flags as they were.
+        bool axisPointsMarked;
     };
     const std::vector<Case> cases{
         // Tooth 11: points 0, 1, 2 in order; the crown between 0 and 2, the root towards 1.
-        {0, {Point(4, 3, 5), Point(3, 3, -3), Point(2, 3, 5)}, {0, 1, 2}, Point(3, 3, 5), Point(3, 3, -3)},
+        {0, {Point(4, 3, 5), Point(3, 3, -3), Point(2, 3, 5)}, {0, 1, 2}, Point(3, 3, 5), Point(3, 3, -3), true},
         // Tooth 14: points 0, 2, 1, 3; the crown between 0 and 3, the root between 1 and 2.
         {3,
          {Point(5, 4, 5), Point(4, 3, -1), Point(2, 3, -1), Point(1, 2, 5)},
          {0, 2, 1, 3},
          Point(3, 3, 5),
-         Point(3, 3, -1)},
+         Point(3, 3, -1),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toothIndex);
@@ -553,6 +557,8 @@ TEST(BracketToothReferencePoints, SlotsFillByTheToothKindAndTheAxisFollows)
         for (std::size_t i = 0; i < c.picks.size(); ++i)
             ExpectPointNear(tooth.GetReferencePoint(c.slotOrder[i], identity), c.picks[i], 0.0f);
         ASSERT_TRUE(tooth.HasAxis());
+        EXPECT_EQ(tooth.IsAxisPointSet(0), c.axisPointsMarked);
+        EXPECT_EQ(tooth.IsAxisPointSet(1), c.axisPointsMarked);
         ExpectPointNear(tooth.GetAxisPoint(0, identity), c.crown, 1e-5f);
         const Vector down = Math::Normalized(c.root - c.crown);
         ExpectPointNear(tooth.GetAxisPoint(1, identity), c.crown + down * 15.0f, 1e-4f);
@@ -563,6 +569,47 @@ TEST(BracketToothReferencePoints, SlotsFillByTheToothKindAndTheAxisFollows)
         tooth.AddReferencePoint(GeometryObjectPoint(Point(5, 5, 5), 11 * 256));
         ExpectPointNear(tooth.GetReferencePoint(0, identity), Point(5, 5, 5), 0.0f);
     }
+}
+
+// A front tooth whose reference points are no longer all set loses its axis and both axis-point
+// flags when the round of picks closes again.
+TEST(BracketToothReferencePoints, AnIncompleteFrontRoundClearsTheAxisFlags)
+{
+    Brackets::BracketTooth tooth(nullptr, 0);
+    for (const Point& p : {Point(4, 3, 5), Point(3, 3, -3), Point(2, 3, 5)})
+        tooth.AddReferencePoint(GeometryObjectPoint(p, 11 * 256));
+    ASSERT_TRUE(tooth.IsAxisPointSet(0));
+    tooth.AddReferencePoint(GeometryObjectPoint(Point(4, 3, 5), 11 * 256));
+    tooth.AddReferencePoint(GeometryObjectPoint(Point(3, 3, -3), 11 * 256));
+    tooth.SetReferencePointSet(0, false);
+    tooth.AddReferencePoint(GeometryObjectPoint(Point(2, 3, 5), 11 * 256));
+    EXPECT_FALSE(tooth.IsAxisComputed());
+    EXPECT_FALSE(tooth.IsAxisPointSet(0));
+    EXPECT_FALSE(tooth.IsAxisPointSet(1));
+}
+
+// The root-cone axis lengthened by hand: from (1, 2, 3) towards (1, 5, 7) the unit direction is
+// d = (0, 0.6, 0.8); point 1 goes to (1, 2, 3) - 10 d = (1, -4, -5), point 0 to (1, 2, 3) + 12 d
+// = (1, 9.2, 12.6). Points 0.0005 apart stay. A reverted axis runs from point 1 to point 0.
+TEST(BracketToothConeAxis, ExtensionWorkedByHandAndTheRevertedDirection)
+{
+    Brackets::BracketTooth tooth(nullptr, 3);
+    tooth.SetConeAxisPoint(0, Point(1, 2, 3));
+    tooth.SetConeAxisPoint(1, Point(1, 5, 7));
+    ExpectPointNear(Point(tooth.GetConeAxisDirection()), Point(0, 3, 4), 0.0f);
+    tooth.GetSettings().axisReverted = true;
+    ExpectPointNear(Point(tooth.GetConeAxisDirection()), Point(0, -3, -4), 0.0f);
+    tooth.GetSettings().axisReverted = false;
+
+    tooth.ExtendConeAxis();
+    ExpectPointNear(tooth.GetConeAxisPoint(0), Point(1, 9.2f, 12.6f), 1e-5f);
+    ExpectPointNear(tooth.GetConeAxisPoint(1), Point(1, -4, -5), 1e-5f);
+
+    tooth.SetConeAxisPoint(0, Point(1, 2, 3));
+    tooth.SetConeAxisPoint(1, Point(1, 2, 3.0005f));
+    tooth.ExtendConeAxis();
+    ExpectPointNear(tooth.GetConeAxisPoint(0), Point(1, 2, 3), 0.0f);
+    ExpectPointNear(tooth.GetConeAxisPoint(1), Point(1, 2, 3.0005f), 0.0f);
 }
 
 TEST_F(GeometryPointPicking, ToothPointClicksBecomeReferencePointsOfTheSelectedTooth)

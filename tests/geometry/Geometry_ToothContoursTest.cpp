@@ -185,3 +185,47 @@ TEST_F(SceneToothContoursTest, ResetAndRestoreReturnToTheKeptMeshesAsOneStep)
 
 } // namespace
 } // namespace Tovo::Test
+
+namespace Tovo::Test {
+namespace {
+
+// The FDI number of a tooth index counted by hand, and "Object" outside the 32 teeth.
+TEST(ToothContourName, ToothIndicesAreNamedByTheirFdiNumberAndOthersObject)
+{
+    const struct {
+        int index;
+        const wchar_t* name;
+    } cases[] = {{0, L"Tooth: 11"}, {7, L"Tooth: 18"}, {15, L"Tooth: 28"}, {16, L"Tooth: 31"},
+                 {31, L"Tooth: 48"}, {32, L"Object"},    {-1, L"Object"}};
+    for (const auto& c : cases) {
+        Contours::ToothContour contour(nullptr);
+        contour.SetNameByToothIndex(c.index);
+        EXPECT_EQ(contour.GetName(), std::wstring(c.name)) << c.index;
+    }
+}
+
+// A copy keeps what the clipping found (clip states, construction points, the contact edge) and
+// leaves the contact point at zero.
+TEST(ToothContourCopy, KeepsClipStatesAndContactEdge)
+{
+    Contours::ToothContour contour(nullptr);
+    contour.GetPoints().emplace_back(Math::Point(1.0f, 2.0f, 3.0f), 0, 4);
+    Contours::ToothContourClipState state;
+    state.SetAverageNormal(Math::VectorD(0.0, 0.0, 1.0));
+    contour.GetClipStates().push_back(state);
+    contour.SetContactEdge(Math::MeshEdge(7, 9));
+
+    const std::unique_ptr<Contours::ToothContour> copy = contour.Copy();
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->GetClipStates().size(), 1u);
+    EXPECT_DOUBLE_EQ(copy->GetClipStates()[0].GetAverageNormal().z, 1.0);
+    ASSERT_TRUE(copy->GetContactEdge().has_value());
+    EXPECT_EQ(copy->GetContactEdge()->firstVertex, 7);
+    EXPECT_EQ(copy->GetContactEdge()->secondVertex, 9);
+    EXPECT_DOUBLE_EQ(copy->GetContactPoint().x, 0.0);
+    ASSERT_EQ(copy->GetPoints().size(), 1u);
+    EXPECT_EQ(copy->GetPoints()[0].index, 4);
+}
+
+} // namespace
+} // namespace Tovo::Test

@@ -222,7 +222,7 @@ TEST_F(StudyContourChunksTest, ContoursPivotsConeSizeAndLengthsAreWrittenAndLoad
 }
 
 // A contour of no points stays under its index; a second contour of one tooth is dropped; a
-// contour of a tooth index past 31 keeps its key and gets no name; a pivot chunk of a scene
+// contour of a tooth index past 31 keeps its key and is named "Object"; a pivot chunk of a scene
 // without objects reads nothing; a teeth-on-wires byte of 2 reads as false.
 TEST_F(StudyContourChunksTest, RepeatedAndEmptyContoursLoadAsTheFirstOfEachTooth)
 {
@@ -243,7 +243,7 @@ TEST_F(StudyContourChunksTest, RepeatedAndEmptyContoursLoadAsTheFirstOfEachTooth
     const ContourMap& third = scene.GetSavedToothContours(1);
     ASSERT_EQ(third.count(40), 1u);
     EXPECT_TRUE(third.at(40)->IsFinished());
-    EXPECT_TRUE(third.at(40)->GetName().empty());
+    EXPECT_EQ(third.at(40)->GetName(), L"Object");
     EXPECT_EQ(third.at(40)->GetPoints()[0].objectId, -1);
     EXPECT_EQ(scene.GetConeSize(), 9);
     EXPECT_FALSE(scene.GetParameters().checkCollisionsOnWires);

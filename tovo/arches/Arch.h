@@ -135,6 +135,16 @@ public:
     /// T(position) x Rx x Ry x Rz x S(scale): form points to the jaw's space.
     Math::Matrix GetMatrix() const;
 
+    /// Sets the begin clipping (no record, notified as SetBeginClipping) to where point lies
+    /// along the form taken through the arch matrix: walking its segments from the first point,
+    /// the first segment whose slab (between the planes across it through its two ends) holds
+    /// point gives the length of the segments before it plus point's distance from the plane
+    /// through its earlier end. Nothing when no segment holds it or the form has fewer than two
+    /// points (or there is none).
+    void ClipBeginAtPoint(const Math::Point& point);
+    /// The same from the form's last point towards its first for the end clipping.
+    void ClipEndAtPoint(const Math::Point& point);
+
     /// The measured teeth laid out along the form taken through the arch matrix: from the middle
     /// (moved by middlePointOffset) tooth after tooth, each after its offset, startToothA towards
     /// the form's end and startToothB towards its start. Empty without a form.
@@ -195,6 +205,11 @@ private:
     void Notify(bool wires);
     /// One edit of the block: recorded first when asked, then change, then Notify(wires).
     void Edit(bool record, bool wires, const std::function<void(ArchParameters&)>& change);
+    /// The length along points up to where point lies (ClipBeginAtPoint); false when no segment
+    /// holds it.
+    static bool FindClippingLength(const std::vector<Math::Point>& points, const Math::Point& point, float& length);
+    /// The form's points taken through the arch matrix; empty without a form.
+    std::vector<Math::Point> GetPlacedFormPoints() const;
     /// One drawing pass with alpha.
     void DrawWithAlpha(float alpha) const;
 

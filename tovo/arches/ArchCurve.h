@@ -4,7 +4,9 @@
 #include "tovo/arches/Arch.h"
 #include "tovo/arches/ArchToothSpacing.h"
 #include "tovo/arches/ArchToothSpheres.h"
+#include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
+#include "tovo/math/Vector.h"
 
 #include <functional>
 #include <vector>
@@ -64,6 +66,10 @@ public:
     /// The first (which 1) or second (which 2) addition of the bracket tooth of objectId; 0 for
     /// any other which, a tooth of the other jaw or without a bracket tooth.
     float GetToothExtension(int objectId, int which) const;
+    /// Stores the first (which 1) or second (which 2) addition of the tooth of objectId, first
+    /// recording the curve into set when one is given; nothing for any other which or a mesh that
+    /// is no tooth of the jaw.
+    void SetToothExtension(int objectId, int which, float value, History::HistorySet* set);
     /// The spheres of the jaw's bracket teeth, walked from the curve's start teeth.
     ArchToothSpheres GetToothSpheres() const { return ArchToothSpheres(m_Owner, m_StartTeeth[0], m_StartTeeth[1]); }
     /// The mesh id of the bracket tooth whose sphere lies under (x, y) through view (world to
@@ -76,6 +82,13 @@ public:
     /// each the mean of the set points of its teeth in their model's coordinates; with five
     /// points both ends go 70% of their end spans farther out.
     void InitializeFromTeeth();
+    /// Moves control point index by displacement (nothing for an index outside the points):
+    /// with record one undo step keeping the curve first and the scene's UpdateState; then
+    /// UpdateGeometry and StateModified.
+    void MovePoint(int index, const Math::Vector& displacement, bool record);
+    /// The first control point whose place through view (jaw to view coordinates), depth
+    /// dropped, lies within 0.01 of (x, y); -1 for none.
+    int PickPoint(float x, float y, const Math::Matrix& view) const;
     /// Draws the control points in red and the smooth curve through them in dark red, unlit, in
     /// the current GL frame (the scene multiplies the jaw matrix): once through the meshes with
     /// alpha 0.4, then depth-tested and opaque; the first draw builds the points from the teeth

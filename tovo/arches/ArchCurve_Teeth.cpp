@@ -3,10 +3,15 @@
 
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/arches/HistoryCommandArchCurve.h"
 #include "tovo/measurements/Measurement.h"
+#include "tovo/arches/ArchPolyline.h"
 #include "tovo/math/Vector.h"
+#include "tovo/utils/Log.h"
+
+#include <new>
 
 namespace Tovo::Arches {
 
@@ -126,6 +131,43 @@ float ArchCurve::GetToothExtension(int objectId, int which) const
     if (!spacing)
         return 0.0f;
     return which == 1 ? spacing->firstAddition : which == 2 ? spacing->secondAddition : 0.0f;
+}
+
+void ArchCurve::SetToothExtension(int objectId, int which, float value, History::HistorySet* set)
+{
+    const unsigned index = Geometry::Geometry::GetToothIndexOfObjectId(static_cast<unsigned>(objectId));
+    const int spacingSet = index == Geometry::Geometry::NoToothIndex ? -1 : SpacingSet(static_cast<int>(index));
+    if (spacingSet < 0 || (which != 1 && which != 2))
+        return;
+    if (set)
+        set->AddCommand(new History::Arches::HistoryCommandArchCurve(set, this));
+    ToothSpacing& spacing = m_Spacing[spacingSet][index % TeethOfQuadrant];
+    (which == 1 ? spacing.firstAddition : spacing.secondAddition) = value;
+}
+
+void ArchCurve::MovePoint(int index, const Math::Vector& displacement, bool record)
+{
+    if (index < 0 || index >= static_cast<int>(m_Points.size()))
+        return;
+    if (record) {
+        if (auto* command = new (std::nothrow) History::Arches::HistoryCommandArchCurve(nullptr, this))
+            History::HistoryManager::GetInstance()->AddCommand(command);
+        else
+            Utils::WriteLog("ArchCurve::MovePoint memory error");
+        if (m_Owner)
+            m_Owner->UpdateState();
+    }
+    Math::Point& point = m_Points[static_cast<std::size_t>(index)];
+    point = point + displacement;
+    if (m_Owner) {
+        m_Owner->UpdateGeometry();
+        m_Owner->StateModified();
+    }
+}
+
+int ArchCurve::PickPoint(float x, float y, const Math::Matrix& view) const
+{
+    return FindProjectedPoint(m_Points, view, x, y);
 }
 
 ToothPositions ArchCurve::GetTeethPositions() const

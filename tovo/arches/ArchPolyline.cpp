@@ -25,4 +25,16 @@ bool IsOnProjectedPolyline(const std::vector<Math::Point>& points, const Math::M
     return false;
 }
 
+int FindProjectedPoint(const std::vector<Math::Point>& points, const Math::Matrix& matrix, float x, float y)
+{
+    const Math::Point cursor(x, y, 0.0f);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        Math::Point p = points[i].Transform(matrix);
+        p.z = 0.0f;
+        if (Math::Vector(p, cursor).Length() < ArchHitDistance)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 } // namespace Tovo::Arches

@@ -6,6 +6,10 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/arches/HistoryCommandArch.h"
+#include "tovo/math/Plane.h"
+
+#include <algorithm>
+#include <cfloat>
 
 namespace Tovo::Arches {
 
@@ -108,6 +112,50 @@ void Arch::SetRotation(const Math::Point& value, bool record)
 void Arch::SetScale(const Math::Point& value, bool record)
 {
     Edit(record, true, [value](ArchParameters& p) { p.scale = value; });
+}
+
+std::vector<Math::Point> Arch::GetPlacedFormPoints() const
+{
+    std::vector<Math::Point> placed;
+    if (!m_Parameters.form)
+        return placed;
+    const Math::Matrix matrix = GetMatrix();
+    for (const Math::Point& p : m_Parameters.form->points)
+        placed.push_back(p.Transform(matrix));
+    return placed;
+}
+
+bool Arch::FindClippingLength(const std::vector<Math::Point>& points, const Math::Point& point, float& length)
+{
+    float before = 0.0f;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Math::Vector across = points[i] - points[i + 1];
+        Math::Plane atStart, atEnd;
+        atStart.SetFromPointAndNormal(points[i], across);
+        atEnd.SetFromPointAndNormal(points[i + 1], across);
+        if (atStart.IsInFront(point, DBL_EPSILON) != atEnd.IsInFront(point, DBL_EPSILON)) {
+            length = before + static_cast<float>(atStart.Distance(point));
+            return true;
+        }
+        before += across.Length();
+    }
+    return false;
+}
+
+void Arch::ClipBeginAtPoint(const Math::Point& point)
+{
+    float length = 0.0f;
+    if (FindClippingLength(GetPlacedFormPoints(), point, length))
+        SetBeginClipping(length, false);
+}
+
+void Arch::ClipEndAtPoint(const Math::Point& point)
+{
+    std::vector<Math::Point> placed = GetPlacedFormPoints();
+    std::reverse(placed.begin(), placed.end());
+    float length = 0.0f;
+    if (FindClippingLength(placed, point, length))
+        SetEndClipping(length, false);
 }
 
 } // namespace Tovo::Arches

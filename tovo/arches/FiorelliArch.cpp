@@ -229,13 +229,9 @@ int FiorelliArch::FindToothAt(float x, float y, const Math::Matrix& view) const
 int FiorelliArch::PickPoint(bool upper, float x, float y, const Math::Matrix& view) const
 {
     const std::vector<Math::Point>& curve = GetCurve(upper);
-    const Math::Point cursor(x, y, 0.0f);
-    for (std::size_t i = 0; i < curve.size(); ++i) {
-        Math::Point p = curve[i].Transform(view);
-        p.z = 0.0f;
-        if (Math::Vector(p, cursor).Length() < ArchHitDistance)
-            return static_cast<int>(i);
-    }
+    const int point = FindProjectedPoint(curve, view, x, y);
+    if (point >= 0)
+        return point;
     return IsOnProjectedPolyline(curve, view, x, y) ? WholeCurve : -1;
 }
 

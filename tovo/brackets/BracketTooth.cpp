@@ -77,6 +77,8 @@ void BracketTooth::ComputeAxisFromReferencePoints()
     for (int i = 0; i < needed; ++i) {
         if (!m_ReferencePointSet[i]) {
             m_AxisComputed = false;
+            if (front)
+                m_AxisPointSet[0] = m_AxisPointSet[1] = false;
             return;
         }
     }
@@ -96,6 +98,9 @@ void BracketTooth::ComputeAxisFromReferencePoints()
     SetMeasurementPoint(2, r[0], true);
     SetMeasurementPoint(3, r[side], true);
     m_AxisComputed = true;
+    // The four points of a back tooth leave the flags as the lab data gave them.
+    if (front)
+        m_AxisPointSet[0] = m_AxisPointSet[1] = true;
 }
 
 void BracketTooth::SetAxisPoint(int i, const Math::GeometryObjectPoint& point)
@@ -113,6 +118,12 @@ void BracketTooth::SetAxisPairPoint(int i, const Math::GeometryObjectPoint& poin
 Math::GeometryObjectPoint BracketTooth::GetAxisPairPoint(int i) const
 {
     return i >= 0 && i < 4 ? m_AxisPairPoints[i] : Math::GeometryObjectPoint();
+}
+
+Math::Vector BracketTooth::GetConeAxisDirection() const
+{
+    const Math::Vector direction = m_ConeAxisPoints[1].point - m_ConeAxisPoints[0].point;
+    return m_Settings.axisReverted ? direction * -1.0f : direction;
 }
 
 void BracketTooth::ExtendConeAxis()

@@ -94,8 +94,9 @@ public:
     /// Root-cone axis point i with the object it was picked on, as stored.
     const Math::GeometryObjectPoint& GetStoredConeAxisPoint(int i) const { return m_ConeAxisPoints[i >= 1 ? 1 : 0]; }
     void SetStoredConeAxisPoint(int i, const Math::GeometryObjectPoint& point) { m_ConeAxisPoints[i >= 1 ? 1 : 0] = point; }
-    /// The direction of the root-cone axis: cone-axis point 1 minus point 0 (not normalised).
-    Math::Vector GetConeAxisDirection() const { return m_ConeAxisPoints[1].point - m_ConeAxisPoints[0].point; }
+    /// The direction of the root-cone axis: cone-axis point 1 minus point 0, or point 0 minus
+    /// point 1 when the lab data marks the axis as reverted (not normalised).
+    Math::Vector GetConeAxisDirection() const;
     /// Lengthens the root-cone axis when its points lie more than 0.001 apart: with d the unit
     /// direction from point 0 to point 1, point 1 becomes point 0 - 10 d and point 0 becomes
     /// point 0 + 12 d.
@@ -154,11 +155,14 @@ public:
     /// reference point 1 (incisors and canines) or the middle of reference points 1 and 2.
     Math::Matrix GetSetupFrame(bool useContactPoints, float mesialExtension, float distalExtension) const;
 
-    /// Draws the tooth's picked points placed by matrix (its mesh's world matrix): the reference
-    /// points as lit spheres (yellow when selected, else white), the set measurement points as
-    /// green ones. Leaves lighting off.
-    void Paint(const Math::Matrix& matrix, bool selected) const;
-    /// For a tooth with a bracket: with the four measurement points, in the GL frame of the
+    /// Draws the tooth's set measurement points placed by matrix (its mesh's world matrix) as lit
+    /// green spheres. Leaves lighting off.
+    void Paint(const Math::Matrix& matrix) const;
+    /// While the scene picks tooth points, first the picked points in the GL frame of the tooth's
+    /// mesh placed by world: the axis (when there is one) in orange as its two end points and a
+    /// line 3 wide, the set reference points as points 7 across coloured by their part (the
+    /// crown's sides green, the root end blue, a back tooth's second root point magenta).
+    /// Then, for a tooth with a bracket: with the four measurement points, in the GL frame of the
     /// tooth's mesh placed by world and with details, the crown contour and the slot (green), the
     /// X and Y handles with their arrow cones (red, yellow), the shown rings around ring point 1
     /// (sagittal red, axial yellow, angulation blue), the arc of a running angulation-ring drag,
@@ -171,9 +175,10 @@ public:
     /// E); both the zero point for any other kind and for C when the axis does not cross the
     /// slot plane between its points.
     void GetDimensionEnds(int kind, Math::Point& start, Math::Point& end) const;
-    /// Draws the tooth axis placed by matrix as a red line; nothing without an
-    /// axis. Leaves lighting off.
-    void PaintSettings(const Math::Matrix& matrix) const;
+    /// Draws the tooth axis placed by transform in settings colour 22, 3 wide: dimmed through
+    /// whatever hides it, then depth-tested and opaque. Nothing without an axis. Leaves lighting
+    /// off.
+    void DrawAxis(const Math::Matrix& transform) const;
 
     /// Whether the bracket is being refined: the arrow keys then turn its refine angles.
     bool IsRefineOn() const { return m_RefineOn; }
@@ -378,6 +383,8 @@ private:
     // Visits the contour's segments from its start end in the walking direction of the last
     // build, each as (from, to); a false answer ends the walk.
     void WalkContour(const std::function<bool(const Math::Point&, const Math::Point&)>& visit) const;
+    // The picked points and the axis of Draw in the tooth mesh's frame.
+    void DrawPickedPoints() const;
     // The details of Draw in the tooth mesh's frame, with the dimension of measurementType.
     void DrawDetails(int measurementType) const;
     // The dimension of measurement kind 1-7: a red outlined, half transparent cyan square of
@@ -390,7 +397,9 @@ private:
 
     // The axis from the reference points: crown point and a point 15 mm towards the root, the
     // cone axis on it and measurement points 2 and 3 from the reference points at the crown's
-    // sides. Clears the computed flag when the needed points are not all set.
+    // sides; the three points of a front tooth also mark both axis points set. Clears the
+    // computed flag when the needed points are not all set, for a front tooth with both axis
+    // point flags.
     void ComputeAxisFromReferencePoints();
 
     Geometry::Geometry* m_Owner;

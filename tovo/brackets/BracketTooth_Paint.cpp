@@ -18,6 +18,12 @@ namespace Tovo::Brackets {
 namespace {
 
 constexpr float BracketPointRadius = 0.3f;
+// The picked points while they are picked: their size (pixels) and the axis's width.
+constexpr float PickedPointSize = 7.0f;
+constexpr float PickedAxisWidth = 3.0f;
+// The tooth axis on its own: its settings colour and width.
+constexpr int AxisColourEntry = 22;
+constexpr float AxisWidth = 3.0f;
 
 using Math::Point;
 using Math::Vector;
@@ -106,23 +112,14 @@ void PaintBracketPoint(GLUquadric* quadric, const Math::Point& p)
 
 } // namespace
 
-void BracketTooth::Paint(const Math::Matrix& matrix, bool selected) const
+void BracketTooth::Paint(const Math::Matrix& matrix) const
 {
-    const OpenGL::GLExtensions& table = OpenGL::GLExtensions::Instance();
     GLUquadric* quadric = gluNewQuadric();
     if (!quadric)
         return;
     gluQuadricOrientation(quadric, GLU_INSIDE);
     glEnable(GL_LIGHTING);
-    const Math::Point zero;
-    if (selected)
-        table.Color(1.0f, 1.0f, 0.0f, 1.0f);
-    else
-        table.Color(1.0f, 1.0f, 1.0f, 1.0f);
-    for (const Math::GeometryObjectPoint& point : m_ReferencePoints)
-        if (point.point != zero)
-            PaintBracketPoint(quadric, point.point.Transform(matrix));
-    table.Color(0.0f, 1.0f, 0.0f, 1.0f);
+    OpenGL::GLExtensions::Instance().Color(0.0f, 1.0f, 0.0f, 1.0f);
     for (int i = 0; i < 4; ++i)
         if (m_MeasurementPointSet[i])
             PaintBracketPoint(quadric, m_MeasurementPoints[i].point.Transform(matrix));
@@ -130,8 +127,54 @@ void BracketTooth::Paint(const Math::Matrix& matrix, bool selected) const
     glDisable(GL_LIGHTING);
 }
 
+void BracketTooth::DrawPickedPoints() const
+{
+    GLfloat pointSize = 1.0f;
+    glGetFloatv(GL_POINT_SIZE, &pointSize);
+    glDisable(GL_LIGHTING);
+    glPointSize(PickedPointSize);
+    if (HasAxis()) {
+        glColor3f(1.0f, 0.55f, 0.0f);
+        glBegin(GL_POINTS);
+        OpenGL::Vertex(m_AxisPoints[0].point);
+        OpenGL::Vertex(m_AxisPoints[1].point);
+        glEnd();
+        glLineWidth(PickedAxisWidth);
+        glBegin(GL_LINES);
+        OpenGL::Vertex(m_AxisPoints[0].point);
+        OpenGL::Vertex(m_AxisPoints[1].point);
+        glEnd();
+        glLineWidth(1.0f);
+    }
+    // By their part in the axis: the crown's sides green, the root end blue, a back tooth's
+    // second root point magenta.
+    struct Role {
+        GLfloat r, g, b;
+    };
+    static constexpr Role FrontRoles[3] = {{0, 1, 0}, {0, 0, 1}, {0, 1, 0}};
+    static constexpr Role BackRoles[4] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 0}};
+    const bool front = IsIncisorOrCanine();
+    const Role* roles = front ? FrontRoles : BackRoles;
+    glBegin(GL_POINTS);
+    for (int i = 0; i < (front ? 3 : 4); ++i) {
+        if (!m_ReferencePointSet[i])
+            continue;
+        glColor3f(roles[i].r, roles[i].g, roles[i].b);
+        OpenGL::Vertex(m_ReferencePoints[i].point);
+    }
+    glEnd();
+    glPointSize(pointSize);
+    glEnable(GL_LIGHTING);
+}
+
 void BracketTooth::Draw(const Math::Matrix& world, bool drawDetails, int measurementType)
 {
+    if (m_Owner && m_Owner->IsToothPointPicking()) {
+        glPushMatrix();
+        glMultMatrixd(world.m);
+        DrawPickedPoints();
+        glPopMatrix();
+    }
     if (!m_Settings.bracketUsed)
         return;
     if (HasMeasurementPoints()) {
@@ -259,18 +302,16 @@ void BracketTooth::DrawDetails(int measurementType) const
         DrawDimension(measurementType);
 }
 
-void BracketTooth::PaintSettings(const Math::Matrix& matrix) const
+void BracketTooth::DrawAxis(const Math::Matrix& transform) const
 {
     if (!HasAxis())
         return;
-    glDisable(GL_LIGHTING);
-    glLineWidth(2.0f);
-    OpenGL::GLExtensions::Instance().Color(1.0f, 0.0f, 0.0f, 1.0f);
-    glBegin(GL_LINES);
-    OpenGL::Vertex(GetAxisPoint(0, matrix));
-    OpenGL::Vertex(GetAxisPoint(1, matrix));
-    glEnd();
-    glLineWidth(1.0f);
+    // Placed in double precision.
+    const auto placed = [&transform](const Math::Point& p) {
+        return Point::FromVectorD(Math::VectorD(p).Transform(transform));
+    };
+    OpenGL::LineDimmedWhereHidden(placed(m_AxisPoints[0].point), placed(m_AxisPoints[1].point),
+                                  ApplicationSettings::Settings::Instance().GetColor(AxisColourEntry), AxisWidth);
 }
 
 } // namespace Tovo::Brackets

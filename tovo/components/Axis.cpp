@@ -1,5 +1,9 @@
 #include "tovo/components/Axis.h"
 
+#include "tovo/utils/Log.h"
+
+#include <new>
+
 namespace Tovo::Components {
 
 Axis::Axis(Tovo::Math::Color colour, const QString& name, const char* letter)
@@ -16,19 +20,19 @@ void Axis::SetName(const QString& newName)
 
 Axis& Axis::Axial()
 {
-    static auto* axis = new Axis({1, 1, 0, 1}, tr("Axial"), "Y");
+    static Axis* axis = MakeAxisEntry({1, 1, 0, 1}, tr("Axial"), "Y").release();
     return *axis;
 }
 
 Axis& Axis::Coronal()
 {
-    static auto* axis = new Axis({0, 0, 1, 1}, tr("Coronal"), "Z");
+    static Axis* axis = MakeAxisEntry({0, 0, 1, 1}, tr("Coronal"), "Z").release();
     return *axis;
 }
 
 Axis& Axis::Sagittal()
 {
-    static auto* axis = new Axis({1, 0, 0, 1}, tr("Sagittal"), "X");
+    static Axis* axis = MakeAxisEntry({1, 0, 0, 1}, tr("Sagittal"), "X").release();
     return *axis;
 }
 
@@ -37,6 +41,14 @@ void Axis::RetranslateAll()
     Axial().SetName(tr("Axial"));
     Coronal().SetName(tr("Coronal"));
     Sagittal().SetName(tr("Sagittal"));
+}
+
+std::unique_ptr<Axis> MakeAxisEntry(const Tovo::Math::Color& colour, const QString& name, const char* letter)
+{
+    std::unique_ptr<Axis> axis(new (std::nothrow) Axis(colour, name, letter));
+    if (!axis)
+        Utils::WriteLog("MakeAxisEntry memory error");
+    return axis;
 }
 
 } // namespace Tovo::Components

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <memory>
+
 namespace Tovo::Components {
 
 class Axis
@@ -34,5 +36,9 @@ private:
     QString label;
     QString letter;
 };
+
+/// A new descriptor of colour, translated name and letter (8-bit text); null, with one log line,
+/// when it cannot be allocated. The three process-wide descriptors are made through it.
+std::unique_ptr<Axis> MakeAxisEntry(const Tovo::Math::Color& colour, const QString& name, const char* letter);
 
 } // namespace Tovo::Components

@@ -52,8 +52,9 @@ public:
     /// The owning scene.
     Geometry::Geometry* GetOwner() const { return m_Owner; }
     /// A new contour of the same scene with this one's points, name, closed flag, cone tilt,
-    /// neighbours, contact-zone ends, contact edges and separation planes; null when it cannot
-    /// be allocated.
+    /// neighbours, clip states, construction points, contact-zone ends, contact edges, contact
+    /// edge and separation planes (the contact point left at zero); null when it cannot be
+    /// allocated.
     std::unique_ptr<ToothContour> Copy() const;
 
     /// The contour's points: object coordinates, the mesh object and the face under each.
@@ -62,14 +63,9 @@ public:
 
     /// The contour's name.
     const std::wstring& GetName() const { return m_Name; }
-    /// Names the contour "Tooth:" and the FDI number of the tooth index (0-31: (quadrant - 1) x 8
-    /// + number - 1); an index outside that range leaves the name as it is.
-    void SetNameByToothIndex(int toothIndex)
-    {
-        if (toothIndex < 0 || toothIndex > 31)
-            return;
-        m_Name = L"Tooth: " + std::to_wstring((toothIndex / 8 + 1) * 10 + toothIndex % 8 + 1);
-    }
+    /// Names the contour "Tooth:" (translated) and the FDI number of the tooth index (0-31:
+    /// (quadrant - 1) x 8 + number - 1); "Object" for any other index.
+    void SetNameByToothIndex(int toothIndex);
 
     /// Whether the contour is closed and complete.
     bool IsFinished() const { return m_Finished; }
@@ -78,8 +74,11 @@ public:
 
     /// The first point whose place on screen (the point placed by its mesh's world matrix in
     /// the owning scene, then by view) lies within 0.01 of (x, y), the x distance scaled by
-    /// aspect (the view's width over its height); -1 when none does or there is no owner.
-    int FindPoint(float x, float y, float aspect, const Math::Matrix& view) const;
+    /// aspect (the view's width over its height), that no shown mesh hides (nothing under its
+    /// place nearer than itself) and whose face turns its outer side to the viewer; points on
+    /// hidden meshes or without a face of their mesh are not picked. -1 when none does or there
+    /// is no owner.
+    int PickPoint(float x, float y, float aspect, const Math::Matrix& view) const;
     /// Moves the point at index to point during a drag; the count points on each side of it
     /// (at most all others) follow over the surface, neighbour g by the share 1 - g / (count + 1)
     /// of the move. The drag's first move records the points as they were (its own undo step), so

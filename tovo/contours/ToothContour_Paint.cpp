@@ -181,23 +181,7 @@ void ToothContour::PaintConeAxis(int t) const
         return;
     const Math::Point a = tooth->GetConeAxisPoint(0).Transform(matrix);
     const Math::Point b = tooth->GetConeAxisPoint(1).Transform(matrix);
-    const Math::Color colour = Settings::Instance().GetColor(ConeColour);
-    glDisable(GL_LIGHTING);
-    glLineWidth(ConeAxisWidth);
-    // Dimmed where the jaw hides it, full where it shows.
-    glDisable(GL_DEPTH_TEST);
-    SetContourColour(colour, 0.5f);
-    glBegin(GL_LINES);
-    OpenGL::Vertex(a);
-    OpenGL::Vertex(b);
-    glEnd();
-    glEnable(GL_DEPTH_TEST);
-    SetContourColour(colour, 1.0f);
-    glBegin(GL_LINES);
-    OpenGL::Vertex(a);
-    OpenGL::Vertex(b);
-    glEnd();
-    glLineWidth(1.0f);
+    OpenGL::LineDimmedWhereHidden(a, b, Settings::Instance().GetColor(ConeColour), ConeAxisWidth);
 }
 
 } // namespace Tovo::Contours

@@ -326,7 +326,7 @@ void Geometry::PaintBracketTeeth()
             continue;
         Math::Matrix world;
         GetObjectMatrix(world, object->GetObjectId());
-        tooth->Paint(world, m_BracketsTabShown && toothIndex == m_Parameters.selectedBracketTooth);
+        tooth->Paint(world);
         // The contour, handles and rings while the brackets are being edited, with the chosen
         // measurement's dimension.
         tooth->Draw(world, m_BracketsTabShown, m_BracketMeasurementChoice);
@@ -351,7 +351,7 @@ void Geometry::PaintBracketAxes()
         return;
     Math::Matrix world;
     GetObjectMatrix(world, object->GetObjectId());
-    tooth->PaintSettings(world);
+    tooth->DrawAxis(world);
     Math::Matrix unscene = m_Parameters.sceneMatrix;
     if (!tooth->HasAxis() || !unscene.Invert())
         return;

@@ -152,7 +152,7 @@ bool Geometry::PickMeasurementHandle(float x, float y, float aspect, const Math:
             Contours::ToothContour* contour = GetToothContour(tooth);
             if (!contour || !(tooth < FirstLowerTooth ? upperShown : lowerShown))
                 continue;
-            const int point = contour->FindPoint(x, y, aspect, view);
+            const int point = contour->PickPoint(x, y, aspect, view);
             if (point < 0)
                 continue;
             // The contour and its point are the drag target even for a hover.
