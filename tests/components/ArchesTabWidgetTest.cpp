@@ -10,12 +10,16 @@
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/tabwidgets/ArchesTabWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/studies/RusianCardData.h"
+#include "tovo/studies/Study.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBox>
@@ -155,6 +159,60 @@ TEST_F(ArchesTab, AHiddenJawDisablesItsControlsAndTheClippingKeepsWithinHalfTheF
     // The clipping boxes hold at most half of the form's length.
     EXPECT_NEAR(upper.beginClipping->maximum(), scene->GetMaxillaArch()->GetCurveLength() * 0.5, 0.01);
     EXPECT_TRUE(tab->grab().save(ScreenshotFolder() + QStringLiteral("/mandible-hidden.png")));
+}
+
+TEST_F(ArchesTab, AFormChangeTakesTheTeethOffTheWiresInTheSameUndoStep)
+{
+    scene->SetTeethOnWires(true, nullptr);
+    ASSERT_TRUE(scene->GetParameters().teethOnWiresShown);
+    HistoryManager::GetInstance()->ClearHistory();
+    tab->SetStudy(study.get());
+    const ArchesTabWidget::JawControls& lower = tab->GetMandibleControls();
+    lower.form->setCurrentIndex(1);
+    tab->SetStudy(study.get());
+    ASSERT_NE(scene->GetMandibleArch()->GetParameters().form, nullptr);
+    EXPECT_EQ(scene->GetMandibleArch()->GetParameters().form->id, lower.form->itemData(1).toInt());
+    EXPECT_FALSE(scene->GetParameters().teethOnWiresShown);
+    EXPECT_EQ(UndoSteps(), 1);
+
+    HistoryManager::GetInstance()->Undo();
+    tab->SetStudy(study.get());
+    EXPECT_EQ(scene->GetMandibleArch()->GetParameters().form, nullptr);
+    EXPECT_TRUE(scene->GetParameters().teethOnWiresShown);
+    EXPECT_EQ(lower.form->currentIndex(), -1);
+}
+
+TEST_F(ArchesTab, CopyToCardWritesBothClippedArchLengthsIntoTheCard)
+{
+    auto* copy = tab->findChild<QPushButton*>("copyToCard");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isEnabled()) << "the scene has no card record";
+
+    scene->SetRusianCardData(new Tovo::Studies::RusianCardData());
+    tab->SetStudy(study.get());
+    ASSERT_TRUE(copy->isEnabled());
+    const ArchesTabWidget::JawControls& lower = tab->GetMandibleControls();
+    const ArchesTabWidget::JawControls& upper = tab->GetMaxillaControls();
+    upper.form->setCurrentIndex(0);
+    lower.form->setCurrentIndex(1);
+    tab->SetStudy(study.get());
+    Type(lower.beginClipping, "5");
+    Type(lower.endClipping, "3");
+    tab->SetStudy(study.get());
+    ASSERT_FLOAT_EQ(scene->GetMandibleArch()->GetParameters().beginClipping, 5.0f);
+    ASSERT_FLOAT_EQ(scene->GetMandibleArch()->GetParameters().endClipping, 3.0f);
+    const int steps = UndoSteps();
+
+    QTest::mouseClick(copy, Qt::LeftButton);
+    const Tovo::Studies::RusianCardData& card = *scene->GetRusianCardData();
+    // The card holds the lengths the tab shows: the form's length less both clippings.
+    EXPECT_NEAR(card.ArchSizes[11], scene->GetMandibleArch()->GetCurveLength() - 8.0f, 1e-3f);
+    EXPECT_NEAR(card.ArchSizes[11], lower.length->text().toFloat(), 0.01f);
+    EXPECT_NEAR(card.ArchSizes[0], scene->GetMaxillaArch()->GetCurveLength(), 1e-3f);
+    EXPECT_GT(card.ArchSizes[0], 0.0f);
+    for (std::size_t i = 1; i < 11; ++i)
+        EXPECT_EQ(card.ArchSizes[i], 0.0f) << i;
+    EXPECT_EQ(UndoSteps(), steps) << "the copy is no undo step";
 }
 
 } // namespace

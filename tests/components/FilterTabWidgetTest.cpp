@@ -2,11 +2,14 @@
 // volume as the main window wires it: presets, the band boxes, brightness and contrast window the
 // slice pixels exactly as an independent numpy windowing of the same samples
 // (filter_window_reference.py), the histogram equals numpy's, each run of changes is one undo step,
-// and "Create 3D object" makes a closed mesh of the volume band in the scene's winding.
+// "Create 3D object" makes a closed mesh of the volume band in the scene's winding, and the mask
+// group makes, paints, names, colours and removes mask sets, each one undo step.
 #include "tests/support/ScreenshotFolder.h"
 #include "tovo/components/tabwidgets/FilterTabWidget.h"
 
+#include "tests/components/ModalAnswers.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/support/CountingStudyObserver.h"
 #include "tests/support/PythonReference.h"
 #include "tests/components/SkinShots.h"
 #include "tests/support/TestSupport.h"
@@ -22,9 +25,18 @@
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/layers/LayerMask.h"
+#include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/studies/Study.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -39,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -47,6 +60,18 @@ namespace Tovo::Test {
 namespace {
 
 using Components::FilterTabWidget;
+
+/// Does on every study-changed notification what the main window does: refresh the tab.
+class RefreshRelay : public CountingStudyObserver {
+public:
+    void StudyChanged() override
+    {
+        if (onChange)
+            onChange();
+    }
+
+    std::function<void()> onChange;
+};
 
 QString ShotDir()
 {
@@ -165,9 +190,119 @@ protected:
         SaveInBothSkins(tab.get(), ShotDir(), name);
     }
 
+    // The mask group's button of the action with this text.
+    QToolButton* MaskButton(const QString& text)
+    {
+        for (QToolButton* button : tab->findChildren<QToolButton*>())
+            if (button->defaultAction() && button->defaultAction()->text() == text)
+                return button;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
+    void ClickMaskButton(const QString& text)
+    {
+        QToolButton* button = MaskButton(text);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled()) << text.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QStringList MaskRows()
+    {
+        auto* list = tab->findChild<QListWidget*>("maskList");
+        QStringList rows;
+        for (int row = 0; row < list->count(); ++row)
+            rows << list->item(row)->text();
+        return rows;
+    }
+
+    // Right-clicks the row of the mask list as the platform does (a context menu event on the
+    // viewport) and chooses the entry with this text; returns the entries of the menu that
+    // opened, empty when none did.
+    QStringList ChooseFromRowMenu(int row, const QString& entry)
+    {
+        auto* list = tab->findChild<QListWidget*>("maskList");
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QStringList entries;
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !entries.isEmpty())
+                return;
+            for (QAction* action : menu->actions()) {
+                entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                if (action->text() == entry)
+                    menu->setActiveAction(action);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        chooser.start(5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        return entries;
+    }
+
+    // Pixels of the mask list's row, as the screen shows them, within 40 of the colour in every
+    // channel.
+    int RowPixelsOfColour(int row, const QColor& colour)
+    {
+        auto* list = tab->findChild<QListWidget*>("maskList");
+        const QRect rect = list->visualItemRect(list->item(row));
+        const QPoint origin = list->viewport()->mapTo(tab.get(), rect.topLeft());
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(tab->winId(), origin.x(), origin.y(), rect.width(), rect.height())
+                                 .toImage();
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                count += std::abs(pixel.red() - colour.red()) < 40 && std::abs(pixel.green() - colour.green()) < 40 &&
+                         std::abs(pixel.blue() - colour.blue()) < 40;
+            }
+        return count;
+    }
+
+    // The bits of the active mask set on the middle layer must be set exactly where numpy finds
+    // the sample inside the shown window.
+    void ExpectActiveMaskIsTheBand(int shownLow, int shownHigh)
+    {
+        Layers::LayerMaskContainer* mask = Volume().GetActiveMask();
+        ASSERT_NE(mask, nullptr);
+        const Layers::Layer* layer = Volume().GetLayer(Volume().GetLayerCount() / 2);
+        const QString out = files.filePath("inside.raw");
+        const QJsonArray answers = RunPythonReference(
+            QStringLiteral(VELISTRA_SOURCE_DIR "/tests/components/filter_window_reference.py"),
+            {QJsonObject{{"kind", "mask"}, {"samples", LayerFile()}, {"shown", QJsonArray{shownLow, shownHigh}}, {"out", out}}});
+        ASSERT_GT(answers.at(0).toObject().value("inside").toInt(), 0) << "the band holds voxels of the layer";
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray inside = file.readAll();
+        ASSERT_TRUE(mask->HasLayerMask(layer));
+        const Layers::LayerMask* bits = mask->GetLayerMask(layer);
+        int wrong = 0;
+        for (std::uint32_t y = 0; y < layer->GetHeight(); ++y)
+            for (std::uint32_t x = 0; x < layer->GetWidth(); ++x)
+                wrong += bits->GetBit(x, y) != (inside[static_cast<int>(y * layer->GetWidth() + x)] == 1);
+        EXPECT_EQ(wrong, 0);
+    }
+
+    void Undo()
+    {
+        History::HistoryManager::GetInstance()->Undo();
+        Refresh();
+    }
+
+    void Redo()
+    {
+        History::HistoryManager::GetInstance()->Redo();
+        Refresh();
+    }
+
     QTemporaryDir files;
     std::vector<int> histogram;
     std::unique_ptr<FilterTabWidget> tab;
+    RefreshRelay relay;
 };
 
 TEST_F(FilterTab, PresetsAndBoxesWindowTheSlicePixelsAsNumpyDoes)
@@ -325,6 +460,129 @@ TEST_F(FilterTab, CreateMakesAClosedMeshOfTheVolumeBandInTheScenesWinding)
     EXPECT_EQ(open, 0);
     // Scene winding: inward normals, a negative signed volume.
     EXPECT_LT(volume, 0.0);
+}
+
+
+TEST_F(FilterTab, MaskGroupMakesNamesColoursAndRemovesMasksEachOneUndoStep)
+{
+    relay.onChange = [this] { Refresh(); };
+    study->AddObserver(&relay);
+    tab->resize(320, 960);
+    auto* list = tab->findChild<QListWidget*>("maskList");
+    auto* brush = tab->findChild<QComboBox*>("brushSize");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(MaskRows(), QStringList{"No mask"});
+    EXPECT_FALSE(MaskButton("Remove mask")->isEnabled()) << "nothing to remove yet";
+    EXPECT_TRUE(ChooseFromRowMenu(0, "Remove mask").isEmpty()) << "no menu without a mask set";
+
+    // "Create mask" keeps the voxels of the image window: the bone preset.
+    auto* predefined = tab->findChild<QComboBox*>("predefined");
+    predefined->setCurrentIndex(predefined->findText(QStringLiteral("Bones")));
+    History::HistoryManager::GetInstance()->ClearHistory();
+    ClickMaskButton("Create mask");
+    ASSERT_EQ(Volume().GetMaskSets().size(), 1u);
+    EXPECT_EQ(Volume().GetParameters().m_nActiveMask, 0);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 1);
+    ExpectActiveMaskIsTheBand(700, 7000);
+    EXPECT_EQ(UndoSteps(), 1);
+    Undo();
+    EXPECT_TRUE(Volume().GetMaskSets().empty());
+    EXPECT_EQ(MaskRows(), QStringList{"No mask"});
+    Redo();
+    ASSERT_EQ(Volume().GetMaskSets().size(), 1u);
+    EXPECT_EQ(list->currentRow(), 1);
+
+    // An empty set joins the list without becoming active; a click on its row makes it active,
+    // a click on "No mask" none, and undo goes back one row at a time.
+    ClickMaskButton("Create empty mask");
+    ASSERT_EQ(Volume().GetMaskSets().size(), 2u);
+    EXPECT_TRUE(Volume().GetMaskSets()[1]->GetMasks().empty());
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentRow(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(Volume().GetParameters().m_nActiveMask, 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(Volume().GetParameters().m_nActiveMask, -1);
+    EXPECT_FALSE(MaskButton("Change mask name")->isEnabled());
+    Undo();
+    EXPECT_EQ(Volume().GetParameters().m_nActiveMask, 1);
+    EXPECT_EQ(list->currentRow(), 2);
+    Undo();
+    EXPECT_EQ(list->currentRow(), 1);
+    Undo();
+    EXPECT_EQ(Volume().GetMaskSets().size(), 1u);
+
+    // The brush box sets the painting diameter, one undo step; the box follows the undo.
+    brush->setCurrentIndex(brush->findText("10"));
+    EXPECT_FLOAT_EQ(Volume().GetParameters().m_fMaskBrushSize, 10.0f);
+    brush->setCurrentIndex(0);
+    EXPECT_FLOAT_EQ(Volume().GetParameters().m_fMaskBrushSize, 0.25f);
+    Undo();
+    EXPECT_FLOAT_EQ(Volume().GetParameters().m_fMaskBrushSize, 10.0f);
+    EXPECT_EQ(brush->currentText(), QStringLiteral("10"));
+
+    // The two painting modes exclude each other, and a second click switches the mode off.
+    ClickMaskButton("Add mask point");
+    EXPECT_EQ(Volume().GetMaskEditMode(), 1);
+    EXPECT_TRUE(MaskButton("Add mask point")->isChecked());
+    ClickMaskButton("Remove mask point");
+    EXPECT_EQ(Volume().GetMaskEditMode(), 2);
+    EXPECT_FALSE(MaskButton("Add mask point")->isChecked());
+    EXPECT_TRUE(MaskButton("Remove mask point")->isChecked());
+    ClickMaskButton("Remove mask point");
+    EXPECT_EQ(Volume().GetMaskEditMode(), 0);
+    EXPECT_FALSE(MaskButton("Remove mask point")->isChecked());
+
+    // The row's menu renames the set, pre-filled with its name.
+    const QString oldName = MaskRows().at(1);
+    QString offered;
+    {
+        ModalAnswers answers({[&offered](QWidget* window) {
+            auto* dialog = qobject_cast<QInputDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->textValue();
+            EXPECT_EQ(dialog->labelText(), QStringLiteral("New name:"));
+            dialog->setTextValue(QStringLiteral("Mandibular canal"));
+            dialog->accept();
+        }});
+        EXPECT_EQ(ChooseFromRowMenu(1, "Change mask name"),
+                  QStringList({"Change mask name", "Change mask color", "-", "Remove mask"}));
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
+        EXPECT_EQ(answers.Titles(), QStringList{"Change mask name"});
+    }
+    EXPECT_EQ(offered, oldName);
+    EXPECT_EQ(Volume().GetActiveMask()->GetName(), L"Mandibular canal");
+    EXPECT_EQ(MaskRows().at(1), QStringLiteral("Mandibular canal"));
+    Undo();
+    EXPECT_EQ(MaskRows().at(1), oldName);
+
+    // The colour button recolours the set; the row's swatch on screen takes the colour.
+    const QColor green(20, 190, 70);
+    {
+        ModalAnswers answers({PickColour(green)});
+        ClickMaskButton("Change mask color");
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
+    }
+    const Math::Color& colour = Volume().GetActiveMask()->GetColor();
+    EXPECT_NEAR(colour.r, 20 / 255.0, 1e-3);
+    EXPECT_NEAR(colour.g, 190 / 255.0, 1e-3);
+    EXPECT_NEAR(colour.b, 70 / 255.0, 1e-3);
+    EXPECT_FLOAT_EQ(colour.a, 1.0f);
+    EXPECT_TRUE(WaitUntil([&] { return RowPixelsOfColour(1, green) >= 100; })) << "the swatch shows the colour";
+    Shot("mask-coloured");
+    Undo();
+    EXPECT_TRUE(WaitUntil([&] { return RowPixelsOfColour(1, green) == 0; })) << "undo brings the old colour back";
+
+    // The menu's "Remove mask" takes the set out; undo puts it back, active again.
+    ChooseFromRowMenu(1, "Remove mask");
+    EXPECT_TRUE(Volume().GetMaskSets().empty());
+    EXPECT_EQ(MaskRows(), QStringList{"No mask"});
+    Undo();
+    ASSERT_EQ(Volume().GetMaskSets().size(), 1u);
+    EXPECT_EQ(list->currentRow(), 1);
+    ExpectActiveMaskIsTheBand(700, 7000);
 }
 
 } // namespace

@@ -48,7 +48,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -136,17 +138,24 @@ protected:
         Tovo::Test::DoubleClick(list->viewport(), rect.center());
         Refresh();
     }
-    /// The entries of the context menu of the list at row, the menu closed unused.
-    QStringList MenuOf(ListWidget* list, int row)
+    /// The entries of the context menu of the list at row; the entry choose is chosen, else the
+    /// menu is closed unused.
+    QStringList MenuOf(ListWidget* list, int row, const QString& choose = QString())
     {
         QStringList entries;
         QTimer::singleShot(0, [&] {
             QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
-            for (QAction* action : menu->actions())
+            for (QAction* action : menu->actions()) {
                 entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-            menu->close();
+                if (!choose.isEmpty() && action->text() == choose)
+                    menu->setActiveAction(action);
+            }
+            if (choose.isEmpty())
+                menu->close();
+            else
+                QTest::keyClick(menu, Qt::Key_Return);
         });
         const QPoint at = row >= 0 ? list->visualItemRect(list->item(row)).center() : QPoint(5, 5);
         emit list->customContextMenuRequested(at);
@@ -563,6 +572,71 @@ TEST_F(MeasurementsTab, PointToPlaneGuideAndBitePicksMakeTheirItems)
     EXPECT_FALSE(scene->AddGeometryObjectPoint(
         Tovo::Math::GeometryObjectPoint(jaw->GetVertices()[0].position, jaw->GetObjectId()), Tovo::Math::Matrix()));
     EXPECT_EQ(scene->GetMeasurements().size(), count);
+}
+
+TEST_F(MeasurementsTab, ShowSectionCutsTheModelsSidewaysThroughTheCurrentBiteMeasurement)
+{
+    // A point-to-plane measurement offers no section.
+    ClickTool("Frontal plane");
+    PickJaw(0.5);
+    ClickTool("Frontal plane");
+    ClickTool("Point to plane measurement");
+    PickJaw(0.2);
+    ClickTool("Point to plane measurement");
+    ListWidget* list = tab->GetMeasurementsList();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(MenuOf(list, 0), (QStringList{"Change name", "Remove measurement", "-", "-",
+                                            "Remove all visible measurements"}));
+
+    // An overjet picked on the jaw: its first point is where the side cut goes.
+    scene->SetOverjetPicking();
+    PickJaw(0.4);
+    PickJaw(0.45);
+    scene->SetOverjetPicking();
+    ASSERT_EQ(scene->GetMeasurements().size(), 2u);
+    Tovo::Math::Point first;
+    ASSERT_TRUE(scene->GetMeasurements()[1]->GetWorldPoint(0, first));
+    // The point-to-plane row is current; the overjet row is clicked, as a user does.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    Refresh();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    Refresh();
+    ASSERT_EQ(scene->GetParameters().currentMeasurementIndex, 1);
+    const std::size_t wholeVertices = jaw->GetVertexCount();
+    HistoryManager::GetInstance()->ClearHistory();
+
+    EXPECT_EQ(MenuOf(list, 1, "Show section"),
+              (QStringList{"Change name", "Remove measurement", "-", "-", "Show section", "-",
+                           "Remove all visible measurements"}));
+    Refresh();
+    // The jaw is shown cut by the plane x = first.x (through the point, along y and z): the part
+    // in its place and its partner lie on opposite sides of it, and together keep every vertex.
+    Tovo::Geometry::GeometryObject* shown = scene->GetObjects().front();
+    ASSERT_NE(shown, jaw);
+    EXPECT_EQ(shown->GetWholeObject(), jaw);
+    Tovo::Geometry::GeometryObject* partner = shown->GetPartnerPart();
+    ASSERT_NE(partner, nullptr);
+    const auto side = [&](const Tovo::Geometry::GeometryObject& part) {
+        float low = 1e30f;
+        float high = -1e30f;
+        for (std::size_t i = 0; i < part.GetVertexCount(); ++i) {
+            low = std::min(low, part.GetVertices()[i].position.x - first.x);
+            high = std::max(high, part.GetVertices()[i].position.x - first.x);
+        }
+        return std::make_pair(low, high);
+    };
+    const auto [shownLow, shownHigh] = side(*shown);
+    const auto [partnerLow, partnerHigh] = side(*partner);
+    EXPECT_TRUE((shownLow > -1e-3f && partnerHigh < 1e-3f) || (shownHigh < 1e-3f && partnerLow > -1e-3f))
+        << shownLow << ".." << shownHigh << " and " << partnerLow << ".." << partnerHigh;
+    EXPECT_GE(shown->GetVertexCount() + partner->GetVertexCount(), wholeVertices);
+    EXPECT_EQ(UndoSteps(), 1);
+
+    // One undo puts the whole jaw back.
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(scene->GetObjects().front(), jaw);
+    EXPECT_EQ(jaw->GetVertexCount(), wholeVertices);
 }
 
 } // namespace

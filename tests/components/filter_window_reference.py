@@ -14,6 +14,9 @@ Every request names "samples", a file of little-endian unsigned 16-bit stored sa
   toward zero). Answers {"band": [lo, hi]} as stored values.
 - "histogram": "bins" n: the count of samples per bin when min..max (the samples' own extremes)
   is split into n - 1 equal steps, the maximum alone in the last bin. Answers {"counts": [...]}.
+- "mask": "shown" [low, high] shown values of the image window; writes to "out" one byte per
+  sample, 1 where the sample lies inside the window (both ends included), else 0. Answers
+  {"inside": count}.
 """
 import json
 import sys
@@ -60,10 +63,18 @@ def histogram(req):
     return {"counts": counts[:n].tolist()}
 
 
+def mask(req):
+    v = samples(req)
+    low, high = (int(x) + 32768 for x in req["shown"])
+    inside = ((v >= low) & (v <= high)).astype(np.uint8)
+    inside.tofile(req["out"])
+    return {"inside": int(inside.sum())}
+
+
 def main():
     answers = []
     for req in json.load(sys.stdin):
-        answers.append({"window": window, "band": band, "histogram": histogram}[req["kind"]](req))
+        answers.append({"window": window, "band": band, "histogram": histogram, "mask": mask}[req["kind"]](req))
     json.dump(answers, sys.stdout)
 
 

@@ -1706,6 +1706,8 @@ public:
     void UseOverbiteView(int n);
     /// The same for the n-th overjet measurement.
     void UseOverjetView(int n);
+    /// The same for the current measurement when it is an overbite or overjet measurement.
+    void ShowMeasurementSection();
 
     /// Stores the airways-tab flag; UpdateGeometry, UpdateState.
     void SetAirwaysTabActive(bool active);
@@ -2946,6 +2948,9 @@ private:
     // ---- Scene switches and tab flags ----
     // The n-th overbite or overjet measurement view (isOverbite chooses).
     void UseMeasurementView(int n, bool isOverbite);
+    // Makes the bite measurement at position current and cuts the scene sideways through its
+    // first point (nothing while it has none), as one undo step.
+    void ShowBiteSection(int position);
     bool m_CurvesShown = true;
     bool m_CurvesShownInGlobalScope = false;
     bool m_AirwaysTabActive = false;

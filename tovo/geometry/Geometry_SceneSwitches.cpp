@@ -332,10 +332,28 @@ void Geometry::UseMeasurementView(int n, bool isOverbite)
             position = i;
         }
     }
-    Math::Point p;
-    if (!target || !target->GetWorldPoint(0, p))
+    if (target)
+        ShowBiteSection(position);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::ShowMeasurementSection()
+{
+    const int index = m_Parameters.currentMeasurementIndex;
+    if (index < 0 || static_cast<std::size_t>(index) >= m_Measurements.size())
         return;
-    History::HistorySet* set = NewSwitchStep("UseMeasurementView");
+    Measurements::Measurement* current = m_Measurements[static_cast<std::size_t>(index)];
+    if (dynamic_cast<Measurements::OverbiteMeasurement*>(current) || dynamic_cast<Measurements::OverjetMeasurement*>(current))
+        ShowBiteSection(index);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::ShowBiteSection(int position)
+{
+    Math::Point p;
+    if (!m_Measurements[static_cast<std::size_t>(position)]->GetWorldPoint(0, p))
+        return;
+    History::HistorySet* set = NewSwitchStep("ShowBiteSection");
     if (!set)
         return;
     RecordParameters(set, set);

@@ -337,6 +337,9 @@ public:
     /// Puts a new empty mask set at the end of the list with undo (into the set, or a step of its
     /// own); false when the set cannot be allocated.
     bool CreateNewemptyMask(Tovo::History::HistorySet* set);
+    /// Puts a new mask set of the voxels inside the image range at the end of the list, makes it
+    /// active, one undo step; layers with no such voxel get no mask. False when out of memory.
+    bool CreateNewMaskFromFilter();
     /// A zeroed bit plane of width x height ((w x h / 32) + 1 words) in which the bit of every
     /// sample that differs from key is set; null when out of memory.
     static std::unique_ptr<std::uint32_t[]> CreateLayerBitBuffer(const std::uint16_t* samples,
@@ -741,6 +744,9 @@ private:
     // Records the parameter block: into the set when given, else as its own undo step; returns
     // the command's id (0 when none could be made).
     std::uint32_t RecordParameters(Tovo::History::HistorySet* set);
+    // Appends a mask set with its undo record (into the set, or a step of its own), optionally
+    // makes it active, and notifies.
+    void AppendMaskSet(LayerMaskContainer* mask, Tovo::History::HistorySet* set, bool makeActive);
     // Sets one range pair with merged undo (SetImageRange and SetVolumeRange).
     void SetRangePair(std::uint16_t& low, std::uint16_t& high, std::uint32_t& commandId,
                       std::uint16_t newLow, std::uint16_t newHigh);

@@ -4,6 +4,8 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/layers/HistoryCommandLayerContainer.h"
 #include "tovo/history/layers/HistoryCommandLayerMaskContainer.h"
+#include "tovo/layers/Layer.h"
+#include "tovo/layers/LayerMask.h"
 #include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/layers/PackedBitPlanes.h"
 #include "tovo/utils/LargeArray.h"
@@ -421,6 +423,50 @@ bool LayerContainer::CreateNewemptyMask(HistorySet* set)
         Tovo::Utils::WriteLog("LayerContainer::CreateNewemptyMask memory error (1)");
         return false;
     }
+    AppendMaskSet(mask, set, false);
+    return true;
+}
+
+bool LayerContainer::CreateNewMaskFromFilter()
+{
+    std::unique_ptr<LayerMaskContainer> mask(new (std::nothrow) LayerMaskContainer(this));
+    if (!mask) {
+        Tovo::Utils::WriteLog("LayerContainer::CreateNewMaskFromFilter memory error (1)");
+        return false;
+    }
+    const std::uint16_t low = m_Parameters->m_nImageRangeLow;
+    const std::uint16_t high = m_Parameters->m_nImageRangeHigh;
+    for (std::uint32_t index = 0; index < GetLayerCount(); ++index) {
+        const Layer* layer = GetLayer(index);
+        if (!layer || !layer->GetData())
+            continue;
+        auto bits = std::unique_ptr<LayerMask>(new (std::nothrow) LayerMask());
+        if (!bits || !bits->Create(layer->GetWidth(), layer->GetHeight())) {
+            Tovo::Utils::WriteLog("LayerContainer::CreateNewMaskFromFilter memory error (3)");
+            return false;
+        }
+        const std::uint16_t* samples = layer->GetData();
+        for (std::uint32_t y = 0; y < layer->GetHeight(); ++y) {
+            for (std::uint32_t x = 0; x < layer->GetWidth(); ++x) {
+                const std::uint16_t sample = samples[std::size_t(y) * layer->GetWidth() + x];
+                if (sample >= low && sample <= high)
+                    bits->SetBit(x, y, true);
+            }
+        }
+        if (bits->IsEmpty())
+            continue;
+        if (!mask->AddLayerMask(layer, bits.get())) {
+            Tovo::Utils::WriteLog("LayerContainer::CreateNewMaskFromFilter memory error (3)");
+            return false;
+        }
+        bits.release();
+    }
+    AppendMaskSet(mask.release(), nullptr, true);
+    return true;
+}
+
+void LayerContainer::AppendMaskSet(LayerMaskContainer* mask, HistorySet* set, bool makeActive)
+{
     HistorySet* target = set ? set : new (std::nothrow) HistorySet();
     if (target) {
         RecordParameters(target);
@@ -431,10 +477,11 @@ bool LayerContainer::CreateNewemptyMask(HistorySet* set)
     }
     mask->AddObserver(this);
     m_vecMasks.push_back(mask);
+    if (makeActive)
+        m_Parameters->m_nActiveMask = static_cast<int>(m_vecMasks.size()) - 1;
     NotifyModified();
     NotifyControls();
     NotifyVolumeImages();
-    return true;
 }
 
 std::unique_ptr<std::uint32_t[]> LayerContainer::CreateLayerBitBuffer(const std::uint16_t* samples,

@@ -8,7 +8,10 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/measurements/Measurement.h"
+#include "tovo/studies/RusianCardData.h"
 #include "tovo/studies/Study.h"
 
 #include <QCheckBox>
@@ -18,13 +21,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolBox>
 #include <QVBoxLayout>
 
+#include <new>
+
 namespace Tovo::Components {
 
 namespace {
+
+// The length of the arch's form between the two clippings (mm).
+float ClippedLength(const Arches::Arch& arch)
+{
+    const Arches::ArchParameters& p = arch.GetParameters();
+    return arch.GetCurveLength() - p.beginClipping - p.endClipping;
+}
 
 // The tooth measurement kinds of the first-molar widths (Pont analysis).
 constexpr int UpperMolarWidthKind = 48;
@@ -84,9 +97,14 @@ ArchesTabWidget::ArchesTabWidget(const QString& title, QWidget* parent, Qt::Wind
     BuildJawPage(m_Jaws[0], true);
     BuildJawPage(m_Jaws[1], false);
     connect(m_JawToolBox, &QToolBox::currentChanged, this, &ArchesTabWidget::ArchesIndexChangedSlot);
+    m_CopyToCard = new QPushButton(contents);
+    m_CopyToCard->setObjectName("copyToCard");
+    m_CopyToCard->setEnabled(false);
+    connect(m_CopyToCard, &QPushButton::clicked, this, &ArchesTabWidget::CopyToRusianMeasureClicked);
     layout->addWidget(m_ShowBrackets);
     layout->addWidget(m_ShowArches);
     layout->addWidget(m_JawToolBox, 1);
+    layout->addWidget(m_CopyToCard);
     setWidget(contents);
     connect(this, &QDockWidget::visibilityChanged, this, &ArchesTabWidget::visibilityChangedSlot);
     Retranslate();
@@ -220,6 +238,7 @@ void ArchesTabWidget::SetStudy(Studies::Study* study)
     if (const Arches::Arch* lower = scene->GetMandibleArch())
         FillJaw(m_Jaws[1], *lower, scene->IsMandibleVisible());
     m_ShowArches->setChecked(scene->GetParameters().showArches);
+    m_CopyToCard->setEnabled(scene->GetRusianCardData() && (scene->GetMaxillaArch() || scene->GetMandibleArch()));
     m_Updating = false;
 }
 
@@ -263,7 +282,7 @@ void ArchesTabWidget::FillJaw(JawControls& jaw, const Arches::Arch& arch, bool v
     jaw.boltonNumbers->setChecked(p.boltonMode == 0);
     jaw.boltonMeasurements->setChecked(p.boltonMode == 1);
     jaw.boltonNothing->setChecked(p.boltonMode == 2);
-    jaw.length->setText(Fixed(length - p.beginClipping - p.endClipping));
+    jaw.length->setText(Fixed(ClippedLength(arch)));
     jaw.widthSum->setText(Fixed(arch.GetTeethWidthSum()));
     for (QWidget* control : std::initializer_list<QWidget*>{
              jaw.form, jaw.lock, jaw.beginClipping, jaw.endClipping, jaw.scaleX, jaw.scaleZ, jaw.positionX,
@@ -290,7 +309,28 @@ void ArchesTabWidget::ChangeForm(bool upper, int index)
     QComboBox* box = m_Jaws[upper ? 0 : 1].form;
     if (!arch || index < 0 || index >= box->count())
         return;
-    arch->SetArchForm(box->itemData(index).toInt(), nullptr);
+    // Teeth placed on the wires of the old form would float off the new one: they go first, in
+    // the same undo step.
+    auto* set = new (std::nothrow) History::HistorySet();
+    if (set)
+        EditedScene()->SetTeethOnWires(false, set);
+    arch->SetArchForm(box->itemData(index).toInt(), set);
+    if (set)
+        History::HistoryManager::GetInstance()->PushSet(set);
+}
+
+void ArchesTabWidget::CopyToRusianMeasureClicked()
+{
+    Geometry::Geometry* scene = m_Study ? m_Study->GetActiveGeometry() : nullptr;
+    Studies::RusianCardData* card = scene ? scene->GetRusianCardData() : nullptr;
+    if (!card)
+        return;
+    // The longitudinal (Nance) lengths: the lower jaw's is the card's last arch size, the upper
+    // jaw's its first.
+    if (const Arches::Arch* lower = scene->GetMandibleArch())
+        card->ArchSizes[11] = ClippedLength(*lower);
+    if (const Arches::Arch* upper = scene->GetMaxillaArch())
+        card->ArchSizes[0] = ClippedLength(*upper);
 }
 
 void ArchesTabWidget::ChangeVector(bool upper, Vector vector, int component, float sign, double value, bool record)
@@ -419,6 +459,7 @@ void ArchesTabWidget::Retranslate()
     setWindowTitle(tr("Arches"));
     m_ShowBrackets->setText(tr("Show brackets"));
     m_ShowArches->setText(tr("Show arches in every tab"));
+    m_CopyToCard->setText(tr("Copy arch lengths to the card"));
     const QStringList rows = {tr("Arch form"),  tr("Begin clipping"), tr("End clipping"), tr("Scale X"),
                               tr("Scale Z"),    tr("Position X"),     tr("Position Y"),   tr("Position Z"),
                               tr("Rotation X"), tr("Rotation Y"),     tr("Rotation Z"),   tr("Middle point"),

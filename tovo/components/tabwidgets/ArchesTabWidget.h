@@ -112,6 +112,8 @@ public slots:
     void MaxillaBoltonNothingClickedSlot(bool bChecked);
     void SetShowBrackets(int nState);
     void SetShowArchesGlobal(int nState);
+    /// Writes both clipped arch lengths into the card record of the scene (no undo step).
+    void CopyToRusianMeasureClicked();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -141,6 +143,7 @@ private:
     QToolBox* m_JawToolBox = nullptr;
     QCheckBox* m_ShowBrackets = nullptr;
     QCheckBox* m_ShowArches = nullptr;
+    QPushButton* m_CopyToCard = nullptr;
     JawControls m_Jaws[2];
 };
 

@@ -8,22 +8,34 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/studies/Study.h"
 
+#include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 
 namespace Tovo::Components {
 
@@ -31,6 +43,9 @@ namespace {
 
 /// Stored 16-bit samples are offset binary: the user sees the stored value minus this.
 constexpr int SampleOffset = 32768;
+
+/// Brush diameters in millimetres, by brush box index.
+constexpr float BrushSizes[] = {0.25f, 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 10.0f, 20.0f};
 
 } // namespace
 
@@ -126,14 +141,73 @@ FilterTabWidget::FilterTabWidget(const QString& title, QWidget* parent, Qt::Wind
     connect(m_Create, &QPushButton::clicked, this, &FilterTabWidget::Create3DObjectClickSlot);
     m_CreateGroup->setEnabled(false);
 
+    CreateMaskActions();
+    m_MaskGroup = CreateMaskGroup(contents);
+
     for (QWidget* part : std::initializer_list<QWidget*>{m_RangeSelect, m_Gradient, m_ThresholdGroup,
-                                                         m_AdjustmentsGroup, m_CreateGroup})
+                                                         m_AdjustmentsGroup, m_CreateGroup, m_MaskGroup})
         layout->addWidget(part, 0, Qt::AlignTop);
     layout->addWidget(new QWidget(contents), 5000);
     setWidget(contents);
 
     connect(this, &QDockWidget::visibilityChanged, this, &FilterTabWidget::visibilityChangedSlot);
     Retranslate();
+}
+
+void FilterTabWidget::CreateMaskActions()
+{
+    const std::pair<QAction**, void (FilterTabWidget::*)()> actions[] = {
+        {&m_CreateMask, &FilterTabWidget::CreateMaskActionTriggered},
+        {&m_CreateEmptyMask, &FilterTabWidget::CreatEmptyMaskActionTriggered},
+        {&m_AddMaskPoint, &FilterTabWidget::AddMaskPointActionTriggered},
+        {&m_RemoveMaskPoint, &FilterTabWidget::RemoveMaskPointActionTriggered},
+        {&m_ChangeMaskName, &FilterTabWidget::ChangeMaskNameActionTriggered},
+        {&m_ChangeMaskColor, &FilterTabWidget::ChangeMaskColorActionTriggered},
+        {&m_RemoveMask, &FilterTabWidget::RemoveMaskActionTriggered}};
+    for (const auto& [action, slot] : actions) {
+        *action = new QAction(this);
+        connect(*action, &QAction::triggered, this, slot);
+    }
+    m_AddMaskPoint->setCheckable(true);
+    m_RemoveMaskPoint->setCheckable(true);
+}
+
+QGroupBox* FilterTabWidget::CreateMaskGroup(QWidget* parent)
+{
+    auto* group = new QGroupBox(parent);
+    group->setObjectName("masks");
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(ContentsMargins());
+    grid->setSpacing(ContentsSpacing());
+    m_MaskList = new QListWidget(group);
+    m_MaskList->setObjectName("maskList");
+    m_MaskList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_MaskList->setMinimumHeight(80);
+    grid->addWidget(m_MaskList, 0, 0, 1, 2);
+    const QAction* actions[] = {m_CreateMask,     m_CreateEmptyMask, m_AddMaskPoint, m_RemoveMaskPoint,
+                                m_ChangeMaskName, m_ChangeMaskColor, m_RemoveMask};
+    int cell = 0;
+    for (const QAction* action : actions) {
+        auto* button = new QToolButton(group);
+        button->setDefaultAction(const_cast<QAction*>(action));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        grid->addWidget(button, 1 + cell / 2, cell % 2);
+        ++cell;
+    }
+    m_BrushLabel = new QLabel(group);
+    m_BrushSize = new QComboBox(group);
+    m_BrushSize->setObjectName("brushSize");
+    for (float size : BrushSizes)
+        m_BrushSize->addItem(QString::number(static_cast<double>(size)));
+    grid->addWidget(m_BrushLabel, 5, 0);
+    grid->addWidget(m_BrushSize, 5, 1);
+    connect(m_MaskList, &QListWidget::currentRowChanged, this, &FilterTabWidget::currentRowChanged);
+    connect(m_MaskList, &QWidget::customContextMenuRequested, this,
+            &FilterTabWidget::listCustomContextMenuRequestedSlot);
+    connect(m_BrushSize, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &FilterTabWidget::BrushSizeComboBoxChangedSlot);
+    group->setEnabled(false);
+    return group;
 }
 
 void FilterTabWidget::Retranslate()
@@ -154,6 +228,17 @@ void FilterTabWidget::Retranslate()
     const QString presets[5] = {tr("Custom"), tr("All"), tr("Soft tissue"), tr("Bones"), tr("Teeth")};
     for (int index = 0; index < 5; ++index)
         m_Predefined->setItemText(index, presets[index]);
+    m_MaskGroup->setTitle(tr("Masks"));
+    m_BrushLabel->setText(tr("Brush size (mm)"));
+    m_CreateMask->setText(tr("Create mask"));
+    m_CreateEmptyMask->setText(tr("Create empty mask"));
+    m_AddMaskPoint->setText(tr("Add mask point"));
+    m_RemoveMaskPoint->setText(tr("Remove mask point"));
+    m_ChangeMaskName->setText(tr("Change mask name"));
+    m_ChangeMaskColor->setText(tr("Change mask color"));
+    m_RemoveMask->setText(tr("Remove mask"));
+    if (m_MaskList->count() > 0)
+        m_MaskList->item(0)->setText(tr("No mask"));
 }
 
 void FilterTabWidget::changeEvent(QEvent* event)
@@ -170,9 +255,143 @@ void FilterTabWidget::visibilityChangedSlot(bool visible)
 
 void FilterTabWidget::SetStudy(Studies::Study* study, bool imageMode)
 {
+    m_ListUpdating = true;
     m_Study = study;
     m_ImageMode = imageMode;
     m_CreateGroup->setEnabled(!imageMode);
+    ShowMasks();
+    m_ListUpdating = false;
+}
+
+void FilterTabWidget::ShowMasks()
+{
+    m_MaskGroup->setEnabled(m_Study != nullptr);
+    m_MaskList->clear();
+    if (!m_Study) {
+        m_AddMaskPoint->setChecked(false);
+        m_RemoveMaskPoint->setChecked(false);
+        return;
+    }
+    const Layers::LayerContainer& volume = m_Study->GetLayerContainer();
+    m_MaskList->addItem(tr("No mask"));
+    for (const Layers::LayerMaskContainer* mask : volume.GetMaskSets()) {
+        auto* item = new QListWidgetItem(QString::fromStdWString(mask->GetName()), m_MaskList);
+        const Math::Color& colour = mask->GetColor();
+        QPixmap swatch(12, 12);
+        swatch.fill(QColor::fromRgbF(colour.r, colour.g, colour.b));
+        item->setIcon(QIcon(swatch));
+    }
+    const int active = volume.GetParameters().m_nActiveMask;
+    m_MaskList->setCurrentRow(active >= 0 && active < m_MaskList->count() - 1 ? active + 1 : 0);
+    const float brush = volume.GetParameters().m_fMaskBrushSize;
+    const auto* found = std::find(std::begin(BrushSizes), std::end(BrushSizes), brush);
+    m_BrushSize->setCurrentIndex(found == std::end(BrushSizes) ? 0 : static_cast<int>(found - std::begin(BrushSizes)));
+    m_AddMaskPoint->setChecked(volume.GetMaskEditMode() == 1);
+    m_RemoveMaskPoint->setChecked(volume.GetMaskEditMode() == 2);
+    const bool hasActive = volume.GetActiveMask() != nullptr;
+    for (QAction* action : {m_ChangeMaskName, m_ChangeMaskColor, m_RemoveMask})
+        action->setEnabled(hasActive);
+    // A painting mode that is on can always be switched off.
+    for (QAction* action : {m_AddMaskPoint, m_RemoveMaskPoint})
+        action->setEnabled(hasActive || action->isChecked());
+}
+
+void FilterTabWidget::CreateMaskActionTriggered()
+{
+    if (m_Study)
+        m_Study->GetLayerContainer().CreateNewMaskFromFilter();
+}
+
+void FilterTabWidget::CreatEmptyMaskActionTriggered()
+{
+    if (m_Study)
+        m_Study->GetLayerContainer().CreateNewemptyMask(nullptr);
+}
+
+void FilterTabWidget::ToggleMaskEditMode(int to)
+{
+    if (!m_Study)
+        return;
+    Layers::LayerContainer& volume = m_Study->GetLayerContainer();
+    volume.SetMaskEditMode(volume.GetMaskEditMode() == to ? 0 : to);
+    volume.NotifyControls();
+}
+
+void FilterTabWidget::AddMaskPointActionTriggered()
+{
+    ToggleMaskEditMode(1);
+}
+
+void FilterTabWidget::RemoveMaskPointActionTriggered()
+{
+    ToggleMaskEditMode(2);
+}
+
+void FilterTabWidget::ChangeMaskNameActionTriggered()
+{
+    Layers::LayerMaskContainer* mask = m_Study ? m_Study->GetLayerContainer().GetActiveMask() : nullptr;
+    if (!mask)
+        return;
+    bool accepted = false;
+    const QString name = QInputDialog::getText(this, tr("Change mask name"), tr("New name:"), QLineEdit::Normal,
+                                               QString::fromStdWString(mask->GetName()), &accepted);
+    if (accepted)
+        mask->SetName(name.toStdWString(), nullptr);
+}
+
+void FilterTabWidget::ChangeMaskColorActionTriggered()
+{
+    Layers::LayerMaskContainer* mask = m_Study ? m_Study->GetLayerContainer().GetActiveMask() : nullptr;
+    if (!mask)
+        return;
+    const Math::Color& colour = mask->GetColor();
+    const QColor start(static_cast<int>(colour.r * 255), static_cast<int>(colour.g * 255),
+                       static_cast<int>(colour.b * 255));
+    const QColor chosen = QColorDialog::getColor(start, this, QString());
+    if (chosen.isValid())
+        mask->SetColor(Math::Color(static_cast<float>(chosen.redF()), static_cast<float>(chosen.greenF()),
+                                   static_cast<float>(chosen.blueF()), 1.0f),
+                       nullptr);
+}
+
+void FilterTabWidget::RemoveMaskActionTriggered()
+{
+    if (m_Study)
+        m_Study->GetLayerContainer().RemoveActiveMask(nullptr);
+}
+
+void FilterTabWidget::currentRowChanged(int currentRow)
+{
+    if (m_ListUpdating || !m_Study || currentRow < 0)
+        return;
+    m_Study->GetLayerContainer().SetActiveMask(currentRow - 1, nullptr);
+}
+
+void FilterTabWidget::BrushSizeComboBoxChangedSlot(int)
+{
+    if (!m_ListUpdating)
+        ApplyBrushSize();
+}
+
+void FilterTabWidget::ApplyBrushSize()
+{
+    if (!m_Study)
+        return;
+    const int index = m_BrushSize->currentIndex();
+    const int count = static_cast<int>(std::size(BrushSizes));
+    m_Study->GetLayerContainer().SetMaskBrushSize(BrushSizes[index > 0 && index < count ? index : 0]);
+}
+
+void FilterTabWidget::listCustomContextMenuRequestedSlot(const QPoint& position)
+{
+    if (!m_Study || m_Study->GetLayerContainer().GetMaskSets().empty())
+        return;
+    QMenu menu(this);
+    menu.addAction(m_ChangeMaskName);
+    menu.addAction(m_ChangeMaskColor);
+    menu.addSeparator();
+    menu.addAction(m_RemoveMask);
+    menu.exec(m_MaskList->mapToGlobal(position));
 }
 
 void FilterTabWidget::SetHistogram(const std::vector<int>& histogram, std::uint16_t lo, std::uint16_t hi,

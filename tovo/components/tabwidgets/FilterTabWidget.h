@@ -1,15 +1,18 @@
 #pragma once
 // The Filters tab: the band of sample values the slice views show (image mode) or the 3D volume
 // rendering keeps (volume mode), its presets, brightness and contrast, and the mesh of the
-// volume band ("Create 3D object").
+// volume band ("Create 3D object"), and the volume's mask sets: their list, the brush size and
+// the seven mask actions.
 #include "tovo/components/TabVisibility.h"
 
 #include <cstdint>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -72,12 +75,32 @@ private slots:
     void ContrastSliderValueChangedSlot(int value, bool record);
     void AdjustmentsColapseChanged();
     void visibilityChangedSlot(bool visible);
+    void CreateMaskActionTriggered();
+    void CreatEmptyMaskActionTriggered();
+    void AddMaskPointActionTriggered();
+    void RemoveMaskPointActionTriggered();
+    void ChangeMaskNameActionTriggered();
+    void ChangeMaskColorActionTriggered();
+    void RemoveMaskActionTriggered();
+    /// Row 0 is "no mask"; row r makes mask set r - 1 active.
+    void currentRowChanged(int currentRow);
+    void BrushSizeComboBoxChangedSlot(int index);
+    /// The menu of the mask set under the pointer (name, colour, remove).
+    void listCustomContextMenuRequestedSlot(const QPoint& position);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void Retranslate();
+    /// The mask group: the list, the brush box and a button for every mask action.
+    QGroupBox* CreateMaskGroup(QWidget* parent);
+    void CreateMaskActions();
+    /// The list, the brush box and the point actions as the volume holds them.
+    void ShowMasks();
+    /// Mask edit mode to, or 0 when it already is to.
+    void ToggleMaskEditMode(int to);
+    void ApplyBrushSize();
     /// The first preset equal to the boxes' band; 0 ("Custom") when none is.
     int PresetIndex() const;
     /// Emits the signal of the mode with the boxes' band as stored values.
@@ -105,6 +128,20 @@ private:
     QGroupBox* m_CreateGroup = nullptr;
     QRadioButton* m_Quality[5] = {};
     QPushButton* m_Create = nullptr;
+    QGroupBox* m_MaskGroup = nullptr;
+    QAction* m_CreateMask = nullptr;
+    QAction* m_CreateEmptyMask = nullptr;
+    QAction* m_AddMaskPoint = nullptr;
+    QAction* m_RemoveMaskPoint = nullptr;
+    QAction* m_ChangeMaskName = nullptr;
+    QAction* m_ChangeMaskColor = nullptr;
+    QAction* m_RemoveMask = nullptr;
+    QComboBox* m_BrushSize = nullptr;
+    QLabel* m_BrushLabel = nullptr;
+    /// Set from construction until the first SetStudy and while SetStudy runs: the mask list
+    /// and brush slots ignore their signals.
+    bool m_ListUpdating = true;
+    QListWidget* m_MaskList = nullptr;
 };
 
 } // namespace Tovo::Components

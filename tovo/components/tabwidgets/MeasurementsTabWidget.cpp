@@ -22,6 +22,8 @@
 #include <QToolBox>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace Tovo::Components {
 
 namespace {
@@ -109,6 +111,7 @@ void MeasurementsTabWidget::CreateContents()
     m_RemoveMeasurement = NewAction(SLOT(RemoveMeasurementActionTriggered()));
     m_RemoveVisibleMeasurements = NewAction(SLOT(RemoveVisibleMeasurementActionTriggered()));
     m_FinishSegment = NewAction(SLOT(FinishSelectionSegmentMeasurementActionTriggered()));
+    m_ShowMeasurementSection = NewAction(SLOT(ShowMeasurementSectionActionTriggered()));
     m_ContinueSegment = NewAction(SLOT(ContinueSelectionSegmentMeasurementActionTriggered()));
     m_ChangeMeasurementName = NewAction(SLOT(ChangeMeasurementNameActionTriggered()));
     m_RemovePlane = NewAction(SLOT(RemovePlaneActionTriggered()));
@@ -428,6 +431,7 @@ void MeasurementsTabWidget::Retranslate()
         {m_RemoveMeasurement, tr("Remove measurement")},
         {m_RemoveVisibleMeasurements, tr("Remove all visible measurements")},
         {m_FinishSegment, tr("Disable adding new points")},
+        {m_ShowMeasurementSection, tr("Show section")},
         {m_ContinueSegment, tr("Enable adding new points")},
         {m_ChangeMeasurementName, tr("Change name")},
         {m_RemovePlane, tr("Remove plane")},

@@ -6,7 +6,7 @@
 // scene or its items, which record the undo steps.
 #include "tovo/components/TabVisibility.h"
 
-#include <initializer_list>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -67,6 +67,8 @@ public slots:
     void RemoveMeasurementActionTriggered();
     void ContinueSelectionSegmentMeasurementActionTriggered();
     void FinishSelectionSegmentMeasurementActionTriggered();
+    /// Cuts the scene sideways through the current overbite or overjet measurement.
+    void ShowMeasurementSectionActionTriggered();
     void ChangeMeasurementNameActionTriggered();
     void RemoveVisibleMeasurementActionTriggered();
     void RemoveVisiblePlanesActionTriggered();
@@ -158,7 +160,7 @@ private:
     /// 4 planes, 8 measurements) as one undo step.
     void SetAllVisible(bool visible, int which);
     /// A menu of the actions (null: separator) at pos of list.
-    void ExecMenu(QWidget* list, const QPoint& pos, std::initializer_list<QAction*> actions);
+    void ExecMenu(QWidget* list, const QPoint& pos, const std::vector<QAction*>& actions);
     /// Asks for a new name starting from name; false on Cancel.
     bool AskName(const QString& title, const QString& label, QString& name);
 
@@ -179,6 +181,7 @@ private:
     QAction* m_RemoveMeasurement = nullptr;
     QAction* m_RemoveVisibleMeasurements = nullptr;
     QAction* m_FinishSegment = nullptr;
+    QAction* m_ShowMeasurementSection = nullptr;
     QAction* m_ContinueSegment = nullptr;
     QAction* m_ChangeMeasurementName = nullptr;
     QAction* m_RemovePlane = nullptr;

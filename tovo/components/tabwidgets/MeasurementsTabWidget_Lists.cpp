@@ -10,6 +10,8 @@
 #include "tovo/measurements/CustomPlane.h"
 #include "tovo/measurements/GuideLine.h"
 #include "tovo/measurements/GuideLine2D.h"
+#include "tovo/measurements/OverbiteMeasurement.h"
+#include "tovo/measurements/OverjetMeasurement.h"
 #include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/measurements/SegmentAreaMeasurement.h"
 #include "tovo/measurements/SegmentMeasurement.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 
 #include <new>
+#include <vector>
 
 namespace Tovo::Components {
 
@@ -326,7 +329,7 @@ void MeasurementsTabWidget::AddPlaneToReferencePointsMeasurementsActionTriggered
 
 // ---- Context menus ----
 
-void MeasurementsTabWidget::ExecMenu(QWidget* list, const QPoint& pos, std::initializer_list<QAction*> actions)
+void MeasurementsTabWidget::ExecMenu(QWidget* list, const QPoint& pos, const std::vector<QAction*>& actions)
 {
     QMenu menu(this);
     for (QAction* action : actions) {
@@ -349,12 +352,26 @@ void MeasurementsTabWidget::MeasurementsCustomContextMenuRequestedSlot(const QPo
         segmentEntry = segment->IsSelectionFinished() ? m_ContinueSegment : m_FinishSegment;
     else if (auto* area = dynamic_cast<Measurements::SegmentAreaMeasurement*>(current))
         segmentEntry = area->IsSelectionFinished() ? m_ContinueSegment : m_FinishSegment;
+    const bool bite = dynamic_cast<Measurements::OverbiteMeasurement*>(current) ||
+                      dynamic_cast<Measurements::OverjetMeasurement*>(current);
+    QAction* sectionEntry = bite ? m_ShowMeasurementSection : nullptr;
+    // A missing entry leaves its place out, separators included.
+    std::vector<QAction*> entries = {m_ChangeMeasurementName, m_RemoveMeasurement, nullptr};
     if (segmentEntry)
-        ExecMenu(m_MeasurementsList, pos,
-                 {m_ChangeMeasurementName, m_RemoveMeasurement, nullptr, segmentEntry, nullptr, m_RemoveVisibleMeasurements});
-    else
-        ExecMenu(m_MeasurementsList, pos,
-                 {m_ChangeMeasurementName, m_RemoveMeasurement, nullptr, nullptr, m_RemoveVisibleMeasurements});
+        entries.push_back(segmentEntry);
+    entries.push_back(nullptr);
+    if (sectionEntry) {
+        entries.push_back(sectionEntry);
+        entries.push_back(nullptr);
+    }
+    entries.push_back(m_RemoveVisibleMeasurements);
+    ExecMenu(m_MeasurementsList, pos, entries);
+}
+
+void MeasurementsTabWidget::ShowMeasurementSectionActionTriggered()
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->ShowMeasurementSection();
 }
 
 void MeasurementsTabWidget::PlanesCustomContextMenuRequestedSlot(const QPoint& pos)
