@@ -573,6 +573,9 @@ private:
     /// Step 3 of a mesh import: the load of the prepared request on the worker; true when the
     /// meshes were imported, else false after the failure message.
     bool RunMeshImport(const QString& path, Tovo::History::HistorySet* set);
+    /// For every object of the active scene with texture coordinates but no texture image:
+    /// asks whether to choose the image, then its file dialog; no answer drops the coordinates.
+    void CheckMissingTextures();
     /// Shows the critical box for a worker that could not be made.
     void ShowWorkerMemoryError();
     /// Loads a study file through the load worker; the new study when it loaded, else null
