@@ -1,6 +1,7 @@
 // The window commands no menu entry of this edition reaches, called on the window over the sample
 // study (its series and jaw scan) as a caller that reaches them would.
 #include "MainWindow.h"
+#include "tests/components/ModalAnswers.h"
 #include "tests/zym/ShellSampleFixture.h"
 #include "tovo/components/ImplantsCreatorDialog.h"
 #include "tovo/geometry/Geometry.h"
@@ -9,6 +10,7 @@
 #include "tovo/studies/Study.h"
 
 #include <QAction>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,20 @@ TEST_F(MainWindowWindowSlots, TheImplantEditorIsOneModelessDialogOnANewDefinitio
     ASSERT_NE(editor->GetParameters(), nullptr);
     EXPECT_TRUE(editor->GetParameters()->GetName().empty());
     editor->reject();
+}
+
+// "Model information" is in no menu or tool bar: the window holds it, so that the shortcut the
+// user gives it reaches it, and it opens the dialog.
+TEST_F(MainWindowWindowSlots, TheModelInformationDialogIsReachedThroughTheWindow)
+{
+    QAction* information = window.GetAction("Model information");
+    ASSERT_NE(information, nullptr);
+    ASSERT_TRUE(information->isEnabled());
+    EXPECT_TRUE(static_cast<QWidget&>(window).actions().contains(information));
+    ModalAnswers modal({[](QWidget* dialog) { QTimer::singleShot(0, qobject_cast<QDialog*>(dialog), &QDialog::reject); }});
+    information->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return modal.AllUsed(); }, 2000));
+    EXPECT_EQ(modal.Titles(), QStringList{QStringLiteral("Model information")});
 }
 
 } // namespace
