@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "tovo/implants/ImplantSettings.h"
 
 #include "EditionGenerators.h"
 #include "tovo/applicationsettings/Settings.h"

@@ -50,6 +50,7 @@ class FourViewWidget;
 class GLDriverPreload;
 class GLWidget;
 class ImplantPropertiesToolbar;
+class ImplantsCreatorDialog;
 class ImplantsTabWidget;
 class MeasurementsTabWidget;
 class OcclusionViewWidget;
@@ -77,6 +78,9 @@ class Geometry;
 }
 namespace Tovo::History {
 class HistorySet;
+}
+namespace Tovo::Implants {
+class ImplantSettings;
 }
 namespace Tovo::Measurements {
 class ReferencePointMeasurement;
@@ -519,10 +523,21 @@ public slots:
     /// Places the scanned brick on the reference brick and the scanned model and set-up with it;
     /// one undo step. Refused while the scene holds groups.
     void FusionAndSeparationTriggered();
+    /// Ends drawing a nerve: the pending pick is dropped, as one undo step.
+    void FinishNerveCreationTriggered();
+    /// Makes the scene of the action's index (its data) the active one; not while the action
+    /// states are being refreshed.
+    void GeometryIndexChanged(QAction* action);
+    /// Shows the set-up at its first step when the set-up step action is checked, else at its
+    /// final position, with no undo step; not while the action states are being refreshed.
+    void SetupStepActionTriggered();
 
     // ---- Dialogs and dock-tab commands ----
     void HideShowActionTriggered();
     void HelpActionTriggered();
+    /// Opens the implant editor (one modeless dialog) on a new, empty implant definition; saved,
+    /// the definition goes into the implants library.
+    void ImplantEditorActionTriggered();
     void SendFeedbackActionTriggered();
     void MenageModelsActionTriggered();
     void ImportCephalometryActionTiggered();
@@ -573,6 +588,9 @@ private:
     /// Step 3 of a mesh import: the load of the prepared request on the worker; true when the
     /// meshes were imported, else false after the failure message.
     bool RunMeshImport(const QString& path, Tovo::History::HistorySet* set);
+    /// For every object of the active scene with texture coordinates but no texture image:
+    /// asks whether to choose the image, then its file dialog; no answer drops the coordinates.
+    void CheckMissingTextures();
     /// Shows the critical box for a worker that could not be made.
     void ShowWorkerMemoryError();
     /// Loads a study file through the load worker; the new study when it loaded, else null
@@ -704,6 +722,9 @@ private:
     bool cephalometryActionsEnabled = false;
     /// Set while the cephalometry mode changes the action states.
     bool actionStateGuard = false;
+    /// The implant editor and the definition it edits (the dialog never owns it).
+    Tovo::Components::ImplantsCreatorDialog* implantEditorDialog = nullptr;
+    std::unique_ptr<Tovo::Implants::ImplantSettings> implantEditorDefinition;
 
     QStackedLayout* viewStack = nullptr;
     Tovo::Components::DICOMViewWidget* dicomViewWidget = nullptr;

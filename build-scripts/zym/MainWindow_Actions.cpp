@@ -22,11 +22,11 @@ using Tovo::ApplicationSettings::Settings;
 
 namespace {
 
-/// Adds the action when this edition has it.
-void AddIfPresent(QMenu* menu, QAction* action)
+/// Adds the action to the menu or window when this edition has it.
+void AddIfPresent(QWidget* widget, QAction* action)
 {
     if (action)
-        menu->addAction(action);
+        widget->addAction(action);
 }
 
 } // namespace
@@ -62,6 +62,8 @@ void MainWindow::WireActions()
     connect(teethSegmentationBatchAction, SIGNAL(triggered()), this, SLOT(TeethSegmentationBatchActionTriggered()));
     // In no menu: its keyboard shortcut reaches it.
     addAction(teethSegmentationBatchAction);
+    // In no menu or tool bar either: the shortcut the user gives it reaches it.
+    AddIfPresent(this, GetAction("Model information"));
     const char* lastOpenedSlots[] = {SLOT(LastOpenedModel0ActionTriggered()), SLOT(LastOpenedModel1ActionTriggered()),
                                      SLOT(LastOpenedModel2ActionTriggered()), SLOT(LastOpenedModel3ActionTriggered())};
     for (std::size_t i = 0; i < lastOpenedModelActions.size(); ++i) {

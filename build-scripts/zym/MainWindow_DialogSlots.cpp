@@ -4,13 +4,17 @@
 #include "MainWindowTabs.h"
 
 #include "tovo/components/AboutDialog.h"
+#include "tovo/components/ImplantsCreatorDialog.h"
 #include "tovo/components/LockStudyDialog.h"
 #include "tovo/components/MenageModelWidget.h"
 #include "tovo/components/ModelInfoDialog.h"
 #include "tovo/components/TabVisibility.h"
 #include "tovo/components/VersionHistoryDialog.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/implants/ImplantSettings.h"
+#include "tovo/implants/ImplantsLibrary.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/Log.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -169,4 +173,24 @@ void MainWindow::ModelPropertiesActionTriggered()
     if (currentStudy)
         dialog.SetGeometry(currentStudy->GetActiveGeometry());
     dialog.exec();
+}
+
+void MainWindow::ImplantEditorActionTriggered()
+{
+    if (!currentStudy)
+        return;
+    auto definition = std::make_unique<Tovo::Implants::ImplantSettings>();
+    if (!implantEditorDialog) {
+        implantEditorDialog = new Tovo::Components::ImplantsCreatorDialog(this, Tovo::Implants::ImplantsLibrary::Instance());
+        implantEditorDialog->setModal(false);
+        connect(implantEditorDialog, &QDialog::accepted, this, [this] {
+            const Tovo::Implants::ImplantSettings* saved = implantEditorDialog->GetParameters();
+            if (saved && !Tovo::Implants::ImplantsLibrary::Instance().AddImplant(*saved))
+                Tovo::Utils::WriteLog("MainWindow::ImplantEditorActionTriggered: the implant was not added to the library");
+        });
+    }
+    // The dialog lets go of the definition it edited before that one goes.
+    implantEditorDialog->SetParameters(definition.get());
+    implantEditorDefinition = std::move(definition);
+    implantEditorDialog->open();
 }

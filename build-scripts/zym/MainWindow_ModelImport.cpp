@@ -3,6 +3,8 @@
 #include "MainWindow.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/STLImportDialog.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/MissingTexture.h"
 #include "tovo/geometry/importers/ImporterFactory.h"
 #include "tovo/geometry/importers/STLImporter.h"
 #include "tovo/history/CommandsSet.h"
@@ -98,10 +100,29 @@ bool MainWindow::RunMeshImport(const QString& path, Tovo::History::HistorySet* s
 {
     if (!RunLoadWorker(currentStudy.get(), tr("Importing 3D model file"), set))
         return false;
-    if (currentStudy->IsImportDone())
+    if (currentStudy->IsImportDone()) {
+        CheckMissingTextures();
         return true;
+    }
     QMessageBox::critical(this, tr("Loading error"), tr("Error during importing 3D model file") + "\n" + path);
     return false;
+}
+
+void MainWindow::CheckMissingTextures()
+{
+    Tovo::Geometry::Geometry* scene = ActiveScene();
+    if (!scene)
+        return;
+    for (const Tovo::Geometry::MissingTexture& missing : scene->CheckTextureFiles()) {
+        QString image;
+        if (QMessageBox::warning(this, missing.title, missing.question, QMessageBox::Yes | QMessageBox::No) ==
+            QMessageBox::Yes)
+            image = QFileDialog::getOpenFileName(this, missing.dialogTitle,
+                                                 QString::fromStdWString(missing.startFolder), missing.filter);
+        if (!scene->ResolveMissingTexture(missing.object, image.toStdWString()) && !image.isEmpty())
+            Tovo::Utils::WriteLog("MainWindow::CheckMissingTextures: %s cannot be read as a texture",
+                                  image.toUtf8().constData());
+    }
 }
 
 // ---- Into the scene, as one undo step ----

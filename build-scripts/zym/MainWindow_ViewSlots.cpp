@@ -89,7 +89,23 @@ void MainWindow::SuperimpositionViewActionTriggered()
     SwitchLayout(GetLayout<Tovo::Components::SuperimpositionViewWidget>());
 }
 void MainWindow::DoubleViewActionTriggered() { SwitchLayout(GetLayout<Tovo::Components::DoubleViewWidget>()); }
-void MainWindow::OcclusionViewActionTriggered() { SwitchLayout(GetLayout<Tovo::Components::OcclusionViewWidget>()); }
+void MainWindow::OcclusionViewActionTriggered()
+{
+    auto* occlusion = GetLayout<Tovo::Components::OcclusionViewWidget>();
+    if (!occlusion || occlusion == currentView)
+        return;
+    // The layout and the map it is for come and go as one undo step.
+    auto set = std::unique_ptr<HistorySet>(new (std::nothrow) HistorySet);
+    if (!set)
+        return;
+    set->AddCommand(new (std::nothrow) Tovo::History::Components::HistoryCommandMainWindow(set.get(), 1, this, currentView));
+    if (Geometry* scene = ActiveScene())
+        scene->CalculateOcclusionMap(true, set.get());
+    Push(std::move(set));
+    SetCurrentView(occlusion);
+    StudyChanged();
+    SceneChanged();
+}
 
 void MainWindow::ViewDoubleClickSlot(Tovo::Components::GLWidget* view)
 {

@@ -1,11 +1,14 @@
 // Window commands: undo and redo, DICOM swaps, pictures, the XML export, closing.
 #include "MainWindow.h"
 #include "tovo/components/BaseViewWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/layers/HistoryCommandLayerContainer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/studies/Study.h"
 
+#include <QAction>
 #include <QFileDialog>
 
 #include <new>
@@ -74,4 +77,34 @@ void MainWindow::GenerateXML()
             return QFileDialog::getSaveFileName(this, title, QString::fromStdWString(proposed), filter).toStdWString();
         },
         this);
+}
+
+void MainWindow::FinishNerveCreationTriggered()
+{
+    Tovo::Geometry::Geometry* scene = ActiveScene();
+    if (!scene)
+        return;
+    Tovo::History::CommandsSet scope(true);
+    scene->CancelPickMode();
+}
+
+void MainWindow::GeometryIndexChanged(QAction* action)
+{
+    if (actionStateGuard || !currentStudy || !action)
+        return;
+    currentStudy->SetActiveGeometry(action->data().toUInt());
+    RetranslateTabTitles();
+    PicturesChanged();
+}
+
+void MainWindow::SetupStepActionTriggered()
+{
+    Tovo::Geometry::Geometry* scene = ActiveScene();
+    if (actionStateGuard || !scene)
+        return;
+    // This edition makes no set-up step action: without it the set-up shows its final position.
+    const QAction* step = GetAction("Set-up step");
+    scene->SetSetupStep(step && step->isChecked() ? 0 : 100, false);
+    StudyChanged();
+    SceneChanged();
 }

@@ -6,14 +6,18 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ShellTestSupport.h"
+#include "tovo/components/ProgressDialog.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/studies/Study.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -140,6 +144,81 @@ TEST_F(MainWindowMeshImport, AnIntactStlFileGoesOnToTheImportOptions)
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Import mandible 3D model file"), QStringLiteral("STL Import options")}));
     EXPECT_TRUE(said.isEmpty()) << said.toStdString();
     ASSERT_TRUE(WaitUntil([&] { return ObjectCount() == before + 1; }, 20000));
+}
+
+// An OBJ file whose material names a picture that is not there: after the import the window asks
+// for the picture; chosen, the mesh wears it; turned down, the mesh drops its texture coordinates.
+// Either way the import is one undo step.
+TEST_F(MainWindowMeshImport, AMissingTexturePictureIsAskedForAfterTheImport)
+{
+    const QString picture = scratch.filePath(QStringLiteral("skin.png"));
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture));
+    const QString model = scratch.filePath(QStringLiteral("textured.obj"));
+    {
+        QFile mtl(scratch.filePath(QStringLiteral("textured.mtl")));
+        ASSERT_TRUE(mtl.open(QIODevice::WriteOnly));
+        mtl.write("newmtl skin\nmap_Kd gone.png\n");
+        QFile obj(model);
+        ASSERT_TRUE(obj.open(QIODevice::WriteOnly));
+        obj.write("mtllib textured.mtl\nusemtl skin\nv 0 0 0\nv 10 0 0\nv 0 10 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                  "f 1/1 2/2 3/3\n");
+    }
+    const struct {
+        QMessageBox::StandardButton answer;
+        QStringList titles;
+        bool textured;
+    } cases[] = {
+        {QMessageBox::Yes,
+         {"Import 3D model file", "STL Import options", "Can't find texture image", "Open texture file"},
+         true},
+        {QMessageBox::No, {"Import 3D model file", "STL Import options", "Can't find texture image"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.textured ? "picture chosen" : "question turned down");
+        const std::size_t before = ObjectCount();
+        // Each window answered as a user does, by its kind; the import's progress passes by.
+        QString question;
+        QStringList titles;
+        QPointer<QWidget> last;
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == last || qobject_cast<Components::ProgressDialog*>(modal))
+                return;
+            last = modal;
+            titles << modal->windowTitle();
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                const QString path = titles.size() == 1 ? model : picture;
+                QTimer::singleShot(0, files, [files, path] { AcceptPath(*files, path); });
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                question = box->text();
+                box->button(c.answer)->click();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                QTimer::singleShot(0, dialog, &QDialog::accept);
+            }
+        });
+        answering.start(5);
+        MenuEntry(window, QStringLiteral("File"), QStringLiteral("Import 3D model file"))->trigger();
+        ASSERT_TRUE(WaitUntil([&] { return ObjectCount() == before + 1 && titles.size() == c.titles.size(); }, 20000))
+            << titles.join('|').toStdString();
+        WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 2000);
+        answering.stop();
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_TRUE(question.startsWith(QStringLiteral("Object textured has texture coordinates"))) << question.toStdString();
+        const Geometry::GeometryObject* mesh = window.GetStudy()->GetActiveGeometry()->GetObjects().back();
+        EXPECT_EQ(!mesh->GetTextureImage().isNull(), c.textured);
+        EXPECT_EQ(mesh->GetTextureCoordinateCount() > 0, c.textured);
+        if (c.textured) {
+            EXPECT_EQ(mesh->GetTextureImage().pixelColor(1, 1), QColor(Qt::red));
+        }
+
+        QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+        ASSERT_TRUE(undo && undo->isEnabled());
+        undo->trigger();
+        EXPECT_EQ(ObjectCount(), before) << "the import is not one undo step";
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/ListWidget.h"
+#include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/ToothSelectionWidget.h"
 #include "tovo/components/tabwidgets/DrillGuideTabWidget.h"
 #include "tovo/components/tabwidgets/ImplantsTabWidget.h"
@@ -42,6 +43,7 @@
 #include <QJsonObject>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
@@ -52,6 +54,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -606,6 +609,66 @@ TEST_F(MainWindowScreen, FrankfortPlaneDoneEndsThePickingAndLevelsThePlaneInTheF
     const float height = world[0].Transform(shown).y;
     for (int i = 1; i < 3; ++i)
         EXPECT_NEAR(world[i].Transform(shown).y, height, 0.01) << "plane point " << i + 1 << " is off the level line";
+}
+
+// The sample jaw scan lifted by the height along z, written as a binary STL file.
+QString LiftedJaw(const QString& jaw, const QString& path, float height)
+{
+    QFile in(jaw);
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = in.readAll();
+    for (qint64 at = 84; at + 50 <= bytes.size(); at += 50)
+        for (int corner = 0; corner < 3; ++corner) {
+            float z = 0.0f;
+            char* field = bytes.data() + at + 12 + corner * 12 + 8;
+            std::memcpy(&z, field, sizeof z);
+            z += height;
+            std::memcpy(field, &z, sizeof z);
+        }
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+// "Occlusion view" shows the occlusion layout with the map of the two jaws computed, and one undo
+// takes back the layout and the map together.
+TEST_F(MainWindowScreen, TheOcclusionViewShowsTheOcclusionMapOfTheJaws)
+{
+    const QString upper = LiftedJaw(sample->filePath("jaw.stl"), scratch.filePath("upper.stl"), 0.5f);
+    ASSERT_FALSE(upper.isEmpty());
+    ImportJawFile(window, "Import maxilla 3D model file", upper);
+    ASSERT_FALSE(Scene().IsOcclusionMapShown());
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+
+    QAction* occlusionView = window.GetAction("Occlusion view");
+    ASSERT_TRUE(occlusionView->isEnabled());
+    occlusionView->trigger();
+    auto* layout = window.findChild<Tovo::Components::OcclusionViewWidget*>();
+    ASSERT_EQ(window.CurrentView(), layout);
+    EXPECT_TRUE(Scene().IsOcclusionMapShown()) << "the occlusion layout came without its map";
+    GLWidget* front = layout->GetView(0);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return Tovo::Test::DrawnShare(OnScreen(front)) > 0.02; }));
+    const QImage withMap = Tovo::Test::SettledOnScreen(front);
+    const QString folder = Tovo::Test::ScreenshotFolder("screenshots/screen") + '/';
+    withMap.save(folder + QStringLiteral("occlusion-view-map.png"));
+
+    // The same layout without the map: the jaws in their own colours.
+    Scene().CalculateOcclusionMap(false, nullptr);
+    const QImage withoutMap = Tovo::Test::OnScreenAfterChange(front, withMap);
+    withoutMap.save(folder + QStringLiteral("occlusion-view-no-map.png"));
+    // The jaw takes about a fifth of the view: recoloured, it changes more than a twentieth.
+    EXPECT_GT(DifferingShare(withMap, withoutMap), 0.05) << "the screen shows no map on the jaws";
+
+    QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+    undo->trigger(); // the map hidden above
+    ASSERT_TRUE(Scene().IsOcclusionMapShown());
+    ASSERT_EQ(window.CurrentView(), layout);
+    undo->trigger();
+    EXPECT_EQ(window.CurrentView(), window.findChild<Tovo::Components::DICOMViewWidget*>());
+    EXPECT_FALSE(Scene().IsOcclusionMapShown()) << "the map stayed when its layout was undone";
 }
 
 } // namespace MainWindowScreenCases

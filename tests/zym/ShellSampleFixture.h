@@ -50,13 +50,26 @@ protected:
     /// entry, its file dialog and the import options, as a user does.
     static void ImportSampleJaw(MainWindow& window)
     {
+        ImportJawFile(window, "Import mandible 3D model file", sample->filePath("jaw.stl"));
+    }
+
+    /// Imports the STL file through the import entry (maxilla, mandible), its file dialog and the
+    /// import options, as a user does.
+    static void ImportJawFile(MainWindow& window, const char* entry, const QString& path)
+    {
         ASSERT_NE(window.GetStudy(), nullptr);
-        window.GetAction("Import mandible 3D model file")->trigger();
+        window.GetAction(entry)->trigger();
         QFileDialog* files = nullptr;
         ASSERT_TRUE(WaitUntil([&] { return (files = OpenFileDialog(window)) != nullptr; }));
-        AcceptPath(*files, sample->filePath("jaw.stl"));
-        auto* options = window.findChild<Components::STLImportDialog*>();
-        ASSERT_TRUE(WaitUntil([&] { return options && options->isVisible(); }));
+        AcceptPath(*files, path);
+        // Each import entry has its own options dialog: the one that shows.
+        Components::STLImportDialog* options = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (auto* dialog : window.findChildren<Components::STLImportDialog*>())
+                if (dialog->isVisible())
+                    options = dialog;
+            return options != nullptr;
+        }));
         options->OkPushButtonClickedSlot();
         ASSERT_FALSE(window.GetStudy()->GetActiveGeometry()->GetObjects().empty());
     }

@@ -1,0 +1,122 @@
+// The window commands no menu entry of this edition reaches, called on the window over the sample
+// study (its series and jaw scan) as a caller that reaches them would.
+#include "MainWindow.h"
+#include "tests/components/ModalAnswers.h"
+#include "tests/zym/ShellSampleFixture.h"
+#include "tovo/components/ImplantsCreatorDialog.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/implants/ImplantSettings.h"
+#include "tovo/studies/Study.h"
+
+#include <QAction>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace Tovo::Test {
+namespace {
+
+class MainWindowWindowSlots : public ShellSampleFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellSampleFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        OpenSampleWithJaw(window);
+        if (HasFatalFailure())
+            return;
+        History::HistoryManager::GetInstance()->ClearHistory();
+    }
+    void TearDown() override
+    {
+        History::HistoryManager::GetInstance()->ClearHistory();
+        ShellSampleFixture::TearDown();
+    }
+    Geometry::Geometry& Scene() const { return *window.GetStudy()->GetActiveGeometry(); }
+
+    MainWindow window;
+};
+
+// Finishing a nerve leaves the pick mode as one undo step; undone, the picking goes on.
+TEST_F(MainWindowWindowSlots, FinishingANerveEndsThePickingAsOneUndoStep)
+{
+    Scene().SetPickingMode(1, nullptr);
+    History::HistoryManager::GetInstance()->ClearHistory();
+    window.FinishNerveCreationTriggered();
+    EXPECT_EQ(Scene().GetParameters().pickMode, 0);
+    auto* history = History::HistoryManager::GetInstance();
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_EQ(Scene().GetParameters().pickMode, 1);
+    EXPECT_FALSE(history->CanUndo()) << "finishing took more than one undo step";
+}
+
+// Without a set-up step action the set-up goes to its final position, with no undo step.
+TEST_F(MainWindowWindowSlots, TheSetupStepCommandShowsTheFinalPositionWithoutAnUndoStep)
+{
+    ASSERT_EQ(window.GetAction("Set-up step"), nullptr);
+    Scene().SetSetupStep(0, false);
+    ASSERT_EQ(Scene().GetSetupStep(), 0);
+    window.SetupStepActionTriggered();
+    EXPECT_EQ(Scene().GetSetupStep(), 100);
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+}
+
+// The action's data names the scene that becomes the active one.
+TEST_F(MainWindowWindowSlots, TheModelChoiceMakesTheSceneOfItsIndexActive)
+{
+    Studies::Study& study = *window.GetStudy();
+    Geometry::Geometry* first = study.GetActiveGeometry();
+    study.AddGeometry(new Geometry::Geometry());
+    ASSERT_EQ(study.GetGeometryCount(), 2u);
+    ASSERT_EQ(study.GetActiveGeometry(), first);
+    QAction choice;
+    for (const unsigned index : {1u, 0u}) {
+        choice.setData(index);
+        window.GeometryIndexChanged(&choice);
+        EXPECT_EQ(study.GetActiveGeometryIndex(), index);
+    }
+    EXPECT_EQ(study.GetActiveGeometry(), first);
+}
+
+// The implant editor opens on an empty definition and the call returns while it shows; opened
+// again it stays one dialog and starts over on a new empty definition.
+TEST_F(MainWindowWindowSlots, TheImplantEditorIsOneModelessDialogOnANewDefinition)
+{
+    window.ImplantEditorActionTriggered();
+    auto dialogs = window.findChildren<Components::ImplantsCreatorDialog*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    Components::ImplantsCreatorDialog* editor = dialogs.front();
+    ASSERT_TRUE(WaitUntil([&] { return editor->isVisible(); }));
+    Implants::ImplantSettings* first = editor->GetParameters();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetName().empty());
+    first->SetName(L"Half typed");
+
+    window.ImplantEditorActionTriggered();
+    EXPECT_EQ(window.findChildren<Components::ImplantsCreatorDialog*>().size(), 1);
+    EXPECT_TRUE(editor->isVisible());
+    ASSERT_NE(editor->GetParameters(), nullptr);
+    EXPECT_TRUE(editor->GetParameters()->GetName().empty());
+    editor->reject();
+}
+
+// "Model information" is in no menu or tool bar: the window holds it, so that the shortcut the
+// user gives it reaches it, and it opens the dialog.
+TEST_F(MainWindowWindowSlots, TheModelInformationDialogIsReachedThroughTheWindow)
+{
+    QAction* information = window.GetAction("Model information");
+    ASSERT_NE(information, nullptr);
+    ASSERT_TRUE(information->isEnabled());
+    EXPECT_TRUE(static_cast<QWidget&>(window).actions().contains(information));
+    ModalAnswers modal({[](QWidget* dialog) { QTimer::singleShot(0, qobject_cast<QDialog*>(dialog), &QDialog::reject); }});
+    information->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return modal.AllUsed(); }, 2000));
+    EXPECT_EQ(modal.Titles(), QStringList{QStringLiteral("Model information")});
+}
+
+} // namespace
+} // namespace Tovo::Test
