@@ -696,7 +696,9 @@ public:
     /// The cephalometry of the picture at the current picture index; null when out of range.
     Cephalometry::Cephalometry* GetCurrentImageCephalometry() const;
     /// Minimum tooth distance of a tooth mesh for the "Set minimum tooth distance" dialog:
-    /// source 1 from the virtual set-up's contacts, other sources 0.
+    /// source 1 from the virtual set-up's contacts; source 2 the first (which 1) or second
+    /// (which 2) addition of the Fiorelli arch when complete, else of the tooth's jaw curve;
+    /// other sources 0.
     float GetMinimumToothDistance(int objectId, int source, int which) const;
     /// The text naming the current item and the current implant with its body sizes; the
     /// translated "None" when there is neither.
