@@ -1135,6 +1135,16 @@ public:
     Measurements::Measurement* GetToothMeasurement(int kind);
     /// The same as GetToothMeasurement.
     Measurements::Measurement* GetToothMeasurementAt(int kind);
+    /// Tooth indices 0-15 are the upper jaw's (any index below 16).
+    static bool IsMaxillaToothIndex(int index) { return index < 16; }
+    /// Tooth indices 16-31 are the lower jaw's.
+    static bool IsMandibleToothIndex(int index) { return index >= 16 && index <= 31; }
+    /// Whether the brackets are shown (the parameter block's show-brackets flag).
+    bool AreBracketsShown() const { return m_Parameters.showBrackets; }
+    /// Places the bracket of tooth index again at distance (mm) from its contour's start as its
+    /// own undo step, when the tooth's mesh is visible and a bracket tooth is stored for the
+    /// index; then UpdateState, UpdateDrawing and StateModified. Nothing without the mesh.
+    void UpdateToothBracket(int toothIndex, double distance);
     /// Binds the two points of each two-point tooth measurement that exists (tooth pairs, PAR
     /// segments, arch widths) to the meshes of its two teeth, recorded into set, else pushed as
     /// one undo step. No measurement is created here.
