@@ -714,6 +714,8 @@ public:
     int GetContourView() const;
     /// The tooth-segmentation stage (0, 2..5; 5 finished).
     int GetSegmentationStage() const;
+    /// Whether the tooth segmentation is finished (stage 5).
+    bool IsSegmentationFinished() const { return m_Parameters.segmentationStage == 5; }
     /// Whether the teeth segmentation has run.
     bool IsTeethSegmented() const;
     /// The set-up step shown again when the set-up tab returns.
@@ -2641,9 +2643,13 @@ public:
         int kind = 0;
         Math::Point position;
     };
-    /// Whether the tooth-contour curves are shown (off at first).
-    bool AreToothContourCurvesVisible() const { return m_ToothContourCurvesVisible; }
-    void SetToothContourCurvesVisible(bool visible) { m_ToothContourCurvesVisible = visible; }
+    /// Whether the tooth-contour curves are shown: the curves switch (SetShowCurves) is on and the
+    /// curves tab is shown (SetCurvesTabShown) or the curves are shown everywhere
+    /// (SetShowCurvesInGlobalScope).
+    bool AreToothContourCurvesVisible() const
+    {
+        return m_CurvesShown && (m_CurvesTabShown || m_CurvesShownInGlobalScope);
+    }
     /// Replaces the points of the tooth-contour curves.
     void SetToothContourCurvePoints(std::vector<ToothContourCurvePoint> points);
     /// The curve point under (x, y) (within 0.02 of the cursor, the nearest to the viewer first):
@@ -3069,7 +3075,6 @@ private:
     GeometryObject* PickNearestMesh(float x, float y, const Math::Matrix& view, float& depth);
     OpenGL::BigImageWithMatrix* m_PickedPicturePlane = nullptr;
     // ---- Tooth-contour curves and tooth spacing ----
-    bool m_ToothContourCurvesVisible = false;
     std::vector<ToothContourCurvePoint> m_ToothContourCurvePoints;
 };
 
