@@ -53,8 +53,20 @@ struct WireTooth {
     bool ownMesh = true;
 };
 
+std::vector<std::vector<WireTooth>> ThinPlates();
+
 class TeethOnWires : public SceneFixture {
 protected:
+    // The thin plates of ThinPlates as upper teeth, on a nearly straight upper wire.
+    std::vector<std::vector<WireTooth>> AddThinPlates()
+    {
+        GiveForm(scene->GetMaxillaArch(), {Point(-50, 2, 0), Point(0, 0, 0), Point(50, 2, 0)});
+        const std::vector<std::vector<WireTooth>> sides = ThinPlates();
+        for (const std::vector<WireTooth>& side : sides)
+            for (const WireTooth& wt : side)
+                AddTooth(wt);
+        return sides;
+    }
     // Gives the arch of the jaw a form of these points (arch space), the current one.
     static void GiveForm(Arches::Arch* arch, const std::vector<Point>& points)
     {
@@ -307,11 +319,7 @@ TEST_F(TeethOnWires, ResetPositionsRecomputeTheDistancesAndPlaceEachToothAtThree
     // Thin plates that never touch; every stored distance is replaced and each tooth stands at
     // 0.3 of it; the first tooth keeps its own.
     Arches::Arch* arch = scene->GetMaxillaArch();
-    GiveForm(arch, {Point(-50, 2, 0), Point(0, 0, 0), Point(50, 2, 0)});
-    const std::vector<std::vector<WireTooth>> sides = ThinPlates();
-    for (const std::vector<WireTooth>& side : sides)
-        for (const WireTooth& wt : side)
-            AddTooth(wt);
+    const std::vector<std::vector<WireTooth>> sides = AddThinPlates();
     EXPECT_TRUE(scene->UpdateTeethOnWires(true, 1, nullptr));
     const std::map<int, WirePlace> expected = Numpy(*arch, false, true, true, sides);
     ASSERT_EQ(expected.size(), 5u);
@@ -324,11 +332,7 @@ TEST_F(TeethOnWires, TheSwitchPutsTheTeethOnTheWiresWithResetPositionsInOneUndoS
 {
     // The same plates as above, put on the wires by the scene's switch instead.
     Arches::Arch* arch = scene->GetMaxillaArch();
-    GiveForm(arch, {Point(-50, 2, 0), Point(0, 0, 0), Point(50, 2, 0)});
-    const std::vector<std::vector<WireTooth>> sides = ThinPlates();
-    for (const std::vector<WireTooth>& side : sides)
-        for (const WireTooth& wt : side)
-            AddTooth(wt);
+    const std::vector<std::vector<WireTooth>> sides = AddThinPlates();
     History::HistoryManager* history = History::HistoryManager::GetInstance();
     history->ClearHistory();
     scene->SetTeethOnWires(true, nullptr);
@@ -357,11 +361,7 @@ TEST_F(TeethOnWires, TheSwitchPutsTheTeethOnTheWiresWithResetPositionsInOneUndoS
 TEST_F(TeethOnWires, UndoAndRedoOfABracketSettingsChangePutTheTeethBackOnTheirWires)
 {
     Arches::Arch* arch = scene->GetMaxillaArch();
-    GiveForm(arch, {Point(-50, 2, 0), Point(0, 0, 0), Point(50, 2, 0)});
-    const std::vector<std::vector<WireTooth>> sides = ThinPlates();
-    for (const std::vector<WireTooth>& side : sides)
-        for (const WireTooth& wt : side)
-            AddTooth(wt);
+    const std::vector<std::vector<WireTooth>> sides = AddThinPlates();
     scene->GetParameters().teethOnWiresShown = true;
     scene->UpdateTeethOnWires(false, 0, nullptr);
     const std::map<int, WirePlace> onWires = Numpy(*arch, false, false, false, sides);
