@@ -9,6 +9,8 @@
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/brackets/HistoryCommandBracketSettings.h"
 #include "tovo/math/Vector.h"
 #include "tovo/measurements/Measurement.h"
 
@@ -51,8 +53,20 @@ struct WireTooth {
     bool ownMesh = true;
 };
 
+std::vector<std::vector<WireTooth>> ThinPlates();
+
 class TeethOnWires : public SceneFixture {
 protected:
+    // The thin plates of ThinPlates as upper teeth, on a nearly straight upper wire.
+    std::vector<std::vector<WireTooth>> AddThinPlates()
+    {
+        GiveForm(scene->GetMaxillaArch(), {Point(-50, 2, 0), Point(0, 0, 0), Point(50, 2, 0)});
+        const std::vector<std::vector<WireTooth>> sides = ThinPlates();
+        for (const std::vector<WireTooth>& side : sides)
+            for (const WireTooth& wt : side)
+                AddTooth(wt);
+        return sides;
+    }
     // Gives the arch of the jaw a form of these points (arch space), the current one.
     static void GiveForm(Arches::Arch* arch, const std::vector<Point>& points)
     {
@@ -305,11 +319,7 @@ TEST_F(TeethOnWires, ResetPositionsRecomputeTheDistancesAndPlaceEachToothAtThree
     // Thin plates that never touch; every stored distance is replaced and each tooth stands at
     // 0.3 of it; the first tooth keeps its own.
     Arches::Arch* arch = scene->GetMaxillaArch();
-    GiveForm(arch, {Point(-50, 2, 0), Point(0, 0, 0), Point(50, 2, 0)});
-    const std::vector<std::vector<WireTooth>> sides = ThinPlates();
-    for (const std::vector<WireTooth>& side : sides)
-        for (const WireTooth& wt : side)
-            AddTooth(wt);
+    const std::vector<std::vector<WireTooth>> sides = AddThinPlates();
     EXPECT_TRUE(scene->UpdateTeethOnWires(true, 1, nullptr));
     const std::map<int, WirePlace> expected = Numpy(*arch, false, true, true, sides);
     ASSERT_EQ(expected.size(), 5u);
@@ -322,11 +332,7 @@ TEST_F(TeethOnWires, TheSwitchPutsTheTeethOnTheWiresWithResetPositionsInOneUndoS
 {
     // The same plates as above, put on the wires by the scene's switch instead.
     Arches::Arch* arch = scene->GetMaxillaArch();
-    GiveForm(arch, {Point(-50, 2, 0), Point(0, 0, 0), Point(50, 2, 0)});
-    const std::vector<std::vector<WireTooth>> sides = ThinPlates();
-    for (const std::vector<WireTooth>& side : sides)
-        for (const WireTooth& wt : side)
-            AddTooth(wt);
+    const std::vector<std::vector<WireTooth>> sides = AddThinPlates();
     History::HistoryManager* history = History::HistoryManager::GetInstance();
     history->ClearHistory();
     scene->SetTeethOnWires(true, nullptr);
@@ -348,6 +354,39 @@ TEST_F(TeethOnWires, TheSwitchPutsTheTeethOnTheWiresWithResetPositionsInOneUndoS
     EXPECT_FALSE(scene->GetParameters().teethOnWiresShown);
     history->Undo();
     EXPECT_TRUE(scene->GetParameters().teethOnWiresShown);
+}
+
+// A change of one tooth's bracket settings moves the teeth after it on the wire; undo and redo of
+// that change lay every tooth out again by the settings they bring back.
+TEST_F(TeethOnWires, UndoAndRedoOfABracketSettingsChangePutTheTeethBackOnTheirWires)
+{
+    Arches::Arch* arch = scene->GetMaxillaArch();
+    const std::vector<std::vector<WireTooth>> sides = AddThinPlates();
+    scene->GetParameters().teethOnWiresShown = true;
+    scene->UpdateTeethOnWires(false, 0, nullptr);
+    const std::map<int, WirePlace> onWires = Numpy(*arch, false, false, false, sides);
+    ExpectPlaced(onWires, sides);
+    History::HistoryManager* history = History::HistoryManager::GetInstance();
+    history->ClearHistory();
+
+    // Tooth 12 three millimetres farther from tooth 11, recorded for tooth 12 alone: tooth 13
+    // follows it along the straight half of the wire.
+    Brackets::BracketTooth* second = scene->GetTooth(1);
+    const Point thirdBefore = scene->GetTooth(2)->GetSettings().wirePoint.point;
+    const float distanceBefore = second->GetSettings().distanceToPrevious;
+    auto* set = new History::HistorySet();
+    set->AddCommand(new History::Brackets::HistoryCommandBracketSettings(set, second));
+    second->GetSettings().distanceToPrevious += 3.0f;
+    scene->UpdateTeethOnWires(false, 0, nullptr);
+    history->PushSet(set);
+    const Point thirdMoved = scene->GetTooth(2)->GetSettings().wirePoint.point;
+    EXPECT_NEAR((thirdMoved - thirdBefore).Length(), 3.0f, 1e-3f);
+
+    history->Undo();
+    ExpectPlaced(onWires, sides);
+    history->Redo();
+    EXPECT_NEAR(second->GetSettings().distanceToPrevious, distanceBefore + 3.0f, 1e-4f);
+    ExpectPointNear(scene->GetTooth(2)->GetSettings().wirePoint.point, thirdMoved, 1e-4f);
 }
 
 } // namespace

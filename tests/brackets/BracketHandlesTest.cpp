@@ -749,5 +749,48 @@ TEST_F(CrownBracket, CursorAngleFollowsTheRingsParametrisation)
     }
 }
 
+// The scene's hook for a tooth index: the same walk across the crown as one undo step; nothing placed on a hidden mesh or for an index without a bracket tooth.
+TEST_F(CrownBracket, UpdateToothBracketPlacesTheBracketOfTheToothIndex)
+{
+    const Vector n = Math::Normalized(Vector(0.0f, -0.3125f, 1.0f));
+    const float across = std::fabs(n.Dot(CrownContourDirection()));
+    const Point placed = CrownContourStart() + CrownContourDirection() * (1.5f / across);
+    const Point before = tooth->GetBracketPoint();
+    const float contourPosition = Settings().contourPosition;
+
+    crown->GetParameters()->visible = false;
+    scene->UpdateToothBracket(0, 1.5);
+    ExpectPointNear(tooth->GetBracketPoint(), before, 0.0f);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    crown->GetParameters()->visible = true;
+    scene->UpdateToothBracket(1, 1.5); // no bracket tooth for tooth 12
+    ExpectPointNear(tooth->GetBracketPoint(), before, 0.0f);
+    scene->UpdateToothBracket(0, 1.5);
+    ExpectPointNear(tooth->GetBracketPoint(), placed, 1e-4f);
+    EXPECT_NEAR(Settings().contourPosition, 1.5f / across, 1e-4f);
+    ASSERT_TRUE(HistoryManager::GetInstance()->CanUndo());
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Settings().contourPosition, contourPosition);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST(ToothIndexJaws, MaxillaBelowSixteenMandibleSixteenToThirtyOne)
+{
+    for (int index : {-1, 0, 15, 16, 31, 32}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(Geometry::Geometry::IsMaxillaToothIndex(index), index < 16);
+        EXPECT_EQ(Geometry::Geometry::IsMandibleToothIndex(index), index == 16 || index == 31);
+    }
+}
+
+TEST_F(CrownBracket, AreBracketsShownFollowsTheShowBracketsSwitch)
+{
+    scene->SetShowBrackets(true);
+    EXPECT_TRUE(scene->AreBracketsShown());
+    scene->SetShowBrackets(false);
+    EXPECT_FALSE(scene->AreBracketsShown());
+}
+
 } // namespace
 } // namespace Tovo::Test

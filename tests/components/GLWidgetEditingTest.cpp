@@ -158,7 +158,8 @@ TEST_F(GLWidgetEditingTest, ToothContourMenuOffersTheEntriesOfThePointKind)
 
     // Hidden curves: no menu, and the right press goes on to pick.
     EXPECT_FALSE(view->ShowToothContourMenu(distancePixel));
-    scene->SetToothContourCurvesVisible(true);
+    scene->SetShowCurves(true);
+    scene->SetShowCurvesInGlobalScope(true);
     EXPECT_FALSE(view->ShowToothContourMenu(QPoint(5, 5)));
 
     QStringList shown;
@@ -205,7 +206,8 @@ TEST_P(GLWidgetSpacingTest, DialogEditsTheToothSideWithinItsRangeAsOneUndoStep)
 {
     const SpacingCase& c = GetParam();
     scene->SetToothContourCurvePoints({{c.tooth, c.kind, Point()}});
-    scene->SetToothContourCurvesVisible(true);
+    scene->SetShowCurves(true);
+    scene->SetShowCurvesInGlobalScope(true);
     HistoryManager* history = HistoryManager::GetInstance();
     history->ClearHistory();
 
@@ -668,7 +670,8 @@ TEST_F(GLWidgetEditingTest, HoverCursorNamesWhatAPressWouldGrab)
     const QPoint arrow = PixelOf(box->GetPivot() + Vector(box->xAxisHandle) * 0.7f);
     const Point curvePoint(-8, 0, -8);
     scene->SetToothContourCurvePoints({{21 * 256, 1, curvePoint}});
-    scene->SetToothContourCurvesVisible(true);
+    scene->SetShowCurves(true);
+    scene->SetShowCurvesInGlobalScope(true);
     view->updateGL();
 
     Tovo::Test::Hover(view.get(), arrow);

@@ -451,7 +451,10 @@ TEST_F(ArchHandles, FiorelliPointsAndLinesAreHandlesWhileTheCurvesShowAndTheArch
         bool hover;
         Stored expected;
     };
-    const auto shown = [&] { scene->SetToothContourCurvesVisible(true); };
+    const auto shown = [&] {
+        scene->SetShowCurves(true);
+        scene->SetShowCurvesInGlobalScope(true);
+    };
     const Case cases[] = {
         {"upper point", shown, true, Point(0, 42, 6), false, {true, 15, 1, 2}},
         {"upper line", shown, true, Point(-7.5f, 36, 6), false, {true, 15, WholeLine, 0}},
@@ -459,6 +462,15 @@ TEST_F(ArchHandles, FiorelliPointsAndLinesAreHandlesWhileTheCurvesShowAndTheArch
         {"lower line", shown, false, Point(7.5f, 36, 0), false, {true, 16, WholeLine, 0}},
         {"hover keeps the part only", shown, true, Point(0, 42, 6), true, {true, 0, 0, 2}},
         {"curves hidden", [] {}, true, Point(0, 42, 6), false, {false, 0, 0, 0}},
+        {"curves switch alone", [&] { scene->SetShowCurves(true); }, true, Point(0, 42, 6), false, {false, 0, 0, 0}},
+        {"curves tab shown",
+         [&] {
+             scene->SetShowCurves(true);
+             scene->SetCurvesTabShown(true);
+         },
+         true, Point(0, 42, 6), false, {true, 15, 1, 2}},
+        {"shown everywhere, curves switch off", [&] { scene->SetShowCurvesInGlobalScope(true); }, true,
+         Point(0, 42, 6), false, {false, 0, 0, 0}},
         {"complete arch",
          [&] {
              shown();
@@ -477,7 +489,9 @@ TEST_F(ArchHandles, FiorelliPointsAndLinesAreHandlesWhileTheCurvesShowAndTheArch
         SCOPED_TRACE(c.name);
         c.set();
         ExpectStored(PressAndRead(OnFiorelli(c.upper, c.onCurve), c.hover), c.expected);
-        scene->SetToothContourCurvesVisible(false);
+        scene->SetShowCurves(false);
+        scene->SetCurvesTabShown(false);
+        scene->SetShowCurvesInGlobalScope(false);
         scene->SetJawsVisible(true, true);
         for (int list = 0; list < 4; ++list)
             scene->GetFiorelliArch().GetToothPoints(list).clear();
@@ -486,7 +500,8 @@ TEST_F(ArchHandles, FiorelliPointsAndLinesAreHandlesWhileTheCurvesShowAndTheArch
 
 TEST_F(ArchHandles, FiorelliDragsMoveAPointOrTheWholeCurveAsNumpyDoesInOneStep)
 {
-    scene->SetToothContourCurvesVisible(true);
+    scene->SetShowCurves(true);
+    scene->SetShowCurvesInGlobalScope(true);
     struct Case {
         const char* name;
         bool upper;
@@ -524,7 +539,8 @@ TEST_F(ArchHandles, FiorelliDragsMoveAPointOrTheWholeCurveAsNumpyDoesInOneStep)
 
 TEST_F(ArchHandles, FiorelliDragOfAHiddenJawMovesNothing)
 {
-    scene->SetToothContourCurvesVisible(true);
+    scene->SetShowCurves(true);
+    scene->SetShowCurvesInGlobalScope(true);
     const Point press = OnFiorelli(true, Point(0, 42, 6));
     ASSERT_TRUE(Press(press, false));
     scene->SetJawsVisible(false, true);

@@ -2,6 +2,8 @@
 
 #include "tests/geometry/SceneFixture.h"
 
+#include "tovo/arches/ArchCurve.h"
+#include "tovo/arches/FiorelliArch.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/geometry/ArticulatorTransform.h"
@@ -12,6 +14,7 @@
 #include "tovo/notes/RegionNote.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace Tovo::Test {
 namespace {
@@ -625,6 +628,44 @@ TEST(GeometryRegistry, MinimumToothDistanceIsTheSmallestSetupGapOfTheTooth)
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << std::hex << row.id << " source " << row.source);
         EXPECT_FLOAT_EQ(scene.GetMinimumToothDistance(row.id, row.source, 1), row.expected);
+    }
+}
+
+// Source 2: the additions of the tooth's jaw curve until the Fiorelli arch has all its tooth
+// points, then the Fiorelli arch's own; which picks the first or second addition.
+TEST(GeometryRegistry, MinimumToothDistanceFromTheArchesFollowsTheJawAndWhich)
+{
+    Scene scene;
+    constexpr int Tooth11 = 11 << 8, Tooth31 = 287 << 8, Tooth12 = 12 << 8;
+    scene.GetBracketTeeth()[0] = new Brackets::BracketTooth(&scene, 0);
+    scene.GetBracketTeeth()[16] = new Brackets::BracketTooth(&scene, 16);
+    for (auto [curve, first, second] : {std::tuple{scene.GetUpperArchCurve(), 1.0f, 2.0f},
+                                        std::tuple{scene.GetLowerArchCurve(), 3.0f, 4.0f}})
+        for (int set = 0; set < 2; ++set)
+            for (Arches::ToothSpacing& spacing : curve->GetSpacing(set)) {
+                spacing.firstAddition = first;
+                spacing.secondAddition = second;
+            }
+    struct Row {
+        int id, which;
+        float curves, fiorelli;
+    };
+    const Row rows[] = {{Tooth11, 1, 1.0f, 5.5f}, {Tooth11, 2, 2.0f, 0.0f}, {Tooth31, 1, 3.0f, 0.0f},
+                        {Tooth31, 2, 4.0f, 6.5f}, {Tooth11, 3, 0.0f, 0.0f}, {Tooth12, 1, 0.0f, 0.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.id << " which " << row.which);
+        EXPECT_FLOAT_EQ(scene.GetMinimumToothDistance(row.id, 2, row.which), row.curves);
+    }
+    Arches::FiorelliArch& fiorelli = scene.GetFiorelliArch();
+    fiorelli.SetToothExtension(Tooth11, 1, 5.5f, nullptr);
+    fiorelli.SetToothExtension(Tooth31, 2, 6.5f, nullptr);
+    for (int list = 0; list < 3; ++list)
+        fiorelli.GetToothPoints(list).push_back(Math::Point(1, 2, 3));
+    EXPECT_FLOAT_EQ(scene.GetMinimumToothDistance(Tooth11, 2, 1), 1.0f) << "one list still empty";
+    fiorelli.GetToothPoints(3).push_back(Math::Point(1, 2, 3));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.id << " which " << row.which << " Fiorelli");
+        EXPECT_FLOAT_EQ(scene.GetMinimumToothDistance(row.id, 2, row.which), row.fiorelli);
     }
 }
 

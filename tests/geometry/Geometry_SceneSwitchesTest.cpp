@@ -341,5 +341,15 @@ TEST_F(SceneSwitches, JawFlagsDecideWhichMeshesANewGroupMayTake)
     EXPECT_FALSE(scene->UsableForNewGroup(nullptr, true, true));
 }
 
+TEST(SceneSegmentationStage, OnlyStageFiveIsAFinishedSegmentation)
+{
+    Geometry::Geometry scene;
+    for (int stage : {0, 2, 3, 4, 5}) {
+        SCOPED_TRACE(stage);
+        scene.SetSegmentationStage(stage, nullptr);
+        EXPECT_EQ(scene.IsSegmentationFinished(), stage == 5);
+    }
+}
+
 } // namespace
 } // namespace Tovo::Test

@@ -7,6 +7,8 @@ reader from scene_chunks.py.
                                     order; exit 1 on a malformed chunk
   arch_chunks.py write KIND FILE    KIND: edge-cases (one scene of short and odd chunks)
 
+Point-to-point measurements (0x410 free, 0x440 under a tooth-measurement kind) are decoded too.
+
 Byte forms: flag 1 byte, point 3 f32, point record 3 f32 + 2 i32, study string u32 n + n u32.
 """
 import json
@@ -82,6 +84,13 @@ def dump(path):
             value = bracket(p)
         elif cid == 0x1800:
             value = p.take('3I')
+        elif cid in (0x410, 0x440):
+            kind = p.take('i') if cid == 0x440 else None
+            value = {'kind': kind, 'name': p.text(),
+                     'points': [[p.take('3f'), p.take('i'), p.take('i'), p.take('B')] for _ in range(2)],
+                     'visible': p.take('B'), 'cleared': p.take('B'), 'color': p.take('I')}
+            if cid == 0x410:
+                value['anchor'] = p.take('3f')
         else:
             continue
         if p.left() != 0:

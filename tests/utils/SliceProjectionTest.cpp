@@ -59,6 +59,30 @@ TEST(SliceProjection, WorldToSliceKeepsTheTwoInPlaneComponents)
     }
 }
 
+// A slice movement taken back to 3D and projected again gives the same movement, and moves
+// nothing along the slice's normal.
+TEST(SliceProjection, SliceDeltaTo3DUndoesTheProjectionOfAMovement)
+{
+    struct Case {
+        Vector u, v, normal;
+    };
+    const Point start(3, -4, 5);
+    for (const Case& c : {Case{Vector(0, 1, 0), Vector(0, 0, 1), Vector(1, 0, 0)},
+                          Case{Vector(0, 0, -1), Vector(1, 0, 0), Vector(0, 1, 0)},
+                          Case{Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)},
+                          Case{Vector(0, -1, 0), Vector(-1, 0, 0), Vector(0, 0, 1)}}) {
+        SCOPED_TRACE(testing::Message() << c.normal.x << c.normal.y << c.normal.z);
+        const Point delta = SliceDeltaTo3D(7.5f, -2.0f, 1.5f, 1.0f, c.u, c.v);
+        EXPECT_FLOAT_EQ(delta.x * c.normal.x + delta.y * c.normal.y + delta.z * c.normal.z, 0.0f);
+        const Point before = WorldToSlice(start, Matrix(), 1.0f, c.normal);
+        const Point after =
+            WorldToSlice(Point(start.x + delta.x, start.y + delta.y, start.z + delta.z), Matrix(), 1.0f, c.normal);
+        EXPECT_FLOAT_EQ(after.x - before.x, 6.0f);
+        EXPECT_FLOAT_EQ(after.y - before.y, -3.0f);
+    }
+    ExpectPoint(SliceDeltaTo3D(1, 1, 1, 1, Vector(1, 0, 0), Vector(0, 0, 1)), 0, 0, 0);
+}
+
 TEST(SliceProjection, VolumePointsAreFlippedBeforeProjection)
 {
     const Matrix identity;

@@ -696,7 +696,9 @@ public:
     /// The cephalometry of the picture at the current picture index; null when out of range.
     Cephalometry::Cephalometry* GetCurrentImageCephalometry() const;
     /// Minimum tooth distance of a tooth mesh for the "Set minimum tooth distance" dialog:
-    /// source 1 from the virtual set-up's contacts, other sources 0.
+    /// source 1 from the virtual set-up's contacts; source 2 the first (which 1) or second
+    /// (which 2) addition of the Fiorelli arch when complete, else of the tooth's jaw curve;
+    /// other sources 0.
     float GetMinimumToothDistance(int objectId, int source, int which) const;
     /// The text naming the current item and the current implant with its body sizes; the
     /// translated "None" when there is neither.
@@ -712,6 +714,8 @@ public:
     int GetContourView() const;
     /// The tooth-segmentation stage (0, 2..5; 5 finished).
     int GetSegmentationStage() const;
+    /// Whether the tooth segmentation is finished (stage 5).
+    bool IsSegmentationFinished() const { return m_Parameters.segmentationStage == 5; }
     /// Whether the teeth segmentation has run.
     bool IsTeethSegmented() const;
     /// The set-up step shown again when the set-up tab returns.
@@ -1133,6 +1137,16 @@ public:
     Measurements::Measurement* GetToothMeasurement(int kind);
     /// The same as GetToothMeasurement.
     Measurements::Measurement* GetToothMeasurementAt(int kind);
+    /// Tooth indices 0-15 are the upper jaw's (any index below 16).
+    static bool IsMaxillaToothIndex(int index) { return index < 16; }
+    /// Tooth indices 16-31 are the lower jaw's.
+    static bool IsMandibleToothIndex(int index) { return index >= 16 && index <= 31; }
+    /// Whether the brackets are shown (the parameter block's show-brackets flag).
+    bool AreBracketsShown() const { return m_Parameters.showBrackets; }
+    /// Places the bracket of tooth index again at distance (mm) from its contour's start as its
+    /// own undo step, when the tooth's mesh is visible and a bracket tooth is stored for the
+    /// index; then UpdateState, UpdateDrawing and StateModified. Nothing without the mesh.
+    void UpdateToothBracket(int toothIndex, double distance);
     /// Binds the two points of each two-point tooth measurement that exists (tooth pairs, PAR
     /// segments, arch widths) to the meshes of its two teeth, recorded into set, else pushed as
     /// one undo step. No measurement is created here.
@@ -2631,9 +2645,13 @@ public:
         int kind = 0;
         Math::Point position;
     };
-    /// Whether the tooth-contour curves are shown (off at first).
-    bool AreToothContourCurvesVisible() const { return m_ToothContourCurvesVisible; }
-    void SetToothContourCurvesVisible(bool visible) { m_ToothContourCurvesVisible = visible; }
+    /// Whether the tooth-contour curves are shown: the curves switch (SetShowCurves) is on and the
+    /// curves tab is shown (SetCurvesTabShown) or the curves are shown everywhere
+    /// (SetShowCurvesInGlobalScope).
+    bool AreToothContourCurvesVisible() const
+    {
+        return m_CurvesShown && (m_CurvesTabShown || m_CurvesShownInGlobalScope);
+    }
     /// Replaces the points of the tooth-contour curves.
     void SetToothContourCurvePoints(std::vector<ToothContourCurvePoint> points);
     /// The curve point under (x, y) (within 0.02 of the cursor, the nearest to the viewer first):
@@ -3062,7 +3080,6 @@ private:
     GeometryObject* PickNearestMesh(float x, float y, const Math::Matrix& view, float& depth);
     OpenGL::BigImageWithMatrix* m_PickedPicturePlane = nullptr;
     // ---- Tooth-contour curves and tooth spacing ----
-    bool m_ToothContourCurvesVisible = false;
     std::vector<ToothContourCurvePoint> m_ToothContourCurvePoints;
 };
 

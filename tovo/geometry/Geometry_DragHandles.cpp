@@ -314,7 +314,7 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, int wi
             return grabHandle(note);
     Math::Matrix pick = view;
     pick.Multiply(m_Parameters.sceneMatrix);
-    if (m_ToothContourCurvesVisible && (IsMaxillaVisible() || IsMandibleVisible()) && !m_FiorelliArch.IsComplete())
+    if (AreToothContourCurvesVisible() && (IsMaxillaVisible() || IsMandibleVisible()) && !m_FiorelliArch.IsComplete())
         if (const Handle point = ArchPointUnderCursor(*this, x, y, pick, true); point.kind)
             return grabHandle(point);
     if (m_ArchesTabShown || (m_ArchEditing && m_OrthodonticEditing))

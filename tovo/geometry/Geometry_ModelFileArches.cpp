@@ -294,6 +294,9 @@ bool Geometry::LoadTOVOLabBracketsReferencePoints(std::istream& stream, std::int
         }
         tooth.SetAxisComputed(true);
     }
+    // The axes are complete now: the tooth widths and the midline between teeth 11 and 41.
+    CreateToothAxisMeasurements();
+    CreateMidlineMeasurement();
     return true;
 }
 

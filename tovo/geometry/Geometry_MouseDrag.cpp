@@ -144,7 +144,7 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
             Arches::Arch* arch = upper ? static_cast<Arches::Arch*>(m_MaxillaArch) : m_MandibleArch;
             if (arch)
                 arch->Move(m_Drag.index, jawDelta, first);
-        } else if (m_ToothContourCurvesVisible) {
+        } else if (AreToothContourCurvesVisible()) {
             m_FiorelliArch.MovePoint(upper, m_Drag.index, jawDelta, first);
         }
         return;

@@ -107,7 +107,7 @@ bool Geometry::IsInOcclusionPair(GeometryObject* object, bool excludeGingiva)
     Moveable* outermost = GetOutermostItem(object);
     if (outermost && !outermost->IsVisible())
         return false;
-    if (excludeGingiva && m_Parameters.segmentationStage == 5) {
+    if (excludeGingiva && IsSegmentationFinished()) {
         const int id = object->GetObjectId();
         if (GeometryObjectTypes::IsMaxillaGingivaId(id) || GeometryObjectTypes::IsMandibleGingivaId(id))
             return false;

@@ -3,6 +3,8 @@
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/arches/ArchCurve.h"
+#include "tovo/arches/FiorelliArch.h"
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/ArticulatorTransform.h"
@@ -748,8 +750,17 @@ Cephalometry::Cephalometry* Geometry::GetCurrentImageCephalometry() const
 }
 
 // ----------------------------------------------------------------------------------------------
-float Geometry::GetMinimumToothDistance(int objectId, int source, int /*which*/) const
+float Geometry::GetMinimumToothDistance(int objectId, int source, int which) const
 {
+    if (source == 2) {
+        // The extension the arches give the tooth: the Fiorelli arch once all its tooth points
+        // are laid, else the arch curve of the tooth's jaw.
+        if (m_FiorelliArch.IsComplete())
+            return m_FiorelliArch.GetToothExtension(objectId, which);
+        const Arches::ArchCurve* curve =
+            GeometryObjectTypes::IsMaxillaId(objectId) ? GetUpperArchCurve() : GetLowerArchCurve();
+        return curve ? curve->GetToothExtension(objectId, which) : 0.0f;
+    }
     if (source != 1)
         return 0.0f;
     // The smallest gap the set-up keeps between this tooth and a neighbour.

@@ -126,7 +126,7 @@ std::set<int> Geometry::GetOverlappingJawObjects(int objectId)
         const bool isLower = key >= 0x10000u && key <= 0x1FF00u;
         if ((!isUpper && !isLower) || !object->IsVisible())
             continue;
-        if (m_Parameters.segmentationStage == 5
+        if (IsSegmentationFinished()
             && (isUpper ? GeometryObjectTypes::IsMaxillaGingivaId(id) : GeometryObjectTypes::IsMandibleGingivaId(id)))
             continue;
         Moveable* outermost = GetOutermostItem(object);

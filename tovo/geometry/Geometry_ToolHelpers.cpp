@@ -120,7 +120,7 @@ bool Geometry::ApplySectionClipPlanes(int objectId)
         // show their insides.
         if (!GeometryObjectTypes::IsJawObjectId(objectId))
             return false;
-        if (GetSegmentationStage() == 5 && !GeometryObjectTypes::IsToothId(objectId))
+        if (IsSegmentationFinished() && !GeometryObjectTypes::IsToothId(objectId))
             return false;
         glDisable(GL_CULL_FACE);
         glEnable(GL_LIGHT1);

@@ -5,6 +5,7 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/brackets/BracketTooth.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/geometry/HistoryCommandGeometry.h"
@@ -377,6 +378,21 @@ void Geometry::CheckTeethAxes()
         if (!plane.IsInFront(tooth->GetMeasurementPoint(0).point, tolerance))
             tooth->SwapFirstMeasurementPoints();
     }
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::UpdateToothBracket(int toothIndex, double distance)
+{
+    GeometryObject* mesh = toothIndex < 0 ? nullptr : GetObjectOfTooth(static_cast<unsigned>(toothIndex));
+    if (!mesh)
+        return;
+    if (mesh->IsVisible()) {
+        if (Brackets::BracketTooth* tooth = GetTooth(toothIndex))
+            tooth->UpdateBracket(mesh, distance, true, nullptr);
+    }
+    UpdateState();
+    UpdateDrawing();
+    StateModified();
 }
 
 } // namespace Tovo::Geometry

@@ -37,7 +37,7 @@ void Geometry::CheckContourCurvePick(float x, float y, const Math::Matrix& view,
 {
     id = -1;
     kind = 0;
-    if (!m_ToothContourCurvesVisible)
+    if (!AreToothContourCurvesVisible())
         return;
     Math::Matrix toScreen = view;
     toScreen.Multiply(m_Parameters.sceneMatrix);

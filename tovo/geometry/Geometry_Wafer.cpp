@@ -326,7 +326,7 @@ bool Geometry::CalculateWafer()
     WaferSideData upperSide, lowerSide;
     WaferSideData& lowerTarget = solidForm ? lowerSide : upperSide;
     const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag | ArticulatorTransform::RegistrationFlag);
-    const bool segmented = m_Parameters.segmentationStage == 5;
+    const bool segmented = IsSegmentationFinished();
     for (GeometryObject* object : m_Objects) {
         Advance(progress, step);
         const int id = object->GetObjectId();

@@ -400,7 +400,7 @@ void Study::FinishLoad()
     }
     scene->CheckCurrentItem(nullptr);
     scene->SaveObjectsVisibility();
-    if (scene->GetSegmentationStage() == 5) {
+    if (scene->IsSegmentationFinished()) {
         History::HistorySet scratch;
         scene->InitToothMeasurementObjects(&scratch);
     }

@@ -52,4 +52,16 @@ Point VolumeToSliceByAxes(float x, float y, float z, const Matrix& matrix, float
     return VolumeToSlice(x, y, z, matrix, scale, AbsCross(u, v));
 }
 
+Point SliceDeltaTo3D(float a1, float b1, float a2, float b2, const Vector& u, const Vector& v)
+{
+    const Vector normal = AbsCross(u, v);
+    const float da = a1 - a2;
+    const float db = b1 - b2;
+    if (normal.x > 0.5f)
+        return Point(0.0f, da, db);
+    if (normal.y > 0.5f)
+        return Point(da, 0.0f, db);
+    return Point(da, db, 0.0f);
+}
+
 } // namespace Tovo::Utils

@@ -39,4 +39,10 @@ Tovo::Math::Point VolumeToSliceByAxes(float x, float y, float z, const Tovo::Mat
                                       float scale, const Tovo::Math::Vector& u,
                                       const Tovo::Math::Vector& v);
 
+/// A movement in the slice from (a2, b2) to (a1, b1) as a 3D displacement, with the normal
+/// n = AbsCross(u, v), da = a1 - a2 and db = b1 - b2: (0, da, db) when n.x > 0.5, else
+/// (da, 0, db) when n.y > 0.5, else (da, db, 0).
+Tovo::Math::Point SliceDeltaTo3D(float a1, float b1, float a2, float b2, const Tovo::Math::Vector& u,
+                                 const Tovo::Math::Vector& v);
+
 } // namespace Tovo::Utils

@@ -4,6 +4,7 @@
 // (tests/studies/arch_chunks.py), loaded back and saved again alike.
 #include "tests/geometry/exporters/ExportersTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/arches/ArchCurve.h"
 #include "tovo/arches/ArchMandible.h"
 #include "tovo/arches/ArchMaxilla.h"
@@ -277,6 +278,9 @@ TEST_F(ModelFileArchesTest, BracketChunkEdgeCases)
 
 TEST_F(ModelFileArchesTest, LoadedArchesAndBracketsTravelThroughAStudyAlike)
 {
+    bool& frontMeasurement = ApplicationSettings::Settings::Instance().DoFrontMeasurement;
+    const bool savedFront = frontMeasurement;
+    frontMeasurement = true;
     std::wstring firstPath;
     QJsonObject firstDump;
     {
@@ -325,6 +329,32 @@ TEST_F(ModelFileArchesTest, LoadedArchesAndBracketsTravelThroughAStudyAlike)
     EXPECT_EQ(tooth7["axis_computed"].toInt(), 1);
     EXPECT_DOUBLE_EQ(tooth7["reference"].toArray().at(2).toArray().at(0).toArray().at(0).toDouble(), -12.0);
     EXPECT_EQ(first["1800"].toArray().size(), 32);
+    // Every tooth's width runs between its axis points, file (p, 14, 0) and (p, 15, 0) turned to
+    // (-14, p, 0) and (-15, p, 0): 1 mm, kind 76 + p; the midline from tooth 11 (position 0) to
+    // tooth 41 (position 24) is 24 mm.
+    auto expectPoint = [](const QJsonValue& record, double x, double y) {
+        const QJsonArray point = record.toArray().at(0).toArray();
+        EXPECT_DOUBLE_EQ(point.at(0).toDouble(), x);
+        EXPECT_DOUBLE_EQ(point.at(1).toDouble(), y);
+        EXPECT_DOUBLE_EQ(point.at(2).toDouble(), 0.0);
+        EXPECT_EQ(record.toArray().at(1).toInt(), ObjectId(1, 41));
+        EXPECT_EQ(record.toArray().at(3).toInt(), 1) << "set";
+    };
+    const QJsonArray widths = first["440"].toArray();
+    ASSERT_EQ(widths.size(), 32);
+    for (int p = 0; p < 32; ++p) {
+        SCOPED_TRACE(p);
+        const QJsonObject width = widths.at(p).toObject();
+        EXPECT_EQ(width["kind"].toInt(), 76 + p);
+        EXPECT_EQ(width["visible"].toInt(), 1);
+        expectPoint(width["points"].toArray().at(0), -14, p);
+        expectPoint(width["points"].toArray().at(1), -15, p);
+    }
+    const QJsonArray free = first["410"].toArray();
+    ASSERT_EQ(free.size(), 1);
+    EXPECT_EQ(free.at(0).toObject()["name"].toString(), "11-41");
+    expectPoint(free.at(0).toObject()["points"].toArray().at(0), -14, 0);
+    expectPoint(free.at(0).toObject()["points"].toArray().at(1), -14, 24);
 
     // Loaded back and saved again, the chunks come out the same.
     std::wstring secondPath;
@@ -338,6 +368,7 @@ TEST_F(ModelFileArchesTest, LoadedArchesAndBracketsTravelThroughAStudyAlike)
         History::HistoryManager::GetInstance()->ClearHistory();
     }
     EXPECT_EQ(Dump(secondPath)["scenes"].toArray().at(0), firstDump["scenes"].toArray().at(0));
+    frontMeasurement = savedFront;
 }
 
 } // namespace

@@ -35,7 +35,7 @@ void ContourTabWidget::RunSegmentationChoice(Studies::Study* study, History::His
         m_ChoiceAsked = true;
         return;
     }
-    if (scene->GetSegmentationStage() == 5 || scene->GetContourView() > 0)
+    if (scene->IsSegmentationFinished() || scene->GetContourView() > 0)
         return;
     scene->AnalyseModel();
     History::HistorySet* target = set ? set : new History::HistorySet();

@@ -57,7 +57,11 @@ void HistoryCommandBracketSettings::Swap()
 
 void HistoryCommandBracketSettings::EndUpdate()
 {
-    EndHistoryUpdateAndRefresh(tooth ? tooth->GetOwner() : nullptr);
+    Tovo::Geometry::Geometry* scene = tooth ? tooth->GetOwner() : nullptr;
+    // The other teeth stand on the wires by this tooth's settings: lay them out again.
+    if (scene && scene->GetParameters().teethOnWiresShown)
+        scene->UpdateTeethOnWires(false, 0, nullptr);
+    EndHistoryUpdateAndRefresh(scene);
 }
 
 void HistoryCommandBracketSettings::Release()

@@ -25,7 +25,8 @@ public:
     void BeginUpdate() override;
     /// Exchanges the kept values with the tooth's.
     void Swap() override;
-    /// Lowers the counter, then UpdateState and UpdateGeometry of the scene.
+    /// With the teeth shown on the wires, lays them out again (unrecorded); then lowers the
+    /// counter and sends UpdateState and UpdateGeometry of the scene.
     void EndUpdate() override;
     /// Nothing: the scene owns the tooth.
     void Release() override;
