@@ -737,6 +737,54 @@ TEST(DICOMLayoutPlanning, SectionsFollowTheSelectedImplantAndToothPosition)
     history->ClearHistory();
 }
 
+// A tooth position chosen on the panoramic layout's axial slice turns the main section about the
+// vertical so that the DICOM layout's sagittal slice stands across the curve at the tooth's mark
+// (the mark's normal lies in it), one undo step with the current cross-section at the mark.
+TEST(PanoramicLayoutTooth, TheMainSectionStandsAcrossTheCurveAtTheChosenTooth)
+{
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    history->ClearHistory();
+    Tovo::Studies::Study study(true);
+    Tovo::Test::MakePhantom(study.GetLayerContainer(), 60, 50, 40, 0.5f, 0.5f, 0.5f);
+    Tovo::Components::PanoramicViewWidget layout;
+    layout.resize(900, 700);
+    layout.SetStudy(&study);
+    Tovo::Components::DICOMViewWidget dicom;
+    dicom.resize(900, 700);
+    dicom.SetStudy(&study);
+    layout.StartPanoramicCurve(1);
+    Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
+    const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
+    ASSERT_EQ(p.m_Curves.m_vecToothMarks[1].size(), 16u);
+    history->ClearHistory();
+    const Point anglesBefore = p.GetSection(false).m_Angles;
+
+    // Marks of both halves of the arch and of its front and back: the curve's normal there runs
+    // at different angles to the jaw's axes, on both sides of the front-back axis.
+    for (int index : {0, 2, 5, 7, 9, 13}) {
+        const Tovo::Layers::ToothMark mark = p.m_Curves.m_vecToothMarks[1][static_cast<std::size_t>(index)];
+        SCOPED_TRACE("tooth " + std::to_string(mark.m_nKey));
+        layout.ToothPositionSelectedSlot(mark.m_nKey);
+        Tovo::Components::SliceContext sagittal, axial;
+        dicom.GetSagittalView()->GetSliceFrame(sagittal);
+        dicom.GetAxialView()->GetSliceFrame(axial);
+        const Tovo::Math::Vector across = Tovo::Math::Normalized(Tovo::Math::Vector(sagittal.plane.normal));
+        EXPECT_NEAR(across.Dot(Tovo::Math::Normalized(mark.m_Normal)), 0.0f, 1e-3f) << "the slice does not cross the curve";
+        EXPECT_NEAR(across.z, 0.0f, 1e-3f) << "the slice leans";
+        EXPECT_NEAR(std::fabs(Tovo::Math::Vector(axial.plane.normal).z), 1.0f, 1e-3f) << "the axial slice tilted";
+        EXPECT_EQ(p.m_nCurrentSlice, static_cast<int>(mark.m_fPosition / p.m_fSliceStep));
+    }
+    // Each choice is one undo step.
+    for (int step = 0; step < 6; ++step) {
+        ASSERT_TRUE(history->CanUndo());
+        history->Undo();
+    }
+    Tovo::Test::ExpectPointNear(p.GetSection(false).m_Angles, anglesBefore, 1e-4f);
+    layout.SetStudy(nullptr);
+    dicom.SetStudy(nullptr);
+    history->ClearHistory();
+}
+
 // A wheel notch on the panoramic image before it was first fitted (a study open, no curve yet,
 // or the zoom just reset) leaves a zoom that the first picture of the curve fits: the zoom stays
 // a finite positive number whatever comes first.
