@@ -58,12 +58,16 @@ std::function<void(QWidget*)> Choose(const QString& entry)
     };
 }
 
-/// How many pixels of the picture have the red or the yellow of the coronal slice's cross lines.
+/// How many pixels of the picture's edges (where the cross lines run out, and the outlines of the
+/// jaw never reach) have the red or the yellow of the coronal slice's cross lines.
 int CrossLinePixels(const QImage& shown)
 {
+    const int edge = 12;
     int count = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
+            if (x >= edge && y >= edge && x < shown.width() - edge && y < shown.height() - edge)
+                continue;
             const QRgb c = shown.pixel(x, y);
             const bool red = qRed(c) > 230 && qGreen(c) < 100 && qBlue(c) < 100;
             const bool yellow = qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) < 100;
@@ -274,7 +278,8 @@ TEST_F(MainWindowPanoramicCurve, AStudyWithACurveOpensEditingItWithTheViewOntoIt
     ASSERT_FALSE(HasFatalFailure());
     DICOMWidget* coronal = dicom->GetCoronalView();
     const QImage coronalBefore = SettledOnScreen(coronal);
-    ASSERT_GT(CrossLinePixels(coronalBefore), 100) << "the coronal slice shows no cross lines to begin with";
+    coronalBefore.save(Shots() + "coronal-before-reopening.png");
+    ASSERT_GT(CrossLinePixels(coronalBefore), 20) << "the coronal slice shows no cross lines to begin with";
 
     QTemporaryDir dir;
     const QString saved = dir.filePath("curve.t3s");
