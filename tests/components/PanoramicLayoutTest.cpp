@@ -57,6 +57,7 @@
 
 namespace {
 
+using Tovo::Components::GLWidget;
 using Tovo::Components::PanoramicViewWidget;
 using Tovo::Math::Point;
 
@@ -734,6 +735,115 @@ TEST(DICOMLayoutPlanning, SectionsFollowTheSelectedImplantAndToothPosition)
     Tovo::Test::ExpectPointNear(p.GetSection(false).m_Center, mark.m_Point, 1e-3f);
     EXPECT_EQ(p.m_nCurrentSlice, static_cast<int>(mark.m_fPosition / p.m_fSliceStep));
     layout.SetStudy(nullptr);
+    history->ClearHistory();
+}
+
+// A study shown with a current implant: the slices go through the implant, and when its jaw's
+// panoramic curve has points the axial slice edits that curve and the 3D view looks onto that
+// jaw (from below onto the maxilla, from above onto the mandible) with the outline instead of
+// the volume; none of it is an undo step. Without points on the implant's curve nothing is
+// edited, even when the other jaw's curve has some.
+TEST(DICOMLayoutPlanning, AStudyIsShownThroughItsImplantOnItsJawsCurve)
+{
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    const struct {
+        int tooth;
+        int curveWithPoints;
+        int editedChoice; // 0 none, 1 maxilla, 2 mandible
+        int fixedView;
+    } cases[] = {{21, 0, 1, 5}, {36, 1, 2, 4}, {36, 0, 0, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("tooth " + std::to_string(c.tooth) + ", points on curve " + std::to_string(c.curveWithPoints));
+        history->ClearHistory();
+        Tovo::Studies::Study study(true);
+        Tovo::Test::MakePhantom(study.GetLayerContainer(), 60, 50, 40, 0.5f, 0.5f, 0.5f);
+        Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+        scene->GetParameters().sceneMatrix.SetIdentity();
+        scene->UseImplantsTab(true);
+        Tovo::Implants::ImplantSettings entry;
+        entry.GetLayer(0)->SetHeights({10.0});
+        entry.GetLayer(0)->SetRadii({2.0, 1.5});
+        Tovo::Math::Matrix placement;
+        placement.Translate(2.0f, -3.0f, 1.0f);
+        ASSERT_TRUE(scene->CreateImplant(&entry, placement));
+        Tovo::Implants::Implant* implant = scene->GetImplants().back();
+        implant->GetImplantParameters().toothNumber = c.tooth;
+        ASSERT_EQ(scene->GetCurrentImplant(), implant);
+
+        Tovo::Components::DICOMViewWidget layout;
+        layout.resize(900, 700);
+        layout.SetStudy(&study);
+        layout.StartPanoramicCurve(c.curveWithPoints);
+        layout.StopPanoramicCurve();
+        layout.SetStudy(nullptr);
+        history->ClearHistory();
+
+        layout.SetStudy(&study);
+        EXPECT_FALSE(history->CanUndo());
+        const Point body = implant->GetBoundingBox().GetCenter().Transform(scene->GetItemMatrix(implant));
+        Tovo::Test::ExpectPointNear(study.GetLayerContainer().GetParameters().GetSection(false).m_Center, body, 1e-3f);
+        EXPECT_EQ(layout.GetAxialView()->GetPanoramicCurveChoice(), c.editedChoice);
+        EXPECT_EQ(layout.IsPanoramicCurveEdited(), c.editedChoice != 0);
+        GLWidget* view = layout.GetGLView();
+        EXPECT_EQ(layout.IsVolumeShown(view), c.editedChoice == 0);
+        EXPECT_EQ(layout.GetCoronalView()->AreButtonsShown(), c.editedChoice == 0);
+        if (c.fixedView >= 0) {
+            const Tovo::Math::Matrix expected = GLWidget::FixedViewRotation(c.fixedView, 0.0f);
+            const Tovo::Math::Matrix& shown = view->GetCameraState().rotation;
+            for (int k = 0; k < 16; ++k)
+                EXPECT_NEAR(shown.m[k], expected.m[k], 1e-5) << "element " << k;
+            EXPECT_TRUE(layout.IsOutlineShown(view));
+        }
+        layout.SetStudy(nullptr);
+    }
+    history->ClearHistory();
+}
+
+// A tooth position chosen on the panoramic layout's axial slice turns the main section about the
+// vertical so that the DICOM layout's sagittal slice stands across the curve at the tooth's mark
+// (the mark's normal lies in it), one undo step with the current cross-section at the mark.
+TEST(PanoramicLayoutTooth, TheMainSectionStandsAcrossTheCurveAtTheChosenTooth)
+{
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    history->ClearHistory();
+    Tovo::Studies::Study study(true);
+    Tovo::Test::MakePhantom(study.GetLayerContainer(), 60, 50, 40, 0.5f, 0.5f, 0.5f);
+    Tovo::Components::PanoramicViewWidget layout;
+    layout.resize(900, 700);
+    layout.SetStudy(&study);
+    Tovo::Components::DICOMViewWidget dicom;
+    dicom.resize(900, 700);
+    dicom.SetStudy(&study);
+    layout.StartPanoramicCurve(1);
+    Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
+    const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
+    ASSERT_EQ(p.m_Curves.m_vecToothMarks[1].size(), 16u);
+    history->ClearHistory();
+    const Point anglesBefore = p.GetSection(false).m_Angles;
+
+    // Marks of both halves of the arch and of its front and back: the curve's normal there runs
+    // at different angles to the jaw's axes, on both sides of the front-back axis.
+    for (int index : {0, 2, 5, 7, 9, 13}) {
+        const Tovo::Layers::ToothMark mark = p.m_Curves.m_vecToothMarks[1][static_cast<std::size_t>(index)];
+        SCOPED_TRACE("tooth " + std::to_string(mark.m_nKey));
+        layout.ToothPositionSelectedSlot(mark.m_nKey);
+        Tovo::Components::SliceContext sagittal, axial;
+        dicom.GetSagittalView()->GetSliceFrame(sagittal);
+        dicom.GetAxialView()->GetSliceFrame(axial);
+        const Tovo::Math::Vector across = Tovo::Math::Normalized(Tovo::Math::Vector(sagittal.plane.normal));
+        EXPECT_NEAR(across.Dot(Tovo::Math::Normalized(mark.m_Normal)), 0.0f, 1e-3f) << "the slice does not cross the curve";
+        EXPECT_NEAR(across.z, 0.0f, 1e-3f) << "the slice leans";
+        EXPECT_NEAR(std::fabs(Tovo::Math::Vector(axial.plane.normal).z), 1.0f, 1e-3f) << "the axial slice tilted";
+        EXPECT_EQ(p.m_nCurrentSlice, static_cast<int>(mark.m_fPosition / p.m_fSliceStep));
+    }
+    // Each choice is one undo step.
+    for (int step = 0; step < 6; ++step) {
+        ASSERT_TRUE(history->CanUndo());
+        history->Undo();
+    }
+    Tovo::Test::ExpectPointNear(p.GetSection(false).m_Angles, anglesBefore, 1e-4f);
+    layout.SetStudy(nullptr);
+    dicom.SetStudy(nullptr);
     history->ClearHistory();
 }
 

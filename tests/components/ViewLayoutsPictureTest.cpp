@@ -12,6 +12,7 @@
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/OneViewWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/SuperimpositionViewWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -155,6 +156,44 @@ int CountDominant(const QImage& frame, bool red)
             count += (red ? qRed(p) - qBlue(p) : qBlue(p) - qRed(p)) > 60;
         }
     return count;
+}
+
+// The DICOM report's page draws the panoramic layout's 3D view at the page's true scale: the
+// arch, 60 mm wide, spans 60 mm of the printed page seen from the front, whatever zoom the view
+// had on the screen; the zoom is one undo step.
+TEST_F(ViewLayoutsPicture, PanoramicPagePrintsThe3DViewAtTrueScale)
+{
+    Tovo::Components::PanoramicViewWidget layout;
+    Show(layout, 1000, 800);
+    ASSERT_FALSE(HasFatalFailure());
+    layout.SetShowVolume(false);
+    GLWidget* view = layout.GetGLView();
+    view->SetZoom(1.6f);
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    const unsigned dpi = 60;
+    QImage page;
+    ASSERT_TRUE(layout.SliceScreenShot(page, 8.27f, 11.69f, dpi));
+    page.save(PictureFolder() + "/panoramic-page.png");
+    const int halfW = static_cast<int>(dpi * 8.27f * 0.5f), halfH = static_cast<int>(dpi * 11.69f * 0.5f);
+    const QImage cell = page.copy(page.width() - halfW, 0, halfW, halfH);
+    // The columns in which the arch (red or blue against the grey background) is drawn.
+    const QRgb background = cell.pixel(2, 2);
+    int left = cell.width(), right = -1;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x) {
+            const QRgb p = cell.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                    std::abs(qBlue(p) - qBlue(background)) > 90) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    const double expected = 60.0 * dpi / 25.4;
+    EXPECT_NEAR(right - left + 1, expected, expected * 0.08) << "the arch is not printed at true scale";
+    ASSERT_TRUE(Tovo::History::HistoryManager::GetInstance()->CanUndo());
+    Tovo::History::HistoryManager::GetInstance()->Undo();
+    EXPECT_FLOAT_EQ(view->GetCameraState().zoom, 1.6f);
+    layout.SetStudy(nullptr);
 }
 
 TEST_F(ViewLayoutsPicture, FourViewPictureComposesTheGridAtTheAskedSize)

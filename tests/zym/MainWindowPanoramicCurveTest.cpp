@@ -14,6 +14,7 @@
 #include "tests/zym/ViewFrame.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
+#include "tovo/components/GLWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/PanoramicWidget.h"
 #include "tovo/history/HistoryManager.h"
@@ -22,9 +23,11 @@
 #include "tovo/studies/Study.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -53,6 +56,24 @@ std::function<void(QWidget*)> Choose(const QString& entry)
         dialog->setTextValue(entry);
         dialog->accept();
     };
+}
+
+/// How many pixels of the picture's edges (where the cross lines run out, and the outlines of the
+/// jaw never reach) have the red or the yellow of the coronal slice's cross lines.
+int CrossLinePixels(const QImage& shown)
+{
+    const int edge = 12;
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            if (x >= edge && y >= edge && x < shown.width() - edge && y < shown.height() - edge)
+                continue;
+            const QRgb c = shown.pixel(x, y);
+            const bool red = qRed(c) > 230 && qGreen(c) < 100 && qBlue(c) < 100;
+            const bool yellow = qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) < 100;
+            count += red || yellow ? 1 : 0;
+        }
+    return count;
 }
 
 /// Whether the pixel is the green of the curve's control points.
@@ -245,6 +266,77 @@ TEST_F(MainWindowPanoramicCurve, TheCurvesSliceNumbersDoNotCoverTheToothNumbers)
     ClickToolButton(window, "Panoramic view");
     ASSERT_EQ(window.CurrentView(), panoramic);
     expectApart(panoramic->GetAxialView(), QStringLiteral("panoramic-axial-labels.png"));
+}
+
+// A study saved with the mandible's curve opens with that curve edited on the DICOM layout's axial
+// slice, the coronal and sagittal slices without their ruler and cross lines, and the 3D view
+// looking down onto the lower jaw with the outline instead of the volume; none of it is an undo
+// step.
+TEST_F(MainWindowPanoramicCurve, AStudyWithACurveOpensEditingItWithTheViewOntoItsJaw)
+{
+    ChooseTheMandibleCurve();
+    ASSERT_FALSE(HasFatalFailure());
+    DICOMWidget* coronal = dicom->GetCoronalView();
+    const QImage coronalBefore = SettledOnScreen(coronal);
+    coronalBefore.save(Shots() + "coronal-before-reopening.png");
+    ASSERT_GT(CrossLinePixels(coronalBefore), 20) << "the coronal slice shows no cross lines to begin with";
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("curve.t3s");
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        window.GetAction("Save study as")->trigger();
+        Tovo::Test::Choose(window, saved);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return QFileInfo::exists(saved); }));
+    }
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        window.OpenStudyAtStartup(saved.toStdWString());
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    ASSERT_EQ(window.GetStudy()->GetStudyPath(), saved.toStdWString());
+    ASSERT_EQ(window.CurrentView(), dicom);
+    ASSERT_EQ(Parameters().m_Curves.m_vecPoints[1].size(), 5u);
+    EXPECT_TRUE(Parameters().m_Curves.m_vecPoints[0].empty());
+
+    DICOMWidget* axial = dicom->GetAxialView();
+    EXPECT_EQ(axial->GetPanoramicCurveChoice(), 2);
+    EXPECT_TRUE(dicom->IsPanoramicCurveEdited());
+    const QImage axialShown = SettledOnScreen(axial);
+    axialShown.save(Shots() + "reopened-axial.png");
+    EXPECT_EQ(ControlPointsOnScreen(axial, axialShown), 5) << "the axial slice does not edit the curve";
+
+    const QImage coronalShown = SettledOnScreen(coronal);
+    coronalShown.save(Shots() + "reopened-coronal.png");
+    EXPECT_EQ(CrossLinePixels(coronalShown), 0) << "the coronal slice still draws its cross lines";
+    EXPECT_FALSE(dicom->GetSagittalView()->AreButtonsShown());
+
+    Tovo::Components::GLWidget* view = dicom->GetGLView();
+    EXPECT_FALSE(dicom->IsVolumeShown(view));
+    EXPECT_TRUE(dicom->IsOutlineShown(view));
+    EXPECT_FALSE(window.GetAction("Undo")->isEnabled()) << "showing the study made an undo step";
+
+    // The 3D view looks down onto the jaw as "Top view" does, not from the front (the view
+    // focused by a middle click, a pan without a drag, for the window's view actions).
+    const QImage opened = SettledOnScreen(view);
+    opened.save(Shots() + "reopened-3d.png");
+    const Tovo::Math::Matrix openedRotation = view->GetCameraState().rotation;
+    QTest::mouseClick(view, Qt::MiddleButton, {}, view->rect().center());
+    ASSERT_EQ(dicom->GetFocusedGLWidget(), view);
+    const auto sameRotation = [&](const Tovo::Math::Matrix& other) {
+        for (int k = 0; k < 16; ++k)
+            if (std::abs(openedRotation.m[k] - other.m[k]) > 1e-4)
+                return false;
+        return true;
+    };
+    window.GetAction("Front view")->trigger();
+    const QImage front = Tovo::Test::OnScreenAfterChange(view, opened);
+    front.save(Shots() + "reopened-3d-front.png");
+    EXPECT_GT(Tovo::Test::DifferingShare(front, opened), 0.05) << "the view opened onto the front";
+    EXPECT_FALSE(sameRotation(view->GetCameraState().rotation));
+    window.GetAction("Top view")->trigger();
+    SettledOnScreen(view).save(Shots() + "reopened-3d-top.png");
+    EXPECT_TRUE(sameRotation(view->GetCameraState().rotation)) << "the view did not open onto the lower jaw";
 }
 
 } // namespace MainWindowPanoramicCurveCases

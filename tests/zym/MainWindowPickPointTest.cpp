@@ -20,6 +20,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/measurements/CustomPlane.h"
 #include "tovo/measurements/GuideLine2D.h"
 #include "tovo/studies/Study.h"
 
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -204,6 +206,56 @@ TEST_F(MainWindowPickPoint, InThePickPointModeALeftClickPicksWhereItIsDrawn)
     EXPECT_FALSE(guides[0]->IsComplete());
     history->Undo();
     EXPECT_TRUE(guides.empty());
+}
+
+// A frontal plane picked on the study, then each of the four plane actions of the window: the
+// plane moves along its own normal by the action's distance, anteriorly and posteriorly to
+// opposite sides, without turning, and Undo puts it back.
+TEST_F(MainWindowPickPoint, ThePlaneActionsMoveTheCurrentPlaneAlongItsNormal)
+{
+    GLWidget* view = window.CurrentView()->GetFocusedGLWidget();
+    ASSERT_NE(view, nullptr);
+    Tool("measurementsFrontalPlane");
+    ASSERT_EQ(scene->GetParameters().pickMode, 13);
+    const std::vector<Tovo::Measurements::CustomPlane*>& planes = scene->GetCustomPlanes();
+    for (int i = 0; i < 8 && (planes.empty() || !planes.back()->IsDefined()); ++i)
+        QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center() + QPoint(12 * i, 7 * i));
+    ASSERT_FALSE(planes.empty());
+    ASSERT_TRUE(planes.back()->IsDefined());
+    ASSERT_EQ(scene->GetCurrentCustomPlane(), planes.back());
+    const Tovo::Math::Plane start = planes.back()->GetPlane();
+    const Tovo::Math::Point origin(0.0f, 0.0f, 0.0f);
+    auto* history = Tovo::History::HistoryManager::GetInstance();
+    history->ClearHistory();
+    const struct {
+        const char* action;
+        double distance;
+    } cases[] = {
+        {"Move current plane anteriorly (+1)", 1.0},
+        {"Move current plane anteriorly (+0.1)", 0.1},
+        {"Move current plane posteriorly (+1)", -1.0},
+        {"Move current plane posteriorly (+0.1)", -0.1},
+    };
+    double side = 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        QAction* action = window.GetAction(c.action);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return action->isEnabled(); }));
+        action->trigger();
+        const Tovo::Math::Plane moved = planes.back()->GetPlane();
+        EXPECT_NEAR(Tovo::Math::Vector(moved.normal).Dot(Tovo::Math::Vector(start.normal)), 1.0f, 1e-5f) << "the plane turned";
+        const double shift = start.SignedDistance(origin) - moved.SignedDistance(origin);
+        EXPECT_NEAR(std::fabs(shift), std::fabs(c.distance), 1e-3);
+        if (side == 0.0)
+            side = shift / c.distance;
+        EXPECT_GT(shift / c.distance * side, 0.0) << "anteriorly and posteriorly move to the same side";
+        ASSERT_TRUE(history->CanUndo());
+        history->Undo();
+        EXPECT_NEAR(planes.back()->GetPlane().SignedDistance(origin), start.SignedDistance(origin), 1e-4);
+        EXPECT_FALSE(history->CanUndo()) << "one step";
+    }
+    EXPECT_NE(side, 0.0);
 }
 
 } // namespace PickPointTest

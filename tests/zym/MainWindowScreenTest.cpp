@@ -562,6 +562,47 @@ TEST_F(MainWindowScreen, NaturalHeadPositionFromTheFrontButtonIsWhatTheFrontView
     EXPECT_LT(DifferingShare(Tovo::Test::SettledOnScreen(view), front), 0.002) << "the old front view is not back";
 }
 
+// In the occlusion layout a point picked on the jaw for the orientation is drawn where it was
+// picked in the front view, as in the other layouts' main views.
+TEST_F(MainWindowScreen, AnOrientationPointPickedInTheOcclusionFrontViewIsDrawnThere)
+{
+    ClickToolButton(window, "Occlusion view");
+    auto* occlusion = dynamic_cast<Tovo::Components::OcclusionViewWidget*>(window.CurrentView());
+    ASSERT_NE(occlusion, nullptr);
+    view = occlusion->GetView(0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([this] { return Tovo::Test::DrawnShare(OnScreen(view)) > 0.02; }));
+    const QImage opened = Tovo::Test::SettledOnScreen(view);
+    const QRect jaw = JawOnScreen(opened);
+    ASSERT_GT(jaw.width(), 50) << "the jaw is not seen in the front view";
+    auto* tab = ShowTab<Tovo::Components::OrientationTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    QPushButton* pick = OrientationButton(*tab, "pickOrientationPoints");
+    ASSERT_NE(pick, nullptr);
+    QTest::mouseClick(pick, Qt::LeftButton);
+    ASSERT_EQ(Scene().GetParameters().pickMode, 2);
+    const QImage before = Tovo::Test::SettledOnScreen(view);
+
+    // The first place of the jaw's middle row that hits the mesh.
+    QPoint at;
+    for (int x = jaw.center().x(); x < jaw.right() && Scene().GetParameters().orientationPoints.empty(); x += 8) {
+        at = QPoint(x, jaw.center().y());
+        RightClick(at);
+    }
+    ASSERT_EQ(Scene().GetParameters().orientationPoints.size(), 1u);
+    // The mark is small: the screen read once it shows any change.
+    QImage picked;
+    Tovo::Test::WaitUntil([&] {
+        picked = OnScreen(view);
+        return !ChangedPixels(picked, before).isEmpty();
+    });
+    picked.save(Tovo::Test::ScreenshotFolder("screenshots/screen") + QStringLiteral("/occlusion-orientation-point.png"));
+    const QRect changed = ChangedPixels(picked, before);
+    ASSERT_FALSE(changed.isEmpty()) << "the point is not drawn";
+    EXPECT_TRUE(changed.adjusted(-4, -4, 4, 4).contains(at)) << "the mark is not where the point was picked";
+    EXPECT_LT(changed.width(), view->width() / 2) << "more than the mark changed";
+}
+
 // Four points picked on the jaw for the Frankfort plane, then "Done": the marks of the points leave
 // the screen and the jaw stays where it is; the front view then looks along the plane through the
 // first three points, which it shows edge-on as one level line.

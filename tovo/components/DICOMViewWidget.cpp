@@ -337,26 +337,32 @@ void DICOMViewWidget::ImplantSelectedSlot(Tovo::Implants::Implant* implant, bool
     const std::vector<Tovo::Implants::Implant*>& implants = scene->GetImplants();
     if (std::find(implants.begin(), implants.end(), implant) == implants.end())
         return;
-    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
     {
         Tovo::History::CommandsSet scope(true);
         scene->SetActiveImplantObject(implant, &scope);
-        // The section's frame is the implant's (the scene shares the volume's millimetres): the
-        // axial slice across its axis, the other two along it; an upper implant turned over.
-        const Tovo::Math::Matrix item = scene->GetItemMatrix(implant);
-        Tovo::Math::Matrix frame = item;
-        if (implant->GetImplantParameters().mandibular == 0)
-            frame.RotateX(180.0f);
-        frame.RotateZ(90.0f);
-        volume.SetSectionDirection(Vector(frame.GetRotationAngles()), &scope, false);
-        if (selectToothOnCurve)
-            volume.SelectPanoramicToothMarks(implant->GetImplantParameters().toothNumber, false, &scope);
-        volume.SetSectionCenter(implant->GetBoundingBox().GetCenter().Transform(item), true, &scope, false);
+        AimSectionAtImplant(*scene, *implant, selectToothOnCurve, &scope);
         for (DICOMWidget* view : {coronalView, axialView, sagittalView})
             view->CenterOnImplant(implant, !moved);
         scope.NotifyVolumeChanged();
         scope.NotifyStudyChanged();
     }
+}
+
+void DICOMViewWidget::AimSectionAtImplant(const Tovo::Geometry::Geometry& scene, const Tovo::Implants::Implant& implant,
+                                          bool selectToothOnCurve, Tovo::History::HistorySet* set)
+{
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    // The section's frame is the implant's (the scene shares the volume's millimetres): the
+    // axial slice across its axis, the other two along it; an upper implant turned over.
+    const Tovo::Math::Matrix item = scene.GetItemMatrix(&implant);
+    Tovo::Math::Matrix frame = item;
+    if (implant.GetImplantParameters().mandibular == 0)
+        frame.RotateX(180.0f);
+    frame.RotateZ(90.0f);
+    volume.SetSectionDirection(Vector(frame.GetRotationAngles()), set, false);
+    if (selectToothOnCurve)
+        volume.SelectPanoramicToothMarks(implant.GetImplantParameters().toothNumber, false, set);
+    volume.SetSectionCenter(implant.GetBoundingBox().GetCenter().Transform(item), true, set, false);
 }
 
 void DICOMViewWidget::ToothPositionSelectedSlot(int toothNumber)
@@ -428,12 +434,53 @@ void DICOMViewWidget::SetStudy(Tovo::Studies::Study* shown)
         Tovo::History::CommandsSet set(true);
         for (DICOMWidget* view : {sagittalView, coronalView, axialView})
             view->ResetZoom(&set);
+        PositionOnNewStudy(&set);
         HistoryManager::GetInstance()->DiscardCurrentSet();
     }
     UpdateSlices();
     UpdateSlices();
     for (DICOMWidget* view : {sagittalView, coronalView, axialView})
         view->ResumePainting();
+}
+
+void DICOMViewWidget::PositionOnNewStudy(Tovo::History::CommandsSet* set)
+{
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (!scene)
+        return;
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    const auto hasPoints = [&volume](int curve) {
+        return !volume.GetParameters().m_Curves.m_vecPoints[curve].empty();
+    };
+    int jaw = -1;
+    if (Tovo::Implants::Implant* implant = scene->GetCurrentImplant()) {
+        // The slices through the current implant; the axial one goes to its jaw's curve below.
+        AimSectionAtImplant(*scene, *implant, false, set);
+        for (DICOMWidget* view : {coronalView, sagittalView})
+            view->CenterOnImplant(implant, true);
+        set->NotifyVolumeChanged();
+        set->NotifyStudyChanged();
+        const int tooth = implant->GetImplantParameters().toothNumber;
+        if (tooth < 0)
+            return;
+        // Teeth 11-28 are the maxilla's, 31-48 the mandible's.
+        const int curve = tooth < 30 ? 0 : 1;
+        if (hasPoints(curve))
+            jaw = curve;
+        volume.SelectPanoramicToothMarks(tooth, false, set);
+    } else {
+        jaw = hasPoints(0) ? 0 : hasPoints(1) ? 1 : -1;
+    }
+    if (jaw < 0)
+        return;
+    // The curve of the jaw is edited on the axial slice, its cross lines making way for it; the
+    // 3D view looks onto the jaw's occlusal side with the outline in place of the volume.
+    axialView->ChoosePanoramicCurve(jaw + 1);
+    for (DICOMWidget* view : {coronalView, sagittalView})
+        view->SetButtonsShown(false);
+    glView->SetFixedView(jaw == 0 ? 5 : 4, false);
+    ApplyShowVolume(false, set);
+    ApplyShowOutline(true, set);
 }
 
 void DICOMViewWidget::SetActive(bool active)

@@ -9,6 +9,12 @@
 class QHBoxLayout;
 class QSplitter;
 
+namespace Tovo::Geometry {
+class Geometry;
+}
+namespace Tovo::History {
+class CommandsSet;
+}
 namespace Tovo::Implants {
 class Implant;
 }
@@ -114,6 +120,14 @@ private:
     void Refit();
     /// Colours and names of the three slice views.
     void ApplyAppearance();
+    /// Into set: the main section through the current implant's axis and body centre, the tooth's
+    /// marks on the curve selected when selectToothOnCurve.
+    void AimSectionAtImplant(const Tovo::Geometry::Geometry& scene, const Tovo::Implants::Implant& implant,
+                             bool selectToothOnCurve, Tovo::History::HistorySet* set);
+    /// Into set, for a study just shown: the slices through the current implant, and the axial
+    /// slice editing the panoramic curve of its jaw (of the first curve with points without an
+    /// implant), the 3D view onto that jaw with the outline instead of the volume.
+    void PositionOnNewStudy(Tovo::History::CommandsSet* set);
     /// The four views, in the order coronal, axial, sagittal, 3D view.
     QWidget* ViewAt(int index) const;
 

@@ -204,6 +204,8 @@ public:
     QRect GetButtonRect(int index) const { return buttonRects[index]; }
     /// Ruler, labels, buttons, cross lines and orientation cube (Return toggles them).
     bool AreButtonsShown() const { return showButtons; }
+    /// Shows or hides them (not undoable, as the Return key's toggle); repaints.
+    void SetButtonsShown(bool shown);
     /// The ruler step in millimetres for a zoom: ticks at least 20 pixels apart.
     static int RulerStep(float zoom);
     /// One text of the ruler and the rectangle it covers.

@@ -43,11 +43,16 @@ void DICOMWidget::wheelEvent(QWheelEvent* event)
     UpdateAndRepaint();
 }
 
+void DICOMWidget::SetButtonsShown(bool shown)
+{
+    showButtons = shown;
+    repaint();
+}
+
 void DICOMWidget::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return) {
-        showButtons = !showButtons;
-        repaint();
+        SetButtonsShown(!showButtons);
     } else if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Up || event->key() == Qt::Key_Right ||
                 event->key() == Qt::Key_Down) &&
                !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {

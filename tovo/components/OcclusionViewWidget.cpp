@@ -64,6 +64,8 @@ OcclusionViewWidget::OcclusionViewWidget(QWidget* parent) : BaseViewWidget(paren
     frontView->SetCuttingPolylineShown(true);
     for (GLWidget* view : {frontView, upperJawView, lowerJawView})
         view->SetExtraPickHintsShown(true);
+    // The model points picked for the orientation are drawn where they are picked.
+    frontView->SetOrientationPointsShown(true);
     upperJawView->SetJawFlags(true, false);
     lowerJawView->SetJawFlags(false, true);
     frontView->SetTransformInfoShown(true);

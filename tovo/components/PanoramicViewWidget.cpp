@@ -12,6 +12,7 @@
 #include "tovo/implants/Implant.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
+#include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/studies/Study.h"
@@ -24,6 +25,8 @@
 #include <QSplitter>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -417,10 +420,23 @@ void PanoramicViewWidget::ToothPositionSelectedSlot(int toothNumber)
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
     const Tovo::Layers::LayerContainerParameters& p = volume.GetParameters();
     const Tovo::Layers::ToothMark mark = p.m_Curves.FindToothMark(toothNumber);
+    // The main section stands upright, turned about the vertical by the angle between the jaw's
+    // front-back axis and the curve's normal at the mark, towards the side the normal leans to.
+    // The turn starts from the unturned section, so that it does not add to an earlier one.
+    const int curve = p.m_Curves.GetActiveIndex();
+    const Vector lateral = p.m_Curves.m_AxisU[curve], frontBack = p.m_Curves.m_AxisV[curve];
+    const float d = frontBack.Dot(mark.m_Normal);
+    const double angle = d > 1.0f ? 0.0 : d < -1.0f ? M_PI : std::acos(static_cast<double>(d));
+    double degrees = angle * 180.0 / M_PI;
+    Tovo::Math::Plane side;
+    side.SetFromPointAndNormal(mark.m_Point, lateral);
+    if (!side.IsInFront(mark.m_Point + mark.m_Normal, std::numeric_limits<double>::epsilon()))
+        degrees = -degrees;
     {
         Tovo::History::CommandsSet scope(true);
         volume.SetPanoramicSlicesLayout(0, 1, 1);
         volume.SetPanoramicSliceSize(45.0f, &scope);
+        volume.SetSectionDirection(Vector(0.0f, 0.0f, static_cast<float>(degrees)), &scope, false);
         if (!slicesView->GetViewState().keepZoom)
             slicesView->ResetZoom(&scope);
         if (p.m_fSliceStep > 0.0f)

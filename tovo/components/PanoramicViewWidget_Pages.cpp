@@ -101,7 +101,9 @@ bool PanoramicViewWidget::SliceScreenShot(QImage& page, float width, float heigh
     const int halfW = static_cast<int>(d * width * 0.5f), halfH = static_cast<int>(d * height * 0.5f);
     QPainter painter(&page);
     DrawPrinted(*axialView, halfW, halfH, pixelSize, [&] { DrawPicture(painter, QPoint(0, 0), *axialView); });
-    // The 3D view as it is looked at, its aspect kept, its middle part when wider than the cell.
+    // The 3D view as it is looked at, at the page's true scale (the cell's height spans
+    // 25.4 x height / 2 mm), its aspect kept, its middle part when wider than the cell.
+    glView->SetZoom(1.0f / (height * 12.7f * 0.025f));
     const float aspect = glView->width() > 0 ? static_cast<float>(glView->height()) / glView->width() : 1.0f;
     const auto w = static_cast<unsigned>(aspect > height / width ? halfH * aspect : halfH / aspect);
     std::unique_ptr<QImage> view(glView->ScreenShot(w, static_cast<unsigned>(halfH), nullptr, false));
