@@ -619,7 +619,7 @@ TEST_F(MeasurementsTab, ShowSectionCutsTheModelsSidewaysThroughTheCurrentBiteMea
     const auto side = [&](const Tovo::Geometry::GeometryObject& part) {
         float low = 1e30f;
         float high = -1e30f;
-        for (std::size_t i = 0; i < part.GetVertexCount(); ++i) {
+        for (int i = 0; i < part.GetVertexCount(); ++i) {
             low = std::min(low, part.GetVertices()[i].position.x - first.x);
             high = std::max(high, part.GetVertices()[i].position.x - first.x);
         }
