@@ -1322,7 +1322,11 @@ TEST_F(GLWidgetPaintTest, ToothContoursArchesAndBracketAxesAreDrawnWhereTheirToo
              scene->GetParameters().selectedBracketTooth = on ? 0 : 99999;
              scene->SetShowModifier(on);
          },
-         QColor(255, 0, 0)},
+         // The axis in its settings colour (entry 22).
+         [] {
+             const Tovo::Math::Color axis = Settings::Instance().GetColor(22);
+             return QColor::fromRgbF(axis.r, axis.g, axis.b);
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,6 +59,7 @@ TEST(TabVisibility, ContextMenuOffersMoveUpThenMoveDownEachTime)
     window.addDockWidget(Qt::LeftDockWidgetArea, tab);
     tab->setContextMenuPolicy(Qt::CustomContextMenu);
     window.show();
+    int actions = 0;
     for (int click = 0; click < 2; ++click) {
         QStringList entries;
         QTimer::singleShot(0, [&entries] {
@@ -70,9 +71,13 @@ TEST(TabVisibility, ContextMenuOffersMoveUpThenMoveDownEachTime)
         });
         emit tab->customContextMenuRequested(QPoint(5, 5));
         EXPECT_EQ(entries, QStringList({"Move tab up", "Move tab down"}));
+        // Earlier menus' entries do not pile up on the tab.
+        const int now = tab->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly).size();
+        if (click > 0) {
+            EXPECT_EQ(now, actions);
+        }
+        actions = now;
     }
-    // Earlier menus' entries do not pile up on the tab.
-    EXPECT_EQ(tab->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly).size(), 3); // + toggle action
 }
 
 TEST(TabVisibility, WithoutTheMainWindowMovingDoesNothing)

@@ -571,6 +571,10 @@ TEST_F(MainWindowScreen, AnOrientationPointPickedInTheOcclusionFrontViewIsDrawnT
     ASSERT_NE(occlusion, nullptr);
     view = occlusion->GetView(0);
     ASSERT_NE(view, nullptr);
+    // The layout came with the occlusion map, which paints the jaw in the map's colours: the jaw is
+    // found in its own colour with the map off.
+    Scene().CalculateOcclusionMap(false, nullptr);
+    window.SceneChanged();
     ASSERT_TRUE(Tovo::Test::WaitUntil([this] { return Tovo::Test::DrawnShare(OnScreen(view)) > 0.02; }));
     const QImage opened = Tovo::Test::SettledOnScreen(view);
     const QRect jaw = JawOnScreen(opened);
