@@ -26,10 +26,7 @@ class MainWindowImplantsTab : public ShellSampleFixture
 protected:
     void SetUp() override
     {
-        ShellSampleFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        OpenSampleWithJaw(window);
+        SetUpWithSampleJaw(window);
         if (HasFatalFailure())
             return;
         tab = MainWindow::OpenedTab(window.findChild<Components::ImplantsTabWidget*>());

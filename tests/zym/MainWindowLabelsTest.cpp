@@ -74,10 +74,7 @@ class MainWindowLabels : public Tovo::Test::ShellSampleFixture
 protected:
     void SetUp() override
     {
-        ShellSampleFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        OpenSampleWithJaw(window);
+        SetUpWithSampleJaw(window);
         if (HasFatalFailure())
             return;
         // A grey jaw, so that no text colour is taken for the mesh.

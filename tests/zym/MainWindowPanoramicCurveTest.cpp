@@ -87,10 +87,7 @@ class MainWindowPanoramicCurve : public Tovo::Test::ShellSampleFixture
 protected:
     void SetUp() override
     {
-        ShellSampleFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        OpenSampleWithJaw(window);
+        SetUpWithSampleJaw(window);
         if (HasFatalFailure())
             return;
         dicom = window.GetLayout<Tovo::Components::DICOMViewWidget>();

@@ -106,10 +106,7 @@ class MainWindowScreen : public Tovo::Test::ShellSampleFixture
 protected:
     void SetUp() override
     {
-        ShellSampleFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        OpenSampleWithJaw(window);
+        SetUpWithSampleJaw(window);
         if (HasFatalFailure())
             return;
         view = window.findChild<Tovo::Components::DICOMViewWidget*>()->findChild<GLWidget*>();

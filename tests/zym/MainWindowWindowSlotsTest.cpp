@@ -22,10 +22,7 @@ class MainWindowWindowSlots : public ShellSampleFixture
 protected:
     void SetUp() override
     {
-        ShellSampleFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        OpenSampleWithJaw(window);
+        SetUpWithSampleJaw(window);
         if (HasFatalFailure())
             return;
         History::HistoryManager::GetInstance()->ClearHistory();

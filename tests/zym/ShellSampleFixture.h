@@ -46,6 +46,15 @@ protected:
         ASSERT_TRUE(scratch.isValid());
     }
 
+    /// The fixture's set-up followed by OpenSampleWithJaw; the caller returns on a fatal failure.
+    void SetUpWithSampleJaw(MainWindow& window)
+    {
+        ShellSampleFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        OpenSampleWithJaw(window);
+    }
+
     /// Imports the sample's jaw scan as the mandible of the window's open study, through the menu
     /// entry, its file dialog and the import options, as a user does.
     static void ImportSampleJaw(MainWindow& window)
