@@ -1,7 +1,9 @@
 #pragma once
 // Cases that start from the sample study of scripts/make-sample-data.sh: the data is written
 // once for the suite, and each case gets a fresh study with the CT series loaded (the jaw scan
-// imported as the mandible when asked) and an empty undo history.
+// imported as the mandible when asked), an empty undo history, and the display windows an earlier
+// case left in the settings put back.
+#include "tests/support/KeptDisplayWindows.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/geometry/importers/ImportParameters.h"
 #include "tovo/history/HistoryManager.h"
@@ -67,6 +69,7 @@ protected:
     }
 
     inline static QTemporaryDir* sample = nullptr;
+    KeptDisplayWindows windows;
     std::unique_ptr<Studies::Study> study;
 };
 

@@ -3,6 +3,7 @@
 // window state, and the connection warnings Qt gives while the window is built.
 #include "MainWindow.h"
 #include "tests/geometry/exporters/ExportersTestSupport.h"
+#include "tests/support/KeptDisplayWindows.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/STLImportDialog.h"
 #include "tovo/components/TextureQualityDialog.h"
@@ -27,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -47,15 +47,9 @@ protected:
         PlatformStore().clear();
         Warnings().clear();
         m_Previous = qInstallMessageHandler(&Record);
-        m_Windows = {settings.imageRangeStart, settings.imageRangeEnd, settings.volumeRangeStart,
-                     settings.volumeRangeEnd};
     }
     void TearDown() override
     {
-        // The last display windows used are remembered for the next series: the next case opens
-        // its series in the windows it would have had without this one.
-        Tovo::ApplicationSettings::Settings::Instance().SetDisplayRanges(m_Windows[0], m_Windows[1], m_Windows[2],
-                                                                         m_Windows[3]);
         qInstallMessageHandler(m_Previous);
     }
 
@@ -91,7 +85,7 @@ private:
             Warnings() << message;
     }
     QtMessageHandler m_Previous = nullptr;
-    std::array<int, 4> m_Windows = {};
+    Tovo::Test::KeptDisplayWindows m_Windows;
 };
 
 /// Whether the command's work is built: the window keeps the commands it lists as not built
