@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -282,6 +283,9 @@ TEST(ZebrisDamagedFiles, ReadingStopsAtTheEndInEveryState)
         {"one huge token", "Person " + longToken + " Sex m", std::wstring(4096, L'A'), 0, 0, 0},
         {"NaN row at the end", Row("0") + "1 NaN 3 4", L"", 1, 1, 0},
         {"control and high bytes", "Person \x01\xff\x80 Sex x", L"\u0001\u00ff\u20ac", 0, 0, 0},
+        {"NUL between rows", Row("0") + Row("1") + std::string(1, '\0') + Row("2"), L"", 1, 2, 0},
+        {"NUL inside a row", Row("0") + Row("1") + "2 3" + std::string(1, '\0') + "4 5" + Row("3"), L"", 1, 2, 0},
+        {"NUL inside a header text", "Person a" + std::string(1, '\0') + "b Sex c", L"a", 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,7 +414,9 @@ TEST(ZebrisLoadFile, AnUnreadableOrFramelessFileIsAFailedImport)
     } cases[] = {
         {"folder", QByteArray(), "Zebris::Read read error"},
         {"empty.txt", QByteArray(), "Zebris::Read no recording frame"},
-        {"zeros.txt", QByteArray(64 * 1024, '\0'), "Zebris::Read no recording frame"},
+        {"zeros.txt", QByteArray(64 * 1024, '\0'), "Zebris::Read no recording frame before a NUL byte at offset 0"},
+        {"header-then-zeros.txt", QByteArray::fromStdString(kTexts) + QByteArray(64 * 1024, '\0'),
+         "Zebris::Read no recording frame before a NUL byte at offset 81"},
         {"header.txt", QByteArray::fromStdString(kTexts + Calibration(kTurnedCalibration)), "Zebris::Read no recording frame"},
     };
     for (const auto& c : cases) {
@@ -426,6 +432,28 @@ TEST(ZebrisLoadFile, AnUnreadableOrFramelessFileIsAFailedImport)
         EXPECT_EQ(log.Text().count(QStringLiteral("Zebris::")), 1) << log.Text().toStdString();
         EXPECT_TRUE(log.Text().contains(QLatin1String(c.logged)));
     }
+}
+
+// A recording whose end was overwritten with zeros keeps the frames before the first NUL byte,
+// wherever the file's blocks fall, and says once where its text ended.
+TEST(ZebrisLoadFile, FramesBeforeTheFirstNulByteAreKept)
+{
+    QTemporaryDir folder;
+    std::string rows = Row("0");
+    for (int number = 1; rows.size() < (3u << 19); ++number) // past the first 1 MiB block
+        rows += Row(std::to_string(number));
+    const std::size_t frames = static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n'));
+    const QString path = folder.filePath(QStringLiteral("padded.txt"));
+    WriteFile(path, QByteArray::fromStdString(rows) + QByteArray(4096, '\0') + QByteArray::fromStdString(Row("7")));
+    LogCapture log;
+    Zebris zebris;
+    ASSERT_TRUE(zebris.LoadFile(path.toStdWString()));
+    ASSERT_EQ(zebris.GetRecordings().size(), 1u);
+    EXPECT_EQ(zebris.GetRecordings()[0].size(), frames);
+    EXPECT_EQ(log.Text().count(QStringLiteral("Zebris::")), 1) << log.Text().toStdString();
+    EXPECT_TRUE(log.Text().contains(
+        QStringLiteral("Zebris::Read the text ends at a NUL byte at offset %1; the rest is dropped").arg(rows.size())))
+        << log.Text().toStdString();
 }
 
 } // namespace

@@ -32,13 +32,17 @@ constexpr int CalibrationValues = 24;
 
 // Whitespace-separated tokens of a byte stream (the "C" locale's blanks, whatever the machine
 // locale says). Bytes are taken through the stream in blocks, which turns a read error of its
-// buffer (a folder, a failing disk) into its bad state instead of an exception; the blocks keep
-// a damaged file of one endless token (gigabytes of zeros) to about the cost of reading it.
+// buffer (a folder, a failing disk) into its bad state instead of an exception. A NUL byte never
+// belongs to a recording's text: it ends the text there (a file padded or overwritten with zeros
+// keeps what came before, and gigabytes of zeros cost one block).
 class TokenReader {
 public:
-    explicit TokenReader(std::istream& stream) : m_Stream(stream), m_Block(BlockSize) {}
+    explicit TokenReader(std::istream& stream) : m_Stream(stream), m_Block(BlockSize)
+    {
+        m_Next = m_End = m_Block.data();
+    }
 
-    // The next token (cut to MaxTokenLength); false at the end of the stream or on a read error.
+    // The next token (cut to MaxTokenLength); false at the end of the text or on a read error.
     bool Next(std::string& token)
     {
         token.clear();
@@ -50,9 +54,13 @@ public:
             if (!Fill())
                 return false;
         }
+        if (*m_Next == '\0') {
+            EndAtNul();
+            return false;
+        }
         for (;;) {
             const char* start = m_Next;
-            m_Next = FindBlank(m_Next, m_End);
+            m_Next = FindBreak(m_Next, m_End);
             const std::size_t room = MaxTokenLength - std::min(token.size(), MaxTokenLength);
             token.append(start, std::min(room, static_cast<std::size_t>(m_Next - start)));
             if (m_Next < m_End || !Fill())
@@ -60,40 +68,47 @@ public:
         }
     }
 
+    // Where a NUL byte ended the text, counted from the start of the stream; -1 when none did.
+    std::int64_t NulOffset() const { return m_NulOffset; }
+
 private:
     static constexpr std::size_t BlockSize = 1 << 20;
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-    // The first blank in [from, end), or end. Words of eight bytes are tested four at a time: a
-    // word holds a blank when one of its bytes is 0x20 or lies in 0x09..0x0D.
-    static const char* FindBlank(const char* from, const char* end)
+    // The first blank or NUL in [from, end), or end. Runs of 64 bytes are tested sixteen bytes a
+    // lane (the compiler's vector registers).
+    static const char* FindBreak(const char* from, const char* end)
     {
-        while (end - from >= 32 && !(HasBlank(from) | HasBlank(from + 8) | HasBlank(from + 16) | HasBlank(from + 24)))
-            from += 32;
-        while (from < end && !IsBlank(*from))
+        while (end - from >= 64 && !HasBreak(from))
+            from += 64;
+        while (from < end && *from != '\0' && !IsBlank(*from))
             ++from;
         return from;
     }
 
-    static bool HasBlank(const char* bytes)
+    using Lane = unsigned char __attribute__((vector_size(16)));
+
+    // Whether the 64 bytes hold a blank (0x20, 0x09..0x0D) or a NUL.
+    static bool HasBreak(const char* bytes)
     {
-        constexpr std::uint64_t ones = 0x0101010101010101ull;
-        constexpr std::uint64_t highs = 0x8080808080808080ull;
-        constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full;
-        std::uint64_t word;
-        std::memcpy(&word, bytes, 8);
-        const std::uint64_t spaces = word ^ (ones * 0x20);
-        const std::uint64_t space = (spaces - ones) & ~spaces & highs;
-        // Bytes b with 8 < b < 14, by the carry-free comparison of their low seven bits.
-        const std::uint64_t low = word & lows;
-        const std::uint64_t control = ((ones * (127 + 14)) - low) & ~word & (low + ones * (127 - 8)) & highs;
-        return (space | control) != 0;
+        Lane lanes[4];
+        std::memcpy(lanes, bytes, sizeof lanes);
+        Lane hit = {};
+        for (const Lane& lane : lanes)
+            hit |= reinterpret_cast<Lane>(lane == 0x20) | reinterpret_cast<Lane>(lane == 0) |
+                   reinterpret_cast<Lane>(static_cast<Lane>(lane - 9) < 5);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hit, sizeof halves);
+        return (halves[0] | halves[1]) != 0;
     }
 
     // Reads the next block; false when nothing more comes.
     bool Fill()
     {
+        if (m_NulOffset >= 0)
+            return false;
+        m_Start += m_End - m_Block.data();
         m_Stream.read(m_Block.data(), static_cast<std::streamsize>(m_Block.size()));
         const std::streamsize got = m_Stream.gcount();
         m_Next = m_Block.data();
@@ -101,10 +116,18 @@ private:
         return got > 0;
     }
 
+    void EndAtNul()
+    {
+        m_NulOffset = m_Start + (m_Next - m_Block.data());
+        m_End = m_Next;
+    }
+
     std::istream& m_Stream;
     std::vector<char> m_Block;
     const char* m_Next = nullptr;
     const char* m_End = nullptr;
+    std::int64_t m_Start = 0; // stream offset of the block's first byte
+    std::int64_t m_NulOffset = -1;
 };
 
 // Splits an optional sign off the token; false when no digit or point follows it.
@@ -417,10 +440,17 @@ bool Zebris::Read(std::istream& stream, const char* codec)
         Utils::WriteLog("Zebris::Read read error");
         return false;
     }
+    const long long nul = tokens.NulOffset();
     for (const Frames& frames : m_Recordings)
-        if (!frames.empty())
+        if (!frames.empty()) {
+            if (nul >= 0)
+                Utils::WriteLog("Zebris::Read the text ends at a NUL byte at offset %lld; the rest is dropped", nul);
             return true;
-    Utils::WriteLog("Zebris::Read no recording frame");
+        }
+    if (nul >= 0)
+        Utils::WriteLog("Zebris::Read no recording frame before a NUL byte at offset %lld", nul);
+    else
+        Utils::WriteLog("Zebris::Read no recording frame");
     return false;
 }
 
