@@ -238,6 +238,13 @@ void BM_JawMotionZeros(benchmark::State& state)
     });
 }
 
+// An OBJ file of 2 GiB of zeros: one endless line.
+void BM_ObjZeros(benchmark::State& state)
+{
+    const std::wstring path = SparseFile("zeros.obj", QByteArray());
+    Measure(state, path, [&] { return Import(path); });
+}
+
 // 256 MiB of face lines and no vertex.
 void BM_ObjFaceLinesWithoutVertices(benchmark::State& state)
 {
@@ -383,6 +390,7 @@ BENCHMARK(BM_ArchiveHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_DicomZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DicomSeriesZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_JawMotionZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ObjZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ObjFaceLinesWithoutVertices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ObjGridPeakOverArrays)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlyOneByteVertices)->Unit(benchmark::kMillisecond)->Iterations(1);
