@@ -176,7 +176,8 @@ void BM_StudyHeaderThenZeros(benchmark::State& state)
 }
 
 // A study of one chunk that claims the 2 GiB of zeros after it: of an unknown id, of the scan
-// texts and of the picture planes (each is a failed load: nothing usable in it).
+// texts, of the patient's first-name text and of the picture planes (each is a failed load:
+// nothing usable in it).
 void BM_StudyChunkOfZeros(benchmark::State& state, std::uint32_t id)
 {
     const std::string name = "chunk-" + std::to_string(id) + ".t3s";
@@ -384,6 +385,7 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StudyHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_StudyChunkOfZeros, unknown_id, 0x7777u)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_StudyChunkOfZeros, scan_data, 0x209u)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_StudyChunkOfZeros, first_name, 0x203u)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_StudyChunkOfZeros, picture_planes, 0x4c1u)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ModelFileHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ArchiveHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2);

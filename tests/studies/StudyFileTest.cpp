@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -122,18 +123,27 @@ TEST_F(StudyFileContainer, CutOrOverlongChunksFailTheLoad)
     struct Case {
         const char* label;
         QByteArray bytes;
+        const char* logged;
     };
     const Case cases[] = {
-        {"cut inside an id", Header + scene + QByteArray("\x70\x18", 2)},
-        {"cut inside a length", Header + scene + U32(0x1890) + QByteArray("\x04\x00", 2)},
-        {"cut inside a payload", Header + scene + U32(0x1890) + U32(4) + QByteArray("\x01\x00", 2)},
-        {"length past the end", Header + U32(0x7777) + U32(0xFFFFFFF0u) + QByteArray(16, 'x')},
-        {"string count past its chunk", Header + Chunk(0x1870, U32(0x40000000u) + QByteArray(8, 'a'))},
+        {"cut inside an id", Header + scene + QByteArray("\x70\x18", 2), "chunk header cut at offset 28"},
+        {"cut inside a length", Header + scene + U32(0x1890) + QByteArray("\x04\x00", 2),
+         "chunk header cut at offset 28"},
+        {"cut inside a payload", Header + scene + U32(0x1890) + U32(4) + QByteArray("\x01\x00", 2),
+         "chunk 1890 length 4 runs past the end of the file"},
+        {"length past the end", Header + U32(0x7777) + U32(0xFFFFFFF0u) + QByteArray(16, 'x'),
+         "chunk 7777 length 4294967280 runs past the end of the file"},
+        {"name text claiming 2 GiB past the end", Header + U32(0x203) + U32(0x80000000u) + QByteArray("Nowak"),
+         "chunk 203 length 2147483648 runs past the end of the file"},
+        {"string count past its chunk", Header + Chunk(0x1870, U32(0x40000000u) + QByteArray(8, 'a')),
+         "Study::FC_NEXTGEOMETRY read error(1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        m_LogStart = QFileInfo(QString::fromStdWString(Utils::GetLogFileName())).size();
         Study study(false);
         EXPECT_FALSE(LoadInto(study, WriteFile("cut.t3s", c.bytes)));
+        EXPECT_TRUE(NewLog().contains(c.logged)) << NewLog().toStdString();
         EXPECT_EQ(study.GetGeometryCount(), 0u);
         EXPECT_EQ(study.GetCurrentGeometry(), nullptr);
         EXPECT_FALSE(study.IsLoaded());
@@ -471,7 +481,8 @@ TEST_F(StudyFileContainer, ReadersWalkFilesOfZerosOnce)
 // A chunk claiming 2^31 bytes that are all zeros (a sparse file here): alone, whether its id is
 // unknown or one the loader reads, it gave the study nothing and the load fails; after a chunk
 // that holds something, or with real fields before its zeros, the unknown chunk is skipped with
-// its log line and the load keeps what it read.
+// its log line and the load keeps what it read. The patient texts end at their first zero: the
+// zeros after it are passed over, never held in memory.
 TEST_F(StudyFileContainer, ChunksOfZerosAloneFailTheLoadAndAreSkippedBesideRealOnes)
 {
     const std::uint32_t claimed = std::uint32_t(1) << 31;
@@ -485,13 +496,19 @@ TEST_F(StudyFileContainer, ChunksOfZerosAloneFailTheLoadAndAreSkippedBesideRealO
         QByteArray fields;  // its first bytes; zeros after them
         bool loads;
         const char* logged;
+        const char* text;   // the text of the first name chunk after the load
     } cases[] = {
-        {"unknown id", {}, 0x7777, {}, false, "nothing usable read"},
-        {"scan data", {}, 0x209, {}, false, "nothing usable read"},
-        {"pictures", {}, 0x4c1, {}, false, "nothing usable read"},
+        {"unknown id", {}, 0x7777, {}, false, "nothing usable read", ""},
+        {"scan data", {}, 0x209, {}, false, "nothing usable read", ""},
+        {"pictures", {}, 0x4c1, {}, false, "nothing usable read", ""},
+        {"first name", {}, 0x203, {}, false, "nothing usable read", ""},
+        {"last name", {}, 0x204, {}, false, "nothing usable read", ""},
+        {"birth date", {}, 0x205, {}, false, "nothing usable read", ""},
         {"unknown id after scan data", Chunk(0x209, scanData), 0x7777, {}, true,
-         "skipped chunks of unknown ids, the first 7777"},
-        {"scan data with a tail of zeros", {}, 0x209, scanData, true, "Study loaded"},
+         "skipped chunks of unknown ids, the first 7777", ""},
+        {"scan data with a tail of zeros", {}, 0x209, scanData, true, "Study loaded", ""},
+        {"first name with a tail of zeros after scan data", Chunk(0x209, scanData), 0x203, "Nowak", true,
+         "Study loaded", "Nowak"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,7 +526,47 @@ TEST_F(StudyFileContainer, ChunksOfZerosAloneFailTheLoadAndAreSkippedBesideRealO
         if (c.loads) {
             EXPECT_EQ(study.GetLayerContainer().GetStudyDate(), "20261219");
             EXPECT_EQ(study.GetLayerContainer().GetDoseAreaProduct(), "12.5");
+            EXPECT_EQ(study.GetLayerContainer().GetPatientLastName(), c.text);
         }
+    }
+}
+
+// The patient texts are the chunk's bytes up to its first zero, whatever their values and however
+// long (this one spans several read blocks); a save writes back exactly the text that was read.
+TEST_F(StudyFileContainer, PatientTextsLoadByteForByteAndSaveBackUnchanged)
+{
+    QByteArray cycling(200001, '\0');
+    for (int i = 0; i < cycling.size(); ++i)
+        cycling[i] = char(1 + i % 255);
+    const QByteArray cut = cycling.left(70000) + QByteArray(1, '\0') + cycling.left(9);
+    const struct {
+        const char* name;
+        QByteArray first;
+        QByteArray last;
+        QByteArray birth;
+        QByteArray firstRead;  // the first name's text as read and saved
+    } cases[] = {
+        {"texts", "Nowak-\xc5\x81uk", "Jan", "1970.01.02", "Nowak-\xc5\x81uk"},
+        {"long and empty texts", cycling, "", "\xff", cycling},
+        {"a zero past the first block", cut, "Jan", "", cycling.left(70000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = Header + Chunk(0x203, c.first) + Chunk(0x204, c.last) + Chunk(0x205, c.birth);
+        Study study(false);
+        ASSERT_TRUE(LoadInto(study, WriteFile("names.t3s", bytes))) << NewLog().toStdString();
+        const Layers::LayerContainer& volume = study.GetLayerContainer();
+        EXPECT_EQ(QByteArray::fromStdString(volume.GetPatientLastName()), c.firstRead);
+        EXPECT_EQ(QByteArray::fromStdString(volume.GetPatientFirstName()), c.last);
+        EXPECT_EQ(QByteArray::fromStdString(volume.GetPatientBirthDate()), c.birth);
+        study.SetSavePath(PathOf("names-saved"), nullptr, false);
+        ASSERT_TRUE(study.SaveStudyFile()) << NewLog().toStdString();
+        std::map<std::uint32_t, QByteArray> saved;
+        for (const auto& [id, payload] : ChunksOf(ReadFile(PathOf("names-saved.t3s"))))
+            saved.emplace(id, payload);
+        EXPECT_EQ(saved[0x203], c.firstRead);
+        EXPECT_EQ(saved[0x204], c.last);
+        EXPECT_EQ(saved[0x205], c.birth);
     }
 }
 

@@ -22,16 +22,30 @@ namespace {
 
 constexpr std::uint32_t PersonalInformationChunk = 0x1882;
 
-// Reads the whole chunk as text up to its first zero byte.
+// Reads the chunk as text up to its first zero byte, a block at a time, and passes over the
+// bytes after that zero: a chunk that claims a long run of zeros costs one block of memory and
+// one block of reading, not its whole length.
 bool ReadChunkText(StudyChunkReader& chunk, std::string& text, const char* name)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!chunk.ReadBlock(bytes, chunk.Remaining())) {
+    constexpr std::uint64_t BlockSize = 64 * 1024;
+    std::string result;
+    bool ok = true;
+    while (ok && chunk.Remaining() != 0) {
+        const std::size_t at = result.size();
+        const std::size_t n = static_cast<std::size_t>(std::min(chunk.Remaining(), BlockSize));
+        result.resize(at + n);
+        ok = chunk.ReadBytes(result.data() + at, n);
+        const std::size_t zero = ok ? result.find('\0', at) : std::string::npos;
+        if (zero != std::string::npos) {
+            result.resize(zero);
+            ok = chunk.SkipRest();
+        }
+    }
+    if (!ok) {
         Utils::WriteLog("Study::LoadChunk%s read error(1)", name);
         return false;
     }
-    const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t(0));
-    text.assign(bytes.begin(), end);
+    text = std::move(result);
     return true;
 }
 
