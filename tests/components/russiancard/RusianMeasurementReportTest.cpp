@@ -320,6 +320,9 @@ TEST(RusianMeasurementReport, EveryRowShowsItsTwoPicturesInItsPictureCells)
     QString error;
     ASSERT_TRUE(RusianMeasurementReport::Write(*study, error)) << error.toStdString();
     const QString pdf = QDir(folder.path()).filePath(QStringLiteral("patient.pdf"));
+    // The line drawings are stored as drawn, none of them blurred by JPEG compression.
+    const QString images = Tovo::Test::RunPoppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_EQ(images.count(QRegularExpression(QStringLiteral(" image +no "))), 2 * (19 + 16)) << images.toStdString();
 
     // Row tops in 50ths of the page's height: page 1 all nineteen with a gap before rows 8 and
     // 14, page 2 the sixteen with a norm (all but the sums 1, 4 and 6) one under the other.
