@@ -1,7 +1,8 @@
 // The card's measurement report: its nineteen parameters and sixteen conclusions against an
 // independent reference worked out from the published table (python, single-precision sums and
 // quotients), the worked examples of the form by hand, the verdict thresholds, the age, and the
-// two-page PDF read back with poppler, handed to the desktop's viewer only once written.
+// two-page PDF read back with poppler, handed to the desktop's viewer only once written, with every
+// row's two pictures in their cells pixel for pixel.
 
 #include "tovo/components/russiancard/RusianMeasurementReport.h"
 
@@ -26,8 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace RusianMeasurementReportTestCases {
 
@@ -187,6 +190,23 @@ public slots:
     void Open(const QUrl& url) { urls.append(url); }
 };
 
+/// The form's worked example in the scene: a card for Ivanov Petr with an upper inter-canine width
+/// of 35.0 and the incisors measured.
+void GiveTheExampleCard(Tovo::Geometry::Geometry& scene)
+{
+    auto* card = new Tovo::Studies::RusianCardData;
+    card->Surname = L"Ivanov";
+    card->FirstName = L"Petr";
+    card->ArchSizes[1] = 35.0f;
+    scene.SetRusianCardData(card);
+    for (const auto& [tooth, width] : Incisors()) {
+        Tovo::Measurements::Measurement* measurement = scene.GetToothMeasurement(Kind(tooth));
+        ASSERT_NE(measurement, nullptr);
+        measurement->SetPoint(0, Tovo::Math::GeometryObjectPoint(Tovo::Math::Point(1, 2, 3), 0, 0));
+        measurement->SetPoint(1, Tovo::Math::GeometryObjectPoint(Tovo::Math::Point(1 + width, 2, 3), 0, 0));
+    }
+}
+
 /// The centre, in points, of the first word with the text on the page; (-1, -1) when none.
 QPointF WordCentre(const QString& pdf, int page, const QString& text)
 {
@@ -217,17 +237,7 @@ TEST(RusianMeasurementReport, TwoPagesWrittenBesideTheStudyAndOpened)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(opened.urls.isEmpty());
 
-    auto* card = new Tovo::Studies::RusianCardData;
-    card->Surname = L"Ivanov";
-    card->FirstName = L"Petr";
-    card->ArchSizes[1] = 35.0f;
-    scene->SetRusianCardData(card);
-    for (const auto& [tooth, width] : Incisors()) {
-        Tovo::Measurements::Measurement* measurement = scene->GetToothMeasurement(Kind(tooth));
-        ASSERT_NE(measurement, nullptr);
-        measurement->SetPoint(0, Tovo::Math::GeometryObjectPoint(Tovo::Math::Point(1, 2, 3), 0, 0));
-        measurement->SetPoint(1, Tovo::Math::GeometryObjectPoint(Tovo::Math::Point(1 + width, 2, 3), 0, 0));
-    }
+    GiveTheExampleCard(*scene);
     const std::size_t measured = scene->GetToothMeasurements().size();
     EXPECT_TRUE(RusianMeasurementReport::Write(*study, error)) << error.toStdString();
     const QString pdf = QDir(folder.path()).filePath(QStringLiteral("patient.pdf"));
@@ -265,6 +275,88 @@ TEST(RusianMeasurementReport, TwoPagesWrittenBesideTheStudyAndOpened)
                                {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
                                 QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
                                 Tovo::Test::ScreenshotFolder("screenshots/card") + QStringLiteral("/measurement-report-%1").arg(page)});
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+}
+
+/// How well a picture shows on a rendered page with its top-left corner at the corner: the share
+/// of its inner dark pixels (dark with all their neighbours: the cores of lines and letters) that
+/// are dark there too, and of its inner white pixels that are light there. The rendering's
+/// smoothing of edges is left out so, and so is the margin where the table's grid lies over it.
+std::pair<double, double> Overlap(const QImage& page, QPoint corner, const QImage& picture)
+{
+    constexpr int kMargin = 6;
+    int ink = 0, inkKept = 0, paper = 0, paperKept = 0;
+    for (int y = kMargin; y < picture.height() - kMargin; ++y)
+        for (int x = kMargin; x < picture.width() - kMargin; ++x) {
+            int darkest = 255, lightest = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int grey = qGray(picture.pixel(x + dx, y + dy));
+                    darkest = std::min(darkest, grey);
+                    lightest = std::max(lightest, grey);
+                }
+            const int shown = qGray(page.pixel(corner.x() + x, corner.y() + y));
+            if (lightest < 128) {
+                ++ink;
+                inkKept += shown < 160;
+            } else if (darkest > 235) {
+                ++paper;
+                paperKept += shown > 200;
+            }
+        }
+    return {ink > 0 ? double(inkKept) / ink : 0.0, paper > 0 ? double(paperKept) / paper : 0.0};
+}
+
+TEST(RusianMeasurementReport, EveryRowShowsItsTwoPicturesInItsPictureCells)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    auto study = std::make_unique<Tovo::Studies::Study>(true);
+    study->SetSavePath(QDir(folder.path()).filePath(QStringLiteral("patient")).toStdWString(), nullptr, true);
+    ASSERT_TRUE(study->SaveStudyFile());
+    GiveTheExampleCard(*study->GetActiveGeometry());
+    Opened opened;
+    QString error;
+    ASSERT_TRUE(RusianMeasurementReport::Write(*study, error)) << error.toStdString();
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("patient.pdf"));
+    // The line drawings are stored as drawn, none of them blurred by JPEG compression.
+    const QString images = Tovo::Test::RunPoppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_EQ(images.count(QRegularExpression(QStringLiteral(" image +no "))), 2 * (19 + 16)) << images.toStdString();
+
+    // Row tops in 50ths of the page's height: page 1 all nineteen with a gap before rows 8 and
+    // 14, page 2 the sixteen with a norm (all but the sums 1, 4 and 6) one under the other.
+    std::map<int, double> tops[2];
+    double top = 13;
+    for (int n = 1; n <= 19; ++n) {
+        top += n == 8 || n == 14 ? 1 : 0;
+        tops[0][n] = top;
+        top += 1.5;
+    }
+    top = 13;
+    for (int n = 1; n <= 19; ++n)
+        if (n != 1 && n != 4 && n != 6) {
+            tops[1][n] = top;
+            top += 1.5;
+        }
+    for (int page = 1; page <= 2; ++page) {
+        const QImage rendered = Tovo::Test::PdfPage(pdf, page, 600).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(rendered.isNull());
+        // The page grid: a 32nd of the width across, a 50th of the height down, a row of 1.5.
+        const int W = rendered.width() / 32, H = rendered.height() / 50, R = H * 3 / 2;
+        for (const auto& [n, rowTop] : tops[page - 1]) {
+            for (const auto& [suffix, column, columns] : {std::tuple{"a", 3, 2}, std::tuple{"b", 5, 10}}) {
+                const QString name = QStringLiteral(":/resources/rus_pdf/%1-%2.png").arg(n, 2, 10, QLatin1Char('0')).arg(suffix);
+                SCOPED_TRACE(testing::Message() << "page " << page << " " << name.toStdString());
+                const QImage picture = QImage(name).convertToFormat(QImage::Format_Grayscale8);
+                ASSERT_FALSE(picture.isNull());
+                EXPECT_EQ(picture.size(), QSize(columns * W, R));
+                const auto [inkShown, paperShown] = Overlap(rendered, QPoint(column * W, static_cast<int>(rowTop * H)), picture);
+                EXPECT_GT(inkShown, 0.98);
+                EXPECT_GT(paperShown, 0.995);
+            }
+        }
+    }
     Tovo::History::HistoryManager::GetInstance()->ClearHistory();
 }
 

@@ -73,6 +73,8 @@ public:
           R(static_cast<int>(1.5 * H)), fill(141, 180, 226), thinPen(Pen(Qt::black, 5)),
           valuePen(Pen(Qt::black, 10)), captionPen(Pen(Qt::white, 10))
     {
+        // The row pictures are line drawings and lettering: written without JPEG's blur.
+        painter.setRenderHint(QPainter::LosslessImageRendering);
         const int sizes[] = {20, 16, 10, 8};
         for (int i = 0; i < 4; ++i) {
             fonts[i] = QGuiApplication::font();
