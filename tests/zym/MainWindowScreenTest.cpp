@@ -55,6 +55,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -711,6 +712,56 @@ TEST_F(MainWindowScreen, TheOcclusionViewShowsTheOcclusionMapOfTheJaws)
     undo->trigger();
     EXPECT_EQ(window.CurrentView(), window.findChild<Tovo::Components::DICOMViewWidget*>());
     EXPECT_FALSE(Scene().IsOcclusionMapShown()) << "the map stayed when its layout was undone";
+}
+
+// The tool bar's occlusion and collision switches show the map the scene shows, whichever way it
+// came or went: with the occlusion layout, by the switches themselves, and through undo and redo.
+TEST_F(MainWindowScreen, TheOcclusionSwitchesFollowTheMapThroughUndoAndRedo)
+{
+    const QString upper = LiftedJaw(sample->filePath("jaw.stl"), scratch.filePath("upper.stl"), 0.5f);
+    ASSERT_FALSE(upper.isEmpty());
+    ImportJawFile(window, "Import maxilla 3D model file", upper);
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QAction* redo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Redo"));
+    ASSERT_TRUE(undo && redo);
+    const auto button = [this](const char* key) {
+        QToolButton* found = nullptr;
+        for (QToolBar* bar : window.findChildren<QToolBar*>())
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(window.GetAction(key))); b && b->isVisible())
+                found = b;
+        return found;
+    };
+    QToolButton* occlusion = button("Show occlusion");
+    QToolButton* collisions = button("Show collisions");
+    ASSERT_TRUE(occlusion && collisions);
+
+    enum Map { None, Occlusion, Collisions };
+    const struct
+    {
+        const char* step;
+        std::function<void()> run;
+        Map shown;
+    } steps[] = {
+        {"the occlusion layout", [&] { ClickToolButton(window, "Occlusion view"); }, Occlusion},
+        {"undo", [&] { undo->trigger(); }, None},
+        {"redo", [&] { redo->trigger(); }, Occlusion},
+        {"the collision switch", [&] { ClickToolButton(window, "Show collisions"); }, Collisions},
+        {"undo of the collisions", [&] { undo->trigger(); }, Occlusion},
+        {"the occlusion switch", [&] { ClickToolButton(window, "Show occlusion"); }, None},
+        {"undo of the switch", [&] { undo->trigger(); }, Occlusion},
+        {"redo of the switch", [&] { redo->trigger(); }, None},
+    };
+    ASSERT_FALSE(occlusion->isChecked());
+    ASSERT_FALSE(collisions->isChecked());
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.run();
+        ASSERT_EQ(Scene().IsOcclusionMapShown(), step.shown == Occlusion);
+        EXPECT_EQ(occlusion->isChecked(), step.shown == Occlusion);
+        EXPECT_EQ(window.GetAction("Show occlusion")->isChecked(), step.shown == Occlusion);
+        EXPECT_EQ(collisions->isChecked(), step.shown == Collisions);
+    }
 }
 
 } // namespace MainWindowScreenCases
