@@ -725,15 +725,8 @@ TEST_F(MainWindowScreen, TheOcclusionSwitchesFollowTheMapThroughUndoAndRedo)
     QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
     QAction* redo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Redo"));
     ASSERT_TRUE(undo && redo);
-    const auto button = [this](const char* key) {
-        QToolButton* found = nullptr;
-        for (QToolBar* bar : window.findChildren<QToolBar*>())
-            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(window.GetAction(key))); b && b->isVisible())
-                found = b;
-        return found;
-    };
-    QToolButton* occlusion = button("Show occlusion");
-    QToolButton* collisions = button("Show collisions");
+    QToolButton* occlusion = ShownToolButton(window, "Show occlusion");
+    QToolButton* collisions = ShownToolButton(window, "Show collisions");
     ASSERT_TRUE(occlusion && collisions);
 
     enum Map { None, Occlusion, Collisions };
@@ -742,25 +735,33 @@ TEST_F(MainWindowScreen, TheOcclusionSwitchesFollowTheMapThroughUndoAndRedo)
         const char* step;
         std::function<void()> run;
         Map shown;
+        const char* shot; // where the switch's button is read from the screen
     } steps[] = {
-        {"the occlusion layout", [&] { ClickToolButton(window, "Occlusion view"); }, Occlusion},
-        {"undo", [&] { undo->trigger(); }, None},
-        {"redo", [&] { redo->trigger(); }, Occlusion},
-        {"the collision switch", [&] { ClickToolButton(window, "Show collisions"); }, Collisions},
-        {"undo of the collisions", [&] { undo->trigger(); }, Occlusion},
-        {"the occlusion switch", [&] { ClickToolButton(window, "Show occlusion"); }, None},
-        {"undo of the switch", [&] { undo->trigger(); }, Occlusion},
-        {"redo of the switch", [&] { redo->trigger(); }, None},
+        {"the occlusion layout", [&] { ClickToolButton(window, "Occlusion view"); }, Occlusion, "occlusion-switch-on"},
+        {"undo", [&] { undo->trigger(); }, None, "occlusion-switch-off"},
+        {"redo", [&] { redo->trigger(); }, Occlusion, nullptr},
+        {"the collision switch", [&] { ClickToolButton(window, "Show collisions"); }, Collisions, nullptr},
+        {"undo of the collisions", [&] { undo->trigger(); }, Occlusion, nullptr},
+        {"the occlusion switch", [&] { ClickToolButton(window, "Show occlusion"); }, None, nullptr},
+        {"undo of the switch", [&] { undo->trigger(); }, Occlusion, nullptr},
+        {"redo of the switch", [&] { redo->trigger(); }, None, nullptr},
     };
     ASSERT_FALSE(occlusion->isChecked());
     ASSERT_FALSE(collisions->isChecked());
+    const QString folder = Tovo::Test::ScreenshotFolder("screenshots/screen") + '/';
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
+        const QImage before = step.shot ? Tovo::Test::SettledOnScreen(occlusion) : QImage();
         step.run();
         ASSERT_EQ(Scene().IsOcclusionMapShown(), step.shown == Occlusion);
         EXPECT_EQ(occlusion->isChecked(), step.shown == Occlusion);
         EXPECT_EQ(window.GetAction("Show occlusion")->isChecked(), step.shown == Occlusion);
         EXPECT_EQ(collisions->isChecked(), step.shown == Collisions);
+        if (step.shot) {
+            const QImage shown = Tovo::Test::OnScreenAfterChange(occlusion, before);
+            shown.save(folder + QString::fromLatin1(step.shot) + QStringLiteral(".png"));
+            EXPECT_GT(DifferingShare(shown, before), 0.05) << "the button looks as before";
+        }
     }
 }
 
