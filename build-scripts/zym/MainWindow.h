@@ -525,6 +525,9 @@ public slots:
     void FusionAndSeparationTriggered();
     /// Ends drawing a nerve: the pending pick is dropped, as one undo step.
     void FinishNerveCreationTriggered();
+    /// Makes the next item of the scene's current edit tool the current one (the next bracket
+    /// tooth, tooth measurement or segmentation tooth), as the 3D view's Tab key does.
+    void BooleanActionTriggered();
     /// Makes the scene of the action's index (its data) the active one; not while the action
     /// states are being refreshed.
     void GeometryIndexChanged(QAction* action);

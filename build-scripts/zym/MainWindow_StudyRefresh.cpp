@@ -15,6 +15,7 @@
 #include "tovo/components/TextureQualityDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/images/ImageBuffer.h"
 #include "tovo/layers/LayerContainer.h"
@@ -54,6 +55,9 @@ struct StudyActionState
     bool cephalometryMode = false; // M
     int customPlanes = 0;
     bool basesHidden = false;
+    bool occlusionMapShown = false;
+    bool collisionMapShown = false;
+    bool occlusionContactsOnly = false;
     bool cutParts = false;
     bool canUndo = false;
     bool canRedo = false;
@@ -69,6 +73,11 @@ struct ActionRule
     StateTest enabled;
     StateTest checked;
 };
+
+bool OcclusionToolsEnabled(const StudyActionState& s)
+{
+    return s.study && s.layout->Are3DObjectsShown(nullptr) && s.notComparison && !s.cephalometryTab;
+}
 
 // The rows in the order they are applied.
 const ActionRule actionRules[] = {
@@ -109,13 +118,14 @@ const ActionRule actionRules[] = {
          return s.study && s.layout->IsVolumeShownAndAllowed() && s.notComparison && !s.cephalometryMode;
      },
      nullptr},
-    {{"Show occlusion", "Update occlusion", "Show occlusion contact"},
-     [](const StudyActionState& s) {
-         return s.study && s.layout->Are3DObjectsShown(nullptr) && s.notComparison && !s.cephalometryTab;
-     },
-     nullptr},
+    // The occlusion switches are checked from the scene, so that they follow its map through undo
+    // and redo and into a study opened with a map shown.
+    {{"Show occlusion"}, OcclusionToolsEnabled, [](const StudyActionState& s) { return s.occlusionMapShown; }},
+    {{"Update occlusion"}, OcclusionToolsEnabled, nullptr},
+    {{"Show occlusion contact"}, OcclusionToolsEnabled, [](const StudyActionState& s) { return s.occlusionContactsOnly; }},
     {{"Show collisions"},
-     [](const StudyActionState& s) { return s.study && s.layout->Are3DObjectsShown(nullptr) && s.notComparison; }, nullptr},
+     [](const StudyActionState& s) { return s.study && s.layout->Are3DObjectsShown(nullptr) && s.notComparison; },
+     [](const StudyActionState& s) { return s.collisionMapShown; }},
     {{"Replace model file", "Import maxilla 3D model file", "Import mandible 3D model file", "Import 3D model file"},
      [](const StudyActionState& s) { return s.study && s.notComparison; }, nullptr},
     {{"Undo"}, [](const StudyActionState& s) { return s.canUndo; }, nullptr},
@@ -243,6 +253,13 @@ void MainWindow::StudyChanged()
     state.cephalometryMode = cephalometryActionsEnabled;
     state.customPlanes = scene ? static_cast<int>(scene->GetCustomPlanes().size()) : 0;
     state.basesHidden = scene && scene->GetHideBases();
+    if (scene) {
+        const Tovo::Geometry::GeometryParameters& parameters = scene->GetParameters();
+        state.occlusionMapShown = scene->IsOcclusionMapShown();
+        state.collisionMapShown = parameters.distanceMapShown &&
+                                  parameters.distanceMapKind == Tovo::Geometry::Geometry::CollisionDistanceMap;
+        state.occlusionContactsOnly = scene->IsOcclusionOptionOn();
+    }
     state.cutParts = scene && scene->CanInterchangeCutParts();
     const Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
     state.canUndo = history->CanUndo();

@@ -88,6 +88,12 @@ void MainWindow::FinishNerveCreationTriggered()
     scene->CancelPickMode();
 }
 
+void MainWindow::BooleanActionTriggered()
+{
+    if (Tovo::Geometry::Geometry* scene = ActiveScene())
+        scene->SelectNextTooth();
+}
+
 void MainWindow::GeometryIndexChanged(QAction* action)
 {
     if (actionStateGuard || !currentStudy || !action)

@@ -55,6 +55,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -711,6 +712,57 @@ TEST_F(MainWindowScreen, TheOcclusionViewShowsTheOcclusionMapOfTheJaws)
     undo->trigger();
     EXPECT_EQ(window.CurrentView(), window.findChild<Tovo::Components::DICOMViewWidget*>());
     EXPECT_FALSE(Scene().IsOcclusionMapShown()) << "the map stayed when its layout was undone";
+}
+
+// The tool bar's occlusion and collision switches show the map the scene shows, whichever way it
+// came or went: with the occlusion layout, by the switches themselves, and through undo and redo.
+TEST_F(MainWindowScreen, TheOcclusionSwitchesFollowTheMapThroughUndoAndRedo)
+{
+    const QString upper = LiftedJaw(sample->filePath("jaw.stl"), scratch.filePath("upper.stl"), 0.5f);
+    ASSERT_FALSE(upper.isEmpty());
+    ImportJawFile(window, "Import maxilla 3D model file", upper);
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QAction* redo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Redo"));
+    ASSERT_TRUE(undo && redo);
+    QToolButton* occlusion = ShownToolButton(window, "Show occlusion");
+    QToolButton* collisions = ShownToolButton(window, "Show collisions");
+    ASSERT_TRUE(occlusion && collisions);
+
+    enum Map { None, Occlusion, Collisions };
+    const struct
+    {
+        const char* step;
+        std::function<void()> run;
+        Map shown;
+        const char* shot; // where the switch's button is read from the screen
+    } steps[] = {
+        {"the occlusion layout", [&] { ClickToolButton(window, "Occlusion view"); }, Occlusion, "occlusion-switch-on"},
+        {"undo", [&] { undo->trigger(); }, None, "occlusion-switch-off"},
+        {"redo", [&] { redo->trigger(); }, Occlusion, nullptr},
+        {"the collision switch", [&] { ClickToolButton(window, "Show collisions"); }, Collisions, nullptr},
+        {"undo of the collisions", [&] { undo->trigger(); }, Occlusion, nullptr},
+        {"the occlusion switch", [&] { ClickToolButton(window, "Show occlusion"); }, None, nullptr},
+        {"undo of the switch", [&] { undo->trigger(); }, Occlusion, nullptr},
+        {"redo of the switch", [&] { redo->trigger(); }, None, nullptr},
+    };
+    ASSERT_FALSE(occlusion->isChecked());
+    ASSERT_FALSE(collisions->isChecked());
+    const QString folder = Tovo::Test::ScreenshotFolder("screenshots/screen") + '/';
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        const QImage before = step.shot ? Tovo::Test::SettledOnScreen(occlusion) : QImage();
+        step.run();
+        ASSERT_EQ(Scene().IsOcclusionMapShown(), step.shown == Occlusion);
+        EXPECT_EQ(occlusion->isChecked(), step.shown == Occlusion);
+        EXPECT_EQ(window.GetAction("Show occlusion")->isChecked(), step.shown == Occlusion);
+        EXPECT_EQ(collisions->isChecked(), step.shown == Collisions);
+        if (step.shot) {
+            const QImage shown = Tovo::Test::OnScreenAfterChange(occlusion, before);
+            shown.save(folder + QString::fromLatin1(step.shot) + QStringLiteral(".png"));
+            EXPECT_GT(DifferingShare(shown, before), 0.05) << "the button looks as before";
+        }
+    }
 }
 
 } // namespace MainWindowScreenCases

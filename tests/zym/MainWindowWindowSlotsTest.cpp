@@ -5,6 +5,7 @@
 #include "tests/zym/ShellSampleFixture.h"
 #include "tovo/components/ImplantsCreatorDialog.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/studies/Study.h"
@@ -49,6 +50,33 @@ TEST_F(MainWindowWindowSlots, FinishingANerveEndsThePickingAsOneUndoStep)
     history->Undo();
     EXPECT_EQ(Scene().GetParameters().pickMode, 1);
     EXPECT_FALSE(history->CanUndo()) << "finishing took more than one undo step";
+}
+
+// In the segmentation the command takes the tooth after the one being outlined, as Tab does in
+// the 3D view: after the upper right central incisor (11) the upper left one (21), one undo step.
+// Outside an edit tool it changes nothing.
+TEST_F(MainWindowWindowSlots, TheNextItemCommandStepsToTheNextToothOfTheSegmentation)
+{
+    constexpr int upperRightCentral = 0, upperLeftCentral = 8, upperRightThirdMolar = 7;
+    Geometry::GeometryParameters& parameters = Scene().GetParameters();
+    const int contourEditBefore = parameters.contourEditTooth;
+    window.BooleanActionTriggered();
+    EXPECT_EQ(parameters.contourEditTooth, contourEditBefore);
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo()) << "a step outside the segmentation";
+
+    Scene().SetCurrentContourView(1, nullptr);
+    parameters.contourEditTooth = upperRightCentral;
+    parameters.currentToothIndex = upperRightThirdMolar;
+    History::HistoryManager::GetInstance()->ClearHistory();
+    window.BooleanActionTriggered();
+    EXPECT_EQ(parameters.contourEditTooth, upperLeftCentral);
+    EXPECT_EQ(parameters.currentToothIndex, upperLeftCentral);
+    auto* history = History::HistoryManager::GetInstance();
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_EQ(parameters.contourEditTooth, upperRightCentral);
+    EXPECT_EQ(parameters.currentToothIndex, upperRightThirdMolar);
+    EXPECT_FALSE(history->CanUndo()) << "the step took more than one undo step";
 }
 
 // Without a set-up step action the set-up goes to its final position, with no undo step.

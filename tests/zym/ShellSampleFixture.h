@@ -109,16 +109,23 @@ protected:
         ImportSampleJaw(window);
     }
 
+    /// The shown tool-bar button of the action; null when no tool bar shows one.
+    static QToolButton* ShownToolButton(MainWindow& window, const char* key)
+    {
+        QToolButton* button = nullptr;
+        for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+            if (auto* found = qobject_cast<QToolButton*>(bar->widgetForAction(window.GetAction(key)));
+                found && found->isVisible())
+                button = found;
+        }
+        return button;
+    }
+
     /// Clicks the window's tool-bar button of the action.
     static void ClickToolButton(MainWindow& window, const char* key)
     {
-        QAction* action = window.GetAction(key);
-        ASSERT_NE(action, nullptr) << key;
-        QToolButton* button = nullptr;
-        for (QToolBar* bar : window.findChildren<QToolBar*>()) {
-            if (auto* found = qobject_cast<QToolButton*>(bar->widgetForAction(action)); found && found->isVisible())
-                button = found;
-        }
+        ASSERT_NE(window.GetAction(key), nullptr) << key;
+        QToolButton* button = ShownToolButton(window, key);
         ASSERT_NE(button, nullptr) << key;
         ASSERT_TRUE(button->isEnabled()) << key;
         BoxAnswerer boxes;
