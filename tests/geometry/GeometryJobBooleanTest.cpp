@@ -114,6 +114,33 @@ TEST_F(BooleanJob, BoxVolumesMatchTheClosedForm)
     }
 }
 
+// A box and an 18-sided prism standing beside it, its side facet nearest the box 0.0076 from the
+// box's face (inside the tolerance) without touching it: the union encloses both, the difference
+// the box. Where the tolerance cannot tell the near faces apart the job may refuse, but a result
+// it gives is closed and encloses that volume.
+TEST_F(BooleanJob, FacesNearerThanTheToleranceGiveTheExactVolumeOrNone)
+{
+    GeometryObject* a = Box(Point(0, 0, 0), Point(6.5f, 0.5f, 2));
+    GeometryObject* b = Tovo::Test::AddOperand(*scene, L"Prism");
+    ASSERT_TRUE(Tovo::Test::MakeCylinder(*b, Point(4, 1, 0), 0.5f, 8, 18));
+    const double boxVolume = 6.5 * 0.5 * 2;
+    // 18 triangles of radius 0.5 and angle 20 degrees, 8 high.
+    const double prismVolume = 18 * 0.5 * 0.5 * 0.5 * std::sin(20 * M_PI / 180) * 8;
+    const double expected[3] = {boxVolume + prismVolume, boxVolume, boxVolume};
+    for (int operation = 0; operation < 3; ++operation) {
+        SCOPED_TRACE(operation);
+        bool flag = true;
+        const std::unique_ptr<GeometryObject> result = Combine(a, b, operation, &flag);
+        if (!result) {
+            EXPECT_FALSE(flag);
+            continue;
+        }
+        EXPECT_TRUE(flag);
+        EXPECT_TRUE(IsClosedAndConsistent(*result));
+        EXPECT_NEAR(-result->GetSignedVolume(), expected[operation], 1e-4 * expected[operation]);
+    }
+}
+
 // Restricted difference drops the shells of A that the cut never reaches.
 TEST_F(BooleanJob, RestrictedDifferenceKeepsOnlyTheShellTheCutReaches)
 {

@@ -20,9 +20,6 @@ namespace {
 constexpr int BooleanPoolBlockSize = 10000000;
 constexpr double ParallelLimit = 1.1920928955078125e-7;
 constexpr int OctreeLeafFaces = 50;
-// Twice the float epsilon: points of float coordinates below m apart in double can round to one
-// float point when they are nearer than this times m (at most √3 float steps).
-constexpr double BooleanFloatSpacing = 2.384185791015625e-7;
 constexpr int MaximumCellsPerAxis = 64;
 // Connection lists up to this many entries (a vertex of 16 face corners) are searched for an edge.
 constexpr int ShortConnectionList = 48;
@@ -131,7 +128,7 @@ bool GeometryJobBoolean::LoadOperands(bool splitFarParts)
     // The result keeps its points in float: two crossings nearer than the float spacing at these
     // coordinates would become one point of two vertices (faces without area), so no test tells
     // such points apart.
-    m_Epsilon = std::max(m_Epsilon, BooleanFloatSpacing * m_Largest);
+    m_Epsilon = std::max(m_Epsilon, FloatSpacing * m_Largest);
     std::vector<bool> workingA;
     std::vector<bool> workingB;
     SelectWorkingFaces(0, splitFarParts, workingA);

@@ -94,6 +94,10 @@ public:
 private:
     using Relation = std::map<int, std::map<int, int>>;
 
+    /// Twice the float epsilon: points of float coordinates below m apart in double can round to
+    /// one float point when they are nearer than this times m (at most √3 float steps).
+    static constexpr double FloatSpacing = 2.384185791015625e-7;
+
     bool Run();
     void Step();
     bool PrepareWorkingMesh(bool splitFarParts);
@@ -166,6 +170,10 @@ private:
     bool IsOnOperandSurface(const Math::VectorD& point, bool operandB) const;
     bool IsInsideOperand(const Math::VectorD& point, bool operandB) const;
     void SelectByOperation();
+    /// False when closed operands in the scene's winding give a result whose volume the
+    /// operation cannot give (the union below the larger operand or above both, a difference
+    /// above A), beyond the rounding of the result's points.
+    bool HasVolumeTheOperandsAllow() const;
     bool BuildResult();
 
     bool IsOperandB(int face) const { return m_Faces[static_cast<size_t>(face)].mark; }

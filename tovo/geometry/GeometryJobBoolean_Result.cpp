@@ -6,6 +6,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectParameters.h"
+#include "tovo/geometry/SceneOrientation.h"
 #include "tovo/utils/Log.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ namespace Tovo::Geometry {
 namespace {
 
 constexpr int32_t InArea = 12;
+// Float steps by which the result's volume may leave the operands' bounds per unit of their area.
+constexpr double ResultRoundingSteps = 4.0;
 
 // What the edge checks of a result find.
 enum class ResultShape { Closed, OpenOrDoubledEdge, PinchedCorner };
@@ -109,6 +112,19 @@ ResultShape BooleanResultShape(const GeometryObject& mesh)
     }
     return singleFans ? ResultShape::Closed : ResultShape::PinchedCorner;
 }
+
+// Signed volume and area of a closed mesh, added up face by face.
+struct MeshMeasure
+{
+    double volume = 0.0;
+    double area = 0.0;
+
+    void Add(const Math::VectorD& a, const Math::VectorD& b, const Math::VectorD& c)
+    {
+        volume += a.Dot(b.Cross(c)) / 6.0;
+        area += (b - a).Cross(c - a).Length() / 2.0;
+    }
+};
 
 } // namespace
 
@@ -450,6 +466,46 @@ void GeometryJobBoolean::AppendFarFaces()
     }
 }
 
+bool GeometryJobBoolean::HasVolumeTheOperandsAllow() const
+{
+    // Of closed operands in the scene's winding the union encloses at least the larger one and at
+    // most both, a difference at most A. The tolerance joins surfaces that lie apart by less than
+    // it, and where they only come near each other (faces within the tolerance that do not meet)
+    // the joined result bends away from both operands: its volume leaves those bounds by far more
+    // than the rounding of its points to floats, which moves them by a float step at most.
+    MeshMeasure operands[2];
+    for (int operand = 0; operand < 2; ++operand) {
+        const GeometryObject& object = *(operand == 0 ? m_OperandA : m_OperandB);
+        const std::vector<Math::VectorD>& positions = m_Far[static_cast<size_t>(operand)].positions;
+        const Face* faces = object.GetFaces();
+        for (int f = 0; f < object.GetFaceCount(); ++f) {
+            const int32_t* c = faces[f].corners;
+            if (std::any_of(c, c + 3, [&object](int32_t v) { return v < 0 || v >= object.GetVertexCount(); }))
+                return true;
+            operands[operand].Add(positions[static_cast<size_t>(c[0])], positions[static_cast<size_t>(c[1])],
+                                  positions[static_cast<size_t>(c[2])]);
+        }
+    }
+    MeshMeasure result;
+    for (const WorkFace& face : m_Faces) {
+        if (!face.split && face.sideCode == WorkFace::FrontSide)
+            result.Add(Position(face.corners[0]), Position(face.corners[1]), Position(face.corners[2]));
+    }
+    const double volumeA = -operands[0].volume;
+    const double volumeB = -operands[1].volume;
+    const double volume = -result.volume;
+    const double slack = ResultRoundingSteps * FloatSpacing * m_Largest * (operands[0].area + operands[1].area);
+    const double low = m_Operation == Union ? std::max(volumeA, volumeB) : 0.0;
+    const double high = m_Operation == Union ? volumeA + volumeB : volumeA;
+    if (volume >= low - slack && volume <= high + slack)
+        return true;
+    // The bounds hold only where the operands' volumes are those they enclose: the walk over
+    // every corner of both operands is left for this rare case.
+    return !HasSceneOrientation(operands[0].volume) || !HasSceneOrientation(operands[1].volume)
+        || BooleanResultShape(*m_OperandA) != ResultShape::Closed
+        || BooleanResultShape(*m_OperandB) != ResultShape::Closed;
+}
+
 bool GeometryJobBoolean::BuildResult()
 {
     GeometryObjectParameters parameters;
@@ -469,6 +525,11 @@ bool GeometryJobBoolean::BuildResult()
     }
     if (shape == ResultShape::PinchedCorner) {
         Utils::WriteLog("GeometryJobBoolean: the result touches itself at a corner");
+        return false;
+    }
+    if (!HasVolumeTheOperandsAllow()) {
+        Utils::WriteLog("GeometryJobBoolean: the result's volume lies outside the operands' bounds (faces within the "
+                        "tolerance of each other that do not meet)");
         return false;
     }
     // Faces that the cut left whole cannot cross faces of their own operand that it left whole
