@@ -7,6 +7,7 @@
 // Screenshots of every page are written for review.
 
 #include "tests/components/AnalysisWidths.h"
+#include "tests/support/FileDialogs.h"
 #include "tests/components/OpenedFiles.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/DoubleClick.h"
@@ -426,8 +427,7 @@ TEST_F(AnalisysTabWidgetTest, ComparisonPdfIsWrittenAndOpenedOrItsFailureReporte
     OpenedFiles desktop;
     const QString pdf = folder.filePath(QStringLiteral("compare.pdf"));
     AnswerNext<QFileDialog>([&](QFileDialog* dialog) {
-        dialog->selectFile(pdf);
-        static_cast<QDialog*>(dialog)->accept();
+        Tovo::Test::AcceptPath(*dialog, pdf);
     });
     QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("juxtapositionButton")), Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(pdf));

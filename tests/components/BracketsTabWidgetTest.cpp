@@ -4,6 +4,7 @@
 // library, bracket and torque, the acceptance and the position panel do what they say, the list
 // of used brackets prints to PDF, and undo puts everything back.
 #include "tests/brackets/CrownFixture.h"
+#include "tests/support/FileDialogs.h"
 #include "tests/components/PopupAnswers.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/Poppler.h"
@@ -421,8 +422,7 @@ TEST_F(BracketsTab, ChoosingAnXmlPathWritesNoFileAndRemembersTheFolder)
     WhenShown([&](QWidget* shown) {
         if (auto* dialog = qobject_cast<QFileDialog*>(shown)) {
             EXPECT_EQ(dialog->windowTitle(), "Save brackets XML as");
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
+            Tovo::Test::AcceptPath(*dialog, path);
         }
     });
     tab->GetXmlButton()->click();

@@ -5,6 +5,7 @@
 // references between them; a definition read for editing is written back unchanged. The
 // screenshots of the pages stay in the build folder.
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDialogs.h"
 #include "tests/support/WaitUntil.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -94,7 +95,7 @@ void AnswerFileDialog(QObject& owner, const QString& path)
                 timer->deleteLater();
                 return;
             }
-            dialog->selectFile(path);
+            Tovo::Test::SelectPath(*dialog, path);
             // Accepted once this answer returns: a question it asks gets the next one.
             QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
             return;

@@ -1,6 +1,8 @@
 #pragma once
 // Answers the modal windows a call opens, one action per window, in order; a window that opens
 // when no action is left is noted and rejected, so that a test never waits on it.
+#include "tests/support/FileDialogs.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QColorDialog>
@@ -102,8 +104,7 @@ inline std::function<void(QWidget*)> ChooseFile(const QString& path)
     return [path](QWidget* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept is protected
+        AcceptPath(*dialog, path);
     };
 }
 

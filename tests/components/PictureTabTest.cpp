@@ -6,6 +6,7 @@
 // context menus. Pictures of the windows stay in the build folder.
 
 #include "tests/components/WidgetEvents.h"
+#include "tests/support/FileDialogs.h"
 #include "tests/support/PythonReference.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TestSupport.h"
@@ -871,8 +872,7 @@ TEST_F(PictureTabTest, WithAFilterTheOperationsActOnThePictureShownAndTheSelecti
     QTemporaryDir target;
     Answer<QFileDialog> folder({[&](QFileDialog* dialog) {
         dialog->setDirectory(target.path());
-        dialog->selectFile(target.path());
-        static_cast<QDialog*>(dialog)->accept();
+        Tovo::Test::AcceptPath(*dialog, target.path());
     }});
     Trigger("Export all pictures");
     const QStringList written = QDir(target.path()).entryList(QDir::Files | QDir::Hidden);

@@ -2,6 +2,7 @@
 // owner's check admits, each once, sorted, ticked), the open folder remembered, the select
 // button's toggling, the removal of unticked files and the ticked paths handed over on OK.
 #include "tests/components/ModalAnswers.h"
+#include "tests/support/FileDialogs.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/TeethSegmentationBatchDialog.h"
@@ -29,11 +30,7 @@ std::function<void(QWidget*)> ChooseFiles(const QString& folder, const QStringLi
         EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("*.t3m")});
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
         dialog->setDirectory(folder);
-        QStringList quoted;
-        for (const QString& name : names)
-            quoted << QLatin1Char('"') + name + QLatin1Char('"');
-        dialog->selectFile(names.size() == 1 ? names.front() : quoted.join(QLatin1Char(' ')));
-        static_cast<QDialog*>(dialog)->accept();
+        Tovo::Test::AcceptPath(*dialog, names.size() == 1 ? names.front() : Tovo::Test::QuotedNames(names));
     };
 }
 

@@ -4,6 +4,7 @@
 // as "<name>_semi_pro" studies whose contours close around each crown; the broken one is named in
 // the window's report; the undo history is empty and the window holds no study.
 #include "MainWindow.h"
+#include "tests/support/FileDialogs.h"
 #include "tests/geometry/ThreeCrownMaxilla.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
@@ -98,11 +99,7 @@ void AddFiles(TeethSegmentationBatchDialog& dialog, const QString& folder, const
             return;
         answer.stop();
         files->setDirectory(folder);
-        QStringList quoted;
-        for (const QString& name : names)
-            quoted << '"' + name + '"';
-        files->selectFile(quoted.join(' '));
-        static_cast<QDialog*>(files)->accept();
+        Tovo::Test::AcceptPath(*files, Tovo::Test::QuotedNames(names));
     });
     answer.start(20);
     dialog.AddFilesToBatchListButtonClickedSlot();

@@ -3,6 +3,7 @@
 // window state, and the connection warnings Qt gives while the window is built.
 #include "MainWindow.h"
 #include "tests/geometry/exporters/ExportersTestSupport.h"
+#include "tests/support/FileDialogs.h"
 #include "tests/support/KeptDisplayWindows.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/STLImportDialog.h"
@@ -234,17 +235,6 @@ inline QFileDialog* OpenFileDialog(const MainWindow& window)
             return dialog;
     }
     return nullptr;
-}
-
-/// Puts the path into the dialog's file name field and accepts it. selectFile leaves that field
-/// alone while it has the keyboard focus, which a shown dialog gets as soon as the window system
-/// activates it; the dialog would then stay open with the field empty.
-inline void AcceptPath(QFileDialog& dialog, const QString& path)
-{
-    if (QWidget* focused = dialog.focusWidget())
-        focused->clearFocus();
-    dialog.selectFile(path);
-    QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
 }
 
 /// Chooses the path in the file dialog the window shows.
