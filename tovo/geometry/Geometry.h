@@ -2510,11 +2510,12 @@ public:
     // first move; the release ends the drag. Cursor points are normalised view-plane points.
 
     /// The handle under (x, y) of a width x height view: wafer plane points, articulator points,
-    /// region notes, Fiorelli arch and arch points, the set-up's arch handles (HitTestArchHandle:
-    /// drag kind 21 a contact, 22 a tooth's sphere), cone-axis and tooth-axis points, the
-    /// drill-guide outline, the cephalometry on the current picture, then a direct drag of the
-    /// current item or implant (Shift or Control held) and the picture-plane handles, in this
-    /// order. testOnly: a hover test that stores no drag target for the point kinds.
+    /// region notes, Fiorelli arch points, the arches' teeth and lines, the set-up's arch handles
+    /// (HitTestArchHandle: drag kind 21 a contact, 22 a tooth's sphere), the control points of
+    /// the shown arch curves (drag kind 23 upper, 24 lower), cone-axis and tooth-axis points, the
+    /// drill-guide outline, the cephalometry on the current picture, then a direct
+    /// drag of the current item or implant (Shift or Control held) and the picture-plane handles,
+    /// in this order. testOnly: a hover test that stores no drag target for the point kinds.
     bool PickDragHandle(float x, float y, const Math::Matrix& view, int width, int height, bool testOnly);
     /// The switches of arch editing and of orthodontic editing (the study sets them on every
     /// scene): with both on, arch points are handles outside the arches tab too.
