@@ -1,14 +1,17 @@
 // The Arches tab docked in the window over the sample study with its jaw scan (the mandible): the
 // lower arch curve's red control points shown in the window's 3D view, one of them grabbed with
-// the mouse and dragged, as a user reshapes the curve. What the view shows is read from the
-// screen; Edit > Undo takes the whole drag back as one step. The pictures stay in the build
-// folder.
+// the mouse and dragged, as a user reshapes the curve, and both arches clipped at the first
+// molars from the tab's button. What the view shows is read from the screen; Edit > Undo takes
+// the whole drag back as one step. The pictures stay in the build folder.
 #include "MainWindow.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellDockedTabFixture.h"
 #include "tests/zym/ViewFrame.h"
 #include "tovo/arches/ArchCurve.h"
+#include "tovo/arches/ArchMandible.h"
+#include "tovo/brackets/BracketTooth.h"
+#include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/tabwidgets/ArchesTabWidget.h"
@@ -18,10 +21,15 @@
 #include "tovo/math/BoundingBox.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -175,6 +183,63 @@ TEST_F(MainWindowArchCurve, AControlPointDraggedInThe3DViewFollowsTheCursorAndIs
         [&](const std::vector<QPoint>& shown) { return AnyNear(shown, pressed, 1) && !AnyNear(shown, released, 10); },
         "arch-curve-point-undone");
     EXPECT_LT(DifferingShare(undone, before), 0.002) << "the view does not show the curve of before the drag";
+}
+
+// The lower arch given a form in the tab, and the jaw's premolars and first molars given their
+// reference points on the placed form: "Clip at the first molars" clips the arch at the molars'
+// mesial points, halfway along the form's sixth segment from its start and from its end; the tab
+// shows both clippings and the length between them, and no undo step is made.
+TEST_F(MainWindowArchCurve, TheArchClippedAtTheFirstMolarsShowsItsClippingsInTheTab)
+{
+    Geometry::Geometry& scene = Scene();
+    tab->show();
+    ASSERT_TRUE(WaitUntil([&] { return scene.IsArchesTabShown(); }));
+    const ArchesTabWidget::JawControls& lower = tab->GetMandibleControls();
+    ASSERT_GT(lower.form->count(), 1);
+    lower.form->setCurrentIndex(1);
+    Arches::Arch& arch = *scene.GetMandibleArch();
+    ASSERT_NE(arch.GetParameters().form, nullptr);
+    // The form's points where the arch places them in the jaw's space, and its length from the
+    // start to each point.
+    std::vector<Math::Point> placed;
+    for (const Math::Point& p : arch.GetParameters().form->points)
+        placed.push_back(p.Transform(arch.GetMatrix()));
+    const int n = static_cast<int>(placed.size());
+    ASSERT_GT(n, 12);
+    std::vector<double> along(1, 0.0);
+    for (int i = 1; i < n; ++i)
+        along.push_back(along.back() + std::hypot(placed[i].x - placed[i - 1].x, placed[i].y - placed[i - 1].y,
+                                                  placed[i].z - placed[i - 1].z));
+    const auto midpoint = [&](int i) {
+        return Math::Point((placed[i].x + placed[i + 1].x) / 2, (placed[i].y + placed[i + 1].y) / 2,
+                           (placed[i].z + placed[i + 1].z) / 2);
+    };
+    // 45, 46 towards the form's start, 35, 36 towards its end; the teeth lie on the jaw's model.
+    const int jaw = scene.GetObjects().back()->GetObjectId();
+    const auto addTooth = [&](int index, const Math::Point& first, const Math::Point& second) {
+        auto* tooth = new Brackets::BracketTooth(&scene, index);
+        tooth->SetReferencePoint(0, Math::GeometryObjectPoint(first, jaw));
+        tooth->SetReferencePoint(1, Math::GeometryObjectPoint(second, jaw));
+        scene.GetBracketTeeth()[index] = tooth;
+    };
+    addTooth(28, placed[8], placed[9]);
+    addTooth(29, placed[2], midpoint(5));
+    addTooth(20, placed[n - 9], placed[n - 10]);
+    addTooth(21, midpoint(n - 7), placed[n - 3]);
+    const double begin = along[5] + (along[6] - along[5]) / 2;
+    const double end = along[n - 1] - (along[n - 7] + along[n - 6]) / 2;
+    const std::uint32_t last = HistoryManager::GetInstance()->GetLastCommandId();
+
+    auto* clip = tab->findChild<QPushButton*>(QStringLiteral("clipAtMolars"));
+    ASSERT_TRUE(clip && clip->isEnabled());
+    QTest::mouseClick(clip, Qt::LeftButton);
+    tab->SetStudy(window->GetStudy()); // the window refreshes its tabs on the study's change
+    EXPECT_NEAR(lower.beginClipping->value(), begin, 0.006);
+    EXPECT_NEAR(lower.endClipping->value(), end, 0.006);
+    EXPECT_EQ(lower.length->text(), QLocale().toString(along[n - 1] - begin - end, 'f', 2));
+    EXPECT_EQ(HistoryManager::GetInstance()->GetLastCommandId(), last) << "the clipping made an undo step";
+    const QImage shown = tab->grab().toImage();
+    shown.save(ScreenshotFolder("tests/zym/MainWindowArchCurveTest-screenshots") + "/arch-clipped-at-molars.png");
 }
 
 } // namespace
