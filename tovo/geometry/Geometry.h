@@ -1588,6 +1588,14 @@ public:
     /// id, kind 1), else the sphere of a bracket tooth on the 3D arch when that is complete or
     /// on an arch curve (the tooth's mesh id, kind 2); (-1, 0) for none.
     std::pair<int, int> HitTestArchHandle(float x, float y, const Math::Matrix& view);
+    /// Clips each arch at the mesial sides of its jaw's first molars (Geometry_ArchClipping.cpp):
+    /// of each first molar's reference points 0 and 1 the one nearer to reference point 0 of
+    /// the second premolar beside it, taken into the jaw's space; the right molar (16, 46) sets
+    /// the begin clipping, the left one (26, 36) the end clipping (Arch::ClipBeginAtPoint,
+    /// ClipEndAtPoint: no undo record). An arch without bracket teeth for all four of 15, 16, 25,
+    /// 26 (35, 36, 45, 46), or without a mesh for one of them (its own, else its jaw's), keeps its
+    /// clippings.
+    void CalculateArchWidthPoints();
     /// Drags arch handle index of kind (as HitTestArchHandle answers) by the cursor motion from
     /// previous to current under view: the space before the dragged tooth, or before the outer
     /// tooth of the dragged contact, grows by the motion along that tooth's way out from the
@@ -2510,11 +2518,12 @@ public:
     // first move; the release ends the drag. Cursor points are normalised view-plane points.
 
     /// The handle under (x, y) of a width x height view: wafer plane points, articulator points,
-    /// region notes, Fiorelli arch and arch points, the set-up's arch handles (HitTestArchHandle:
-    /// drag kind 21 a contact, 22 a tooth's sphere), cone-axis and tooth-axis points, the
-    /// drill-guide outline, the cephalometry on the current picture, then a direct drag of the
-    /// current item or implant (Shift or Control held) and the picture-plane handles, in this
-    /// order. testOnly: a hover test that stores no drag target for the point kinds.
+    /// region notes, Fiorelli arch points, the arches' teeth and lines, the set-up's arch handles
+    /// (HitTestArchHandle: drag kind 21 a contact, 22 a tooth's sphere), the control points of
+    /// the shown arch curves (drag kind 23 upper, 24 lower), cone-axis and tooth-axis points, the
+    /// drill-guide outline, the cephalometry on the current picture, then a direct
+    /// drag of the current item or implant (Shift or Control held) and the picture-plane handles,
+    /// in this order. testOnly: a hover test that stores no drag target for the point kinds.
     bool PickDragHandle(float x, float y, const Math::Matrix& view, int width, int height, bool testOnly);
     /// The switches of arch editing and of orthodontic editing (the study sets them on every
     /// scene): with both on, arch points are handles outside the arches tab too.

@@ -8,6 +8,7 @@
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/arches/ArchCurve.h"
 #include "tovo/arches/ArchMandible.h"
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/brackets/BracketTooth.h"
@@ -169,25 +170,34 @@ int ArchPart(int index)
     return index == Arches::Arch::WholeArch ? 0 : 2;
 }
 
-// The point of a jaw's Fiorelli curve (upperKind, then the lower one), or the tooth or line of its
-// arch, under the cursor, each jaw only while shown; each jaw's curves are seen where they are
-// drawn.
-Handle ArchPointUnderCursor(Geometry& scene, float x, float y, const Math::Matrix& pick, bool fiorelli)
+// What a press takes of a jaw's arches: a point of its Fiorelli curves, a control point of its
+// arch curve, or a tooth or the line of its arch. The value is the drag kind of the upper jaw;
+// the lower jaw's is the next one.
+enum class ArchTarget { FiorelliPoint = 15, CurvePoint = 23, Arch = 4 };
+
+// The target of a jaw's arches under the cursor, the upper jaw first, each jaw only while shown;
+// each jaw's curves are seen where they are drawn.
+Handle ArchPointUnderCursor(Geometry& scene, float x, float y, const Math::Matrix& pick, ArchTarget target)
 {
     const bool shown[2] = {scene.IsMaxillaVisible(), scene.IsMandibleVisible()};
     for (int jaw = 0; jaw < 2; ++jaw) {
         if (!shown[jaw])
             continue;
+        const bool upper = jaw == 0;
         Math::Matrix matrix = pick;
-        scene.GetArchJawMatrix(jaw == 0, matrix);
+        scene.GetArchJawMatrix(upper, matrix);
         int index = -1;
-        if (fiorelli)
-            index = scene.GetFiorelliArch().PickPoint(jaw == 0, x, y, matrix);
-        else if (Arches::Arch* arch = jaw == 0 ? static_cast<Arches::Arch*>(scene.GetMaxillaArch())
-                                               : scene.GetMandibleArch())
+        if (target == ArchTarget::FiorelliPoint) {
+            index = scene.GetFiorelliArch().PickPoint(upper, x, y, matrix);
+        } else if (target == ArchTarget::CurvePoint) {
+            if (const Arches::ArchCurve* curve = upper ? scene.GetUpperArchCurve() : scene.GetLowerArchCurve())
+                index = curve->PickPoint(x, y, matrix);
+        } else if (Arches::Arch* arch = upper ? static_cast<Arches::Arch*>(scene.GetMaxillaArch())
+                                              : scene.GetMandibleArch()) {
             index = arch->HitTest(x, y, matrix);
+        }
         if (index >= 0)
-            return {(fiorelli ? 15 : 4) + jaw, index, ArchPart(index)};
+            return {static_cast<int>(target) + jaw, index, ArchPart(index)};
     }
     return {};
 }
@@ -315,14 +325,18 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, int wi
     Math::Matrix pick = view;
     pick.Multiply(m_Parameters.sceneMatrix);
     if (AreToothContourCurvesVisible() && (IsMaxillaVisible() || IsMandibleVisible()) && !m_FiorelliArch.IsComplete())
-        if (const Handle point = ArchPointUnderCursor(*this, x, y, pick, true); point.kind)
+        if (const Handle point = ArchPointUnderCursor(*this, x, y, pick, ArchTarget::FiorelliPoint); point.kind)
             return grabHandle(point);
     if (m_ArchesTabShown || (m_ArchEditing && m_OrthodonticEditing))
-        if (const Handle point = ArchPointUnderCursor(*this, x, y, pick, false); point.kind)
+        if (const Handle point = ArchPointUnderCursor(*this, x, y, pick, ArchTarget::Arch); point.kind)
             return grabHandle(point);
     // The set-up's arch handles: a contact's label (drag kind 21) or a tooth's sphere (22).
     if (const auto [index, kind] = HitTestArchHandle(x, y, view); kind != 0)
         return grab(20 + kind, index, 0);
+    // The control points of the arch curves, wherever the curves are drawn (drag kinds 23, 24).
+    if ((m_ArchesTabShown || m_Parameters.showArches) && !m_FiorelliArch.IsComplete())
+        if (const Handle point = ArchPointUnderCursor(*this, x, y, pick, ArchTarget::CurvePoint); point.kind)
+            return grabHandle(point);
     if (IsContourTabActive())
         if (const Handle point = ConeAxisPointUnderCursor(*this, x, y, view); point.kind)
             return grabHandle(point);

@@ -3,6 +3,7 @@
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/arches/ArchCurve.h"
 #include "tovo/arches/ArchMandible.h"
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/brackets/BracketTooth.h"
@@ -134,9 +135,11 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
     case 4:
     case 5:
     case 15:
-    case 16: {
+    case 16:
+    case 23:
+    case 24: {
         // Arch points move in the space their jaw's arches are drawn in.
-        const bool upper = m_Drag.kind == 4 || m_Drag.kind == 15;
+        const bool upper = m_Drag.kind == 4 || m_Drag.kind == 15 || m_Drag.kind == 23;
         if (!(upper ? IsMaxillaVisible() : IsMandibleVisible()))
             return;
         const Math::Vector jawDelta = JawDelta(upper, view, previous, current);
@@ -144,6 +147,10 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
             Arches::Arch* arch = upper ? static_cast<Arches::Arch*>(m_MaxillaArch) : m_MandibleArch;
             if (arch)
                 arch->Move(m_Drag.index, jawDelta, first);
+        } else if (m_Drag.kind == 23 || m_Drag.kind == 24) {
+            // A control point of the arch curve; the first move records the curve.
+            if (Arches::ArchCurve* curve = upper ? m_UpperArchCurve : m_LowerArchCurve)
+                curve->MovePoint(m_Drag.index, jawDelta, first);
         } else if (AreToothContourCurvesVisible()) {
             m_FiorelliArch.MovePoint(upper, m_Drag.index, jawDelta, first);
         }

@@ -101,9 +101,13 @@ ArchesTabWidget::ArchesTabWidget(const QString& title, QWidget* parent, Qt::Wind
     m_CopyToCard->setObjectName("copyToCard");
     m_CopyToCard->setEnabled(false);
     connect(m_CopyToCard, &QPushButton::clicked, this, &ArchesTabWidget::CopyToRusianMeasureClicked);
+    m_ClipAtMolars = new QPushButton(contents);
+    m_ClipAtMolars->setObjectName("clipAtMolars");
+    connect(m_ClipAtMolars, &QPushButton::clicked, this, &ArchesTabWidget::CalculateBeginEndShapeClicked);
     layout->addWidget(m_ShowBrackets);
     layout->addWidget(m_ShowArches);
     layout->addWidget(m_JawToolBox, 1);
+    layout->addWidget(m_ClipAtMolars);
     layout->addWidget(m_CopyToCard);
     setWidget(contents);
     connect(this, &QDockWidget::visibilityChanged, this, &ArchesTabWidget::visibilityChangedSlot);
@@ -333,6 +337,16 @@ void ArchesTabWidget::CopyToRusianMeasureClicked()
         card->ArchSizes[0] = ClippedLength(*upper);
 }
 
+void ArchesTabWidget::CalculateBeginEndShapeClicked()
+{
+    if (!m_Study)
+        return;
+    if (Geometry::Geometry* scene = m_Study->GetActiveGeometry())
+        scene->CalculateArchWidthPoints();
+    m_Study->UpdateDrawing();
+    m_Study->NotifyControls();
+}
+
 void ArchesTabWidget::ChangeVector(bool upper, Vector vector, int component, float sign, double value, bool record)
 {
     Arches::Arch* arch = EditedArch(upper);
@@ -460,6 +474,7 @@ void ArchesTabWidget::Retranslate()
     m_ShowBrackets->setText(tr("Show brackets"));
     m_ShowArches->setText(tr("Show arches in every tab"));
     m_CopyToCard->setText(tr("Copy arch lengths to the card"));
+    m_ClipAtMolars->setText(tr("Clip at the first molars"));
     const QStringList rows = {tr("Arch form"),  tr("Begin clipping"), tr("End clipping"), tr("Scale X"),
                               tr("Scale Z"),    tr("Position X"),     tr("Position Y"),   tr("Position Z"),
                               tr("Rotation X"), tr("Rotation Y"),     tr("Rotation Z"),   tr("Middle point"),

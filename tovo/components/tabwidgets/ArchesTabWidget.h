@@ -114,6 +114,9 @@ public slots:
     void SetShowArchesGlobal(int nState);
     /// Writes both clipped arch lengths into the card record of the scene (no undo step).
     void CopyToRusianMeasureClicked();
+    /// Clips both arches of the active scene at their first molars (no undo step) and shows the
+    /// new clippings.
+    void CalculateBeginEndShapeClicked();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -144,6 +147,7 @@ private:
     QCheckBox* m_ShowBrackets = nullptr;
     QCheckBox* m_ShowArches = nullptr;
     QPushButton* m_CopyToCard = nullptr;
+    QPushButton* m_ClipAtMolars = nullptr;
     JawControls m_Jaws[2];
 };
 
