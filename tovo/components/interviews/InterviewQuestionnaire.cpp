@@ -4,11 +4,11 @@
 #include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/PdfPages.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPrinter>
 
 namespace Tovo::Components {
 
@@ -52,23 +52,16 @@ bool InterviewQuestionnaire::CreatePdf(const QString& path) const
     const Interviews::InterviewTemplate& interview = *m_Study->GetInterviews()[static_cast<std::size_t>(m_InterviewIndex)];
     const Studies::PersonalInformation& person = *m_Study->GetPersonalInformation();
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setResolution(600);
-    printer.setOutputFileName(path);
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const int width = page.width();
-    const int height = page.height();
+    // The whole A4 sheet at 600 dpi, written beside the target and moved into place when whole.
+    Utils::PdfPages pdf(path);
+    QPainter painter;
+    if (!pdf.Begin(painter))
+        return false;
+    const int width = painter.device()->width();
+    const int height = painter.device()->height();
     const int unitX = width / 32;
     const int unitY = height / 80;
 
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        Utils::WriteLog("InterviewQuestionnaire::CreatePdf open error(2) '%ls'", path.toStdWString().c_str());
-        return false;
-    }
     const QImage logo(QStringLiteral(":/resources/report_logo.png"));
     if (!logo.isNull())
         painter.drawImage(10 * unitX, unitY, logo);
@@ -115,11 +108,7 @@ bool InterviewQuestionnaire::CreatePdf(const QString& path) const
     DrawMeasured(painter, static_cast<int>(unitX * 1.5), y + 170, width, RowHeight, label,
                  QStringLiteral("Podpis pacjenta"));
     DrawMeasured(painter, unitX, y + 280, width, RowHeight, label, QString(34, QLatin1Char('.')));
-    if (!painter.end()) {
-        Utils::WriteLog("InterviewQuestionnaire::CreatePdf write error(3) '%ls'", path.toStdWString().c_str());
-        return false;
-    }
-    return true;
+    return pdf.Finish(painter);
 }
 
 } // namespace Tovo::Components
