@@ -765,4 +765,56 @@ TEST_F(MainWindowScreen, TheOcclusionSwitchesFollowTheMapThroughUndoAndRedo)
     }
 }
 
+// The volume quality switches show the renderer's switches while the volume is shown and go off
+// with it: hidden from the tool bar, shown again by Undo, hidden by Redo, and they follow the
+// renderer when its switch changes under them (as a new volume's renderer starts plain).
+TEST_F(MainWindowScreen, TheVolumeQualitySwitchesFollowTheVolumeAndTheRenderer)
+{
+    QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QAction* redo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Redo"));
+    QToolButton* good = ShownToolButton(window, "Show good volume quality");
+    QToolButton* mip = ShownToolButton(window, "Show MPI");
+    ASSERT_TRUE(undo && redo && good && mip);
+    const auto renderer = [this](bool goodQuality, bool mipQuality) {
+        Tovo::Layers::LayerContainer::SetGoodVolumeQuality(goodQuality);
+        Tovo::Layers::LayerContainer::SetMIPVolumeQuality(mipQuality);
+        window.StudyChanged();
+    };
+
+    const struct
+    {
+        const char* step;
+        std::function<void()> run;
+        bool volume, good, mip;
+        const char* shot; // where the good-quality button is read from the screen
+    } steps[] = {
+        {"the renderer's switches off", [&] { renderer(false, false); }, true, false, false, nullptr},
+        {"the good quality switch", [&] { ClickToolButton(window, "Show good volume quality"); }, true, true, false, nullptr},
+        {"the MIP switch", [&] { ClickToolButton(window, "Show MPI"); }, true, true, true, nullptr},
+        {"the volume hidden", [&] { ClickToolButton(window, "Show volume"); }, false, false, false, "quality-switch-hidden"},
+        {"undo", [&] { undo->trigger(); }, true, true, true, "quality-switch-back"},
+        {"redo", [&] { redo->trigger(); }, false, false, false, nullptr},
+        {"undo again", [&] { undo->trigger(); }, true, true, true, nullptr},
+        {"the renderer's MIP off", [&] { renderer(true, false); }, true, true, false, nullptr},
+    };
+    const QString folder = Tovo::Test::ScreenshotFolder("screenshots/screen") + '/';
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        const QImage before = step.shot ? Tovo::Test::SettledOnScreen(good) : QImage();
+        step.run();
+        ASSERT_EQ(window.GetAction("Show volume")->isChecked(), step.volume);
+        EXPECT_EQ(good->isEnabled(), step.volume);
+        EXPECT_EQ(mip->isEnabled(), step.volume);
+        EXPECT_EQ(good->isChecked(), step.good);
+        EXPECT_EQ(window.GetAction("Show good volume quality")->isChecked(), step.good);
+        EXPECT_EQ(mip->isChecked(), step.mip);
+        EXPECT_EQ(window.GetAction("Show MPI")->isChecked(), step.mip);
+        if (step.shot) {
+            const QImage shown = Tovo::Test::OnScreenAfterChange(good, before);
+            shown.save(folder + QString::fromLatin1(step.shot) + QStringLiteral(".png"));
+            EXPECT_GT(DifferingShare(shown, before), 0.05) << "the button looks as before";
+        }
+    }
+}
+
 } // namespace MainWindowScreenCases
