@@ -765,6 +765,61 @@ TEST_F(MainWindowScreen, TheOcclusionSwitchesFollowTheMapThroughUndoAndRedo)
     }
 }
 
+// The contacts-only switch (held by no menu or tool bar, so triggered as its action) is one step
+// whether the map was shown or not: the map comes with it in the contact colours, one Undo puts
+// back the screen of before, and Redo draws what the click drew.
+TEST_F(MainWindowScreen, TheOcclusionContactSwitchIsOneStepThatOneUndoTakesBack)
+{
+    const QString upper = LiftedJaw(sample->filePath("jaw.stl"), scratch.filePath("upper.stl"), 0.5f);
+    ASSERT_FALSE(upper.isEmpty());
+    ImportJawFile(window, "Import maxilla 3D model file", upper);
+    HideVolume();
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QAction* redo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Redo"));
+    QAction* contact = window.GetAction("Show occlusion contact");
+    QToolButton* occlusion = ShownToolButton(window, "Show occlusion");
+    ASSERT_TRUE(undo && redo && contact && occlusion);
+
+    for (const bool mapBefore : {false, true}) {
+        SCOPED_TRACE(mapBefore ? "over a shown map" : "without a map");
+        const QString shot = QString::fromLatin1(mapBefore ? "occlusion-contacts-over-map" : "occlusion-contacts");
+        if (occlusion->isChecked() != mapBefore)
+            ClickToolButton(window, "Show occlusion");
+        ASSERT_EQ(Scene().IsOcclusionMapShown(), mapBefore);
+        ASSERT_FALSE(contact->isChecked());
+        history->ClearHistory();
+        const QImage before = Tovo::Test::SettledOnScreen(view);
+
+        ASSERT_TRUE(contact->isEnabled());
+        contact->trigger();
+        EXPECT_TRUE(Scene().IsOcclusionMapShown());
+        EXPECT_TRUE(Scene().IsOcclusionOptionOn());
+        EXPECT_TRUE(occlusion->isChecked());
+        EXPECT_TRUE(contact->isChecked());
+        const QImage contacts = ExpectScreenShowsTheChange(before, shot);
+
+        undo->trigger();
+        EXPECT_FALSE(history->CanUndo()) << "one click left more than one undo step";
+        EXPECT_EQ(Scene().IsOcclusionMapShown(), mapBefore);
+        EXPECT_FALSE(Scene().IsOcclusionOptionOn());
+        EXPECT_EQ(occlusion->isChecked(), mapBefore);
+        EXPECT_FALSE(contact->isChecked());
+        const QImage undone = ExpectScreenShowsTheChange(contacts, shot + QStringLiteral("-undone"));
+        EXPECT_LT(DifferingShare(undone, before), 0.002) << "Undo does not bring back the screen of before";
+
+        // Redo computes the map from the state the click left.
+        redo->trigger();
+        EXPECT_TRUE(contact->isChecked());
+        const QImage redone = ExpectScreenShowsTheChange(undone, shot + QStringLiteral("-redone"));
+        EXPECT_LT(DifferingShare(redone, contacts), 0.002) << "the click drew other colours than its state gives";
+
+        // Switched off, the option takes its map with it.
+        contact->trigger();
+        ASSERT_FALSE(Scene().IsOcclusionMapShown());
+    }
+}
+
 // The volume quality switches show the renderer's switches while the volume is shown and go off
 // with it: hidden from the tool bar, shown again by Undo, hidden by Redo, and they follow the
 // renderer when its switch changes under them (as a new volume's renderer starts plain).
