@@ -58,6 +58,8 @@ struct StudyActionState
     bool occlusionMapShown = false;
     bool collisionMapShown = false;
     bool occlusionContactsOnly = false;
+    bool goodVolumeQuality = false;
+    bool mipVolumeQuality = false;
     bool cutParts = false;
     bool canUndo = false;
     bool canRedo = false;
@@ -77,6 +79,11 @@ struct ActionRule
 bool OcclusionToolsEnabled(const StudyActionState& s)
 {
     return s.study && s.layout->Are3DObjectsShown(nullptr) && s.notComparison && !s.cephalometryTab;
+}
+
+bool VolumeQualityToolsEnabled(const StudyActionState& s)
+{
+    return s.study && s.layout->IsVolumeShownAndAllowed() && s.notComparison && !s.cephalometryMode;
 }
 
 // The rows in the order they are applied.
@@ -113,11 +120,6 @@ const ActionRule actionRules[] = {
      [](const StudyActionState& s) {
          return s.study && s.layout->CanShow3DObjects() && s.layout->Are3DObjectsShown(nullptr);
      }},
-    {{"Show good volume quality", "Show MPI"},
-     [](const StudyActionState& s) {
-         return s.study && s.layout->IsVolumeShownAndAllowed() && s.notComparison && !s.cephalometryMode;
-     },
-     nullptr},
     // The occlusion switches are checked from the scene, so that they follow its map through undo
     // and redo and into a study opened with a map shown.
     {{"Show occlusion"}, OcclusionToolsEnabled, [](const StudyActionState& s) { return s.occlusionMapShown; }},
@@ -126,6 +128,12 @@ const ActionRule actionRules[] = {
     {{"Show collisions"},
      [](const StudyActionState& s) { return s.study && s.layout->Are3DObjectsShown(nullptr) && s.notComparison; },
      [](const StudyActionState& s) { return s.collisionMapShown; }},
+    // The volume quality switches show what the renderer draws with, and only while the volume is
+    // shown: hidden with it, they come back with it through undo and redo.
+    {{"Show good volume quality"}, VolumeQualityToolsEnabled,
+     [](const StudyActionState& s) { return s.study && s.layout->IsVolumeShownAndAllowed() && s.goodVolumeQuality; }},
+    {{"Show MPI"}, VolumeQualityToolsEnabled,
+     [](const StudyActionState& s) { return s.study && s.layout->IsVolumeShownAndAllowed() && s.mipVolumeQuality; }},
     {{"Replace model file", "Import maxilla 3D model file", "Import mandible 3D model file", "Import 3D model file"},
      [](const StudyActionState& s) { return s.study && s.notComparison; }, nullptr},
     {{"Undo"}, [](const StudyActionState& s) { return s.canUndo; }, nullptr},
@@ -261,6 +269,8 @@ void MainWindow::StudyChanged()
         state.occlusionContactsOnly = scene->IsOcclusionOptionOn();
     }
     state.cutParts = scene && scene->CanInterchangeCutParts();
+    state.goodVolumeQuality = Tovo::Layers::LayerContainer::IsGoodVolumeQuality();
+    state.mipVolumeQuality = Tovo::Layers::LayerContainer::IsMIPVolumeQuality();
     const Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
     state.canUndo = history->CanUndo();
     state.canRedo = history->CanRedo();

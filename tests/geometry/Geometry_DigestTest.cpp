@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -215,13 +216,17 @@ TEST_F(GeometryDigest, ModelIsOriginalUntilAChangeOfAThousandth)
 
 // Distance-map switches.
 
-// A runner on the calling thread that records the text of every job it runs.
+// A runner on the calling thread that records the text of every job it runs, and calls atJob as
+// each job starts.
 class TextRecordingProgress : public Tovo::Utils::Progress {
 public:
     std::vector<std::wstring> texts;
+    std::function<void()> atJob;
     bool Execute(const std::wstring& text) override
     {
         texts.push_back(text);
+        if (atJob)
+            atJob();
         return Progress::Execute(text);
     }
     void SetRange(int start, int end) override { Progress::SetRange(start, end); }
@@ -338,6 +343,25 @@ TEST_F(GeometryDigest, ShowOcclusionMapIsOneStepAndSkipsAnUnchangedOption)
     EXPECT_FALSE(scene->GetParameters().occlusionContactOnly);
     EXPECT_EQ(DistanceMap(*scene), -1);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+// The map shown with the option is computed once, with the option already switched: computed
+// before, the contacts-only switch would be drawn with the colours of the full map.
+TEST_F(GeometryDigest, ShowOcclusionMapComputesTheMapWithTheNewOption)
+{
+    TextRecordingProgress runner;
+    std::vector<bool> optionAtJob;
+    runner.atJob = [&] { optionAtJob.push_back(scene->IsOcclusionOptionOn()); };
+    scene->SetProgress(&runner);
+    scene->ShowOcclusionMap(true);
+    EXPECT_EQ(runner.texts, (std::vector<std::wstring>{L"Calculating occlusion..."}));
+    EXPECT_EQ(optionAtJob, (std::vector<bool>{true}));
+    runner.texts.clear();
+    scene->ShowOcclusionMap(false);
+    EXPECT_TRUE(runner.texts.empty()) << "hiding the map computed it";
+    EXPECT_FALSE(scene->IsOcclusionOptionOn());
+    EXPECT_EQ(DistanceMap(*scene), -1);
+    scene->SetProgress(nullptr);
 }
 
 TEST_F(GeometryDigest, PrintingShowsTheMapAndRestoresTheFlagAfterwards)

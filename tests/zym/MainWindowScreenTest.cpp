@@ -765,4 +765,111 @@ TEST_F(MainWindowScreen, TheOcclusionSwitchesFollowTheMapThroughUndoAndRedo)
     }
 }
 
+// The contacts-only switch (held by no menu or tool bar, so triggered as its action) is one step
+// whether the map was shown or not: the map comes with it in the contact colours, one Undo puts
+// back the screen of before, and Redo draws what the click drew.
+TEST_F(MainWindowScreen, TheOcclusionContactSwitchIsOneStepThatOneUndoTakesBack)
+{
+    const QString upper = LiftedJaw(sample->filePath("jaw.stl"), scratch.filePath("upper.stl"), 0.5f);
+    ASSERT_FALSE(upper.isEmpty());
+    ImportJawFile(window, "Import maxilla 3D model file", upper);
+    HideVolume();
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QAction* redo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Redo"));
+    QAction* contact = window.GetAction("Show occlusion contact");
+    QToolButton* occlusion = ShownToolButton(window, "Show occlusion");
+    ASSERT_TRUE(undo && redo && contact && occlusion);
+
+    for (const bool mapBefore : {false, true}) {
+        SCOPED_TRACE(mapBefore ? "over a shown map" : "without a map");
+        const QString shot = QString::fromLatin1(mapBefore ? "occlusion-contacts-over-map" : "occlusion-contacts");
+        if (occlusion->isChecked() != mapBefore)
+            ClickToolButton(window, "Show occlusion");
+        ASSERT_EQ(Scene().IsOcclusionMapShown(), mapBefore);
+        ASSERT_FALSE(contact->isChecked());
+        history->ClearHistory();
+        const QImage before = Tovo::Test::SettledOnScreen(view);
+
+        ASSERT_TRUE(contact->isEnabled());
+        contact->trigger();
+        EXPECT_TRUE(Scene().IsOcclusionMapShown());
+        EXPECT_TRUE(Scene().IsOcclusionOptionOn());
+        EXPECT_TRUE(occlusion->isChecked());
+        EXPECT_TRUE(contact->isChecked());
+        const QImage contacts = ExpectScreenShowsTheChange(before, shot);
+
+        undo->trigger();
+        EXPECT_FALSE(history->CanUndo()) << "one click left more than one undo step";
+        EXPECT_EQ(Scene().IsOcclusionMapShown(), mapBefore);
+        EXPECT_FALSE(Scene().IsOcclusionOptionOn());
+        EXPECT_EQ(occlusion->isChecked(), mapBefore);
+        EXPECT_FALSE(contact->isChecked());
+        const QImage undone = ExpectScreenShowsTheChange(contacts, shot + QStringLiteral("-undone"));
+        EXPECT_LT(DifferingShare(undone, before), 0.002) << "Undo does not bring back the screen of before";
+
+        // Redo computes the map from the state the click left.
+        redo->trigger();
+        EXPECT_TRUE(contact->isChecked());
+        const QImage redone = ExpectScreenShowsTheChange(undone, shot + QStringLiteral("-redone"));
+        EXPECT_LT(DifferingShare(redone, contacts), 0.002) << "the click drew other colours than its state gives";
+
+        // Switched off, the option takes its map with it.
+        contact->trigger();
+        ASSERT_FALSE(Scene().IsOcclusionMapShown());
+    }
+}
+
+// The volume quality switches show the renderer's switches while the volume is shown and go off
+// with it: hidden from the tool bar, shown again by Undo, hidden by Redo, and they follow the
+// renderer when its switch changes under them (as a new volume's renderer starts plain).
+TEST_F(MainWindowScreen, TheVolumeQualitySwitchesFollowTheVolumeAndTheRenderer)
+{
+    QAction* undo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QAction* redo = MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Redo"));
+    QToolButton* good = ShownToolButton(window, "Show good volume quality");
+    QToolButton* mip = ShownToolButton(window, "Show MPI");
+    ASSERT_TRUE(undo && redo && good && mip);
+    const auto renderer = [this](bool goodQuality, bool mipQuality) {
+        Tovo::Layers::LayerContainer::SetGoodVolumeQuality(goodQuality);
+        Tovo::Layers::LayerContainer::SetMIPVolumeQuality(mipQuality);
+        window.StudyChanged();
+    };
+
+    const struct
+    {
+        const char* step;
+        std::function<void()> run;
+        bool volume, good, mip;
+        const char* shot; // where the good-quality button is read from the screen
+    } steps[] = {
+        {"the renderer's switches off", [&] { renderer(false, false); }, true, false, false, nullptr},
+        {"the good quality switch", [&] { ClickToolButton(window, "Show good volume quality"); }, true, true, false, nullptr},
+        {"the MIP switch", [&] { ClickToolButton(window, "Show MPI"); }, true, true, true, nullptr},
+        {"the volume hidden", [&] { ClickToolButton(window, "Show volume"); }, false, false, false, "quality-switch-hidden"},
+        {"undo", [&] { undo->trigger(); }, true, true, true, "quality-switch-back"},
+        {"redo", [&] { redo->trigger(); }, false, false, false, nullptr},
+        {"undo again", [&] { undo->trigger(); }, true, true, true, nullptr},
+        {"the renderer's MIP off", [&] { renderer(true, false); }, true, true, false, nullptr},
+    };
+    const QString folder = Tovo::Test::ScreenshotFolder("screenshots/screen") + '/';
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        const QImage before = step.shot ? Tovo::Test::SettledOnScreen(good) : QImage();
+        step.run();
+        ASSERT_EQ(window.GetAction("Show volume")->isChecked(), step.volume);
+        EXPECT_EQ(good->isEnabled(), step.volume);
+        EXPECT_EQ(mip->isEnabled(), step.volume);
+        EXPECT_EQ(good->isChecked(), step.good);
+        EXPECT_EQ(window.GetAction("Show good volume quality")->isChecked(), step.good);
+        EXPECT_EQ(mip->isChecked(), step.mip);
+        EXPECT_EQ(window.GetAction("Show MPI")->isChecked(), step.mip);
+        if (step.shot) {
+            const QImage shown = Tovo::Test::OnScreenAfterChange(good, before);
+            shown.save(folder + QString::fromLatin1(step.shot) + QStringLiteral(".png"));
+            EXPECT_GT(DifferingShare(shown, before), 0.05) << "the button looks as before";
+        }
+    }
+}
+
 } // namespace MainWindowScreenCases

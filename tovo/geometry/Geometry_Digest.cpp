@@ -129,8 +129,9 @@ void Geometry::ShowOcclusionMap(bool on)
         return;
     auto* set = new History::HistorySet();
     set->AddCommand(new HistoryCommandGeometry(set, HistoryCommandGeometry::ParametersChanged, this, &m_Parameters));
-    CalculateOcclusionMap(on, set);
+    // The map is computed with the option it is switched for (the snapshot above keeps the old one).
     m_Parameters.occlusionContactOnly = on;
+    CalculateOcclusionMap(on, set);
     History::HistoryManager::GetInstance()->PushSet(set);
     UpdateState();
     UpdateGeometry();
