@@ -19,6 +19,7 @@
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/ListWidget.h"
 #include "tovo/components/OcclusionViewWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/ToothSelectionWidget.h"
 #include "tovo/components/tabwidgets/DrillGuideTabWidget.h"
 #include "tovo/components/tabwidgets/ImplantsTabWidget.h"
@@ -559,29 +560,44 @@ TEST_F(MainWindowScreen, NaturalHeadPositionFromTheFrontButtonIsWhatTheFrontView
     EXPECT_LT(DifferingShare(Tovo::Test::SettledOnScreen(view), front), 0.002) << "the old front view is not back";
 }
 
-// In the occlusion layout a point picked on the jaw for the orientation is drawn where it was
-// picked in the front view, as in the other layouts' main views.
-TEST_F(MainWindowScreen, AnOrientationPointPickedInTheOcclusionFrontViewIsDrawnThere)
+/// A layout whose 3D view draws the model points picked for the orientation: the tool button that
+/// shows it and that view.
+struct OrientationPointsView {
+    const char* layout;
+    GLWidget* (*view)(QWidget* layout);
+};
+
+class MainWindowOrientationPoints : public MainWindowScreen,
+                                    public ::testing::WithParamInterface<OrientationPointsView>
 {
-    ClickToolButton(window, "Occlusion view");
-    auto* occlusion = dynamic_cast<Tovo::Components::OcclusionViewWidget*>(window.CurrentView());
-    ASSERT_NE(occlusion, nullptr);
-    view = occlusion->GetView(0);
+};
+
+// A point picked on the jaw for the orientation is drawn where it was picked, in the occlusion
+// layout's front view and in the panoramic layout's 3D view as in the other layouts' main views.
+TEST_P(MainWindowOrientationPoints, APointPickedOnTheJawIsDrawnThere)
+{
+    ClickToolButton(window, GetParam().layout);
+    ASSERT_NE(window.CurrentView(), window.findChild<Tovo::Components::DICOMViewWidget*>());
+    view = GetParam().view(window.CurrentView());
     ASSERT_NE(view, nullptr);
-    // The layout came with the occlusion map, which paints the jaw in the map's colours: the jaw is
-    // found in its own colour with the map off.
+    // The occlusion layout comes with the occlusion map, and a new scene counts a distance map as
+    // shown (of no kind), both of which paint the jaw in the colours of a map: the jaw is found in
+    // its own colour with the map off.
     Scene().CalculateOcclusionMap(false, nullptr);
     window.SceneChanged();
     ASSERT_TRUE(Tovo::Test::WaitUntil([this] { return Tovo::Test::DrawnShare(OnScreen(view)) > 0.02; }));
     const QImage opened = Tovo::Test::SettledOnScreen(view);
     const QRect jaw = JawOnScreen(opened);
-    ASSERT_GT(jaw.width(), 50) << "the jaw is not seen in the front view";
+    ASSERT_GT(jaw.width(), 50) << "the jaw is not seen in the view";
     auto* tab = ShowTab<Tovo::Components::OrientationTabWidget>();
     ASSERT_NE(tab, nullptr);
     QPushButton* pick = OrientationButton(*tab, "pickOrientationPoints");
     ASSERT_NE(pick, nullptr);
     QTest::mouseClick(pick, Qt::LeftButton);
     ASSERT_EQ(Scene().GetParameters().pickMode, 2);
+    // The view focused first (a middle click: a pan without a drag), so that its focus frame is
+    // no change of the pick.
+    QTest::mouseClick(view, Qt::MiddleButton, {}, view->rect().center());
     const QImage before = Tovo::Test::SettledOnScreen(view);
 
     // The first place of the jaw's middle row that hits the mesh.
@@ -597,12 +613,30 @@ TEST_F(MainWindowScreen, AnOrientationPointPickedInTheOcclusionFrontViewIsDrawnT
         picked = OnScreen(view);
         return !ChangedPixels(picked, before).isEmpty();
     });
-    picked.save(Tovo::Test::ScreenshotFolder("screenshots/screen") + QStringLiteral("/occlusion-orientation-point.png"));
+    picked.save(Tovo::Test::ScreenshotFolder("screenshots/screen") +
+                QStringLiteral("/orientation-point-%1.png").arg(QString::fromLatin1(GetParam().layout).replace(' ', '-')));
     const QRect changed = ChangedPixels(picked, before);
     ASSERT_FALSE(changed.isEmpty()) << "the point is not drawn";
     EXPECT_TRUE(changed.adjusted(-4, -4, 4, 4).contains(at)) << "the mark is not where the point was picked";
     EXPECT_LT(changed.width(), view->width() / 2) << "more than the mark changed";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, MainWindowOrientationPoints,
+    ::testing::Values(
+        OrientationPointsView{"Occlusion view",
+                              [](QWidget* layout) {
+                                  auto* occlusion = qobject_cast<Tovo::Components::OcclusionViewWidget*>(layout);
+                                  return occlusion ? occlusion->GetView(0) : nullptr;
+                              }},
+        OrientationPointsView{"Panoramic view",
+                              [](QWidget* layout) {
+                                  auto* panoramic = qobject_cast<Tovo::Components::PanoramicViewWidget*>(layout);
+                                  return panoramic ? panoramic->GetGLView() : nullptr;
+                              }}),
+    [](const ::testing::TestParamInfo<OrientationPointsView>& info) {
+        return QString::fromLatin1(info.param.layout).remove(' ').toStdString();
+    });
 
 // Four points picked on the jaw for the Frankfort plane, then "Done": the marks of the points leave
 // the screen and the jaw stays where it is; the front view then looks along the plane through the
