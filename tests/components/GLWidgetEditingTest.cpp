@@ -91,6 +91,7 @@ protected:
         ASSERT_NE(scene, nullptr);
         scene->GetParameters().sceneMatrix.SetIdentity();
         view->SetStudy(&study, 0);
+        Tovo::Test::LetGoOfModifiers(view.get());
         HistoryManager::GetInstance()->ClearHistory();
     }
     void TearDown() override

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace Tovo::Test {
@@ -37,6 +38,15 @@ inline void Hover(QWidget* widget, QPoint position)
 inline void Release(QWidget* widget, QPoint position)
 {
     SendMouse(widget, QEvent::MouseButtonRelease, position, Qt::LeftButton, Qt::NoButton);
+}
+
+/// Shift, Control and Alt let go of, as the window system tells: QTest's key clicks with
+/// modifiers leave the application's keyboard modifiers as held, and a view reads them on every
+/// mouse move.
+inline void LetGoOfModifiers(QWidget* widget)
+{
+    for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt})
+        QTest::keyRelease(widget, key, Qt::NoModifier);
 }
 
 inline void GiveFocus(QWidget* widget, Qt::FocusReason reason = Qt::TabFocusReason)

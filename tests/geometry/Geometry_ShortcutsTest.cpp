@@ -1,15 +1,19 @@
 // The 3D view's keys: Tab steps through the bracket teeth, the tooth measurements the current
 // analysis reads or the tooth list of the segmentation (wrapping, one undo step each) and the
 // arrows turn the selected bracket (its refine angles while it is refined, else its angulation)
-// by one degree, one undo step each, each only in its context.
+// by one degree, one undo step each, each only in its context. Shift and Control held choose
+// what the manipulator offers.
 
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/measurements/Analyse.h"
+#include "tovo/utils/KeyboardState.h"
 
 #include "tests/geometry/SceneFixture.h"
+
+#include <Qt>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +258,43 @@ TEST_F(SceneShortcuts, TabStepsToTheNextToothMeasurementTheAnalysisReads)
         EXPECT_EQ(Parameters().pickMode, 0);
     }
     Parameters().currentAnalysis = nullptr;
+}
+
+// Shift and Control as the view last saw them choose the manipulator: its rings while neither is
+// held, the pivot while both are, only the transform (no handle to hit) while one of them is;
+// Alt plays no part. The scene redraws when the choice changes, and records no undo step.
+TEST_F(SceneShortcuts, ShiftAndControlChooseWhatTheManipulatorOffers)
+{
+    Utils::KeyboardState& keys = Utils::KeyboardState::GetInstance();
+    const struct Case {
+        const char* what;
+        bool shift, control, alt;
+        bool rings, pivot, redrawn;
+    } cases[] = {
+        {"no key: the rings", false, false, false, true, false, true},
+        {"no key again: no redraw", false, false, false, true, false, false},
+        {"Alt alone: still the rings", false, false, true, true, false, false},
+        {"Shift: the transform only", true, false, false, false, false, true},
+        {"Shift and Control: the pivot", true, true, false, false, true, true},
+        {"Control: the transform only", false, true, false, false, false, true},
+        {"Shift instead of Control: no redraw", true, false, false, false, false, false},
+        {"let go: the rings", false, false, false, true, false, true},
+    };
+    Parameters().manipulatorRotate = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        keys.SetPressed(Qt::Key_Shift, c.shift);
+        keys.SetPressed(Qt::Key_Control, c.control);
+        keys.SetPressed(Qt::Key_Alt, c.alt);
+        recorder.calls.clear();
+        scene->UpdateModifierFlags();
+        EXPECT_EQ(Parameters().manipulatorRotate, c.rings);
+        EXPECT_EQ(Parameters().manipulatorMovePivot, c.pivot);
+        EXPECT_EQ(scene->IsManipulatorShown(), c.rings || c.pivot);
+        EXPECT_EQ(recorder.Count("UpdateDrawing"), c.redrawn ? 1 : 0);
+        EXPECT_EQ(recorder.calls.size(), c.redrawn ? 1u : 0u) << "more than a redraw";
+    }
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/components/LibraryModelChoice.h"
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/TypeIntoSpinBox.h"
+#include "tests/components/WidgetEvents.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
@@ -19,6 +20,7 @@
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/ListWidget.h"
 #include "tovo/components/OcclusionViewWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/ToothSelectionWidget.h"
 #include "tovo/components/tabwidgets/DrillGuideTabWidget.h"
 #include "tovo/components/tabwidgets/ImplantsTabWidget.h"
@@ -45,6 +47,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -154,6 +157,25 @@ protected:
         return tab;
     }
 
+    /// The Objects 3D tab shown, and the jaw made the current object by a click on its row; null
+    /// (with a failure) when that cannot be done.
+    Tovo::Components::Objects3DTabWidget* ClickJawInObjectsTab()
+    {
+        auto* tab = ShowTab<Tovo::Components::Objects3DTabWidget>();
+        auto* list = tab ? tab->findChild<Tovo::Components::ListWidget*>(QStringLiteral("objectsList")) : nullptr;
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return nullptr;
+        if (!Tovo::Test::WaitUntil([list] { return list->isVisible() && list->count() > 0; })) {
+            ADD_FAILURE() << "the tab lists no objects";
+            return nullptr;
+        }
+        QListWidgetItem* jawRow = list->item(list->count() - 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(jawRow).center());
+        EXPECT_EQ(Scene().GetCurrentGeometryObject(), Scene().GetObjects().back());
+        return Scene().GetCurrentGeometryObject() == Scene().GetObjects().back() ? tab : nullptr;
+    }
+
     /// A right click into the 3D view, as a user picks a point.
     void RightClick(const QPoint& at)
     {
@@ -236,14 +258,8 @@ TEST_F(MainWindowScreen, AnImplantUndoneFromTheEditMenuLeavesTheView)
 TEST_F(MainWindowScreen, AnObjectMovedFromTheObjects3DTabMovesOnTheScreen)
 {
     HideVolume();
-    auto* tab = ShowTab<Tovo::Components::Objects3DTabWidget>();
+    auto* tab = ClickJawInObjectsTab();
     ASSERT_NE(tab, nullptr);
-    auto* list = tab->findChild<Tovo::Components::ListWidget*>(QStringLiteral("objectsList"));
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(Tovo::Test::WaitUntil([list] { return list->isVisible() && list->count() > 0; }));
-    QListWidgetItem* jawRow = list->item(list->count() - 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(jawRow).center());
-    ASSERT_EQ(Scene().GetCurrentGeometryObject(), Scene().GetObjects().back());
     tab->findChild<QCheckBox*>(QStringLiteral("usePivot"))->setChecked(false);
     auto* panning = tab->findChild<Tovo::Components::DoubleSpinBox*>(QStringLiteral("panningZ"));
     ASSERT_NE(panning, nullptr);
@@ -253,6 +269,59 @@ TEST_F(MainWindowScreen, AnObjectMovedFromTheObjects3DTabMovesOnTheScreen)
     Tovo::Test::TypeIntoSpinBox(panning, panning->value() + 10.0);
     ASSERT_FALSE(HasFatalFailure());
     ExpectScreenShowsTheChange(before, QStringLiteral("jaw-moved"));
+}
+
+// The jaw chosen in the Objects 3D tab and "Pan object" chosen: the 3D view shows the jaw's
+// manipulator arrows. Shift and Control held down over the view put the manipulator to moving the
+// pivot: its arrows leave the screen, and they come back when the keys are let go. Pressed or let
+// go while the tab's list has the focus, the keys take effect when the mouse comes over the view.
+TEST_F(MainWindowScreen, ShiftAndControlHeldTakeTheManipulatorArrowsOffTheScreen)
+{
+    HideVolume();
+    auto* tab = ClickJawInObjectsTab();
+    ASSERT_NE(tab, nullptr);
+    auto* list = tab->findChild<Tovo::Components::ListWidget*>(QStringLiteral("objectsList"));
+    // No key held from an earlier case.
+    Tovo::Test::LetGoOfModifiers(list);
+    QAction* pan = window.GetAction("Pan object");
+    ASSERT_TRUE(pan && pan->isEnabled());
+    pan->trigger();
+    // The jaw was the current object since its import: until the mouse comes over the view, its
+    // manipulator shows the transform alone, as while one of the keys is held.
+    const QImage panning = Tovo::Test::SettledOnScreen(view);
+    panning.save(Tovo::Test::ScreenshotFolder("screenshots/screen") + QStringLiteral("/manipulator-transform.png"));
+    const auto mouseOverView = [this](Qt::KeyboardModifiers modifiers) {
+        const QPoint at = view->rect().center() + QPoint(0, view->height() / 3);
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(view, &move);
+    };
+    // The mouse over the view without a key: the manipulator shows its arrows.
+    mouseOverView(Qt::NoModifier);
+    const QImage arrows = ExpectScreenShowsTheChange(panning, QStringLiteral("manipulator-arrows"));
+
+    const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+    QTest::keyPress(view, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyPress(view, Qt::Key_Control, both);
+    const QImage held = ExpectScreenShowsTheChange(arrows, QStringLiteral("manipulator-shift-control"));
+    EXPECT_LT(DifferingShare(held, panning), 0.002) << "the arrows stay while Shift and Control are held";
+    QTest::keyRelease(view, Qt::Key_Control, Qt::ShiftModifier);
+    QTest::keyRelease(view, Qt::Key_Shift, Qt::NoModifier);
+    const QImage released = ExpectScreenShowsTheChange(held, QStringLiteral("manipulator-keys-released"));
+    EXPECT_LT(DifferingShare(released, arrows), 0.002) << "the arrows did not come back";
+
+    // The mouse comes over the view, the keys already held.
+    list->setFocus();
+    QTest::keyPress(list, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyPress(list, Qt::Key_Control, both);
+    EXPECT_LT(DifferingShare(Tovo::Test::SettledOnScreen(view), released), 0.002) << "the view changed before the mouse came";
+    mouseOverView(both);
+    const QImage heldOver = ExpectScreenShowsTheChange(released, QStringLiteral("manipulator-shift-control-mouse"));
+    EXPECT_LT(DifferingShare(heldOver, held), 0.002) << "the mouse over the view shows another manipulator";
+    QTest::keyRelease(list, Qt::Key_Control, Qt::ShiftModifier);
+    QTest::keyRelease(list, Qt::Key_Shift, Qt::NoModifier);
+    mouseOverView(Qt::NoModifier);
+    const QImage releasedOver = ExpectScreenShowsTheChange(heldOver, QStringLiteral("manipulator-keys-released-mouse"));
+    EXPECT_LT(DifferingShare(releasedOver, arrows), 0.002) << "the arrows did not come back";
 }
 
 // A drill-guide region picked with right clicks on the jaw in the 3D view, as the tab asks for
@@ -560,29 +629,44 @@ TEST_F(MainWindowScreen, NaturalHeadPositionFromTheFrontButtonIsWhatTheFrontView
     EXPECT_LT(DifferingShare(Tovo::Test::SettledOnScreen(view), front), 0.002) << "the old front view is not back";
 }
 
-// In the occlusion layout a point picked on the jaw for the orientation is drawn where it was
-// picked in the front view, as in the other layouts' main views.
-TEST_F(MainWindowScreen, AnOrientationPointPickedInTheOcclusionFrontViewIsDrawnThere)
+/// A layout whose 3D view draws the model points picked for the orientation: the tool button that
+/// shows it and that view.
+struct OrientationPointsView {
+    const char* layout;
+    GLWidget* (*view)(QWidget* layout);
+};
+
+class MainWindowOrientationPoints : public MainWindowScreen,
+                                    public ::testing::WithParamInterface<OrientationPointsView>
 {
-    ClickToolButton(window, "Occlusion view");
-    auto* occlusion = dynamic_cast<Tovo::Components::OcclusionViewWidget*>(window.CurrentView());
-    ASSERT_NE(occlusion, nullptr);
-    view = occlusion->GetView(0);
+};
+
+// A point picked on the jaw for the orientation is drawn where it was picked, in the occlusion
+// layout's front view and in the panoramic layout's 3D view as in the other layouts' main views.
+TEST_P(MainWindowOrientationPoints, APointPickedOnTheJawIsDrawnThere)
+{
+    ClickToolButton(window, GetParam().layout);
+    ASSERT_NE(window.CurrentView(), window.findChild<Tovo::Components::DICOMViewWidget*>());
+    view = GetParam().view(window.CurrentView());
     ASSERT_NE(view, nullptr);
-    // The layout came with the occlusion map, which paints the jaw in the map's colours: the jaw is
-    // found in its own colour with the map off.
+    // The occlusion layout comes with the occlusion map, and a new scene counts a distance map as
+    // shown (of no kind), both of which paint the jaw in the colours of a map: the jaw is found in
+    // its own colour with the map off.
     Scene().CalculateOcclusionMap(false, nullptr);
     window.SceneChanged();
     ASSERT_TRUE(Tovo::Test::WaitUntil([this] { return Tovo::Test::DrawnShare(OnScreen(view)) > 0.02; }));
     const QImage opened = Tovo::Test::SettledOnScreen(view);
     const QRect jaw = JawOnScreen(opened);
-    ASSERT_GT(jaw.width(), 50) << "the jaw is not seen in the front view";
+    ASSERT_GT(jaw.width(), 50) << "the jaw is not seen in the view";
     auto* tab = ShowTab<Tovo::Components::OrientationTabWidget>();
     ASSERT_NE(tab, nullptr);
     QPushButton* pick = OrientationButton(*tab, "pickOrientationPoints");
     ASSERT_NE(pick, nullptr);
     QTest::mouseClick(pick, Qt::LeftButton);
     ASSERT_EQ(Scene().GetParameters().pickMode, 2);
+    // The view focused first (a middle click: a pan without a drag), so that its focus frame is
+    // no change of the pick.
+    QTest::mouseClick(view, Qt::MiddleButton, {}, view->rect().center());
     const QImage before = Tovo::Test::SettledOnScreen(view);
 
     // The first place of the jaw's middle row that hits the mesh.
@@ -598,12 +682,30 @@ TEST_F(MainWindowScreen, AnOrientationPointPickedInTheOcclusionFrontViewIsDrawnT
         picked = OnScreen(view);
         return !ChangedPixels(picked, before).isEmpty();
     });
-    picked.save(Tovo::Test::ScreenshotFolder("screenshots/screen") + QStringLiteral("/occlusion-orientation-point.png"));
+    picked.save(Tovo::Test::ScreenshotFolder("screenshots/screen") +
+                QStringLiteral("/orientation-point-%1.png").arg(QString::fromLatin1(GetParam().layout).replace(' ', '-')));
     const QRect changed = ChangedPixels(picked, before);
     ASSERT_FALSE(changed.isEmpty()) << "the point is not drawn";
     EXPECT_TRUE(changed.adjusted(-4, -4, 4, 4).contains(at)) << "the mark is not where the point was picked";
     EXPECT_LT(changed.width(), view->width() / 2) << "more than the mark changed";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, MainWindowOrientationPoints,
+    ::testing::Values(
+        OrientationPointsView{"Occlusion view",
+                              [](QWidget* layout) {
+                                  auto* occlusion = qobject_cast<Tovo::Components::OcclusionViewWidget*>(layout);
+                                  return occlusion ? occlusion->GetView(0) : nullptr;
+                              }},
+        OrientationPointsView{"Panoramic view",
+                              [](QWidget* layout) {
+                                  auto* panoramic = qobject_cast<Tovo::Components::PanoramicViewWidget*>(layout);
+                                  return panoramic ? panoramic->GetGLView() : nullptr;
+                              }}),
+    [](const ::testing::TestParamInfo<OrientationPointsView>& info) {
+        return QString::fromLatin1(info.param.layout).remove(' ').toStdString();
+    });
 
 // Four points picked on the jaw for the Frankfort plane, then "Done": the marks of the points leave
 // the screen and the jaw stays where it is; the front view then looks along the plane through the

@@ -261,6 +261,10 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
     }
     if (!UpdatesEnabled())
         return;
+    // Keys pressed or let go while another widget had the focus (not while a job works on the
+    // scene).
+    if (Tovo::Geometry::Geometry* scene = study ? GetScene() : nullptr)
+        scene->UpdateModifierFlags();
     PassKeysToScene();
     if ((leftPressed || rightPressed) && DragSceneHandle(event->pos()))
         return;
@@ -364,9 +368,12 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     if (key == Qt::Key_Shift || key == Qt::Key_Control) {
         Tovo::Utils::KeyboardState::GetInstance().SetPressed(key, true);
-        // The manipulator indicator follows the held key.
-        if (study)
+        // The manipulator and its indicator follow the held keys.
+        if (study) {
+            if (Tovo::Geometry::Geometry* scene = GetScene())
+                scene->UpdateModifierFlags();
             update();
+        }
         event->accept();
         return;
     }
@@ -402,6 +409,8 @@ void GLWidget::keyReleaseEvent(QKeyEvent* event)
     const int key = event->key();
     if ((key == Qt::Key_Shift || key == Qt::Key_Control) && study) {
         Tovo::Utils::KeyboardState::GetInstance().SetPressed(key, false);
+        if (Tovo::Geometry::Geometry* scene = GetScene())
+            scene->UpdateModifierFlags();
         update();
         event->accept();
         return;

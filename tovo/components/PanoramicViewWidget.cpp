@@ -66,6 +66,8 @@ PanoramicViewWidget::PanoramicViewWidget(QWidget* parent) : BaseViewWidget(paren
     glView = new GLWidget(this, this, 0, 0.7f, -1);
     glView->setMinimumSize(200, 200);
     glView->SetCuttingPolylineShown(true);
+    // The model points picked for the orientation are drawn where they are picked.
+    glView->SetOrientationPointsShown(true);
     glView->SetExtraPickHintsShown(true);
     glView->SetLegendsShown(true);
     connect(glView, &GLWidget::FocusIn, this, &BaseViewWidget::FocusInGLWidgetSlot);

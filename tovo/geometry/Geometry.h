@@ -2629,6 +2629,10 @@ public:
     /// Right: the mirror of StepCurrentBracketAngle (one degree more refine angle; one degree
     /// less angulation while the teeth are shown on the wires, one more when not).
     void RotateTargetBracket();
+    /// Shift and Control as the 3D view holds them (Utils::KeyboardState): the manipulator offers
+    /// its rotation rings while neither is held and moves the pivot while both are; with only one
+    /// of them held it shows the item's transform and is not hit. Redraws when that changes.
+    void UpdateModifierFlags();
 
     // ==== End of handle picking and mouse drags ====
 

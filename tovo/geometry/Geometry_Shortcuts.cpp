@@ -1,5 +1,6 @@
 // Keys of the 3D view that step through the teeth, the brackets and the tooth measurements, and
-// turn a bracket being refined or its angulation.
+// turn a bracket being refined or its angulation; the held modifiers that choose what the
+// manipulator offers.
 
 #include "tovo/geometry/Geometry.h"
 
@@ -8,7 +9,10 @@
 #include "tovo/history/brackets/HistoryCommandBracketSettings.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/Analyse.h"
+#include "tovo/utils/KeyboardState.h"
 #include "tovo/utils/Log.h"
+
+#include <Qt>
 
 #include <algorithm>
 #include <new>
@@ -146,6 +150,19 @@ void Geometry::RotateTargetBracket()
         tooth->SetRefineAngleLeftRight(tooth->GetRefineAngleLeftRight() + 1.0f, true);
     else
         tooth->SetAngulation(tooth->GetAngulation() + (m_Parameters.teethOnWiresShown ? -1.0f : 1.0f), true);
+}
+
+// ----------------------------------------------------------------------------------------------
+void Geometry::UpdateModifierFlags()
+{
+    const Utils::KeyboardState& keys = Utils::KeyboardState::GetInstance();
+    const bool shift = keys.IsPressed(Qt::Key_Shift), control = keys.IsPressed(Qt::Key_Control);
+    const bool rings = !shift && !control, pivot = shift && control;
+    if (rings == m_Parameters.manipulatorRotate && pivot == m_Parameters.manipulatorMovePivot)
+        return;
+    m_Parameters.manipulatorRotate = rings;
+    m_Parameters.manipulatorMovePivot = pivot;
+    UpdateDrawing();
 }
 
 } // namespace Tovo::Geometry
