@@ -27,11 +27,13 @@
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace MainWindowPanoramicCurveCases {
@@ -74,6 +76,24 @@ int CrossLinePixels(const QImage& shown)
             count += red || yellow ? 1 : 0;
         }
     return count;
+}
+
+/// Whether the pixel is the yellow of the current cross-section's outline in a 3D view.
+bool SectionYellow(QRgb c)
+{
+    return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) < 40;
+}
+
+/// Where the picture shows the yellow of the section's outline and the other picture does not
+/// (the corners of the clip box have that yellow too, in both).
+QRect SectionOutlineOnScreen(const QImage& shown, const QImage& other)
+{
+    QRect found;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (SectionYellow(shown.pixel(x, y)) && !SectionYellow(other.pixel(x, y)))
+                found |= QRect(x, y, 1, 1);
+    return found;
 }
 
 /// Whether the pixel is the green of the curve's control points.
@@ -334,6 +354,41 @@ TEST_F(MainWindowPanoramicCurve, AStudyWithACurveOpensEditingItWithTheViewOntoIt
     window.GetAction("Top view")->trigger();
     SettledOnScreen(view).save(Shots() + "reopened-3d-top.png");
     EXPECT_TRUE(sameRotation(view->GetCameraState().rotation)) << "the view did not open onto the lower jaw";
+}
+
+// The panoramic layout's 3D view outlines the current cross-section of the curve, and the outline
+// goes along with the section when the slices bar moves it on.
+TEST_F(MainWindowPanoramicCurve, ThePanoramicLayouts3DViewOutlinesTheCurrentCrossSection)
+{
+    ChooseTheMandibleCurve();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickToolButton(window, "Panoramic view");
+    ASSERT_EQ(window.CurrentView(), panoramic);
+    Tovo::Components::GLWidget* view = panoramic->GetGLView();
+    QScrollBar* slices = panoramic->GetSlicesScrollBar();
+    ASSERT_TRUE(slices->isEnabled());
+    ASSERT_GT(slices->maximum(), 40) << "the curve has too few cross-sections";
+    // The first section, at the curve's end behind the teeth, stands across the jaw: the front
+    // view sees its face. The bar's page steps move it on to the middle of the curve, where it
+    // stands along the jaw, seen edge-on from the front in the middle of the view.
+    QTest::keyClick(slices, Qt::Key_Home);
+    ASSERT_EQ(Parameters().m_nCurrentSlice, 0);
+    const QImage first = SettledOnScreen(view);
+    first.save(Shots() + "section-3d-first.png");
+
+    while (slices->value() < slices->maximum() / 2)
+        QTest::keyClick(slices, Qt::Key_PageDown);
+    ASSERT_EQ(Parameters().m_nCurrentSlice, slices->value());
+    Tovo::Test::OnScreenAfterChange(view, first);
+    const QImage moved = SettledOnScreen(view);
+    moved.save(Shots() + "section-3d-moved.png");
+    const QRect firstOutline = SectionOutlineOnScreen(first, moved);
+    const QRect movedOutline = SectionOutlineOnScreen(moved, first);
+    ASSERT_GT(firstOutline.height(), 20) << "the 3D view draws no cross-section";
+    ASSERT_GT(movedOutline.height(), 20) << "the moved cross-section is not drawn";
+    EXPECT_LT(movedOutline.width(), firstOutline.width() / 2) << "the outline is not the section of the middle";
+    EXPECT_GT(std::abs(movedOutline.center().x() - firstOutline.center().x()), 20)
+        << "the outline stayed where the first section was";
 }
 
 } // namespace MainWindowPanoramicCurveCases

@@ -70,6 +70,8 @@ PanoramicViewWidget::PanoramicViewWidget(QWidget* parent) : BaseViewWidget(paren
     glView->SetOrientationPointsShown(true);
     glView->SetExtraPickHintsShown(true);
     glView->SetLegendsShown(true);
+    // The 3D view outlines the current cross-section of the panoramic curve.
+    glView->SetPanoramicSection(true);
     connect(glView, &GLWidget::FocusIn, this, &BaseViewWidget::FocusInGLWidgetSlot);
     ConnectPickSignals(glView);
     connect(glView, &GLWidget::DoubleClick, this, &PanoramicViewWidget::ViewDoubleClickSlot);
