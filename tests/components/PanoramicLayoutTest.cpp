@@ -671,6 +671,22 @@ TEST_F(PanoramicLayout, ClickedCurveGivesTheNumpyPanoramicAndCrossSections)
 
 // ---- The DICOM layout's implant, tooth and curve commands ----
 
+// Fills the study with a 60 x 50 x 40 phantom and gives its scene (identity scene matrix, the
+// implants tab in use) one implant 10 mm long placed by the matrix; null when it cannot be made.
+Tovo::Implants::Implant* AddImplantToPhantom(Tovo::Studies::Study& study, const Tovo::Math::Matrix& placement)
+{
+    Tovo::Test::MakePhantom(study.GetLayerContainer(), 60, 50, 40, 0.5f, 0.5f, 0.5f);
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    if (!scene)
+        return nullptr;
+    scene->GetParameters().sceneMatrix.SetIdentity();
+    scene->UseImplantsTab(true);
+    Tovo::Implants::ImplantSettings entry;
+    entry.GetLayer(0)->SetHeights({10.0});
+    entry.GetLayer(0)->SetRadii({2.0, 1.5});
+    return scene->CreateImplant(&entry, placement) ? scene->GetImplants().back() : nullptr;
+}
+
 // Selecting an implant turns the DICOM layout's sections onto it: the axial slice across its
 // axis through the centre of its body, in one undo step; a tooth position puts the section and
 // the current cross-section at the tooth's mark; the curve starts and stops in one step each.
@@ -679,19 +695,12 @@ TEST(DICOMLayoutPlanning, SectionsFollowTheSelectedImplantAndToothPosition)
     Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
     history->ClearHistory();
     Tovo::Studies::Study study(true);
-    Tovo::Test::MakePhantom(study.GetLayerContainer(), 60, 50, 40, 0.5f, 0.5f, 0.5f);
-    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
-    ASSERT_NE(scene, nullptr);
-    scene->GetParameters().sceneMatrix.SetIdentity();
-    scene->UseImplantsTab(true);
-    Tovo::Implants::ImplantSettings entry;
-    entry.GetLayer(0)->SetHeights({10.0});
-    entry.GetLayer(0)->SetRadii({2.0, 1.5});
     Tovo::Math::Matrix placement;
     placement.Translate(2.0f, -3.0f, 1.0f);
     placement.RotateX(30.0f);
-    ASSERT_TRUE(scene->CreateImplant(&entry, placement));
-    Tovo::Implants::Implant* implant = scene->GetImplants().back();
+    Tovo::Implants::Implant* implant = AddImplantToPhantom(study, placement);
+    ASSERT_NE(implant, nullptr);
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
 
     Tovo::Components::DICOMViewWidget layout;
     layout.resize(900, 700);
@@ -756,17 +765,11 @@ TEST(DICOMLayoutPlanning, AStudyIsShownThroughItsImplantOnItsJawsCurve)
         SCOPED_TRACE("tooth " + std::to_string(c.tooth) + ", points on curve " + std::to_string(c.curveWithPoints));
         history->ClearHistory();
         Tovo::Studies::Study study(true);
-        Tovo::Test::MakePhantom(study.GetLayerContainer(), 60, 50, 40, 0.5f, 0.5f, 0.5f);
-        Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
-        scene->GetParameters().sceneMatrix.SetIdentity();
-        scene->UseImplantsTab(true);
-        Tovo::Implants::ImplantSettings entry;
-        entry.GetLayer(0)->SetHeights({10.0});
-        entry.GetLayer(0)->SetRadii({2.0, 1.5});
         Tovo::Math::Matrix placement;
         placement.Translate(2.0f, -3.0f, 1.0f);
-        ASSERT_TRUE(scene->CreateImplant(&entry, placement));
-        Tovo::Implants::Implant* implant = scene->GetImplants().back();
+        Tovo::Implants::Implant* implant = AddImplantToPhantom(study, placement);
+        ASSERT_NE(implant, nullptr);
+        Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
         implant->GetImplantParameters().toothNumber = c.tooth;
         ASSERT_EQ(scene->GetCurrentImplant(), implant);
 

@@ -3,6 +3,8 @@
 // whole at the window's width, and the window's picture under such a bar (the test displays have
 // no window manager to draw one).
 
+#include "tests/support/ShownOnScreen.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -49,7 +51,7 @@ inline bool TitleShowsWhole(const QWidget& window)
 inline QImage WithTitleBar(QWidget& window)
 {
     const QStyleOptionTitleBar bar = TitleBarOf(window);
-    const QImage body = window.grab().toImage();
+    const QImage body = ShownOnScreen(window);
     QImage picture(body.width(), body.height() + bar.rect.height(), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);

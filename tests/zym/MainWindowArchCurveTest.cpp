@@ -4,6 +4,7 @@
 // molars from the tab's button. What the view shows is read from the screen; Edit > Undo takes
 // the whole drag back as one step. The pictures stay in the build folder.
 #include "MainWindow.h"
+#include "tests/support/ShownOnScreen.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellDockedTabFixture.h"
@@ -238,8 +239,7 @@ TEST_F(MainWindowArchCurve, TheArchClippedAtTheFirstMolarsShowsItsClippingsInThe
     EXPECT_NEAR(lower.endClipping->value(), end, 0.006);
     EXPECT_EQ(lower.length->text(), QLocale().toString(along[n - 1] - begin - end, 'f', 2));
     EXPECT_EQ(HistoryManager::GetInstance()->GetLastCommandId(), last) << "the clipping made an undo step";
-    const QImage shown = tab->grab().toImage();
-    shown.save(ScreenshotFolder("tests/zym/MainWindowArchCurveTest-screenshots") + "/arch-clipped-at-molars.png");
+    ShownOnScreen(*tab).save(ScreenshotFolder("tests/zym/MainWindowArchCurveTest-screenshots") + "/arch-clipped-at-molars.png");
 }
 
 } // namespace

@@ -33,12 +33,7 @@ protected:
         ShellSampleFixture::SetUp();
         if (HasFatalFailure())
             return;
-        window.resize(1280, 900);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        BoxAnswerer boxes;
-        window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
-        ASSERT_NE(window.GetStudy(), nullptr);
+        OpenSample(window);
     }
     void TearDown() override
     {

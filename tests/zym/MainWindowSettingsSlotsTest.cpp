@@ -1,6 +1,7 @@
 // The window's settings, shortcuts, feedback, account and personal-information commands, driven
 // as a user would through the real window.
 #include "MainWindow.h"
+#include "tests/support/ShownOnScreen.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/zym/ShellTestSupport.h"
 
@@ -147,7 +148,7 @@ TEST_F(MainWindowSettingsSlots, TheShortcutsListShowsEveryActionNameWhole)
                 cut << name;
         }
         list->scrollToItem(list->findItems("Move current plane anteriorly (+0.1)", Qt::MatchExactly).value(0));
-        dialog->grab().save(Tovo::Test::ScreenshotFolder("screenshots") + "/keyboard-shortcuts.png");
+        Tovo::Test::ShownOnScreen(*dialog).save(Tovo::Test::ScreenshotFolder("screenshots") + "/keyboard-shortcuts.png");
         Button(*dialog, "Ok")->click();
     });
     window.GetAction("Keyboard shortcuts")->trigger();

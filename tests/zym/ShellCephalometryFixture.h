@@ -46,14 +46,9 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(VELISTRA_SOURCE_DIR "/tests/cephalometry/fixture_definition.xml"),
                                 definitionPath));
 
-        window.resize(1280, 900);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        {
-            BoxAnswerer boxes;
-            window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
-        }
-        ASSERT_NE(window.GetStudy(), nullptr);
+        OpenSample(window);
+        if (HasFatalFailure())
+            return;
         scene = window.GetStudy()->GetActiveGeometry();
         ASSERT_NE(scene, nullptr);
         tab = window.findChild<Components::CephalometryTabWidget*>();

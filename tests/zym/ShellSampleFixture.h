@@ -96,16 +96,23 @@ protected:
         return WaitUntil([&] { return tab->isVisible(); }) ? tab : nullptr;
     }
 
-    /// The window shown at 1280 x 900 with the sample series open and its jaw scan imported.
-    static void OpenSampleWithJaw(MainWindow& window)
+    /// The window shown at 1280 x 900 with the sample series open.
+    static void OpenSample(MainWindow& window)
     {
         window.resize(1280, 900);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        {
-            BoxAnswerer boxes;
-            window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
-        }
+        BoxAnswerer boxes;
+        window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
+        ASSERT_NE(window.GetStudy(), nullptr);
+    }
+
+    /// The window shown at 1280 x 900 with the sample series open and its jaw scan imported.
+    static void OpenSampleWithJaw(MainWindow& window)
+    {
+        OpenSample(window);
+        if (::testing::Test::HasFatalFailure())
+            return;
         ImportSampleJaw(window);
     }
 
