@@ -639,4 +639,130 @@ TEST_F(MeasurementsTab, ShowSectionCutsTheModelsSidewaysThroughTheCurrentBiteMea
     EXPECT_EQ(jaw->GetVertexCount(), wholeVertices);
 }
 
+// The actions the tab offers on none of its pages (the window's menus carry the same scene
+// operations) are enabled, checked and run by the tab like the others.
+class MeasurementsTabUnshownActions : public MeasurementsTab {
+protected:
+    QAction* Action(const char* name) const { return tab->findChild<QAction*>(QLatin1String(name)); }
+    /// Triggers the action as its menu entry would, then refreshes as the window does.
+    void Trigger(const char* name)
+    {
+        QAction* action = Action(name);
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+        Refresh();
+    }
+};
+
+TEST_F(MeasurementsTabUnshownActions, BiteTogglesSwitchTheirPickModeOnAndOff)
+{
+    const std::pair<const char*, int> toggles[] = {{"measurementsOverjet", 19}, {"measurementsOverbite", 18}};
+    int steps = 0;
+    for (const auto& [name, mode] : toggles) {
+        SCOPED_TRACE(name);
+        Trigger(name);
+        EXPECT_EQ(scene->GetParameters().pickMode, mode);
+        EXPECT_TRUE(Action(name)->isChecked());
+        Trigger(name);
+        EXPECT_EQ(scene->GetParameters().pickMode, 0);
+        EXPECT_FALSE(Action(name)->isChecked());
+        steps += 2;
+    }
+    EXPECT_EQ(UndoSteps(), steps);
+
+    // Overbite checked switches the overjet entry off, and the study closed disables both.
+    Trigger("measurementsOverjet");
+    Trigger("measurementsOverbite");
+    EXPECT_TRUE(Action("measurementsOverbite")->isChecked());
+    EXPECT_FALSE(Action("measurementsOverjet")->isChecked());
+    tab->SetStudy(nullptr);
+    for (const char* name : {"measurementsOverjet", "measurementsOverbite", "measurementsSectionByPlane",
+                             "measurementsInverseSection", "measurementsResetSection"})
+        EXPECT_FALSE(Action(name)->isEnabled()) << name;
+}
+
+TEST_F(MeasurementsTabUnshownActions, GridPlanesAreTheThreeAxisPlanesThroughTheOrigin)
+{
+    Trigger("measurementsGridPlanes");
+    EXPECT_EQ(Rows(tab->GetPlanesList()), (QStringList{"XZ", "XY", "YZ"}));
+    EXPECT_EQ(UndoSteps(), 1);
+    // Each plane holds the two axes of its name and stands 2 from a point 2 along the third.
+    struct Expected {
+        const wchar_t* name;
+        Tovo::Math::Point on;
+        Tovo::Math::Point off;
+    };
+    const Expected expected[] = {{L"XZ", {5, 0, -3}, {0, 2, 0}}, {L"XY", {5, -3, 0}, {0, 0, 2}},
+                                 {L"YZ", {0, 5, -3}, {2, 0, 0}}};
+    for (const Expected& e : expected) {
+        const auto& planes = scene->GetCustomPlanes();
+        const auto plane = std::find_if(planes.begin(), planes.end(), [&](auto* p) { return p->GetName() == e.name; });
+        ASSERT_NE(plane, planes.end());
+        EXPECT_NEAR((*plane)->GetPlane().Distance(e.on), 0.0, 1e-5);
+        EXPECT_NEAR((*plane)->GetPlane().Distance(e.off), 2.0, 1e-5);
+    }
+
+    // A second run finds all three and adds none, not even an undo step; one undo takes the
+    // three away.
+    Trigger("measurementsGridPlanes");
+    EXPECT_EQ(tab->GetPlanesList()->count(), 3);
+    EXPECT_EQ(UndoSteps(), 1);
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(tab->GetPlanesList()->count(), 0);
+}
+
+TEST_F(MeasurementsTabUnshownActions, SectionInverseAndResetEachAreOneUndoStep)
+{
+    EXPECT_FALSE(Action("measurementsSectionByPlane")->isEnabled()) << "no plane yet";
+    ClickTool("Frontal plane");
+    PickJaw(0.5);
+    ClickTool("Frontal plane");
+    EXPECT_FALSE(Action("measurementsInverseSection")->isEnabled()) << "nothing cut yet";
+    EXPECT_FALSE(Action("measurementsResetSection")->isEnabled());
+    HistoryManager::GetInstance()->ClearHistory();
+
+    Trigger("measurementsSectionByPlane");
+    Tovo::Geometry::GeometryObject* shown = scene->GetObjects().front();
+    ASSERT_NE(shown, jaw);
+    EXPECT_EQ(shown->GetWholeObject(), jaw);
+    Tovo::Geometry::GeometryObject* partner = shown->GetPartnerPart();
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(UndoSteps(), 1);
+
+    // The other side takes the cut side's place; undo and redo exchange them again.
+    Trigger("measurementsInverseSection");
+    EXPECT_EQ(scene->GetObjects().front(), partner);
+    EXPECT_EQ(UndoSteps(), 2);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(scene->GetObjects().front(), shown);
+    HistoryManager::GetInstance()->Redo();
+    Refresh();
+    EXPECT_EQ(scene->GetObjects().front(), partner);
+
+    // Reset brings the whole jaw back and forgets the section, so the plane cuts again.
+    Trigger("measurementsResetSection");
+    EXPECT_EQ(scene->GetObjects().front(), jaw);
+    EXPECT_EQ(UndoSteps(), 3);
+    EXPECT_FALSE(Action("measurementsInverseSection")->isEnabled());
+    EXPECT_FALSE(Action("measurementsResetSection")->isEnabled());
+    Trigger("measurementsSectionByPlane");
+    EXPECT_NE(scene->GetObjects().front(), jaw);
+    HistoryManager::GetInstance()->Undo();
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(scene->GetObjects().front(), partner) << "undoing the reset puts the cut side back";
+}
+
+TEST_F(MeasurementsTabUnshownActions, ShowBracketsFollowsItsCheckWithoutAnUndoStep)
+{
+    ASSERT_FALSE(scene->AreBracketsShown());
+    Trigger("measurementsShowBrackets");
+    EXPECT_TRUE(scene->AreBracketsShown());
+    Trigger("measurementsShowBrackets");
+    EXPECT_FALSE(scene->AreBracketsShown());
+    EXPECT_EQ(UndoSteps(), 0);
+}
+
 } // namespace

@@ -147,8 +147,9 @@ void Geometry::AddAxisPlanes()
         Math::Point second;
         Math::Point third;
     };
-    static const AxisPlane planes[3] = {{L"XZ", Math::Point(1, 0, 0), Math::Point(0, 1, 0)},
-                                        {L"XY", Math::Point(1, 0, 0), Math::Point(0, 0, 1)},
+    // Each plane holds the two axes of its name.
+    static const AxisPlane planes[3] = {{L"XZ", Math::Point(1, 0, 0), Math::Point(0, 0, 1)},
+                                        {L"XY", Math::Point(1, 0, 0), Math::Point(0, 1, 0)},
                                         {L"YZ", Math::Point(0, 1, 0), Math::Point(0, 0, 1)}};
     auto* set = new History::HistorySet;
     for (const AxisPlane& axis : planes) {
@@ -166,6 +167,11 @@ void Geometry::AddAxisPlanes()
         plane->AppendPoint(Math::GeometryObjectPoint(axis.second, -1), set);
         plane->AppendPoint(Math::GeometryObjectPoint(axis.third, -1), set);
         m_CustomPlanes.push_back(plane);
+    }
+    // All three present: no undo step that would undo nothing.
+    if (set->GetCommandCount() == 0) {
+        delete set;
+        return;
     }
     History::HistoryManager::GetInstance()->PushSet(set);
 }

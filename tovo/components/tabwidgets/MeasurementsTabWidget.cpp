@@ -7,6 +7,8 @@
 #include "tovo/components/PlaneToPlaneMeasurementWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryParameters.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/measurements/CustomPlane.h"
 #include "tovo/measurements/GuideLine.h"
 #include "tovo/measurements/GuideLine2D.h"
@@ -129,6 +131,12 @@ void MeasurementsTabWidget::CreateContents()
     m_ReferencePoint = NewAction(SLOT(ReferencePointMeasurementButtonClickedSlot()), nullptr, true);
     m_SegmentArea = NewAction(SLOT(SegmentAreaMeasurementButtonClickedSlot()), nullptr, true);
     m_PointToPlane = NewAction(SLOT(PointToPlaneMeasurementButtonClickedSlot()), "toolbar/pointtoplane.png", true);
+    m_Overjet = NewAction(SLOT(OverjetMeasurementButtonClickedSlot()), nullptr, true);
+    m_Overbite = NewAction(SLOT(OverbiteMeasurementButtonClickedSlot()), nullptr, true);
+    m_SectionByPlane = NewAction(SLOT(SectionByPlaneClickedSlot()));
+    m_InverseSection = NewAction(SLOT(InverseSectionClickedSlot()));
+    m_ResetSection = NewAction(SLOT(ResetSectionClickedSlot()));
+    m_GridPlanes = NewAction(SLOT(GridPlaneButtonClickedSlot()), "toolbar/3planes.png");
     m_AddGuide = NewAction(SLOT(AddGuideClickedSlot()), "toolbar/addguide2d.png", true);
     m_AddGuide2D = NewAction(SLOT(AddGuide2DClickedSlot()), "toolbar/addguide2d.png", true);
     m_AddSymmetricalLine = NewAction(SLOT(AddSymmetricalLineClicked()), "toolbar/addguide2dsym.png", true);
@@ -156,6 +164,7 @@ void MeasurementsTabWidget::CreateContents()
     m_ChangeMacroItem = NewAction(SLOT(UpdateMacroProgramItemNameAndTypeActionTriggered()));
     m_ClearMacroItemPoints = NewAction(SLOT(ClearMacroProgramItemMeasurementPointsActionTriggered()));
     m_DoMacroItem = NewAction(SLOT(DoMacroProgramItemActionTriggered()));
+    m_ShowBrackets = NewAction(SLOT(ShowBracketsActionTriggered()), "toolbar/show_brackets.png", true);
 
     // The tool-bar actions carry names of their own: the window's menus hold actions of the same texts.
     const std::pair<QAction*, const char*> names[] = {
@@ -167,7 +176,10 @@ void MeasurementsTabWidget::CreateContents()
         {m_AddMacro, "measurementsAddMacro"},           {m_ImportMacro, "measurementsImportMacro"},
         {m_AddMacroItem, "measurementsAddMacroItem"},   {m_PointToPlane, "measurementsPointToPlane"},
         {m_AddGuide, "measurementsAddGuide"},           {m_AddGuide2D, "measurementsAddGuide2D"},
-        {m_AddSymmetricalLine, "measurementsAddSymmetricalLine"}};
+        {m_AddSymmetricalLine, "measurementsAddSymmetricalLine"}, {m_Overjet, "measurementsOverjet"},
+        {m_Overbite, "measurementsOverbite"},           {m_SectionByPlane, "measurementsSectionByPlane"},
+        {m_InverseSection, "measurementsInverseSection"}, {m_ResetSection, "measurementsResetSection"},
+        {m_GridPlanes, "measurementsGridPlanes"},       {m_ShowBrackets, "measurementsShowBrackets"}};
     for (const auto& [action, name] : names)
         action->setObjectName(QLatin1String(name));
 
@@ -318,21 +330,28 @@ void MeasurementsTabWidget::SetStudy(Studies::Study* study)
 
 void MeasurementsTabWidget::RefreshActions(Geometry::Geometry* scene)
 {
-    QAction* creation[] = {m_CustomPlane, m_HorizontalPlane, m_SagittalPlane, m_FrontalPlane, m_PointToPoint,
-                           m_ReferencePoint, m_Segment, m_SegmentArea, m_Angle, m_AddGuide, m_AddGuide2D};
+    QAction* creation[] = {m_CustomPlane, m_HorizontalPlane, m_SagittalPlane, m_FrontalPlane,
+                           m_PointToPoint, m_ReferencePoint, m_Segment,       m_SegmentArea,
+                           m_Angle,        m_Overjet,       m_Overbite,      m_AddGuide,
+                           m_AddGuide2D};
     for (QAction* action : creation)
         action->setEnabled(scene != nullptr);
     m_AddSymmetricalLine->setEnabled(scene && !scene->GetGuideLines2D().empty());
     const std::size_t planes = scene ? scene->GetCustomPlanes().size() : 0;
     m_PointToPlane->setEnabled(planes >= 1);
     m_PlaneToPlane->setEnabled(planes >= 2);
+    m_SectionByPlane->setEnabled(planes >= 1);
+    const bool sectioned = scene && scene->CanInterchangeCutParts();
+    m_InverseSection->setEnabled(sectioned);
+    m_ResetSection->setEnabled(sectioned);
     for (QAction* action : {m_AddMacro, m_ImportMacro, m_AddMacroItem})
         action->setEnabled(scene && scene->GetMacroPrograms());
     const int mode = scene ? scene->GetParameters().pickMode : 0;
     const std::pair<QAction*, int> modes[] = {{m_CustomPlane, 14}, {m_HorizontalPlane, 15}, {m_SagittalPlane, 12},
                                               {m_FrontalPlane, 13}, {m_PointToPoint, 7},    {m_ReferencePoint, 26},
                                               {m_Segment, 8},       {m_SegmentArea, 9},     {m_Angle, 10},
-                                              {m_PointToPlane, 11}, {m_AddGuide, 23},
+                                              {m_PointToPlane, 11}, {m_Overjet, 19},        {m_Overbite, 18},
+                                              {m_AddGuide, 23},
                                               {m_AddGuide2D, 39},   {m_AddSymmetricalLine, 40}};
     for (const auto& [action, actionMode] : modes)
         action->setChecked(mode == actionMode);
@@ -418,8 +437,15 @@ void MeasurementsTabWidget::changeEvent(QEvent* event)
 void MeasurementsTabWidget::UpdateIcons()
 {
     const std::pair<QAction*, const char*> icons[] = {
-        {m_Angle, "toolbar/angle.png"},       {m_PointToPoint, "toolbar/pointtopoint.png"},
-        {m_ReferencePoint, "toolbar/referencepoint.png"}, {m_Segment, "toolbar/segment.png"},
+        {m_Angle, "toolbar/angle.png"},
+        {m_SectionByPlane, "toolbar/planesection.png"},
+        {m_InverseSection, "toolbar/planesectioninverse.png"},
+        {m_ResetSection, "toolbar/planesectionreset.png"},
+        {m_Overbite, "toolbar/overbite.png"},
+        {m_Overjet, "toolbar/overjet.png"},
+        {m_PointToPoint, "toolbar/pointtopoint.png"},
+        {m_ReferencePoint, "toolbar/referencepoint.png"},
+        {m_Segment, "toolbar/segment.png"},
         {m_SegmentArea, "toolbar/area.png"}};
     for (const auto& [action, file] : icons)
         action->setIcon(SkinIcon(file));
@@ -449,6 +475,13 @@ void MeasurementsTabWidget::Retranslate()
         {m_ReferencePoint, tr("Reference point measurement")},
         {m_SegmentArea, tr("Segment area measurement")},
         {m_PointToPlane, tr("Point to plane measurement")},
+        {m_Overjet, tr("Overjet")},
+        {m_Overbite, tr("Overbite")},
+        {m_SectionByPlane, tr("Section by current plane")},
+        {m_InverseSection, tr("Inverse section")},
+        {m_ResetSection, tr("Reset section")},
+        {m_GridPlanes, tr("Add grid planes")},
+        {m_ShowBrackets, tr("Show brackets")},
         {m_AddGuide, tr("Add guide")},
         {m_AddGuide2D, tr("Add guide")},
         {m_RemoveGuide, tr("Remove guide")},
@@ -576,6 +609,74 @@ void MeasurementsTabWidget::PlaneToPlaneMeasurementButtonClickedSlot()
         scene->AddPlaneToPlaneMeasurement(static_cast<unsigned>(dialog->GetFirstPlaneIndex()),
                                           static_cast<unsigned>(dialog->GetSecondPlaneIndex()));
     delete dialog;
+}
+
+void MeasurementsTabWidget::OverjetMeasurementButtonClickedSlot()
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->SetOverjetPicking();
+}
+
+void MeasurementsTabWidget::OverbiteMeasurementButtonClickedSlot()
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->SetOverbitePicking();
+}
+
+void MeasurementsTabWidget::GridPlaneButtonClickedSlot()
+{
+    Geometry::Geometry* scene = Scene();
+    if (!scene)
+        return;
+    scene->AddAxisPlanes();
+    m_Study->UpdateDrawing();
+    m_Study->NotifyControls();
+}
+
+void MeasurementsTabWidget::ShowBracketsActionTriggered()
+{
+    Geometry::Geometry* scene = Scene();
+    if (!scene)
+        return;
+    scene->SetShowBrackets(m_ShowBrackets->isChecked());
+    scene->UpdateState();
+    scene->UpdateGeometry();
+}
+
+// ---- Sections ----
+
+void MeasurementsTabWidget::SectionByPlaneClickedSlot()
+{
+    if (Geometry::Geometry* scene = Scene())
+        scene->SectionObjectsByCurrentPlane();
+}
+
+void MeasurementsTabWidget::InverseSectionClickedSlot()
+{
+    Geometry::Geometry* scene = Scene();
+    if (!scene)
+        return;
+    // The other side of every cut mesh, and the last section plane turned to it, as one step.
+    auto* set = new History::HistorySet;
+    scene->InterchangeCutParts(set);
+    scene->FlipLastSection(set);
+    History::HistoryManager::GetInstance()->PushSet(set);
+    scene->UpdateDrawing();
+    scene->UpdateState();
+}
+
+void MeasurementsTabWidget::ResetSectionClickedSlot()
+{
+    Geometry::Geometry* scene = Scene();
+    if (!scene)
+        return;
+    // The whole meshes back and the section planes forgotten, as one step.
+    auto* set = new History::HistorySet;
+    scene->RestoreSectionedObjects(set, true);
+    scene->ClearSections(set, true);
+    History::HistoryManager::GetInstance()->PushSet(set);
+    scene->UpdateDrawing();
+    scene->UpdateState();
 }
 
 } // namespace Tovo::Components

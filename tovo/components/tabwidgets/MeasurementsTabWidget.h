@@ -88,6 +88,11 @@ public slots:
     void PointToPlaneMeasurementButtonClickedSlot();
     void PlaneToPlaneMeasurementButtonClickedSlot();
     void AngleMeasurementButtonButtonClickedSlot();
+    void OverjetMeasurementButtonClickedSlot();
+    void OverbiteMeasurementButtonClickedSlot();
+    void SectionByPlaneClickedSlot();
+    void InverseSectionClickedSlot();
+    void ResetSectionClickedSlot();
     void MeasurementsIndexChangedSlot(int index);
     // Guides.
     void AddGuideClickedSlot();
@@ -128,6 +133,8 @@ public slots:
     void ClearMacroProgramItemMeasurementPointsActionTriggered();
     void ChangeMacroProgramNameActionTriggered();
     void DoMacroProgramItemActionTriggered();
+    void GridPlaneButtonClickedSlot();
+    void ShowBracketsActionTriggered();
     // Show and hide.
     void ShowAllGuidesClicked();
     void HideAllGuidesClicked();
@@ -216,6 +223,14 @@ private:
     QAction* m_Angle = nullptr;
     QAction* m_PlaneToPlane = nullptr;
     QAction* m_ReferencePoint = nullptr;
+    // Actions on no page of the tab: the window's menus offer the same scene operations.
+    QAction* m_Overjet = nullptr;
+    QAction* m_Overbite = nullptr;
+    QAction* m_SectionByPlane = nullptr;
+    QAction* m_InverseSection = nullptr;
+    QAction* m_ResetSection = nullptr;
+    QAction* m_GridPlanes = nullptr;
+    QAction* m_ShowBrackets = nullptr;
     // Measurement programs.
     QAction* m_AddMacro = nullptr;
     QAction* m_ImportMacro = nullptr;
