@@ -5,6 +5,7 @@
 #include "tovo/geometry/GeometryJobCreateDrillGuide.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
@@ -82,7 +83,8 @@ GeometryObject* GeometryJobCutObjectByImplants::ChangeByImplantLayers(Geometry* 
             continue;
         const Implants::ImplantLayer* layer =
             implant->GetDefinition() ? implant->GetDefinition()->GetLayer(layerKey) : nullptr;
-        if (layer) {
+        // A layer without a mesh is as good as none: nothing to cut or add.
+        if (layer && layer->GetFaceCount() > 0 && layer->GetVertexCount() > 0) {
             Math::Matrix placement = sceneMatrix;
             placement.Multiply(implant->GetMatrix());
             const std::unique_ptr<GeometryObject> tool(
