@@ -4,6 +4,7 @@
 // stored values again, and undo puts everything back.
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/ShownOnScreen.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/arches/ArchMandible.h"
 #include "tovo/arches/ArchMaxilla.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -206,6 +208,14 @@ TEST_F(ArchesTab, WidthBoxesShowAndSetTheScenesFlagsAndFollowTheJawsVisibility)
         EXPECT_TRUE(b.box->isChecked());
         EXPECT_TRUE(b.box->isEnabled());
     }
+    tab->GetJawToolBox()->setCurrentIndex(0);
+    ASSERT_TRUE(WaitUntil([&] { return upper.width33Box->isVisible(); }));
+    // The page scrolls inside the tool box: its foot with the width boxes is brought into view.
+    auto* scroll = qobject_cast<QScrollArea*>(upper.page->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(upper.width33Box);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Tovo::Test::ShownOnScreen(*tab).save(ScreenshotFolder() + QStringLiteral("/maxilla-width-boxes.png")));
     // Each box switches its own flag only, and records no undo step (choosing the jaw's page
     // makes its arch current, which does).
     for (const Box& b : boxes) {
