@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -229,6 +230,8 @@ TEST_F(ArchesTab, WidthBoxesShowAndSetTheScenesFlagsAndFollowTheJawsVisibility)
         const QRect indicator = b.box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, b.box);
         QTest::mouseClick(b.box, Qt::LeftButton, Qt::NoModifier, indicator.center());
         EXPECT_FALSE(p.*b.flag);
+        for (const Box* later = &b + 1; later != std::end(boxes); ++later)
+            EXPECT_TRUE(p.*later->flag) << later->name;
         EXPECT_EQ(UndoSteps(), steps);
         tab->SetStudy(study.get());
         EXPECT_FALSE(b.box->isChecked());
