@@ -16,6 +16,18 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-tree-slp-vectorize)
 endif()
 
+# Compiling a CGAL check takes about 2.3 GB of memory, and a build starts as many jobs as the
+# machine has cores: on a machine with less than 3 GB per core those compiles alone could take all
+# of its memory. They share a Ninja job pool of one job per 3 GB of the machine's memory.
+cmake_host_system_information(RESULT velistra_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR velistra_heavy_jobs "${velistra_memory_mb} / 3072")
+if(velistra_heavy_jobs LESS 1)
+  set(velistra_heavy_jobs 1)
+endif()
+set(VELISTRA_HEAVY_COMPILE_JOBS ${velistra_heavy_jobs} CACHE STRING
+    "Compiles of the sources that need gigabytes (the CGAL checks) run at once; default one per 3 GB of memory")
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS velistra_heavy_compile=${VELISTRA_HEAVY_COMPILE_JOBS})
+
 set(VELISTRA_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 if(VELISTRA_SANITIZE)
   add_compile_options(${VELISTRA_SANITIZE_OPTIONS})
@@ -231,7 +243,8 @@ function(velistra_add_peer_test name)
   get_target_property(options ${name} COMPILE_OPTIONS)
   list(REMOVE_ITEM options ${VELISTRA_SANITIZE_OPTIONS})
   # Other flags than the shared precompiled header's, and one source: no precompiled header.
-  set_target_properties(${name} PROPERTIES COMPILE_OPTIONS "${options}" DISABLE_PRECOMPILE_HEADERS ON)
+  set_target_properties(${name} PROPERTIES COMPILE_OPTIONS "${options}" DISABLE_PRECOMPILE_HEADERS ON
+    JOB_POOL_COMPILE velistra_heavy_compile)
   # At -O2 GCC reports maybe-uninitialized values inside CGAL's own headers.
   target_compile_options(${name} PRIVATE -O2 -Wno-maybe-uninitialized)
 endfunction()

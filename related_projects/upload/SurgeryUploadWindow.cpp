@@ -17,6 +17,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using Tovo::ApplicationSettings::Settings;
 
 SurgeryUploadWindow::SurgeryUploadWindow(const Settings& settings, QWidget* parent) : QDialog(parent)
@@ -95,7 +97,7 @@ void SurgeryUploadWindow::showEvent(QShowEvent* event)
     // Placed before the window reaches the screen; a show by the window system (restored from
     // minimised) keeps the place it has.
     if (!event->spontaneous() && (!m_Placed || !IsOnScreens()))
-        CentreOnPrimaryScreen();
+        PlaceOnTrayScreen();
     m_Placed = true;
     QDialog::showEvent(event);
 }
@@ -108,14 +110,28 @@ bool SurgeryUploadWindow::IsOnScreens() const
     return QRegion(frameGeometry()).subtracted(workArea).isEmpty();
 }
 
-void SurgeryUploadWindow::CentreOnPrimaryScreen()
+QPoint SurgeryUploadWindow::PlaceBesideTray(const QRect& trayGeometry, const QSize& frameSize, const QRect& workArea)
 {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
+    const QPoint wanted = trayGeometry.isValid()
+                              ? QPoint(trayGeometry.right() - 400, trayGeometry.bottom() - 300)
+                              : QPoint(workArea.left() + (workArea.width() - frameSize.width()) / 2,
+                                       workArea.top() + (workArea.height() - frameSize.height()) / 2);
+    // Past the right or bottom edge first, then past the left or top edge (which wins on a work
+    // area smaller than the frame).
+    const int x = std::max(workArea.left(), std::min(wanted.x(), workArea.left() + workArea.width() - frameSize.width()));
+    const int y = std::max(workArea.top(), std::min(wanted.y(), workArea.top() + workArea.height() - frameSize.height()));
+    return QPoint(x, y);
+}
+
+void SurgeryUploadWindow::PlaceOnTrayScreen()
+{
+    const QRect tray = m_TrayIcon->geometry();
+    const QScreen* screen = tray.isValid() ? QGuiApplication::screenAt(tray.bottomRight()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
         return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(primary->availableGeometry().center());
-    move(frame.topLeft());
+    move(PlaceBesideTray(tray, frameGeometry().size(), screen->availableGeometry()));
 }
 
 void SurgeryUploadWindow::ShowActionTriggered()

@@ -38,6 +38,12 @@ public:
     /// The most rows the message list keeps.
     static constexpr int kMaxRows = 31;
 
+    /// Where the window's top-left corner goes when it is placed: 400 pixels left of and 300
+    /// above the tray icon's bottom-right corner, moved as little as needed for a frame of
+    /// frameSize to lie within workArea (its left and top edges first). Without a tray icon
+    /// geometry (no system tray) the frame is centred in workArea.
+    static QPoint PlaceBesideTray(const QRect& trayGeometry, const QSize& frameSize, const QRect& workArea);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -53,8 +59,9 @@ public slots:
 private:
     /// True when the window lies wholly within the work area of the screens together.
     bool IsOnScreens() const;
-    /// Centres the window on the primary screen's work area.
-    void CentreOnPrimaryScreen();
+    /// Places the window beside the tray icon on the work area of the screen that shows the
+    /// icon (the primary screen when none does).
+    void PlaceOnTrayScreen();
 
     bool m_Exit = false;
     bool m_Placed = false;

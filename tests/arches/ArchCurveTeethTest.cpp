@@ -118,16 +118,31 @@ TEST_F(ArchCurveTeeth, ToothGapsAreKeptPerToothWithUndo)
     EXPECT_EQ(lower->GetToothAdjustment(18), 4.0f);
 }
 
-// The additions are read through the mesh's bracket tooth: tooth 11 (index 0, set B) has one.
-TEST_F(ArchCurveTeeth, AdditionsAreReadByMeshId)
+// The additions are read by mesh id under the same rule they are stored by: tooth 11 (index 0,
+// set B) reports its additions whether or not it has a bracket tooth; what is stored for an id is
+// what is read back; a tooth of the other jaw or an id of no tooth reads 0.
+TEST_F(ArchCurveTeeth, AdditionsAreReadByMeshIdAsTheyAreStored)
 {
     Arches::ArchCurve* upper = scene->GetUpperArchCurve();
     upper->GetSpacing(1)[0] = {0.5f, 2.0f, 0.25f};
-    EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 1), 0.0f);
-    scene->GetBracketTeeth()[0] = new Brackets::BracketTooth(scene.get(), 0);
+    ASSERT_EQ(scene->GetToothOfObject(ToothElevenId), nullptr);
     EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 1), 0.5f);
     EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 2), 0.25f);
     EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 3), 0.0f);
+    scene->GetBracketTeeth()[0] = new Brackets::BracketTooth(scene.get(), 0);
+    EXPECT_EQ(upper->GetToothExtension(ToothElevenId, 1), 0.5f);
+
+    struct Case {
+        const char* name;
+        int id;
+        float read;  // what the upper curve reads back after storing 1.25
+    };
+    for (const Case& c : {Case{"tooth 23", 23 * 256, 1.25f}, Case{"tooth 18", 18 * 256, 1.25f},
+                          Case{"tooth 41", (256 + 41) << 8, 0.0f}, Case{"the jaw model", MaxillaModelId, 0.0f}}) {
+        SCOPED_TRACE(c.name);
+        upper->SetToothExtension(c.id, 2, 1.25f, nullptr);
+        EXPECT_EQ(upper->GetToothExtension(c.id, 2), c.read);
+    }
 }
 
 // The additions are stored by mesh id into the slot of its tooth: tooth 11 (index 0) is slot 0 of

@@ -4,6 +4,7 @@
 // stored values again, and undo puts everything back.
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/ShownOnScreen.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/arches/ArchMandible.h"
 #include "tovo/arches/ArchMaxilla.h"
@@ -21,11 +22,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBox>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -90,9 +96,9 @@ TEST_F(ArchesTab, FormsPlacementAndBoltonReachTheArchOneUndoStepEachAndComeBackO
     EXPECT_EQ(arch.GetParameters().form->id, 2);
     EXPECT_EQ(UndoSteps(), 1);
 
-    // Position X stores what is typed; position Z is the arch's y turned the other way.
+    // Position X is the arch's x turned the other way, position Z its y turned the other way.
     Type(lower.positionX, "5");
-    EXPECT_FLOAT_EQ(arch.GetParameters().position.x, 5.0f);
+    EXPECT_FLOAT_EQ(arch.GetParameters().position.x, -5.0f);
     Type(lower.positionZ, "7");
     EXPECT_FLOAT_EQ(arch.GetParameters().position.y, -7.0f);
     Type(lower.rotationY, "12");
@@ -180,6 +186,87 @@ TEST_F(ArchesTab, AFormChangeTakesTheTeethOffTheWiresInTheSameUndoStep)
     EXPECT_EQ(scene->GetMandibleArch()->GetParameters().form, nullptr);
     EXPECT_TRUE(scene->GetParameters().teethOnWiresShown);
     EXPECT_EQ(lower.form->currentIndex(), -1);
+}
+
+TEST_F(ArchesTab, WidthBoxesShowAndSetTheScenesFlagsAndFollowTheJawsVisibility)
+{
+    const ArchesTabWidget::JawControls& upper = tab->GetMaxillaControls();
+    const ArchesTabWidget::JawControls& lower = tab->GetMandibleControls();
+    Tovo::Geometry::GeometryParameters& p = scene->GetParameters();
+    struct Box {
+        const char* name;
+        QCheckBox* box;
+        bool Tovo::Geometry::GeometryParameters::*flag;
+    };
+    const Box boxes[] = {{"upper 3-3", upper.width33Box, &Tovo::Geometry::GeometryParameters::showMaxillaWidth33},
+                         {"upper 6-6", upper.width66Box, &Tovo::Geometry::GeometryParameters::showMaxillaWidth66},
+                         {"lower 3-3", lower.width33Box, &Tovo::Geometry::GeometryParameters::showMandibleWidth33},
+                         {"lower 6-6", lower.width66Box, &Tovo::Geometry::GeometryParameters::showMandibleWidth66}};
+    // A new scene shows all four widths; the boxes say so and can be used.
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.name);
+        EXPECT_TRUE(p.*b.flag);
+        EXPECT_TRUE(b.box->isChecked());
+        EXPECT_TRUE(b.box->isEnabled());
+    }
+    tab->GetJawToolBox()->setCurrentIndex(0);
+    ASSERT_TRUE(WaitUntil([&] { return upper.width33Box->isVisible(); }));
+    // The page scrolls inside the tool box: its foot with the width boxes is brought into view.
+    auto* scroll = qobject_cast<QScrollArea*>(upper.page->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(upper.width33Box);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Tovo::Test::ShownOnScreen(*tab).save(ScreenshotFolder() + QStringLiteral("/maxilla-width-boxes.png")));
+    // Each box switches its own flag only, and records no undo step (choosing the jaw's page
+    // makes its arch current, which does).
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.name);
+        tab->GetJawToolBox()->setCurrentWidget(b.box->parentWidget());
+        ASSERT_TRUE(WaitUntil([&] { return b.box->isVisible(); }));
+        const int steps = UndoSteps();
+        // On the box's indicator: a box wider than its text takes no click on the empty part.
+        QStyleOptionButton option;
+        option.initFrom(b.box);
+        const QRect indicator = b.box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, b.box);
+        QTest::mouseClick(b.box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+        EXPECT_FALSE(p.*b.flag);
+        for (const Box* later = &b + 1; later != std::end(boxes); ++later)
+            EXPECT_TRUE(p.*later->flag) << later->name;
+        EXPECT_EQ(UndoSteps(), steps);
+        tab->SetStudy(study.get());
+        EXPECT_FALSE(b.box->isChecked());
+    }
+    for (const Box& b : boxes)
+        EXPECT_FALSE(p.*b.flag) << b.name;
+    // Filling the controls from the scene changes no flag.
+    p.showMandibleWidth66 = true;
+    tab->SetStudy(study.get());
+    EXPECT_TRUE(lower.width66Box->isChecked());
+    EXPECT_FALSE(p.showMaxillaWidth33);
+
+    // A hidden jaw disables its boxes.
+    scene->SetJawsVisible(true, false);
+    tab->SetStudy(study.get());
+    EXPECT_TRUE(upper.width33Box->isEnabled());
+    EXPECT_FALSE(lower.width33Box->isEnabled());
+    EXPECT_FALSE(lower.width66Box->isEnabled());
+}
+
+TEST_F(ArchesTab, AFormChosenInTheTabMarksTheStudyModified)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    study->SetSavePath(folder.filePath(QStringLiteral("arches.t3s")).toStdWString(), nullptr, true);
+    ASSERT_TRUE(study->SaveStudyFile());
+    ASSERT_FALSE(study->IsModified());
+    tab->SetStudy(study.get());
+
+    const ArchesTabWidget::JawControls& lower = tab->GetMandibleControls();
+    tab->GetJawToolBox()->setCurrentIndex(1);
+    lower.form->setCurrentIndex(1);
+    ASSERT_NE(scene->GetMandibleArch()->GetParameters().form, nullptr);
+    EXPECT_TRUE(study->IsModified());
+    EXPECT_EQ(UndoSteps(), 1);
 }
 
 TEST_F(ArchesTab, CopyToCardWritesBothClippedArchLengthsIntoTheCard)

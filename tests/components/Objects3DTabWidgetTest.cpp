@@ -612,6 +612,47 @@ TEST_F(Objects3DTab, UploadWithScanBodiesHoldsTheScanBodyWhereItIsDrawn)
             }
 }
 
+TEST_F(Objects3DTab, CuttingImplantHolesNamesTheImplantWhoseHoleCouldNotBeCut)
+{
+    // Sleeve settings that give implants a channel; the implant stands at no finite point, so
+    // its hole cannot be cut.
+    Scene().GetParameters().insertDiameter = 5.0f;
+    Scene().GetParameters().insertHeightToStopper = 15.0f;
+    Implants::ImplantSettings entry;
+    entry.GetLayer(0)->SetHeights({10.0});
+    entry.GetLayer(0)->SetRadii({2.0, 2.0});
+    Math::Matrix nowhere;
+    nowhere.Translate(std::nanf(""), 0.0f, 0.0f);
+    ASSERT_TRUE(Scene().CreateImplant(&entry, Math::Matrix()));
+    Implants::Implant* implant = Scene().GetImplants().back();
+    implant->SetName(L"Lost implant", nullptr);
+    implant->SetMatrix(nowhere, false);
+    ASSERT_NE(implant->GetDefinition()->GetLayer(7), nullptr);
+
+    GeometryObject* jaw = SelectJaw();
+    ASSERT_NE(jaw, nullptr);
+    const int id = jaw->GetObjectId();
+    const int faces = jaw->GetFaceCount();
+    const int steps = UndoSteps();
+    QAction* cut = tab->findChild<QAction*>("Cut holes by implants");
+    ASSERT_NE(cut, nullptr);
+    QString message;
+    {
+        ModalAnswers modal({Click(QMessageBox::Ok, &message)});
+        cut->trigger();
+        ASSERT_TRUE(modal.AllUsed());
+    }
+    Refresh();
+    EXPECT_TRUE(message.contains(QStringLiteral("Error during geometry cut"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("These implants could not be cut: Lost implant"))) << message.toStdString();
+    // The jaw is replaced by its copy, unchanged, as one step.
+    const GeometryObject* copy = Scene().GetGeometryObject(id);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, jaw);
+    EXPECT_EQ(copy->GetFaceCount(), faces);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
 TEST_F(Objects3DTab, RemoveSmallObjectsReplacesTheJawByItsLargePartsInOneStep)
 {
     GeometryObject* jaw = SelectJaw();

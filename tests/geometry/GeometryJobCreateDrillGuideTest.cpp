@@ -161,7 +161,7 @@ TEST_F(DrillGuidePlateScene, SleevesStandOnTheGuideAndHolesRunAlongTheImplantAxe
     }
 }
 
-TEST_F(DrillGuidePlateScene, SleevesWithoutAnImplantLeaveTheGuideWhole)
+TEST_F(DrillGuidePlateScene, SleevesWithoutAnImplantLeaveTheGuideWholeAndReportTheFailedCutBack)
 {
     const LogCapture log;
     GeometryJobCreateDrillGuide job(scene.get());
@@ -169,11 +169,14 @@ TEST_F(DrillGuidePlateScene, SleevesWithoutAnImplantLeaveTheGuideWhole)
     job.Run(nullptr, L"");
     const std::unique_ptr<GeometryObject> guide(job.TakeGuide());
     ASSERT_NE(guide, nullptr);
-    EXPECT_FALSE(job.GetPartialFailure());
     EXPECT_EQ(log.Count("Creating sleeves finished  false"), 1) << log.Text();
-    // No sleeve to trim: the guide is not cut back (which would leave nothing of it).
-    EXPECT_EQ(log.Count("Cutting holes"), 0);
     EXPECT_EQ(log.Count("Creating holes finished"), 0);
+    // The cut back still runs; with no sleeve joined it would leave nothing of the guide, so it
+    // counts as failed: the guide before it is kept and the failure is reported.
+    EXPECT_EQ(log.Count("Cutting holes finished  false"), 1) << log.Text();
+    EXPECT_EQ(log.Count("GeometryJobCreateDrillGuide::DoThreadJob cut inserts problem"), 1);
+    EXPECT_TRUE(job.GetPartialFailure());
+    EXPECT_TRUE(guide->CheckEdges(false));
     EXPECT_NEAR(guide->GetVolume(), 200.0, 16.0);
 }
 

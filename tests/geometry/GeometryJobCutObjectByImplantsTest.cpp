@@ -1,7 +1,7 @@
 // Cutting an object by the implants' channels and cutting or adding their inserts and
 // abutments: the result replaces the selected object under its id as one undo step, only
-// visible implants take part, and a change that cannot be made leaves the scene and its history
-// as they were, with one log line.
+// visible implants take part, and an implant whose change fails leaves the object as the others
+// made it, named in the command's answer.
 #include "tests/geometry/DrillGuideScene.h"
 #include "tests/opengl/LogCapture.h"
 
@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Tovo::Test {
 namespace {
@@ -94,44 +96,80 @@ TEST_F(CutByImplantLayers, CutInsertHolesTakesTheInsertOutOfThePlate)
     EXPECT_TRUE(IsInside(*result, Math::Point(3.0f, 0.0f, PlateTop - 5.0f)));
 }
 
-struct RefusalCase {
+struct NoChangeCase {
     const char* name;
-    std::function<bool(Geometry::Geometry&)> command;
+    std::function<bool(Geometry::Geometry&, std::vector<int>*)> command;
     bool withImplant;
     bool hideImplant;
-    const char* logged;
 };
 
-class CutByImplantLayersRefusal : public CutByImplantLayers, public ::testing::WithParamInterface<RefusalCase> {};
+class CutByImplantLayersNoChange : public CutByImplantLayers, public ::testing::WithParamInterface<NoChangeCase> {};
 
-TEST_P(CutByImplantLayersRefusal, LeavesTheSceneAndItsHistoryAsTheyWere)
+TEST_P(CutByImplantLayersNoChange, ReplacesTheObjectByAnUnchangedCopyInItsPlace)
 {
-    const RefusalCase& c = GetParam();
+    const NoChangeCase& c = GetParam();
     if (c.withImplant) {
         AddImplant(0.0f, 0.0f)->GetParameters()->visible = !c.hideImplant;
     }
     HistoryManager::GetInstance()->ClearHistory();
-    const std::vector<GeometryObject*> before = scene->GetObjects();
     const int faces = plate->GetFaceCount();
+    const Math::Matrix world = plate->GetWorldMatrix();
     const LogCapture log;
-    EXPECT_FALSE(c.command(*scene));
-    EXPECT_EQ(scene->GetObjects(), before);
-    EXPECT_EQ(plate->GetFaceCount(), faces);
-    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
-    EXPECT_EQ(log.Count(c.logged), 1) << log.Text();
+    std::vector<int> unchanged = {42};
+    ASSERT_TRUE(c.command(*scene, &unchanged));
+    EXPECT_TRUE(unchanged.empty());
+    GeometryObject* result = Plate();
+    ASSERT_NE(result, plate);
+    EXPECT_EQ(result->GetName(), L"Mandible");
+    EXPECT_EQ(result->GetFaceCount(), faces);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_DOUBLE_EQ(result->GetWorldMatrix().m[k], world.m[k]) << k;
+    // The copy stands where the plate stood.
+    EXPECT_TRUE(IsInside(*result, Math::Point(0.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(IsInside(*result, Math::Point(0.0f, 0.0f, PlateTop + 1.0f)));
+    EXPECT_EQ(log.Count("DoThreadJob"), 0) << log.Text();
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Plate(), plate);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Refusals, CutByImplantLayersRefusal,
+    NoChanges, CutByImplantLayersNoChange,
     ::testing::Values(
-        RefusalCase{"NoImplant", [](Geometry::Geometry& s) { return s.CutObjectByImplants(); }, false, false,
-                    "GeometryJobCutObjectByImplants::DoThreadJob no visible implant with layer 7"},
-        RefusalCase{"OnlyAHiddenImplant", [](Geometry::Geometry& s) { return s.CutObjectByInserts(true, true); },
-                    true, true, "GeometryJobCutObjectByInserts::DoThreadJob no visible implant with layer 8"},
+        NoChangeCase{"NoImplant", [](Geometry::Geometry& s, std::vector<int>* u) { return s.CutObjectByImplants(u); },
+                     false, false},
+        NoChangeCase{"OnlyAHiddenImplant",
+                     [](Geometry::Geometry& s, std::vector<int>* u) { return s.CutObjectByInserts(true, true, u); }, true,
+                     true},
         // The default implant has no abutment.
-        RefusalCase{"NoAbutment", [](Geometry::Geometry& s) { return s.CutObjectByInserts(false, false); }, true,
-                    false, "GeometryJobCutObjectByInserts::DoThreadJob no visible implant with layer 1"}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+        NoChangeCase{"NoAbutment",
+                     [](Geometry::Geometry& s, std::vector<int>* u) { return s.CutObjectByInserts(false, false, u); },
+                     true, false}),
+    [](const ::testing::TestParamInfo<NoChangeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CutByImplantLayers, FailedHoleKeepsTheHolesCutBeforeAndAfterAndNamesItsImplant)
+{
+    AddImplant(-10.0f, 0.0f);
+    // An implant placed at no finite point: its boolean fails.
+    Implants::Implant* broken = AddImplant(0.0f, 0.0f);
+    ASSERT_TRUE(broken);
+    Math::Matrix nowhere;
+    nowhere.Translate(std::nanf(""), 0.0f, 0.0f);
+    broken->SetMatrix(nowhere, false);
+    AddImplant(10.0f, 0.0f);
+    HistoryManager::GetInstance()->ClearHistory();
+
+    const LogCapture log;
+    std::vector<int> unchanged;
+    ASSERT_TRUE(scene->CutObjectByImplants(&unchanged));
+    EXPECT_EQ(unchanged, std::vector<int>{1});
+    EXPECT_EQ(log.Count("GeometryJobCutObjectByImplants::DoThreadJob boolean operation problem (1)"), 1) << log.Text();
+    GeometryObject* result = Plate();
+    ASSERT_NE(result, plate);
+    EXPECT_TRUE(result->CheckEdges(false));
+    EXPECT_FALSE(IsInside(*result, Math::Point(-10.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(IsInside(*result, Math::Point(10.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(IsInside(*result, Math::Point(0.0f, 0.0f, 0.0f)));
+}
 
 TEST_F(CutByImplantLayers, JobWithoutAnObjectMakesNothing)
 {

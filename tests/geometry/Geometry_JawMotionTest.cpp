@@ -105,7 +105,9 @@ TEST_F(SceneJawMotion, FailedImportLeavesSceneAndHistoryUntouched)
     EXPECT_EQ(m_Scene.GetZebris(), first);
     EXPECT_EQ(m_Scene.GetParameters().jawMotionFrameIndex, 3);
     EXPECT_FALSE(History()->CanUndo());
-    EXPECT_EQ(progress.values, (std::vector<int>{0}));
+    // The caller's progress is finished on the failed path too.
+    EXPECT_EQ(progress.ranges, (std::vector<std::pair<int, int>>{{0, 100}}));
+    EXPECT_EQ(progress.values, (std::vector<int>{0, 100}));
     EXPECT_TRUE(log.Text().contains(QStringLiteral("Zebris::LoadFile can't open file")));
 }
 

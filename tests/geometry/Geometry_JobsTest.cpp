@@ -131,15 +131,16 @@ std::vector<LauncherCase> LauncherCases()
          {Geometry::TeethOnWiresJob}, {L"Creating wafer..."}, {"UpdateGeometry", "UpdateState"}},
         {"CreateDrillGuide", [](Geometry& s) { s.CreateDrillGuide(true, false, nullptr); }, {},
          {L"Creating drill guide..."}, {}},
-        {"CutObjectByImplants", [](Geometry& s) { s.CutObjectByImplants(); }, {}, {L"Cutting holes in object..."}, {}},
+        {"CutObjectByImplants", [](Geometry& s) { s.CutObjectByImplants(); }, {}, {L"Cutting holes in object..."},
+         {"UpdateGeometry", "UpdateState"}},
         {"CutObjectByInserts cut", [](Geometry& s) { s.CutObjectByInserts(true, true); }, {},
-         {L"Cutting holes in object..."}, {}},
+         {L"Cutting holes in object..."}, {"UpdateGeometry", "UpdateState"}},
         {"CutObjectByInserts cut abutments", [](Geometry& s) { s.CutObjectByInserts(true, false); }, {},
-         {L"Cutting holes in object..."}, {}},
+         {L"Cutting holes in object..."}, {"UpdateGeometry", "UpdateState"}},
         {"CutObjectByInserts add inserts", [](Geometry& s) { s.CutObjectByInserts(false, true); }, {},
-         {L"Adding inserts to object..."}, {}},
+         {L"Adding inserts to object..."}, {"UpdateGeometry", "UpdateState"}},
         {"CutObjectByInserts add abutments", [](Geometry& s) { s.CutObjectByInserts(false, false); }, {},
-         {L"Adding abutments to object..."}, {}},
+         {L"Adding abutments to object..."}, {"UpdateGeometry", "UpdateState"}},
         {"SaveBracketsXml",
          [](Geometry& s) {
              // The export has no content: the job runs and writes nothing.
@@ -177,6 +178,12 @@ TEST_F(GeometryJobs, LaunchersRunOnTheWorkerAndNotifyOnTheCallingThread)
         }
         EXPECT_EQ(observer.calls, c.notifications);
         EXPECT_TRUE(observer.allOnCreatingThread);
+        if (std::string(c.name).rfind("CutObjectBy", 0) == 0) {
+            // Without implants a cut hands back an unchanged copy under the mesh's id, as one
+            // undo step that puts the mesh back.
+            ASSERT_TRUE(HistoryManager::GetInstance()->CanUndo());
+            HistoryManager::GetInstance()->Undo();
+        }
         EXPECT_EQ(scene->GetObjects(), objectsBefore) << "no job body of these launchers adds a mesh here";
         // The best-occlusion search applies its pose as an undo step; the others make none here.
         EXPECT_EQ(HistoryManager::GetInstance()->CanUndo(), std::string(c.name) == "FindBestOcclusion");
@@ -187,6 +194,9 @@ TEST_F(GeometryJobs, LaunchersRunOnTheWorkerAndNotifyOnTheCallingThread)
 
 TEST_F(GeometryJobs, WithoutARunnerTheLauncherRunsTheJobItself)
 {
+    // The current item is a mesh, as in the test above, so the cut launchers have an object.
+    scene->GetParameters().currentObjectId = Tovo::Test::MandibleModelId;
+    scene->GetParameters().currentItemIsObject = true;
     SetPlanePoints(3);
     for (const LauncherCase& c : LauncherCases()) {
         SCOPED_TRACE(c.name);
@@ -254,8 +264,12 @@ TEST_F(GeometryJobs, CutsWithoutAResultLeaveTheSceneAlone)
         bool partial = true;
         EXPECT_FALSE(scene->CreateDrillGuide(true, true, &partial));
         EXPECT_TRUE(partial) << "untouched when no guide was made";
-        EXPECT_FALSE(scene->CutObjectByImplants());
-        EXPECT_FALSE(scene->CutObjectByInserts(false, true));
+        // With a mesh current the cuts hand back a copy even without implants; with a group
+        // current there is nothing to cut.
+        if (!c.objectIsCurrent) {
+            EXPECT_FALSE(scene->CutObjectByImplants());
+            EXPECT_FALSE(scene->CutObjectByInserts(false, true));
+        }
         EXPECT_EQ(scene->GetObjects(), objectsBefore);
         EXPECT_TRUE(observer.calls.empty());
         EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());

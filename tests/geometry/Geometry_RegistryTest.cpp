@@ -650,8 +650,9 @@ TEST(GeometryRegistry, MinimumToothDistanceFromTheArchesFollowsTheJawAndWhich)
         int id, which;
         float curves, fiorelli;
     };
+    // Tooth 12 has no bracket record: the curves' extensions are read by its id all the same.
     const Row rows[] = {{Tooth11, 1, 1.0f, 5.5f}, {Tooth11, 2, 2.0f, 0.0f}, {Tooth31, 1, 3.0f, 0.0f},
-                        {Tooth31, 2, 4.0f, 6.5f}, {Tooth11, 3, 0.0f, 0.0f}, {Tooth12, 1, 0.0f, 0.0f}};
+                        {Tooth31, 2, 4.0f, 6.5f}, {Tooth11, 3, 0.0f, 0.0f}, {Tooth12, 1, 1.0f, 0.0f}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << std::hex << row.id << " which " << row.which);
         EXPECT_FLOAT_EQ(scene.GetMinimumToothDistance(row.id, 2, row.which), row.curves);

@@ -93,6 +93,25 @@ TEST(NerveTubeBuild, DiameterThatIsNotPositiveTakesOneSamplePerSpan)
     }
 }
 
+TEST(NerveTubeBuild, MoreSamplesInAllThanTheArraysHoldGiveNoTube)
+{
+    // 238 spans of 999999 samples and one of 609533 at a diameter of 1/1024: 238609295 samples,
+    // whose 18 b + 2 vertices and 36 b faces would wrap 32 bits to 16 and 28.
+    const float step = 1.0f / 1024.0f;
+    std::vector<Point> points;
+    for (int i = 0; i < 239; ++i)
+        points.emplace_back(i % 2 == 0 ? 0.0f : 999999.0f * step, 0.0f, 0.0f);
+    points.emplace_back(609533.0f * step, 0.0f, 0.0f);
+    GeometryObject nerve(nullptr, true);
+    Tovo::Test::MakeTetrahedron(&nerve, Point(0, 0, 0));
+    nerve.GetParameters()->nervePoints = points;
+    nerve.GetParameters()->nerveDiameter = step;
+    nerve.BuildNerveTube();
+    EXPECT_EQ(nerve.GetVertexCount(), 0);
+    EXPECT_EQ(nerve.GetFaceCount(), 0);
+    EXPECT_TRUE(nerve.IsMeshChanged());
+}
+
 TEST(NerveSideVector, StaysPerpendicularToTheNewDirection)
 {
     Vector side(Point(0, 0, 1));

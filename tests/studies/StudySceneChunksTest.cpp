@@ -474,6 +474,23 @@ TEST_F(StudySceneChunksTest, InconsistentMeshChunksFailTheLoadWithTheirLogLine)
     }
 }
 
+TEST_F(StudySceneChunksTest, DrawnNerveOfMoreSamplesThanItsArraysHoldGetsNoTubeAndTheStudyStaysLoaded)
+{
+    Study study(false);
+    ClearHistoryOnExit clearHistory;
+    ASSERT_TRUE(LoadInto(study, Written("nerve-of-many-samples"))) << NewLog().constData();
+    GeometryObject* nerve = study.GetGeometry(0)->GetGeometryObject(0x20001);
+    ASSERT_TRUE(nerve);
+    ASSERT_TRUE(nerve->IsUserCreated());
+    ASSERT_EQ(nerve->GetNervePoints().size(), 240u);
+    // The first edit of the drawn nerve rebuilds its tube from the stored points.
+    nerve->SetNervePoint(0, nerve->GetNervePoints()[0], true);
+    EXPECT_EQ(nerve->GetVertexCount(), 0);
+    EXPECT_EQ(nerve->GetFaceCount(), 0);
+    EXPECT_EQ(NewLog().count("GeometryObject::BuildNerveTube too many samples in total"), 1) << NewLog().constData();
+    EXPECT_EQ(study.GetGeometry(0)->GetGeometryObject(0x20001), nerve);
+}
+
 TEST_F(StudySceneChunksTest, PersonalInformationOfAnOlderFileIsWrittenBackInTheNewestLayout)
 {
     Study study(false);

@@ -5,7 +5,7 @@ file, for the tests. Only struct and zlib are used; the container helpers come f
   scene_chunks.py dump FILE          JSON: the study-level records and, per scene, its objects,
                                      groups and scene records; exit 1 on a malformed chunk
   scene_chunks.py write KIND FILE    KIND: older-forms, personal, rotation-mode, vertexcolor-mismatch,
-                                     face-index-out-of-range
+                                     face-index-out-of-range, nerve-of-many-samples
 
 Byte forms: flag (1 byte, true only for 1), colour u32 0xAABBGGRR, study string (u32 n, n u32),
 Point 3 f32, Matrix 16 f64, byte string (u32 n, n bytes).
@@ -276,6 +276,15 @@ def write(kind, path):
         out += chunk(0x370, struct.pack('<iIII', 0x20001, 2, len(blob), len(packed)) + packed)
     elif kind == 'face-index-out-of-range':
         out += scene_start('faces', '') + old_object(0x311, 0x20001, False, face=(0, 1, 3))
+    elif kind == 'nerve-of-many-samples':
+        # A drawn nerve 1/1024 mm thick along 239 spans of up to 999999 diameters each:
+        # 238609295 samples in all, whose 18 b + 2 vertices and 36 b faces wrap 32 bits to 16 and 28.
+        step = 1.0 / 1024.0
+        points = [(0.0, 0.0, 0.0) if i % 2 == 0 else (999999 * step, 0.0, 0.0) for i in range(239)]
+        points.append((609533 * step, 0.0, 0.0))
+        out += scene_start('nerve', '') + old_object(0x311, 0x20001, False)
+        out += chunk(0xe20, struct.pack('<iBfI', 0x20001, 1, step, len(points)) +
+                     b''.join(struct.pack('<3f', *p) for p in points))
     else:
         raise ValueError(kind)
     open(path, 'wb').write(out)

@@ -119,7 +119,8 @@ testing::AssertionResult Near(const QPoint& actual, const QPoint& expected, int 
 TEST_F(UploadWindow, OpensOnTheScreenAndComesBackOntoItFromPlacesOffEveryScreen)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    // The first time, centred on the screen's work area (a frame's border may shift it a little).
+    // The first time, beside the tray icon; the offscreen platform has no system tray, so centred
+    // on the screen's work area (a frame's border may shift it a little).
     Show();
     EXPECT_TRUE(area.contains(window->frameGeometry()));
     EXPECT_TRUE(Near(window->frameGeometry().center(), area.center(), 3));
@@ -150,6 +151,38 @@ TEST_F(UploadWindow, OpensOnTheScreenAndComesBackOntoItFromPlacesOffEveryScreen)
             EXPECT_TRUE(Near(window->frameGeometry().center(), area.center(), 3));
         }
     }
+}
+
+TEST(UploadWindowPlace, StandsBesideTheTrayIconAndOnTheWorkArea)
+{
+    const QRect area(0, 0, 1920, 1040);
+    const QSize frame(452, 276);
+    const struct
+    {
+        const char* name;
+        QRect tray;
+        QPoint place;
+    } cases[] = {
+        // 400 left of and 300 above the icon's bottom-right corner (right 1000 + 23, bottom 700 + 23).
+        {"icon in the middle", QRect(1000, 700, 24, 24), QPoint(623, 423)},
+        // A tray in the bottom-right corner: the frame would stand 45 past the right edge and 4
+        // past the bottom.
+        {"icon in the bottom-right corner", QRect(1890, 1045, 24, 24), QPoint(1920 - 452, 1040 - 276)},
+        {"icon under the work area", QRect(1000, 1500, 24, 24), QPoint(623, 1040 - 276)},
+        // A tray on the top bar: 300 above the icon is off the screen.
+        {"icon on the top bar", QRect(1800, 0, 24, 24), QPoint(1423, 0)},
+        {"icon in the top-left corner", QRect(0, 0, 24, 24), QPoint(0, 0)},
+        {"no system tray", QRect(), QPoint((1920 - 452) / 2, (1040 - 276) / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint place = SurgeryUploadWindow::PlaceBesideTray(c.tray, frame, area);
+        EXPECT_EQ(place, c.place);
+        EXPECT_TRUE(area.contains(QRect(place, frame)));
+    }
+    // A work area smaller than the frame keeps the frame's top-left corner on it.
+    EXPECT_EQ(SurgeryUploadWindow::PlaceBesideTray(QRect(500, 500, 24, 24), frame, QRect(100, 50, 300, 200)),
+              QPoint(100, 50));
 }
 
 TEST_F(UploadWindow, HiddenWindowDoesNotEndTheProgram)

@@ -235,9 +235,10 @@ TEST_F(FileOperations, DataRootChoiceTable)
         {"every whole component", "1", L"/srv/ann/ann/Docs", L"ann", L"/srv/Public/Public/Docs", false},
         {"switch with line break", "1\n", L"/home/ann/Documents", L"ann", L"/home/ann/Documents", true},
         {"other content", "0", L"/home/ann/Documents", L"ann", L"/home/ann/Documents", true},
-        {"name only inside a folder name", "1", L"/home/annex/Documents", L"ann", L"/home/annex/Documents", true},
-        {"case differs", "1", L"/home/Ann/Documents", L"ann", L"/home/Ann/Documents", true},
-        {"empty user name", "1", L"/home/ann/Documents", L"", L"/home/ann/Documents", true},
+        // The switch puts the user's root out of force even when the path does not name the user.
+        {"name only inside a folder name", "1", L"/home/annex/Documents", L"ann", L"/home/annex/Documents", false},
+        {"case differs", "1", L"/home/Ann/Documents", L"ann", L"/home/Ann/Documents", false},
+        {"empty user name", "1", L"/home/ann/Documents", L"", L"/home/ann/Documents", false},
     };
     for (const RootCase& c : cases)
     {

@@ -100,6 +100,8 @@ private:
     int SpacingSet(int index) const;
     /// The spacing of tooth index; null for a tooth of the other jaw.
     const ToothSpacing* SpacingOf(int index) const;
+    // The tooth index whose extensions an object id names, -1 when it names none of the curve.
+    int ExtensionIndex(int objectId) const;
     /// One side of the layout: from start tooth index at half the curve's length along walk.
     void LayOutSide(int index, float target, bool sideA, ToothPositions& positions) const;
 

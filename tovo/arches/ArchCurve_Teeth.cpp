@@ -124,10 +124,20 @@ void ArchCurve::SetToothAdjustment(int index, float value, History::HistorySet* 
     m_Spacing[spacingSet][static_cast<std::size_t>(index % TeethOfQuadrant)].gap = value;
 }
 
+int ArchCurve::ExtensionIndex(int objectId) const
+{
+    // The tooth is named by the object id alone: a tooth without a bracket record keeps its
+    // extensions too.
+    const unsigned index = Geometry::Geometry::GetToothIndexOfObjectId(static_cast<unsigned>(objectId));
+    if (index == Geometry::Geometry::NoToothIndex || SpacingSet(static_cast<int>(index)) < 0)
+        return -1;
+    return static_cast<int>(index);
+}
+
 float ArchCurve::GetToothExtension(int objectId, int which) const
 {
-    const Brackets::BracketTooth* tooth = m_Owner ? m_Owner->GetToothOfObject(objectId) : nullptr;
-    const ToothSpacing* spacing = tooth ? SpacingOf(tooth->GetToothIndex()) : nullptr;
+    const int index = ExtensionIndex(objectId);
+    const ToothSpacing* spacing = index < 0 ? nullptr : SpacingOf(index);
     if (!spacing)
         return 0.0f;
     return which == 1 ? spacing->firstAddition : which == 2 ? spacing->secondAddition : 0.0f;
@@ -135,13 +145,12 @@ float ArchCurve::GetToothExtension(int objectId, int which) const
 
 void ArchCurve::SetToothExtension(int objectId, int which, float value, History::HistorySet* set)
 {
-    const unsigned index = Geometry::Geometry::GetToothIndexOfObjectId(static_cast<unsigned>(objectId));
-    const int spacingSet = index == Geometry::Geometry::NoToothIndex ? -1 : SpacingSet(static_cast<int>(index));
-    if (spacingSet < 0 || (which != 1 && which != 2))
+    const int index = ExtensionIndex(objectId);
+    if (index < 0 || (which != 1 && which != 2))
         return;
     if (set)
         set->AddCommand(new History::Arches::HistoryCommandArchCurve(set, this));
-    ToothSpacing& spacing = m_Spacing[spacingSet][index % TeethOfQuadrant];
+    ToothSpacing& spacing = m_Spacing[SpacingSet(index)][static_cast<std::size_t>(index % TeethOfQuadrant)];
     (which == 1 ? spacing.firstAddition : spacing.secondAddition) = value;
 }
 

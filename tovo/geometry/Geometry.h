@@ -919,10 +919,13 @@ public:
     /// guide was built. partial (may be null) receives whether some step failed on the way.
     bool CreateDrillGuide(bool optionA, bool optionB, bool* partial);
     /// Replaces the current object by a copy with holes cut by the implants; false when none was made.
-    bool CutObjectByImplants();
+    /// unchanged (may be null) receives the indices in the implant list of the visible implants
+    /// whose hole could not be cut (the copy holds the other holes).
+    bool CutObjectByImplants(std::vector<int>* unchanged = nullptr);
     /// Replaces the current object by a copy cut by (cut) or united with the implants' insert
-    /// (inserts) or abutment layers; false when none was made.
-    bool CutObjectByInserts(bool cut, bool inserts);
+    /// (inserts) or abutment layers; false when none was made. unchanged (may be null) receives the
+    /// indices in the implant list of the visible implants whose layer could not be cut or added.
+    bool CutObjectByInserts(bool cut, bool inserts, std::vector<int>* unchanged = nullptr);
     /// Prints the scene's medical card through the printed-card job into "<study file name without
     /// extension>_card.pdf" beside the study file; false when the study has no file path, the scene
     /// has no card, or the file could not be written.

@@ -399,7 +399,6 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
         current = next;
     };
     double epsilon = 1e-4;
-    bool sleevesJoined = false;
 
     if (m_WithSleeves) {
         Utils::WriteLog("Creating sleeves");
@@ -450,7 +449,6 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
             GeometryObject* joined = RunBoolean(current, sleeves, GeometryJobBoolean::Union, epsilon);
             if (joined) {
                 replace(joined);
-                sleevesJoined = true;
             } else {
                 Utils::WriteLog("GeometryJobCreateDrillGuide::DoThreadJob sleve plus drill guide problem");
                 m_PartialFailure = true;
@@ -478,12 +476,16 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
     }
     Advance(10);
 
-    // Cutting back trims the sleeves where they reach into the models; a guide without sleeves
-    // has nothing to trim (and the restricted difference would leave none of it).
-    if (sleevesJoined && m_SleeveCut) {
+    // Cutting back trims the sleeves where they reach into the models. A cut that leaves nothing
+    // of the guide (as when no sleeve was joined) is a failed one: the guide before it is kept.
+    if (m_SleeveCut) {
         epsilon /= 10.0;
         Utils::WriteLog("Cutting holes");
         GeometryObject* cut = RunBoolean(current, m_SleeveCut, GeometryJobBoolean::RestrictedDifference, epsilon);
+        if (cut && cut->GetFaceCount() == 0) {
+            delete cut;
+            cut = nullptr;
+        }
         if (cut) {
             replace(cut);
         } else {

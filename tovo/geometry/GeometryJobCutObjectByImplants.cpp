@@ -5,6 +5,7 @@
 #include "tovo/geometry/GeometryJobCreateDrillGuide.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
@@ -35,10 +36,11 @@ void GeometryJobCutObjectByImplants::DoThreadJob()
 {
     delete m_Result;
     m_Result = nullptr;
+    m_UnchangedImplants.clear();
     if (!m_pGeometry || !m_ObjectToCut)
         return;
     m_Result = ChangeByImplantLayers(m_pGeometry, m_ObjectToCut, ChannelLayer, GeometryJobBoolean::Difference,
-                                     m_pProgress, "GeometryJobCutObjectByImplants");
+                                     m_pProgress, "GeometryJobCutObjectByImplants", m_UnchangedImplants);
     SetResult(m_Result != nullptr);
 }
 
@@ -53,8 +55,10 @@ GeometryObject* GeometryJobCutObjectByImplants::TakeResult()
 // ----------------------------------------------------------------------------------------------
 GeometryObject* GeometryJobCutObjectByImplants::ChangeByImplantLayers(Geometry* scene, GeometryObject* object,
                                                                       int layerKey, int operation,
-                                                                      Utils::Progress* progress, const char* jobName)
+                                                                      Utils::Progress* progress, const char* jobName,
+                                                                      std::vector<int>& unchangedImplants)
 {
+    unchangedImplants.clear();
     std::vector<Implants::Implant*>& implants = scene->GetImplants();
     const int visible = static_cast<int>(
         std::count_if(implants.begin(), implants.end(), [](Implants::Implant* i) { return i && i->IsVisible(); }));
@@ -73,42 +77,48 @@ GeometryObject* GeometryJobCutObjectByImplants::ChangeByImplantLayers(Geometry* 
 
     const Math::Matrix sceneMatrix = scene->GetParameters().sceneMatrix;
     int changes = 0;
-    for (Implants::Implant* implant : implants) {
-        if (!implant || !implant->IsVisible() || !implant->GetDefinition())
+    for (size_t index = 0; index < implants.size(); ++index) {
+        Implants::Implant* implant = implants[index];
+        if (!implant || !implant->IsVisible())
             continue;
-        const Implants::ImplantLayer* layer = implant->GetDefinition()->GetLayer(layerKey);
-        if (!layer)
-            continue;
-        Math::Matrix placement = sceneMatrix;
-        placement.Multiply(implant->GetMatrix());
-        const std::unique_ptr<GeometryObject> tool(GeometryJobCreateDrillGuide::CreateLayerObject(scene, *layer, placement));
-        if (!tool)
-            continue;
-        GeometryJobBoolean job(scene, Tolerance);
-        job.SetOperands(result.get(), tool.get(), operation);
-        job.DoThreadJob();
-        GeometryObject* changed = job.TakeResult();
-        if (!changed) {
-            Utils::WriteLog("%s::DoThreadJob boolean operation problem (%d)", jobName, changes);
-            return nullptr;
+        const Implants::ImplantLayer* layer =
+            implant->GetDefinition() ? implant->GetDefinition()->GetLayer(layerKey) : nullptr;
+        // A layer without a mesh is as good as none: nothing to cut or add.
+        if (layer && layer->GetFaceCount() > 0 && layer->GetVertexCount() > 0) {
+            Math::Matrix placement = sceneMatrix;
+            placement.Multiply(implant->GetMatrix());
+            const std::unique_ptr<GeometryObject> tool(
+                GeometryJobCreateDrillGuide::CreateLayerObject(scene, *layer, placement));
+            GeometryObject* changed = nullptr;
+            if (tool) {
+                GeometryJobBoolean job(scene, Tolerance);
+                job.SetOperands(result.get(), tool.get(), operation);
+                job.DoThreadJob();
+                changed = job.TakeResult();
+            }
+            // A failed step leaves the object as the implants before this one made it.
+            if (changed) {
+                result.reset(changed);
+                ++changes;
+            } else {
+                Utils::WriteLog("%s::DoThreadJob boolean operation problem (%d)", jobName, static_cast<int>(index));
+                unchangedImplants.push_back(static_cast<int>(index));
+            }
         }
-        result.reset(changed);
-        ++changes;
         if (progress)
             progress->Step();
     }
-    if (changes == 0) {
-        Utils::WriteLog("%s::DoThreadJob no visible implant with layer %d", jobName, layerKey);
-        return nullptr;
-    }
 
-    // The booleans work in the scene's world frame; the result keeps the object's parameters
-    // and id and is placed by the scene's display transform alone.
+    // The booleans work in the scene's world frame: a changed result is placed by the scene's
+    // display transform alone. A copy that no boolean replaced is still in the object's own
+    // frame and keeps its matrices.
     result->SetParameters(*object->GetParameters());
-    Math::Matrix inverseScene = sceneMatrix;
-    inverseScene.Invert();
-    result->GetParameters()->objectMatrix = inverseScene;
-    result->GetParameters()->placementMatrix = Math::Matrix();
+    if (changes > 0) {
+        Math::Matrix inverseScene = sceneMatrix;
+        inverseScene.Invert();
+        result->GetParameters()->objectMatrix = inverseScene;
+        result->GetParameters()->placementMatrix = Math::Matrix();
+    }
     result->SetObjectId(object->GetObjectId());
     return result.release();
 }

@@ -28,12 +28,13 @@ void GeometryJobCutObjectByInserts::DoThreadJob()
 {
     delete m_Result;
     m_Result = nullptr;
+    m_UnchangedImplants.clear();
     if (!m_pGeometry || !m_ObjectToCut)
         return;
     m_Result = GeometryJobCutObjectByImplants::ChangeByImplantLayers(
         m_pGeometry, m_ObjectToCut, m_UseInserts ? InsertLayer : AbutmentLayer,
         m_Subtract ? GeometryJobBoolean::Difference : GeometryJobBoolean::Union, m_pProgress,
-        "GeometryJobCutObjectByInserts");
+        "GeometryJobCutObjectByInserts", m_UnchangedImplants);
     SetResult(m_Result != nullptr);
 }
 

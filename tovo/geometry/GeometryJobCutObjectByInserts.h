@@ -3,6 +3,8 @@
 
 #include "tovo/geometry/GeometryJob.h"
 
+#include <vector>
+
 namespace Tovo::Geometry {
 
 class GeometryObject;
@@ -26,6 +28,9 @@ public:
 
     /// Hands the changed copy to the caller (null when none was made); the job forgets it.
     GeometryObject* TakeResult();
+    /// Indices (in the scene's implant list) of the visible implants whose boolean failed in the
+    /// last run: the result holds the object without their change.
+    const std::vector<int>& GetUnchangedImplants() const { return m_UnchangedImplants; }
 
     /// Layer of the implants with the insert shown in the scene.
     static constexpr int InsertLayer = 8;
@@ -37,6 +42,7 @@ private:
     GeometryObject* m_ObjectToCut = nullptr;
     bool m_Subtract = true;
     bool m_UseInserts = true;
+    std::vector<int> m_UnchangedImplants;
 };
 
 } // namespace Tovo::Geometry

@@ -6,6 +6,7 @@
 #include "tovo/math/Plane.h"
 #include "tovo/utils/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tovo::Geometry {
@@ -17,6 +18,9 @@ constexpr int RingSize = 18;
 // Upper bound of samples per span: a span that would need more fails the build (empty mesh)
 // instead of asking for an absurd allocation.
 constexpr double MaxSamplesPerSpan = 1000000.0;
+// Most samples of the whole tube: its b·18 + 2 vertices and b·36 faces must fit their arrays.
+constexpr size_t MaxSamples =
+    std::min((Renderable::GetMaxRecordCount<Vertex>() - 2) / RingSize, Renderable::GetMaxRecordCount<Face>() / (2 * RingSize));
 
 // The handle direction at the middle of three points: T = unit(unit(a + c) × N).
 Math::Vector HandleDirection(const Math::Point& before, const Math::Point& at, const Math::Point& after)
@@ -75,6 +79,11 @@ void GeometryObject::BuildNerveTube()
             count = 2;
         spanSamples[i] = count;
         b += static_cast<size_t>(count);
+        if (b > MaxSamples) {
+            Utils::WriteLog("GeometryObject::BuildNerveTube too many samples in total (%d)", static_cast<int>(i));
+            emptyMesh();
+            return;
+        }
     }
     const size_t vertexCount = b * RingSize + 2;
     const size_t faceCount = b * 2 * RingSize;

@@ -444,8 +444,11 @@ bool GeometryObject::GetLargestBorderLoop(std::vector<Math::MeshEdge>& edges) co
             int uses = 0;
             for (int j = 0; j < list.GetCount(); j += 2)
                 uses += list[j] == u ? 1 : 0;
-            if (uses != 1)
+            if (uses != 1) {
+                if (uses != 2)
+                    Utils::WriteLog("edge connected with %d triangles", uses);
                 continue;
+            }
             const int* c = m_Faces[list[i + 1]].corners;
             bool runsFromV = false;
             for (int e = 0; e < 3; ++e)
@@ -513,6 +516,28 @@ bool GeometryObject::GetLargestBorderLoop(std::vector<Math::MeshEdge>& edges) co
         edges.push_back(kept[static_cast<size_t>(next)]);
         position = next;
     }
+
+    // A border that is not one closed loop (an edge of more than two faces breaks it) may run on
+    // before the first edge: the chain grows at the front by the first unchained edge, in edge
+    // order, that ends where the chain starts. Growing there never opens a way at the end.
+    std::vector<std::pair<int, int>> bySecond;
+    bySecond.reserve(kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        bySecond.emplace_back(kept[i].secondVertex, static_cast<int>(i));
+    std::sort(bySecond.begin(), bySecond.end());
+    std::vector<Math::MeshEdge> front;
+    int start = edges.front().firstVertex;
+    for (;;) {
+        auto it = std::lower_bound(bySecond.begin(), bySecond.end(), std::make_pair(start, -1));
+        while (it != bySecond.end() && it->first == start && chained[static_cast<size_t>(it->second)])
+            ++it;
+        if (it == bySecond.end() || it->first != start)
+            break;
+        chained[static_cast<size_t>(it->second)] = true;
+        front.push_back(kept[static_cast<size_t>(it->second)]);
+        start = front.back().firstVertex;
+    }
+    edges.insert(edges.begin(), front.rbegin(), front.rend());
     pool.FreeAll();
     return true;
 }

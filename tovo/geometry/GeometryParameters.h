@@ -153,6 +153,11 @@ struct GeometryParameters {
     bool autoUpdateOcclusion = false;
     bool showBrackets = false;
     bool showArches = false;
+    /// The arch widths shown: upper 3-3 and 6-6, lower 3-3 and 6-6.
+    bool showMaxillaWidth33 = true;
+    bool showMaxillaWidth66 = true;
+    bool showMandibleWidth33 = true;
+    bool showMandibleWidth66 = true;
     bool contourTabShown = false;
     int savedSetupStep = 100;
     /// Copies of the custom planes used by object sections and their clipping records, shared

@@ -17,7 +17,8 @@ namespace Tovo::Geometry {
 
 bool Geometry::ImportJawMotionFile(const std::wstring& path, Utils::Progress* progress)
 {
-    Utils::ProgressScope scope(m_Progress, 100);
+    // The caller's progress is the one of this import: the scope ends it at 100 on every path.
+    Utils::ProgressScope scope(progress, 100);
     if (progress) {
         progress->SetRange(0, 100);
         progress->SetValue(0);
@@ -30,8 +31,6 @@ bool Geometry::ImportJawMotionFile(const std::wstring& path, Utils::Progress* pr
     if (!recording->LoadFile(path))
         return false;
     UpdateJawMotionData(recording.release());
-    if (progress)
-        progress->SetValue(100);
     return true;
 }
 

@@ -428,12 +428,14 @@ bool Geometry::CreateBracketsSet(int library, bool upper, bool lower, bool defau
 }
 
 // ----------------------------------------------------------------------------------------------
-bool Geometry::CutObjectByImplants()
+bool Geometry::CutObjectByImplants(std::vector<int>* unchanged)
 {
     GeometryJobCutObjectByImplants job(this);
     GeometryObject* object = GetCurrentGeometryObject();
     job.SetObjectToCut(object);
     job.Run(m_Progress, TranslatedText("Cutting holes in object..."));
+    if (unchanged)
+        *unchanged = job.GetUnchangedImplants();
     GeometryObject* result = job.TakeResult();
     if (!result)
         return false;
@@ -441,7 +443,7 @@ bool Geometry::CutObjectByImplants()
 }
 
 // ----------------------------------------------------------------------------------------------
-bool Geometry::CutObjectByInserts(bool cut, bool inserts)
+bool Geometry::CutObjectByInserts(bool cut, bool inserts, std::vector<int>* unchanged)
 {
     GeometryJobCutObjectByInserts job(this);
     GeometryObject* object = GetCurrentGeometryObject();
@@ -449,6 +451,8 @@ bool Geometry::CutObjectByInserts(bool cut, bool inserts)
     const char* text = cut ? "Cutting holes in object..."
                            : (inserts ? "Adding inserts to object..." : "Adding abutments to object...");
     job.Run(m_Progress, TranslatedText(text));
+    if (unchanged)
+        *unchanged = job.GetUnchangedImplants();
     GeometryObject* result = job.TakeResult();
     if (!result)
         return false;

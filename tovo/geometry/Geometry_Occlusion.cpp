@@ -236,17 +236,23 @@ bool Geometry::CalculateCollisions()
 
     std::vector<Math::Matrix> world(m_Objects.size());
     std::vector<bool> takesPart(m_Objects.size(), false);
+    std::vector<bool> coloured(m_Objects.size(), false);
     for (size_t i = 0; i < m_Objects.size(); ++i) {
         GeometryObject* object = m_Objects[i];
         world[i] = GetWorldMatrix(transform, object);
-        if (object->CreateVertexSecondaryColors(static_cast<unsigned>(object->GetVertexCount()))) {
+        coloured[i] = object->CreateVertexSecondaryColors(static_cast<unsigned>(object->GetVertexCount()));
+        if (coloured[i]) {
             StoreWorldPositions(object, world[i]);
-            object->InvalidateRenderData(true);
             if (IsInOcclusionPair(object, false)) {
                 object->CalculateBoundBox();
                 takesPart[i] = true;
             }
+        } else {
+            // The colours of an earlier map would be read as this one's: the mesh is shown
+            // without collision colours.
+            object->ClearSecondaryColors();
         }
+        object->InvalidateRenderData(true);
         steps.Advance();
     }
 
@@ -263,8 +269,9 @@ bool Geometry::CalculateCollisions()
         }
     }
 
-    for (GeometryObject* object : m_Objects) {
-        if (!HasColorPerVertex(object))
+    for (size_t i = 0; i < m_Objects.size(); ++i) {
+        GeometryObject* object = m_Objects[i];
+        if (!coloured[i] || !HasColorPerVertex(object))
             continue;
         Math::Color* records = object->GetSecondaryColors();
         for (int v = 0; v < object->GetVertexCount(); ++v) {

@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <cstring>
-#include <limits>
 #include <new>
 #include <vector>
 
@@ -26,7 +25,7 @@ constexpr const char* BlobText3 = "Tovo::Geometry::Renderable";
 template <typename Record>
 std::unique_ptr<Record[]> AllocateRecords(unsigned count)
 {
-    if (static_cast<uint64_t>(count) * sizeof(Record) > std::numeric_limits<uint32_t>::max())
+    if (count > Renderable::GetMaxRecordCount<Record>())
         return nullptr;
     return Utils::NewLargeArray<Record>(count);
 }

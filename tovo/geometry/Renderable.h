@@ -45,6 +45,12 @@ public:
     /// Frees the arrays and deletes the OpenGL texture.
     virtual ~Renderable();
 
+    /// Most records of one kind an array of a mesh can hold: its byte size fits 32 bits.
+    template <typename Record>
+    static constexpr std::uint32_t GetMaxRecordCount()
+    {
+        return static_cast<std::uint32_t>(UINT32_MAX / sizeof(Record));
+    }
     /// Replaces the vertex array by count zero vertices (0: no array); false (old array kept).
     bool CreateVertices(unsigned count);
     /// Replaces the face array by count default faces (0: no array); false (old array kept).

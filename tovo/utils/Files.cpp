@@ -193,6 +193,9 @@ DataRootChoice ChooseDataRootFrom(const std::wstring& documentsFolder,
     QFile users(ToQtPath(WithTrailingSeparator(executableFolder) + L"users"));
     if (!users.open(QIODevice::ReadOnly) || QString::fromUtf8(users.readAll()) != QLatin1String("1"))
         return choice;
+    // The switch puts the user's own root out of force even when the documents path does not
+    // name the user (the data root then stays that path).
+    choice.userRootInForce = false;
     if (userName.empty())
         return choice;
 
@@ -210,10 +213,7 @@ DataRootChoice ChooseDataRootFrom(const std::wstring& documentsFolder,
         }
     }
     if (replaced)
-    {
         choice.dataRoot = parts.join(QLatin1Char('/')).toStdWString();
-        choice.userRootInForce = false;
-    }
     return choice;
 }
 

@@ -899,8 +899,19 @@ TEST(RusianCardWizard, TypedNamesReachTheRecordAndTheTitle)
     EXPECT_EQ(card.Surname, L"Петров-Водкин");
     EXPECT_EQ(card.FirstName, L"Кузьма");
     EXPECT_EQ(card.Patronymic, L"Сергеевич");
-    EXPECT_EQ(wizard.dialog.windowTitle(), U(u8"Card - Петров-Водкин Кузьма Сергеевич"));
+    // Leaving item 1 names the card itself, the first name before the surname.
+    EXPECT_EQ(wizard.dialog.windowTitle(), U(u8"МЕДИЦИНСКАЯ КАРТА - Кузьма Петров-Водкин Сергеевич"));
     EXPECT_EQ(card.CurrentItemRow, 1); // item 2 is the second entry of the passport part
+}
+
+TEST(RusianCardWizard, LeavingItemOneWithEmptyNamesKeepsTheBlanksOfTheTitle)
+{
+    RusianCardData card;
+    Wizard wizard(&card, QStringLiteral("Card"));
+    EXPECT_EQ(wizard.dialog.windowTitle(), QStringLiteral("Card -   "));
+    wizard.Choose(RusianCardWizard::Item1);
+    wizard.Choose(RusianCardWizard::Item2);
+    EXPECT_EQ(wizard.dialog.windowTitle(), U(u8"МЕДИЦИНСКАЯ КАРТА -   "));
 }
 
 TEST(RusianCardWizard, ClosingWritesThePageOnShow)

@@ -267,7 +267,8 @@ private:
     /// The code pickers: unless a page is being exchanged, appends the chosen entry as a new line
     /// of the text and shows "Выбрать" again.
     void AppendPickedCode(QComboBox* combo, QTextEdit* text);
-    /// The title given to the dialog, then the patient's surname, first name and patronymic.
+    /// The title given to the dialog, then the patient's surname, first name and patronymic (the
+    /// title at opening).
     void UpdateTitle();
 
     void CreateTree();

@@ -47,7 +47,10 @@ void RusianCardWizard::StoreItem1Page()
     m_Card->FirstName = m_FirstNameEdit->text().toStdWString();
     m_Card->Surname = m_SurnameEdit->text().toStdWString();
     m_Card->Patronymic = m_PatronymicEdit->text().toStdWString();
-    UpdateTitle();
+    // From now on the title is the card's own name with the first name before the surname,
+    // whatever title the dialog was opened with.
+    setWindowTitle(QString::fromUtf8(u8"МЕДИЦИНСКАЯ КАРТА - ") + m_FirstNameEdit->text() + QLatin1Char(' ') +
+                   m_SurnameEdit->text() + QLatin1Char(' ') + m_PatronymicEdit->text());
 }
 
 QWidget* RusianCardWizard::BuildItem2Page(QWidget* parent)

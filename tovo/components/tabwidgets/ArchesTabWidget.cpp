@@ -200,13 +200,14 @@ void ArchesTabWidget::BuildJawPage(JawControls& jaw, bool upper)
     jaw.widthSum = makeField("widthSum");
     jaw.width33 = makeField("width33");
     jaw.width66 = makeField("width66");
-    // The scene draws no width lines in this edition: the two boxes stay off and disabled.
     jaw.width33Box = new QCheckBox(jaw.page);
     jaw.width33Box->setObjectName("width33Box");
-    jaw.width33Box->setEnabled(false);
+    connect(jaw.width33Box, &QCheckBox::stateChanged, this,
+            upper ? &Self::MaxillaArch33WidthCB_Changed : &Self::MandibleArch33WidthCB_Changed);
     jaw.width66Box = new QCheckBox(jaw.page);
     jaw.width66Box->setObjectName("width66Box");
-    jaw.width66Box->setEnabled(false);
+    connect(jaw.width66Box, &QCheckBox::stateChanged, this,
+            upper ? &Self::MaxillaArch66WidthCB_Changed : &Self::MandibleArch66WidthCB_Changed);
     grid->addWidget(jaw.width33Box, row, 0);
     grid->addWidget(jaw.width66Box, row++, 1);
     grid->setRowStretch(row, 1);
@@ -235,18 +236,22 @@ void ArchesTabWidget::SetStudy(Studies::Study* study)
     m_Updating = true;
     m_ShowBrackets->setChecked(ApplicationSettings::Settings::Instance().ShowBracketsInArchTab);
     m_JawToolBox->setCurrentIndex(scene->IsMaxillaArchCurrent() ? 0 : 1);
+    const Geometry::GeometryParameters& parameters = scene->GetParameters();
     if (const Arches::Arch* upper = scene->GetMaxillaArch()) {
-        FillJaw(m_Jaws[0], *upper, scene->IsMaxillaVisible());
+        FillJaw(m_Jaws[0], *upper, scene->IsMaxillaVisible(), parameters.showMaxillaWidth33,
+                parameters.showMaxillaWidth66);
         FillWidths(*scene);
     }
     if (const Arches::Arch* lower = scene->GetMandibleArch())
-        FillJaw(m_Jaws[1], *lower, scene->IsMandibleVisible());
+        FillJaw(m_Jaws[1], *lower, scene->IsMandibleVisible(), parameters.showMandibleWidth33,
+                parameters.showMandibleWidth66);
     m_ShowArches->setChecked(scene->GetParameters().showArches);
     m_CopyToCard->setEnabled(scene->GetRusianCardData() && (scene->GetMaxillaArch() || scene->GetMandibleArch()));
     m_Updating = false;
 }
 
-void ArchesTabWidget::FillJaw(JawControls& jaw, const Arches::Arch& arch, bool visible)
+void ArchesTabWidget::FillJaw(JawControls& jaw, const Arches::Arch& arch, bool visible, bool showWidth33,
+                              bool showWidth66)
 {
     const Arches::ArchParameters& p = arch.GetParameters();
     const ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
@@ -275,7 +280,7 @@ void ArchesTabWidget::FillJaw(JawControls& jaw, const Arches::Arch& arch, bool v
     jaw.endClipping->SetValueNoSignal(p.endClipping);
     jaw.scaleX->SetValueNoSignal(p.scale.x);
     jaw.scaleZ->SetValueNoSignal(p.scale.y);
-    jaw.positionX->SetValueNoSignal(p.position.x);
+    jaw.positionX->SetValueNoSignal(-p.position.x);
     jaw.positionY->SetValueNoSignal(p.position.z);
     jaw.positionZ->SetValueNoSignal(-p.position.y);
     jaw.rotationX->SetValueNoSignal(p.rotation.x);
@@ -288,10 +293,12 @@ void ArchesTabWidget::FillJaw(JawControls& jaw, const Arches::Arch& arch, bool v
     jaw.boltonNothing->setChecked(p.boltonMode == 2);
     jaw.length->setText(Fixed(ClippedLength(arch)));
     jaw.widthSum->setText(Fixed(arch.GetTeethWidthSum()));
+    jaw.width33Box->setChecked(showWidth33);
+    jaw.width66Box->setChecked(showWidth66);
     for (QWidget* control : std::initializer_list<QWidget*>{
              jaw.form, jaw.lock, jaw.beginClipping, jaw.endClipping, jaw.scaleX, jaw.scaleZ, jaw.positionX,
              jaw.positionY, jaw.positionZ, jaw.rotationX, jaw.rotationY, jaw.rotationZ, jaw.length, jaw.widthSum,
-             jaw.middlePoint, jaw.showBolton, jaw.width33, jaw.width66})
+             jaw.middlePoint, jaw.showBolton, jaw.width33, jaw.width66, jaw.width33Box, jaw.width66Box})
         control->setEnabled(visible);
     for (QRadioButton* radio : {jaw.boltonNumbers, jaw.boltonMeasurements, jaw.boltonNothing})
         radio->setEnabled(visible && p.showBolton);
@@ -315,12 +322,24 @@ void ArchesTabWidget::ChangeForm(bool upper, int index)
         return;
     // Teeth placed on the wires of the old form would float off the new one: they go first, in
     // the same undo step.
+    Geometry::Geometry* scene = EditedScene();
     auto* set = new (std::nothrow) History::HistorySet();
-    if (set)
-        EditedScene()->SetTeethOnWires(false, set);
+    if (!set) {
+        arch->SetArchForm(box->itemData(index).toInt(), nullptr);
+        return;
+    }
+    scene->SetTeethOnWires(false, set);
     arch->SetArchForm(box->itemData(index).toInt(), set);
-    if (set)
-        History::HistoryManager::GetInstance()->PushSet(set);
+    if (set->GetCommandCount() == 0) {
+        delete set;
+        return;
+    }
+    History::HistoryManager::GetInstance()->PushSet(set);
+    // The arch tells its scene nothing of a change recorded into a set: the scene learns of it
+    // here, which also marks the study modified.
+    scene->UpdateGeometry();
+    scene->UpdateState();
+    scene->StateModified();
 }
 
 void ArchesTabWidget::CopyToRusianMeasureClicked()
@@ -369,6 +388,35 @@ void ArchesTabWidget::ChangeBoltonDisplay(bool upper, int mode, bool checked)
         arch->SetBoltonDisplay(mode);
 }
 
+void ArchesTabWidget::ChangeWidthFlag(bool upper, bool(Geometry::GeometryParameters::*flag), const QCheckBox* box)
+{
+    if (!EditedArch(upper))
+        return;
+    EditedScene()->GetParameters().*flag = box->isChecked();
+    m_Study->UpdateDrawing();
+    m_Study->NotifyControls();
+}
+
+void ArchesTabWidget::MaxillaArch33WidthCB_Changed(int /*nState*/)
+{
+    ChangeWidthFlag(true, &Geometry::GeometryParameters::showMaxillaWidth33, m_Jaws[0].width33Box);
+}
+
+void ArchesTabWidget::MaxillaArch66WidthCB_Changed(int /*nState*/)
+{
+    ChangeWidthFlag(true, &Geometry::GeometryParameters::showMaxillaWidth66, m_Jaws[0].width66Box);
+}
+
+void ArchesTabWidget::MandibleArch33WidthCB_Changed(int /*nState*/)
+{
+    ChangeWidthFlag(false, &Geometry::GeometryParameters::showMandibleWidth33, m_Jaws[1].width33Box);
+}
+
+void ArchesTabWidget::MandibleArch66WidthCB_Changed(int /*nState*/)
+{
+    ChangeWidthFlag(false, &Geometry::GeometryParameters::showMandibleWidth66, m_Jaws[1].width66Box);
+}
+
 // ---- slots -----------------------------------------------------------------------------------
 
 void ArchesTabWidget::visibilityChangedSlot(bool visible)
@@ -411,7 +459,7 @@ void ArchesTabWidget::ArchesIndexChangedSlot(int nIndex)
     }                                                                                                          \
     ARCHES_TAB_VECTOR_SLOT(Jaw, ScaleX, upper, Scale, 0, 1.0f)                                                 \
     ARCHES_TAB_VECTOR_SLOT(Jaw, ScaleZ, upper, Scale, 1, 1.0f)                                                 \
-    ARCHES_TAB_VECTOR_SLOT(Jaw, PositionX, upper, Position, 0, 1.0f)                                           \
+    ARCHES_TAB_VECTOR_SLOT(Jaw, PositionX, upper, Position, 0, -1.0f)                                           \
     ARCHES_TAB_VECTOR_SLOT(Jaw, PositionY, upper, Position, 2, 1.0f)                                           \
     ARCHES_TAB_VECTOR_SLOT(Jaw, PositionZ, upper, Position, 1, -1.0f)                                          \
     ARCHES_TAB_VECTOR_SLOT(Jaw, RotationX, upper, Rotation, 0, 1.0f)                                           \

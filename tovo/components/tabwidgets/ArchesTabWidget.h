@@ -17,6 +17,7 @@ class Arch;
 }
 namespace Tovo::Geometry {
 class Geometry;
+struct GeometryParameters;
 }
 namespace Tovo::Studies {
 class Study;
@@ -110,6 +111,11 @@ public slots:
     void MaxillaBoltonNumbersClickedSlot(bool bChecked);
     void MaxillaBoltonMeasurementsClickedSlot(bool bChecked);
     void MaxillaBoltonNothingClickedSlot(bool bChecked);
+    /// The scene's arch-width flag of each box = the box's state; then the views and tabs refresh.
+    void MaxillaArch33WidthCB_Changed(int nState);
+    void MaxillaArch66WidthCB_Changed(int nState);
+    void MandibleArch33WidthCB_Changed(int nState);
+    void MandibleArch66WidthCB_Changed(int nState);
     void SetShowBrackets(int nState);
     void SetShowArchesGlobal(int nState);
     /// Writes both clipped arch lengths into the card record of the scene (no undo step).
@@ -131,8 +137,8 @@ private:
     Geometry::Geometry* EditedScene() const;
     /// The upper or the lower arch of the edited scene; null as EditedScene, or without it.
     Arches::Arch* EditedArch(bool upper) const;
-    /// Fills one jaw's controls from its arch.
-    void FillJaw(JawControls& jaw, const Arches::Arch& arch, bool visible);
+    /// Fills one jaw's controls from its arch and the scene's width flags of the jaw.
+    void FillJaw(JawControls& jaw, const Arches::Arch& arch, bool visible, bool showWidth33, bool showWidth66);
     /// Fills the four width fields of both jaws from the scene.
     void FillWidths(Geometry::Geometry& scene);
 
@@ -140,6 +146,7 @@ private:
     void ChangeForm(bool upper, int index);
     void ChangeVector(bool upper, Vector vector, int component, float sign, double value, bool record);
     void ChangeBoltonDisplay(bool upper, int mode, bool checked);
+    void ChangeWidthFlag(bool upper, bool (Geometry::GeometryParameters::*flag), const QCheckBox* box);
 
     Studies::Study* m_Study = nullptr;
     bool m_Updating = false;

@@ -3,6 +3,7 @@
 // menus, the transparency slider and the numeric move and turn of the current item.
 #include "tovo/components/TabVisibility.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -149,6 +150,10 @@ private:
     /// The active scene of the study, null without one.
     Geometry::Geometry* Scene() const;
     Geometry::GeometryObject* CurrentObject() const;
+    // Runs one change of the current object by the implants' layers (the scene's cut or add
+    // command, which fills the unchanged implants) and tells the user what failed: nothing made,
+    // or the implants whose layer could not be cut (cutting) or added.
+    void ChangeObjectByImplants(const std::function<bool(Geometry::Geometry&, std::vector<int>*)>& command, bool cutting);
     Geometry::GeometryGroup* CurrentGroup() const;
     /// Whether the grouping lock of the active scene is closed.
     bool IsGroupingLocked() const;

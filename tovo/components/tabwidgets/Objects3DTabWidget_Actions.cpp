@@ -36,9 +36,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -359,28 +361,57 @@ void Objects3DTabWidget::SetNerveObjectPointsActionTriggered()
         Geometry::ObjectEdits::StartNerveObjectPoints(*scene);
 }
 
+void Objects3DTabWidget::ChangeObjectByImplants(
+    const std::function<bool(Geometry::Geometry&, std::vector<int>*)>& command, bool cutting)
+{
+    if (!CurrentObject())
+        return;
+    Geometry::Geometry* scene = Scene();
+    const QString title = cutting ? tr("Cut error") : tr("Add error");
+    const QString text = cutting ? tr("Error during geometry cut") : tr("Error during geometry add");
+    std::vector<int> unchanged;
+    if (!command(*scene, &unchanged)) {
+        QMessageBox::critical(this, title, text, QMessageBox::Ok);
+        return;
+    }
+    if (unchanged.empty())
+        return;
+    QStringList names;
+    const std::vector<Implants::Implant*>& implants = scene->GetImplants();
+    for (int index : unchanged) {
+        const Implants::Implant* implant = implants[static_cast<size_t>(index)];
+        names << (implant->GetName().empty() ? tr("Implant %1").arg(index + 1)
+                                             : QString::fromStdWString(implant->GetName()));
+    }
+    const QString list = names.join(QStringLiteral(", "));
+    QMessageBox::warning(this, title,
+                         text + QStringLiteral("\n")
+                             + (cutting ? tr("These implants could not be cut: %1")
+                                        : tr("These implants could not be added: %1")).arg(list),
+                         QMessageBox::Ok);
+}
+
 void Objects3DTabWidget::AddAbutmentsToObjectTriggered()
 {
-    if (CurrentObject() && !Scene()->CutObjectByInserts(false, false))
-        QMessageBox::critical(this, tr("Add error"), tr("Error during geometry add"), QMessageBox::Ok);
+    ChangeObjectByImplants([](Geometry::Geometry& s, std::vector<int>* u) { return s.CutObjectByInserts(false, false, u); },
+                           false);
 }
 
 void Objects3DTabWidget::AddInsertsToObjectTriggered()
 {
-    if (CurrentObject() && !Scene()->CutObjectByInserts(false, true))
-        QMessageBox::critical(this, tr("Add error"), tr("Error during geometry add"), QMessageBox::Ok);
+    ChangeObjectByImplants([](Geometry::Geometry& s, std::vector<int>* u) { return s.CutObjectByInserts(false, true, u); },
+                           false);
 }
 
 void Objects3DTabWidget::CutObjectByInsertsTriggered()
 {
-    if (CurrentObject() && !Scene()->CutObjectByInserts(true, true))
-        QMessageBox::critical(this, tr("Cut error"), tr("Error during geometry cut"), QMessageBox::Ok);
+    ChangeObjectByImplants([](Geometry::Geometry& s, std::vector<int>* u) { return s.CutObjectByInserts(true, true, u); },
+                           true);
 }
 
 void Objects3DTabWidget::CutObjectByImplantsTriggered()
 {
-    if (CurrentObject() && !Scene()->CutObjectByImplants())
-        QMessageBox::critical(this, tr("Cut error"), tr("Error during geometry cut"), QMessageBox::Ok);
+    ChangeObjectByImplants([](Geometry::Geometry& s, std::vector<int>* u) { return s.CutObjectByImplants(u); }, true);
 }
 
 void Objects3DTabWidget::CreateGroupFromAllVisibleObjectsActionTriggered()
