@@ -37,8 +37,9 @@ bool MainWindow::HasCrossSectionsToPrint(const QString& title)
         return true;
     QMessageBox::warning(this, title,
                          tr("There is no panoramic curve yet, so the report would show empty panoramic and "
-                            "cross-section pictures.\nSet the panoramic curve first: right-click the axial view "
-                            "of the DICOM or the panoramic layout and choose \"Set panoramic curve\"."));
+                            "cross-section pictures.\nSet the panoramic curve first: click \"Panoramic curve: Off\" "
+                            "at the top left of the axial view of the DICOM or the panoramic layout and choose the "
+                            "jaw; then drag the curve's points onto the arch if it needs it."));
     return false;
 }
 

@@ -36,8 +36,6 @@ void MainWindow::PrintDrillGuideActionTriggered()
     const QString name = dialog->GetPatientName();
     const QString info = dialog->GetPatientInfo();
 
-    auto* panoramic = GetLayout<Tovo::Components::PanoramicViewWidget>();
-    SwitchLayout(panoramic);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(tr("Drill guide report"));
     printer.setFullPage(true);
@@ -45,21 +43,25 @@ void MainWindow::PrintDrillGuideActionTriggered()
     // digits of it name the file, so that it can never point into another folder.
     printer.setOutputFileName(QString::fromStdWString(Tovo::Utils::ToSafeFileName(name.toStdWString())) +
                               QStringLiteral(".pdf"));
-    QPrintPreviewDialog preview(&printer, this);
-    preview.resize(900, 600);
     bool whole = true;
     QString unwritten;
-    const auto draw = [&](QPrinter* target) {
-        Tovo::Components::DrillGuideReport report(study, name, info, upperJaw, panoramic, this);
-        return report.Print(target);
-    };
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
-        // A PDF export is drawn under a temporary name beside the chosen one and moved into place
-        // only when the protocol is whole; the preview's own pages are drawn as they are.
-        unwritten = Tovo::Components::PdfFile::PrintRequest(
-            *target, QPrinter::HighResolution, [&](QPrinter& printer) { return draw(&printer); }, whole);
+    // The protocol pictures the panoramic layout on every page the preview paints, so the layout
+    // shows while the preview is open; the one shown before comes back when it closes.
+    InPanoramicLayout([&](Tovo::Components::PanoramicViewWidget* panoramic) {
+        QPrintPreviewDialog preview(&printer, this);
+        preview.resize(900, 600);
+        const auto draw = [&](QPrinter* target) {
+            Tovo::Components::DrillGuideReport report(study, name, info, upperJaw, panoramic, this);
+            return report.Print(target);
+        };
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
+            // A PDF export is drawn under a temporary name beside the chosen one and moved into
+            // place only when the protocol is whole; the preview's own pages are drawn as they are.
+            unwritten = Tovo::Components::PdfFile::PrintRequest(
+                *target, QPrinter::HighResolution, [&](QPrinter& printer) { return draw(&printer); }, whole);
+        });
+        preview.exec();
     });
-    preview.exec();
     if (!whole)
         QMessageBox::warning(this, tr("Drill guide report"),
                              tr("The drilling protocol misses pictures that could not be drawn."));

@@ -7,6 +7,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/SurgicalGuideDialog.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/studies/Study.h"
@@ -16,6 +17,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextOption>
@@ -50,6 +52,15 @@ void MainWindow::PrintSurgicalGuideActionTriggered()
     Tovo::Geometry::Geometry* scene = currentStudy ? currentStudy->GetActiveGeometry() : nullptr;
     if (!scene)
         return;
+    const std::vector<Tovo::Geometry::GeometryObject*>& objects = scene->GetObjects();
+    if (std::none_of(objects.begin(), objects.end(), [](const Tovo::Geometry::GeometryObject* object) {
+            return Tovo::Geometry::GeometryObject::IsWaferId(object->GetObjectId());
+        })) {
+        QMessageBox::warning(this, tr("Wafer report"),
+                             tr("There is no wafer yet, so the protocol would show the jaws without it.\nMake the "
+                                "wafer first: in the Wafer tab press \"Show\", set the heights and press \"Create\"."));
+        return;
+    }
     {
         Tovo::Components::SurgicalGuideDialog dialog(this);
         dialog.FillObjectLists(*scene);

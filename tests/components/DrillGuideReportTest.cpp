@@ -22,6 +22,7 @@
 #include "tovo/studies/Study.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -165,13 +166,24 @@ TEST_F(DrillGuideReportTest, DialogListsTheImplantsAndPrintsOnlyOnceThePanoramic
     DrillGuideDialog dialog(nullptr);
     dialog.FillImplants(scene->GetImplants());
     dialog.show();
-    auto* list = dialog.findChild<Components::ListWidget*>();
-    ASSERT_EQ(list->count(), 2);
+    // Each implant is listed under its own jaw.
+    const auto listOf = [&dialog](const char* title) -> Components::ListWidget* {
+        for (auto* group : dialog.findChildren<QGroupBox*>())
+            if (group->title() == QLatin1String(title))
+                return group->findChild<Components::ListWidget*>();
+        return nullptr;
+    };
+    Components::ListWidget* maxilla = listOf("Maxilla implants");
+    Components::ListWidget* mandible = listOf("Mandible implants");
+    ASSERT_NE(maxilla, nullptr);
+    ASSERT_NE(mandible, nullptr);
+    ASSERT_EQ(mandible->count(), 1);
+    ASSERT_EQ(maxilla->count(), 1);
     // Diameters at the top and the apex and the length, from the definitions above.
-    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Tooth: 36 NT41 (1) (4.10 \u00d7 11.50 \u00d7 3.20)"));
-    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("Tooth: - S48 (2) (4.80 \u00d7 8.00 \u00d7 4.00)"));
-    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked) << "a mandible implant starts unticked";
-    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(mandible->item(0)->text(), QString::fromUtf8("Tooth: 36 NT41 (1) (4.10 \u00d7 11.50 \u00d7 3.20)"));
+    EXPECT_EQ(maxilla->item(0)->text(), QString::fromUtf8("Tooth: - S48 (2) (4.80 \u00d7 8.00 \u00d7 4.00)"));
+    EXPECT_EQ(mandible->item(0)->checkState(), Qt::Unchecked) << "a mandible implant starts unticked";
+    EXPECT_EQ(maxilla->item(0)->checkState(), Qt::Checked);
 
     QPushButton* print = nullptr;
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
@@ -188,8 +200,8 @@ TEST_F(DrillGuideReportTest, DialogListsTheImplantsAndPrintsOnlyOnceThePanoramic
     const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
     QTest::keyClicks(edits[0], QString(60, QLatin1Char('x')));
     EXPECT_EQ(dialog.GetPatientName().size(), 50);
-    list->item(0)->setCheckState(Qt::Checked);
-    list->item(1)->setCheckState(Qt::PartiallyChecked);
+    mandible->item(0)->setCheckState(Qt::Checked);
+    maxilla->item(0)->setCheckState(Qt::PartiallyChecked);
     print->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     std::vector<unsigned> indices;

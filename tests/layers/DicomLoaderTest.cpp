@@ -252,7 +252,10 @@ TEST(DicomLoaderHeader, ReadsTextsPositionsAndOrientation)
   loader.m_strKVP = "90 ";
   loader.m_strTubeCurrent = "8";
   loader.m_strExposureTime = "  ";
-  EXPECT_EQ(loader.GetPrintCaption(), "31/01/2024 - Doe,Jane\n%1 (90kV 8mA   ms)\npage %2/%3\n");
+  // The caption names the patient in words, as the window title and the print wizards do.
+  EXPECT_EQ(loader.GetPrintCaption(), "31/01/2024 - Doe Jane\n%1 (90kV 8mA   ms)\npage %2/%3\n");
+  loader.m_strPatientName = "Phantom^Jaw^^";
+  EXPECT_EQ(loader.GetPrintCaption(), "31/01/2024 - Phantom Jaw\n%1 (90kV 8mA   ms)\npage %2/%3\n");
 }
 
 TEST(DicomLoaderElements, HandMadeStreams)

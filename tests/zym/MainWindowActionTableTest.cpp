@@ -566,8 +566,8 @@ const std::vector<Row>& Rows()
         {"uploadGuiding", Says("Confirm upload", {QMessageBox::Cancel}), "an implant in the scene"},
         // Drill guide
         {"Print drill guide report", Shows("Tovo::Components::DrillGuideDialog")},
-        // Wafer
-        {"Print wafer report", Shows("Tovo::Components::SurgicalGuideDialog")},
+        // Wafer (the sample has no wafer: the report says so before its dialog)
+        {"Print wafer report", Says("Wafer report")},
         // Cephalometry tab
         {"createCephalometry", Shows("Tovo::Components::CephalometryWizard")},
         {"editCephalometry", Shows("Tovo::Components::CephalometryWizard")},

@@ -8,6 +8,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/TitleBar.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/zym/ReportFolder.h"
 #include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tests/zym/ViewFrame.h"
@@ -702,20 +703,7 @@ bool UniformCell(const QImage& page, int cell, int cellW, int cellH)
     return true;
 }
 
-/// The DICOM report folder of the settings for the life of a test.
-class ReportFolder
-{
-public:
-    explicit ReportFolder(const QString& path)
-        : saved(Tovo::ApplicationSettings::Settings::Instance().DicomReportLocation)
-    {
-        Tovo::ApplicationSettings::Settings::Instance().DicomReportLocation = path.toStdWString();
-    }
-    ~ReportFolder() { Tovo::ApplicationSettings::Settings::Instance().DicomReportLocation = saved; }
-
-private:
-    std::wstring saved;
-};
+using Tovo::Test::ReportFolder;
 
 // "Print DICOM report": cross-sections 3 to 20 make, numbered after the two pages already in the
 // folder, a page of fifteen cross-sections, one of the last three and the page of the panoramic view, as
@@ -939,6 +927,16 @@ TEST_F(MainWindowPrints, TheDicomReportWritesNoFileWhenItCannot)
     EXPECT_EQ(Tovo::Components::DicomReport(window.GetStudy()).NextPageFileName(), first);
 }
 
+/// A wafer in the scene, as the Wafer tab's "Create" adds one, that stands in none of the
+/// positions the protocol pictures (neither before nor after the treatment).
+void AddUnpicturedWafer(Tovo::Geometry::Geometry& scene)
+{
+    Tovo::Geometry::GeometryObject* wafer = scene.AddGeometryObject(scene.GetNextFreeWaferId(), L"Wafer");
+    ASSERT_NE(wafer, nullptr);
+    wafer->GetParameters()->beforeTreatment = false;
+    wafer->GetParameters()->afterTreatment = false;
+}
+
 /// The wafer dialog answered as a user does: the client named, both jaws, the jaw scan ticked as
 /// lower jaw (moving with the articulator), before and after treatment as given, "Print".
 void AnswerWaferDialog(Tovo::Components::SurgicalGuideDialog* dialog, int jawId, Qt::CheckState lower,
@@ -975,6 +973,9 @@ TEST_F(MainWindowPrints, TheWaferProtocolPicturesEachPositionAndTakesTheVisibili
     Tovo::Geometry::GeometryObject* jaw = scene->GetObjects().front();
     jaw->GetParameters()->beforeTreatment = false;
     jaw->GetParameters()->afterTreatment = true;
+    AddUnpicturedWafer(*scene);
+    if (HasFatalFailure())
+        return;
     // A reference point on the jaw, then the jaw moved: the point moved with it.
     auto* point = new Tovo::Measurements::ReferencePointMeasurement(
         scene, L"23", GeometryObjectPoint(jaw->GetBoundingBox().GetCenter(), jaw->GetObjectId()), 0);
@@ -1066,6 +1067,9 @@ TEST_F(MainWindowPrints, TheWaferViewsLeaveOutTheCondyleSwingAndTheTableKeepsIt)
         scene, L"36", GeometryObjectPoint(jaw->GetBoundingBox().GetCenter(), jaw->GetObjectId()), 0);
     scene->GetMeasurements().push_back(point);
     ASSERT_EQ(scene->GetParameters().articulatorRotationMode, 1) << "the swing about the left condyle";
+    AddUnpicturedWafer(*scene);
+    if (HasFatalFailure())
+        return;
 
     // The protocol printed: its page texts, and pages 2 and 4 rendered.
     const auto print = [&](const QString& name) {
@@ -1280,7 +1284,7 @@ TEST_F(MainWindowPrints, WithoutAPanoramicCurveTheReportsSayWhatIsMissing)
         EXPECT_EQ(boxes.titles.front(), QString::fromLatin1(report.title));
         EXPECT_TRUE(boxes.texts.front().startsWith(QStringLiteral("There is no panoramic curve yet")))
             << boxes.texts.front().toStdString();
-        EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("\"Set panoramic curve\"")));
+        EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("\"Panoramic curve: Off\"")));
     }
     EXPECT_FALSE(asked) << "no wizard asks for data that cannot be printed";
     EXPECT_EQ(folder.entryList(QDir::Files), QStringList());

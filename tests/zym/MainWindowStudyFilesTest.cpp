@@ -424,8 +424,8 @@ TEST_F(MainWindowStudyFiles, ASeriesWithATruncatedFileIsLoadedAfterTheBrokenFile
                                       [](std::uint16_t v) { return v == 0; });
         EXPECT_EQ(zeroSlices, 1);
         EXPECT_EQ(study.GetLayerContainer().GetFileNames().size(), 5u);
-        // The chosen file's scan description becomes the study's.
-        EXPECT_NE(study.GetScanDescription().find(" - Doe,John\n"), std::string::npos) << study.GetScanDescription();
+        // The chosen file's scan description (the patient named in words) becomes the study's.
+        EXPECT_NE(study.GetScanDescription().find(" - Doe John\n"), std::string::npos) << study.GetScanDescription();
         SaveScreenshot(window, "study_road_broken_files.png");
     }
 }

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace Tovo::Components {
 
 namespace {
@@ -36,13 +38,19 @@ DrillGuideDialog::DrillGuideDialog(QWidget* parent) : QDialog(parent)
     form->addRow(tr("Patient info"), m_PatientInfo);
     form->addRow(new QLabel(information), m_PanoramicCreated);
 
-    auto* implants = new QGroupBox(tr("Maxilla implants"), this);
-    auto* implantsGrid = new QGridLayout(implants);
-    m_Implants = new ListWidget();
-    m_Implants->setParent(implants);
-    m_Implants->setMaximumHeight(5000);
-    m_Implants->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    implantsGrid->addWidget(m_Implants, 0, 0);
+    // Each implant stands in the list of its own jaw.
+    const auto implantsGroup = [this](const QString& title, ListWidget*& list) {
+        auto* group = new QGroupBox(title, this);
+        auto* grid = new QGridLayout(group);
+        list = new ListWidget();
+        list->setParent(group);
+        list->setMaximumHeight(5000);
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        grid->addWidget(list, 0, 0);
+        return group;
+    };
+    QGroupBox* maxilla = implantsGroup(tr("Maxilla implants"), m_MaxillaImplants);
+    QGroupBox* mandible = implantsGroup(tr("Mandible implants"), m_MandibleImplants);
 
     auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setFixedWidth(100);
@@ -52,7 +60,8 @@ DrillGuideDialog::DrillGuideDialog(QWidget* parent) : QDialog(parent)
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(information, 0, 0, 1, 2);
-    grid->addWidget(implants, 2, 0, 1, 2);
+    grid->addWidget(maxilla, 1, 0, 1, 2);
+    grid->addWidget(mandible, 2, 0, 1, 2);
     grid->addWidget(cancel, 3, 0, Qt::AlignHCenter);
     grid->addWidget(m_Print, 3, 1, Qt::AlignHCenter);
 
@@ -64,12 +73,15 @@ DrillGuideDialog::DrillGuideDialog(QWidget* parent) : QDialog(parent)
 
 void DrillGuideDialog::FillImplants(const std::vector<Implants::Implant*>& implants)
 {
-    m_Implants->clear();
+    m_MaxillaImplants->clear();
+    m_MandibleImplants->clear();
     for (size_t i = 0; i < implants.size(); ++i) {
         const Implants::Implant& implant = *implants[i];
-        auto* item = new QListWidgetItem(GetImplantItemText(implant, static_cast<int>(i)), m_Implants);
+        const bool maxilla = implant.GetImplantParameters().mandibular == 0;
+        auto* item = new QListWidgetItem(GetImplantItemText(implant, static_cast<int>(i)),
+                                         maxilla ? m_MaxillaImplants : m_MandibleImplants);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(implant.GetImplantParameters().mandibular == 0 ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(maxilla ? Qt::Checked : Qt::Unchecked);
         item->setData(Qt::UserRole, static_cast<unsigned>(i));
     }
 }
@@ -89,9 +101,11 @@ QString DrillGuideDialog::GetImplantItemText(const Implants::Implant& implant, i
 void DrillGuideDialog::GetCheckedImplantIndices(std::vector<unsigned>& indices) const
 {
     indices.clear();
-    for (int row = 0; row < m_Implants->count(); ++row)
-        if (const QListWidgetItem* item = m_Implants->item(row); item->checkState() == Qt::Checked)
-            indices.push_back(item->data(Qt::UserRole).toUInt());
+    for (const ListWidget* list : {m_MaxillaImplants, m_MandibleImplants})
+        for (int row = 0; row < list->count(); ++row)
+            if (const QListWidgetItem* item = list->item(row); item->checkState() == Qt::Checked)
+                indices.push_back(item->data(Qt::UserRole).toUInt());
+    std::sort(indices.begin(), indices.end());
 }
 
 void DrillGuideDialog::SetPatientName(const QString& name)

@@ -5,6 +5,7 @@
 #include "tovo/layers/DicomStream.h"
 #include "tovo/layers/Layer.h"
 #include "tovo/layers/LosslessJPEGDecoder.h"
+#include "tovo/layers/PatientName.h"
 #include "tovo/utils/BufferedFileReader.h"
 #include "tovo/utils/Log.h"
 
@@ -187,7 +188,7 @@ std::string DicomLoader::GetPrintCaption() const
     out << m_strAcquisitionDate.substr(6, 2) << "/" << m_strAcquisitionDate.substr(4, 2) << "/"
         << m_strAcquisitionDate.substr(0, 4);
   }
-  out << " - " << m_strPatientName << "\n";
+  out << " - " << Tovo::Layers::PatientNameInWords(GetPatientLastName(), GetPatientFirstName()) << "\n";
   out << "%1 " << "(" << TrimRight(m_strKVP) << "kV " << TrimRight(m_strTubeCurrent) << "mA "
       << TrimRight(m_strExposureTime) << "ms)\n" << "page %2/%3\n";
   return out.str();
