@@ -19,6 +19,7 @@
 #include "tovo/studies/Study.h"
 #include "tovo/utils/SliceProjection.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -113,6 +114,29 @@ TEST_F(MainWindowNamedModels, ANamedImportReplacesTheFirstObjectOfItsName)
         Scene().RemoveObjectById(second->GetObjectId(), nullptr);
         HistoryManager::GetInstance()->ClearHistory();
     }
+}
+
+// A file that does not import leaves the earlier object of the name in the scene, with nothing to
+// undo.
+TEST_F(MainWindowNamedModels, AFailedNamedImportKeepsTheEarlierObject)
+{
+    Geometry::GeometryObject* jaw = Scene().GetObjects().front();
+    jaw->SetName(L"Model", false);
+    HistoryManager::GetInstance()->ClearHistory();
+    const std::vector<std::wstring> before = Names();
+    const QString empty = scratch.filePath(QStringLiteral("empty.stl"));
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FileDialogAnswerer files(window, {empty});
+    BoxAnswerer boxes;
+    window.Import3DModelFileToNamedActionTriggered(L"Model");
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.titles.isEmpty(); }, 20000));
+    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Loading error")});
+    EXPECT_EQ(Names(), before);
+    EXPECT_EQ(Scene().GetObjects().front(), jaw) << "the earlier object is gone";
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 
 // The brick is placed at the centre of the volume in its colour and made current, as one undo
