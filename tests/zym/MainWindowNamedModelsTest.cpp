@@ -8,6 +8,7 @@
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/ProgressDialog.h"
 #include "tovo/components/tabwidgets/MeasurementsTabWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -19,6 +20,7 @@
 #include "tovo/studies/Study.h"
 #include "tovo/utils/SliceProjection.h"
 
+#include <QApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -132,9 +134,15 @@ TEST_F(MainWindowNamedModels, AFailedNamedImportKeepsTheEarlierObject)
     FileDialogAnswerer files(window, {empty});
     BoxAnswerer boxes;
     window.Import3DModelFileToNamedActionTriggered(L"Model");
-    ASSERT_TRUE(WaitUntil([&] { return !boxes.titles.isEmpty(); }, 20000));
-    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Loading error")});
-    EXPECT_EQ(Names(), before);
+    // The failure is told, and the import has ended: no box, no progress showing.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return !boxes.titles.isEmpty() && QApplication::activeModalWidget() == nullptr &&
+                   !(window.GetProgressDialog() && window.GetProgressDialog()->isVisible());
+        },
+        20000));
+    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Loading error")}) << boxes.texts.join('|').toStdString();
+    EXPECT_EQ(Names(), before) << boxes.texts.join('|').toStdString();
     EXPECT_EQ(Scene().GetObjects().front(), jaw) << "the earlier object is gone";
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
