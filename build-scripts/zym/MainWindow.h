@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QActionGroup;
@@ -247,6 +248,13 @@ public:
     /// slice view that asked.
     void CreatePanoramicViewSlot(Tovo::Components::DICOMWidget* view);
     Tovo::Components::BaseViewWidget* CurrentView() const { return currentView; }
+    /// Puts the layout into the current-layout record without showing it; the layout the record
+    /// held until now (the undo of a recorded current layout).
+    Tovo::Components::BaseViewWidget* ExchangeCurrentView(Tovo::Components::BaseViewWidget* layout)
+    {
+        std::swap(currentView, layout);
+        return layout;
+    }
     /// The view layout of this type, made hidden on its first use: only the one-view layout is
     /// made with the window.
     template <class Layout> Layout* GetLayout();
@@ -356,6 +364,44 @@ public slots:
     void LastOpenedModel1ActionTriggered();
     void LastOpenedModel2ActionTriggered();
     void LastOpenedModel3ActionTriggered();
+
+    // ---- Named objects, the reference brick and a new model (MainWindow_ModelImport.cpp) ----
+    /// Step 1 of the import into the object of that name ("Lego", "Model", "Set-up"): the name
+    /// is kept and the file dialog opens.
+    void Import3DModelFileToNamedActionTriggered(const std::wstring& name);
+    /// The file chosen: the first object of the kept name goes, the file's meshes come in under
+    /// that name with its colour, as one undo step.
+    void Import3DModelFileToNamedActionTriggeredStep2();
+    /// Makes the reference brick current, or places a new one at the centre of the volume (turned
+    /// over for an upper-jaw order) as one undo step.
+    void LoadBrick3DModel();
+    /// A new study holding one empty model, in place of the current one.
+    void NewModelFileActionTrigered();
+
+    // ---- Display switches of the active scene (MainWindow_SceneSwitches.cpp) ----
+    /// The implants' safety zones shown or hidden, one undo step.
+    void ToggleImplantSafetyZonesVisibilityActionTriggered();
+    /// The drawn objects (nerves) shown when one is hidden, else hidden, one undo step.
+    void ToggleNervesVisibilityTriggered();
+    /// The implants, their axes, the abutment axes, the abutments and the guiding parts shown or
+    /// hidden, each one undo step (the abutments and guiding parts are built when missing).
+    void ImplantsActionTriggered();
+    void ImplantsAxisActionTriggered();
+    void AbutmentAxisActionTriggered();
+    void AbutmentActionTriggered();
+    void GuidingActionTriggered();
+    /// Every object of exactly that name ("brick", "Lego", "Model", "Set-up") shown when hidden
+    /// and hidden when shown.
+    void ToggleNamedObjectsVisibility(const std::wstring& name);
+    /// The set-up teeth ("Tooth:" objects) all given the opposite of the first one's visibility,
+    /// one undo step.
+    void VirtualSetupActionTriggered();
+    /// The first object of that name ("Left nerve", "Right nerve") replaced by a new empty one of
+    /// the same name, one undo step.
+    void RestartNamedObject(const std::wstring& name);
+    /// The wax-up tooth of the FDI number at the implant mark of that tooth, visible unless the
+    /// set-up teeth are hidden.
+    void AddWaxUpToothFromButton(const QString& number);
 
     // ---- Views, camera, display and tools ----
     void ShowVolumeActionTriggered();
@@ -592,7 +638,8 @@ private:
     /// meshes were imported, else false after the failure message.
     bool RunMeshImport(const QString& path, Tovo::History::HistorySet* set);
     /// For every object of the active scene with texture coordinates but no texture image:
-    /// asks whether to choose the image, then its file dialog; no answer drops the coordinates.
+    /// asks whether to choose the image, then its file dialog; no answer, or a picture that
+    /// cannot be read (which the user is told), drops the coordinates.
     void CheckMissingTextures();
     /// Shows the critical box for a worker that could not be made.
     void ShowWorkerMemoryError();
@@ -660,8 +707,10 @@ private:
     /// The left (2) or right (3) view of the focused 3D view, recorded; the picture's side view
     /// while the Cephalometry tab shows.
     void SetSideView(int view);
-    /// The focused view's mode (object mode) toggled on the current layout, then StudyChanged.
+    /// The focused view's mode toggled on the current layout, then StudyChanged.
     void ToggleViewMode(int mode);
+    /// The focused view's object mode toggled on the current layout, the active scene told that
+    /// an object tool is in use, then StudyChanged.
     void ToggleObjectMode(int subMode);
     /// Raises the Measurements tab and toggles a pick mode of the active scene.
     void ToggleMeasurementPicking(void (Tovo::Geometry::Geometry::*toggle)());
@@ -696,6 +745,9 @@ private:
     QFileDialog* importXRayDialog = nullptr;
     QFileDialog* cdContainerDialog = nullptr;
     QFileDialog* replaceModelFileDialog = nullptr;
+    QFileDialog* importToNamedDialog = nullptr;
+    /// The object name of the import into a named object, kept between its two steps.
+    std::wstring importTargetObjectName;
     Tovo::Components::ViewPictureWidget* xrayCalibrationWidget = nullptr; ///< inside the scroll area
     std::unique_ptr<QScrollArea> xrayCalibrationScrollArea;               ///< parentless window
     QFileDialog* import3DModelDialog = nullptr;

@@ -1,19 +1,28 @@
 // Importing mesh files into the current study's active scene: a file dialog, an options
-// dialog, then the load on the worker behind the progress dialog.
+// dialog, then the load on the worker behind the progress dialog. Also the imports into named
+// objects, the reference brick and the new empty model.
 #include "MainWindow.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/STLImportDialog.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/MissingTexture.h"
+#include "tovo/geometry/importers/ImportParameters.h"
 #include "tovo/geometry/importers/ImporterFactory.h"
 #include "tovo/geometry/importers/STLImporter.h"
 #include "tovo/history/CommandsSet.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
+
+#include <memory>
 
 using Tovo::ApplicationSettings::Settings;
 using Tovo::Components::STLImportDialog;
@@ -25,6 +34,28 @@ QString FirstChosenFile(const QFileDialog* dialog)
 {
     const QStringList files = dialog ? dialog->selectedFiles() : QStringList();
     return files.isEmpty() ? QString() : files.first();
+}
+
+/// The settings colour of an object imported under its name; -1 for a name without one.
+int NamedObjectColorIndex(const std::wstring& name)
+{
+    if (name == L"Lego")
+        return 80;
+    if (name == L"Model")
+        return 81;
+    if (name == L"Set-up")
+        return 82;
+    return -1;
+}
+
+/// The first object of the scene with exactly that name; null when none has it.
+Tovo::Geometry::GeometryObject* FirstObjectNamed(Tovo::Geometry::Geometry& scene, const std::wstring& name)
+{
+    for (Tovo::Geometry::GeometryObject* object : scene.GetObjects()) {
+        if (object->GetName() == name)
+            return object;
+    }
+    return nullptr;
 }
 
 /// What keeps the reader from taking the STL file, in the user's words; empty when nothing does
@@ -119,9 +150,14 @@ void MainWindow::CheckMissingTextures()
             QMessageBox::Yes)
             image = QFileDialog::getOpenFileName(this, missing.dialogTitle,
                                                  QString::fromStdWString(missing.startFolder), missing.filter);
-        if (!scene->ResolveMissingTexture(missing.object, image.toStdWString()) && !image.isEmpty())
+        if (!scene->ResolveMissingTexture(missing.object, image.toStdWString()) && !image.isEmpty()) {
             Tovo::Utils::WriteLog("MainWindow::CheckMissingTextures: %s cannot be read as a texture",
                                   image.toUtf8().constData());
+            QMessageBox::warning(this, missing.title,
+                                 tr("The texture picture cannot be read; the object is shown without its "
+                                    "texture.") +
+                                     "\n" + image);
+        }
     }
 }
 
@@ -205,4 +241,94 @@ void MainWindow::ImportMaxilla3DModelFileActionTriggeredStep3()
         StudyChanged();
         ViewsChanged();
     }
+}
+
+// ---- Into a named object, in place of the earlier one ----
+
+void MainWindow::Import3DModelFileToNamedActionTriggered(const std::wstring& name)
+{
+    importTargetObjectName = name;
+    OpenMeshFileDialog(importToNamedDialog, tr("Import 3D model file"),
+                       SLOT(Import3DModelFileToNamedActionTriggeredStep2()));
+}
+
+void MainWindow::Import3DModelFileToNamedActionTriggeredStep2()
+{
+    const QString path = FirstChosenFile(importToNamedDialog);
+    Tovo::Geometry::Geometry* scene = ActiveScene();
+    if (!scene || path.isEmpty())
+        return;
+    Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(path.toStdWString()));
+    auto set = std::make_unique<Tovo::History::HistorySet>();
+    if (Tovo::Geometry::GeometryObject* earlier = FirstObjectNamed(*scene, importTargetObjectName))
+        scene->RemoveObjectById(earlier->GetObjectId(), set.get());
+    currentStudy->SetModelToImport(path.toStdWString(), Tovo::Geometry::Importers::ImportParameters(),
+                                   importTargetObjectName, this);
+    if (!RunMeshImport(path, set.get())) {
+        // The earlier object comes back: a failed import leaves the scene as it was.
+        set->Execute();
+        return;
+    }
+    const int colorIndex = NamedObjectColorIndex(importTargetObjectName);
+    if (colorIndex >= 0 && !scene->GetObjects().empty())
+        scene->GetObjects().back()->SetColor(Settings::Instance().GetColor(colorIndex), set.get());
+    // Removal, import and colour are one step: undone, the earlier object is back as it was.
+    Tovo::History::HistoryManager::GetInstance()->PushSet(set.release());
+    StudyChanged();
+    ViewsChanged();
+}
+
+// ---- The reference brick ----
+
+void MainWindow::LoadBrick3DModel()
+{
+    Tovo::Geometry::Geometry* scene = ActiveScene();
+    if (!scene)
+        return;
+    if (Tovo::Geometry::GeometryObject* brick = FirstObjectNamed(*scene, L"brick")) {
+        scene->SelectItemById(brick->GetObjectId());
+        return;
+    }
+    auto set = std::make_unique<Tovo::History::HistorySet>();
+    const Tovo::Geometry::Importers::ImportParameters options;
+    if (!scene->ImportModelFile(L":/resources/brick.stl", &options, nullptr, -1, L"brick", set.get()) ||
+        scene->GetObjects().empty()) {
+        Tovo::Utils::WriteLog("MainWindow::LoadBrick3DModel the brick mesh was not imported (1)");
+        if (set->GetCommandCount() > 0)
+            set->Execute();
+        return;
+    }
+    Tovo::Geometry::GeometryObject* brick = scene->GetObjects().back();
+    // At the centre of the volume's section, in the scene's frame (x and z turned).
+    const Tovo::Math::Point centre = currentStudy->GetLayerContainer().GetSectionCenter(1.0f, false);
+    Tovo::Math::Matrix matrix = brick->GetParameters()->objectMatrix;
+    matrix.Translate(-centre.x, centre.y, -centre.z);
+    const Tovo::Studies::ClientAccount* account = currentStudy->GetClientAccount();
+    if (account && account->jaw == L"UJ")
+        matrix.RotateX(180.0f);
+    brick->SetMatrix(matrix, set.get());
+    brick->UpdateManipulatorAxes();
+    brick->SetColor(Tovo::Math::Color(0.678f, 0.847f, 0.902f, 1.0f), set.get());
+    scene->SelectItemByIdAndKind(brick->GetObjectId(), true, set.get());
+    Tovo::History::HistoryManager::GetInstance()->PushSet(set.release());
+    StudyChanged();
+    ViewsChanged();
+}
+
+// ---- A new, empty model ----
+
+void MainWindow::NewModelFileActionTrigered()
+{
+    if (!AskSaveModifiedStudy())
+        return;
+    RefreshAfterStudyChange(nullptr, true);
+    std::unique_ptr<Tovo::Studies::Study> study = NewStudy();
+    if (!study)
+        return;
+    auto* scene = new Tovo::Geometry::Geometry();
+    scene->SetGeometryName(tr("New model").toStdWString());
+    scene->AddObserver(study.get());
+    study->AddGeometry(scene);
+    study->SetZeroModel(true);
+    RefreshAfterStudyChange(study.release(), true);
 }

@@ -37,6 +37,8 @@ void MainWindow::ApplicationSettingsActionTriggered()
             scene->InvalidateObjectsRenderData(true);
             if (Tovo::Geometry::Grid* grid = scene->GetGrid())
                 grid->ResetFromSettings();
+            // The safety zones are built from the zone size of the settings.
+            scene->RegenerateImplants();
         }
         study->UpdateDrawing();
         study->UpdateGeometry();

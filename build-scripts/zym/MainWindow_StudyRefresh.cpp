@@ -16,6 +16,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
+#include "tovo/geometry/Moveable.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/images/ImageBuffer.h"
 #include "tovo/layers/LayerContainer.h"
@@ -359,9 +360,20 @@ void MainWindow::StudyChanged()
             button->setMenu(sliceFocus ? (button == scaleToolButton ? scaleMenu : translateMenu) : nullptr);
             button->setPopupMode(sliceFocus ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
         }
-        const bool objectTools = scene && layout->GetFocusedGLWidget() && layout->Are3DObjectsShown(nullptr) &&
+        // The object tools move what the scene has made current, as long as it is no drawn
+        // object; with the focus on a slice they need the objects' outlines shown there.
+        const bool objectsReachable = layout->GetFocusedGLWidget()
+                                          ? layout->Are3DObjectsShown(nullptr)
+                                          : layout->CanShowOutline() && layout->IsOutlineShown(nullptr) &&
+                                                layout->Are3DObjectsShown(nullptr);
+        const bool objectTools = scene && objectsReachable && scene->IsCurrentObjectNotUserCreated() &&
                                  !scene->IsObjectMovementsLocked();
-        const int subMode = layout->GetFocusedOperationSubMode();
+        // Only a wax-up tooth is scaled; the scale tool counts as off on anything else.
+        Tovo::Geometry::Moveable* current = scene ? scene->GetCurrentItem() : nullptr;
+        const bool scalable = current && current->IsWaxUp();
+        int subMode = layout->GetFocusedOperationSubMode();
+        if (!scalable && subMode == 4)
+            subMode = 0;
         const struct
         {
             const char* key;
@@ -369,6 +381,7 @@ void MainWindow::StudyChanged()
             int subMode;
         } objectActions[] = {{"Rotate object", layout->CanRotateObject(), 1},
                              {"Pan object", layout->CanTranslateObject(), 2},
+                             {"Scale object", scalable, 4},
                              {"Pan pivot", layout->CanTranslatePivot(), 3}};
         for (const auto& entry : objectActions) {
             if (QAction* action = GetAction(entry.key)) {

@@ -174,6 +174,8 @@ void MainWindow::ToggleObjectMode(int subMode)
 {
     if (currentView)
         currentView->ToggleFocusedObjectMode(subMode);
+    if (Tovo::Geometry::Geometry* scene = ActiveScene())
+        scene->SetObjectToolActive(true);
     StudyChanged();
 }
 

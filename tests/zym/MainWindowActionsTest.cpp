@@ -74,7 +74,7 @@ const ActionRow kActions[] = {
     {"Translate All", "All", Check::None, true, "", "TranslateAllViewsActionTriggered()"},
     {"Rotate object", "Rotate object", Check::Off, false, "", "RotateObjectActionTriggered()"},
     {"Pan object", "Pan object", Check::Off, false, "", "TranslateObjectActionTriggered()"},
-    {"Scale object", "Scale object", Check::Off, true, "", "ScaleObjectActionTriggered()"},
+    {"Scale object", "Scale object", Check::Off, false, "", "ScaleObjectActionTriggered()"},
     {"Pan pivot", "Pan pivot", Check::Off, false, "", "TranslatePivotActionTriggered()"},
     {"Pick point", "Pick point", Check::Off, false, "P", "PickPointActionTriggered()"},
     {"Front view", "Front view", Check::None, false, "Ctrl+Alt+F", "FrontViewActionTriggered()"},

@@ -76,7 +76,58 @@ protected:
         return modal.Titles();
     }
 
+    /// "Import 3D model file" from the File menu, every window answered by its kind as a user
+    /// does: the model chosen in the file dialog, the options accepted, each message box with the
+    /// answer (its text noted in said), a texture file dialog with the picture; the import's
+    /// progress passes by. The titles of the windows that came up, in order, once the import
+    /// has added its object and that many windows came up.
+    QStringList ImportAnswering(const QString& model, const QString& picture, QMessageBox::StandardButton answer,
+                                int windows, QStringList& said)
+    {
+        const std::size_t before = ObjectCount();
+        QStringList titles;
+        QPointer<QWidget> last;
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == last || qobject_cast<Components::ProgressDialog*>(modal))
+                return;
+            last = modal;
+            titles << modal->windowTitle();
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                const QString path = titles.size() == 1 ? model : picture;
+                QTimer::singleShot(0, files, [files, path] { AcceptPath(*files, path); });
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                said << box->text();
+                box->button(box->button(answer) ? answer : QMessageBox::Ok)->click();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                QTimer::singleShot(0, dialog, &QDialog::accept);
+            }
+        });
+        answering.start(5);
+        MenuEntry(window, QStringLiteral("File"), QStringLiteral("Import 3D model file"))->trigger();
+        EXPECT_TRUE(WaitUntil([&] { return ObjectCount() == before + 1 && titles.size() == windows; }, 20000))
+            << titles.join('|').toStdString();
+        WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 2000);
+        answering.stop();
+        return titles;
+    }
+
     std::size_t ObjectCount() const { return window.GetStudy()->GetActiveGeometry()->GetObjects().size(); }
+
+    /// An OBJ file of one triangle whose material names a picture that is not there.
+    QString TexturedModel() const
+    {
+        const QString model = scratch.filePath(QStringLiteral("textured.obj"));
+        QFile mtl(scratch.filePath(QStringLiteral("textured.mtl")));
+        EXPECT_TRUE(mtl.open(QIODevice::WriteOnly));
+        mtl.write("newmtl skin\nmap_Kd gone.png\n");
+        QFile obj(model);
+        EXPECT_TRUE(obj.open(QIODevice::WriteOnly));
+        obj.write("mtllib textured.mtl\nusemtl skin\nv 0 0 0\nv 10 0 0\nv 0 10 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                  "f 1/1 2/2 3/3\n");
+        return model;
+    }
 
     /// The sample jaw scan, cut short by the bytes given.
     QString CutJaw(qint64 cut) const
@@ -150,16 +201,7 @@ TEST_F(MainWindowMeshImport, AMissingTexturePictureIsAskedForAfterTheImport)
     QImage red(4, 4, QImage::Format_RGB32);
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(picture));
-    const QString model = scratch.filePath(QStringLiteral("textured.obj"));
-    {
-        QFile mtl(scratch.filePath(QStringLiteral("textured.mtl")));
-        ASSERT_TRUE(mtl.open(QIODevice::WriteOnly));
-        mtl.write("newmtl skin\nmap_Kd gone.png\n");
-        QFile obj(model);
-        ASSERT_TRUE(obj.open(QIODevice::WriteOnly));
-        obj.write("mtllib textured.mtl\nusemtl skin\nv 0 0 0\nv 10 0 0\nv 0 10 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
-                  "f 1/1 2/2 3/3\n");
-    }
+    const QString model = TexturedModel();
     const struct {
         QMessageBox::StandardButton answer;
         QStringList titles;
@@ -173,33 +215,10 @@ TEST_F(MainWindowMeshImport, AMissingTexturePictureIsAskedForAfterTheImport)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.textured ? "picture chosen" : "question turned down");
         const std::size_t before = ObjectCount();
-        // Each window answered as a user does, by its kind; the import's progress passes by.
-        QString question;
-        QStringList titles;
-        QPointer<QWidget> last;
-        QTimer answering;
-        QObject::connect(&answering, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == last || qobject_cast<Components::ProgressDialog*>(modal))
-                return;
-            last = modal;
-            titles << modal->windowTitle();
-            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-                const QString path = titles.size() == 1 ? model : picture;
-                QTimer::singleShot(0, files, [files, path] { AcceptPath(*files, path); });
-            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                question = box->text();
-                box->button(c.answer)->click();
-            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                QTimer::singleShot(0, dialog, &QDialog::accept);
-            }
-        });
-        answering.start(5);
-        MenuEntry(window, QStringLiteral("File"), QStringLiteral("Import 3D model file"))->trigger();
-        ASSERT_TRUE(WaitUntil([&] { return ObjectCount() == before + 1 && titles.size() == c.titles.size(); }, 20000))
-            << titles.join('|').toStdString();
-        WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 2000);
-        answering.stop();
+        QStringList questions;
+        const QStringList titles = ImportAnswering(model, picture, c.answer, c.titles.size(), questions);
+        ASSERT_FALSE(HasFatalFailure());
+        const QString question = questions.value(0);
         EXPECT_EQ(titles, c.titles);
         EXPECT_TRUE(question.startsWith(QStringLiteral("Object textured has texture coordinates"))) << question.toStdString();
         const Geometry::GeometryObject* mesh = window.GetStudy()->GetActiveGeometry()->GetObjects().back();
@@ -214,6 +233,41 @@ TEST_F(MainWindowMeshImport, AMissingTexturePictureIsAskedForAfterTheImport)
         undo->trigger();
         EXPECT_EQ(ObjectCount(), before) << "the import is not one undo step";
     }
+}
+
+// A picture chosen for the missing texture that cannot be read: the user is told which, and the
+// mesh is left without texture data, so that the next import does not ask about it again.
+TEST_F(MainWindowMeshImport, AnUnreadableTexturePictureIsNamedOnceAndNotAskedForAgain)
+{
+    const QString broken = scratch.filePath(QStringLiteral("broken.png"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    QStringList said;
+    const QStringList titles = ImportAnswering(TexturedModel(), broken, QMessageBox::Yes, 5, said);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(titles, (QStringList{"Import 3D model file", "STL Import options", "Can't find texture image",
+                                   "Open texture file", "Can't find texture image"}));
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[1].contains(QStringLiteral("cannot be read")) && said[1].endsWith(broken))
+        << said[1].toStdString();
+    const Geometry::GeometryObject* mesh = window.GetStudy()->GetActiveGeometry()->GetObjects().back();
+    EXPECT_TRUE(mesh->GetTextureImage().isNull());
+    EXPECT_EQ(mesh->GetTextureCoordinateCount(), 0);
+
+    // The next import, of a mesh without texture, asks nothing about the first one.
+    const QString plain = scratch.filePath(QStringLiteral("plain.obj"));
+    {
+        QFile obj(plain);
+        ASSERT_TRUE(obj.open(QIODevice::WriteOnly));
+        obj.write("v 0 0 5\nv 10 0 5\nv 0 10 5\nf 1 2 3\n");
+    }
+    said.clear();
+    EXPECT_EQ(ImportAnswering(plain, QString(), QMessageBox::No, 2, said),
+              (QStringList{"Import 3D model file", "STL Import options"}));
+    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
 }
 
 } // namespace

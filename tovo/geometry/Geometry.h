@@ -1097,9 +1097,9 @@ public:
     /// The objects with texture coordinates but no texture image, each with the question and
     /// file dialog texts for the user (the widget layer asks, then calls ResolveMissingTexture).
     std::vector<MissingTexture> CheckTextureFiles() const;
-    /// The user's answer for one such object: an empty path drops its texture coordinates;
-    /// otherwise the image is loaded as its texture and its folder becomes the open folder.
-    /// True when an image was loaded.
+    /// The user's answer for one such object: the image at the path is loaded as its texture
+    /// and its folder becomes the open folder; an empty path, or an image that cannot be read,
+    /// drops its texture coordinates. True when an image was loaded.
     bool ResolveMissingTexture(GeometryObject* object, const std::wstring& imagePath);
     /// Takes over every object of other (from the front of its list) with the scene as observer
     /// and owner, as one undo step; then sorts the object list by id. No notification.
@@ -2403,6 +2403,11 @@ public:
     void SetObjectRangeFlag(bool on) { m_ObjectRangeFlag = on; }
     /// The study's forwarded tool flag.
     void SetStudyToolFlag(bool on) { m_StudyToolFlag = on; }
+    /// Marks that one of the window's object tools (rotate, pan, pivot, scale) was chosen last;
+    /// UpdateDrawing.
+    void SetObjectToolActive(bool active);
+    /// Whether an object tool was chosen last.
+    bool IsObjectToolActive() const { return m_ObjectToolActive; }
     /// Whether the last superimposition point went to the comparison list (else the base list).
     bool IsLastPickComparison() const { return m_LastPickComparison; }
     /// Whether the drawing view shows the compared part moved by the superimposition matrix of
@@ -3029,6 +3034,7 @@ private:
     bool m_SuperimpositionShown = false;
     bool m_ObjectRangeFlag = false;
     bool m_StudyToolFlag = false;
+    bool m_ObjectToolActive = false;
     bool m_ToothPointPicking = false;
     // ---- End of pick modes ----
 

@@ -100,13 +100,15 @@ bool Geometry::ResolveMissingTexture(GeometryObject* object, const std::wstring&
 {
     if (!object)
         return false;
-    if (imagePath.empty()) {
-        object->ClearTextureCoordinates();
-        object->InvalidateRenderData(true);
-        return false;
+    bool loaded = false;
+    if (!imagePath.empty()) {
+        ApplicationSettings::Settings::Instance().SetOpenPath(Utils::GetFolder(imagePath));
+        loaded = object->LoadTextureImage(imagePath);
     }
-    ApplicationSettings::Settings::Instance().SetOpenPath(Utils::GetFolder(imagePath));
-    const bool loaded = object->LoadTextureImage(imagePath);
+    // Without a picture the coordinates point at nothing: they go, so that the object is not
+    // asked about again at the next import.
+    if (!loaded)
+        object->ClearTextureCoordinates();
     object->InvalidateRenderData(true);
     return loaded;
 }

@@ -791,6 +791,12 @@ bool Geometry::IsEditingToolActive() const
            m_Parameters.showArches;
 }
 
+void Geometry::SetObjectToolActive(bool active)
+{
+    m_ObjectToolActive = active;
+    UpdateDrawing();
+}
+
 bool Geometry::IsPickMode33() const
 {
     return m_Parameters.pickMode == 33;

@@ -173,8 +173,10 @@ public:
     bool IsModified() const { return m_Modified; }
     /// Whether the study corresponds to a file on disk.
     bool IsSaved() const { return m_Saved; }
-    /// Whether the file set the zero-model flag.
+    /// Whether the study is a new, empty model (set for a new model or by the file).
     bool IsZeroModel() const { return m_ZeroModel; }
+    /// Marks the study as a new, empty model (or not).
+    void SetZeroModel(bool zeroModel) { m_ZeroModel = zeroModel; }
     /// Whether the study is a comparison or superimposition study.
     bool IsComparison() const { return m_Comparison; }
     /// Marks the study as a comparison study (or not).

@@ -118,6 +118,18 @@ TEST_F(SceneImport, MissingTextureAnsweredNoDropsCoordinates)
     EXPECT_TRUE(m_Scene.CheckTextureFiles().empty());
 }
 
+TEST_F(SceneImport, AnUnreadableTexturePictureDropsCoordinates)
+{
+    ASSERT_TRUE(m_Scene.ImportModelFile(
+        Write("textured.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/1\n"), nullptr, nullptr, -1, L"", nullptr));
+    const std::vector<Geometry::MissingTexture> missing = m_Scene.CheckTextureFiles();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_FALSE(m_Scene.ResolveMissingTexture(missing[0].object, Write("broken.png", "not a picture")));
+    EXPECT_TRUE(missing[0].object->GetTextureImage().isNull());
+    EXPECT_EQ(missing[0].object->GetTextureCoordinateCount(), 0);
+    EXPECT_TRUE(m_Scene.CheckTextureFiles().empty()) << "asked about again";
+}
+
 TEST_F(SceneImport, AppendTakesOverObjectsAsOneUndoStep)
 {
     Geometry::Geometry temporary;

@@ -493,7 +493,7 @@ void ContourTabWidget::valueChangedSpinBoxSlot(int value, bool bAddHistory)
         scene->SetContourEditSpan(span);
     if (bAddHistory && span != m_TabState.first) {
         auto* set = new History::HistorySet();
-        set->AddCommand(new History::Components::HistoryCommandContourTabWidget(set, this));
+        set->AddCommand(new History::Components::HistoryCommandContourTabWidget(set, this, m_Study));
         History::HistoryManager::GetInstance()->PushSet(set);
     }
     m_TabState.first = span;

@@ -14,7 +14,13 @@ void HistoryCommandMainWindow::BeginUpdate() {}
 
 void HistoryCommandMainWindow::Swap()
 {
-    if (kind != 1 || !window)
+    if (!window)
+        return;
+    if (kind == 0) {
+        layout = window->ExchangeCurrentView(layout);
+        return;
+    }
+    if (kind != 1)
         return;
     Tovo::Components::BaseViewWidget* shown = window->CurrentView();
     window->SetCurrentView(layout);
@@ -22,7 +28,11 @@ void HistoryCommandMainWindow::Swap()
     window->StudyChanged();
 }
 
-void HistoryCommandMainWindow::EndUpdate() {}
+void HistoryCommandMainWindow::EndUpdate()
+{
+    if (kind == 0 && window)
+        window->StudyChanged();
+}
 
 void HistoryCommandMainWindow::Release() {}
 
