@@ -10,6 +10,7 @@
 #include "tovo/cephalometry/CephalometryDefinitionFile.h"
 #include "tovo/components/LanguageDialog.h"
 #include "tovo/components/SplashScreen.h"
+#include "tovo/implants/ImplantsLibrary.h"
 #include "tovo/math/MetaTypes.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/SanitizerDefaults.h"
@@ -55,6 +56,9 @@ int main(int argc, char* argv[])
     Settings& settings = Settings::Instance();
     settings.CreateFolders();
     Tovo::Utils::SetLogPrefix(settings.GetLogsFolder() + Settings::GetApplicationName());
+    // The implants library file is read, or made and converted on a first start, before any
+    // window can ask for it.
+    Tovo::Implants::ImplantsLibrary::Instance();
     Tovo::Cephalometry::InstallShippedDefinitions(QString::fromStdWString(settings.GetCephalometryFolder()));
     Tovo::Math::RegisterMetaTypes();
 

@@ -1,5 +1,7 @@
 // The program itself, started as users start it (offscreen), with "AllowOnly1Copy" on.
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/implants/ImplantSettings.h"
+#include "tovo/implants/ImplantsLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +43,7 @@ protected:
         settings.CreateFolders();
         ASSERT_TRUE(settings.Save());
         logsFolder = QString::fromStdWString(settings.GetLogsFolder());
+        dataFolder = QString::fromStdWString(settings.GetApplicationFolder());
         settingsFile = QString::fromStdWString(settings.GetSettingsFilePath());
     }
 
@@ -100,6 +103,7 @@ protected:
     QTemporaryDir home;
     QString program;
     QString logsFolder;
+    QString dataFolder;
     QString settingsFile;
     QProcessEnvironment environment;
 };
@@ -179,6 +183,37 @@ TEST_F(ProgramRun, AsksTheSecretStoreForNothingOnTheWayToItsWindow)
     EXPECT_EQ(LogLinesReaching("missing.t3s' for reading", 1), 1);
     EXPECT_EQ(LogLines("SecretStore::"), 0);
     Kill(*program);
+}
+
+// The implants library is made at start-up, not at its first use: an older plain library file
+// left in the data folder is converted into the library archive as the program starts, and
+// the older file is put aside under a time-stamped name.
+TEST_F(ProgramRun, ConvertsTheOlderPlainImplantsLibraryAsItStarts)
+{
+    QFile older(QDir(dataFolder).filePath("Velistra3DImplants.xml"));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE Implants>\n<Implants>\n"
+                " <Implant Name=\"Kept 4x10\" Producer=\"Older producer\" Line=\"Older line\" Color=\"255\">\n"
+                "  <Layer Type=\"0\" NumberOfSegments=\"1\" Offset=\"-10\" FileName=\"\" TopSegmentAngle=\"0\">\n"
+                "   <RadiusVector><RadiusVectorItem Value=\"2\"/><RadiusVectorItem Value=\"2\"/></RadiusVector>\n"
+                "   <HeightVector><HeightVectorItem Value=\"10\"/></HeightVector>\n"
+                "  </Layer>\n </Implant>\n</Implants>\n");
+    older.close();
+    const QString library = QDir(dataFolder).filePath("Velistra3DImplants.il");
+    ASSERT_FALSE(QFile::exists(library));
+
+    std::unique_ptr<QProcess> program = Start();
+    EXPECT_EQ(CountReaching([&] { return int(QFile::exists(library)); }, 1), 1)
+        << "the library file is made as the program starts";
+    Kill(*program);
+    EXPECT_FALSE(QFile::exists(older.fileName()));
+    const QStringList putAside = QDir(dataFolder).entryList({"Velistra3DImplants2*_*.xml"}, QDir::Files);
+    EXPECT_EQ(putAside.size(), 1) << putAside.join(", ").toStdString();
+
+    const Tovo::Implants::ImplantsLibrary converted(dataFolder.toStdWString());
+    ASSERT_EQ(converted.GetCount(), 1);
+    const int position = converted.FindImplant(L"Older producer", L"Older line", L"Kept 4x10");
+    EXPECT_EQ(position, 0);
 }
 
 } // namespace
