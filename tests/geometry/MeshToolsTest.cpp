@@ -390,7 +390,7 @@ TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
                 ASSERT_TRUE(binding.Bound());
                 SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
                 // The smoothing's threads follow the binding, or every run would split alike.
-                ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), std::min<std::size_t>(binding.Cores(), 8));
+                ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), binding.Cores());
     #else
             {
     #endif
