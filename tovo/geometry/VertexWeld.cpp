@@ -184,6 +184,7 @@ bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& targe
     const auto entries = Utils::NewLargeArray<Entry>(n);
     const auto positions = Utils::NewLargeArray<Math::Point>(n);
     const auto group = Utils::NewLargeArray<int32_t>(n);
+    const auto nearFace = Utils::NewLargeArray<bool>(n);
     std::vector<uint32_t> bucketStart;
     std::vector<int32_t> map;
     try {
@@ -191,7 +192,7 @@ bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& targe
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!scratch || !entries || !positions || !group)
+    if (!scratch || !entries || !positions || !group || !nearFace)
         return false;
     // Keys in parallel slabs: the only per-vertex work that costs floating-point divisions.
     Utils::ParallelSlabs(n, 100000, [&](size_t from, size_t to) {
@@ -206,7 +207,8 @@ bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& targe
     // vertex joins the first earlier group of its run whose first vertex it equals. A run lies
     // in one bucket, so the buckets take their runs side by side, with the positions copied in
     // key order first, so that the walks read them one after the other instead of all over the
-    // vertex array.
+    // vertex array. The groups' first vertices that lie within FLT_EPSILON of a face of their
+    // cell are marked for the walk across cell faces.
     Utils::ParallelSlabs(Digits, BucketsPerSlab(n), [&](size_t fromBucket, size_t toBucket) {
         const size_t last = bucketStart[toBucket];
         for (size_t i = bucketStart[fromBucket]; i < last; ++i)
@@ -222,6 +224,10 @@ bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& targe
                         group[i] = static_cast<int32_t>(j);
                         break;
                     }
+                int side[3] = {0, 0, 0};
+                if (group[i] == static_cast<int32_t>(i))
+                    NearFaces(positions[i], CellOf(positions[i]), side);
+                nearFace[i] = side[0] != 0 || side[1] != 0 || side[2] != 0;
             }
             begin = end;
         }
@@ -237,14 +243,12 @@ bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& targe
             std::lower_bound(from, to, key, [](const Entry& e, uint32_t k) { return e.key < k; }) - entries.get());
     };
     for (size_t i = 0; i < n; ++i) {
-        if (group[i] != static_cast<int32_t>(i))
+        if (!nearFace[i])
             continue;
         const Math::Point& p = positions[i];
         const Cell cell = CellOf(p);
         int side[3];
         NearFaces(p, cell, side);
-        if (side[0] == 0 && side[1] == 0 && side[2] == 0)
-            continue;
         int32_t found = -1;
         for (int dx = 0; dx <= 1 && found < 0; ++dx)
             for (int dy = 0; dy <= 1 && found < 0; ++dy)
