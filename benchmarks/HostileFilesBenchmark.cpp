@@ -268,18 +268,35 @@ void BM_ObjZeros(benchmark::State& state)
     Measure(state, path, [&] { return Import(path); });
 }
 
-// 256 MiB of face lines and no vertex.
-void BM_ObjFaceLinesWithoutVertices(benchmark::State& state)
+// The file name of 256 MiB of one line repeated.
+std::wstring RepeatedLineFile(const char* name, const QByteArray& line)
 {
-    const std::wstring path = PathOf("faces.obj");
+    const std::wstring path = PathOf(name);
     QFile file(QString::fromStdWString(path));
     if (!file.exists()) {
         file.open(QIODevice::WriteOnly);
-        const QByteArray block = QByteArray("f 1 2 3\n").repeated(1 << 17);
+        const QByteArray block = line.repeated((1 << 20) / line.size());
         for (std::int64_t written = 0; written < (std::int64_t(256) << 20); written += block.size())
             file.write(block);
+        // On the disk, so that its pages can be dropped from the cache for a cold read.
+        file.flush();
+        ::fsync(file.handle());
     }
-    Measure(state, {}, [&] { return Import(path); });
+    return path;
+}
+
+// 256 MiB of face lines and no vertex.
+void BM_ObjFaceLinesWithoutVertices(benchmark::State& state)
+{
+    const std::wstring path = RepeatedLineFile("faces.obj", "f 1 2 3\n");
+    Measure(state, path, [&] { return Import(path); });
+}
+
+// 256 MiB of bare vertex lines (vertices at the origin) and no face.
+void BM_ObjVertexLinesWithoutFaces(benchmark::State& state)
+{
+    const std::wstring path = RepeatedLineFile("vertices.obj", "v\n");
+    Measure(state, path, [&] { return Import(path); });
 }
 
 // 64 MiB declaring 60 million vertices of one byte each, with one face.
@@ -416,7 +433,8 @@ BENCHMARK(BM_DicomPrefixThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2)
 BENCHMARK(BM_DicomSeriesZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_JawMotionZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ObjZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ObjFaceLinesWithoutVertices)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ObjFaceLinesWithoutVertices)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ObjVertexLinesWithoutFaces)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ObjGridPeakOverArrays)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlyOneByteVertices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlyAsciiTokenOfZeros)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -326,6 +326,34 @@ TEST(ObjImporter, FaceLinesWithoutVerticesGiveNothing)
     EXPECT_EQ(ImportPath(path)->size(), 0u);
 }
 
+TEST(ObjImporter, VertexLinesWithoutFacesGiveNothing)
+{
+    // Vertices and nothing to join them (faces of too few corners, faces before every vertex):
+    // no mesh, and the file is not read a second time for it.
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"vertex lines only", QByteArray("v 1 2 3\n").repeated(50000)},
+        {"bare vertex lines", QByteArray("v\n").repeated(50000)},
+        {"faces of two corners", "o pair\n" + QByteArray("v 0 0 0\nv 1 0 0\nf 1 2\n").repeated(1000)},
+        {"faces before the vertices", "f 1 2 3\n" + QByteArray("v 0 0 0\n").repeated(1000)},
+    };
+    QTemporaryDir folder;
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(QStringLiteral("points.obj"));
+        WriteFile(path, text);
+        LogCapture log;
+        EXPECT_EQ(ImportPath(path)->size(), 0u);
+        EXPECT_TRUE(log.Text().contains(QLatin1String("ObjImporter::Import no face")));
+    }
+    // A face line after a vertex line in an earlier part of the file still counts: here the
+    // parts are one object for the reading (a bare "o" names no object).
+    const QString path = folder.filePath(QStringLiteral("split.obj"));
+    WriteFile(path, "v 0 0 0\nv 1 0 0\nv 0 1 0\no\nf 1 2 3\n");
+    const auto imported = ImportPath(path);
+    ASSERT_EQ(imported->size(), 1u);
+    EXPECT_EQ((*imported)[0]->GetFaceCount(), 1);
+}
+
 TEST(PlyImporter, ErrorsAreLoggedWithTheirCause)
 {
     const QByteArray vertexHeader = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"

@@ -1,6 +1,8 @@
 #pragma once
 // The lines of a text mesh file, read through one block buffer kept for the whole file.
 
+#include "tovo/utils/LargeArray.h"
+
 #include <QtGlobal>
 
 #include <string_view>
@@ -33,7 +35,8 @@ public:
 private:
     QIODevice& m_File;
     qint64 m_MaxLineLength;
-    std::vector<char> m_Buffer;
+    // Room for the longest line, then for one block of the file.
+    Utils::PageAlignedBytes m_Buffer;
     // The bytes read and not yet taken: [m_Begin, m_End) of the buffer.
     std::size_t m_Begin = 0;
     std::size_t m_End = 0;
@@ -41,6 +44,12 @@ private:
     bool m_TooLong = false;
     qint64 m_Position = 0;
 };
+
+/// Whether c is white space (" \t\n\v\f\r"), whatever the locale.
+inline bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 /// The view without the white space (" \t\n\v\f\r") at either end.
 std::string_view Trimmed(std::string_view text);
