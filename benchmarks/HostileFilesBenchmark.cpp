@@ -268,16 +268,19 @@ void BM_ObjZeros(benchmark::State& state)
     Measure(state, path, [&] { return Import(path); });
 }
 
-// The file name of 256 MiB of one line repeated.
-std::wstring RepeatedLineFile(const char* name, const QByteArray& line)
+// The file name of 256 MiB of one line repeated, between head and tail.
+std::wstring RepeatedLineFile(const char* name, const QByteArray& line, const QByteArray& head = {},
+                              const QByteArray& tail = {})
 {
     const std::wstring path = PathOf(name);
     QFile file(QString::fromStdWString(path));
     if (!file.exists()) {
         file.open(QIODevice::WriteOnly);
+        file.write(head);
         const QByteArray block = line.repeated((1 << 20) / line.size());
         for (std::int64_t written = 0; written < (std::int64_t(256) << 20); written += block.size())
             file.write(block);
+        file.write(tail);
         // On the disk, so that its pages can be dropped from the cache for a cold read.
         file.flush();
         ::fsync(file.handle());
@@ -296,6 +299,15 @@ void BM_ObjFaceLinesWithoutVertices(benchmark::State& state)
 void BM_ObjVertexLinesWithoutFaces(benchmark::State& state)
 {
     const std::wstring path = RepeatedLineFile("vertices.obj", "v\n");
+    Measure(state, path, [&] { return Import(path); });
+}
+
+// A VRML shape of 256 MiB of points and no face: no mesh, and its points are never held.
+void BM_VrmlPointsWithoutFaces(benchmark::State& state)
+{
+    const std::wstring path =
+        RepeatedLineFile("points.wrl", "0.5 1.5 2.5,\n",
+                         "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [\n", "] } } }\n");
     Measure(state, path, [&] { return Import(path); });
 }
 
@@ -435,6 +447,7 @@ BENCHMARK(BM_JawMotionZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ObjZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ObjFaceLinesWithoutVertices)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ObjVertexLinesWithoutFaces)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VrmlPointsWithoutFaces)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ObjGridPeakOverArrays)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlyOneByteVertices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlyAsciiTokenOfZeros)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -516,6 +516,37 @@ TEST(VrmlImporter, ShapesAtAnyDepth)
     EXPECT_EQ(progress.GetValue(), file.size());
 }
 
+TEST(VrmlImporter, PointsAreReadWhereverTheFacesStand)
+{
+    // The points of a Shape are read once its faces are known: the fields in either order, the
+    // file ending right at the Shape's end, and a Shape of points alone before one with faces
+    // (which is passed over, its points never read) give the same mesh.
+    const QByteArray points = "coord Coordinate { point [ 0 0 0,\n 1 0 0,\n# a comment line\n 1 1 0\n .5 .5 1 ] }";
+    const QByteArray faces = "coordIndex [ 0, 1, 2, -1, 0, 2, 3, -1 ]";
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"points first", "Shape { geometry IndexedFaceSet { " + points + " " + faces + " } }\n"},
+        {"faces first", "Shape { geometry IndexedFaceSet { " + faces + " " + points + " } }\n"},
+        {"file ends at the shape", "Shape { geometry IndexedFaceSet { " + points + " " + faces + " } }"},
+        {"a shape of points before", "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 7 7 7 ] } } }\n"
+                                     "Shape { geometry IndexedFaceSet { " + faces + " " + points + " } }"},
+    };
+    QTemporaryDir folder;
+    for (const auto& [name, body] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(QStringLiteral("order.wrl"));
+        WriteFile(path, "#VRML V2.0 utf8\n" + body);
+        const auto imported = ImportPath(path);
+        ASSERT_EQ(imported->size(), 1u);
+        const GeometryObject* object = (*imported)[0];
+        ASSERT_EQ(object->GetVertexCount(), 4);
+        ASSERT_EQ(object->GetFaceCount(), 2);
+        EXPECT_FLOAT_EQ(object->GetVertices()[1].position.x, -1.0f);
+        EXPECT_FLOAT_EQ(object->GetVertices()[3].position.x, -0.5f);
+        EXPECT_FLOAT_EQ(object->GetVertices()[3].position.z, 1.0f);
+        EXPECT_EQ(object->GetFaces()[1].corners[2], 3);
+    }
+}
+
 TEST(VrmlImporter, ErrorsAreLoggedWithTheirCause)
 {
     const std::vector<ErrorCase> cases = {
