@@ -14,22 +14,11 @@ namespace {
 // What one read asks of the file, beyond room for the longest line.
 constexpr std::size_t kBlock = 1 << 20;
 
-// The first "\n" of the count bytes at text; null when there is none. Most lines of a mesh
-// file are short: their first bytes are looked at one by one before a call searches the rest.
-const char* FindNewline(const char* text, std::size_t count)
-{
-    constexpr std::size_t shortLine = 16;
-    const std::size_t head = std::min(count, shortLine);
-    for (std::size_t i = 0; i < head; ++i)
-        if (text[i] == '\n')
-            return text + i;
-    return static_cast<const char*>(std::memchr(text + head, '\n', count - head));
-}
-
 } // namespace
 
 TextLines::TextLines(QIODevice& file, qint64 maxLineLength)
     : m_File(file), m_MaxLineLength(maxLineLength),
+      m_ShortLine(static_cast<std::size_t>(std::clamp<qint64>(maxLineLength, 0, 16))),
       m_Buffer(Utils::NewPageAlignedBytes(static_cast<std::size_t>(maxLineLength) + kBlock)), m_Position(file.pos())
 {
     if (!m_Buffer) {
@@ -38,12 +27,14 @@ TextLines::TextLines(QIODevice& file, qint64 maxLineLength)
     }
 }
 
-bool TextLines::Next(std::string_view& line)
+bool TextLines::NextAfterSearch(std::string_view& line)
 {
+    if (!m_Buffer)
+        return false;
     for (;;) {
         const char* begin = m_Buffer.get() + m_Begin;
         const std::size_t available = m_End - m_Begin;
-        if (const char* end = FindNewline(begin, available)) {
+        if (const auto* end = static_cast<const char*>(std::memchr(begin, '\n', available))) {
             const std::size_t length = static_cast<std::size_t>(end - begin);
             if (static_cast<qint64>(length) > m_MaxLineLength)
                 break;
