@@ -1,9 +1,10 @@
 // Readers on hostile files: sparse 2 GiB files (each format's header, then zeros) against one
 // plain read of the same file, and mesh files whose headers or lines claim far more than the
 // file holds; and the collision test of a small strip whose two corners lie 1e30 mm out against
-// the same strip with ordinary corners and with corners 1000 mm out; and the peak memory of an ordinary OBJ mesh. Counters: ratio (the reader's time over that of one
-// plain read of the same file in 1 MiB blocks, both from a cold cache: the file's pages are
-// dropped before each; the goal is 2 at most), peak_MiB (the process's
+// the same strip with ordinary corners and with corners 1000 mm out; and the peak memory of an
+// ordinary OBJ mesh. Counters: ratio (the reader's time over that of one plain read of the same
+// file in 1 MiB blocks into a block that starts on a page, as cat reads, both from a cold cache:
+// the file's pages are dropped before each; the goal is 2 at most), peak_MiB (the process's
 // peak resident memory during the read above what it held before; the goal is the final mesh's
 // arrays plus a constant) and succeeded (the reader's answer).
 #include "benchmarks/BenchmarkApplication.h"
@@ -20,6 +21,7 @@
 #include "tovo/math/Matrix.h"
 #include "tovo/studies/ArchiveFile.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/LargeArray.h"
 #include "tovo/zebris/Zebris.h"
 
 #include <benchmark/benchmark.h>
@@ -78,13 +80,16 @@ void DropFromCache(const std::wstring& path)
     ::close(fd);
 }
 
-// Reads the whole file in blocks of 1 MiB; the bytes read.
+// Reads the whole file in blocks of 1 MiB into a block that starts on a page, as cat does (the
+// system copies into a block a few bytes past a page, as the allocator's are, about three times
+// slower); the bytes read.
 std::int64_t PlainRead(const std::wstring& path)
 {
+    constexpr std::size_t blockSize = 1 << 20;
     const int fd = ::open(QFile::encodeName(QString::fromStdWString(path)).constData(), O_RDONLY);
-    std::vector<char> block(1 << 20);
+    const Tovo::Utils::PageAlignedBytes block = Tovo::Utils::NewPageAlignedBytes(blockSize);
     std::int64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;)
+    for (ssize_t got; (got = ::read(fd, block.get(), blockSize)) > 0;)
         total += got;
     ::close(fd);
     return total;
@@ -118,6 +123,12 @@ void Measure(benchmark::State& state, const std::wstring& plainFile, const std::
     double plain = 0.0;
     std::int64_t peak = 0;
     bool result = false;
+    // The first read of a new file also waits for the system to find memory for its pages: one
+    // read before the timed ones, so that neither side pays for it.
+    if (!plainFile.empty()) {
+        DropFromCache(plainFile);
+        benchmark::DoNotOptimize(PlainRead(plainFile));
+    }
     for (auto _ : state) {
         if (!plainFile.empty()) {
             DropFromCache(plainFile);
@@ -157,6 +168,7 @@ bool Import(const std::wstring& path)
 void BM_PlainRead(benchmark::State& state)
 {
     const std::wstring path = SparseFile("plain.bin", QByteArray());
+    benchmark::DoNotOptimize(PlainRead(path));
     for (auto _ : state) {
         state.PauseTiming();
         DropFromCache(path);
@@ -217,6 +229,16 @@ void BM_DicomZeros(benchmark::State& state)
     });
 }
 
+// A DICOM file of the 128-byte preamble and "DICM", then zeros.
+void BM_DicomPrefixThenZeros(benchmark::State& state)
+{
+    const std::wstring path = SparseFile("prefix.dcm", QByteArray(128, '\0') + QByteArray("DICM"));
+    Measure(state, path, [&] {
+        Tovo::Layers::DicomLoader loader;
+        return loader.LoadFile(path, false);
+    });
+}
+
 // The same file as the only one of a series folder, loaded as a series.
 void BM_DicomSeriesZeros(benchmark::State& state)
 {
@@ -246,18 +268,47 @@ void BM_ObjZeros(benchmark::State& state)
     Measure(state, path, [&] { return Import(path); });
 }
 
-// 256 MiB of face lines and no vertex.
-void BM_ObjFaceLinesWithoutVertices(benchmark::State& state)
+// The file name of 256 MiB of one line repeated, between head and tail.
+std::wstring RepeatedLineFile(const char* name, const QByteArray& line, const QByteArray& head = {},
+                              const QByteArray& tail = {})
 {
-    const std::wstring path = PathOf("faces.obj");
+    const std::wstring path = PathOf(name);
     QFile file(QString::fromStdWString(path));
     if (!file.exists()) {
         file.open(QIODevice::WriteOnly);
-        const QByteArray block = QByteArray("f 1 2 3\n").repeated(1 << 17);
+        file.write(head);
+        const QByteArray block = line.repeated((1 << 20) / line.size());
         for (std::int64_t written = 0; written < (std::int64_t(256) << 20); written += block.size())
             file.write(block);
+        file.write(tail);
+        // On the disk, so that its pages can be dropped from the cache for a cold read.
+        file.flush();
+        ::fsync(file.handle());
     }
-    Measure(state, {}, [&] { return Import(path); });
+    return path;
+}
+
+// 256 MiB of face lines and no vertex.
+void BM_ObjFaceLinesWithoutVertices(benchmark::State& state)
+{
+    const std::wstring path = RepeatedLineFile("faces.obj", "f 1 2 3\n");
+    Measure(state, path, [&] { return Import(path); });
+}
+
+// 256 MiB of bare vertex lines (vertices at the origin) and no face.
+void BM_ObjVertexLinesWithoutFaces(benchmark::State& state)
+{
+    const std::wstring path = RepeatedLineFile("vertices.obj", "v\n");
+    Measure(state, path, [&] { return Import(path); });
+}
+
+// A VRML shape of 256 MiB of points and no face: no mesh, and its points are never held.
+void BM_VrmlPointsWithoutFaces(benchmark::State& state)
+{
+    const std::wstring path =
+        RepeatedLineFile("points.wrl", "0.5 1.5 2.5,\n",
+                         "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [\n", "] } } }\n");
+    Measure(state, path, [&] { return Import(path); });
 }
 
 // 64 MiB declaring 60 million vertices of one byte each, with one face.
@@ -390,10 +441,13 @@ BENCHMARK_CAPTURE(BM_StudyChunkOfZeros, picture_planes, 0x4c1u)->Unit(benchmark:
 BENCHMARK(BM_ModelFileHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ArchiveHeaderThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DicomZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DicomPrefixThenZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DicomSeriesZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_JawMotionZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ObjZeros)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ObjFaceLinesWithoutVertices)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ObjFaceLinesWithoutVertices)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ObjVertexLinesWithoutFaces)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VrmlPointsWithoutFaces)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ObjGridPeakOverArrays)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlyOneByteVertices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlyAsciiTokenOfZeros)->Unit(benchmark::kMillisecond)->Iterations(1);

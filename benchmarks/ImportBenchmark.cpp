@@ -2,9 +2,9 @@
 // binary PLY, OBJ and VRML files with the same mesh (a noisy grid of 501,001 shared vertices) read
 // into a scene object ready to draw (the scene's model import: reading, welding, centring,
 // normals), against assimp's importer with its vertex join and smooth normals (in process; it
-// reads no VRML), VTK's readers (merging points) followed by its point normals, and for OBJ
-// meshio's reader (python3-vtk9 and python3-meshio, timed inside a subprocess, so that start-up is
-// not counted).
+// reads no VRML; for STL also its bare read, neither joined nor with normals), VTK's readers
+// (merging points) followed by its point normals, and for OBJ meshio's reader (python3-vtk9 and
+// python3-meshio, timed inside a subprocess, so that start-up is not counted).
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 
@@ -128,12 +128,12 @@ void Ours(benchmark::State& state, const QString& path)
     }
 }
 
-void Assimp(benchmark::State& state, const QString& path)
+void Assimp(benchmark::State& state, const QString& path,
+            unsigned int steps = aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals)
 {
     for (auto _ : state) {
         Assimp::Importer importer;
-        const aiScene* scene =
-            importer.ReadFile(path.toStdString(), aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals);
+        const aiScene* scene = importer.ReadFile(path.toStdString(), steps);
         if (!scene || scene->mNumMeshes != 1 || static_cast<int>(scene->mMeshes[0]->mNumFaces) != TestFiles().triangles)
             state.SkipWithError("assimp failed");
     }
@@ -194,6 +194,8 @@ void Meshio(benchmark::State& state, const QString& path)
 
 void BM_StlOurs(benchmark::State& state) { Ours(state, TestFiles().stl); }
 void BM_StlAssimp(benchmark::State& state) { Assimp(state, TestFiles().stl); }
+// assimp's bare read: three corners a triangle, neither joined nor given normals.
+void BM_StlAssimpUnwelded(benchmark::State& state) { Assimp(state, TestFiles().stl, 0); }
 void BM_StlVtk(benchmark::State& state) { Vtk(state, TestFiles().stl, "vtkSTLReader"); }
 void BM_PlyOurs(benchmark::State& state) { Ours(state, TestFiles().ply); }
 void BM_PlyAssimp(benchmark::State& state) { Assimp(state, TestFiles().ply); }
@@ -208,6 +210,7 @@ void BM_VrmlVtk(benchmark::State& state) { Vtk(state, TestFiles().wrl, "vtkVRMLI
 
 BENCHMARK(BM_StlOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StlAssimp)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StlAssimpUnwelded)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StlVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_PlyOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlyAssimp)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -187,12 +187,13 @@ TEST(MeshMergeDuplicateVertices, JoinsWithinFltEpsilonAndKeepsFartherPointsApart
     }
 }
 
-TEST(MeshMergeDuplicateVertices, JoinsEveryClusterWhereverItLiesAndNothingElse)
+// A soup of smallClusters clusters of points within 0.6 FLT_EPSILON of each other, their
+// centres 3 FLT_EPSILON apart along small coordinates (so that clusters straddle any grid the
+// weld may use), 300 of exact duplicates at large coordinates, where neighbouring floats are
+// farther apart than FLT_EPSILON, and 3 NaN points, which equal nothing, shuffled so that
+// cluster members are far apart in the array; welded, it must give one vertex per cluster.
+void ExpectEveryClusterJoinedAndNothingElse(int smallClusters)
 {
-    // Clusters of points within 0.6 FLT_EPSILON of each other, their centres 3 FLT_EPSILON apart
-    // along small coordinates (so that clusters straddle any grid the weld may use), exact
-    // duplicates at large coordinates, where neighbouring floats are farther apart than
-    // FLT_EPSILON, and NaN points, which equal nothing.
     std::mt19937 random(11);
     std::uniform_real_distribution<float> jitter(-0.3f * FLT_EPSILON, 0.3f * FLT_EPSILON);
     std::uniform_int_distribution<int> lattice(-40, 40);
@@ -201,7 +202,7 @@ TEST(MeshMergeDuplicateVertices, JoinsEveryClusterWhereverItLiesAndNothingElse)
     std::vector<int> cluster;
     int clusters = 0;
     std::set<std::tuple<int, int, int>> used;
-    while (clusters < 3000) {
+    while (clusters < smallClusters) {
         const std::tuple<int, int, int> cell{lattice(random), lattice(random), lattice(random)};
         if (!used.insert(cell).second)
             continue;
@@ -226,7 +227,6 @@ TEST(MeshMergeDuplicateVertices, JoinsEveryClusterWhereverItLiesAndNothingElse)
         points.push_back(points.front());
         cluster.push_back(cluster.front());
     }
-    // Shuffled, so that cluster members are far apart in the array.
     std::vector<size_t> order(points.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::shuffle(order.begin(), order.end(), random);
@@ -254,6 +254,27 @@ TEST(MeshMergeDuplicateVertices, JoinsEveryClusterWhereverItLiesAndNothingElse)
     for (const auto& entry : vertexOfCluster)
         distinct.insert(entry.second);
     EXPECT_EQ(static_cast<int>(distinct.size()), clusters) << "clusters joined";
+}
+
+TEST(MeshMergeDuplicateVertices, JoinsEveryClusterWhereverItLiesAndNothingElse)
+{
+    ExpectEveryClusterJoinedAndNothingElse(3000);
+}
+
+// Enough points that the weld splits its work over threads and its cells over many points
+// each, on one core and on several.
+TEST(MeshMergeDuplicateVertices, LargeSoupJoinsEveryClusterOnAnyNumberOfCores)
+{
+#if defined(__linux__)
+    for (const std::size_t cores : {std::size_t(1), std::size_t(3), std::size_t(CPU_SETSIZE)}) {
+        Tovo::Test::CoreBinding binding(cores);
+        ASSERT_TRUE(binding.Bound());
+        SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
+        ExpectEveryClusterJoinedAndNothingElse(100000);
+    }
+#else
+    ExpectEveryClusterJoinedAndNothingElse(100000);
+#endif
 }
 
 TEST(MeshMergeDuplicateVertices, IndexedMeshWithoutSharedPositionsIsLeftAsItIs)
@@ -390,7 +411,7 @@ TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
                 ASSERT_TRUE(binding.Bound());
                 SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
                 // The smoothing's threads follow the binding, or every run would split alike.
-                ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), std::min<std::size_t>(binding.Cores(), 8));
+                ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), binding.Cores());
     #else
             {
     #endif

@@ -1136,7 +1136,7 @@ TEST(VolumeIsoSurface, SameSurfaceOnEveryNumberOfCores)
         Tovo::Test::CoreBinding binding(cores);
         ASSERT_TRUE(binding.Bound());
         SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
-        ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), std::min<std::size_t>(binding.Cores(), 8));
+        ASSERT_EQ(Tovo::Utils::Platform::WorkerThreads(), binding.Cores());
         parallel.reset(volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), 4));
         ASSERT_NE(parallel, nullptr);
         ASSERT_NO_FATAL_FAILURE(ExpectSameMesh(*parallel->GetObjects().front(), b));

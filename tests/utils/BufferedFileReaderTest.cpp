@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <sstream>
 #include <string>
@@ -146,6 +147,32 @@ TEST(BufferedFileReader, MissingFilesAndFoldersAreNotOpened)
         EXPECT_TRUE(reader.fail());
         EXPECT_EQ(reader.get(), EOF);
     }
+}
+
+// The system copies file pages into a block that starts on a page several times faster than
+// into one a few bytes past it, as the allocator gives: the reader's block starts on a page,
+// and so does its view of the bytes ahead at each block it reads.
+TEST(BufferedFileReader, BlocksStartOnAPage)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("blocks"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(std::int64_t(3) << 20));
+    }
+    const auto pageOffset = [](const char* data) {
+        return reinterpret_cast<std::uintptr_t>(data) % std::uintptr_t(sysconf(_SC_PAGESIZE));
+    };
+    BufferedFileReader reader(path.toStdWString());
+    for (int block = 0; block < 3; ++block) {
+        SCOPED_TRACE(block);
+        const std::string_view ahead = reader.Ahead();
+        ASSERT_EQ(ahead.size(), std::size_t(1) << 20);
+        EXPECT_EQ(pageOffset(ahead.data()), 0u);
+        reader.Consume(ahead.size());
+    }
+    EXPECT_TRUE(reader.Ahead().empty());
 }
 
 } // namespace

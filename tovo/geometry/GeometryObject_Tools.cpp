@@ -361,10 +361,12 @@ bool GeometryObject::MergeDuplicateVertices()
             ++kept;
         }
     }
-    for (int f = 0; f < m_FaceCount; ++f) {
-        for (int& corner : m_Faces[f].corners)
-            corner = newIndex[static_cast<size_t>(target[static_cast<size_t>(corner)])];
-    }
+    Face* faces = m_Faces.get();
+    Utils::ParallelSlabs(static_cast<size_t>(m_FaceCount), 50000, [&](size_t from, size_t to) {
+        for (size_t f = from; f < to; ++f)
+            for (int& corner : faces[f].corners)
+                corner = newIndex[static_cast<size_t>(target[static_cast<size_t>(corner)])];
+    });
     if (m_PrimaryColorCount == m_VertexCount)
         m_PrimaryColorCount = kept;
     if (m_SecondaryColorCount == m_VertexCount)

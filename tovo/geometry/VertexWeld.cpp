@@ -1,5 +1,6 @@
 #include "tovo/geometry/VertexWeld.h"
 
+#include "tovo/utils/LargeArray.h"
 #include "tovo/utils/ParallelSlabs.h"
 
 #include <algorithm>
@@ -74,32 +75,101 @@ void NearFaces(const Math::Point& p, const Cell& cell, int side[3])
     }
 }
 
-// Stable least-significant-digit radix sort of the entries by key, 11 bits a pass.
-bool SortByKey(std::vector<Entry>& entries)
+// The entries are sorted by key in buckets of the top DigitBits of the key, then each bucket by
+// the rest of its key (two digits); every sort is stable, so a run of one key keeps vertex order.
+constexpr int DigitBits = 11;
+constexpr uint32_t Digits = 1u << DigitBits;
+constexpr int BucketShift = 32 - DigitBits;
+
+// Buckets of at most this many entries are sorted by insertion, which is cheaper for them than
+// the two counting passes.
+constexpr size_t SmallBucket = 48;
+
+// The buckets a slab of the work on buckets takes at least: all of them for a few vertices, for
+// which threads would cost more than they save.
+size_t BucketsPerSlab(size_t n) { return n < (size_t(1) << 17) ? Digits : 1; }
+
+// Stable insertion sort of count entries by key.
+void InsertionSortByKey(Entry* entries, size_t count)
 {
-    constexpr int DigitBits = 11;
-    constexpr uint32_t DigitMask = (1u << DigitBits) - 1;
-    std::vector<Entry> buffer;
+    for (size_t i = 1; i < count; ++i) {
+        const Entry e = entries[i];
+        size_t j = i;
+        for (; j > 0 && entries[j - 1].key > e.key; --j)
+            entries[j] = entries[j - 1];
+        entries[j] = e;
+    }
+}
+
+// Stable counting sort of count entries by the digit of their key at shift, from into to, with
+// counts (Digits of them) as the working space.
+void SortByDigit(const Entry* from, Entry* to, size_t count, int shift, uint32_t mask, uint32_t* counts)
+{
+    std::fill(counts, counts + Digits, 0u);
+    for (size_t i = 0; i < count; ++i)
+        ++counts[(from[i].key >> shift) & mask];
+    uint32_t sum = 0;
+    for (uint32_t d = 0; d <= mask; ++d) {
+        const uint32_t c = counts[d];
+        counts[d] = sum;
+        sum += c;
+    }
+    for (size_t i = 0; i < count; ++i)
+        to[counts[(from[i].key >> shift) & mask]++] = from[i];
+}
+
+// The n entries sorted by key into sorted, and where each bucket starts in them (Digits + 1
+// places); the entries are the sort's scratch space after. Runs in parallel: fixed chunks of
+// the entries count and place their buckets' entries side by side, in chunk order, and then
+// the buckets are sorted each on its own.
+bool SortByKey(Entry* entries, Entry* sorted, size_t n, std::vector<uint32_t>& bucketStart)
+{
+    constexpr size_t minimumChunk = size_t(1) << 16;
+    const size_t chunks = std::clamp<size_t>(n / minimumChunk, 1, 4 * Utils::Platform::WorkerThreads());
+    std::vector<uint32_t> places;
     try {
-        buffer.resize(entries.size());
+        places.resize(chunks * Digits);
+        bucketStart.resize(Digits + 1);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    uint32_t counts[1u << DigitBits];
-    for (int shift = 0; shift < 32; shift += DigitBits) {
-        std::fill(std::begin(counts), std::end(counts), 0u);
-        for (const Entry& e : entries)
-            ++counts[(e.key >> shift) & DigitMask];
-        uint32_t sum = 0;
-        for (uint32_t& c : counts) {
-            const uint32_t n = c;
-            c = sum;
-            sum += n;
+    const auto chunkBegin = [&](size_t k) { return n * k / chunks; };
+    Utils::ParallelSlabs(chunks, 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            uint32_t* counts = places.data() + k * Digits;
+            for (size_t i = chunkBegin(k); i < chunkBegin(k + 1); ++i)
+                ++counts[entries[i].key >> BucketShift];
         }
-        for (const Entry& e : entries)
-            buffer[counts[(e.key >> shift) & DigitMask]++] = e;
-        entries.swap(buffer);
+    });
+    uint32_t sum = 0;
+    for (uint32_t d = 0; d < Digits; ++d) {
+        bucketStart[d] = sum;
+        for (size_t k = 0; k < chunks; ++k) {
+            const uint32_t c = places[k * Digits + d];
+            places[k * Digits + d] = sum;
+            sum += c;
+        }
     }
+    bucketStart[Digits] = sum;
+    Utils::ParallelSlabs(chunks, 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            uint32_t* place = places.data() + k * Digits;
+            for (size_t i = chunkBegin(k); i < chunkBegin(k + 1); ++i)
+                sorted[place[entries[i].key >> BucketShift]++] = entries[i];
+        }
+    });
+    Utils::ParallelSlabs(Digits, BucketsPerSlab(n), [&](size_t from, size_t to) {
+        uint32_t counts[Digits];
+        for (size_t d = from; d < to; ++d) {
+            const size_t begin = bucketStart[d], count = bucketStart[d + 1] - begin;
+            if (count <= SmallBucket) {
+                InsertionSortByKey(sorted + begin, count);
+                continue;
+            }
+            SortByDigit(sorted + begin, entries + begin, count, 0, Digits - 1, counts);
+            SortByDigit(entries + begin, sorted + begin, count, DigitBits, (1u << (BucketShift - DigitBits)) - 1, counts);
+        }
+    });
     return true;
 }
 
@@ -108,60 +178,77 @@ bool SortByKey(std::vector<Entry>& entries)
 bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& target)
 {
     const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
-    std::vector<Entry> entries;
+    // Working arrays as large as the vertices, taken without being cleared: every place is
+    // written before it is read.
+    const auto scratch = Utils::NewLargeArray<Entry>(n);
+    const auto entries = Utils::NewLargeArray<Entry>(n);
+    const auto positions = Utils::NewLargeArray<Math::Point>(n);
+    const auto group = Utils::NewLargeArray<int32_t>(n);
+    const auto nearFace = Utils::NewLargeArray<bool>(n);
+    std::vector<uint32_t> bucketStart;
     std::vector<int32_t> map;
     try {
-        entries.resize(n);
         map.resize(n);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    if (!scratch || !entries || !positions || !group || !nearFace)
+        return false;
     // Keys in parallel slabs: the only per-vertex work that costs floating-point divisions.
     Utils::ParallelSlabs(n, 100000, [&](size_t from, size_t to) {
         for (size_t v = from; v < to; ++v)
-            entries[v] = Entry{KeyOf(CellOf(vertices[v].position)), static_cast<int32_t>(v)};
+            scratch[v] = Entry{KeyOf(CellOf(vertices[v].position)), static_cast<int32_t>(v)};
     });
-    if (!SortByKey(entries))
+    if (!SortByKey(scratch.get(), entries.get(), n, bucketStart))
         return false;
 
+    // Groups are told by their first entry in key order, group[i] naming the entry i joined.
     // Within each run of one key (one cell, rarely several sharing a key) in vertex order, a
-    // vertex joins the first earlier group of its run whose first vertex it equals.
-    for (size_t begin = 0; begin < n;) {
-        size_t end = begin + 1;
-        while (end < n && entries[end].key == entries[begin].key)
-            ++end;
-        for (size_t i = begin; i < end; ++i) {
-            const int32_t v = entries[i].vertex;
-            map[static_cast<size_t>(v)] = v;
-            const Math::Point& p = vertices[v].position;
-            for (size_t j = begin; j < i; ++j) {
-                const int32_t w = entries[j].vertex;
-                if (map[static_cast<size_t>(w)] == w && vertices[w].position == p) {
-                    map[static_cast<size_t>(v)] = w;
-                    break;
-                }
+    // vertex joins the first earlier group of its run whose first vertex it equals. A run lies
+    // in one bucket, so the buckets take their runs side by side, with the positions copied in
+    // key order first, so that the walks read them one after the other instead of all over the
+    // vertex array. The groups' first vertices that lie within FLT_EPSILON of a face of their
+    // cell are marked for the walk across cell faces.
+    Utils::ParallelSlabs(Digits, BucketsPerSlab(n), [&](size_t fromBucket, size_t toBucket) {
+        const size_t last = bucketStart[toBucket];
+        for (size_t i = bucketStart[fromBucket]; i < last; ++i)
+            positions[i] = vertices[entries[i].vertex].position;
+        for (size_t begin = bucketStart[fromBucket]; begin < last;) {
+            size_t end = begin + 1;
+            while (end < last && entries[end].key == entries[begin].key)
+                ++end;
+            for (size_t i = begin; i < end; ++i) {
+                group[i] = static_cast<int32_t>(i);
+                for (size_t j = begin; j < i; ++j)
+                    if (group[j] == static_cast<int32_t>(j) && positions[j] == positions[i]) {
+                        group[i] = static_cast<int32_t>(j);
+                        break;
+                    }
+                int side[3] = {0, 0, 0};
+                if (group[i] == static_cast<int32_t>(i))
+                    NearFaces(positions[i], CellOf(positions[i]), side);
+                nearFace[i] = side[0] != 0 || side[1] != 0 || side[2] != 0;
             }
+            begin = end;
         }
-        begin = end;
-    }
+    });
 
     // Across cell faces: a group's first vertex lying within FLT_EPSILON of a face looks in the
     // runs of the neighbouring cells that come before its own run in key order, so that each
     // pair is looked at once. Groups are visited in key order, which fixes the outcome.
     const auto runOf = [&](uint32_t key) {
-        return std::lower_bound(entries.begin(), entries.end(), key,
-                                [](const Entry& e, uint32_t k) { return e.key < k; });
+        const Entry* from = entries.get() + bucketStart[key >> BucketShift];
+        const Entry* to = entries.get() + bucketStart[(key >> BucketShift) + 1];
+        return static_cast<size_t>(
+            std::lower_bound(from, to, key, [](const Entry& e, uint32_t k) { return e.key < k; }) - entries.get());
     };
     for (size_t i = 0; i < n; ++i) {
-        const int32_t v = entries[i].vertex;
-        if (map[static_cast<size_t>(v)] != v)
+        if (!nearFace[i])
             continue;
-        const Math::Point& p = vertices[v].position;
+        const Math::Point& p = positions[i];
         const Cell cell = CellOf(p);
         int side[3];
         NearFaces(p, cell, side);
-        if (side[0] == 0 && side[1] == 0 && side[2] == 0)
-            continue;
         int32_t found = -1;
         for (int dx = 0; dx <= 1 && found < 0; ++dx)
             for (int dy = 0; dy <= 1 && found < 0; ++dy)
@@ -172,20 +259,22 @@ bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& targe
                     const uint32_t key = KeyOf(next);
                     if (key >= entries[i].key)
                         continue;
-                    for (auto it = runOf(key); it != entries.end() && it->key == key; ++it) {
-                        const int32_t w = it->vertex;
-                        if (map[static_cast<size_t>(w)] == w && vertices[w].position == p) {
-                            found = w;
+                    for (size_t j = runOf(key); j < n && entries[j].key == key; ++j)
+                        if (group[j] == static_cast<int32_t>(j) && positions[j] == p) {
+                            found = static_cast<int32_t>(j);
                             break;
                         }
-                    }
                 }
         if (found >= 0)
-            map[static_cast<size_t>(v)] = found;
+            group[i] = found;
     }
-    // A group's first vertex may have joined another group since: follow to the end.
-    for (size_t v = 0; v < n; ++v)
-        map[v] = map[static_cast<size_t>(map[v])];
+    // An entry's group may have joined another since (never further: the group it joined was
+    // final when it did); every vertex maps to the vertex of its group's first entry.
+    Utils::ParallelSlabs(n, 100000, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            map[static_cast<size_t>(entries[i].vertex)] =
+                entries[static_cast<size_t>(group[static_cast<size_t>(group[i])])].vertex;
+    });
     target.swap(map);
     return true;
 }

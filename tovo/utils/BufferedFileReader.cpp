@@ -1,5 +1,7 @@
 #include "tovo/utils/BufferedFileReader.h"
 
+#include "tovo/utils/Log.h"
+
 #include <QFile>
 #include <QString>
 
@@ -42,7 +44,7 @@ bool BufferedFileReader::Open(const std::wstring& path)
     return true;
 }
 
-BufferedFileReader::Buffer::Buffer() : m_Bytes(static_cast<std::size_t>(kBufferBytes)) {}
+BufferedFileReader::Buffer::Buffer() : m_Bytes(NewPageAlignedBytes(static_cast<std::size_t>(kBufferBytes))) {}
 
 BufferedFileReader::Buffer::~Buffer()
 {
@@ -52,6 +54,10 @@ BufferedFileReader::Buffer::~Buffer()
 bool BufferedFileReader::Buffer::Open(const std::string& nativePath)
 {
     Close();
+    if (!m_Bytes) {
+        WriteLog("BufferedFileReader::Open no memory for the read buffer");
+        return false;
+    }
     const int file = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return false;
@@ -78,7 +84,7 @@ void BufferedFileReader::Buffer::Close()
 void BufferedFileReader::Buffer::Restart(std::int64_t position)
 {
     m_BufferStart = position;
-    setg(m_Bytes.data(), m_Bytes.data(), m_Bytes.data());
+    setg(m_Bytes.get(), m_Bytes.get(), m_Bytes.get());
 }
 
 std::int64_t BufferedFileReader::Buffer::ReadAt(char* data, std::int64_t count, std::int64_t position)
@@ -103,10 +109,10 @@ BufferedFileReader::Buffer::int_type BufferedFileReader::Buffer::underflow()
         return traits_type::to_int_type(*gptr());
     const std::int64_t position = Position();
     Restart(position);
-    const std::int64_t got = ReadAt(m_Bytes.data(), kBufferBytes, position);
+    const std::int64_t got = ReadAt(m_Bytes.get(), kBufferBytes, position);
     if (got <= 0)
         return traits_type::eof();
-    setg(m_Bytes.data(), m_Bytes.data(), m_Bytes.data() + got);
+    setg(m_Bytes.get(), m_Bytes.get(), m_Bytes.get() + got);
     return traits_type::to_int_type(*gptr());
 }
 

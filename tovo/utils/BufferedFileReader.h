@@ -5,13 +5,14 @@
 // (millions of empty records) therefore read each byte once. Large reads go straight from the
 // file into the caller's memory. Positions and sizes are 64-bit.
 
+#include "tovo/utils/LargeArray.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <streambuf>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Tovo::Utils {
 
@@ -27,7 +28,7 @@ public:
 
     /// Opens the regular file at path for reading from its start (closing any file open before)
     /// and clears the stream state; false (failbit set) when it is missing, unreadable or no
-    /// regular file (a folder).
+    /// regular file (a folder), or when the reader has no memory for its buffer.
     bool Open(const std::wstring& path);
     /// True while a file is open.
     bool IsOpen() const { return m_Buffer.IsOpen(); }
@@ -111,7 +112,7 @@ private:
         int m_File = -1;
         std::int64_t m_Size = 0;
         std::int64_t m_BufferStart = 0; // file position of the buffer's first byte
-        std::vector<char> m_Bytes;
+        PageAlignedBytes m_Bytes; // 1 MiB; null when the memory could not be had
     };
 
     Buffer m_Buffer;

@@ -67,4 +67,24 @@ ZeroedArray<Record> NewZeroedArray(std::size_t count)
     return ZeroedArray<Record>(static_cast<Record*>(std::calloc(count == 0 ? 1 : count, sizeof(Record))));
 }
 
+/// Releases a block NewPageAlignedBytes made.
+struct FreePageAlignedBytes {
+    static constexpr std::size_t Alignment = std::size_t(64) << 10;
+    void operator()(char* bytes) const { ::operator delete[](bytes, std::align_val_t(Alignment)); }
+};
+
+/// A block of bytes that starts on a page boundary.
+using PageAlignedBytes = std::unique_ptr<char[], FreePageAlignedBytes>;
+
+/// A new block of count bytes (left as they are) starting on a page boundary, for file reads:
+/// the system copies file pages into a block that starts on a page several times faster than
+/// into one that starts a few bytes past it, as memory from the allocator does. The boundary is
+/// that of the largest pages in use (64 KiB), so it holds for every page size. Null when the
+/// memory cannot be had.
+inline PageAlignedBytes NewPageAlignedBytes(std::size_t count)
+{
+    return PageAlignedBytes(static_cast<char*>(::operator new[](
+        count == 0 ? 1 : count, std::align_val_t(FreePageAlignedBytes::Alignment), std::nothrow)));
+}
+
 } // namespace Tovo::Utils

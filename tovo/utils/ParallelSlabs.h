@@ -13,7 +13,7 @@
 namespace Tovo::Utils {
 
 /// Calls body(from, to) for consecutive slabs covering 0 .. count on parallel threads (at most
-/// one per core the process may use, at most 8), or once on the calling thread when count is below
+/// one per core the process may use), or once on the calling thread when count is below
 /// twice minimumPerSlab. There are up to four slabs a thread, each taken by the next thread that
 /// is free, so that a thread the system keeps waiting while the cores are busy holds up the
 /// others for one small slab rather than for its whole share of the range. The slabs must not

@@ -44,10 +44,10 @@ std::size_t WorkerThreads()
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-        return std::clamp<std::size_t>(static_cast<std::size_t>(CPU_COUNT(&allowed)), 1, 8);
+        return std::max<std::size_t>(static_cast<std::size_t>(CPU_COUNT(&allowed)), 1);
 #endif
     static const std::size_t cores = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(cores, 1, 8);
+    return std::max<std::size_t>(cores, 1);
 }
 
 void AdviseHugePages(void* data, std::size_t bytes)

@@ -17,7 +17,7 @@ QString ExecutablePath();
 bool OpenDocument(const QString& path);
 
 /// The threads a parallel job should run on: the processors this process may use (a process
-/// bound to some cores gets no more threads than it has cores), at least 1 and at most 8.
+/// bound to some cores gets no more threads than it has cores), at least 1.
 std::size_t WorkerThreads();
 
 /// Asks the system to back the pages of a large array with huge pages before they are first

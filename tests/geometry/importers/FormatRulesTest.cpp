@@ -326,6 +326,34 @@ TEST(ObjImporter, FaceLinesWithoutVerticesGiveNothing)
     EXPECT_EQ(ImportPath(path)->size(), 0u);
 }
 
+TEST(ObjImporter, VertexLinesWithoutFacesGiveNothing)
+{
+    // Vertices and nothing to join them (faces of too few corners, faces before every vertex):
+    // no mesh, and the file is not read a second time for it.
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"vertex lines only", QByteArray("v 1 2 3\n").repeated(50000)},
+        {"bare vertex lines", QByteArray("v\n").repeated(50000)},
+        {"faces of two corners", "o pair\n" + QByteArray("v 0 0 0\nv 1 0 0\nf 1 2\n").repeated(1000)},
+        {"faces before the vertices", "f 1 2 3\n" + QByteArray("v 0 0 0\n").repeated(1000)},
+    };
+    QTemporaryDir folder;
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(QStringLiteral("points.obj"));
+        WriteFile(path, text);
+        LogCapture log;
+        EXPECT_EQ(ImportPath(path)->size(), 0u);
+        EXPECT_TRUE(log.Text().contains(QLatin1String("ObjImporter::Import no face")));
+    }
+    // A face line after a vertex line in an earlier part of the file still counts: here the
+    // parts are one object for the reading (a bare "o" names no object).
+    const QString path = folder.filePath(QStringLiteral("split.obj"));
+    WriteFile(path, "v 0 0 0\nv 1 0 0\nv 0 1 0\no\nf 1 2 3\n");
+    const auto imported = ImportPath(path);
+    ASSERT_EQ(imported->size(), 1u);
+    EXPECT_EQ((*imported)[0]->GetFaceCount(), 1);
+}
+
 TEST(PlyImporter, ErrorsAreLoggedWithTheirCause)
 {
     const QByteArray vertexHeader = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
@@ -486,6 +514,37 @@ TEST(VrmlImporter, ShapesAtAnyDepth)
         EXPECT_EQ(object->GetFaces()[1].corners[2], 3);
     }
     EXPECT_EQ(progress.GetValue(), file.size());
+}
+
+TEST(VrmlImporter, PointsAreReadWhereverTheFacesStand)
+{
+    // The points of a Shape are read once its faces are known: the fields in either order, the
+    // file ending right at the Shape's end, and a Shape of points alone before one with faces
+    // (which is passed over, its points never read) give the same mesh.
+    const QByteArray points = "coord Coordinate { point [ 0 0 0,\n 1 0 0,\n# a comment line\n 1 1 0\n .5 .5 1 ] }";
+    const QByteArray faces = "coordIndex [ 0, 1, 2, -1, 0, 2, 3, -1 ]";
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"points first", "Shape { geometry IndexedFaceSet { " + points + " " + faces + " } }\n"},
+        {"faces first", "Shape { geometry IndexedFaceSet { " + faces + " " + points + " } }\n"},
+        {"file ends at the shape", "Shape { geometry IndexedFaceSet { " + points + " " + faces + " } }"},
+        {"a shape of points before", "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 7 7 7 ] } } }\n"
+                                     "Shape { geometry IndexedFaceSet { " + faces + " " + points + " } }"},
+    };
+    QTemporaryDir folder;
+    for (const auto& [name, body] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(QStringLiteral("order.wrl"));
+        WriteFile(path, "#VRML V2.0 utf8\n" + body);
+        const auto imported = ImportPath(path);
+        ASSERT_EQ(imported->size(), 1u);
+        const GeometryObject* object = (*imported)[0];
+        ASSERT_EQ(object->GetVertexCount(), 4);
+        ASSERT_EQ(object->GetFaceCount(), 2);
+        EXPECT_FLOAT_EQ(object->GetVertices()[1].position.x, -1.0f);
+        EXPECT_FLOAT_EQ(object->GetVertices()[3].position.x, -0.5f);
+        EXPECT_FLOAT_EQ(object->GetVertices()[3].position.z, 1.0f);
+        EXPECT_EQ(object->GetFaces()[1].corners[2], 3);
+    }
 }
 
 TEST(VrmlImporter, ErrorsAreLoggedWithTheirCause)

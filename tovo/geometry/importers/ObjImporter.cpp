@@ -11,7 +11,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 
 namespace Tovo::Geometry::Importers {
@@ -53,34 +52,44 @@ struct ObjectLines {
 // contents, three times while it moves). Faces are counted only once the object has a vertex:
 // a file of face lines alone holds no mesh, and must not get memory for one. The counts are
 // hints: a line they misjudge only makes a list grow. False at a line longer than the limit,
-// which the reading pass would refuse.
-bool CountObjectLines(QIODevice& file, std::vector<ObjectLines>& objects)
+// which the reading pass would refuse. Tells too whether the file may hold a triangle at all: a
+// face line of three corners after a vertex line (a face names only vertices read before it).
+bool CountObjectLines(QIODevice& file, std::vector<ObjectLines>& objects, bool& mayHoldFaces)
 {
     objects.assign(1, ObjectLines());
+    mayHoldFaces = false;
+    bool anyVertex = false;
     TextLines lines(file, kMaxLineLength);
     std::string_view line;
     while (lines.Next(line)) {
-        // The first word and the number of words of the line.
+        // The first word and the number of words of the line (up to seven: no more are told apart).
         std::string_view head;
         int words = 0;
-        for (std::size_t i = 0; i < line.size();) {
-            while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+        for (std::size_t i = 0; i < line.size() && words < 7;) {
+            while (i < line.size() && IsSpace(line[i]))
                 ++i;
             if (i == line.size())
                 break;
             const std::size_t start = i;
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+            while (i < line.size() && !IsSpace(line[i]))
                 ++i;
-            if (++words == 1)
+            if (++words == 1) {
                 head = line.substr(start, i - start);
+                // Only vertex and face lines are told by their number of words.
+                if (head != "v" && head != "f")
+                    break;
+            }
         }
         ObjectLines& object = objects.back();
         if (head == "v") {
+            anyVertex = true;
             ++object.vertices;
             if (words >= 7)
                 ++object.colors;
-        } else if (head == "f" && object.vertices > 0 && words >= 4) {
-            object.faces += words == 5 ? 2 : 1;
+        } else if (head == "f" && words >= 4) {
+            mayHoldFaces = mayHoldFaces || anyVertex;
+            if (object.vertices > 0)
+                object.faces += words == 5 ? 2 : 1;
         } else if (head == "o") {
             objects.emplace_back();
         }
@@ -102,8 +111,14 @@ std::vector<GeometryObject*> ObjImporter::Import()
     if (m_Progress)
         m_Progress->SetRange(0, fileSize);
     std::vector<ObjectLines> counts;
-    if (!CountObjectLines(file, counts)) {
+    bool mayHoldFaces = false;
+    if (!CountObjectLines(file, counts, mayHoldFaces)) {
         Utils::WriteLog("ObjImporter::Import line longer than %lld bytes", static_cast<long long>(kMaxLineLength));
+        return {};
+    }
+    // A file without a triangle holds no mesh: it is not read again.
+    if (!mayHoldFaces) {
+        Utils::WriteLog("ObjImporter::Import no face");
         return {};
     }
     if (!file.seek(0)) {

@@ -1,5 +1,7 @@
 #include "tovo/geometry/importers/TextLines.h"
 
+#include "tovo/utils/Log.h"
+
 #include <QIODevice>
 
 #include <algorithm>
@@ -12,26 +14,28 @@ namespace {
 // What one read asks of the file, beyond room for the longest line.
 constexpr std::size_t kBlock = 1 << 20;
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 } // namespace
 
 TextLines::TextLines(QIODevice& file, qint64 maxLineLength)
-    : m_File(file), m_MaxLineLength(maxLineLength), m_Buffer(static_cast<std::size_t>(maxLineLength) + kBlock),
-      m_Position(file.pos())
+    : m_File(file), m_MaxLineLength(maxLineLength),
+      m_ShortLine(static_cast<std::size_t>(std::clamp<qint64>(maxLineLength, 0, 16))),
+      m_Buffer(Utils::NewPageAlignedBytes(static_cast<std::size_t>(maxLineLength) + kBlock)), m_Position(file.pos())
 {
+    if (!m_Buffer) {
+        Utils::WriteLog("TextLines memory error (%lld)", static_cast<long long>(maxLineLength));
+        m_AtEnd = true;
+    }
 }
 
-bool TextLines::Next(std::string_view& line)
+bool TextLines::NextAfterSearch(std::string_view& line)
 {
+    if (!m_Buffer)
+        return false;
     for (;;) {
-        const char* begin = m_Buffer.data() + m_Begin;
+        const char* begin = m_Buffer.get() + m_Begin;
         const std::size_t available = m_End - m_Begin;
-        if (const void* end = std::memchr(begin, '\n', available)) {
-            const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - begin);
+        if (const auto* end = static_cast<const char*>(std::memchr(begin, '\n', available))) {
+            const std::size_t length = static_cast<std::size_t>(end - begin);
             if (static_cast<qint64>(length) > m_MaxLineLength)
                 break;
             line = std::string_view(begin, length);
@@ -49,11 +53,14 @@ bool TextLines::Next(std::string_view& line)
             m_Position += static_cast<qint64>(available);
             return true;
         }
-        // The unfinished line moves to the front, and the file fills the room behind it.
-        std::memmove(m_Buffer.data(), begin, available);
-        m_Begin = 0;
-        m_End = available;
-        const qint64 read = m_File.read(m_Buffer.data() + m_End, static_cast<qint64>(m_Buffer.size() - m_End));
+        // The unfinished line (no longer than the limit) moves to end where the room for the
+        // block starts, and the file fills the block, which starts on a page when the limit is
+        // a multiple of the page size (the system copies into it faster).
+        const std::size_t blockStart = static_cast<std::size_t>(m_MaxLineLength);
+        std::memmove(m_Buffer.get() + blockStart - available, begin, available);
+        m_Begin = blockStart - available;
+        m_End = blockStart;
+        const qint64 read = m_File.read(m_Buffer.get() + blockStart, static_cast<qint64>(kBlock));
         if (read <= 0)
             m_AtEnd = true;
         else
@@ -68,7 +75,7 @@ bool TextLines::Restart(qint64 position)
     m_Begin = m_End = 0;
     m_TooLong = false;
     m_Position = position;
-    m_AtEnd = !m_File.seek(position);
+    m_AtEnd = !m_Buffer || !m_File.seek(position);
     return !m_AtEnd;
 }
 

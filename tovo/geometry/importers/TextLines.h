@@ -1,8 +1,12 @@
 #pragma once
 // The lines of a text mesh file, read through one block buffer kept for the whole file.
 
+#include "tovo/utils/LargeArray.h"
+
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +25,21 @@ public:
 
     /// The next line without its "\n"; false at the end of the file, or when the line is longer
     /// than the limit (TooLong then tells so).
-    bool Next(std::string_view& line);
+    bool Next(std::string_view& line)
+    {
+        // Most lines of a mesh file are short: one that ends in the first bytes at hand is cut
+        // here, without a call.
+        const char* begin = m_Buffer.get() + m_Begin;
+        const std::size_t head = std::min(m_End - m_Begin, m_ShortLine);
+        for (std::size_t i = 0; i < head; ++i)
+            if (begin[i] == '\n') {
+                line = std::string_view(begin, i);
+                m_Begin += i + 1;
+                m_Position += static_cast<qint64>(i) + 1;
+                return true;
+            }
+        return NextAfterSearch(line);
+    }
     /// Whether reading stopped at a line longer than the limit.
     bool TooLong() const { return m_TooLong; }
     /// Where the next line starts in the file.
@@ -31,9 +49,15 @@ public:
     bool Restart(qint64 position);
 
 private:
+    // Next for a line that does not end in the first bytes at hand.
+    bool NextAfterSearch(std::string_view& line);
+
     QIODevice& m_File;
     qint64 m_MaxLineLength;
-    std::vector<char> m_Buffer;
+    // The bytes Next looks at one by one: 16, or the limit when that is less.
+    std::size_t m_ShortLine;
+    // Room for the longest line, then for one block of the file.
+    Utils::PageAlignedBytes m_Buffer;
     // The bytes read and not yet taken: [m_Begin, m_End) of the buffer.
     std::size_t m_Begin = 0;
     std::size_t m_End = 0;
@@ -41,6 +65,12 @@ private:
     bool m_TooLong = false;
     qint64 m_Position = 0;
 };
+
+/// Whether c is white space (" \t\n\v\f\r"), whatever the locale.
+inline bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 /// The view without the white space (" \t\n\v\f\r") at either end.
 std::string_view Trimmed(std::string_view text);

@@ -136,8 +136,12 @@ void VRMLImporter::ReadShape()
 
 void VRMLImporter::FinishShape(GeometryObject* object)
 {
-    // Fields may come in any order, so the indices are checked once the Shape is complete.
+    // Fields may come in any order, so the points are read and the indices checked once the
+    // Shape is complete.
     const int faceCount = object->GetFaceCount();
+    if (m_PointsCounted && faceCount > 0)
+        ReadCountedPoints(object);
+    m_PointsCounted = false;
     const Face* faces = object->GetFaces();
     for (int f = 0; f < faceCount; ++f)
         for (int32_t corner : faces[f].corners)
@@ -249,28 +253,42 @@ std::size_t VRMLImporter::CountEntries(int tokens, const char* message, bool fac
     }
 }
 
-void VRMLImporter::ReadPoints(GeometryObject* object)
+void VRMLImporter::ReadPoints(GeometryObject*)
 {
     m_Tokenizer->SetCommaIsSpace(true);
     if (m_Tokenizer->NextToken() != "[")
         Fail(QStringLiteral("Malformed vertex array"));
-    // The list is counted first and then read into the object's own vertices, so that no
-    // growing copy of it is ever held beside them.
+    // The list is only counted here, and read into the object's own vertices once the Shape
+    // turns out to have faces: no growing copy of it is ever held beside them, and the points
+    // of a shape without faces (no mesh) are never held at all.
     const Tokenizer::Mark start = m_Tokenizer->GetMark();
-    const std::size_t count = CountEntries(3, "Malformed end of vertex array", false);
-    if (count > INT_MAX || !object->CreateVertices(static_cast<unsigned>(count)))
+    m_PointCount = CountEntries(3, "Malformed end of vertex array", false);
+    m_PointsLine = start.line;
+    m_PointsPosition = start.position;
+    m_PointsCounted = true;
+    m_Tokenizer->SetCommaIsSpace(false);
+}
+
+void VRMLImporter::ReadCountedPoints(GeometryObject* object)
+{
+    if (m_PointCount > INT_MAX || !object->CreateVertices(static_cast<unsigned>(m_PointCount)))
         Fail(QStringLiteral("Memory error"));
+    const Tokenizer::Mark resume = m_Tokenizer->GetMark();
+    m_Tokenizer->SetCommaIsSpace(true);
+    Tokenizer::Mark start;
+    start.line = m_PointsLine;
+    start.position = m_PointsPosition;
     m_Tokenizer->Rewind(start);
     Vertex* vertices = object->GetVertices();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < m_PointCount; ++i) {
         const float x = ToFloat(m_Tokenizer->NextToken());
         const float y = ToFloat(m_Tokenizer->NextToken());
         const float z = ToFloat(m_Tokenizer->NextToken());
         vertices[i].position = ToScenePoint(x, y, z);
         ReportProgress(i + 1);
     }
-    m_Tokenizer->NextToken();
     m_Tokenizer->SetCommaIsSpace(false);
+    m_Tokenizer->Rewind(resume);
 }
 
 void VRMLImporter::ReadCoordIndex(GeometryObject* object)

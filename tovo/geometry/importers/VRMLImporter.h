@@ -52,8 +52,12 @@ private:
     // Counts the entries of tokens tokens each up to the "]" that closes a list; throws message
     // when the input ends first and, for faces, at an entry that "-1" does not end.
     std::size_t CountEntries(int tokens, const char* message, bool faces);
-    // Finishes a Shape: checks its indices and stores its texture coordinates.
+    // Finishes a Shape: reads its points when it has faces, checks its indices and stores its
+    // texture coordinates.
     void FinishShape(GeometryObject* object);
+    // Reads the points ReadPoints counted into the object's vertices, and goes on from where
+    // the text was.
+    void ReadCountedPoints(GeometryObject* object);
     // Every 5000 values: the progress value becomes the position in the file.
     void ReportProgress(size_t count);
 
@@ -65,6 +69,12 @@ private:
     Handlers<FieldHandler> m_ShapeHandlers;
     Handlers<FieldHandler> m_GeometryHandlers;
     Tokenizer* m_Tokenizer = nullptr;
+    // The point list of the Shape being read: where its first value starts in the file (line
+    // and place in the line) and its number of points; counted, not read yet.
+    qint64 m_PointsLine = 0;
+    std::size_t m_PointsPosition = 0;
+    std::size_t m_PointCount = 0;
+    bool m_PointsCounted = false;
     int m_FileSize = 0;
 };
 

@@ -157,13 +157,20 @@ void VRMLImporter::Tokenizer::SkipBlock()
 VRMLImporter::Tokenizer::Mark VRMLImporter::Tokenizer::GetMark()
 {
     FillLine();
-    return Mark{m_LineStart, m_Position};
+    return Mark{m_LineStart, m_Position, !m_MoreInput};
 }
 
 void VRMLImporter::Tokenizer::Rewind(const Mark& mark)
 {
-    if (!m_Lines.Restart(mark.line) || !ReadLine())
+    if (!m_Lines.Restart(mark.line))
         throw std::runtime_error("Can't read the file again");
+    if (!ReadLine()) {
+        if (!mark.end)
+            throw std::runtime_error("Can't read the file again");
+        m_Position = 0;
+        m_MoreInput = false;
+        return;
+    }
     m_Position = mark.position;
     m_MoreInput = true;
 }

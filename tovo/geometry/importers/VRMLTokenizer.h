@@ -19,10 +19,12 @@ namespace Tovo::Geometry::Importers {
 class VRMLImporter::Tokenizer
 {
 public:
-    /// Where a token starts: its line's place in the file and its place in the line.
+    /// Where a token starts: its line's place in the file and its place in the line; or the
+    /// end of the text.
     struct Mark {
         qint64 line = 0;
         std::size_t position = 0;
+        bool end = false;
     };
 
     /// Reads from the file (not owned) from its current position.
