@@ -7,18 +7,23 @@
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/geometry/SceneFixture.h"
 #include "tests/support/PythonReference.h"
+#include "tests/support/ShownOnScreen.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/components/ArticulatorAnimationWidget.h"
 #include "tovo/components/ComboBox.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/ListWidget.h"
+#include "tovo/components/SpinBox.h"
 #include "tovo/components/tabwidgets/VirtualArticulatorTabWidget.h"
 #include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/studies/Study.h"
+#include "tovo/zebris/Zebris.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -328,6 +334,140 @@ TEST_F(ArticulatorTab, TheListTellsWhichItemsMoveWithTheLowerJaw)
     scene->GetParameters().planePoints = {Point(0, 0, 0), Point(1, 0, 0), Point(0, 1, 0)};
     Refresh();
     EXPECT_FALSE(tab->GetObjectList()->isEnabled()) << "not while a wafer plane is shown";
+}
+
+TEST_F(ArticulatorTab, AGroupIsShownInRedOverItsHiddenMembersAndUncheckedInOneUndoStep)
+{
+    GeometryObject* chin = scene->AddGeometryObject(0x10001, L"Chin");
+    ASSERT_TRUE(chin->CreateBox(Point(-10, -10, -30), {20, 0, 0}, {0, 20, 0}, {0, 0, 8}));
+    Tovo::Geometry::GeometryGroup* group = scene->AddGroup(QStringLiteral("Lower jaw"), false, false, true);
+    ASSERT_NE(group, nullptr);
+    group->SetName(L"Lower jaw");
+    group->SetMovesWithArticulator(true, nullptr);
+    ASSERT_EQ(scene->GetGroupObjects(group->GetId()).size(), 2u);
+    HistoryManager::GetInstance()->ClearHistory();
+    Refresh();
+
+    QListWidgetItem* groupRow = Row(QStringLiteral("Lower jaw"));
+    ASSERT_NE(groupRow, nullptr);
+    EXPECT_EQ(groupRow->checkState(), Qt::Checked);
+    EXPECT_FALSE(groupRow->isHidden());
+    for (const char* member : {"Mandible", "Chin"}) {
+        SCOPED_TRACE(member);
+        ASSERT_NE(Row(QString::fromLatin1(member)), nullptr);
+        EXPECT_TRUE(Row(QString::fromLatin1(member))->isHidden()) << "a grouped object is listed through its group";
+    }
+    EXPECT_FALSE(Row(QStringLiteral("Maxilla"))->isHidden());
+
+    // The group's name is written in red on the screen, the ungrouped maxilla's in the usual dark.
+    Tovo::Components::ListWidget* list = tab->GetObjectList();
+    QImage shown;
+    const auto countPixels = [&](QListWidgetItem* item, bool red) {
+        const QRect rect = list->visualItemRect(item).intersected(shown.rect());
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                count += red ? (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                             : (c.red() < 90 && c.green() < 90 && c.blue() < 90);
+            }
+        return count;
+    };
+    QListWidgetItem* maxillaRow = Row(QStringLiteral("Maxilla"));
+    EXPECT_TRUE(Tovo::Test::WaitUntil(
+        [&] {
+            shown = Tovo::Test::ShownOnScreen(*list->viewport());
+            return countPixels(groupRow, true) > 5 && countPixels(maxillaRow, false) > 5;
+        },
+        5000));
+    QDir().mkpath(ScreenshotFolder());
+    shown.save(QDir(ScreenshotFolder()).filePath("group-row.png"));
+    EXPECT_EQ(countPixels(maxillaRow, true), 0);
+
+    // Off the lower jaw: the group and with it both members stop following the articulator.
+    scene->SetRotationAngle(10.0f, false);
+    HistoryManager::GetInstance()->ClearHistory();
+    const Point probe(3, 4, -25);
+    const auto moved = [&](GeometryObject* member) {
+        const Tovo::Geometry::ArticulatorTransform transform(scene,
+                                                             Tovo::Geometry::ArticulatorTransform::ArticulatorFlag);
+        return probe.Transform(transform.GetObjectMatrix(member)).Distance(probe);
+    };
+    for (GeometryObject* member : {mandible, chin})
+        EXPECT_GT(moved(member), 0.1) << "the members follow their group";
+    groupRow->setCheckState(Qt::Unchecked);
+    Refresh();
+    EXPECT_FALSE(group->IsMovingWithArticulator());
+    EXPECT_EQ(UndoSteps(), 1);
+    for (GeometryObject* member : {mandible, chin})
+        EXPECT_LT(moved(member), 1e-5);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_TRUE(group->IsMovingWithArticulator());
+}
+
+TEST_F(ArticulatorTab, TheRecordingsExaminesAreNamedAndAFrameBeyondItsRecordIsZero)
+{
+    auto* recording = new Tovo::Zebris::Zebris();
+    recording->GetRecordings().resize(9);
+    recording->GetRecordings()[0].resize(3);
+    recording->GetRecordings()[8].resize(1);
+    scene->UpdateJawMotionData(recording);
+    HistoryManager::GetInstance()->ClearHistory();
+    Refresh();
+
+    QComboBox* type = tab->GetExamineType();
+    const QStringList expected{"Opening",       "Laterotrusion", "Protrusion", "Posselt Front",  "MVC",
+                               "Chewing Right", "Chewing Left",  "Chewing",    "Unknown examine"};
+    QStringList listed;
+    for (int i = 0; i < type->count(); ++i)
+        listed << type->itemText(i);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(type->currentIndex(), 0);
+    EXPECT_FALSE(type->isEnabled()) << "the examine controls only show the state";
+    EXPECT_FALSE(tab->GetExamineFrame()->isEnabled());
+    EXPECT_EQ(UndoSteps(), 0) << "listing the records records nothing";
+
+    // The first record holds frames 0 to 2: a frame number from 3 on, or below 0, becomes 0.
+    struct Case {
+        int frame;
+        int stored;
+    };
+    const Case cases[] = {{2, 2}, {3, 0}, {1, 1}, {-1, 0}, {9999, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        tab->ArticulatorExamineValueChangedSlot(c.frame, true);
+        EXPECT_EQ(scene->GetArticulatorSampleIndex(), c.stored);
+        if (c.stored == 0) {
+            EXPECT_EQ(tab->GetExamineFrame()->value(), 0);
+        }
+    }
+    EXPECT_EQ(UndoSteps(), static_cast<int>(std::size(cases)));
+}
+
+TEST_F(ArticulatorTab, HidingTheTabEndsCondylePickingAndTellsTheScenes)
+{
+    Click(tab->GetPickButton());
+    ASSERT_EQ(scene->GetParameters().pickMode, 3);
+    tab->hide();
+    EXPECT_EQ(scene->GetParameters().pickMode, 0) << "condyle picking ends with the tab";
+    EXPECT_FALSE(scene->IsArticulatorTabActive());
+    tab->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+    EXPECT_TRUE(scene->IsArticulatorTabActive());
+
+    // Docked tabs hide each other: switching away must not end another tab's picking nor drop
+    // the wafer plane that the wafer tab shows.
+    scene->ValidatePlanePicking();
+    const std::vector<Point> plane = scene->GetParameters().planePoints;
+    ASSERT_GE(plane.size(), 3u);
+    scene->StartCuttingPolylinePicking();
+    scene->GetParameters().planePoints = plane;
+    HistoryManager::GetInstance()->ClearHistory();
+    tab->hide();
+    EXPECT_EQ(scene->GetParameters().pickMode, 1);
+    EXPECT_EQ(scene->GetParameters().planePoints.size(), plane.size());
+    EXPECT_EQ(UndoSteps(), 0);
+    EXPECT_FALSE(scene->IsArticulatorTabActive());
 }
 
 TEST_F(ArticulatorTab, AnimationFramesPlaceTheLowerJawAsTheReferenceMotion)
