@@ -23,12 +23,14 @@ using Geometry::GeometryObject;
 
 class DrillGuideAgainstCgal : public DrillGuidePlateScene {
 protected:
-    std::unique_ptr<GeometryObject> Guide(bool sleeves, bool fill)
+    /// partial: whether the job reports that a step failed (sleeves asked for with no implant
+    /// to give one: their cut back leaves nothing, and the guide before it is kept).
+    std::unique_ptr<GeometryObject> Guide(bool sleeves, bool fill, bool partial = false)
     {
         GeometryJobCreateDrillGuide job(scene.get());
         job.SetInput(PlateRegion(8.0f), sleeves, fill);
         job.Run(nullptr, L"");
-        EXPECT_FALSE(job.GetPartialFailure());
+        EXPECT_EQ(job.GetPartialFailure(), partial);
         return std::unique_ptr<GeometryObject>(job.TakeGuide());
     }
 
@@ -59,7 +61,7 @@ TEST_F(DrillGuideAgainstCgal, GuidesAreClosedSolidsWithAndWithoutImplants)
         for (const bool sleeves : {false, true}) {
             for (const bool fill : {false, true}) {
                 SCOPED_TRACE(testing::Message() << withImplant << sleeves << fill);
-                const std::unique_ptr<GeometryObject> guide = Guide(sleeves, fill);
+                const std::unique_ptr<GeometryObject> guide = Guide(sleeves, fill, sleeves && !withImplant);
                 ASSERT_NE(guide, nullptr);
                 ExpectSoundSolid(ToCgal(*guide, guide->GetWorldMatrix()));
             }
