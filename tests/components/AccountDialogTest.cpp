@@ -60,6 +60,22 @@ QString Script(const char* name)
     return SourceDir() + QStringLiteral("/tests/") + QLatin1String(name);
 }
 
+/// Counts the times a widget is shown.
+class ShowCounter : public QObject
+{
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 /// Whether xmllint finds the bytes well-formed.
 bool WellFormed(const QByteArray& xml)
 {
@@ -263,8 +279,10 @@ TEST_F(AccountService, ARememberedAccountLogsInAtOnceAndWithoutTheBoxForgetsTheP
     // Remembered by an earlier run: the dialog gets it from the secret store.
     Tovo::Utils::SecretStore::Instance().Write(QStringLiteral("AccountPassword"), QStringLiteral("secret"));
     AccountDialog dialog(*store, nullptr);
+    const ShowCounter windows(&dialog);
     QTimer::singleShot(20000, &dialog, &QDialog::reject);
     EXPECT_EQ(dialog.exec(), int(QDialog::Accepted)) << "no one pressed Log in";
+    EXPECT_EQ(windows.shown, 0) << "the remembered account logs in without the dialog";
     EXPECT_TRUE(dialog.GetConversions().empty());
     EXPECT_EQ(RequestCount(), 1);
     EXPECT_TRUE(Request(1).contains("<password>secret</password>")) << Request(1).toStdString();
@@ -276,6 +294,32 @@ TEST_F(AccountService, ARememberedAccountLogsInAtOnceAndWithoutTheBoxForgetsTheP
     EXPECT_FALSE(store->RememberAccount);
     EXPECT_EQ(store->GetAccountPassword(), L"");
     EXPECT_EQ(MakeStore()->AccountEmail, L"bob@example.org");
+}
+
+TEST_F(AccountService, ARefusedRememberedLogInBringsUpTheDialogWithTheReason)
+{
+    Serve(Reply("-1"));
+    store->RememberAccount = true;
+    store->AccountEmail = L"ann@example.org";
+    Tovo::Utils::SecretStore::Instance().Write(QStringLiteral("AccountPassword"), QStringLiteral("changed"));
+    AccountDialog dialog(*store, nullptr);
+    QString shownReason;
+    bool enabled = false;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &dialog, [&] {
+        if (!dialog.isVisible())
+            return;
+        shownReason = Error(dialog)->isVisible() ? Error(dialog)->text() : QString();
+        enabled = dialog.isEnabled();
+        dialog.reject();
+    });
+    check.start(50);
+    QTimer::singleShot(20000, &dialog, &QDialog::reject);
+    EXPECT_EQ(dialog.exec(), int(QDialog::Rejected));
+    EXPECT_EQ(shownReason, "Provided password is incorrect.");
+    EXPECT_TRUE(enabled) << "the user can correct the fields";
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("LoginEdit")->text(), "ann@example.org");
+    EXPECT_EQ(RequestCount(), 1);
 }
 
 TEST_F(AccountService, ARefusedLogInABadCertificateAndASilentServerEachSayWhy)

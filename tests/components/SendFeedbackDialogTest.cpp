@@ -139,6 +139,21 @@ TEST_F(SendFeedback, TheMessageWithItsAttachmentReachesSupportTheAccountAndTheUs
     EXPECT_EQ(QByteArray::fromBase64(parts[0].toObject()["data"].toString().toLatin1()), bytes);
 }
 
+TEST_F(SendFeedback, MailsAlreadyStartedAreDeliveredAfterTheDialogIsClosed)
+{
+    {
+        SendFeedbackDialog dialog(*store, nullptr);
+        Fill(dialog, "anna@example.org");
+        Button(dialog, "Send")->click();
+        Button(dialog, "Cancel")->click();
+        EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+    }
+    // Support and the feedback account; the user's copy was not asked for.
+    ASSERT_TRUE(WaitUntil([&] { return MailCount() == 2; }, 30000)) << MailCount();
+    EXPECT_EQ(Recipients(), QStringList({kAccount, "support@velistra3d.example"}));
+    EXPECT_EQ(Mail(1)["subject"].toString(), "Slices");
+}
+
 TEST_F(SendFeedback, AWrongAccountABadCopyAddressAndNoServerAreSaidPlainly)
 {
     {

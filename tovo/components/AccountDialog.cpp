@@ -4,6 +4,7 @@
 #include "tovo/utils/Log.h"
 
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -47,9 +48,31 @@ AccountDialog::~AccountDialog() = default;
 int AccountDialog::exec()
 {
     LoadAccount();
-    if (rememberBox->isChecked() && HasCredentials())
-        QTimer::singleShot(0, this, &AccountDialog::LogInClicked);
+    if (rememberBox->isChecked() && HasCredentials() && LogInWithoutShowing())
+        return result();
     return QDialog::exec();
+}
+
+bool AccountDialog::LogInWithoutShowing()
+{
+    QEventLoop wait;
+    bool answered = false;
+    const auto done = [&] {
+        answered = true;
+        wait.quit();
+    };
+    const QMetaObject::Connection received = connect(client, &WebServiceClient::ReceivedConversions, &wait, done);
+    const QMetaObject::Connection failed = connect(client, &WebServiceClient::Failed, &wait, done);
+    LogInClicked();
+    // The request gives up by itself after the client's time-out; this only guards against a lost answer.
+    QTimer::singleShot(client->GetTimeout() + 1000, &wait, &QEventLoop::quit);
+    if (!answered)
+        wait.exec();
+    disconnect(received);
+    disconnect(failed);
+    setEnabled(true);
+    // A refused log-in brings up the dialog with the reason, for the user to correct the fields.
+    return result() == QDialog::Accepted;
 }
 
 void AccountDialog::LoadAccount()

@@ -21,8 +21,8 @@ namespace Tovo::Components {
 /// Takes the account's e-mail and password, asks the service for the account's conversion log
 /// and says plainly why a log-in failed (wrong user name or password, an unverified server, no
 /// answer). It accepts once the service has answered with a log. "Remember me" keeps the
-/// password in the desktop's secret store (never in the settings file); with a remembered
-/// account the log-in starts as soon as the dialog opens.
+/// password in the desktop's secret store (never in the settings file); a remembered account
+/// logs in without the dialog being shown.
 class AccountDialog : public QDialog
 {
     Q_OBJECT
@@ -30,8 +30,9 @@ public:
     AccountDialog(ApplicationSettings::Settings& store, QWidget* parent);
     ~AccountDialog() override;
 
-    /// Fills the fields from the settings, shows the dialog (logging in at once with a
-    /// remembered account) and runs until a log-in succeeded (Accepted) or the user closed it.
+    /// Fills the fields from the settings and runs until a log-in succeeded (Accepted) or the
+    /// user closed it. A remembered account logs in at once without showing the dialog; the
+    /// dialog appears only when that log-in is refused, with the reason.
     int exec() override;
 
     /// The log of the last successful answer.
@@ -49,6 +50,8 @@ public slots:
 
 private:
     void LoadAccount();
+    /// Logs in with the remembered account while the dialog stays hidden; whether it succeeded.
+    bool LogInWithoutShowing();
     void SaveAccount();
     void ConversionsReceived(const std::vector<ModelConversionInfo>& log);
     void LogInFailed(const QString& reason);

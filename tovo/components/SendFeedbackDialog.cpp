@@ -140,13 +140,14 @@ void SendFeedbackDialog::SendClickedSlot()
     const QString body = ComposeBody();
     const QString password = QString::fromStdWString(store.GetFeedbackServerPassword());
     for (const QString& to : recipients) {
-        // Each mailer ends with one status; it goes with the dialog.
+        // A started mail is delivered even when the dialog is closed first: the mailer belongs
+        // to no window and goes once it has ended with its one status.
         auto* mailer = new Utils::EmailIUtils(account, password,
                                               QString::fromStdWString(server.Host), server.Port,
                                               kMailTimeoutMs);
-        mailer->setParent(this);
         mailer->AddCaCertificates(authorities);
         connect(mailer, &Utils::EmailIUtils::status, this, &SendFeedbackDialog::mailSent);
+        connect(mailer, &Utils::EmailIUtils::status, mailer, &QObject::deleteLater);
         mailer->sendMail(account, to, subjectEdit->text(), body, attachments);
     }
 }

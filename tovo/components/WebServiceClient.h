@@ -67,6 +67,7 @@ public:
     int GetState() const { return state; }
     /// Gives up a request after this long without progress (ms; kTimeoutMs at first).
     void SetTimeout(int milliseconds) { timeoutMs = milliseconds; }
+    int GetTimeout() const { return timeoutMs; }
 
     /// The body of a deviceConversionLogShow request.
     static QByteArray ConversionListEnvelope(const QString& email, const QString& password, const QString& software);
