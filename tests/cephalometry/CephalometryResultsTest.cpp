@@ -87,10 +87,27 @@ TEST_F(CephalometryResultsTest, OnAnUncalibratedPictureOnlyAnglesShow)
     EXPECT_NE(table.find(L"<td>mm</td><td>-</td><td>12.00</td><td>1.00</td><td>-</td>"), std::wstring::npos) << table;
     EXPECT_NE(table.find(L"<td>deg</td><td>90.00</td>"), std::wstring::npos);
     // Both blocks in one table, each followed by an empty row; a missing analysis only by the row.
-    const std::wstring both = ComparisonTable(&analysis, &analysis, false);
+    const std::wstring both = ComparisonTable(&analysis, false, &analysis, false);
     EXPECT_EQ(both.rfind(L"<tr></tr></table>"), both.size() - 17);
-    EXPECT_EQ(ComparisonTable(nullptr, nullptr, true),
+    EXPECT_EQ(ComparisonTable(nullptr, true, nullptr, true),
               L"<table border='1' style='font-size:18px; background-color: white'><tr></tr><tr></tr></table>");
+}
+
+TEST_F(CephalometryResultsTest, EachComparedBlockShowsLengthsByItsOwnPicture)
+{
+    // The leg of 10 mm, by hand: shown where the block's picture is calibrated, "-" where not.
+    const std::wstring leg = L"<td>L&amp;1</td><td>mm</td>";
+    const std::wstring measured = leg + L"<td>10.00</td>", unmeasured = leg + L"<td>-</td>";
+    for (const bool firstCalibrated : {true, false}) {
+        const std::wstring table = ComparisonTable(&analysis, firstCalibrated, &analysis, !firstCalibrated);
+        const std::size_t first = table.find(leg), second = table.find(leg, first + 1);
+        ASSERT_NE(second, std::wstring::npos) << table;
+        const auto at = [&table](std::size_t position, const std::wstring& cells) {
+            return table.compare(position, cells.size(), cells) == 0;
+        };
+        EXPECT_TRUE(at(first, firstCalibrated ? measured : unmeasured)) << table;
+        EXPECT_TRUE(at(second, firstCalibrated ? unmeasured : measured)) << table;
+    }
 }
 
 TEST_F(CephalometryResultsTest, StarsCountWholeDeviations)

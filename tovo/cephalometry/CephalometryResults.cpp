@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tovo::Cephalometry {
 
@@ -83,10 +84,11 @@ std::wstring ResultsTable(const Cephalometry& analysis, bool calibrated, HasundV
     return Utils::HtmlGetTable();
 }
 
-std::wstring ComparisonTable(const Cephalometry* analysis, const Cephalometry* compared, bool calibrated)
+std::wstring ComparisonTable(const Cephalometry* analysis, bool analysisCalibrated, const Cephalometry* compared,
+                             bool comparedCalibrated)
 {
     Utils::HtmlBeginTable();
-    for (const Cephalometry* block : {analysis, compared}) {
+    for (const auto& [block, calibrated] : {std::pair{analysis, analysisCalibrated}, std::pair{compared, comparedCalibrated}}) {
         if (block)
             AppendBlock(*block, calibrated, nullptr);
         // An empty row between the blocks.

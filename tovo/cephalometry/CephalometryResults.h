@@ -29,7 +29,9 @@ std::wstring DeviationStars(float value, float expected, float deviation);
 /// the Hasund values.
 std::wstring ResultsTable(const Cephalometry& analysis, bool calibrated, HasundValues* hasund = nullptr);
 /// One table with the blocks of both analyses (either may be null), each followed by an empty row.
-std::wstring ComparisonTable(const Cephalometry* analysis, const Cephalometry* compared, bool calibrated);
+/// Each block shows its lengths by the calibration of its own picture.
+std::wstring ComparisonTable(const Cephalometry* analysis, bool analysisCalibrated, const Cephalometry* compared,
+                             bool comparedCalibrated);
 /// The table drawn as a picture of its own size.
 QImage TablePicture(const std::wstring& html);
 

@@ -79,6 +79,17 @@ Images::InternalImage* ListedPicture(const Studies::Study* study, int position)
                                                                             : nullptr;
 }
 
+/// The picture of the study that holds an analysis; null when none does.
+const Images::InternalImage* PictureHolding(const Studies::Study* study, const Cephalometry::Cephalometry* analysis)
+{
+    if (!analysis)
+        return nullptr;
+    for (const Images::InternalImage* picture : Images::PictureListCreator::GetInternalImageList(study, false, std::wstring()))
+        if (picture->GetCephalometry() == analysis)
+            return picture;
+    return nullptr;
+}
+
 } // namespace
 
 void CephalometryTabWidget::FinshCephalometryClickedSlot()
@@ -181,8 +192,12 @@ void CephalometryTabWidget::CompareValuesActionTriggered()
     if (!scene)
         return;
     const Images::InternalImage* picture = CephalometryPicture();
-    const QImage table = Cephalometry::TablePicture(
-        Cephalometry::ComparisonTable(Analysis(), scene->GetCurrentCephalometry(), picture && picture->IsCalibrated()));
+    const Cephalometry::Cephalometry* compared = scene->GetCurrentCephalometry();
+    // The compared analysis measures on a picture of its own: its lengths are millimetres only
+    // when that picture is calibrated.
+    const Images::InternalImage* comparedPicture = PictureHolding(m_Study, compared);
+    const QImage table = Cephalometry::TablePicture(Cephalometry::ComparisonTable(
+        Analysis(), picture && picture->IsCalibrated(), compared, comparedPicture && comparedPicture->IsCalibrated()));
     OpenViewerWindow(table, false);
     OfferResultsPicture(table);
 }
