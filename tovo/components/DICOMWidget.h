@@ -346,8 +346,11 @@ private:
     bool PressMeasurementHandle(const QPoint& pos);
     /// One step of a measurement point, label or plane point drag.
     void MeasurementDragStep(const QPoint& pos);
-    /// A pick-tool press: a curve point in curve mode, else a measurement point in the scene's
-    /// measurement pick mode or an airway path point in its airway mode, else the mask brush;
+    /// Whether a pick-tool press that did not move the focus places a point of the scene: the
+    /// scene is in a measurement pick mode or in its airway mode.
+    bool PickToolPlacesScenePoint(bool movedFocus) const;
+    /// A pick-tool press: a measurement point in the scene's measurement pick mode or an airway
+    /// path point in its airway mode, else a curve point in curve mode, else the mask brush;
     /// false when none applies.
     bool PressPickTool(const QPoint& pos, bool movedFocus);
     /// The airway measurements of the volume's active mask that are visible.
