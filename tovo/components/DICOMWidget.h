@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <limits>
 #include <vector>
 
 class QAction;
@@ -222,8 +223,14 @@ public:
     };
     /// The ruler over the middle half of a view of the width at the zoom, its texts in the font:
     /// the unit left of the ruler's start, each value under its tick unless it would touch the
-    /// value before it.
-    static RulerMarks LayOutRuler(int width, float zoom, const QFontMetrics& metrics);
+    /// value before it; no text starts left of clearFrom (the texts of the view's information
+    /// panel end there), the unit then going after the last value.
+    static RulerMarks LayOutRuler(int width, float zoom, const QFontMetrics& metrics,
+                                  int clearFrom = std::numeric_limits<int>::min());
+    /// The boxes of the ruler's texts and of the information panel's texts (the title and the
+    /// labels) as last painted.
+    const std::vector<QRect>& GetRulerTextBoxes() const { return rulerTextBoxes; }
+    const std::vector<QRect>& GetInformationTextBoxes() const { return informationTextBoxes; }
     /// Drag mode of the last press: 1 nerve point, 2 centre, 3 rotate the other slices, 4 view
     /// drag, 5 and 6 move and turn an implant, 7 and 8 slab thickness along line 1 and 2, 9 a
     /// measurement point, 10 a panoramic curve point, 11 and 12 one line alone, 13 mask brush,
@@ -430,7 +437,8 @@ private:
     void ViewDragStep(const QPoint& pos, bool middle);
     /// Whether the cross lines can be grabbed.
     bool AreCrossLinesGrabbable() const;
-    void DrawRuler(QPainter& painter);
+    /// The ruler in the font, its texts clear of the information panel's texts painted before.
+    void DrawRuler(QPainter& painter, const QFont& font);
     void DrawCrossLine(QPainter& painter, const QColor& color, const Tovo::Math::Point* ends,
                        const Tovo::Math::Point* band, const Tovo::Math::Plane& plane, bool handlesAtEnds);
     void DrawLayoutButtons(QPainter& painter);
@@ -494,6 +502,8 @@ private:
     std::vector<Tovo::Math::Point> curvePointMarks;
     std::vector<QPolygonF> sliceNumberBoxes;
     std::vector<QRectF> toothNumberBoxes;
+    std::vector<QRect> rulerTextBoxes;
+    std::vector<QRect> informationTextBoxes;
     std::uint32_t lastItemNudgeCommandId = 0;
     /// Key of the tooth icon hit by the last icon test, -1 none.
     int selectedMarkKey = -1;

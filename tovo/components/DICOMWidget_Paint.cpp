@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,11 +32,13 @@ QPointF ToQPoint(const Point& p)
     return QPointF(p.x, p.y);
 }
 
-// A label at (x, baseline) whose hit rectangle runs over the text's width and the font height.
-QRect DrawLabel(QPainter& painter, int x, int baseline, const QString& text)
+// A label at (x, baseline) whose hit rectangle runs over the text's width and the font height;
+// the box the text covers (from its ascent) is appended to boxes.
+QRect DrawLabel(QPainter& painter, int x, int baseline, const QString& text, std::vector<QRect>& boxes)
 {
     painter.drawText(x, baseline, text);
     const QFontMetrics metrics(painter.font());
+    boxes.push_back(QRect(x, baseline - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height()));
     return QRect(x, baseline - metrics.height(), metrics.horizontalAdvance(text), metrics.height());
 }
 
@@ -50,7 +53,7 @@ int DICOMWidget::RulerStep(float zoom)
     return f;
 }
 
-DICOMWidget::RulerMarks DICOMWidget::LayOutRuler(int width, float zoom, const QFontMetrics& metrics)
+DICOMWidget::RulerMarks DICOMWidget::LayOutRuler(int width, float zoom, const QFontMetrics& metrics, int clearFrom)
 {
     RulerMarks marks;
     const int length = width / 2;
@@ -59,7 +62,7 @@ DICOMWidget::RulerMarks DICOMWidget::LayOutRuler(int width, float zoom, const QF
     const QString unit = tr("[mm]");
     const int height = metrics.boundingRect(unit).height();
     const int gap = metrics.horizontalAdvance(' ');
-    int freeFrom = std::numeric_limits<int>::min();
+    int freeFrom = clearFrom;
     for (int i = 0;; ++i) {
         if (i > 100) {
             Tovo::Utils::WriteLog("DICOMWidget::DrawRuler drawing ruler problem %d %f", i, static_cast<double>(zoom));
@@ -81,7 +84,7 @@ DICOMWidget::RulerMarks DICOMWidget::LayOutRuler(int width, float zoom, const QF
     if (!marks.labels.empty()) {
         const int unitWidth = metrics.horizontalAdvance(unit);
         const int before = marks.labels.front().rect.left() - gap - unitWidth;
-        if (before >= 0)
+        if (before >= 0 && before >= clearFrom)
             marks.labels.insert(marks.labels.begin(), {QRect(before, 10, unitWidth, height), unit});
         else
             marks.labels.push_back({QRect(freeFrom, 10, unitWidth, height), unit});
@@ -89,22 +92,35 @@ DICOMWidget::RulerMarks DICOMWidget::LayOutRuler(int width, float zoom, const QF
     return marks;
 }
 
-void DICOMWidget::DrawRuler(QPainter& painter)
+void DICOMWidget::DrawRuler(QPainter& painter, const QFont& font)
 {
+    rulerTextBoxes.clear();
     const float zoom = state.zoom;
     if (!showButtons || !(zoom >= 0.0001f) || !std::isfinite(zoom))
         return;
-    const RulerMarks marks = LayOutRuler(width(), zoom, QFontMetrics(painter.font()));
-    if (marks.ticks.empty())
-        return;
-    painter.setPen(Qt::white);
-    const int length = width() / 2;
-    const int x0 = (width() - length) / 2;
-    painter.drawLine(x0, 5, x0 + length, 5);
-    for (const int x : marks.ticks)
-        painter.drawLine(x, 5, x, 9);
-    for (const RulerLabel& label : marks.labels)
-        painter.drawText(label.rect, Qt::AlignCenter, label.text);
+    const QFont panelFont = painter.font();
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    // The texts start right of every panel text that reaches into the ruler's band.
+    const QRect band(0, 5, width(), 5 + metrics.boundingRect(tr("[mm]")).height());
+    int clearFrom = std::numeric_limits<int>::min();
+    for (const QRect& box : informationTextBoxes)
+        if (box.top() <= band.bottom() && box.bottom() >= band.top())
+            clearFrom = std::max(clearFrom, box.right() + 1 + metrics.horizontalAdvance(' '));
+    const RulerMarks marks = LayOutRuler(width(), zoom, metrics, clearFrom);
+    if (!marks.ticks.empty()) {
+        painter.setPen(Qt::white);
+        const int length = width() / 2;
+        const int x0 = (width() - length) / 2;
+        painter.drawLine(x0, 5, x0 + length, 5);
+        for (const int x : marks.ticks)
+            painter.drawLine(x, 5, x, 9);
+        for (const RulerLabel& label : marks.labels) {
+            painter.drawText(label.rect, Qt::AlignCenter, label.text);
+            rulerTextBoxes.push_back(label.rect);
+        }
+    }
+    painter.setFont(panelFont);
 }
 
 void DICOMWidget::DrawCrossLine(QPainter& painter, const QColor& color, const Point* ends, const Point* band,
@@ -174,25 +190,27 @@ void DICOMWidget::DrawLayoutButtons(QPainter& painter)
 int DICOMWidget::DrawLabels(QPainter& painter, int y, float thickness)
 {
     painter.setPen(Qt::white);
-    buttonRects[0] = DrawLabel(painter, 10, y, tr("Th:") + " " + QString::number(thickness, 'f', 2) + " " + tr("mm"));
-    DrawLabel(painter, 10, y + 16, tr("MPR"));
+    buttonRects[0] = DrawLabel(painter, 10, y, tr("Th:") + " " + QString::number(thickness, 'f', 2) + " " + tr("mm"),
+                               informationTextBoxes);
+    DrawLabel(painter, 10, y + 16, tr("MPR"), informationTextBoxes);
     y += 32;
     const QString value = state.showDensityValue ? QString::number(densityValue) + " " + tr("Hu") : tr("Off");
-    buttonRects[1] = DrawLabel(painter, 10, y, tr("Value") + ": " + value);
+    buttonRects[1] = DrawLabel(painter, 10, y, tr("Value") + ": " + value, informationTextBoxes);
     const QString sharpen =
         state.sharpenFactor == 0 ? ": " + tr("Off") : ": x " + QString::number(static_cast<int>(state.sharpenFactor));
-    buttonRects[2] = DrawLabel(painter, 10, y + 16, tr("Sharpen") + sharpen);
+    buttonRects[2] = DrawLabel(painter, 10, y + 16, tr("Sharpen") + sharpen, informationTextBoxes);
     y += 32;
     if (showCurveButton) {
         QString curve = tr("Off");
         if (state.curveMode)
             curve = study->GetLayerContainer().GetParameters().m_Curves.GetActiveIndex() == 0 ? tr("Maxilla")
                                                                                                  : tr("Mandible");
-        buttonRects[3] = DrawLabel(painter, 10, y, tr("Panoramic curve") + ": " + curve);
+        buttonRects[3] = DrawLabel(painter, 10, y, tr("Panoramic curve") + ": " + curve, informationTextBoxes);
         y += 16;
         if (state.curveMode) {
             buttonRects[4] =
-                DrawLabel(painter, 10, y, tr("Tooth icons: %1").arg(state.showToothIcons ? tr("On") : tr("Off")));
+                DrawLabel(painter, 10, y, tr("Tooth icons: %1").arg(state.showToothIcons ? tr("On") : tr("Off")),
+                          informationTextBoxes);
             y += 16;
         }
     }
@@ -255,7 +273,8 @@ void DICOMWidget::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), Qt::black);
     } else {
         painter.drawImage(0, 0, *sliceImage);
-        DrawRuler(painter);
+        const QFont rulerFont = painter.font();
+        informationTextBoxes.clear();
         painter.setPen(Qt::black);
         painter.setBrush(Qt::black);
         const bool comparison = study && study->IsComparison();
@@ -279,12 +298,17 @@ void DICOMWidget::paintEvent(QPaintEvent* event)
             painter.setPen(Qt::black);
             painter.setBackgroundMode(Qt::OpaqueMode);
             painter.setBackground(viewColor);
-            painter.drawText(10, 16, " " + viewName + " ");
+            const QString title = " " + viewName + " ";
+            painter.drawText(10, 16, title);
             painter.setBackgroundMode(Qt::TransparentMode);
+            const QFontMetrics metrics(font);
+            informationTextBoxes.push_back(
+                QRect(10, 16 - metrics.ascent(), metrics.horizontalAdvance(title), metrics.height()));
             y = 32;
         }
         if (study && decorated)
             y = DrawLabels(painter, y, GetViewThickness());
+        DrawRuler(painter, rulerFont);
         if (areaShown) {
             painter.setPen(Qt::white);
             painter.drawText(10, y + 5, tr("Area") + ": " + QString::number(areaValue, 'f', 2) + " mm2");
