@@ -1,12 +1,16 @@
 // The texts the views write over their pictures stand clear of each other, in the real window on
 // the sample study: on every slice of the DICOM layout, in its grid and in the one-plus-three
 // arrangement's small views, the ruler's values and unit stay off the title and the labels of the
-// information panel ("Th: 0.00 mm" and the others); in the occlusion layout's front view the
+// information panel ("Th: 0.00 mm" and the others); with the mandible's curve chosen, the numbers
+// of the tooth icons and of the curve's slices on the axial slices of the DICOM and panoramic
+// layouts stay off the panel's labels ("Panoramic curve: Mandible", "Sharpen: x 3") and the
+// ruler's texts; in the occlusion layout's front view the
 // occlusion histogram with its distance labels stays off the view buttons along the bottom edge.
 // Pictures stay in the build folder.
 #include "MainWindow.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/zym/PanoramicCurveChoice.h"
 #include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ViewFrame.h"
 
@@ -14,6 +18,7 @@
 #include "tovo/components/DICOMWidget.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/OcclusionViewWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/studies/Study.h"
 
@@ -67,6 +72,44 @@ TEST_F(MainWindowOverlayTexts, TheSlicesRulerStandsOffTheInformationPanel)
     QTest::mouseClick(axial, Qt::LeftButton, {}, axial->GetButtonRect(9).center());
     ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return dicom->GetCoronalView()->width() < axial->width() / 2; }));
     expectApart("one-plus-three");
+}
+
+TEST_F(MainWindowOverlayTexts, TheToothNumbersStandOffTheInformationPanel)
+{
+    ClickToolButton(window, "DICOM view");
+    auto* dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
+    ASSERT_NE(dicom, nullptr);
+    Tovo::Test::ChooseMandibleCurve(dicom->GetAxialView());
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(dicom->GetAxialView()->GetViewState().curveMode);
+    const auto expectApart = [](DICOMWidget* axial, const QString& shot) {
+        SCOPED_TRACE(shot.toStdString());
+        Tovo::Test::SettledOnScreen(axial).save(Shots() + shot);
+        const std::vector<QRectF>& teeth = axial->GetToothNumberBoxes();
+        const std::vector<QPolygonF>& slices = axial->GetSliceNumberBoxes();
+        std::vector<QRect> above = axial->GetInformationTextBoxes();
+        EXPECT_GE(above.size(), 5u) << "the panel shows no labels";
+        EXPECT_GE(axial->GetRulerTextBoxes().size(), 2u) << "the ruler shows no values";
+        above.insert(above.end(), axial->GetRulerTextBoxes().begin(), axial->GetRulerTextBoxes().end());
+        EXPECT_EQ(teeth.size(), 16u) << "a tooth number is not written";
+        EXPECT_GE(slices.size(), 4u) << "the curve's slice numbers are not written";
+        for (const QRect& text : above) {
+            for (const QRectF& tooth : teeth)
+                EXPECT_FALSE(tooth.intersects(QRectF(text)))
+                    << "the tooth number at (" << tooth.x() << ", " << tooth.y() << ") covers the text at ("
+                    << text.x() << ", " << text.y() << ")";
+            for (const QPolygonF& slice : slices)
+                EXPECT_FALSE(slice.intersects(QPolygonF(QRectF(text))))
+                    << "the slice number at (" << slice.boundingRect().x() << ", " << slice.boundingRect().y()
+                    << ") covers the text at (" << text.x() << ", " << text.y() << ")";
+        }
+    };
+    expectApart(dicom->GetAxialView(), QStringLiteral("dicom-axial-curve.png"));
+    ClickToolButton(window, "Panoramic view");
+    auto* panoramic = qobject_cast<Tovo::Components::PanoramicViewWidget*>(window.CurrentView());
+    ASSERT_NE(panoramic, nullptr);
+    expectApart(panoramic->GetAxialView(), QStringLiteral("panoramic-axial-curve.png"));
 }
 
 TEST_F(MainWindowOverlayTexts, TheOcclusionHistogramStandsOffTheViewButtons)

@@ -5,9 +5,9 @@
 // selected nor move the other slices); the measurement shows on the screen, and two Undo steps
 // take it away again.
 #include "MainWindow.h"
-#include "tests/components/ModalAnswers.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/zym/PanoramicCurveChoice.h"
 #include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ViewFrame.h"
 
@@ -23,7 +23,6 @@
 #include "tovo/studies/Study.h"
 
 #include <QAction>
-#include <QInputDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -63,19 +62,10 @@ protected:
         ClickToolButton(window, "DICOM view");
         dicom = qobject_cast<DICOMViewWidget*>(window.CurrentView());
         ASSERT_NE(dicom, nullptr);
-        // "Panoramic curve" on the axial slice, "Mandible" in its dialog.
         DICOMWidget* axial = dicom->GetAxialView();
-        Tovo::Test::SettledOnScreen(axial);
-        {
-            Tovo::Test::ModalAnswers modal({[](QWidget* dialog) {
-                auto* items = qobject_cast<QInputDialog*>(dialog);
-                ASSERT_NE(items, nullptr);
-                items->setTextValue(QStringLiteral("Mandible"));
-                items->accept();
-            }});
-            QTest::mouseClick(axial, Qt::LeftButton, Qt::NoModifier, axial->GetButtonRect(3).center());
-            ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return modal.AllUsed(); }));
-        }
+        Tovo::Test::ChooseMandibleCurve(axial);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(axial->GetViewState().curveMode);
         tab = ShowMeasurementsTab(window);
         ASSERT_NE(tab, nullptr);

@@ -437,12 +437,31 @@ private:
     void ViewDragStep(const QPoint& pos, bool middle);
     /// Whether the cross lines can be grabbed.
     bool AreCrossLinesGrabbable() const;
-    /// The ruler in the font, its texts clear of the information panel's texts painted before.
-    void DrawRuler(QPainter& painter, const QFont& font);
+    /// The ruler as this view lays it out in its font, its texts clear of the information panel.
+    RulerMarks RulerLayout() const;
+    void DrawRuler(QPainter& painter);
+    /// The boxes of the information panel's and the ruler's texts: the texts drawn with the
+    /// slice (tooth numbers, slice numbers) keep off them.
+    std::vector<QRect> ReservedTextBoxes() const;
     void DrawCrossLine(QPainter& painter, const QColor& color, const Tovo::Math::Point* ends,
                        const Tovo::Math::Point* band, const Tovo::Math::Plane& plane, bool handlesAtEnds);
     void DrawLayoutButtons(QPainter& painter);
-    int DrawLabels(QPainter& painter, int y, float thickness);
+    /// One text of the information panel, written from x = 10 at its baseline: the title (on
+    /// the view's colour) or a label; button is the index of the button rectangle it gives (-1
+    /// none).
+    struct PanelText
+    {
+        QString text;
+        int baseline;
+        int button;
+        bool title;
+    };
+    /// The information panel's texts as the view paints them: none without the decorations.
+    std::vector<PanelText> InformationPanel() const;
+    /// The font the information panel is written in.
+    QFont PanelFont() const;
+    /// The box a panel text covers in the font (from its ascent to its descent).
+    static QRect PanelTextBox(const PanelText& line, const QFontMetrics& metrics);
     void DrawOrientationCube(QPainter& painter);
 
     /// The cross lines of the other two slices and their slab bands.
