@@ -87,6 +87,12 @@ TEST_F(MainWindowBaseHiddenPick, ARightClickWhereTheTopViewShowsTheJawPicksIt)
         QTest::mouseClick(pick, Qt::LeftButton);
         ASSERT_EQ(scene->GetParameters().pickMode, 2);
         const QImage shown = Tovo::Test::SettledOnScreen(view);
+        // The jaw's pixels go while the 3D objects are hidden (the view's texts and buttons may
+        // have the jaw's hue).
+        ClickToolButton(window, "Show 3D objects");
+        const QImage without = Tovo::Test::OnScreenAfterChange(view, shown);
+        ClickToolButton(window, "Show 3D objects");
+        Tovo::Test::OnScreenAfterChange(view, without);
         shown.save(Tovo::Test::ScreenshotFolder("screenshots/base-hidden-pick") + "/" +
                    QString::fromLatin1(layout).replace(' ', '-') + "-top.png");
 
@@ -95,7 +101,7 @@ TEST_F(MainWindowBaseHiddenPick, ARightClickWhereTheTopViewShowsTheJawPicksIt)
         const int step = std::max(8, view->width() / 25);
         for (int y = step; y < shown.height() - step; y += step)
             for (int x = step; x < shown.width() - step; x += step) {
-                if (!JawColoured(shown.pixel(x, y)))
+                if (!JawColoured(shown.pixel(x, y)) || shown.pixel(x, y) == without.pixel(x, y))
                     continue;
                 ++clicked;
                 const std::size_t before = scene->GetParameters().orientationPoints.size();
