@@ -1136,16 +1136,23 @@ TEST_F(GLWidgetPaintTest, OcclusionHistogramShowsAtTheLowerRightOfViewsLargerTha
         QCoreApplication::sendPostedEvents();
         const QImage frame = Frame(c.drawn ? "occlusion-histogram" : "no-occlusion-histogram");
         ASSERT_EQ(frame.width(), c.size);
-        // The white distance axis runs 20 pixels above the bottom, from 260 to 30 pixels before
-        // the right edge.
-        int brightest = 0;
-        for (int row = c.size - 23; row <= c.size - 19; ++row)
-            brightest = std::max(brightest, qGray(frame.pixel(c.size - 130, row)));
+        // The white distance axis runs from 260 to 30 pixels before the right edge, 20 pixels
+        // above the view buttons along the bottom edge (above the bottom without them).
+        int buttonsTop = c.size;
+        for (int i = GLWidget::LetterButton0; i < GLWidget::IconButton0 + 6; ++i)
+            if (!view->GetHotSpot(i).isEmpty())
+                buttonsTop = std::min(buttonsTop, view->GetHotSpot(i).top());
+        const int column = c.size - 130;
+        int axisRow = -1;
+        for (int row = buttonsTop - 1; row >= c.size - 90 && axisRow < 0; --row)
+            if (qGray(frame.pixel(column, row)) > 240)
+                axisRow = row;
         if (c.drawn) {
-            EXPECT_GT(brightest, 240);
+            ASSERT_GE(axisRow, 0) << "no axis in the lower 90 rows";
+            EXPECT_LT(axisRow + 13, buttonsTop) << "the axis' labels reach the view buttons";
+            EXPECT_LE(std::abs(axisRow - (buttonsTop - 20)), 25);
         } else {
-            for (int row = c.size - 23; row <= c.size - 19; ++row)
-                EXPECT_TRUE(IsBackground(frame.pixel(c.size - 130, row))) << "row " << row;
+            EXPECT_LT(axisRow, 0) << "an axis at row " << axisRow;
         }
     }
     view->resize(ViewSize, ViewSize);

@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -140,9 +141,9 @@ TEST_F(MainWindowLabels, ARegionNotesLinesStartAtItsAnchorInsideItsBox)
     EXPECT_EQ(Count(frame, QRect(ax, top + 2, note->GetBoxWidth(), 3), Bright), 0);
 }
 
-// The occlusion histogram stands 250 pixels from the view's right edge and 20 above its bottom;
-// its labels "-0,5 mm" and "1,5 mm" under the x axis at its ends, "100" and "50" left of the
-// y axis at its ticks.
+// The occlusion histogram stands 250 pixels from the view's right edge, its x axis above the view
+// buttons along the bottom edge; its labels "-0.5 mm" and "1.5 mm" (in the program's number
+// format) under the x axis at its ends, "100" and "50" left of the y axis at its ticks.
 TEST_F(MainWindowLabels, TheOcclusionScaleLabelsStandAtTheirTicks)
 {
     Tovo::Geometry::GeometryParameters& parameters = Scene().GetParameters();
@@ -155,20 +156,35 @@ TEST_F(MainWindowLabels, TheOcclusionScaleLabelsStandAtTheirTicks)
 
     const int w = view->width(), h = view->height();
     const int x = w - 250;
+    // The x axis: the row with a bright run from x - 10 to x + 220, the lowest such row.
+    int axisRow = -1;
+    for (int row = h - 1; row >= h / 2 && axisRow < 0; --row)
+        if (Count(frame, QRect(x - 8, row, 226, 1), Bright) > 200)
+            axisRow = row;
+    ASSERT_GE(axisRow, 0) << "no x axis in the lower half";
+    // Every view button lies below the axis and its labels.
+    for (int i = Tovo::Components::GLWidget::LetterButton0; i < Tovo::Components::GLWidget::IconButton0 + 6; ++i) {
+        const QRect button = view->GetHotSpot(i);
+        if (!button.isEmpty())
+            EXPECT_GT(button.top(), axisRow + 13) << "view button " << i;
+    }
+    const int axisAbove = h - axisRow;
+    const QString point = QLocale().decimalPoint();
     const QFontMetrics metrics(view->LabelFont());
     struct Label {
-        const char* text;
+        QString text;
         int left, above; ///< the text's start and baseline, counted from the bottom
     };
-    for (const Label& label : {Label{"-0,5 mm", x - 12, 7}, Label{"1,5 mm", x + 191, 7}, Label{"100", x + 25, 116},
-                               Label{"50", x + 30, 66}}) {
+    for (const Label& label : {Label{"-0" + point + "5 mm", x - 12, axisAbove - 13},
+                               Label{"1" + point + "5 mm", x + 191, axisAbove - 13},
+                               Label{"100", x + 25, axisAbove + 96}, Label{"50", x + 30, axisAbove + 46}}) {
         const int baseline = h - label.above;
-        const int width = metrics.horizontalAdvance(QString::fromLatin1(label.text));
+        const int width = metrics.horizontalAdvance(label.text);
         const QRect box(label.left, baseline - metrics.ascent(), width + 1, metrics.ascent() + 1);
-        EXPECT_GT(Count(frame, box, Bright), 4) << label.text;
+        EXPECT_GT(Count(frame, box, Bright), 4) << label.text.toStdString();
         const int left = Leftmost(frame, box, Bright);
-        EXPECT_GE(left, label.left) << label.text;
-        EXPECT_LE(left, label.left + 3) << label.text;
+        EXPECT_GE(left, label.left) << label.text.toStdString();
+        EXPECT_LE(left, label.left + 3) << label.text.toStdString();
     }
     // Nothing white left of the scale, where the labels would stand from a wrong origin.
     EXPECT_EQ(Count(frame, QRect(x - 60, h - 130, 45, 125), Bright), 0);

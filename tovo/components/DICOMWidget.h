@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <limits>
 #include <vector>
 
 class QAction;
@@ -222,8 +223,14 @@ public:
     };
     /// The ruler over the middle half of a view of the width at the zoom, its texts in the font:
     /// the unit left of the ruler's start, each value under its tick unless it would touch the
-    /// value before it.
-    static RulerMarks LayOutRuler(int width, float zoom, const QFontMetrics& metrics);
+    /// value before it; no text starts left of clearFrom (the texts of the view's information
+    /// panel end there), the unit then going after the last value.
+    static RulerMarks LayOutRuler(int width, float zoom, const QFontMetrics& metrics,
+                                  int clearFrom = std::numeric_limits<int>::min());
+    /// The boxes of the ruler's texts and of the information panel's texts (the title and the
+    /// labels) as last painted.
+    const std::vector<QRect>& GetRulerTextBoxes() const { return rulerTextBoxes; }
+    const std::vector<QRect>& GetInformationTextBoxes() const { return informationTextBoxes; }
     /// Drag mode of the last press: 1 nerve point, 2 centre, 3 rotate the other slices, 4 view
     /// drag, 5 and 6 move and turn an implant, 7 and 8 slab thickness along line 1 and 2, 9 a
     /// measurement point, 10 a panoramic curve point, 11 and 12 one line alone, 13 mask brush,
@@ -346,8 +353,11 @@ private:
     bool PressMeasurementHandle(const QPoint& pos);
     /// One step of a measurement point, label or plane point drag.
     void MeasurementDragStep(const QPoint& pos);
-    /// A pick-tool press: a curve point in curve mode, else a measurement point in the scene's
-    /// measurement pick mode or an airway path point in its airway mode, else the mask brush;
+    /// Whether a pick-tool press that did not move the focus places a point of the scene: the
+    /// scene is in a measurement pick mode or in its airway mode.
+    bool PickToolPlacesScenePoint(bool movedFocus) const;
+    /// A pick-tool press: a measurement point in the scene's measurement pick mode or an airway
+    /// path point in its airway mode, else a curve point in curve mode, else the mask brush;
     /// false when none applies.
     bool PressPickTool(const QPoint& pos, bool movedFocus);
     /// The airway measurements of the volume's active mask that are visible.
@@ -427,11 +437,31 @@ private:
     void ViewDragStep(const QPoint& pos, bool middle);
     /// Whether the cross lines can be grabbed.
     bool AreCrossLinesGrabbable() const;
+    /// The ruler as this view lays it out in its font, its texts clear of the information panel.
+    RulerMarks RulerLayout() const;
     void DrawRuler(QPainter& painter);
+    /// The boxes of the information panel's and the ruler's texts: the texts drawn with the
+    /// slice (tooth numbers, slice numbers) keep off them.
+    std::vector<QRect> ReservedTextBoxes() const;
     void DrawCrossLine(QPainter& painter, const QColor& color, const Tovo::Math::Point* ends,
                        const Tovo::Math::Point* band, const Tovo::Math::Plane& plane, bool handlesAtEnds);
     void DrawLayoutButtons(QPainter& painter);
-    int DrawLabels(QPainter& painter, int y, float thickness);
+    /// One text of the information panel, written from x = 10 at its baseline: the title (on
+    /// the view's colour) or a label; button is the index of the button rectangle it gives (-1
+    /// none).
+    struct PanelText
+    {
+        QString text;
+        int baseline;
+        int button;
+        bool title;
+    };
+    /// The information panel's texts as the view paints them: none without the decorations.
+    std::vector<PanelText> InformationPanel() const;
+    /// The font the information panel is written in.
+    QFont PanelFont() const;
+    /// The box a panel text covers in the font (from its ascent to its descent).
+    static QRect PanelTextBox(const PanelText& line, const QFontMetrics& metrics);
     void DrawOrientationCube(QPainter& painter);
 
     /// The cross lines of the other two slices and their slab bands.
@@ -491,6 +521,8 @@ private:
     std::vector<Tovo::Math::Point> curvePointMarks;
     std::vector<QPolygonF> sliceNumberBoxes;
     std::vector<QRectF> toothNumberBoxes;
+    std::vector<QRect> rulerTextBoxes;
+    std::vector<QRect> informationTextBoxes;
     std::uint32_t lastItemNudgeCommandId = 0;
     /// Key of the tooth icon hit by the last icon test, -1 none.
     int selectedMarkKey = -1;

@@ -157,6 +157,8 @@ void DICOMWidget::DrawPanoramicCurveOverlay(QPainter& painter, const SliceContex
         const float numberDistance =
             iconReach > 0.0f ? std::max(halfBand, iconReach + static_cast<float>(numberMetrics.descent()) + 2.0f)
                              : halfBand;
+        // A number that would lie under a text of the information panel or the ruler is left out.
+        const std::vector<QRect> reserved = ReservedTextBoxes();
         int k = 0;
         float walked = 0.0f;
         for (std::size_t i = 1; i < samples.size(); ++i) {
@@ -181,8 +183,12 @@ void DICOMWidget::DrawPanoramicCurveOverlay(QPainter& painter, const SliceContex
                     painter.setFont(numberFont);
                     painter.translate(AnnotationPoint(a + unit * numberDistance));
                     painter.rotate(angle + 180.0);
-                    painter.drawText(QPointF(0.0, 0.0), number);
-                    sliceNumberBoxes.push_back(painter.transform().map(QPolygonF(numberMetrics.boundingRect(number))));
+                    const QPolygonF box = painter.transform().map(QPolygonF(numberMetrics.boundingRect(number)));
+                    if (std::none_of(reserved.begin(), reserved.end(),
+                                     [&box](const QRect& text) { return box.intersects(QPolygonF(QRectF(text))); })) {
+                        painter.drawText(QPointF(0.0, 0.0), number);
+                        sliceNumberBoxes.push_back(box);
+                    }
                     painter.restore();
                 }
                 if (k == parameters.m_nCurrentSlice && state.inPanoramicLayout)
@@ -274,6 +280,10 @@ void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
             if (implant && implant->GetImplantParameters().toothNumber >= 0)
                 planted.insert(implant->GetImplantParameters().toothNumber);
     const int curve = curves.GetActiveIndex();
+    // The information panel and the ruler are written over the slice: a number that would lie
+    // under one of their texts moves right of them, on its own row.
+    const std::vector<QRect> reserved = ReservedTextBoxes();
+    const int gap = QFontMetrics(PanelFont(), this).horizontalAdvance(' ');
     painter.setBrush(Qt::NoBrush);
     for (const Tovo::Layers::ToothMark& mark : curves.m_vecToothMarks[curve]) {
         const bool carries = planted.count(mark.m_nKey) > 0;
@@ -290,8 +300,18 @@ void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
         font.setPointSizeF(0.8 * r);
         painter.setFont(font);
         painter.setPen(QColor(255, 220, 0));
+        const QString number = QString::number(mark.m_nKey);
+        QRectF box = painter.boundingRect(square, Qt::AlignCenter, number);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRect& text : reserved)
+                if (box.intersects(QRectF(text))) {
+                    box.moveLeft(text.right() + 1 + gap);
+                    moved = true;
+                }
+        }
         QRectF drawn;
-        painter.drawText(square, Qt::AlignCenter, QString::number(mark.m_nKey), &drawn);
+        painter.drawText(box, Qt::AlignCenter, number, &drawn);
         toothNumberBoxes.push_back(drawn);
     }
 }

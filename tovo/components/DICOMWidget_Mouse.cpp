@@ -296,7 +296,10 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
         mouseMode = 10;
         return;
     }
-    if (study && state.curveMode && state.showToothIcons && PressToothIcon(event))
+    // With the pick tool placing a point of the scene, the tooth icons (which cover the arch)
+    // leave the press to it.
+    if (study && state.curveMode && state.showToothIcons && !PickToolPlacesScenePoint(movedFocus) &&
+        PressToothIcon(event))
         return;
     if (study && PressMeasurementHandle(pos))
         return;

@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,14 +32,6 @@ QPointF ToQPoint(const Point& p)
     return QPointF(p.x, p.y);
 }
 
-// A label at (x, baseline) whose hit rectangle runs over the text's width and the font height.
-QRect DrawLabel(QPainter& painter, int x, int baseline, const QString& text)
-{
-    painter.drawText(x, baseline, text);
-    const QFontMetrics metrics(painter.font());
-    return QRect(x, baseline - metrics.height(), metrics.horizontalAdvance(text), metrics.height());
-}
-
 } // namespace
 
 int DICOMWidget::RulerStep(float zoom)
@@ -50,7 +43,7 @@ int DICOMWidget::RulerStep(float zoom)
     return f;
 }
 
-DICOMWidget::RulerMarks DICOMWidget::LayOutRuler(int width, float zoom, const QFontMetrics& metrics)
+DICOMWidget::RulerMarks DICOMWidget::LayOutRuler(int width, float zoom, const QFontMetrics& metrics, int clearFrom)
 {
     RulerMarks marks;
     const int length = width / 2;
@@ -59,7 +52,7 @@ DICOMWidget::RulerMarks DICOMWidget::LayOutRuler(int width, float zoom, const QF
     const QString unit = tr("[mm]");
     const int height = metrics.boundingRect(unit).height();
     const int gap = metrics.horizontalAdvance(' ');
-    int freeFrom = std::numeric_limits<int>::min();
+    int freeFrom = clearFrom;
     for (int i = 0;; ++i) {
         if (i > 100) {
             Tovo::Utils::WriteLog("DICOMWidget::DrawRuler drawing ruler problem %d %f", i, static_cast<double>(zoom));
@@ -81,7 +74,7 @@ DICOMWidget::RulerMarks DICOMWidget::LayOutRuler(int width, float zoom, const QF
     if (!marks.labels.empty()) {
         const int unitWidth = metrics.horizontalAdvance(unit);
         const int before = marks.labels.front().rect.left() - gap - unitWidth;
-        if (before >= 0)
+        if (before >= 0 && before >= clearFrom)
             marks.labels.insert(marks.labels.begin(), {QRect(before, 10, unitWidth, height), unit});
         else
             marks.labels.push_back({QRect(freeFrom, 10, unitWidth, height), unit});
@@ -89,22 +82,54 @@ DICOMWidget::RulerMarks DICOMWidget::LayOutRuler(int width, float zoom, const QF
     return marks;
 }
 
-void DICOMWidget::DrawRuler(QPainter& painter)
+DICOMWidget::RulerMarks DICOMWidget::RulerLayout() const
 {
     const float zoom = state.zoom;
     if (!showButtons || !(zoom >= 0.0001f) || !std::isfinite(zoom))
-        return;
-    const RulerMarks marks = LayOutRuler(width(), zoom, QFontMetrics(painter.font()));
+        return RulerMarks();
+    const QFontMetrics metrics(font(), this);
+    // The texts start right of every panel text that reaches into the ruler's band.
+    const QRect band(0, 5, width(), 5 + metrics.boundingRect(tr("[mm]")).height());
+    const QFontMetrics panelMetrics(PanelFont(), this);
+    int clearFrom = std::numeric_limits<int>::min();
+    for (const PanelText& line : InformationPanel()) {
+        const QRect box = PanelTextBox(line, panelMetrics);
+        if (box.top() <= band.bottom() && box.bottom() >= band.top())
+            clearFrom = std::max(clearFrom, box.right() + 1 + metrics.horizontalAdvance(' '));
+    }
+    return LayOutRuler(width(), zoom, metrics, clearFrom);
+}
+
+void DICOMWidget::DrawRuler(QPainter& painter)
+{
+    rulerTextBoxes.clear();
+    const RulerMarks marks = RulerLayout();
     if (marks.ticks.empty())
         return;
+    const QFont panelFont = painter.font();
+    painter.setFont(font());
     painter.setPen(Qt::white);
     const int length = width() / 2;
     const int x0 = (width() - length) / 2;
     painter.drawLine(x0, 5, x0 + length, 5);
     for (const int x : marks.ticks)
         painter.drawLine(x, 5, x, 9);
-    for (const RulerLabel& label : marks.labels)
+    for (const RulerLabel& label : marks.labels) {
         painter.drawText(label.rect, Qt::AlignCenter, label.text);
+        rulerTextBoxes.push_back(label.rect);
+    }
+    painter.setFont(panelFont);
+}
+
+std::vector<QRect> DICOMWidget::ReservedTextBoxes() const
+{
+    std::vector<QRect> boxes;
+    const QFontMetrics panelMetrics(PanelFont(), this);
+    for (const PanelText& line : InformationPanel())
+        boxes.push_back(PanelTextBox(line, panelMetrics));
+    for (const RulerLabel& label : RulerLayout().labels)
+        boxes.push_back(label.rect);
+    return boxes;
 }
 
 void DICOMWidget::DrawCrossLine(QPainter& painter, const QColor& color, const Point* ends, const Point* band,
@@ -171,32 +196,51 @@ void DICOMWidget::DrawLayoutButtons(QPainter& painter)
     }
 }
 
-int DICOMWidget::DrawLabels(QPainter& painter, int y, float thickness)
+std::vector<DICOMWidget::PanelText> DICOMWidget::InformationPanel() const
 {
-    painter.setPen(Qt::white);
-    buttonRects[0] = DrawLabel(painter, 10, y, tr("Th:") + " " + QString::number(thickness, 'f', 2) + " " + tr("mm"));
-    DrawLabel(painter, 10, y + 16, tr("MPR"));
+    std::vector<PanelText> lines;
+    if (!showButtons || !IsInformationTextShown())
+        return lines;
+    int y = 16;
+    if (state.crossLinesEnabled) {
+        lines.push_back({" " + viewName + " ", 16, -1, true});
+        y = 32;
+    }
+    if (!study)
+        return lines;
+    lines.push_back({tr("Th:") + " " + QString::number(GetViewThickness(), 'f', 2) + " " + tr("mm"), y, 0, false});
+    lines.push_back({tr("MPR"), y + 16, -1, false});
     y += 32;
     const QString value = state.showDensityValue ? QString::number(densityValue) + " " + tr("Hu") : tr("Off");
-    buttonRects[1] = DrawLabel(painter, 10, y, tr("Value") + ": " + value);
+    lines.push_back({tr("Value") + ": " + value, y, 1, false});
     const QString sharpen =
         state.sharpenFactor == 0 ? ": " + tr("Off") : ": x " + QString::number(static_cast<int>(state.sharpenFactor));
-    buttonRects[2] = DrawLabel(painter, 10, y + 16, tr("Sharpen") + sharpen);
+    lines.push_back({tr("Sharpen") + sharpen, y + 16, 2, false});
     y += 32;
     if (showCurveButton) {
         QString curve = tr("Off");
         if (state.curveMode)
             curve = study->GetLayerContainer().GetParameters().m_Curves.GetActiveIndex() == 0 ? tr("Maxilla")
                                                                                                  : tr("Mandible");
-        buttonRects[3] = DrawLabel(painter, 10, y, tr("Panoramic curve") + ": " + curve);
-        y += 16;
-        if (state.curveMode) {
-            buttonRects[4] =
-                DrawLabel(painter, 10, y, tr("Tooth icons: %1").arg(state.showToothIcons ? tr("On") : tr("Off")));
-            y += 16;
-        }
+        lines.push_back({tr("Panoramic curve") + ": " + curve, y, 3, false});
+        if (state.curveMode)
+            lines.push_back({tr("Tooth icons: %1").arg(state.showToothIcons ? tr("On") : tr("Off")), y + 16, 4, false});
     }
-    return y;
+    return lines;
+}
+
+QFont DICOMWidget::PanelFont() const
+{
+    QFont panel = font();
+    panel.setPointSize(8);
+    panel.setWeight(QFont::Normal);
+    panel.setItalic(false);
+    return panel;
+}
+
+QRect DICOMWidget::PanelTextBox(const PanelText& line, const QFontMetrics& metrics)
+{
+    return QRect(10, line.baseline - metrics.ascent(), metrics.horizontalAdvance(line.text), metrics.height());
 }
 
 std::vector<DICOMWidget::CubeFace> DICOMWidget::OrientationCubeFaces() const
@@ -255,7 +299,7 @@ void DICOMWidget::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), Qt::black);
     } else {
         painter.drawImage(0, 0, *sliceImage);
-        DrawRuler(painter);
+        informationTextBoxes.clear();
         painter.setPen(Qt::black);
         painter.setBrush(Qt::black);
         const bool comparison = study && study->IsComparison();
@@ -267,24 +311,29 @@ void DICOMWidget::paintEvent(QPaintEvent* event)
                 DrawCrossLine(painter, crossLine2Color, crossGeometry.line2, crossGeometry.line2ThicknessLines,
                               crossGeometry.line2Plane, line2HandlesAtEnds);
         }
-        int y = 16;
-        QFont font = painter.font();
-        font.setPointSize(8);
-        font.setWeight(QFont::Normal);
-        font.setItalic(false);
-        painter.setFont(font);
+        painter.setFont(PanelFont());
         if (decorated)
             DrawLayoutButtons(painter);
-        if (state.crossLinesEnabled && decorated) {
-            painter.setPen(Qt::black);
-            painter.setBackgroundMode(Qt::OpaqueMode);
-            painter.setBackground(viewColor);
-            painter.drawText(10, 16, " " + viewName + " ");
+        const QFontMetrics metrics = painter.fontMetrics();
+        const std::vector<PanelText> panel = InformationPanel();
+        for (const PanelText& line : panel) {
+            if (line.title) {
+                painter.setPen(Qt::black);
+                painter.setBackgroundMode(Qt::OpaqueMode);
+                painter.setBackground(viewColor);
+            } else {
+                painter.setPen(Qt::white);
+            }
+            painter.drawText(10, line.baseline, line.text);
             painter.setBackgroundMode(Qt::TransparentMode);
-            y = 32;
+            informationTextBoxes.push_back(PanelTextBox(line, metrics));
+            // A label's button runs over the text's width and the font height above its baseline.
+            if (line.button >= 0)
+                buttonRects[line.button] = QRect(10, line.baseline - metrics.height(),
+                                                 metrics.horizontalAdvance(line.text), metrics.height());
         }
-        if (study && decorated)
-            y = DrawLabels(painter, y, GetViewThickness());
+        const int y = panel.empty() ? 16 : panel.back().baseline + 16;
+        DrawRuler(painter);
         if (areaShown) {
             painter.setPen(Qt::white);
             painter.drawText(10, y + 5, tr("Area") + ": " + QString::number(areaValue, 'f', 2) + " mm2");

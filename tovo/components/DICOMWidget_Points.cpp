@@ -184,6 +184,13 @@ void DICOMWidget::MeasurementDragStep(const QPoint& pos)
     firstMove = false;
 }
 
+bool DICOMWidget::PickToolPlacesScenePoint(bool movedFocus) const
+{
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    return state.operationMode == 6 && scene && !movedFocus &&
+           (scene->IsMeasurementPickMode() || scene->IsAirwayPickMode());
+}
+
 bool DICOMWidget::PressPickTool(const QPoint& pos, bool movedFocus)
 {
     Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
@@ -191,12 +198,7 @@ bool DICOMWidget::PressPickTool(const QPoint& pos, bool movedFocus)
         return false;
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
     const Point under = WidgetToVolume(pos.x(), pos.y());
-    if (state.curveMode) {
-        volume.AppendPanoramicPoint(under, state.axisU, state.axisV);
-        leftPressed = false;
-        UpdateAndRepaint();
-        return true;
-    }
+    // The point the scene's pick mode waits for comes first, also on the slice of the curve.
     if (scene->IsMeasurementPickMode()) {
         scene->AddVolumePoint(Tovo::Math::VolumePoint(under));
         leftPressed = false;
@@ -207,6 +209,12 @@ bool DICOMWidget::PressPickTool(const QPoint& pos, bool movedFocus)
         int voxel[3];
         Tovo::Measurements::AirwaysMeasurement::VoxelOf(volume, under, voxel);
         scene->AddAirwaysPoint(under, voxel[0], voxel[1], voxel[2], study);
+        leftPressed = false;
+        UpdateAndRepaint();
+        return true;
+    }
+    if (state.curveMode) {
+        volume.AppendPanoramicPoint(under, state.axisU, state.axisV);
         leftPressed = false;
         UpdateAndRepaint();
         return true;

@@ -399,6 +399,8 @@ private:
     void Paint2DLayer();
     /// The occlusion distance legend at the right edge of a picture w pixels wide.
     void PaintDistanceLegend(QPainter& painter, int w);
+    /// How many pixels above the bottom edge the view buttons reach (0 while none is drawn).
+    int ViewButtonsHeight() const;
     /// The letter and icon buttons along the bottom edge of a picture of w x h pixels, their
     /// rectangles stored. They are written into a picture of their own and put into the frame
     /// with plain GL, so that a frame without a study starts no painter on the GL surface.

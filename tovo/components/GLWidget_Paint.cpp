@@ -309,8 +309,10 @@ void GLWidget::PaintScene()
     SetupOverlayProjection();
     if (decorations && !Tovo::OpenGL::IsTileRenderingActive())
         PaintGuidesAndFrame();
+    // The histogram's lowest texts stand 13 pixels below its axis: it goes above the view
+    // buttons along the bottom edge.
     if (scene && scene->IsOcclusionMapShown() && width() > 400 && height() > 400)
-        scene->PaintOcclusionHistogram(width() - 250, 20);
+        scene->PaintOcclusionHistogram(width() - 250, 20 + ViewButtonsHeight());
     if (study && owner && showLegends && scene && owner->Are3DObjectsShown(this))
         scene->PaintRegionNotes(width(), height());
     if (study && scene)
@@ -577,6 +579,15 @@ void GLWidget::PaintDistanceLegend(QPainter& painter, int w)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
+}
+
+int GLWidget::ViewButtonsHeight() const
+{
+    if (!showLetterButtons || !decorations)
+        return 0;
+    // The icons stand 42 pixels above the bottom edge, the letters on a baseline 10 pixels above it.
+    const QFontMetrics metrics(QFont(font().family()).resolve(font()), this);
+    return showIconButtons ? 42 : 10 + metrics.ascent();
 }
 
 void GLWidget::PaintViewButtons(int w, int h)

@@ -1,7 +1,6 @@
 #include "tovo/geometry/FacePicker.h"
 
 #include "tovo/math/Plane.h"
-#include "tovo/math/Vector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +46,19 @@ bool HasArea(const Vertex* vertices, const Face& face)
     return u[1] * v[2] - u[2] * v[1] != 0.0 || u[2] * v[0] - u[0] * v[2] != 0.0 || u[0] * v[1] - u[1] * v[0] != 0.0;
 }
 
+// The side of the screen line from p to q on which (x, y) lies (twice the signed area of the
+// triangle p, q, (x, y)), with the line's ends taken in one fixed order: the edge seen from its
+// other face gives exactly the negated value.
+double EdgeSide(const Math::Point& p, const Math::Point& q, double x, double y)
+{
+    const bool swapped = q.x < p.x || (q.x == p.x && q.y < p.y);
+    const Math::Point& from = swapped ? q : p;
+    const Math::Point& to = swapped ? p : q;
+    const double side = (static_cast<double>(to.x) - from.x) * (y - from.y) -
+                        (static_cast<double>(to.y) - from.y) * (x - from.x);
+    return swapped ? -side : side;
+}
+
 } // namespace
 
 FacePicker::FacePicker(float x, float y, const Math::Matrix& view,
@@ -71,17 +83,9 @@ void FacePicker::TestFace(int f, const Math::Point& a, const Math::Point& b, con
     const bool nearer = hit.z < m_Depth || (hit.z == m_Depth && m_Face >= 0 && f < m_Face);
     if (!nearer)
         return;
-    Math::Vector lift(plane.normal);
-    lift.Abs();
-    const Math::Point* corners[3] = {&a, &b, &c};
-    double sides[3];
-    for (int e = 0; e < 3; ++e) {
-        const Math::Point& from = *corners[e];
-        const Math::Point& to = *corners[(e + 1) % 3];
-        Math::Plane edgePlane;
-        edgePlane.SetFromPoints(from, to, to + lift);
-        sides[e] = edgePlane.Evaluate(hit);
-    }
+    // The inside test is made on the screen, at the pick position itself: the two faces of a
+    // shared edge then judge it with exactly opposite values, so that no pick falls between them.
+    const double sides[3] = {EdgeSide(a, b, x, y), EdgeSide(b, c, x, y), EdgeSide(c, a, x, y)};
     // A point on an edge or a corner belongs to the face (else a pick exactly on a shared edge
     // would miss both faces); a face with no side apart from zero has no area.
     const bool onAll = sides[0] == 0.0 && sides[1] == 0.0 && sides[2] == 0.0;

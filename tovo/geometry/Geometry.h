@@ -40,6 +40,7 @@
 #include "tovo/images/InternalImageObserver.h"
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/Matrix.h"
+#include "tovo/math/Plane.h"
 #include "tovo/math/Point.h"
 #include "tovo/math/Point4.h"
 #include "tovo/namedmatrices/NamedMatricesManager.h"
@@ -1666,8 +1667,19 @@ public:
     /// of other kinds stay. No history, no notification.
     void ReplaceModelFileObjects(Geometry* other);
 
-    /// Whether the point, taken back through matrix (inverse), survives the scene's display
-    /// clipping: the two jaw-split planes while the bases are hidden and the side plane x = 0
+    /// The planes that cut the jaws' bases off while the bases are hidden, in world coordinates
+    /// (the meshes as drawn): 30 percent of the scene box's height above its bottom (normal +z),
+    /// on while the scene has a mandible mesh, and below its top (normal -z), on while it has a
+    /// maxilla mesh; both off while the bases are shown. A scene of one jaw keeps its teeth.
+    struct BasePlanes {
+        bool lowerOn = false;
+        bool upperOn = false;
+        Math::Plane lower;
+        Math::Plane upper;
+    };
+    BasePlanes GetBasePlanes() const;
+    /// Whether the point, taken back through matrix (inverse) into world coordinates, survives
+    /// the scene's display clipping: the base planes (GetBasePlanes) and the side plane x = 0
     /// while the extra clip plane is on (+x kept for 1, -x otherwise). True when none is on.
     bool IsPointInsideClipRegion(const Math::Point& point, const Math::Matrix& matrix) const;
     /// The point filter the scene's ray hit tests hand to their searches: IsPointInsideClipRegion

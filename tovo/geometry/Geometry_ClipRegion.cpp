@@ -4,6 +4,7 @@
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
 
@@ -13,10 +14,31 @@ namespace Tovo::Geometry {
 
 namespace {
 
-// The share of the scene box height each jaw-split plane keeps off its jaw's base.
+// The share of the scene box height each base plane cuts off its jaw's base.
 constexpr float BaseShare = 0.3f;
 
 } // namespace
+
+// ----------------------------------------------------------------------------------------------
+Geometry::BasePlanes Geometry::GetBasePlanes() const
+{
+    BasePlanes planes;
+    if (!m_Parameters.hideBases)
+        return planes;
+    for (const GeometryObject* object : m_Objects) {
+        if (!object)
+            continue;
+        planes.lowerOn = planes.lowerOn || GeometryObjectTypes::IsMandibleId(object->GetObjectId());
+        planes.upperOn = planes.upperOn || GeometryObjectTypes::IsMaxillaId(object->GetObjectId());
+    }
+    // The box already holds every mesh as it is drawn (its articulator, scene and own matrices),
+    // so the planes are taken at its heights as they stand.
+    const Math::BoundingBox box = GetBoundingBox();
+    const float base = BaseShare * (box.max.z - box.min.z);
+    planes.lower.SetFromPointAndNormal(Math::Point(0.0f, 0.0f, box.min.z + base), Math::Vector(0.0f, 0.0f, 1.0f));
+    planes.upper.SetFromPointAndNormal(Math::Point(0.0f, 0.0f, box.max.z - base), Math::Vector(0.0f, 0.0f, -1.0f));
+    return planes;
+}
 
 // ----------------------------------------------------------------------------------------------
 bool Geometry::IsPointInsideClipRegion(const Math::Point& point, const Math::Matrix& matrix) const
@@ -24,28 +46,10 @@ bool Geometry::IsPointInsideClipRegion(const Math::Point& point, const Math::Mat
     Math::Matrix inverse = matrix;
     inverse.Invert();
     const Math::Point q = point.Transform(inverse);
-    if (m_Parameters.hideBases) {
-        const Math::BoundingBox box = GetBoundingBox();
-        const float zMin = box.min.z;
-        const float zMax = box.max.z;
-        // Lower plane: placed with the mandible as drawn, its normal taken from the moved points.
-        Math::Matrix mandible;
-        GetMandibleMatrix(mandible);
-        const Math::Point lowerPoint = Math::Point(0.0f, 0.0f, zMin + BaseShare * (zMax - zMin)).Transform(mandible);
-        const Math::Point lowerTip =
-            Math::Point(0.0f, 0.0f, zMin + BaseShare * (zMax - zMin) + 1.0f).Transform(mandible);
-        Math::Plane lower;
-        lower.SetFromPointAndNormal(lowerPoint, lowerTip - lowerPoint);
-        // Upper plane: placed with the first object's matrix, its normal left as it is.
-        Math::Matrix first;
-        if (!m_Objects.empty() && m_Objects.front())
-            first = m_Objects.front()->GetMatrix();
-        Math::Plane upper;
-        upper.SetFromPointAndNormal(Math::Point(0.0f, 0.0f, zMax - BaseShare * (zMax - zMin)).Transform(first),
-                                    Math::Vector(0.0f, 0.0f, -1.0f));
-        if (!lower.IsInFront(q, DBL_EPSILON) || !upper.IsInFront(q, DBL_EPSILON))
-            return false;
-    }
+    const BasePlanes bases = GetBasePlanes();
+    if ((bases.lowerOn && !bases.lower.IsInFront(q, DBL_EPSILON)) ||
+        (bases.upperOn && !bases.upper.IsInFront(q, DBL_EPSILON)))
+        return false;
     if (m_Parameters.extraClipPlaneEnabled != 0) {
         Math::Plane side;
         side.SetFromPointAndNormal(Math::Point(), Math::Vector(m_Parameters.extraClipPlaneEnabled == 1 ? 1.0f : -1.0f,

@@ -11,6 +11,7 @@
 #include "tovo/opengl/ImmediateMode.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -674,8 +675,10 @@ void Geometry::PaintOcclusionHistogram(int x, int y)
         glVertex2i(line[2], line[3]);
     }
     glEnd();
-    DrawText(x - 12, y - 13, QStringLiteral("-0,5 mm"), 0xffffff);
-    DrawText(x + 191, y - 13, QStringLiteral("1,5 mm"), 0xffffff);
+    // The distances in the program's number format (its decimal separator).
+    const QLocale format;
+    DrawText(x - 12, y - 13, format.toString(-0.5, 'f', 1) + QStringLiteral(" mm"), 0xffffff);
+    DrawText(x + 191, y - 13, format.toString(1.5, 'f', 1) + QStringLiteral(" mm"), 0xffffff);
     DrawText(x + 25, y + 96, QStringLiteral("100"), 0xffffff);
     DrawText(x + 30, y + 46, QStringLiteral("50"), 0xffffff);
 }

@@ -1,0 +1,149 @@
+// The texts the views write over their pictures stand clear of each other, in the real window on
+// the sample study: on every slice of the DICOM layout, in its grid and in the one-plus-three
+// arrangement's small views, the ruler's values and unit stay off the title and the labels of the
+// information panel ("Th: 0.00 mm" and the others); with the mandible's curve chosen, the numbers
+// of the tooth icons and of the curve's slices on the axial slices of the DICOM and panoramic
+// layouts stay off the panel's labels ("Panoramic curve: Mandible", "Sharpen: x 3") and the
+// ruler's texts; in the occlusion layout's front view the
+// occlusion histogram with its distance labels stays off the view buttons along the bottom edge.
+// Pictures stay in the build folder.
+#include "MainWindow.h"
+#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/zym/PanoramicCurveChoice.h"
+#include "tests/zym/ShellSampleFixture.h"
+#include "tests/zym/ViewFrame.h"
+
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DICOMWidget.h"
+#include "tovo/components/GLWidget.h"
+#include "tovo/components/OcclusionViewWidget.h"
+#include "tovo/components/PanoramicViewWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/studies/Study.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace OverlayTextsTest {
+
+using Tovo::Components::DICOMWidget;
+using Tovo::Components::GLWidget;
+
+class MainWindowOverlayTexts : public Tovo::Test::ShellSampleFixture
+{
+protected:
+    void SetUp() override { SetUpWithSampleJaw(window); }
+
+    static QString Shots() { return Tovo::Test::ScreenshotFolder("screenshots/overlay-texts") + '/'; }
+
+    MainWindow window;
+};
+
+TEST_F(MainWindowOverlayTexts, TheSlicesRulerStandsOffTheInformationPanel)
+{
+    ClickToolButton(window, "DICOM view");
+    auto* dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
+    ASSERT_NE(dicom, nullptr);
+    DICOMWidget* views[] = {dicom->GetAxialView(), dicom->GetCoronalView(), dicom->GetSagittalView()};
+    const char* names[] = {"axial", "coronal", "sagittal"};
+    const auto expectApart = [&](const std::string& arrangement) {
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(arrangement + ", " + names[i]);
+            DICOMWidget* view = views[i];
+            Tovo::Test::SettledOnScreen(view).save(Shots() + QString::fromStdString(arrangement) + '-' + names[i] + ".png");
+            const std::vector<QRect>& ruler = view->GetRulerTextBoxes();
+            const std::vector<QRect>& panel = view->GetInformationTextBoxes();
+            EXPECT_GE(ruler.size(), 2u) << "the ruler shows no values";
+            EXPECT_GE(panel.size(), 5u) << "the panel shows no labels";
+            for (const QRect& text : ruler)
+                for (const QRect& label : panel)
+                    EXPECT_FALSE(text.intersects(label))
+                        << "the ruler's text at (" << text.x() << ", " << text.y() << ") covers the label at ("
+                        << label.x() << ", " << label.y() << ") of a view " << view->width() << " wide";
+        }
+    };
+    expectApart("grid");
+    // The axial view's one-plus-three button: the other slices go into the narrow column.
+    DICOMWidget* axial = dicom->GetAxialView();
+    QTest::mouseClick(axial, Qt::LeftButton, {}, axial->GetButtonRect(9).center());
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return dicom->GetCoronalView()->width() < axial->width() / 2; }));
+    expectApart("one-plus-three");
+}
+
+TEST_F(MainWindowOverlayTexts, TheToothNumbersStandOffTheInformationPanel)
+{
+    ClickToolButton(window, "DICOM view");
+    auto* dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
+    ASSERT_NE(dicom, nullptr);
+    Tovo::Test::ChooseMandibleCurve(dicom->GetAxialView());
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(dicom->GetAxialView()->GetViewState().curveMode);
+    const auto expectApart = [](DICOMWidget* axial, const QString& shot) {
+        SCOPED_TRACE(shot.toStdString());
+        Tovo::Test::SettledOnScreen(axial).save(Shots() + shot);
+        const std::vector<QRectF>& teeth = axial->GetToothNumberBoxes();
+        const std::vector<QPolygonF>& slices = axial->GetSliceNumberBoxes();
+        std::vector<QRect> above = axial->GetInformationTextBoxes();
+        EXPECT_GE(above.size(), 5u) << "the panel shows no labels";
+        EXPECT_GE(axial->GetRulerTextBoxes().size(), 2u) << "the ruler shows no values";
+        above.insert(above.end(), axial->GetRulerTextBoxes().begin(), axial->GetRulerTextBoxes().end());
+        EXPECT_EQ(teeth.size(), 16u) << "a tooth number is not written";
+        EXPECT_GE(slices.size(), 4u) << "the curve's slice numbers are not written";
+        for (const QRect& text : above) {
+            for (const QRectF& tooth : teeth)
+                EXPECT_FALSE(tooth.intersects(QRectF(text)))
+                    << "the tooth number at (" << tooth.x() << ", " << tooth.y() << ") covers the text at ("
+                    << text.x() << ", " << text.y() << ")";
+            for (const QPolygonF& slice : slices)
+                EXPECT_FALSE(slice.intersects(QPolygonF(QRectF(text))))
+                    << "the slice number at (" << slice.boundingRect().x() << ", " << slice.boundingRect().y()
+                    << ") covers the text at (" << text.x() << ", " << text.y() << ")";
+        }
+    };
+    expectApart(dicom->GetAxialView(), QStringLiteral("dicom-axial-curve.png"));
+    ClickToolButton(window, "Panoramic view");
+    auto* panoramic = qobject_cast<Tovo::Components::PanoramicViewWidget*>(window.CurrentView());
+    ASSERT_NE(panoramic, nullptr);
+    expectApart(panoramic->GetAxialView(), QStringLiteral("panoramic-axial-curve.png"));
+}
+
+TEST_F(MainWindowOverlayTexts, TheOcclusionHistogramStandsOffTheViewButtons)
+{
+    ClickToolButton(window, "Occlusion view");
+    auto* occlusion = qobject_cast<Tovo::Components::OcclusionViewWidget*>(window.CurrentView());
+    ASSERT_NE(occlusion, nullptr);
+    GLWidget* front = occlusion->GetView(0);
+    ASSERT_NE(front, nullptr);
+    Tovo::Geometry::Geometry* scene = window.GetStudy()->GetActiveGeometry();
+    ASSERT_TRUE(scene->IsOcclusionMapShown()) << "the layout comes with the occlusion map";
+    ASSERT_GT(front->width(), 400);
+    ASSERT_GT(front->height(), 400);
+    const QImage withHistogram = Tovo::Test::SettledOnScreen(front);
+    withHistogram.save(Shots() + "occlusion-front.png");
+    // The buttons' places as the view laid them out, with the margin their glyphs draw beyond.
+    QRect buttons;
+    for (int i = GLWidget::LetterButton0; i < GLWidget::IconButton0 + 6; ++i)
+        buttons |= front->GetHotSpot(i);
+    ASSERT_FALSE(buttons.isEmpty());
+    buttons.adjust(-4, -4, 4, 4);
+
+    // Without the map (and its histogram) the buttons' places show the same pixels.
+    scene->CalculateOcclusionMap(false, nullptr);
+    window.SceneChanged();
+    const QImage without = Tovo::Test::OnScreenAfterChange(front, withHistogram);
+    without.save(Shots() + "occlusion-front-without-map.png");
+    int differing = 0;
+    for (int y = buttons.top(); y <= buttons.bottom(); ++y)
+        for (int x = buttons.left(); x <= buttons.right(); ++x)
+            if (withHistogram.rect().contains(x, y) && withHistogram.pixel(x, y) != without.pixel(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0) << "the histogram is drawn over the view buttons (" << buttons.x() << ", " << buttons.y()
+                            << ", " << buttons.width() << " x " << buttons.height() << ")";
+}
+
+} // namespace OverlayTextsTest
