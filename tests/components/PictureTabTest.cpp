@@ -6,6 +6,7 @@
 // context menus. Pictures of the windows stay in the build folder.
 
 #include "tests/components/WidgetEvents.h"
+#include "tests/support/CountingStudyObserver.h"
 #include "tests/support/FileDialogs.h"
 #include "tests/support/PythonReference.h"
 #include "tests/support/ScreenshotFolder.h"
@@ -237,6 +238,8 @@ protected:
     static QTemporaryDir* sample;
     static bool written;
     QTemporaryDir folder;
+    // Counts what the study tells its views, when a test adds it; outlives the study.
+    Tovo::Test::CountingStudyObserver observer;
     std::unique_ptr<Studies::Study> study;
     std::unique_ptr<PictureTabWidget> tab;
     DrawnView view;
@@ -641,7 +644,7 @@ TEST_F(PictureTabTest, CephalometryPicturesComeFromTheVolumeAndFloatingWindowsFo
     EXPECT_EQ(entries, (QStringList{"Change picture name and description", "Export picture", "Export all pictures",
                                     "Remove picture", "Calibrate picture", "Crop picture", "Rotate", "Rotate left",
                                     "Rotate right", "Mirror horizontaly", "Mirror verticaly", "Adjustments", "Edit", "Move up",
-                                    "Move down", "Set as cephalogram", "Generate cephalometry picture", "-",
+                                    "Move down", "Generate cephalometry picture", "-",
                                     "Set as...", "Reset picture planes", "-", "Show as floating window"}));
 
     Trigger("Show as floating window");
@@ -879,6 +882,197 @@ TEST_F(PictureTabTest, WithAFilterTheOperationsActOnThePictureShownAndTheSelecti
     EXPECT_TRUE(written.contains("Panorama.jpg")) << written.join(", ").toStdString();
     EXPECT_TRUE(written.contains("_.._outside.jpg")) << written.join(", ").toStdString();
     EXPECT_EQ(written.size(), 4) << written.join(", ").toStdString();
+}
+
+TEST_F(PictureTabTest, ExportWritesTheStoredBytesAndExportAllNumbersPastTheNamesTaken)
+{
+    const QString source = MakePicture("export.png", 24, 16, 21);
+    InternalImage* picture = AddAndSelect(source);
+    picture->SetName(L"a");
+    QFile sourceFile(source);
+    ASSERT_TRUE(sourceFile.open(QIODevice::ReadOnly));
+    const QByteArray original = sourceFile.readAll();
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
+
+    // One picture: its stored file bytes, unchanged, under the chosen name; no undo step.
+    QTemporaryDir target;
+    const QString chosen = QDir(target.path()).filePath("chosen.jpg");
+    Answer<QFileDialog> save({[&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Export picture");
+        Tovo::Test::AcceptPath(*dialog, chosen);
+    }});
+    Trigger("Export picture");
+    EXPECT_EQ(save.Answered(), 1u);
+    EXPECT_EQ(bytesOf(chosen), original);
+    EXPECT_EQ(QDir(QString::fromStdWString(settings.GetOpenPath())).canonicalPath(),
+              QDir(target.path()).canonicalPath());
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+
+    // All pictures into a folder that already holds a.jpg and a_1.jpg: the picture a goes to a_2.jpg.
+    QTemporaryDir parent;
+    const QString chosenFolder = QDir(parent.path()).filePath("export all");
+    ASSERT_TRUE(QDir().mkpath(chosenFolder));
+    QDir into(chosenFolder);
+    for (const char* taken : {"a.jpg", "a_1.jpg"}) {
+        QFile file(into.filePath(taken));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("taken");
+    }
+    Answer<QFileDialog> folderAnswer({[&](QFileDialog* dialog) {
+        dialog->setDirectory(chosenFolder);
+        Tovo::Test::AcceptPath(*dialog, chosenFolder);
+    }});
+    Trigger("Export all pictures");
+    EXPECT_EQ(bytesOf(into.filePath("a_2.jpg")), original);
+    EXPECT_EQ(bytesOf(into.filePath("a.jpg")), QByteArray("taken"));
+    EXPECT_EQ(bytesOf(into.filePath("a_1.jpg")), QByteArray("taken"));
+    // Every picture of the study, one file each; the list ends on the last one.
+    const int internal =
+        static_cast<int>(Images::PictureListCreator::GetInternalImageList(study.get(), false, L"").size());
+    EXPECT_EQ(static_cast<int>(into.entryList(QDir::Files).size()), internal + 2);
+    EXPECT_EQ(tab->GetList()->GetSelectedIndex(), internal - 1);
+    // The start folder of the next dialog is the folder that holds the chosen one.
+    EXPECT_EQ(QDir(QString::fromStdWString(settings.GetOpenPath())).canonicalPath(),
+              QDir(parent.path()).canonicalPath());
+}
+
+TEST_F(PictureTabTest, MoveUpAndDownChangePlacesInTheSceneAndStopAtItsEnds)
+{
+    InternalImage* first = AddAndSelect(MakePicture("first.png", 20, 10, 31));
+    InternalImage* last = AddAndSelect(MakePicture("last.png", 10, 20, 32));
+    const std::vector<InternalImage*> before = Pictures();
+    ASSERT_GE(before.size(), 2u);
+    ASSERT_EQ(before.back(), last);
+    const auto positionOf = [this](const InternalImage* picture) {
+        return static_cast<int>(std::find(Pictures().begin(), Pictures().end(), picture) - Pictures().begin());
+    };
+    const int n = static_cast<int>(before.size());
+
+    tab->GetList()->Select(CellOf(last), false);
+    Trigger("Move down");
+    EXPECT_EQ(Pictures(), before) << "the last picture stays last";
+    Trigger("Move up");
+    EXPECT_EQ(positionOf(last), n - 2);
+    EXPECT_EQ(positionOf(first), n - 1);
+    // The list follows the new order.
+    EXPECT_EQ(tab->GetList()->GetCellCount(), initialCells + 2);
+    tab->GetList()->Select(CellOf(last), false);
+    Trigger("Move down");
+    EXPECT_EQ(Pictures(), before);
+
+    InternalImage* top = before.front();
+    tab->GetList()->Select(CellOf(top), false);
+    Trigger("Move up");
+    EXPECT_EQ(Pictures(), before) << "the first picture stays first";
+    // The order is the study's, without an undo step.
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(PictureTabTest, CephalogramAndPicturePlanesAreSetAndResetOneUndoStepEach)
+{
+    // The reset acts on the active scene: the picture goes there.
+    Geometry::Geometry& active = *study->GetActiveGeometry();
+    auto* picture = new InternalImage(nullptr);
+    ASSERT_TRUE(picture->LoadFromFile(MakePicture("plane.png", 30, 20, 41).toStdWString(), L"plane", L""));
+    active.AddInternalImage(picture, nullptr, true);
+    study->NumberPictures();
+    History::HistoryManager::GetInstance()->ClearHistory();
+    tab->UpdateImagesWhenFilterChange();
+    tab->GetList()->Select(CellOf(picture), false);
+    const int position = static_cast<int>(active.GetInternalImages().size()) - 1;
+    ASSERT_GT(position, 0) << "the active scene holds the cephalometry projections";
+    Geometry::GeometryParameters& parameters = active.GetParameters();
+    const int currentBefore = parameters.currentImageIndex;
+    ASSERT_NE(currentBefore, position);
+
+    // "Set as cephalogram" is in no menu; its action still makes the picture the scene's current one.
+    Trigger("Set as cephalogram");
+    EXPECT_EQ(parameters.currentImageIndex, position);
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(parameters.currentImageIndex, currentBefore);
+    History::HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(parameters.currentImageIndex, position);
+
+    tab->GetList()->Select(CellOf(picture), false);
+    Trigger("DSD");
+    tab->GetList()->Select(CellOf(picture), false);
+    Trigger("Right");
+    EXPECT_EQ(parameters.xRayPlaneImageIndices[0], position);
+    EXPECT_EQ(parameters.xRayPlaneImageIndices[4], position);
+    for (int plane : {1, 2, 3})
+        EXPECT_EQ(parameters.xRayPlaneImageIndices[plane], -1) << "plane " << plane;
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(parameters.xRayPlaneImageIndices[4], -1);
+    EXPECT_EQ(parameters.xRayPlaneImageIndices[0], position);
+    History::HistoryManager::GetInstance()->Redo();
+
+    // The reset needs no picture: every plane empty and no current picture, undone in one step.
+    tab->GetList()->Select(-1, false);
+    Trigger("Reset picture planes");
+    for (int plane = 0; plane < 5; ++plane)
+        EXPECT_EQ(parameters.xRayPlaneImageIndices[plane], -1) << "plane " << plane;
+    EXPECT_EQ(parameters.currentImageIndex, -1);
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(parameters.xRayPlaneImageIndices[0], position);
+    EXPECT_EQ(parameters.xRayPlaneImageIndices[4], position);
+    EXPECT_EQ(parameters.currentImageIndex, position);
+}
+
+TEST_F(PictureTabTest, QuarterTurnsAndMirrorsOfTheMenuMatchPilAndUndoOneByOne)
+{
+    const QString source = MakePicture("turns.png", 36, 20, 51);
+    InternalImage* picture = AddAndSelect(source);
+    const QImage original = Rgb(QImage(source));
+    const auto select = [&] { tab->GetList()->Select(CellOf(picture), false); };
+
+    select();
+    Trigger("Rotate left");
+    EXPECT_EQ(Rgb(*picture->GetImage()),
+              Rgb(Reference({{"op", "rotate"}, {"source", source}, {"turns", 3}}, folder.filePath("left.png"))));
+    select();
+    Trigger("Rotate right");
+    EXPECT_EQ(Rgb(*picture->GetImage()), original) << "left then right gives the picture back";
+    select();
+    Trigger("Mirror verticaly");
+    EXPECT_EQ(Rgb(*picture->GetImage()),
+              Rgb(Reference({{"op", "rotate"}, {"source", source}, {"turns", 0}, {"mirror_v", true}},
+                            folder.filePath("flip.png"))));
+    select();
+    Trigger("Mirror horizontaly");
+    EXPECT_EQ(Rgb(*picture->GetImage()),
+              Rgb(Reference({{"op", "rotate"}, {"source", source}, {"turns", 0}, {"mirror_h", true}, {"mirror_v", true}},
+                            folder.filePath("both.png"))));
+    // Four edits, four undo steps.
+    History::HistoryManager* history = History::HistoryManager::GetInstance();
+    for (int step = 0; step < 4; ++step) {
+        ASSERT_TRUE(history->CanUndo()) << "step " << step;
+        history->Undo();
+    }
+    EXPECT_FALSE(history->CanUndo());
+    EXPECT_EQ(Rgb(*picture->GetImage()), original);
+}
+
+TEST_F(PictureTabTest, RemoveAnsweredNoKeepsThePictureAndStillReportsTheTabState)
+{
+    InternalImage* picture = AddAndSelect(MakePicture("keep.png", 20, 20, 61));
+    QStringList asked;
+    Answer<QMessageBox> no({[&](QMessageBox* box) {
+        asked << box->windowTitle() + " / " + box->text();
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        box->button(QMessageBox::No)->click();
+    }});
+    const std::size_t count = Pictures().size();
+    study->AddObserver(&observer);
+    Trigger("Remove picture");
+    EXPECT_EQ(asked, QStringList{"Question / Do you want delete picture?"});
+    EXPECT_EQ(observer.study, 1) << "the tab's state is reported also after No";
+    EXPECT_EQ(Pictures().size(), count);
+    EXPECT_EQ(Pictures().back(), picture);
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
 }
 
 TEST(TakePictureDialog, SizesFollowTheProportionTheUnitAndTheResolution)
