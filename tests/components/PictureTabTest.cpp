@@ -58,6 +58,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -1073,6 +1074,85 @@ TEST_F(PictureTabTest, RemoveAnsweredNoKeepsThePictureAndStillReportsTheTabState
     EXPECT_EQ(Pictures().size(), count);
     EXPECT_EQ(Pictures().back(), picture);
     EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+}
+
+/// One wheel notch (or part of one) over a widget, with the given keys held.
+void Wheel(QWidget* widget, int delta, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, keys,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST(EditPictureWidget, TheWheelGrowsAndShrinksTheBrushByATenthAndAtLeastOnePixel)
+{
+    struct Case {
+        const char* name;
+        int start;
+        int delta;
+        bool eraser;
+        std::vector<int> sizes; // after each notch
+    };
+    // A tenth up, a tenth of the larger size down (size / 1.1), truncated; one pixel when that
+    // leaves the size as it was; the size box keeps 0 .. 99.
+    const Case cases[] = {
+        {"up from 20", 20, 120, true, {22, 24, 26}},
+        {"down from 10", 10, -120, true, {9, 8, 7}},
+        {"up from 5", 5, 120, true, {6, 7, 8}},
+        {"at the top", 99, 120, true, {99}},
+        {"at the bottom", 0, -120, true, {0}},
+        {"up from 0", 0, 120, true, {1, 2, 3}},
+        {"without the eraser", 20, 120, false, {20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        parent.resize(600, 400);
+        EditPictureWidget editor(&parent);
+        editor.resize(300, 200);
+        editor.SetImage(QImage(40, 30, QImage::Format_RGB32));
+        if (c.eraser)
+            editor.GetEraserButton()->click();
+        editor.GetSizeBox()->setValue(c.start);
+        ASSERT_EQ(editor.GetSizeBox()->value(), c.start);
+        for (int size : c.sizes) {
+            Wheel(editor.GetWorkspace(), c.delta);
+            EXPECT_EQ(editor.GetSizeBox()->value(), size);
+        }
+        // With Ctrl held the wheel zooms and leaves the brush alone.
+        const int kept = editor.GetSizeBox()->value();
+        Wheel(editor.GetWorkspace(), c.delta, Qt::ControlModifier);
+        EXPECT_EQ(editor.GetSizeBox()->value(), kept);
+    }
+}
+
+TEST(ViewPictureWidgetFloating, ZoomsByAFifthOfATenthPerNotchWithinItsBounds)
+{
+    QScrollArea scroll;
+    auto* viewer = new ViewPictureWidgetFloating(&scroll);
+    scroll.setWidget(viewer);
+    viewer->SetImage(QImage(200, 100, QImage::Format_RGB32));
+    EXPECT_EQ(viewer->size(), QSize(200, 100));
+    Wheel(viewer, 120);
+    EXPECT_FLOAT_EQ(viewer->GetZoom(), 1.05f);
+    // The zoom is single precision: 1.05f x 200 = 209.99998 and 1.05f x 100 = 104.99999 truncate to
+    // 209 x 104, and the picture's 2:1 shape inside that box is 208 x 104.
+    EXPECT_EQ(viewer->size(), QSize(208, 104));
+    Wheel(viewer, 60);
+    EXPECT_FLOAT_EQ(viewer->GetZoom(), 1.05f) << "less than a notch does not zoom";
+    Wheel(viewer, -360);
+    EXPECT_NEAR(viewer->GetZoom(), 0.9f, 1e-6);
+    for (int notch = 0; notch < 30; ++notch)
+        Wheel(viewer, -120);
+    EXPECT_FLOAT_EQ(viewer->GetZoom(), 0.2f);
+    EXPECT_EQ(viewer->size(), QSize(40, 20));
+    Wheel(viewer, 120 * 400);
+    EXPECT_FLOAT_EQ(viewer->GetZoom(), 15.0f);
+    // A new picture starts again at its own size.
+    viewer->SetImage(QImage(30, 60, QImage::Format_RGB32));
+    EXPECT_FLOAT_EQ(viewer->GetZoom(), 1.0f);
+    EXPECT_EQ(viewer->size(), QSize(30, 60));
 }
 
 TEST(TakePictureDialog, SizesFollowTheProportionTheUnitAndTheResolution)
