@@ -1,12 +1,16 @@
 // The plain picture widget and the picture viewer built on it: two clicks and a length calibrate
 // the picture to 4 pixels per millimetre (measured again on the result), the point cycle and its
 // signals, fitting into the parent, the viewer's size with and without its calibration panel and
-// the orientation words. Pictures of the widgets stay in the build folder.
+// the orientation words; the custom picture widget's marker dot read from the screen. Pictures of
+// the widgets stay in the build folder.
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/ShownOnScreen.h"
 
 #include "tovo/components/ViewPictureWidget.h"
+#include "tovo/components/pictures/CustomPictureWidget.h"
 #include "tovo/components/pictures/PictureWidget.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -268,5 +272,68 @@ TEST(ViewPictureWidget, CalibratesFromClicksAndWritesTheOrientationWordsInAdjust
     EXPECT_EQ(done.count(), 1);
     EXPECT_FALSE(viewer.isVisible());
 }
+
+/// The centre of the green pixels of a picture read from the screen, (-1, -1) without any.
+QPointF GreenCentre(const QImage& shown)
+{
+    QPointF sum;
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor colour = shown.pixelColor(x, y);
+            if (colour.green() > 200 && colour.red() < 60 && colour.blue() < 60) {
+                sum += QPointF(x, y);
+                ++count;
+            }
+        }
+    return count ? sum / count : QPointF(-1, -1);
+}
+
+TEST(CustomPictureWidget, TheMarkerDotSitsOnItsPlaceOfThePictureAtAnySizeAndNotAtTheOrigin)
+{
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 90, 90));
+    Tovo::Components::CustomPictureWidget widget(nullptr, -1, false);
+    widget.resize(200, 200);
+    widget.marker = Tovo::Math::Point(50, 25, 0);
+    widget.SetImage(picture);
+    widget.show();
+    // The 100 x 50 picture fills the width, 200 x 100 from y = 50: the picture's centre (50, 25)
+    // is at (100, 100), a dot 6 pixels across.
+    QImage shown = Tovo::Test::ShownOnScreen(widget);
+    ASSERT_FALSE(shown.isNull());
+    shown.save(ScreenshotFolder() + "/marker.png");
+    QPointF centre = GreenCentre(shown);
+    EXPECT_NEAR(centre.x(), 100, 1.5);
+    EXPECT_NEAR(centre.y(), 100, 1.5);
+    EXPECT_EQ(shown.pixel(20, 60), qRgb(90, 90, 90));
+    EXPECT_NE(shown.pixel(20, 20), qRgb(90, 90, 90)) << "above the picture is background";
+
+    // Smaller: the picture is 100 x 50 from y = 25 and the dot still on its centre.
+    widget.resize(100, 100);
+    shown = Tovo::Test::ShownOnScreen(widget);
+    centre = GreenCentre(shown);
+    EXPECT_NEAR(centre.x(), 50, 1.5);
+    EXPECT_NEAR(centre.y(), 50, 1.5);
+
+    // A marker at the origin is no marker.
+    Tovo::Components::CustomPictureWidget plain(nullptr, -1, false);
+    plain.resize(100, 100);
+    plain.marker = Tovo::Math::Point(0, 0, 0);
+    plain.SetImage(picture);
+    plain.show();
+    shown = Tovo::Test::ShownOnScreen(plain);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(GreenCentre(shown), QPointF(-1, -1));
+    EXPECT_EQ(shown.pixel(1, 26), qRgb(90, 90, 90));
+
+    // A right click or a double click on a plain picture opens nothing.
+    const int windows = QApplication::topLevelWidgets().size();
+    QTest::mouseClick(&plain, Qt::RightButton, {}, QPoint(50, 50));
+    QTest::mouseDClick(&plain, Qt::LeftButton, {}, QPoint(50, 50));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+}
+
 
 } // namespace PictureWidgetTestCases
