@@ -885,6 +885,66 @@ TEST_F(PictureTabTest, WithAFilterTheOperationsActOnThePictureShownAndTheSelecti
     EXPECT_EQ(written.size(), 4) << written.join(", ").toStdString();
 }
 
+TEST_F(PictureTabTest, TheCheckBoxesAddEveryPictureFileAndThePicturesBesideTheStudy)
+{
+    // The study is saved, so it has a folder and a file name that sidecars can name.
+    QTemporaryDir studyFolder;
+    study->SetSavePath(QDir(studyFolder.path()).filePath("case").toStdWString(), nullptr, true);
+    ASSERT_TRUE(study->SaveStudyFile());
+    const QString studyFile = QFileInfo(QString::fromStdWString(study->GetStudyPath())).fileName();
+    ASSERT_FALSE(studyFile.isEmpty());
+    ASSERT_EQ(QFileInfo(QString::fromStdWString(study->GetStudyPath())).absolutePath(),
+              QFileInfo(studyFolder.path()).absoluteFilePath());
+
+    const QString images = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetImagesFolder());
+    ASSERT_TRUE(QDir().mkpath(images));
+    const QDir global(images);
+    const QImage small = QImage(MakePicture("small.png", 12, 8, 71));
+    const auto sidecar = [](const QString& path, const QString& model) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ImageInfo>\n"
+                                  "<ImageInfo Model=\"%1\" Description=\"\"/>\n")
+                       .arg(model)
+                       .toUtf8());
+    };
+    ASSERT_TRUE(small.save(global.filePath("listed ours.jpg")));
+    sidecar(global.filePath("listed ours.xml"), studyFile.toUpper()); // the model's name in other letters
+    ASSERT_TRUE(small.save(global.filePath("listed theirs.jpg")));
+    sidecar(global.filePath("listed theirs.xml"), QStringLiteral("another.t3s"));
+    ASSERT_TRUE(small.save(global.filePath("listed bare.png")));
+    ASSERT_TRUE(small.save(QDir(studyFolder.path()).filePath("listed beside.png")));
+
+    // The files the list shows after the study's pictures, of this test only.
+    const auto files = [this] {
+        const int internal =
+            static_cast<int>(Images::PictureListCreator::GetInternalImageList(study.get(), false, L"").size());
+        QStringList names;
+        for (int cell = internal; cell < tab->GetList()->GetCellCount(); ++cell) {
+            QString name;
+            tab->GetList()->DescribePicture(cell, name);
+            if (name.startsWith("listed "))
+                names << name;
+        }
+        names.sort();
+        return names;
+    };
+    tab->UpdateImagesWhenFilterChange();
+    EXPECT_EQ(files(), QStringList{"listed ours"});
+    // Each box refreshes the list itself.
+    tab->GetExternalCheckBox()->setChecked(true);
+    EXPECT_EQ(files(), (QStringList{"listed bare", "listed ours", "listed theirs"}));
+    tab->GetExternalCheckBox()->setChecked(false);
+    ASSERT_TRUE(tab->GetModelFolderCheckBox()->isEnabled());
+    tab->GetModelFolderCheckBox()->setChecked(true);
+    EXPECT_EQ(files(), (QStringList{"listed beside", "listed ours"}));
+    tab->GetModelFolderCheckBox()->setChecked(false);
+    EXPECT_EQ(files(), QStringList{"listed ours"});
+    for (const char* name : {"listed ours.jpg", "listed ours.xml", "listed theirs.jpg", "listed theirs.xml",
+                             "listed bare.png"})
+        QFile::remove(global.filePath(name));
+}
+
 TEST_F(PictureTabTest, ExportWritesTheStoredBytesAndExportAllNumbersPastTheNamesTaken)
 {
     const QString source = MakePicture("export.png", 24, 16, 21);
