@@ -300,6 +300,52 @@ TEST_F(PictureTabTest, AddsJpegAndPngRefusesABrokenFileAndUndoesInOneStep)
     EXPECT_EQ(Pictures().size(), 2u);
 }
 
+TEST_F(PictureTabTest, CancelAllEndsTheSeriesAndEveryRunIsOneUndoStepEvenWhenEmpty)
+{
+    for (int i = 0; i < 3; ++i)
+        MakePicture(QStringLiteral("series%1.png").arg(i), 16 + i, 12, 80 + i);
+    ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
+    const auto choose = [&](const QString& names) {
+        return [&, names](QFileDialog* dialog) {
+            dialog->setDirectory(folder.path());
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(names);
+            static_cast<QDialog*>(dialog)->accept();
+        };
+    };
+    const auto press = [](const char* text) {
+        return [text](PictureInfoDialog* dialog) { QTest::mouseClick(ButtonOf(*dialog, text), Qt::LeftButton); };
+    };
+    History::HistoryManager* history = History::HistoryManager::GetInstance();
+    const std::size_t before = Pictures().size();
+    {
+        // Three files, " Cancel all " on the second: only the first is added, and no third form.
+        Answer<QFileDialog> files({choose("\"series0.png\" \"series1.png\" \"series2.png\"")});
+        Answer<PictureInfoDialog> forms({press(" Next "), press(" Cancel all "), press(" Finish ")});
+        Trigger("Add picture");
+        EXPECT_EQ(forms.Answered(), 2u);
+    }
+    ASSERT_EQ(Pictures().size(), before + 1);
+    EXPECT_EQ(Pictures().back()->GetName(), L"series0");
+    EXPECT_EQ(QDir(QString::fromStdWString(settings.ImagePath)).canonicalPath(), QDir(folder.path()).canonicalPath());
+    EXPECT_EQ(QDir(QString::fromStdWString(settings.GetOpenPath())).canonicalPath(),
+              QDir(folder.path()).canonicalPath());
+    history->Undo();
+    EXPECT_EQ(Pictures().size(), before);
+    EXPECT_FALSE(history->CanUndo()) << "the run is one step";
+
+    // Every form cancelled: nothing added, but still one (empty) step.
+    {
+        Answer<QFileDialog> files({choose("\"series1.png\" \"series2.png\"")});
+        Answer<PictureInfoDialog> forms({press(" Cancel "), press(" Cancel ")});
+        Trigger("Add picture");
+        EXPECT_EQ(forms.Answered(), 2u);
+    }
+    EXPECT_EQ(Pictures().size(), before);
+    EXPECT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_FALSE(history->CanUndo());
+}
+
 TEST_F(PictureTabTest, CropRotateAndAdjustDialogsEditThePictureAsPilDoes)
 {
     const QString source = MakePicture("noise.png", 64, 48, 7);
