@@ -1,22 +1,27 @@
 // The plain picture widget and the picture viewer built on it: two clicks and a length calibrate
 // the picture to 4 pixels per millimetre (measured again on the result), the point cycle and its
 // signals, fitting into the parent, the viewer's size with and without its calibration panel and
-// the orientation words; the custom picture widget's marker dot read from the screen. Pictures of
-// the widgets stay in the build folder.
+// the orientation words; the custom picture widget's marker dot read from the screen; the viewer
+// with a description, its size and placement. Pictures of the widgets stay in the build folder.
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/ShownOnScreen.h"
 
 #include "tovo/components/ViewPictureWidget.h"
 #include "tovo/components/pictures/CustomPictureWidget.h"
 #include "tovo/components/pictures/PictureWidget.h"
+#include "tovo/components/pictures/ScaledViewPictureWidget.h"
+#include "tovo/components/pictures/ViewPictureWidgetWithDescription.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cmath>
 #include <random>
@@ -335,5 +340,47 @@ TEST(CustomPictureWidget, TheMarkerDotSitsOnItsPlaceOfThePictureAtAnySizeAndNotA
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
 }
 
+
+TEST(ViewPictureWidgetWithDescription, TakesThePictureSizeWithinItsBoundsCentredAndClosesOnAClick)
+{
+    // The offscreen screen is 800 x 600: the dialog is at most 600 x 400 (200 less each way).
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(desktop.size(), QSize(800, 600));
+    struct Case {
+        const char* name;
+        QSize picture;
+        QSize dialog; // at least 300 x 400, at most 80 % of the screen, then within the maximum
+    };
+    const Case cases[] = {
+        {"small", {100, 50}, {300, 400}},
+        {"large", {2000, 1500}, {600, 400}},
+        {"wide", {500, 90}, {500, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovo::Components::ViewPictureWidgetWithDescription dialog(nullptr);
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(qRgb(40, 120, 200));
+        dialog.SetImage(picture);
+        dialog.SetDescription("lower jaw, left side");
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(dialog.size(), c.dialog);
+        EXPECT_EQ(dialog.pos(), QPoint((800 - c.dialog.width()) / 2, (600 - c.dialog.height()) / 2));
+        // The picture above, the description in a 45 pixel strip below it.
+        EXPECT_EQ(dialog.GetCanvas()->geometry(), QRect(5, 5, c.dialog.width() - 10, c.dialog.height() - 60));
+        auto* description = dialog.findChild<QTextEdit*>();
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(description->geometry(), QRect(5, c.dialog.height() - 50, c.dialog.width() - 10, 45));
+        EXPECT_TRUE(description->isReadOnly());
+        EXPECT_EQ(description->toPlainText(), "lower jaw, left side");
+        const QImage shown = Tovo::Test::ShownOnScreen(*dialog.GetCanvas());
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), qRgb(40, 120, 200));
+        // A click on the picture closes the window.
+        QTest::mouseClick(dialog.GetCanvas(), Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
 
 } // namespace PictureWidgetTestCases
