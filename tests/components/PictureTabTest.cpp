@@ -10,6 +10,7 @@
 #include "tests/support/FileDialogs.h"
 #include "tests/support/PythonReference.h"
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/ShownOnScreen.h"
 #include "tests/support/TestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -31,6 +32,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/images/ExternalImage.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/images/PictureListCreator.h"
 #include "tovo/studies/PersonalInformation.h"
@@ -51,6 +53,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -1259,6 +1262,65 @@ TEST(ViewPictureWidgetFloating, ZoomsByAFifthOfATenthPerNotchWithinItsBounds)
     viewer->SetImage(QImage(30, 60, QImage::Format_RGB32));
     EXPECT_FLOAT_EQ(viewer->GetZoom(), 1.0f);
     EXPECT_EQ(viewer->size(), QSize(30, 60));
+}
+
+TEST(PictureListView, SelectionNumbersAndTheCellsOfPictureFilesWithoutAStudy)
+{
+    QTemporaryDir pictures;
+    for (const char* name : {"first.png", "second.png"}) {
+        QImage picture(60, 30, QImage::Format_RGB32);
+        picture.fill(qRgb(200, 30, 30));
+        ASSERT_TRUE(picture.save(QDir(pictures.path()).filePath(name)));
+    }
+    Images::ExternalImageList files(nullptr);
+    files.Fill(true, false, L"", L"", pictures.path().toStdWString());
+    ASSERT_EQ(files.GetImages().size(), 2u);
+
+    PictureListView view(nullptr);
+    // Without a study the picture numbers are the files' own, from 0; number 5 names none.
+    for (int number : {0, 1, 5})
+        view.AppendPicture(number);
+    view.SetExternalImageList(&files);
+    view.Refresh();
+    view.resize(220, 640);
+    view.show();
+    QSignalSpy doubleClicked(&view, &PictureListView::mouseDoubleClicked);
+
+    EXPECT_FALSE(view.HasSelection());
+    EXPECT_EQ(view.GetSelectedPicture(), 0);
+    view.Select(0, false);
+    EXPECT_TRUE(view.HasSelection());
+    EXPECT_EQ(view.GetSelectedPicture(), 0) << "the first cell's number, told apart by HasSelection";
+    view.Select(2, false);
+    EXPECT_EQ(view.GetSelectedPicture(), 5);
+    EXPECT_TRUE(view.GetCell(2)->IsSelected());
+    EXPECT_FALSE(view.GetCell(0)->IsSelected());
+    // Past the cells: the selection stays, the double-click signal still goes out.
+    view.Select(7, true);
+    EXPECT_EQ(view.GetSelectedIndex(), 2);
+    EXPECT_EQ(doubleClicked.count(), 1);
+
+    QString name;
+    ASSERT_NE(view.DescribePicture(1, name), nullptr);
+    EXPECT_EQ(name.toStdWString(), files.GetImages()[1]->GetName());
+    EXPECT_EQ(view.DescribePicture(5, name), nullptr);
+    EXPECT_TRUE(name.isEmpty());
+
+    // Each cell is 200 pixels high; the file's cell shows its picture under its name, the cell of
+    // number 5 only its (selected) background.
+    EXPECT_EQ(view.GetCell(0)->height(), 200);
+    const QImage file = Tovo::Test::ShownOnScreen(*view.GetCell(0));
+    ASSERT_FALSE(file.isNull());
+    file.save(ScreenshotFolder() + "/list_cell.png");
+    EXPECT_EQ(file.pixel(file.width() / 2, 110), qRgb(200, 30, 30));
+    const QImage empty = Tovo::Test::ShownOnScreen(*view.GetCell(2));
+    ASSERT_FALSE(empty.isNull());
+    int others = 0;
+    for (int y = 0; y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x)
+            others += empty.pixel(x, y) != empty.pixel(0, 0);
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(QColor(empty.pixel(0, 0)), view.GetCell(2)->palette().color(QPalette::Highlight));
 }
 
 TEST(TakePictureDialog, SizesFollowTheProportionTheUnitAndTheResolution)
