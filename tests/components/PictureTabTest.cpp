@@ -994,6 +994,49 @@ TEST_F(PictureTabTest, TheCheckBoxesAddEveryPictureFileAndThePicturesBesideTheSt
         QFile::remove(global.filePath(name));
 }
 
+TEST_F(PictureTabTest, ShowingTheTabRefreshesTheListAndALanguageChangeWritesEveryTextAgain)
+{
+    // A picture the list has not heard of yet.
+    auto* picture = new InternalImage(nullptr);
+    ASSERT_TRUE(picture->LoadFromFile(MakePicture("unseen.png", 20, 10, 91).toStdWString(), L"unseen", L""));
+    Scene().AddInternalImage(picture, nullptr, false);
+    study->NumberPictures();
+    ASSERT_EQ(tab->GetList()->GetCellCount(), initialCells);
+    // Hidden: no refresh.
+    QMetaObject::invokeMethod(tab.get(), "visibilityChanged", Qt::DirectConnection, Q_ARG(bool, false));
+    EXPECT_EQ(tab->GetList()->GetCellCount(), initialCells);
+    EXPECT_FALSE(tab->IsTabVisible());
+    // Shown: the list is rebuilt and the tab counts as visible.
+    QMetaObject::invokeMethod(tab.get(), "visibilityChanged", Qt::DirectConnection, Q_ARG(bool, true));
+    EXPECT_EQ(tab->GetList()->GetCellCount(), initialCells + 1);
+    EXPECT_TRUE(tab->IsTabVisible());
+
+    // Every text is written again on a language change.
+    QPushButton* takeButton = ButtonOf(*tab, " Take picture ");
+    ASSERT_NE(takeButton, nullptr);
+    EXPECT_FALSE(takeButton->isVisible()) << "a hidden second way to take a picture";
+    const char* texts[] = {"Take picture", "Add picture", "Remove picture", "Export picture", "Export all pictures",
+                           "Calibrate picture", "Change picture name and description", "Rotate left",
+                           "Rotate right", "Mirror horizontaly", "Mirror verticaly", "Crop picture", "Adjustments",
+                           "Edit", "Rotate", "Move up", "Move down", "Generate cephalometry picture",
+                           "Set as cephalogram", "Set as personal", "DSD", "Background", "Foreground", "Left",
+                           "Right", "Reset picture planes", "Show as floating window"};
+    for (const char* text : texts) {
+        ASSERT_NE(tab->GetAction(text), nullptr) << text;
+        tab->GetAction(text)->setText("stale");
+    }
+    tab->GetExternalCheckBox()->setText("stale");
+    tab->GetModelFolderCheckBox()->setText("stale");
+    takeButton->setText("stale");
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(tab.get(), &change);
+    for (const char* text : texts)
+        EXPECT_EQ(tab->GetAction(text)->text(), text);
+    EXPECT_EQ(tab->GetExternalCheckBox()->text(), "Show external pictures");
+    EXPECT_EQ(tab->GetModelFolderCheckBox()->text(), "Show pictures from model directory");
+    EXPECT_EQ(takeButton->text(), " Take picture ");
+}
+
 TEST_F(PictureTabTest, ExportWritesTheStoredBytesAndExportAllNumbersPastTheNamesTaken)
 {
     const QString source = MakePicture("export.png", 24, 16, 21);
