@@ -35,6 +35,7 @@
 #include "tovo/images/ExternalImage.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/images/PictureListCreator.h"
+#include "tovo/notes/RegionNote.h"
 #include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/Study.h"
 
@@ -50,6 +51,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -582,6 +584,44 @@ TEST_F(PictureTabTest, NotesAreWrittenMovedToggledAndRemovedInTheViewer)
     EXPECT_EQ(picture->GetRegionNotes()[0].GetTitle(), L"Implant 46");
     // The study has changed notes to save.
     EXPECT_TRUE(study->IsModified());
+}
+
+TEST_F(PictureTabTest, ANoteIsMovedAndResetFromTheViewerAndASecondViewerTakesOverTheRequests)
+{
+    InternalImage* picture = AddAndSelect(MakePicture("moved.png", 200, 100, 95));
+    Notes::RegionNote note(nullptr);
+    note.SetTitle(L"Apex");
+    note.SetVisible(true, false);
+    picture->AddRegionNote(note);
+    tab->GetList()->Select(CellOf(picture), true);
+    QPointer<ViewPictureWidgetWithNotes> first = tab->GetNotesViewer();
+    ASSERT_FALSE(first.isNull());
+    ASSERT_EQ(first->GetNoteList()->count(), 1);
+
+    emit first->noteMoved(0, Math::Vector(5, -3, 0));
+    const Math::Point moved = picture->GetRegionNotes()[0].GetPosition();
+    EXPECT_EQ(std::tuple(moved.x, moved.y, moved.z), std::tuple(5.0f, -3.0f, 0.0f));
+    // "Reset position" of the note list's menu, for the current note.
+    first->GetNoteList()->setCurrentRow(0);
+    first->resetNotePositionClickedSlot();
+    const Math::Point reset = picture->GetRegionNotes()[0].GetPosition();
+    EXPECT_EQ(std::tuple(reset.x, reset.y, reset.z), std::tuple(0.0f, 0.0f, 0.0f));
+    // Toggling twice leaves the note as it was; the viewer holds a fresh copy each time.
+    emit first->noteEnabledChangeRequested(0);
+    EXPECT_FALSE(picture->GetRegionNotes()[0].IsVisible());
+    emit first->noteEnabledChangeRequested(0);
+    EXPECT_TRUE(picture->GetRegionNotes()[0].IsVisible());
+    EXPECT_EQ(first->GetNoteList()->item(0)->checkState(), Qt::Checked);
+
+    // A second double click replaces the viewer; the old one is gone with its requests.
+    InternalImage* other = AddAndSelect(MakePicture("other.png", 100, 100, 96));
+    tab->GetList()->Select(CellOf(other), true);
+    EXPECT_TRUE(first.isNull());
+    ViewPictureWidgetWithNotes* second = tab->GetNotesViewer();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetNoteList()->count(), 0);
+    emit second->noteMoved(0, Math::Vector(1, 1, 0));
+    EXPECT_EQ(picture->GetRegionNotes()[0].GetPosition().x, 0.0f) << "the first picture's note stays";
 }
 
 TEST_F(PictureTabTest, TakePictureGoesIntoTheStudyOrIntoThePictureFolderWithItsSidecar)
