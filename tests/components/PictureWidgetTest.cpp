@@ -1,6 +1,6 @@
 // The plain picture widget and the picture viewer built on it: two clicks and a length calibrate
 // the picture to 4 pixels per millimetre (measured again on the result), the point cycle and its
-// signals, fitting into the parent, the viewer's size with and without its calibration panel and
+// signals, fitting into the parent, the viewer's size with and without its calibration panel, its mirrors and
 // the orientation words; the custom picture widget's marker dot read from the screen; the viewer
 // with a description, its size and placement. Pictures of the widgets stay in the build folder.
 #include "tests/support/ScreenshotFolder.h"
@@ -381,6 +381,47 @@ TEST(ViewPictureWidgetWithDescription, TakesThePictureSizeWithinItsBoundsCentred
         QTest::mouseClick(dialog.GetCanvas(), Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_FALSE(dialog.isVisible());
     }
+}
+
+TEST(ViewPictureWidget, MirrorsBothPicturesAndOkWithoutACalibrationReportsNone)
+{
+    QImage picture(4, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, qRgb(x * 60, y * 100, 7));
+    QWidget window;
+    auto* viewer = new ViewPictureWidget(&window, false, true);
+    viewer->SetAdjustmentsMode(true);
+    viewer->SetImage(picture);
+    window.show();
+    const auto button = [viewer](const QString& text) -> QPushButton* {
+        for (QPushButton* found : viewer->findChildren<QPushButton*>())
+            if (found->text() == text)
+                return found;
+        return nullptr;
+    };
+    ASSERT_NE(button("Mirror vertically"), nullptr);
+    ASSERT_NE(button("Mirror horizontally"), nullptr);
+    button("Mirror vertically")->click();
+    // By hand: row y of the result is row 2 - y of the picture.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(viewer->GetImage().pixel(x, y), qRgb(x * 60, (2 - y) * 100, 7)) << x << ", " << y;
+    button("Mirror horizontally")->click();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(viewer->GetImage().pixel(x, y), qRgb((3 - x) * 60, (2 - y) * 100, 7)) << x << ", " << y;
+
+    // Ok hides the window the viewer sits in; without a calibration nothing is reported.
+    QSignalSpy done(viewer, &ViewPictureWidget::CalibrationDone);
+    viewer->OkClickedSlot();
+    EXPECT_EQ(done.count(), 0);
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    viewer->CancelClickedSlot();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_EQ(done.count(), 0);
 }
 
 } // namespace PictureWidgetTestCases
