@@ -1,8 +1,9 @@
 // The plain picture widget and the picture viewer built on it: two clicks and a length calibrate
 // the picture to 4 pixels per millimetre (measured again on the result), the point cycle and its
-// signals, fitting into the parent, the viewer's size with and without its calibration panel, its mirrors and
-// the orientation words; the custom picture widget's marker dot read from the screen; the viewer
-// with a description, its size and placement. Pictures of the widgets stay in the build folder.
+// signals, fitting into the parent, the viewer's size with and without its calibration panel, its
+// mirrors and the orientation words; the custom picture widget's marker dot read from the screen;
+// the viewer with a description, its size and placement. Pictures of the widgets stay in the
+// build folder.
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/ShownOnScreen.h"
 
