@@ -424,6 +424,88 @@ TEST_F(PictureTabTest, CancelledEditorsAndAnUnchangedCropLeaveThePicture)
     EXPECT_EQ(Rgb(*picture->GetImage()), Rgb(QImage(source)));
 }
 
+TEST_F(PictureTabTest, ApplyToNewAddsTheCroppedPartToTheActiveSceneAndLeavesThePicture)
+{
+    // A smooth picture, so that the new picture's JPEG stays close to the crop.
+    QImage smooth(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            smooth.setPixel(x, y, qRgb(x, y, 120));
+    const QString source = folder.filePath("smooth.png");
+    ASSERT_TRUE(smooth.save(source));
+    InternalImage* picture = AddAndSelect(source);
+    picture->SetName(L"jaw");
+    std::vector<InternalImage*>& active = study->GetActiveGeometry()->GetInternalImages();
+    const std::size_t before = active.size();
+
+    Answer<QDialog> crop({[&](QDialog* dialog) {
+        QPushButton* applyToNew = ButtonOf(*dialog, "Apply to new");
+        ASSERT_NE(applyToNew, nullptr);
+        EXPECT_TRUE(applyToNew->isVisibleTo(dialog));
+        // A study picture's dialog is 50 pixels wider and higher than the picture.
+        EXPECT_EQ(dialog->size(), QSize(250, 200));
+        // Inside the whole-picture rectangle, away from its corners: a new rectangle.
+        auto* widget = dialog->findChild<CropPictureWidget*>();
+        Tovo::Test::Press(widget, {10, 8});
+        Tovo::Test::Drag(widget, {25, 18});
+        Tovo::Test::Release(widget, {25, 18});
+        QTest::mouseClick(applyToNew, Qt::LeftButton);
+    }});
+    Trigger("Crop picture");
+    EXPECT_EQ(crop.Answered(), 1u);
+    EXPECT_EQ(Rgb(*picture->GetImage()), Rgb(smooth)) << "the cropped picture stays as it was";
+    ASSERT_EQ(active.size(), before + 1);
+    InternalImage* added = active.back();
+    EXPECT_EQ(added->GetName(), L"jaw");
+    EXPECT_EQ(added->GetDescription(), L"");
+    // Both corners included: 16 x 11 pixels from (10, 8).
+    const QImage expected = smooth.copy(10, 8, 16, 11);
+    const QImage got = Rgb(*added->GetImage());
+    ASSERT_EQ(got.size(), expected.size());
+    double difference = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x)
+            difference += std::abs(qRed(got.pixel(x, y)) - qRed(expected.pixel(x, y))) +
+                          std::abs(qGreen(got.pixel(x, y)) - qGreen(expected.pixel(x, y)));
+    EXPECT_LT(difference / (2.0 * got.width() * got.height()), 4.0);
+    // Its own undo step takes the new picture away.
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(active.size(), before);
+}
+
+TEST_F(PictureTabTest, WithoutAStudyTheCropDialogOfAPictureFileOffersNoApplyToNew)
+{
+    const QString images = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetImagesFolder());
+    ASSERT_TRUE(QDir().mkpath(images));
+    const QString file = QDir(images).filePath("no study.png");
+    ASSERT_TRUE(QImage(MakePicture("plain.png", 300, 200, 97)).save(file));
+    tab->SetStudy(nullptr);
+    tab->GetExternalCheckBox()->setChecked(true);
+    int cell = -1;
+    for (int i = 0; i < tab->GetList()->GetCellCount(); ++i) {
+        QString name;
+        tab->GetList()->DescribePicture(i, name);
+        cell = name == "no study" ? i : cell;
+    }
+    ASSERT_GE(cell, 0);
+    tab->GetList()->Select(cell, false);
+    bool offered = true;
+    QSize size;
+    Answer<QDialog> crop({[&](QDialog* dialog) {
+        QPushButton* applyToNew = ButtonOf(*dialog, "Apply to new");
+        offered = applyToNew && applyToNew->isVisibleTo(dialog);
+        size = dialog->size();
+        QTest::mouseClick(ButtonOf(*dialog, "Cancel"), Qt::LeftButton);
+    }});
+    Trigger("Crop picture");
+    EXPECT_EQ(crop.Answered(), 1u);
+    EXPECT_FALSE(offered);
+    // A picture file's dialog takes the crop widget's (the picture's) size, nothing added.
+    EXPECT_EQ(size, QSize(300, 200));
+    QFile::remove(file);
+    tab->SetStudy(study.get());
+}
+
 TEST_F(PictureTabTest, TheEraserMakesAStrokeTransparentWithItsOwnUndoAndOneStepInTheStudy)
 {
     const QString source = MakePicture("noise.png", 300, 200, 11);
