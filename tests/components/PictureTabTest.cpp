@@ -6,9 +6,11 @@
 // context menus. Pictures of the windows stay in the build folder.
 
 #include "tests/components/WidgetEvents.h"
+#include "tests/support/CountingStudyObserver.h"
 #include "tests/support/FileDialogs.h"
 #include "tests/support/PythonReference.h"
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/ShownOnScreen.h"
 #include "tests/support/TestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -30,8 +32,10 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/images/ExternalImage.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/images/PictureListCreator.h"
+#include "tovo/notes/RegionNote.h"
 #include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/Study.h"
 
@@ -47,9 +51,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -57,6 +63,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -237,6 +244,8 @@ protected:
     static QTemporaryDir* sample;
     static bool written;
     QTemporaryDir folder;
+    // Counts what the study tells its views, when a test adds it; outlives the study.
+    Tovo::Test::CountingStudyObserver observer;
     std::unique_ptr<Studies::Study> study;
     std::unique_ptr<PictureTabWidget> tab;
     DrawnView view;
@@ -294,6 +303,52 @@ TEST_F(PictureTabTest, AddsJpegAndPngRefusesABrokenFileAndUndoesInOneStep)
     EXPECT_TRUE(Pictures().empty());
     History::HistoryManager::GetInstance()->Redo();
     EXPECT_EQ(Pictures().size(), 2u);
+}
+
+TEST_F(PictureTabTest, CancelAllEndsTheSeriesAndEveryRunIsOneUndoStepEvenWhenEmpty)
+{
+    for (int i = 0; i < 3; ++i)
+        MakePicture(QStringLiteral("series%1.png").arg(i), 16 + i, 12, 80 + i);
+    ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
+    const auto choose = [&](const QString& names) {
+        return [&, names](QFileDialog* dialog) {
+            dialog->setDirectory(folder.path());
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(names);
+            static_cast<QDialog*>(dialog)->accept();
+        };
+    };
+    const auto press = [](const char* text) {
+        return [text](PictureInfoDialog* dialog) { QTest::mouseClick(ButtonOf(*dialog, text), Qt::LeftButton); };
+    };
+    History::HistoryManager* history = History::HistoryManager::GetInstance();
+    const std::size_t before = Pictures().size();
+    {
+        // Three files, " Cancel all " on the second: only the first is added, and no third form.
+        Answer<QFileDialog> files({choose("\"series0.png\" \"series1.png\" \"series2.png\"")});
+        Answer<PictureInfoDialog> forms({press(" Next "), press(" Cancel all "), press(" Finish ")});
+        Trigger("Add picture");
+        EXPECT_EQ(forms.Answered(), 2u);
+    }
+    ASSERT_EQ(Pictures().size(), before + 1);
+    EXPECT_EQ(Pictures().back()->GetName(), L"series0");
+    EXPECT_EQ(QDir(QString::fromStdWString(settings.ImagePath)).canonicalPath(), QDir(folder.path()).canonicalPath());
+    EXPECT_EQ(QDir(QString::fromStdWString(settings.GetOpenPath())).canonicalPath(),
+              QDir(folder.path()).canonicalPath());
+    history->Undo();
+    EXPECT_EQ(Pictures().size(), before);
+    EXPECT_FALSE(history->CanUndo()) << "the run is one step";
+
+    // Every form cancelled: nothing added, but still one (empty) step.
+    {
+        Answer<QFileDialog> files({choose("\"series1.png\" \"series2.png\"")});
+        Answer<PictureInfoDialog> forms({press(" Cancel "), press(" Cancel ")});
+        Trigger("Add picture");
+        EXPECT_EQ(forms.Answered(), 2u);
+    }
+    EXPECT_EQ(Pictures().size(), before);
+    EXPECT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_FALSE(history->CanUndo());
 }
 
 TEST_F(PictureTabTest, CropRotateAndAdjustDialogsEditThePictureAsPilDoes)
@@ -367,6 +422,88 @@ TEST_F(PictureTabTest, CancelledEditorsAndAnUnchangedCropLeaveThePicture)
     EXPECT_EQ(dialogs.Answered(), 2u);
     // The whole picture and nothing from beyond its edges.
     EXPECT_EQ(Rgb(*picture->GetImage()), Rgb(QImage(source)));
+}
+
+TEST_F(PictureTabTest, ApplyToNewAddsTheCroppedPartToTheActiveSceneAndLeavesThePicture)
+{
+    // A smooth picture, so that the new picture's JPEG stays close to the crop.
+    QImage smooth(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            smooth.setPixel(x, y, qRgb(x, y, 120));
+    const QString source = folder.filePath("smooth.png");
+    ASSERT_TRUE(smooth.save(source));
+    InternalImage* picture = AddAndSelect(source);
+    picture->SetName(L"jaw");
+    std::vector<InternalImage*>& active = study->GetActiveGeometry()->GetInternalImages();
+    const std::size_t before = active.size();
+
+    Answer<QDialog> crop({[&](QDialog* dialog) {
+        QPushButton* applyToNew = ButtonOf(*dialog, "Apply to new");
+        ASSERT_NE(applyToNew, nullptr);
+        EXPECT_TRUE(applyToNew->isVisibleTo(dialog));
+        // A study picture's dialog is 50 pixels wider and higher than the picture.
+        EXPECT_EQ(dialog->size(), QSize(250, 200));
+        // Inside the whole-picture rectangle, away from its corners: a new rectangle.
+        auto* widget = dialog->findChild<CropPictureWidget*>();
+        Tovo::Test::Press(widget, {10, 8});
+        Tovo::Test::Drag(widget, {25, 18});
+        Tovo::Test::Release(widget, {25, 18});
+        QTest::mouseClick(applyToNew, Qt::LeftButton);
+    }});
+    Trigger("Crop picture");
+    EXPECT_EQ(crop.Answered(), 1u);
+    EXPECT_EQ(Rgb(*picture->GetImage()), Rgb(smooth)) << "the cropped picture stays as it was";
+    ASSERT_EQ(active.size(), before + 1);
+    InternalImage* added = active.back();
+    EXPECT_EQ(added->GetName(), L"jaw");
+    EXPECT_EQ(added->GetDescription(), L"");
+    // Both corners included: 16 x 11 pixels from (10, 8).
+    const QImage expected = smooth.copy(10, 8, 16, 11);
+    const QImage got = Rgb(*added->GetImage());
+    ASSERT_EQ(got.size(), expected.size());
+    double difference = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x)
+            difference += std::abs(qRed(got.pixel(x, y)) - qRed(expected.pixel(x, y))) +
+                          std::abs(qGreen(got.pixel(x, y)) - qGreen(expected.pixel(x, y)));
+    EXPECT_LT(difference / (2.0 * got.width() * got.height()), 4.0);
+    // Its own undo step takes the new picture away.
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(active.size(), before);
+}
+
+TEST_F(PictureTabTest, WithoutAStudyTheCropDialogOfAPictureFileOffersNoApplyToNew)
+{
+    const QString images = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetImagesFolder());
+    ASSERT_TRUE(QDir().mkpath(images));
+    const QString file = QDir(images).filePath("no study.png");
+    ASSERT_TRUE(QImage(MakePicture("plain.png", 300, 200, 97)).save(file));
+    tab->SetStudy(nullptr);
+    tab->GetExternalCheckBox()->setChecked(true);
+    int cell = -1;
+    for (int i = 0; i < tab->GetList()->GetCellCount(); ++i) {
+        QString name;
+        tab->GetList()->DescribePicture(i, name);
+        cell = name == "no study" ? i : cell;
+    }
+    ASSERT_GE(cell, 0);
+    tab->GetList()->Select(cell, false);
+    bool offered = true;
+    QSize size;
+    Answer<QDialog> crop({[&](QDialog* dialog) {
+        QPushButton* applyToNew = ButtonOf(*dialog, "Apply to new");
+        offered = applyToNew && applyToNew->isVisibleTo(dialog);
+        size = dialog->size();
+        QTest::mouseClick(ButtonOf(*dialog, "Cancel"), Qt::LeftButton);
+    }});
+    Trigger("Crop picture");
+    EXPECT_EQ(crop.Answered(), 1u);
+    EXPECT_FALSE(offered);
+    // A picture file's dialog takes the crop widget's (the picture's) size, nothing added.
+    EXPECT_EQ(size, QSize(300, 200));
+    QFile::remove(file);
+    tab->SetStudy(study.get());
 }
 
 TEST_F(PictureTabTest, TheEraserMakesAStrokeTransparentWithItsOwnUndoAndOneStepInTheStudy)
@@ -531,6 +668,44 @@ TEST_F(PictureTabTest, NotesAreWrittenMovedToggledAndRemovedInTheViewer)
     EXPECT_TRUE(study->IsModified());
 }
 
+TEST_F(PictureTabTest, ANoteIsMovedAndResetFromTheViewerAndASecondViewerTakesOverTheRequests)
+{
+    InternalImage* picture = AddAndSelect(MakePicture("moved.png", 200, 100, 95));
+    Notes::RegionNote note(nullptr);
+    note.SetTitle(L"Apex");
+    note.SetVisible(true, false);
+    picture->AddRegionNote(note);
+    tab->GetList()->Select(CellOf(picture), true);
+    QPointer<ViewPictureWidgetWithNotes> first = tab->GetNotesViewer();
+    ASSERT_FALSE(first.isNull());
+    ASSERT_EQ(first->GetNoteList()->count(), 1);
+
+    emit first->noteMoved(0, Math::Vector(5, -3, 0));
+    const Math::Point moved = picture->GetRegionNotes()[0].GetPosition();
+    EXPECT_EQ(std::tuple(moved.x, moved.y, moved.z), std::tuple(5.0f, -3.0f, 0.0f));
+    // "Reset position" of the note list's menu, for the current note.
+    first->GetNoteList()->setCurrentRow(0);
+    first->resetNotePositionClickedSlot();
+    const Math::Point reset = picture->GetRegionNotes()[0].GetPosition();
+    EXPECT_EQ(std::tuple(reset.x, reset.y, reset.z), std::tuple(0.0f, 0.0f, 0.0f));
+    // Toggling twice leaves the note as it was; the viewer holds a fresh copy each time.
+    emit first->noteEnabledChangeRequested(0);
+    EXPECT_FALSE(picture->GetRegionNotes()[0].IsVisible());
+    emit first->noteEnabledChangeRequested(0);
+    EXPECT_TRUE(picture->GetRegionNotes()[0].IsVisible());
+    EXPECT_EQ(first->GetNoteList()->item(0)->checkState(), Qt::Checked);
+
+    // A second double click replaces the viewer; the old one is gone with its requests.
+    InternalImage* other = AddAndSelect(MakePicture("other.png", 100, 100, 96));
+    tab->GetList()->Select(CellOf(other), true);
+    EXPECT_TRUE(first.isNull());
+    ViewPictureWidgetWithNotes* second = tab->GetNotesViewer();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetNoteList()->count(), 0);
+    emit second->noteMoved(0, Math::Vector(1, 1, 0));
+    EXPECT_EQ(picture->GetRegionNotes()[0].GetPosition().x, 0.0f) << "the first picture's note stays";
+}
+
 TEST_F(PictureTabTest, TakePictureGoesIntoTheStudyOrIntoThePictureFolderWithItsSidecar)
 {
     const auto take = [](const QString& name, bool inside, int width, int quality) {
@@ -641,7 +816,7 @@ TEST_F(PictureTabTest, CephalometryPicturesComeFromTheVolumeAndFloatingWindowsFo
     EXPECT_EQ(entries, (QStringList{"Change picture name and description", "Export picture", "Export all pictures",
                                     "Remove picture", "Calibrate picture", "Crop picture", "Rotate", "Rotate left",
                                     "Rotate right", "Mirror horizontaly", "Mirror verticaly", "Adjustments", "Edit", "Move up",
-                                    "Move down", "Set as cephalogram", "Generate cephalometry picture", "-",
+                                    "Move down", "Generate cephalometry picture", "-",
                                     "Set as...", "Reset picture planes", "-", "Show as floating window"}));
 
     Trigger("Show as floating window");
@@ -879,6 +1054,438 @@ TEST_F(PictureTabTest, WithAFilterTheOperationsActOnThePictureShownAndTheSelecti
     EXPECT_TRUE(written.contains("Panorama.jpg")) << written.join(", ").toStdString();
     EXPECT_TRUE(written.contains("_.._outside.jpg")) << written.join(", ").toStdString();
     EXPECT_EQ(written.size(), 4) << written.join(", ").toStdString();
+}
+
+TEST_F(PictureTabTest, TheCheckBoxesAddEveryPictureFileAndThePicturesBesideTheStudy)
+{
+    // The study is saved, so it has a folder and a file name that sidecars can name.
+    QTemporaryDir studyFolder;
+    study->SetSavePath(QDir(studyFolder.path()).filePath("case").toStdWString(), nullptr, true);
+    ASSERT_TRUE(study->SaveStudyFile());
+    const QString studyFile = QFileInfo(QString::fromStdWString(study->GetStudyPath())).fileName();
+    ASSERT_FALSE(studyFile.isEmpty());
+    ASSERT_EQ(QFileInfo(QString::fromStdWString(study->GetStudyPath())).absolutePath(),
+              QFileInfo(studyFolder.path()).absoluteFilePath());
+
+    const QString images = QString::fromStdWString(ApplicationSettings::Settings::Instance().GetImagesFolder());
+    ASSERT_TRUE(QDir().mkpath(images));
+    const QDir global(images);
+    const QImage small = QImage(MakePicture("small.png", 12, 8, 71));
+    const auto sidecar = [](const QString& path, const QString& model) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ImageInfo>\n"
+                                  "<ImageInfo Model=\"%1\" Description=\"\"/>\n")
+                       .arg(model)
+                       .toUtf8());
+    };
+    ASSERT_TRUE(small.save(global.filePath("listed ours.jpg")));
+    sidecar(global.filePath("listed ours.xml"), studyFile.toUpper()); // the model's name in other letters
+    ASSERT_TRUE(small.save(global.filePath("listed theirs.jpg")));
+    sidecar(global.filePath("listed theirs.xml"), QStringLiteral("another.t3s"));
+    ASSERT_TRUE(small.save(global.filePath("listed bare.png")));
+    ASSERT_TRUE(small.save(QDir(studyFolder.path()).filePath("listed beside.png")));
+
+    // The files the list shows after the study's pictures, of this test only.
+    const auto files = [this] {
+        const int internal =
+            static_cast<int>(Images::PictureListCreator::GetInternalImageList(study.get(), false, L"").size());
+        QStringList names;
+        for (int cell = internal; cell < tab->GetList()->GetCellCount(); ++cell) {
+            QString name;
+            tab->GetList()->DescribePicture(cell, name);
+            if (name.startsWith("listed "))
+                names << name;
+        }
+        names.sort();
+        return names;
+    };
+    tab->UpdateImagesWhenFilterChange();
+    EXPECT_EQ(files(), QStringList{"listed ours"});
+    // Each box refreshes the list itself.
+    tab->GetExternalCheckBox()->setChecked(true);
+    EXPECT_EQ(files(), (QStringList{"listed bare", "listed ours", "listed theirs"}));
+    tab->GetExternalCheckBox()->setChecked(false);
+    ASSERT_TRUE(tab->GetModelFolderCheckBox()->isEnabled());
+    tab->GetModelFolderCheckBox()->setChecked(true);
+    EXPECT_EQ(files(), (QStringList{"listed beside", "listed ours"}));
+    tab->GetModelFolderCheckBox()->setChecked(false);
+    EXPECT_EQ(files(), QStringList{"listed ours"});
+    for (const char* name : {"listed ours.jpg", "listed ours.xml", "listed theirs.jpg", "listed theirs.xml",
+                             "listed bare.png"})
+        QFile::remove(global.filePath(name));
+}
+
+TEST_F(PictureTabTest, ShowingTheTabRefreshesTheListAndALanguageChangeWritesEveryTextAgain)
+{
+    // A picture the list has not heard of yet.
+    auto* picture = new InternalImage(nullptr);
+    ASSERT_TRUE(picture->LoadFromFile(MakePicture("unseen.png", 20, 10, 91).toStdWString(), L"unseen", L""));
+    Scene().AddInternalImage(picture, nullptr, false);
+    study->NumberPictures();
+    ASSERT_EQ(tab->GetList()->GetCellCount(), initialCells);
+    // Hidden: no refresh.
+    QMetaObject::invokeMethod(tab.get(), "visibilityChanged", Qt::DirectConnection, Q_ARG(bool, false));
+    EXPECT_EQ(tab->GetList()->GetCellCount(), initialCells);
+    EXPECT_FALSE(tab->IsTabVisible());
+    // Shown: the list is rebuilt and the tab counts as visible.
+    QMetaObject::invokeMethod(tab.get(), "visibilityChanged", Qt::DirectConnection, Q_ARG(bool, true));
+    EXPECT_EQ(tab->GetList()->GetCellCount(), initialCells + 1);
+    EXPECT_TRUE(tab->IsTabVisible());
+
+    // Every text is written again on a language change.
+    QPushButton* takeButton = ButtonOf(*tab, " Take picture ");
+    ASSERT_NE(takeButton, nullptr);
+    EXPECT_FALSE(takeButton->isVisible()) << "a hidden second way to take a picture";
+    const char* texts[] = {"Take picture", "Add picture", "Remove picture", "Export picture", "Export all pictures",
+                           "Calibrate picture", "Change picture name and description", "Rotate left",
+                           "Rotate right", "Mirror horizontaly", "Mirror verticaly", "Crop picture", "Adjustments",
+                           "Edit", "Rotate", "Move up", "Move down", "Generate cephalometry picture",
+                           "Set as cephalogram", "Set as personal", "DSD", "Background", "Foreground", "Left",
+                           "Right", "Reset picture planes", "Show as floating window"};
+    for (const char* text : texts) {
+        ASSERT_NE(tab->GetAction(text), nullptr) << text;
+        tab->GetAction(text)->setText("stale");
+    }
+    tab->GetExternalCheckBox()->setText("stale");
+    tab->GetModelFolderCheckBox()->setText("stale");
+    takeButton->setText("stale");
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(tab.get(), &change);
+    for (const char* text : texts)
+        EXPECT_EQ(tab->GetAction(text)->text(), text);
+    EXPECT_EQ(tab->GetExternalCheckBox()->text(), "Show external pictures");
+    EXPECT_EQ(tab->GetModelFolderCheckBox()->text(), "Show pictures from model directory");
+    EXPECT_EQ(takeButton->text(), " Take picture ");
+}
+
+TEST_F(PictureTabTest, ExportWritesTheStoredBytesAndExportAllNumbersPastTheNamesTaken)
+{
+    const QString source = MakePicture("export.png", 24, 16, 21);
+    InternalImage* picture = AddAndSelect(source);
+    picture->SetName(L"a");
+    QFile sourceFile(source);
+    ASSERT_TRUE(sourceFile.open(QIODevice::ReadOnly));
+    const QByteArray original = sourceFile.readAll();
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
+
+    // One picture: its stored file bytes, unchanged, under the chosen name; no undo step.
+    QTemporaryDir target;
+    const QString chosen = QDir(target.path()).filePath("chosen.jpg");
+    Answer<QFileDialog> save({[&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Export picture");
+        Tovo::Test::AcceptPath(*dialog, chosen);
+    }});
+    Trigger("Export picture");
+    EXPECT_EQ(save.Answered(), 1u);
+    EXPECT_EQ(bytesOf(chosen), original);
+    EXPECT_EQ(QDir(QString::fromStdWString(settings.GetOpenPath())).canonicalPath(),
+              QDir(target.path()).canonicalPath());
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+
+    // All pictures into a folder that already holds a.jpg and a_1.jpg: the picture a goes to a_2.jpg.
+    QTemporaryDir parent;
+    const QString chosenFolder = QDir(parent.path()).filePath("export all");
+    ASSERT_TRUE(QDir().mkpath(chosenFolder));
+    QDir into(chosenFolder);
+    for (const char* taken : {"a.jpg", "a_1.jpg"}) {
+        QFile file(into.filePath(taken));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("taken");
+    }
+    Answer<QFileDialog> folderAnswer({[&](QFileDialog* dialog) {
+        dialog->setDirectory(chosenFolder);
+        Tovo::Test::AcceptPath(*dialog, chosenFolder);
+    }});
+    Trigger("Export all pictures");
+    EXPECT_EQ(bytesOf(into.filePath("a_2.jpg")), original);
+    EXPECT_EQ(bytesOf(into.filePath("a.jpg")), QByteArray("taken"));
+    EXPECT_EQ(bytesOf(into.filePath("a_1.jpg")), QByteArray("taken"));
+    // Every picture of the study, one file each; the list ends on the last one.
+    const int internal =
+        static_cast<int>(Images::PictureListCreator::GetInternalImageList(study.get(), false, L"").size());
+    EXPECT_EQ(static_cast<int>(into.entryList(QDir::Files).size()), internal + 2);
+    EXPECT_EQ(tab->GetList()->GetSelectedIndex(), internal - 1);
+    // The start folder of the next dialog is the folder that holds the chosen one.
+    EXPECT_EQ(QDir(QString::fromStdWString(settings.GetOpenPath())).canonicalPath(),
+              QDir(parent.path()).canonicalPath());
+}
+
+TEST_F(PictureTabTest, MoveUpAndDownChangePlacesInTheSceneAndStopAtItsEnds)
+{
+    InternalImage* first = AddAndSelect(MakePicture("first.png", 20, 10, 31));
+    InternalImage* last = AddAndSelect(MakePicture("last.png", 10, 20, 32));
+    const std::vector<InternalImage*> before = Pictures();
+    ASSERT_GE(before.size(), 2u);
+    ASSERT_EQ(before.back(), last);
+    const auto positionOf = [this](const InternalImage* picture) {
+        return static_cast<int>(std::find(Pictures().begin(), Pictures().end(), picture) - Pictures().begin());
+    };
+    const int n = static_cast<int>(before.size());
+
+    tab->GetList()->Select(CellOf(last), false);
+    Trigger("Move down");
+    EXPECT_EQ(Pictures(), before) << "the last picture stays last";
+    Trigger("Move up");
+    EXPECT_EQ(positionOf(last), n - 2);
+    EXPECT_EQ(positionOf(first), n - 1);
+    // The list follows the new order.
+    EXPECT_EQ(tab->GetList()->GetCellCount(), initialCells + 2);
+    tab->GetList()->Select(CellOf(last), false);
+    Trigger("Move down");
+    EXPECT_EQ(Pictures(), before);
+
+    InternalImage* top = before.front();
+    tab->GetList()->Select(CellOf(top), false);
+    Trigger("Move up");
+    EXPECT_EQ(Pictures(), before) << "the first picture stays first";
+    // The order is the study's, without an undo step.
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(PictureTabTest, CephalogramAndPicturePlanesAreSetAndResetOneUndoStepEach)
+{
+    // The reset acts on the active scene: the picture goes there.
+    Geometry::Geometry& active = *study->GetActiveGeometry();
+    auto* picture = new InternalImage(nullptr);
+    ASSERT_TRUE(picture->LoadFromFile(MakePicture("plane.png", 30, 20, 41).toStdWString(), L"plane", L""));
+    active.AddInternalImage(picture, nullptr, true);
+    study->NumberPictures();
+    History::HistoryManager::GetInstance()->ClearHistory();
+    tab->UpdateImagesWhenFilterChange();
+    tab->GetList()->Select(CellOf(picture), false);
+    const int position = static_cast<int>(active.GetInternalImages().size()) - 1;
+    ASSERT_GT(position, 0) << "the active scene holds the cephalometry projections";
+    Geometry::GeometryParameters& parameters = active.GetParameters();
+    const int currentBefore = parameters.currentImageIndex;
+    ASSERT_NE(currentBefore, position);
+
+    // "Set as cephalogram" is in no menu; its action still makes the picture the scene's current one.
+    Trigger("Set as cephalogram");
+    EXPECT_EQ(parameters.currentImageIndex, position);
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(parameters.currentImageIndex, currentBefore);
+    History::HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(parameters.currentImageIndex, position);
+
+    tab->GetList()->Select(CellOf(picture), false);
+    Trigger("DSD");
+    tab->GetList()->Select(CellOf(picture), false);
+    Trigger("Right");
+    EXPECT_EQ(parameters.xRayPlaneImageIndices[0], position);
+    EXPECT_EQ(parameters.xRayPlaneImageIndices[4], position);
+    for (int plane : {1, 2, 3})
+        EXPECT_EQ(parameters.xRayPlaneImageIndices[plane], -1) << "plane " << plane;
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(parameters.xRayPlaneImageIndices[4], -1);
+    EXPECT_EQ(parameters.xRayPlaneImageIndices[0], position);
+    History::HistoryManager::GetInstance()->Redo();
+
+    // The reset needs no picture: every plane empty and no current picture, undone in one step.
+    tab->GetList()->Select(-1, false);
+    Trigger("Reset picture planes");
+    for (int plane = 0; plane < 5; ++plane)
+        EXPECT_EQ(parameters.xRayPlaneImageIndices[plane], -1) << "plane " << plane;
+    EXPECT_EQ(parameters.currentImageIndex, -1);
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(parameters.xRayPlaneImageIndices[0], position);
+    EXPECT_EQ(parameters.xRayPlaneImageIndices[4], position);
+    EXPECT_EQ(parameters.currentImageIndex, position);
+}
+
+TEST_F(PictureTabTest, QuarterTurnsAndMirrorsOfTheMenuMatchPilAndUndoOneByOne)
+{
+    const QString source = MakePicture("turns.png", 36, 20, 51);
+    InternalImage* picture = AddAndSelect(source);
+    const QImage original = Rgb(QImage(source));
+    const auto select = [&] { tab->GetList()->Select(CellOf(picture), false); };
+
+    select();
+    Trigger("Rotate left");
+    EXPECT_EQ(Rgb(*picture->GetImage()),
+              Rgb(Reference({{"op", "rotate"}, {"source", source}, {"turns", 3}}, folder.filePath("left.png"))));
+    select();
+    Trigger("Rotate right");
+    EXPECT_EQ(Rgb(*picture->GetImage()), original) << "left then right gives the picture back";
+    select();
+    Trigger("Mirror verticaly");
+    EXPECT_EQ(Rgb(*picture->GetImage()),
+              Rgb(Reference({{"op", "rotate"}, {"source", source}, {"turns", 0}, {"mirror_v", true}},
+                            folder.filePath("flip.png"))));
+    select();
+    Trigger("Mirror horizontaly");
+    EXPECT_EQ(Rgb(*picture->GetImage()),
+              Rgb(Reference({{"op", "rotate"}, {"source", source}, {"turns", 0}, {"mirror_h", true}, {"mirror_v", true}},
+                            folder.filePath("both.png"))));
+    // Four edits, four undo steps.
+    History::HistoryManager* history = History::HistoryManager::GetInstance();
+    for (int step = 0; step < 4; ++step) {
+        ASSERT_TRUE(history->CanUndo()) << "step " << step;
+        history->Undo();
+    }
+    EXPECT_FALSE(history->CanUndo());
+    EXPECT_EQ(Rgb(*picture->GetImage()), original);
+}
+
+TEST_F(PictureTabTest, RemoveAnsweredNoKeepsThePictureAndStillReportsTheTabState)
+{
+    InternalImage* picture = AddAndSelect(MakePicture("keep.png", 20, 20, 61));
+    QStringList asked;
+    Answer<QMessageBox> no({[&](QMessageBox* box) {
+        asked << box->windowTitle() + " / " + box->text();
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        box->button(QMessageBox::No)->click();
+    }});
+    const std::size_t count = Pictures().size();
+    study->AddObserver(&observer);
+    Trigger("Remove picture");
+    EXPECT_EQ(asked, QStringList{"Question / Do you want delete picture?"});
+    EXPECT_EQ(observer.study, 1) << "the tab's state is reported also after No";
+    EXPECT_EQ(Pictures().size(), count);
+    EXPECT_EQ(Pictures().back(), picture);
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+}
+
+/// One wheel notch (or part of one) over a widget, with the given keys held.
+void Wheel(QWidget* widget, int delta, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, keys,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST(EditPictureWidget, TheWheelGrowsAndShrinksTheBrushByATenthAndAtLeastOnePixel)
+{
+    struct Case {
+        const char* name;
+        int start;
+        int delta;
+        bool eraser;
+        std::vector<int> sizes; // after each notch
+    };
+    // A tenth up, a tenth of the larger size down (size / 1.1), truncated; one pixel when that
+    // leaves the size as it was; the size box keeps 0 .. 99.
+    const Case cases[] = {
+        {"up from 20", 20, 120, true, {22, 24, 26}},
+        {"down from 10", 10, -120, true, {9, 8, 7}},
+        {"up from 5", 5, 120, true, {6, 7, 8}},
+        {"at the top", 99, 120, true, {99}},
+        {"at the bottom", 0, -120, true, {0}},
+        {"up from 0", 0, 120, true, {1, 2, 3}},
+        {"without the eraser", 20, 120, false, {20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        parent.resize(600, 400);
+        EditPictureWidget editor(&parent);
+        editor.resize(300, 200);
+        editor.SetImage(QImage(40, 30, QImage::Format_RGB32));
+        if (c.eraser)
+            editor.GetEraserButton()->click();
+        editor.GetSizeBox()->setValue(c.start);
+        ASSERT_EQ(editor.GetSizeBox()->value(), c.start);
+        for (int size : c.sizes) {
+            Wheel(editor.GetWorkspace(), c.delta);
+            EXPECT_EQ(editor.GetSizeBox()->value(), size);
+        }
+        // With Ctrl held the wheel zooms and leaves the brush alone.
+        const int kept = editor.GetSizeBox()->value();
+        Wheel(editor.GetWorkspace(), c.delta, Qt::ControlModifier);
+        EXPECT_EQ(editor.GetSizeBox()->value(), kept);
+    }
+}
+
+TEST(ViewPictureWidgetFloating, ZoomsByAFifthOfATenthPerNotchWithinItsBounds)
+{
+    QScrollArea scroll;
+    auto* viewer = new ViewPictureWidgetFloating(&scroll);
+    scroll.setWidget(viewer);
+    viewer->SetImage(QImage(200, 100, QImage::Format_RGB32));
+    EXPECT_EQ(viewer->size(), QSize(200, 100));
+    Wheel(viewer, 120);
+    EXPECT_FLOAT_EQ(viewer->GetZoom(), 1.05f);
+    // The zoom is single precision: 1.05f x 200 = 209.99998 and 1.05f x 100 = 104.99999 truncate to
+    // 209 x 104, and the picture's 2:1 shape inside that box is 208 x 104.
+    EXPECT_EQ(viewer->size(), QSize(208, 104));
+    Wheel(viewer, 60);
+    EXPECT_FLOAT_EQ(viewer->GetZoom(), 1.05f) << "less than a notch does not zoom";
+    Wheel(viewer, -360);
+    EXPECT_NEAR(viewer->GetZoom(), 0.9f, 1e-6);
+    for (int notch = 0; notch < 30; ++notch)
+        Wheel(viewer, -120);
+    EXPECT_FLOAT_EQ(viewer->GetZoom(), 0.2f);
+    EXPECT_EQ(viewer->size(), QSize(40, 20));
+    Wheel(viewer, 120 * 400);
+    EXPECT_FLOAT_EQ(viewer->GetZoom(), 15.0f);
+    // A new picture starts again at its own size.
+    viewer->SetImage(QImage(30, 60, QImage::Format_RGB32));
+    EXPECT_FLOAT_EQ(viewer->GetZoom(), 1.0f);
+    EXPECT_EQ(viewer->size(), QSize(30, 60));
+}
+
+TEST(PictureListView, SelectionNumbersAndTheCellsOfPictureFilesWithoutAStudy)
+{
+    QTemporaryDir pictures;
+    for (const char* name : {"first.png", "second.png"}) {
+        QImage picture(60, 30, QImage::Format_RGB32);
+        picture.fill(qRgb(200, 30, 30));
+        ASSERT_TRUE(picture.save(QDir(pictures.path()).filePath(name)));
+    }
+    Images::ExternalImageList files(nullptr);
+    files.Fill(true, false, L"", L"", pictures.path().toStdWString());
+    ASSERT_EQ(files.GetImages().size(), 2u);
+
+    PictureListView view(nullptr);
+    // Without a study the picture numbers are the files' own, from 0; number 5 names none.
+    for (int number : {0, 1, 5})
+        view.AppendPicture(number);
+    view.SetExternalImageList(&files);
+    view.Refresh();
+    view.resize(220, 640);
+    view.show();
+    QSignalSpy doubleClicked(&view, &PictureListView::mouseDoubleClicked);
+
+    EXPECT_FALSE(view.HasSelection());
+    EXPECT_EQ(view.GetSelectedPicture(), 0);
+    view.Select(0, false);
+    EXPECT_TRUE(view.HasSelection());
+    EXPECT_EQ(view.GetSelectedPicture(), 0) << "the first cell's number, told apart by HasSelection";
+    view.Select(2, false);
+    EXPECT_EQ(view.GetSelectedPicture(), 5);
+    EXPECT_TRUE(view.GetCell(2)->IsSelected());
+    EXPECT_FALSE(view.GetCell(0)->IsSelected());
+    // Past the cells: the selection stays, the double-click signal still goes out.
+    view.Select(7, true);
+    EXPECT_EQ(view.GetSelectedIndex(), 2);
+    EXPECT_EQ(doubleClicked.count(), 1);
+
+    QString name;
+    ASSERT_NE(view.DescribePicture(1, name), nullptr);
+    EXPECT_EQ(name.toStdWString(), files.GetImages()[1]->GetName());
+    EXPECT_EQ(view.DescribePicture(5, name), nullptr);
+    EXPECT_TRUE(name.isEmpty());
+
+    // Each cell is 200 pixels high; the file's cell shows its picture under its name, the cell of
+    // number 5 only its (selected) background.
+    EXPECT_EQ(view.GetCell(0)->height(), 200);
+    const QImage file = Tovo::Test::ShownOnScreen(*view.GetCell(0));
+    ASSERT_FALSE(file.isNull());
+    file.save(ScreenshotFolder() + "/list_cell.png");
+    EXPECT_EQ(file.pixel(file.width() / 2, 110), qRgb(200, 30, 30));
+    const QImage empty = Tovo::Test::ShownOnScreen(*view.GetCell(2));
+    ASSERT_FALSE(empty.isNull());
+    int others = 0;
+    for (int y = 0; y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x)
+            others += empty.pixel(x, y) != empty.pixel(0, 0);
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(QColor(empty.pixel(0, 0)), view.GetCell(2)->palette().color(QPalette::Highlight));
 }
 
 TEST(TakePictureDialog, SizesFollowTheProportionTheUnitAndTheResolution)

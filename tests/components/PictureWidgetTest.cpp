@@ -1,18 +1,28 @@
 // The plain picture widget and the picture viewer built on it: two clicks and a length calibrate
 // the picture to 4 pixels per millimetre (measured again on the result), the point cycle and its
-// signals, fitting into the parent, the viewer's size with and without its calibration panel and
-// the orientation words. Pictures of the widgets stay in the build folder.
+// signals, fitting into the parent, the viewer's size with and without its calibration panel, its
+// mirrors and the orientation words; the custom picture widget's marker dot read from the screen;
+// the viewer with a description, its size and placement. Pictures of the widgets stay in the
+// build folder.
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/ShownOnScreen.h"
 
 #include "tovo/components/ViewPictureWidget.h"
+#include "tovo/components/pictures/CustomPictureWidget.h"
 #include "tovo/components/pictures/PictureWidget.h"
+#include "tovo/components/pictures/ScaledViewPictureWidget.h"
+#include "tovo/components/pictures/ViewPictureWidgetWithDescription.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cmath>
 #include <random>
@@ -267,6 +277,152 @@ TEST(ViewPictureWidget, CalibratesFromClicksAndWritesTheOrientationWordsInAdjust
     ok->click();
     EXPECT_EQ(done.count(), 1);
     EXPECT_FALSE(viewer.isVisible());
+}
+
+/// The centre of the green pixels of a picture read from the screen, (-1, -1) without any.
+QPointF GreenCentre(const QImage& shown)
+{
+    QPointF sum;
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor colour = shown.pixelColor(x, y);
+            if (colour.green() > 200 && colour.red() < 60 && colour.blue() < 60) {
+                sum += QPointF(x, y);
+                ++count;
+            }
+        }
+    return count ? sum / count : QPointF(-1, -1);
+}
+
+TEST(CustomPictureWidget, TheMarkerDotSitsOnItsPlaceOfThePictureAtAnySizeAndNotAtTheOrigin)
+{
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 90, 90));
+    Tovo::Components::CustomPictureWidget widget(nullptr, -1, false);
+    widget.resize(200, 200);
+    widget.marker = Tovo::Math::Point(50, 25, 0);
+    widget.SetImage(picture);
+    widget.show();
+    // The 100 x 50 picture fills the width, 200 x 100 from y = 50: the picture's centre (50, 25)
+    // is at (100, 100), a dot 6 pixels across.
+    QImage shown = Tovo::Test::ShownOnScreen(widget);
+    ASSERT_FALSE(shown.isNull());
+    shown.save(ScreenshotFolder() + "/marker.png");
+    QPointF centre = GreenCentre(shown);
+    EXPECT_NEAR(centre.x(), 100, 1.5);
+    EXPECT_NEAR(centre.y(), 100, 1.5);
+    EXPECT_EQ(shown.pixel(20, 60), qRgb(90, 90, 90));
+    EXPECT_NE(shown.pixel(20, 20), qRgb(90, 90, 90)) << "above the picture is background";
+
+    // Smaller: the picture is 100 x 50 from y = 25 and the dot still on its centre.
+    widget.resize(100, 100);
+    shown = Tovo::Test::ShownOnScreen(widget);
+    centre = GreenCentre(shown);
+    EXPECT_NEAR(centre.x(), 50, 1.5);
+    EXPECT_NEAR(centre.y(), 50, 1.5);
+
+    // A marker at the origin is no marker.
+    Tovo::Components::CustomPictureWidget plain(nullptr, -1, false);
+    plain.resize(100, 100);
+    plain.marker = Tovo::Math::Point(0, 0, 0);
+    plain.SetImage(picture);
+    plain.show();
+    shown = Tovo::Test::ShownOnScreen(plain);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(GreenCentre(shown), QPointF(-1, -1));
+    EXPECT_EQ(shown.pixel(1, 26), qRgb(90, 90, 90));
+
+    // A right click or a double click on a plain picture opens nothing.
+    const int windows = QApplication::topLevelWidgets().size();
+    QTest::mouseClick(&plain, Qt::RightButton, {}, QPoint(50, 50));
+    QTest::mouseDClick(&plain, Qt::LeftButton, {}, QPoint(50, 50));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+}
+
+
+TEST(ViewPictureWidgetWithDescription, TakesThePictureSizeWithinItsBoundsCentredAndClosesOnAClick)
+{
+    // The offscreen screen is 800 x 600: the dialog is at most 600 x 400 (200 less each way).
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(desktop.size(), QSize(800, 600));
+    struct Case {
+        const char* name;
+        QSize picture;
+        QSize dialog; // at least 300 x 400, at most 80 % of the screen, then within the maximum
+    };
+    const Case cases[] = {
+        {"small", {100, 50}, {300, 400}},
+        {"large", {2000, 1500}, {600, 400}},
+        {"wide", {500, 90}, {500, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovo::Components::ViewPictureWidgetWithDescription dialog(nullptr);
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(qRgb(40, 120, 200));
+        dialog.SetImage(picture);
+        dialog.SetDescription("lower jaw, left side");
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(dialog.size(), c.dialog);
+        EXPECT_EQ(dialog.pos(), QPoint((800 - c.dialog.width()) / 2, (600 - c.dialog.height()) / 2));
+        // The picture above, the description in a 45 pixel strip below it.
+        EXPECT_EQ(dialog.GetCanvas()->geometry(), QRect(5, 5, c.dialog.width() - 10, c.dialog.height() - 60));
+        auto* description = dialog.findChild<QTextEdit*>();
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(description->geometry(), QRect(5, c.dialog.height() - 50, c.dialog.width() - 10, 45));
+        EXPECT_TRUE(description->isReadOnly());
+        EXPECT_EQ(description->toPlainText(), "lower jaw, left side");
+        const QImage shown = Tovo::Test::ShownOnScreen(*dialog.GetCanvas());
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), qRgb(40, 120, 200));
+        // A click on the picture closes the window.
+        QTest::mouseClick(dialog.GetCanvas(), Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST(ViewPictureWidget, MirrorsBothPicturesAndOkWithoutACalibrationReportsNone)
+{
+    QImage picture(4, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, qRgb(x * 60, y * 100, 7));
+    QWidget window;
+    auto* viewer = new ViewPictureWidget(&window, false, true);
+    viewer->SetAdjustmentsMode(true);
+    viewer->SetImage(picture);
+    window.show();
+    const auto button = [viewer](const QString& text) -> QPushButton* {
+        for (QPushButton* found : viewer->findChildren<QPushButton*>())
+            if (found->text() == text)
+                return found;
+        return nullptr;
+    };
+    ASSERT_NE(button("Mirror vertically"), nullptr);
+    ASSERT_NE(button("Mirror horizontally"), nullptr);
+    button("Mirror vertically")->click();
+    // By hand: row y of the result is row 2 - y of the picture.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(viewer->GetImage().pixel(x, y), qRgb(x * 60, (2 - y) * 100, 7)) << x << ", " << y;
+    button("Mirror horizontally")->click();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(viewer->GetImage().pixel(x, y), qRgb((3 - x) * 60, (2 - y) * 100, 7)) << x << ", " << y;
+
+    // Ok hides the window the viewer sits in; without a calibration nothing is reported.
+    QSignalSpy done(viewer, &ViewPictureWidget::CalibrationDone);
+    viewer->OkClickedSlot();
+    EXPECT_EQ(done.count(), 0);
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    viewer->CancelClickedSlot();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_EQ(done.count(), 0);
 }
 
 } // namespace PictureWidgetTestCases

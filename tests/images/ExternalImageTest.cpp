@@ -95,7 +95,8 @@ TEST_F(ExternalImageTest, ListTakesThePicturesOfTheModelAndReportsADamagedSideca
     const qint64 logStart = QFile(QString::fromStdWString(Utils::GetLogFileName())).size();
     ExternalImageList list(&m_Observer);
     list.Fill(false, false, L"", L"jaw.t3m", Folder());
-    EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"broken", L"mine"}));
+    // A sidecar that does not parse names no model: its picture is listed only with all pictures.
+    EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"mine"}));
     for (const auto& picture : list.GetImages())
         if (picture->GetName() == L"mine") {
             EXPECT_EQ(picture->GetDescription(), L"front photo");
@@ -113,7 +114,14 @@ TEST_F(ExternalImageTest, ListTakesThePicturesOfTheModelAndReportsADamagedSideca
     QTemporaryDir modelFolder;
     ASSERT_TRUE(Tovo::Test::RunConvert({"-size", "2x2", "xc:red", modelFolder.filePath("beside.png")}));
     list.Fill(false, true, modelFolder.path().toStdWString(), L"nothing.t3m", Folder());
-    EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"beside", L"broken"}));
+    EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"beside"}));
+
+    // A study not saved yet has no folder: nothing is listed for it, not the working folder.
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(modelFolder.path()));
+    list.Fill(false, true, L"", L"", Folder());
+    QDir::setCurrent(working);
+    EXPECT_EQ(Names(list), std::vector<std::wstring>{});
 }
 
 TEST_F(ExternalImageTest, RenameStaysInTheFolderAndWritesAWellFormedSidecar)

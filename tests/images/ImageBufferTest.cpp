@@ -1,4 +1,7 @@
-// The image buffer's alpha setting, its exchange with 32-bit pictures and its sharpening filter.
+// The image buffer's alpha setting, its exchange with 32-bit and indexed pictures and its
+// sharpening filter.
+
+#include "tests/utils/LogCapture.h"
 
 #include "tovo/images/ImageBuffer.h"
 
@@ -40,6 +43,65 @@ TEST(ImageBuffer, SetAlphaWritesTheAlphaByteOfFormatsZeroAndThreeOnly)
         EXPECT_EQ(std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + row.expected.size()), row.expected)
             << row.format;
     }
+}
+
+TEST(ImageBuffer, CreateSetsTheAlphaBytesOnlyWhenAsked)
+{
+    struct Row {
+        int format;
+        bool keepAlphaZero;
+        std::vector<uint8_t> expected; // all bytes of a 4 x 1 buffer
+    };
+    const Row rows[] = {
+        {ImageBuffer::FormatTwoBytes, false, {0, 255, 0, 255, 0, 255, 0, 255}},
+        {ImageBuffer::FormatBGRA, false, {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255}},
+        {ImageBuffer::FormatGrey16, false, std::vector<uint8_t>(8, 0)},
+        {1, false, std::vector<uint8_t>(4, 0)},
+        {ImageBuffer::FormatTwoBytes, true, std::vector<uint8_t>(8, 0)},
+        {ImageBuffer::FormatBGRA, true, std::vector<uint8_t>(16, 0)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "format " << row.format << ", keep alpha zero " << row.keepAlphaZero);
+        ImageBuffer buffer = Patterned(row.format, 4, 1);
+        // The same size again: the old bytes are overwritten all the same.
+        ASSERT_TRUE(buffer.Create(4, 1, row.keepAlphaZero));
+        EXPECT_EQ(std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + row.expected.size()), row.expected);
+    }
+}
+
+TEST(ImageBuffer, LoadFromQImageTakesRgb32AndIndexedPicturesOnly)
+{
+    Tovo::Test::LogCapture log;
+    QImage rgb(2, 1, QImage::Format_RGB32);
+    rgb.setPixel(0, 0, qRgb(10, 20, 30));
+    rgb.setPixel(1, 0, qRgb(40, 50, 60));
+    ImageBuffer buffer(ImageBuffer::FormatGrey16);
+    ASSERT_TRUE(buffer.LoadFromQImage(rgb));
+    EXPECT_EQ(buffer.GetFormat(), ImageBuffer::FormatBGRA);
+    ASSERT_EQ(buffer.GetWidth(), 2u);
+    ASSERT_EQ(buffer.GetHeight(), 1u);
+    // Blue, green, red, then the opaque fourth byte.
+    EXPECT_EQ(std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + 8),
+              (std::vector<uint8_t>{30, 20, 10, 255, 60, 50, 40, 255}));
+
+    QImage indexed(2, 1, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgba(1, 2, 3, 40), qRgba(7, 8, 9, 0)});
+    indexed.setPixel(0, 0, 1);
+    indexed.setPixel(1, 0, 0);
+    ASSERT_TRUE(buffer.LoadFromQImage(indexed));
+    EXPECT_EQ(std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + 8),
+              (std::vector<uint8_t>{9, 8, 7, 255, 3, 2, 1, 255})) << "the table's own alpha is not taken";
+    EXPECT_TRUE(log.Messages().isEmpty());
+
+    // Any other format, ARGB32 (5) too, is refused with one line and the buffer kept.
+    QImage argb(3, 3, QImage::Format_ARGB32);
+    argb.fill(0u);
+    EXPECT_FALSE(buffer.LoadFromQImage(argb));
+    EXPECT_EQ(buffer.GetWidth(), 2u);
+    EXPECT_EQ(buffer.GetData()[0], 9);
+    const QList<QByteArray> lines = log.Messages();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains("Unsupported image format (5)")) << lines[0].toStdString();
 }
 
 TEST(ImageBuffer, CopyToQImageNeedsAThirtyTwoBitPictureOfTheBuffersSize)

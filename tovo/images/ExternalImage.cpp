@@ -345,6 +345,9 @@ void ExternalImageList::Fill(bool showAll, bool includeModelFolder, const std::w
 
 void ExternalImageList::ListFolder(const std::wstring& folder, bool all, const std::wstring& modelName)
 {
+    // An unsaved study has no folder: an empty name would list the working folder instead.
+    if (folder.empty())
+        return;
     const QDir dir(Q(folder));
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.jpg"), QStringLiteral("*.png")}, QDir::Files, QDir::NoSort);
@@ -360,10 +363,9 @@ void ExternalImageList::ListFolder(const std::wstring& folder, bool all, const s
                 description = root.attribute(QStringLiteral("Description"));
                 listed = listed || model.compare(Q(modelName), Qt::CaseInsensitive) == 0;
             } else {
-                // The picture is still there: list it by its file name and say what is wrong.
+                // Read as no sidecar: the picture names no model and has no description.
                 Utils::WriteLog("ExternalImageList: sidecar '%ls' does not parse",
                                 sidecar.fileName().toStdWString().c_str());
-                listed = true;
             }
         }
         if (!listed)

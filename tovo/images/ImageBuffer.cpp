@@ -2,6 +2,7 @@
 
 #include "tovo/layers/Layer.h"
 #include "tovo/math/Color.h"
+#include "tovo/utils/Log.h"
 
 #include <QImage>
 
@@ -40,7 +41,7 @@ uint32_t ImageBuffer::GetBytesPerPixel() const
   return m_nFormat == FormatBGRA ? 4 : (m_nFormat == FormatGrey16 || m_nFormat == FormatTwoBytes) ? 2 : 1;
 }
 
-bool ImageBuffer::Create(uint32_t width, uint32_t height)
+bool ImageBuffer::Create(uint32_t width, uint32_t height, bool keepAlphaZero)
 {
   const uint64_t bytes = static_cast<uint64_t>(width) * height * GetBytesPerPixel();
   if (bytes > UINT32_MAX) {
@@ -59,6 +60,9 @@ bool ImageBuffer::Create(uint32_t width, uint32_t height)
     m_nHeight = height;
   }
   Clear();
+  if (!keepAlphaZero) {
+    SetAlpha(255);
+  }
   return true;
 }
 
@@ -72,10 +76,11 @@ void ImageBuffer::Clear()
 bool ImageBuffer::LoadFromQImage(const QImage& picture)
 {
   const bool indexed = picture.format() == QImage::Format_Indexed8;
-  if (m_nFormat != FormatBGRA || picture.isNull() ||
-      (!indexed && picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32)) {
+  if (!indexed && picture.format() != QImage::Format_RGB32) {
+    Utils::WriteLog("ImageBuffer::LoadFromQImage Unsupported image format (%d)", static_cast<int>(picture.format()));
     return false;
   }
+  m_nFormat = FormatBGRA;
   if (!Create(static_cast<uint32_t>(picture.width()), static_cast<uint32_t>(picture.height()))) {
     return false;
   }
@@ -89,10 +94,7 @@ bool ImageBuffer::LoadFromQImage(const QImage& picture)
         rgb = line[x] < table.size() ? table[line[x]] : 0;
         rgb |= 0xFF000000u;
       } else {
-        rgb = reinterpret_cast<const QRgb*>(line)[x];
-        if (picture.format() == QImage::Format_RGB32) {
-          rgb |= 0xFF000000u;
-        }
+        rgb = reinterpret_cast<const QRgb*>(line)[x] | 0xFF000000u;
       }
       out[4 * x] = static_cast<uint8_t>(qBlue(rgb));
       out[4 * x + 1] = static_cast<uint8_t>(qGreen(rgb));

@@ -35,12 +35,14 @@ public:
   /// Takes the source's width x height and copies its pixels; empty when the memory cannot be had.
   ImageBuffer& operator=(const ImageBuffer& other);
 
-  /// Sizes the buffer (new memory only when the size changes) and zeroes every byte; false with
-  /// the old pixels kept when the memory cannot be had.
-  bool Create(uint32_t width, uint32_t height);
+  /// Sizes the buffer (new memory only when the size changes) and zeroes every byte; unless
+  /// keepAlphaZero, the alpha byte of every pixel (formats 0 and 3) becomes 255. False with the
+  /// old pixels kept when the memory cannot be had.
+  bool Create(uint32_t width, uint32_t height, bool keepAlphaZero = true);
   /// Zeroes the pixels.
   void Clear();
-  /// Fills a four-byte buffer from an RGB32/ARGB32 picture or an 8-bit indexed one (alpha 255).
+  /// Becomes a four-byte buffer of an RGB32 picture or an 8-bit indexed one (alpha 255); false
+  /// with one log line for any other picture format (ARGB32 included).
   bool LoadFromQImage(const QImage& picture);
   /// Grey picture of a layer windowed by low..high, tinted where a mask bit is set.
   bool CreateFromLayerWindow(const Tovo::Layers::Layer& layer, uint16_t low, uint16_t high,

@@ -387,8 +387,7 @@ QMenu* PictureTabWidget::CreateContextMenu()
     } else if (picture.internal && study && study->GetActiveGeometry()) {
         add({"Change picture name and description", "Export picture", "Export all pictures", "Remove picture",
              "Calibrate picture", "Crop picture", "Rotate", "Rotate left", "Rotate right", "Mirror horizontaly",
-             "Mirror verticaly", "Adjustments", "Edit", "Move up", "Move down", "Set as cephalogram",
-             "Generate cephalometry picture"});
+             "Mirror verticaly", "Adjustments", "Edit", "Move up", "Move down", "Generate cephalometry picture"});
         menu->addSeparator();
         QMenu* planes = menu->addMenu(tr("Set as..."));
         for (const char* text : {"DSD", "Background", "Foreground", "Left", "Right"})
