@@ -115,9 +115,14 @@ TEST_F(AirwaysMeasurementTest, AStraightPathOfTenMillimetresHasThirtyThreeSample
     EXPECT_EQ(first.voxel[0], int(100 - 1));
     EXPECT_EQ(first.voxel[1], int(2 + 100));
     EXPECT_EQ(first.voxel[2], int(100 - 3.3f));
-    // No control point, no volume: no path.
+    // Clearing the points drops the path and every result of an analysis with it.
+    airway.GetAreas().assign(airway.GetSamples().size(), 12.5f);
+    airway.GetSectionOutlines()[4].insert({Point(0, 0, 4.5f), Point(1, 0, 4.5f)});
     airway.ClearPoints();
     EXPECT_TRUE(airway.GetSamples().empty());
+    EXPECT_TRUE(airway.GetSectionPlanes().empty());
+    EXPECT_TRUE(airway.GetAreas().empty());
+    EXPECT_TRUE(airway.GetSectionOutlines().empty());
     EXPECT_EQ(airway.GetPointCount(), 0);
 }
 
@@ -257,6 +262,50 @@ TEST(AirwayWidthEnds, WalkThroughTheMaskToTheLastLumenPointOnEachSide)
         }
     }
     History::HistoryManager::GetInstance()->ClearHistory();
+}
+
+TEST(AirwayMask, CreatedAsTheAirwaysOwnAndItsNameAndColourAreEditedThroughTheMeasurement)
+{
+    History::HistoryManager::GetInstance()->ClearHistory();
+    Studies::Study study(true);
+    MakePhantom(study.GetLayerContainer(), 8, 8, 2, 0.5f, 0.25f, 2.0f);
+    AirwaysMeasurement airway(nullptr);
+    // Without a mask: white, no name, and the setters change nothing.
+    const Math::Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(airway.GetMaskColor().ToRGBA(), white.ToRGBA());
+    EXPECT_EQ(airway.GetMaskName(), L"");
+    airway.SetMaskName(L"Lumen", nullptr);
+    airway.SetMaskColor(Math::Color(1.0f, 0.0f, 0.0f, 1.0f), nullptr);
+    EXPECT_EQ(airway.GetMaskName(), L"");
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+
+    ASSERT_TRUE(airway.CreateMask(&study, nullptr));
+    Layers::LayerMaskContainer* mask = airway.GetMask();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->GetKind(), 1); // the volume's own mask sets are kind 0
+    const std::wstring firstName = mask->GetName();
+    EXPECT_EQ(airway.GetMaskName(), firstName);
+    EXPECT_EQ(airway.GetMaskColor().ToRGBA(), mask->GetColor().ToRGBA());
+
+    History::HistoryManager::GetInstance()->ClearHistory();
+    airway.SetMaskName(L"Lumen", nullptr);
+    const Math::Color green(0.0f, 1.0f, 0.0f, 1.0f);
+    airway.SetMaskColor(green, nullptr);
+    EXPECT_EQ(mask->GetName(), L"Lumen");
+    EXPECT_EQ(airway.GetMaskColor().ToRGBA(), green.ToRGBA());
+    History::HistoryManager::GetInstance()->Undo();
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(airway.GetMaskName(), firstName);
+    History::HistoryManager::GetInstance()->ClearHistory();
+}
+
+TEST(AirwayVoxelDiagonal, IsTwiceTheSquaredDiagonalOfOneVoxel)
+{
+    EXPECT_EQ(AirwaysMeasurement::GetVoxelDiagonalSquared(nullptr), 0.0f);
+    Studies::Study study(true);
+    MakePhantom(study.GetLayerContainer(), 8, 8, 2, 0.5f, 0.25f, 2.0f);
+    // 2 (0.25 + 0.0625 + 4) by hand.
+    EXPECT_FLOAT_EQ(AirwaysMeasurement::GetVoxelDiagonalSquared(&study), 8.625f);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/geometry/BooleanShapes.h"
 #include "tests/geometry/SceneFixture.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/Grid.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/geometry/SceneOrientation.h"
 #include "tovo/history/HistorySet.h"
@@ -406,6 +407,43 @@ TEST_F(MeasurementValuesTest, ProjectionSelectorWithoutItsPlaneMeasuresUnproject
     angle.AppendPoint(a);
     angle.AppendPoint(GeometryObjectPoint(Point(0, 1, -5), -1));
     EXPECT_NEAR(angle.GetValue(), 90.0f, 1e-4f);
+}
+
+TEST_F(MeasurementValuesTest, GridAnglesAreTheAnglesOfTheArmsProjectedOntoTheShownGridPlanes)
+{
+    // Arms (1, 2, 0) and (0, 1, 3) from the origin: in space acos(2 / sqrt(50)); without y
+    // (the grid's x-z plane) 90 degrees; without x atan(3); without z atan(1 / 2).
+    const double degrees = 180.0 / 3.141592653589793;
+    const double spatial = std::acos(2.0 / std::sqrt(50.0)) * degrees;
+    Geometry::Grid* grid = scene->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    grid->SetPosition(Point(0, 0, 0), false);
+    grid->SetRotation(0, 0, 0, false);
+    AngleMeasurement angle(scene.get(), L"A", GeometryObjectPoint(Point(1, 2, 0), -1));
+    angle.AppendPoint(GeometryObjectPoint(Point(0, 0, 0), -1));
+    angle.AppendPoint(GeometryObjectPoint(Point(0, 1, 3), -1));
+
+    struct Case {
+        bool gridShown;
+        bool flags[3];
+        double expected[3];
+    };
+    const Case cases[] = {
+        {false, {true, true, true}, {0, 0, 0}},
+        {true, {false, false, false}, {0, 0, 0}},
+        {true, {true, false, false}, {90.0, 0, 0}},
+        {true, {true, true, true}, {90.0, std::atan(3.0) * degrees, std::atan(0.5) * degrees}},
+    };
+    for (const Case& c : cases) {
+        scene->SetGridShown(c.gridShown);
+        grid->SetXYGridVisible(c.flags[0]);
+        grid->SetYZGridVisible(c.flags[1]);
+        grid->SetZXGridVisible(c.flags[2]);
+        float out[3] = {-1, -1, -1};
+        ExpectValueNear(angle.GetProjectedAngles(out[0], out[1], out[2]), spatial, "main angle");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(out[i], c.expected[i], 1e-4) << "output " << i << " grid shown " << c.gridShown;
+    }
 }
 
 // A reference plane through three world points (not projecting anything).

@@ -15,6 +15,8 @@
 #include "tovo/math/VectorD.h"
 #include "tovo/studies/Study.h"
 
+#include <QCoreApplication>
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -123,6 +125,7 @@ void AirwaysMeasurement::ClearPoints()
     m_State.controlPoints.clear();
     m_State.addedPointCount = 0;
     m_Areas.clear();
+    m_SectionOutlines.clear();
     m_State.sectionPlanes.clear();
     m_State.samples.clear();
 }
@@ -195,7 +198,40 @@ bool AirwaysMeasurement::CreateMask(Studies::Study* study, History::HistorySet* 
     if (!volume.CreateNewemptyMask(set) || volume.GetMaskSets().empty())
         return false;
     m_Mask = volume.GetMaskSets().back();
+    // Kind 1 marks the mask set as an airway's own.
+    m_Mask->SetKind(1);
     return true;
+}
+
+Math::Color AirwaysMeasurement::GetMaskColor() const
+{
+    return m_Mask ? m_Mask->GetColor() : Math::Color(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+std::wstring AirwaysMeasurement::GetMaskName() const
+{
+    return m_Mask ? m_Mask->GetName() : std::wstring();
+}
+
+void AirwaysMeasurement::SetMaskColor(const Math::Color& color, History::HistorySet* set)
+{
+    if (m_Mask)
+        m_Mask->SetColor(color, set);
+}
+
+void AirwaysMeasurement::SetMaskName(const std::wstring& name, History::HistorySet* set)
+{
+    if (m_Mask)
+        m_Mask->SetName(name, set);
+}
+
+float AirwaysMeasurement::GetVoxelDiagonalSquared(const Studies::Study* study)
+{
+    if (!study)
+        return 0.0f;
+    float sx, sy, sz;
+    study->GetLayerContainer().GetVoxelSizes(0, sx, sy, sz);
+    return 2.0f * (sx * sx + sy * sy + sz * sz);
 }
 
 void AirwaysMeasurement::GetWidthEnds(Studies::Study* study, const Math::Point& start, const Math::Vector& direction,
@@ -449,7 +485,7 @@ int AirwaysMeasurement::RunAnalysisRange(int /*first*/, int /*last*/, Studies::S
     int result = 0;
     if (Geometry::Geometry* active = study->GetActiveGeometry()) {
         Geometry::AirwayAnalysisJob job(study, this);
-        job.Run(active->GetProgress(), L"Analyzing");
+        job.Run(active->GetProgress(), QCoreApplication::translate("AirwaysMeasurement", "Analyzing").toStdWString());
         result = job.GetResult() ? 1 : 0;
     }
     m_Analysed = true;

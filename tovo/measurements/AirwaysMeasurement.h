@@ -169,6 +169,17 @@ public:
     /// True when a mask exists; else a new empty mask set of the study's volume (recorded into
     /// set) becomes the mask. False without a study or when the volume makes no mask set.
     bool CreateMask(Studies::Study* study, History::HistorySet* set);
+    /// The mask set's colour; white without a mask.
+    Math::Color GetMaskColor() const;
+    /// The mask set's name; empty without a mask.
+    std::wstring GetMaskName() const;
+    /// Recolours the mask set (which records its own step into set); nothing without a mask.
+    void SetMaskColor(const Math::Color& color, History::HistorySet* set);
+    /// Renames the mask set (which records its own step into set); nothing without a mask.
+    void SetMaskName(const std::wstring& name, History::HistorySet* set);
+    /// Twice the squared voxel diagonal, 2 (sx^2 + sy^2 + sz^2), of the study's volume; 0
+    /// without a study.
+    static float GetVoxelDiagonalSquared(const Studies::Study* study);
     /// The airway's extent through start along direction, walked in steps of 0.1 mm through the
     /// mask: the last lumen point towards -direction (first) and towards +direction (second).
     /// A walk ends where it leaves the volume or after five steps outside the lumen; both ends

@@ -91,7 +91,7 @@ float AngleMeasurement::GetProjectedAngles(float& first, float& second, float& t
         return 0.0f;
     const float main = static_cast<float>(AngleAt(p[0], p[1], p[2]));
     const Geometry::Grid* grid = GetOwner() ? GetOwner()->GetGrid() : nullptr;
-    if (!grid)
+    if (!grid || !GetOwner()->IsGridShown())
         return main;
     const Geometry::GridState& state = grid->GetState();
     const struct {

@@ -32,7 +32,8 @@ public:
     bool AppendPoint(const Math::GeometryObjectPoint& point) override;
 
     /// The main angle (returned) and the angles of the projections onto the shown grid planes
-    /// (XY flag: the grid's x-z plane, YZ: y-z, ZX: x-y); outputs of hidden planes are 0.
+    /// (XY flag: the grid's x-z plane, YZ: y-z, ZX: x-y); outputs of hidden planes, and all three
+    /// while the scene hides its grid, are 0.
     float GetProjectedAngles(float& first, float& second, float& third) const;
     /// As AppendPoint without recording and without moving the label (temporary angles).
     void AppendPointWithoutHistory(const Math::GeometryObjectPoint& point);
