@@ -3,7 +3,7 @@
 // slice's menu and dragged there with the mouse leaves the slices as they were in one undo step;
 // one added from the Implants tab, whose frame turns the slices when they align on it after its
 // drag, has every marker on the side its view's cube letters name, before the study is saved
-// and after it is opened again with the section it was saved with. Read from the screen;
+// and after it is opened again with the section turned as it was saved. Read from the screen;
 // pictures go to "screenshots/implant-following" in the build folder.
 #include "MainWindow.h"
 #include "tests/components/LibraryModelChoice.h"
@@ -50,13 +50,10 @@ QString Shots()
     return Tovo::Test::ScreenshotFolder("screenshots/implant-following") + '/';
 }
 
-/// The main section's four records, compared exactly.
-void ExpectSameSection(const Tovo::Layers::SectionParameters& a, const Tovo::Layers::SectionParameters& b)
+/// The section's slab and turn (its centre aside), compared exactly.
+void ExpectSameTurn(const Tovo::Layers::SectionParameters& a, const Tovo::Layers::SectionParameters& b)
 {
-    const Point pairs[4][2] = {{a.m_Thickness, b.m_Thickness},
-                               {a.m_Center, b.m_Center},
-                               {a.m_Angles, b.m_Angles},
-                               {a.m_ViewAngles, b.m_ViewAngles}};
+    const Point pairs[3][2] = {{a.m_Thickness, b.m_Thickness}, {a.m_Angles, b.m_Angles}, {a.m_ViewAngles, b.m_ViewAngles}};
     for (const auto& pair : pairs) {
         EXPECT_EQ(pair[0].x, pair[1].x);
         EXPECT_EQ(pair[0].y, pair[1].y);
@@ -240,7 +237,10 @@ TEST_F(MainWindowImplantFollowing, DraggingAnImplantOnTheAxialSliceTurnsNoSliceA
     EXPECT_FALSE(history.CanUndo()) << "the alignment after the drag is an undo step of its own";
     for (int k = 0; k < 16; ++k)
         EXPECT_FLOAT_EQ(Scene().GetItemMatrix(implant).m[k], placed.m[k]) << "element " << k;
-    ExpectSameSection(MainSection(), sectionBefore);
+    ExpectSameTurn(MainSection(), sectionBefore);
+    EXPECT_EQ(MainSection().m_Center.x, sectionBefore.m_Center.x);
+    EXPECT_EQ(MainSection().m_Center.y, sectionBefore.m_Center.y);
+    EXPECT_EQ(MainSection().m_Center.z, sectionBefore.m_Center.z);
     const std::vector<NamedView> views = ViewsOf(*layout);
     for (std::size_t i = 0; i < views.size(); ++i) {
         EXPECT_EQ(views[i].view->GetViewState().zoom, viewsBefore[i].zoom) << views[i].name;
@@ -256,7 +256,8 @@ TEST_F(MainWindowImplantFollowing, DraggingAnImplantOnTheAxialSliceTurnsNoSliceA
 
 // An implant added from the Implants tab stands in the volume's own frame, which turns the slices
 // aligned on it after its drag about the vertical: each slice view's cube turns with its picture.
-// Saved, closed and opened again, the study shows the section it was saved with.
+// Saved, closed and opened again, the study shows the section turned as it was saved, through the
+// implant.
 TEST_F(MainWindowImplantFollowing, TheMarkersStayOnTheirLabelledSidesAfterADragASaveAndAReopening)
 {
     auto* tab = MainWindow::OpenedTab(window.findChild<Tovo::Components::ImplantsTabWidget*>());
@@ -280,7 +281,7 @@ TEST_F(MainWindowImplantFollowing, TheMarkersStayOnTheirLabelledSidesAfterADragA
     EXPECT_NEAR(std::fabs(MainSection().m_Angles.y), 0.0f, 1e-3f) << "the slices were turned over";
     ExpectEveryMarkerOnItsLabelledSide(QStringLiteral("tab-implant"));
 
-    // The study saved as it stands now (the section centred on the last marker), closed, opened.
+    // The study saved as it stands now (the section through the last marker), closed, opened.
     const Tovo::Layers::SectionParameters saved = MainSection();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("following.t3s"));
@@ -303,7 +304,14 @@ TEST_F(MainWindowImplantFollowing, TheMarkersStayOnTheirLabelledSidesAfterADragA
         ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return window.GetStudy() != nullptr; }, 20000));
     }
     ASSERT_EQ(window.CurrentView(), layout);
-    ExpectSameSection(MainSection(), saved);
+    // Turned as saved, through the current implant's body.
+    ExpectSameTurn(MainSection(), saved);
+    Tovo::Implants::Implant* implant = Scene().GetCurrentImplant();
+    ASSERT_NE(implant, nullptr);
+    const Point body = implant->GetBoundingBox().GetCenter().Transform(Scene().GetItemMatrix(implant));
+    EXPECT_NEAR(MainSection().m_Center.x, body.x, 1e-3f);
+    EXPECT_NEAR(MainSection().m_Center.y, body.y, 1e-3f);
+    EXPECT_NEAR(MainSection().m_Center.z, body.z, 1e-3f);
     const QImage reopened = Tovo::Test::SettledOnScreen(layout->GetCoronalView());
     before.save(Shots() + "coronal-before-closing.png");
     reopened.save(Shots() + "coronal-reopened.png");

@@ -365,7 +365,14 @@ void DICOMViewWidget::AimSectionAtImplant(const Tovo::Geometry::Geometry& scene,
     volume.SetSectionDirection(Vector(frame.GetRotationAngles()), set, false);
     if (selectToothOnCurve)
         volume.SelectPanoramicToothMarks(implant.GetImplantParameters().toothNumber, false, set);
-    volume.SetSectionCenter(implant.GetBoundingBox().GetCenter().Transform(item), true, set, false);
+    CentreSectionOnImplant(scene, implant, set);
+}
+
+void DICOMViewWidget::CentreSectionOnImplant(const Tovo::Geometry::Geometry& scene,
+                                             const Tovo::Implants::Implant& implant, Tovo::History::HistorySet* set)
+{
+    const Point body = implant.GetBoundingBox().GetCenter().Transform(scene.GetItemMatrix(&implant));
+    study->GetLayerContainer().SetSectionCenter(body, true, set, false);
 }
 
 void DICOMViewWidget::ToothPositionSelectedSlot(int toothNumber)
@@ -458,10 +465,12 @@ void DICOMViewWidget::PositionOnNewStudy(Tovo::History::CommandsSet* set)
     // The first jaw whose curve has points.
     int jaw = hasPoints(0) ? 0 : hasPoints(1) ? 1 : -1;
     if (Tovo::Implants::Implant* implant = scene->GetCurrentImplant()) {
-        // The section is the one the study was saved with (turned along the implant or not):
-        // the coronal and sagittal slices bring the current implant to their middle in it.
+        // The slices pass through the current implant, turned as the study was saved (along the
+        // implant or not); the coronal and sagittal ones bring it to their middle.
+        CentreSectionOnImplant(*scene, *implant, set);
         for (DICOMWidget* view : {coronalView, sagittalView})
             view->CenterOnImplant(implant, true);
+        set->NotifyVolumeChanged();
         set->NotifyStudyChanged();
         // An implant on a tooth goes with its jaw's curve (teeth 11-28 are the maxilla's, 31-48
         // the mandible's); one on no tooth leaves the choice to the curves.
