@@ -31,12 +31,17 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -161,7 +166,8 @@ protected:
 
     /// For every marker: the section centred on it, and on the screen each slice view shows it
     /// on the side of its cube letters, measured from where the view draws the volume's centre.
-    void ExpectEveryMarkerOnItsLabelledSide(const QString& stage)
+    /// Slices square to the volume's axes show each of its letters in two views.
+    void ExpectEveryMarkerOnItsLabelledSide(const QString& stage, bool squareToTheAxes = true)
     {
         for (const Marker& marker : folder->markers) {
             SCOPED_TRACE(marker.name.toStdString());
@@ -184,9 +190,12 @@ protected:
                                      view.height() / 2 + view.GetViewState().pan.y);
                 lettersChecked += ExpectOnTheSidesOfItsLetters(view, at, centre, marker);
             }
-            // The three slices stand square to each other: each direction of a marker lies in two
-            // of them, and its letter and the opposite one stand beside the cube there.
-            EXPECT_EQ(lettersChecked, 4 * marker.letters.size());
+            // Each direction of a marker lies in two of the slices, and its letter and the opposite
+            // one stand beside the cube there; on turned slices at least one letter is checked.
+            if (squareToTheAxes)
+                EXPECT_EQ(lettersChecked, 4 * marker.letters.size());
+            else
+                EXPECT_GT(lettersChecked, 0);
         }
     }
 
@@ -317,6 +326,54 @@ TEST_F(MainWindowImplantFollowing, TheMarkersStayOnTheirLabelledSidesAfterADragA
     reopened.save(Shots() + "coronal-reopened.png");
     Tovo::Test::SettledOnScreen(&window).save(Shots() + "reopened.png");
     ExpectEveryMarkerOnItsLabelledSide(QStringLiteral("reopened"));
+}
+
+// A tooth icon of the mandible's curve clicked on the axial slice turns the slices about the
+// vertical so that the coronal one stands across the curve at the tooth: every slice keeps the
+// head up, and every marker lies on the side its view's cube letters name.
+TEST_F(MainWindowImplantFollowing, ATurnToAToothPositionKeepsTheHeadUpAndTheLettersWithTheMarkers)
+{
+    DICOMWidget* axial = layout->GetAxialView();
+    // "Panoramic curve" on the axial slice's panel, the entry chosen in its dialog.
+    const auto chooseCurve = [&](const QString& entry) {
+        Tovo::Test::SettledOnScreen(axial);
+        Tovo::Test::ModalAnswers modal({[entry](QWidget* dialog) {
+            auto* input = qobject_cast<QInputDialog*>(dialog);
+            ASSERT_NE(input, nullptr);
+            input->setTextValue(entry);
+            input->accept();
+        }});
+        QTest::mouseClick(axial, Qt::LeftButton, Qt::NoModifier, axial->GetButtonRect(3).center());
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return modal.AllUsed(); }));
+    };
+    const std::vector<Tovo::Layers::ToothMark>& marks = Study().GetLayerContainer().GetParameters().m_Curves.m_vecToothMarks[1];
+    for (const int tooth : {46, 36}) {
+        SCOPED_TRACE("tooth " + std::to_string(tooth));
+        chooseCurve(QStringLiteral("Mandible"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(axial->GetPanoramicCurveChoice(), 2);
+        const auto mark = std::find_if(marks.begin(), marks.end(), [&](const auto& m) { return m.m_nKey == tooth; });
+        ASSERT_NE(mark, marks.end());
+        const std::size_t index = static_cast<std::size_t>(mark - marks.begin());
+        ASSERT_EQ(axial->GetToothNumberBoxes().size(), marks.size());
+        QTest::mouseClick(axial, Qt::LeftButton, Qt::NoModifier, axial->GetToothNumberBoxes()[index].center().toPoint());
+        // Turned about the vertical alone.
+        EXPECT_NEAR(MainSection().m_Angles.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(MainSection().m_Angles.y, 0.0f, 1e-3f);
+        EXPECT_GT(std::fabs(MainSection().m_Angles.z), 1.0f) << "the slices did not turn to the tooth";
+        Tovo::Test::SettledOnScreen(&window).save(Shots() + QStringLiteral("tooth-%1.png").arg(tooth));
+        for (const auto& shown : ViewsOf(*layout)) {
+            if (shown.view == axial)
+                continue;
+            const std::map<QString, QPointF> letters = LetterDirections(*shown.view);
+            ASSERT_EQ(letters.count(QStringLiteral("H")), 1u) << shown.name;
+            EXPECT_LT(letters.at(QStringLiteral("H")).y(), -0.99) << shown.name << ": the head is not up";
+        }
+        // The axial slice back on the turned section from the curve's own.
+        chooseCurve(QStringLiteral("Off"));
+        ASSERT_FALSE(HasFatalFailure());
+        ExpectEveryMarkerOnItsLabelledSide(QStringLiteral("tooth-%1").arg(tooth), false);
+    }
 }
 
 } // namespace

@@ -385,8 +385,7 @@ void DICOMViewWidget::ToothPositionSelectedSlot(int toothNumber)
     {
         Tovo::History::CommandsSet scope(true);
         // The coronal slice across the curve at the mark: its horizontal axis along the mark's
-        // normal, its vertical one towards the head. The section's angles are those of this
-        // frame given a half turn about its own y axis.
+        // normal, its vertical one towards the head.
         Tovo::Math::Matrix rotation;
         rotation.SetRotationFromAxes(mark.m_Normal, axialView->GetAxisV().Cross(axialView->GetAxisU()));
         rotation.Invert();
@@ -395,7 +394,6 @@ void DICOMViewWidget::ToothPositionSelectedSlot(int toothNumber)
         frame.Translate(mark.m_Point.x, mark.m_Point.y, mark.m_Point.z);
         frame.Multiply(rotation);
         frame.RotateZ(-90.0f);
-        frame.RotateY(180.0f);
         volume.SetSectionDirection(Vector(frame.GetRotationAngles()), &scope, false);
         volume.SetSectionCenter(mark.m_Point, true, &scope, false);
         if (p.m_fSliceStep > 0.0f)
