@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 using Tovo::Layers::SectionParameters;
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
@@ -24,17 +27,59 @@ TEST(SectionParameters, AxialViewWithZeroAnglesIsIdentity)
     ExpectPointNear(s.CenterToView(Vector(1, 0, 0), Vector(0, 1, 0), 0.5f), Point(20, 40, 0));
 }
 
-TEST(SectionParameters, SettersClampAndMirrorTheYAngle)
+TEST(SectionParameters, SettersClampAndReset)
 {
     SectionParameters s;
     s.SetThickness(Vector(-3, 7, 25));
     ExpectPointNear(s.m_Thickness, Point(0, 7, 20));
     s.SetAngles(Vector(10, 20, 30));
     ExpectPointNear(s.m_Angles, Point(10, 20, 30));
-    ExpectPointNear(s.m_ViewAngles, Point(10, -20, 30));
     s.Reset();
     ExpectPointNear(s.m_Angles, Point());
+    ExpectPointNear(s.m_ViewAngles, Point());
     ExpectPointNear(s.m_Thickness, Point());
+}
+
+// The slice views of the DICOM layout (normals against the axes they look along): a section
+// turned about one axis leaves the picture of the view along that axis upright, and the other
+// two views show their planes turned about it, against the rotation written out with cos and sin.
+TEST(SectionParameters, ATurnAboutAnAxisKeepsTheViewAlongItUprightAndTurnsTheOthers)
+{
+    const struct {
+        const char* name;
+        Vector a, b;
+    } views[] = {{"axial", Vector(-1, 0, 0), Vector(0, 1, 0)},
+                 {"coronal", Vector(-1, 0, 0), Vector(0, 0, -1)},
+                 {"sagittal", Vector(0, 1, 0), Vector(0, 0, -1)}};
+    const float degrees = 30.0f;
+    const float c = std::cos(degrees * 3.14159265f / 180.0f), s = std::sin(degrees * 3.14159265f / 180.0f);
+    // Right-handed turns about x, y and z.
+    const auto turned = [&](int axis, const Vector& p) {
+        if (axis == 0)
+            return Vector(p.x, c * p.y - s * p.z, s * p.y + c * p.z);
+        if (axis == 1)
+            return Vector(c * p.x + s * p.z, p.y, -s * p.x + c * p.z);
+        return Vector(c * p.x - s * p.y, s * p.x + c * p.y, p.z);
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE("turn about axis " + std::to_string(axis));
+        SectionParameters section;
+        section.SetAngles(Vector(axis == 0 ? degrees : 0.0f, axis == 1 ? degrees : 0.0f, axis == 2 ? degrees : 0.0f));
+        for (const auto& view : views) {
+            SCOPED_TRACE(view.name);
+            Vector u = view.a, v = view.b;
+            section.ComputeMatrix(u, v);
+            const Vector normal = view.a.Cross(view.b);
+            const bool alongTheAxis = std::fabs((axis == 0 ? normal.x : axis == 1 ? normal.y : normal.z)) > 0.5f;
+            if (alongTheAxis) {
+                ExpectPointNear(u, view.a, 1e-4f);
+                ExpectPointNear(v, view.b, 1e-4f);
+            } else {
+                const Vector plane = Tovo::Math::Normalized(u.Cross(v));
+                ExpectPointNear(plane, turned(axis, normal), 1e-4f);
+            }
+        }
+    }
 }
 
 TEST(SectionParameters, WheelStepsMoveOneVoxelAlongTheViewNormal)

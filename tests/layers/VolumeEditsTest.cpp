@@ -236,7 +236,7 @@ TEST_F(VolumeEdits, DirectionResetAndToothMarkEditsAreUndone)
     LayerContainerParameters& p = volume.GetParameters();
     volume.SetSectionDirection(Vector(10, 20, 30), nullptr, false);
     EXPECT_EQ(p.m_Sections[2].m_Angles, Point(10, 20, 30));
-    EXPECT_EQ(p.m_Sections[2].m_ViewAngles, Point(10, -20, 30));
+    EXPECT_EQ(p.m_Sections[2].m_ViewAngles, Point(-10, -20, -30));
 
     p.m_Sections[2].m_Center = Point(7, 7, 7);
     volume.ResetSection(nullptr, false);

@@ -226,12 +226,13 @@ TEST_F(VolumeChunks, IndependentReaderSeesEveryFieldInTheStoredLayout)
     EXPECT_EQ(sections[2].toArray()[1].toArray(), Floats({50.25, 16.0, 27.0}));
     EXPECT_EQ(sections[0].toArray()[3].toArray(), Floats({21.0, 22.0, -23.0}));
     const QJsonObject curve1 = params["curves"].toArray()[1].toObject();
-    EXPECT_EQ(curve1["axes"].toArray()[0].toArray(), Floats({1.0, 0.0, double(0.1f)}));
     EXPECT_EQ(curve1["points"].toArray().size(), 4);
     EXPECT_EQ(curve1["marks"].toArray()[2].toObject()["key"].toInt(), 33);
     EXPECT_EQ(curve1["marks"].toArray()[2].toObject()["position"].toDouble(), 14.5);
-    // The file keeps the curves' points, mark points and normals with x and z negated against
-    // the volume's frame the program holds them in.
+    // The file keeps the curves' direction vectors, points, mark points and normals with x and z
+    // negated against the volume's frame the program holds them in.
+    EXPECT_EQ(curve1["axes"].toArray()[0].toArray(), Floats({-1.0, 0.0, -double(0.1f)}));
+    EXPECT_EQ(curve1["axes"].toArray()[1].toArray(), Floats({-0.0, 1.0, double(0.2f)}));
     EXPECT_EQ(curve1["points"].toArray()[2].toArray(), Floats({-20.0, 6.0, 1.0}));
     EXPECT_EQ(curve1["marks"].toArray()[1].toObject()["point"].toArray(), Floats({-1.0, 2.0, -4.0}));
     EXPECT_EQ(curve1["marks"].toArray()[1].toObject()["normal"].toArray(), Floats({-0.0, 0.0, -1.0}));
@@ -445,6 +446,10 @@ TEST_F(VolumeChunks, OlderParameterChunksAndShortOrLongerBlocksLoad)
             // The file keeps the curves' x and z negated against the volume's frame.
             EXPECT_EQ(p.m_Curves.m_vecPoints[c][1].x, -10.0f);
             EXPECT_FALSE(p.m_Curves.m_vecToothMarks[c].empty());
+            // The file's axes of the axial slice, (1, 0, 0) and (0, 1, 0), are those of the
+            // program's axial slice: x to the patient's left.
+            EXPECT_EQ(p.m_Curves.m_StartAxisU[c].x, -1.0f);
+            EXPECT_EQ(p.m_Curves.m_AxisU[c].x, -1.0f);
             EXPECT_EQ(p.m_Curves.m_StartAxisV[c].y, 1.0f);
         }
     }

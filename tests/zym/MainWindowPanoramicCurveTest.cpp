@@ -4,6 +4,7 @@
 // the series along the curve (tests/layers/panoramic_reference.py). Pictures go to
 // "screenshots/panoramic-curve" in the build folder.
 #include "MainWindow.h"
+#include "tests/components/LibraryModelChoice.h"
 #include "tests/components/ModalAnswers.h"
 #include "tests/support/PythonReference.h"
 #include "tests/support/ScreenshotFolder.h"
@@ -17,7 +18,10 @@
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/PanoramicWidget.h"
+#include "tovo/components/tabwidgets/ImplantsTabWidget.h"
+#include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/implants/Implant.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/studies/Study.h"
@@ -27,6 +31,8 @@
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMessageBox>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -354,6 +360,123 @@ TEST_F(MainWindowPanoramicCurve, AStudyWithACurveOpensEditingItWithTheViewOntoIt
     window.GetAction("Top view")->trigger();
     SettledOnScreen(view).save(Shots() + "reopened-3d-top.png");
     EXPECT_TRUE(sameRotation(view->GetCameraState().rotation)) << "the view did not open onto the lower jaw";
+}
+
+/// How many pixels of the picture have the red of a tooth icon without an implant or the yellow
+/// of its number.
+int ToothIconPixels(const QImage& shown)
+{
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb c = shown.pixel(x, y);
+            const bool ring = std::abs(qRed(c) - 200) < 24 && qGreen(c) < 40 && qBlue(c) < 40;
+            const bool number = qRed(c) > 235 && std::abs(qGreen(c) - 220) < 24 && qBlue(c) < 40;
+            count += ring || number ? 1 : 0;
+        }
+    return count;
+}
+
+/// The nearly white pixels of the picture within the rectangle (the text of a panel line).
+QRegion WhiteIn(const QImage& shown, const QRect& rect)
+{
+    QRegion white;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb c = shown.rect().contains(x, y) ? shown.pixel(x, y) : 0;
+            if (qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200)
+                white += QRect(x, y, 1, 1);
+        }
+    return white;
+}
+
+/// The number of pixels of the region.
+int Area(const QRegion& region)
+{
+    int area = 0;
+    for (const QRect& rect : region)
+        area += rect.width() * rect.height();
+    return area;
+}
+
+// A study saved with the mandible's curve and an implant on no tooth (one added from the Implants
+// tab, the current implant) opens with that curve edited again: the axial slice's panel line
+// reads as it did ("Panoramic curve: Mandible") and its tooth icons are drawn; the curve has the
+// points, directions and tooth marks it was saved with.
+TEST_F(MainWindowPanoramicCurve, AStudyWithACurveAndAnImplantOnNoToothOpensWithTheCurveAndItsToothIcons)
+{
+    ChooseTheMandibleCurve();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* tab = MainWindow::OpenedTab(window.findChild<Tovo::Components::ImplantsTabWidget*>());
+    ASSERT_NE(tab, nullptr);
+    QAction* add = tab->findChild<QAction*>(QStringLiteral("addImplant"));
+    ASSERT_NE(add, nullptr);
+    {
+        Tovo::Test::ModalAnswers modal({Tovo::Test::UseModel(QStringLiteral("4.2 x 10"))});
+        add->trigger();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return modal.AllUsed(); }, 10000));
+    }
+    ASSERT_NE(window.GetStudy()->GetActiveGeometry()->GetCurrentImplant(), nullptr);
+    ASSERT_LT(window.GetStudy()->GetActiveGeometry()->GetCurrentImplant()->GetImplantParameters().toothNumber, 0);
+    const Tovo::Layers::PanoramicCurves set = Parameters().m_Curves;
+    ASSERT_EQ(set.m_vecToothMarks[1].size(), 16u);
+    DICOMWidget* axial = dicom->GetAxialView();
+    ASSERT_EQ(axial->GetPanoramicCurveChoice(), 2);
+    const QImage before = SettledOnScreen(axial);
+    before.save(Shots() + "curve-and-implant-before-saving.png");
+    const QRect panelLine = axial->GetButtonRect(3);
+    const QRegion textBefore = WhiteIn(before, panelLine);
+    ASSERT_GT(Area(textBefore), 40) << "no panel line text to compare";
+    ASSERT_GT(ToothIconPixels(before), 100) << "the tooth icons are not drawn to begin with";
+
+    const QString saved = scratch.filePath(QStringLiteral("curve-and-implant.t3s"));
+    {
+        Tovo::Test::FileDialogAnswerer files(window, {saved});
+        Tovo::Test::BoxAnswerer boxes;
+        window.GetAction("Save study as")->trigger();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return QFileInfo::exists(saved) && !window.GetStudy()->IsModified(); }, 20000));
+    }
+    {
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::No});
+        window.GetAction("Close study")->trigger();
+        ASSERT_EQ(window.GetStudy(), nullptr);
+    }
+    {
+        Tovo::Test::FileDialogAnswerer files(window, {saved});
+        Tovo::Test::BoxAnswerer boxes;
+        window.GetAction("Open study")->trigger();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return window.GetStudy() != nullptr; }, 20000));
+    }
+    ASSERT_EQ(window.CurrentView(), dicom);
+    EXPECT_EQ(axial->GetPanoramicCurveChoice(), 2) << "the axial slice says \"Panoramic curve: Off\"";
+    const QImage reopened = SettledOnScreen(axial);
+    reopened.save(Shots() + "curve-and-implant-reopened.png");
+    EXPECT_EQ(axial->GetButtonRect(3), panelLine);
+    EXPECT_LT(Area(WhiteIn(reopened, panelLine).xored(textBefore)), Area(textBefore) / 20)
+        << "the panel line reads otherwise than before";
+    EXPECT_GT(ToothIconPixels(reopened), 100) << "the tooth icons are not drawn";
+    EXPECT_EQ(axial->GetToothNumberBoxes().size(), 16u);
+
+    // The curve as it was set: its points, the directions of the view it was placed in and the
+    // jaw's, and its tooth marks.
+    const Tovo::Layers::PanoramicCurves& loaded = Parameters().m_Curves;
+    const auto same = [](const Point& a, const Point& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    ASSERT_EQ(loaded.m_vecPoints[1].size(), set.m_vecPoints[1].size());
+    for (std::size_t i = 0; i < set.m_vecPoints[1].size(); ++i)
+        EXPECT_TRUE(same(loaded.m_vecPoints[1][i], set.m_vecPoints[1][i])) << "point " << i;
+    EXPECT_TRUE(same(loaded.m_StartAxisU[1], set.m_StartAxisU[1]));
+    EXPECT_TRUE(same(loaded.m_StartAxisV[1], set.m_StartAxisV[1]));
+    EXPECT_TRUE(same(loaded.m_AxisU[1], set.m_AxisU[1]));
+    EXPECT_TRUE(same(loaded.m_AxisV[1], set.m_AxisV[1]));
+    ASSERT_EQ(loaded.m_vecToothMarks[1].size(), set.m_vecToothMarks[1].size());
+    for (std::size_t k = 0; k < set.m_vecToothMarks[1].size(); ++k) {
+        const Tovo::Layers::ToothMark& a = loaded.m_vecToothMarks[1][k];
+        const Tovo::Layers::ToothMark& b = set.m_vecToothMarks[1][k];
+        EXPECT_TRUE(same(a.m_Point, b.m_Point) && same(a.m_Normal, b.m_Normal)) << "mark " << k;
+        EXPECT_EQ(a.m_nKey, b.m_nKey);
+        EXPECT_EQ(a.m_fHalfWidth, b.m_fHalfWidth);
+        EXPECT_EQ(a.m_fPosition, b.m_fPosition);
+    }
 }
 
 // The panoramic layout's 3D view outlines the current cross-section of the curve, and the outline

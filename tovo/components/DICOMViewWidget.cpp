@@ -353,16 +353,26 @@ void DICOMViewWidget::AimSectionAtImplant(const Tovo::Geometry::Geometry& scene,
 {
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
     // The section's frame is the implant's (the scene shares the volume's millimetres): the
-    // axial slice across its axis, the other two along it; an upper implant turned over.
+    // axial slice across its axis, the other two along it. The frame is turned over when the
+    // implant's platform faces the feet (an upper implant), so that the head stays up on the
+    // slices whichever jaw the implant is marked for; the jaw decides for a level implant.
     const Tovo::Math::Matrix item = scene.GetItemMatrix(&implant);
     Tovo::Math::Matrix frame = item;
-    if (implant.GetImplantParameters().mandibular == 0)
+    const Vector platform(Point(0.0f, 0.0f, 1.0f).Transform(item), Point().Transform(item));
+    if (platform.z < 0.0f || (platform.z == 0.0f && implant.GetImplantParameters().mandibular == 0))
         frame.RotateX(180.0f);
     frame.RotateZ(90.0f);
     volume.SetSectionDirection(Vector(frame.GetRotationAngles()), set, false);
     if (selectToothOnCurve)
         volume.SelectPanoramicToothMarks(implant.GetImplantParameters().toothNumber, false, set);
-    volume.SetSectionCenter(implant.GetBoundingBox().GetCenter().Transform(item), true, set, false);
+    CentreSectionOnImplant(scene, implant, set);
+}
+
+void DICOMViewWidget::CentreSectionOnImplant(const Tovo::Geometry::Geometry& scene,
+                                             const Tovo::Implants::Implant& implant, Tovo::History::HistorySet* set)
+{
+    const Point body = implant.GetBoundingBox().GetCenter().Transform(scene.GetItemMatrix(&implant));
+    study->GetLayerContainer().SetSectionCenter(body, true, set, false);
 }
 
 void DICOMViewWidget::ToothPositionSelectedSlot(int toothNumber)
@@ -375,8 +385,7 @@ void DICOMViewWidget::ToothPositionSelectedSlot(int toothNumber)
     {
         Tovo::History::CommandsSet scope(true);
         // The coronal slice across the curve at the mark: its horizontal axis along the mark's
-        // normal, its vertical one towards the head. The section's angles are those of this
-        // frame given a half turn about its own y axis.
+        // normal, its vertical one towards the head.
         Tovo::Math::Matrix rotation;
         rotation.SetRotationFromAxes(mark.m_Normal, axialView->GetAxisV().Cross(axialView->GetAxisU()));
         rotation.Invert();
@@ -385,7 +394,6 @@ void DICOMViewWidget::ToothPositionSelectedSlot(int toothNumber)
         frame.Translate(mark.m_Point.x, mark.m_Point.y, mark.m_Point.z);
         frame.Multiply(rotation);
         frame.RotateZ(-90.0f);
-        frame.RotateY(180.0f);
         volume.SetSectionDirection(Vector(frame.GetRotationAngles()), &scope, false);
         volume.SetSectionCenter(mark.m_Point, true, &scope, false);
         if (p.m_fSliceStep > 0.0f)
@@ -452,24 +460,23 @@ void DICOMViewWidget::PositionOnNewStudy(Tovo::History::CommandsSet* set)
     const auto hasPoints = [&volume](int curve) {
         return !volume.GetParameters().m_Curves.m_vecPoints[curve].empty();
     };
-    int jaw = -1;
+    // The first jaw whose curve has points.
+    int jaw = hasPoints(0) ? 0 : hasPoints(1) ? 1 : -1;
     if (Tovo::Implants::Implant* implant = scene->GetCurrentImplant()) {
-        // The slices through the current implant; the axial one goes to its jaw's curve below.
-        AimSectionAtImplant(*scene, *implant, false, set);
+        // The slices pass through the current implant, turned as the study was saved (along the
+        // implant or not); the coronal and sagittal ones bring it to their middle.
+        CentreSectionOnImplant(*scene, *implant, set);
         for (DICOMWidget* view : {coronalView, sagittalView})
             view->CenterOnImplant(implant, true);
         set->NotifyVolumeChanged();
         set->NotifyStudyChanged();
-        const int tooth = implant->GetImplantParameters().toothNumber;
-        if (tooth < 0)
-            return;
-        // Teeth 11-28 are the maxilla's, 31-48 the mandible's.
-        const int curve = tooth < 30 ? 0 : 1;
-        if (hasPoints(curve))
-            jaw = curve;
-        volume.SelectPanoramicToothMarks(tooth, false, set);
-    } else {
-        jaw = hasPoints(0) ? 0 : hasPoints(1) ? 1 : -1;
+        // An implant on a tooth goes with its jaw's curve (teeth 11-28 are the maxilla's, 31-48
+        // the mandible's); one on no tooth leaves the choice to the curves.
+        if (const int tooth = implant->GetImplantParameters().toothNumber; tooth >= 0) {
+            const int curve = tooth < 30 ? 0 : 1;
+            jaw = hasPoints(curve) ? curve : -1;
+            volume.SelectPanoramicToothMarks(tooth, false, set);
+        }
     }
     if (jaw < 0)
         return;

@@ -124,9 +124,14 @@ private:
     /// marks on the curve selected when selectToothOnCurve.
     void AimSectionAtImplant(const Tovo::Geometry::Geometry& scene, const Tovo::Implants::Implant& implant,
                              bool selectToothOnCurve, Tovo::History::HistorySet* set);
-    /// Into set, for a study just shown: the slices through the current implant, and the axial
-    /// slice editing the panoramic curve of its jaw (of the first curve with points without an
-    /// implant), the 3D view onto that jaw with the outline instead of the volume.
+    /// Into set: the main section's centre at the centre of the implant's body.
+    void CentreSectionOnImplant(const Tovo::Geometry::Geometry& scene, const Tovo::Implants::Implant& implant,
+                                Tovo::History::HistorySet* set);
+    /// Into set, for a study just shown: the main section through the current implant, turned as
+    /// it was saved, the coronal and sagittal slices centred on the implant, and the axial slice
+    /// editing the panoramic curve of the
+    /// implant's tooth's jaw (of the first curve with points for an implant on no tooth or
+    /// without an implant), the 3D view onto that jaw with the outline instead of the volume.
     void PositionOnNewStudy(Tovo::History::CommandsSet* set);
     /// The four views, in the order coronal, axial, sagittal, 3D view.
     QWidget* ViewAt(int index) const;

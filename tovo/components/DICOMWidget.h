@@ -175,6 +175,9 @@ public:
     float GetEffectiveZoom() const;
     /// Screen position of the section centre relative to the widget centre.
     Tovo::Math::Point GetViewCentre() const;
+    /// The volume directions of screen +x and +y as the view shows its slice: its axes turned
+    /// with the shown section (the axes themselves without a study).
+    void GetShownAxes(Tovo::Math::Vector& u, Tovo::Math::Vector& v) const;
     /// The projection record of this view.
     void GetSliceFrame(SliceContext& frame) const;
     /// A scene point in widget pixels (the scene shares the volume's millimetre frame).
@@ -196,7 +199,8 @@ public:
         QString letter;
         QPointF letterAt;
     };
-    /// The faces of the orientation cube that face the viewer (edge-on ones included).
+    /// The faces of the orientation cube that face the viewer (edge-on ones included), turned as
+    /// the shown section is.
     std::vector<CubeFace> OrientationCubeFaces() const;
     /// The section's slab thickness across the view (mm).
     float GetViewThickness() const;
@@ -395,6 +399,8 @@ private:
     int ToothIconPenWidth() const;
     /// One step of an implant drag (modes 5 and 6).
     void ImplantDragStep(const QPoint& pos);
+    // Gives the dragged implant its new matrix; the first move of a drag records its undo step.
+    void MoveDraggedImplant(Tovo::Implants::Implant& implant, const Tovo::Math::Matrix& matrix);
     /// One step of a manipulator drag (modes 15-21, 23).
     void ManipulatorDragStep(const QPoint& pos);
     /// The arrow keys: the current implant while the implants tab is in charge, else the
@@ -480,6 +486,9 @@ private:
     std::uint32_t lastLayoutZoomCommandId = 0;
     /// The step of the current all-slices drag, into which its later steps fold.
     std::uint32_t lastDragCommandId = 0;
+    /// A command of the current implant drag's undo step (0 before its first move), which the
+    /// slices aligned on the implant at the release join.
+    std::uint32_t implantDragStepId = 0;
     bool showLayoutIcons = true;
     bool showLayout1x2Icon = false;
     bool showCurveButton = false;

@@ -160,9 +160,17 @@ void DICOMWidget::GetSliceFrame(SliceContext& frame) const
     frame.sliceToWorld.Scale(signs.x, signs.y, signs.z);
     frame.worldToSlice = frame.sliceToWorld;
     frame.worldToSlice.Invert();
-    Vector u = state.axisU, v = state.axisV;
-    volume.GetParameters().GetSection(state.curveMode).ComputeMatrix(u, v);
+    Vector u, v;
+    GetShownAxes(u, v);
     frame.plane.SetFromPointAndNormal(frame.origin, Tovo::Math::Normalized(u.Cross(v)));
+}
+
+void DICOMWidget::GetShownAxes(Vector& u, Vector& v) const
+{
+    u = state.axisU;
+    v = state.axisV;
+    if (study)
+        study->GetLayerContainer().GetParameters().GetSection(state.curveMode).ComputeMatrix(u, v);
 }
 
 Point DICOMWidget::SceneToScreenPoint(const Point& scenePoint, const SliceContext& frame) const

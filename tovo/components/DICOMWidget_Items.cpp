@@ -104,8 +104,7 @@ void DICOMWidget::ImplantDragStep(const QPoint& pos)
         if (!implant || !scene)
             return;
         const Matrix& s = scene->GetParameters().sceneMatrix;
-        implant->SetMatrix(ItemProduct({ItemInverse(s), ItemTranslation(Vector(d)), s, implant->GetMatrix()}), firstMove);
-        firstMove = false;
+        MoveDraggedImplant(*implant, ItemProduct({ItemInverse(s), ItemTranslation(Vector(d)), s, implant->GetMatrix()}));
         return;
     }
     const Point c = (grabbedOutline.handleStart + (grabbedOutline.handleEnd - grabbedOutline.handleStart) * 0.5f);
@@ -117,7 +116,14 @@ void DICOMWidget::ImplantDragStep(const QPoint& pos)
         return;
     const Matrix& s = scene->GetParameters().sceneMatrix;
     const Matrix turn = SliceRotationAbout(state.axisU, state.axisV, angle, grabbedOutline.centre);
-    implant->SetMatrix(ItemProduct({ItemInverse(s), turn, s, implant->GetMatrix()}), firstMove);
+    MoveDraggedImplant(*implant, ItemProduct({ItemInverse(s), turn, s, implant->GetMatrix()}));
+}
+
+void DICOMWidget::MoveDraggedImplant(Tovo::Implants::Implant& implant, const Matrix& matrix)
+{
+    implant.SetMatrix(matrix, firstMove);
+    if (firstMove)
+        implantDragStepId = Tovo::History::HistoryManager::GetInstance()->GetLastCommandId();
     firstMove = false;
 }
 

@@ -6,6 +6,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
+#include "tovo/history/CommandsSetJoiningStep.h"
 #include "tovo/history/CommandsSetWithLastID.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -273,6 +274,7 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
         return;
     lastMousePos = pressPos = pos;
     firstMove = true;
+    implantDragStepId = 0;
     leftPressed = true;
     const ImplantOutline* implantHit = nullptr;
     if (const int mode = ImplantModeAt(pos, &implantHit)) {
@@ -412,8 +414,11 @@ void DICOMWidget::mouseReleaseEvent(QMouseEvent*)
         if (curves.m_bEditing && tooth >= 0)
             for (const Tovo::Layers::ToothMark& mark : curves.GetSelectedToothMarks())
                 onSelectedIcon = onSelectedIcon || mark.m_nKey == tooth;
-        if (Tovo::ApplicationSettings::Settings::Instance().AlignViewWhenImplantMoved || onSelectedIcon)
+        if (Tovo::ApplicationSettings::Settings::Instance().AlignViewWhenImplantMoved || onSelectedIcon) {
+            // The slices aligned on the moved implant are part of the drag's undo step.
+            Tovo::History::CommandsSetJoiningStep joined(implantDragStepId);
             emit ImplantSelected(current, false, true);
+        }
     }
     leftPressed = false;
     rotateFromCircle = false;

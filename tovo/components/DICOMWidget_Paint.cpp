@@ -247,9 +247,12 @@ std::vector<DICOMWidget::CubeFace> DICOMWidget::OrientationCubeFaces() const
 {
     // The cube's corners are given along the volume's index directions (columns to the
     // patient's left, rows to the back, layers to the feet), which run against the millimetre x
-    // and z axes that the view's axes are given in.
-    const Vector h(Tovo::Utils::FlippedXZ(Tovo::Math::Normalized(state.axisU)));
-    const Vector v(Tovo::Utils::FlippedXZ(Tovo::Math::Normalized(state.axisV)));
+    // and z axes that the view's axes are given in. It turns with the section (a cross line
+    // turned, the slices aimed along an implant), as the picture does.
+    Vector shownU, shownV;
+    GetShownAxes(shownU, shownV);
+    const Vector h(Tovo::Utils::FlippedXZ(Tovo::Math::Normalized(shownU)));
+    const Vector v(Tovo::Utils::FlippedXZ(Tovo::Math::Normalized(shownV)));
     const Vector depth = h.Cross(v);
     const Vector corners[8] = {Vector(-20, -20, 20), Vector(20, -20, 20), Vector(20, 20, 20), Vector(-20, 20, 20),
                                Vector(-20, -20, -20), Vector(20, -20, -20), Vector(20, 20, -20), Vector(-20, 20, -20)};

@@ -79,6 +79,14 @@ void HistoryManager::CommitCurrentSet()
     PushSet(committed);
 }
 
+bool HistoryManager::JoinCurrentSetToTop(std::uint32_t id)
+{
+    if (id == 0 || !TopSetHasCommandId(id))
+        return false;
+    undoList.back()->TakeNewerCommands(*current);
+    return true;
+}
+
 void HistoryManager::DiscardCurrentSet()
 {
     delete current;

@@ -29,6 +29,10 @@ public:
     void AddToCurrentSet(HistoryCommand* command);
     /// Pushes the current set when it holds a command and starts a new empty one.
     void CommitCurrentSet();
+    /// When the top undo step holds a command with this id and nothing can be redone, the current
+    /// set's commands join that step as its newest and true is returned; otherwise nothing
+    /// changes.
+    bool JoinCurrentSetToTop(std::uint32_t id);
     /// Destroys what the current set recorded, without applying it, and starts a new empty one.
     void DiscardCurrentSet();
     /// Reverses what the current set recorded, then discards it.

@@ -56,6 +56,12 @@ void HistorySet::NotifyViewLayoutHook()
     ChangeNotifier::GetInstance()->SendNotification(ChangeNotifier::ViewLayoutHookKind);
 }
 
+void HistorySet::TakeNewerCommands(HistorySet& newer)
+{
+    commands.insert(commands.begin(), newer.commands.begin(), newer.commands.end());
+    newer.commands.clear();
+}
+
 void HistorySet::Execute()
 {
     // Every BeginUpdate runs before any Swap and every EndUpdate after all of them, so an object

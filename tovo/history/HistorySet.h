@@ -38,6 +38,9 @@ public:
     /// Tells the listener at once to run the view layout hook (kind 6).
     virtual void NotifyViewLayoutHook();
 
+    /// Takes every command of the other set, in its order, as newer than this set's own (they
+    /// run first on undo); the other set is left empty.
+    void TakeNewerCommands(HistorySet& newer);
     /// Applies the step (undo or redo alike) and reverses the order for the next run.
     void Execute();
     /// The id of the first command of the list; 0 when the set is empty.

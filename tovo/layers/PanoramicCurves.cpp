@@ -332,6 +332,20 @@ std::vector<ToothMark> PanoramicCurves::GetStoredMarks(int curve) const
     return marks;
 }
 
+void PanoramicCurves::GetStoredAxes(int curve, Vector& axisU, Vector& axisV) const
+{
+    const int c = curve == 1 ? 1 : 0;
+    axisU = Vector(Tovo::Utils::FlippedXZ(m_StartAxisU[c]));
+    axisV = Vector(Tovo::Utils::FlippedXZ(m_StartAxisV[c]));
+}
+
+void PanoramicCurves::SetStoredAxes(int curve, const Vector& axisU, const Vector& axisV)
+{
+    const int c = curve == 1 ? 1 : 0;
+    m_StartAxisU[c] = m_AxisU[c] = Vector(Tovo::Utils::FlippedXZ(axisU));
+    m_StartAxisV[c] = m_AxisV[c] = Vector(Tovo::Utils::FlippedXZ(axisV));
+}
+
 void PanoramicCurves::AppendStoredPoints(const std::vector<Point>& points)
 {
     std::vector<Point>& active = GetActivePoints();

@@ -11,9 +11,9 @@ namespace Tovo::Layers {
 
 /// Two curves through user-placed control points, sampled as cubic Bezier segments, each with
 /// sixteen tooth marks placed by arc length. All operations act on the active curve unless noted.
-/// Points, marks and normals are in the volume's frame (the millimetres the slice views and the
-/// scene share); the study file keeps them with x and z negated, a form only the Stored
-/// functions give and take.
+/// Points, marks, normals and the curves' direction vectors are in the volume's frame (the
+/// millimetres the slice views and the scene share); the study file keeps them with x and z
+/// negated, a form only the Stored functions give and take.
 class PanoramicCurves {
 public:
     /// Visitor of the curve samples: (step within the segment, {current sample, previous sample}).
@@ -75,6 +75,11 @@ public:
     std::vector<Tovo::Math::Point> GetStoredPoints(int curve) const;
     /// The curve's tooth marks in the study file's form.
     std::vector<ToothMark> GetStoredMarks(int curve) const;
+    /// The two directions of the view the curve's points were placed in, in the study file's form.
+    void GetStoredAxes(int curve, Tovo::Math::Vector& axisU, Tovo::Math::Vector& axisV) const;
+    /// Sets both pairs of the curve's directions (the view's and the jaw's) from directions read
+    /// in the study file's form.
+    void SetStoredAxes(int curve, const Tovo::Math::Vector& axisU, const Tovo::Math::Vector& axisV);
     /// Appends control points read in the study file's form to the active curve; with any, its
     /// marks are rebuilt afresh (one rebuild gives the curve a rebuild after every point gives).
     void AppendStoredPoints(const std::vector<Tovo::Math::Point>& points);

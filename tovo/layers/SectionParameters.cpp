@@ -41,7 +41,11 @@ void SectionParameters::Reset()
 void SectionParameters::SetAngles(const Vector& v)
 {
     m_Angles = Point(v.x, v.y, v.z);
-    m_ViewAngles = Point(v.x, -v.y, v.z);
+    // Every slice view looks against the volume axis of its normal (axisA x axisB points to -x,
+    // -y or -z), so a turn of the section by an angle about an axis turns the picture of the view
+    // along that axis by minus the angle: its view angle takes that turn back, the view stays
+    // upright and only the other two slices show the turned planes.
+    m_ViewAngles = Point(-v.x, -v.y, -v.z);
 }
 
 void SectionParameters::SetThickness(const Vector& v)

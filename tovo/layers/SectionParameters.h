@@ -22,7 +22,7 @@ public:
 
     /// All four points zero.
     void Reset();
-    /// Angles = v, view angles = (v.x, -v.y, v.z).
+    /// Angles = v, view angles = -v (the slice views look against the axes of their normals).
     void SetAngles(const Tovo::Math::Vector& v);
     /// Thickness = v with each component limited to 0 .. 20.
     void SetThickness(const Tovo::Math::Vector& v);

@@ -148,15 +148,14 @@ bool ReadSliceValues(ParameterReader& reader, Layers::LayerContainerParameters& 
            reader.I32(p.m_nImplantSlicePosition, firstNumber + 8) && reader.I32(p.m_nSlicesMode, firstNumber + 9);
 }
 
-// The two points through which the volume builds the curve's section matrix.
-bool ReadSectionPoints(ParameterReader& reader, Layers::PanoramicCurves& curves, int c, int firstNumber)
+// The two directions of the view in which the curve's points were placed.
+bool ReadCurveAxes(ParameterReader& reader, Layers::PanoramicCurves& curves, int c, int firstNumber)
 {
-    Math::Point u(curves.m_StartAxisU[c].x, curves.m_StartAxisU[c].y, curves.m_StartAxisU[c].z);
-    Math::Point v(curves.m_StartAxisV[c].x, curves.m_StartAxisV[c].y, curves.m_StartAxisV[c].z);
+    Math::Vector u, v;
+    curves.GetStoredAxes(c, u, v);
     if (!reader.Point(u, firstNumber) || !reader.Point(v, firstNumber + 1))
         return false;
-    curves.m_StartAxisU[c] = curves.m_AxisU[c] = Math::Vector(u.x, u.y, u.z);
-    curves.m_StartAxisV[c] = curves.m_AxisV[c] = Math::Vector(v.x, v.y, v.z);
+    curves.SetStoredAxes(c, u, v);
     return true;
 }
 
@@ -209,8 +208,8 @@ bool WriteSection(StudyChunkWriter& out, const Layers::SectionParameters& s)
 
 bool WriteCurve(StudyChunkWriter& out, const Layers::PanoramicCurves& curves, int c)
 {
-    const Math::Vector& u = curves.m_StartAxisU[c];
-    const Math::Vector& v = curves.m_StartAxisV[c];
+    Math::Vector u, v;
+    curves.GetStoredAxes(c, u, v);
     if (!WriteVector(out, u.x, u.y, u.z) || !WriteVector(out, v.x, v.y, v.z) ||
         !out.WriteU32(static_cast<std::uint32_t>(curves.m_vecPoints[c].size())))
         return false;
@@ -358,7 +357,7 @@ bool Study::LoadChunkLAYER_CONTAINER_PARAMETERS(StudyChunkReader& chunk, std::ui
     for (int c = 0; c < 2; ++c) {
         const int base = 10 * c;
         curves.m_nActiveCurve = c;
-        if (!ReadSectionPoints(reader, curves, c, 15 + base) || !ReadCurvePoints(reader, curves, 17 + base, 18 + base) ||
+        if (!ReadCurveAxes(reader, curves, c, 15 + base) || !ReadCurvePoints(reader, curves, 17 + base, 18 + base) ||
             !ReadCurveMarks(reader, curves, 19 + base, 20 + base)) {
             curves.m_nActiveCurve = 0;
             return false;
@@ -386,7 +385,7 @@ bool Study::LoadChunkLAYER_CONTAINER_PARAMETERS_OLD(StudyChunkReader& chunk, std
             return false;
         curves.AppendStoredPointToBothCurves(point);
     }
-    if (!ReadSectionPoints(reader, curves, 0, 7))
+    if (!ReadCurveAxes(reader, curves, 0, 7))
         return false;
     curves.Update();
     curves.m_StartAxisU[1] = curves.m_AxisU[1] = curves.m_StartAxisU[0];
@@ -403,7 +402,7 @@ bool Study::LoadChunkLAYER_CONTAINER_PARAMETERS_MANDIBLE_OLD(StudyChunkReader& c
     Layers::PanoramicCurves& curves = m_Volume.GetParameters().m_Curves;
     curves.m_nActiveCurve = 1;
     curves.m_vecPoints[1].clear();
-    const bool ok = ReadCurvePoints(reader, curves, 1, 2) && ReadSectionPoints(reader, curves, 1, 3) &&
+    const bool ok = ReadCurvePoints(reader, curves, 1, 2) && ReadCurveAxes(reader, curves, 1, 3) &&
                     ReadCurveMarks(reader, curves, 5, 6) && chunk.SkipRest();
     curves.m_nActiveCurve = 0;
     return ok;

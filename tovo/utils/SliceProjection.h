@@ -13,7 +13,7 @@ Tovo::Math::Vector AbsCross(const Tovo::Math::Vector& u, const Tovo::Math::Vecto
 
 /// Negates x and z in place: the half turn about y from the volume's (and the scene's)
 /// millimetre axes to the volume's index directions (columns, rows, layers), in which the
-/// study file keeps the panoramic curves' points and tooth marks.
+/// study file keeps the panoramic curves' points, direction vectors and tooth marks.
 void FlipXZ(Tovo::Math::Point& point);
 /// A copy of point with x and z negated (FlipXZ).
 Tovo::Math::Point FlippedXZ(Tovo::Math::Point point);
