@@ -3,13 +3,16 @@
 // scene; a file name that is no XML name; the comma number format.
 
 #include "tests/geometry/SceneFixture.h"
+#include "tests/opengl/LogCapture.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryJobXmlExport.h"
 #include "tovo/measurements/MacroProgramList.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -197,6 +200,45 @@ TEST_F(GeometryJobXmlExportTest, AnEmptySceneAndAnyFileNameGiveAValidFile)
     }
     // Nothing is written where the file cannot be made.
     EXPECT_FALSE(QFile::exists(Export("no-folder/x.xml")));
+}
+
+TEST_F(GeometryJobXmlExportTest, AFileThatCannotBeWrittenFailsTheJobWithOneLogLine)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.xml")));
+    const struct {
+        const char* name;
+        QString path;
+    } cases[] = {
+        {"missing folder", folder.filePath(QStringLiteral("no-folder/x.xml"))},
+        {"a folder in the way", folder.filePath(QStringLiteral("taken.xml"))},
+        {"no path", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Geometry::GeometryJobXmlExport job(scene.get());
+        job.SetFilePath(c.path.toStdWString());
+        job.Run(nullptr, L"Generating XML...");
+        EXPECT_FALSE(job.GetResult());
+        EXPECT_EQ(log.Count("GeometryJobXmlExport::DoThreadJob cannot write"), 1);
+    }
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("taken.xml"))).isDir());
+
+    // A written file is a success and logs nothing.
+    LogCapture log;
+    Geometry::GeometryJobXmlExport job(scene.get());
+    job.SetFilePath(folder.filePath(QStringLiteral("written.xml")).toStdWString());
+    job.Run(nullptr, L"Generating XML...");
+    EXPECT_TRUE(job.GetResult());
+    EXPECT_EQ(log.Count("GeometryJobXmlExport"), 0);
+    EXPECT_EQ(Validate(folder.filePath(QStringLiteral("written.xml"))), 0);
+
+    // Without a scene there is nothing to export.
+    Geometry::GeometryJobXmlExport orphan(nullptr);
+    orphan.SetFilePath(folder.filePath(QStringLiteral("orphan.xml")).toStdWString());
+    orphan.Run(nullptr, L"Generating XML...");
+    EXPECT_FALSE(orphan.GetResult());
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("orphan.xml"))));
 }
 
 } // namespace

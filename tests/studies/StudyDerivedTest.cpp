@@ -289,6 +289,11 @@ TEST_F(StudyDerivedTest, ModelAnalysisXmlGoesWhereTheUserChoosesAndNowhereOnCanc
               QStringLiteral("analysis.xml"));
     EXPECT_EQ(QDir::cleanPath(QString::fromStdWString(settings.GetOpenPath())), folder.filePath(QStringLiteral("chosen")));
 
+    // A file that cannot be written is no success.
+    const QString unwritable = folder.filePath(QStringLiteral("no-such-folder/analysis.xml"));
+    EXPECT_FALSE(study.ExportModelAnalysisXml(chooser(unwritable.toStdWString()), nullptr));
+    EXPECT_FALSE(QFile::exists(unwritable));
+
     settings.SetOpenPath(savedOpenPath);
     settings.OpenPath = savedChoice;
 }

@@ -16,14 +16,14 @@
 #include "tovo/measurements/PontAnalyse.h"
 #include "tovo/measurements/PopovithAnalyse.h"
 #include "tovo/measurements/TonnAnalyse.h"
+#include "tovo/utils/Log.h"
 #include "tovo/utils/Progress.h"
 
 #include <QDateTime>
 #include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTextStream>
+#include <QSaveFile>
 
 namespace Tovo::Geometry {
 
@@ -361,8 +361,10 @@ void GeometryJobXmlExport::WriteOcclusion(QDomDocument& document, QDomElement& p
 
 void GeometryJobXmlExport::DoThreadJob()
 {
-    if (!m_pGeometry)
+    if (!m_pGeometry) {
+        SetResult(false);
         return;
+    }
     const QDateTime now = QDateTime::currentDateTime();
     Utils::ProgressScope scope(m_pProgress, 100);
     if (m_pProgress) {
@@ -412,12 +414,17 @@ void GeometryJobXmlExport::DoThreadJob()
     Child(document, model, QStringLiteral("Cephalometries"));
     SetProgressValue(100);
 
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the target and moved over it once complete: a file that cannot be written
+    // fails the job instead of leaving a part of a file or an old one behind unnoticed.
+    const QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + document.toByteArray(1);
+    QSaveFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        Utils::WriteLog("GeometryJobXmlExport::DoThreadJob cannot write '%s': %s", qUtf8Printable(path),
+                        qUtf8Printable(file.errorString()));
+        SetResult(false);
         return;
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    stream << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" << document.toString(1);
+    }
+    SetResult(true);
 }
 
 } // namespace Tovo::Geometry

@@ -24,8 +24,8 @@ public:
     /// The full path of the file to write.
     void SetFilePath(const std::wstring& path) { m_FilePath = path; }
 
-    /// Builds the document and writes it; nothing is written without a scene or when the file
-    /// cannot be opened.
+    /// Builds the document and writes it; the result is false, and nothing is written, without a
+    /// scene or when the file cannot be written (one log line).
     void DoThreadJob() override;
 
 private:

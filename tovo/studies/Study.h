@@ -783,7 +783,7 @@ public:
     /// gives (proposed: the study file's name with ".xml" in the settings' open folder), through
     /// progress with "Generating XML..."; the chosen folder becomes the open folder. False, with
     /// nothing asked, without an active scene; false, with nothing written or changed, when the
-    /// user cancels.
+    /// user cancels; false when the file cannot be written.
     bool ExportModelAnalysisXml(const SaveFileChooser& choose, Utils::Progress* progress);
     /// On a study without scenes: one comparison scene holding the visible meshes of a's and
     /// b's active scenes merged into "First study" (0x20001) and "Second study" (0x20201),

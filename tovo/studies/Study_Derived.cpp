@@ -239,7 +239,8 @@ bool Study::ExportModelAnalysisXml(const SaveFileChooser& choose, Utils::Progres
     settings.SetOpenPath(Utils::GetFolder(path));
     Geometry::GeometryJobXmlExport job(scene);
     job.SetFilePath(path);
-    return job.Run(progress, QCoreApplication::translate("Study", "Generating XML...").toStdWString());
+    return job.Run(progress, QCoreApplication::translate("Study", "Generating XML...").toStdWString()) &&
+           job.GetResult();
 }
 
 } // namespace Tovo::Studies

@@ -2,6 +2,7 @@
 #include "tests/geometry/SceneFixture.h"
 #include "tests/geometry/exporters/ExportersTestSupport.h"
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/exporters/GeometryJobToBuffer.h"
 #include "tovo/geometry/exporters/StlxFormat.h"
 #include "tovo/utils/SharedValues.h"
@@ -136,6 +137,31 @@ TEST_F(StlxExportTest, SelectionModesPickTheirMeshes)
             ExportAndDecode(0, c.mode, ApplicationSettings::Settings::Instance().StlxScrambleKey);
         EXPECT_EQ(decoded["faces"].toArray().size(), c.faces);
     }
+}
+
+TEST_F(StlxExportTest, TheCurrentGroupAndHiddenGroupsChooseTheMeshes)
+{
+    AddTetrahedron(0, Math::Point(0, 0, 0));
+    AddTetrahedron(0x10000, Math::Point(0, 0, 0));
+    Geometry::GeometryObject* extra = AddTetrahedron(0x20001, Math::Point(0, 0, 0));
+    scene.OrderObjects();
+    // The two jaws in one group; the extra mesh stays outside it.
+    extra->GetParameters()->visible = false;
+    Geometry::GeometryGroup* group = scene.AddGroup(QStringLiteral("jaws"), false, true, true);
+    ASSERT_NE(group, nullptr);
+    extra->GetParameters()->visible = true;
+    ASSERT_EQ(scene.GetCurrentGroup(), group);
+    ASSERT_EQ(scene.GetGroupObjects(group->GetId()).size(), 2u);
+    const auto& key = ApplicationSettings::Settings::Instance().StlxScrambleKey;
+
+    // Only the current group's members, and every visible mesh in the other modes.
+    EXPECT_EQ(ExportAndDecode(0, GeometryJobToBuffer::SelectCurrentGroup, key)["faces"].toArray().size(), 8);
+    EXPECT_EQ(ExportAndDecode(0, GeometryJobToBuffer::SelectAllVisible, key)["faces"].toArray().size(), 12);
+    // A hidden group hides its visible members; the extra mesh is the only one left.
+    group->GetParameters()->visible = false;
+    const QJsonArray faces = ExportAndDecode(0, GeometryJobToBuffer::SelectAllVisible, key)["faces"].toArray();
+    ASSERT_EQ(faces.size(), 4);
+    EXPECT_EQ(faces[0].toArray()[3].toInt(), 0x20001);
 }
 
 TEST_F(StlxExportTest, SceneWithoutMeshesGivesAValidFile)
