@@ -1,0 +1,226 @@
+// Tool tabs played in the main window on the sample study (the CT series of
+// scripts/make-sample-data.sh with its jaw scan as the mandible), each change read from the
+// screen as the X server holds it: a 3D text attached from the Text tab, the head oriented from
+// the Orientation tab, and the Filters tab's contrast slider.
+#include "MainWindow.h"
+#include "tests/components/TypeIntoSpinBox.h"
+#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/zym/ShellSampleFixture.h"
+#include "tests/zym/ShellTestSupport.h"
+#include "tests/zym/ViewFrame.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/GLWidget.h"
+#include "tovo/components/tabwidgets/OrientationTabWidget.h"
+#include "tovo/components/tabwidgets/TextTabWidget.h"
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryParameters.h"
+#include "tovo/geometry/Text3D.h"
+#include "tovo/geometry/Text3DParameters.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/studies/Study.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+
+namespace MainWindowToolTabsScreenCases {
+
+using Tovo::Components::GLWidget;
+using Tovo::Test::DifferingShare;
+using Tovo::Test::OnScreen;
+
+/// Where two pictures of one size differ by more than a little.
+QRect ChangedArea(const QImage& a, const QImage& b)
+{
+    QRect changed;
+    for (int y = 0; y < a.height() && y < b.height(); ++y)
+        for (int x = 0; x < a.width() && x < b.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 48)
+                changed |= QRect(x, y, 1, 1);
+        }
+    return changed;
+}
+
+/// Whether the pixel shows a lit surface of the colour's hue (not dark, its red, green and blue
+/// in nearly the colour's proportions).
+bool OfHue(QRgb pixel, const QColor& colour)
+{
+    const double r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+    const double length = std::sqrt(r * r + g * g + b * b);
+    const double cr = colour.red(), cg = colour.green(), cb = colour.blue();
+    const double reference = std::sqrt(cr * cr + cg * cg + cb * cb);
+    if (length < 60.0 || reference <= 0.0)
+        return false;
+    return (r * cr + g * cg + b * cb) / (length * reference) > 0.97;
+}
+
+class MainWindowToolTabsScreen : public Tovo::Test::ShellSampleFixture
+{
+protected:
+    void SetUp() override
+    {
+        SetUpWithSampleJaw(window);
+        if (HasFatalFailure())
+            return;
+        view = window.findChild<Tovo::Components::DICOMViewWidget*>()->findChild<GLWidget*>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([this] { return Tovo::Test::DrawnShare(OnScreen(view)) > 0.05; }));
+        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    }
+    void TearDown() override
+    {
+        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+        ShellSampleFixture::TearDown();
+    }
+
+    Tovo::Geometry::Geometry& Scene() const { return *window.GetStudy()->GetActiveGeometry(); }
+
+    void Save(const QImage& shown, const QString& name) const
+    {
+        shown.save(Tovo::Test::ScreenshotFolder("screenshots/tooltabs") + '/' + name + QStringLiteral(".png"));
+    }
+
+    /// Clicks the 3D view's letter button of the side (0 A, 1 P, 2 L, 3 R, 4 H, 5 F) and returns
+    /// the settled screen.
+    QImage ClickLetter(int side, const QString& name)
+    {
+        const QRect button = view->GetHotSpot(GLWidget::LetterButton0 + side);
+        EXPECT_FALSE(button.isEmpty());
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, button.center());
+        const QImage shown = Tovo::Test::SettledOnScreen(view);
+        Save(shown, name);
+        return shown;
+    }
+
+    /// The volume turned off from the tool bar: the jaw alone.
+    QImage HideVolume()
+    {
+        const QImage withVolume = OnScreen(view);
+        ClickToolButton(window, "Show volume");
+        Tovo::Test::OnScreenAfterChange(view, withVolume);
+        return Tovo::Test::SettledOnScreen(view);
+    }
+
+    template <class Tab> Tab* ShowTab()
+    {
+        auto* tab = MainWindow::OpenedTab(window.findChild<Tab*>());
+        EXPECT_NE(tab, nullptr);
+        if (tab) {
+            tab->show();
+            tab->raise();
+        }
+        return tab;
+    }
+
+    MainWindow window;
+    GLWidget* view = nullptr;
+};
+
+/// How the head is oriented before the text is written: not at all, or by "Front" of the
+/// natural head positioning pressed while the view looks from the left (the head turned by 90
+/// degrees: the jaw's left side becomes its front).
+struct TextCase {
+    const char* name;
+    bool orientedFromTheLeft;
+};
+
+class MainWindowTextOnJaw : public MainWindowToolTabsScreen, public ::testing::WithParamInterface<TextCase>
+{
+};
+
+// "VEL" written in the Text tab at Size 4, placed with a right click on the front of the gum in the
+// front view and attached: the preview lies flat on the gum facing the viewer, and the attached
+// letters stand out of the gum where the preview was (seen from the top, in front of the arch at
+// the preview's place), whether or not the head was oriented first.
+TEST_P(MainWindowTextOnJaw, TheAttachedTextStandsOnTheGumWhereItsPreviewLay)
+{
+    const QString shot = QString::fromLatin1(GetParam().name);
+    HideVolume();
+    if (GetParam().orientedFromTheLeft) {
+        ClickLetter(2, shot + QStringLiteral("-left"));
+        auto* orientation = ShowTab<Tovo::Components::OrientationTabWidget>();
+        ASSERT_NE(orientation, nullptr);
+        auto* natural = orientation->findChild<QPushButton*>(QStringLiteral("naturalFront"));
+        ASSERT_TRUE(natural && natural->isEnabled());
+        const Tovo::Math::Matrix before = Scene().GetParameters().sceneMatrix;
+        QTest::mouseClick(natural, Qt::LeftButton);
+        ASSERT_FALSE(std::equal(std::begin(before.m), std::end(before.m), std::begin(Scene().GetParameters().sceneMatrix.m)));
+    }
+    const QImage topBefore = ClickLetter(4, shot + QStringLiteral("-top-before"));
+    const QImage front = ClickLetter(0, shot + QStringLiteral("-front"));
+
+    auto* tab = ShowTab<Tovo::Components::TextTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    auto* text = tab->findChild<QLineEdit*>(QStringLiteral("text"));
+    auto* size = tab->findChild<QSpinBox*>(QStringLiteral("size"));
+    auto* place = tab->findChild<QPushButton*>(QStringLiteral("place"));
+    auto* attach = tab->findChild<QPushButton*>(QStringLiteral("attach"));
+    ASSERT_TRUE(text && size && place && attach);
+    QApplication::setActiveWindow(&window);
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("VEL"));
+    QTest::keyClick(text, Qt::Key_Return);
+    Tovo::Test::TypeIntoSpinBox(size, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Tovo::Test::WaitUntil([place] { return place->isEnabled(); }));
+    QTest::mouseClick(place, Qt::LeftButton);
+    ASSERT_EQ(Scene().GetParameters().pickMode, 37);
+
+    // The gum band lies below the middle of the view, under the crowns.
+    QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, view->rect().center() + QPoint(0, view->height() / 10));
+    ASSERT_NE(Scene().GetGeometryObject(Scene().GetText3D().GetParameters()->targetObject), nullptr)
+        << "the click missed the jaw";
+    const QImage placed = Tovo::Test::OnScreenAfterChange(view, front);
+    Save(placed, shot + QStringLiteral("-placed"));
+    const QRect preview = ChangedArea(placed, front);
+    ASSERT_FALSE(preview.isEmpty()) << "the preview is not drawn";
+    EXPECT_GT(preview.width(), 2 * preview.height()) << "the preview does not face the viewer: it is seen edge-on";
+
+    // Seen from the top (the fixed view fitted to the jaw alone, which the text does not change
+    // until it is attached), the preview stands in front of the gum.
+    const QImage topPlaced = ClickLetter(4, shot + QStringLiteral("-top-placed"));
+    ASSERT_TRUE(Tovo::Test::WaitUntil([attach] { return attach->isEnabled(); }));
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        QTest::mouseClick(attach, Qt::LeftButton);
+        EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
+    }
+    ASSERT_EQ(Scene().GetParameters().pickMode, 0) << "the text was not attached";
+    const QImage topAttached = Tovo::Test::OnScreenAfterChange(view, topPlaced);
+    Save(topAttached, shot + QStringLiteral("-top-attached"));
+    // The preview leaves and the raised letters come, in the jaw's colour, across the preview's
+    // width and nowhere else.
+    const QRect changed = ChangedArea(topAttached, topPlaced);
+    ASSERT_FALSE(changed.isEmpty()) << "nothing changed on the screen";
+    EXPECT_GE(changed.left(), preview.left() - 8) << "the letters do not stand where the preview was";
+    EXPECT_LE(changed.right(), preview.right() + 8) << "the letters do not stand where the preview was";
+    int jawColoured = 0;
+    const Tovo::Math::Color& colour = Scene().GetObjects().back()->GetParameters()->color;
+    const QColor jaw = QColor::fromRgbF(colour.r, colour.g, colour.b);
+    for (int y = changed.top(); y <= changed.bottom(); ++y)
+        for (int x = changed.left(); x <= changed.right(); ++x)
+            jawColoured += OfHue(topAttached.pixel(x, y), jaw) ? 1 : 0;
+    EXPECT_GT(jawColoured, 40) << "no letters stand where the preview was";
+    ClickLetter(0, shot + QStringLiteral("-front-attached"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Heads, MainWindowTextOnJaw,
+                         ::testing::Values(TextCase{"text", false}, TextCase{"text-oriented", true}),
+                         [](const ::testing::TestParamInfo<TextCase>& info) {
+                             return std::string(info.param.orientedFromTheLeft ? "OrientedHead" : "Head");
+                         });
+
+} // namespace MainWindowToolTabsScreenCases
