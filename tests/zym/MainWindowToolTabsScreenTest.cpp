@@ -12,6 +12,9 @@
 #include "tests/zym/ViewFrame.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/GLWidget.h"
+#include "tovo/components/DoubleSpinBox.h"
+#include "tovo/components/ListWidget.h"
+#include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 #include "tovo/components/tabwidgets/OrientationTabWidget.h"
 #include "tovo/components/tabwidgets/TextTabWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -22,6 +25,7 @@
 #include "tovo/history/HistoryManager.h"
 #include "tovo/studies/Study.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +38,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace MainWindowToolTabsScreenCases {
 
@@ -222,5 +227,117 @@ INSTANTIATE_TEST_SUITE_P(Heads, MainWindowTextOnJaw,
                          [](const ::testing::TestParamInfo<TextCase>& info) {
                              return std::string(info.param.orientedFromTheLeft ? "OrientedHead" : "Head");
                          });
+
+/// The rows of the lowest pixels of the jaw (lit, of the jaw's hue) in the columns at a sixth of
+/// the jaw's width from its left and its right end: where the gum band ends on either side.
+std::pair<int, int> JawBottomAtTheSides(const QImage& shown, const QColor& jaw)
+{
+    QRect found;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (OfHue(shown.pixel(x, y), jaw))
+                found |= QRect(x, y, 1, 1);
+    const auto bottom = [&](int x) {
+        for (int y = found.bottom(); y >= found.top(); --y)
+            if (OfHue(shown.pixel(x, y), jaw))
+                return y;
+        return -1;
+    };
+    return {bottom(found.left() + found.width() / 6), bottom(found.right() - found.width() / 6)};
+}
+
+/// Whether the jaw stands upright on the screen: its gum band fills the bottom of its box, where
+/// upside down its crowns would leave gaps, and its crowns leave gaps at the top.
+bool GumBelowCrowns(const QImage& shown, const QColor& jaw)
+{
+    QRect found;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (OfHue(shown.pixel(x, y), jaw))
+                found |= QRect(x, y, 1, 1);
+    const auto filled = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = found.left(); x <= found.right(); ++x)
+                count += OfHue(shown.pixel(x, y), jaw) ? 1 : 0;
+        return count;
+    };
+    const int band = std::max(1, found.height() / 7);
+    return filled(found.bottom() - band, found.bottom()) > 2 * filled(found.top(), found.top() + band);
+}
+
+// The jaw rolled by 12 degrees from the Objects 3D tab (its right side low), four orientation points
+// picked on the flat base of its gum band from below and "Done": the front view (the A button) then shows the arch
+// level, as the head is levelled by the plane of the points. Undo gives the tilted arch back.
+TEST_F(MainWindowToolTabsScreen, DoneWithATiltedSetShowsTheArchLevelInTheFrontView)
+{
+    HideVolume();
+    const Tovo::Math::Color& colour = Scene().GetObjects().back()->GetParameters()->color;
+    const QColor jaw = QColor::fromRgbF(colour.r, colour.g, colour.b);
+    const QImage level = ClickLetter(0, QStringLiteral("orientation-level"));
+    {
+        const auto [left, right] = JawBottomAtTheSides(level, jaw);
+        ASSERT_LE(std::abs(left - right), 3) << "the sample arch is not level to begin with";
+    }
+
+    auto* objects = ShowTab<Tovo::Components::Objects3DTabWidget>();
+    ASSERT_NE(objects, nullptr);
+    auto* list = objects->findChild<Tovo::Components::ListWidget*>(QStringLiteral("objectsList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([list] { return list->isVisible() && list->count() > 0; }));
+    QListWidgetItem* jawRow = list->item(list->count() - 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(jawRow).center());
+    ASSERT_EQ(Scene().GetCurrentGeometryObject(), Scene().GetObjects().back());
+    auto* roll = objects->findChild<Tovo::Components::DoubleSpinBox*>(QStringLiteral("rotationZ"));
+    ASSERT_TRUE(roll && roll->isEnabled());
+    QApplication::setActiveWindow(&window);
+    Tovo::Test::TypeIntoSpinBox(roll, roll->value() + 12.0);
+    ASSERT_FALSE(HasFatalFailure());
+    const QImage tilted = ClickLetter(0, QStringLiteral("orientation-tilted"));
+    const auto [tiltedLeft, tiltedRight] = JawBottomAtTheSides(tilted, jaw);
+    ASSERT_GT(std::abs(tiltedLeft - tiltedRight), 20) << "the jaw did not roll on the screen";
+
+    const QImage top = ClickLetter(5, QStringLiteral("orientation-bottom"));
+    QRect arch;
+    for (int y = 0; y < top.height(); ++y)
+        for (int x = 0; x < top.width(); ++x)
+            if (OfHue(top.pixel(x, y), jaw))
+                arch |= QRect(x, y, 1, 1);
+    auto* orientation = ShowTab<Tovo::Components::OrientationTabWidget>();
+    ASSERT_NE(orientation, nullptr);
+    auto* pick = orientation->findChild<QPushButton*>(QStringLiteral("pickOrientationPoints"));
+    auto* done = orientation->findChild<QPushButton*>(QStringLiteral("doneOrientationPoints"));
+    ASSERT_TRUE(pick && done);
+    QTest::mouseClick(pick, Qt::LeftButton);
+    ASSERT_EQ(Scene().GetParameters().pickMode, 2);
+    const int w = arch.width(), h = arch.height();
+    // On the flat base of the gum band, seen from below (the front at the top): in the order of
+    // the help pictures, front and back on one side, then back and front on the other.
+    const QPoint places[] = {arch.topLeft() + QPoint(w * 62 / 100, h / 10), arch.topLeft() + QPoint(w * 88 / 100, h * 9 / 10),
+                             arch.topLeft() + QPoint(w * 12 / 100, h * 9 / 10), arch.topLeft() + QPoint(w * 38 / 100, h / 10)};
+    for (const QPoint& at : places) {
+        const size_t before = Scene().GetParameters().orientationPoints.size();
+        QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, at);
+        ASSERT_EQ(Scene().GetParameters().orientationPoints.size(), before + 1) << "no point at " << at.x() << "," << at.y();
+    }
+    ASSERT_TRUE(Tovo::Test::WaitUntil([done] { return done->isEnabled(); }));
+    QTest::mouseClick(done, Qt::LeftButton);
+    ASSERT_EQ(Scene().GetParameters().pickMode, 0);
+
+    const QImage levelled = ClickLetter(0, QStringLiteral("orientation-done-front"));
+    const auto [left, right] = JawBottomAtTheSides(levelled, jaw);
+    EXPECT_LE(std::abs(left - right), 4) << "the front view does not show the arch level: " << left << " vs " << right;
+    EXPECT_TRUE(GumBelowCrowns(levelled, jaw)) << "the front view shows the arch upside down";
+
+    // Undo: the front view, then the orientation; the front view shows the tilted arch again.
+    QAction* undo = Tovo::Test::MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+    undo->trigger();
+    undo->trigger();
+    EXPECT_FALSE(Scene().GetParameters().orientationPoints.empty()) << "the points did not come back";
+    const QImage undone = ClickLetter(0, QStringLiteral("orientation-undone-front"));
+    const auto [undoneLeft, undoneRight] = JawBottomAtTheSides(undone, jaw);
+    EXPECT_GT(std::abs(undoneLeft - undoneRight), 20) << "undo did not give the tilted arch back";
+}
 
 } // namespace MainWindowToolTabsScreenCases
