@@ -10,10 +10,15 @@
 #include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tests/zym/ViewFrame.h"
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DICOMWidget.h"
+#include "tovo/components/GroupBox.h"
+#include "tovo/components/Slider.h"
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/ListWidget.h"
+#include "tovo/components/tabwidgets/FilterTabWidget.h"
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 #include "tovo/components/tabwidgets/OrientationTabWidget.h"
 #include "tovo/components/tabwidgets/TextTabWidget.h"
@@ -27,6 +32,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -39,6 +45,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace MainWindowToolTabsScreenCases {
 
@@ -339,5 +346,114 @@ TEST_F(MainWindowToolTabsScreen, DoneWithATiltedSetShowsTheArchLevelInTheFrontVi
     const auto [undoneLeft, undoneRight] = JawBottomAtTheSides(undone, jaw);
     EXPECT_GT(std::abs(undoneLeft - undoneRight), 20) << "undo did not give the tilted arch back";
 }
+
+/// Which view has the layout's focus while the Filters tab's contrast slider moves: a slice view
+/// (the tab edits the slices' display window) or the 3D view (the threshold of the 3D volume,
+/// shown without the jaw scan that covers the teeth), and how many page steps the slider takes.
+struct ContrastCase {
+    const char* name;
+    bool sliceFocused;
+    int pageSteps;
+};
+
+class MainWindowContrast : public MainWindowToolTabsScreen, public ::testing::WithParamInterface<ContrastCase>
+{
+};
+
+// The contrast slider stepped with the keyboard, as a user moves it: "Maximum value" falls and
+// "Predefined" shows Custom; with a slice view focused the three slice views show the series in
+// the narrower window and the 3D view stays, with the 3D view focused the 3D volume loses the
+// densest parts and the slices stay. One Undo from the Edit menu gives every picture back.
+TEST_P(MainWindowContrast, TheContrastSliderChangesWhatTheFocusedKindOfViewShows)
+{
+    const ContrastCase& cases = GetParam();
+    auto& settings = Tovo::ApplicationSettings::Settings::Instance();
+    struct KeptSetting {
+        Tovo::ApplicationSettings::Settings& settings;
+        const bool expanded;
+        ~KeptSetting() { settings.SetFilterAdjustmentsColapse(expanded); }
+    } kept{settings, settings.GetFilterAdjustmentsColapse()};
+
+    std::vector<QWidget*> slices;
+    for (auto* slice : window.CurrentView()->findChildren<Tovo::Components::DICOMWidget*>())
+        if (slice->isVisible())
+            slices.push_back(slice);
+    ASSERT_EQ(slices.size(), 3u);
+    if (!cases.sliceFocused)
+        ClickToolButton(window, "Show 3D objects");
+    // A middle click (a pan without a drag) gives the view the layout's focus.
+    QWidget* focused = cases.sliceFocused ? slices.front() : static_cast<QWidget*>(view);
+    QTest::mouseClick(focused, Qt::MiddleButton, Qt::NoModifier, focused->rect().center());
+
+    auto* tab = ShowTab<Tovo::Components::FilterTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    auto* group = tab->findChild<Tovo::Components::GroupBox*>();
+    ASSERT_NE(group, nullptr);
+    if (!group->IsExpanded()) {
+        // The collapsed group opens with a click on its title once the mouse is over it.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(group, &enter);
+        QTest::mouseClick(group, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    }
+    ASSERT_TRUE(group->IsExpanded());
+    auto* contrast = tab->findChild<Tovo::Components::Slider*>(QStringLiteral("contrast"));
+    auto* maximum = tab->findChild<QSpinBox*>(QStringLiteral("maximumValue"));
+    auto* predefined = tab->findChild<QComboBox*>(QStringLiteral("predefined"));
+    ASSERT_TRUE(contrast && maximum && predefined);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([contrast] { return contrast->isVisible(); }));
+
+    std::vector<QWidget*> views = slices;
+    views.push_back(view);
+    std::vector<QImage> before;
+    for (QWidget* shown : views)
+        before.push_back(Tovo::Test::SettledOnScreen(shown));
+    const int maximumBefore = maximum->value();
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+
+    QApplication::setActiveWindow(&window);
+    contrast->setFocus();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([contrast] { return contrast->hasFocus(); }));
+    for (int step = 0; step < cases.pageSteps; ++step)
+        QTest::keyClick(contrast, Qt::Key_PageUp);
+    ASSERT_EQ(contrast->value(), 10 * cases.pageSteps);
+    EXPECT_LT(maximum->value(), maximumBefore);
+    EXPECT_EQ(predefined->currentIndex(), 0) << "the window is not shown as Custom";
+
+    const QString shot = QString::fromLatin1(cases.name);
+    for (size_t i = 0; i < views.size(); ++i) {
+        const bool changes = (i < slices.size()) == cases.sliceFocused;
+        SCOPED_TRACE(i < slices.size() ? "slice view " + std::to_string(i) : std::string("3D view"));
+        const QImage after = changes ? Tovo::Test::OnScreenAfterChange(views[i], before[i])
+                                     : Tovo::Test::SettledOnScreen(views[i]);
+        Save(before[i], QStringLiteral("%1-before-%2").arg(shot).arg(i));
+        Save(after, QStringLiteral("%1-after-%2").arg(shot).arg(i));
+        if (changes)
+            EXPECT_GT(DifferingShare(after, before[i]), 0.01) << "the view does not show the new window";
+        else
+            EXPECT_LT(DifferingShare(after, before[i]), 0.002) << "a view of the other kind changed";
+    }
+
+    QAction* undo = Tovo::Test::MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+    ASSERT_TRUE(undo && undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(maximum->value(), maximumBefore);
+    for (size_t i = 0; i < views.size(); ++i) {
+        SCOPED_TRACE(i);
+        QImage undone;
+        Tovo::Test::WaitUntil([&] {
+            undone = OnScreen(views[i]);
+            return DifferingShare(undone, before[i]) < 0.002;
+        });
+        Save(undone, QStringLiteral("%1-undone-%2").arg(shot).arg(i));
+        EXPECT_LT(DifferingShare(undone, before[i]), 0.002) << "undo did not give the picture back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, MainWindowContrast,
+                         ::testing::Values(ContrastCase{"contrast-slices", true, 3},
+                                           ContrastCase{"contrast-volume", false, 8}),
+                         [](const ::testing::TestParamInfo<ContrastCase>& info) {
+                             return std::string(info.param.sliceFocused ? "SliceView" : "View3D");
+                         });
 
 } // namespace MainWindowToolTabsScreenCases
