@@ -195,7 +195,12 @@ TEST_P(MainWindowTextOnJaw, TheAttachedTextStandsOnTheGumWhereItsPreviewLay)
     QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, view->rect().center() + QPoint(0, view->height() / 10));
     ASSERT_NE(Scene().GetGeometryObject(Scene().GetText3D().GetParameters()->targetObject), nullptr)
         << "the click missed the jaw";
-    const QImage placed = Tovo::Test::OnScreenAfterChange(view, front);
+    // The preview is small: the screen is read once it shows any change.
+    QImage placed;
+    Tovo::Test::WaitUntil([&] {
+        placed = OnScreen(view);
+        return !ChangedArea(placed, front).isEmpty();
+    });
     Save(placed, shot + QStringLiteral("-placed"));
     const QRect preview = ChangedArea(placed, front);
     ASSERT_FALSE(preview.isEmpty()) << "the preview is not drawn";
