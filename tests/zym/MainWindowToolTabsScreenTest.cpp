@@ -240,6 +240,53 @@ INSTANTIATE_TEST_SUITE_P(Heads, MainWindowTextOnJaw,
                              return std::string(info.param.orientedFromTheLeft ? "OrientedHead" : "Head");
                          });
 
+// A text placed on the gum in the left view and then the head oriented by "Front" of the natural
+// head positioning:
+// the preview stays where it lay on the screen, as the jaw does, and Undo keeps it there too.
+TEST_F(MainWindowToolTabsScreen, APlacedTextStaysOnTheScreenWhenTheHeadIsOriented)
+{
+    HideVolume();
+    // The view looks from the left, so that "Front" turns the head by 90 degrees.
+    ClickLetter(2, QStringLiteral("text-kept-left"));
+    auto* tab = ShowTab<Tovo::Components::TextTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    auto* text = tab->findChild<QLineEdit*>(QStringLiteral("text"));
+    auto* size = tab->findChild<QSpinBox*>(QStringLiteral("size"));
+    auto* place = tab->findChild<QPushButton*>(QStringLiteral("place"));
+    ASSERT_TRUE(text && size && place);
+    QApplication::setActiveWindow(&window);
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("VEL"));
+    QTest::keyClick(text, Qt::Key_Return);
+    Tovo::Test::TypeIntoSpinBox(size, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Tovo::Test::WaitUntil([place] { return place->isEnabled(); }));
+    QTest::mouseClick(place, Qt::LeftButton);
+    QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, view->rect().center() + QPoint(0, view->height() / 10));
+    ASSERT_TRUE(Scene().GetText3D().GetMesh()->IsVisible()) << "the click missed the jaw";
+    const QImage placed = Tovo::Test::SettledOnScreen(view);
+    Save(placed, QStringLiteral("text-kept-placed"));
+
+    auto* orientation = ShowTab<Tovo::Components::OrientationTabWidget>();
+    ASSERT_NE(orientation, nullptr);
+    auto* natural = orientation->findChild<QPushButton*>(QStringLiteral("naturalFront"));
+    ASSERT_TRUE(natural && natural->isEnabled());
+    const Tovo::Math::Matrix before = Scene().GetParameters().sceneMatrix;
+    QTest::mouseClick(natural, Qt::LeftButton);
+    ASSERT_FALSE(std::equal(std::begin(before.m), std::end(before.m), std::begin(Scene().GetParameters().sceneMatrix.m)));
+    const QImage oriented = Tovo::Test::SettledOnScreen(view);
+    Save(oriented, QStringLiteral("text-kept-oriented"));
+    EXPECT_TRUE(ChangedArea(oriented, placed).isEmpty()) << "the text moved on the screen";
+
+    QAction* undo = Tovo::Test::MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+    ASSERT_TRUE(undo && undo->isEnabled());
+    undo->trigger();
+    EXPECT_TRUE(std::equal(std::begin(before.m), std::end(before.m), std::begin(Scene().GetParameters().sceneMatrix.m)));
+    const QImage undone = Tovo::Test::SettledOnScreen(view);
+    Save(undone, QStringLiteral("text-kept-undone"));
+    EXPECT_TRUE(ChangedArea(undone, placed).isEmpty()) << "undo moved the text on the screen";
+}
+
 /// The rows of the lowest pixels of the jaw (lit, of the jaw's hue) in the columns at a sixth of
 /// the jaw's width from its left and its right end: where the gum band ends on either side.
 std::pair<int, int> JawBottomAtTheSides(const QImage& shown, const QColor& jaw)
