@@ -137,6 +137,32 @@ protected:
         return tab;
     }
 
+    /// "VEL" written in the Text tab at Size 4, "Place" pressed and the gum below the middle of
+    /// the 3D view right-clicked, as a user does; the caller returns on a fatal failure.
+    void PlaceTextOnTheGum()
+    {
+        auto* tab = ShowTab<Tovo::Components::TextTabWidget>();
+        ASSERT_NE(tab, nullptr);
+        auto* text = tab->findChild<QLineEdit*>(QStringLiteral("text"));
+        auto* size = tab->findChild<QSpinBox*>(QStringLiteral("size"));
+        auto* place = tab->findChild<QPushButton*>(QStringLiteral("place"));
+        ASSERT_TRUE(text && size && place);
+        QApplication::setActiveWindow(&window);
+        text->setFocus();
+        QTest::keyClicks(text, QStringLiteral("VEL"));
+        QTest::keyClick(text, Qt::Key_Return);
+        Tovo::Test::TypeIntoSpinBox(size, 4);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Tovo::Test::WaitUntil([place] { return place->isEnabled(); }));
+        QTest::mouseClick(place, Qt::LeftButton);
+        ASSERT_EQ(Scene().GetParameters().pickMode, 37);
+        // The gum band lies below the middle of the view, under the crowns.
+        QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, view->rect().center() + QPoint(0, view->height() / 10));
+        ASSERT_NE(Scene().GetGeometryObject(Scene().GetText3D().GetParameters()->targetObject), nullptr)
+            << "the click missed the jaw";
+        ASSERT_TRUE(Scene().GetText3D().GetMesh()->IsVisible());
+    }
+
     MainWindow window;
     GLWidget* view = nullptr;
 };
@@ -174,27 +200,10 @@ TEST_P(MainWindowTextOnJaw, TheAttachedTextStandsOnTheGumWhereItsPreviewLay)
     const QImage topBefore = ClickLetter(4, shot + QStringLiteral("-top-before"));
     const QImage front = ClickLetter(0, shot + QStringLiteral("-front"));
 
-    auto* tab = ShowTab<Tovo::Components::TextTabWidget>();
-    ASSERT_NE(tab, nullptr);
-    auto* text = tab->findChild<QLineEdit*>(QStringLiteral("text"));
-    auto* size = tab->findChild<QSpinBox*>(QStringLiteral("size"));
-    auto* place = tab->findChild<QPushButton*>(QStringLiteral("place"));
-    auto* attach = tab->findChild<QPushButton*>(QStringLiteral("attach"));
-    ASSERT_TRUE(text && size && place && attach);
-    QApplication::setActiveWindow(&window);
-    text->setFocus();
-    QTest::keyClicks(text, QStringLiteral("VEL"));
-    QTest::keyClick(text, Qt::Key_Return);
-    Tovo::Test::TypeIntoSpinBox(size, 4);
+    PlaceTextOnTheGum();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(Tovo::Test::WaitUntil([place] { return place->isEnabled(); }));
-    QTest::mouseClick(place, Qt::LeftButton);
-    ASSERT_EQ(Scene().GetParameters().pickMode, 37);
-
-    // The gum band lies below the middle of the view, under the crowns.
-    QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, view->rect().center() + QPoint(0, view->height() / 10));
-    ASSERT_NE(Scene().GetGeometryObject(Scene().GetText3D().GetParameters()->targetObject), nullptr)
-        << "the click missed the jaw";
+    auto* attach = window.findChild<Tovo::Components::TextTabWidget*>()->findChild<QPushButton*>(QStringLiteral("attach"));
+    ASSERT_NE(attach, nullptr);
     // The preview is small: the screen is read once it shows any change.
     QImage placed;
     Tovo::Test::WaitUntil([&] {
@@ -248,22 +257,8 @@ TEST_F(MainWindowToolTabsScreen, APlacedTextStaysOnTheScreenWhenTheHeadIsOriente
     HideVolume();
     // The view looks from the left, so that "Front" turns the head by 90 degrees.
     ClickLetter(2, QStringLiteral("text-kept-left"));
-    auto* tab = ShowTab<Tovo::Components::TextTabWidget>();
-    ASSERT_NE(tab, nullptr);
-    auto* text = tab->findChild<QLineEdit*>(QStringLiteral("text"));
-    auto* size = tab->findChild<QSpinBox*>(QStringLiteral("size"));
-    auto* place = tab->findChild<QPushButton*>(QStringLiteral("place"));
-    ASSERT_TRUE(text && size && place);
-    QApplication::setActiveWindow(&window);
-    text->setFocus();
-    QTest::keyClicks(text, QStringLiteral("VEL"));
-    QTest::keyClick(text, Qt::Key_Return);
-    Tovo::Test::TypeIntoSpinBox(size, 4);
+    PlaceTextOnTheGum();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(Tovo::Test::WaitUntil([place] { return place->isEnabled(); }));
-    QTest::mouseClick(place, Qt::LeftButton);
-    QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, view->rect().center() + QPoint(0, view->height() / 10));
-    ASSERT_TRUE(Scene().GetText3D().GetMesh()->IsVisible()) << "the click missed the jaw";
     const QImage placed = Tovo::Test::SettledOnScreen(view);
     Save(placed, QStringLiteral("text-kept-placed"));
 
