@@ -1,5 +1,6 @@
-// Re-basing the scene on a new coordinate system: the scene matrix changes while every mesh and
-// implant keeps its place in the world (its own matrix and pivots take the inverse change).
+// Re-basing the scene on a new coordinate system: the scene matrix changes while every mesh,
+// implant and the 3D text keeps its place in the world (its own matrix and pivots take the
+// inverse change).
 
 #include "tovo/geometry/Geometry.h"
 
@@ -62,6 +63,11 @@ bool Geometry::SetCoordinateSystemMatrix(const Math::Matrix& system)
         scope.AddCommand(new History::Implants::HistoryCommandImplant(
             &scope, History::Implants::HistoryCommandImplant::State, this, implant));
         Rebase(*implant->GetParameters(), change);
+    }
+    // The 3D text is no object of the scene, but the scene draws it: a placed text stays too.
+    if (GeometryObject* text = m_Text3D.GetMesh()) {
+        text->RecordHistory(&scope);
+        Rebase(*text->GetParameters(), change);
     }
     m_Parameters.sceneMatrix = system;
     m_Parameters.orientationPoints.clear();
