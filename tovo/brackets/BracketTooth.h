@@ -154,6 +154,10 @@ public:
     /// contact points each pushed outwards by its extension (z then made square to y), else
     /// reference point 1 (incisors and canines) or the middle of reference points 1 and 2.
     Math::Matrix GetSetupFrame(bool useContactPoints, float mesialExtension, float distalExtension) const;
+    /// The slot's frame in tooth coordinates: the translation to the middle of slot points 0 and 2,
+    /// then the inverse of the rotation from the axes slot point 1 minus slot point 2 and slot
+    /// point 1 minus slot point 3 (so its x axis is across the slot, its y axis along it).
+    Math::Matrix GetSlotMatrix() const;
 
     /// Draws the tooth's set measurement points placed by matrix (its mesh's world matrix) as lit
     /// green spheres. Leaves lighting off.

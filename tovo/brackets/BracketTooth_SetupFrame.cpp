@@ -1,4 +1,4 @@
-// The frame a tooth is placed by in the virtual set-up.
+// The frames a tooth and its slot are placed by in the virtual set-up.
 #include "tovo/brackets/BracketTooth.h"
 
 #include "tovo/math/Vector.h"
@@ -38,6 +38,22 @@ Math::Matrix BracketTooth::GetSetupFrame(bool useContactPoints, float mesialExte
     frame.Multiply(rotation);
     frame.Translate(-origin.x, -origin.y, -origin.z);
     return frame;
+}
+
+Math::Matrix BracketTooth::GetSlotMatrix() const
+{
+    const Math::Point end0 = m_Settings.GetSlotPoint(0);
+    const Math::Point centre = m_Settings.GetSlotPoint(1);
+    const Math::Point end2 = m_Settings.GetSlotPoint(2);
+    const Math::Point up = m_Settings.GetSlotPoint(3);
+    Math::Matrix rotation;
+    rotation.SetRotationFromAxes(centre - end2, centre - up);
+    rotation.Invert();
+    const Math::Point middle = end0 + (end2 - end0) * 0.5f;
+    Math::Matrix slot;
+    slot.Translate(middle.x, middle.y, middle.z);
+    slot.Multiply(rotation);
+    return slot;
 }
 
 } // namespace Tovo::Brackets
