@@ -3,8 +3,8 @@
 // arrangement's small views, the ruler's values and unit stay off the title and the labels of the
 // information panel ("Th: 0.00 mm" and the others); with the mandible's curve chosen, the numbers
 // of the tooth icons and of the curve's slices on the axial slices of the DICOM and panoramic
-// layouts stay off the panel's labels ("Panoramic curve: Mandible", "Sharpen: x 3") and the
-// ruler's texts; in the occlusion layout's front view the
+// layouts stay off the panel's labels ("Panoramic curve: Mandible", "Sharpen: x 3"), the
+// ruler's texts and each other; in the occlusion layout's front view the
 // occlusion histogram with its distance labels stays off the view buttons along the bottom edge.
 // Pictures stay in the build folder.
 #include "MainWindow.h"
@@ -93,6 +93,11 @@ TEST_F(MainWindowOverlayTexts, TheToothNumbersStandOffTheInformationPanel)
         EXPECT_GE(axial->GetRulerTextBoxes().size(), 2u) << "the ruler shows no values";
         above.insert(above.end(), axial->GetRulerTextBoxes().begin(), axial->GetRulerTextBoxes().end());
         EXPECT_EQ(teeth.size(), 16u) << "a tooth number is not written";
+        for (std::size_t i = 0; i < teeth.size(); ++i)
+            for (std::size_t j = i + 1; j < teeth.size(); ++j)
+                EXPECT_FALSE(teeth[i].intersects(teeth[j]))
+                    << "the tooth numbers at (" << teeth[i].x() << ", " << teeth[i].y() << ") and ("
+                    << teeth[j].x() << ", " << teeth[j].y() << ") run into each other";
         EXPECT_GE(slices.size(), 4u) << "the curve's slice numbers are not written";
         for (const QRect& text : above) {
             for (const QRectF& tooth : teeth)

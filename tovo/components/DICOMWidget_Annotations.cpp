@@ -285,6 +285,7 @@ void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
     const std::vector<QRect> reserved = ReservedTextBoxes();
     const int gap = QFontMetrics(PanelFont(), this).horizontalAdvance(' ');
     painter.setBrush(Qt::NoBrush);
+    std::vector<QRectF> written;
     for (const Tovo::Layers::ToothMark& mark : curves.m_vecToothMarks[curve]) {
         const bool carries = planted.count(mark.m_nKey) > 0;
         const QColor colour = mark.m_bSelected ? (carries ? QColor(120, 255, 120) : QColor(255, 120, 120))
@@ -296,12 +297,21 @@ void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
         painter.drawEllipse(square);
         if (mark.m_bSelected || carries || !state.showToothNumbers || !(r > 0.0f))
             continue;
-        QFont font = painter.font();
-        font.setPointSizeF(0.8 * r);
-        painter.setFont(font);
         painter.setPen(QColor(255, 220, 0));
         const QString number = QString::number(mark.m_nKey);
-        QRectF box = painter.boundingRect(square, Qt::AlignCenter, number);
+        // Neighbouring icons overlap where the teeth stand close (the incisors at the midline):
+        // a number that would run into one written before is written smaller, down to half size.
+        QFont font = painter.font();
+        QRectF box;
+        for (double size = 0.8 * r;; size *= 0.9) {
+            font.setPointSizeF(size);
+            painter.setFont(font);
+            box = painter.boundingRect(square, Qt::AlignCenter, number);
+            const bool apart = std::none_of(written.begin(), written.end(),
+                                            [&box](const QRectF& other) { return box.intersects(other); });
+            if (apart || size < 0.4 * r)
+                break;
+        }
         for (bool moved = true; moved;) {
             moved = false;
             for (const QRect& text : reserved)
@@ -312,6 +322,7 @@ void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
         }
         QRectF drawn;
         painter.drawText(box, Qt::AlignCenter, number, &drawn);
+        written.push_back(box);
         toothNumberBoxes.push_back(drawn);
     }
 }
