@@ -12,6 +12,7 @@
 #include "tests/support/GLTestSurface.h"
 
 #include <QDir>
+#include <QLocale>
 
 #include <GL/gl.h>
 
@@ -182,6 +183,10 @@ const BinColour BinColours[] = {
 
 TEST_F(SceneOverlayPaint, OcclusionHistogramDrawsItsCountsInTheBandColoursOverItsAxes)
 {
+    // The distance labels are written in the program's number format: here one with a comma.
+    const QLocale format;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::shared_ptr<void> restore(nullptr, [format](void*) { QLocale::setDefault(format); });
     // Facing jaws whose gap grows across them, so that many distance bins are filled.
     GeometryObject* upper = scene->AddGeometryObject(0, L"Maxilla");
     GeometryObject* lower = scene->AddGeometryObject(0x10000, L"Mandible");

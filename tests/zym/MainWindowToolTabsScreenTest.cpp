@@ -87,6 +87,11 @@ protected:
         SetUpWithSampleJaw(window);
         if (HasFatalFailure())
             return;
+        // The import takes the next colour of the window's palette, which earlier cases moved on
+        // (to a grey, for one): the jaw gets a colour of a clear hue, so that it is found on the
+        // screen whatever ran before.
+        window.GetStudy()->GetActiveGeometry()->GetObjects().back()->SetColor(
+            Tovo::Math::Color(0.25f, 0.25f, 1.0f, 1.0f), nullptr);
         view = window.findChild<Tovo::Components::DICOMViewWidget*>()->findChild<GLWidget*>();
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(Tovo::Test::WaitUntil([this] { return Tovo::Test::DrawnShare(OnScreen(view)) > 0.05; }));
