@@ -99,6 +99,7 @@ namespace Tovo::Math {
 struct Color;
 struct LineD;
 class MD5;
+struct Plane;
 }
 namespace Tovo::Measurements {
 class AirwaysMeasurement;
@@ -384,11 +385,13 @@ public:
     // ==== Scene tool helpers (Geometry_ToolHelpers.cpp) ====
 
     /// Before the meshes are drawn: the wafer slab's clip planes 0 and 1 around the plane of the
-    /// first three plane points, or the occlusal section's, in the current modelview space.
+    /// first three plane points, or the base planes (GetBasePlanes) while the bases are hidden or
+    /// the occlusal section is on, in the current modelview space.
     void SetSectionClipPlanes();
     /// Just before one mesh is drawn: switches on the clip planes that cut it (the wafer slab's
-    /// lower plane for a mandible mesh, its upper one for the others; the same choice for the
-    /// occlusal section; the half section for every mesh). False when the mesh is not drawn:
+    /// lower plane for a mandible mesh, its upper one for the others; both base planes for every
+    /// mesh while the bases are hidden, else the wafer's choice for the occlusal section; the
+    /// half section for every mesh). False when the mesh is not drawn:
     /// anything but the jaws while a wafer plane exists, and anything but teeth at segmentation
     /// stage 5 then.
     bool ApplySectionClipPlanes(int objectId);
@@ -1663,6 +1666,12 @@ public:
     /// of other kinds stay. No history, no notification.
     void ReplaceModelFileObjects(Geometry* other);
 
+    /// The two jaw-split planes at 30 percent of the scene box height from either end, in the
+    /// world frame, each keeping its side in front: lower (keeps what lies above it) moved with
+    /// the mandible by the articulator, upper (keeps what lies below it). The meshes are drawn
+    /// clipped by them while the bases are hidden or the occlusal section is on, and picking
+    /// skips what they cut away.
+    void GetBasePlanes(Math::Plane& lower, Math::Plane& upper) const;
     /// Whether the point, taken back through matrix (inverse), survives the scene's display
     /// clipping: the two jaw-split planes while the bases are hidden and the side plane x = 0
     /// while the extra clip plane is on (+x kept for 1, -x otherwise). True when none is on.

@@ -1,8 +1,10 @@
 // The scene's display clipping as a point test: the ray hit tests hand it to their searches so
-// that a hit on geometry that the clip planes cut away is not taken.
+// that a hit on geometry that the clip planes cut away is not taken. The base planes are the
+// ones the meshes are drawn clipped by.
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
@@ -19,30 +21,40 @@ constexpr float BaseShare = 0.3f;
 } // namespace
 
 // ----------------------------------------------------------------------------------------------
+void Geometry::GetBasePlanes(Math::Plane& lower, Math::Plane& upper) const
+{
+    // The scene box is in the world frame, where the meshes are drawn and picked (each object's
+    // own matrix already placed it there): the planes are set at its heights. The lower plane
+    // goes with the mandible as the articulator moves it, its normal taken from the moved points.
+    const Math::BoundingBox box = GetBoundingBox();
+    const float zMin = box.min.z;
+    const float zMax = box.max.z;
+    Math::Matrix articulator;
+    GeometryObject* jaw = GetGeometryObject(0x10000);
+    if (!jaw)
+        jaw = GetGeometryObject(0x10700);
+    if (jaw) {
+        const ArticulatorTransform transform(const_cast<Geometry*>(this), ArticulatorTransform::ArticulatorFlag |
+                                                                             ArticulatorTransform::RegistrationFlag);
+        articulator = transform.GetObjectMatrix(jaw);
+    }
+    const float lowerHeight = zMin + BaseShare * (zMax - zMin);
+    const Math::Point lowerPoint = Math::Point(0.0f, 0.0f, lowerHeight).Transform(articulator);
+    const Math::Point lowerTip = Math::Point(0.0f, 0.0f, lowerHeight + 1.0f).Transform(articulator);
+    lower.SetFromPointAndNormal(lowerPoint, lowerTip - lowerPoint);
+    upper.SetFromPointAndNormal(Math::Point(0.0f, 0.0f, zMax - BaseShare * (zMax - zMin)),
+                                Math::Vector(0.0f, 0.0f, -1.0f));
+}
+
+// ----------------------------------------------------------------------------------------------
 bool Geometry::IsPointInsideClipRegion(const Math::Point& point, const Math::Matrix& matrix) const
 {
     Math::Matrix inverse = matrix;
     inverse.Invert();
     const Math::Point q = point.Transform(inverse);
     if (m_Parameters.hideBases) {
-        const Math::BoundingBox box = GetBoundingBox();
-        const float zMin = box.min.z;
-        const float zMax = box.max.z;
-        // Lower plane: placed with the mandible as drawn, its normal taken from the moved points.
-        Math::Matrix mandible;
-        GetMandibleMatrix(mandible);
-        const Math::Point lowerPoint = Math::Point(0.0f, 0.0f, zMin + BaseShare * (zMax - zMin)).Transform(mandible);
-        const Math::Point lowerTip =
-            Math::Point(0.0f, 0.0f, zMin + BaseShare * (zMax - zMin) + 1.0f).Transform(mandible);
-        Math::Plane lower;
-        lower.SetFromPointAndNormal(lowerPoint, lowerTip - lowerPoint);
-        // Upper plane: placed with the first object's matrix, its normal left as it is.
-        Math::Matrix first;
-        if (!m_Objects.empty() && m_Objects.front())
-            first = m_Objects.front()->GetMatrix();
-        Math::Plane upper;
-        upper.SetFromPointAndNormal(Math::Point(0.0f, 0.0f, zMax - BaseShare * (zMax - zMin)).Transform(first),
-                                    Math::Vector(0.0f, 0.0f, -1.0f));
+        Math::Plane lower, upper;
+        GetBasePlanes(lower, upper);
         if (!lower.IsInFront(q, DBL_EPSILON) || !upper.IsInFront(q, DBL_EPSILON))
             return false;
     }
