@@ -676,6 +676,7 @@ bool Geometry::IsPickingAllowed() const
     case 3:
     case 4:
     case 6:
+    case 31:
     case 32:
     case 37:
     case 38:

@@ -9,6 +9,7 @@
 #include "tovo/components/PasswordDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryGroup.h"
+#include "tovo/geometry/GeometryJobFillHoles.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectParameters.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
@@ -22,6 +23,7 @@
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/math/Color.h"
+#include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 #include "tovo/studies/Study.h"
@@ -119,6 +121,12 @@ void Objects3DTabWidget::CustomListContextMenuRequestedSlot(const QPoint& positi
             if (m_List->count() > 0)
                 AddSection(menu, {action("Show all"), action("Hide all")});
             AddSection(menu, {nerve});
+            const bool threePoints = object->GetParameters()->pickedPoints.size() == Geometry::IntraoralPointCount;
+            QAction* create = action("Create closed model from scan");
+            QAction* inverse = action("Inverse points");
+            create->setEnabled(threePoints);
+            inverse->setEnabled(threePoints);
+            AddSection(menu, {action("Pick points for closing"), create, inverse});
             if (object->IsUserCreated()) {
                 for (QAction* nerveAction : {m_SetNerveDiameter, m_SetNervePoints, m_FinishNervePoints})
                     nerveAction->setEnabled(!scene->IsImplantsLocked());
@@ -357,6 +365,30 @@ void Objects3DTabWidget::SetNerveObjectPointsActionTriggered()
 {
     if (Geometry::Geometry* scene = Scene(); scene && !scene->IsImplantsLocked())
         Geometry::ObjectEdits::StartNerveObjectPoints(*scene);
+}
+
+void Objects3DTabWidget::PickIntraoralPointsActionTriggered()
+{
+    if (Geometry::Geometry* scene = Scene())
+        Geometry::ObjectEdits::StartPickingObjectPoints(*scene);
+}
+
+void Objects3DTabWidget::CreateIntraoralActionTriggered()
+{
+    Geometry::GeometryObject* object = CurrentObject();
+    if (!object || object->GetParameters()->pickedPoints.size() != Geometry::IntraoralPointCount)
+        return;
+    const std::vector<Math::GeometryObjectPoint>& picked = object->GetParameters()->pickedPoints;
+    for (std::size_t k = 0; k < Geometry::IntraoralPointCount; ++k)
+        Geometry::IntraoralFaces::faces[k] = picked[k].index;
+    if (!Geometry::GeometryJobFillHoles::AddClosedCopy(Scene(), object, m_Progress))
+        QMessageBox::critical(this, tr("Create error"), tr("The model could not be closed"), QMessageBox::Ok);
+}
+
+void Objects3DTabWidget::InverseIntraoralPointsActionTriggered()
+{
+    if (Geometry::Geometry* scene = Scene())
+        Geometry::ObjectEdits::SwapFirstPickedPoints(*scene);
 }
 
 void Objects3DTabWidget::AddAbutmentsToObjectTriggered()
