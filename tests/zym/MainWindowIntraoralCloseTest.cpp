@@ -204,14 +204,15 @@ protected:
     }
 
     /// Three places near the lower border of the scan seen from the front: its right end (the
-    /// left of the screen), its left end and its front.
+    /// left of the screen), its left end and its front. The view's texts and buttons (above and
+    /// below the scan) are left out: they are white, as a grey scan is.
     std::vector<QPoint> BorderPlaces()
     {
         const QImage shown = Tovo::Test::SettledOnScreen(view);
         const Tovo::Math::Color colour = ScanColour();
         QRect box;
         std::vector<int> lowest(static_cast<size_t>(shown.width()), -1);
-        for (int y = 0; y < shown.height(); ++y)
+        for (int y = shown.height() / 8; y < shown.height() * 4 / 5; ++y)
             for (int x = 0; x < shown.width(); ++x) {
                 const QRgb p = shown.pixel(x, y);
                 const double r = qRed(p), g = qGreen(p), b = qBlue(p);
@@ -249,9 +250,13 @@ TEST_F(MainWindowIntraoralClose, ThreePointsPickedOnAnOpenScanMakeAClosedCopyInO
     window.GetAction("Front view")->trigger();
     const std::vector<QPoint> places = BorderPlaces();
     ASSERT_EQ(places.size(), 3u) << "the scan is not on the screen";
-    for (const QPoint& place : places)
-        QTest::mouseClick(view, Qt::RightButton, {}, place);
     const std::vector<Tovo::Math::GeometryObjectPoint>& picked = scan->GetParameters()->pickedPoints;
+    for (const QPoint& place : places) {
+        // A pixel of the scan's edge may show it where the ray passes beside it: a little higher.
+        const std::size_t before = picked.size();
+        for (int up = 0; up < 24 && picked.size() == before; up += 6)
+            QTest::mouseClick(view, Qt::RightButton, {}, place - QPoint(0, up));
+    }
     ASSERT_EQ(picked.size(), 3u) << "the right clicks picked no points on the scan";
     for (const Tovo::Math::GeometryObjectPoint& point : picked)
         EXPECT_TRUE(point.index >= 0 && point.index < scan->GetFaceCount());

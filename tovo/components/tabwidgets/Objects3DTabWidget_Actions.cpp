@@ -39,6 +39,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -86,6 +87,17 @@ QString TransformLine(const QString& name, const Math::Point& rotation, const Ma
            QLatin1Char('\n');
 }
 
+/// Whether the object holds exactly the three picked points that set the base of its closed
+/// copy, all picked on itself (their face indices are its own).
+bool HoldsClosingPoints(Geometry::GeometryObject& object)
+{
+    const std::vector<Math::GeometryObjectPoint>& picked = object.GetParameters()->pickedPoints;
+    return picked.size() == Geometry::IntraoralPointCount &&
+           std::all_of(picked.begin(), picked.end(), [&object](const Math::GeometryObjectPoint& point) {
+               return point.objectId == object.GetObjectId();
+           });
+}
+
 } // namespace
 
 void Objects3DTabWidget::CustomListContextMenuRequestedSlot(const QPoint& position)
@@ -121,7 +133,7 @@ void Objects3DTabWidget::CustomListContextMenuRequestedSlot(const QPoint& positi
             if (m_List->count() > 0)
                 AddSection(menu, {action("Show all"), action("Hide all")});
             AddSection(menu, {nerve});
-            const bool threePoints = object->GetParameters()->pickedPoints.size() == Geometry::IntraoralPointCount;
+            const bool threePoints = HoldsClosingPoints(*object);
             QAction* create = action("Create closed model from scan");
             QAction* inverse = action("Inverse points");
             create->setEnabled(threePoints);
@@ -376,7 +388,7 @@ void Objects3DTabWidget::PickIntraoralPointsActionTriggered()
 void Objects3DTabWidget::CreateIntraoralActionTriggered()
 {
     Geometry::GeometryObject* object = CurrentObject();
-    if (!object || object->GetParameters()->pickedPoints.size() != Geometry::IntraoralPointCount)
+    if (!object || !HoldsClosingPoints(*object))
         return;
     const std::vector<Math::GeometryObjectPoint>& picked = object->GetParameters()->pickedPoints;
     for (std::size_t k = 0; k < Geometry::IntraoralPointCount; ++k)
