@@ -147,9 +147,10 @@ TEST_F(MainWindowViewPointOwner, OnlyTheViewThatStartedTheCuttingPolylineOffersA
             QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center());
             QTest::mouseClick(view, Qt::RightButton, {}, QPoint(view->width() * 7 / 8, view->height() / 3));
             EXPECT_EQ(Points(), owns ? before + 2 : before);
-            if (offers && !owns)
+            if (offers && !owns) {
                 EXPECT_GT(Tovo::Test::DifferingShare(TextCorner(shown), offered[view]), 0.0005)
                     << "the view still offers to pick a point for surgery";
+            }
             withoutHint[view] = TextCorner(shown);
         }
     }

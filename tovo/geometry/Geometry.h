@@ -1300,10 +1300,11 @@ public:
     void RemoveVisiblePlanes();
     void RemoveVisibleGuideLines();
     void RemoveVisibleGuideLines2D();
-    /// One point-to-plane measurement on plane per non-null reference point, named "<plane> to
-    /// <point>", all as one undo step (also when none is made); notifies.
-    void CreatePointToPlaneMeasurements(Measurements::CustomPlane* plane,
-                                        const std::vector<Measurements::ReferencePointMeasurement*>& points);
+    /// One point-to-plane measurement on plane from the first point of each listed measurement
+    /// that has one (null entries and measurements without a point are skipped), named "<plane>
+    /// to <measurement>", all as one undo step (also when none is made); notifies.
+    void AddMeasurementsToPlane(Measurements::CustomPlane* plane,
+                                const std::vector<Measurements::Measurement*>& measurements);
     /// A "Plane to plane" measurement between the planes at first and second as one undo step,
     /// made current; false and nothing made with fewer than two planes or an index outside the list.
     bool AddPlaneToPlaneMeasurement(unsigned first, unsigned second);
