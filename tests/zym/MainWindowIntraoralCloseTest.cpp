@@ -135,6 +135,9 @@ protected:
         scene = window.GetStudy()->GetActiveGeometry();
         ASSERT_EQ(scene->GetObjects().size(), 1u);
         ASSERT_GT(BorderEdges(*scene->GetObjects().front()), 0) << "the scan is not open";
+        // The import takes the next colour of the window's palette, which earlier cases moved
+        // on: the scan gets the first one, so that it is found on the screen as a first scan is.
+        scene->GetObjects().front()->SetColor(Tovo::Math::Color(0.25f, 0.25f, 1.0f, 1.0f), nullptr);
         if (window.GetAction("Show volume")->isChecked())
             window.GetAction("Show volume")->trigger();
         tab = MainWindow::OpenedTab(window.findChild<Tovo::Components::Objects3DTabWidget*>());
