@@ -86,6 +86,8 @@ public:
     void OnGLViewSet(int view, GLWidget*) override { viewsSet.push_back(view); }
     unsigned GetLowestObjectId(GLWidget*) const override { return lowestId; }
     bool IsGLWidgetLocked(GLWidget*) const override { return locked; }
+    /// The view may add points to the cutting polyline.
+    bool IsViewPointPickingView(GLWidget*) const override { return true; }
 
     void SetStereo(bool on) { state.stereo = on; }
     void SetVolumeShown(bool on) { state.showVolume = on; }

@@ -562,16 +562,20 @@ TEST_F(MeasurementsTab, PointToPlaneGuideAndBitePicksMakeTheirItems)
     Refresh();
     EXPECT_NE(scene->GetGuideLines()[1]->GetColor().b, 1.0f);
 
-    // Overjet then overbite, as the window's actions switch them: a pick of the other kind is
-    // refused while one is being picked.
+    // Overjet then overbite, as the window's actions switch them: the switch ends the overjet
+    // being picked, so the next pick starts an overbite; the overjet keeps its one point.
     scene->SetOverjetPicking();
     PickJaw(0.4);
     const std::size_t count = scene->GetMeasurements().size();
-    ASSERT_NE(dynamic_cast<Tovo::Measurements::OverjetMeasurement*>(scene->GetMeasurements().back()), nullptr);
+    auto* overjet = dynamic_cast<Tovo::Measurements::OverjetMeasurement*>(scene->GetMeasurements().back());
+    ASSERT_NE(overjet, nullptr);
     scene->SetOverbitePicking();
-    EXPECT_FALSE(scene->AddGeometryObjectPoint(
+    EXPECT_TRUE(scene->AddGeometryObjectPoint(
         Tovo::Math::GeometryObjectPoint(jaw->GetVertices()[0].position, jaw->GetObjectId()), Tovo::Math::Matrix()));
-    EXPECT_EQ(scene->GetMeasurements().size(), count);
+    ASSERT_EQ(scene->GetMeasurements().size(), count + 1);
+    EXPECT_NE(dynamic_cast<Tovo::Measurements::OverbiteMeasurement*>(scene->GetMeasurements().back()), nullptr);
+    Tovo::Math::Point second;
+    EXPECT_FALSE(overjet->GetWorldPoint(1, second)) << "the abandoned overjet took the overbite's point";
 }
 
 TEST_F(MeasurementsTab, ShowSectionCutsTheModelsSidewaysThroughTheCurrentBiteMeasurement)

@@ -34,6 +34,9 @@ void Objects3DTabActionsGenerator::CreateActions()
     AddAction("Hide all", QCoreApplication::translate("Objects3DTabActionsGenerator", "Hide all"), SLOT(HideAllActionTriggered()));
     AddAction("Create nerve", QCoreApplication::translate("Objects3DTabActionsGenerator", "Create nerve"), L"toolbar/createnerve.png", SLOT(CreateNerveObjectActionTriggered()));
     AddAction("Properties", QCoreApplication::translate("Objects3DTabActionsGenerator", "Properties"), SLOT(ShowObjectPropertiesActionTriggered()));
+    AddAction("Pick points for closing", QCoreApplication::translate("Objects3DTabActionsGenerator", "Pick points for closing"), SLOT(PickIntraoralPointsActionTriggered()));
+    AddAction("Create closed model from scan", QCoreApplication::translate("Objects3DTabActionsGenerator", "Create closed model from scan"), SLOT(CreateIntraoralActionTriggered()));
+    AddAction("Inverse points", QCoreApplication::translate("Objects3DTabActionsGenerator", "Inverse points"), SLOT(InverseIntraoralPointsActionTriggered()));
 }
 
 } // namespace Tovo::ApplicationSettings

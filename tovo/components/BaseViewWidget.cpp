@@ -17,6 +17,14 @@
 
 namespace Tovo::Components {
 
+namespace {
+
+// The view whose picks started the active scene's cutting polyline; one for all layouts, only
+// compared, never used.
+const GLWidget* viewPointView = nullptr;
+
+} // namespace
+
 using Tovo::History::HistoryManager;
 using Tovo::History::HistorySet;
 using Tovo::History::Components::HistoryCommandBaseViewWidget;
@@ -56,13 +64,17 @@ void BaseViewWidget::ViewPointPickedSlot(GLWidget* view, Tovo::Math::Point origi
     Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
     if (!scene)
         return;
-    // One view for all layouts; only compared, never used.
-    static const GLWidget* viewPointView = nullptr;
     if (scene->GetParameters().cutPolylinePoints.empty())
         viewPointView = view;
     else if (view != viewPointView)
         return;
     scene->AddViewPoint(origin, direction);
+}
+
+bool BaseViewWidget::IsViewPointOwner(GLWidget* asking) const
+{
+    const Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    return scene && (scene->GetParameters().cutPolylinePoints.empty() || asking == viewPointView);
 }
 
 void BaseViewWidget::AdditionalPointPickedSlot(GLWidget*, Tovo::Math::Point point)

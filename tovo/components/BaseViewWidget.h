@@ -253,6 +253,10 @@ protected:
     void ConnectPickSignals(GLWidget* view);
     /// The focused 3D view's CanPickPoint; false without a focused 3D view.
     bool FocusedGLWidgetCanPickPoint() const;
+    /// Whether asking may add points to the active scene's cutting polyline: the polyline is
+    /// empty, or asking is the view that picked its first point. False without a study or an
+    /// active scene.
+    bool IsViewPointOwner(GLWidget* asking) const;
 
     BaseViewWidgetState state;
     bool firstShowPending = true;

@@ -314,9 +314,9 @@ void DICOMViewWidget::KeepSliceCenters(bool record, HistorySet* set)
         view->RecentreOnReference(record, set);
 }
 
-bool DICOMViewWidget::IsViewPointPickingView(GLWidget*) const
+bool DICOMViewWidget::IsViewPointPickingView(GLWidget* asking) const
 {
-    return study != nullptr;
+    return IsViewPointOwner(asking);
 }
 
 // ---- Implants, tooth positions and the panoramic curve ----

@@ -170,9 +170,9 @@ void DoubleViewWidget::SetViewJawsVisible(bool maxilla, bool mandible, int viewI
         view->SetJawsVisible(maxilla, mandible, set);
 }
 
-bool DoubleViewWidget::IsViewPointPickingView(GLWidget*) const
+bool DoubleViewWidget::IsViewPointPickingView(GLWidget* asking) const
 {
-    return study != nullptr;
+    return IsViewPointOwner(asking);
 }
 
 void DoubleViewWidget::ViewDoubleClickSlot(GLWidget* view)

@@ -187,9 +187,9 @@ void FourViewWidget::SetViewJawsVisible(bool maxilla, bool mandible, int viewInd
         view->SetJawsVisible(maxilla, mandible, set);
 }
 
-bool FourViewWidget::IsViewPointPickingView(GLWidget*) const
+bool FourViewWidget::IsViewPointPickingView(GLWidget* asking) const
 {
-    return study != nullptr;
+    return IsViewPointOwner(asking);
 }
 
 void FourViewWidget::ViewDoubleClickSlot(GLWidget* view)

@@ -111,6 +111,10 @@ void GLWidget::PickScenePoint(float x, float y, const Matrix& m)
     Tovo::Geometry::Geometry* scene = GetScene();
     if (!study || !scene)
         return;
+    // The cutting polyline takes points, on the meshes or as rays, only from the view its layout
+    // lets pick them.
+    if (scene->IsCutPickMode() && owner && !owner->IsViewPointPickingView(this))
+        return;
     const bool objectsShown = !owner || owner->Are3DObjectsShown(this);
     const bool volumeShown = owner && owner->IsVolumeShown(this);
     bool objectHit = false, volumeHit = false;
@@ -151,8 +155,9 @@ bool GLWidget::CanPickPoint() const
     // The layout asks about a view, not about a change to it.
     auto* asking = const_cast<GLWidget*>(this);
     const bool objectsShown = owner->Are3DObjectsShown(asking);
-    if (owner->IsViewPointPickingView(asking) && scene->IsCutPickMode() && objectsShown)
-        return true;
+    // The cutting polyline is picked in the view its layout lets pick it, and in no other.
+    if (scene->IsCutPickMode())
+        return owner->IsViewPointPickingView(asking) && objectsShown;
     if ((superimpositionPointsEditable || scene->IsPickingAllowed()) && objectsShown)
         return true;
     if ((superimpositionPointsEditable || scene->IsVolumePickMode()) && owner->IsVolumeShown(asking))

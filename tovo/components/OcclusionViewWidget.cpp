@@ -230,7 +230,8 @@ void OcclusionViewWidget::SetViewJawsVisible(bool maxilla, bool mandible, int vi
 
 bool OcclusionViewWidget::IsViewPointPickingView(GLWidget* asking) const
 {
-    return study != nullptr && asking == frontView;
+    // Only the front view's view points reach the scene.
+    return asking == frontView && IsViewPointOwner(asking);
 }
 
 void OcclusionViewWidget::ViewDoubleClickSlot(GLWidget* view)

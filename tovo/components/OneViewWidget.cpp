@@ -147,9 +147,9 @@ void OneViewWidget::SetViewJawsVisible(bool maxilla, bool mandible, int viewInde
         view->SetJawsVisible(maxilla, mandible, set);
 }
 
-bool OneViewWidget::IsViewPointPickingView(GLWidget*) const
+bool OneViewWidget::IsViewPointPickingView(GLWidget* asking) const
 {
-    return study != nullptr;
+    return IsViewPointOwner(asking);
 }
 
 } // namespace Tovo::Components

@@ -243,9 +243,9 @@ void PanoramicViewWidget::SetSliceViewMode(int mode)
     axialView->SetOperationMode(mode, true);
 }
 
-bool PanoramicViewWidget::IsViewPointPickingView(GLWidget*) const
+bool PanoramicViewWidget::IsViewPointPickingView(GLWidget* asking) const
 {
-    return study != nullptr;
+    return IsViewPointOwner(asking);
 }
 
 // ---- Study and refreshing ----

@@ -40,7 +40,7 @@ public:
                  Tovo::History::HistorySet* set) override;
     void ResetView(Tovo::History::HistorySet* set) override;
     void SetViewJawsVisible(bool maxilla, bool mandible, int viewIndex, Tovo::History::HistorySet* set) override;
-    bool IsViewPointPickingView(GLWidget* asking) const override { return study != nullptr; }
+    bool IsViewPointPickingView(GLWidget* asking) const override { return IsViewPointOwner(asking); }
 
     /// The 3D view of cell 0-5 (row by row); null for another index.
     GLWidget* GetView(int cell) const;

@@ -100,6 +100,7 @@ namespace Tovo::Math {
 struct Color;
 struct LineD;
 class MD5;
+struct Plane;
 }
 namespace Tovo::Measurements {
 class AirwaysMeasurement;
@@ -385,11 +386,13 @@ public:
     // ==== Scene tool helpers (Geometry_ToolHelpers.cpp) ====
 
     /// Before the meshes are drawn: the wafer slab's clip planes 0 and 1 around the plane of the
-    /// first three plane points, or the occlusal section's, in the current modelview space.
+    /// first three plane points, or the base planes (GetBasePlanes) while the bases are hidden or
+    /// the occlusal section is on, in the current modelview space.
     void SetSectionClipPlanes();
     /// Just before one mesh is drawn: switches on the clip planes that cut it (the wafer slab's
-    /// lower plane for a mandible mesh, its upper one for the others; the same choice for the
-    /// occlusal section; the half section for every mesh). False when the mesh is not drawn:
+    /// lower plane for a mandible mesh, its upper one for the others; both base planes for every
+    /// mesh while the bases are hidden, else the wafer's choice for the occlusal section; the
+    /// half section for every mesh). False when the mesh is not drawn:
     /// anything but the jaws while a wafer plane exists, and anything but teeth at segmentation
     /// stage 5 then.
     bool ApplySectionClipPlanes(int objectId);
@@ -1301,10 +1304,11 @@ public:
     void RemoveVisiblePlanes();
     void RemoveVisibleGuideLines();
     void RemoveVisibleGuideLines2D();
-    /// One point-to-plane measurement on plane per non-null reference point, named "<plane> to
-    /// <point>", all as one undo step (also when none is made); notifies.
-    void CreatePointToPlaneMeasurements(Measurements::CustomPlane* plane,
-                                        const std::vector<Measurements::ReferencePointMeasurement*>& points);
+    /// One point-to-plane measurement on plane from the first point of each listed measurement
+    /// that has one (null entries and measurements without a point are skipped), named "<plane>
+    /// to <measurement>", all as one undo step (also when none is made); notifies.
+    void AddMeasurementsToPlane(Measurements::CustomPlane* plane,
+                                const std::vector<Measurements::Measurement*>& measurements);
     /// A "Plane to plane" measurement between the planes at first and second as one undo step,
     /// made current; false and nothing made with fewer than two planes or an index outside the list.
     bool AddPlaneToPlaneMeasurement(unsigned first, unsigned second);
@@ -1667,10 +1671,13 @@ public:
     /// of other kinds stay. No history, no notification.
     void ReplaceModelFileObjects(Geometry* other);
 
-    /// The planes that cut the jaws' bases off while the bases are hidden, in world coordinates
-    /// (the meshes as drawn): 30 percent of the scene box's height above its bottom (normal +z),
-    /// on while the scene has a mandible mesh, and below its top (normal -z), on while it has a
-    /// maxilla mesh; both off while the bases are shown. A scene of one jaw keeps its teeth.
+    /// The two jaw-split planes at 30 percent of the scene box's height from either end, in the
+    /// world frame (the meshes as drawn), each keeping its side in front: lower (normal +z, keeps
+    /// what lies above it) moved with the mandible by the articulator, upper (normal -z, keeps
+    /// what lies below it). The occlusal section cuts each jaw by its plane. While the bases are
+    /// hidden, the lower plane is on while the scene has a mandible mesh and the upper one while
+    /// it has a maxilla mesh, so that a scene of one jaw keeps its teeth; the meshes are drawn
+    /// clipped by the planes that are on, and picking skips what they cut away.
     struct BasePlanes {
         bool lowerOn = false;
         bool upperOn = false;
@@ -1679,7 +1686,7 @@ public:
     };
     BasePlanes GetBasePlanes() const;
     /// Whether the point, taken back through matrix (inverse) into world coordinates, survives
-    /// the scene's display clipping: the base planes (GetBasePlanes) and the side plane x = 0
+    /// the scene's display clipping: the base planes that are on (GetBasePlanes) and the side plane x = 0
     /// while the extra clip plane is on (+x kept for 1, -x otherwise). True when none is on.
     bool IsPointInsideClipRegion(const Math::Point& point, const Math::Matrix& matrix) const;
     /// The point filter the scene's ray hit tests hand to their searches: IsPointInsideClipRegion

@@ -12,6 +12,7 @@
 #include "tovo/math/Vector.h"
 #include "tovo/math/VectorD.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -24,6 +25,9 @@ namespace Tovo::Geometry {
 
 class FaceCrossingGrid;
 class GeometryObject;
+
+/// How many points picked on a scan set the base of its closed copy.
+constexpr std::size_t IntraoralPointCount = 3;
 
 /// Face indices of the three points picked on the scan, in pick order; −1 when not picked. The
 /// objects tab writes them before a run and resets them after it.

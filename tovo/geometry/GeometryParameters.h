@@ -24,6 +24,7 @@ class ClippingPlane;
 namespace Tovo::Measurements {
 class Analyse;
 class CustomPlane;
+class Measurement;
 }
 
 namespace Tovo::Geometry {
@@ -96,8 +97,12 @@ struct GeometryParameters {
     bool currentItemIsObject = true;
     int currentMeasurementIndex = 0;
     int currentPlaneIndex = 0;
+    /// The overbite or overjet measurement being picked (in the measurement list), or null; the
+    /// switches of the two pick modes empty it, so that the next pick starts a new one.
+    Measurements::Measurement* currentBiteMeasurement = nullptr;
     /// Key of the region note that painting writes.
     std::uint8_t currentRegionId = 0;
+    /// The meshes are drawn, and picked, clipped by the two base planes (Geometry::GetBasePlanes).
     bool hideBases = false;
     int extraClipPlaneEnabled = 0;
     /// The jaws are drawn clipped by the occlusal section (maxilla by clip plane 1, mandible by 0).

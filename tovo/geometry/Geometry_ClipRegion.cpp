@@ -1,8 +1,10 @@
 // The scene's display clipping as a point test: the ray hit tests hand it to their searches so
-// that a hit on geometry that the clip planes cut away is not taken.
+// that a hit on geometry that the clip planes cut away is not taken. The base planes are the
+// ones the meshes are drawn clipped by.
 
 #include "tovo/geometry/Geometry.h"
 
+#include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/math/Plane.h"
@@ -23,21 +25,38 @@ constexpr float BaseShare = 0.3f;
 Geometry::BasePlanes Geometry::GetBasePlanes() const
 {
     BasePlanes planes;
+    // The scene box is in the world frame, where the meshes are drawn and picked (each object's
+    // own matrix already placed it there): the planes are set at its heights. The lower plane
+    // goes with the mandible as the articulator moves it, its normal taken from the moved points.
+    const Math::BoundingBox box = GetBoundingBox();
+    const float zMin = box.min.z;
+    const float zMax = box.max.z;
+    Math::Matrix articulator;
+    GeometryObject* jaw = GetGeometryObject(0x10000);
+    if (!jaw)
+        jaw = GetGeometryObject(0x10700);
+    if (jaw) {
+        const ArticulatorTransform transform(const_cast<Geometry*>(this), ArticulatorTransform::ArticulatorFlag |
+                                                                             ArticulatorTransform::RegistrationFlag);
+        articulator = transform.GetObjectMatrix(jaw);
+    }
+    const float lowerHeight = zMin + BaseShare * (zMax - zMin);
+    const Math::Point lowerPoint = Math::Point(0.0f, 0.0f, lowerHeight).Transform(articulator);
+    const Math::Point lowerTip = Math::Point(0.0f, 0.0f, lowerHeight + 1.0f).Transform(articulator);
+    planes.lower.SetFromPointAndNormal(lowerPoint, lowerTip - lowerPoint);
+    planes.upper.SetFromPointAndNormal(Math::Point(0.0f, 0.0f, zMax - BaseShare * (zMax - zMin)),
+                                       Math::Vector(0.0f, 0.0f, -1.0f));
     if (!m_Parameters.hideBases)
         return planes;
+    // A plane cuts only while the scene has its jaw: a scene of one jaw keeps its teeth.
     for (const GeometryObject* object : m_Objects) {
         if (!object)
             continue;
         planes.lowerOn = planes.lowerOn || GeometryObjectTypes::IsMandibleId(object->GetObjectId());
         planes.upperOn = planes.upperOn || GeometryObjectTypes::IsMaxillaId(object->GetObjectId());
     }
-    // The box already holds every mesh as it is drawn (its articulator, scene and own matrices),
-    // so the planes are taken at its heights as they stand.
-    const Math::BoundingBox box = GetBoundingBox();
-    const float base = BaseShare * (box.max.z - box.min.z);
-    planes.lower.SetFromPointAndNormal(Math::Point(0.0f, 0.0f, box.min.z + base), Math::Vector(0.0f, 0.0f, 1.0f));
-    planes.upper.SetFromPointAndNormal(Math::Point(0.0f, 0.0f, box.max.z - base), Math::Vector(0.0f, 0.0f, -1.0f));
     return planes;
+}
 }
 
 // ----------------------------------------------------------------------------------------------

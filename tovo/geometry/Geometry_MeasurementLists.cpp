@@ -14,7 +14,6 @@
 #include "tovo/measurements/GuideLine2D.h"
 #include "tovo/measurements/PlaneToPlaneMeasurement.h"
 #include "tovo/measurements/PointToPlaneMeasurement.h"
-#include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/utils/Log.h"
 
 #include <QCoreApplication>
@@ -124,24 +123,24 @@ void Geometry::RemoveVisibleGuideLines2D()
 }
 
 // ----------------------------------------------------------------------------------------------
-void Geometry::CreatePointToPlaneMeasurements(Measurements::CustomPlane* plane,
-                                              const std::vector<Measurements::ReferencePointMeasurement*>& points)
+void Geometry::AddMeasurementsToPlane(Measurements::CustomPlane* plane,
+                                      const std::vector<Measurements::Measurement*>& measurements)
 {
     if (!plane)
         return;
     auto* set = new (std::nothrow) History::HistorySet;
     if (!set) {
-        Utils::WriteLog("Geometry::CreatePointToPlaneMeasurements memory error (1)");
+        Utils::WriteLog("Geometry::AddMeasurementsToPlane memory error (1)");
         return;
     }
     const std::wstring to = QCoreApplication::translate("QLabel", "to").toStdWString();
     using Kind = Measurements::PointToPlaneMeasurement;
     using Command = History::Measurements::HistoryCommandMeasurement<Kind>;
-    for (Measurements::ReferencePointMeasurement* point : points) {
-        if (!point)
+    for (Measurements::Measurement* listed : measurements) {
+        Math::GeometryObjectPoint first;
+        if (!listed || !listed->GetFirstPoint(first))
             continue;
-        auto* measurement =
-            new Kind(this, plane->GetName() + L" " + to + L" " + point->GetName(), point->GetState().At(0), plane);
+        auto* measurement = new Kind(this, plane->GetName() + L" " + to + L" " + listed->GetName(), first, plane);
         set->AddCommand(new Command(set, Command::Added, this, measurement, -1));
         m_Measurements.push_back(measurement);
     }

@@ -146,6 +146,7 @@ void Geometry::ToggleBitePicking(int mode)
         History::HistoryManager::GetInstance()->PushSet(set);
     ClearPicks();
     m_Parameters.overbitePointCount = 0;
+    m_Parameters.currentBiteMeasurement = nullptr;
     m_Parameters.pickMode = m_Parameters.pickMode == mode ? 0 : mode;
     SetViewCameraFit(Math::Point(0.0f, 0.0f, 0.0f), FrontViewRotation, OverviewZoom, set);
     SetViewJaws(true, true, set);

@@ -112,21 +112,22 @@ bool AppendPointToPlanePoint(Geometry& scene, const Math::GeometryObjectPoint& p
     return true;
 }
 
-// Pick modes 18 and 19: the overbite or overjet measurement being picked (the last incomplete
-// one of either kind) takes the point; one of the other kind refuses it; without one a new
-// measurement of the mode's kind takes it as the first point, all one undo step.
-template <class Kind, class Other>
+// Pick modes 18 and 19: the overbite or overjet measurement being picked (the scene's current
+// bite measurement, while the measurement list still holds it) takes the point; one of the other
+// kind refuses it; without one a new measurement of the mode's kind becomes the current one and
+// takes the point as its first, all one undo step.
+template <class Kind>
 bool AddBitePoint(Geometry& scene, const Math::GeometryObjectPoint& point, const char* name)
 {
     const std::vector<Measurements::Measurement*>& list = scene.GetMeasurements();
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (auto* open = dynamic_cast<Kind*>(*it); open && !open->IsComplete())
-            return open->AppendPoint(point);
-        if (auto* other = dynamic_cast<Other*>(*it); other && !other->IsComplete())
-            return false;
+    Measurements::Measurement*& current = scene.GetParameters().currentBiteMeasurement;
+    if (current && std::find(list.begin(), list.end(), current) != list.end()) {
+        auto* open = dynamic_cast<Kind*>(current);
+        return open && open->AppendPoint(point);
     }
     auto* measurement = new Kind(&scene, PickedItemName(name));
     History::HistorySet* set = NewPickedItemStep(scene, measurement);
+    scene.GetParameters().currentBiteMeasurement = measurement;
     measurement->AppendPointWithHistorySet(point, set);
     History::HistoryManager::GetInstance()->PushSet(set);
     AppendPickedMeasurement(scene, measurement);
@@ -222,9 +223,9 @@ bool Geometry::AddGeometryObjectPoint(const Math::GeometryObjectPoint& point, co
     case 17:
         return m_Symetry && m_Symetry->AddPoint(point);
     case 18:
-        return AddBitePoint<Measurements::OverbiteMeasurement, Measurements::OverjetMeasurement>(*this, point, "Overbite");
+        return AddBitePoint<Measurements::OverbiteMeasurement>(*this, point, "Overbite");
     case 19:
-        return AddBitePoint<Measurements::OverjetMeasurement, Measurements::OverbiteMeasurement>(*this, point, "Overjet");
+        return AddBitePoint<Measurements::OverjetMeasurement>(*this, point, "Overjet");
     case 22:
         return PaintRegionFaces(point);
     case 23:
@@ -675,6 +676,7 @@ bool Geometry::IsPickingAllowed() const
     case 3:
     case 4:
     case 6:
+    case 31:
     case 32:
     case 37:
     case 38:

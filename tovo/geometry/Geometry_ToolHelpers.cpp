@@ -5,7 +5,6 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/brackets/BracketTooth.h"
-#include "tovo/geometry/ArticulatorTransform.h"
 #include "tovo/geometry/FrankfortPlane.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
@@ -26,8 +25,6 @@ namespace Tovo::Geometry {
 
 namespace {
 
-/// Share of the scene's height that the occlusal section cuts off at either end.
-constexpr float OcclusalSectionShare = 0.3f;
 /// Tooth-measurement kind of the axis of tooth index 0 (the others follow, up to 107).
 constexpr int ToothAxisMeasurementKind = 76;
 /// Tooth indices of FDI teeth 11 and 41.
@@ -56,6 +53,13 @@ void SetClipPlaneThrough(GLenum plane, const Math::Point& point, const Math::Vec
     glClipPlane(plane, equation);
 }
 
+/// Sets clip plane `plane` to keep the front side of the scene plane (in the current modelview space).
+void SetClipPlane(GLenum plane, const Math::Plane& kept)
+{
+    const GLdouble equation[4] = {kept.a, kept.b, kept.c, kept.d};
+    glClipPlane(plane, equation);
+}
+
 /// The side the half section keeps: 0 off, 1 the positive-x half, any other value the negative
 /// one. The view's switch and the one the picking honours are the same cut.
 int HalfSectionSide(const GeometryParameters& parameters)
@@ -76,28 +80,11 @@ void Geometry::SetSectionClipPlanes()
         const Math::Vector n = Normalized(Math::Vector(plane.normal));
         SetClipPlaneThrough(GL_CLIP_PLANE0, points[0] + n * -m_Parameters.waferMandibleHeight, n);
         SetClipPlaneThrough(GL_CLIP_PLANE1, points[0] + n * m_Parameters.waferMaxillaHeight, -n);
-    } else if (m_Parameters.occlusalSection) {
-        const Math::BoundingBox box = GetBoundingBox();
-        const float height = box.max.z - box.min.z;
-        Math::Matrix lower;
-        GeometryObject* mandible = GetGeometryObject(0x10000);
-        if (!mandible)
-            mandible = GetGeometryObject(0x10700);
-        if (mandible) {
-            const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
-                                                           ArticulatorTransform::RegistrationFlag);
-            lower = transform.GetObjectMatrix(mandible);
-            lower.Multiply(mandible->GetMatrix());
-        }
-        const Math::Point lowPoint = Math::Point(0.0f, 0.0f, box.min.z + OcclusalSectionShare * height).Transform(lower);
-        const Math::Vector lowNormal =
-            Math::Point(0.0f, 0.0f, 1.0f).Transform(lower) - Math::Point(0.0f, 0.0f, 0.0f).Transform(lower);
-        SetClipPlaneThrough(GL_CLIP_PLANE0, lowPoint, Normalized(lowNormal));
-        Math::Matrix upper;
-        if (!m_Objects.empty())
-            upper = m_Objects.front()->GetMatrix();
-        const Math::Point highPoint = Math::Point(0.0f, 0.0f, box.max.z - OcclusalSectionShare * height).Transform(upper);
-        SetClipPlaneThrough(GL_CLIP_PLANE1, highPoint, Math::Vector(0.0f, 0.0f, -1.0f));
+    } else if (m_Parameters.occlusalSection || m_Parameters.hideBases) {
+        const BasePlanes bases = GetBasePlanes();
+        SetClipPlane(GL_CLIP_PLANE0, bases.lower);
+        SetClipPlane(GL_CLIP_PLANE1, bases.upper);
+        // The insides show where the planes cut the meshes open.
         glDisable(GL_CULL_FACE);
         glEnable(GL_LIGHT1);
     } else if (GetSegmentationStage() == 4) {
@@ -126,6 +113,11 @@ bool Geometry::ApplySectionClipPlanes(int objectId)
         glEnable(GL_LIGHT1);
         (mandible ? glEnable : glDisable)(GL_CLIP_PLANE0);
         (mandible ? glDisable : glEnable)(GL_CLIP_PLANE1);
+    } else if (m_Parameters.hideBases) {
+        // Every mesh by the planes that are on, as picking takes them.
+        const BasePlanes bases = GetBasePlanes();
+        (bases.lowerOn ? glEnable : glDisable)(GL_CLIP_PLANE0);
+        (bases.upperOn ? glEnable : glDisable)(GL_CLIP_PLANE1);
     } else if (m_Parameters.occlusalSection) {
         (mandible ? glEnable : glDisable)(GL_CLIP_PLANE0);
         (mandible ? glDisable : glEnable)(GL_CLIP_PLANE1);
@@ -137,7 +129,7 @@ bool Geometry::ApplySectionClipPlanes(int objectId)
 
 void Geometry::ResetSectionClipPlanes()
 {
-    if (m_Parameters.planePoints.size() >= 3 || m_Parameters.occlusalSection) {
+    if (m_Parameters.planePoints.size() >= 3 || m_Parameters.occlusalSection || m_Parameters.hideBases) {
         glDisable(GL_CLIP_PLANE0);
         glDisable(GL_CLIP_PLANE1);
         glDisable(GL_LIGHT1);

@@ -3,6 +3,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectParameters.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/geometry/Vertex.h"
 #include "tovo/history/CommandsSet.h"
@@ -11,6 +12,7 @@
 #include "tovo/utils/Log.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -19,6 +21,8 @@ namespace {
 
 /// The pick mode in which clicks add points to the drawn mesh.
 constexpr int NewObjectPickMode = 28;
+/// The pick mode in which clicks add points to the current mesh's picked-point list.
+constexpr int ObjectPointsPickMode = 31;
 
 } // namespace
 
@@ -72,6 +76,36 @@ bool ObjectEdits::StartNerveObjectPoints(Geometry& scene)
     // The snapshot goes into the step before anything changes.
     scene.SetPickingMode(NewObjectPickMode, &scope);
     scene.GetParameters().newObjectId = object->GetObjectId();
+    scope.NotifyVolumeAndSceneChanged();
+    scope.NotifyStudyChanged();
+    return true;
+}
+
+bool ObjectEdits::StartPickingObjectPoints(Geometry& scene)
+{
+    GeometryObject* object = scene.GetCurrentGeometryObject();
+    if (!object)
+        return false;
+    History::CommandsSet scope(true);
+    scope.AddCommand(new History::Geometry::HistoryCommandGeometryObject(
+        &scope, History::Geometry::HistoryCommandGeometryObject::Parameters, &scene, object, object->GetParameters()));
+    object->GetParameters()->pickedPoints.clear();
+    scene.SetPickingMode(ObjectPointsPickMode, &scope);
+    scope.NotifyVolumeAndSceneChanged();
+    scope.NotifyStudyChanged();
+    return true;
+}
+
+bool ObjectEdits::SwapFirstPickedPoints(Geometry& scene)
+{
+    GeometryObject* object = scene.GetCurrentGeometryObject();
+    if (!object || object->GetParameters()->pickedPoints.size() != 3)
+        return false;
+    History::CommandsSet scope(true);
+    scope.AddCommand(new History::Geometry::HistoryCommandGeometryObject(
+        &scope, History::Geometry::HistoryCommandGeometryObject::Parameters, &scene, object, object->GetParameters()));
+    std::vector<Math::GeometryObjectPoint>& picked = object->GetParameters()->pickedPoints;
+    std::swap(picked[0], picked[1]);
     scope.NotifyVolumeAndSceneChanged();
     scope.NotifyStudyChanged();
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Edits of a scene's meshes that the object list offers: their placements baked into their
-// vertices, and the drawing of a user-created nerve taken up again.
+// vertices, the drawing of a user-created nerve taken up again, and the three points picked on
+// a scan for closing it.
 
 namespace Tovo::History {
 class HistorySet;
@@ -30,6 +31,13 @@ public:
     /// Goes on drawing the current user-created mesh (pick mode 28) as one undo step; false
     /// (nothing changed) when the current item is no user-created mesh.
     static bool StartNerveObjectPoints(Geometry& scene);
+    /// Starts picking points on the current mesh (pick mode 31), its earlier picked points
+    /// emptied, as one undo step; false (nothing changed) without a current mesh.
+    static bool StartPickingObjectPoints(Geometry& scene);
+    /// Swaps the first two of the current mesh's three picked points as one undo step (they set
+    /// the side of the base a closed copy gets); false (nothing changed) unless the current mesh
+    /// holds exactly three.
+    static bool SwapFirstPickedPoints(Geometry& scene);
 };
 
 } // namespace Tovo::Geometry

@@ -65,6 +65,9 @@ public:
     virtual bool GetWorldPoint(int index, Math::Point& point) const = 0;
     /// The stored point (object coordinates); false unless the kind offers it.
     virtual bool GetPoint(int /*index*/, Math::Point& /*point*/) const { return false; }
+    /// The first point as picked (its mesh's coordinates, object id and face); false when the
+    /// kind has none or it is not set.
+    virtual bool GetFirstPoint(Math::GeometryObjectPoint& /*point*/) const { return false; }
     /// The point whose world position the view matrix maps within 0.01 of (x, y), lowest index
     /// first; -1 for none. With record, the drag that follows is recorded first.
     virtual int PickPoint(float x, float y, const Math::Matrix& view, bool record) = 0;

@@ -128,6 +128,14 @@ public:
 
     int GetPointCount() const override { return m_State.Count(); }
 
+    bool GetFirstPoint(Math::GeometryObjectPoint& point) const override
+    {
+        if (m_State.Count() == 0 || !m_State.IsSet(0))
+            return false;
+        point = m_State.At(0);
+        return true;
+    }
+
     void ClearPoints() override
     {
         RecordState(nullptr);

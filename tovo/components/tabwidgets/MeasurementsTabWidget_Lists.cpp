@@ -316,7 +316,7 @@ void MeasurementsTabWidget::AddPlaneToReferencePointsMeasurementsActionTriggered
     Measurements::CustomPlane* plane = scene ? scene->GetCurrentCustomPlane() : nullptr;
     if (!plane)
         return;
-    std::vector<Measurements::ReferencePointMeasurement*> points;
+    std::vector<Measurements::Measurement*> points;
     const std::vector<Measurements::Measurement*>& measurements = scene->GetMeasurements();
     for (std::size_t i = 0; i < measurements.size(); ++i) {
         const QListWidgetItem* row = m_MeasurementsList->item(static_cast<int>(i));
@@ -324,7 +324,7 @@ void MeasurementsTabWidget::AddPlaneToReferencePointsMeasurementsActionTriggered
         if (row && point && row->checkState() == Qt::Checked)
             points.push_back(point);
     }
-    scene->CreatePointToPlaneMeasurements(plane, points);
+    scene->AddMeasurementsToPlane(plane, points);
 }
 
 // ---- Context menus ----

@@ -284,7 +284,8 @@ void Objects3DTabWidget::RetranslateUi()
           "Export object", "Upload object", "Upload object with scan bodies", "Properties", "Add inserts to object",
           "Add abutments to object", "Cut holes by implants", "Cut holes by inserts", "Show all", "Hide all",
           "Change group name", "Change group color", "Remove group (ungroup objects)", "Duplicate group",
-          "Reverse group", "Create nerve"}) {
+          "Reverse group", "Create nerve", "Pick points for closing", "Create closed model from scan",
+          "Inverse points"}) {
         if (QAction* action = m_Generated->GetAction(key))
             action->setText(tr(key));
     }

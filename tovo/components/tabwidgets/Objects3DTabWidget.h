@@ -102,6 +102,15 @@ public slots:
     void SetNerveObjectDiameterActionTriggered();
     /// Goes on picking the points of the current drawn nerve.
     void SetNerveObjectPointsActionTriggered();
+    /// Starts picking the three points on the current object that set the base of its closed
+    /// copy.
+    void PickIntraoralPointsActionTriggered();
+    /// Closes the current object, an open scan, along its three picked points and adds the
+    /// closed copy as a new object in one undo step; tells the user when none could be made.
+    void CreateIntraoralActionTriggered();
+    /// Swaps the first two picked points of the current object (the base of its closed copy
+    /// turns to the other side).
+    void InverseIntraoralPointsActionTriggered();
     /// Asks which stock tooth to import and imports it into the active scene under the next
     /// free object id of its code.
     void AddPhantomTeeth();

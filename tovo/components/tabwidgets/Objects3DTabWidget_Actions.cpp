@@ -9,6 +9,7 @@
 #include "tovo/components/PasswordDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryGroup.h"
+#include "tovo/geometry/GeometryJobFillHoles.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectParameters.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
@@ -22,6 +23,7 @@
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/math/Color.h"
+#include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 #include "tovo/studies/Study.h"
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -86,6 +89,17 @@ QString TransformLine(const QString& name, const Math::Point& rotation, const Ma
            QLatin1Char('\n');
 }
 
+/// Whether the object holds exactly the three picked points that set the base of its closed
+/// copy, all picked on itself (their face indices are its own).
+bool HoldsClosingPoints(Geometry::GeometryObject& object)
+{
+    const std::vector<Math::GeometryObjectPoint>& picked = object.GetParameters()->pickedPoints;
+    return picked.size() == Geometry::IntraoralPointCount &&
+           std::all_of(picked.begin(), picked.end(), [&object](const Math::GeometryObjectPoint& point) {
+               return point.objectId == object.GetObjectId();
+           });
+}
+
 } // namespace
 
 void Objects3DTabWidget::CustomListContextMenuRequestedSlot(const QPoint& position)
@@ -121,6 +135,12 @@ void Objects3DTabWidget::CustomListContextMenuRequestedSlot(const QPoint& positi
             if (m_List->count() > 0)
                 AddSection(menu, {action("Show all"), action("Hide all")});
             AddSection(menu, {nerve});
+            const bool threePoints = HoldsClosingPoints(*object);
+            QAction* create = action("Create closed model from scan");
+            QAction* inverse = action("Inverse points");
+            create->setEnabled(threePoints);
+            inverse->setEnabled(threePoints);
+            AddSection(menu, {action("Pick points for closing"), create, inverse});
             if (object->IsUserCreated()) {
                 for (QAction* nerveAction : {m_SetNerveDiameter, m_SetNervePoints, m_FinishNervePoints})
                     nerveAction->setEnabled(!scene->IsImplantsLocked());
@@ -389,6 +409,30 @@ void Objects3DTabWidget::ChangeObjectByImplants(
                              + (cutting ? tr("These implants could not be cut: %1")
                                         : tr("These implants could not be added: %1")).arg(list),
                          QMessageBox::Ok);
+}
+
+void Objects3DTabWidget::PickIntraoralPointsActionTriggered()
+{
+    if (Geometry::Geometry* scene = Scene())
+        Geometry::ObjectEdits::StartPickingObjectPoints(*scene);
+}
+
+void Objects3DTabWidget::CreateIntraoralActionTriggered()
+{
+    Geometry::GeometryObject* object = CurrentObject();
+    if (!object || !HoldsClosingPoints(*object))
+        return;
+    const std::vector<Math::GeometryObjectPoint>& picked = object->GetParameters()->pickedPoints;
+    for (std::size_t k = 0; k < Geometry::IntraoralPointCount; ++k)
+        Geometry::IntraoralFaces::faces[k] = picked[k].index;
+    if (!Geometry::GeometryJobFillHoles::AddClosedCopy(Scene(), object, m_Progress))
+        QMessageBox::critical(this, tr("Create error"), tr("The model could not be closed"), QMessageBox::Ok);
+}
+
+void Objects3DTabWidget::InverseIntraoralPointsActionTriggered()
+{
+    if (Geometry::Geometry* scene = Scene())
+        Geometry::ObjectEdits::SwapFirstPickedPoints(*scene);
 }
 
 void Objects3DTabWidget::AddAbutmentsToObjectTriggered()
