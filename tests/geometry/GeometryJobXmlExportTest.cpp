@@ -3,7 +3,7 @@
 // scene; a file name that is no XML name; the comma number format.
 
 #include "tests/geometry/SceneFixture.h"
-#include "tests/opengl/LogCapture.h"
+#include "tests/utils/LogCapture.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryJobXmlExport.h"
 #include "tovo/measurements/MacroProgramList.h"
@@ -21,6 +21,15 @@
 
 namespace Tovo::Test {
 namespace {
+
+/// The logged lines that hold text.
+int XmlExportLogLines(const LogCapture& log, const char* text)
+{
+    int count = 0;
+    for (const QByteArray& line : log.Messages())
+        count += line.contains(text) ? 1 : 0;
+    return count;
+}
 
 using Math::GeometryObjectPoint;
 using Math::Point;
@@ -220,7 +229,7 @@ TEST_F(GeometryJobXmlExportTest, AFileThatCannotBeWrittenFailsTheJobWithOneLogLi
         job.SetFilePath(c.path.toStdWString());
         job.Run(nullptr, L"Generating XML...");
         EXPECT_FALSE(job.GetResult());
-        EXPECT_EQ(log.Count("GeometryJobXmlExport::DoThreadJob cannot write"), 1);
+        EXPECT_EQ(XmlExportLogLines(log, "GeometryJobXmlExport::DoThreadJob cannot write"), 1);
     }
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("taken.xml"))).isDir());
 
@@ -230,7 +239,7 @@ TEST_F(GeometryJobXmlExportTest, AFileThatCannotBeWrittenFailsTheJobWithOneLogLi
     job.SetFilePath(folder.filePath(QStringLiteral("written.xml")).toStdWString());
     job.Run(nullptr, L"Generating XML...");
     EXPECT_TRUE(job.GetResult());
-    EXPECT_EQ(log.Count("GeometryJobXmlExport"), 0);
+    EXPECT_EQ(XmlExportLogLines(log, "GeometryJobXmlExport"), 0);
     EXPECT_EQ(Validate(folder.filePath(QStringLiteral("written.xml"))), 0);
 
     // Without a scene there is nothing to export.

@@ -57,7 +57,6 @@ Geometry::BasePlanes Geometry::GetBasePlanes() const
     }
     return planes;
 }
-}
 
 // ----------------------------------------------------------------------------------------------
 bool Geometry::IsPointInsideClipRegion(const Math::Point& point, const Math::Matrix& matrix) const
