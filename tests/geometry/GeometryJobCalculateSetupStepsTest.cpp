@@ -14,7 +14,7 @@
 #include "tovo/history/HistoryManager.h"
 
 #include "tests/support/TestSupport.h"
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -189,7 +189,7 @@ TEST_P(SetupStepsTest, JobFindsTheStepsOfTheReference)
     if (reference["steps"].isNull()) {
         EXPECT_FALSE(job.GetResult());
         EXPECT_TRUE(job.GetSteps().empty());
-        EXPECT_TRUE(log.Messages().contains("GeometryJobCalculateSetupSteps Too small maximum deviation for one step"));
+        EXPECT_TRUE(log.Lines().contains("GeometryJobCalculateSetupSteps Too small maximum deviation for one step"));
     } else {
         EXPECT_TRUE(job.GetResult());
         EXPECT_EQ(std::vector<int>(job.GetSteps().begin(), job.GetSteps().end()), expected);

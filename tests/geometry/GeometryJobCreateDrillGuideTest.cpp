@@ -2,7 +2,7 @@
 // down to the region floor, both turning directions of the outline, the error paths with their
 // log lines, sleeves and drill holes at the implants, and the scene command with its undo step.
 #include "tests/geometry/DrillGuideScene.h"
-#include "tests/opengl/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include "tovo/geometry/GeometryJobCreateDrillGuide.h"
 #include "tests/support/RecordingProgress.h"
@@ -98,7 +98,7 @@ TEST_P(DrillGuideFailure, EndsWithoutAGuideAndWithTheProgressAtItsEnd)
     EXPECT_FALSE(job.GetPartialFailure()) << "a missing guide is the tab's error, not a partial one";
     EXPECT_EQ(progress.GetValue(), 1 + 38 + 33);
     if (*c.logged) {
-        EXPECT_EQ(log.Count(c.logged), 1) << log.Text();
+        EXPECT_EQ(log.Count(c.logged), 1) << log.Printed();
     }
 }
 
@@ -136,10 +136,10 @@ TEST_F(DrillGuidePlateScene, SleevesStandOnTheGuideAndHolesRunAlongTheImplantAxe
         job.Run(nullptr, L"");
         const std::unique_ptr<GeometryObject> guide(job.TakeGuide());
         ASSERT_NE(guide, nullptr);
-        EXPECT_FALSE(job.GetPartialFailure()) << log.Text();
+        EXPECT_FALSE(job.GetPartialFailure()) << log.Printed();
         EXPECT_TRUE(guide->CheckEdges(false));
         EXPECT_TRUE(Geometry::HasSceneOrientation(guide->GetSignedVolume()));
-        EXPECT_EQ(log.Count("Creating holes finished true"), 1) << log.Text();
+        EXPECT_EQ(log.Count("Creating holes finished true"), 1) << log.Printed();
         // The hole (radius 2.55) runs through the guide along the implant axis.
         EXPECT_FALSE(IsInside(*guide, Math::Point(0.0f, 0.0f, 6.0f)));
         EXPECT_FALSE(IsInside(*guide, Math::Point(1.8f, -1.2f, 6.0f)));
@@ -169,11 +169,11 @@ TEST_F(DrillGuidePlateScene, SleevesWithoutAnImplantLeaveTheGuideWholeAndReportT
     job.Run(nullptr, L"");
     const std::unique_ptr<GeometryObject> guide(job.TakeGuide());
     ASSERT_NE(guide, nullptr);
-    EXPECT_EQ(log.Count("Creating sleeves finished  false"), 1) << log.Text();
+    EXPECT_EQ(log.Count("Creating sleeves finished  false"), 1) << log.Printed();
     EXPECT_EQ(log.Count("Creating holes finished"), 0);
     // The cut back still runs; with no sleeve joined it would leave nothing of the guide, so it
     // counts as failed: the guide before it is kept and the failure is reported.
-    EXPECT_EQ(log.Count("Cutting holes finished  false"), 1) << log.Text();
+    EXPECT_EQ(log.Count("Cutting holes finished  false"), 1) << log.Printed();
     EXPECT_EQ(log.Count("GeometryJobCreateDrillGuide::DoThreadJob cut inserts problem"), 1);
     EXPECT_TRUE(job.GetPartialFailure());
     EXPECT_TRUE(guide->CheckEdges(false));

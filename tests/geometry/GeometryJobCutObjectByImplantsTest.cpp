@@ -3,7 +3,7 @@
 // visible implants take part, and an implant whose change fails leaves the object as the others
 // made it, named in the command's answer.
 #include "tests/geometry/DrillGuideScene.h"
-#include "tests/opengl/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include "tovo/geometry/GeometryJobCutObjectByImplants.h"
 #include "tovo/geometry/GeometryJobCutObjectByInserts.h"
@@ -127,7 +127,7 @@ TEST_P(CutByImplantLayersNoChange, ReplacesTheObjectByAnUnchangedCopyInItsPlace)
     // The copy stands where the plate stood.
     EXPECT_TRUE(IsInside(*result, Math::Point(0.0f, 0.0f, 0.0f)));
     EXPECT_FALSE(IsInside(*result, Math::Point(0.0f, 0.0f, PlateTop + 1.0f)));
-    EXPECT_EQ(log.Count("DoThreadJob"), 0) << log.Text();
+    EXPECT_EQ(log.Count("DoThreadJob"), 0) << log.Printed();
     HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(Plate(), plate);
 }
@@ -162,7 +162,7 @@ TEST_F(CutByImplantLayers, FailedHoleKeepsTheHolesCutBeforeAndAfterAndNamesItsIm
     std::vector<int> unchanged;
     ASSERT_TRUE(scene->CutObjectByImplants(&unchanged));
     EXPECT_EQ(unchanged, std::vector<int>{1});
-    EXPECT_EQ(log.Count("GeometryJobCutObjectByImplants::DoThreadJob boolean operation problem (1)"), 1) << log.Text();
+    EXPECT_EQ(log.Count("GeometryJobCutObjectByImplants::DoThreadJob boolean operation problem (1)"), 1) << log.Printed();
     GeometryObject* result = Plate();
     ASSERT_NE(result, plate);
     EXPECT_TRUE(result->CheckEdges(false));

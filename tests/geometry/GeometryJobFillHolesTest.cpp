@@ -5,7 +5,7 @@
 
 #include "tests/geometry/MeshCutTestSupport.h"
 #include "tests/geometry/OpenScanMeshes.h"
-#include "tests/opengl/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include "tovo/geometry/FaceCrossingGrid.h"
 #include "tovo/geometry/Geometry.h"

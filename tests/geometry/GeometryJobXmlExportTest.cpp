@@ -3,7 +3,7 @@
 // scene; a file name that is no XML name; the comma number format.
 
 #include "tests/geometry/SceneFixture.h"
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryJobXmlExport.h"
 #include "tovo/measurements/MacroProgramList.h"
@@ -26,7 +26,7 @@ namespace {
 int XmlExportLogLines(const LogCapture& log, const char* text)
 {
     int count = 0;
-    for (const QByteArray& line : log.Messages())
+    for (const QString& line : log.Lines())
         count += line.contains(text) ? 1 : 0;
     return count;
 }

@@ -1,6 +1,6 @@
 // The border search of a crown whose border is broken by an edge of more than two faces: the
 // edge is logged, and the chain runs along the whole stretch on both sides of its first edge.
-#include "tests/opengl/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -70,7 +70,7 @@ TEST_P(CrownBorderLoop, ChainsTheWholeStretchAndLogsAnEdgeOfMoreThanTwoFaces)
     std::vector<Tovo::Math::MeshEdge> chain;
     ASSERT_TRUE(crown.GetLargestBorderLoop(chain));
     EXPECT_EQ(Pairs(chain), c.chain);
-    EXPECT_EQ(log.Count("edge connected with 3 triangles"), c.logged) << log.Text();
+    EXPECT_EQ(log.Count("edge connected with 3 triangles"), c.logged) << log.Printed();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,7 @@
 #include "tovo/geometry/GeometryObject.h"
 
 #include "tests/geometry/NoisyTorusMesh.h"
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -324,10 +324,10 @@ TEST(BoundBoxHierarchyBuild, LogsOnceAndKeepsTheHierarchyUntilReset)
     auto object = DenseTorus(3);
     object->CalculateBoundBox();
     EXPECT_TRUE(object->IsBoundBoxCalculated());
-    QList<QByteArray> messages = log.Messages();
+    QStringList messages = log.Lines();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0], QByteArray("Calculate bound box 37000 faces 21000 vertices"));
-    EXPECT_TRUE(messages[1].startsWith("Bound box calculated in ")) << messages[1].constData();
+    EXPECT_TRUE(messages[1].startsWith("Bound box calculated in ")) << messages[1].toStdString();
     EXPECT_TRUE(messages[1].endsWith(" ms"));
 
     // Moved vertices do not rebuild the hierarchy by themselves.
@@ -336,7 +336,7 @@ TEST(BoundBoxHierarchyBuild, LogsOnceAndKeepsTheHierarchyUntilReset)
     for (int v = 0; v < object->GetVertexCount(); ++v)
         object->GetVertices()[v].position = Point(0.5f, 0.5f, 0.5f);
     object->CalculateBoundBox();
-    EXPECT_EQ(log.Messages().size(), 2);
+    EXPECT_EQ(log.Lines().size(), 2);
     EXPECT_EQ(object->GetBoundBox().children.size(), children);
     EXPECT_EQ(object->GetBoundBox().faces, rootFaces);
 
@@ -345,7 +345,7 @@ TEST(BoundBoxHierarchyBuild, LogsOnceAndKeepsTheHierarchyUntilReset)
     EXPECT_FALSE(object->IsBoundBoxCalculated());
     EXPECT_TRUE(object->GetBoundBox().children.empty());
     object->CalculateBoundBox();
-    EXPECT_EQ(log.Messages().size(), 4);
+    EXPECT_EQ(log.Lines().size(), 4);
     // All vertices in one point: one first-level cell holds them all.
     EXPECT_EQ(object->GetBoundBox().children.size(), 1u);
 }

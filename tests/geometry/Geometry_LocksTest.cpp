@@ -5,7 +5,7 @@
 
 #include "tests/geometry/SceneFixture.h"
 #include "tests/support/TestSupport.h"
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tovo/math/MD5.h"
 
 #include <QFile>
@@ -174,9 +174,9 @@ TEST(GeometryLocks, MasterPasswordAndItsDigestNeverReachTheLog)
         loaded.SetCurrentPasswordDigest(master);
         EXPECT_FALSE((loaded.*lock.isLocked)());
     }
-    for (const QByteArray& message : log.Messages()) {
-        EXPECT_FALSE(message.contains(master)) << message.constData();
-        EXPECT_FALSE(message.toLower().contains(digest.toLower())) << message.constData();
+    for (const QString& message : log.Lines()) {
+        EXPECT_FALSE(message.contains(master)) << message.toStdString();
+        EXPECT_FALSE(message.toLower().contains(digest.toLower())) << message.toStdString();
     }
 }
 

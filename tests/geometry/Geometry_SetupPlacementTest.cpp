@@ -6,7 +6,7 @@
 
 #include "tests/support/PythonReference.h"
 #include "tests/support/TestSupport.h"
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include "tovo/brackets/BracketTooth.h"
 
@@ -149,7 +149,7 @@ TEST_F(SetupPlacement, MeshesWithoutABracketFrameStayWhereTheyAre)
         const Matrix placement = scene->GetSetupPlacement(*c.mesh, from, to);
         for (int k = 0; k < 16; ++k)
             EXPECT_EQ(placement.m[k], Matrix().m[k]) << "element " << k;
-        EXPECT_EQ(log.Messages().size(), c.logLines);
+        EXPECT_EQ(log.Lines().size(), c.logLines);
     }
     // The complete tooth itself moves.
     const Matrix moved = scene->GetSetupPlacement(*Mesh(ToothElevenId), from, to);

@@ -6,7 +6,7 @@
 #include "tests/geometry/CgalMeshes.h"
 #include "tests/geometry/CrownJawScene.h"
 #include "tests/geometry/SceneFixture.h"
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <CGAL/Polygon_mesh_processing/clip.h>
 #include <CGAL/Polygon_mesh_processing/intersection.h>
@@ -65,7 +65,7 @@ TEST_F(RootCones, EachCrownBecomesAClosedToothWithItsRootAsOneUndoStep)
 {
     const std::vector<Geometry::GeometryObject*> objects = scene.GetObjects();
     LogCapture log;
-    ASSERT_TRUE(Clip(nullptr, true)) << log.Messages().join('\n').toStdString();
+    ASSERT_TRUE(Clip(nullptr, true)) << log.Lines().join('\n').toStdString();
     EXPECT_EQ(scene.GetParameters().segmentationStage, 5);
     EXPECT_TRUE(scene.GetToothContours().empty());
 
@@ -112,7 +112,7 @@ TEST_F(RootCones, AFailedClippingAddsNoConesAndLeavesTheScene)
     std::vector<int> failed;
     EXPECT_FALSE(Clip(&failed, true));
     EXPECT_EQ(failed, std::vector<int>{1});
-    EXPECT_FALSE(log.Messages().contains(QByteArray("GeometryJobContour::AddCones() failed")));
+    EXPECT_FALSE(log.Lines().contains(QStringLiteral("GeometryJobContour::AddCones() failed")));
     EXPECT_EQ(scene.GetObjects(), objects);
     EXPECT_EQ(scene.GetParameters().segmentationStage, 3);
     EXPECT_EQ(scene.GetToothContours().size(), 2u);
@@ -123,7 +123,7 @@ TEST_F(RootCones, AutomaticSegmentationClipsAndAddsConesAsOneStep)
 {
     const std::vector<Geometry::GeometryObject*> objects = scene.GetObjects();
     LogCapture log;
-    ASSERT_TRUE(scene.SegmentTeethAutomatically(nullptr)) << log.Messages().join('\n').toStdString();
+    ASSERT_TRUE(scene.SegmentTeethAutomatically(nullptr)) << log.Lines().join('\n').toStdString();
     EXPECT_EQ(scene.GetParameters().segmentationStage, 5);
     EXPECT_EQ(scene.GetParameters().contourView, 7);
     EXPECT_EQ(scene.GetGeometryObject(JawId), nullptr);
@@ -219,8 +219,8 @@ TEST_F(ValleyRootCones, WalledTeethStayApartClosedAndHoldTheirCrownsAsOneUndoSte
 {
     const std::vector<Geometry::GeometryObject*> objects = scene.GetObjects();
     LogCapture log;
-    ASSERT_TRUE(Clip(nullptr, true)) << log.Messages().join('\n').toStdString();
-    EXPECT_FALSE(log.Messages().join('\n').contains("FillToothSide")) << log.Messages().join('\n').toStdString();
+    ASSERT_TRUE(Clip(nullptr, true)) << log.Lines().join('\n').toStdString();
+    EXPECT_FALSE(log.Lines().join('\n').contains("FillToothSide")) << log.Lines().join('\n').toStdString();
 
     const double cutHeight = 4.0 * std::pow(std::cos(M_PI * 0.5 * Ring / 3.5), 2.0);
     std::vector<CgalMesh> teeth;

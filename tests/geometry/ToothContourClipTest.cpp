@@ -15,7 +15,7 @@
 
 #include "tests/geometry/CrownJawScene.h"
 #include "tests/geometry/SceneFixture.h"
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +130,7 @@ TEST_F(ToothContourClip, WithoutTheContoursMeshNothingIsCut)
     const size_t faceCount = mesh.faces.size();
     LogCapture log;
     EXPECT_FALSE(contour.ClipToothByToothContour(mesh.faces, mesh.vertices, selected));
-    EXPECT_TRUE(log.Messages().contains(QByteArray("ToothContour::ClipToothByToothContour object not found")));
+    EXPECT_TRUE(log.Lines().contains(QStringLiteral("ToothContour::ClipToothByToothContour object not found")));
     EXPECT_EQ(mesh.faces.size(), faceCount);
 
     ToothContour empty(&scene);
@@ -172,7 +172,7 @@ TEST_F(JawClipping, TheJawBecomesTwoTeethAndAClosedGumAsOneUndoStep)
 {
     const double jawVolume = SignedVolume(Faces(*jaw));
     LogCapture log;
-    ASSERT_TRUE(Clip()) << log.Messages().join('\n').toStdString();
+    ASSERT_TRUE(Clip()) << log.Lines().join('\n').toStdString();
 
     EXPECT_EQ(scene.GetGeometryObject(JawId), nullptr);
     EXPECT_EQ(scene.GetParameters().segmentationStage, 4);
@@ -189,7 +189,7 @@ TEST_F(JawClipping, TheJawBecomesTwoTeethAndAClosedGumAsOneUndoStep)
     for (int t = 0; t < 2; ++t) {
         SCOPED_TRACE(t);
         Geometry::GeometryObject* tooth = scene.GetGeometryObject((11 + t) << 8);
-        ASSERT_NE(tooth, nullptr) << log.Messages().join('\n').toStdString();
+        ASSERT_NE(tooth, nullptr) << log.Lines().join('\n').toStdString();
         EXPECT_EQ(tooth->GetName(), t == 0 ? L"Tooth: 11" : L"Tooth: 12");
         const float x = centres[static_cast<size_t>(t)];
         double projected = 0.0;
@@ -225,7 +225,7 @@ TEST_F(JawClipping, AToothThatCannotBeClippedLeavesTheSceneAsItWas)
     std::vector<int> failed;
     EXPECT_FALSE(Clip(&failed));
     EXPECT_EQ(failed, std::vector<int>{1});
-    EXPECT_TRUE(log.Messages().contains(
+    EXPECT_TRUE(log.Lines().contains(
         QByteArray("GeometryJobContour::ClipUpperJawByTeethContour failed for Tooth: 12 ")));
     EXPECT_EQ(scene.GetObjects(), objects);
     EXPECT_EQ(scene.GetParameters().segmentationStage, 3);

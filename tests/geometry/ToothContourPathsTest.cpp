@@ -8,7 +8,7 @@
 #include "tovo/geometry/GeometryObject.h"
 
 #include "tests/geometry/ProceduralJaw.h"
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
@@ -214,7 +214,7 @@ TEST(ToothContourPaths, RegionThatCannotJoinThePointsFallsBackToTheWholeMesh)
     const GeometryObjectPoint to(Math::Point(8.95f, 1.1f, 0.0f), JawId, 2 * (1 * shape.cellsX + 8));
     LogCapture log;
     ASSERT_TRUE(ToothContour::FindPathBetweenPoints(path, &data, from, to));
-    EXPECT_TRUE(log.Messages().contains(QByteArray("ToothContour::FindPathOnAllModel starts")));
+    EXPECT_TRUE(log.Lines().contains(QStringLiteral("ToothContour::FindPathOnAllModel starts")));
     const std::vector<int> vertices = PathVertices(sheet, path);
     ASSERT_EQ(vertices.size(), 8u);
     EXPECT_EQ(vertices.back(), end);

@@ -8,7 +8,7 @@
 #include "tovo/geometry/GeometryObject.h"
 
 #include "tests/geometry/CrownJawScene.h"
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +217,7 @@ TEST(ToothContourSeparate, CutThatLeavesNoSecondBigPieceFailsAndChangesNothing)
         SetCutEdges(contour, c.cuts);
         LogCapture log;
         EXPECT_FALSE(contour.FindClipedTeeth(mesh.faces, mesh.vertices, 20));
-        EXPECT_TRUE(log.Messages().contains(QByteArray("ToothContour::FindClipedTeeth Failed 2")));
+        EXPECT_TRUE(log.Lines().contains(QStringLiteral("ToothContour::FindClipedTeeth Failed 2")));
         for (const WorkFace& face : mesh.faces) {
             EXPECT_EQ(static_cast<int>(face.label), 0);
             EXPECT_EQ(face.sideCode, 0);
@@ -228,7 +228,7 @@ TEST(ToothContourSeparate, CutThatLeavesNoSecondBigPieceFailsAndChangesNothing)
     ToothContour none(nullptr);
     LogCapture log;
     EXPECT_FALSE(none.FindClipedTeeth(mesh.faces, mesh.vertices, 20));
-    EXPECT_TRUE(log.Messages().contains(QByteArray("FaileedContoursClipPlane")));
+    EXPECT_TRUE(log.Lines().contains(QStringLiteral("FaileedContoursClipPlane")));
 }
 
 TEST(ToothContourHoles, HolesLeftByTeethCloseIntoAWatertightJawOfTheSameVolume)

@@ -8,7 +8,7 @@
 #include "SceneFixture.h"
 #include "SetupBoxTeeth.h"
 
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include "tovo/arches/ArchCurve.h"
 
@@ -234,8 +234,8 @@ TEST_F(Stripping, MissingTeethOnlyLog)
                 scene->StripTeethOn3DArch(c.from, c.to, 0.5f);
             else
                 scene->StripTeethOnArch(c.from, c.to, 0.5f);
-            ASSERT_EQ(log.Messages().size(), 1);
-            EXPECT_EQ(log.Messages()[0].trimmed(), QByteArray(c.line));
+            ASSERT_EQ(log.Lines().size(), 1);
+            EXPECT_EQ(log.Lines()[0].trimmed(), QString::fromLatin1(c.line));
             EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
             EXPECT_EQ(scene->GetFiorelliArch().GetToothOffset(12), 0.0f);
             EXPECT_EQ(scene->GetFiorelliArch().GetToothOffset(13), 0.0f);

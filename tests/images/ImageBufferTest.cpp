@@ -1,7 +1,7 @@
 // The image buffer's alpha setting, its exchange with 32-bit and indexed pictures and its
 // sharpening filter.
 
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include "tovo/images/ImageBuffer.h"
 
@@ -91,7 +91,7 @@ TEST(ImageBuffer, LoadFromQImageTakesRgb32AndIndexedPicturesOnly)
     ASSERT_TRUE(buffer.LoadFromQImage(indexed));
     EXPECT_EQ(std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + 8),
               (std::vector<uint8_t>{9, 8, 7, 255, 3, 2, 1, 255})) << "the table's own alpha is not taken";
-    EXPECT_TRUE(log.Messages().isEmpty());
+    EXPECT_TRUE(log.Lines().isEmpty());
 
     // Any other format, ARGB32 (5) too, is refused with one line and the buffer kept.
     QImage argb(3, 3, QImage::Format_ARGB32);
@@ -99,7 +99,7 @@ TEST(ImageBuffer, LoadFromQImageTakesRgb32AndIndexedPicturesOnly)
     EXPECT_FALSE(buffer.LoadFromQImage(argb));
     EXPECT_EQ(buffer.GetWidth(), 2u);
     EXPECT_EQ(buffer.GetData()[0], 9);
-    const QList<QByteArray> lines = log.Messages();
+    const QStringList lines = log.Lines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].contains("Unsupported image format (5)")) << lines[0].toStdString();
 }

@@ -1,7 +1,6 @@
 #include "tests/layers/DicomCorpus.h"
 
 #include "tests/support/TestSupport.h"
-#include "tovo/utils/Log.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -64,30 +63,6 @@ std::vector<uint16_t> DicomCorpus::ReadRaw(const QString& name) const
                                      (static_cast<uint8_t>(bytes[int(2 * i + 1)]) << 8));
   }
   return words;
-}
-
-LogCapture::LogCapture() : m_strOldPrefix(Tovo::Utils::GetLogPrefix())
-{
-  Tovo::Utils::SetLogPrefix(m_Dir.filePath("log").toStdWString());
-}
-
-LogCapture::~LogCapture()
-{
-  Tovo::Utils::SetLogPrefix(m_strOldPrefix);
-}
-
-QStringList LogCapture::Lines() const
-{
-  QFile file(QString::fromStdWString(Tovo::Utils::GetLogFileName()));
-  QStringList lines;
-  if (file.open(QIODevice::ReadOnly)) {
-    for (const QByteArray& line : file.readAll().split('\n')) {
-      if (line.size() > 9) {
-        lines << QString::fromLatin1(line.mid(9));
-      }
-    }
-  }
-  return lines;
 }
 
 } // namespace Tovo::Test

@@ -1,6 +1,8 @@
 #pragma once
 // The DICOM test corpus, made at test time by real tools (make_dicom_corpus.py), and a capture
 // of the log lines the reader writes.
+#include "tests/support/LogCapture.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,19 +45,6 @@ private:
   bool Build();
   QTemporaryDir m_Dir;
   std::vector<DicomCorpusCase> m_vecCases;
-};
-
-/// Sends the log to a fresh temporary file for the object's lifetime and reads it back.
-class LogCapture {
-public:
-  LogCapture();
-  ~LogCapture();
-  /// The messages written so far, without their time stamps.
-  QStringList Lines() const;
-
-private:
-  QTemporaryDir m_Dir;
-  std::wstring m_strOldPrefix;
 };
 
 } // namespace Tovo::Test

@@ -3,7 +3,7 @@
 // job's halving retry, the refresh rule, the histogram and colour map against numpy, and the
 // texture build on a worker thread that the context is handed to.
 
-#include "tests/opengl/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/GLTestSurface.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/layers/Layer.h"
@@ -142,7 +142,7 @@ TEST_F(VolumeGL, ProbeLogsTheCardAndTheFirstVolumeBuildsTheThreePrograms)
         "Multitexturing available",
         "Shaders available"};
     for (const std::string& line : probed)
-        EXPECT_EQ(log.Count(line), 1) << line;
+        EXPECT_EQ(log.Count(QString::fromStdString(line)), 1) << line;
     EXPECT_GE(major, 2);
     EXPECT_TRUE(LayerContainer::AreShadersAvailable());
     EXPECT_FALSE(LayerContainer::HasShaderFailure());
@@ -164,7 +164,7 @@ TEST_F(VolumeGL, ProbeLogsTheCardAndTheFirstVolumeBuildsTheThreePrograms)
                                  "Normal shader compile status: true",     "Normal shader link status: true",
                                  "Low shader compile status: true",        "Low shader link status: true"};
     for (const std::string& line : built)
-        EXPECT_EQ(log.Count(line), 1) << line;
+        EXPECT_EQ(log.Count(QString::fromStdString(line)), 1) << line;
     EXPECT_EQ(log.Count("errors:"), 0);
     EXPECT_TRUE(LayerContainer::AreShadersAvailable());
     QOpenGLFunctions* gl = surface.Context()->functions();
@@ -176,7 +176,7 @@ TEST_F(VolumeGL, ProbeLogsTheCardAndTheFirstVolumeBuildsTheThreePrograms)
 
     // Once the probe ran, OGLInit (the second view, the next volume) logs and changes nothing.
     LayerContainer first;
-    const std::string before = log.Text();
+    const QString before = log.Text();
     LayerContainer::OGLInit();
     LayerContainer second;
     EXPECT_EQ(log.Text(), before);
@@ -498,7 +498,7 @@ TEST_F(VolumeGL, SizesAreRoundedToPowersOfTwoAndCappedByTheLimit)
         if (c.stack == 0) {
             const std::string line = "Creating textures " + std::to_string(c.width) + " x " + std::to_string(c.height) +
                                      " x " + std::to_string(c.depth);
-            EXPECT_EQ(log.Count(line), 1) << line;
+            EXPECT_EQ(log.Count(QString::fromStdString(line)), 1) << line;
             glBindTexture(GL_TEXTURE_3D, volume.GetVolumeTexture());
             GLint size[3] = {};
             glGetTexLevelParameteriv(GL_TEXTURE_3D, 0, GL_TEXTURE_WIDTH, &size[0]);

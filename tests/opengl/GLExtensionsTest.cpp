@@ -2,7 +2,7 @@
 // away, version parsing, buffer deletion, colour factors, repaint switching and the hand-over
 // of the context to a worker thread.
 
-#include "tests/opengl/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/GLTestSurface.h"
 #include "tovo/opengl/GLExtensions.h"
 

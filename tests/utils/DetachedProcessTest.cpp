@@ -1,5 +1,5 @@
 #include "tovo/utils/DetachedProcess.h"
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -69,7 +69,7 @@ TEST(DetachedProcess, ProgramThatCannotStartIsAnErrorWithOneLogLine)
         qint64 pid = -7;
         EXPECT_FALSE(DetachedProcess::Start(program, {"argument"}, &pid));
         EXPECT_EQ(pid, -7) << "no process id for a start that failed";
-        const QList<QByteArray> messages = log.Messages();
+        const QStringList messages = log.Lines();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(program.toLocal8Bit())) << messages[0].toStdString();
     }

@@ -2,7 +2,7 @@
 #include "tovo/utils/Progress.h"
 #include "tovo/utils/ThreadJob.h"
 #include "tovo/utils/WorkerProgress.h"
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -192,7 +192,7 @@ TEST(ProgressValue, NeverDecreasesAndIgnoresOutOfRange)
         progress.SetValue(c.value);
         EXPECT_EQ(progress.GetValue(), c.expected);
     }
-    EXPECT_EQ(log.Messages(), (QList<QByteArray>{"Progress::SetValue out of range 11 from 10",
+    EXPECT_EQ(log.Lines(), (QStringList{"Progress::SetValue out of range 11 from 10",
                                                  "Progress::SetValue out of range -1 from 10"}));
 
     progress.SetRange(3, 20);

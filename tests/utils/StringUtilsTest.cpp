@@ -1,7 +1,7 @@
 #include "tovo/utils/Log.h"
 #include "tovo/utils/StringUtils.h"
 #include "tests/support/TestSupport.h"
-#include "tests/utils/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <QFile>
 #include <QLocale>
@@ -149,7 +149,7 @@ TEST(CountedString, LogsWhichReadFailed)
     EXPECT_FALSE(ReadCountedStringFromStream(noCount, text));
     std::istringstream shortText(std::string("\x05\x00\x00\x00" "ab", 6));
     EXPECT_FALSE(ReadCountedStringFromStream(shortText, text));
-    EXPECT_EQ(log.Messages(), (QList<QByteArray>{"StringUtils::ReadStringFromStream read error",
+    EXPECT_EQ(log.Lines(), (QStringList{"StringUtils::ReadStringFromStream read error",
                                                  "StringUtils::ReadStringFromStream read error (1)"}));
 }
 

@@ -2,7 +2,7 @@
 // scene once the study is opened again, and opens with the right password only. Passwords
 // reach neither the log nor the stored lock texts.
 #include "MainWindow.h"
-#include "tests/opengl/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/components/CheckBox.h"
 #include "tovo/components/LockStudyDialog.h"

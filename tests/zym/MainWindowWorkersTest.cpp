@@ -4,7 +4,7 @@
 #include "MainWindow.h"
 #include "MainWindowThreadLoadStudy.h"
 #include "MainWindowThreadProgressJob.h"
-#include "tests/opengl/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/components/ProgressDialog.h"
 #include "tovo/utils/ThreadJob.h"

@@ -4,7 +4,7 @@
 
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/importers/ImporterFactory.h"
-#include "tovo/utils/Log.h"
+#include "tests/support/LogCapture.h"
 #include "tovo/utils/Progress.h"
 #include "tests/support/RecordingProgress.h"
 #include "tests/support/TestSupport.h"
@@ -67,27 +67,6 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
-
-/// Sends the log to a fresh folder while it lives; Text reads what was written.
-class LogCapture
-{
-public:
-    LogCapture()
-        : m_OldPrefix(Utils::GetLogPrefix())
-    {
-        Utils::SetLogPrefix((m_Folder.path() + QStringLiteral("/log")).toStdWString());
-    }
-    ~LogCapture() { Utils::SetLogPrefix(m_OldPrefix); }
-    QString Text() const
-    {
-        QFile file(QString::fromStdWString(Utils::GetLogFileName()));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-private:
-    QTemporaryDir m_Folder;
-    std::wstring m_OldPrefix;
-};
 
 /// One count of the "assimp info" report ("Vertices", "Faces"); -1 when the tool fails. raw
 /// asks for the file's own counts (no joining of vertices, no triangulation).

@@ -1,6 +1,6 @@
 #include "tovo/utils/EmailIUtils.h"
 
-#include "tests/opengl/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/utils/services/ServerProcess.h"
 #include "tests/utils/services/TestCertificates.h"
@@ -236,11 +236,11 @@ TEST_F(EmailIUtilsServer, EachOutcomeLogsOneLineWithoutCredentialsAndPrintsNothi
         mailer.AddCaCertificates(Certificates().CaCertificates());
         EXPECT_EQ(SendAndWait(mailer, "s", "b", {}), c.status);
         EXPECT_TRUE(printed.Messages().isEmpty()) << qPrintable(printed.Messages().join('\n'));
-        EXPECT_EQ(log.Count("EmailIUtils"), 1) << log.Text();
-        EXPECT_EQ(log.Count(c.logged), 1) << log.Text();
+        EXPECT_EQ(log.Count("EmailIUtils"), 1) << log.Printed();
+        EXPECT_EQ(log.Count(c.logged), 1) << log.Printed();
         for (const QString& secret : {kUser, c.password}) {
-            EXPECT_EQ(log.Count(secret.toStdString()), 0) << log.Text();
-            EXPECT_EQ(log.Count(secret.toUtf8().toBase64().toStdString()), 0) << log.Text();
+            EXPECT_EQ(log.Count(secret), 0) << log.Printed();
+            EXPECT_EQ(log.Count(QString::fromLatin1(secret.toUtf8().toBase64())), 0) << log.Printed();
         }
     }
 }
