@@ -1,18 +1,17 @@
 // Mesh thinning when memory runs out: every large allocation the thinning makes is failed in
 // turn, and each run must either leave the mesh exactly as it was (and say so) or give the same
-// mesh as a run without failures. This executable replaces the global allocation functions, so it
-// holds nothing else.
+// mesh as a run without failures. This executable replaces the global allocation functions
+// (FailingAllocator.cpp), so it holds nothing else.
 #include "tovo/geometry/GeometryObject.h"
 
 #include "tests/geometry/MeshCutTestSupport.h"
 #include "tests/geometry/NoisyTorusMesh.h"
+#include "tests/support/FailingAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace {
@@ -24,35 +23,10 @@ std::atomic<bool> g_Armed{false};
 std::atomic<int> g_LargeRequests{0};
 std::atomic<int> g_FailAt{-1};
 
-void* Allocate(size_t size) noexcept
+bool FailsTheCountedRequest(size_t size)
 {
-    if (g_Armed && size >= LargeRequest && g_LargeRequests++ == g_FailAt)
-        return nullptr;
-    return std::malloc(size == 0 ? 1 : size);
+    return g_Armed && size >= LargeRequest && g_LargeRequests++ == g_FailAt;
 }
-
-void* AllocateOrThrow(size_t size)
-{
-    void* memory = Allocate(size);
-    if (!memory)
-        throw std::bad_alloc();
-    return memory;
-}
-
-} // namespace
-
-void* operator new(size_t size) { return AllocateOrThrow(size); }
-void* operator new[](size_t size) { return AllocateOrThrow(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-
-namespace {
 
 using Tovo::Geometry::GeometryObject;
 
@@ -127,6 +101,7 @@ TEST(GeometryObjectOptimizeTriangles, FailedAllocationLeavesTheMeshAsItWasOrChan
     const MeshCopy expected(*reference);
     const MeshCopy original(*MarkedTorus());
 
+    Tovo::Test::SetAllocationFailure(&FailsTheCountedRequest);
     int failures = 0;
     int successes = 0;
     for (int failAt = 0;; ++failAt) {
@@ -147,6 +122,7 @@ TEST(GeometryObjectOptimizeTriangles, FailedAllocationLeavesTheMeshAsItWasOrChan
         ExpectSameMesh(MeshCopy(*object), done ? expected : original);
         (done ? successes : failures) += 1;
     }
+    Tovo::Test::SetAllocationFailure(nullptr);
     EXPECT_GE(failures, 4);  // the backups, bit sets, index map and list pool
     EXPECT_GE(successes, 2); // the exact-size face and vertex arrays
 }

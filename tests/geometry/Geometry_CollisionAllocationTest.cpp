@@ -1,8 +1,9 @@
 // Collision colours when a mesh's colour array cannot be had: that mesh is shown without
 // collision colours instead of colours worked out from an earlier map. This executable replaces
-// the global allocation functions, so it holds nothing else.
+// the global allocation functions (FailingAllocator.cpp), so it holds nothing else.
 #include "tests/geometry/BooleanShapes.h"
-#include "tests/opengl/LogCapture.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/LogCapture.h"
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -11,44 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 
 namespace {
 
 // While set, the first request of exactly this many bytes fails (and the size is cleared).
 std::atomic<size_t> g_FailingSize{0};
 
-void* Allocate(size_t size) noexcept
+bool FailsOnce(size_t size)
 {
     size_t failing = size;
-    if (size != 0 && g_FailingSize.compare_exchange_strong(failing, 0))
-        return nullptr;
-    return std::malloc(size == 0 ? 1 : size);
+    return g_FailingSize.compare_exchange_strong(failing, 0);
 }
-
-void* AllocateOrThrow(size_t size)
-{
-    void* memory = Allocate(size);
-    if (!memory)
-        throw std::bad_alloc();
-    return memory;
-}
-
-} // namespace
-
-void* operator new(size_t size) { return AllocateOrThrow(size); }
-void* operator new[](size_t size) { return AllocateOrThrow(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-
-namespace {
 
 using Tovo::Geometry::GeometryObject;
 using Tovo::Math::Point;
@@ -83,14 +57,16 @@ TEST(CollisionColours, MeshWhoseColoursCannotBeHadIsShownWithoutThemAndTheOthers
     // The first mesh's colour array fails: it loses its colours; the second, now colliding with
     // nothing, is white all over.
     const Tovo::Test::LogCapture log;
+    Tovo::Test::SetAllocationFailure(&FailsOnce);
     g_FailingSize = sizeof(Tovo::Math::Color) * static_cast<size_t>(first->GetVertexCount());
     EXPECT_TRUE(scene.CalculateCollisions());
+    Tovo::Test::SetAllocationFailure(nullptr);
     EXPECT_EQ(g_FailingSize.load(), 0u);
     EXPECT_EQ(first->GetSecondaryColorCount(), 0);
     EXPECT_EQ(scene.GetCollidingFaceCount(), 0);
     CountColours(*second, white, red);
     EXPECT_EQ(white, second->GetVertexCount());
-    EXPECT_EQ(log.Count("Renderable::CreateVertexSecondaryColors memory error"), 1) << log.Text();
+    EXPECT_EQ(log.Count("Renderable::CreateVertexSecondaryColors memory error"), 1) << log.Printed();
 
     // With memory again both are coloured.
     ASSERT_TRUE(scene.CalculateCollisions());
