@@ -41,11 +41,6 @@ protected:
         scene = window.GetStudy()->GetActiveGeometry();
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
     }
-    void TearDown() override
-    {
-        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     /// Whether the pixel shows the lit jaw in its own colour (not the grey of the volume, not the
     /// dark of the background or of a shadow).

@@ -49,11 +49,6 @@ protected:
         ASSERT_TRUE(Tovo::Test::WaitUntil([this] { return view->isVisible(); }));
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
     }
-    void TearDown() override
-    {
-        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     /// A right click on the jaw as the screen shows it: on the jaw-coloured pixel nearest to a
     /// place beside the middle of the view, another one each time (a click on a picked point

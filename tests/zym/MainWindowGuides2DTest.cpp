@@ -85,11 +85,6 @@ protected:
         ASSERT_NE(view, nullptr);
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
     }
-    void TearDown() override
-    {
-        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     /// Clicks the tool button of the tab's action with the object name, as a user does.
     void ClickTool(const char* name)

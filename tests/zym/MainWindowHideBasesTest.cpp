@@ -57,11 +57,6 @@ protected:
         ASSERT_FALSE(scene->GetHideBases());
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
     }
-    void TearDown() override
-    {
-        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     /// The number of lit pixels in the rows of the view where the jaw lies (the texts above and
     /// the scale below left out).

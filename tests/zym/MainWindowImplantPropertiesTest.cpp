@@ -84,11 +84,6 @@ protected:
         }
     }
 
-    void TearDown() override
-    {
-        History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     QToolBar* Bar(const QString& title) const
     {

@@ -37,11 +37,6 @@ protected:
         add = tab->findChild<QAction*>(QStringLiteral("addImplant"));
         ASSERT_TRUE(list && add);
     }
-    void TearDown() override
-    {
-        History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     /// The File menu's entry with this text, triggered as a user picks it.
     void PickFromFileMenu(const QString& entry)

@@ -154,11 +154,6 @@ protected:
         ASSERT_EQ(scene->GetCurrentGeometryObject(), scene->GetObjects().front());
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
     }
-    void TearDown() override
-    {
-        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     /// Opens the list's menu on the scan's row; notes whether each entry is enabled and picks
     /// the one with the text when it is (none with an empty text).

@@ -35,11 +35,6 @@ protected:
             return;
         OpenSample(window);
     }
-    void TearDown() override
-    {
-        History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     /// The menu entry picked and the file chosen in its file dialog; the next window answered: a
     /// message box with OK (its text noted), the import options accepted or turned down. The

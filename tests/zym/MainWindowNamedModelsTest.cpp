@@ -44,11 +44,6 @@ protected:
             return;
         HistoryManager::GetInstance()->ClearHistory();
     }
-    void TearDown() override
-    {
-        HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     Geometry::Geometry& Scene() { return *window.GetStudy()->GetActiveGeometry(); }
 

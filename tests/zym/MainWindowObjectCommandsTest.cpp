@@ -64,11 +64,6 @@ protected:
         scene = window.GetStudy()->GetActiveGeometry();
         ASSERT_NE(scene, nullptr);
     }
-    void TearDown() override
-    {
-        HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     /// A mesh of the scene: the open box placed by placement, or a small tetrahedron at corner.
     GeometryObject* AddMesh(int id, const wchar_t* name, const Tovo::Math::Matrix* box, const Point& corner = Point())

@@ -30,11 +30,6 @@ protected:
             return;
         jaw = Scene().GetObjects().front();
     }
-    void TearDown() override
-    {
-        History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     Geometry::Geometry& Scene() { return *window.GetStudy()->GetActiveGeometry(); }
     QAction* Action(const char* key) { return window.GetAction(key); }

@@ -122,11 +122,6 @@ protected:
         ASSERT_EQ(window.CurrentView(), dicom);
         history()->ClearHistory();
     }
-    void TearDown() override
-    {
-        history()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     static Tovo::History::HistoryManager* history() { return Tovo::History::HistoryManager::GetInstance(); }
     const Tovo::Layers::LayerContainerParameters& Parameters() const

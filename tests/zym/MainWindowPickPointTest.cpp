@@ -57,11 +57,6 @@ protected:
         ASSERT_NE(pickPoint, nullptr);
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
     }
-    void TearDown() override
-    {
-        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     /// Triggers the Measurements tab's tool action with the object name, as its button does.
     void Tool(const char* name)

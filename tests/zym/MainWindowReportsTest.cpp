@@ -129,11 +129,6 @@ protected:
         }));
         history()->ClearHistory();
     }
-    void TearDown() override
-    {
-        history()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     static Tovo::History::HistoryManager* history() { return Tovo::History::HistoryManager::GetInstance(); }
 

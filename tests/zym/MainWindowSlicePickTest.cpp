@@ -71,11 +71,6 @@ protected:
         ASSERT_NE(tab, nullptr);
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
     }
-    void TearDown() override
-    {
-        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     MainWindow window;
     DICOMViewWidget* dicom = nullptr;

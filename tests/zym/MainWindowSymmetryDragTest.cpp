@@ -68,11 +68,6 @@ protected:
         QApplication::processEvents();
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
     }
-    void TearDown() override
-    {
-        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     Matrix ViewMatrix() const
     {

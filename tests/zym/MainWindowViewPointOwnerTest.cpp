@@ -52,11 +52,6 @@ protected:
         scene = window.GetStudy()->GetActiveGeometry();
         Tovo::History::HistoryManager::GetInstance()->ClearHistory();
     }
-    void TearDown() override
-    {
-        Tovo::History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
 
     /// A layout of the window and its 3D views, each with whether it offers view points while
     /// the polyline is empty (the occlusion layout's jaw views never do).

@@ -28,11 +28,6 @@ protected:
             return;
         History::HistoryManager::GetInstance()->ClearHistory();
     }
-    void TearDown() override
-    {
-        History::HistoryManager::GetInstance()->ClearHistory();
-        ShellSampleFixture::TearDown();
-    }
     Geometry::Geometry& Scene() const { return *window.GetStudy()->GetActiveGeometry(); }
 
     MainWindow window;

@@ -9,6 +9,7 @@
 #include "tovo/components/STLImportDialog.h"
 #include "tovo/components/tabwidgets/MeasurementsTabWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistoryManager.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
@@ -44,6 +45,12 @@ protected:
         ShellFixture::SetUp();
         ASSERT_TRUE(written) << "the build writes the sample data (target velistra_sample_data)";
         ASSERT_TRUE(scratch.isValid());
+    }
+    /// The history holds the case's scene objects: it is emptied while the window still has them.
+    void TearDown() override
+    {
+        History::HistoryManager::GetInstance()->ClearHistory();
+        ShellFixture::TearDown();
     }
 
     /// The fixture's set-up followed by OpenSampleWithJaw; the caller returns on a fatal failure.
