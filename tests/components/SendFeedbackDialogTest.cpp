@@ -99,23 +99,12 @@ protected:
     std::unique_ptr<Settings> store;
 };
 
-TEST_F(SendFeedback, TheMessageWithItsAttachmentReachesSupportTheAccountAndTheUser)
+TEST_F(SendFeedback, TheMessageReachesSupportTheAccountAndTheUserWithoutAttachments)
 {
-    QTemporaryDir files;
-    const QString attachment = files.filePath("screenshot 1.png");
-    QByteArray bytes(5000, '\0');
-    for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i * 7);
-    {
-        QFile file(attachment);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
     SendFeedbackDialog dialog(*store, nullptr);
     dialog.show();
     Fill(dialog, "anna@example.org");
     dialog.findChild<QCheckBox*>()->setChecked(true);
-    dialog.AddAttachment(attachment);
     QString answer;
     ModalAnswers answers({ItSelf(), Click(QMessageBox::Ok, &answer)});
     ASSERT_TRUE(WaitUntil([&] { return answers.Titles().size() == 1; }));
@@ -133,10 +122,7 @@ TEST_F(SendFeedback, TheMessageWithItsAttachmentReachesSupportTheAccountAndTheUs
     EXPECT_EQ(mail["text"].toString().replace("\r\n", "\n"),
               "Name: Anna Nowak\nEmail: anna@example.org\nPhone: +48 600 100 200\n\nProject: Velistra 3D\n\n" +
                   QString(43, '-') + "\nSubject: Slices\n\nThe axial view\n.\nlooks fine.\n");
-    const QJsonArray parts = mail["attachments"].toArray();
-    ASSERT_EQ(parts.size(), 1);
-    EXPECT_EQ(parts[0].toObject()["filename"].toString(), "screenshot 1.png");
-    EXPECT_EQ(QByteArray::fromBase64(parts[0].toObject()["data"].toString().toLatin1()), bytes);
+    EXPECT_TRUE(mail["attachments"].toArray().isEmpty());
 }
 
 TEST_F(SendFeedback, MailsAlreadyStartedAreDeliveredAfterTheDialogIsClosed)

@@ -4,8 +4,6 @@
 #include "tovo/utils/EmailIUtils.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -63,14 +62,6 @@ SendFeedbackDialog::SendFeedbackDialog(const ApplicationSettings::Settings& stor
     feedbackGrid->addWidget(messageEdit, 1, 0, 5, 4);
     copyBox = new QCheckBox(tr("Send this feedback also to my email"));
     feedbackGrid->addWidget(copyBox, 6, 0, 1, 3);
-    attachmentsLabel = new QLabel;
-    attachmentsLabel->setObjectName(QStringLiteral("AttachmentsLabel"));
-    attachmentsLabel->setWordWrap(true);
-    auto* attachButton = new QPushButton(tr("Attach file..."));
-    connect(attachButton, &QPushButton::clicked, this, &SendFeedbackDialog::AttachClickedSlot);
-    feedbackGrid->addWidget(attachmentsLabel, 7, 0, 1, 3);
-    feedbackGrid->addWidget(attachButton, 7, 3);
-
     auto* cancelButton = new QPushButton(tr("Cancel"));
     sendButton = new QPushButton(tr("Send"));
     connect(sendButton, &QPushButton::clicked, this, &SendFeedbackDialog::SendClickedSlot);
@@ -86,23 +77,6 @@ SendFeedbackDialog::SendFeedbackDialog(const ApplicationSettings::Settings& stor
 }
 
 SendFeedbackDialog::~SendFeedbackDialog() = default;
-
-void SendFeedbackDialog::AddAttachment(const QString& path)
-{
-    if (path.isEmpty() || attachments.contains(path))
-        return;
-    attachments << path;
-    QStringList names;
-    for (const QString& file : attachments)
-        names << QFileInfo(file).fileName();
-    attachmentsLabel->setText(tr("Attached: %1").arg(names.join(QStringLiteral(", "))));
-}
-
-void SendFeedbackDialog::AttachClickedSlot()
-{
-    for (const QString& path : QFileDialog::getOpenFileNames(this, tr("Attach files to the feedback")))
-        AddAttachment(path);
-}
 
 QString SendFeedbackDialog::ComposeBody() const
 {
@@ -148,7 +122,7 @@ void SendFeedbackDialog::SendClickedSlot()
         mailer->AddCaCertificates(authorities);
         connect(mailer, &Utils::EmailIUtils::status, this, &SendFeedbackDialog::mailSent);
         connect(mailer, &Utils::EmailIUtils::status, mailer, &QObject::deleteLater);
-        mailer->sendMail(account, to, subjectEdit->text(), body, attachments);
+        mailer->sendMail(account, to, subjectEdit->text(), body, {});
     }
 }
 

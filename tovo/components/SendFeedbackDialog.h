@@ -2,10 +2,8 @@
 // The feedback form that mails the user's message to the program's support.
 
 #include <QDialog>
-#include <QStringList>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -16,8 +14,8 @@ class Settings;
 
 namespace Tovo::Components {
 
-/// Collects the user's name, e-mail, telephone, a subject, the message and attachments, and
-/// mails them through the feedback mail server of the settings (TLS, server verified) to the
+/// Collects the user's name, e-mail, telephone, a subject and the message, and
+/// mails it through the feedback mail server of the settings (TLS, server verified) to the
 /// support address, to the feedback account and, when asked, to the user. It closes with
 /// "Message sent!" once the server accepted every mail, and stays open with the server's
 /// reason when one fails.
@@ -28,8 +26,6 @@ public:
     SendFeedbackDialog(const ApplicationSettings::Settings& store, QWidget* parent);
     ~SendFeedbackDialog() override;
 
-    /// Adds a file that the mails carry.
-    void AddAttachment(const QString& path);
     /// The mail's text as composed from the fields.
     QString ComposeBody() const;
 
@@ -40,20 +36,16 @@ public slots:
     void mailSent(const QString& status);
 
 private:
-    void AttachClickedSlot();
-
     const ApplicationSettings::Settings& store;
     int expected = 0;
     int sent = 0;
     bool failed = false;
-    QStringList attachments;
     QLineEdit* nameEdit;
     QLineEdit* emailEdit;
     QLineEdit* phoneEdit;
     QLineEdit* subjectEdit;
     QTextEdit* messageEdit;
     QCheckBox* copyBox;
-    QLabel* attachmentsLabel;
     QPushButton* sendButton;
 };
 
