@@ -247,15 +247,9 @@ Matrix ArticulatorTransform::GetBracketToothMatrix(GeometryObject* object) const
     const float angulation = tooth->GetAngulation();
     if (angulation > 90.0f || angulation < -90.0f)
         matrix.RotateX(180.0f);
-    // The slot's frame: centred between its ends, its axes along the slot and up the bracket.
-    const Math::Point end0 = settings.GetSlotPoint(0);
-    const Math::Point centre = settings.GetSlotPoint(1);
-    const Math::Point end2 = settings.GetSlotPoint(2);
-    const Math::Point up = settings.GetSlotPoint(3);
-    Matrix toSlot;
-    toSlot.SetRotationFromAxes(centre - end2, centre - up);
-    const Math::Point middle = end0 + (end2 - end0) * 0.5f;
-    toSlot.Translate(-middle.x, -middle.y, -middle.z);
+    // Into the slot's own frame.
+    Matrix toSlot = tooth->GetSlotMatrix();
+    toSlot.Invert();
     matrix.Multiply(toSlot);
     return matrix;
 }
