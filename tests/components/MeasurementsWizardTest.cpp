@@ -300,6 +300,29 @@ TEST_F(MeasurementsWizardTest, NewFilesTakeTheNextFreeNumber)
     }
 }
 
+TEST_F(MeasurementsWizardTest, AnActivatedIndexOnlyMovesTheCurrentTemplateAndOnlyWithinTheList)
+{
+    MakeLibrary({{"000000.xml", Head + "<Measurements name=\"A\">\n" + Entry("Nasion", "", "0") + "</Measurements>\n"},
+                 {"000001.xml", Named("B")}});
+    OpenTab();
+    ASSERT_EQ(Combo(), QStringList({"A", "B"}));
+    ASSERT_EQ(wizard->GetCurrentTemplateIndex(), 0);
+
+    for (int outside : {-1, 2}) {
+        wizard->TemplateNameIndexActivated(outside);
+        EXPECT_EQ(wizard->GetCurrentTemplateIndex(), 0) << outside;
+    }
+    // The window takes B as loaded, without loading it or recording a step: A's point stays, and
+    // choosing B in the combo afterwards is no change of template.
+    wizard->TemplateNameIndexActivated(1);
+    EXPECT_EQ(wizard->GetCurrentTemplateIndex(), 1);
+    EXPECT_EQ(wizard->GetTemplateCombo()->currentIndex(), 0);
+    EXPECT_EQ(Rows(), QStringList({"Nasion (Reference point)"}));
+    wizard->GetTemplateCombo()->setCurrentIndex(1);
+    EXPECT_EQ(Rows(), QStringList({"Nasion (Reference point)"}));
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
 TEST_F(MeasurementsWizardTest, LoadingIsLenientAndTheImportCheckIsStrict)
 {
     const struct {

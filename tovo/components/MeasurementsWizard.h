@@ -108,6 +108,8 @@ public:
     void SetTemplateName(const std::wstring& name) { m_TemplateName = name; }
     QComboBox* GetTemplateCombo() const { return m_TemplateCombo; }
     QListWidget* GetPointList() const { return m_PointList; }
+    /// The template-list index of the loaded template.
+    int GetCurrentTemplateIndex() const { return m_CurrentTemplate; }
 
 public slots:
     /// Shows the entry of the row in the editors and selects it; a negative row clears them.
@@ -126,6 +128,8 @@ public slots:
     void RunWizardClickedSlot();
     /// Loads the template chosen in the combo box.
     void TemplateNameComboBoxIndexChanged(int index);
+    /// Takes the index as the loaded template's place in the list, when it is one; loads nothing.
+    void TemplateNameIndexActivated(int index);
     /// Asks for a new name of the current template.
     void TemplateNameEditClicked();
     void ImportClicked();

@@ -179,6 +179,12 @@ void MeasurementsWizard::TemplateNameComboBoxIndexChanged(int index)
     m_CurrentTemplate = index;
 }
 
+void MeasurementsWizard::TemplateNameIndexActivated(int index)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < m_Templates.size())
+        m_CurrentTemplate = index;
+}
+
 void MeasurementsWizard::ChooseTemplate(const std::wstring& path)
 {
     const auto found = std::find_if(m_Templates.begin(), m_Templates.end(),
