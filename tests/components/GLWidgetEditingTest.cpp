@@ -956,6 +956,40 @@ TEST_F(GLWidgetEditingTest, RightPressInToothPointModeAddsAReferencePointOnTheMe
     EXPECT_NEAR(std::fabs(placed.z), 10.0f, 1e-3f) << "on the box's face towards the viewer";
 }
 
+TEST_F(GLWidgetEditingTest, RightClickOnASegmentedToothMakesItTheCurrentItem)
+{
+    LookAlongZ(*view);
+    // Tooth 11 (kind 11) left of the centre, the maxilla's model mesh (kind 0) right of it.
+    Tovo::Geometry::GeometryObject* tooth = scene->AddGeometryObject(11 * 256, L"11");
+    Tovo::Geometry::GeometryObject* model = scene->AddGeometryObject(0, L"Maxilla");
+    ASSERT_TRUE(tooth && model);
+    ASSERT_TRUE(tooth->CreateBox(Point(-30, -5, -5), Vector(Point(10, 0, 0)), Vector(Point(0, 10, 0)),
+                                 Vector(Point(0, 0, 10))));
+    ASSERT_TRUE(model->CreateBox(Point(20, -5, -5), Vector(Point(10, 0, 0)), Vector(Point(0, 10, 0)),
+                                 Vector(Point(0, 0, 10))));
+    tooth->UpdateBoundingBox();
+    model->UpdateBoundingBox();
+    HistoryManager::GetInstance()->ClearHistory();
+    const auto isCurrent = [&](int id) {
+        return scene->GetParameters().currentItemIsObject && scene->GetParameters().currentObjectId == id;
+    };
+    const struct {
+        int stage;
+        Point at;
+        bool selects;
+    } cases[] = {{3, Point(-25, 0, 0), false}, {5, Point(25, 0, 0), false}, {5, Point(-25, 0, 0), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " at x " << c.at.x);
+        scene->GetParameters().segmentationStage = c.stage;
+        RightPress(PixelOf(c.at));
+        EXPECT_EQ(isCurrent(11 * 256), c.selects);
+        EXPECT_EQ(HistoryManager::GetInstance()->CanUndo(), c.selects);
+    }
+    // The choice is one undo step.
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_FALSE(isCurrent(11 * 256));
+}
+
 // ---- The set-up's arch handles: tooth spheres and contact labels ----
 
 /// Box teeth on a procedural jaw, measured 7 mm wide on the jaw's arch curve and copied from it

@@ -1124,11 +1124,18 @@ TEST_F(GLWidgetPaintTest, OcclusionHistogramShowsAtTheLowerRightOfViewsLargerTha
     const struct {
         int size;
         bool mapShown;
+        bool legends;
         bool drawn;
-    } cases[] = {{480, true, true}, {401, true, true}, {400, true, false}, {480, false, false}};
+    } cases[] = {{480, true, true, true},
+                 {401, true, true, true},
+                 {400, true, true, false},
+                 {480, false, true, false},
+                 {480, true, false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size << (c.mapShown ? " with" : " without") << " the map");
+        SCOPED_TRACE(testing::Message() << c.size << (c.mapShown ? " with" : " without") << " the map"
+                                        << (c.legends ? ", legends" : ", no legends"));
         parameters.distanceMapShown = c.mapShown;
+        view->SetLegendsShown(c.legends);
         view->resize(c.size, c.size);
         // The window system resizes the drawable with its next events.
         ASSERT_TRUE(Tovo::Test::WaitUntil([&] {
@@ -1157,6 +1164,7 @@ TEST_F(GLWidgetPaintTest, OcclusionHistogramShowsAtTheLowerRightOfViewsLargerTha
             EXPECT_LT(axisRow, 0) << "an axis at row " << axisRow;
         }
     }
+    view->SetLegendsShown(false);
     view->resize(ViewSize, ViewSize);
 }
 

@@ -302,6 +302,22 @@ TEST_F(GLWidgetTest, CameraUndoAndRedoRestoreEveryField)
     ExpectCameraEqual(view->GetCameraState(), after);
 }
 
+TEST_F(GLWidgetTest, CopiedCameraEndsTheDragUnderWay)
+{
+    SetMode(1);
+    GLWidget other(nullptr, nullptr, 4, 1.0f, -1);
+    other.SetCameraState(OddCamera());
+    // A rotation drag is under way when a partner view hands its camera over.
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    view->CopyViewState(other, nullptr);
+    // The button is still held: the drag must not go on turning the copied camera.
+    Tovo::Test::Drag(view.get(), QPoint(240, 120));
+    Tovo::Test::Drag(view.get(), QPoint(260, 110));
+    ExpectCameraEqual(view->GetCameraState(), other.GetCameraState());
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(260, 110));
+    ExpectCameraEqual(view->GetCameraState(), other.GetCameraState());
+}
+
 TEST_F(GLWidgetTest, ClickRecordsNothingAndLeftPressInPickModeArmsNoDrag)
 {
     SetMode(1);

@@ -1164,6 +1164,52 @@ TEST_F(PanoramicLayout, ImplantPositioningShowsTheSectionsThroughTheImplantAndMo
 // (without its turn about the vertical) and centres it on the implant, one undo step; its scroll
 // bars span the implant and move and turn the sections, a run of changes one undo step each; a
 // splitter drag refits both views in one step; the two views change places.
+TEST_F(PanoramicLayout, ImplantDoubleClickedInThe3DViewStartsItsPositioning)
+{
+    DrawCurve();
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    Tovo::Implants::ImplantSettings definition;
+    definition.GetLayer(0)->SetHeights({11.0});
+    definition.GetLayer(0)->SetRadii({2.0, 1.8});
+    // Two implants in the middle of the volume, 20 mm apart; the second one made is current.
+    Tovo::Math::BoundingBox box;
+    volume().GetBoundingBox(box, Tovo::Math::Matrix());
+    const Point middle = box.GetCenter();
+    for (const float dx : {-10.0f, 10.0f}) {
+        Tovo::Math::Matrix placement;
+        placement.Translate(middle.x + dx, middle.y, middle.z);
+        ASSERT_TRUE(scene->CreateImplant(&definition, placement));
+    }
+    Tovo::Implants::Implant* clicked = scene->GetImplants().front();
+    ASSERT_NE(scene->GetCurrentImplant(), clicked);
+    history()->ClearHistory();
+    const Tovo::Layers::LayerContainerParameters& p = volume().GetParameters();
+    ASSERT_EQ(p.m_nSlicesMode, 0);
+
+    GLWidget* view = layout.GetGLView();
+    Tovo::Math::Matrix m;
+    view->GetViewMatrix(m, true, true, true);
+    const Point body = clicked->GetBoundingBox().GetCenter().Transform(scene->GetItemMatrix(clicked)).Transform(m);
+    const QPoint pixel(static_cast<int>(std::lround((body.x + 1.0f) * 0.5f * view->width())),
+                       static_cast<int>(std::lround((1.0f - body.y) * 0.5f * view->height())));
+    ASSERT_TRUE(view->rect().contains(pixel)) << pixel.x() << ", " << pixel.y();
+    Tovo::Test::DoubleClick(view, pixel);
+
+    EXPECT_EQ(scene->GetCurrentImplant(), clicked);
+    EXPECT_EQ(p.m_nSlicesMode, 2) << "positioned on the mandible's curve";
+    // The 3D view looks at the lower jaw from above.
+    const Tovo::Math::Matrix fixed = GLWidget::FixedViewRotation(4, 0.0f);
+    const Tovo::Math::Matrix& now = view->GetCameraState().rotation;
+    EXPECT_LT((Point(0, 0, 1).Transform(now) - Point(0, 0, 1).Transform(fixed)).Length(), 1e-4f);
+    EXPECT_LT((Point(0, 1, 0).Transform(now) - Point(0, 1, 0).Transform(fixed)).Length(), 1e-4f);
+    // The choice and the positioning are undone with the double click's own steps.
+    ASSERT_TRUE(history()->CanUndo());
+    while (history()->CanUndo())
+        history()->Undo();
+    EXPECT_EQ(p.m_nSlicesMode, 0);
+    EXPECT_NE(scene->GetCurrentImplant(), clicked);
+}
+
 TEST_F(PanoramicLayout, ImplantViewLayoutFollowsTheSelectedImplantAndItsBars)
 {
     Tovo::Components::ImplantViewWidget implantLayout;

@@ -2,11 +2,14 @@
 // refreshes that an undone edit sends reach it, and what a scene asks of the views (the camera,
 // the jaws, the width of its label texts) reaches the current layout.
 #include "MainWindow.h"
+#include "tests/support/DoubleClick.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellTestSupport.h"
 
 #include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/GLWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/ChangeNotifier.h"
 #include "tovo/history/HistoryManager.h"
@@ -17,7 +20,10 @@
 #include "tovo/studies/Study.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -180,6 +186,50 @@ TEST_F(MainWindowStudyRequests, TheSlicesFollowTheImplantTheSceneMakesCurrent)
     Scene().SetActiveImplantIndex(0, nullptr, false);
     EXPECT_FLOAT_EQ(volume.GetSection(false).m_Center.x, kept.x);
     EXPECT_FLOAT_EQ(volume.GetSection(false).m_Center.z, kept.z);
+}
+
+// A double click on an implant in the 3D view of the DICOM layout makes it current and brings
+// the slices onto it, as choosing it on a slice does.
+TEST_F(MainWindowStudyRequests, AnImplantDoubleClickedInTheDICOMLayouts3DViewBringsTheSlicesOntoIt)
+{
+    auto* layout = window.findChild<Tovo::Components::DICOMViewWidget*>();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(window.CurrentView(), layout);
+    Tovo::Components::GLWidget* view = layout->GetGLView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    Tovo::Implants::ImplantSettings entry;
+    entry.GetLayer(0)->SetHeights({10.0});
+    entry.GetLayer(0)->SetRadii({2.0, 1.5});
+    for (const Point& at : {Point(-8, 4, 2), Point(9, -5, -3)}) {
+        Tovo::Math::Matrix placement;
+        placement.Translate(at.x, at.y, at.z);
+        ASSERT_TRUE(Scene().CreateImplant(&entry, placement));
+    }
+    Tovo::Implants::Implant* clicked = Scene().GetImplants().front();
+    Tovo::Implants::Implant* other = Scene().GetImplants().back();
+    // The slices stand on the other implant first (the one made last is current already).
+    Scene().SetActiveImplantIndex(0, nullptr, true);
+    Scene().SetActiveImplantIndex(1, nullptr, true);
+    const auto origin = [&](const Tovo::Implants::Implant* implant) {
+        return Point().Transform(Scene().GetItemMatrix(implant));
+    };
+    const auto section = [&] { return window.GetStudy()->GetLayerContainer().GetParameters().GetSection(false).m_Center; };
+    const auto nearer = [&](const Tovo::Implants::Implant* implant, const Tovo::Implants::Implant* than) {
+        return (section() - origin(implant)).Length() < (section() - origin(than)).Length();
+    };
+    ASSERT_TRUE(nearer(other, clicked));
+
+    // Where the view draws the middle of the clicked implant's body.
+    Tovo::Math::Matrix m;
+    view->GetViewMatrix(m, true, true, true);
+    const Point body = clicked->GetBoundingBox().GetCenter().Transform(Scene().GetItemMatrix(clicked)).Transform(m);
+    const QPoint pixel(static_cast<int>(std::lround((body.x + 1.0f) * 0.5f * view->width())),
+                       static_cast<int>(std::lround((1.0f - body.y) * 0.5f * view->height())));
+    ASSERT_TRUE(view->rect().contains(pixel)) << pixel.x() << ", " << pixel.y();
+    Tovo::Test::DoubleClick(view, pixel);
+
+    EXPECT_EQ(Scene().GetCurrentImplant(), clicked);
+    EXPECT_TRUE(nearer(clicked, other));
 }
 
 // An information a scene gives the user comes in a box over the window.

@@ -84,6 +84,8 @@ DICOMViewWidget::DICOMViewWidget(QWidget* parent) : BaseViewWidget(parent)
         connect(view, &ImageWidget::FocusIn, this, &BaseViewWidget::FocusInImageWidgetSlot);
     connect(glView, &GLWidget::FocusIn, this, &BaseViewWidget::FocusInGLWidgetSlot);
     ConnectPickSignals(glView);
+    // An implant clicked in the 3D view turns the slices onto it, as one chosen on a slice does.
+    connect(glView, &GLWidget::ImplantSelected, this, &DICOMViewWidget::ImplantSelectedSlot);
     SetFocusedGLWidget(glView);
     connect(glView, &GLWidget::DoubleClick, this, &DICOMViewWidget::ViewDoubleClickSlot);
     Tovo::OpenGL::GLExtensions::Instance().AddWidget(glView);

@@ -330,6 +330,9 @@ void GLWidget::CopyViewState(const GLWidget& other, Tovo::History::HistorySet* s
         return;
     RecordCameraIntoOrAlone(set);
     camera = other.camera;
+    // A drag begun under the old camera must not go on under the copied one.
+    leftPressed = middlePressed = rightPressed = false;
+    insideCentreBox = false;
     updateGL();
 }
 

@@ -311,10 +311,12 @@ void GLWidget::PaintScene()
         PaintGuidesAndFrame();
     // The histogram's lowest texts stand 13 pixels below its axis: it goes above the view
     // buttons along the bottom edge.
-    if (scene && scene->IsOcclusionMapShown() && width() > 400 && height() > 400)
-        scene->PaintOcclusionHistogram(width() - 250, 20 + ViewButtonsHeight());
-    if (study && owner && showLegends && scene && owner->Are3DObjectsShown(this))
+    // The legends belong to the views that show them, and only while they show the meshes.
+    if (study && owner && showLegends && scene && owner->Are3DObjectsShown(this)) {
+        if (scene->IsOcclusionMapShown() && width() > 400 && height() > 400)
+            scene->PaintOcclusionHistogram(width() - 250, 20 + ViewButtonsHeight());
         scene->PaintRegionNotes(width(), height());
+    }
     if (study && scene)
         scene->PaintGuideLines2D(height() > 0 ? static_cast<float>(width()) / static_cast<float>(height()) : 1.0f);
     glDisable(GL_BLEND);

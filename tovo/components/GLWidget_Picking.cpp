@@ -5,6 +5,7 @@
 
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/studies/Study.h"
 
@@ -141,9 +142,18 @@ void GLWidget::PickScenePoint(float x, float y, const Matrix& m)
         Point viewPoint;
         NormalizedToView(x, y, viewPoint);
         emit Point2DPicked(this, viewPoint);
-    } else if (scene->IsToothPointPicking() && objectsShown) {
-        Tovo::Math::GeometryObjectPoint toothPoint;
-        scene->PickToothPoint(x, y, m, toothPoint);
+    } else if (Tovo::Math::GeometryObjectPoint tooth;
+               scene->IsSegmentationFinished() && PickObjectPoint(x, y, m, tooth) &&
+               Tovo::Geometry::GeometryObjectTypes::IsToothId(tooth.objectId)) {
+        // A segmented tooth under the cursor becomes the current item.
+        scene->SetShiftModifier(QApplication::keyboardModifiers() & Qt::ShiftModifier);
+        scene->SelectItemById(tooth.objectId);
+    } else {
+        scene->SetShiftModifier(false);
+        if (scene->IsToothPointPicking() && objectsShown) {
+            Tovo::Math::GeometryObjectPoint toothPoint;
+            scene->PickToothPoint(x, y, m, toothPoint);
+        }
     }
 }
 

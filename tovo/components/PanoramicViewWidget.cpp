@@ -95,6 +95,7 @@ PanoramicViewWidget::PanoramicViewWidget(QWidget* parent) : BaseViewWidget(paren
         connect(view, &ImageWidget::FocusIn, this, &BaseViewWidget::FocusInImageWidgetSlot);
     connect(axialView, &DICOMWidget::ImplantSelected, this, &PanoramicViewWidget::ImplantSelectedSlot);
     connect(panoramicView, &PanoramicWidget::ImplantSelected, this, &PanoramicViewWidget::ImplantSelectedSlot);
+    connect(glView, &GLWidget::ImplantSelected, this, &PanoramicViewWidget::ImplantSelectedSlot);
     connect(axialView, &DICOMWidget::ToothPositionSelected, this, &PanoramicViewWidget::ToothPositionSelectedSlot);
     connect(axialView, &DICOMWidget::PanoramicCurveTypeChanged, panoramicView, &PanoramicWidget::CenterVerticalOffset);
     connect(slicesView, &PanoramicSlicesWidget::ImplantPositioningMaxilla, this,
