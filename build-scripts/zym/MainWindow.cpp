@@ -10,6 +10,7 @@
 #include "tovo/studies/Study.h"
 #include "tovo/utils/DetachedProcess.h"
 #include "tovo/utils/Files.h"
+#include "tovo/utils/Log.h"
 
 #include <QMenu>
 #include <QMessageBox>
@@ -186,4 +187,6 @@ void MainWindow::BuildTitle()
                     .arg(settings.VersionBuild) +
                 ' ' + QString::fromStdWString(Settings::GetOwnershipText());
     setWindowTitle(titleBase);
+    // Each log then tells which version and edition wrote it.
+    Tovo::Utils::WriteLog("%s", qUtf8Printable(titleBase));
 }

@@ -623,6 +623,9 @@ private:
     /// Runs work on the panoramic layout, shown for the while and settled; the layout shown
     /// before comes back afterwards, and neither switch is an undo step.
     void InPanoramicLayout(const std::function<void(Tovo::Components::PanoramicViewWidget*)>& work);
+    /// The file name the drilling protocol's PDF is proposed under: the client account's
+    /// identification, else the patient's name, either with no folder separator left in it.
+    static QString ReportFileName(const Tovo::Studies::Study& study, const QString& patientName);
     /// Starts the worker (which the caller has just made) behind the progress dialog with the
     /// label and waits for it, the event loop running; movesContext hands it the GL context.
     void RunWorker(QThread* worker, const QString& label, bool movesContext);

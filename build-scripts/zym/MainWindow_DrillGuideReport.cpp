@@ -7,6 +7,7 @@
 #include "tovo/components/PdfFile.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/PersonalInformation.h"
 #include "tovo/studies/Study.h"
 #include "tovo/utils/Files.h"
@@ -15,8 +16,24 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <QApplication>
+
 #include <memory>
 #include <vector>
+
+QString MainWindow::ReportFileName(const Tovo::Studies::Study& study, const QString& patientName)
+{
+    // The names come from outside (the client account, typed, or the DICOM files): no separator
+    // of them may point the file into another folder.
+    if (const Tovo::Studies::ClientAccount* account = study.GetClientAccount(); account && !account->displayName.empty()) {
+        QString identification = QString::fromStdWString(account->displayName);
+        for (const QChar separator : {QLatin1Char(':'), QLatin1Char('/'), QLatin1Char('\\')})
+            identification.replace(separator, QLatin1Char('_'));
+        // The suffix keeps the preview's export a PDF.
+        return identification + QStringLiteral(".pdf");
+    }
+    return QString::fromStdWString(Tovo::Utils::ToSafeFileName(patientName.toStdWString())) + QStringLiteral(".pdf");
+}
 
 void MainWindow::PrintDrillGuideActionTriggered()
 {
@@ -26,7 +43,10 @@ void MainWindow::PrintDrillGuideActionTriggered()
         return;
     auto dialog = std::make_unique<Tovo::Components::DrillGuideDialog>(this);
     dialog->FillImplants(scene->GetImplants());
-    if (const Tovo::Studies::PersonalInformation* patient = study->GetPersonalInformation(); patient && !patient->IsEmpty())
+    // The client account names the client; without one, the patient's record does.
+    if (const Tovo::Studies::ClientAccount* account = study->GetClientAccount())
+        dialog->SetPatientName(QString::fromStdWString(account->namePart1 + L" " + account->namePart2));
+    else if (const Tovo::Studies::PersonalInformation* patient = study->GetPersonalInformation(); patient && !patient->IsEmpty())
         dialog->SetPatientName(QString::fromStdWString(patient->name + L" " + patient->surname));
     if (dialog->exec() != QDialog::Accepted)
         return;
@@ -39,29 +59,29 @@ void MainWindow::PrintDrillGuideActionTriggered()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(tr("Drill guide report"));
     printer.setFullPage(true);
-    // The patient's name comes from outside (typed, or from the DICOM files): only letters and
-    // digits of it name the file, so that it can never point into another folder.
-    printer.setOutputFileName(QString::fromStdWString(Tovo::Utils::ToSafeFileName(name.toStdWString())) +
-                              QStringLiteral(".pdf"));
+    printer.setOutputFileName(ReportFileName(*study, name));
     bool whole = true;
     QString unwritten;
-    // The protocol pictures the panoramic layout on every page the preview paints, so the layout
-    // shows while the preview is open; the one shown before comes back when it closes.
-    InPanoramicLayout([&](Tovo::Components::PanoramicViewWidget* panoramic) {
-        QPrintPreviewDialog preview(&printer, this);
-        preview.resize(900, 600);
-        const auto draw = [&](QPrinter* target) {
-            Tovo::Components::DrillGuideReport report(study, name, info, upperJaw, panoramic, this);
-            return report.Print(target);
-        };
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
-            // A PDF export is drawn under a temporary name beside the chosen one and moved into
-            // place only when the protocol is whole; the preview's own pages are drawn as they are.
-            unwritten = Tovo::Components::PdfFile::PrintRequest(
-                *target, QPrinter::HighResolution, [&](QPrinter& printer) { return draw(&printer); }, whole);
-        });
-        preview.exec();
+    // The protocol pictures the panoramic layout on every page the preview paints: the layout is
+    // shown (an undo step of its own) and stays shown after the preview.
+    PanoramicViewActionTriggered();
+    QApplication::processEvents();
+    ViewsChanged();
+    QApplication::processEvents();
+    Tovo::Components::PanoramicViewWidget* panoramic = GetLayout<Tovo::Components::PanoramicViewWidget>();
+    QPrintPreviewDialog preview(&printer, this);
+    preview.resize(900, 600);
+    const auto draw = [&](QPrinter* target) {
+        Tovo::Components::DrillGuideReport report(study, name, info, upperJaw, panoramic, this);
+        return report.Print(target);
+    };
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
+        // A PDF export is drawn under a temporary name beside the chosen one and moved into place
+        // only when the protocol is whole; the preview's own pages are drawn as they are.
+        unwritten = Tovo::Components::PdfFile::PrintRequest(
+            *target, QPrinter::HighResolution, [&](QPrinter& printer) { return draw(&printer); }, whole);
     });
+    preview.exec();
     if (!whole)
         QMessageBox::warning(this, tr("Drill guide report"),
                              tr("The drilling protocol misses pictures that could not be drawn."));

@@ -101,7 +101,10 @@ void MainWindow::MakeAllLayouts()
 void MainWindow::SetCurrentView(Tovo::Components::BaseViewWidget* view)
 {
     for (int i = 0; i < viewStack->count(); ++i) {
-        if (auto* layout = qobject_cast<Tovo::Components::BaseViewWidget*>(viewStack->widget(i)))
+        auto* layout = qobject_cast<Tovo::Components::BaseViewWidget*>(viewStack->widget(i));
+        // The panoramic layout is switched on when it is shown and left on when another layout
+        // comes in front (hidden, its views draw nothing all the same).
+        if (layout && (layout != panoramicViewWidget || layout == view))
             layout->SetActive(layout == view);
     }
     if (view) {

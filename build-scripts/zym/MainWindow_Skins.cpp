@@ -7,6 +7,7 @@
 #include "tovo/components/GroupBox.h"
 #include "tovo/components/LanguageDialog.h"
 #include "tovo/components/MakeIcon.h"
+#include "tovo/components/tabwidgets/ImplantsTabWidget.h"
 #include "tovo/components/tabwidgets/MeasurementsTabWidget.h"
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 
@@ -36,6 +37,8 @@ void MainWindow::ApplySkin()
         objects->UpdateLockIcons();
     if (auto* measurements = MadeTab(measurementsTab))
         measurements->UpdateIcons();
+    if (auto* implants = MadeTab(implantsTab))
+        implants->UpdateIcons();
     // A style sheet without the group-box block keeps the previous hover style.
     const QString hoverStyle = SkinTable::GroupBoxHoverStyle(SkinTable::ReadStyleSheet(Settings::Instance().Layout));
     if (!hoverStyle.isEmpty()) {

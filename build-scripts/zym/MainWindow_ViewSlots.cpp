@@ -81,8 +81,19 @@ void MainWindow::CreatePanoramicViewSlot(Tovo::Components::DICOMWidget* view)
     if (!view)
         return;
     auto* panoramic = GetLayout<Tovo::Components::PanoramicViewWidget>();
-    panoramic->SetSliceAxes(view->GetAxisU(), view->GetAxisV(), nullptr);
-    SwitchLayout(panoramic);
+    if (!panoramic || panoramic == currentView)
+        return;
+    // The layout's axes, the new curve begun from no points and the switch are one undo step.
+    auto set = std::unique_ptr<HistorySet>(new (std::nothrow) HistorySet);
+    if (!set)
+        return;
+    panoramic->SetSliceAxes(view->GetAxisU(), view->GetAxisV(), set.get());
+    if (currentStudy)
+        currentStudy->GetLayerContainer().RemoveAllPanoramicPoints(set.get());
+    set->AddCommand(new (std::nothrow) Tovo::History::Components::HistoryCommandMainWindow(set.get(), 1, this, currentView));
+    Push(std::move(set));
+    SetCurrentView(panoramic);
+    StudyChanged();
 }
 void MainWindow::SuperimpositionViewActionTriggered()
 {

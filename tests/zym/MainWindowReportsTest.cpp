@@ -31,18 +31,21 @@
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/opengl/GLExtensions.h"
+#include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/Study.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QOpenGLContext>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -199,24 +202,36 @@ TEST_F(MainWindowReports, TheDrillGuideDialogListsEachImplantUnderItsJaw)
     EXPECT_TRUE(mandible.front().startsWith(QStringLiteral("Tooth: 36 NT41 (1)"))) << mandible.front().toStdString();
 }
 
-// The drilling protocol's preview shows over the panoramic layout, and once it closes the layout
-// shown before is on the screen again, with no undo step that switches layouts.
-TEST_F(MainWindowReports, TheDrillGuideReportReturnsToTheLayoutShownBefore)
+// The drilling protocol's preview shows over the panoramic layout, which stays shown once the
+// preview closes; the switch to it is an undo step, so Undo brings back the layout shown before.
+// A study with a client account proposes its identification, colons made underscores, for the
+// PDF, and the dialog starts with the client's name.
+TEST_F(MainWindowReports, TheDrillGuideReportLeavesThePanoramicLayoutShown)
 {
     PlantLowerImplant(36);
     if (HasFatalFailure())
         return;
+    Tovo::Studies::ClientAccount account;
+    account.namePart1 = L"Anna";
+    account.namePart2 = L"Kowal";
+    account.jaw = L"LJ";
+    account.displayName = L"Anna-Kowal, ID:KOWANN-20240101-120000-LJ";
+    window.GetStudy()->SetClientAccount(account);
     auto* panoramic = window.GetLayout<PanoramicViewWidget>();
     Tovo::Components::BaseViewWidget* shown = window.CurrentView();
     ASSERT_NE(shown, panoramic);
     history()->ClearHistory();
-    Tovo::Test::WhenShown<Tovo::Components::DrillGuideDialog>(window, [](Tovo::Components::DrillGuideDialog* dialog) {
+    QString proposedName;
+    Tovo::Test::WhenShown<Tovo::Components::DrillGuideDialog>(window, [&](Tovo::Components::DrillGuideDialog* dialog) {
+        proposedName = dialog->GetPatientName();
         dialog->findChild<QCheckBox*>()->click();
         QTest::mouseClick(Tovo::Test::Button(*dialog, QStringLiteral("Print")), Qt::LeftButton);
     });
     bool previewedOverPanoramic = false;
+    QString pdfName;
     Tovo::Test::WhenShown<QPrintPreviewDialog>(window, [&](QPrintPreviewDialog* preview) {
         previewedOverPanoramic = window.CurrentView() == panoramic && panoramic->isVisible();
+        pdfName = preview->printer()->outputFileName();
         Tovo::Test::SettledOnScreen(&window).save(Shot(QStringLiteral("drill-guide-under-preview.png")));
         preview->reject();
     });
@@ -224,16 +239,16 @@ TEST_F(MainWindowReports, TheDrillGuideReportReturnsToTheLayoutShownBefore)
     window.GetAction("Print drill guide report")->trigger();
 
     EXPECT_EQ(boxes.texts, QStringList()) << "the protocol is drawn whole";
+    EXPECT_EQ(proposedName, QStringLiteral("Anna Kowal"));
+    EXPECT_EQ(QFileInfo(pdfName).fileName(), QStringLiteral("Anna-Kowal, ID_KOWANN-20240101-120000-LJ.pdf"));
     EXPECT_TRUE(previewedOverPanoramic);
-    EXPECT_EQ(window.CurrentView(), shown);
-    EXPECT_TRUE(shown->isVisible());
-    EXPECT_FALSE(panoramic->isVisible());
+    EXPECT_EQ(window.CurrentView(), panoramic);
+    EXPECT_TRUE(panoramic->isVisible());
+    EXPECT_TRUE(window.GetAction("Panoramic view")->isChecked());
     Tovo::Test::SettledOnScreen(&window).save(Shot(QStringLiteral("drill-guide-after-preview.png")));
-    // Undo takes back what the shown panoramic layout recorded (its views fitted), never a switch.
-    while (history()->CanUndo()) {
+    while (history()->CanUndo())
         history()->Undo();
-        ASSERT_EQ(window.CurrentView(), shown);
-    }
+    EXPECT_EQ(window.CurrentView(), shown);
 }
 
 // "Print wafer report" with no wafer says so, naming the Wafer tab's buttons as they stand, and

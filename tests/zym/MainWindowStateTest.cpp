@@ -20,6 +20,7 @@
 #include "tovo/components/SpaceMouse.h"
 #include "tovo/components/SuperimpositionViewWidget.h"
 #include "tovo/components/TabVisibility.h"
+#include "tovo/components/tabwidgets/ImplantsTabWidget.h"
 #include "tovo/components/tabwidgets/OrientationTabWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryParameters.h"
@@ -33,6 +34,8 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -435,6 +438,14 @@ TEST_F(MainWindowState, LayoutsAreBuiltOnceOnFirstUseWithTheOneViewLayoutShown)
     window.SetCurrentView(dicom);
     EXPECT_TRUE(dicom->GetGLView()->IsActive());
     EXPECT_FALSE(four->GetView(0)->IsActive());
+    // Once shown, the panoramic layout stays switched on behind the others.
+    window.SetCurrentView(panoramic);
+    EXPECT_TRUE(panoramic->GetGLView()->IsActive());
+    EXPECT_FALSE(dicom->GetGLView()->IsActive());
+    window.SetCurrentView(one);
+    EXPECT_TRUE(one->GetView()->IsActive());
+    EXPECT_TRUE(panoramic->GetGLView()->IsActive());
+    EXPECT_EQ(stack->currentWidget(), one);
 }
 
 // Each layout button shows the layout it names, checked alone; Undo walks back through the
@@ -569,6 +580,33 @@ TEST_F(MainWindowState, SkinActionsStoreTheSkinThisEditionOffers)
     EXPECT_FALSE(window.SkinDarkActionTriggered());
     EXPECT_EQ(settings.Layout, 3);
     EXPECT_EQ(window.GetAction("Dark")->parent(), &window);
+}
+
+// The Dark and Light skin commands give the window's icons and those of the made tabs the
+// pictures of the skin the store keeps (Moon in this edition, which offers neither).
+TEST_F(MainWindowState, ReappliedSkinReachesTheIconsOfTheTabs)
+{
+    const auto picture = [](const QIcon& icon, const QImage& like) {
+        return icon.pixmap(like.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage beigeImplant = QImage(":/layout_beige/toolbar/addimplant.png").convertToFormat(QImage::Format_ARGB32);
+    const QImage moonImplant = QImage(":/layout_moon/toolbar/addimplant.png").convertToFormat(QImage::Format_ARGB32);
+    const QImage moonJaw = QImage(":/layout_moon/toolbar/lowerjaw.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(moonImplant.isNull());
+    ASSERT_NE(beigeImplant, moonImplant) << "the two skins must draw the icon apart for this case";
+
+    Settings::Instance().Layout = 2;
+    MainWindow window;
+    auto* implants = MainWindow::OpenedTab(window.findChild<Tovo::Components::ImplantsTabWidget*>());
+    ASSERT_NE(implants, nullptr);
+    auto* addImplant = implants->findChild<QAction*>("addImplant");
+    ASSERT_NE(addImplant, nullptr);
+    ASSERT_EQ(picture(addImplant->icon(), beigeImplant), beigeImplant);
+
+    EXPECT_FALSE(window.SkinDarkActionTriggered());
+    EXPECT_EQ(Settings::Instance().Layout, 3);
+    EXPECT_EQ(picture(window.GetAction("Show Mandible")->icon(), moonJaw), moonJaw);
+    EXPECT_EQ(picture(addImplant->icon(), moonImplant), moonImplant);
 }
 
 TEST_F(MainWindowState, ShowHideAllTabsRestoresEachTabsOwnVisibility)

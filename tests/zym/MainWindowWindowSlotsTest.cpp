@@ -3,11 +3,16 @@
 #include "MainWindow.h"
 #include "tests/components/ModalAnswers.h"
 #include "tests/zym/ShellSampleFixture.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DICOMWidget.h"
 #include "tovo/components/ImplantsCreatorDialog.h"
+#include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/implants/ImplantSettings.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
@@ -45,6 +50,42 @@ TEST_F(MainWindowWindowSlots, FinishingANerveEndsThePickingAsOneUndoStep)
     history->Undo();
     EXPECT_EQ(Scene().GetParameters().pickMode, 1);
     EXPECT_FALSE(history->CanUndo()) << "finishing took more than one undo step";
+}
+
+// "Create panoramic view" on the DICOM layout's axial slice begins a new curve in the panoramic
+// layout: the drawn curve's points go, and Undo brings back the points and the DICOM layout as
+// one step. Asked again while the panoramic layout is shown, it changes nothing.
+TEST_F(MainWindowWindowSlots, APanoramicViewBegunOnTheAxialSliceIsOneUndoStep)
+{
+    window.GetAction("DICOM view")->trigger();
+    auto* dicom = qobject_cast<Components::DICOMViewWidget*>(window.CurrentView());
+    ASSERT_NE(dicom, nullptr);
+    Layers::LayerContainer& volume = window.GetStudy()->GetLayerContainer();
+    const std::vector<Math::Point> drawn = {Math::Point(28, 29.7f, 4), Math::Point(0, -21, 4), Math::Point(-28, 29.7f, 4)};
+    for (const Math::Point& point : drawn)
+        volume.AppendPanoramicPoint(point, Math::Vector(-1, 0, 0), Math::Vector(0, 1, 0));
+    ASSERT_EQ(volume.GetParameters().m_Curves.GetActivePoints().size(), drawn.size());
+    auto* history = History::HistoryManager::GetInstance();
+    history->ClearHistory();
+
+    dicom->GetAxialView()->CreatePanoramicViewActionTriggered();
+    auto* panoramic = qobject_cast<Components::PanoramicViewWidget*>(window.CurrentView());
+    ASSERT_NE(panoramic, nullptr);
+    EXPECT_TRUE(volume.GetParameters().m_Curves.GetActivePoints().empty());
+    EXPECT_TRUE(window.GetAction("Panoramic view")->isChecked());
+    dicom->GetAxialView()->CreatePanoramicViewActionTriggered();
+    EXPECT_EQ(window.CurrentView(), panoramic);
+
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+    EXPECT_EQ(window.CurrentView(), dicom);
+    const std::vector<Math::Point>& back = volume.GetParameters().m_Curves.GetActivePoints();
+    ASSERT_EQ(back.size(), drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_FLOAT_EQ(back[i].x, drawn[i].x) << i;
+        EXPECT_FLOAT_EQ(back[i].y, drawn[i].y) << i;
+    }
+    EXPECT_FALSE(history->CanUndo()) << "the request took more than one undo step";
 }
 
 // In the segmentation the command takes the tooth after the one being outlined, as Tab does in

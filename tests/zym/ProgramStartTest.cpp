@@ -171,6 +171,16 @@ TEST_F(ProgramRun, StartsTheUploaderBesideItOnce)
     EXPECT_EQ(starts(), 1) << "the uploader is started once";
 }
 
+// Each day's log tells which program wrote it: the window's title without a study, product
+// name, version and notice, is written when the window is made.
+TEST_F(ProgramRun, WritesItsTitleToTheLogAsTheWindowIsMade)
+{
+    const QString title = "Velistra 3D version 2.4.0_2020 (c) Velistra Dental Systems 2020";
+    std::unique_ptr<QProcess> program = Start();
+    EXPECT_EQ(LogLinesReaching(title, 1), 1);
+    Kill(*program);
+}
+
 // The stored passwords stay in the secret store until a command needs one: a copy that shows its
 // window and then opens the study named on its command line has not asked the store for any.
 // Without a secret service, the store's first use leaves a log line.
