@@ -25,14 +25,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
                 cephalometry->EndPointPicking();
         }
     }
+    // The analysis' own windows go before the question, so that none stands over its box.
+    if (auto* cephalometry = MadeTab(cephalometryTab))
+        cephalometry->HideFloatingWindows();
     // A modified study is saved or given up first; a cancelled question keeps the window open
     // and writes nothing.
     if (!AskSaveModifiedStudy()) {
         event->ignore();
         return;
     }
-    if (auto* cephalometry = MadeTab(cephalometryTab))
-        cephalometry->HideFloatingWindows();
     RefreshAfterStudyChange(nullptr, true);
     QSettings store(PlatformSettingsScope(), QString::fromStdWString(Settings::GetCompanyName()),
                     QString::fromStdWString(Settings::GetApplicationName()));

@@ -1,13 +1,18 @@
-// The server message history: its file, its limit of 50, skip flags and the ids read in a run.
+// The server message history: its file, its limit of 50, skip flags and the ids read in a run;
+// and the program's two histories written once more when the program ends.
 #include "tovo/applicationsettings/MessageHistory.h"
+#include "tovo/applicationsettings/UploadHistory.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Tovo::ApplicationSettings::MessageHistory;
+using Tovo::ApplicationSettings::UploadHistory;
 
 TEST(MessageHistory, KeepsTheFiftyNewestWithTheirSkipFlagsInItsFile)
 {
@@ -56,6 +61,36 @@ TEST(MessageHistory, ReadsOnlyPositiveIdsAndKeepsTheReadIdsOfTheRunOutOfTheFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("30"));
     EXPECT_FALSE(MessageHistory(dir.filePath("missing.xml")).Load());
+}
+
+TEST(MessageHistory, TheProgramsHistoriesAreWrittenOnceMoreWhenItEnds)
+{
+    // A run in a home of its own lists a message and an upload; then another copy of the program
+    // rewrites both files; when the run ends, its lists are written over them.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    for (const char* name : {"XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        environment.remove(QString::fromLatin1(name));
+    run.setProcessEnvironment(environment);
+    const QByteArray identifier = "0123456789ABCDEF0123456789ABCDEF";
+    run.start(QStringLiteral(VELISTRA_HISTORIES_UNTIL_EXIT), {QString::fromLatin1(identifier)});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_EQ(run.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const QStringList paths = QString::fromUtf8(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(paths.size(), 2);
+    for (const QString& path : paths)
+        EXPECT_TRUE(path.startsWith(home.path())) << path.toStdString();
+
+    MessageHistory listed(paths[0]);
+    EXPECT_TRUE(listed.Load());
+    EXPECT_EQ(listed.Entries(), (std::list<std::pair<int, bool>>{{7, true}}));
+    UploadHistory handedOver(paths[1]);
+    EXPECT_TRUE(handedOver.Load());
+    EXPECT_TRUE(handedOver.Contains(identifier));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "tovo/components/SpaceMouse.h"
 #include "tovo/components/SuperimpositionViewWidget.h"
 #include "tovo/components/TabVisibility.h"
+#include "tovo/components/tabwidgets/CephalometryTabWidget.h"
 #include "tovo/components/tabwidgets/ImplantsTabWidget.h"
 #include "tovo/components/tabwidgets/OrientationTabWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -39,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTabBar>
@@ -318,6 +320,46 @@ TEST_F(MainWindowState, ClosingEndsTheLandmarkPickingOfEveryScene)
     Tovo::Test::BoxAnswerer boxes({QMessageBox::No});
     EXPECT_TRUE(window.close());
     EXPECT_EQ(recorder.Count("ShowCephalometryHelp"), 0);
+}
+
+TEST_F(MainWindowState, ClosingHidesTheCephalometryWindowsAlsoWhenTheUserStays)
+{
+    MainWindow window;
+    window.show();
+    auto* study = new Tovo::Studies::Study(true);
+    {
+        Tovo::Test::BoxAnswerer quality;
+        window.RefreshAfterStudyChange(study, true);
+    }
+    Tovo::Geometry::Geometry* scene = study->GetGeometry(0);
+    ASSERT_NE(scene, nullptr);
+    auto* picture = new Tovo::Images::InternalImage(scene);
+    auto* pixels = new QImage(64, 48, QImage::Format_RGB32);
+    pixels->fill(Qt::gray);
+    // Taken over by the picture.
+    ASSERT_TRUE(picture->LoadFromQImage(pixels, L"ceph", L"", false, true));
+    scene->AddInternalImage(picture, nullptr, false);
+    scene->UpdateCurrentImage(0, false, false, nullptr);
+    Tovo::Components::CephalometryTabWidget* tab = nullptr;
+    for (QDockWidget* dock : window.DockTabs()) {
+        if (auto* found = qobject_cast<Tovo::Components::CephalometryTabWidget*>(dock))
+            tab = MainWindow::OpenedTab(found);
+    }
+    ASSERT_NE(tab, nullptr);
+    // The calibration window of the analysis' picture stands beside the main window.
+    tab->CalibratePictureActionTriggered();
+    ASSERT_NE(tab->GetCalibrationWindow(), nullptr);
+    ASSERT_TRUE(tab->GetCalibrationWindow()->isVisible());
+    study->NotifyModified();
+    {
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::Cancel});
+        EXPECT_FALSE(window.close());
+        EXPECT_EQ(boxes.titles, QStringList{"Modified study"});
+    }
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(tab->GetCalibrationWindow()->isVisible());
+    Tovo::Test::BoxAnswerer boxes({QMessageBox::No});
+    EXPECT_TRUE(window.close());
 }
 
 TEST_F(MainWindowState, ResetSoftwareGuiIgnoresTheSavedStateOnce)

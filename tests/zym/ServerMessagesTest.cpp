@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 /// The text of today's log file.
@@ -98,6 +100,36 @@ TEST_F(ServerMessagesPages, AClickOpensOnlyAWebLink)
     }
     EXPECT_EQ(desktop.links, QList<QUrl>({QUrl("https://example.org/news"), QUrl("http://example.org/Offer")}));
     EXPECT_EQ(LogText().count("is no web page, not opened"), refusedBefore + 4);
+}
+
+// Pages of different sizes: after each page change the dialog stands centred on its parent.
+TEST_F(ServerMessagesPages, EveryPageStandsCentredOnTheParent)
+{
+    const int base = static_cast<int>(QDateTime::currentSecsSinceEpoch() % 1000000) * 10 + 7;
+    QStringList lines;
+    for (int i = 0; i < 12; ++i)
+        lines << QString("Line %1 of the announcement").arg(i);
+    const std::vector<Tovo::Components::ServerMessage> messages = {
+        {base, "Short", QString(), QString()}, {base + 1, lines.join("<br>"), QString(), QString()}};
+    QWidget parent;
+    parent.setGeometry(40, 30, 720, 540);
+    parent.show();
+    Tovo::Components::MessageWidget pages(messages, &parent);
+    pages.show();
+    const auto centred = [&] {
+        const QPoint middle = parent.geometry().center();
+        const QPoint shown = pages.geometry().center();
+        EXPECT_LE(std::abs(shown.x() - middle.x()), 2) << shown.x() << " " << middle.x();
+        EXPECT_LE(std::abs(shown.y() - middle.y()), 2) << shown.y() << " " << middle.y();
+    };
+    centred();
+    const QSize first = pages.size();
+    Tovo::Test::Button(pages, "Next")->click();
+    ASSERT_NE(pages.size(), first) << "the pages differ in size";
+    centred();
+    Tovo::Test::Button(pages, "Previous")->click();
+    EXPECT_EQ(pages.size(), first);
+    centred();
 }
 
 TEST_F(ServerMessagesPages, AMalformedReplyGivesOneLogLineAndNoPage)

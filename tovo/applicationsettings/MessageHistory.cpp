@@ -5,17 +5,20 @@
 
 #include <QFile>
 
+#include <memory>
+
 namespace Tovo::ApplicationSettings {
 
 MessageHistory* MessageHistory::Instance()
 {
-    static MessageHistory* history = [] {
-        auto* created = new MessageHistory(QString::fromStdWString(
+    static const KeptUntilExit<MessageHistory> kept([] {
+        auto created = std::make_unique<MessageHistory>(QString::fromStdWString(
             Settings::Instance().GetApplicationFolder() + Settings::GetApplicationName() + L"Messages.xml"));
         if (!QFile::exists(created->path))
             created->Save();
         return created;
-    }();
+    }());
+    MessageHistory* history = kept.Get();
     history->Load();
     return history;
 }

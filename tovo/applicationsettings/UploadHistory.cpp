@@ -7,20 +7,22 @@
 
 #include <QFile>
 
+#include <memory>
 #include <vector>
 
 namespace Tovo::ApplicationSettings {
 
 UploadHistory* UploadHistory::Instance()
 {
-    static UploadHistory* history = [] {
+    static const KeptUntilExit<UploadHistory> kept([] {
         const Settings& settings = Settings::Instance();
-        auto* created = new UploadHistory(QString::fromStdWString(settings.GetApplicationFolder() +
-                                                                  Settings::GetApplicationName() + L"Uploads.xml"));
+        auto created = std::make_unique<UploadHistory>(QString::fromStdWString(
+            settings.GetApplicationFolder() + Settings::GetApplicationName() + L"Uploads.xml"));
         if (!QFile::exists(created->path))
             created->Save();
         return created;
-    }();
+    }());
+    UploadHistory* history = kept.Get();
     history->Load();
     return history;
 }

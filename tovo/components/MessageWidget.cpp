@@ -143,6 +143,10 @@ void MessageWidget::ShowPage()
                                                                   Qt::FastTransformation));
     }
     adjustSize();
+    // Each page has its own size: the shown dialog stays centred on its parent (or the screen);
+    // its first showing centres it by itself.
+    if (isVisible())
+        adjustPosition(parentWidget());
 }
 
 void MessageWidget::NextPage()
