@@ -4,6 +4,8 @@
 #include "tovo/contours/ToothContour.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryParameters.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
 
 #include "tests/geometry/SceneFixture.h"
 
@@ -342,6 +344,50 @@ TEST_F(ContourPointDrag, InsertionWithoutAMeshOrAnEdgeChangesNothing)
         EXPECT_FALSE(contour->InsertMidPoint(index));
     EXPECT_EQ(contour->GetPoints().size(), 1u);
     EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+}
+
+TEST_F(ContourPointDrag, AppendedAndRemovedPointsAreUndoStepsOnlyWhenRecorded)
+{
+    auto* history = History::HistoryManager::GetInstance();
+    const GeometryObjectPoint extra(Point(1.0f, 1.0f, 0.0f), Tovo::Test::MaxillaModelId, 0);
+
+    // Unrecorded: the point is there, and nothing else happened.
+    recorder.calls.clear();
+    contour->AppendPoint(extra, false, nullptr);
+    ASSERT_EQ(contour->GetPoints().size(), 4u);
+    EXPECT_FALSE(history->CanUndo());
+    EXPECT_TRUE(recorder.calls.empty());
+
+    // Recorded without a set, and into a set that becomes the step: one step each, undone in turn.
+    contour->AppendPoint(GeometryObjectPoint(Point(0.5f, 0.0f, 0.0f), Tovo::Test::MaxillaModelId, 0), true, nullptr);
+    EXPECT_GE(recorder.Count("StateModified"), 1);
+    auto* set = new History::HistorySet();
+    contour->AppendPoint(GeometryObjectPoint(Point(0.0f, 0.5f, 0.0f), Tovo::Test::MaxillaModelId, 0), true, set);
+    ASSERT_EQ(contour->GetPoints().size(), 6u);
+    EXPECT_EQ(Tovo::Test::UndoAllSteps(), 2);
+    ASSERT_EQ(contour->GetPoints().size(), 4u);
+    ExpectSamePoint(contour->GetPoints()[3], extra);
+    Tovo::Test::RedoAllSteps();
+    ASSERT_EQ(contour->GetPoints().size(), 6u);
+    ExpectSamePoint(contour->GetPoints()[5], GeometryObjectPoint(Point(0.0f, 0.5f, 0.0f), Tovo::Test::MaxillaModelId, 0));
+    history->ClearHistory();
+
+    // A removal is its own step; an index outside the list removes nothing and still notifies.
+    const std::vector<GeometryObjectPoint> before = contour->GetPoints();
+    for (const int outside : {-1, 6}) {
+        recorder.calls.clear();
+        contour->RemovePoint(outside);
+        EXPECT_EQ(contour->GetPoints().size(), before.size());
+        EXPECT_EQ(recorder.Count("StateModified"), 1) << outside;
+        EXPECT_EQ(recorder.Count("UpdateState"), 1) << outside;
+    }
+    EXPECT_FALSE(history->CanUndo());
+    contour->RemovePoint(1);
+    ASSERT_EQ(contour->GetPoints().size(), before.size() - 1);
+    ExpectSamePoint(contour->GetPoints()[1], before[2]);
+    EXPECT_EQ(Tovo::Test::UndoAllSteps(), 1);
+    ASSERT_EQ(contour->GetPoints().size(), before.size());
+    ExpectSamePoint(contour->GetPoints()[1], before[1]);
 }
 
 TEST_F(ContourPointDrag, ClearingWithoutASetCannotBeUndone)

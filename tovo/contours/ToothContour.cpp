@@ -3,6 +3,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/history/contours/HistoryCommandToothContourPoint.h"
 #include "tovo/utils/Log.h"
 
@@ -121,22 +122,61 @@ int ToothContour::PickPoint(float x, float y, float aspect, const Math::Matrix& 
     return -1;
 }
 
-bool ToothContour::DeletePoint(int index)
+void ToothContour::AppendPoint(const Math::GeometryObjectPoint& point, bool record, History::HistorySet* set)
+{
+    m_Points.push_back(point);
+    if (!record)
+        return;
+    RecordPointAdded(static_cast<int>(m_Points.size()) - 1, set);
+    if (m_Owner) {
+        m_Owner->StateModified();
+        m_Owner->UpdateState();
+        m_Owner->UpdateDrawing();
+    }
+}
+
+void ToothContour::RecordPointAdded(int index, History::HistorySet* set)
 {
     if (index < 0 || index >= static_cast<int>(m_Points.size()))
-        return false;
+        return;
+    auto* command = new (std::nothrow)
+        PointCommand(set, PointCommand::Added, this, index, m_Points[static_cast<size_t>(index)]);
+    if (!command)
+        Utils::WriteLog("ToothContour::RecordPointAdded memory error");
+    else if (set) {
+        set->AddCommand(command);
+        History::HistoryManager::GetInstance()->PushSet(set);
+    } else {
+        History::HistoryManager::GetInstance()->AddCommand(command);
+    }
+    if (m_Owner)
+        m_Owner->UpdateDrawing();
+}
+
+void ToothContour::RecordPointRemoved(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_Points.size()))
+        return;
     if (auto* command = new (std::nothrow)
             PointCommand(nullptr, PointCommand::Removed, this, index, m_Points[static_cast<size_t>(index)]))
         History::HistoryManager::GetInstance()->AddCommand(command);
     else
-        Utils::WriteLog("ToothContour::DeletePoint memory error");
-    m_Points.erase(m_Points.begin() + index);
+        Utils::WriteLog("ToothContour::RecordPointRemoved memory error");
+    if (m_Owner)
+        m_Owner->UpdateDrawing();
+}
+
+void ToothContour::RemovePoint(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_Points.size())) {
+        RecordPointRemoved(index);
+        m_Points.erase(m_Points.begin() + index);
+    }
     if (m_Owner) {
         m_Owner->StateModified();
         m_Owner->UpdateDrawing();
         m_Owner->UpdateState();
     }
-    return true;
 }
 
 } // namespace Tovo::Contours

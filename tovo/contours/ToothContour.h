@@ -96,9 +96,18 @@ public:
     bool MovePointOnSurface(Math::GeometryObjectPoint& point, const Math::VectorD& target) const;
     /// Ends a point drag: the next DragPoint starts a new undo step.
     void EndPointDrag() { m_DragRecorded = false; }
-    /// Removes the point at index as its own undo step; then StateModified, UpdateDrawing and
-    /// UpdateState. False for an index outside the list.
-    bool DeletePoint(int index);
+    /// Appends the point. Recorded, it is an undo step (into the set, which is then pushed, or
+    /// its own) followed by StateModified, UpdateState and UpdateDrawing; unrecorded, nothing
+    /// else happens.
+    void AppendPoint(const Math::GeometryObjectPoint& point, bool record, History::HistorySet* set);
+    /// Records the point at index as added: into the set, which is then pushed, or as its own
+    /// undo step; then UpdateDrawing.
+    void RecordPointAdded(int index, History::HistorySet* set);
+    /// Records the point at index as removed, as its own undo step; then UpdateDrawing.
+    void RecordPointRemoved(int index);
+    /// Removes the point at index as its own undo step (an index outside the list removes
+    /// nothing); in either case StateModified, UpdateDrawing and UpdateState follow.
+    void RemovePoint(int index);
     /// Removes every point and opens the contour. With a set, the sections put back, the closed
     /// flag and every point (the last first) are recorded into it, which the caller pushes;
     /// without one the clearing cannot be undone. No notification.

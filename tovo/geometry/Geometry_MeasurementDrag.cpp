@@ -164,7 +164,7 @@ bool Geometry::PickMeasurementHandle(float x, float y, float aspect, const Math:
                 if (m_Parameters.pickMode == InsertContourPointMode)
                     contour->InsertMidPoint(point);
                 else
-                    contour->DeletePoint(point);
+                    contour->RemovePoint(point);
                 m_Parameters.pickMode = 0;
                 m_Drag.actionPoint = -1;
             } else {

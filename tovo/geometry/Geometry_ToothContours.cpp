@@ -67,14 +67,7 @@ bool Geometry::AddToothContourPoint(const Math::GeometryObjectPoint& point)
         RecordParameters(set, set);
         m_Parameters.segmentationStage = SegmentationStages::ContoursDrawn;
     }
-    std::vector<Math::GeometryObjectPoint>& points = contour->GetPoints();
-    points.push_back(point);
-    set->AddCommand(new HistoryCommandToothContourPoint(set, HistoryCommandToothContourPoint::Added, contour,
-                                                        static_cast<int>(points.size()) - 1, point));
-    History::HistoryManager::GetInstance()->PushSet(set);
-    StateModified();
-    UpdateDrawing();
-    UpdateState();
+    contour->AppendPoint(point, true, set);
     return true;
 }
 
