@@ -1653,7 +1653,8 @@ public:
     bool IsMeasurementsTabActive() const { return m_MeasurementsTabActive; }
     /// Whether the measurement programs are shown.
     bool IsMeasurementProgramsTabActive() const { return m_MeasurementProgramsTabActive; }
-    /// Stores the notes-tab flag; sends UpdateGeometry and UpdateState.
+    /// Stores the notes-tab flag; when it changes, the meshes rebuild their buffers (region-note
+    /// colours) and UpdateGeometry and UpdateState follow.
     void SetNotesTabActive(bool active);
     /// Whether the notes tab is shown.
     bool IsNotesTabActive() const { return m_NotesTabActive; }
