@@ -499,6 +499,49 @@ TEST_F(CephalometryPicturePoint, SoftTissueClickExtendsTheContourOrSelectsTheNea
     EXPECT_FALSE(analysis->IsPointPlaced(0));
 }
 
+// Control held while drawing starts a contour of its own; the eraser takes the soft-tissue point
+// within 0.5 mm of the click, or with Control its whole contour, each as one undo step, and
+// nothing farther away.
+TEST_F(CephalometryPicturePoint, SoftTissueEraserTakesTheNearPointOrWithControlItsContour)
+{
+    Point unused;
+    const auto click = [&](const Point& at) {
+        const Point pointer = PointerAt(at);
+        EXPECT_FALSE(scene->PickViewPoint(pointer.x, pointer.y, view, unused));
+    };
+    Parameters().pickMode = 34;
+    click(Point(0, 10, 5));
+    click(Point(0, 15, 5));
+    scene->SetHeldKeys(false, true, false);
+    click(Point(0, 30, 5));
+    scene->SetHeldKeys(false, false, false);
+    ASSERT_EQ(analysis->GetContourCount(), 2);
+    ASSERT_EQ(analysis->GetContour(0)->GetPointCount(), 2);
+    ASSERT_EQ(analysis->GetContour(1)->GetPointCount(), 1);
+    HistoryManager::GetInstance()->ClearHistory();
+
+    Parameters().pickMode = 35;
+    click(Point(0, 12.5f, 5));
+    EXPECT_EQ(analysis->GetContour(0)->GetPointCount(), 2);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    click(Point(0, 10.3f, 5));
+    ASSERT_EQ(analysis->GetContour(0)->GetPointCount(), 1);
+    ExpectPointNear(analysis->GetContour(0)->GetPoint(0), Point(0, 15, 5), 1e-3f);
+    EXPECT_EQ(UndoAllSteps(), 1);
+    EXPECT_EQ(analysis->GetContour(0)->GetPointCount(), 2);
+    RedoAllSteps();
+
+    scene->SetHeldKeys(false, true, false);
+    click(Point(0, 29.7f, 5));
+    scene->SetHeldKeys(false, false, false);
+    ASSERT_EQ(analysis->GetContourCount(), 1);
+    EXPECT_EQ(analysis->GetContour(0)->GetPointCount(), 1);
+    EXPECT_EQ(UndoAllSteps(), 2);
+    EXPECT_EQ(analysis->GetContourCount(), 2);
+    // The landmarks are left alone.
+    EXPECT_FALSE(analysis->IsPointPlaced(0));
+}
+
 TEST_F(CephalometryPicturePoint, ToothLandmarkLandsOnTheMeshAsOneUndoStep)
 {
     Parameters().pickMode = 36;

@@ -62,6 +62,14 @@ TEST_F(SceneSwitches, FlagsNotifyInTheirOrderAndSomeSkipTheCurrentValue)
          [](const Scene& s) { return s.IsCephalometryTabActive(); }, drawing, false},
         {"implants tab", [](Scene& s, bool on) { s.UseImplantsTab(on); },
          [](const Scene& s) { return s.IsImplantsTabShown(); }, geometry, false},
+        {"notes tab", [](Scene& s, bool on) { s.SetNotesTabActive(on); },
+         [](const Scene& s) { return s.IsNotesTabActive(); }, geometry, true},
+        {"drill-guide tab", [](Scene& s, bool on) { s.UseDrillGuideTab(on); },
+         [](const Scene& s) { return s.IsDrillGuideTabShown(); }, geometry, false},
+        {"measurements tab", [](Scene& s, bool on) { s.SetMeasurementsTabActive(on, on); },
+         [](const Scene& s) { return s.IsMeasurementsTabActive(); }, geometry, false},
+        {"analysis tab", [](Scene& s, bool on) { s.SetAnalysisTabActive(on); },
+         [](const Scene& s) { return s.IsAnalysisTabActive(); }, drawing, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

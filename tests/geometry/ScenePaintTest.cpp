@@ -288,6 +288,33 @@ TEST_F(ScenePaint, HiddenOrUnshownItemsDrawNothing)
     }
 }
 
+// The current mesh's manipulator shows under the objects tab, and not while a tab with tools of
+// its own for the teeth (brackets, arches) is shown.
+TEST_F(ScenePaint, CurrentItemManipulatorGivesWayToTheBracketAndArchTabs)
+{
+    MakeFlatSquare(scene->AddGeometryObject(0, L"Jaw"), 40.0f);
+    scene->SelectItemById(0);
+    scene->UseObjectsTab(true);
+    const struct {
+        const char* name;
+        std::function<void(bool)> tab;
+    } tabs[] = {
+        {"brackets tab", [&](bool on) { scene->UseBracketsTab(on); }},
+        {"arches tab", [&](bool on) { scene->SetArchesTabActive(on); }},
+    };
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.name);
+        surface.Clear();
+        scene->PaintManipulator(false, false);
+        EXPECT_GT(DrawnPixels(), 0);
+        t.tab(true);
+        surface.Clear();
+        scene->PaintManipulator(false, false);
+        EXPECT_EQ(DrawnPixels(), 0);
+        t.tab(false);
+    }
+}
+
 TEST_F(ScenePaint, WorldAxesTakeTheViewAxisColoursThroughTheColourFactors)
 {
     glDisable(GL_CULL_FACE);

@@ -4,6 +4,7 @@
 #include "tovo/geometry/FrameManipulator.h"
 #include "tovo/geometry/MoveManipulator.h"
 #include "tovo/geometry/RotateManipulator.h"
+#include "tovo/opengl/GLExtensions.h"
 
 #include <GL/gl.h>
 
@@ -20,6 +21,7 @@ using Geometry::RotateManipulator;
 
 const Rgb Black{0, 0, 0};
 const Rgb Red{255, 0, 0};
+const Rgb Cyan{0, 255, 255};
 const Rgb Blue{0, 0, 255};
 const Rgb Yellow{255, 255, 0};
 const Rgb White{255, 255, 255};
@@ -184,6 +186,27 @@ TEST_F(HandlesPaint, FrameIsAWhiteStippledRectangleInThePictureThatLeavesStipple
         dark += brightest == 0 ? 1 : 0;
     }
     EXPECT_GT(dark, 10);
+}
+
+// The stereo colour factors reach the frame as they reach every scene colour: with red taken out,
+// the white frame shows cyan.
+TEST_F(HandlesPaint, FrameTakesTheStereoColourFactors)
+{
+    OpenGL::GLExtensions& table = OpenGL::GLExtensions::Instance();
+    table.SetColorFactors(0.0f, 1.0f, 1.0f);
+    transform.RotateX(90.0f);
+    FrameManipulator frame;
+    frame.transform = &transform;
+    frame.center = &anchor;
+    frame.visible = true;
+    frame.SetSize(40.0f, 20.0f);
+    frame.Paint(1.0f);
+    table.SetColorFactors(1.0f, 1.0f, 1.0f);
+    ExpectProbes({
+        {"right edge", 0.8f, 0.0f, Cyan},
+        {"top edge", 0.0f, 0.4f, Cyan},
+        {"inside", 0.0f, 0.0f, Black},
+    });
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/cephalometry/Cephalometry.h"
+#include "tovo/cephalometry/CephalometryContour.h"
 #include "tovo/cephalometry/CephalometryFunction.h"
 #include "tovo/cephalometry/CephalometryHelpLine.h"
 #include "tovo/cephalometry/CephalometryPoint.h"
@@ -482,6 +483,63 @@ TEST_F(MainWindowCephalometryTab, AdjustmentsAndHelpLinesAreUndoneAStepAtATime)
     EXPECT_EQ(lines->count(), 0);
     HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(Analysis()->GetHelpLineCount(), 1);
+}
+
+// "Draw soft tissue" on the Surgery page puts a contour point at each right click; "Erase soft
+// tissue" takes the point under the click off again, as one undo step, and the view stops
+// showing it.
+TEST_F(MainWindowCephalometryTab, TheSoftTissueEraserTakesThePointUnderTheClickAsOneUndoStep)
+{
+    Start();
+    ASSERT_NE(Analysis(), nullptr);
+    tab->GetToolBox()->setCurrentIndex(CephalometryTabWidget::SurgeryPage);
+    GLWidget* view = FacePicture();
+    ASSERT_NE(view, nullptr);
+    HistoryManager::GetInstance()->ClearHistory();
+    tab->GetDrawSoftTissueAction()->trigger();
+    EXPECT_EQ(scene->GetParameters().pickMode, 34);
+    for (int i = 0; i < 3; ++i)
+        RightClick(*view, Across(i, 3));
+    ASSERT_EQ(Analysis()->GetContourCount(), 1);
+    ASSERT_EQ(Analysis()->GetContour(0)->GetPointCount(), 3);
+
+    // The contour's points are drawn as green balls (the current contour's colour) on the grey
+    // picture: a clear green near the pixel of the first one.
+    const auto greenAroundFirst = [&](const QImage& shown) {
+        const QPoint at = Pixel(*view, Across(0, 3));
+        int green = 0;
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx) {
+                if (!shown.rect().contains(at + QPoint(dx, dy)))
+                    continue;
+                const QColor c = shown.pixelColor(at + QPoint(dx, dy));
+                green += c.green() > 100 && c.red() < 60 && c.blue() < 60 ? 1 : 0;
+            }
+        return green;
+    };
+    const QImage drawn = Tovo::Test::SettledOnScreen(view);
+    EXPECT_TRUE(drawn.save(Screenshots() + "/soft-tissue-drawn.png"));
+    EXPECT_GT(greenAroundFirst(drawn), 0);
+
+    HistoryManager::GetInstance()->ClearHistory();
+    tab->GetEraseSoftTissueAction()->trigger();
+    EXPECT_EQ(scene->GetParameters().pickMode, 35);
+    EXPECT_TRUE(tab->GetEraseSoftTissueAction()->isChecked());
+    const int steps = Tovo::Test::UndoSteps();
+    RightClick(*view, Across(0, 3));
+    ASSERT_EQ(Analysis()->GetContourCount(), 1);
+    EXPECT_EQ(Analysis()->GetContour(0)->GetPointCount(), 2);
+    EXPECT_EQ(Tovo::Test::UndoSteps(), steps + 1);
+    const QImage erased = Tovo::Test::OnScreenAfterChange(view, drawn);
+    EXPECT_TRUE(erased.save(Screenshots() + "/soft-tissue-erased.png"));
+    EXPECT_EQ(greenAroundFirst(erased), 0);
+
+    // A click far from every point erases nothing.
+    RightClick(*view, Across(1, 3, 0.3f));
+    EXPECT_EQ(Analysis()->GetContour(0)->GetPointCount(), 2);
+    EXPECT_EQ(Tovo::Test::UndoSteps(), steps + 1);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Analysis()->GetContour(0)->GetPointCount(), 3);
 }
 
 TEST_F(MainWindowCephalometryTab, ASecondAnalysisIsLaidOverTheFirstByTwoLandmarkPairs)

@@ -4,6 +4,7 @@
 #include "tovo/math/LineD.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/VectorD.h"
+#include "tovo/opengl/GLExtensions.h"
 
 #include <GL/gl.h>
 
@@ -78,7 +79,8 @@ void FrameManipulator::Paint(float alpha) const
         return;
     Math::Point p[4];
     GetCorners(p);
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    // Through the colour factors, so that the frame takes the stereo colours like the scene.
+    OpenGL::GLExtensions::Instance().Color(1.0f, 1.0f, 1.0f, alpha);
     glLineWidth(2.0f);
     glLineStipple(3, 0xAAAA);
     glEnable(GL_LINE_STIPPLE);

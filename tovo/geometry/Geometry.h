@@ -457,9 +457,11 @@ public:
     /// (PlaceCephalometryPoint) and answers false. True when point holds a point to add.
     bool PickViewPoint(float x, float y, const Math::Matrix& view, Math::Point& point);
     /// Places the picture point under (x, y) by the pick mode: a soft-tissue contour point (34;
-    /// or selects the nearest contour unless skipSelection), the current landmark followed by
-    /// the next one as one undo step (any mode but 33-35). False when the pointer misses the
-    /// picture; point then keeps its value.
+    /// a new contour with Control held; or selects the nearest contour unless skipSelection),
+    /// a help-line end (33), the erasure of the soft-tissue point within 0.5 (35; its whole
+    /// contour with Control held), the current landmark followed by the next one as one undo
+    /// step (any other mode). False when the pointer misses the picture; point then keeps its
+    /// value.
     bool PlaceCephalometryPoint(float x, float y, const Math::Matrix& view, Math::GeometryObjectPoint& point,
                                 bool keepSoftTissue, bool softTissue, bool skipSelection, bool nextPoint);
     /// The point of the current picture under (x, y) while the cephalometry tab is active, in the
@@ -1653,7 +1655,8 @@ public:
     bool IsMeasurementsTabActive() const { return m_MeasurementsTabActive; }
     /// Whether the measurement programs are shown.
     bool IsMeasurementProgramsTabActive() const { return m_MeasurementProgramsTabActive; }
-    /// Stores the notes-tab flag; sends UpdateGeometry and UpdateState.
+    /// Stores the notes-tab flag; when it changes, the meshes rebuild their buffers (region-note
+    /// colours) and UpdateGeometry and UpdateState follow.
     void SetNotesTabActive(bool active);
     /// Whether the notes tab is shown.
     bool IsNotesTabActive() const { return m_NotesTabActive; }

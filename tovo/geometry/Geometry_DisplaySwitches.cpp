@@ -212,11 +212,11 @@ void Geometry::SetMeasurementsTabActive(bool measurements, bool programs)
 // ----------------------------------------------------------------------------------------------
 void Geometry::SetNotesTabActive(bool active)
 {
+    if (active == m_NotesTabActive)
+        return;
     // The meshes' buffers carry the region-note colours only while the tab shows.
-    if (active != m_NotesTabActive) {
-        for (GeometryObject* object : m_Objects)
-            object->SetMeshChanged(true);
-    }
+    for (GeometryObject* object : m_Objects)
+        object->SetMeshChanged(true);
     m_NotesTabActive = active;
     UpdateGeometry();
     UpdateState();

@@ -160,7 +160,7 @@ void Geometry::PaintImplantManipulator(bool rotateMode)
 
 void Geometry::PaintManipulator(bool rotateMode, bool waxUpOnly)
 {
-    if (m_ArchesTabShown || !(m_ImplantsTabShown || m_ObjectsTabShown || IsSetupToolOn()))
+    if (m_BracketsTabShown || m_ArchesTabShown || !(m_ImplantsTabShown || m_ObjectsTabShown || IsSetupToolOn()))
         return;
     if (m_Parameters.pickedPoints.size() >= 3 || !m_MovementsEnabled || IsObjectMovementsLocked())
         return;

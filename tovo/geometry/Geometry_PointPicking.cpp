@@ -56,6 +56,8 @@ constexpr int BracketsContext = 1;
 constexpr float EdgeOnLimit = 1e-6f;
 // Search radius of the soft-tissue contour a click selects.
 constexpr float SoftTissueSelectRadius = 1.0f;
+// Reach of the soft-tissue eraser.
+constexpr float SoftTissueEraseRadius = 0.5f;
 
 // The nearest face hit under (x, y) nearer than depth on the meshes whose id lies in [lowest,
 // highest] and whose outermost item is visible, each placed by view x articulator matrix x
@@ -228,7 +230,8 @@ bool Geometry::PlaceCephalometryPoint(float x, float y, const Matrix& view, Geom
             cephalometry->FindNearestSoftTissuePoint(point.point, SoftTissueSelectRadius, contour, index))
             cephalometry->SetCurrentContourIndex(contour);
         else
-            cephalometry->AddContourPoint(point, false);
+            // With Control held the point starts a contour of its own.
+            cephalometry->AddContourPoint(point, m_ControlKey);
         UpdateDrawing();
         return true;
     }
@@ -237,8 +240,12 @@ bool Geometry::PlaceCephalometryPoint(float x, float y, const Matrix& view, Geom
         UpdateDrawing();
         return true;
     }
-    if (mode == SoftTissueRegionMode)
+    if (mode == SoftTissueRegionMode) {
+        // The eraser takes the nearest soft-tissue point, or with Control held its whole contour.
+        if (cephalometry->EraseContour(point.point, SoftTissueEraseRadius, m_ControlKey))
+            UpdateDrawing();
         return true;
+    }
     const int current = cephalometry->GetCurrentPointIndex();
     if (!cephalometry->GetPoint(current))
         return true;
