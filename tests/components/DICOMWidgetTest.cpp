@@ -402,6 +402,43 @@ TEST_F(SliceView, ViewStateChangesUndoAsWholeSteps)
     EXPECT_LT(view->GetViewState().zoom, 0.0f) << "the next study is fitted";
 }
 
+// Entering curve mode from the axial view: the mandible's curve becomes the active one and is
+// edited, the view shows its section without the cross lines; the view's step undone gives back
+// the main section with the cross lines, the other two steps the curve as it was.
+TEST_F(SliceView, EnteringCurveModeEditsTheCurveAndShowsItsSection)
+{
+    HistoryManager& history = *HistoryManager::GetInstance();
+    auto view = MakeView(kViews[1], 300, 200);
+    const Tovo::Layers::PanoramicCurves& curves = Volume().GetParameters().m_Curves;
+    ASSERT_EQ(curves.m_nActiveCurve, 0);
+    ASSERT_FALSE(curves.m_bEditing);
+    history.ClearHistory();
+
+    view->EnterCurveMode(1);
+    EXPECT_EQ(curves.m_nActiveCurve, 1);
+    EXPECT_TRUE(curves.m_bEditing);
+    EXPECT_TRUE(view->GetViewState().curveMode);
+    EXPECT_FALSE(view->GetViewState().crossLinesEnabled);
+    EXPECT_EQ(view->GetPanoramicCurveChoice(), 2) << "the view shows the mandible's section";
+
+    history.Undo();
+    EXPECT_FALSE(view->GetViewState().curveMode);
+    EXPECT_TRUE(view->GetViewState().crossLinesEnabled);
+    history.Undo();
+    EXPECT_FALSE(curves.m_bEditing);
+    history.Undo();
+    EXPECT_EQ(curves.m_nActiveCurve, 0);
+    EXPECT_FALSE(history.CanUndo()) << "three steps";
+
+    // No curve beyond the two jaws, and nothing without a study.
+    view->EnterCurveMode(2);
+    EXPECT_FALSE(history.CanUndo());
+    view->SetStudy(nullptr);
+    view->EnterCurveMode(1);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(view->GetViewState().curveMode);
+}
+
 /// One wheel event of angle delta at the widget centre.
 void Wheel(QWidget* widget, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
            Qt::MouseButtons buttons = Qt::NoButton)

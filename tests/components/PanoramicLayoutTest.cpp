@@ -9,6 +9,7 @@
 #include "tests/support/DoubleClick.h"
 #include "tests/support/PythonReference.h"
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/ShownOnScreen.h"
 #include "tests/support/TestSupport.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
@@ -972,6 +973,72 @@ TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
     }
     panoramic->UpdateAndRepaint();
     panoramic->grab().save(Shots() + "/panel-values.png");
+}
+
+// The millimetre ruler along the panoramic image's foot, read from the screen as what Return
+// (the information panel off) takes away: at 0.3 mm per pixel a 20 mm tick every 66.7 pixels
+// from x = 10 and a half as tall 2 mm tick every 6.67 pixels between them, on a line from x = 10
+// to 10 pixels short of the right edge.
+TEST_F(PanoramicLayout, TheRulerTicksEveryTwentyMillimetresWithTwoMillimetreTicksBetween)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicWidget* panoramic = layout.GetPanoramicView();
+    Tovo::Components::PanoramicViewState state = panoramic->GetViewState();
+    state.zoom = 0.3f;
+    panoramic->SetViewState(state);
+    panoramic->UpdateAndRepaint();
+    const QImage shown = Tovo::Test::ShownOnScreen(*panoramic);
+    QTest::keyClick(panoramic, Qt::Key_Return);
+    const QImage bare = Tovo::Test::ShownOnScreen(*panoramic);
+    QTest::keyClick(panoramic, Qt::Key_Return);
+    shown.save(Shots() + "/ruler.png");
+    ASSERT_EQ(shown.size(), bare.size());
+    const int w = shown.width(), h = shown.height();
+    const auto drawn = [&](int x, int y) { return shown.pixel(x, y) != bare.pixel(x, y); };
+    // The ruler's line: the lowest row drawn from x = 10 to w - 10 and no further.
+    int line = -1;
+    for (int y = h - 1; y >= h / 2 && line < 0; --y) {
+        bool whole = true;
+        for (int x = 10; x <= w - 10 && whole; ++x)
+            whole = drawn(x, y) || qGray(shown.pixel(x, y)) == 255;
+        if (whole)
+            line = y;
+    }
+    ASSERT_GE(line, 0) << "no ruler line";
+    EXPECT_FALSE(drawn(5, line));
+    EXPECT_FALSE(drawn(w - 5, line));
+    const double pixelsPerMm = 1.0 / 0.3;
+    const int sliceMarker = panoramic->GetSliceMarkerX();
+    // The rows drawn at and above the line in the tallest of the columns x - 1 to x + 1 (the
+    // ticks are placed on whole pixels).
+    const auto tickHeight = [&](int x) {
+        int tallest = 0;
+        for (int column = x - 1; column <= x + 1; ++column) {
+            int rows = 0;
+            while (rows < 30 && drawn(column, line - 1 - rows))
+                ++rows;
+            tallest = std::max(tallest, rows + 1);
+        }
+        return tallest;
+    };
+    int majors = 0, minors = 0;
+    for (int mm = 0; 10 + mm * pixelsPerMm < w - 10; mm += 2) {
+        const int x = 10 + static_cast<int>(mm * pixelsPerMm);
+        if (std::abs(x - sliceMarker) <= 2)
+            continue;
+        SCOPED_TRACE(mm);
+        if (mm % 20 == 0) {
+            EXPECT_EQ(tickHeight(x), 20);
+            ++majors;
+        } else {
+            EXPECT_EQ(tickHeight(x), 10);
+            ++minors;
+        }
+    }
+    EXPECT_GE(majors, 3);
+    EXPECT_GE(minors, 27);
+    // No tick half-way between two 2 mm ticks.
+    EXPECT_EQ(tickHeight(10 + static_cast<int>(3.0 * pixelsPerMm)), 1);
 }
 
 /// The implant's handle on cross-section cell; fails the test unless there is exactly one.

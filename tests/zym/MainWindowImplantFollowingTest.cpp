@@ -18,10 +18,12 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
+#include "tovo/components/tabwidgets/DrillGuideTabWidget.h"
 #include "tovo/components/tabwidgets/ImplantsTabWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantSettings.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/math/Matrix.h"
@@ -326,6 +328,101 @@ TEST_F(MainWindowImplantFollowing, TheMarkersStayOnTheirLabelledSidesAfterADragA
     reopened.save(Shots() + "coronal-reopened.png");
     Tovo::Test::SettledOnScreen(&window).save(Shots() + "reopened.png");
     ExpectEveryMarkerOnItsLabelledSide(QStringLiteral("reopened"));
+}
+
+// An implant added and dragged on the axial slice is drawn cut on each slice view while the
+// Implants tab is in front. Saved, closed and opened again with that tab still in front, the
+// section passes through the implant's body and every slice view draws the cut again; so too
+// with the Drill guide tab in front and the Implants tab closed.
+TEST_F(MainWindowImplantFollowing, TheSlicesDrawTheImplantAgainAfterTheStudyIsSavedClosedAndOpened)
+{
+    auto* implantsTab = MainWindow::OpenedTab(window.findChild<Tovo::Components::ImplantsTabWidget*>());
+    auto* guideTab = MainWindow::OpenedTab(window.findChild<Tovo::Components::DrillGuideTabWidget*>());
+    ASSERT_NE(implantsTab, nullptr);
+    ASSERT_NE(guideTab, nullptr);
+    implantsTab->show();
+    implantsTab->raise();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return implantsTab->isVisible() && Scene().IsImplantsTabShown(); }));
+    QAction* add = implantsTab->findChild<QAction*>(QStringLiteral("addImplant"));
+    ASSERT_NE(add, nullptr);
+    {
+        Tovo::Test::ModalAnswers modal({Tovo::Test::UseModel(QStringLiteral("4.2 x 10"))});
+        add->trigger();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return modal.AllUsed(); }, 10000));
+    }
+    ASSERT_EQ(Scene().GetImplants().size(), 1u);
+    DragImplantOnTheAxialSlice(QPoint(36, 20));
+    ASSERT_FALSE(HasFatalFailure());
+
+    // What the implant adds to each slice view: the screen with the scene's implants shown,
+    // against the screen with them hidden. Its cut, at least 4.2 mm across, covers well over half
+    // a square of the implant's diameter on every slice through the body.
+    const auto showImplants = [&](bool shown) {
+        Scene().SetShowImplantPart(&Tovo::Geometry::GeometryParameters::showImplants, shown);
+    };
+    const auto expectTheCutOnEverySlice = [&](const QString& stage) {
+        ASSERT_TRUE(Scene().GetParameters().showImplants);
+        const std::vector<NamedView> views = ViewsOf(*layout);
+        std::vector<QImage> drawn;
+        for (const auto& shown : views)
+            drawn.push_back(Tovo::Test::SettledOnScreen(shown.view));
+        showImplants(false);
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            SCOPED_TRACE(views[i].name);
+            const QImage hidden = Tovo::Test::SettledOnScreen(views[i].view);
+            drawn[i].save(Shots() + QStringLiteral("%1-implant-%2.png").arg(stage, views[i].name));
+            hidden.save(Shots() + QStringLiteral("%1-no-implant-%2.png").arg(stage, views[i].name));
+            const double diameter = 4.2 / views[i].view->GetViewState().zoom;
+            const double differing = Tovo::Test::DifferingShare(drawn[i], hidden) * hidden.width() * hidden.height();
+            EXPECT_GT(differing, 0.5 * diameter * diameter) << "the implant is not drawn on the screen";
+        }
+        showImplants(true);
+    };
+
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QDockWidget* front;
+        QDockWidget* closed;
+    } passes[] = {{"implants-tab", implantsTab, guideTab}, {"guide-tab", guideTab, implantsTab}};
+    for (const auto& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        pass.closed->hide();
+        pass.front->show();
+        pass.front->raise();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return pass.front->isVisible(); }));
+        expectTheCutOnEverySlice(QStringLiteral("%1-saved").arg(pass.name));
+
+        const QString path = dir.filePath(QStringLiteral("%1.t3s").arg(pass.name));
+        {
+            Tovo::Test::FileDialogAnswerer files(window, {path});
+            Tovo::Test::BoxAnswerer boxes;
+            window.GetAction("Save study as")->trigger();
+            ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return QFileInfo::exists(path) && !Study().IsModified(); }, 20000));
+        }
+        {
+            Tovo::Test::BoxAnswerer boxes({QMessageBox::No});
+            window.GetAction("Close study")->trigger();
+            ASSERT_EQ(window.GetStudy(), nullptr);
+        }
+        {
+            Tovo::Test::FileDialogAnswerer files(window, {path});
+            Tovo::Test::BoxAnswerer boxes;
+            window.GetAction("Open study")->trigger();
+            ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return window.GetStudy() != nullptr; }, 20000));
+        }
+        ASSERT_EQ(window.CurrentView(), layout);
+        ASSERT_TRUE(pass.front->isVisible());
+        ASSERT_FALSE(pass.closed->isVisible());
+        Tovo::Implants::Implant* implant = Scene().GetCurrentImplant();
+        ASSERT_NE(implant, nullptr);
+        const Point body = implant->GetBoundingBox().GetCenter().Transform(Scene().GetItemMatrix(implant));
+        EXPECT_NEAR(MainSection().m_Center.x, body.x, 1e-3f);
+        EXPECT_NEAR(MainSection().m_Center.y, body.y, 1e-3f);
+        EXPECT_NEAR(MainSection().m_Center.z, body.z, 1e-3f);
+        Tovo::Test::SettledOnScreen(&window).save(Shots() + QStringLiteral("%1-reopened.png").arg(pass.name));
+        expectTheCutOnEverySlice(QStringLiteral("%1-reopened").arg(pass.name));
+    }
 }
 
 // A tooth icon of the mandible's curve clicked on the axial slice turns the slices about the

@@ -198,9 +198,19 @@ void DICOMWidget::SetCurveMode(bool on)
     {
         Tovo::History::CommandsSet scope(true);
         scope.AddCommand(new Tovo::History::Components::HistoryCommandDICOMWidget(&scope, 0, this, state));
-        state.curveMode = on;
+        ShowCurveSection(on);
     }
     UpdateAndRepaint();
+}
+
+void DICOMWidget::EnterCurveMode(int curve)
+{
+    if (!study || curve < 0 || curve > 1)
+        return;
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    volume.SetActiveCurveFromView(curve, state.axisU, state.axisV, width(), height(), GetEffectiveZoom(), state.pan);
+    volume.SetCurveEditing(true);
+    SetCurveMode(true);
 }
 
 // ---- Appearance ----

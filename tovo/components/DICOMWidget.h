@@ -148,8 +148,12 @@ public:
     /// One undo step: the cross lines (with the value restored after curve editing).
     void SetCrossLinesEnabled(bool enabled, bool defaultValue);
     void SetCrossLinesEnabled(bool enabled) { SetCrossLinesEnabled(enabled, enabled); }
-    /// One undo step: the slice shows the active panoramic curve's section.
+    /// One undo step: the slice shows the active panoramic curve's section (without the cross
+    /// lines while it does).
     void SetCurveMode(bool on);
+    /// Makes curve (0 maxilla, 1 mandible) the active one from this view, starts its editing and
+    /// shows its section; each of the three an undo step of its own. Nothing without a study.
+    void EnterCurveMode(int curve);
 
     // ---- Appearance, set by the layout ----
 

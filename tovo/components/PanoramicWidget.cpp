@@ -297,18 +297,19 @@ void PanoramicWidget::PaintRuler(QPainter& painter)
     const int labelHeight = painter.fontMetrics().boundingRect(tr("[mm]")).height();
     const int y0 = height() - (labelHeight + 5);
     const int x0 = 10, x1 = width() - 10;
+    const auto at = [&](int mm) { return x0 + static_cast<int>(static_cast<float>(mm) / state.zoom); };
     painter.setPen(Qt::white);
     painter.drawLine(x0, y0 - 1, x1, y0 - 1);
-    for (int mm = 0;; mm += minor) {
-        const int x = x0 + static_cast<int>(static_cast<float>(mm) / state.zoom);
-        if (x > x1)
-            break;
-        const bool isMajor = mm % major == 0;
-        painter.drawLine(x, y0 - (isMajor ? 10 : 5), x, y0 - 1);
-        if (isMajor)
-            painter.drawText(QRect(x - 30, y0, 60, labelHeight), Qt::AlignCenter, QString::number(mm));
+    for (int mm = 0; at(mm) < x1; mm += major) {
+        const int x = at(mm);
+        painter.drawLine(x, y0 - 20, x, y0 - 1);
+        const QString label = mm == 0 ? QStringLiteral("0 ") + tr("[mm]") : QString::number(mm);
+        painter.drawText(QRect(x - 30, y0, 60, labelHeight), Qt::AlignCenter, label);
+        if (minor >= major)
+            continue;
+        for (int between = mm + minor; between < mm + major && at(between) < x1; between += minor)
+            painter.drawLine(at(between), y0 - 10, at(between), y0 - 1);
     }
-    painter.drawText(x1 - 30, y0 + labelHeight, tr("[mm]"));
 }
 
 } // namespace Tovo::Components

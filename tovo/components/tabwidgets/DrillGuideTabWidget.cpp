@@ -181,6 +181,7 @@ Geometry::Geometry* DrillGuideTabWidget::EditableScene() const
 void DrillGuideTabWidget::UpdateFromStudy(Studies::Study* study)
 {
     m_Updating = true;
+    const bool newStudy = study != m_Study;
     m_Study = study;
     Geometry::Geometry* scene = Scene();
     bool picking = false;
@@ -215,6 +216,9 @@ void DrillGuideTabWidget::UpdateFromStudy(Studies::Study* study)
                                   : QString());
     m_RegionHint->setVisible(picking);
     m_Updating = false;
+    // A study opened while the tab stays in front gets no show of the tab: its scene is told here.
+    if (newStudy && IsTabVisible())
+        SetTabVisible(true);
 }
 
 QString DrillGuideTabWidget::RegionHint(std::size_t points, bool ready)

@@ -272,6 +272,7 @@ QString ImplantsTabWidget::GetImplantText(const Implants::Implant& implant, int 
 
 void ImplantsTabWidget::SetStudy(Studies::Study* study, bool sliceViewFocused)
 {
+    const bool newStudy = study != m_Study;
     m_Study = study;
     m_Updating = true;
     m_List->setEnabled(false);
@@ -318,6 +319,10 @@ void ImplantsTabWidget::SetStudy(Studies::Study* study, bool sliceViewFocused)
     m_List->setEnabled(listEnabled);
     m_List->setUpdatesEnabled(true);
     m_Updating = false;
+    // A study opened while the tab stays in front gets no show of the tab: its scene is told
+    // here, else the slice views would neither draw nor move its implants.
+    if (newStudy && m_Study && IsTabVisible())
+        FollowTabVisibility(true);
 }
 
 void ImplantsTabWidget::UpdateImplantsList()
@@ -408,6 +413,12 @@ void ImplantsTabWidget::visibilityChangedSlot(bool visible)
     SetTabVisible(visible);
     if (!m_Study)
         return;
+    FollowTabVisibility(visible);
+    m_Study->UpdateDrawing();
+}
+
+void ImplantsTabWidget::FollowTabVisibility(bool visible)
+{
     if (!m_Study->IsComparison()) {
         for (std::uint32_t i = 0; i < m_Study->GetGeometryCount(); ++i) {
             if (Geometry::Geometry* scene = m_Study->GetGeometry(static_cast<int>(i)))
@@ -420,7 +431,6 @@ void ImplantsTabWidget::visibilityChangedSlot(bool visible)
             scene->SetKindOfTools(ImplantsEditContext);
         scene->UseImplantsTab(visible);
     }
-    m_Study->UpdateDrawing();
 }
 
 void ImplantsTabWidget::ShowImplantsCheckBoxStateChangedSlot(int value)

@@ -130,6 +130,9 @@ private:
     bool ImplantItemDiffers(Implants::Implant& implant, int row) const;
     /// The active scene of the study, null without one.
     Geometry::Geometry* Scene() const;
+    /// The study's scenes as the tab's show or hide leaves them: implants displayed, and the
+    /// active scene's implant tools and implants-tab flag (needs a study).
+    void FollowTabVisibility(bool visible);
     /// The current implant of the active scene, null without one.
     Implants::Implant* CurrentImplant() const;
     /// Sends the current implant's layer (3 sleeve, 8 insert) through the upload flow.
