@@ -503,6 +503,37 @@ TEST_F(ContourTab, SetupPageManagesTheLayouts)
     EXPECT_EQ(Scene().GetSetupStep(), 40);
 }
 
+// Hiding the tab leaves every scene of the study in the final position, without an undo step;
+// showing it again brings back the step each scene showed.
+TEST_F(ContourTab, HiddenTabShowsTheFinalPositionUntilItComesBack)
+{
+    Scene().SetSegmentationStage(5, nullptr);
+    Scene().SetCurrentContourView(8, nullptr);
+    Scene().CreateInitialAndFinalPositions();
+    auto* other = new Geometry::Geometry;
+    study->AddGeometry(other);
+    HistoryManager::GetInstance()->ClearHistory();
+    tab->SetStudy(study.get());
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    auto* slider = tab->findChild<QSlider*>(QStringLiteral("setupStepSlider"));
+    ASSERT_NE(slider, nullptr);
+    slider->setValue(40);
+    other->SetSetupStep(40, false);
+    ASSERT_EQ(Scene().GetSetupStep(), 40);
+
+    tab->hide();
+    QTRY_COMPARE(Scene().GetSetupStep(), 100);
+    EXPECT_EQ(other->GetSetupStep(), 100);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    tab->show();
+    QTRY_COMPARE(Scene().GetSetupStep(), 40);
+    EXPECT_EQ(other->GetSetupStep(), 40);
+    EXPECT_EQ(slider->value(), 40);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
 // The required-step buttons go to the neighbouring listed step, one undo step each; a scene
 // whose teeth have not moved shows no displacement and no rotation.
 TEST_F(ContourTab, RequiredStepButtonsWalkTheListedSteps)

@@ -533,6 +533,10 @@ void ContourTabWidget::visibilityChangedSlot(bool visible)
     SetTabVisible(visible);
     if (!visible)
         m_Tip->hide();
+    // Every scene of the study follows the tab: a hidden tab leaves the models in the final
+    // position and remembers the step shown, which comes back with the tab.
+    if (m_Study)
+        m_Study->SetContourTabActive(visible, m_StepSlider->value());
     if (!m_Study || m_Updating || m_Study->IsComparison())
         return;
     Geometry::Geometry* scene = Scene();
