@@ -180,6 +180,7 @@ TEST_F(ContourTab, ManualSegmentationStepByStepWithADraggedPoint)
     // Tooth 0: six points; tooth 1: three; tooth 2 chosen last.
     Choose(0);
     EXPECT_EQ(Scene().GetParameters().contourEditTooth, 0);
+    EXPECT_EQ(Scene().GetEditContextTooth(), 0);
     EXPECT_EQ(Scene().GetParameters().pickMode, 24);
     EXPECT_TRUE(Style(0).contains(Blue));
     PickAround(0, {0, 60, 120, 180, 240, 300});
@@ -280,6 +281,23 @@ TEST_F(ContourTab, ManualSegmentationStepByStepWithADraggedPoint)
     EXPECT_TRUE(Scene().GetToothContours().empty());
     EXPECT_EQ(Scene().GetContourEditSpan(), 0);
     EXPECT_GT(steps, 0);
+}
+
+// The choice of manual segmentation is kept in the scene as its mode, in the step of the choice.
+TEST_F(ContourTab, ManualChoiceSetsTheSegmentationModeInItsStep)
+{
+    ASSERT_EQ(Scene().GetSegmentationMode(), 0);
+    ShowAnswering("Manual segmentation");
+    EXPECT_EQ(Scene().GetSegmentationMode(), 1);
+    EXPECT_EQ(Scene().GetContourView(), 1);
+    // Back to before the choice (a tooth the shown tab focused is a step of its own).
+    while (HistoryManager::GetInstance()->CanUndo() && Scene().GetContourView() != 0)
+        HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Scene().GetContourView(), 0);
+    EXPECT_EQ(Scene().GetSegmentationMode(), 0);
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(Scene().GetContourView(), 1);
+    EXPECT_EQ(Scene().GetSegmentationMode(), 1);
 }
 
 // Each refusal says why and records nothing.

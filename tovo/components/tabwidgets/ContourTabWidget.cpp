@@ -467,6 +467,7 @@ void ContourTabWidget::EditFocusInSlot(MeasurementEdit* pEdit)
         return;
     const int tooth = pEdit->GetKind();
     auto* set = new History::HistorySet();
+    scene->SetEditContextTooth(tooth);
     scene->SetKindOfTools(3);
     const int stage = scene->GetSegmentationStage();
     if (stage == 3 || stage == 4) {
