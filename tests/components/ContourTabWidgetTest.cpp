@@ -46,6 +46,7 @@
 #include <tuple>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovo::Test {
 namespace {
@@ -839,16 +840,27 @@ TEST_F(ContourTab, ToolActionsSwitchWhatTheSceneShows)
             continue;
         }
         ASSERT_NE(HistoryManager::GetInstance()->GetLastCommandId(), last);
-        if (c.action == ContourTabWidget::ShowBracketsOnWiresAction) {
-            // On the wires the brackets and arches stay on.
+        // On the wires the brackets and arches stay on, and neither a set-up step nor its
+        // statistics can be chosen; off the wires both come back.
+        const bool wires = c.action == ContourTabWidget::ShowBracketsOnWiresAction;
+        const auto stepControlsEnabled = [&] {
+            std::vector<bool> enabled{tab->findChild<QSlider*>(QStringLiteral("setupStepSlider"))->isEnabled()};
+            for (int i = 0; i < 6; ++i)
+                enabled.push_back(tab->findChild<QLineEdit*>(QStringLiteral("statistic%1").arg(i))->isEnabled());
+            return enabled;
+        };
+        if (wires) {
             EXPECT_FALSE(tab->GetToolAction(ContourTabWidget::ShowBracketsAction)->isEnabled());
             EXPECT_FALSE(tab->GetToolAction(ContourTabWidget::SecondPivotPointAction)->isEnabled());
+            EXPECT_EQ(stepControlsEnabled(), std::vector<bool>(7, false));
             Shoot("setup-tool-actions.png");
         }
         HistoryManager::GetInstance()->Undo();
         tab->SetStudy(study.get());
         EXPECT_FALSE(c.on());
         EXPECT_EQ(HistoryManager::GetInstance()->GetLastCommandId(), last);
+        if (wires)
+            EXPECT_EQ(stepControlsEnabled(), std::vector<bool>(7, true));
     }
 
     // On the segmentation page only the tooth contours are offered: every mesh hidden.
