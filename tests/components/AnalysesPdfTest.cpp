@@ -1,7 +1,7 @@
 // The side-by-side analyses PDF read back with poppler: one page per analysis, one lettered
 // column per scene with the values worked out from the published formulas, a full stop as the
-// decimal point whatever the number format, readable column heads past Z, and a failed write
-// that leaves nothing behind.
+// decimal point whatever the number format, column heads past Z in character-code order, the
+// grid of every page drawn even without scenes, and a failed write that leaves nothing behind.
 
 #include "tests/components/AnalysisWidths.h"
 #include "tovo/components/AnalysesPdf.h"
@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
@@ -76,10 +77,11 @@ protected:
     std::unique_ptr<Studies::Study> study;
 };
 
-TEST(AnalysesPdfColumnHead, LettersContinueAsSpreadsheetColumnsPastZ)
+TEST(AnalysesPdfColumnHead, LettersContinueInCharacterCodeOrderPastZ)
 {
-    const std::pair<int, const char*> cases[] = {{0, "A"},  {1, "B"},   {25, "Z"},   {26, "AA"},
-                                                 {27, "AB"}, {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}};
+    // The ASCII table after Z: [ \ ] ^ _ ` and then the small letters.
+    const std::pair<int, const char*> cases[] = {{0, "A"},  {1, "B"},  {25, "Z"},  {26, "["},
+                                                 {27, "\\"}, {31, "`"}, {32, "a"}, {57, "z"}};
     for (const auto& [index, head] : cases)
         EXPECT_EQ(AnalysesPdf::ColumnHead(index), QLatin1String(head)) << index;
 }
@@ -137,7 +139,7 @@ TEST_F(AnalysesPdfTest, TwoScenesGiveOnePagePerSectionAndOneColumnPerScene)
     EXPECT_LT(headB, 15 * u);
 }
 
-TEST_F(AnalysesPdfTest, ScenesPastTheTwentySixthHaveTwoLetterHeads)
+TEST_F(AnalysesPdfTest, ScenesPastTheTwentySixthTakeTheCharactersAfterZ)
 {
     for (int i = 1; i < 28; ++i)
         AddScene();
@@ -147,9 +149,42 @@ TEST_F(AnalysesPdfTest, ScenesPastTheTwentySixthHaveTwoLetterHeads)
     for (const auto& [word, x] : Words(Pdf(), 8))
         heads << word;
     EXPECT_TRUE(heads.contains(QStringLiteral("Z")));
-    EXPECT_TRUE(heads.contains(QStringLiteral("AA")));
-    EXPECT_TRUE(heads.contains(QStringLiteral("AB")));
-    EXPECT_FALSE(heads.contains(QStringLiteral("[")));
+    EXPECT_TRUE(heads.contains(QStringLiteral("[")));
+    EXPECT_TRUE(heads.contains(QStringLiteral("\\")));
+    EXPECT_FALSE(heads.contains(QStringLiteral("AA")));
+}
+
+TEST_F(AnalysesPdfTest, AStudyWithoutScenesGetsTheFullGridOfEveryPage)
+{
+    // Rows with the header row: 18 Bolton values, 8 Tonn, 28 Anterio (its ratio twice), 18
+    // Lundstrom, 13 Pont, 13 Popovich, 7 Korkhaus and the PAR sum.
+    const int rows[] = {19, 9, 29, 19, 14, 14, 8, 2};
+    Studies::Study empty(false);
+    ASSERT_EQ(empty.GetGeometryCount(), 0u);
+    QString error;
+    ASSERT_TRUE(AnalysesPdf::Write(empty, Pdf(), error)) << error.toStdString();
+    const QString prefix = folder.filePath(QStringLiteral("page"));
+    // Without smoothing a hairline of the grid is a run of dark pixels.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-aa"), QStringLiteral("no"),
+                                 QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-gray"),
+                                 QStringLiteral("-png"), Pdf(), prefix}),
+              0);
+    for (int page = 1; page <= 8; ++page) {
+        const QImage image(QStringLiteral("%1-%2.png").arg(prefix).arg(page));
+        ASSERT_FALSE(image.isNull()) << page;
+        // Down the middle of the caption column (3 of 16 units), below the title: every dark run
+        // is one horizontal line of the grid, one more than its rows.
+        const int x = image.width() * 3 / 16;
+        int lines = 0;
+        bool dark = false;
+        for (int y = image.height() * 6 / 50 - 3; y < image.height(); ++y) {
+            const bool now = qGray(image.pixel(x, y)) < 128;
+            lines += now && !dark ? 1 : 0;
+            dark = now;
+        }
+        EXPECT_EQ(lines, rows[page - 1] + 1) << page;
+    }
 }
 
 TEST_F(AnalysesPdfTest, AFileThatCannotBeWrittenFailsWithItsReasonAndLeavesNothing)

@@ -46,6 +46,7 @@
 #include <tuple>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovo::Test {
 namespace {
@@ -180,6 +181,7 @@ TEST_F(ContourTab, ManualSegmentationStepByStepWithADraggedPoint)
     // Tooth 0: six points; tooth 1: three; tooth 2 chosen last.
     Choose(0);
     EXPECT_EQ(Scene().GetParameters().contourEditTooth, 0);
+    EXPECT_EQ(Scene().GetEditContextTooth(), 0);
     EXPECT_EQ(Scene().GetParameters().pickMode, 24);
     EXPECT_TRUE(Style(0).contains(Blue));
     PickAround(0, {0, 60, 120, 180, 240, 300});
@@ -280,6 +282,23 @@ TEST_F(ContourTab, ManualSegmentationStepByStepWithADraggedPoint)
     EXPECT_TRUE(Scene().GetToothContours().empty());
     EXPECT_EQ(Scene().GetContourEditSpan(), 0);
     EXPECT_GT(steps, 0);
+}
+
+// The choice of manual segmentation is kept in the scene as its mode, in the step of the choice.
+TEST_F(ContourTab, ManualChoiceSetsTheSegmentationModeInItsStep)
+{
+    ASSERT_EQ(Scene().GetSegmentationMode(), 0);
+    ShowAnswering("Manual segmentation");
+    EXPECT_EQ(Scene().GetSegmentationMode(), 1);
+    EXPECT_EQ(Scene().GetContourView(), 1);
+    // Back to before the choice (a tooth the shown tab focused is a step of its own).
+    while (HistoryManager::GetInstance()->CanUndo() && Scene().GetContourView() != 0)
+        HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Scene().GetContourView(), 0);
+    EXPECT_EQ(Scene().GetSegmentationMode(), 0);
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(Scene().GetContourView(), 1);
+    EXPECT_EQ(Scene().GetSegmentationMode(), 1);
 }
 
 // Each refusal says why and records nothing.
@@ -501,6 +520,37 @@ TEST_F(ContourTab, SetupPageManagesTheLayouts)
     EXPECT_EQ(slider->maximum(), 100);
     slider->setValue(40);
     EXPECT_EQ(Scene().GetSetupStep(), 40);
+}
+
+// Hiding the tab leaves every scene of the study in the final position, without an undo step;
+// showing it again brings back the step each scene showed.
+TEST_F(ContourTab, HiddenTabShowsTheFinalPositionUntilItComesBack)
+{
+    Scene().SetSegmentationStage(5, nullptr);
+    Scene().SetCurrentContourView(8, nullptr);
+    Scene().CreateInitialAndFinalPositions();
+    auto* other = new Geometry::Geometry;
+    study->AddGeometry(other);
+    HistoryManager::GetInstance()->ClearHistory();
+    tab->SetStudy(study.get());
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    auto* slider = tab->findChild<QSlider*>(QStringLiteral("setupStepSlider"));
+    ASSERT_NE(slider, nullptr);
+    slider->setValue(40);
+    other->SetSetupStep(40, false);
+    ASSERT_EQ(Scene().GetSetupStep(), 40);
+
+    tab->hide();
+    QTRY_COMPARE(Scene().GetSetupStep(), 100);
+    EXPECT_EQ(other->GetSetupStep(), 100);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    tab->show();
+    QTRY_COMPARE(Scene().GetSetupStep(), 40);
+    EXPECT_EQ(other->GetSetupStep(), 40);
+    EXPECT_EQ(slider->value(), 40);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 
 // The required-step buttons go to the neighbouring listed step, one undo step each; a scene
@@ -790,16 +840,27 @@ TEST_F(ContourTab, ToolActionsSwitchWhatTheSceneShows)
             continue;
         }
         ASSERT_NE(HistoryManager::GetInstance()->GetLastCommandId(), last);
-        if (c.action == ContourTabWidget::ShowBracketsOnWiresAction) {
-            // On the wires the brackets and arches stay on.
+        // On the wires the brackets and arches stay on, and neither a set-up step nor its
+        // statistics can be chosen; off the wires both come back.
+        const bool wires = c.action == ContourTabWidget::ShowBracketsOnWiresAction;
+        const auto stepControlsEnabled = [&] {
+            std::vector<bool> enabled{tab->findChild<QSlider*>(QStringLiteral("setupStepSlider"))->isEnabled()};
+            for (int i = 0; i < 6; ++i)
+                enabled.push_back(tab->findChild<QLineEdit*>(QStringLiteral("statistic%1").arg(i))->isEnabled());
+            return enabled;
+        };
+        if (wires) {
             EXPECT_FALSE(tab->GetToolAction(ContourTabWidget::ShowBracketsAction)->isEnabled());
             EXPECT_FALSE(tab->GetToolAction(ContourTabWidget::SecondPivotPointAction)->isEnabled());
+            EXPECT_EQ(stepControlsEnabled(), std::vector<bool>(7, false));
             Shoot("setup-tool-actions.png");
         }
         HistoryManager::GetInstance()->Undo();
         tab->SetStudy(study.get());
         EXPECT_FALSE(c.on());
         EXPECT_EQ(HistoryManager::GetInstance()->GetLastCommandId(), last);
+        if (wires)
+            EXPECT_EQ(stepControlsEnabled(), std::vector<bool>(7, true));
     }
 
     // On the segmentation page only the tooth contours are offered: every mesh hidden.

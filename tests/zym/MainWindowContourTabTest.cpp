@@ -228,6 +228,13 @@ TEST_F(MainWindowContourTab, AContactLabelClickedInThe3DViewIsTheOneStripped)
 
     tab->show();
     ASSERT_TRUE(WaitUntil([this] { return Scene().IsContourTabActive(); }));
+    // The tab brings back the set-up step the scene showed, which drops the contacts: the teeth
+    // distances are taken again.
+    ASSERT_EQ(contacts->count(), 0);
+    QPushButton* distances = Button("Teeth distances");
+    ASSERT_NE(distances, nullptr);
+    QTest::mouseClick(distances, Qt::LeftButton);
+    ASSERT_EQ(contacts->count(), 2);
     QTest::mouseClick(view, Qt::LeftButton, {}, label);
     ASSERT_TRUE(WaitUntil([&] { return chosen == 13 * 256; }));
     tab->SetStudy(window->GetStudy()); // the window refreshes its tabs on the study's change

@@ -35,11 +35,12 @@ struct PrintedRow {
     QString value;
 };
 
-/// One page of the document: its title and how a scene fills its column (nothing when the scene
-/// has no analysis of the page's kind).
+/// One page of the document: its title, its rows with the header row, and how a scene fills its
+/// column (nothing when the scene has no analysis of the page's kind).
 struct Section {
     const char* title;
-    std::function<std::optional<std::vector<PrintedRow>>(const Geometry::Geometry&)> rows;
+    int rows;
+    std::function<std::optional<std::vector<PrintedRow>>(const Geometry::Geometry&)> fill;
 };
 
 /// The rows of the first analysis of class Kind of scene, with every value in fixed notation and
@@ -57,6 +58,15 @@ std::optional<std::vector<PrintedRow>> ResultRows(const Geometry::Geometry& scen
     return printed;
 }
 
+/// The rows of a page of analyses of class Kind, the header row included: the grid stands the
+/// same whether or not any scene has such an analysis.
+template <class Kind>
+int PageRows()
+{
+    Kind prototype(nullptr);
+    return static_cast<int>(AnalysisResults::Rows(prototype).size()) + 1;
+}
+
 std::optional<std::vector<PrintedRow>> ParRows(const Geometry::Geometry& scene)
 {
     PARIndexAnalyse* par = FindAnalyse<PARIndexAnalyse>(scene.GetAnalyses());
@@ -71,14 +81,21 @@ std::optional<std::vector<PrintedRow>> ParRows(const Geometry::Geometry& scene)
 const std::vector<Section>& Sections()
 {
     static const std::vector<Section> sections = {
-        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "BOLTON"), ResultRows<BoltonAnalyse>},
-        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "TONN"), ResultRows<TonnAnalyse>},
-        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "ANTERIO"), ResultRows<AnterioAnalyse>},
-        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "LUNDSTROM"), ResultRows<LundstromAnalyse>},
-        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "PONT"), ResultRows<PontAnalyse>},
-        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "POPOVICH"), ResultRows<PopovithAnalyse>},
-        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "KORKHAUS"), ResultRows<KorkhausAnalyse>},
-        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "PAR INDEX"), ParRows},
+        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "BOLTON"), PageRows<BoltonAnalyse>(),
+         ResultRows<BoltonAnalyse>},
+        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "TONN"), PageRows<TonnAnalyse>(),
+         ResultRows<TonnAnalyse>},
+        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "ANTERIO"), PageRows<AnterioAnalyse>(),
+         ResultRows<AnterioAnalyse>},
+        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "LUNDSTROM"), PageRows<LundstromAnalyse>(),
+         ResultRows<LundstromAnalyse>},
+        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "PONT"), PageRows<PontAnalyse>(),
+         ResultRows<PontAnalyse>},
+        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "POPOVICH"), PageRows<PopovithAnalyse>(),
+         ResultRows<PopovithAnalyse>},
+        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "KORKHAUS"), PageRows<KorkhausAnalyse>(),
+         ResultRows<KorkhausAnalyse>},
+        {QT_TRANSLATE_NOOP("Tovo::Components::AnalisysTabWidget", "PAR INDEX"), 2, ParRows},
     };
     return sections;
 }
@@ -131,14 +148,10 @@ bool Paint(QPainter& painter, Utils::PdfPages& pdf, const Studies::Study& study)
         painter.drawText(grid.Title(), Qt::AlignCenter,
                          QCoreApplication::translate("Tovo::Components::AnalisysTabWidget", section.title));
         painter.setFont(bodyFont);
-        // Every scene holds every analysis; the captions of the first scene that has one frame the page.
         std::vector<std::optional<std::vector<PrintedRow>>> columns;
-        int rows = 1;
-        for (int i = 0; i < scenes; ++i) {
-            columns.push_back(section.rows(*study.GetGeometry(i)));
-            if (columns.back())
-                rows = std::max(rows, static_cast<int>(columns.back()->size()) + 1);
-        }
+        for (int i = 0; i < scenes; ++i)
+            columns.push_back(section.fill(*study.GetGeometry(i)));
+        const int rows = section.rows;
         painter.drawRect(grid.Captions(rows));
         for (int k = 0; k < rows; ++k)
             painter.drawRect(grid.Row(k));
@@ -164,10 +177,7 @@ bool Paint(QPainter& painter, Utils::PdfPages& pdf, const Studies::Study& study)
 
 QString AnalysesPdf::ColumnHead(int index)
 {
-    QString head;
-    for (int n = index + 1; n > 0; n = (n - 1) / 26)
-        head.prepend(QChar('A' + (n - 1) % 26));
-    return head;
+    return QString(QChar(static_cast<char16_t>(u'A' + index)));
 }
 
 bool AnalysesPdf::Write(const Studies::Study& study, const QString& fileName, QString& error)

@@ -13,7 +13,8 @@ namespace Tovo::Components {
 
 class AnalysesPdf {
 public:
-    /// The head of scene column index: A to Z, then AA, AB, ... as spreadsheet columns are named.
+    /// The head of scene column index: the letter A advanced by index in character-code order (A to
+    /// Z, then the characters that follow Z).
     static QString ColumnHead(int index);
     /// Writes the PDF of every scene of study to fileName. The document goes to a temporary file
     /// beside fileName that replaces it only when complete, so an existing file survives a

@@ -722,6 +722,8 @@ public:
     int GetSegmentationStage() const;
     /// Whether the tooth segmentation is finished (stage 5).
     bool IsSegmentationFinished() const { return m_Parameters.segmentationStage == 5; }
+    /// How the teeth are segmented: 0 automatically, 1 manually.
+    int GetSegmentationMode() const { return m_Parameters.segmentationMode; }
     /// Whether the teeth segmentation has run.
     bool IsTeethSegmented() const;
     /// The set-up step shown again when the set-up tab returns.
@@ -2036,6 +2038,9 @@ public:
     int GetJumpStartTooth() const { return m_JumpStartTooth; }
     /// The code of the tool that takes over the 3D view (no history).
     void SetKindOfTools(int context);
+    /// The tooth index last chosen for the contour tab's tools (99999 for none; no history).
+    void SetEditContextTooth(int toothIndex) { m_EditContextTooth = toothIndex; }
+    int GetEditContextTooth() const { return m_EditContextTooth; }
 
 
     /// Makes the item of the mesh with this id current (its outermost group when it is grouped;
@@ -2223,6 +2228,9 @@ public:
     void SetActiveTooth(int tooth, History::HistorySet* set);
     /// The segmentation stage; with a set the snapshot goes into it, without one nothing records.
     void SetSegmentationStage(int stage, History::HistorySet* set);
+    /// The segmentation mode (0 automatic, 1 manual); the snapshot goes into set, or without one
+    /// becomes its own undo step.
+    void SetSegmentationMode(int mode, History::HistorySet* set);
     /// Starts editing the contour of the tooth (pick mode 24, or 0 for a finished contour) and
     /// shows its jaw; into set, or as its own step with UpdateGeometry, UpdateState.
     void StartToothContourEdit(int tooth, History::HistorySet* set);
@@ -2725,6 +2733,7 @@ private:
     void ChooseNamedMatrix(std::uint32_t id, History::HistorySet* set, bool final);
 
     int m_EditContext = 0;
+    int m_EditContextTooth = static_cast<int>(NoToothIndex);
     std::vector<Measurements::Analyse*> m_Analyses;
     Arches::ArchMaxilla* m_MaxillaArch = nullptr;
     Arches::ArchMandible* m_MandibleArch = nullptr;

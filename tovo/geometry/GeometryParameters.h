@@ -122,6 +122,8 @@ struct GeometryParameters {
     bool pickOption = false;
     /// Teeth segmentation stage: 0, 2, 3, 4, 5 (5 finished).
     int segmentationStage = 0;
+    /// How the teeth are segmented: 0 automatically, 1 from contours drawn by hand.
+    int segmentationMode = 0;
     /// Tooth indices 0-31; 99999 for none.
     int contourEditTooth = 99999;
     int currentToothIndex = 99999;

@@ -133,6 +133,13 @@ void Geometry::SetSegmentationStage(int stage, History::HistorySet* set)
 }
 
 // ----------------------------------------------------------------------------------------------
+void Geometry::SetSegmentationMode(int mode, History::HistorySet* set)
+{
+    RecordParameters(set, set);
+    m_Parameters.segmentationMode = mode;
+}
+
+// ----------------------------------------------------------------------------------------------
 void Geometry::StartToothContourEdit(int tooth, History::HistorySet* set)
 {
     History::HistorySet* step = set ? set : new (std::nothrow) History::HistorySet();

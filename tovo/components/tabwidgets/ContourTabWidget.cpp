@@ -467,6 +467,7 @@ void ContourTabWidget::EditFocusInSlot(MeasurementEdit* pEdit)
         return;
     const int tooth = pEdit->GetKind();
     auto* set = new History::HistorySet();
+    scene->SetEditContextTooth(tooth);
     scene->SetKindOfTools(3);
     const int stage = scene->GetSegmentationStage();
     if (stage == 3 || stage == 4) {
@@ -533,6 +534,10 @@ void ContourTabWidget::visibilityChangedSlot(bool visible)
     SetTabVisible(visible);
     if (!visible)
         m_Tip->hide();
+    // Every scene of the study follows the tab: a hidden tab leaves the models in the final
+    // position and remembers the step shown, which comes back with the tab.
+    if (m_Study)
+        m_Study->SetContourTabActive(visible, m_StepSlider->value());
     if (!m_Study || m_Updating || m_Study->IsComparison())
         return;
     Geometry::Geometry* scene = Scene();

@@ -203,6 +203,10 @@ void ContourTabWidget::RefreshSetupPage()
                                   (tooth ? QString::fromStdWString(current->GetName()) : tr("NONE")));
     m_StepSlider->setValue(scene->GetSetupStep());
     const Geometry::GeometryParameters& p = scene->GetParameters();
+    // On the wires the teeth stand where the wires put them: no step to show, no statistics.
+    m_StepSlider->setEnabled(!p.teethOnWiresShown);
+    for (QLineEdit* field : m_StatisticFields)
+        field->setEnabled(!p.teethOnWiresShown);
     m_MaxDistanceSpinBox->setValue(p.requiredMaxDistance);
     m_MaxRotationSpinBox->setValue(p.requiredMaxRotation);
     m_ShowCurvesBox->setChecked(scene->AreCurvesShown());

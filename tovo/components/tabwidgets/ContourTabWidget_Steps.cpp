@@ -44,10 +44,12 @@ void ContourTabWidget::RunSegmentationChoice(Studies::Study* study, History::His
     dialog->exec();
     switch (dialog->GetChoice()) {
     case AnalyseSemiProDialog::SemiAutomatic:
+        scene->SetSegmentationMode(0, target);
         if (!scene->CutTeethByContours(target, 1))
             QMessageBox::critical(this, tr("Error"), tr("Teeth segmentation failed!"));
         break;
     case AnalyseSemiProDialog::Manual:
+        scene->SetSegmentationMode(1, target);
         if (scene->GetSegmentationStage() == 1)
             scene->FindToothContours(target);
         scene->SetCurrentContourView(1, target);
