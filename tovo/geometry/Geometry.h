@@ -1134,10 +1134,6 @@ public:
     /// the nearest pair of end points of the fully measured teeth of kinds toothA and toothB (the
     /// first's point, then the second's), recorded into set (may be null).
     void CalculateParIndexSegmentFromTeethMeasurements(int toothA, int toothB, int segment, History::HistorySet* set);
-    /// For every bracket tooth with all four measurement points set and a computed axis: swaps
-    /// its measurement points 0 and 1 (with their set flags) when point 0 lies behind the plane
-    /// through its reference points 0, 1 and 2 (incisors and canines) or 0, 1 and 3.
-    void CheckTeethAxes();
     /// The tooth measurement of kind (0-127) in the scene's map, created on first use by the kind's
     /// class and projection selector; null when it cannot be created (the kind then keeps an empty
     /// entry, and later requests give null without a new attempt).
