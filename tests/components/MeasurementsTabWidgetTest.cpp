@@ -691,13 +691,14 @@ TEST_F(MeasurementsTabUnshownActions, GridPlanesAreTheThreeAxisPlanesThroughTheO
     Trigger("measurementsGridPlanes");
     EXPECT_EQ(Rows(tab->GetPlanesList()), (QStringList{"XZ", "XY", "YZ"}));
     EXPECT_EQ(UndoSteps(), 1);
-    // Each plane holds the two axes of its name and stands 2 from a point 2 along the third.
+    // Each plane holds the two axes of its name as the user reads them (the user's vertical Y
+    // is the scene's z) and stands 2 from a point 2 along the third.
     struct Expected {
         const wchar_t* name;
         Tovo::Math::Point on;
         Tovo::Math::Point off;
     };
-    const Expected expected[] = {{L"XZ", {5, 0, -3}, {0, 2, 0}}, {L"XY", {5, -3, 0}, {0, 0, 2}},
+    const Expected expected[] = {{L"XZ", {5, -3, 0}, {0, 0, 2}}, {L"XY", {5, 0, -3}, {0, 2, 0}},
                                  {L"YZ", {0, 5, -3}, {2, 0, 0}}};
     for (const Expected& e : expected) {
         const auto& planes = scene->GetCustomPlanes();

@@ -180,7 +180,7 @@ TEST(SceneToothMeasurementUpkeep, FirstMeasurementPointsAreSwappedWhenPointZeroI
         tooth->SetMeasurementPoint(2, Math::GeometryObjectPoint({3, 3, 3}, 7), true);
         tooth->SetMeasurementPoint(3, Math::GeometryObjectPoint({4, 4, 4}, 7), c.complete);
 
-        scene.CheckTeethAxes();
+        scene.CheckToothMeasurementPoints();
         const Math::GeometryObjectPoint first = tooth->GetMeasurementPoint(0);
         const Math::GeometryObjectPoint second = tooth->GetMeasurementPoint(1);
         const Math::GeometryObjectPoint& expectedFirst = c.swapped ? one : zero;

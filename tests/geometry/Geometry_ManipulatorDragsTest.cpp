@@ -114,6 +114,34 @@ TEST_F(GeometryManipulatorDrags, RefusedDragsChangeAndRecordNothing)
     SetUp();
 }
 
+TEST_F(GeometryManipulatorDrags, HoverFindsTheArrowExceptWhileAnotherToolOwnsTheMouse)
+{
+    EXPECT_EQ(scene->HitTestCurrentItemManipulator(view, onXArrow.x, onXArrow.y, false, false),
+              Geometry::Moveable::XArrow);
+    EXPECT_EQ(scene->HitTestCurrentItemManipulator(view, 0.7f, 0.7f, false, false), 0) << "empty space";
+
+    struct Case {
+        std::string name;
+        std::function<void(Geometry::Geometry&, Geometry::GeometryObject&)> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"arches tab", [](Geometry::Geometry& s, Geometry::GeometryObject&) { s.SetArchesTabActive(true); }},
+        {"bracket tooth measurement",
+         [](Geometry::Geometry& s, Geometry::GeometryObject&) { s.SetToothMeasurementMode(true); }},
+        {"hidden mesh", [](Geometry::Geometry&, Geometry::GeometryObject& o) { o.GetParameters()->visible = false; }},
+        {"user-created mesh", [](Geometry::Geometry&, Geometry::GeometryObject& o) { o.SetUserCreated(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.arrange(*scene, *extra);
+        EXPECT_EQ(scene->HitTestCurrentItemManipulator(view, onXArrow.x, onXArrow.y, false, false), 0);
+        EXPECT_EQ(scene->HitTestCurrentItemManipulator(view, onXArrow.x, onXArrow.y, true, false), 0);
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(GeometryManipulatorDrags, OcclusionMapGoesOffForTheDragAndComesBackWithItsUndo)
 {
     scene->GetParameters().distanceMapShown = true;

@@ -413,9 +413,10 @@ TEST_F(MeasurementEditingTest, CustomPlanesTakeThreePointsAndAxisPlanesAreAddedO
         new CustomPlane(scene.get(), L"XY", GeometryObjectPoint(), CustomPlane::Horizontal));
     scene->AddAxisPlanes();
     ASSERT_EQ(scene->GetCustomPlanes().size(), 4u);
-    // XZ holds the x and z axes, so its normal is the y axis.
+    // The user's XZ plane is the scene's x-y plane (the user's vertical Y is the scene's z), so
+    // its normal is the z axis.
     EXPECT_EQ(scene->GetCustomPlane(2)->GetName(), L"XZ");
-    ExpectPointNear(scene->GetCustomPlane(2)->GetPlane().normal, Point(0, 1, 0));
+    ExpectPointNear(scene->GetCustomPlane(2)->GetPlane().normal, Point(0, 0, -1));
     EXPECT_EQ(scene->GetCustomPlane(3)->GetName(), L"YZ");
     ExpectPointNear(scene->GetCustomPlane(3)->GetPlane().normal, Point(-1, 0, 0));
     Manager().Undo();

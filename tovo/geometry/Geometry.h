@@ -1138,10 +1138,6 @@ public:
     /// the nearest pair of end points of the fully measured teeth of kinds toothA and toothB (the
     /// first's point, then the second's), recorded into set (may be null).
     void CalculateParIndexSegmentFromTeethMeasurements(int toothA, int toothB, int segment, History::HistorySet* set);
-    /// For every bracket tooth with all four measurement points set and a computed axis: swaps
-    /// its measurement points 0 and 1 (with their set flags) when point 0 lies behind the plane
-    /// through its reference points 0, 1 and 2 (incisors and canines) or 0, 1 and 3.
-    void CheckTeethAxes();
     /// The tooth measurement of kind (0-127) in the scene's map, created on first use by the kind's
     /// class and projection selector; null when it cannot be created (the kind then keeps an empty
     /// entry, and later requests give null without a new attempt).
@@ -2679,7 +2675,8 @@ public:
 
     /// The manipulator handle of the current mesh (else group) under (x, y): 1, 2, 4 arrows, 8, 16,
     /// 32 rings (rings only with rotate); 0 when none, when the item is hidden or locked, when a
-    /// drag would be refused, or (scale) when the item is no wax-up.
+    /// drag would be refused, while the arches tab or the bracket tooth measurement is active, or
+    /// (scale) when the item is no wax-up.
     int HitTestCurrentItemManipulator(const Math::Matrix& view, float x, float y, bool rotate, bool scale);
     /// The same for the current implant, only while implants may be moved in the 3D view.
     int HitTestImplantManipulator(const Math::Matrix& view, float x, float y, bool rotate);

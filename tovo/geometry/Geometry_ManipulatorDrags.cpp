@@ -228,13 +228,9 @@ void Geometry::SetActivePosePivotDrag(const Math::Matrix& view, const Math::Poin
 // ----------------------------------------------------------------------------------------------
 bool Geometry::EndImplantDrag(bool ring)
 {
-    Implants::Implant* implant = GetDraggableImplant();
-    if (!implant || implant->activeHandle == 0)
+    // A release that ends the current implant's drag ends nothing else: it only repaints.
+    if (!(ring ? EndCurrentImplantRotation() : EndCurrentImplantMove()))
         return false;
-    if (ring)
-        implant->EndRingDrag();
-    else
-        implant->EndAxisDrag();
     UpdateDrawing();
     return true;
 }

@@ -172,7 +172,7 @@ bool Geometry::AddPlaneToPlaneMeasurement(unsigned first, unsigned second)
     History::HistoryManager::GetInstance()->PushSet(set);
     m_Measurements.push_back(measurement);
     m_Parameters.currentMeasurementIndex = static_cast<int>(m_Measurements.size()) - 1;
-    UpdateGeometry();
+    UpdateDrawing();
     StateModified();
     UpdateState();
     return true;

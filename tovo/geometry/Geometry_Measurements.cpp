@@ -147,9 +147,11 @@ void Geometry::AddAxisPlanes()
         Math::Point second;
         Math::Point third;
     };
-    // Each plane holds the two axes of its name.
-    static const AxisPlane planes[3] = {{L"XZ", Math::Point(1, 0, 0), Math::Point(0, 0, 1)},
-                                        {L"XY", Math::Point(1, 0, 0), Math::Point(0, 1, 0)},
+    // The names are those the user reads, whose vertical Y is the scene's z axis (the grid's
+    // store keeps its position the same way): "XZ" spans the scene's x and y axes, "XY" its x
+    // and z axes, "YZ" its y and z axes.
+    static const AxisPlane planes[3] = {{L"XZ", Math::Point(1, 0, 0), Math::Point(0, 1, 0)},
+                                        {L"XY", Math::Point(1, 0, 0), Math::Point(0, 0, 1)},
                                         {L"YZ", Math::Point(0, 1, 0), Math::Point(0, 0, 1)}};
     auto* set = new History::HistorySet;
     for (const AxisPlane& axis : planes) {

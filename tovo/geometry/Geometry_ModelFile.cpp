@@ -338,6 +338,7 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
     file.Close();
 
     CheckCurrentItem(nullptr);
+    CheckToothMeasurementPoints();
     {
         // The PAR segments are filled, but the commands collected are not kept as an undo step.
         std::unique_ptr<History::HistorySet> segments(new (std::nothrow) History::HistorySet());
@@ -346,7 +347,6 @@ bool Geometry::LoadTOVOFile(const std::wstring& path, Utils::Progress* progress)
     if (std::memcmp(computed, expected, sizeof computed) == 0)
         KeepModelDigest();
     FreeModelFileTables();
-    CheckTeethAxes();
     if (!m_DroppedModelChunks.empty()) {
         std::string ids;
         for (std::int32_t dropped : m_DroppedModelChunks)

@@ -11,7 +11,6 @@
 #include "tovo/history/geometry/HistoryCommandGeometry.h"
 #include "tovo/math/BoundingBox.h"
 #include "tovo/math/Matrix.h"
-#include "tovo/math/Plane.h"
 #include "tovo/measurements/PointToLineMeasurement.h"
 #include "tovo/measurements/PointToPTPMeasurement.h"
 #include "tovo/measurements/PointToPointMeasurement.h"
@@ -359,25 +358,6 @@ void Geometry::CalculateParIndexSegmentFromTeethMeasurements(int toothA, int too
     }
     target->AppendPointWithHistorySet(a->GetState().At(bestA), set);
     target->AppendPointWithHistorySet(b->GetState().At(bestB), set);
-}
-
-void Geometry::CheckTeethAxes()
-{
-    // Points are compared in the tooth object's own coordinates.
-    const Math::Matrix identity;
-    const double tolerance = std::ldexp(1.0, -52);
-    for (auto& entry : m_BracketTeeth) {
-        Brackets::BracketTooth* tooth = entry.second;
-        if (entry.first < 0 || entry.first >= static_cast<int>(ToothCount) || !tooth ||
-            !tooth->HasMeasurementPoints() || !tooth->HasAxis())
-            continue;
-        // Incisors and canines have three reference points, the other teeth four.
-        Math::Plane plane;
-        plane.SetFromPoints(tooth->GetReferencePoint(0, identity), tooth->GetReferencePoint(1, identity),
-                            tooth->GetReferencePoint(tooth->IsIncisorOrCanine() ? 2 : 3, identity));
-        if (!plane.IsInFront(tooth->GetMeasurementPoint(0).point, tolerance))
-            tooth->SwapFirstMeasurementPoints();
-    }
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -31,7 +31,8 @@ Implants::Implant* Geometry::GetDraggableImplant() const
 // ----------------------------------------------------------------------------------------------
 int Geometry::HitTestCurrentItemManipulator(const Math::Matrix& view, float x, float y, bool rotate, bool scale)
 {
-    if (!IsDragAllowed())
+    // The arches tab and the bracket tooth measurement own the mouse while they work.
+    if (!IsDragAllowed() || m_ArchesTabShown || m_BracketMeasurementActive)
         return 0;
     GeometryObject* object = GetCurrentGeometryObject();
     Moveable* item = object ? static_cast<Moveable*>(object) : GetCurrentGroup();
