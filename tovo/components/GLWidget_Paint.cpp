@@ -14,12 +14,15 @@
 #include "tovo/utils/Log.h"
 #include "tovo/utils/StringUtils.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 
 #include <GL/gl.h>
@@ -100,6 +103,18 @@ void GLWidget::initializeGL()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     GLExtensions::Instance();
     Tovo::Layers::LayerContainer::OGLInit();
+    // A card older than OpenGL 2.0 still shows the volume with what it has; the user is told once
+    // why it looks poor. The box waits for the event loop: the view goes on setting up its context.
+    if (Tovo::Layers::LayerContainer::TakeOpenGLUpgradeNotice()) {
+        int major = 1, minor = 0;
+        Tovo::Layers::LayerContainer::GetOpenGLVersion(major, minor);
+        QTimer::singleShot(0, qApp, [major, minor] {
+            QMessageBox::information(
+                nullptr, GLWidget::tr("OpenGL version for this hardware is %1.%2").arg(major).arg(minor),
+                GLWidget::tr("For better volume visualization please upgrade yours graphics card\n"
+                             "At least OpenGL 2.0 support is required!"));
+        });
+    }
 }
 
 void GLWidget::resizeEvent(QResizeEvent* event)

@@ -507,6 +507,9 @@ public:
         major = m_nGLVersionMajor;
         minor = m_nGLVersionMinor;
     }
+    /// True once, after the first probe of the run found OpenGL older than 2.0: the caller then
+    /// asks the user to upgrade the graphics card (GetOpenGLVersion gives the numbers).
+    static bool TakeOpenGLUpgradeNotice();
     /// Whether 3D textures are available.
     static bool IsTexture3DAvailable() { return m_bTexture3DAvailable; }
     /// GL_MAX_3D_TEXTURE_SIZE (0 without 3D textures).
@@ -812,6 +815,8 @@ private:
     static bool m_bOGLInitDone;
     static int m_nGLVersionMajor;
     static int m_nGLVersionMinor;
+    static bool m_bGLVersionChecked;
+    static bool m_bOpenGLUpgradeNotice;
     static bool m_bTexture3DAvailable;
     static int m_nMaxTexture3DSize;
     static int m_nMaxTextureSize;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #ifndef GL_MAX_3D_TEXTURE_SIZE
 #define GL_MAX_3D_TEXTURE_SIZE 0x8073
@@ -35,6 +36,8 @@ using Tovo::Utils::WriteLog;
 bool LayerContainer::m_bOGLInitDone = false;
 int LayerContainer::m_nGLVersionMajor = 1;
 int LayerContainer::m_nGLVersionMinor = 0;
+bool LayerContainer::m_bGLVersionChecked = false;
+bool LayerContainer::m_bOpenGLUpgradeNotice = false;
 bool LayerContainer::m_bTexture3DAvailable = false;
 int LayerContainer::m_nMaxTexture3DSize = 0;
 int LayerContainer::m_nMaxTextureSize = 0;
@@ -215,6 +218,11 @@ void LayerContainer::InitOpenGL(const char* const sources[ProgramCount])
     table.Reload();
 
     GLExtensions::GetVersion(m_nGLVersionMajor, m_nGLVersionMinor);
+    // The user hears of an old card once per run, not again when a later context probes anew.
+    if (!m_bGLVersionChecked) {
+        m_bGLVersionChecked = true;
+        m_bOpenGLUpgradeNotice = m_nGLVersionMajor < 2;
+    }
     WriteLog("OpenGL version %d.%d", m_nGLVersionMajor, m_nGLVersionMinor);
     WriteLog("OpenGL renderer %s", GLExtensions::GetRenderer().c_str());
     WriteLog("OpenGL vendor %s", GLExtensions::GetVendor().c_str());
@@ -252,6 +260,11 @@ void LayerContainer::InitOpenGL(const char* const sources[ProgramCount])
     // The programs are built when the first volume is drawn (BuildVolumePrograms): a window
     // without a volume never waits for their compilation.
     m_bShadersAvailable = table.HasActiveTexture();
+}
+
+bool LayerContainer::TakeOpenGLUpgradeNotice()
+{
+    return std::exchange(m_bOpenGLUpgradeNotice, false);
 }
 
 void LayerContainer::BuildVolumePrograms()
