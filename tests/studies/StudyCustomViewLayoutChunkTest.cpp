@@ -168,7 +168,7 @@ TEST_F(StudyCustomViewLayoutChunk, ShortChunkFailsTheLoadWithoutTouchingTheLayou
 
     Study loaded(false);
     EXPECT_FALSE(LoadInto(loaded, WriteFile(NameLike(study.GetSavePath(), "short").constData(), file)));
-    EXPECT_TRUE(NewLog().contains("Study::LoadChunkCUSTOM_VIEW_LAYOUT read error"));
+    EXPECT_TRUE(NewLog().contains("Study::LoadCustomViewLayout read error"));
 }
 
 } // namespace

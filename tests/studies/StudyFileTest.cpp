@@ -187,6 +187,35 @@ TEST_F(StudyFileContainer, ZeroModelFlagIsSetOnlyByOne)
     }
 }
 
+TEST_F(StudyFileContainer, ZeroModelFlagOfAnOpenedFileSurvivesItsSave)
+{
+    // An opened zero-model file, saved again: the flag is written once, as the bytes 90 18 00 00,
+    // 04 00 00 00, 01 00 00 00 before the first scene, and it loads back. A study without the
+    // flag writes no such chunk.
+    for (const bool zero : {true, false}) {
+        SCOPED_TRACE(zero);
+        Study study(false);
+        const QByteArray opened = Header + (zero ? Chunk(0x1890, U32(1)) : QByteArray()) +
+                                  Chunk(0x1871, StudyString(L"Model") + StudyString(L""));
+        ASSERT_TRUE(LoadInto(study, WriteFile("opened.t3s", opened)));
+        ASSERT_EQ(study.IsZeroModel(), zero);
+        study.SetSavePath(PathOf("resaved"), nullptr, false);
+        ASSERT_TRUE(study.SaveStudyFile());
+        const QByteArray saved = ReadFile(PathOf("resaved.t3s"));
+        const QByteArray zeroChunk = QByteArray::fromHex("901800000400000001000000");
+        EXPECT_EQ(saved.count(zeroChunk), zero ? 1 : 0);
+        const int sceneStart = saved.indexOf(QByteArray::fromHex("71180000"));
+        ASSERT_GT(sceneStart, 0);
+        if (zero) {
+            EXPECT_LT(saved.indexOf(zeroChunk), sceneStart);
+        }
+
+        Study loaded(false);
+        ASSERT_TRUE(LoadInto(loaded, PathOf("resaved.t3s")));
+        EXPECT_EQ(loaded.IsZeroModel(), zero);
+    }
+}
+
 TEST_F(StudyFileContainer, ShortClientAccountKeepsTheMissingFieldsEmpty)
 {
     const QByteArray bytes = Header + Chunk(0x1b70, StudyString(L"Anna") + StudyString(L"Berg"));

@@ -37,7 +37,7 @@ void WriteEntries(StudyChunkWriter& out, const std::array<std::int32_t, Componen
 } // namespace
 
 // ----------------------------------------------------------------------------------------------
-bool Study::LoadChunkCUSTOM_VIEW_LAYOUT(StudyChunkReader& chunk, std::uint32_t id)
+bool Study::LoadCustomViewLayout(StudyChunkReader& chunk, std::uint32_t id)
 {
     // Read whole into a new record first: a short chunk leaves the study's layout as it was.
     Components::CustomViewLayout layout;
@@ -46,7 +46,7 @@ bool Study::LoadChunkCUSTOM_VIEW_LAYOUT(StudyChunkReader& chunk, std::uint32_t i
                       ReadEntries(chunk, layout.pictureId) && ReadEntries(chunk, layout.modelSide) &&
                       (id == CustomViewLayoutChunkV1 || ReadEntries(chunk, layout.modelIndex));
     if (!read) {
-        Utils::WriteLog("Study::LoadChunkCUSTOM_VIEW_LAYOUT read error (1)");
+        Utils::WriteLog("Study::LoadCustomViewLayout read error (1)");
         return false;
     }
     m_CustomViewLayout = layout;
