@@ -60,9 +60,9 @@ bool Study::LoadCustomViewLayout(StudyChunkReader& chunk, std::uint32_t id)
 bool Study::SaveCustomViewLayout(StudyChunkWriter& out)
 {
     const Components::CustomViewLayout& layout = m_CustomViewLayout;
-    // The file keeps no picture numbers: a load numbers the pictures anew in the order of all
-    // scenes' lists (from 0). A cell's picture is written under the number it will get there, so
-    // that it shows the same picture after a load; an id that names no picture stays as it is.
+    // The file keeps no picture numbers: a load numbers the file's pictures anew in the order of
+    // all scenes' lists (from 0). A cell's picture is written under the number it will get there,
+    // so that it shows the same picture after a load; an id that names no picture stays as it is.
     const std::vector<Images::InternalImage*> pictures = Images::PictureListCreator::GetInternalImageList(this, false, {});
     std::array<std::int32_t, Components::CustomViewLayout::CellCount> pictureIds = layout.pictureId;
     for (std::int32_t& id : pictureIds) {
