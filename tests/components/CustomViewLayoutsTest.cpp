@@ -18,6 +18,7 @@
 #include "tovo/components/pictures/CustomPictureWidget.h"
 #include "tovo/components/pictures/ScrollTextWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/math/Vector.h"
@@ -181,6 +182,11 @@ TEST_F(SixViewLayout, OppositeViewsShowTheJawAsMirrorImages)
 {
     // Cells: front, back, left / right, top, bottom. A view from the opposite side sees the same
     // outline turned over left to right.
+    // The import took the next colour of the palette, which earlier cases moved on (to one near
+    // the background, for some): the jaw gets a colour of a clear hue, so that its silhouette is
+    // found whichever cases ran before.
+    study->GetActiveGeometry()->GetObjects().back()->SetColor(Math::Color(0.25f, 0.25f, 1.0f, 1.0f), nullptr);
+    HistoryManager::GetInstance()->ClearHistory();
     struct Pair {
         const char* name;
         int first, second;
