@@ -7,6 +7,7 @@
 #include "WidgetEvents.h"
 
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/support/ShownOnScreen.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/CustomViewLayout.h"
 #include "tovo/components/CustomViewWidget.h"
@@ -17,6 +18,7 @@
 #include "tovo/components/pictures/CustomPictureWidget.h"
 #include "tovo/components/pictures/ScrollTextWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/math/Vector.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -179,6 +182,11 @@ TEST_F(SixViewLayout, OppositeViewsShowTheJawAsMirrorImages)
 {
     // Cells: front, back, left / right, top, bottom. A view from the opposite side sees the same
     // outline turned over left to right.
+    // The import took the next colour of the palette, which earlier cases moved on (to one near
+    // the background, for some): the jaw gets a colour of a clear hue, so that its silhouette is
+    // found whichever cases ran before.
+    study->GetActiveGeometry()->GetObjects().back()->SetColor(Math::Color(0.25f, 0.25f, 1.0f, 1.0f), nullptr);
+    HistoryManager::GetInstance()->ClearHistory();
     struct Pair {
         const char* name;
         int first, second;
@@ -388,6 +396,43 @@ TEST_F(CustomLayout, CellMenusChangeTheCellsOneUndoStepEach)
     // Every other cell kept its model view.
     for (int cell : {0, 1, 3, 4, 5})
         EXPECT_EQ(layout->GetShownCell(cell), layout->GetView(cell)) << cell;
+}
+
+TEST_F(CustomLayout, APictureCellShowsItsPictureAgainWhenTheStudyIsReopened)
+{
+    // The left cell shows "Smile"; a picture before it in the study goes, the study is saved and
+    // opened again: the file numbers the pictures anew, and the cell still shows "Smile".
+    study->GetCustomViewLayout().SetCellPicture(2, pictureId);
+    std::vector<Images::InternalImage*>& pictures = scene->GetInternalImages();
+    ASSERT_GE(pictures.size(), 2u);
+    ASSERT_LT(pictures.front()->GetId(), pictureId) << "a picture numbered before the cell's";
+    ASSERT_EQ(scene->RemovePicture(0, study.get()), 0u);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    study->SetSavePath(folder.filePath("reopened").toStdWString(), nullptr, true);
+    ASSERT_TRUE(study->SaveStudyFile());
+
+    auto reopened = std::make_unique<Studies::Study>(false);
+    reopened->SetStudyToLoad(study->GetStudyPath(), nullptr);
+    ASSERT_TRUE(reopened->Load(nullptr));
+    reopened->AddObserver(relay.get());
+    layout->SetStudy(reopened.get());
+    study.swap(reopened);
+    QCoreApplication::sendPostedEvents();
+    auto* shown = qobject_cast<CustomPictureWidget*>(layout->GetShownCell(2));
+    ASSERT_NE(shown, nullptr);
+    const Images::InternalImage* picture = study->FindPicture(shown->GetPictureId());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetName(), L"Smile");
+    // On the screen: the blue square in the middle of the cell.
+    const QImage onScreen = ShownOnScreen(*shown);
+    QDir().mkpath(kShots);
+    EXPECT_TRUE(onScreen.save(kShots + "/reopened-picture-cell.png"));
+    EXPECT_GT(qBlue(onScreen.pixel(onScreen.width() / 2, onScreen.height() / 2)), 200);
+    EXPECT_LT(qRed(onScreen.pixel(onScreen.width() / 2, onScreen.height() / 2)), 60);
+    layout->SetStudy(nullptr);
+    HistoryManager::GetInstance()->ClearHistory();
+    reopened.reset();
 }
 
 TEST_F(CustomLayout, TheNoteOfATextCellIsEditedInTheNoteForm)

@@ -37,7 +37,7 @@ class Scene;
 class Item : public NamedMatricesOwner {
 public:
     explicit Item(NamedMatricesManager* manager) : NamedMatricesOwner(manager) {}
-    void ApplyMatrix(Math::Matrix& out, const Math::Matrix& in) override
+    void ExchangeMatrix(Math::Matrix& out, const Math::Matrix& in) override
     {
         out = current;
         current = in;

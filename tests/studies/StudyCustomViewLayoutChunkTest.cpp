@@ -4,6 +4,9 @@
 #include "tests/studies/StudyTestSupport.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/images/InternalImage.h"
+
+#include <QImage>
 
 #include <QtEndian>
 
@@ -117,6 +120,49 @@ TEST_F(StudyCustomViewLayoutChunk, EveryScenesRunCarriesTheLayoutAndALoadTakesIt
     EXPECT_TRUE(SameLayout(loaded.GetCustomViewLayout(), study.GetCustomViewLayout()));
 }
 
+TEST_F(StudyCustomViewLayoutChunk, PictureCellsShowTheSamePicturesAfterASaveAndALoad)
+{
+    // Pictures numbered 4 and 7 (those before them deleted) in the first scene, 2 in the second;
+    // a load numbers the pictures of a file anew in their order (0, 1, 2). Each picture cell must
+    // show the same picture afterwards; an id that names no picture is kept as it was.
+    Study study(true);
+    Fill(study);
+    const struct {
+        int scene;
+        int id;
+        const wchar_t* name;
+    } pictures[] = {{0, 4, L"front photo"}, {0, 7, L"X-ray"}, {1, 2, L"profile"}};
+    for (const auto& entry : pictures) {
+        Geometry::Geometry* scene = study.GetGeometry(entry.scene);
+        auto* picture = new Images::InternalImage(scene, entry.id);
+        const QImage* image = new QImage(8, 6, QImage::Format_ARGB32);
+        ASSERT_TRUE(picture->LoadFromQImage(image, entry.name, L"", false, false));
+        scene->AddInternalImage(picture, nullptr, false);
+    }
+    Layout& layout = study.GetCustomViewLayout();
+    layout.pictureId = {7, 2, 4, -1, 4, 9};
+    const auto shown = [](const Study& owner, int id) {
+        const Images::InternalImage* picture = owner.FindPicture(id);
+        return picture ? picture->GetName() : std::wstring(L"(none)");
+    };
+    std::vector<std::wstring> before;
+    for (int id : layout.pictureId)
+        before.push_back(shown(study, id));
+    ASSERT_EQ(before[0], L"X-ray");
+    study.SetSavePath(PathOf("pictures"), nullptr, true);
+    ASSERT_TRUE(study.SaveStudyFile());
+
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+    const Layout& read = loaded.GetCustomViewLayout();
+    for (int cell = 0; cell < Layout::CellCount; ++cell)
+        EXPECT_EQ(shown(loaded, read.pictureId[static_cast<std::size_t>(cell)]), before[static_cast<std::size_t>(cell)])
+            << "cell " << cell;
+    EXPECT_EQ(read.pictureId[5], 9);
+    // The study saved keeps its own numbers.
+    EXPECT_EQ(layout.pictureId[0], 7);
+}
+
 TEST_F(StudyCustomViewLayoutChunk, OlderFormKeepsModelZeroAndTheLastCopyStands)
 {
     Study study(true);
@@ -168,7 +214,7 @@ TEST_F(StudyCustomViewLayoutChunk, ShortChunkFailsTheLoadWithoutTouchingTheLayou
 
     Study loaded(false);
     EXPECT_FALSE(LoadInto(loaded, WriteFile(NameLike(study.GetSavePath(), "short").constData(), file)));
-    EXPECT_TRUE(NewLog().contains("Study::LoadChunkCUSTOM_VIEW_LAYOUT read error"));
+    EXPECT_TRUE(NewLog().contains("Study::LoadCustomViewLayout read error"));
 }
 
 } // namespace

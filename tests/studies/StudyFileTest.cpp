@@ -1,7 +1,9 @@
 // The study file container: header, chunk walk, unknown and cut chunks, atomic save.
 #include "tests/studies/StudyTestSupport.h"
+#include "tests/support/RecordingProgress.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/layers/Layer.h"
 #include "tovo/layers/DicomLoader.h"
 #include "tovo/studies/ArchiveFile.h"
 #include "tovo/studies/ClientAccount.h"
@@ -184,6 +186,35 @@ TEST_F(StudyFileContainer, ZeroModelFlagIsSetOnlyByOne)
         Study study(false);
         ASSERT_TRUE(LoadInto(study, WriteFile("zero.t3s", Header + Chunk(0x1890, U32(value)))));
         EXPECT_EQ(study.IsZeroModel(), value == 1);
+    }
+}
+
+TEST_F(StudyFileContainer, ZeroModelFlagOfAnOpenedFileSurvivesItsSave)
+{
+    // An opened zero-model file, saved again: the flag is written once, as the bytes 90 18 00 00,
+    // 04 00 00 00, 01 00 00 00 before the first scene, and it loads back. A study without the
+    // flag writes no such chunk.
+    for (const bool zero : {true, false}) {
+        SCOPED_TRACE(zero);
+        Study study(false);
+        const QByteArray opened = Header + (zero ? Chunk(0x1890, U32(1)) : QByteArray()) +
+                                  Chunk(0x1871, StudyString(L"Model") + StudyString(L""));
+        ASSERT_TRUE(LoadInto(study, WriteFile("opened.t3s", opened)));
+        ASSERT_EQ(study.IsZeroModel(), zero);
+        study.SetSavePath(PathOf("resaved"), nullptr, false);
+        ASSERT_TRUE(study.SaveStudyFile());
+        const QByteArray saved = ReadFile(PathOf("resaved.t3s"));
+        const QByteArray zeroChunk = QByteArray::fromHex("901800000400000001000000");
+        EXPECT_EQ(saved.count(zeroChunk), zero ? 1 : 0);
+        const int sceneStart = saved.indexOf(QByteArray::fromHex("71180000"));
+        ASSERT_GT(sceneStart, 0);
+        if (zero) {
+            EXPECT_LT(saved.indexOf(zeroChunk), sceneStart);
+        }
+
+        Study loaded(false);
+        ASSERT_TRUE(LoadInto(loaded, PathOf("resaved.t3s")));
+        EXPECT_EQ(loaded.IsZeroModel(), zero);
     }
 }
 
@@ -568,6 +599,55 @@ TEST_F(StudyFileContainer, PatientTextsLoadByteForByteAndSaveBackUnchanged)
         EXPECT_EQ(saved[0x204], c.last);
         EXPECT_EQ(saved[0x205], c.birth);
     }
+}
+
+// Remembers, with every value it is told, whether the save's target and its temporary file exist.
+class FileWatchingProgress : public Tovo::Test::RecordingProgress {
+public:
+    explicit FileWatchingProgress(std::wstring target) : m_Target(std::move(target)) {}
+    void SetValue(int value) override
+    {
+        RecordingProgress::SetValue(value);
+        targetThere.push_back(QFileInfo::exists(QString::fromStdWString(m_Target)));
+        temporaryThere.push_back(QFileInfo::exists(QString::fromStdWString(m_Target + L".save")));
+    }
+    std::vector<bool> targetThere, temporaryThere;
+
+private:
+    std::wstring m_Target;
+};
+
+TEST_F(StudyFileContainer, SaveCountsLayersAndObjectsAndTakesItsLastStepAfterTheRename)
+{
+    // Three layers, one scene of two objects and one of one: 3 + 1 + 3 = 7 steps, from 0.
+    Study study(true);
+    for (int l = 0; l < 3; ++l)
+        ASSERT_TRUE(study.GetLayerContainer().AddLayer()->Allocate(4, 3, 12));
+    ASSERT_NE(study.GetGeometry(0)->AddGeometryObject(0x20001, L"upper"), nullptr);
+    ASSERT_NE(study.GetGeometry(0)->AddGeometryObject(0x20002, L"lower"), nullptr);
+    auto* second = new Geometry::Geometry();
+    second->AddObserver(&study);
+    study.AddGeometry(second);
+    ASSERT_NE(second->AddGeometryObject(0x10001, L"other"), nullptr);
+
+    FileWatchingProgress progress(PathOf("counted.t3s"));
+    study.SetSavePath(PathOf("counted"), &progress, false);
+    ASSERT_TRUE(study.SaveStudyFile()) << NewLog().toStdString();
+    ASSERT_EQ(progress.ranges, (std::vector<std::pair<int, int>>{{0, 7}}));
+    ASSERT_GE(progress.values.size(), 9u);
+    EXPECT_EQ(progress.values[0], 0);
+    // One step for each layer and object while the temporary file is written, in order...
+    for (int step = 1; step <= 6; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(progress.values[static_cast<std::size_t>(step)], step);
+        EXPECT_TRUE(progress.temporaryThere[static_cast<std::size_t>(step)]);
+        EXPECT_FALSE(progress.targetThere[static_cast<std::size_t>(step)]);
+    }
+    // ...and the last one once the file has its name.
+    EXPECT_EQ(progress.values[7], 7);
+    EXPECT_TRUE(progress.targetThere[7]);
+    EXPECT_FALSE(progress.temporaryThere[7]);
+    EXPECT_EQ(progress.values.back(), 7);
 }
 
 TEST_F(StudyFileContainer, SaveWithoutUsablePathWritesNothing)

@@ -22,6 +22,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -222,6 +225,36 @@ TEST_F(MainWindowNamedModels, ANewModelIsOneEmptySceneInANewStudy)
     // An empty model has nothing to measure.
     EXPECT_FALSE(window.findChild<Components::MeasurementsTabWidget*>()->isEnabled());
     EXPECT_TRUE(window.GetAction("Close study")->isEnabled());
+}
+
+// A new model saved and opened again is still a new model: the file keeps the mark, and the
+// Measurements tab stays off.
+TEST_F(MainWindowNamedModels, ANewModelIsOneStillWhenItIsSavedAndOpenedAgain)
+{
+    {
+        BoxAnswerer boxes({QMessageBox::No});
+        window.NewModelFileActionTrigered();
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    ASSERT_TRUE(window.GetStudy()->IsZeroModel());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    window.GetAction("Save study")->trigger();
+    Choose(window, dir.filePath("empty model"));
+    const QString saved = dir.filePath("empty model.t3s");
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    {
+        BoxAnswerer boxes;
+        window.OpenStudyAtStartup(saved.toStdWString());
+        EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.texts.join('|').toStdString();
+    }
+    Studies::Study* reopened = window.GetStudy();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetStudyPath(), saved.toStdWString());
+    EXPECT_TRUE(reopened->IsZeroModel());
+    ASSERT_NE(reopened->GetActiveGeometry(), nullptr);
+    EXPECT_EQ(reopened->GetActiveGeometry()->GetName(), L"New model");
+    EXPECT_FALSE(window.findChild<Components::MeasurementsTabWidget*>()->isEnabled());
 }
 
 } // namespace MainWindowNamedModelsCases

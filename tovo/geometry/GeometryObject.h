@@ -244,7 +244,7 @@ public:
     /// No handle while the owning scene offers no manipulator mode, else the item's hit test.
     int HitTestManipulator(const Math::Matrix& view, const Math::Point& cursor, bool withRings) override;
     /// Writes the old object matrix to out and sets the object matrix to in.
-    void ApplyMatrix(Math::Matrix& out, const Math::Matrix& in) override;
+    void ExchangeMatrix(Math::Matrix& out, const Math::Matrix& in) override;
     /// Writes the object matrix to out.
     void GetCurrentMatrix(Math::Matrix& out) override;
 

@@ -149,7 +149,7 @@ int GeometryObject::HitTestManipulator(const Math::Matrix& view, const Math::Poi
     return Moveable::HitTestManipulator(view, cursor, true);
 }
 
-void GeometryObject::ApplyMatrix(Math::Matrix& out, const Math::Matrix& in)
+void GeometryObject::ExchangeMatrix(Math::Matrix& out, const Math::Matrix& in)
 {
     out = m_Parameters.objectMatrix;
     m_Parameters.objectMatrix = in;

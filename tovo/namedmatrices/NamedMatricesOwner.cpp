@@ -8,7 +8,7 @@ bool NamedMatricesOwner::ApplyNamedMatrix(std::uint32_t id, History::HistorySet*
 {
     const std::uint32_t previousFinal = m_Manager ? m_Manager->GetFinalMatrixId() : kNoNamedMatrix;
     Math::Matrix live;
-    ApplyMatrix(live, m_Matrices.GetMatrix(id));
+    ExchangeMatrix(live, m_Matrices.GetMatrix(id));
     return m_Matrices.ReplaceMatrix(previousFinal, live, set);
 }
 

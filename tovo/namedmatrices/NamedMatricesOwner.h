@@ -26,7 +26,7 @@ public:
     NamedMatricesOwner& operator=(const NamedMatricesOwner&) = delete;
 
     /// Writes the current transform to out and makes in the current one (records no history).
-    virtual void ApplyMatrix(Math::Matrix& out, const Math::Matrix& in) = 0;
+    virtual void ExchangeMatrix(Math::Matrix& out, const Math::Matrix& in) = 0;
     /// Writes the current transform to out.
     virtual void GetCurrentMatrix(Math::Matrix& out) = 0;
 

@@ -319,6 +319,9 @@ public:
     static bool SaveSceneStart(StudyChunkWriter& out, const Geometry::Geometry& scene);
     /// Writes the client-account chunk when the study has a record; true otherwise.
     bool SaveClientAccount(StudyChunkWriter& out);
+    /// Writes FC_ZEROMODEL while the study is a zero-model study, so that the flag an opened file
+    /// brought survives its next save; true without writing otherwise.
+    bool SaveZeroModel(StudyChunkWriter& out);
 
     // ==== patient and study-level chunks ====
     /// Reads COMPARISON: the comparison flag (and marks the current scene as a comparison scene).
@@ -528,7 +531,7 @@ public:
     bool SaveGeometryAttachementFiles(StudyChunkWriter& out);
     /// Reads CUSTOM_VIEW_LAYOUT 0x1010 (no model indices: they stay 0) or 0x1011 over the
     /// study's custom view layout, values stored unchanged; the last copy read stands.
-    bool LoadChunkCUSTOM_VIEW_LAYOUT(StudyChunkReader& chunk, std::uint32_t id);
+    bool LoadCustomViewLayout(StudyChunkReader& chunk, std::uint32_t id);
     /// Writes the study's custom view layout as one CUSTOM_VIEW_LAYOUT 0x1011 (in every scene's run).
     bool SaveCustomViewLayout(StudyChunkWriter& out);
 

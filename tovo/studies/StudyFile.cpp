@@ -76,7 +76,7 @@ const std::vector<Study::ChunkReaderEntry>& Study::GetChunkCatalogue()
         {0x610, 0x610, "ATTACHEDFILES", &Study::LoadChunkATTACHEDFILES},
         {0x620, 0x623, "REGIONNOTES", &Study::LoadChunkREGIONNOTES},
         {0x1900, 0x1900, "GeometryAttachementFiles", &Study::LoadChunkGeometryAttachementFiles},
-        {0x1010, 0x1011, "CUSTOM_VIEW_LAYOUT", &Study::LoadChunkCUSTOM_VIEW_LAYOUT},
+        {0x1010, 0x1011, "CUSTOM_VIEW_LAYOUT", &Study::LoadCustomViewLayout},
         // ==== tooth-contour, pivot-point and set-up chunks ====
         {0x900, 0x900, "TOOTH_CONTOUR", &Study::LoadChunkTOOTH_CONTOUR},
         {0x1700, 0x1700, "TOOTH_CONTOUR", &Study::LoadChunkTOOTH_CONTOUR},
@@ -156,6 +156,7 @@ const std::vector<Study::ChunkWriter>& Study::GetSaveSequence()
 
         // ==== save sequence (COMPARISON, then the scenes' runs) ====
         &Study::SaveComparison,
+        &Study::SaveZeroModel,
         &Study::SavePersonalInformation,
         &Study::SaveGeometry,
 

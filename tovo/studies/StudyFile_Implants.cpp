@@ -121,7 +121,7 @@ private:
 
 // Reads one layer record into the definition (a layer key the definition lacks is read into
 // a scratch layer and dropped).
-bool ReadLayer(ImplantFields& in, Implants::ImplantSettings& definition)
+bool ReadImplantLayer(ImplantFields& in, Implants::ImplantSettings& definition)
 {
     const int v = in.Version();
     std::int32_t index = 0;
@@ -278,7 +278,7 @@ bool ReadImplant(ImplantFields& in, Implants::Implant& implant)
     for (std::uint32_t l = 0; l < layerCount; ++l) {
         if (v == CurrentVersion && in.Chunk().Remaining() == 0)
             break;
-        if (!ReadLayer(in, *definition))
+        if (!ReadImplantLayer(in, *definition))
             return false;
     }
     return true;

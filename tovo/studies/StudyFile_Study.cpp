@@ -13,6 +13,7 @@ namespace Tovo::Studies {
 namespace {
 
 constexpr std::uint32_t SceneStartWithNote = 0x1871;
+constexpr std::uint32_t ZeroModelChunk = 0x1890;
 constexpr std::uint32_t ClientAccountChunk = 0x1b70;
 
 } // namespace
@@ -48,6 +49,14 @@ bool Study::LoadChunkFC_ZEROMODEL(StudyChunkReader& chunk, std::uint32_t /*id*/)
     }
     m_ZeroModel = value == 1;
     return true;
+}
+
+bool Study::SaveZeroModel(StudyChunkWriter& out)
+{
+    if (!m_ZeroModel)
+        return true;
+    out.WriteChunkHeader(ZeroModelChunk, 4);
+    return out.WriteU32(1);
 }
 
 bool Study::LoadChunkClientAccount(StudyChunkReader& chunk, std::uint32_t /*id*/)

@@ -92,6 +92,9 @@ bool Study::Load(History::HistorySet* set)
         StartCurrentScene();
         if (!LoadStudyFileIntoScratch())
             return false;
+        // The file's pictures are numbered in their order before any picture is made for the
+        // active scene: the custom layout's cells name them by those numbers.
+        NumberPictures();
         EnsureCephalometryPictures();
         MarkFileLoaded();
         return true;
