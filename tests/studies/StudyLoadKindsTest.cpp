@@ -8,6 +8,7 @@
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/zebris/Zebris.h"
 
@@ -275,6 +276,7 @@ TEST_F(WaxUpTeeth, ToothTakesTheNextFreeIdAndAnUnusedNameAsOneUndoStep)
 
     GeometryObject* tooth = scene->GetGeometryObject(2818);
     ASSERT_NE(tooth, nullptr) << NewLog().constData();
+    EXPECT_TRUE(Geometry::GeometryObjectTypes::IsMaxillaId(tooth->GetObjectId()));
     EXPECT_EQ(tooth->GetName(), L"Tooth: 11 (1)");
     EXPECT_TRUE(tooth->GetParameters()->waxUp);
     EXPECT_FALSE(tooth->GetParameters()->visible);
@@ -299,8 +301,12 @@ TEST_F(WaxUpTeeth, LowerToothIsTurnedHalfwayAboutZBeforeTheLift)
     Math::Matrix placement;
     placement.Translate(1.0f, 2.0f, 3.0f);
     study.AddWaxUpTooth(L"36", placement, 10.0f, true);
-    GeometryObject* tooth = scene->GetGeometryObject(36 * 256);
+    // A lower tooth belongs to the mandible: its id is in that jaw's range, as tooth 36.
+    GeometryObject* tooth = scene->GetGeometryObject(0x12400);
     ASSERT_NE(tooth, nullptr);
+    EXPECT_TRUE(Geometry::GeometryObjectTypes::IsMandibleId(tooth->GetObjectId()));
+    EXPECT_FALSE(Geometry::GeometryObjectTypes::IsMaxillaId(tooth->GetObjectId()));
+    EXPECT_TRUE(Geometry::GeometryObjectTypes::IsToothId(tooth->GetObjectId()));
     EXPECT_EQ(tooth->GetName(), L"Tooth: 36");
     EXPECT_TRUE(tooth->GetParameters()->visible);
     Math::Matrix expected = scene->GetParameters().sceneMatrix;

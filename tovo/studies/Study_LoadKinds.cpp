@@ -117,7 +117,10 @@ void Study::AddWaxUpTooth(const std::wstring& tooth, const Math::Matrix& placeme
     Geometry::Geometry* scene = GetActiveGeometry();
     if (scene == nullptr)
         return;
-    int id = QString::fromStdWString(tooth).toInt() * 256;
+    // A tooth's object id is its FDI number times 256; a lower tooth's (quadrants 3 and 4) lies
+    // in the mandible's id range, as the segmented teeth of that jaw do.
+    const int fdi = QString::fromStdWString(tooth).toInt();
+    int id = (fdi >= 30 ? 256 + fdi : fdi) * 256;
     while (scene->GetGeometryObject(id))
         ++id;
     SetImportedObjectCode(id);
