@@ -44,7 +44,7 @@ void ContourTabWidget::RunSegmentationChoice(Studies::Study* study, History::His
     dialog->exec();
     switch (dialog->GetChoice()) {
     case AnalyseSemiProDialog::SemiAutomatic:
-        if (!scene->CutTeethByContours(target, 1))
+        if (!scene->PrepareTeethContours(target, true))
             QMessageBox::critical(this, tr("Error"), tr("Teeth segmentation failed!"));
         break;
     case AnalyseSemiProDialog::Manual:
