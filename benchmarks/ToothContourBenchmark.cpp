@@ -84,7 +84,7 @@ void BM_ContoursOfAllTeeth(benchmark::State& state)
         state.PauseTiming();
         ForgetContours(scene);
         state.ResumeTiming();
-        scene.CutTeethByContours(nullptr, 0);
+        scene.PrepareTeethContours(nullptr, false);
         drawn = static_cast<int>(scene.GetToothContours().size());
     }
     state.counters["teeth"] = drawn;
@@ -102,7 +102,7 @@ void BM_RootConesOfAllTeeth(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         ForgetContours(scene);
-        scene.CutTeethByContours(nullptr, 0);
+        scene.PrepareTeethContours(nullptr, false);
         const bool clipped = scene.SegmentTeeth(nullptr, nullptr, nullptr);
         state.ResumeTiming();
         const bool coned = clipped && scene.AddRootCones(nullptr, nullptr, nullptr);
@@ -168,7 +168,7 @@ void BM_ClippingOfAllTeeth(benchmark::State& state)
 {
     Geometry& scene = *SharedJaw().scene;
     ForgetContours(scene);
-    scene.CutTeethByContours(nullptr, 0);
+    scene.PrepareTeethContours(nullptr, false);
     int objects = 0;
     for (auto _ : state) {
         if (!ClipJaw(scene, state))
@@ -190,7 +190,7 @@ void BM_WholeJob(benchmark::State& state)
         state.PauseTiming();
         ForgetContours(scene);
         state.ResumeTiming();
-        scene.CutTeethByContours(nullptr, 0);
+        scene.PrepareTeethContours(nullptr, false);
         if (!ClipJaw(scene, state))
             break;
         state.PauseTiming();

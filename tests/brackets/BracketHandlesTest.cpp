@@ -343,7 +343,7 @@ TEST_F(CrownBracket, ALibraryForOneJawReachesEachOfItsBracketsAtTheirDefaultPlac
     lower->SetTorque(2);
     recorder.calls.clear();
 
-    EXPECT_TRUE(scene->CreateBracketsSet(4, true, false, true));
+    EXPECT_TRUE(scene->ApplySelectedLibraryToAllBrackets(4, true, false, true));
     for (BracketTooth* upper : {tooth, upperLeft}) {
         EXPECT_EQ(upper->GetSettings().library, 4);
         EXPECT_EQ(upper->GetTorque(), 0);
@@ -373,7 +373,7 @@ TEST_F(CrownBracket, ALibraryForOneJawReachesEachOfItsBracketsAtTheirDefaultPlac
     scene->GetBracketTeeth().erase(16);
     delete lower;
     HistoryManager::GetInstance()->ClearHistory();
-    EXPECT_TRUE(scene->CreateBracketsSet(2, false, true, false));
+    EXPECT_TRUE(scene->ApplySelectedLibraryToAllBrackets(2, false, true, false));
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 

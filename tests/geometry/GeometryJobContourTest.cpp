@@ -189,6 +189,14 @@ TEST_F(ContourJob, RunsThatCannotStartRecordNothing)
         EXPECT_EQ(untouched.GetMaximum(), 0);
         EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
     }
+    // A job whose steps (and with them its set) were never given does nothing and says so.
+    SetUp();
+    Utils::WorkerProgress unused;
+    GeometryJobContour unset(scene.get());
+    unset.Run(&unused, L"Job");
+    EXPECT_FALSE(unset.GetResult());
+    EXPECT_EQ(unused.GetMaximum(), 0);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
     GeometryJobContour sceneless(nullptr);
     sceneless.SetSteps(true, false, false, false, false, false, false, nullptr, true);
     sceneless.Run(nullptr, L"Job");

@@ -19,6 +19,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -434,6 +435,106 @@ TEST(FillHolesFillLoopOverPlane, SpansAMembraneWhereTheLoopProjectsSimply)
                 EXPECT_LE(p.z, highest + 1e-5f);
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+using Tovo::Math::MeshEdge;
+
+// A border edge from a to b with its face (a, b, x) behind it, added to the working arrays.
+MeshEdge AddBorderEdge(GeometryJobFillHoles& job, const Point& a, const Point& b, const Point& x)
+{
+    std::vector<ClipVertex>& vertices = job.GetWorkVertices();
+    const int first = static_cast<int>(vertices.size());
+    vertices.emplace_back(a);
+    vertices.emplace_back(b);
+    vertices.emplace_back(x);
+    WorkFace face(first, first + 1, first + 2, WorkFace::FrontSide);
+    job.CalculateFaceNormal(face);
+    job.GetWorkFaces().push_back(face);
+    MeshEdge edge(first, first + 1);
+    edge.data = static_cast<int>(job.GetWorkFaces().size()) - 1;
+    return edge;
+}
+
+// The hole's angle at V between the border edge A -> V (its face on the +y side, in the plane
+// z = 0) and the next border edge V -> B, for B at the angle theta from VA through the hole
+// (the side y < 0), lifted off the face's plane: below 180 degrees the extended cosine is
+// cos(theta), above it -2 - cos(theta); in degrees with the program's factor 180 / 3.1415.
+TEST(FillHolesBorderAngle, EncodesTheHolesAngleAtTheBorderVertex)
+{
+    const double pi = 3.141592653589793;
+    for (const double theta : {30.0, 90.0, 135.0, 179.0, 181.0, 225.0, 270.0, 330.0}) {
+        SCOPED_TRACE(theta);
+        GeometryJobFillHoles job(nullptr);
+        const Point v(0, 0, 0);
+        const MeshEdge in = AddBorderEdge(job, Point(-2, 0, 0), v, Point(-1, 1, 0));
+        const double t = theta * pi / 180.0;
+        const Point b(static_cast<float>(-3.0 * std::cos(t)), static_cast<float>(-3.0 * std::sin(t)), 0.7f);
+        const MeshEdge out = AddBorderEdge(job, v, b, Point(1, 1, 1));
+        // The faces are given with the winding of the job: the first one's normal is +z.
+        ASSERT_NEAR(job.GetWorkFaces()[0].normal.z, 1.0f, 1e-6f);
+        const double cosine = std::cos(t);
+        const double expected = theta < 180.0 ? cosine : -2.0 - cosine;
+        const double value = job.GetBorderAngle(in, out);
+        EXPECT_NEAR(value, expected, 1e-6);
+        const double degrees = theta < 180.0 ? theta * pi / 3.1415 : 360.0 - (360.0 - theta) * pi / 3.1415;
+        EXPECT_NEAR(GeometryJobFillHoles::AngleToDegrees(value), degrees, 1e-4);
+    }
+    // Values outside the cosine's range are clamped at 0 and 360 degrees; -1 is the straight
+    // border, 180 degrees with the factor 3.1415.
+    EXPECT_EQ(GeometryJobFillHoles::AngleToDegrees(1.5), 0.0);
+    EXPECT_EQ(GeometryJobFillHoles::AngleToDegrees(1.0), 0.0);
+    EXPECT_NEAR(GeometryJobFillHoles::AngleToDegrees(-1.0), 360.0 - 180.0 * pi / 3.1415, 1e-9);
+    EXPECT_EQ(GeometryJobFillHoles::AngleToDegrees(-3.0), 360.0);
+    EXPECT_EQ(GeometryJobFillHoles::AngleToDegrees(-3.5), 360.0);
+}
+
+// A straight border of unit edges along x, each face in the plane z = 0 on the +y side, so that
+// every edge points into the hole along -y; one edge's face stands upright instead and points
+// along -z. The direction at an edge is its own plus the neighbours' within min(n / 2, 10) edges
+// either way round the shape, weighted 1, 0.8, 0.6, 0.4, 0.2, then 0.1 (20 edges) or 1, then 0.1
+// (4 edges); an edge met from both sides counts twice.
+TEST(FillHolesBorderDirection, WeighsTheNeighbouringEdgesByTheirDistance)
+{
+    struct Case {
+        int edges;
+        int at;
+        int upright;
+        // The upright edge's summed weight and the sum of all weights (1 for the edge itself).
+        float uprightWeight;
+        float total;
+    };
+    const std::vector<Case> cases = {
+        {20, 5, 6, 1.0f, 8.0f},   // next edge
+        {20, 5, 5, 1.0f, 8.0f},   // the edge itself
+        {20, 5, 8, 0.6f, 8.0f},   // third after
+        {20, 5, 13, 0.1f, 8.0f},  // eighth after
+        {20, 5, 16, 0.1f, 8.0f},  // ninth before, across the shape's start
+        {30, 5, 20, 0.0f, 8.0f},  // beyond reach on both sides
+        {20, 5, 15, 0.2f, 8.0f},  // the tenth either way: met twice
+        {20, 2, 19, 0.6f, 8.0f},  // third before, across the shape's start
+        {4, 0, 2, 0.2f, 3.2f},    // second either way: met twice
+        {4, 0, 3, 1.0f, 3.2f},    // just before, across the start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.edges << " edges, at " << c.at << ", upright " << c.upright);
+        GeometryJobFillHoles job(nullptr);
+        GeometryJobFillHoles::Shape shape;
+        for (int k = 0; k < c.edges; ++k) {
+            const float x = static_cast<float>(k);
+            const Point behind = k == c.upright ? Point(x + 0.5f, 0, 1) : Point(x + 0.5f, 1, 0);
+            shape.push_back(AddBorderEdge(job, Point(x, 0, 0), Point(x + 1, 0, 0), behind));
+        }
+        const Vector direction = job.GetBorderDirection(shape, std::next(shape.cbegin(), c.at));
+        Vector expected(0.0f, -(c.total - c.uprightWeight), -c.uprightWeight);
+        expected.Normalize();
+        EXPECT_NEAR(direction.x, expected.x, 1e-6f);
+        EXPECT_NEAR(direction.y, expected.y, 1e-6f);
+        EXPECT_NEAR(direction.z, expected.z, 1e-6f);
     }
 }
 

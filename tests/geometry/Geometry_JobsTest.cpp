@@ -150,7 +150,8 @@ std::vector<LauncherCase> LauncherCases()
              EXPECT_FALSE(QFileInfo::exists(path));
          },
          {}, {L"Generating XML..."}, {}},
-        {"CreateBracketsSet", [](Geometry& s) { EXPECT_TRUE(s.CreateBracketsSet(3, true, true, false)); }, {},
+        {"ApplySelectedLibraryToAllBrackets",
+         [](Geometry& s) { EXPECT_TRUE(s.ApplySelectedLibraryToAllBrackets(3, true, true, false)); }, {},
          {L"Creating brackets set..."}, {"UpdateDrawing", "UpdateState", "StateModified"}},
     };
 }

@@ -132,7 +132,7 @@ TEST_F(ContourDrawing, ContoursFromMeasurementPointsCloseAroundEachCrownOnTheSur
 {
     // As the batch preparation runs it: into a set of its own, pushed as one step afterwards.
     auto* set = new History::HistorySet();
-    ASSERT_TRUE(scene->CutTeethByContours(set, 1));
+    ASSERT_TRUE(scene->PrepareTeethContours(set, true));
     HistoryManager::GetInstance()->PushSet(set);
     EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
     ASSERT_EQ(scene->GetToothContours().size(), 3u);

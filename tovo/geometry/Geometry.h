@@ -377,7 +377,7 @@ public:
     /// brackets set..."), as one undo step (none when no tooth was changed); with default
     /// positions the brackets go back to their default places. Then UpdateDrawing, UpdateState,
     /// StateModified; true.
-    bool CreateBracketsSet(int library, bool upper, bool lower, bool defaultPositions);
+    bool ApplySelectedLibraryToAllBrackets(int library, bool upper, bool lower, bool defaultPositions);
     /// Makes analysis index of the analyses list current as one undo step, starting its first
     /// tooth measurement (or symmetry picking); then UpdateState and UpdateDrawing. An index
     /// outside the list changes nothing (Geometry_PickModeSwitches.cpp).
@@ -2245,11 +2245,11 @@ public:
     void ResetContourEditTooth();
     /// Runs the contour job that draws every tooth's contour from its measurement points
     /// ("Conturing..."), recording into set (a set the job makes itself without one is pushed
-    /// when option is not 0). When it succeeds: the parameter snapshot into set, segmentation stage 2
+    /// when pushToHistory). When it succeeds: the parameter snapshot into set, segmentation stage 2
     /// and segmentation view 3; UpdateGeometry, UpdateState, StateModified. A failed job has rolled
     /// its changes back, and the stage, the views and the history stay as they were. Answers the
     /// job's result.
-    bool CutTeethByContours(History::HistorySet* set, int option);
+    bool PrepareTeethContours(History::HistorySet* set, bool pushToHistory);
     /// Runs the contour job's jaw clipping ("Teeth segmentation..."), recording into set (a set
     /// the job makes itself is pushed). On failure failedNames gets every failed tooth's name
     /// followed by a blank and failedTeeth their indices. Answers the job's result.

@@ -103,9 +103,14 @@ void GeometryJobContour::DoThreadJob()
         SetResult(false);
         return;
     }
+    // Without a set (no SetSteps, or its set could not be had) nothing could be undone: the run
+    // does nothing and fails.
     History::HistorySet* set = m_HistorySet;
-    if (!set)
+    if (!set) {
+        Utils::WriteLog("GeometryJobContour::DoThreadJob no history set");
+        SetResult(false);
         return;
+    }
     if (m_ClipTeeth && m_AddCones)
         m_FinishContouring = false;
     int contourPointCount = 0;

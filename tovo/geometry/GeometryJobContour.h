@@ -99,6 +99,10 @@ private:
     bool AddConesToUpperTeeth(History::HistorySet* set);
     // The root cones of the lower teeth.
     bool AddConesToLowerTeeth(History::HistorySet* set);
+    // The hidden merged copy of the upper (lower) jaw's crowns as they were cut, recorded into
+    // set; false when the object cannot be made or filled.
+    bool CreateUpperSubObjectCliped(History::HistorySet* set);
+    bool CreateLowerSubObjectCliped(History::HistorySet* set);
 
     bool m_OwnsHistorySet = false;
     bool m_PushToHistory = false;

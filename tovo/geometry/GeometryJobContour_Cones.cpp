@@ -112,8 +112,6 @@ public:
 
     bool Run()
     {
-        if (!TeethOfJaw(m_Scene, m_Jaw).empty() && !CreateClippedCopy(m_Scene, m_Jaw, m_Set))
-            Utils::WriteLog(m_Jaw.clippedFailure);
         std::vector<GeometryObject*>& objects = m_Scene.GetObjectList();
         for (size_t i = 0; i < objects.size();) {
             if (!IsToothOfJaw(m_Jaw, objects[i]->GetObjectId()) || !CleanCrown(objects, i))
@@ -250,12 +248,26 @@ bool GeometryJobContour::AddCones(History::HistorySet* set)
 
 bool GeometryJobContour::AddConesToUpperTeeth(History::HistorySet* set)
 {
+    if (!TeethOfJaw(*m_pGeometry, UpperConeJaw).empty() && !CreateUpperSubObjectCliped(set))
+        Utils::WriteLog(UpperConeJaw.clippedFailure);
     return ConeAdder(*m_pGeometry, UpperConeJaw, set, [this] { StepProgress(); }).Run();
 }
 
 bool GeometryJobContour::AddConesToLowerTeeth(History::HistorySet* set)
 {
+    if (!TeethOfJaw(*m_pGeometry, LowerConeJaw).empty() && !CreateLowerSubObjectCliped(set))
+        Utils::WriteLog(LowerConeJaw.clippedFailure);
     return ConeAdder(*m_pGeometry, LowerConeJaw, set, [this] { StepProgress(); }).Run();
+}
+
+bool GeometryJobContour::CreateUpperSubObjectCliped(History::HistorySet* set)
+{
+    return CreateClippedCopy(*m_pGeometry, UpperConeJaw, set);
+}
+
+bool GeometryJobContour::CreateLowerSubObjectCliped(History::HistorySet* set)
+{
+    return CreateClippedCopy(*m_pGeometry, LowerConeJaw, set);
 }
 
 } // namespace Tovo::Geometry

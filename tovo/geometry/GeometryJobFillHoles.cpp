@@ -470,6 +470,63 @@ void GeometryJobFillHoles::CalculateFaceNormal(WorkFace& face) const
 }
 
 // ----------------------------------------------------------------------------------------------
+Math::Vector GeometryJobFillHoles::GetBorderDirection(const Shape& shape, Shape::const_iterator edge) const
+{
+    // Away from the edge's face: the edge runs counter-clockwise about the face's normal.
+    const auto away = [this](const Math::MeshEdge& e) {
+        const Math::Vector along = Math::Normalized(P(e.secondVertex) - P(e.firstVertex));
+        return along.Cross(Math::Vector(m_Faces[static_cast<size_t>(e.data)].normal));
+    };
+    Math::Vector direction = away(*edge);
+    const int reach = std::min(static_cast<int>(shape.size()) / 2, 10);
+    const int fullWeight = reach / 2;
+    const auto weight = [fullWeight](int i) {
+        return i < fullWeight ? static_cast<float>(fullWeight - i) / static_cast<float>(fullWeight) : 0.1f;
+    };
+    Shape::const_iterator forward = edge;
+    Shape::const_iterator backward = edge;
+    for (int i = 0; i < reach; ++i) {
+        if (++forward == shape.end())
+            forward = shape.begin();
+        if (backward == shape.begin())
+            backward = shape.end();
+        --backward;
+        direction = direction + away(*forward) * weight(i) + away(*backward) * weight(i);
+    }
+    return Math::Normalized(direction);
+}
+
+// ----------------------------------------------------------------------------------------------
+double GeometryJobFillHoles::GetBorderAngle(const Math::MeshEdge& first, const Math::MeshEdge& second) const
+{
+    const Math::Point& a = P(first.firstVertex);
+    const Math::Point& v = P(first.secondVertex);
+    const Math::Point& b = P(second.secondVertex);
+    const Math::Vector n(m_Faces[static_cast<size_t>(first.data)].normal);
+    Math::Plane facePlane;
+    facePlane.SetFromPointAndNormal(a, n);
+    const Math::Point projected = facePlane.ProjectPoint(b);
+    const double cosine = Math::Normalized(a - v).Dot(Math::Normalized(projected - v));
+    // The plane through the edge upright on the face, its normal to the face's side: beyond it
+    // the hole's angle is reflex.
+    Math::Plane upright;
+    upright.SetFromPoints(a, v, v + n);
+    return upright.IsInFront(projected, std::ldexp(1.0, -52)) ? -2.0 - cosine : cosine;
+}
+
+// ----------------------------------------------------------------------------------------------
+double GeometryJobFillHoles::AngleToDegrees(double extendedCosine)
+{
+    // The factor uses 3.1415 both ways, so a half angle turned back into radians comes out exact.
+    constexpr double DegreesPerRadian = 180.0 / 3.1415;
+    if (extendedCosine > -1.0)
+        return extendedCosine > 1.0 ? 0.0 : std::acos(extendedCosine) * DegreesPerRadian;
+    const double y = -2.0 - extendedCosine;
+    const double a = y > 1.0 ? 0.0 : (y < -1.0 ? M_PI : std::acos(y));
+    return 360.0 - a * DegreesPerRadian;
+}
+
+// ----------------------------------------------------------------------------------------------
 bool GeometryJobFillHoles::CreateConnections(Connections& connections) const
 {
     for (VertexConnections& list : connections)

@@ -83,6 +83,16 @@ public:
     std::vector<int> GetFacesOnEdge(const Connections& connections, int a, int b) const;
     /// Sets the face's normal from its corners.
     void CalculateFaceNormal(WorkFace& face) const;
+    /// Unit direction in which the surface at the border edge (of the shape, its face behind it)
+    /// goes on into the hole: the edge's own direction away from its face, plus those of up to
+    /// ten edges on either side along the shape, weighted down with their distance from it.
+    Math::Vector GetBorderDirection(const Shape& shape, Shape::const_iterator edge) const;
+    /// The hole's interior angle at the vertex where first ends and second begins, measured in
+    /// the plane of first's face, as an extended cosine: the cosine for angles up to 180
+    /// degrees, −2 minus the cosine beyond (−3 to −1), so that a larger value is a smaller angle.
+    double GetBorderAngle(const Math::MeshEdge& first, const Math::MeshEdge& second) const;
+    /// Degrees (0 to 360) of an extended cosine of GetBorderAngle.
+    static double AngleToDegrees(double extendedCosine);
     /// Covers the loop of working vertices (in the order of its border edges, each edge's face
     /// behind it) by a membrane over the plane with the normal: the loop projected on the plane,
     /// triangulated and refined, the inner points at the heights of the discrete harmonic

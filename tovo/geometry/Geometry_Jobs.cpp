@@ -245,10 +245,10 @@ void Geometry::AddDrillGuide(GeometryObject* guide)
 }
 
 // ----------------------------------------------------------------------------------------------
-bool Geometry::CutTeethByContours(History::HistorySet* set, int option)
+bool Geometry::PrepareTeethContours(History::HistorySet* set, bool pushToHistory)
 {
     GeometryJobContour job(this);
-    job.SetSteps(false, false, false, false, false, true, true, set, option != 0);
+    job.SetSteps(false, false, false, false, false, true, true, set, pushToHistory);
     job.Run(m_Progress, TranslatedText("Conturing..."));
     // A failed job has rolled its changes back: the stage and the views stay as they were.
     if (!job.GetResult())
@@ -406,11 +406,11 @@ void Geometry::SaveBracketsXml(const QString& path)
 }
 
 // ----------------------------------------------------------------------------------------------
-bool Geometry::CreateBracketsSet(int library, bool upper, bool lower, bool defaultPositions)
+bool Geometry::ApplySelectedLibraryToAllBrackets(int library, bool upper, bool lower, bool defaultPositions)
 {
     auto* set = new (std::nothrow) History::HistorySet();
     if (!set) {
-        Utils::WriteLog("Geometry::CreateBracketsSet memory error");
+        Utils::WriteLog("Geometry::ApplySelectedLibraryToAllBrackets memory error");
         return true;
     }
     GeometryJobOnSelectedLibraryToAllBrackets job(this);

@@ -603,9 +603,9 @@ void BracketsTabWidget::UseBracketSetChangedSlot(int nState)
         }
     } else if (oneJaw->isChecked()) {
         const bool upper = scene->GetParameters().selectedBracketTooth <= 15;
-        scene->CreateBracketsSet(library, upper, !upper, false);
+        scene->ApplySelectedLibraryToAllBrackets(library, upper, !upper, false);
     } else {
-        scene->CreateBracketsSet(library, true, true, byDefault->isChecked());
+        scene->ApplySelectedLibraryToAllBrackets(library, true, true, byDefault->isChecked());
     }
     SetStudy(m_Study);
 }
@@ -634,7 +634,7 @@ void BracketsTabWidget::OnSelectedSetChangedSlot()
     const int row = m_ApplyAll->currentIndex();
     if (!scene || row <= 0 || row > m_LibraryIds.size())
         return;
-    scene->CreateBracketsSet(m_LibraryIds[row - 1], true, true, true);
+    scene->ApplySelectedLibraryToAllBrackets(m_LibraryIds[row - 1], true, true, true);
     m_ApplyAll->setCurrentIndex(0);
     scene->SetShowBrackets(true);
     SetStudy(m_Study);
@@ -654,10 +654,10 @@ void BracketsTabWidget::SemiAutomaticSetupClickedSlot()
         return;
     // One set for both arches is one step; different sets are one step per arch.
     if (choice.upperLibrary == choice.lowerLibrary) {
-        scene->CreateBracketsSet(choice.upperLibrary, true, true, true);
+        scene->ApplySelectedLibraryToAllBrackets(choice.upperLibrary, true, true, true);
     } else {
-        scene->CreateBracketsSet(choice.upperLibrary, true, false, true);
-        scene->CreateBracketsSet(choice.lowerLibrary, false, true, true);
+        scene->ApplySelectedLibraryToAllBrackets(choice.upperLibrary, true, false, true);
+        scene->ApplySelectedLibraryToAllBrackets(choice.lowerLibrary, false, true, true);
     }
     scene->SetShowBrackets(true);
     SetStudy(m_Study);

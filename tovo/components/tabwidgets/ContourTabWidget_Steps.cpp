@@ -45,7 +45,7 @@ void ContourTabWidget::RunSegmentationChoice(Studies::Study* study, History::His
     switch (dialog->GetChoice()) {
     case AnalyseSemiProDialog::SemiAutomatic:
         scene->SetSegmentationMode(0, target);
-        if (!scene->CutTeethByContours(target, 1))
+        if (!scene->PrepareTeethContours(target, true))
             QMessageBox::critical(this, tr("Error"), tr("Teeth segmentation failed!"));
         break;
     case AnalyseSemiProDialog::Manual:
